@@ -1,0 +1,32 @@
+#!/bin/bash
+# Builds everything and runs every test with ctest:
+#   1. the whole program with g++ (unit, UI and integration tests),
+#   2. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
+#      fuzzer for a bounded time).
+# KORVANE_FUZZ_SECONDS overrides the time per fuzzer; KORVANE_SKIP_SANITIZE=1 skips step 2.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+seconds() { date +%s; }
+
+start=$(seconds)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+echo "test.sh: build took $(( $(seconds) - start )) s on $jobs cores"
+
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
+    start=$(seconds)
+    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON >/dev/null
+    cmake --build build-asan -j"$jobs"
+    echo "test.sh: sanitizer build took $(( $(seconds) - start )) s"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE fuzz --no-tests=ignore
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" -L fuzz --no-tests=ignore
+fi
+echo "test.sh: all tests passed"

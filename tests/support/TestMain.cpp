@@ -1,0 +1,10 @@
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    korvane::test::IsolateHome();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
