@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+// The localised text of a key from the strings table
+// <bundle>/Contents/Resources/en.lproj/Localizable.strings, read once. Entries have the form
+//   "key" = "value";      (backslash escapes \" \\ \n \t \r as usual)
+// or the bare line form   key = value
+// "//" and "/* */" comments are skipped. A key missing from the table answers the key itself.
+QString Localized(const QString &key);
+
+// Parses the text of a strings table (the reader behind Localized).
+QHash<QString, QString> ParseStringsTable(const QByteArray &text);

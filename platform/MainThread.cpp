@@ -1,0 +1,30 @@
+#include "platform/MainThread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+bool IsMainThread()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void RunOnMainThread(std::function<void()> function)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        function();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(function), Qt::QueuedConnection);
+}
+
+void RunOnMainThreadAndWait(const std::function<void()> &function)
+{
+    if (IsMainThread()) {
+        function();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), function, Qt::BlockingQueuedConnection);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class QDialog;
+
+// The one way to run a window modally: RunModal shows the dialog application-modal and returns the
+// code given to StopModal (or QDialog's own accept/reject code). StopModal may be called from any
+// thread; it is delivered on the main thread. Both must not outlive the dialog.
+int RunModal(QDialog *dialog);
+void StopModal(QDialog *dialog, int code);

@@ -1,0 +1,210 @@
+#include "platform/PropertyList.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <QTimeZone>
+#include <cstdlib>
+#include <plist/plist.h>
+
+namespace {
+
+// libplist counts dates in seconds from 2001-01-01 00:00:00 UTC.
+const qint64 kPlistEpochMSecs = 978307200000LL;
+
+QVariant FromNode(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char *key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, it, &key, &item);
+            if (!item) {
+                std::free(key);
+                break;
+            }
+            map.insert(QString::fromUtf8(key), FromNode(item));
+            std::free(key);
+        }
+        std::free(it);
+        return map;
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t n = plist_array_get_size(node);
+        list.reserve(qsizetype(n));
+        for (uint32_t i = 0; i < n; ++i)
+            list.append(FromNode(plist_array_get_item(node, i)));
+        return list;
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        char *text = nullptr;
+        plist_get_string_val(node, &text);
+        QString s = QString::fromUtf8(text ? text : "");
+        std::free(text);
+        return s;
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char *bytes = plist_get_data_ptr(node, &length);
+        return QByteArray(bytes, qsizetype(length));
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        return QDateTime::fromMSecsSinceEpoch(kPlistEpochMSecs + qint64(sec) * 1000 + usec / 1000,
+                                              QTimeZone::utc());
+    }
+    case PLIST_UINT: {
+        uint64_t v = 0;
+        plist_get_uint_val(node, &v);
+        return qint64(v);
+    }
+    case PLIST_REAL: {
+        double v = 0;
+        plist_get_real_val(node, &v);
+        return v;
+    }
+    case PLIST_BOOLEAN: {
+        uint8_t v = 0;
+        plist_get_bool_val(node, &v);
+        return bool(v);
+    }
+    case PLIST_UID: {
+        uint64_t v = 0;
+        plist_get_uid_val(node, &v);
+        return qint64(v);
+    }
+    default:
+        return {};
+    }
+}
+
+plist_t ToNode(const QVariant &value);
+
+template <typename Map> plist_t DictNode(const Map &map)
+{
+    plist_t dict = plist_new_dict();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (plist_t item = ToNode(it.value()))
+            plist_dict_set_item(dict, it.key().toUtf8().constData(), item);
+    }
+    return dict;
+}
+
+plist_t ToNode(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap:
+        return DictNode(value.toMap());
+    case QMetaType::QVariantHash:
+        return DictNode(value.toHash());
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        plist_t array = plist_new_array();
+        const QVariantList list = value.toList();
+        for (const QVariant &v : list) {
+            if (plist_t item = ToNode(v))
+                plist_array_append_item(array, item);
+        }
+        return array;
+    }
+    case QMetaType::QString:
+        return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
+    }
+    case QMetaType::QDateTime: {
+        const qint64 ms = value.toDateTime().toMSecsSinceEpoch() - kPlistEpochMSecs;
+        qint64 sec = ms / 1000, msec = ms % 1000;
+        if (msec < 0) {
+            msec += 1000;
+            sec -= 1;
+        }
+        return plist_new_date(int32_t(sec), int32_t(msec * 1000));
+    }
+    case QMetaType::Bool:
+        return plist_new_bool(value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return plist_new_uint(uint64_t(value.toLongLong()));
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return plist_new_uint(uint64_t(value.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plist_new_real(value.toDouble());
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool PlistFromData(const QByteArray &data, QVariant *out)
+{
+    if (data.isEmpty())
+        return false;
+    plist_t root = nullptr;
+    if (plist_is_binary(data.constData(), uint32_t(data.size())))
+        plist_from_bin(data.constData(), uint32_t(data.size()), &root);
+    else
+        plist_from_xml(data.constData(), uint32_t(data.size()), &root);
+    if (!root)
+        return false;
+    *out = FromNode(root);
+    plist_free(root);
+    return true;
+}
+
+QByteArray PlistToData(const QVariant &value, PlistFormat format)
+{
+    plist_t root = ToNode(value);
+    if (!root)
+        return {};
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    QByteArray result;
+    if (format == PlistFormat::Binary) {
+        plist_to_bin(root, &bytes, &length);
+        result = QByteArray(bytes, qsizetype(length));
+        plist_to_bin_free(bytes);
+    } else {
+        plist_to_xml(root, &bytes, &length);
+        result = QByteArray(bytes, qsizetype(length));
+        plist_to_xml_free(bytes);
+    }
+    plist_free(root);
+    return result;
+}
+
+bool ReadPlistFile(const QString &path, QVariant *out)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return PlistFromData(file.readAll(), out);
+}
+
+bool WritePlistFile(const QString &path, const QVariant &value, PlistFormat format)
+{
+    const QByteArray data = PlistToData(value, format);
+    if (data.isEmpty())
+        return false;
+    return WriteFileAtomically(path, data);
+}

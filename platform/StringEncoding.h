@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+// Text encodings by the platform's unsigned 64-bit encoding numbers (4 UTF-8, 5 ISO Latin 1,
+// 10 UTF-16, ...), with their IANA character-set names and the names iconv knows them by.
+using StringEncoding = quint64;
+
+struct StringEncodingInfo
+{
+    StringEncoding encoding;
+    const char *ianaName;      // may be empty
+    const char *localizedName; // shown when there is no IANA name
+    const char *iconvName;
+};
+
+// The encodings this system can convert (iconv opens them), in the platform's order.
+const QList<StringEncodingInfo> &AvailableStringEncodings();
+
+// The entry of an encoding number, or nullptr for a number this table does not hold.
+const StringEncodingInfo *FindStringEncoding(StringEncoding encoding);

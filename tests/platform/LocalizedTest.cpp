@@ -1,0 +1,37 @@
+#include "platform/Localized.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Localized, ParsesQuotedAndBareEntries)
+{
+    const QByteArray table = "\xEF\xBB\xBF/* header comment */\n"
+                             "\"error\" = \"Error\";\n"
+                             "// a line comment\n"
+                             "\"ok\"=\"OK\";\"cancel\" = \"Cancel\";\n"
+                             "\"multi\" = \"line one\\nline \\\"two\\\"\";\n"
+                             "bare = Bare value\n"
+                             "\"empty\" = \"\";\n";
+    const QHash<QString, QString> parsed = ParseStringsTable(table);
+    const struct {
+        const char *key;
+        const char *value;
+    } rows[] = {
+        {"error", "Error"}, {"ok", "OK"}, {"cancel", "Cancel"}, {"multi", "line one\nline \"two\""},
+        {"bare", "Bare value"}, {"empty", ""},
+    };
+    for (const auto &row : rows) {
+        ASSERT_TRUE(parsed.contains(row.key)) << row.key;
+        EXPECT_EQ(parsed.value(row.key).toStdString(), row.value);
+    }
+    EXPECT_EQ(parsed.size(), int(std::size(rows)));
+}
+
+TEST(Localized, MissingKeyAnswersTheKey)
+{
+    // The test executable has no bundle resources: every key answers itself.
+    EXPECT_EQ(Localized("no such key"), QString("no such key"));
+}
+
+} // namespace
