@@ -1,0 +1,224 @@
+/* Readers of the SQLite schema records. */
+#include "DParser/src/sqlite/dparser_sqlite_int.h"
+
+#include <stddef.h>
+
+static DParserSQLiteState *sqliteState(DParser *p)
+{
+    return p && p->dialect == 4 ? (DParserSQLiteState *)p->state : NULL;
+}
+
+#define NTH(type, head, index)                                                                               \
+    do {                                                                                                     \
+        type *cur_ = (head);                                                                                 \
+        unsigned int i_ = 0;                                                                                 \
+        while (cur_ && i_ < (index)) {                                                                       \
+            cur_ = cur_->next;                                                                               \
+            i_++;                                                                                            \
+        }                                                                                                    \
+        return cur_;                                                                                         \
+    } while (0)
+
+#define FIND(type, head, field, name)                                                                        \
+    do {                                                                                                     \
+        type *cur_;                                                                                          \
+        if (!(name))                                                                                         \
+            return NULL;                                                                                     \
+        for (cur_ = (head); cur_; cur_ = cur_->next)                                                         \
+            if (cur_->field && DParserNameCmp(p, cur_->field, (name)) == 0)                                  \
+                return cur_;                                                                                 \
+        return NULL;                                                                                         \
+    } while (0)
+
+DParserSQLiteTable *dparser_sqlite_find_table(DParser *p, const char *name)
+{
+    DParserSQLiteState *s = sqliteState(p);
+    if (!s)
+        return NULL;
+    FIND(DParserSQLiteTable, s->tables, name, name);
+}
+
+const char *dparser_sqlite_table_name(DParserSQLiteTable *t) { return t ? t->name : NULL; }
+int dparser_sqlite_table_is_without_rowid(DParserSQLiteTable *t) { return t ? (int)(t->flags & 0x20) : 0; }
+int dparser_sqlite_table_number_of_columns(DParserSQLiteTable *t) { return t ? t->columnCount : 0; }
+int dparser_sqlite_table_has_primary_key(DParserSQLiteTable *t) { return t && t->primaryKey ? 1 : 0; }
+DParserSQLiteIndex *dparser_sqlite_table_primary_key(DParserSQLiteTable *t) { return t ? t->primaryKey : NULL; }
+int dparser_sqlite_table_number_of_uniques(DParserSQLiteTable *t) { return t ? t->uniqueCount : 0; }
+int dparser_sqlite_table_number_of_checks(DParserSQLiteTable *t) { return t ? t->checkCount : 0; }
+int dparser_sqlite_table_number_of_fkeys(DParserSQLiteTable *t) { return t ? t->fkeyCount : 0; }
+
+DParserSQLiteColumn *dparser_sqlite_table_column_at(DParserSQLiteTable *t, unsigned int index)
+{
+    NTH(DParserSQLiteColumn, t ? t->columns : NULL, index);
+}
+
+DParserSQLiteIndex *dparser_sqlite_table_unique_at(DParserSQLiteTable *t, unsigned int index)
+{
+    NTH(DParserSQLiteIndex, t ? t->uniques : NULL, index);
+}
+
+DParserSQLiteCheck *dparser_sqlite_table_check_at(DParserSQLiteTable *t, unsigned int index)
+{
+    NTH(DParserSQLiteCheck, t ? t->checks : NULL, index);
+}
+
+DParserSQLiteForeignKey *dparser_sqlite_table_fkey_at(DParserSQLiteTable *t, unsigned int index)
+{
+    NTH(DParserSQLiteForeignKey, t ? t->fkeys : NULL, index);
+}
+
+/* Indexes and triggers belong to a table by name, ASCII case ignored. */
+static int onTable(const char *owner, DParserSQLiteTable *t)
+{
+    return owner && t && t->name && DParserStrICmp(owner, t->name) == 0;
+}
+
+int dparser_sqlite_table_number_of_indexes(DParser *p, DParserSQLiteTable *t)
+{
+    DParserSQLiteState *s = sqliteState(p);
+    DParserSQLiteIndex *i;
+    int n = 0;
+    for (i = s ? s->indexes : NULL; i; i = i->next)
+        n += onTable(i->table, t);
+    return n;
+}
+
+DParserSQLiteIndex *dparser_sqlite_table_index_at(DParser *p, DParserSQLiteTable *t, unsigned int index)
+{
+    DParserSQLiteState *s = sqliteState(p);
+    DParserSQLiteIndex *i;
+    for (i = s ? s->indexes : NULL; i; i = i->next)
+        if (onTable(i->table, t) && index-- == 0)
+            return i;
+    return NULL;
+}
+
+int dparser_sqlite_table_number_of_triggers(DParser *p, DParserSQLiteTable *t)
+{
+    DParserSQLiteState *s = sqliteState(p);
+    DParserSQLiteTrigger *tr;
+    int n = 0;
+    for (tr = s ? s->triggers : NULL; tr; tr = tr->next)
+        n += onTable(tr->table, t);
+    return n;
+}
+
+DParserSQLiteTrigger *dparser_sqlite_table_trigger_at(DParser *p, DParserSQLiteTable *t, unsigned int index)
+{
+    DParserSQLiteState *s = sqliteState(p);
+    DParserSQLiteTrigger *tr;
+    for (tr = s ? s->triggers : NULL; tr; tr = tr->next)
+        if (onTable(tr->table, t) && index-- == 0)
+            return tr;
+    return NULL;
+}
+
+const char *dparser_sqlite_column_name(DParserSQLiteColumn *c) { return c ? c->name : NULL; }
+const char *dparser_sqlite_column_default_value(DParserSQLiteColumn *c) { return c ? c->defaultValue : NULL; }
+const char *dparser_sqlite_column_type(DParserSQLiteColumn *c) { return c ? c->type : NULL; }
+const char *dparser_sqlite_column_collate(DParserSQLiteColumn *c) { return c ? c->collate : NULL; }
+int dparser_sqlite_column_not_null(DParserSQLiteColumn *c) { return c ? c->notNull : 0; }
+int dparser_sqlite_column_is_primary_key(DParserSQLiteColumn *c) { return c ? c->primaryKey : 0; }
+int dparser_sqlite_column_is_auto_inc(DParserSQLiteColumn *c) { return c ? c->autoInc : 0; }
+
+const char *dparser_sqlite_check_name(DParserSQLiteCheck *c) { return c ? c->name : NULL; }
+const char *dparser_sqlite_check_expr(DParserSQLiteCheck *c) { return c ? c->expr : NULL; }
+
+/* Array readers answer null past the end rather than reading beyond the array. */
+static const char *nameAt(char **names, int count, unsigned int index)
+{
+    return names && index < (unsigned int)count ? names[index] : NULL;
+}
+
+const char *dparser_sqlite_fkey_name(DParserSQLiteForeignKey *f) { return f ? f->name : NULL; }
+const char *dparser_sqlite_fkey_reference_table(DParserSQLiteForeignKey *f) { return f ? f->refTable : NULL; }
+int dparser_sqlite_fkey_number_of_columns(DParserSQLiteForeignKey *f) { return f ? f->columnCount : 0; }
+int dparser_sqlite_fkey_is_deferred(DParserSQLiteForeignKey *f) { return f ? f->deferred : 0; }
+int dparser_sqlite_fkey_update_on_conflict(DParserSQLiteForeignKey *f) { return f ? f->onUpdate : 0; }
+int dparser_sqlite_fkey_delete_on_conflict(DParserSQLiteForeignKey *f) { return f ? f->onDelete : 0; }
+
+const char *dparser_sqlite_fkey_column_at(DParserSQLiteForeignKey *f, unsigned int index)
+{
+    return f ? nameAt(f->columns, f->columnCount, index) : NULL;
+}
+
+const char *dparser_sqlite_fkey_reference_column_at(DParserSQLiteForeignKey *f, unsigned int index)
+{
+    return f ? nameAt(f->refColumns, f->columnCount, index) : NULL;
+}
+
+DParserSQLiteIndex *dparser_sqlite_find_index(DParser *p, const char *name)
+{
+    DParserSQLiteState *s = sqliteState(p);
+    if (!s)
+        return NULL;
+    FIND(DParserSQLiteIndex, s->indexes, name, name);
+}
+
+const char *dparser_sqlite_index_name(DParserSQLiteIndex *i) { return i ? i->name : NULL; }
+const char *dparser_sqlite_index_table(DParserSQLiteIndex *i) { return i ? i->table : NULL; }
+int dparser_sqlite_index_on_conflict(DParserSQLiteIndex *i) { return i ? i->code : 0; }
+int dparser_sqlite_index_is_unique(DParserSQLiteIndex *i) { return i && i->code == 2 ? 1 : 0; }
+
+int dparser_sqlite_index_number_of_columns(DParserSQLiteIndex *i)
+{
+    return i && i->columns ? i->columns->count : 0;
+}
+
+static DParserSQLiteIndexItem *itemAt(DParserSQLiteIndex *i, unsigned int index)
+{
+    if (!i || !i->columns || index >= (unsigned int)i->columns->count)
+        return NULL;
+    return &i->columns->items[index];
+}
+
+const char *dparser_sqlite_index_column_at(DParserSQLiteIndex *i, unsigned int index)
+{
+    DParserSQLiteIndexItem *item = itemAt(i, index);
+    return item ? item->name : NULL;
+}
+
+void dparser_sqlite_index_column_info(DParserSQLiteIndex *i, unsigned int index, const char **name,
+                                      const char **collate, int *sortOrder)
+{
+    DParserSQLiteIndexItem *item = itemAt(i, index);
+    if (name)
+        *name = item ? item->name : NULL;
+    if (collate)
+        *collate = item ? item->collate : NULL;
+    if (sortOrder)
+        *sortOrder = item ? item->sortOrder : 0;
+}
+
+DParserSQLiteTrigger *dparser_sqlite_find_trigger(DParser *p, const char *name)
+{
+    DParserSQLiteState *s = sqliteState(p);
+    if (!s)
+        return NULL;
+    FIND(DParserSQLiteTrigger, s->triggers, name, name);
+}
+
+const char *dparser_sqlite_trigger_name(DParserSQLiteTrigger *t) { return t ? t->name : NULL; }
+const char *dparser_sqlite_trigger_table(DParserSQLiteTrigger *t) { return t ? t->table : NULL; }
+int dparser_sqlite_trigger_event(DParserSQLiteTrigger *t) { return t ? t->event : 0; }
+int dparser_sqlite_trigger_number_of_update_of_columns(DParserSQLiteTrigger *t) { return t ? t->updateOfCount : 0; }
+int dparser_sqlite_trigger_type(DParserSQLiteTrigger *t) { return t ? t->time : 0; }
+int dparser_sqlite_trigger_is_for_each_row(DParserSQLiteTrigger *t) { return t ? t->forEachRow : 0; }
+const char *dparser_sqlite_trigger_when(DParserSQLiteTrigger *t) { return t ? t->when : NULL; }
+const char *dparser_sqlite_trigger_body(DParserSQLiteTrigger *t) { return t ? t->body : NULL; }
+
+const char *dparser_sqlite_trigger_update_of_column_at(DParserSQLiteTrigger *t, unsigned int index)
+{
+    return t ? nameAt(t->updateOf, t->updateOfCount, index) : NULL;
+}
+
+DParserSQLiteView *dparser_sqlite_find_view(DParser *p, const char *name)
+{
+    DParserSQLiteState *s = sqliteState(p);
+    if (!s)
+        return NULL;
+    FIND(DParserSQLiteView, s->views, name, name);
+}
+
+const char *dparser_sqlite_view_name(DParserSQLiteView *v) { return v ? v->name : NULL; }
+const char *dparser_sqlite_view_body(DParserSQLiteView *v) { return v ? v->body : NULL; }
