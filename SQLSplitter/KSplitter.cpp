@@ -1,0 +1,176 @@
+#include "SQLSplitter/KSplitter.h"
+
+#include "Common/AntlrTextRange.h"
+#include "SQLSplitter/KSplitterMSSQL.h"
+#include "SQLSplitter/KSplitterMySQL.h"
+#include "SQLSplitter/KSplitterOracle.h"
+#include "SQLSplitter/KSplitterPostgreSQL.h"
+#include "SQLSplitter/KSplitterSQLite.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+
+KSplitter* KSplitter::NewSplitter(int connType)
+{
+    switch (connType) {
+    case 1:
+        return new KSplitterMySQL;
+    case 2:
+        return new KSplitterPostgreSQL;
+    case 3:
+        return new KSplitterOracle;
+    case 4:
+        return new KSplitterSQLite;
+    case 5:
+        return new KSplitterMSSQL;
+    default:
+        return nullptr;
+    }
+}
+
+KSplitter::~KSplitter()
+{
+    clearFrom(0);
+}
+
+void KSplitter::clearFrom(size_t index)
+{
+    while (statementRanges.size() > index) {
+        delete statementRanges.back();
+        statementRanges.pop_back();
+    }
+}
+
+void KSplitter::splitStatements(const char* text, uint64_t length)
+{
+    clearFrom(0);
+    textLength_ = length;
+    _splitStatements(text, length, 0);
+}
+
+void KSplitter::splitStatements(const char* text, uint64_t length, uint64_t position)
+{
+    const SplitStatementRange* r = statementAt(position);
+    if (!r || r->start == 0) {
+        splitStatements(text, length);
+        return;
+    }
+    const uint64_t restart = r->start;
+    size_t index = statementRanges.size();
+    while (index > 0 && statementRanges[index - 1] != r)
+        --index;
+    clearFrom(index - 1);
+    textLength_ = length;
+    if (restart > length) // the text shrank below the restart point: nothing is left to split there
+        return;
+    _splitStatements(text, length, restart);
+}
+
+SplitStatementRange* KSplitter::statementAt(uint64_t position) const
+{
+    // A position past the end of the text (such as the one before offset 0, all ones) is in no statement.
+    if (statementRanges.empty() || position < statementRanges.front()->start || position > textLength_)
+        return nullptr;
+    // Starts increase strictly: the last range starting at or before the position holds it.
+    size_t lo = 0;
+    size_t hi = statementRanges.size();
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (statementRanges[mid]->start <= position)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return statementRanges[lo];
+}
+
+int KSplitter::previousChar(const void* at) const
+{
+    const auto* p = static_cast<const unsigned char*>(at);
+    if (!runText_ || p <= reinterpret_cast<const unsigned char*>(runText_))
+        return -1;
+    return p[-1];
+}
+
+ANTLR3_MARKER KSplitter::statementEnd(pANTLR3_COMMON_TOKEN delimiter) const
+{
+    return delimiter->getStartIndex(delimiter) - 1;
+}
+
+void KSplitter::appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start)
+{
+    auto* r = new SplitStatementRange;
+    r->start = static_cast<uint64_t>(first - inputOrigin) + start;
+    r->end = static_cast<uint64_t>(last - inputOrigin) + start;
+    statementRanges.push_back(r);
+}
+
+void KSplitter::run(const char* text, uint64_t length, uint64_t start)
+{
+    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text + start, length - start, false);
+    if (!input)
+        return;
+    Cutter cutter = newCutter(input);
+    if (!cutter.context) {
+        input->close(input);
+        return;
+    }
+    cutter.lexer->rec->state->userp = this;
+    pANTLR3_TOKEN_SOURCE source = cutter.lexer->rec->state->tokSource;
+    pANTLR3_COMMON_TOKEN_STREAM tokens = antlr3CommonTokenStreamSourceNew(1025, source);
+    if (!tokens) {
+        cutter.release(cutter.context);
+        input->close(input);
+        return;
+    }
+    runText_ = text;
+    inputOrigin = cutter.lexer->getCharIndex(cutter.lexer);
+    ANTLR3_MARKER pending = inputOrigin;
+    const ANTLR3_UINT32 ending = delimiterType();
+    try {
+        for (;;) {
+            pANTLR3_COMMON_TOKEN token = source->nextToken(source);
+            if (!token)
+                break;
+            if (token->getType(token) == ANTLR3_TOKEN_EOF) {
+                const ANTLR3_MARKER eof = token->getStartIndex(token);
+                if (pending != eof)
+                    appendRange(pending, eof - 1, start);
+                break;
+            }
+            if (token->getType(token) == ending) {
+                appendRange(pending, statementEnd(token), start);
+                resetStatementState();
+            }
+            pending = token->getStopIndex(token) + 1;
+        }
+    } catch (const std::bad_alloc&) {
+        // A failed allocation ends the split quietly with the ranges found so far.
+    }
+    runText_ = nullptr;
+    tokens->free(tokens);
+    cutter.release(cutter.context);
+    input->close(input);
+}
+
+bool mystr_equal_cs(const char* a, const char* b, int connType)
+{
+    if (!a || !b)
+        return false;
+    const size_t n = std::strlen(a);
+    if (n != std::strlen(b))
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (connType == 3 ? ca != cb : std::toupper(ca) != std::toupper(cb))
+            return false;
+    }
+    return true;
+}
+
+bool mystr_equal(const char* a, const char* b)
+{
+    return mystr_equal_cs(a, b, 0);
+}

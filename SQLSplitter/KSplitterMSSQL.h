@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SQLSplitter/KSplitter.h"
+
+#include <vector>
+
+// Word kinds the SQL Server splitter tracks.
+enum MSSQLToken : int32_t {
+    MSSQL_TOKEN_NONE = 0,
+    MSSQL_TOKEN_CREATE = 1,
+    MSSQL_TOKEN_BEGIN = 2,
+    MSSQL_TOKEN_IF = 3,
+    MSSQL_TOKEN_OTHER = 4,
+};
+
+// SQL Server: a statement ends at a semicolon (outside BEGIN ... END, before an ELSE, and not in
+// routines or statements with labels) or at a GO line.
+class KSplitterMSSQL : public KSplitter {
+public:
+    KSplitterMSSQL() : KSplitter(5) {}
+
+    void checkMode(const char* word);
+    bool isCommaDelimiterValid(bool nextIsElse);
+
+protected:
+    void _splitStatements(const char* text, uint64_t length, uint64_t start) override;
+    Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
+    ANTLR3_UINT32 delimiterType() const override { return 8; }
+    ANTLR3_MARKER statementEnd(pANTLR3_COMMON_TOKEN delimiter) const override;
+    void resetStatementState() override;
+
+private:
+    MSSQLToken lastToken = MSSQL_TOKEN_NONE;
+    std::vector<MSSQLToken> blocks;
+    bool inRoutine = false;
+    bool inMerge = false;
+};
+
+bool check_go_delimiter(pANTLR3_LEXER lexer);
+bool check_next_token_is_else(pANTLR3_LEXER lexer);

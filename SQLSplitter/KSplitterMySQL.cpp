@@ -1,0 +1,230 @@
+#include "SQLSplitter/KSplitterMySQL.h"
+
+#include "SQLSplitter/CutterSupport.h"
+#include "SQLSplitter/MySQL/MySQLCutter.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+KSplitterMySQL::~KSplitterMySQL()
+{
+    for (Delimiter* d : delimiters)
+        _freeDelimiter(d);
+}
+
+KSplitterMySQL::Delimiter* KSplitterMySQL::_createDelimiter(const char* text, size_t length, uint64_t offset)
+{
+    if (!text)
+        return nullptr;
+    auto* d = new Delimiter{static_cast<char*>(std::malloc(length + 1)), offset};
+    if (!d->text) {
+        delete d;
+        return nullptr;
+    }
+    std::memcpy(d->text, text, length);
+    d->text[length] = '\0';
+    return d;
+}
+
+void KSplitterMySQL::_freeDelimiter(Delimiter* d)
+{
+    if (!d)
+        return;
+    std::free(d->text);
+    delete d;
+}
+
+void KSplitterMySQL::addDelimiter(const char* text, uint64_t offset)
+{
+    if (text)
+        addDelimiter(text, std::strlen(text), offset);
+}
+
+void KSplitterMySQL::addDelimiter(const char* text, size_t length, uint64_t offset)
+{
+    if (!text || length == 0)
+        return;
+    if (Delimiter* d = _createDelimiter(text, length, offset))
+        delimiters.push_back(d);
+}
+
+const char* KSplitterMySQL::currentDelimiter() const
+{
+    return delimiters.empty() ? ";" : delimiters.back()->text;
+}
+
+bool KSplitterMySQL::delimiterIsSemicolon() const
+{
+    return delimiters.empty() || std::strcmp(delimiters.back()->text, ";") == 0;
+}
+
+uint64_t KSplitterMySQL::offsetInText(const void* at) const
+{
+    return static_cast<uint64_t>(static_cast<const char*>(at) - text_);
+}
+
+void KSplitterMySQL::_splitStatements(const char* text, uint64_t length, uint64_t start)
+{
+    inputOrigin = 0;
+    resetStatementState();
+    // Delimiters defined after the restart point are pushed again when their lines are lexed.
+    while (!delimiters.empty() && start < delimiters.back()->offset) {
+        _freeDelimiter(delimiters.back());
+        delimiters.pop_back();
+    }
+    text_ = text;
+    run(text, length, start);
+    text_ = nullptr;
+}
+
+KSplitter::Cutter KSplitterMySQL::newCutter(pANTLR3_INPUT_STREAM input)
+{
+    return cutterOf(MySQLCutterNew(input));
+}
+
+void KSplitterMySQL::resetStatementState()
+{
+    lastToken = MYSQL_TOKEN_NONE;
+    tokens.clear();
+    inPotentialPLSQLBlock = false;
+    inPLSQLBlock = false;
+    awaitingThen = false;
+    inVariableDef = false;
+    inSQLStmt = false;
+    numOfBracketInPGLSQLBlock = 0;
+    numOfBracketBeforeSQLStmt = 0;
+}
+
+void KSplitterMySQL::checkPLSQLBlockToken(MYSQLToken t)
+{
+    if (!delimiterIsSemicolon())
+        return;
+    if (inVariableDef) {
+        inVariableDef = false;
+        return;
+    }
+    if (inSQLStmt)
+        return;
+    if (lastToken == MYSQL_TOKEN_NONE && t == MYSQL_TOKEN_CREATE) {
+        lastToken = MYSQL_TOKEN_CREATE;
+        inPotentialPLSQLBlock = true;
+    } else if (t == MYSQL_TOKEN_BEGIN) {
+        tokens.push_back(MYSQL_TOKEN_BEGIN);
+        lastToken = MYSQL_TOKEN_BEGIN;
+        if (inPotentialPLSQLBlock) {
+            inPLSQLBlock = true;
+            inPotentialPLSQLBlock = false;
+        }
+    } else if (inPLSQLBlock && !awaitingThen && t == MYSQL_TOKEN_IF) {
+        if (lastToken != MYSQL_TOKEN_END)
+            awaitingThen = true;
+        lastToken = MYSQL_TOKEN_OTHER;
+    } else if (inPLSQLBlock && awaitingThen && t == MYSQL_TOKEN_THEN) {
+        tokens.push_back(MYSQL_TOKEN_BLOCK);
+        lastToken = MYSQL_TOKEN_BLOCK;
+        awaitingThen = false;
+    } else if (inPLSQLBlock && t == MYSQL_TOKEN_BLOCK) {
+        if (lastToken == MYSQL_TOKEN_END) {
+            lastToken = MYSQL_TOKEN_OTHER;
+        } else {
+            tokens.push_back(MYSQL_TOKEN_BLOCK);
+            lastToken = MYSQL_TOKEN_BLOCK;
+        }
+    } else {
+        lastToken = MYSQL_TOKEN_OTHER;
+    }
+    if (inPLSQLBlock && t == MYSQL_TOKEN_END) {
+        if (!tokens.empty())
+            tokens.pop_back();
+        lastToken = MYSQL_TOKEN_END;
+        if (tokens.empty()) {
+            inPLSQLBlock = false;
+            awaitingThen = false;
+        }
+    }
+}
+
+bool lexcmp(pANTLR3_LEXER lexer, const char* text)
+{
+    namespace c = korvane::cutter;
+    const size_t n = std::strlen(text);
+    const unsigned char* p = c::position(lexer);
+    return static_cast<size_t>(c::end(lexer) - p) >= n && std::memcmp(p, text, n) == 0;
+}
+
+bool lexcasecmp(pANTLR3_LEXER lexer, const char* text)
+{
+    namespace c = korvane::cutter;
+    const size_t n = std::strlen(text);
+    const unsigned char* p = c::position(lexer);
+    if (static_cast<size_t>(c::end(lexer) - p) < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(p[i]) != std::toupper(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+bool checkdelim(pANTLR3_LEXER lexer, const char* delimiter)
+{
+    return lexcmp(lexer, delimiter);
+}
+
+int checkWhitespaces(int c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+int checkCommment(int c)
+{
+    return c == '#' || c == '-' || c == '/';
+}
+
+bool checkdelimdef(pANTLR3_LEXER lexer)
+{
+    namespace c = korvane::cutter;
+    const unsigned char* start = static_cast<const unsigned char*>(lexer->input->data);
+    const unsigned char* p = c::position(lexer);
+    // Line positions count from the run's start.
+    for (const unsigned char* q = p; q > start && q[-1] != '\n'; --q)
+        if (!checkWhitespaces(q[-1]))
+            return false;
+    const unsigned char* end = c::end(lexer);
+    while (p < end && checkWhitespaces(*p))
+        ++p;
+    static const char word[] = "DELIMITER";
+    if (static_cast<size_t>(end - p) < sizeof(word) - 1)
+        return false;
+    for (size_t i = 0; i + 1 < sizeof(word); ++i)
+        if (std::toupper(p[i]) != word[i])
+            return false;
+    return true;
+}
+
+void mysql_define_delimiter(pANTLR3_LEXER lexer)
+{
+    namespace c = korvane::cutter;
+    auto* splitter = static_cast<KSplitterMySQL*>(lexer->rec->state->userp);
+    const auto* p = reinterpret_cast<const unsigned char*>(lexer->rec->state->tokenStartCharIndex);
+    const unsigned char* end = c::position(lexer);
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    p += 9; // DELIMITER
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    const unsigned char* first = p;
+    while (p < end && !checkWhitespaces(*p))
+        ++p;
+    splitter->addDelimiter(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first),
+                           splitter->offsetInText(end));
+}
+
+void mysql_consume_delimiter(pANTLR3_LEXER lexer)
+{
+    auto* splitter = static_cast<KSplitterMySQL*>(lexer->rec->state->userp);
+    const size_t n = std::strlen(splitter->currentDelimiter());
+    pANTLR3_INT_STREAM in = lexer->input->istream;
+    for (size_t i = 1; i < n; ++i)
+        in->consume(in);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "SQLSplitter/KSplitter.h"
+
+#include <vector>
+
+// What the block tracker is told.
+enum MYSQLToken : int32_t {
+    MYSQL_TOKEN_NONE = 0,
+    MYSQL_TOKEN_CREATE = 1,
+    MYSQL_TOKEN_BEGIN = 2,
+    MYSQL_TOKEN_IF = 3,
+    MYSQL_TOKEN_THEN = 4,
+    MYSQL_TOKEN_BLOCK = 5,
+    MYSQL_TOKEN_END = 6,
+    MYSQL_TOKEN_OTHER = 7,
+};
+
+// MySQL and MariaDB: the delimiter in force ends a statement (DELIMITER commands change it), except
+// inside a stored-program body while the delimiter is the semicolon.
+class KSplitterMySQL : public KSplitter {
+public:
+    struct Delimiter {
+        char* text;      // owned, never empty
+        uint64_t offset; // in force from this offset of the whole text on
+    };
+
+    KSplitterMySQL() : KSplitter(1) {}
+    ~KSplitterMySQL() override;
+
+    // Pushes a copy of text as the delimiter in force from offset on; an empty text is ignored.
+    void addDelimiter(const char* text, uint64_t offset);
+    void addDelimiter(const char* text, size_t length, uint64_t offset);
+    const char* currentDelimiter() const;
+    bool delimiterIsSemicolon() const;
+
+    void checkPLSQLBlockToken(MYSQLToken t);
+
+    bool isInPotentialPLSQLBlock() const { return inPotentialPLSQLBlock; }
+    bool isInPLSQLBlock() const { return inPLSQLBlock; }
+    bool isInVariableDef() const { return inVariableDef; }
+    void setInVariableDef(bool on) { inVariableDef = on; }
+    bool isInSQLStmt() const { return inSQLStmt; }
+    void setInSQLStmt(bool on) { inSQLStmt = on; }
+    uint64_t getNumOfBracketInPGLSQLBlock() const { return numOfBracketInPGLSQLBlock; }
+    void incBracketInPGLSQLBlock() { ++numOfBracketInPGLSQLBlock; }
+    void decBracketInPGLSQLBlock()
+    {
+        if (numOfBracketInPGLSQLBlock > 0)
+            --numOfBracketInPGLSQLBlock;
+    }
+    uint64_t getNumOfBracketBeforeSQLStmt() const { return numOfBracketBeforeSQLStmt; }
+    void setNumOfBracketBeforeSQLStmt(uint64_t n) { numOfBracketBeforeSQLStmt = n; }
+
+    // Offset in the whole text of a character of the current run.
+    uint64_t offsetInText(const void* at) const;
+
+protected:
+    void _splitStatements(const char* text, uint64_t length, uint64_t start) override;
+    Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
+    ANTLR3_UINT32 delimiterType() const override { return 19; }
+    void resetStatementState() override;
+
+private:
+    static Delimiter* _createDelimiter(const char* text, size_t length, uint64_t offset);
+    static void _freeDelimiter(Delimiter* d);
+
+    std::vector<Delimiter*> delimiters;
+    MYSQLToken lastToken = MYSQL_TOKEN_NONE;
+    std::vector<MYSQLToken> tokens;
+    bool inPotentialPLSQLBlock = false;
+    bool inPLSQLBlock = false;
+    bool awaitingThen = false;
+    bool inVariableDef = false;
+    bool inSQLStmt = false;
+    uint64_t numOfBracketInPGLSQLBlock = 0;
+    uint64_t numOfBracketBeforeSQLStmt = 0;
+    const char* text_ = nullptr;
+};
+
+// Cutter helpers.
+bool lexcmp(pANTLR3_LEXER lexer, const char* text);
+bool lexcasecmp(pANTLR3_LEXER lexer, const char* text);
+bool checkdelim(pANTLR3_LEXER lexer, const char* delimiter);
+bool checkdelimdef(pANTLR3_LEXER lexer);
+int checkWhitespaces(int c);
+int checkCommment(int c);
+// The matched DELIMITER command line: pushes its delimiter.
+void mysql_define_delimiter(pANTLR3_LEXER lexer);
+// Consumes the rest of the delimiter in force after its first character.
+void mysql_consume_delimiter(pANTLR3_LEXER lexer);

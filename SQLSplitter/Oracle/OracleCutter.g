@@ -1,0 +1,68 @@
+// Finds where Oracle statements end; only DELIMITER reaches the splitter, everything else is skipped.
+lexer grammar OracleCutter;
+
+options {
+    language = C;
+    tokenVocab = OracleCutterVocab;
+}
+
+@lexer::includes {
+#include "Common/CustomAntlrApiFuncs.h"
+#include "SQLSplitter/CutterSupport.h"
+#include "SQLSplitter/KSplitterOracle.h"
+#define SPLITTER (static_cast<KSplitterOracle*>(LEXSTATE->userp))
+}
+
+@lexer::apifuncs {
+    RECOGNIZER->displayRecognitionError = CustomNoDisplayError;
+}
+
+DELIMITER
+    : {!SPLITTER->isPLSQLMode()}?=> ';'
+    | {check_plsql_delimiter(LEXER)}?=> ('/' | '.')
+    ;
+
+LABEL
+    : '<<' (options {greedy = false;} : .)+ '>>' { SPLITTER->setPLSQLMode(); SKIP(); }
+    ;
+
+IDENT
+    : WORD { SPLITTER->checkPLSQLMode(korvane::cutter::Word(LEXER).c_str()); SKIP(); }
+    ;
+
+IDENT_QUOTED
+    : '"' ('""' | ~'"')* '"' { SKIP(); }
+    ;
+
+// Oracle strings have no escape character: only a doubled quote stands for a quote.
+STRING
+    : '\'' ('\'\'' | ~'\'')* '\'' { SKIP(); }
+    ;
+
+WHITESPACES
+    : (' ' | '\t' | '\f')+ { SKIP(); }
+    ;
+
+SL_COMMENT
+    : '--' (~('\n' | '\r'))* ('\r'? '\n' | EOF) { SKIP(); }
+    ;
+
+ML_COMMENT
+    : '/*' (options {greedy = false;} : .)* '*/' { SKIP(); }
+    ;
+
+OTHER
+    : . { SKIP(); }
+    ;
+
+fragment WORD
+    : ':'? WORD_CHAR+ '#'?
+    ;
+
+fragment WORD_CHAR
+    : '$' | '0'..'9' | 'A'..'Z' | '_' | 'a'..'z' | '\u0080'..'\uFFFE'
+    ;
+
+fragment LETTER
+    : 'A'..'Z' | 'a'..'z'
+    ;

@@ -1,0 +1,119 @@
+# ANTLR 3 grammars: generated at build time (never at configure time) into the build folder by the
+# Debian `antlr3` tool, for the C runtime libantlr3c 3.4.
+#
+#   include(Antlr3)
+#   korvane_antlr3_grammar(<target> GRAMMAR <file.g> [TOKENS <vocab.tokens>] [CXX] [DEPENDS <files...>])
+#
+# - GRAMMAR: the .g file, relative to the calling folder. Output goes to the same relative folder under
+#   the build folder (`SQLSplitter/Oracle/OracleCutter.g` -> `<build>/SQLSplitter/Oracle/OracleCutter.{c,h}`),
+#   which is on the include path, so code includes it as "SQLSplitter/Oracle/OracleCutter.h".
+# - TOKENS: a tokens file ("NAME=number" lines) that fixes token type numbers where callers depend on
+#   them; the grammar names it with `options { tokenVocab = <basename>; }`.
+# - CXX: compile the generated C as C++ (needed when actions call the engine's classes).
+# - DEPENDS: further files the generated code includes (headers of the actions), for regeneration.
+# The generated sources form an object library `<target>_<GrammarName>` linked into <target>; they are
+# compiled at -O1 with warnings off, and the build prints the compile time of each.
+# The tool's harmless "template error" warnings are filtered out; any real error fails the build.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+    # Script mode: one of the two helpers below.
+    set(args "")
+    set(seen_separator FALSE)
+    math(EXPR last "${CMAKE_ARGC} - 1")
+    foreach(i RANGE 1 ${last})
+        if(seen_separator)
+            list(APPEND args "${CMAKE_ARGV${i}}")
+        elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+            set(seen_separator TRUE)
+        endif()
+    endforeach()
+    if(KORVANE_ANTLR3_MODE STREQUAL "generate")
+        execute_process(COMMAND ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+        string(REPLACE "\n" ";" lines "${out}")
+        set(kept "")
+        foreach(line IN LISTS lines)
+            if(line STREQUAL "" OR line MATCHES "template error")
+                continue()
+            endif()
+            string(APPEND kept "${line}\n")
+            if(line MATCHES "^error\\(")
+                set(rc 1)
+            endif()
+        endforeach()
+        if(kept)
+            message("${kept}")
+        endif()
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "antlr3 failed (${rc})")
+        endif()
+    elseif(KORVANE_ANTLR3_MODE STREQUAL "time")
+        set(source "")
+        set(take_next FALSE)
+        foreach(a IN LISTS args)
+            if(take_next)
+                set(source "${a}")
+                set(take_next FALSE)
+            elseif(a STREQUAL "-c")
+                set(take_next TRUE)
+            endif()
+        endforeach()
+        string(TIMESTAMP t0 "%s%f")
+        execute_process(COMMAND ${args} RESULT_VARIABLE rc)
+        string(TIMESTAMP t1 "%s%f")
+        math(EXPR ms "(${t1} - ${t0}) / 1000")
+        get_filename_component(name "${source}" NAME)
+        message("generated parser ${name}: compiled in ${ms} ms")
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "compile failed (${rc})")
+        endif()
+    endif()
+    return()
+endif()
+
+find_program(KORVANE_ANTLR3_TOOL antlr3 REQUIRED)
+find_library(KORVANE_ANTLR3C_LIBRARY antlr3c REQUIRED)
+find_path(KORVANE_ANTLR3C_INCLUDE antlr3.h REQUIRED)
+set(KORVANE_ANTLR3_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+
+function(korvane_antlr3_grammar target)
+    cmake_parse_arguments(ARG "CXX" "GRAMMAR;TOKENS" "DEPENDS" ${ARGN})
+    get_filename_component(grammar_abs ${ARG_GRAMMAR} ABSOLUTE)
+    get_filename_component(name ${ARG_GRAMMAR} NAME_WE)
+    file(RELATIVE_PATH rel_dir ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(sub_dir ${ARG_GRAMMAR} DIRECTORY)
+    set(out_dir ${PROJECT_BINARY_DIR}/${rel_dir})
+    if(sub_dir)
+        set(out_dir ${out_dir}/${sub_dir})
+    endif()
+    set(lib_args "")
+    set(deps ${grammar_abs} ${ARG_DEPENDS})
+    if(ARG_TOKENS)
+        get_filename_component(tokens_abs ${ARG_TOKENS} ABSOLUTE)
+        get_filename_component(tokens_dir ${tokens_abs} DIRECTORY)
+        set(lib_args -lib ${tokens_dir})
+        list(APPEND deps ${tokens_abs})
+    endif()
+    set(outputs ${out_dir}/${name}.c ${out_dir}/${name}.h)
+    add_custom_command(
+        OUTPUT ${outputs}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+        COMMAND ${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=generate -P ${KORVANE_ANTLR3_SCRIPT} --
+                ${KORVANE_ANTLR3_TOOL} -fo ${out_dir} ${lib_args} ${grammar_abs}
+        DEPENDS ${deps}
+        COMMENT "antlr3 ${ARG_GRAMMAR}"
+        VERBATIM)
+
+    set(objects ${target}_${name})
+    add_library(${objects} OBJECT ${out_dir}/${name}.c)
+    if(ARG_CXX)
+        set_source_files_properties(${out_dir}/${name}.c PROPERTIES LANGUAGE CXX)
+    endif()
+    korvane_generated_sources(${objects} ${out_dir}/${name}.c)
+    target_include_directories(${objects} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${KORVANE_ANTLR3C_INCLUDE})
+    target_compile_definitions(${objects} PRIVATE ANTLR3_INLINE_INPUT_8BIT)
+    set_target_properties(${objects} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF RULE_LAUNCH_COMPILE
+        "${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=time -P ${KORVANE_ANTLR3_SCRIPT} --")
+    target_link_libraries(${target} PUBLIC ${objects} ${KORVANE_ANTLR3C_LIBRARY})
+    # The target's own sources include the generated header: build it first.
+    target_sources(${target} PRIVATE ${out_dir}/${name}.h)
+endfunction()
