@@ -1,0 +1,94 @@
+#include "access/QueryLog.h"
+
+#include "access/SQLConnectionBase.h"
+
+#include <QRegularExpression>
+#include <cstdarg>
+#include <ctime>
+
+FILE *g_hQueryLogFile = nullptr;
+bool g_logQuery = false;
+
+namespace {
+QString serverKind(int serverType)
+{
+    switch (serverType) {
+    case 1: return "MYSQL";
+    case 2: return "PGSQL";
+    case 3: return "ORACLE";
+    case 4: return "SQLITE";
+    case 5: return "SQL Server";
+    case 6: return "MARIADB";
+    default: return "";
+    }
+}
+} // namespace
+
+QString MaskSecretsInStatement(const QString &statement)
+{
+    // A value is a quoted identifier, a string literal or one bare word; "VALUES 'hash'" is the old
+    // form of the same clause, and "REPLACE old" names the previous password.
+    static const QString value = QStringLiteral(R"(("(?:[^"]|"")*"?|'(?:[^']|'')*'?|[^\s;]+))");
+    static const QRegularExpression identified(
+        QStringLiteral(R"(\b(IDENTIFIED\s+BY\s+(?:VALUES\s+)?))") + value +
+            QStringLiteral(R"((?:(\s+REPLACE\s+))") + value + QStringLiteral(")?"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!statement.contains(QLatin1String("identified"), Qt::CaseInsensitive))
+        return statement;
+    QString masked;
+    qsizetype last = 0;
+    auto it = identified.globalMatch(statement);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        masked += QStringView(statement).mid(last, m.capturedStart() - last);
+        masked += m.captured(1) + QStringLiteral("********");
+        if (m.capturedLength(3) > 0)
+            masked += m.captured(3) + QStringLiteral("********");
+        last = m.capturedEnd();
+    }
+    masked += QStringView(statement).mid(last);
+    return masked;
+}
+
+QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName, int serverType,
+                      const QString &statement)
+{
+    return QStringLiteral("[%1] [%2] [%3] [%4]\n%5\n\n")
+        .arg(timeText, QStringLiteral("%1").arg(sessionId, 6, 10, QLatin1Char('0')), connectionName,
+             serverKind(serverType), MaskSecretsInStatement(statement));
+}
+
+void MyLogQuery(SQLConnectionBase *connection, const QString &statement)
+{
+    FILE *file = g_hQueryLogFile;
+    if (!g_logQuery || file == nullptr || connection == nullptr)
+        return;
+    char timeText[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(timeText, sizeof timeText, "%Y-%m-%d %H:%M:%S", &local);
+    const auto session = static_cast<unsigned>(connection->lookupBackendPid().toULongLong());
+    const QString name = connection->address() ? connection->address()->connectionName() : QString();
+    const QByteArray entry =
+        QueryLogEntry(QString::fromLatin1(timeText), session, name, connection->serverType(), statement).toUtf8();
+    // One write per entry: connections on several threads share the file without a lock.
+    std::fwrite(entry.constData(), 1, static_cast<size_t>(entry.size()), file);
+    std::fflush(file);
+}
+
+void C_LogError(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+}
+
+void C_Print(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+class SQLConnectionBase;
+
+// The query log: opened by main into g_hQueryLogFile; g_logQuery is the preference "LogQueries".
+extern FILE *g_hQueryLogFile;
+extern bool g_logQuery;
+
+// Appends "[time] [session] [name] [KIND]\nstatement\n\n" in one write. Nothing while g_logQuery is
+// off or no file is open. Secrets after IDENTIFIED BY are masked in the entry only.
+void MyLogQuery(SQLConnectionBase *connection, const QString &statement);
+// The entry MyLogQuery writes (for a given local time text).
+QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName, int serverType,
+                      const QString &statement);
+// The statement with every IDENTIFIED BY value (and its REPLACE value) replaced by asterisks.
+QString MaskSecretsInStatement(const QString &statement);
+
+// Printf-style to standard error / standard output; the debug and verbose loggers print nothing.
+void C_LogError(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void C_Print(const char *format, ...) __attribute__((format(printf, 1, 2)));
+inline void C_Debug(const char *, ...) {}
+inline void C_DebugPrint(const char *, ...) {}
+inline void C_VerbosePrint(const char *, ...) {}
+inline void C_VerboseError(const char *, ...) {}
+inline void C_VerboseMessage(const char *, ...) {}

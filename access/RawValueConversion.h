@@ -1,0 +1,15 @@
+#pragma once
+
+#include "access/UniversalDbDataType.h"
+
+#include <QVariant>
+#include <cstdint>
+
+// One fetched value's raw bytes → the object results, grids and exports work with: KNullValue() for a
+// null pointer; otherwise text (QString), a number (qlonglong / qulonglong / int), data (QByteArray),
+// a FileObject, or an invalid QVariant (nil).
+QVariant ObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, UniversalDbDataType code,
+                                   uint64_t encoding, bool binaryAsText, int32_t unusedServerType,
+                                   bool isUnsigned, bool noCopy, int32_t serverType);
+QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int kind, UniversalDbDataType code,
+                                         uint64_t encoding, bool isUnsigned, bool noCopy, int32_t serverType);

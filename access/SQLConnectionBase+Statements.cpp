@@ -1,0 +1,346 @@
+// Statement entry points, the recorded first error, results, server output and the MySQL-family
+// status operations of SQLConnectionBase.
+#include "access/SQLConnectionBase.h"
+
+#include "access/BasicResultInfo.h"
+#include "access/NullValue.h"
+#include "access/SQLEncoding.h"
+#include "access/SQLResult.h"
+#include "platform/Localized.h"
+
+#include <QThread>
+#include <QTimer>
+
+std::unique_ptr<SQLResult> SQLConnectionBase::queryString(const QString &query)
+{
+    std::unique_ptr<SQLResult> result;
+    _queryPolyString(&query, '@', 0, &result);
+    return result;
+}
+
+std::unique_ptr<SQLResult> SQLConnectionBase::queryCStringLength(const char *query, uint32_t length)
+{
+    std::unique_ptr<SQLResult> result;
+    _queryPolyString(query, 's', length, &result);
+    return result;
+}
+
+std::unique_ptr<SQLResult> SQLConnectionBase::queryBindSQL(BindSQL *bindSQL)
+{
+    std::unique_ptr<SQLResult> result;
+    _queryPolyString(bindSQL, 'b', 0, &result);
+    return result;
+}
+
+bool SQLConnectionBase::queryStringGrabsResult(const QString &query, std::unique_ptr<SQLResult> *result)
+{
+    return _queryPolyString(&query, '@', 0, result);
+}
+
+bool SQLConnectionBase::queryCStringLengthGrabsResult(const char *query, uint32_t length,
+                                                      std::unique_ptr<SQLResult> *result)
+{
+    return _queryPolyString(query, 's', length, result);
+}
+
+bool SQLConnectionBase::queryBindSQLGrabsResult(BindSQL *bindSQL, std::unique_ptr<SQLResult> *result)
+{
+    return _queryPolyString(bindSQL, 'b', 0, result);
+}
+
+bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar, uint32_t supplementaryLength,
+                                         std::unique_ptr<SQLResult> *result)
+{
+    QString text;
+    switch (formatChar) {
+    case '@': text = *static_cast<const QString *>(statement); break;
+    case 's': text = stringFromCString(static_cast<const char *>(statement), supplementaryLength, mEncoding); break;
+    case 'b': text = queryTextOfBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement))); break;
+    default: text = QString(""); break;
+    }
+
+    // The interval counts from the end of the last statement.
+    if (QTimer *timer = m_pingTimer)
+        QMetaObject::invokeMethod(timer, &QTimer::stop,
+                                  timer->thread() == QThread::currentThread() ? Qt::DirectConnection
+                                                                              : Qt::QueuedConnection);
+
+    _beforeQuery(text);
+
+    if (m_fClearErrorBufferOnNextQuery && !m_oldErrorMsg.isNull())
+        _clearErrorBuffer();
+    m_fClearErrorBufferOnNextQuery = false;
+
+    DBSocketBase *base = m_socketPtr.get();
+    DBSocket *s = dbSocket();
+    if (base != nullptr && s != nullptr) {
+        switch (formatChar) {
+        case '@': base->runQueryStr(text); break;
+        case 's': s->runQuery(static_cast<const char *>(statement), supplementaryLength); break;
+        case 'b':
+            if (s->implementsRunQueryBindSQL())
+                s->runQueryBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement)));
+            break;
+        default: break;
+        }
+        // Only the first error survives until somebody reads the error state.
+        if (s->errorNo() != 0 && m_oldErrorMsg.isNull()) {
+            const QString message = s->getLastErrorMessage();
+            m_oldErrorMsg = message.isNull() ? QString("") : message;
+            m_oldErrorQuery = text.isNull() ? QString("") : text;
+        }
+    }
+
+    _afterQuery();
+
+    if (result != nullptr)
+        *result = grabPendingResult();
+
+    if (m_pingTimer != nullptr) {
+        dropKeepAliveTimer();
+        startKeepAliveTimer();
+    }
+    return !m_oldErrorMsg.isNull();
+}
+
+QString SQLConnectionBase::getLastErrorMessage()
+{
+    m_fClearErrorBufferOnNextQuery = true;
+    if (m_fCanceled)
+        return Localized(QStringLiteral("usercanceled"));
+    if (DBSocket *s = dbSocket())
+        return s->getLastErrorMessage();
+    return Localized(QStringLiteral("noconninit"));
+}
+
+bool SQLConnectionBase::isContainsErrorIgnoringOldOne(bool ignoresOldOne)
+{
+    m_fClearErrorBufferOnNextQuery = true;
+    if (!m_oldErrorMsg.isNull()) {
+        if (!ignoresOldOne)
+            return true;
+        _clearErrorBuffer();
+    }
+    DBSocket *s = dbSocket();
+    return s == nullptr || s->errorNo() != 0;
+}
+
+int32_t SQLConnectionBase::getLastErrorNumber()
+{
+    DBSocket *s = dbSocket();
+    return s ? s->errorNo() : 0;
+}
+
+QString SQLConnectionBase::getLastWarningMessage()
+{
+    return m_socketPtr ? m_socketPtr->getLastWarningMessage() : QString();
+}
+
+void SQLConnectionBase::_clearErrorBuffer()
+{
+    m_oldErrorMsg = QString();
+    m_oldErrorQuery = QString();
+}
+
+uint64_t SQLConnectionBase::getLastAffectedRows()
+{
+    if (!m_socketPtr || !m_socketPtr->latestResultInfo())
+        return 0;
+    return m_socketPtr->latestResultInfo()->getAffectedRows();
+}
+
+uint64_t SQLConnectionBase::getLastWarningCount()
+{
+    if (!m_socketPtr || !m_socketPtr->latestResultInfo())
+        return 0;
+    return m_socketPtr->latestResultInfo()->getWarningCount();
+}
+
+std::shared_ptr<DBResult> SQLConnectionBase::_latestResultStatus()
+{
+    DBSocket *s = dbSocket();
+    if (!m_socketPtr || s == nullptr)
+        return nullptr;
+    std::shared_ptr<DBResult> result = m_socketPtr->getLastDbResult();
+    if (!result) {
+        result = s->grabPendingDbResult();
+        m_socketPtr->setLastDbResult(result);
+    }
+    return result;
+}
+
+std::unique_ptr<SQLResult> SQLConnectionBase::grabPendingResult()
+{
+    std::shared_ptr<DBResult> driverResult = _latestResultStatus();
+    if (!driverResult || !driverResult->hasTableBody())
+        return nullptr;
+    std::unique_ptr<SQLResult> result = SQLResult::initWithDBResultServerType(driverResult, serverType());
+    if (result && m_isAbsentOfBinaryData)
+        result->setAbsentOfBinaryData(true);
+    return result;
+}
+
+bool SQLConnectionBase::hasMoreResult()
+{
+    DBSocket *s = dbSocket();
+    return s && s->hasMoreResult();
+}
+
+bool SQLConnectionBase::readNextResult()
+{
+    DBSocket *s = dbSocket();
+    return s && s->readNextResult();
+}
+
+void SQLConnectionBase::enableDBMSOutput()
+{
+    if (serverType() == 3)
+        queryString(QStringLiteral("CALL DBMS_OUTPUT.ENABLE()"));
+}
+
+void SQLConnectionBase::disableDBMSOutput()
+{
+    if (serverType() == 3)
+        queryString(QStringLiteral("CALL DBMS_OUTPUT.DISABLE()"));
+}
+
+QString SQLConnectionBase::getDBMSOutput()
+{
+    return QString("");
+}
+
+namespace {
+bool isMySQLFamily(int32_t type)
+{
+    return type == 1 || type == 6;
+}
+
+const char *const kStatusCounters[44] = {
+    "Bytes_received", "Bytes_sent", "Com_commit", "Com_delete", "Com_delete_multi", "Com_insert",
+    "Com_insert_delete", "Com_replace", "Com_replace_select", "Com_select", "Com_update", "Com_update_multi",
+    "Created_tmp_disk_tables", "Created_tmp_files", "Created_tmp_tables", "Handler_commit", "Handler_delete",
+    "Handler_read_first", "Handler_read_key", "Handler_read_next", "Handler_read_prev", "Handler_read_rnd",
+    "Handler_read_rnd_next", "Handler_update", "Handler_write", "Key_read_requests", "Key_reads",
+    "Key_write_requests", "Key_writes", "Qcache_hits", "Qcache_inserts", "Qcache_lowmem_prunes",
+    "Qcache_queries_in_cache", "Questions", "Select_full_join", "Select_full_range_join", "Select_range",
+    "Select_range_check", "Select_scan", "Sort_merge_passes", "Sort_range", "Sort_rows", "Sort_scan",
+    "Table_locks_immediate"};
+} // namespace
+
+void SQLConnectionBase::enableProfile()
+{
+    if (isMySQLFamily(serverType()))
+        queryString(QStringLiteral("SET PROFILING = 1"));
+}
+
+QVariantMap SQLConnectionBase::getStatus()
+{
+    QVariantMap status;
+    if (!isMySQLFamily(serverType()))
+        return status;
+    std::unique_ptr<SQLResult> result = queryString(QStringLiteral("SHOW STATUS"));
+    if (!result)
+        return status;
+    for (QVariant batch = result->fetchRowsAsArrays(253); batch.isValid(); batch = result->fetchRowsAsArrays(253))
+        for (const QVariant &row : batch.toList()) {
+            const QVariantList columns = row.toList();
+            if (columns.size() >= 2)
+                status.insert(columns[0].toString(), columns[1]);
+        }
+    return status;
+}
+
+double SQLConnectionBase::safeGetDoubleValue(const QVariant &value) const
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().toDouble();
+    if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray data = value.toByteArray();
+        return stringWithCString(data.constData(), static_cast<uint64_t>(data.size())).toDouble();
+    }
+    return 0;
+}
+
+double SQLConnectionBase::getInitStatValueWithDict1(const QVariantMap &dict1, const QVariantMap &dict2,
+                                                    const QString &key) const
+{
+    return 2 * safeGetDoubleValue(dict2.value(key)) - safeGetDoubleValue(dict1.value(key));
+}
+
+void SQLConnectionBase::prepareStatusArray_part1(QList<double> &array)
+{
+    if (!isMySQLFamily(serverType()))
+        return;
+    const QVariantMap first = getStatus();
+    const QVariantMap second = getStatus();
+    array.clear();
+    for (const char *name : kStatusCounters)
+        array.append(getInitStatValueWithDict1(first, second, QString::fromLatin1(name)));
+}
+
+void SQLConnectionBase::prepareStatusArray_part2(QList<double> &array)
+{
+    if (!isMySQLFamily(serverType()) || array.size() < 44)
+        return;
+    const QVariantMap status = getStatus();
+    for (int i = 0; i < 44; ++i)
+        array[i] = safeGetDoubleValue(status.value(QString::fromLatin1(kStatusCounters[i]))) - array[i];
+}
+
+void SQLConnectionBase::prepareProfileArray(QVariantList &array, bool showStatus)
+{
+    if (!isMySQLFamily(serverType()))
+        return;
+    array.clear();
+    std::unique_ptr<SQLResult> sums =
+        queryString(QStringLiteral("SELECT QUERY_ID, SUM(DURATION) AS SUM_DURATION, SEQ FROM "
+                                   "INFORMATION_SCHEMA.PROFILING GROUP BY QUERY_ID ORDER BY QUERY_ID DESC"));
+    if (!sums)
+        return;
+    QVariant row = sums->fetchRowAsDictionary();
+    if (showStatus)
+        row = sums->fetchRowAsDictionary();
+    sums->fetchIsOver();
+    if (!row.isValid())
+        return;
+    const QVariantMap values = row.toMap();
+    const int queryId = values.value("QUERY_ID").toInt();
+    const double sum = safeGetDoubleValue(values.value("SUM_DURATION"));
+    const QString query =
+        QString::asprintf("SELECT STATE AS `Status`, ROUND(SUM(DURATION),7) AS `Duration`, "
+                          "CONCAT(ROUND(SUM(DURATION)/%f*100,3), '%%') AS `Percentage`, SEQ FROM "
+                          "INFORMATION_SCHEMA.PROFILING WHERE QUERY_ID=%d GROUP BY SEQ",
+                          sum, queryId);
+    std::unique_ptr<SQLResult> steps = queryString(query);
+    if (!steps)
+        return;
+    for (QVariant batch = steps->fetchRowsAsDictionaries(100); batch.isValid();
+         batch = steps->fetchRowsAsDictionaries(100))
+        array.append(batch.toList());
+}
+
+bool QueryError::raiseByForActionInConnection(const QString &objectOrClassName, const QString &action,
+                                              SQLConnectionBase *connection, QueryErrorObject *error)
+{
+    if (connection == nullptr)
+        return false;
+    const QString message = connection->getLastErrorMessage();
+    if (message.isEmpty())
+        return false;
+    if (error)
+        *error = {QStringLiteral("SQLQueryError"),
+                  QStringLiteral("In %1::%2(), %3").arg(objectOrClassName, action, message), connection};
+    return true;
+}
+
+bool QueryError::raiseInConnection(SQLConnectionBase *connection, QueryErrorObject *error)
+{
+    if (connection == nullptr)
+        return false;
+    const QString message = connection->getLastErrorMessage();
+    if (message.isEmpty())
+        return false;
+    if (error)
+        *error = {QStringLiteral("SQLQueryError"), message, connection};
+    return true;
+}

@@ -1,0 +1,318 @@
+#include "access/SQLConnectionBase.h"
+
+#include "access/BasicResultInfo.h"
+#include "access/SQLEncoding.h"
+#include "access/SQLEscapeMethods.h"
+#include "access/SQLResult.h"
+#include "platform/Localized.h"
+#include "platform/SystemLog.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+std::atomic<bool> iHateNewSSH{false};
+
+namespace {
+
+// A timer may only be touched on its own thread.
+void onTimerThread(QTimer *timer, std::function<void(QTimer *)> work)
+{
+    if (timer->thread() == QThread::currentThread())
+        work(timer);
+    else
+        QMetaObject::invokeMethod(timer, [timer, work] { work(timer); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+SQLConnectionBase::SQLConnectionBase() : m_address(std::make_shared<DBSocketAddress>())
+{
+    mEncoding = 5;
+    setServerType(0);
+    version = 0;
+}
+
+SQLConnectionBase::~SQLConnectionBase()
+{
+    disconnect();
+    dropKeepAliveTimer();
+    if (m_socketPtr) {
+        if (DBSocket *s = dbSocket())
+            s->close();
+        m_socketPtr.reset();
+    }
+    _clearErrorBuffer();
+    m_address.reset();
+    m_noticeReceiver = nullptr;
+}
+
+void SQLConnectionBase::setServerType(int32_t type)
+{
+    mServiceProvider = type;
+    _setSqlEscapeMethods(type == 3 ? std::make_shared<OracleEscapeMethods>() : nullptr);
+}
+
+void SQLConnectionBase::_setSqlEscapeMethods(const std::shared_ptr<SQLEscapeMethods> &methods)
+{
+    if (methods == m_escapeMethods)
+        return;
+    if (m_escapeMethods && m_escapeMethods->sqlContext() == this)
+        m_escapeMethods->invalidateTheContext();
+    m_escapeMethods = methods;
+    if (m_escapeMethods)
+        m_escapeMethods->setBindedSqlContext(this);
+}
+
+void SQLConnectionBase::setAutoCommit(bool v)
+{
+    m_fAutoCommit = v;
+    if (m_socketPtr)
+        m_socketPtr->setAutoCommit(v);
+}
+
+void SQLConnectionBase::setIsStreamResult(bool v)
+{
+    m_fIsStreamResult = v;
+    if (m_socketPtr)
+        m_socketPtr->setIsStreamResult(v);
+}
+
+void SQLConnectionBase::setUsesCursor(bool v)
+{
+    m_fUsesCursor = v;
+    if (m_socketPtr)
+        m_socketPtr->setUsesCursor(v);
+}
+
+void SQLConnectionBase::setAddressNoCopy(std::shared_ptr<DBSocketAddress> address)
+{
+    m_address = std::move(address);
+}
+
+bool SQLConnectionBase::setNoticeReceiver(DBNoticeReceiver *receiver)
+{
+    m_noticeReceiver = receiver;
+    return true;
+}
+
+std::shared_ptr<DBSocketBase> SQLConnectionBase::_allocSocket()
+{
+    // The Oracle socket comes with SQLConnection, which overrides this hook.
+    return nullptr;
+}
+
+bool SQLConnectionBase::_beforeConnect(bool wasConnected, DBSocketAddress *address)
+{
+    (void)wasConnected, (void)address;
+    return true;
+}
+
+bool SQLConnectionBase::connect(bool onCallingThread)
+{
+    const bool wasConnected = m_fConnected;
+    if (m_fConnected) {
+        DBSocket *s = dbSocket();
+        bool rebuild = false;
+        if (serverType() == 5 && m_timeoutValue >= 1 && s && s->requireForceClose(m_timeoutValue))
+            rebuild = true;
+        if (!rebuild && usesSSHTunnel() && !iHateNewSSH.load() && !_tunnelProxyLastErrorMessage().isNull())
+            rebuild = true;
+        if (!rebuild) {
+            if (m_fSuspendPing || serverType() == 1 || serverType() == 6)
+                return true;
+            if (s && s->ping())
+                return true;
+        }
+    }
+
+    dropKeepAliveTimer();
+    m_fConnected = false;
+    m_fConnecting = true;
+    m_fCanceled = false;
+
+    std::shared_ptr<DBSocketAddress> address =
+        m_address ? m_address->copyAsSocketAddress() : std::make_shared<DBSocketAddress>();
+    if (!_beforeConnect(wasConnected, address.get())) {
+        m_fConnecting = false;
+        return false;
+    }
+    if (m_socketPtr) {
+        if (DBSocket *old = dbSocket())
+            old->close();
+        m_socketPtr.reset();
+    }
+    std::shared_ptr<DBSocketBase> socket = _allocSocket();
+    if (!socket) {
+        m_fConnecting = false;
+        return false;
+    }
+    socket->setSQLEscapeMethods(m_escapeMethods);
+    socket->setDestinationAddress(address.get());
+    socket->setClientEncoding(mEncoding);
+    socket->setAutoCommit(m_fAutoCommit);
+    socket->setIsStreamResult(m_fIsStreamResult);
+    socket->setUsesCursor(m_fUsesCursor);
+    socket->setNoticeReceiver(m_noticeReceiver);
+
+    bool ok = false;
+    if (onCallingThread) {
+        ok = socket->asDBSocket() && socket->asDBSocket()->connect();
+    } else {
+        const int outcome = SocketConnectHandler::ConnectWithSocketAndContext(socket, this);
+        if (outcome == 2)
+            m_fCanceled = true;
+        ok = outcome == 0;
+    }
+    // After a cancel the connect thread owns the socket and closes it itself.
+    if (!m_fCanceled)
+        m_socketPtr = socket;
+
+    if (ok) {
+        DBSocket *s = socket->asDBSocket();
+        if (s->errorNo() != 0)
+            SystemLog(QStringLiteral("Connect succeed but with error: %1 (%2)").arg(s->errorNo()).arg(s->getLastErrorMessage()));
+        // The driver may have replaced an expired password during the connect.
+        const DBSocketAddress *used = socket->destinationAddress();
+        if (used && m_address && used->password() != m_address->password())
+            m_address->setPassword(used->password());
+        version = _getVersion();
+        edition = _getEdition();
+        s->lookupBackendPid();
+        if (serverType() != 5 && m_timeoutValue > 0)
+            startKeepAliveTimer();
+    }
+    m_fConnected = ok;
+    m_fConnecting = false;
+    _afterConnect(ok);
+    return ok;
+}
+
+void SQLConnectionBase::disconnect()
+{
+    if (!m_fConnected)
+        return;
+    dropKeepAliveTimer();
+    if (m_socketPtr) {
+        if (DBSocket *s = dbSocket())
+            s->close();
+        m_socketPtr.reset();
+    }
+    m_fConnected = false;
+    _afterRealDisconnect();
+    if (m_escapeMethods)
+        m_escapeMethods->reduceMemoryUseSafely();
+}
+
+void SQLConnectionBase::setConnected(bool connected)
+{
+    if (m_socketPtr)
+        m_socketPtr->setConnected(connected);
+}
+
+void SQLConnectionBase::stopQuery()
+{
+    if (m_socketPtr)
+        m_socketPtr->stopQuery();
+}
+
+void SQLConnectionBase::startKeepAliveTimer()
+{
+    if (m_timeoutValue <= 0 || QAbstractEventDispatcher::instance(QThread::currentThread()) == nullptr)
+        return;
+    auto *timer = new QTimer();
+    timer->setInterval(std::chrono::seconds(m_timeoutValue));
+    // The timer fires in modal sessions and during mouse tracking too: Qt runs timers in every loop.
+    QObject::connect(timer, &QTimer::timeout, [this] { timeout(); });
+    timer->start();
+    m_pingTimer = timer;
+}
+
+void SQLConnectionBase::dropKeepAliveTimer()
+{
+    QTimer *timer = m_pingTimer;
+    if (timer == nullptr)
+        return;
+    m_pingTimer = nullptr;
+    QObject::disconnect(timer, nullptr, nullptr, nullptr);
+    onTimerThread(timer, [](QTimer *t) {
+        t->stop();
+        t->deleteLater();
+    });
+}
+
+void SQLConnectionBase::timeout()
+{
+    if (m_fConnected && !m_fSuspendPing) {
+        DBSocket *s = dbSocket();
+        if (s && s->ping())
+            return;
+        dropKeepAliveTimer();
+        if (!connect())
+            SystemLog(QStringLiteral("Reconnect failed with timeout interval %1").arg(m_timeoutValue));
+        return;
+    }
+    dropKeepAliveTimer();
+}
+
+void SQLConnectionBase::setSuspendPing(bool suspend)
+{
+    m_fSuspendPing = suspend;
+    if (suspend)
+        dropKeepAliveTimer();
+    else if (m_fConnected && m_pingTimer == nullptr && m_timeoutValue > 0 && serverType() != 5)
+        startKeepAliveTimer();
+}
+
+#define SOCKET_PASS(fn)                                                                                              \
+    QVariant SQLConnectionBase::fn()                                                                                 \
+    {                                                                                                                \
+        DBSocket *s = dbSocket();                                                                                    \
+        return s ? s->fn() : QVariant();                                                                             \
+    }
+SOCKET_PASS(getSimplifiedServerVersion)
+SOCKET_PASS(getServerVersion)
+SOCKET_PASS(getServerEdition)
+SOCKET_PASS(getServerInfo)
+SOCKET_PASS(getClientVersion)
+SOCKET_PASS(getClientInfo)
+SOCKET_PASS(getProtocolVersion)
+SOCKET_PASS(getHostInfo)
+SOCKET_PASS(getSSLCipher)
+SOCKET_PASS(lookupBackendPid)
+#undef SOCKET_PASS
+
+QVariant SQLConnectionBase::getInsertId()
+{
+    if (!m_socketPtr || !m_socketPtr->latestResultInfo())
+        return QVariant();
+    return m_socketPtr->latestResultInfo()->getInsertId();
+}
+
+int32_t SQLConnectionBase::_getVersion()
+{
+    return getServerVersion().toInt();
+}
+
+int32_t SQLConnectionBase::_getEdition()
+{
+    return getServerEdition().toInt();
+}
+
+void SQLConnectionBase::getFileData(const QString &fileName, const QString &directory, bool *outExists,
+                                    QByteArray *outData)
+{
+    if (DBSocket *s = dbSocket())
+        s->getFileData(fileName, directory, outExists, outData);
+}
+
+QByteArray SQLConnectionBase::cStringFromString(const QString &text, uint64_t *outputLength) const
+{
+    return ::cStringFromString(text, mEncoding, outputLength);
+}
+
+QString SQLConnectionBase::stringWithCString(const char *bytes, uint64_t length) const
+{
+    return stringFromCString(bytes, length, mEncoding);
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "access/DBSocketAddress.h"
+#include "access/DBSocketBase.h"
+#include "access/SQLContext.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <atomic>
+#include <memory>
+
+class QTimer;
+class QWindow;
+class QDialog;
+class QProgressBar;
+class SQLResult;
+class TunnelProxy;
+class BindSQL;
+
+// Set at start-up from the preference "useSystemSSH": the system SSH client is used for tunnels.
+extern std::atomic<bool> iHateNewSSH;
+
+// Owns the driver socket and carries the connection state machine: connect (on the calling thread, or
+// on a detached thread behind a connecting window), keep-alive, reconnect, disconnect, statements and
+// the recorded first error. SQLConnection overrides the hooks.
+//
+// Subclasses that override _afterRealDisconnect must call disconnect() in their own destructor: the
+// base destructor runs after the subclass is gone.
+class SQLConnectionBase : public SQLContext
+{
+public:
+    SQLConnectionBase();
+    ~SQLConnectionBase() override;
+
+    // Setup
+    void setServerType(int32_t type) override;
+    void _setSqlEscapeMethods(const std::shared_ptr<SQLEscapeMethods> &methods);
+    void setAutoCommit(bool v);
+    void setIsStreamResult(bool v);
+    void setUsesCursor(bool v);
+    void setAddressNoCopy(std::shared_ptr<DBSocketAddress> address);
+    DBSocketAddress *address() const { return m_address.get(); }
+    const std::shared_ptr<DBSocketAddress> &sharedAddress() const { return m_address; }
+    bool setNoticeReceiver(DBNoticeReceiver *receiver);
+
+    bool isAutoCommit() const { return m_fAutoCommit; }
+    bool isStreamResult() const { return m_fIsStreamResult; }
+    bool isUsesCursor() const { return m_fUsesCursor; }
+
+    // Connecting. connect() = connect(true): on the calling thread, no window.
+    bool connect() { return connect(true); }
+    virtual bool connect(bool onCallingThread);
+    virtual void disconnect();
+    bool isConnected() const { return m_fConnected; }
+    void setIsConnecting(bool connecting) { m_fConnecting = connecting; }
+    bool isConnecting() const { return m_fConnecting; }
+    bool isStateClosed() const { return !m_fConnected && !m_fConnecting; }
+    bool isCanceled() const { return m_fCanceled; }
+    void setConnected(bool connected);
+    void stopQuery();
+
+    // Keep-alive
+    void timeout();
+    void setTimeoutValue(int64_t seconds) { m_timeoutValue = seconds < 0 ? 0 : seconds; }
+    int64_t timeoutValue() const { return m_timeoutValue; }
+    void setSuspendPing(bool suspend);
+    bool isSuspendPing() const { return m_fSuspendPing; }
+    bool hasKeepAliveTimer() const { return m_pingTimer != nullptr; }
+
+    DBSocketBase *socket() const { return m_socketPtr.get(); }
+    DBSocket *dbSocket() const { return m_socketPtr ? m_socketPtr->asDBSocket() : nullptr; }
+
+    // Pass-throughs to the socket (none without one).
+    QVariant getSimplifiedServerVersion();
+    QVariant getServerVersion();
+    QVariant getServerEdition();
+    QVariant getServerInfo();
+    QVariant getClientVersion();
+    QVariant getClientInfo();
+    QVariant getProtocolVersion();
+    QVariant getHostInfo();
+    QVariant getSSLCipher();
+    QVariant getInsertId();
+    QVariant lookupBackendPid();
+    int32_t _getVersion();
+    int32_t _getEdition();
+    // Miscellaneous
+    void getFileData(const QString &fileName, const QString &directory, bool *outExists, QByteArray *outData);
+
+    // Text conversion in the connection's encoding.
+    QByteArray cStringFromString(const QString &text, uint64_t *outputLength = nullptr) const;
+    QString stringWithCString(const char *bytes, uint64_t length) const;
+
+    // Statements. The plain forms answer the row-returning result (owned by the caller) or null; the
+    // GrabsResult forms answer true when an error is recorded after the statement.
+    std::unique_ptr<SQLResult> queryString(const QString &query);
+    std::unique_ptr<SQLResult> queryCStringLength(const char *query, uint32_t length);
+    std::unique_ptr<SQLResult> queryBindSQL(BindSQL *bindSQL);
+    bool queryStringGrabsResult(const QString &query, std::unique_ptr<SQLResult> *result);
+    bool queryCStringLengthGrabsResult(const char *query, uint32_t length, std::unique_ptr<SQLResult> *result);
+    bool queryBindSQLGrabsResult(BindSQL *bindSQL, std::unique_ptr<SQLResult> *result);
+    bool _queryPolyString(const void *statement, char formatChar, uint32_t supplementaryLength,
+                          std::unique_ptr<SQLResult> *result);
+
+    // Errors and status
+    virtual QString getLastErrorMessage();
+    bool isContainsErrorIgnoringOldOne(bool ignoresOldOne);
+    int32_t getLastErrorNumber();
+    QString getLastWarningMessage();
+    QString getOldErroneousQuery() const { return m_oldErrorQuery; }
+    QString getOldErrorMessage() const { return m_oldErrorMsg; }
+    void _clearErrorBuffer();
+    uint64_t getLastAffectedRows();
+    uint64_t getLastWarningCount();
+    std::unique_ptr<SQLResult> grabPendingResult();
+    std::shared_ptr<DBResult> _latestResultStatus();
+    void setAbsentOfBinaryData(bool v) { m_isAbsentOfBinaryData = v; }
+    bool getAbsentOfBinaryData() const { return m_isAbsentOfBinaryData; }
+    bool hasMoreResult();
+    bool readNextResult();
+
+    // Oracle server output; the reader of the lines needs bind statements and lives in SQLConnection.
+    void enableDBMSOutput();
+    void disableDBMSOutput();
+    virtual QString getDBMSOutput();
+
+    // MySQL-family status and profiling (types 1 and 6; other types return at once).
+    void enableProfile();
+    QVariantMap getStatus();
+    double safeGetDoubleValue(const QVariant &value) const;
+    double getInitStatValueWithDict1(const QVariantMap &dict1, const QVariantMap &dict2, const QString &key) const;
+    void prepareStatusArray_part1(QList<double> &array);
+    void prepareStatusArray_part2(QList<double> &array);
+    void prepareProfileArray(QVariantList &array, bool showStatus);
+
+    virtual bool usesSSHTunnel() const { return false; }
+    virtual std::shared_ptr<TunnelProxy> tunnelProxy() const { return nullptr; }
+
+protected:
+    // Hooks of SQLConnection.
+    virtual std::shared_ptr<DBSocketBase> _allocSocket();
+    virtual bool _beforeConnect(bool wasConnected, DBSocketAddress *address);
+    virtual void _afterConnect(bool connected) { (void)connected; }
+    virtual void _afterRealDisconnect() {}
+    virtual void _beforeQuery(const QString &query) { (void)query; }
+    virtual void _afterQuery() {}
+    // The query text of a bind statement (for the log and the recorded error); none in the base.
+    virtual QString queryTextOfBindSQL(BindSQL *bindSQL) const
+    {
+        (void)bindSQL;
+        return QString();
+    }
+
+    // The SSH tunnel proxy's last error message (step 1b of connect): a null text when the proxy has
+    // none to give; any other text, the empty one included, rebuilds the link. SQLConnection answers
+    // its proxy's getLastErrorMessage.
+    virtual QString _tunnelProxyLastErrorMessage() const { return QString(); }
+
+    // The keep-alive timer lives on the run loop of the thread that calls this (none on a thread
+    // without an event loop).
+    void startKeepAliveTimer();
+    void dropKeepAliveTimer();
+
+    std::shared_ptr<DBSocketBase> m_socketPtr;
+    std::shared_ptr<DBSocketAddress> m_address;
+    bool m_fConnected = false;
+    bool m_fConnecting = false;
+    bool m_fAutoCommit = true;
+    bool m_fIsStreamResult = false;
+    bool m_fUsesCursor = false;
+    bool m_fClearErrorBufferOnNextQuery = false;
+    QString m_oldErrorMsg;
+    QString m_oldErrorQuery;
+    bool m_isAbsentOfBinaryData = false;
+    DBNoticeReceiver *m_noticeReceiver = nullptr;
+    int64_t m_timeoutValue = 0;
+    QTimer *m_pingTimer = nullptr;
+    bool m_fSuspendPing = false;
+    bool m_fCanceled = false;
+};
+
+// Runs one connect on a detached thread behind the connecting window (after 0.5 s).
+class SocketConnectHandler
+{
+public:
+    // 0 connected, 1 failed, 2 cancelled.
+    static int ConnectWithSocketAndContext(const std::shared_ptr<DBSocketBase> &socket, SQLConnectionBase *context);
+    SocketConnectHandler(const std::shared_ptr<DBSocketBase> &socket, SQLConnectionBase *context);
+    int handleConnect();
+    void handleCancel() { _cancel->store(true); }
+    void CancelConnection() { handleCancel(); }
+
+private:
+    std::shared_ptr<DBSocketBase> _socket;
+    std::shared_ptr<std::atomic<bool>> _success;
+    std::shared_ptr<std::atomic<bool>> _connecting;
+    std::shared_ptr<std::atomic<bool>> _cancel;
+    SQLConnectionBase *_context;
+};
+
+// Builds the 240 x 84 connecting window: a progress indicator and, with a stop target, a Stop button
+// that sends CancelConnection. Answers 1.
+int PrepareConnectionExecWindow(QDialog **window, const QString &title, SocketConnectHandler *stopTarget,
+                                QProgressBar **progressIndicator);
+
+// Error object of a failed statement; the system hands it back rather than throwing it.
+struct QueryErrorObject {
+    QString name;
+    QString reason;
+    SQLConnectionBase *conn = nullptr;
+};
+
+class QueryError
+{
+public:
+    // Nothing (false) when the connection's last error message is empty.
+    static bool raiseByForActionInConnection(const QString &objectOrClassName, const QString &action,
+                                             SQLConnectionBase *connection, QueryErrorObject *error);
+    static bool raiseInConnection(SQLConnectionBase *connection, QueryErrorObject *error);
+};

@@ -1,0 +1,260 @@
+#include "access/SQLEncoding.h"
+
+#include "access/SQLConnectionBase.h"
+#include "access/SQLContext.h"
+#include "access/SQLResult.h"
+#include "platform/StringEncoding.h"
+
+#include <QMenu>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+constexpr uint64_t kCFBit = 0x80000000ull;
+
+const char *iconvName(uint64_t encoding)
+{
+    const StringEncodingInfo *info = FindStringEncoding(encoding);
+    return info ? info->iconvName : nullptr;
+}
+
+bool iconvConvert(const char *from, const char *to, const QByteArray &in, QByteArray *out, bool lossy)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out->clear();
+    QByteArray buffer(in.size() * 4 + 16, '\0');
+    char *src = const_cast<char *>(in.constData());
+    size_t srcLeft = static_cast<size_t>(in.size());
+    bool ok = true;
+    while (srcLeft > 0) {
+        char *dst = buffer.data();
+        size_t dstLeft = static_cast<size_t>(buffer.size());
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out->append(buffer.constData(), buffer.size() - static_cast<qsizetype>(dstLeft));
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG)
+            continue;
+        if (!lossy) {
+            ok = false;
+            break;
+        }
+        // Not representable: write '?' and skip one UTF-8 encoded character of the input.
+        out->append('?');
+        size_t skip = 1;
+        while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80)
+            ++skip;
+        src += skip;
+        srcLeft -= skip;
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+} // namespace
+
+QByteArray cStringFromString(const QString &text, uint64_t encoding, uint64_t *length)
+{
+    if (text.isNull()) {
+        if (length)
+            *length = 0;
+        return QByteArray();
+    }
+    QByteArray bytes;
+    switch (encoding) {
+    case 4:
+        bytes = text.toUtf8();
+        break;
+    case 5:
+        bytes = text.toLatin1();
+        break;
+    case 1:
+    case 7:
+        bytes.reserve(text.size());
+        for (QChar c : text)
+            bytes.append(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?');
+        break;
+    case 10: {
+        QStringEncoder enc(QStringConverter::Utf16);
+        bytes = enc.encode(text);
+        break;
+    }
+    default: {
+        const char *name = iconvName(encoding);
+        if (name == nullptr || !iconvConvert("UTF-8", name, text.toUtf8(), &bytes, true))
+            bytes = text.toLatin1();
+        break;
+    }
+    }
+    if (length)
+        *length = static_cast<uint64_t>(bytes.size());
+    // QByteArray keeps one NUL behind its end; a second one makes 16-bit text end in a terminator too.
+    const qsizetype n = bytes.size();
+    bytes.append('\0').append('\0');
+    bytes.truncate(n);
+    return bytes;
+}
+
+QString stringFromCString(const char *bytes, uint64_t length, uint64_t encoding)
+{
+    if (bytes == nullptr)
+        return QString("");
+    const QByteArray in = QByteArray::fromRawData(bytes, static_cast<qsizetype>(length));
+    switch (encoding) {
+    case 5:
+        return QString::fromLatin1(in);
+    case 4: {
+        QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString s = dec.decode(in);
+        if (!dec.hasError())
+            return s;
+        return QString::fromLatin1(in);
+    }
+    case 1:
+    case 7: // bytes above 127 are not ASCII: the Latin-1 reading is the fallback anyway
+        return QString::fromLatin1(in);
+    case 10: {
+        QStringDecoder dec(QStringConverter::Utf16, QStringConverter::Flag::Stateless);
+        QString s = dec.decode(in);
+        if (!dec.hasError())
+            return s;
+        return QString::fromLatin1(in);
+    }
+    default: {
+        const char *name = iconvName(encoding);
+        QByteArray utf8;
+        if (name != nullptr && iconvConvert(name, "UTF-8", in, &utf8, false))
+            return QString::fromUtf8(utf8);
+        return QString::fromLatin1(in);
+    }
+    }
+}
+
+uint64_t defaultEncodingForServerType(int32_t serverType)
+{
+    switch (serverType) {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+QString MySQLCharsetFromStringEncoding(uint64_t encoding, int32_t serverVersion)
+{
+    switch (encoding) {
+    case 1:
+    case 7: return "ascii";
+    case 3: return "ujis";
+    case 4: return serverVersion < 50503 ? "utf8" : "utf8mb4";
+    case 5: return "latin1";
+    case 8: return "sjis";
+    case 9: return "latin2";
+    case 10: return "ucs2";
+    case 11: return "cp1251";
+    case 15: return "cp1250";
+    case 30: return "macroman";
+    default: break;
+    }
+    // The platform's own encodings that are not in the first table, by their Core Foundation numbers.
+    uint64_t cf = 0;
+    switch (encoding) {
+    case 12: cf = 0x0500; break;
+    case 13: cf = 0x0503; break;
+    case 14: cf = 0x0504; break;
+    case 21: cf = 0x0820; break;
+    case 2: cf = 0; break;
+    default: cf = (encoding & kCFBit) ? (encoding & ~kCFBit) : 0xFFFFFFFFu; break;
+    }
+    switch (cf) {
+    case 1: case 1056: case 1576: case 2561: return "sjis";
+    case 2: case 1059: case 2563: case 2566: return "big5";
+    case 5: case 520: case 1285: return "hebrew";
+    case 6: case 519: case 1283: return "greek";
+    case 21: return "tis620";
+    case 23: return "geostd8";
+    case 24: return "armscii8";
+    case 25: case 1057: case 1584: return "gb2312";
+    case 29: return "macce";
+    case 35: case 521: case 1044: case 1284: return "latin5";
+    case 152: return "koi8u";
+    case 525: return "latin7";
+    case 1040: return "cp850";
+    case 1042: return "cp852";
+    case 1051: return "cp866";
+    case 1281: return "latin2";
+    case 1286: return "cp1256";
+    case 1287: return "cp1257";
+    case 1585: return "gbk";
+    case 2336: return "ujis";
+    case 2368: return "euckr";
+    case 2562: return "koi8r";
+    case 268435712: case 335544576: return "ucs2";
+    default: return "latin1";
+    }
+}
+
+QString SQLEncoding::charsetForStringEncodingInSqlContext(uint64_t encoding, const SQLContext *context)
+{
+    if (context == nullptr || (context->serverType() != 1 && context->serverType() != 6))
+        return QString();
+    return MySQLCharsetFromStringEncoding(encoding, context->version);
+}
+
+QVariantList SQLEncoding::fetchValuesOfColumn(const QVariant &column, const QString &query,
+                                              SQLConnectionBase *connection, bool sorts, QMenu *menu,
+                                              const char *action, QObject *target)
+{
+    QVariantList values;
+    if (connection == nullptr)
+        return values;
+    std::unique_ptr<SQLResult> result = connection->queryString(query);
+    if (result) {
+        if (connection->serverType() == 1 || connection->serverType() == 6)
+            result->setAbsentOfBinaryData(true);
+        const bool byIndex = column.typeId() != QMetaType::QString;
+        for (;;) {
+            QVariant row = byIndex ? result->fetchRowAsArray() : result->fetchRowAsDictionary();
+            if (!row.isValid())
+                break;
+            values.append(byIndex ? row.toList().value(column.toInt()) : row.toMap().value(column.toString()));
+        }
+    }
+    if (sorts)
+        std::sort(values.begin(), values.end(), [](const QVariant &a, const QVariant &b) {
+            return QVariant::compare(a, b) == QPartialOrdering::Less;
+        });
+    if (menu != nullptr) {
+        for (const QVariant &v : values) {
+            QAction *item = menu->addAction(v.toString());
+            if (target != nullptr && action != nullptr)
+                QObject::connect(item, SIGNAL(triggered()), target, action);
+        }
+    }
+    return values;
+}
+
+QVariantList SQLEncoding::getAllCollationFromConnection(SQLConnectionBase *connection, QMenu *menu,
+                                                        const char *action, QObject *target)
+{
+    if (connection == nullptr || (connection->serverType() != 1 && connection->serverType() != 6))
+        return {};
+    return fetchValuesOfColumn(0, "SHOW COLLATION", connection, true, menu, action, target);
+}
+
+QVariantList SQLEncoding::getAllCharsetsFromConnection(SQLConnectionBase *connection, QMenu *menu,
+                                                       const char *action, QObject *target)
+{
+    if (connection == nullptr || (connection->serverType() != 1 && connection->serverType() != 6))
+        return {};
+    return fetchValuesOfColumn(0, "SHOW CHARACTER SET", connection, true, menu, action, target);
+}

@@ -1,0 +1,32 @@
+#include "access/splitters/HorspoolStringSearcher.h"
+
+#include <cstring>
+
+HorspoolStringSearcher::HorspoolStringSearcher(const char *pattern, size_t length)
+    : m_pattern(pattern ? std::string(pattern, length) : std::string())
+{
+    const size_t n = m_pattern.size();
+    for (size_t &shift : m_shift)
+        shift = n;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const auto byte = static_cast<unsigned char>(m_pattern[i]);
+        if (byte < 128)
+            m_shift[byte] = n - 1 - i;
+    }
+}
+
+const char *HorspoolStringSearcher::findWithinCharString(const char *text, size_t length) const
+{
+    const size_t n = m_pattern.size();
+    if (n == 0 || text == nullptr || length < n)
+        return nullptr;
+    const char last = m_pattern[n - 1];
+    for (size_t end = n - 1; end < length;) {
+        const char c = text[end];
+        if (c == last && std::memcmp(text + end + 1 - n, m_pattern.data(), n) == 0)
+            return text + end + 1 - n;
+        const auto byte = static_cast<unsigned char>(c);
+        end += byte < 128 ? m_shift[byte] : n;
+    }
+    return nullptr;
+}

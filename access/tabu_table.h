@@ -1,0 +1,63 @@
+#pragma once
+
+/* Paged row table of fetched results. Plain C: driver results, result sets, the grid and the exporters
+ * build and read rows by hand on this layout, so field order and sizes are fixed.
+ *
+ * A page holds exactly TABU_PAGE_ROWS zero-filled row records; row i is in page i >> 12, slot i & 4095.
+ * A row's value is a NUL-terminated byte string of exactly lengths[i] bytes; SQL NULL is a null value
+ * pointer with length all ones; an empty value is a non-null pointer (to its NUL) with length 0. A row
+ * whose values pointer is null marks the end of the used slots of a page.
+ *
+ * Allocation failures are reported: functions that allocate answer NULL (or -1) and leave the table or
+ * row as it was, so the caller can free what it built. */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TABU_PAGE_ROWS 4096u
+#define TABU_PAGE_SHIFT 12u
+#define TABU_PAGE_MASK 4095u
+#define TABU_NULL_LENGTH ((uint64_t)-1)
+
+typedef struct tabu_row {
+    char **values;     /* column count pointers into buffer, or NULL for SQL NULL */
+    uint64_t *lengths; /* column count lengths without terminator; all ones for SQL NULL */
+    char *buffer;      /* every non-NULL value followed by a NUL; NULL when every column is NULL */
+} tabu_row;
+
+typedef struct tabu_st_table_st {
+    tabu_row **pages;      /* NULL while the table has no rows */
+    uint64_t row_count;
+    uint32_t column_count;
+} tabu_table;
+
+/* Read-only zero bytes: the write cursor of a row without buffer. Never written through. */
+extern char *const tabu_protected_null_memory;
+
+/* Row building: lengths first, then the buffer, then every column. */
+tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count);             /* NULL on failure */
+uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total);
+uint64_t *tabu_row_add_length(uint64_t *cursor, uint64_t length, uint64_t *total);
+char *tabu_row_init_columns(tabu_row *row, uint64_t total);                  /* NULL on failure */
+char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const void *source);
+void tabu_row_free(tabu_row row);
+
+tabu_table *tabu_table_alloc(tabu_table *table, uint32_t column_count);
+void tabu_table_init_rows(tabu_table *table, uint32_t column_count);
+uint64_t tabu_min_num_page(uint64_t row_count);
+tabu_row *tabu_table_row(const tabu_table *table, uint64_t index);
+/* 0: appended, the table owns the row. -1: no memory for a new page; the table is unchanged and the
+ * row still belongs to the caller. */
+int tabu_table_add_row(tabu_table *table, tabu_row row);
+/* Removes row i keeping the order of the others; the removed row's memory is not freed. A last page
+ * left empty is released at once, so a later addition never allocates over it. */
+void tabu_table_remove_row(tabu_table *table, uint64_t index);
+void tabu_table_free(tabu_table table);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,64 @@
+#pragma once
+
+// Identifier and value formatting: every statement the program builds passes its names and values
+// through these functions. They decide by the context's serverType (1 MySQL, 2 PostgreSQL, 3 Oracle,
+// 4 SQLite, 5 SQL Server, 6 MariaDB) and, for SQLite and MySQL, by its version.
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class SQLContext;
+class NonFlattenPath;
+
+struct QuoteSyntax {
+    QChar openingQuote;
+    QChar closingQuote;
+    QString quoteText;
+    QString escapedQuoteText;
+};
+
+extern const QuoteSyntax g_PostgresQuoteSyntax;
+extern const QuoteSyntax g_MyQuoteSyntax;
+extern const QuoteSyntax defaultQuoteSyntax;
+extern const QuoteSyntax *g_UserDefaultsQuoteSyntax;
+extern const QChar g_cStringQuote;
+extern const QChar g_cIDQuoteInPgSQL;
+
+const QuoteSyntax *GetQuoteSyntaxInConnection(const SQLContext *connection);
+void NewQuoteSyntax(QuoteSyntax *record, QChar opening, QChar closing, const QString &quoteText,
+                    const QString &escapedQuoteText);
+
+QString FormatIdent(const QString &name, const SQLContext *connection);
+QString FormatIdent0(const QString &name, const SQLContext *connection);
+QString SmartQuoteIdent(const QString &name, const SQLContext *connection);
+QString SmartQuoteIdent0(const QString &name, const SQLContext *connection);
+QString SmartFormatIdent(const QString &name, const SQLContext *connection);
+QString FormatIdent2(const NonFlattenPath &path, const SQLContext *connection);
+QString FormatIdentUnderSchema(const QString &name, const QString &schema, const SQLContext *connection);
+QString FormatCommaSeparatedIdent(const QStringList &names, const SQLContext *connection);
+QStringList SplitCommaSeparatedIdent(const QString &text);
+QStringList identsSeparatedByString(const QString &text, const QString &separator);
+QString UnFormatIdent(const QString &text, const SQLContext *connection);
+QString _UnFormatIdent(const QString &text, QChar quote);
+QString UnFormatIdent0(const QString &text, const SQLContext *connection);
+QString NameInOracleDB(const QString &name);
+QString FormatKeyword(const QString &keyword, const SQLContext *connection);
+bool isValidQuote(QChar character, const SQLContext *connection);
+
+// Values are QVariant: a null placeholder (KNullValue()), QByteArray for data, QString for text,
+// FileObject for an Oracle server file, anything else by its text form.
+QString FormatValue(const QVariant &value, const SQLContext *connection);
+QString FormatValueWithBoolean(const QVariant &value, const SQLContext *connection);
+QString HexStr(const QByteArray &data, const SQLContext *connection);
+QString HexStringToString(const QString &text);
+QString StringToHexString(const QString &text);
+QString GetStringFromData(const QVariant &value, const SQLContext *connection);
+bool isNumericValue(const QString &text);
+
+QString trimSet(const QString &text, const QString &characterSet);
+QString trim(const QString &text, const QString &characters);
+char *trimSpaces(char *text);
+char *trimNewlines(char *buffer, size_t length);
