@@ -87,20 +87,6 @@ QString proofPath(pid_t pid)
     return SSHProofFolder() + QLatin1Char('/') + tmpFifoNameForTunnelPID(pid);
 }
 
-// Sleeps for ms while the thread's events keep being served (the password hand-over needs them).
-void serveEventsFor(int ms)
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (app != nullptr && QThread::currentThread() == app->thread()) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 bool beginsAsOption(const QString &s)
 {
@@ -608,7 +594,7 @@ bool SSHTunnel::waitForForward(const std::shared_ptr<SSHTunnel> &tunnel, bool wi
     while (probeAvailablePort(tunnel->localPort) != 0) {
         if (!tunnel->m_tunnelTask || !tunnel->isRunning())
             break;
-        serveEventsFor(30);
+        ServeTunnelEventsFor(30);
     }
     // Give the reader a moment to take the last lines ssh wrote before it ended.
     if (!tunnel->isRunning())

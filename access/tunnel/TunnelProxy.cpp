@@ -47,19 +47,6 @@ void wipe(QByteArray &b)
     b.clear();
 }
 
-void serveEventsFor(int ms)
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (app != nullptr && QThread::currentThread() == app->thread()) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // Replaces each "%@" of the format in turn (texts from the strings table use that placeholder).
 QString fillFormat(QString format, const QStringList &args)
@@ -489,7 +476,7 @@ void TunnelProxy_SSHMgr::acquireTunnel()
     const int pass = closeProgress ? 45 : 100;
     int before = 0, after = 0;
     for (;;) {
-        serveEventsFor(pass);
+        ServeTunnelEventsFor(pass);
         if (!m_workerStarted) {
             if (++before > 1000) {
                 qWarning("SSH acquireTunnel thread creation error");

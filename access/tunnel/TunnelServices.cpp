@@ -9,6 +9,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -114,4 +117,18 @@ QString TunnelErrorText(const QString &reasonKey)
 void RunOnTunnelMainThreadAndWait(const std::function<void()> &f)
 {
     RunOnMainThreadAndWait(f);
+}
+
+void ServeTunnelEventsFor(int ms)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app != nullptr && QThread::currentThread() == app->thread()) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -37,3 +37,6 @@ QString TunnelLocalized(const QString &key);
 QString TunnelErrorText(const QString &reasonKey);
 // Runs f on the thread of the application object and waits for it.
 void RunOnTunnelMainThreadAndWait(const std::function<void()> &f);
+// Waits ms milliseconds; on the application's thread its events keep being served meanwhile (the
+// password hand-over and the progress window's Stop button need them).
+void ServeTunnelEventsFor(int ms);
