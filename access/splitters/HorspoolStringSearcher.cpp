@@ -9,9 +9,8 @@ HorspoolStringSearcher::HorspoolStringSearcher(const char *pattern, size_t lengt
     for (size_t &shift : m_shift)
         shift = n;
     for (size_t i = 0; i + 1 < n; ++i) {
-        const auto byte = static_cast<unsigned char>(m_pattern[i]);
-        if (byte < 128)
-            m_shift[byte] = n - 1 - i;
+        // Every byte value has its entry: a pattern with UTF-8 letters must not be jumped over.
+        m_shift[static_cast<unsigned char>(m_pattern[i])] = n - 1 - i;
     }
 }
 
@@ -25,8 +24,7 @@ const char *HorspoolStringSearcher::findWithinCharString(const char *text, size_
         const char c = text[end];
         if (c == last && std::memcmp(text + end + 1 - n, m_pattern.data(), n) == 0)
             return text + end + 1 - n;
-        const auto byte = static_cast<unsigned char>(c);
-        end += byte < 128 ? m_shift[byte] : n;
+        end += m_shift[static_cast<unsigned char>(c)];
     }
     return nullptr;
 }

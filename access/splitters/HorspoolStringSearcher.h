@@ -14,5 +14,5 @@ public:
 
 private:
     std::string m_pattern;
-    size_t m_shift[128];
+    size_t m_shift[256];
 };
