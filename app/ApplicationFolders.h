@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Server types passed everywhere (1 MySQL, 2 PostgreSQL, 3 Oracle, 4 SQLite, 5 SQL Server,
+// 6 MariaDB, 50 the all-databases edition); this program is type 3.
+inline constexpr int kServerTypeOracle = 3;
+
+// The company folder name, shared with the companion program.
+extern const char *const KORVANE_Company_Name;
+
+// User defaults of this program ("kind" is ignored by GetUserDefaultValue).
+QVariant GetUserDefaultValue(int kind, const QString &key);
+void SetUserDefaultValue(const QString &key, const QVariant &value);
+void SynchronizeUserDefault();
+// The settings-store value of an accepted key, else the old per-edition defaults, converted by kind:
+// 1 dictionary or list, 2 text ("1"/"0" for booleans), 3 list; anything else a null QVariant.
+QVariant GetUserDefaultValueByServerType(int serverType, int kind, const QString &key);
+
+// Folders below the user's Application Support (XDG data) and Caches (XDG cache) folders; each is
+// created when missing and returned as a path, even when it could not be created.
+QString CompanyApplicationSupportFolder();
+QString KorvaneApplicationSupportFolder();
+QString KorvaneApplicationSupportFolderByServerType(int serverType);
+QString KorvaneDataShaperApplicationSupportFolder();
+QString KorvaneCachesFolder();
+
+// Creates every missing folder of path; permissions (e.g. 0700) apply to folders it creates, -1 for
+// the default. NO (and a system-log line) when a folder cannot be created.
+bool CreateDirectories(const QString &path, int permissions = -1);
+
+// Server-type tables; a null QString / NO for numbers outside the table.
+QString AppFolderNameByServerType(int serverType);
+QString AppIDByServerType(int serverType);
+bool CatalogExistForServerType(int serverType);
+int GetServerTypeForCurrentApp();

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+// What the settings store reads of a saved connection; the model's connection class implements it.
+class PlistServerInfo
+{
+public:
+    virtual ~PlistServerInfo() = default;
+    virtual QString name() const = 0;
+    virtual int serverType() const = 0; // ServerType numbering
+    virtual bool qcxSync() const = 0;   // a cloud connection
+    virtual QString qcxProjectUUID() const = 0;
+    virtual QVariantMap userPreference() = 0; // the stored dictionary of the connection
+};
+
+// The one settings dictionary of the process, kept in "preference.plist" in the company folder.
+// Written atomically under one process-wide lock; a file that cannot be parsed is kept aside
+// ("preference.plist.corrupt-<time>") and the store starts empty. The cloud sign-in ticket ("tgt" of
+// "logindata") is kept in the secret store, never in the file.
+class PlistManager
+{
+public:
+    static PlistManager &defaultManager();
+
+    // Numbering schemes: ServerType <-> this store's database types, and their names.
+    static int dbTypeValueOfServerType(int serverType);
+    static int DBSPvalueOfPlistDBType(int dbType);
+    static QString stringValueOfDBType(int dbType);
+    static QString stringValueOfEdition(int edition);
+
+    QVariantMap &setting() { return m_settings; }
+
+    void loadPlistSetting(bool force = false);
+    bool savePlistSetting();           // the same write as SynchronizeSettings, without the message
+    bool synchronizeSettings();        // the write of SynchronizeSettings
+
+    void takeSnapshot();
+    void applySnapshot(bool save);
+    void destroySnapshot();
+    void savePlistSnapshotSetting() {}
+
+    // Entries, created on the way when missing, changed in place by callers.
+    QVariantMap &plistTopLevelEntryByProductEdition();
+    QVariantMap &plistTopLevelEntryByServerType(int dbType);
+    QVariantMap &loginDataEntry();
+    void cleanLoginData();
+
+    QImage avatarFromLoginData();
+    void setAvatarToLoginData(const QImage &image);
+    QString firstNameFromLoginData();
+    QString lastNameFromLoginData();
+    QString userIdFromLoginData();
+    QString emailFromLoginData();
+    QString tgtFromLoginData();
+    void setFirstNameToLoginData(const QString &value);
+    void setLastNameToLoginData(const QString &value);
+    void setUserIdToLoginData(const QString &value);
+    void setEmailToLoginData(const QString &value);
+    void setTgtToLoginData(const QString &ticket);
+
+    void addServerInfoIntoPlist(PlistServerInfo &server);
+    void removeServerInfoFromPlist(PlistServerInfo &server);
+    void addLocalServerInfoIntoPlist(PlistServerInfo &server);
+    void removeLocalServerInfoFromPlist(PlistServerInfo &server);
+    QVariantMap &localServersOfDBType(int dbType);
+    void cleanLocalServersOfDBType(int dbType);
+    void cleanAllLocalServers();
+
+    void addCloudServerInfoIntoPlist(PlistServerInfo &server);
+    void removeCloudServerInfoFromPlist(PlistServerInfo &server);
+    QVariantMap &cloudServersOfDBType(int dbType);
+    QVariantMap &cloudServersOfProjectIdDBType(const QString &projectUUID, int dbType);
+    QStringList projectUUIDsOfStoredServersByDBType(int dbType);
+    void cleanAllCloudServersOfProjectIdDBType(const QString &projectUUID, int dbType);
+    void cleanAllCloudServersOfProjectId(const QString &projectUUID);
+    void cleanAllCloudServersOfCurrentAccount();
+
+    void addCloudDeletedServerInfoIntoPlist(PlistServerInfo &server);
+    void removeCloudDeletedServerInfoFromPlist(PlistServerInfo &server);
+    QVariantMap &cloudDeletedServersOfDBType(int dbType);
+    QVariantMap &cloudDeletedServersOfProjectIdDBType(const QString &projectUUID, int dbType);
+    QStringList projectUUIDsOfStoredDeletedServersByDBType(int dbType);
+    void cleanAllCloudDeletedServersOfProjectIdDBType(const QString &projectUUID, int dbType);
+    void cleanAllCloudDeletedServers();
+
+    QVariantMap &projectsEntry();
+    QVariantMap &projectsOfCurrentAccount();
+    void addProjectInfoIntoPlist(const QString &projectUUID, const QVariantMap &userPreference);
+    void cleanAllProjectsOfCurrentAccount();
+
+    QVariantMap &mappedConnectionsSettings();
+    void updateMappedConnectionsSettings(const QVariantMap &entries);
+
+    void setObjectForKeyForServer(const QVariant &value, const QString &key, PlistServerInfo &server);
+    void removeObjectForKeyForServer(const QString &key, PlistServerInfo &server);
+    void addAttachedDBsForSQLiteFromDictionaryForServer(const QVariantMap &entries, PlistServerInfo &server);
+    void removeDetachDBsForSQLiteByKeysForServer(const QStringList &keys, PlistServerInfo &server);
+
+    // Whether a connection of that server type has the name (ignoring letter case when asked).
+    bool checkExistenceOfDbsp(int serverType, const QString &name, const QString &projectUUID,
+                              bool isCaseInsensitive);
+
+    QString settingsFilePath() const;
+    QString backupFilePath() const;
+
+private:
+    PlistManager();
+    QVariantMap *storedServerDictionary(PlistServerInfo &server, bool create);
+    QString currentAccountUUID() const;
+
+    int m_currentEdition = 6;
+    QVariantMap m_settings;
+    QVariantMap m_settings_snapshot;
+    bool m_loaded = false;
+};
+
+// The secret store that keeps the sign-in ticket (application folder fallback file).
+class SecretStore;
+SecretStore &SettingsSecretStore();
+
+// Free functions over the store.
+QVariantMap &LoadSettings();
+bool SynchronizeSettings();
+QString PreferenceKeyNameByServerType(int serverType);
+int ServerTypeByPreferenceKeyName(const QString &name);
+
+QVariant GetUserDefaultValueFromPreferenceByServerType(int serverType, const QString &key);
+void SetUserDefaultValueToPreferenceByServerType(int serverType, const QString &key, const QVariant &value);
+
+QVariantMap GetAllServersSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID);
+void SetAllServersSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &all, const QString &accountUUID,
+                                                  const QString &accountID);
+QVariantMap GetAllServersPreferencesSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID);
+void SetAllServersPreferencesSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &all,
+                                                             const QString &accountUUID, const QString &accountID);
+QVariant GetServerFromAllServers(const QString &name, bool cloud, const QVariantMap &all, const QString &projectUUID);
+void SetServerToAllServers(const QString &name, bool cloud, const QVariant &settings, QVariantMap &all,
+                           const QString &projectUUID);
+void RemoveServerFromAllServers(const QString &name, bool cloud, QVariantMap &all, const QString &projectUUID);
+QVariant GetDeletedServersSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID);
+void SetDeletedServersSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &deleted,
+                                                      const QString &accountUUID, const QString &accountID);
+QVariant GetKorvaneIDFromCloudServersSettings(int serverType, const QString &accountUUID, const QString &projectUUID);
+QVariant GetKorvaneIDFromCloudServersPreferencesSettings(int serverType, const QString &accountUUID,
+                                                         const QString &projectUUID);
+QVariant GetKorvaneIDFromDeletedServersSettings(int serverType, const QString &accountUUID,
+                                                const QString &projectUUID);
+
+// One setting of the view-settings tree of an object; kind 1 dictionary, 2 text, 3 list.
+QVariant GetServerPrefsUserDefaultValue(int serverType, const QString &connectionName, bool cloud,
+                                        const QString &accountUUID, const QString &projectUUID,
+                                        const QString &databaseName, const QString &schemaName,
+                                        const QString &objectName, int kind, const QString &settingKey);
+void SetServerPrefsUserDefaultValue(int serverType, const QString &connectionName, bool cloud,
+                                    const QString &accountUUID, const QString &projectUUID, const QString &accountID,
+                                    const QString &databaseName, const QString &schemaName, const QString &objectName,
+                                    int kind, const QString &settingKey, const QVariant &value);
+
+void RemoveKeyFromPreference(const QString &key);
+void RemoveAllServerTypesObjectFromPreferenceForKey(const QString &key);
+void RemoveKeyFromPreferenceForCurrentUserByProductType(int serverType, const QString &key);
+void RemoveKeyFromPreferenceForCurrentUserForAllServerType(const QString &key);
+
+bool BackupSettings();
+bool RestoreSettings();
+void RemoveBackupSettings();
+
+#define KORVANE_SETTINGS_PAIR(Name)                                                                           \
+    QVariant Get##Name##SettingsByServerType(int serverType);                                                 \
+    void Set##Name##SettingsByServerType(int serverType, const QVariant &value);
+KORVANE_SETTINGS_PAIR(Servers)
+KORVANE_SETTINGS_PAIR(ServerMonitor)
+KORVANE_SETTINGS_PAIR(DumpSQL)
+KORVANE_SETTINGS_PAIR(DetailViews)
+KORVANE_SETTINGS_PAIR(DesignViews)
+#undef KORVANE_SETTINGS_PAIR
+QVariant GetCommonDetailViewsSettings();
+void SetCommonDetailViewsSettings(const QVariant &value);
+QVariant GetMappedConnectionsSettings();
+void SetMappedConnectionsSettings(const QVariant &value);
+// "logindata" of type 3; the getter puts the ticket from the secret store back in, the setter takes it out.
+QVariant GetLoginDataSettings();
+void SetLoginDataSettings(const QVariant &value);
+QVariant GetProjectsCloudSettings();
+void SetProjectsCloudSettings(const QVariant &value);

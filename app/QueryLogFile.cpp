@@ -1,0 +1,84 @@
+#include "app/QueryLogFile.h"
+
+#include "app/ApplicationFolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+FILE *g_hQueryLogFile = nullptr;
+bool g_logQuery = false;
+
+namespace {
+
+// The text form of a stored value, as its description would print it.
+QString TextForm(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return value.toString();
+}
+
+} // namespace
+
+QString DefaultQueryLogPath()
+{
+    return KorvaneApplicationSupportFolder() + QStringLiteral("/QueryExec.log");
+}
+
+QString DefaultCommandLineLogPath()
+{
+    return KorvaneApplicationSupportFolder() + QStringLiteral("/CmdLineJob.log");
+}
+
+void OpenQueryLog()
+{
+    QVariantMap preferences = GetUserDefaultValue(0, QStringLiteral("preferences")).toMap();
+    const QVariant storedPath = preferences.value(QStringLiteral("QueryLogPath"));
+    const QString path = storedPath.isValid() ? storedPath.toString() : DefaultQueryLogPath();
+
+    const QVariant clearValue = preferences.value(QStringLiteral("QueryLogClearsOnLaunch"));
+    bool clear = clearValue.isValid() && TextForm(clearValue) == QLatin1String("1");
+    const QVariant logValue = preferences.value(QStringLiteral("LogQueries"));
+    g_logQuery = logValue.isValid() ? TextForm(logValue) == QLatin1String("1") : true;
+
+    if (g_logQuery && !QFileInfo::exists(path)) {
+        if (CreateDirectories(QFileInfo(path).absolutePath())) {
+            QFile created(path);
+            if (created.open(QIODevice::WriteOnly) && !clearValue.isValid())
+                clear = true;
+        }
+    }
+
+    const auto storeDefault = [&preferences](const QString &key, qint64 value) {
+        preferences.insert(key, value);
+        SetUserDefaultValue(QStringLiteral("preferences"), preferences);
+        SynchronizeUserDefault();
+    };
+    if (!clearValue.isValid())
+        storeDefault(QStringLiteral("QueryLogClearsOnLaunch"), clear ? 1 : 0);
+    if (!logValue.isValid())
+        storeDefault(QStringLiteral("LogQueries"), g_logQuery ? 1 : 0);
+    if (!preferences.contains(QStringLiteral("LogBatchJob")))
+        storeDefault(QStringLiteral("LogBatchJob"), 1);
+
+    // "r+" opens an existing file for writing only; a missing or forbidden file gives the null device.
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "r+");
+    if (!file)
+        file = std::fopen("/dev/null", "w");
+    g_hQueryLogFile = file;
+    if (!file)
+        return;
+    if (clear)
+        (void)::ftruncate(::fileno(file), 0);
+    std::fseek(file, 0, SEEK_END);
+}
+
+void CloseQueryLog()
+{
+    if (!g_hQueryLogFile)
+        return;
+    std::fputc('\n', g_hQueryLogFile);
+    std::fclose(g_hQueryLogFile);
+    g_hQueryLogFile = nullptr;
+}

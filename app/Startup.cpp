@@ -1,0 +1,251 @@
+#include "app/Startup.h"
+
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "app/QueryLogFile.h"
+#include "platform/MainBundle.h"
+#include "platform/PropertyList.h"
+#include "platform/StandardPaths.h"
+#include "platform/SystemLog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void SetStartupEnvironment()
+{
+    const QByteArray bundle = QFile::encodeName(MainBundle::bundlePath());
+    ::setenv("FONTCONFIG_FILE", (bundle + "/Contents/Resources/fonts.conf").constData(), 1);
+    ::setenv("PANGO_SYSCONFDIR", (bundle + "/Contents").constData(), 1);
+}
+
+// The platform applies "LSEnvironment" of the bundle's Info.plist at launch; here the program does it.
+void ApplyBundleEnvironment()
+{
+    const QVariantMap environment = MainBundle::infoDictionary().value(QStringLiteral("LSEnvironment")).toMap();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::QString)
+            ::setenv(it.key().toUtf8().constData(), it.value().toString().toUtf8().constData(), 1);
+    }
+}
+
+bool CanShowWindows()
+{
+    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int AskYesNo(int argc, char **argv, const char *question)
+{
+    if (!CanShowWindows())
+        return 1;
+    QApplication app(argc, argv);
+    QMessageBox box;
+    box.setWindowTitle(QFileInfo(MainBundle::bundlePath()).completeBaseName());
+    // The question comes from ssh (and so from the server): shown as plain text only.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromUtf8(question));
+    QPushButton *yes = box.addButton(QStringLiteral("yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("no"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.exec();
+    std::puts(box.clickedButton() == yes ? "yes" : "no");
+    std::fflush(stdout);
+    return 0;
+}
+
+bool WriteInfoPlistEnvironment(const std::function<void(QVariantMap &)> &change)
+{
+    const QString path = MainBundle::infoPlistPath();
+    QVariant info;
+    if (!ReadPlistFile(path, &info) || info.typeId() != QMetaType::QVariantMap)
+        return false;
+    QVariantMap dictionary = info.toMap();
+    change(dictionary);
+    return WritePlistFile(path, dictionary);
+}
+
+int RunApplication(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KorvaneDesk"));
+    // Until the main window exists the program says so, and nothing else.
+    QMessageBox window(QMessageBox::Information, QStringLiteral("KorvaneDesk"),
+                       QStringLiteral("The main window of KorvaneDesk is not built yet."), QMessageBox::Close);
+    window.setInformativeText(QStringLiteral("Settings and the query log were prepared in %1.")
+                                  .arg(QDir::toNativeSeparators(KorvaneApplicationSupportFolder())));
+    window.setTextFormat(Qt::PlainText);
+    window.show();
+    return app.exec();
+}
+
+} // namespace
+
+bool IsYesNoQuestion(const char *question)
+{
+    const size_t length = std::strlen(question);
+    if (length == 0)
+        return false;
+    size_t last = length - 1;
+    while (last > 0 && std::isspace(static_cast<unsigned char>(question[last])))
+        --last;
+    return question[last] == '?';
+}
+
+int RunPasswordPrompt(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting)
+{
+    if (argc >= 2 && IsYesNoQuestion(argv[1]))
+        return AskYesNo(argc, argv, argv[1]);
+    const char *cipher = std::getenv("CIPHER");
+    if (cipher) {
+        QString password;
+        const QString phrase = argc >= 2 ? QString::fromUtf8(argv[1]) : QStringLiteral("Password:");
+        const int status = passwordByScripting
+                               ? passwordByScripting(password, QString::fromUtf8(cipher),
+                                                     QString::fromUtf8(std::getenv("TUNNEL_ID")), phrase)
+                               : -1;
+        if (status == 0) {
+            const QByteArray bytes = password.toUtf8();
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        }
+    }
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+void printUsage()
+{
+    std::printf("Usage: either one of the options --help, --set-environment, --set-environment-from-preferences.\n");
+}
+
+bool handleCommandLine(int argc, char **argv)
+{
+    if (argc < 2 || std::strncmp(argv[1], "-psn", 4) == 0)
+        return true;
+    const char *option = argv[1];
+    if (std::strcmp(option, "--help") == 0) {
+        printUsage();
+        return false;
+    }
+    if (std::strcmp(option, "--set-environment") == 0) {
+        if (argc != 4) {
+            std::printf("Usage: \"%s\" --set-environment <name> <value> \n", argv[0]);
+            return false;
+        }
+        const QString name = QString::fromUtf8(argv[2]);
+        const QString value = QString::fromUtf8(argv[3]);
+        const bool ok = WriteInfoPlistEnvironment([&](QVariantMap &info) {
+            QVariantMap environment = info.value(QStringLiteral("LSEnvironment")).toMap();
+            if (!name.isEmpty()) {
+                if (value.isEmpty())
+                    environment.remove(name);
+                else
+                    environment.insert(name, value);
+            }
+            info.insert(QStringLiteral("LSEnvironment"), environment);
+        });
+        if (!ok)
+            std::printf("Error: fail to set environment <%s> to <%s>", argv[2], argv[3]);
+        return false;
+    }
+    if (std::strcmp(option, "--set-environment-from-preferences") == 0) {
+        if (argc != 2) {
+            std::printf("Usage: \"%s\" --set-environment-from-preferences \n", argv[0]);
+            return false;
+        }
+        const QVariant preferences = GetUserDefaultValue(0, QStringLiteral("preferences"));
+        if (preferences.typeId() != QMetaType::QVariantMap)
+            return false;
+        const QVariantMap environments = preferences.toMap().value(QStringLiteral("environments")).toMap();
+        if (!WriteInfoPlistEnvironment(
+                [&](QVariantMap &info) { info.insert(QStringLiteral("LSEnvironment"), environments); }))
+            std::printf("Error: fail to set environment from preferences");
+        return false;
+    }
+    SystemLog(QStringLiteral("Warning: unexpected command-line argument `%1' (Please ignore this message if the "
+                             "argument is not inputed intentionally by you)")
+                  .arg(QString::fromUtf8(option)));
+    return true;
+}
+
+void migrate_settings()
+{
+    QVariantMap &settings = LoadSettings();
+    if (!settings.contains(QStringLiteral("Oracle"))) {
+        QVariantMap oracle;
+        for (const char *key : {"servers", "serverspreferences", "servermonitor", "dumpsql"}) {
+            const QVariant old = GetUserDefaultValue(0, QString::fromLatin1(key));
+            oracle.insert(QString::fromLatin1(key), old.typeId() == QMetaType::QVariantMap ? old : QVariantMap());
+        }
+        settings.insert(QStringLiteral("Oracle"), oracle);
+    }
+    SynchronizeSettings();
+
+    const QVariantMap preferences = GetUserDefaultValue(0, QStringLiteral("preferences")).toMap();
+    const QString target = KorvaneApplicationSupportFolder() + QStringLiteral("/vgroup.xml");
+    if (preferences.contains(QStringLiteral("VirtualGroupPath")) || QFileInfo::exists(target))
+        return;
+    const QString support = UserApplicationSupportFolder();
+    if (support.isEmpty())
+        return;
+    CreateDirectories(support);
+    const QString old = support + u'/' + AppFolderNameByServerType(kServerTypeOracle) + QStringLiteral("/vgroup.xml");
+    if (QFileInfo::exists(old))
+        QFile::copy(old, target);
+}
+
+void migrate_connection_passwords()
+{
+    // This platform has no legacy keychain to move passwords from: only the marker is set.
+    const QVariant done = GetUserDefaultValue(0, QStringLiteral("memkeys"));
+    if (done.isValid() && done.toLongLong() == 1)
+        return;
+    SetUserDefaultValue(QStringLiteral("memkeys"), qint64(1));
+    SynchronizeUserDefault();
+}
+
+QStringList readCmdJob()
+{
+    QStringList jobs;
+    const QString folder = QDir::homePath() + QStringLiteral("/../../../Group Containers/K7Q2ZW9B4T.%1.scheduleGroup/job")
+                                                  .arg(AppIDByServerType(kServerTypeOracle));
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &entry : entries) {
+        if (entry.suffix() != QLatin1String("cmd"))
+            continue;
+        QFile file(entry.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            jobs << QString::fromUtf8(file.readAll());
+        else
+            SystemLog(QStringLiteral("get schedule cmd error: %1").arg(file.errorString()));
+        if (!QFile::remove(entry.filePath()))
+            SystemLog(QStringLiteral("remove schedule cmd error: %1").arg(entry.filePath()));
+    }
+    return jobs;
+}
+
+int KorvaneDeskMain(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting)
+{
+    ApplyBundleEnvironment();
+    SetStartupEnvironment();
+    if (std::getenv("TUNNEL_ID"))
+        return RunPasswordPrompt(argc, argv, passwordByScripting);
+    OpenQueryLog();
+    int status = 0;
+    if (argc < 2 || std::strncmp(argv[1], "-psn", 4) == 0 || handleCommandLine(argc, argv)) {
+        migrate_settings();
+        status = RunApplication(argc, argv);
+    }
+    CloseQueryLog();
+    return status;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The SSH tunnel layer's answer to the prompt process: 0 and the password, or any other status for
+// "no password". The caller passes none until that layer is linked in.
+using TunnelPasswordFunction =
+    std::function<int(QString &password, const QString &cipher, const QString &tunnelId, const QString &phrase)>;
+
+// The program's entry: SSH password prompt (TUNNEL_ID set), command-line tool, or the application.
+int KorvaneDeskMain(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting);
+
+// The prompt role: answers one question of ssh on standard output. Exit status 0, or 1 when the
+// yes/no dialog cannot be shown.
+int RunPasswordPrompt(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting);
+
+// YES when the application is to start after all; NO when an option was handled.
+bool handleCommandLine(int argc, char **argv);
+void printUsage();
+
+// One-time moves of old settings, before the run loop.
+void migrate_settings();
+void migrate_connection_passwords();
+QStringList readCmdJob();
+
+// The yes/no question of a host-key confirmation: the last non-blank character (the first
+// character is never skipped) is "?".
+bool IsYesNoQuestion(const char *question);

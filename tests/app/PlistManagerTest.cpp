@@ -1,0 +1,283 @@
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "app/Startup.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString SettingsFile()
+{
+    return CompanyApplicationSupportFolder() + "/preference.plist";
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Starts from an empty store on disk and in memory.
+class Settings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(SettingsFile());
+        PlistManager::defaultManager().loadPlistSetting(true);
+    }
+};
+
+TEST_F(Settings, SaveKilledHalfWayLeavesThePreviousFileReadable)
+{
+    // A writer process saves large settings over and over; it is killed at random moments.
+    std::mt19937 random(12345);
+    const auto fill = [](int generation) {
+        QVariantList payload;
+        for (int i = 0; i < 4000; ++i)
+            payload << QStringLiteral("generation %1 item %2").arg(generation).arg(i);
+        LoadSettings().insert("payload", payload);
+        LoadSettings().insert("generation", generation);
+    };
+    fill(-1);
+    ASSERT_TRUE(SynchronizeSettings());
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int generation = 0;; ++generation) {
+                fill(generation);
+                SynchronizeSettings();
+            }
+        }
+        ::usleep(useconds_t(20000 + random() % 80000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        QVariant value;
+        ASSERT_TRUE(ReadPlistFile(SettingsFile(), &value)) << "round " << round;
+        const QVariantMap map = value.toMap();
+        const QVariantList payload = map.value("payload").toList();
+        ASSERT_EQ(payload.size(), 4000);
+        const QString generation = QString::number(map.value("generation").toLongLong());
+        EXPECT_TRUE(payload.last().toString().startsWith("generation " + generation + " "));
+    }
+}
+
+TEST_F(Settings, CorruptFileIsKeptAsideAndNotOverwritten)
+{
+    const QByteArray garbage = "<?xml version=\"1.0\"?><plist><dict><key>servers</key><dict>truncated";
+    WriteRaw(SettingsFile(), garbage);
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_TRUE(LoadSettings().isEmpty());
+
+    const QStringList aside = QDir(CompanyApplicationSupportFolder()).entryList({"preference.plist.corrupt-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadAll(CompanyApplicationSupportFolder() + "/" + aside.first()), garbage);
+
+    SetServersSettingsByServerType(3, QVariantMap{{"c1", QVariantMap{{"host", "h"}}}});
+    ASSERT_TRUE(SynchronizeSettings());
+    EXPECT_EQ(ReadAll(CompanyApplicationSupportFolder() + "/" + aside.first()), garbage);
+    QFile::remove(CompanyApplicationSupportFolder() + "/" + aside.first());
+}
+
+TEST_F(Settings, SignInTicketGoesToTheSecretStoreNotTheFile)
+{
+    SetLoginDataSettings(QVariantMap{{"id", "acct-1"}, {"firstname", "Ada"}, {"tgt", "TGT-SECRET-4711"}});
+    ASSERT_TRUE(SynchronizeSettings());
+    const QByteArray file = ReadAll(SettingsFile());
+    EXPECT_TRUE(file.contains("Ada"));
+    EXPECT_FALSE(file.contains("TGT-SECRET-4711"));
+    EXPECT_EQ(GetLoginDataSettings().toMap().value("tgt"), QVariant("TGT-SECRET-4711"));
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_EQ(PlistManager::defaultManager().tgtFromLoginData(), QString("TGT-SECRET-4711"));
+
+    // A ticket left in an older file is still read and leaves the file at the next save.
+    PlistManager::defaultManager().cleanLoginData();
+    ASSERT_TRUE(SynchronizeSettings());
+    WriteRaw(SettingsFile(), PlistToData(QVariantMap{
+                                 {"Oracle", QVariantMap{{"logindata", QVariantMap{{"id", "a"}, {"tgt", "OLD-TICKET"}}}}}}));
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_EQ(PlistManager::defaultManager().tgtFromLoginData(), QString("OLD-TICKET"));
+    ASSERT_TRUE(SynchronizeSettings());
+    EXPECT_FALSE(ReadAll(SettingsFile()).contains("OLD-TICKET"));
+    EXPECT_EQ(PlistManager::defaultManager().tgtFromLoginData(), QString("OLD-TICKET"));
+    EXPECT_FALSE(ReadAll(CompanyApplicationSupportFolder() + "/.preference_backup.plist").contains("TICKET"));
+}
+
+TEST_F(Settings, AcceptedKeysAndTopLevelRedirection)
+{
+    LoadSettings().insert("Oracle", QVariantMap{{"notaccepted", "x"}});
+    EXPECT_FALSE(GetUserDefaultValueFromPreferenceByServerType(3, "notaccepted").isValid());
+    SetUserDefaultValueToPreferenceByServerType(3, "notaccepted", "y");
+    EXPECT_EQ(LoadSettings().value("Oracle").toMap().value("notaccepted"), QVariant("x"));
+
+    SetUserDefaultValueToPreferenceByServerType(0, "commondetailviews", "columns");
+    EXPECT_EQ(LoadSettings().value("commondetailviews"), QVariant("columns"));
+    EXPECT_EQ(GetCommonDetailViewsSettings(), QVariant("columns"));
+
+    LoadSettings().clear();
+    SetServersSettingsByServerType(3, QVariantMap{{"a", 1}});
+    EXPECT_TRUE(LoadSettings().value("Oracle").toMap().contains("servers"));
+    EXPECT_FALSE(GetUserDefaultValueFromPreferenceByServerType(7, "servers").isValid()) << "type without a name";
+}
+
+TEST(SettingsNumbering, MapsServerTypesDatabaseTypesAndNames)
+{
+    const struct {
+        int number, dbTypeOfServerType, serverTypeOfDbType;
+        const char *dbTypeName, *editionName, *preferenceName;
+    } rows[] = {
+        {1, 1, 1, "MySQL", "Zenith", "MySQL"},       {2, 2, 2, "PostgreSQL", "MySQL", "PostgreSQL"},
+        {3, 5, 5, "SQL Server", "PostgreSQL", "Oracle"}, {4, 4, 4, "SQLite", "SQL Server", "SQLite"},
+        {5, 3, 3, "Oracle", "SQLite", "SQL Server"}, {6, 6, 6, "MariaDB", "Oracle", "MariaDB"},
+        {7, -1, 0, "Shaper", "MariaDB", ""},         {8, -1, 0, "", "Shaper", ""},
+        {50, -1, 0, "", "", "Zenith"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.number);
+        EXPECT_EQ(PlistManager::dbTypeValueOfServerType(row.number), row.dbTypeOfServerType);
+        EXPECT_EQ(PlistManager::DBSPvalueOfPlistDBType(row.number), row.serverTypeOfDbType);
+        EXPECT_EQ(PlistManager::stringValueOfDBType(row.number), QString(row.dbTypeName));
+        EXPECT_EQ(PlistManager::stringValueOfEdition(row.number), QString(row.editionName));
+        EXPECT_EQ(PreferenceKeyNameByServerType(row.number), QString(row.preferenceName));
+        if (*row.preferenceName) {
+            EXPECT_EQ(ServerTypeByPreferenceKeyName(row.preferenceName), row.number);
+        }
+    }
+    EXPECT_EQ(ServerTypeByPreferenceKeyName("Nothing"), 0);
+}
+
+TEST_F(Settings, MergeAndSplitOfLocalAndCloudConnections)
+{
+    SetUserDefaultValueToPreferenceByServerType(3, "cloudprojectservers",
+        QVariantMap{{"acct", QVariantMap{{"korvaneid", "me@x"}, {"p1", QVariantMap{{"cloud1", QVariantMap()}}}}},
+                    {"other", QVariantMap{{"p9", QVariantMap()}}}});
+    SetServersSettingsByServerType(3, QVariantMap{{"local1", QVariantMap{{"host", "h"}}}});
+
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, "acct");
+    EXPECT_TRUE(all.value("MyConnections").toMap().contains("local1"));
+    EXPECT_EQ(all.value("KorvaneCloud").toMap().keys(), QStringList{"p1"}) << "korvaneid is left out";
+    EXPECT_FALSE(GetAllServersSettingsByServerTypeAndUUID(3, "").contains("KorvaneCloud"));
+
+    SetServerToAllServers("cloud2", true, QVariantMap{{"host", "c"}}, all, "p2");
+    RemoveServerFromAllServers("local1", false, all, "");
+    SetAllServersSettingsByServerTypeAndUserInfo(3, all, "acct", "me@x");
+    const QVariantMap cloud = GetUserDefaultValueFromPreferenceByServerType(3, "cloudprojectservers").toMap();
+    EXPECT_TRUE(cloud.value("acct").toMap().value("p2").toMap().contains("cloud2"));
+    EXPECT_EQ(cloud.value("acct").toMap().value("korvaneid"), QVariant("me@x"));
+    EXPECT_TRUE(cloud.contains("other")) << "other accounts are kept";
+    EXPECT_TRUE(GetServersSettingsByServerType(3).toMap().isEmpty());
+
+    // An empty cloud part keeps what the account has stored.
+    SetAllServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"KorvaneCloud", QVariantMap()}}, "acct", "me@x");
+    EXPECT_EQ(GetUserDefaultValueFromPreferenceByServerType(3, "cloudprojectservers").toMap(), cloud);
+}
+
+TEST_F(Settings, DeletedServersKeepOnlyTheLastAccount)
+{
+    SetDeletedServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"p", QVariantMap{{"c", 1}}}}, "first", "f@x");
+    SetDeletedServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"q", QVariantMap{{"d", 1}}}}, "second", "s@x");
+    EXPECT_FALSE(GetDeletedServersSettingsByServerTypeAndUUID(3, "first").isValid());
+    EXPECT_EQ(GetDeletedServersSettingsByServerTypeAndUUID(3, "second").toMap().keys(), QStringList{"q"});
+    EXPECT_FALSE(GetDeletedServersSettingsByServerTypeAndUUID(3, "").isValid());
+}
+
+TEST_F(Settings, ViewSettingsTreeWithAndWithoutSchema)
+{
+    SetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "", "", "EMP", 2, "limitrecord", "500");
+    EXPECT_EQ(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "", "EMP", 2, "limitrecord"), QVariant("500"));
+    EXPECT_FALSE(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "HR", "EMP", 2, "limitrecord").isValid());
+    const QVariantMap stored = GetUserDefaultValueFromPreferenceByServerType(3, "serverspreferences").toMap();
+    EXPECT_EQ(stored.value("conn").toMap().value(".").toMap().value("EMP").toMap().value("limitrecord"), QVariant("500"));
+
+    SetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "DB", "HR", "EMP", 3, "showcolumns", QVariantList{"A"});
+    EXPECT_EQ(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "DB", "HR", "EMP", 3, "showcolumns"), QVariant(QVariantList{"A"}));
+    EXPECT_FALSE(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "DB", "HR", "EMP", 1, "showcolumns").isValid())
+        << "a list is not answered as a dictionary";
+    EXPECT_TRUE(ReadAll(SettingsFile()).contains("showcolumns")) << "the setter saves";
+}
+
+class FakeServer : public PlistServerInfo
+{
+public:
+    QString m_name;
+    QString m_project;
+    bool m_cloud = false;
+    QString name() const override { return m_name; }
+    int serverType() const override { return 3; }
+    bool qcxSync() const override { return m_cloud; }
+    QString qcxProjectUUID() const override { return m_project; }
+    QVariantMap userPreference() override { return {{"connectionname", m_name}}; }
+};
+
+TEST_F(Settings, ServerEntriesAndNameCheck)
+{
+    PlistManager &manager = PlistManager::defaultManager();
+    FakeServer server;
+    server.m_name = "Production";
+    manager.addServerInfoIntoPlist(server);
+    manager.setObjectForKeyForServer("blob", "key", server);
+    const QVariantMap stored = GetServersSettingsByServerType(3).toMap().value("Production").toMap();
+    EXPECT_EQ(stored.value("key"), QVariant("blob"));
+    EXPECT_EQ(stored.value("connectionname"), QVariant("Production"));
+
+    EXPECT_TRUE(manager.checkExistenceOfDbsp(3, "production", "", true));
+    EXPECT_FALSE(manager.checkExistenceOfDbsp(3, "production", "", false));
+    EXPECT_TRUE(manager.checkExistenceOfDbsp(3, "Production", "", false));
+
+    manager.removeObjectForKeyForServer("key", server);
+    EXPECT_FALSE(GetServersSettingsByServerType(3).toMap().value("Production").toMap().contains("key"));
+    manager.removeServerInfoFromPlist(server);
+    EXPECT_TRUE(GetServersSettingsByServerType(3).toMap().isEmpty());
+}
+
+TEST_F(Settings, BackupAndRestore)
+{
+    SetServersSettingsByServerType(3, QVariantMap{{"kept", 1}});
+    ASSERT_TRUE(SynchronizeSettings());
+    ASSERT_TRUE(BackupSettings());
+    SetServersSettingsByServerType(3, QVariantMap{{"later", 1}});
+    ASSERT_TRUE(SynchronizeSettings());
+    EXPECT_TRUE(RestoreSettings());
+    EXPECT_FALSE(QFileInfo::exists(CompanyApplicationSupportFolder() + "/.preference_backup.plist"));
+    EXPECT_TRUE(ReadAll(SettingsFile()).contains("kept"));
+    EXPECT_FALSE(ReadAll(SettingsFile()).contains("later"));
+    EXPECT_FALSE(RestoreSettings()) << "no backup left";
+}
+
+TEST_F(Settings, MigrationCopiesOldTopLevelEntries)
+{
+    UserDefaults::standard().setValue("servers", QVariantMap{{"old", QVariantMap{{"host", "h"}}}});
+    migrate_settings();
+    const QVariantMap oracle = LoadSettings().value("Oracle").toMap();
+    EXPECT_TRUE(oracle.value("servers").toMap().contains("old"));
+    for (const char *key : {"serverspreferences", "servermonitor", "dumpsql"})
+        EXPECT_EQ(oracle.value(key), QVariant(QVariantMap())) << key;
+    EXPECT_TRUE(QFileInfo::exists(SettingsFile())) << "the store is saved";
+
+    // A second run leaves an existing "Oracle" entry alone.
+    UserDefaults::standard().setValue("servers", QVariantMap{{"other", 1}});
+    migrate_settings();
+    EXPECT_FALSE(LoadSettings().value("Oracle").toMap().value("servers").toMap().contains("other"));
+    UserDefaults::standard().removeValue("servers");
+}
+
+} // namespace

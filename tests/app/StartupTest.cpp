@@ -1,0 +1,223 @@
+// Runs the built program, copied into a temporary bundle, with a fresh home per case.
+#include "platform/PropertyList.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: either one of the options --help, --set-environment, --set-environment-from-preferences.\n";
+
+struct RunResult
+{
+    int status = -1;
+    QByteArray out;
+};
+
+class ProgramCopy
+{
+public:
+    ProgramCopy()
+    {
+        const QString source = QStringLiteral(KORVANE_BUILT_BUNDLE);
+        EXPECT_TRUE(QFileInfo(source + "/Contents/MacOS/KorvaneDesk").isExecutable()) << source.toStdString();
+        QProcess::execute("cp", {"-R", source, m_dir.path() + "/KorvaneDesk.app"});
+        m_home = m_dir.path() + "/home";
+        QDir().mkpath(m_home);
+    }
+
+    QString executable() const { return m_dir.path() + "/KorvaneDesk.app/Contents/MacOS/KorvaneDesk"; }
+    QString infoPlist() const { return m_dir.path() + "/KorvaneDesk.app/Contents/Info.plist"; }
+    QString home() const { return m_home; }
+    QString appFolder() const { return m_home + "/.local/share/Loftwick Marrowind/Korvane for Oracle"; }
+    QString defaultsFile() const { return m_home + "/.config/com.tovra.KorvaneORA.plist"; }
+
+    RunResult run(const QStringList &args, const QMap<QString, QString> &extraEnv = {}) const
+    {
+        QProcessEnvironment env;
+        env.insert("HOME", m_home);
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
+            env.insert(it.key(), it.value());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(executable(), args);
+        process.waitForFinished(30000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
+    }
+
+    void setEnvironment(const QVariantMap &environment) const
+    {
+        QVariant info;
+        ASSERT_TRUE(ReadPlistFile(infoPlist(), &info));
+        QVariantMap map = info.toMap();
+        map.insert("LSEnvironment", environment);
+        ASSERT_TRUE(WritePlistFile(infoPlist(), map));
+    }
+
+    QVariantMap environment() const
+    {
+        QVariant info;
+        EXPECT_TRUE(ReadPlistFile(infoPlist(), &info));
+        return info.toMap().value("LSEnvironment").toMap();
+    }
+
+    QVariantMap preferences() const
+    {
+        QVariant defaults;
+        ReadPlistFile(defaultsFile(), &defaults);
+        return defaults.toMap().value("preferences").toMap();
+    }
+
+    void setPreferences(const QVariantMap &preferences) const
+    {
+        QDir().mkpath(QFileInfo(defaultsFile()).absolutePath());
+        ASSERT_TRUE(WritePlistFile(defaultsFile(), QVariantMap{{"preferences", preferences}}));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_home;
+};
+
+TEST(Startup, HelpPrintsTheUsageLine)
+{
+    ProgramCopy program;
+    const RunResult run = program.run({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QByteArray(kUsage));
+}
+
+TEST(Startup, SetEnvironmentEditsInfoPlist)
+{
+    const QVariantMap before{{"KEEP", "1"}, {"ORACLE_HOME", "/old"}};
+    struct Row
+    {
+        const char *name;
+        QStringList args;
+        QVariantMap preferences; // empty: none stored
+        QVariantMap after;
+        QString out; // %1 = program path
+    } rows[] = {
+        {"set a value", {"--set-environment", "ORACLE_HOME", "/new"}, {}, {{"KEEP", "1"}, {"ORACLE_HOME", "/new"}}, ""},
+        {"empty value removes", {"--set-environment", "ORACLE_HOME", ""}, {}, {{"KEEP", "1"}}, ""},
+        {"empty name changes nothing", {"--set-environment", "", "x"}, {}, before, ""},
+        {"utf-8 value", {"--set-environment", "TNS_ADMIN", "/tns/Grüße"}, {}, {{"KEEP", "1"}, {"ORACLE_HOME", "/old"}, {"TNS_ADMIN", "/tns/Grüße"}}, ""},
+        {"missing value", {"--set-environment", "ORACLE_HOME"}, {}, before,
+         "Usage: \"%1\" --set-environment <name> <value> \n"},
+        {"from preferences replaces whole", {"--set-environment-from-preferences"},
+         {{"environments", QVariantMap{{"TNS_ADMIN", "/t"}}}}, {{"TNS_ADMIN", "/t"}}, ""},
+        {"from preferences without environments", {"--set-environment-from-preferences"},
+         {{"LogQueries", 1}}, {}, ""},
+        {"from preferences, extra argument", {"--set-environment-from-preferences", "x"}, {}, before,
+         "Usage: \"%1\" --set-environment-from-preferences \n"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramCopy program;
+        program.setEnvironment(before);
+        if (!row.preferences.isEmpty())
+            program.setPreferences(row.preferences);
+        const RunResult run = program.run(row.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(QString::fromUtf8(run.out), row.out.contains("%1") ? row.out.arg(program.executable()) : row.out);
+        EXPECT_EQ(program.environment(), row.after);
+    }
+}
+
+TEST(Startup, UnreadableInfoPlistIsReportedAsAFailedWrite)
+{
+    ProgramCopy program;
+    QFile info(program.infoPlist());
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    info.write("not a property list");
+    info.close();
+    RunResult run = program.run({"--set-environment", "A", "B"});
+    EXPECT_EQ(run.out, QByteArray("Error: fail to set environment <A> to <B>"));
+    program.setPreferences({{"environments", QVariantMap()}});
+    run = program.run({"--set-environment-from-preferences"});
+    EXPECT_EQ(run.out, QByteArray("Error: fail to set environment from preferences"));
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Startup, PasswordPromptWithoutAnswerPrintsOneEmptyLineAndTouchesNothing)
+{
+    struct Row
+    {
+        const char *name;
+        QStringList args;
+        QMap<QString, QString> env;
+    } rows[] = {
+        {"phrase, no cipher", {"user@host's password: "}, {{"TUNNEL_ID", "4711"}}},
+        {"no argument", {}, {{"TUNNEL_ID", "4711"}}},
+        {"cipher but no tunnel layer", {"Password:"}, {{"TUNNEL_ID", "4711"}, {"CIPHER", "abc"}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramCopy program;
+        const RunResult run = program.run(row.args, row.env);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, QByteArray("\n"));
+        EXPECT_TRUE(QDir(program.home()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << "the prompt role touches no settings or log";
+    }
+}
+
+TEST(Startup, FreshHomeGetsFoldersLogAndStoredDefaults)
+{
+    ProgramCopy program;
+    ASSERT_EQ(program.run({"--help"}).status, 0);
+    EXPECT_TRUE(QFileInfo(program.appFolder()).isDir());
+    EXPECT_TRUE(QFileInfo::exists(program.appFolder() + "/QueryExec.log"));
+    const QVariantMap stored = program.preferences();
+    for (const char *key : {"QueryLogClearsOnLaunch", "LogQueries", "LogBatchJob"})
+        EXPECT_EQ(stored.value(key), QVariant(qint64(1))) << key;
+}
+
+TEST(Startup, QueryLogPreferencesDecideCreationAndClearing)
+{
+    struct Row
+    {
+        const char *name;
+        QVariantMap preferences;
+        const char *existing; // nullptr: no log file before the start
+        bool fileAfter;
+        const char *contentAfter; // the whole file afterwards
+        QVariant storedClear;
+    } rows[] = {
+        {"logging off, no file: none created", {{"LogQueries", "0"}}, nullptr, false, nullptr, qint64(0)},
+        {"logging off, file emptied when asked", {{"LogQueries", "0"}, {"QueryLogClearsOnLaunch", "1"}}, "old\n", true, "\n", "1"},
+        {"clearing not stored, existing file appended", {}, "old\n", true, "old\n\n", qint64(0)},
+        {"clearing off keeps the file", {{"QueryLogClearsOnLaunch", qint64(0)}}, "old\n", true, "old\n\n", qint64(0)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramCopy program;
+        program.setPreferences(row.preferences);
+        const QString log = program.appFolder() + "/QueryExec.log";
+        if (row.existing) {
+            QDir().mkpath(program.appFolder());
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(row.existing);
+        }
+        ASSERT_EQ(program.run({"--help"}).status, 0);
+        EXPECT_EQ(QFileInfo::exists(log), row.fileAfter);
+        if (row.contentAfter) {
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            // What remained, plus the final line end written when the program ends.
+            EXPECT_EQ(file.readAll(), QByteArray(row.contentAfter));
+        }
+        EXPECT_EQ(program.preferences().value("QueryLogClearsOnLaunch"), row.storedClear);
+    }
+}
+
+} // namespace
