@@ -1,0 +1,1811 @@
+// The stand-in client library: the entry points of access/oracle/OracleClientAPI.h, speaking to the
+// stand-in server over TCP. It converts values into the byte forms the real library hands to a program
+// (VARNUM numbers, 8-byte dates, date-time descriptors, locators, LONG pieces).
+
+#include "access/oracle/OracleClientAPI.h"
+#include "standins/wire/OraFormat.h"
+#include "standins/wire/Wire.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#define STANDIN_EXPORT_DECL(ret, name, params) extern "C" __attribute__((visibility("default"))) ret name params;
+KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
+
+using standin::Column;
+using standin::Value;
+
+namespace {
+
+constexpr uint32_t kMagic = 0x4b52564f;
+
+struct Handle {
+    uint32_t magic = kMagic;
+    ub4 type = 0;
+    virtual ~Handle() = default;
+};
+
+struct Env : Handle {};
+
+struct Err : Handle {
+    sb4 code = 0;
+    std::string text;
+};
+
+struct Server : Handle {
+    std::mutex io;
+    int fd = -1;
+    bool dead = false;
+    std::string host;
+    int port = 0;
+    uint64_t sid = 0;
+    std::string banner;
+    ~Server() override
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct Session : Handle {
+    std::string user, password;
+};
+
+struct SvcCtx : Handle {
+    Server *server = nullptr;
+    Session *session = nullptr;
+};
+
+struct Bind : Handle {
+    ub4 pos = 0;
+    void *valuep = nullptr;
+    sb4 size = 0;
+    ub2 dty = 0;
+    sb2 *ind = nullptr;
+    ub2 *alen = nullptr;
+    ub1 csform = SQLCS_IMPLICIT;
+};
+
+struct Define : Handle {
+    ub4 pos = 0;
+    void *valuep = nullptr;
+    sb4 size = 0;
+    ub2 dty = 0;
+    void *ind = nullptr;
+    ub2 *rlen = nullptr;
+    ub2 *rcode = nullptr;
+    ub4 skipValue = 0, skipInd = 0, skipLen = 0, skipCode = 0;
+    bool dynamic = false;
+    ub1 csform = SQLCS_IMPLICIT;
+    // the piece buffer named by OCIStmtSetPieceInfo
+    void *pieceBuf = nullptr;
+    ub4 *pieceLen = nullptr;
+    sb2 *pieceInd = nullptr;
+};
+
+struct Param : Handle {
+    Column col;
+};
+
+struct Lob : Handle {
+    bool clob = false;
+    bool isFile = false;
+    std::string data;
+    std::string dir, file;
+    ub1 csform = SQLCS_IMPLICIT;
+    size_t readPos = 0;
+};
+
+struct DateTime : Handle {
+    standin::DateTimeFields f;
+};
+
+struct Interval : Handle {
+    std::string text;
+};
+
+struct Stmt : Handle {
+    std::string sql;
+    ub2 stmtType = 0;
+    std::map<ub4, Bind *> binds;
+    std::map<ub4, Define *> defines;
+    std::vector<Column> cols;
+    SvcCtx *svc = nullptr;
+    bool cursorOpen = false;
+    bool serverDone = true;
+    std::deque<std::vector<Value>> buffered;
+    ub4 rowsFetched = 0;
+    ub4 rowCount = 0;
+    // LONG pieces of the row being fetched
+    bool piecesActive = false;
+    std::vector<Value> pieceRow;
+    std::vector<Define *> pieceDefines;
+    size_t pieceIndex = 0;
+    size_t pieceOffset = 0;
+    ~Stmt() override
+    {
+        for (auto &[pos, b] : binds)
+            delete b;
+        for (auto &[pos, d] : defines)
+            delete d;
+    }
+};
+
+struct Describe : Handle {};
+
+template <typename T> T *as(const void *p, ub4 type)
+{
+    auto *h = static_cast<Handle *>(const_cast<void *>(p));
+    if (!h || h->magic != kMagic || h->type != type)
+        return nullptr;
+    return static_cast<T *>(h);
+}
+
+sword fail(OCIError *errhp, int code, const std::string &text)
+{
+    if (Err *e = as<Err>(errhp, OCI_HTYPE_ERROR)) {
+        e->code = code;
+        e->text = text;
+    }
+    return OCI_ERROR;
+}
+
+void clearError(OCIError *errhp)
+{
+    if (Err *e = as<Err>(errhp, OCI_HTYPE_ERROR)) {
+        e->code = 0;
+        e->text.clear();
+    }
+}
+
+sword invalid() { return OCI_INVALID_HANDLE; }
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// --- where the server is --------------------------------------------------------------------------
+
+// The value of KEY=... inside a connect descriptor.
+std::string descriptorValue(const std::string &d, const char *key)
+{
+    std::string u = upper(d);
+    std::string k = std::string(key);
+    size_t pos = 0;
+    while ((pos = u.find(k, pos)) != std::string::npos) {
+        size_t p = pos + k.size();
+        while (p < u.size() && u[p] == ' ')
+            ++p;
+        bool boundary = pos == 0 || u[pos - 1] == '(' || u[pos - 1] == ' ';
+        if (boundary && p < u.size() && u[p] == '=') {
+            ++p;
+            while (p < d.size() && d[p] == ' ')
+                ++p;
+            size_t end = d.find(')', p);
+            std::string v = d.substr(p, end == std::string::npos ? std::string::npos : end - p);
+            while (!v.empty() && v.back() == ' ')
+                v.pop_back();
+            return v;
+        }
+        pos = p;
+    }
+    return {};
+}
+
+// Looks a net service name up in tnsnames.ora (TNS_ADMIN, else ORACLE_HOME/network/admin).
+bool resolveServiceName(const std::string &name, std::string &descriptor)
+{
+    std::vector<std::string> files;
+    if (const char *t = getenv("TNS_ADMIN"))
+        files.push_back(std::string(t) + "/tnsnames.ora");
+    if (const char *h = getenv("ORACLE_HOME"))
+        files.push_back(std::string(h) + "/network/admin/tnsnames.ora");
+    for (const std::string &f : files) {
+        std::ifstream in(f);
+        if (!in)
+            continue;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string text = ss.str();
+        // Entries: NAME[,ALIAS] = (DESCRIPTION=...) with balanced parentheses; '#' starts a comment.
+        std::string clean;
+        bool comment = false;
+        for (char c : text) {
+            if (c == '#')
+                comment = true;
+            if (c == '\n')
+                comment = false;
+            if (!comment)
+                clean += c;
+        }
+        size_t i = 0;
+        while (i < clean.size()) {
+            while (i < clean.size() && isspace(static_cast<unsigned char>(clean[i])))
+                ++i;
+            size_t eq = clean.find('=', i);
+            if (eq == std::string::npos)
+                break;
+            std::string names = clean.substr(i, eq - i);
+            size_t open = clean.find('(', eq);
+            if (open == std::string::npos)
+                break;
+            int depth = 0;
+            size_t j = open;
+            for (; j < clean.size(); ++j) {
+                if (clean[j] == '(')
+                    ++depth;
+                else if (clean[j] == ')' && --depth == 0)
+                    break;
+            }
+            std::string body = clean.substr(open, j - open + 1);
+            std::stringstream ns(names);
+            std::string one;
+            while (std::getline(ns, one, ',')) {
+                one.erase(std::remove_if(one.begin(), one.end(), ::isspace), one.end());
+                std::string bare = upper(name);
+                std::string entry = upper(one);
+                if (entry == bare || entry.substr(0, entry.find('.')) == bare) {
+                    descriptor = body;
+                    return true;
+                }
+            }
+            i = j + 1;
+        }
+    }
+    return false;
+}
+
+// One request and its answer; a broken link gives the errors a dropped session gives.
+sword roundTrip(Server *srv, OCIError *errhp, const standin::Writer &req, std::string &answer, size_t &bodyAt,
+                bool &withInfo)
+{
+    std::lock_guard<std::mutex> lock(srv->io);
+    if (srv->fd < 0 || srv->dead)
+        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+    if (!standin::sendFrame(srv->fd, req.bytes()) || !standin::recvFrame(srv->fd, answer)) {
+        srv->dead = true;
+        ::close(srv->fd);
+        srv->fd = -1;
+        return fail(errhp, 3113, "ORA-03113: end-of-file on communication channel");
+    }
+    standin::Reader r(answer);
+    auto status = static_cast<standin::Reply>(r.u8());
+    withInfo = false;
+    if (status == standin::Reply::Error || status == standin::Reply::Info) {
+        int code = static_cast<int>(r.u32());
+        std::string text = r.str();
+        if (status == standin::Reply::Error)
+            return fail(errhp, code, text);
+        fail(errhp, code, text);
+        withInfo = true;
+        bodyAt = 1 + 4 + 4 + text.size();
+    } else {
+        clearError(errhp);
+        bodyAt = 1;
+    }
+    return withInfo ? OCI_SUCCESS_WITH_INFO : OCI_SUCCESS;
+}
+
+sword call(Server *srv, OCIError *errhp, const standin::Writer &req, std::string &body)
+{
+    std::string answer;
+    size_t at = 0;
+    bool info = false;
+    sword rc = roundTrip(srv, errhp, req, answer, at, info);
+    if (rc == OCI_ERROR)
+        return rc;
+    body = answer.substr(at);
+    return rc;
+}
+
+// --- values ---------------------------------------------------------------------------------------
+
+// Oracle's NUMBER bytes (exponent byte and base-100 mantissa) of a decimal text; false when the text is
+// not a number.
+bool numberBytes(const std::string &text, std::vector<ub1> &out)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::string digits;
+    long point = -1;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+        else if (c == '.' && point < 0)
+            point = static_cast<long>(digits.size());
+        else
+            break;
+    }
+    if (digits.empty())
+        return false;
+    if (point < 0)
+        point = static_cast<long>(digits.size());
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+        point += strtol(text.c_str() + i + 1, nullptr, 10);
+    // strip leading zeros
+    size_t lead = 0;
+    while (lead < digits.size() && digits[lead] == '0')
+        ++lead;
+    digits.erase(0, lead);
+    point -= static_cast<long>(lead);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    out.clear();
+    if (digits.empty()) {
+        out.push_back(0x80);
+        return true;
+    }
+    // align the decimal point on a base-100 digit boundary
+    long shift = ((point % 2) + 2) % 2;
+    if (shift)
+        digits.insert(0, "0"), ++point;
+    if (digits.size() % 2)
+        digits += '0';
+    long exponent = point / 2 - 1;
+    std::vector<int> pairs;
+    for (size_t k = 0; k < digits.size() && pairs.size() < 20; k += 2)
+        pairs.push_back((digits[k] - '0') * 10 + (digits[k + 1] - '0'));
+    while (!pairs.empty() && pairs.back() == 0)
+        pairs.pop_back();
+    if (negative) {
+        out.push_back(static_cast<ub1>(62 - exponent));
+        for (int p : pairs)
+            out.push_back(static_cast<ub1>(101 - p));
+        if (pairs.size() < 20)
+            out.push_back(102);
+    } else {
+        out.push_back(static_cast<ub1>(193 + exponent));
+        for (int p : pairs)
+            out.push_back(static_cast<ub1>(p + 1));
+    }
+    return true;
+}
+
+std::string hexUpper(const std::string &bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string s;
+    for (unsigned char c : bytes) {
+        s += hex[c >> 4];
+        s += hex[c & 15];
+    }
+    return s;
+}
+
+std::string valueText(const Value &v)
+{
+    if (v.kind == Value::Blob)
+        return hexUpper(v.s);
+    return v.asText();
+}
+
+double valueNumber(const Value &v)
+{
+    if (v.kind == Value::Integer)
+        return static_cast<double>(v.i);
+    if (v.kind == Value::Real)
+        return v.d;
+    return strtod(v.s.c_str(), nullptr);
+}
+
+bool valueDateTime(const Value &v, standin::DateTimeFields &f)
+{
+    return v.kind == Value::Text && standin::parseStoredDateTime(v.s, f);
+}
+
+void toOCIDate(const standin::DateTimeFields &f, OCIDate *d)
+{
+    d->OCIDateYYYY = static_cast<sb2>(f.year);
+    d->OCIDateMM = static_cast<ub1>(f.month);
+    d->OCIDateDD = static_cast<ub1>(f.day);
+    d->OCIDateTime.OCITimeHH = static_cast<ub1>(f.hour);
+    d->OCIDateTime.OCITimeMI = static_cast<ub1>(f.minute);
+    d->OCIDateTime.OCITimeSS = static_cast<ub1>(f.second);
+}
+
+standin::DateTimeFields fromOCIDate(const OCIDate *d)
+{
+    standin::DateTimeFields f;
+    f.year = d->OCIDateYYYY;
+    f.month = d->OCIDateMM;
+    f.day = d->OCIDateDD;
+    f.hour = d->OCIDateTime.OCITimeHH;
+    f.minute = d->OCIDateTime.OCITimeMI;
+    f.second = d->OCIDateTime.OCITimeSS;
+    return f;
+}
+
+template <typename T> T *slot(void *base, ub4 skip, ub4 row)
+{
+    return base ? reinterpret_cast<T *>(static_cast<char *>(base) + static_cast<size_t>(skip) * row) : nullptr;
+}
+
+// Copies one fetched value into row `row` of a define; answers false when it was truncated.
+bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
+{
+    sb2 *ind = slot<sb2>(d->ind, d->skipInd ? d->skipInd : sizeof(sb2), row);
+    ub2 *rlen = slot<ub2>(d->rlen, d->skipLen ? d->skipLen : sizeof(ub2), row);
+    ub2 *rcode = slot<ub2>(d->rcode, d->skipCode ? d->skipCode : sizeof(ub2), row);
+    bool pointerArray = d->dty == SQLT_TIMESTAMP || d->dty == SQLT_TIMESTAMP_TZ || d->dty == SQLT_TIMESTAMP_LTZ ||
+                        d->dty == SQLT_CLOB || d->dty == SQLT_BLOB || d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE;
+    ub4 skip = d->skipValue ? d->skipValue : (pointerArray ? sizeof(void *) : static_cast<ub4>(d->size));
+    char *dst = slot<char>(d->valuep, skip, row);
+    if (rcode)
+        *rcode = 0;
+    if (v.isNull()) {
+        if (ind)
+            *ind = OCI_IND_NULL;
+        if (rlen)
+            *rlen = 0;
+        return true;
+    }
+    if (ind)
+        *ind = OCI_IND_NOTNULL;
+    if (!dst)
+        return true;
+    size_t cap = d->size > 0 ? static_cast<size_t>(d->size) : 0;
+    auto copyBytes = [&](const std::string &bytes, bool terminate) {
+        size_t room = terminate ? (cap > 0 ? cap - 1 : 0) : cap;
+        size_t n = std::min(bytes.size(), room);
+        memcpy(dst, bytes.data(), n);
+        if (terminate && cap > 0)
+            dst[n] = 0;
+        if (rlen)
+            *rlen = static_cast<ub2>(std::min<size_t>(n, 65535));
+        if (n < bytes.size()) {
+            if (ind)
+                *ind = static_cast<sb2>(std::min<size_t>(bytes.size(), 32767));
+            if (rcode)
+                *rcode = 1406;
+            return false;
+        }
+        return true;
+    };
+    switch (d->dty) {
+    case SQLT_STR:
+        return copyBytes(valueText(v), true);
+    case SQLT_CHR:
+    case SQLT_AFC:
+    case SQLT_LNG:
+        return copyBytes(valueText(v), false);
+    case SQLT_BIN:
+    case SQLT_VBI:
+    case SQLT_LBI:
+    case SQLT_LVB:
+        return copyBytes(v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText(), false);
+    case SQLT_VNU:
+    case SQLT_NUM: {
+        std::vector<ub1> bytes;
+        if (!numberBytes(v.asText(), bytes))
+            numberBytes("0", bytes);
+        size_t off = d->dty == SQLT_VNU ? 1 : 0;
+        if (cap < bytes.size() + off)
+            return false;
+        if (off)
+            dst[0] = static_cast<char>(bytes.size());
+        memcpy(dst + off, bytes.data(), bytes.size());
+        if (rlen)
+            *rlen = static_cast<ub2>(bytes.size() + off);
+        return true;
+    }
+    case SQLT_INT:
+    case SQLT_UIN: {
+        int64_t n = v.kind == Value::Integer ? v.i : static_cast<int64_t>(valueNumber(v));
+        if (cap >= 8)
+            memcpy(dst, &n, 8);
+        else {
+            int32_t n32 = static_cast<int32_t>(n);
+            memcpy(dst, &n32, 4);
+        }
+        if (rlen)
+            *rlen = static_cast<ub2>(cap >= 8 ? 8 : 4);
+        return true;
+    }
+    case SQLT_FLT:
+    case SQLT_BFLOAT:
+    case SQLT_BDOUBLE: {
+        double x = valueNumber(v);
+        if (cap >= 8 && d->dty != SQLT_BFLOAT)
+            memcpy(dst, &x, 8);
+        else {
+            float f = static_cast<float>(x);
+            memcpy(dst, &f, 4);
+        }
+        if (rlen)
+            *rlen = static_cast<ub2>(cap >= 8 && d->dty != SQLT_BFLOAT ? 8 : 4);
+        return true;
+    }
+    case SQLT_ODT:
+    case SQLT_DAT: {
+        standin::DateTimeFields f;
+        if (!valueDateTime(v, f))
+            return false;
+        if (d->dty == SQLT_ODT) {
+            OCIDate od{};
+            toOCIDate(f, &od);
+            memcpy(dst, &od, sizeof od);
+            if (rlen)
+                *rlen = sizeof od;
+        } else {
+            ub1 b[7] = {static_cast<ub1>(f.year / 100 + 100), static_cast<ub1>(f.year % 100 + 100),
+                        static_cast<ub1>(f.month), static_cast<ub1>(f.day), static_cast<ub1>(f.hour + 1),
+                        static_cast<ub1>(f.minute + 1), static_cast<ub1>(f.second + 1)};
+            memcpy(dst, b, 7);
+            if (rlen)
+                *rlen = 7;
+        }
+        return true;
+    }
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ: {
+        auto *dt = static_cast<DateTime *>(*reinterpret_cast<void **>(dst));
+        if (!dt || dt->magic != kMagic)
+            return false;
+        standin::DateTimeFields f;
+        if (!valueDateTime(v, f))
+            return false;
+        dt->f = f;
+        return true;
+    }
+    case SQLT_CLOB:
+    case SQLT_BLOB:
+    case SQLT_BFILEE:
+    case SQLT_CFILEE: {
+        auto *lob = static_cast<Lob *>(*reinterpret_cast<void **>(dst));
+        if (!lob || lob->magic != kMagic)
+            return false;
+        lob->clob = d->dty == SQLT_CLOB;
+        lob->csform = col.charsetForm;
+        lob->readPos = 0;
+        if (d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE) {
+            std::string s = v.asText();
+            size_t slash = s.find('/');
+            lob->isFile = true;
+            lob->dir = s.substr(0, slash);
+            lob->file = slash == std::string::npos ? "" : s.substr(slash + 1);
+            lob->data.clear();
+        } else {
+            lob->data = v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText();
+        }
+        return true;
+    }
+    default:
+        return copyBytes(valueText(v), false);
+    }
+}
+
+// A bound value as the server gets it.
+Value bindValue(const Bind *b)
+{
+    if (b->ind && *b->ind == OCI_IND_NULL)
+        return Value{};
+    if (!b->valuep)
+        return Value{};
+    const char *p = static_cast<const char *>(b->valuep);
+    size_t size = b->alen ? *b->alen : (b->size > 0 ? static_cast<size_t>(b->size) : 0);
+    switch (b->dty) {
+    case SQLT_STR:
+        return Value::text(std::string(p, strnlen(p, static_cast<size_t>(b->size > 0 ? b->size : 0))));
+    case SQLT_CHR:
+    case SQLT_AFC:
+    case SQLT_VCS:
+    case SQLT_LNG:
+        return Value::text(std::string(p, size));
+    case SQLT_BIN:
+    case SQLT_VBI:
+    case SQLT_LBI:
+    case SQLT_LVB:
+        return Value::blob(std::string(p, size));
+    case SQLT_INT:
+        if (b->size >= 8) {
+            int64_t v;
+            memcpy(&v, p, 8);
+            return Value::integer(v);
+        } else {
+            int32_t v;
+            memcpy(&v, p, 4);
+            return Value::integer(v);
+        }
+    case SQLT_FLT:
+    case SQLT_BDOUBLE:
+        if (b->size >= 8) {
+            double v;
+            memcpy(&v, p, 8);
+            return Value::real(v);
+        } else {
+            float v;
+            memcpy(&v, p, 4);
+            return Value::real(v);
+        }
+    case SQLT_ODT: {
+        OCIDate d;
+        memcpy(&d, p, sizeof d);
+        return Value::text(standin::storedDateTime(fromOCIDate(&d), false, false));
+    }
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ: {
+        auto *dt = static_cast<const DateTime *>(*reinterpret_cast<void *const *>(p));
+        if (!dt || dt->magic != kMagic)
+            return Value{};
+        return Value::text(standin::storedDateTime(dt->f, true, b->dty == SQLT_TIMESTAMP_TZ));
+    }
+    case SQLT_CLOB:
+    case SQLT_BLOB:
+    case SQLT_BFILEE: {
+        auto *lob = static_cast<const Lob *>(*reinterpret_cast<void *const *>(p));
+        if (!lob || lob->magic != kMagic)
+            return Value{};
+        if (lob->isFile)
+            return Value::text(lob->dir + "/" + lob->file);
+        return b->dty == SQLT_CLOB ? Value::text(lob->data) : Value::blob(lob->data);
+    }
+    default:
+        return Value::text(std::string(p, size));
+    }
+}
+
+ub2 statementType(const std::string &sql)
+{
+    size_t i = 0;
+    while (i < sql.size() && (isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '('))
+        ++i;
+    size_t j = i;
+    while (j < sql.size() && isalpha(static_cast<unsigned char>(sql[j])))
+        ++j;
+    std::string w = upper(sql.substr(i, j - i));
+    static const std::pair<const char *, ub2> kinds[] = {
+        {"SELECT", OCI_STMT_SELECT}, {"WITH", OCI_STMT_SELECT}, {"UPDATE", OCI_STMT_UPDATE},
+        {"DELETE", OCI_STMT_DELETE}, {"INSERT", OCI_STMT_INSERT}, {"CREATE", OCI_STMT_CREATE},
+        {"DROP", OCI_STMT_DROP},     {"ALTER", OCI_STMT_ALTER},   {"BEGIN", OCI_STMT_BEGIN},
+        {"DECLARE", OCI_STMT_DECLARE}, {"CALL", OCI_STMT_CALL}};
+    for (const auto &[word, kind] : kinds)
+        if (w == word)
+            return kind;
+    return 0;
+}
+
+// Rows come from the server in batches; fewer than asked means nothing more waits there.
+sword fillBuffer(Stmt *st, OCIError *errhp, ub4 want)
+{
+    if (st->serverDone || !st->svc || !st->svc->server)
+        return OCI_SUCCESS;
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::Fetch)).u32(std::max<ub4>(want, 256));
+    std::string body;
+    sword rc = call(st->svc->server, errhp, req, body);
+    if (rc == OCI_ERROR) {
+        st->serverDone = true;
+        return rc;
+    }
+    standin::Reader r(body);
+    uint32_t count = r.u32();
+    st->serverDone = r.u8() != 0;
+    for (uint32_t i = 0; i < count && r.ok(); ++i) {
+        std::vector<Value> row;
+        row.reserve(st->cols.size());
+        for (size_t c = 0; c < st->cols.size(); ++c)
+            row.push_back(r.value());
+        st->buffered.push_back(std::move(row));
+    }
+    return OCI_SUCCESS;
+}
+
+size_t utf8Chars(const std::string &s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+sword loadFile(Lob *lob, SvcCtx *svc, OCIError *errhp, bool wantData, bool &exists)
+{
+    if (!svc || !svc->server)
+        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::ReadFile)).str(lob->dir).str(lob->file).u8(wantData ? 1 : 0);
+    std::string body;
+    sword rc = call(svc->server, errhp, req, body);
+    if (rc == OCI_ERROR)
+        return rc;
+    standin::Reader r(body);
+    exists = r.u8() != 0;
+    std::string data = r.str();
+    if (wantData)
+        lob->data = data;
+    return OCI_SUCCESS;
+}
+
+} // namespace
+
+// --- environment and handles ----------------------------------------------------------------------
+
+extern "C" sword OCIEnvNlsCreate(OCIEnv **envp, ub4, void *, void *(*)(void *, size_t),
+                                 void *(*)(void *, void *, size_t), void (*)(void *, void *), size_t, void **, ub2,
+                                 ub2)
+{
+    if (!envp)
+        return invalid();
+    auto *e = new Env;
+    e->type = OCI_HTYPE_ENV;
+    *envp = reinterpret_cast<OCIEnv *>(e);
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type, size_t, void **)
+{
+    if (!parenth || !hndlpp)
+        return invalid();
+    Handle *h = nullptr;
+    switch (type) {
+    case OCI_HTYPE_ERROR:
+        h = new Err;
+        break;
+    case OCI_HTYPE_SVCCTX:
+        h = new SvcCtx;
+        break;
+    case OCI_HTYPE_STMT:
+        h = new Stmt;
+        break;
+    case OCI_HTYPE_DESCRIBE:
+        h = new Describe;
+        break;
+    case OCI_HTYPE_SERVER:
+        h = new Server;
+        break;
+    case OCI_HTYPE_SESSION:
+        h = new Session;
+        break;
+    default:
+        return invalid();
+    }
+    h->type = type;
+    *hndlpp = h;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIHandleFree(void *hndlp, ub4 type)
+{
+    auto *h = static_cast<Handle *>(hndlp);
+    if (!h || h->magic != kMagic || h->type != type)
+        return invalid();
+    h->magic = 0;
+    delete h;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIDescriptorAlloc(const void *parenth, void **descpp, ub4 type, size_t, void **)
+{
+    if (!parenth || !descpp)
+        return invalid();
+    Handle *h = nullptr;
+    switch (type) {
+    case OCI_DTYPE_LOB:
+    case OCI_DTYPE_FILE: {
+        auto *l = new Lob;
+        l->isFile = type == OCI_DTYPE_FILE;
+        h = l;
+        break;
+    }
+    case OCI_DTYPE_TIMESTAMP:
+    case OCI_DTYPE_TIMESTAMP_TZ:
+    case OCI_DTYPE_TIMESTAMP_LTZ:
+        h = new DateTime;
+        break;
+    case OCI_DTYPE_INTERVAL_YM:
+    case OCI_DTYPE_INTERVAL_DS:
+        h = new Interval;
+        break;
+    case OCI_DTYPE_PARAM:
+        h = new Param;
+        break;
+    default:
+        return invalid();
+    }
+    h->type = type;
+    *descpp = h;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIDescriptorFree(void *descp, ub4 type)
+{
+    auto *h = static_cast<Handle *>(descp);
+    if (!h || h->magic != kMagic)
+        return invalid();
+    (void)type;
+    h->magic = 0;
+    delete h;
+    return OCI_SUCCESS;
+}
+
+// --- sessions -------------------------------------------------------------------------------------
+
+extern "C" sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraText *dblink, sb4 dblink_len, ub4)
+{
+    Server *srv = as<Server>(srvhp, OCI_HTYPE_SERVER);
+    if (!srv)
+        return invalid();
+    std::string link = dblink ? std::string(reinterpret_cast<const char *>(dblink),
+                                            dblink_len > 0 ? static_cast<size_t>(dblink_len) : 0)
+                              : std::string();
+    while (!link.empty() && link.back() == '\0')
+        link.pop_back();
+    std::string descriptor;
+    std::string host, port;
+    if (!link.empty() && link[0] == '(') {
+        descriptor = link;
+    } else if (link.find('/') != std::string::npos || link.find(':') != std::string::npos) {
+        // host[:port][/service]
+        std::string hp = link.substr(0, link.find('/'));
+        if (hp.rfind("//", 0) == 0)
+            hp = hp.substr(2);
+        host = hp.substr(0, hp.find(':'));
+        port = hp.find(':') == std::string::npos ? "1521" : hp.substr(hp.find(':') + 1);
+    } else if (!resolveServiceName(link, descriptor)) {
+        return fail(errhp, 12154, "ORA-12154: TNS:could not resolve the connect identifier specified");
+    }
+    if (!descriptor.empty()) {
+        host = descriptorValue(descriptor, "HOST");
+        port = descriptorValue(descriptor, "PORT");
+        if (port.empty())
+            port = "1521";
+    }
+    if (host.empty())
+        return fail(errhp, 12545, "ORA-12545: Connect failed because target host or object does not exist");
+    int fd = standin::connectTo(host, atoi(port.c_str()));
+    if (fd < 0)
+        return fail(errhp, 12541, "ORA-12541: TNS:no listener");
+    std::lock_guard<std::mutex> lock(srv->io);
+    if (srv->fd >= 0)
+        ::close(srv->fd);
+    srv->fd = fd;
+    srv->dead = false;
+    srv->host = host;
+    srv->port = atoi(port.c_str());
+    clearError(errhp);
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIServerDetach(OCIServer *srvhp, OCIError *errhp, ub4)
+{
+    Server *srv = as<Server>(srvhp, OCI_HTYPE_SERVER);
+    if (!srv)
+        return invalid();
+    std::lock_guard<std::mutex> lock(srv->io);
+    if (srv->fd >= 0)
+        ::close(srv->fd);
+    srv->fd = -1;
+    clearError(errhp);
+    return OCI_SUCCESS;
+}
+
+static sword login(SvcCtx *svc, OCIError *errhp, const std::string &user, const std::string &password,
+                   const std::string *newPassword, ub4 mode)
+{
+    if (!svc->server)
+        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::Login)).str(user).str(password).u8(newPassword ? 1 : 0);
+    req.str(newPassword ? *newPassword : std::string()).u32(mode);
+    std::string body;
+    sword rc = call(svc->server, errhp, req, body);
+    if (rc == OCI_ERROR)
+        return rc;
+    standin::Reader r(body);
+    svc->server->sid = r.u64();
+    svc->server->banner = r.str();
+    return rc;
+}
+
+extern "C" sword OCISessionBegin(OCISvcCtx *svchp, OCIError *errhp, OCISession *usrhp, ub4 credt, ub4 mode)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    Session *ses = as<Session>(usrhp, OCI_HTYPE_SESSION);
+    if (!svc || !ses)
+        return invalid();
+    // The stand-in knows no operating-system accounts: external credentials log in as nobody.
+    bool external = credt == OCI_CRED_EXT;
+    sword rc = login(svc, errhp, external ? std::string() : ses->user, external ? std::string() : ses->password,
+                     nullptr, mode);
+    if (rc != OCI_ERROR)
+        svc->session = ses;
+    return rc;
+}
+
+extern "C" sword OCISessionEnd(OCISvcCtx *svchp, OCIError *errhp, OCISession *, ub4)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (!svc)
+        return invalid();
+    if (svc->server && svc->server->fd >= 0 && !svc->server->dead) {
+        standin::Writer req;
+        req.u8(static_cast<uint8_t>(standin::Op::Logoff));
+        std::string body;
+        call(svc->server, errhp, req, body);
+    }
+    svc->session = nullptr;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIPasswordChange(OCISvcCtx *svchp, OCIError *errhp, const OraText *user_name, ub4 usernm_len,
+                                   const OraText *opasswd, ub4 opasswd_len, const OraText *npasswd, ub4 npasswd_len,
+                                   ub4 mode)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (!svc)
+        return invalid();
+    auto text = [](const OraText *p, ub4 n) { return p ? std::string(reinterpret_cast<const char *>(p), n) : std::string(); };
+    std::string newPassword = text(npasswd, npasswd_len);
+    Session *ses = svc->session;
+    std::string user = text(user_name, usernm_len);
+    sword rc = login(svc, errhp, user, text(opasswd, opasswd_len), &newPassword, mode & ~OCI_AUTH);
+    if (rc != OCI_ERROR && ses) {
+        ses->password = newPassword;
+        svc->session = ses;
+    }
+    return rc;
+}
+
+#ifndef STANDIN_LEGACY_CLIENT
+extern "C" sword OCIPing(OCISvcCtx *svchp, OCIError *errhp, ub4)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (!svc || !svc->server)
+        return invalid();
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::Ping));
+    std::string body;
+    return call(svc->server, errhp, req, body);
+}
+#endif
+
+// The server behind a service context or a server handle.
+static Server *serverOf(void *hndlp)
+{
+    if (SvcCtx *svc = as<SvcCtx>(hndlp, OCI_HTYPE_SVCCTX))
+        return svc->server;
+    return as<Server>(hndlp, OCI_HTYPE_SERVER);
+}
+
+extern "C" sword OCIBreak(void *hndlp, OCIError *errhp)
+{
+    Server *srv = serverOf(hndlp);
+    if (!srv)
+        return invalid();
+    // The break travels on a connection of its own: the session's link is busy with the call.
+    int fd = standin::connectTo(srv->host, srv->port);
+    if (fd < 0)
+        return fail(errhp, 12541, "ORA-12541: TNS:no listener");
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::Break)).u64(srv->sid);
+    std::string answer;
+    bool ok = standin::sendFrame(fd, req.bytes()) && standin::recvFrame(fd, answer);
+    ::close(fd);
+    return ok ? OCI_SUCCESS : fail(errhp, 3113, "ORA-03113: end-of-file on communication channel");
+}
+
+extern "C" sword OCIServerVersion(void *hndlp, OCIError *errhp, OraText *bufp, ub4 bufsz, ub1)
+{
+    Server *srv = serverOf(hndlp);
+    if (!srv || !bufp || bufsz == 0)
+        return invalid();
+    if (srv->banner.empty())
+        return fail(errhp, 1012, "ORA-01012: not logged on");
+    size_t n = std::min<size_t>(srv->banner.size(), bufsz - 1);
+    memcpy(bufp, srv->banner.data(), n);
+    bufp[n] = 0;
+    return OCI_SUCCESS;
+}
+
+#ifndef STANDIN_LEGACY_CLIENT
+extern "C" void OCIClientVersion(sword *major_version, sword *minor_version, sword *update_num, sword *patch_num,
+                                 sword *port_update_num)
+{
+    *major_version = 11;
+    *minor_version = 2;
+    *update_num = 0;
+    *patch_num = 4;
+    *port_update_num = 0;
+}
+#endif
+
+extern "C" sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errcodep, OraText *bufp, ub4 bufsiz, ub4 type)
+{
+    if (type != OCI_HTYPE_ERROR)
+        return OCI_NO_DATA;
+    Err *e = as<Err>(hndlp, OCI_HTYPE_ERROR);
+    if (!e)
+        return invalid();
+    if (recordno != 1 || e->code == 0)
+        return OCI_NO_DATA;
+    if (errcodep)
+        *errcodep = e->code;
+    if (bufp && bufsiz > 0) {
+        size_t n = std::min<size_t>(e->text.size(), bufsiz - 1);
+        memcpy(bufp, e->text.data(), n);
+        bufp[n] = 0;
+    }
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCINlsCharSetIdToName(void *, oratext *buf, size_t buflen, ub2 id)
+{
+    const char *name = id == OCI_UTF8_CHARSET_ID ? "UTF8" : (id == 873 ? "AL32UTF8" : (id == 1 ? "US7ASCII" : ""));
+    if (!*name || !buf || buflen <= strlen(name))
+        return OCI_ERROR;
+    strcpy(reinterpret_cast<char *>(buf), name);
+    return OCI_SUCCESS;
+}
+
+// --- attributes -----------------------------------------------------------------------------------
+
+extern "C" sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 size, ub4 attrtype, OCIError *errhp)
+{
+    auto *h = static_cast<Handle *>(trgthndlp);
+    if (!h || h->magic != kMagic)
+        return invalid();
+    switch (trghndltyp) {
+    case OCI_HTYPE_SVCCTX: {
+        auto *svc = static_cast<SvcCtx *>(h);
+        if (attrtype == OCI_ATTR_SERVER)
+            svc->server = as<Server>(attributep, OCI_HTYPE_SERVER);
+        else if (attrtype == OCI_ATTR_SESSION)
+            svc->session = as<Session>(attributep, OCI_HTYPE_SESSION);
+        else
+            break;
+        return OCI_SUCCESS;
+    }
+    case OCI_HTYPE_SESSION: {
+        auto *ses = static_cast<Session *>(h);
+        std::string v(static_cast<const char *>(attributep), size);
+        if (attrtype == OCI_ATTR_USERNAME)
+            ses->user = v;
+        else if (attrtype == OCI_ATTR_PASSWORD)
+            ses->password = v;
+        else
+            break;
+        return OCI_SUCCESS;
+    }
+    case OCI_HTYPE_BIND:
+    case OCI_HTYPE_DEFINE:
+        if (attrtype == OCI_ATTR_CHARSET_FORM) {
+            ub1 form = *static_cast<ub1 *>(attributep);
+            if (trghndltyp == OCI_HTYPE_BIND)
+                static_cast<Bind *>(h)->csform = form;
+            else
+                static_cast<Define *>(h)->csform = form;
+            return OCI_SUCCESS;
+        }
+        if (attrtype == OCI_ATTR_CHARSET_ID)
+            return OCI_SUCCESS;
+        break;
+    default:
+        break;
+    }
+    return fail(errhp, 24315, "ORA-24315: illegal attribute type");
+}
+
+extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 *sizep, ub4 attrtype,
+                            OCIError *errhp)
+{
+    auto *h = static_cast<Handle *>(const_cast<void *>(trgthndlp));
+    if (!h || h->magic != kMagic || !attributep)
+        return invalid();
+    auto put = [&](auto v) {
+        memcpy(attributep, &v, sizeof v);
+        if (sizep)
+            *sizep = sizeof v;
+        return OCI_SUCCESS;
+    };
+    if (trghndltyp == OCI_HTYPE_STMT) {
+        auto *st = static_cast<Stmt *>(h);
+        switch (attrtype) {
+        case OCI_ATTR_STMT_TYPE:
+            return put(static_cast<ub2>(st->stmtType));
+        case OCI_ATTR_PARAM_COUNT:
+            return put(static_cast<ub4>(st->cols.size()));
+        case OCI_ATTR_ROW_COUNT:
+            return put(static_cast<ub4>(st->rowCount));
+        case OCI_ATTR_ROWS_FETCHED:
+            return put(static_cast<ub4>(st->rowsFetched));
+        default:
+            break;
+        }
+    } else if (trghndltyp == OCI_DTYPE_PARAM) {
+        const Column &c = static_cast<Param *>(h)->col;
+        switch (attrtype) {
+        case OCI_ATTR_DATA_TYPE:
+            return put(static_cast<ub2>(c.type));
+        case OCI_ATTR_DATA_SIZE:
+            return put(static_cast<ub2>(std::min<uint32_t>(c.size, 65535)));
+        case OCI_ATTR_CHAR_SIZE:
+            return put(static_cast<ub2>(std::min<uint32_t>(c.charSize, 65535)));
+        case OCI_ATTR_CHAR_USED:
+            return put(static_cast<ub1>(c.charUsed));
+        case OCI_ATTR_PRECISION:
+            return put(static_cast<sb2>(c.precision));
+        case OCI_ATTR_SCALE:
+            return put(static_cast<sb1>(c.scale));
+        case OCI_ATTR_IS_NULL:
+            return put(static_cast<ub1>(c.nullable));
+        case OCI_ATTR_CHARSET_FORM:
+            return put(static_cast<ub1>(c.charsetForm));
+        case OCI_ATTR_CHARSET_ID:
+            return put(static_cast<ub2>(OCI_UTF8_CHARSET_ID));
+        case OCI_ATTR_NAME:
+            *static_cast<const char **>(attributep) = c.name.c_str();
+            if (sizep)
+                *sizep = static_cast<ub4>(c.name.size());
+            return OCI_SUCCESS;
+        default:
+            break;
+        }
+    }
+    return fail(errhp, 24315, "ORA-24315: illegal attribute type");
+}
+
+extern "C" sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos)
+{
+    Stmt *st = htype == OCI_HTYPE_STMT ? as<Stmt>(hndlp, OCI_HTYPE_STMT) : nullptr;
+    if (!st || !parmdpp)
+        return invalid();
+    if (pos < 1 || pos > st->cols.size())
+        return fail(errhp, 24334, "ORA-24334: no descriptor for this position");
+    auto *p = new Param;
+    p->type = OCI_DTYPE_PARAM;
+    p->col = st->cols[pos - 1];
+    *parmdpp = p;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIDescribeAny(OCISvcCtx *, OCIError *errhp, void *, ub4, ub1, ub1, ub1, OCIDescribe *)
+{
+    return fail(errhp, 4043, "ORA-04043: object does not exist");
+}
+
+// --- statements -----------------------------------------------------------------------------------
+
+extern "C" sword OCIStmtPrepare(OCIStmt *stmtp, OCIError *errhp, const OraText *stmt, ub4 stmt_len, ub4, ub4)
+{
+    Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
+    if (!st)
+        return invalid();
+    st->sql.assign(reinterpret_cast<const char *>(stmt), stmt_len);
+    st->stmtType = statementType(st->sql);
+    st->cols.clear();
+    st->cursorOpen = false;
+    clearError(errhp);
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIBindByPos(OCIStmt *stmtp, OCIBind **bindp, OCIError *errhp, ub4 position, void *valuep,
+                              sb4 value_sz, ub2 dty, void *indp, ub2 *alenp, ub2 *, ub4, ub4 *, ub4)
+{
+    Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
+    if (!st)
+        return invalid();
+    if (position < 1)
+        return fail(errhp, 1036, "ORA-01036: illegal variable name/number");
+    Bind *&b = st->binds[position];
+    if (!b) {
+        b = new Bind;
+        b->type = OCI_HTYPE_BIND;
+    }
+    b->pos = position;
+    b->valuep = valuep;
+    b->size = value_sz;
+    b->dty = dty;
+    b->ind = static_cast<sb2 *>(indp);
+    b->alen = alenp;
+    if (bindp)
+        *bindp = reinterpret_cast<OCIBind *>(b);
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errhp, ub4, ub4, const OCISnapshot *,
+                                OCISnapshot *, ub4 mode)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
+    if (!svc || !st)
+        return invalid();
+    if (!svc->server || !svc->session)
+        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+    ub4 count = st->binds.empty() ? 0 : st->binds.rbegin()->first;
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::Exec)).str(st->sql).u8((mode & OCI_COMMIT_ON_SUCCESS) ? 1 : 0).u32(count);
+    for (ub4 pos = 1; pos <= count; ++pos) {
+        auto it = st->binds.find(pos);
+        req.value(it == st->binds.end() ? Value{} : bindValue(it->second));
+    }
+    std::string body;
+    st->cursorOpen = false;
+    st->buffered.clear();
+    st->piecesActive = false;
+    st->rowsFetched = 0;
+    st->rowCount = 0;
+    sword rc = call(svc->server, errhp, req, body);
+    if (rc == OCI_ERROR)
+        return rc;
+    st->svc = svc;
+    standin::Reader r(body);
+    st->rowCount = static_cast<ub4>(r.u64());
+    uint32_t ncols = r.u32();
+    st->cols.clear();
+    for (uint32_t i = 0; i < ncols; ++i)
+        st->cols.push_back(r.column());
+    uint32_t nout = r.u32();
+    for (uint32_t i = 0; i < nout && r.ok(); ++i) {
+        uint32_t pos = r.u32();
+        Value v = r.value();
+        auto it = st->binds.find(pos);
+        if (it == st->binds.end() || !it->second->valuep || it->second->size <= 0)
+            continue;
+        Bind *b = it->second;
+        std::string text = v.asText();
+        size_t n = std::min<size_t>(text.size(), static_cast<size_t>(b->size) - 1);
+        memcpy(b->valuep, text.data(), n);
+        static_cast<char *>(b->valuep)[n] = 0;
+        if (b->alen)
+            *b->alen = static_cast<ub2>(n);
+        if (b->ind)
+            *b->ind = v.isNull() ? OCI_IND_NULL : OCI_IND_NOTNULL;
+    }
+    if (st->stmtType == OCI_STMT_SELECT) {
+        st->cursorOpen = true;
+        st->serverDone = false;
+    }
+    return rc;
+}
+
+extern "C" sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **defnp, OCIError *errhp, ub4 position, void *valuep,
+                                sb4 value_sz, ub2 dty, void *indp, ub2 *rlenp, ub2 *rcodep, ub4 mode)
+{
+    Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
+    if (!st)
+        return invalid();
+    if (position < 1 || position > st->cols.size())
+        return fail(errhp, 1007, "ORA-01007: variable not in select list");
+    Define *&d = st->defines[position];
+    if (!d) {
+        d = new Define;
+        d->type = OCI_HTYPE_DEFINE;
+    }
+    d->pos = position;
+    d->valuep = valuep;
+    d->size = value_sz;
+    d->dty = dty;
+    d->ind = indp;
+    d->rlen = rlenp;
+    d->rcode = rcodep;
+    d->skipValue = d->skipInd = d->skipLen = d->skipCode = 0;
+    d->dynamic = (mode & OCI_DYNAMIC_FETCH) != 0;
+    if (defnp)
+        *defnp = reinterpret_cast<OCIDefine *>(d);
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIDefineArrayOfStruct(OCIDefine *defnp, OCIError *, ub4 pvskip, ub4 indskip, ub4 rlskip, ub4 rcskip)
+{
+    Define *d = as<Define>(defnp, OCI_HTYPE_DEFINE);
+    if (!d)
+        return invalid();
+    d->skipValue = pvskip;
+    d->skipInd = indskip;
+    d->skipLen = rlskip;
+    d->skipCode = rcskip;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIDefineObject(OCIDefine *, OCIError *errhp, const OCIType *, void **, ub4 *, void **, ub4 *)
+{
+    return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+}
+
+static sword fetchPieces(Stmt *st, OCIError *errhp)
+{
+    if (!st->piecesActive) {
+        if (st->buffered.empty()) {
+            sword rc = fillBuffer(st, errhp, 1);
+            if (rc == OCI_ERROR)
+                return rc;
+        }
+        if (st->buffered.empty()) {
+            st->rowsFetched = 0;
+            st->cursorOpen = false;
+            return OCI_NO_DATA;
+        }
+        st->pieceRow = std::move(st->buffered.front());
+        st->buffered.pop_front();
+        st->pieceDefines.clear();
+        for (auto &[pos, d] : st->defines) {
+            if (pos > st->pieceRow.size())
+                continue;
+            if (d->dynamic) {
+                d->pieceBuf = nullptr;
+                st->pieceDefines.push_back(d);
+            } else {
+                placeValue(d, 0, st->pieceRow[pos - 1], st->cols[pos - 1]);
+            }
+        }
+        st->pieceIndex = 0;
+        st->pieceOffset = 0;
+        st->piecesActive = !st->pieceDefines.empty();
+        if (st->piecesActive)
+            return OCI_NEED_DATA;
+        st->rowsFetched = 1;
+        st->rowCount += 1;
+        return OCI_SUCCESS;
+    }
+    Define *d = st->pieceDefines[st->pieceIndex];
+    const Value &v = st->pieceRow[d->pos - 1];
+    std::string bytes = v.isNull() ? std::string() : (v.kind == Value::Blob || v.kind == Value::Text ? v.s : v.asText());
+    if (d->pieceBuf && d->pieceLen) {
+        size_t n = std::min<size_t>(bytes.size() - st->pieceOffset, *d->pieceLen);
+        memcpy(d->pieceBuf, bytes.data() + st->pieceOffset, n);
+        *d->pieceLen = static_cast<ub4>(n);
+        if (d->pieceInd)
+            *d->pieceInd = v.isNull() ? OCI_IND_NULL : OCI_IND_NOTNULL;
+        st->pieceOffset += n;
+        d->pieceBuf = nullptr;
+    }
+    if (st->pieceOffset >= bytes.size()) {
+        ++st->pieceIndex;
+        st->pieceOffset = 0;
+    }
+    if (st->pieceIndex < st->pieceDefines.size())
+        return OCI_NEED_DATA;
+    st->piecesActive = false;
+    st->rowsFetched = 1;
+    st->rowCount += 1;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, sb4, ub4)
+{
+    Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
+    if (!st)
+        return invalid();
+    clearError(errhp);
+    st->rowsFetched = 0;
+    if (!st->cursorOpen)
+        return st->cols.empty() ? fail(errhp, 24374, "ORA-24374: define not done before fetch or execute and fetch")
+                                : OCI_NO_DATA;
+    for (auto &[pos, d] : st->defines)
+        if (d->dynamic)
+            return fetchPieces(st, errhp);
+    ub4 rows = 0;
+    bool truncated = false;
+    while (rows < nrows) {
+        if (st->buffered.empty()) {
+            sword rc = fillBuffer(st, errhp, nrows - rows);
+            if (rc == OCI_ERROR) {
+                st->rowsFetched = rows;
+                st->rowCount += rows;
+                st->cursorOpen = false;
+                return rc;
+            }
+            if (st->buffered.empty())
+                break;
+        }
+        const std::vector<Value> &row = st->buffered.front();
+        for (auto &[pos, d] : st->defines)
+            if (pos <= row.size() && !placeValue(d, rows, row[pos - 1], st->cols[pos - 1]))
+                truncated = true;
+        st->buffered.pop_front();
+        ++rows;
+    }
+    st->rowsFetched = rows;
+    st->rowCount += rows;
+    if (rows < nrows) {
+        st->cursorOpen = false;
+        return OCI_NO_DATA;
+    }
+    if (truncated) {
+        fail(errhp, 24345, "ORA-24345: A Truncation or null fetch error occurred");
+        return OCI_SUCCESS_WITH_INFO;
+    }
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIStmtGetPieceInfo(OCIStmt *stmtp, OCIError *errhp, void **hndlpp, ub4 *typep, ub1 *in_outp,
+                                     ub4 *iterp, ub4 *idxp, ub1 *piecep)
+{
+    Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
+    if (!st)
+        return invalid();
+    if (!st->piecesActive || st->pieceIndex >= st->pieceDefines.size())
+        return fail(errhp, 24352, "ORA-24352: invalid piecewise operation");
+    *hndlpp = st->pieceDefines[st->pieceIndex];
+    *typep = OCI_HTYPE_DEFINE;
+    *in_outp = OCI_PARAM_OUT;
+    *iterp = 0;
+    *idxp = 0;
+    *piecep = st->pieceOffset == 0 ? OCI_FIRST_PIECE : OCI_NEXT_PIECE;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIStmtSetPieceInfo(void *hndlp, ub4 type, OCIError *errhp, const void *bufp, ub4 *alenp, ub1,
+                                     const void *indp, ub2 *)
+{
+    Define *d = type == OCI_HTYPE_DEFINE ? as<Define>(hndlp, OCI_HTYPE_DEFINE) : nullptr;
+    if (!d)
+        return fail(errhp, 24352, "ORA-24352: invalid piecewise operation");
+    d->pieceBuf = const_cast<void *>(bufp);
+    d->pieceLen = alenp;
+    d->pieceInd = static_cast<sb2 *>(const_cast<void *>(indp));
+    return OCI_SUCCESS;
+}
+
+// --- large objects and server files ---------------------------------------------------------------
+
+extern "C" sword OCILobCreateTemporary(OCISvcCtx *, OCIError *, OCILobLocator *locp, ub2, ub1 csfrm, ub1 lobtype,
+                                       boolean, OCIDuration)
+{
+    auto *lob = static_cast<Lob *>(static_cast<Handle *>(static_cast<void *>(locp)));
+    if (!lob || lob->magic != kMagic)
+        return invalid();
+    lob->clob = lobtype == OCI_TEMP_CLOB;
+    lob->csform = csfrm;
+    lob->isFile = false;
+    lob->data.clear();
+    return OCI_SUCCESS;
+}
+
+static Lob *asLob(const OCILobLocator *p)
+{
+    auto *h = static_cast<Handle *>(static_cast<void *>(const_cast<OCILobLocator *>(p)));
+    if (!h || h->magic != kMagic || (h->type != OCI_DTYPE_LOB && h->type != OCI_DTYPE_FILE))
+        return nullptr;
+    return static_cast<Lob *>(h);
+}
+
+extern "C" sword OCILobOpen(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub1)
+{
+    Lob *lob = asLob(locp);
+    if (!lob)
+        return invalid();
+    if (lob->isFile) {
+        bool exists = false;
+        sword rc = loadFile(lob, as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX), errhp, true, exists);
+        if (rc == OCI_ERROR)
+            return rc;
+        if (!exists)
+            return fail(errhp, 22288, "ORA-22288: file or LOB operation FILEOPEN failed");
+    }
+    lob->readPos = 0;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCILobClose(OCISvcCtx *, OCIError *, OCILobLocator *locp) { return asLob(locp) ? OCI_SUCCESS : invalid(); }
+
+extern "C" sword OCILobCharSetId(OCIEnv *, OCIError *, const OCILobLocator *locp, ub2 *csid)
+{
+    Lob *lob = asLob(locp);
+    if (!lob || !csid)
+        return invalid();
+    *csid = lob->clob ? OCI_UTF8_CHARSET_ID : 0;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCILobCharSetForm(OCIEnv *, OCIError *, const OCILobLocator *locp, ub1 *csfrm)
+{
+    Lob *lob = asLob(locp);
+    if (!lob || !csfrm)
+        return invalid();
+    *csfrm = lob->clob ? lob->csform : 0;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCILobGetLength(OCISvcCtx *, OCIError *, OCILobLocator *locp, ub4 *lenp)
+{
+    Lob *lob = asLob(locp);
+    if (!lob || !lenp)
+        return invalid();
+    *lenp = static_cast<ub4>(lob->clob ? utf8Chars(lob->data) : lob->data.size());
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *char_amtp,
+                             oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *, OCICallbackLobRead2, ub2, ub1)
+{
+    Lob *lob = asLob(locp);
+    if (!lob || !bufp)
+        return invalid();
+    if (piece == OCI_FIRST_PIECE || piece == OCI_ONE_PIECE) {
+        // The offset counts characters of a CLOB and bytes of anything else, from 1.
+        size_t pos = 0;
+        oraub8 skip = offset > 0 ? offset - 1 : 0;
+        if (lob->clob) {
+            while (pos < lob->data.size() && skip > 0) {
+                ++pos;
+                while (pos < lob->data.size() && (static_cast<unsigned char>(lob->data[pos]) & 0xC0) == 0x80)
+                    ++pos;
+                --skip;
+            }
+        } else {
+            pos = std::min<size_t>(skip, lob->data.size());
+        }
+        lob->readPos = pos;
+    }
+    if (lob->readPos > lob->data.size())
+        return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
+    size_t n = std::min<size_t>(lob->data.size() - lob->readPos, bufl);
+    if (lob->clob && lob->readPos + n < lob->data.size())
+        while (n > 0 && (static_cast<unsigned char>(lob->data[lob->readPos + n]) & 0xC0) == 0x80)
+            --n; // never split a character between pieces
+    memcpy(bufp, lob->data.data() + lob->readPos, n);
+    if (byte_amtp)
+        *byte_amtp = n;
+    if (char_amtp)
+        *char_amtp = lob->clob ? utf8Chars(lob->data.substr(lob->readPos, n)) : n;
+    lob->readPos += n;
+    return lob->readPos < lob->data.size() ? OCI_NEED_DATA : OCI_SUCCESS;
+}
+
+extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *, oraub8 offset,
+                              void *bufp, oraub8 buflen, ub1, void *, OCICallbackLobWrite2, ub2, ub1)
+{
+    Lob *lob = asLob(locp);
+    if (!lob || lob->isFile)
+        return invalid();
+    size_t at = offset > 0 ? static_cast<size_t>(offset - 1) : 0;
+    if (lob->data.size() < at)
+        lob->data.resize(at, lob->clob ? ' ' : '\0');
+    lob->data.replace(at, std::min<size_t>(buflen, lob->data.size() - at), static_cast<const char *>(bufp), buflen);
+    if (byte_amtp)
+        *byte_amtp = buflen;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCILobFlushBuffer(OCISvcCtx *, OCIError *, OCILobLocator *locp, ub4)
+{
+    return asLob(locp) ? OCI_SUCCESS : invalid();
+}
+
+extern "C" sword OCILobFileSetName(OCIEnv *, OCIError *, OCILobLocator **filepp, const OraText *dir_alias,
+                                   ub2 d_length, const OraText *filename, ub2 f_length)
+{
+    Lob *lob = filepp ? asLob(*filepp) : nullptr;
+    if (!lob)
+        return invalid();
+    lob->isFile = true;
+    lob->dir.assign(reinterpret_cast<const char *>(dir_alias), d_length);
+    lob->file.assign(reinterpret_cast<const char *>(filename), f_length);
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCILobFileGetName(OCIEnv *, OCIError *errhp, const OCILobLocator *filep, OraText *dir_alias,
+                                   ub2 *d_length, OraText *filename, ub2 *f_length)
+{
+    Lob *lob = asLob(filep);
+    if (!lob || !d_length || !f_length)
+        return invalid();
+    if (lob->dir.size() > *d_length || lob->file.size() > *f_length)
+        return fail(errhp, 24801, "ORA-24801: illegal parameter value in OCI lob function");
+    memcpy(dir_alias, lob->dir.data(), lob->dir.size());
+    memcpy(filename, lob->file.data(), lob->file.size());
+    *d_length = static_cast<ub2>(lob->dir.size());
+    *f_length = static_cast<ub2>(lob->file.size());
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCILobFileOpen(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *filep, ub1 mode)
+{
+    return OCILobOpen(svchp, errhp, filep, mode);
+}
+
+extern "C" sword OCILobFileClose(OCISvcCtx *, OCIError *, OCILobLocator *filep) { return asLob(filep) ? OCI_SUCCESS : invalid(); }
+
+extern "C" sword OCILobFileExists(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *filep, boolean *flag)
+{
+    Lob *lob = asLob(filep);
+    if (!lob || !flag)
+        return invalid();
+    bool exists = false;
+    sword rc = loadFile(lob, as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX), errhp, false, exists);
+    *flag = exists ? 1 : 0;
+    return rc;
+}
+
+// --- dates, times, texts and raw values -----------------------------------------------------------
+
+static std::string textArg(const OraText *p, size_t n)
+{
+    return p ? std::string(reinterpret_cast<const char *>(p), n) : std::string();
+}
+
+static sword writeText(OCIError *errhp, const std::string &text, ub4 *buf_size, OraText *buf)
+{
+    if (!buf_size || !buf)
+        return invalid();
+    if (text.size() >= *buf_size)
+        return fail(errhp, 1801, "ORA-01801: date format is too long for internal buffer");
+    memcpy(buf, text.data(), text.size());
+    buf[text.size()] = 0;
+    *buf_size = static_cast<ub4>(text.size());
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIDateFromText(OCIError *err, const oratext *date_str, ub4 d_str_length, const oratext *fmt,
+                                 ub1 fmt_length, const oratext *, ub4, OCIDate *date)
+{
+    standin::DateTimeFields f;
+    std::string text = textArg(date_str, d_str_length);
+    std::string format = fmt ? textArg(fmt, fmt_length) : "YYYY-MM-DD HH24:MI:SS";
+    if (!date || !standin::parseWithFormat(text, format, f))
+        return fail(err, 1861, "ORA-01861: literal does not match format string");
+    toOCIDate(f, date);
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIDateToText(OCIError *err, const OCIDate *date, const oratext *fmt, ub1 fmt_length, const oratext *,
+                               ub4, ub4 *buf_size, oratext *buf)
+{
+    if (!date)
+        return invalid();
+    std::string format = fmt ? textArg(fmt, fmt_length) : "YYYY-MM-DD HH24:MI:SS";
+    return writeText(err, standin::formatWithFormat(fromOCIDate(date), format, 0), buf_size, buf);
+}
+
+static DateTime *asDateTime(const void *p)
+{
+    auto *h = static_cast<Handle *>(const_cast<void *>(p));
+    if (!h || h->magic != kMagic ||
+        (h->type != OCI_DTYPE_TIMESTAMP && h->type != OCI_DTYPE_TIMESTAMP_TZ && h->type != OCI_DTYPE_TIMESTAMP_LTZ))
+        return nullptr;
+    return static_cast<DateTime *>(h);
+}
+
+extern "C" sword OCIDateTimeFromText(void *, OCIError *err, const OraText *date_str, size_t dstr_length,
+                                     const OraText *fmt, ub1 fmt_length, const OraText *, size_t, OCIDateTime *datetime)
+{
+    DateTime *dt = asDateTime(datetime);
+    if (!dt)
+        return invalid();
+    standin::DateTimeFields f;
+    std::string format = fmt ? textArg(fmt, fmt_length) : "YYYY-MM-DD HH24:MI:SS.FF";
+    if (!standin::parseWithFormat(textArg(date_str, dstr_length), format, f))
+        return fail(err, 1861, "ORA-01861: literal does not match format string");
+    dt->f = f;
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCIDateTimeToText(void *, OCIError *err, const OCIDateTime *date, const OraText *fmt, ub1 fmt_length,
+                                   ub1 fsprec, const OraText *, size_t, ub4 *buf_size, OraText *buf)
+{
+    DateTime *dt = asDateTime(date);
+    if (!dt)
+        return invalid();
+    std::string format = fmt ? textArg(fmt, fmt_length) : "YYYY-MM-DD HH24:MI:SS.FF";
+    return writeText(err, standin::formatWithFormat(dt->f, format, fsprec), buf_size, buf);
+}
+
+extern "C" sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth, ub1 dy, ub1 hr,
+                                      ub1 mm, ub1 ss, ub4 fsec, OraText *timezone, size_t timezone_length)
+{
+    DateTime *dt = asDateTime(datetime);
+    if (!dt)
+        return invalid();
+    standin::DateTimeFields f;
+    f.year = yr;
+    f.month = mnth;
+    f.day = dy;
+    f.hour = hr;
+    f.minute = mm;
+    f.second = ss;
+    f.nanos = fsec;
+    if (timezone && timezone_length > 0) {
+        std::string tz(reinterpret_cast<const char *>(timezone), strnlen(reinterpret_cast<const char *>(timezone), timezone_length));
+        if (!standin::parseZone(tz, f.zoneMinutes))
+            return fail(err, 1857, "ORA-01857: not a valid time zone");
+        f.hasZone = true;
+    }
+    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 || f.second > 59)
+        return fail(err, 1858, "ORA-01858: a non-numeric character was found where a numeric was expected");
+    dt->f = f;
+    return OCI_SUCCESS;
+}
+
+namespace {
+// Strings and raws of object attributes: a length followed by the bytes.
+struct VarBytes {
+    ub4 length;
+    ub1 bytes[1];
+};
+} // namespace
+
+extern "C" OraText *OCIStringPtr(OCIEnv *, const OCIString *vs)
+{
+    return vs ? const_cast<ub1 *>(reinterpret_cast<const VarBytes *>(vs)->bytes) : nullptr;
+}
+
+extern "C" ub4 OCIStringSize(OCIEnv *, const OCIString *vs) { return vs ? reinterpret_cast<const VarBytes *>(vs)->length : 0; }
+
+extern "C" ub1 *OCIRawPtr(OCIEnv *, const OCIRaw *raw)
+{
+    return raw ? const_cast<ub1 *>(reinterpret_cast<const VarBytes *>(raw)->bytes) : nullptr;
+}
+
+extern "C" ub4 OCIRawSize(OCIEnv *, const OCIRaw *raw) { return raw ? reinterpret_cast<const VarBytes *>(raw)->length : 0; }
+
+extern "C" sword OCIIntervalToText(void *, OCIError *err, const OCIInterval *inter, ub1, ub1, OraText *buffer,
+                                   size_t buflen, size_t *resultlen)
+{
+    auto *h = static_cast<Handle *>(static_cast<void *>(const_cast<OCIInterval *>(inter)));
+    if (!h || h->magic != kMagic || !buffer)
+        return invalid();
+    const std::string &t = static_cast<Interval *>(h)->text;
+    if (t.size() >= buflen)
+        return fail(err, 1873, "ORA-01873: the leading precision of the interval is too small");
+    memcpy(buffer, t.c_str(), t.size() + 1);
+    if (resultlen)
+        *resultlen = t.size();
+    return OCI_SUCCESS;
+}
+
+// --- objects, collections and XML: not served by the stand-in -------------------------------------
+
+static sword noObjects(OCIError *err) { return fail(err, 3001, "ORA-03001: unimplemented feature"); }
+
+extern "C" sword OCIObjectNew(OCIEnv *, OCIError *err, const OCISvcCtx *, OCITypeCode, OCIType *, void *, OCIDuration,
+                              boolean, void **)
+{
+    return noObjects(err);
+}
+extern "C" sword OCIObjectFree(OCIEnv *, OCIError *err, void *, ub2) { return noObjects(err); }
+extern "C" sword OCIObjectGetTypeRef(OCIEnv *, OCIError *err, void *, OCIRef *) { return noObjects(err); }
+extern "C" sword OCIObjectGetInd(OCIEnv *, OCIError *err, void *, void **) { return noObjects(err); }
+extern "C" sword OCIObjectGetAttr(OCIEnv *, OCIError *err, void *, void *, OCIType *, const OraText **, const ub4 *,
+                                  const ub4, const ub4 *, const ub4, OCIInd *, void **, void **, OCIType **)
+{
+    return noObjects(err);
+}
+extern "C" sword OCIObjectPin(OCIEnv *, OCIError *err, OCIRef *, OCIComplexObject *, OCIPinOpt, OCIDuration, OCILockOpt,
+                              void **)
+{
+    return noObjects(err);
+}
+extern "C" sword OCIObjectUnpin(OCIEnv *, OCIError *err, void *) { return noObjects(err); }
+extern "C" sword OCITypeByRef(OCIEnv *, OCIError *err, const OCIRef *, OCIDuration, OCITypeGetOpt, OCIType **)
+{
+    return noObjects(err);
+}
+extern "C" sword OCITableExists(OCIEnv *, OCIError *err, const OCITable *, sb4, boolean *) { return noObjects(err); }
+extern "C" sword OCIIterCreate(OCIEnv *, OCIError *err, const OCIColl *, OCIIter **) { return noObjects(err); }
+extern "C" sword OCIIterNext(OCIEnv *, OCIError *err, OCIIter *, void **, void **, boolean *) { return noObjects(err); }
+extern "C" sword OCIIterDelete(OCIEnv *, OCIError *err, OCIIter **) { return noObjects(err); }
+extern "C" xmlctx *OCIXmlDbInitXmlCtx(OCIEnv *, OCISvcCtx *, OCIError *err, ocixmldbparam *, int)
+{
+    noObjects(err);
+    return nullptr;
+}
+extern "C" void OCIXmlDbFreeXmlCtx(xmlctx *) {}
+extern "C" ub4 XmlSaveDom(xmlctx *, xmlerr *err, xmlnode *, ...)
+{
+    if (err)
+        *err = 1;
+    return 0;
+}

@@ -1,0 +1,430 @@
+#include "standins/server/Rewriter.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace standin {
+
+namespace {
+
+struct Token {
+    enum Kind { Word, Quoted, String, Number, Bind, Punct, Space } kind;
+    std::string text;
+};
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isWordChar(char c)
+{
+    return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+std::vector<Token> tokenize(const std::string &s)
+{
+    std::vector<Token> out;
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        char c = s[i];
+        size_t start = i;
+        if (isspace(static_cast<unsigned char>(c))) {
+            while (i < n && isspace(static_cast<unsigned char>(s[i])))
+                ++i;
+            out.push_back({Token::Space, " "});
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n')
+                ++i;
+            out.push_back({Token::Space, " "});
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            size_t end = s.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 2;
+            out.push_back({Token::Space, " "});
+        } else if (c == '\'' || c == '"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.push_back({c == '\'' ? Token::String : Token::Quoted, s.substr(start, i - start)});
+        } else if (c == ':' && i + 1 < n && isWordChar(s[i + 1])) {
+            ++i;
+            while (i < n && isWordChar(s[i]))
+                ++i;
+            out.push_back({Token::Bind, s.substr(start, i - start)});
+        } else if (isdigit(static_cast<unsigned char>(c))) {
+            while (i < n && (isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.'))
+                ++i;
+            out.push_back({Token::Number, s.substr(start, i - start)});
+        } else if (isWordChar(c)) {
+            while (i < n && isWordChar(s[i]))
+                ++i;
+            out.push_back({Token::Word, s.substr(start, i - start)});
+        } else {
+            ++i;
+            if ((c == '<' || c == '>' || c == '!' || c == '|' || c == ':') && i < n && (s[i] == '=' || s[i] == '>' || s[i] == '|'))
+                ++i;
+            out.push_back({Token::Punct, s.substr(start, i - start)});
+        }
+    }
+    return out;
+}
+
+// Indices of the tokens that are not blanks.
+std::vector<size_t> solid(const std::vector<Token> &t)
+{
+    std::vector<size_t> v;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].kind != Token::Space)
+            v.push_back(i);
+    return v;
+}
+
+bool isWord(const Token &t, const char *w) { return t.kind == Token::Word && upper(t.text) == w; }
+
+std::string join(const std::vector<Token> &t)
+{
+    std::string s;
+    for (const Token &k : t)
+        s += k.text;
+    while (!s.empty() && (s.back() == ' ' || s.back() == ';'))
+        s.pop_back();
+    while (!s.empty() && s.front() == ' ')
+        s.erase(0, 1);
+    return s;
+}
+
+std::string identName(const Token &t)
+{
+    if (t.kind == Token::Quoted)
+        return t.text.substr(1, t.text.size() - 2);
+    return upper(t.text);
+}
+
+Rewritten error(int code, const std::string &text)
+{
+    Rewritten r;
+    r.kind = Rewritten::Error;
+    r.errorCode = code;
+    r.errorText = text;
+    return r;
+}
+
+Rewritten invalidStatement() { return error(900, "ORA-00900: invalid SQL statement"); }
+
+// Removes "ROWNUM <op> n" from the outermost WHERE clause and answers the row limit (-1 when none).
+long takeRownumLimit(std::vector<Token> &t)
+{
+    std::vector<size_t> s = solid(t);
+    int depth = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const Token &tok = t[s[k]];
+        if (tok.text == "(")
+            ++depth;
+        else if (tok.text == ")")
+            --depth;
+        if (depth != 0 || !isWord(tok, "ROWNUM") || k + 2 >= s.size() || k == 0)
+            continue;
+        const std::string op = t[s[k + 1]].text;
+        const Token &num = t[s[k + 2]];
+        if (num.kind != Token::Number || (op != "=" && op != "<=" && op != "<"))
+            continue;
+        long n = strtol(num.text.c_str(), nullptr, 10);
+        long limit = op == "<" ? n - 1 : (op == "=" ? (n == 1 ? 1 : 0) : n);
+        if (limit < 0)
+            limit = 0;
+        const Token &before = t[s[k - 1]];
+        size_t from = s[k], to = s[k + 2];
+        bool hasAndAfter = k + 3 < s.size() && isWord(t[s[k + 3]], "AND");
+        if (isWord(before, "AND")) {
+            from = s[k - 1];
+        } else if (isWord(before, "WHERE")) {
+            if (hasAndAfter)
+                to = s[k + 3];
+            else
+                from = s[k - 1];
+        } else {
+            continue;
+        }
+        if (to + 1 < t.size() && t[to + 1].kind == Token::Space && from > 0 && t[from - 1].kind == Token::Space)
+            ++to;
+        t.erase(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to) + 1);
+        return limit;
+    }
+    return -1;
+}
+
+// Rewrites the tokens of one SQL statement in place: binds, pseudo-columns, type sizes, schemas.
+void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector<std::string> &attach)
+{
+    std::vector<size_t> s = solid(t);
+    for (size_t k = 0; k < s.size(); ++k) {
+        Token &tok = t[s[k]];
+        const Token *prev = k > 0 ? &t[s[k - 1]] : nullptr;
+        const Token *next = k + 1 < s.size() ? &t[s[k + 1]] : nullptr;
+        bool afterDot = prev && prev->text == ".";
+        bool beforeDot = next && next->text == ".";
+        if (tok.kind == Token::Bind) {
+            tok.text = "?";
+            continue;
+        }
+        if ((tok.kind == Token::Word || tok.kind == Token::Quoted) && beforeDot && !afterDot) {
+            std::string name = identName(tok);
+            if (name == ctx.currentSchema) {
+                tok = {Token::Word, "main"};
+            } else if (ctx.schemas.count(name)) {
+                bool seen = false;
+                for (const std::string &a : attach)
+                    seen = seen || a == name;
+                if (!seen)
+                    attach.push_back(name);
+                tok = {Token::Quoted, "\"" + name + "\""};
+            }
+            continue;
+        }
+        if (tok.kind != Token::Word || afterDot || beforeDot)
+            continue;
+        std::string w = upper(tok.text);
+        bool call = next && next->text == "(";
+        if (!call && w == "USER")
+            tok.text = "korvane_user()";
+        else if (!call && w == "SYSDATE")
+            tok.text = "korvane_sysdate()";
+        else if (!call && w == "SYSTIMESTAMP")
+            tok.text = "korvane_systimestamp()";
+        else if ((w == "CHAR" || w == "BYTE") && prev && prev->kind == Token::Number && next && next->text == ")") {
+            // "VARCHAR2(40 CHAR)" keeps the character semantics as a second size number.
+            tok.text = w == "CHAR" ? ",1" : "";
+            t[s[k] - 1].text = t[s[k] - 1].kind == Token::Space ? "" : t[s[k] - 1].text;
+        }
+    }
+}
+
+Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
+{
+    Rewritten r;
+    r.kind = Rewritten::Sql;
+    std::vector<size_t> s = solid(t);
+    std::string first = upper(t[s[0]].text);
+    r.query = first == "SELECT" || first == "WITH";
+    r.ddl = first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
+
+    if (first == "DROP") {
+        // DROP TABLE t CASCADE CONSTRAINTS [PURGE] / DROP TABLE t PURGE
+        while (!s.empty()) {
+            std::string last = upper(t[s.back()].text);
+            if (last == ";" || last == "PURGE" || last == "CONSTRAINTS" || last == "CASCADE") {
+                t.erase(t.begin() + static_cast<long>(s.back()), t.end());
+                s = solid(t);
+                continue;
+            }
+            break;
+        }
+    } else if (first == "RENAME") {
+        // RENAME a TO b
+        if (s.size() < 4 || !isWord(t[s[2]], "TO"))
+            return invalidStatement();
+        std::vector<Token> n = {{Token::Word, "ALTER TABLE "}, t[s[1]], {Token::Word, " RENAME TO "}, t[s[3]]};
+        t = n;
+    } else if (first == "TRUNCATE") {
+        if (s.size() < 3 || !isWord(t[s[1]], "TABLE"))
+            return invalidStatement();
+        std::vector<Token> n = {{Token::Word, "DELETE FROM "}};
+        for (size_t k = 2; k < s.size(); ++k)
+            n.push_back(t[s[k]]);
+        t = n;
+    } else if (first == "CREATE") {
+        std::string what = s.size() > 1 ? upper(t[s[1]].text) : "";
+        if (what == "OR" || what == "UNIQUE" || what == "GLOBAL")
+            what = s.size() > 2 ? upper(t[s[2]].text) : "";
+        if (what != "TABLE" && what != "INDEX" && what != "VIEW")
+            return invalidStatement();
+        if (upper(t[s[1]].text) == "OR") // CREATE OR REPLACE VIEW
+            return error(3001, "ORA-03001: unimplemented feature");
+    } else if (first == "ALTER") {
+        if (s.size() < 2 || !isWord(t[s[1]], "TABLE"))
+            return invalidStatement();
+    }
+
+    long limit = r.query ? takeRownumLimit(t) : -1;
+    rewriteTokens(t, ctx, r.attach);
+    r.sql = join(t);
+    if (limit >= 0)
+        r.sql += " LIMIT " + std::to_string(limit);
+    return r;
+}
+
+// Splits "BEGIN a; b; END;" into its statements; false when it is not such a block.
+bool blockBody(const std::vector<Token> &t, std::vector<std::vector<Token>> &parts)
+{
+    std::vector<size_t> s = solid(t);
+    if (s.size() < 2 || !isWord(t[s[0]], "BEGIN"))
+        return false;
+    size_t endAt = s.size();
+    while (endAt > 0 && t[s[endAt - 1]].text == ";")
+        --endAt;
+    if (endAt == 0 || !isWord(t[s[endAt - 1]], "END"))
+        return false;
+    std::vector<Token> cur;
+    int depth = 0;
+    for (size_t k = 1; k + 1 < endAt; ++k) {
+        const Token &tok = t[s[k]];
+        if (tok.text == "(")
+            ++depth;
+        if (tok.text == ")")
+            --depth;
+        if (tok.text == ";" && depth == 0) {
+            if (!cur.empty())
+                parts.push_back(cur);
+            cur.clear();
+            continue;
+        }
+        if (!cur.empty())
+            cur.push_back({Token::Space, " "});
+        cur.push_back(tok);
+    }
+    if (!cur.empty())
+        parts.push_back(cur);
+    return true;
+}
+
+std::string unquoteString(const std::string &lit)
+{
+    std::string v;
+    for (size_t i = 1; i + 1 < lit.size(); ++i) {
+        v += lit[i];
+        if (lit[i] == '\'' && lit[i + 1] == '\'')
+            ++i;
+    }
+    return v;
+}
+
+// "PACKAGE.PROC" at the head of a statement, upper case; empty when the statement starts otherwise.
+std::string calledProcedure(const std::vector<Token> &t, size_t from)
+{
+    std::vector<size_t> s = solid(t);
+    if (s.size() < from + 3 || t[s[from + 1]].text != ".")
+        return {};
+    return upper(t[s[from]].text) + "." + upper(t[s[from + 2]].text);
+}
+
+// The one argument of PROC(arg) at solid index k (the name's first token).
+const Token *singleArgument(const std::vector<Token> &t, size_t k)
+{
+    std::vector<size_t> s = solid(t);
+    if (s.size() >= k + 6 && t[s[k + 3]].text == "(" && t[s[k + 5]].text == ")")
+        return &t[s[k + 4]];
+    return nullptr;
+}
+
+Rewritten rewriteBlock(const std::vector<Token> &t, const RewriteContext &ctx)
+{
+    std::vector<std::vector<Token>> parts;
+    if (!blockBody(t, parts))
+        return error(6550, "ORA-06550: line 1, column 1:\nPLS-00103: Encountered the symbol \"end-of-file\"");
+    Rewritten r;
+    r.kind = Rewritten::Block;
+    for (const std::vector<Token> &p : parts) {
+        BlockStep step;
+        std::string proc = calledProcedure(p, 0);
+        std::vector<size_t> s = solid(p);
+        if (s.size() == 1 && isWord(p[s[0]], "NULL")) {
+            step.kind = BlockStep::Null;
+        } else if (proc == "DBMS_OUTPUT.PUT_LINE" || proc == "DBMS_OUTPUT.PUT") {
+            const Token *arg = singleArgument(p, 0);
+            if (!arg || (arg->kind != Token::String && arg->kind != Token::Number))
+                return error(3001, "ORA-03001: unimplemented feature");
+            step.kind = BlockStep::PutLine;
+            step.text = arg->kind == Token::String ? unquoteString(arg->text) : arg->text;
+        } else if (proc == "DBMS_LOCK.SLEEP") {
+            const Token *arg = singleArgument(p, 0);
+            if (!arg || arg->kind != Token::Number)
+                return error(3001, "ORA-03001: unimplemented feature");
+            step.kind = BlockStep::Sleep;
+            step.seconds = atof(arg->text.c_str());
+        } else if (proc == "DBMS_OUTPUT.ENABLE") {
+            step.kind = BlockStep::Enable;
+        } else if (proc == "DBMS_OUTPUT.DISABLE") {
+            step.kind = BlockStep::Disable;
+        } else {
+            std::string head = upper(p[s[0]].text);
+            if (head != "INSERT" && head != "UPDATE" && head != "DELETE" && head != "COMMIT")
+                return error(6550, "ORA-06550: line 1, column 7:\nPLS-00201: identifier '" + upper(p[s[0]].text) +
+                                       "' must be declared");
+            Rewritten inner = rewriteSql(p, ctx);
+            if (inner.kind == Rewritten::Error)
+                return inner;
+            step.kind = BlockStep::Sql;
+            step.text = head == "COMMIT" ? "COMMIT" : inner.sql;
+            for (const std::string &a : inner.attach)
+                r.attach.push_back(a);
+        }
+        r.steps.push_back(step);
+    }
+    return r;
+}
+
+} // namespace
+
+Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &ctx)
+{
+    std::vector<Token> t = tokenize(oracleSql);
+    std::vector<size_t> s = solid(t);
+    if (s.empty())
+        return invalidStatement();
+    std::string first = upper(t[s[0]].text);
+    Rewritten r;
+    if (first == "COMMIT" || first == "ROLLBACK") {
+        if (s.size() > 1 && !isWord(t[s[1]], "WORK") && t[s[1]].text != ";")
+            return error(3001, "ORA-03001: unimplemented feature");
+        r.kind = first == "COMMIT" ? Rewritten::Commit : Rewritten::Rollback;
+        return r;
+    }
+    if (first == "ALTER" && s.size() > 1 && isWord(t[s[1]], "SESSION")) {
+        // ALTER SESSION SET CURRENT_SCHEMA = name
+        if (s.size() >= 6 && isWord(t[s[2]], "SET") && isWord(t[s[3]], "CURRENT_SCHEMA") && t[s[4]].text == "=" &&
+            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted)) {
+            r.kind = Rewritten::SetSchema;
+            r.schema = identName(t[s[5]]);
+            return r;
+        }
+        return error(922, "ORA-00922: missing or invalid option");
+    }
+    if (first == "CALL") {
+        std::string proc = calledProcedure(t, 1);
+        if (proc == "DBMS_OUTPUT.ENABLE" || proc == "DBMS_OUTPUT.DISABLE") {
+            r.kind = proc == "DBMS_OUTPUT.ENABLE" ? Rewritten::Enable : Rewritten::Disable;
+            return r;
+        }
+        return error(6576, "ORA-06576: not a valid function or procedure name");
+    }
+    if (first == "DECLARE") {
+        for (size_t k = 0; k + 2 < s.size(); ++k)
+            if (calledProcedure(t, k) == "DBMS_OUTPUT.GET_LINE") {
+                r.kind = Rewritten::GetLine;
+                return r;
+            }
+        return error(3001, "ORA-03001: unimplemented feature");
+    }
+    if (first == "BEGIN")
+        return rewriteBlock(t, ctx);
+    static const char *sqlHeads[] = {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "CREATE",
+                                     "DROP",   "ALTER", "RENAME", "TRUNCATE"};
+    for (const char *h : sqlHeads)
+        if (first == h)
+            return rewriteSql(t, ctx);
+    return invalidStatement();
+}
+
+} // namespace standin

@@ -1,0 +1,1101 @@
+// The stand-in Oracle server: a small TCP server for tests and the demo connection. Each schema is one
+// SQLite file in the data folder; users live in its SYS database; each login is one session with its own
+// SQLite connection and transaction, served on its own thread.
+
+#include "standins/server/Rewriter.h"
+#include "standins/wire/OraFormat.h"
+#include "standins/wire/Wire.h"
+
+#include <sqlite3.h>
+
+#include <openssl/evp.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <dirent.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <set>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using standin::Column;
+using standin::Value;
+
+struct Options {
+    std::string dataDir;
+    std::string host = "127.0.0.1";
+    int port = 0;
+    std::string banner = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
+    std::vector<std::string> users;  // NAME:PASSWORD[:flag,...]
+    std::vector<std::string> seeds;  // SCHEMA=file.sql
+};
+
+Options g_options;
+std::mutex g_sysMutex;
+sqlite3 *g_sys = nullptr;
+std::atomic<uint64_t> g_nextSid{100};
+
+struct OraError {
+    int code = 0;
+    std::string text;
+};
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string schemaPath(const std::string &schema) { return g_options.dataDir + "/" + schema + ".db"; }
+
+// Schema names become file names: only plain identifier characters are allowed.
+bool safeSchemaName(const std::string &name)
+{
+    if (name.empty() || name.size() > 128)
+        return false;
+    for (char c : name)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$' && c != '#')
+            return false;
+    return true;
+}
+
+std::string passwordDigest(const std::string &user, const std::string &password)
+{
+    std::string input = "korvane-standin:" + user + ":" + password;
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(input.data(), input.size(), md, &len, EVP_sha256(), nullptr);
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < len; ++i) {
+        out += hex[md[i] >> 4];
+        out += hex[md[i] & 15];
+    }
+    return out;
+}
+
+bool execSimple(sqlite3 *db, const std::string &sql, std::string *err = nullptr)
+{
+    char *msg = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && err)
+        *err = msg ? msg : sqlite3_errstr(rc);
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+std::string quoteLiteral(const std::string &v)
+{
+    std::string s = "'";
+    for (char c : v) {
+        s += c;
+        if (c == '\'')
+            s += '\'';
+    }
+    return s + "'";
+}
+
+std::set<std::string> existingSchemas()
+{
+    std::set<std::string> names;
+    std::lock_guard<std::mutex> lock(g_sysMutex);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(g_sys, "SELECT USERNAME FROM USERS", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.insert(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return names;
+}
+
+// Maps SQLite's failure texts onto the ORA errors a client expects.
+OraError mapSqliteError(sqlite3 *db, int rc)
+{
+    std::string msg = sqlite3_errmsg(db);
+    auto after = [&](const char *prefix) {
+        std::string rest = msg.substr(strlen(prefix));
+        size_t dot = rest.rfind('.');
+        return upper(dot == std::string::npos ? rest : rest.substr(dot + 1));
+    };
+    if (rc == SQLITE_INTERRUPT)
+        return {1013, "ORA-01013: user requested cancel of current operation"};
+    if (msg.rfind("no such table: ", 0) == 0)
+        return {942, "ORA-00942: table or view does not exist"};
+    if (msg.rfind("no such column: ", 0) == 0)
+        return {904, "ORA-00904: \"" + after("no such column: ") + "\": invalid identifier"};
+    if (msg.rfind("UNIQUE constraint failed", 0) == 0)
+        return {1, "ORA-00001: unique constraint violated"};
+    if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
+        return {1400, "ORA-01400: cannot insert NULL into (\"" + after("NOT NULL constraint failed: ") + "\")"};
+    if (msg.find("already exists") != std::string::npos)
+        return {955, "ORA-00955: name is already used by an existing object"};
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        return {54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"};
+    if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos)
+        return {933, "ORA-00933: SQL command not properly ended"};
+    if (msg.rfind("no such function: ", 0) == 0)
+        return {904, "ORA-00904: \"" + after("no such function: ") + "\": invalid identifier"};
+    return {600, "ORA-00600: internal error code, arguments: [" + msg + "]"};
+}
+
+// The describe of a column: from its declared Oracle type, else from the first value.
+Column describeColumn(const char *name, const char *decl, const Value *first)
+{
+    Column c;
+    c.name = upper(name ? name : "");
+    std::string d = upper(decl ? decl : "");
+    std::string base = d.substr(0, d.find('('));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    long n1 = -1, n2 = -1;
+    size_t open = d.find('(');
+    if (open != std::string::npos) {
+        n1 = strtol(d.c_str() + open + 1, nullptr, 10);
+        size_t comma = d.find(',', open);
+        if (comma != std::string::npos)
+            n2 = strtol(d.c_str() + comma + 1, nullptr, 10);
+    }
+    auto text = [&](uint16_t type, long size, bool national) {
+        c.type = type;
+        long chars = size > 0 ? size : 4000;
+        c.charUsed = (national || n2 == 1) ? 1 : 0;
+        c.charSize = c.charUsed ? static_cast<uint32_t>(chars) : 0;
+        c.size = static_cast<uint32_t>(c.charUsed ? chars * 4 : chars);
+        c.charsetForm = national ? 2 : 1;
+    };
+    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" || base == "INT" ||
+        base == "SMALLINT") {
+        c.type = 2;
+        c.size = 22;
+        bool integer = base != "NUMBER" && base != "NUMERIC" && base != "DECIMAL";
+        c.precision = static_cast<int16_t>(integer ? 38 : (n1 > 0 ? n1 : 0));
+        c.scale = static_cast<int8_t>(integer ? 0 : (n2 >= 0 ? n2 : (n1 > 0 ? 0 : -127)));
+    } else if (base == "FLOAT") {
+        c.type = 2;
+        c.size = 22;
+        c.precision = static_cast<int16_t>(n1 > 0 ? n1 : 126);
+        c.scale = -127;
+    } else if (base == "BINARY_DOUBLE") {
+        c.type = 101;
+        c.size = 8;
+    } else if (base == "BINARY_FLOAT") {
+        c.type = 100;
+        c.size = 4;
+    } else if (base == "VARCHAR2" || base == "VARCHAR") {
+        text(1, n1, false);
+    } else if (base == "NVARCHAR2") {
+        text(1, n1, true);
+    } else if (base == "CHAR") {
+        text(96, n1 > 0 ? n1 : 1, false);
+    } else if (base == "NCHAR") {
+        text(96, n1 > 0 ? n1 : 1, true);
+    } else if (base == "DATE") {
+        c.type = 12;
+        c.size = 7;
+    } else if (base.rfind("TIMESTAMP", 0) == 0) {
+        c.type = d.find("LOCAL TIME ZONE") != std::string::npos ? 232 : (d.find("TIME ZONE") != std::string::npos ? 188 : 187);
+        c.size = 11;
+        c.scale = static_cast<int8_t>(n1 >= 0 ? n1 : 6);
+    } else if (base == "CLOB" || base == "NCLOB") {
+        c.type = 112;
+        c.size = 4000;
+        c.charsetForm = base == "NCLOB" ? 2 : 1;
+    } else if (base == "BLOB") {
+        c.type = 113;
+        c.size = 4000;
+    } else if (base == "BFILE") {
+        c.type = 114;
+        c.size = 530;
+    } else if (base == "RAW") {
+        c.type = 23;
+        c.size = static_cast<uint32_t>(n1 > 0 ? n1 : 2000);
+    } else if (base == "LONG RAW") {
+        c.type = 24;
+        c.size = 0;
+    } else if (base == "LONG") {
+        c.type = 8;
+        c.size = 0;
+    } else if (base == "ROWID") {
+        c.type = 104;
+        c.size = 10;
+    } else if (base.rfind("INTERVAL YEAR", 0) == 0) {
+        c.type = 189;
+        c.size = 5;
+        c.precision = 2;
+    } else if (base.rfind("INTERVAL DAY", 0) == 0) {
+        c.type = 190;
+        c.size = 11;
+        c.precision = 2;
+        c.scale = 6;
+    } else if (first && (first->kind == Value::Integer || first->kind == Value::Real)) {
+        c.type = 2;
+        c.size = 22;
+        c.precision = 0;
+        c.scale = -127;
+    } else if (first && first->kind == Value::Blob) {
+        c.type = 23;
+        c.size = 2000;
+    } else {
+        text(1, 4000, false);
+    }
+    return c;
+}
+
+Value columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return Value::integer(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+        return Value::real(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return Value::text(std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                       static_cast<size_t>(sqlite3_column_bytes(st, i))));
+    case SQLITE_BLOB: {
+        const char *p = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return Value::blob(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i))));
+    }
+    default:
+        return Value{};
+    }
+}
+
+class Session;
+
+// Every live session by id, so that a break arriving on another connection finds its target.
+std::mutex g_sessionsMutex;
+std::map<uint64_t, Session *> g_sessions;
+
+// --- SQL functions the Oracle statements rely on ---------------------------------------------------
+
+void fnUser(sqlite3_context *ctx, int, sqlite3_value **);
+void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **);
+
+void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    sqlite3_result_text(ctx, buf, -1, SQLITE_TRANSIENT);
+}
+
+void fnSystimestamp(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    auto now = std::chrono::system_clock::now();
+    time_t secs = std::chrono::system_clock::to_time_t(now);
+    tm local{};
+    localtime_r(&secs, &local);
+    standin::DateTimeFields f;
+    f.year = local.tm_year + 1900;
+    f.month = local.tm_mon + 1;
+    f.day = local.tm_mday;
+    f.hour = local.tm_hour;
+    f.minute = local.tm_min;
+    f.second = local.tm_sec;
+    f.nanos = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000 * 1000);
+    f.hasZone = true;
+    f.zoneMinutes = static_cast<int>(local.tm_gmtoff / 60);
+    std::string s = standin::storedDateTime(f, true, true);
+    sqlite3_result_text(ctx, s.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
+// DECODE(expr, search1, result1, ..., [default])
+void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        bool bothNull = sqlite3_value_type(argv[0]) == SQLITE_NULL && sqlite3_value_type(argv[i]) == SQLITE_NULL;
+        bool equal = false;
+        if (!bothNull && sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_type(argv[i]) != SQLITE_NULL) {
+            if (sqlite3_value_numeric_type(argv[0]) != SQLITE_TEXT && sqlite3_value_numeric_type(argv[i]) != SQLITE_TEXT)
+                equal = sqlite3_value_double(argv[0]) == sqlite3_value_double(argv[i]);
+            else
+                equal = strcmp(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                               reinterpret_cast<const char *>(sqlite3_value_text(argv[i]))) == 0;
+        }
+        if (bothNull || equal) {
+            sqlite3_result_value(ctx, argv[i + 1]);
+            return;
+        }
+    }
+    if (argc % 2 == 0)
+        sqlite3_result_value(ctx, argv[argc - 1]);
+    else
+        sqlite3_result_null(ctx);
+}
+
+// TO_DATE(text, format) and TO_TIMESTAMP(text, format): the stored text form.
+void fnToDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    bool timestamp = sqlite3_user_data(ctx) != nullptr;
+    std::string text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    std::string fmt = argc > 1 ? reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))
+                               : (timestamp ? "YYYY-MM-DD HH24:MI:SS.FF" : "YYYY-MM-DD HH24:MI:SS");
+    standin::DateTimeFields f;
+    if (!standin::parseWithFormat(text, fmt, f) && !standin::parseStoredDateTime(text, f)) {
+        sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
+        return;
+    }
+    std::string s = standin::storedDateTime(f, timestamp, false);
+    sqlite3_result_text(ctx, s.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+void fnHexToRaw(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    std::string hex = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(strtol(hex.substr(i, 2).c_str(), nullptr, 16)));
+    sqlite3_result_blob(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+class Session {
+public:
+    Session(int fd) : m_fd(fd) {}
+    ~Session()
+    {
+        unregister();
+        closeDb();
+        ::close(m_fd);
+    }
+
+    void serve()
+    {
+        std::string frame;
+        while (standin::recvFrame(m_fd, frame)) {
+            standin::Reader in(frame);
+            auto op = static_cast<standin::Op>(in.u8());
+            standin::Writer out;
+            bool keep = true;
+            switch (op) {
+            case standin::Op::Login:
+                login(in, out);
+                break;
+            case standin::Op::Exec:
+                exec(in, out);
+                break;
+            case standin::Op::Fetch:
+                fetch(in, out);
+                break;
+            case standin::Op::Ping:
+                out.u8(static_cast<uint8_t>(m_db ? standin::Reply::Ok : standin::Reply::Error));
+                if (!m_db)
+                    out.u32(1012).str("ORA-01012: not logged on");
+                break;
+            case standin::Op::ReadFile:
+                readFile(in, out);
+                break;
+            case standin::Op::Break:
+                breakSession(in, out);
+                keep = false;
+                break;
+            case standin::Op::Logoff:
+                out.u8(0);
+                keep = false;
+                break;
+            default:
+                fail(out, {3106, "ORA-03106: fatal two-task communication protocol error"});
+            }
+            if (!standin::sendFrame(m_fd, out.bytes()) || !keep)
+                break;
+        }
+    }
+
+    void interrupt()
+    {
+        std::lock_guard<std::mutex> lock(m_dbMutex);
+        m_interrupted = true;
+        if (m_db)
+            sqlite3_interrupt(m_db);
+    }
+
+    const std::string &user() const { return m_user; }
+    uint64_t sid() const { return m_sid; }
+
+private:
+    static void fail(standin::Writer &out, const OraError &e)
+    {
+        out.u8(static_cast<uint8_t>(standin::Reply::Error)).u32(static_cast<uint32_t>(e.code)).str(e.text);
+    }
+
+    void unregister()
+    {
+        if (!m_sid)
+            return;
+        std::lock_guard<std::mutex> lock(g_sessionsMutex);
+        g_sessions.erase(m_sid);
+    }
+
+    void closeDb()
+    {
+        finishCursor();
+        std::lock_guard<std::mutex> lock(m_dbMutex);
+        if (m_db) {
+            // An open transaction of a dropped session is rolled back, as the server would.
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+    }
+
+    void finishCursor()
+    {
+        if (m_cursor)
+            sqlite3_finalize(m_cursor);
+        m_cursor = nullptr;
+        m_cursorRow = false;
+    }
+
+    bool openSchema(const std::string &schema, OraError &err)
+    {
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open_v2(schemaPath(schema).c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            err = {1034, "ORA-01034: ORACLE not available"};
+            sqlite3_close_v2(db);
+            return false;
+        }
+        sqlite3_busy_timeout(db, 3000);
+        execSimple(db, "PRAGMA journal_mode=WAL");
+        if (schema != "SYS")
+            execSimple(db, "ATTACH " + quoteLiteral("file:" + schemaPath("SYS") + "?mode=ro") + " AS \"SYS\"");
+        execSimple(db, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
+        execSimple(db, "CREATE TEMP VIEW \"V$MYSTAT\" AS SELECT " + std::to_string(m_sid) +
+                           " AS SID, 0 AS \"STATISTIC#\", 0 AS VALUE");
+        sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
+        sqlite3_create_function(db, "userenv", 1, SQLITE_UTF8, this, fnUserenv, nullptr, nullptr);
+        sqlite3_create_function(db, "korvane_sysdate", 0, SQLITE_UTF8, nullptr, fnSysdate, nullptr, nullptr);
+        sqlite3_create_function(db, "korvane_systimestamp", 0, SQLITE_UTF8, nullptr, fnSystimestamp, nullptr, nullptr);
+        sqlite3_create_function(db, "nvl", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnNvl, nullptr, nullptr);
+        sqlite3_create_function(db, "decode", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDecode, nullptr,
+                                nullptr);
+        sqlite3_create_function(db, "to_date", -1, SQLITE_UTF8, nullptr, fnToDateTime, nullptr, nullptr);
+        static int timestampFlag = 1;
+        sqlite3_create_function(db, "to_timestamp", -1, SQLITE_UTF8, &timestampFlag, fnToDateTime, nullptr, nullptr);
+        sqlite3_create_function(db, "hextoraw", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnHexToRaw, nullptr,
+                                nullptr);
+        closeDb();
+        std::lock_guard<std::mutex> lock(m_dbMutex);
+        m_db = db;
+        m_schema = schema;
+        m_attached.clear();
+        return true;
+    }
+
+    void login(standin::Reader &in, standin::Writer &out)
+    {
+        std::string user = upper(in.str());
+        std::string password = in.str();
+        uint8_t change = in.u8();
+        std::string newPassword = in.str();
+        uint32_t mode = in.u32();
+        if (m_db) {
+            fail(out, {1, "ORA-24309: already connected to a server"});
+            return;
+        }
+        std::string digest, flags;
+        bool expired = false, found = false;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(g_sys, "SELECT PASSWORD, EXPIRED, FLAGS FROM USERS WHERE USERNAME = ?", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                found = true;
+                digest = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+                expired = sqlite3_column_int(st, 1) != 0;
+                flags = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+            }
+            sqlite3_finalize(st);
+        }
+        if (!found || !safeSchemaName(user) || digest != passwordDigest(user, password)) {
+            fail(out, {1017, "ORA-01017: invalid username/password; logon denied"});
+            return;
+        }
+        if ((mode & 0x6) && flags.find("sysdba") == std::string::npos) {
+            fail(out, {1031, "ORA-01031: insufficient privileges"});
+            return;
+        }
+        if (change) {
+            if (newPassword.empty() || newPassword == password) {
+                fail(out, {28007, "ORA-28007: the password cannot be reused"});
+                return;
+            }
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(g_sys, "UPDATE USERS SET PASSWORD = ?, EXPIRED = 0 WHERE USERNAME = ?", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, passwordDigest(user, newPassword).c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, user.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        } else if (expired) {
+            fail(out, {28001, "ORA-28001: the password has expired"});
+            return;
+        }
+        m_sid = g_nextSid++;
+        m_user = user;
+        OraError err;
+        if (!openSchema(user, err)) {
+            m_sid = 0;
+            fail(out, err);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(g_sessionsMutex);
+            g_sessions[m_sid] = this;
+        }
+        out.u8(0).u64(m_sid).str(g_options.banner);
+    }
+
+    bool attachSchemas(const std::vector<std::string> &names, OraError &err)
+    {
+        for (const std::string &name : names) {
+            if (m_attached.count(name) || name == "SYS" || !safeSchemaName(name))
+                continue;
+            std::string sqlErr;
+            if (!execSimple(m_db, "ATTACH " + quoteLiteral(schemaPath(name)) + " AS \"" + name + "\"", &sqlErr)) {
+                err = {942, "ORA-00942: table or view does not exist"};
+                return false;
+            }
+            m_attached.insert(name);
+        }
+        return true;
+    }
+
+    bool inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+    bool commit(OraError &err)
+    {
+        if (inTransaction() && !execSimple(m_db, "COMMIT")) {
+            err = mapSqliteError(m_db, sqlite3_errcode(m_db));
+            return false;
+        }
+        return true;
+    }
+
+    bool bindValues(sqlite3_stmt *st, const std::vector<Value> &binds)
+    {
+        int count = sqlite3_bind_parameter_count(st);
+        for (int i = 0; i < count && i < static_cast<int>(binds.size()); ++i) {
+            const Value &v = binds[static_cast<size_t>(i)];
+            switch (v.kind) {
+            case Value::Integer:
+                sqlite3_bind_int64(st, i + 1, v.i);
+                break;
+            case Value::Real:
+                sqlite3_bind_double(st, i + 1, v.d);
+                break;
+            case Value::Text:
+                sqlite3_bind_text(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+                break;
+            case Value::Blob:
+                sqlite3_bind_blob(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+                break;
+            case Value::Null:
+                sqlite3_bind_null(st, i + 1);
+                break;
+            }
+        }
+        return true;
+    }
+
+    // Runs one non-query statement; answers the changed row count or -1 with err set.
+    int64_t runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err)
+    {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            err = mapSqliteError(m_db, rc);
+            return -1;
+        }
+        bindValues(st, binds);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            err = mapSqliteError(m_db, rc);
+            sqlite3_finalize(st);
+            return -1;
+        }
+        sqlite3_finalize(st);
+        return sqlite3_changes(m_db);
+    }
+
+    bool sleepInterruptibly(double seconds)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            if (m_interrupted)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return !m_interrupted;
+    }
+
+    void exec(standin::Reader &in, standin::Writer &out)
+    {
+        std::string sql = in.str();
+        uint8_t autoCommit = in.u8();
+        uint32_t nbinds = in.u32();
+        std::vector<Value> binds;
+        for (uint32_t i = 0; i < nbinds && in.ok(); ++i)
+            binds.push_back(in.value());
+        if (!m_db) {
+            fail(out, {1012, "ORA-01012: not logged on"});
+            return;
+        }
+        finishCursor();
+        m_interrupted = false;
+
+        standin::RewriteContext ctx{m_schema, existingSchemas()};
+        standin::Rewritten r = standin::rewriteStatement(sql, ctx);
+        OraError err;
+        std::vector<Column> cols;
+        std::vector<std::pair<uint32_t, Value>> outBinds;
+        int64_t rows = 0;
+        bool ok = true;
+        switch (r.kind) {
+        case standin::Rewritten::Error:
+            err = {r.errorCode, r.errorText};
+            ok = false;
+            break;
+        case standin::Rewritten::Commit:
+            ok = commit(err);
+            break;
+        case standin::Rewritten::Rollback:
+            if (inTransaction())
+                execSimple(m_db, "ROLLBACK");
+            break;
+        case standin::Rewritten::SetSchema:
+            if (!ctx.schemas.count(r.schema) || !safeSchemaName(r.schema)) {
+                err = {1435, "ORA-01435: user does not exist"};
+                ok = false;
+            } else if (r.schema != m_schema) {
+                // A new schema means a new SQLite connection; what is open is committed first.
+                ok = commit(err) && openSchema(r.schema, err);
+            }
+            break;
+        case standin::Rewritten::Enable:
+            m_outputEnabled = true;
+            break;
+        case standin::Rewritten::Disable:
+            m_outputEnabled = false;
+            m_output.clear();
+            break;
+        case standin::Rewritten::GetLine: {
+            bool have = !m_output.empty();
+            std::string line = have ? m_output.front() : std::string();
+            if (have)
+                m_output.pop_front();
+            bool nullLine = line.empty();
+            outBinds.push_back({1, Value::text(have ? "0" : "1")});
+            outBinds.push_back({2, Value::text(nullLine ? "1" : "0")});
+            outBinds.push_back({3, Value::text(nullLine ? " " : line)});
+            break;
+        }
+        case standin::Rewritten::Block:
+            ok = attachSchemas(r.attach, err);
+            for (const standin::BlockStep &step : r.steps) {
+                if (!ok)
+                    break;
+                switch (step.kind) {
+                case standin::BlockStep::PutLine:
+                    if (m_outputEnabled)
+                        m_output.push_back(step.text);
+                    break;
+                case standin::BlockStep::Sleep:
+                    if (!sleepInterruptibly(step.seconds)) {
+                        err = {1013, "ORA-01013: user requested cancel of current operation"};
+                        ok = false;
+                    }
+                    break;
+                case standin::BlockStep::Enable:
+                    m_outputEnabled = true;
+                    break;
+                case standin::BlockStep::Disable:
+                    m_outputEnabled = false;
+                    break;
+                case standin::BlockStep::Sql:
+                    if (step.text == "COMMIT")
+                        ok = commit(err);
+                    else {
+                        if (!inTransaction())
+                            execSimple(m_db, "BEGIN");
+                        ok = runChange(step.text, {}, err) >= 0;
+                    }
+                    break;
+                case standin::BlockStep::Null:
+                    break;
+                }
+            }
+            break;
+        case standin::Rewritten::Sql:
+            ok = attachSchemas(r.attach, err);
+            if (ok && r.query) {
+                ok = openCursor(r.sql, binds, cols, err);
+            } else if (ok) {
+                if (r.ddl)
+                    ok = commit(err);
+                else if (!inTransaction())
+                    execSimple(m_db, "BEGIN");
+                if (ok) {
+                    rows = runChange(r.sql, binds, err);
+                    ok = rows >= 0;
+                }
+            }
+            break;
+        }
+        if (ok && autoCommit && r.kind != standin::Rewritten::Sql)
+            ok = commit(err);
+        else if (ok && autoCommit && !r.query)
+            ok = commit(err);
+        if (!ok) {
+            fail(out, err);
+            return;
+        }
+        out.u8(0).u64(static_cast<uint64_t>(rows)).u32(static_cast<uint32_t>(cols.size()));
+        for (const Column &c : cols)
+            out.column(c);
+        out.u32(static_cast<uint32_t>(outBinds.size()));
+        for (const auto &[pos, v] : outBinds)
+            out.u32(pos).value(v);
+    }
+
+    bool openCursor(const std::string &sql, const std::vector<Value> &binds, std::vector<Column> &cols, OraError &err)
+    {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            err = mapSqliteError(m_db, rc);
+            return false;
+        }
+        bindValues(st, binds);
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            err = mapSqliteError(m_db, rc);
+            sqlite3_finalize(st);
+            return false;
+        }
+        int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            Value first = rc == SQLITE_ROW ? columnValue(st, i) : Value{};
+            cols.push_back(describeColumn(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i),
+                                          rc == SQLITE_ROW ? &first : nullptr));
+        }
+        m_cursor = st;
+        m_cursorRow = rc == SQLITE_ROW;
+        return true;
+    }
+
+    void fetch(standin::Reader &in, standin::Writer &out)
+    {
+        uint32_t want = in.u32();
+        if (!m_cursor) {
+            fail(out, {1002, "ORA-01002: fetch out of sequence"});
+            return;
+        }
+        m_interrupted = false;
+        standin::Writer rows;
+        uint32_t count = 0;
+        int n = sqlite3_column_count(m_cursor);
+        while (count < want && m_cursorRow) {
+            for (int i = 0; i < n; ++i)
+                rows.value(columnValue(m_cursor, i));
+            ++count;
+            int rc = sqlite3_step(m_cursor);
+            if (rc == SQLITE_DONE) {
+                m_cursorRow = false;
+            } else if (rc != SQLITE_ROW) {
+                OraError err = mapSqliteError(m_db, rc);
+                finishCursor();
+                fail(out, err);
+                return;
+            }
+        }
+        bool done = !m_cursorRow;
+        out.u8(0).u32(count).u8(done ? 1 : 0).raw(rows.bytes());
+        if (done)
+            finishCursor();
+    }
+
+    void readFile(standin::Reader &in, standin::Writer &out)
+    {
+        std::string dir = upper(in.str());
+        std::string name = in.str();
+        uint8_t wantData = in.u8();
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(g_sys, "SELECT PATH FROM DIRECTORIES WHERE NAME = ?", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, dir.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                path = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        if (path.empty()) {
+            fail(out, {22285, "ORA-22285: non-existent directory or file for FILEEXISTS operation"});
+            return;
+        }
+        // A file name never leaves its directory object.
+        bool safe = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+        std::string data;
+        bool exists = false;
+        if (safe) {
+            FILE *f = fopen((path + "/" + name).c_str(), "rb");
+            if (f) {
+                exists = true;
+                if (wantData) {
+                    char buf[65536];
+                    size_t r;
+                    while ((r = fread(buf, 1, sizeof buf, f)) > 0)
+                        data.append(buf, r);
+                }
+                fclose(f);
+            }
+        }
+        out.u8(0).u8(exists ? 1 : 0).str(data);
+    }
+
+    void breakSession(standin::Reader &in, standin::Writer &out)
+    {
+        uint64_t sid = in.u64();
+        std::lock_guard<std::mutex> lock(g_sessionsMutex);
+        auto it = g_sessions.find(sid);
+        if (it != g_sessions.end())
+            it->second->interrupt();
+        out.u8(0);
+    }
+
+private:
+    int m_fd;
+    std::mutex m_dbMutex;
+    sqlite3 *m_db = nullptr;
+    std::string m_user, m_schema;
+    std::set<std::string> m_attached;
+    uint64_t m_sid = 0;
+    std::atomic<bool> m_interrupted{false};
+    sqlite3_stmt *m_cursor = nullptr;
+    bool m_cursorRow = false;
+    bool m_outputEnabled = false;
+    std::deque<std::string> m_output;
+};
+
+void fnUser(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    auto *s = static_cast<Session *>(sqlite3_user_data(ctx));
+    sqlite3_result_text(ctx, s->user().c_str(), -1, SQLITE_TRANSIENT);
+}
+
+void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *s = static_cast<Session *>(sqlite3_user_data(ctx));
+    std::string what = upper(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]) ? sqlite3_value_text(argv[0])
+                                                                                        : reinterpret_cast<const unsigned char *>("")));
+    if (what == "SID" || what == "SESSIONID")
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(s->sid()));
+    else if (what == "LANGUAGE")
+        sqlite3_result_text(ctx, "AMERICAN_AMERICA.AL32UTF8", -1, SQLITE_STATIC);
+    else
+        sqlite3_result_error(ctx, "ORA-02003: invalid USERENV parameter", -1);
+}
+
+bool openSys(std::string &err)
+{
+    if (sqlite3_open_v2(schemaPath("SYS").c_str(), &g_sys, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        err = sqlite3_errmsg(g_sys);
+        return false;
+    }
+    sqlite3_busy_timeout(g_sys, 3000);
+    execSimple(g_sys, "PRAGMA journal_mode=WAL");
+    return execSimple(g_sys,
+                      "CREATE TABLE IF NOT EXISTS USERS (USERNAME TEXT PRIMARY KEY, PASSWORD TEXT NOT NULL, "
+                      "EXPIRED INTEGER NOT NULL DEFAULT 0, FLAGS TEXT NOT NULL DEFAULT '', USER_ID INTEGER, "
+                      "CREATED TEXT);"
+                      "CREATE TABLE IF NOT EXISTS DIRECTORIES (NAME TEXT PRIMARY KEY, PATH TEXT NOT NULL);"
+                      "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
+                      &err);
+}
+
+// NAME:PASSWORD[:expired,sysdba]
+bool addUser(const std::string &spec, std::string &err)
+{
+    size_t c1 = spec.find(':');
+    if (c1 == std::string::npos) {
+        err = "--user needs NAME:PASSWORD";
+        return false;
+    }
+    size_t c2 = spec.find(':', c1 + 1);
+    std::string name = upper(spec.substr(0, c1));
+    std::string password = spec.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
+    std::string flags = c2 == std::string::npos ? "" : spec.substr(c2 + 1);
+    if (!safeSchemaName(name)) {
+        err = "bad user name " + name;
+        return false;
+    }
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(g_sys,
+                       "INSERT OR REPLACE INTO USERS (USERNAME, PASSWORD, EXPIRED, FLAGS, USER_ID, CREATED) VALUES "
+                       "(?, ?, ?, ?, (SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM USERS), datetime('now'))",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, passwordDigest(name, password).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 3, flags.find("expired") != std::string::npos ? 1 : 0);
+    sqlite3_bind_text(st, 4, flags.c_str(), -1, SQLITE_TRANSIENT);
+    bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    if (!ok)
+        err = sqlite3_errmsg(g_sys);
+    return ok;
+}
+
+// SCHEMA=file.sql: runs the file in the schema's database when that database is new.
+bool seedSchema(const std::string &spec, std::string &err)
+{
+    size_t eq = spec.find('=');
+    std::string name = upper(spec.substr(0, eq));
+    if (eq == std::string::npos || !safeSchemaName(name)) {
+        err = "--seed needs SCHEMA=FILE";
+        return false;
+    }
+    if (access(schemaPath(name).c_str(), F_OK) == 0)
+        return true;
+    FILE *f = fopen(spec.substr(eq + 1).c_str(), "rb");
+    if (!f) {
+        err = "cannot read " + spec.substr(eq + 1);
+        return false;
+    }
+    std::string sql;
+    char buf[4096];
+    size_t r;
+    while ((r = fread(buf, 1, sizeof buf, f)) > 0)
+        sql.append(buf, r);
+    fclose(f);
+    sqlite3 *db = nullptr;
+    sqlite3_open(schemaPath(name).c_str(), &db);
+    bool ok = execSimple(db, sql, &err);
+    sqlite3_close(db);
+    return ok;
+}
+
+int usage()
+{
+    fprintf(stderr,
+            "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
+            "                              [--user NAME:PASSWORD[:expired,sysdba]]... [--seed SCHEMA=FILE.sql]...\n"
+            "                              [--directory NAME=PATH]...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> directories;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (a == "--data")
+            g_options.dataDir = next();
+        else if (a == "--port")
+            g_options.port = atoi(next().c_str());
+        else if (a == "--host")
+            g_options.host = next();
+        else if (a == "--banner")
+            g_options.banner = next();
+        else if (a == "--user")
+            g_options.users.push_back(next());
+        else if (a == "--seed")
+            g_options.seeds.push_back(next());
+        else if (a == "--directory")
+            directories.push_back(next());
+        else
+            return usage();
+    }
+    if (g_options.dataDir.empty())
+        return usage();
+    std::string err;
+    if (!openSys(err)) {
+        fprintf(stderr, "standin: %s\n", err.c_str());
+        return 1;
+    }
+    for (const std::string &u : g_options.users)
+        if (!addUser(u, err)) {
+            fprintf(stderr, "standin: %s\n", err.c_str());
+            return 1;
+        }
+    for (const std::string &s : g_options.seeds)
+        if (!seedSchema(s, err)) {
+            fprintf(stderr, "standin: %s\n", err.c_str());
+            return 1;
+        }
+    for (const std::string &d : directories) {
+        size_t eq = d.find('=');
+        if (eq == std::string::npos)
+            return usage();
+        execSimple(g_sys, "INSERT OR REPLACE INTO DIRECTORIES VALUES (" + quoteLiteral(upper(d.substr(0, eq))) + ", " +
+                              quoteLiteral(d.substr(eq + 1)) + ")");
+    }
+
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(g_options.port));
+    if (inet_pton(AF_INET, g_options.host.c_str(), &addr.sin_addr) != 1 ||
+        bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(listener, 64) != 0) {
+        fprintf(stderr, "standin: cannot listen on %s:%d: %s\n", g_options.host.c_str(), g_options.port, strerror(errno));
+        return 1;
+    }
+    socklen_t len = sizeof addr;
+    getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
+    printf("LISTENING %d\n", ntohs(addr.sin_port));
+    fflush(stdout);
+
+    for (;;) {
+        int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        int nodelay = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, sizeof nodelay);
+        std::thread([fd]() {
+            Session session(fd);
+            session.serve();
+        }).detach();
+    }
+    return 0;
+}

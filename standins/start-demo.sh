@@ -1,0 +1,38 @@
+#!/bin/bash
+# Starts the stand-in Oracle server with the demo schema in the background and prints the environment
+# the program needs to reach it, for `eval`:
+#   eval "$(standins/start-demo.sh build)"
+# Settings: KORVANE_DEMO_DATA (data folder, default $XDG_DATA_HOME/KorvaneDesk-standin), KORVANE_DEMO_PORT
+# (default 1521), KORVANE_DEMO_USER / KORVANE_DEMO_PASSWORD (the demo login, default demo / demo).
+# The server is a test and demo server speaking the client-library interface; it is not Oracle.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:-$here/../build}" && pwd)"
+server="$build/standins/server/korvane-standin-server"
+home="$build/standins/oci/home"
+data="${KORVANE_DEMO_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/KorvaneDesk-standin}"
+port="${KORVANE_DEMO_PORT:-1521}"
+user="${KORVANE_DEMO_USER:-demo}"
+password="${KORVANE_DEMO_PASSWORD:-demo}"
+[ -x "$server" ] || { echo "start-demo.sh: $server is not built" >&2; exit 1; }
+mkdir -p "$data"
+
+if [ -f "$data/server.pid" ] && kill -0 "$(cat "$data/server.pid")" 2>/dev/null; then
+    pid="$(cat "$data/server.pid")"
+else
+    "$server" --data "$data" --port "$port" --user "$user:$password" --seed "$user=$here/demo/demo.sql" \
+        >"$data/server.out" 2>"$data/server.log" &
+    pid=$!
+    echo "$pid" >"$data/server.pid"
+    for _ in $(seq 50); do
+        grep -q '^LISTENING' "$data/server.out" 2>/dev/null && break
+        kill -0 "$pid" 2>/dev/null || { cat "$data/server.log" >&2; exit 1; }
+        sleep 0.1
+    done
+fi
+cat >"$data/tnsnames.ora" <<TNS
+KORVANE_DEMO = (DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=$port))(CONNECT_DATA=(SERVICE_NAME=ORCL)))
+TNS
+echo "export ORACLE_HOME='$home'"
+echo "export TNS_ADMIN='$data'"
+echo "export KORVANE_DEMO_PID='$pid'"

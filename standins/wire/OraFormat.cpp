@@ -1,0 +1,228 @@
+#include "standins/wire/OraFormat.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace standin {
+
+namespace {
+
+bool readInt(const std::string &s, size_t &pos, int maxDigits, int &out)
+{
+    size_t start = pos;
+    int v = 0;
+    while (pos < s.size() && pos - start < static_cast<size_t>(maxDigits) && isdigit(static_cast<unsigned char>(s[pos])))
+        v = v * 10 + (s[pos++] - '0');
+    out = v;
+    return pos > start;
+}
+
+bool startsWithNoCase(const std::string &s, size_t pos, const char *word)
+{
+    size_t n = strlen(word);
+    if (pos + n > s.size())
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (toupper(static_cast<unsigned char>(s[pos + i])) != word[i])
+            return false;
+    return true;
+}
+
+std::string zoneText(int minutes)
+{
+    char buf[16];
+    int a = minutes < 0 ? -minutes : minutes;
+    snprintf(buf, sizeof buf, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+    return buf;
+}
+
+bool validFields(const DateTimeFields &f)
+{
+    return f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 && f.hour >= 0 && f.hour <= 23 &&
+           f.minute >= 0 && f.minute <= 59 && f.second >= 0 && f.second <= 59;
+}
+
+} // namespace
+
+bool parseZone(const std::string &text, int &minutes)
+{
+    size_t pos = 0;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    if (pos >= text.size() || (text[pos] != '+' && text[pos] != '-'))
+        return false;
+    int sign = text[pos++] == '-' ? -1 : 1;
+    int h = 0, m = 0;
+    if (!readInt(text, pos, 2, h))
+        return false;
+    if (pos < text.size() && text[pos] == ':')
+        ++pos;
+    readInt(text, pos, 2, m);
+    minutes = sign * (h * 60 + m);
+    return h <= 14 && m < 60;
+}
+
+bool parseStoredDateTime(const std::string &text, DateTimeFields &out)
+{
+    DateTimeFields f;
+    size_t pos = 0;
+    if (!readInt(text, pos, 4, f.year) || pos >= text.size() || text[pos++] != '-')
+        return false;
+    if (!readInt(text, pos, 2, f.month) || pos >= text.size() || text[pos++] != '-')
+        return false;
+    if (!readInt(text, pos, 2, f.day))
+        return false;
+    if (pos < text.size() && (text[pos] == ' ' || text[pos] == 'T')) {
+        ++pos;
+        if (readInt(text, pos, 2, f.hour)) {
+            if (pos < text.size() && text[pos] == ':' && (++pos, readInt(text, pos, 2, f.minute))) {
+                if (pos < text.size() && text[pos] == ':' && (++pos, readInt(text, pos, 2, f.second))) {
+                    if (pos < text.size() && text[pos] == '.') {
+                        ++pos;
+                        uint32_t scale = 100000000;
+                        while (pos < text.size() && isdigit(static_cast<unsigned char>(text[pos]))) {
+                            f.nanos += static_cast<uint32_t>(text[pos++] - '0') * scale;
+                            scale /= 10;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (pos < text.size() && parseZone(text.substr(pos), f.zoneMinutes))
+        f.hasZone = true;
+    if (!validFields(f))
+        return false;
+    out = f;
+    return true;
+}
+
+std::string storedDateTime(const DateTimeFields &f, bool withFraction, bool withZone)
+{
+    char buf[64];
+    snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+    std::string s = buf;
+    if (withFraction) {
+        snprintf(buf, sizeof buf, ".%09u", f.nanos);
+        s += buf;
+    }
+    if (withZone)
+        s += " " + zoneText(f.zoneMinutes);
+    return s;
+}
+
+bool parseWithFormat(const std::string &text, const std::string &format, DateTimeFields &out)
+{
+    DateTimeFields f;
+    size_t t = 0, p = 0;
+    while (p < format.size()) {
+        if (startsWithNoCase(format, p, "YYYY")) {
+            if (!readInt(text, t, 4, f.year))
+                return false;
+            p += 4;
+        } else if (startsWithNoCase(format, p, "HH24")) {
+            if (!readInt(text, t, 2, f.hour))
+                return false;
+            p += 4;
+        } else if (startsWithNoCase(format, p, "HH")) {
+            if (!readInt(text, t, 2, f.hour))
+                return false;
+            p += 2;
+        } else if (startsWithNoCase(format, p, "MM")) {
+            if (!readInt(text, t, 2, f.month))
+                return false;
+            p += 2;
+        } else if (startsWithNoCase(format, p, "MI")) {
+            if (!readInt(text, t, 2, f.minute))
+                return false;
+            p += 2;
+        } else if (startsWithNoCase(format, p, "DD")) {
+            if (!readInt(text, t, 2, f.day))
+                return false;
+            p += 2;
+        } else if (startsWithNoCase(format, p, "SS")) {
+            if (!readInt(text, t, 2, f.second))
+                return false;
+            p += 2;
+        } else if (startsWithNoCase(format, p, "FF")) {
+            p += 2;
+            if (p < format.size() && isdigit(static_cast<unsigned char>(format[p])))
+                ++p;
+            uint32_t scale = 100000000;
+            while (t < text.size() && isdigit(static_cast<unsigned char>(text[t]))) {
+                f.nanos += static_cast<uint32_t>(text[t++] - '0') * scale;
+                scale /= 10;
+            }
+        } else if (startsWithNoCase(format, p, "TZR")) {
+            p += 3;
+            size_t end = t;
+            while (end < text.size() && text[end] != ' ')
+                ++end;
+            if (!parseZone(text.substr(t, end - t), f.zoneMinutes))
+                return false;
+            f.hasZone = true;
+            t = end;
+        } else {
+            // Literal punctuation must match; blanks in the text are lenient.
+            if (t < text.size() && text[t] == format[p])
+                ++t;
+            else if (format[p] != ' ')
+                return false;
+            ++p;
+        }
+    }
+    while (t < text.size() && text[t] == ' ')
+        ++t;
+    if (t != text.size() || !validFields(f))
+        return false;
+    out = f;
+    return true;
+}
+
+std::string formatWithFormat(const DateTimeFields &f, const std::string &format, int fsprec)
+{
+    std::string s;
+    char buf[32];
+    size_t p = 0;
+    while (p < format.size()) {
+        if (startsWithNoCase(format, p, "YYYY")) {
+            snprintf(buf, sizeof buf, "%04d", f.year);
+            p += 4;
+        } else if (startsWithNoCase(format, p, "HH24") || startsWithNoCase(format, p, "HH")) {
+            snprintf(buf, sizeof buf, "%02d", f.hour);
+            p += startsWithNoCase(format, p, "HH24") ? 4 : 2;
+        } else if (startsWithNoCase(format, p, "MM")) {
+            snprintf(buf, sizeof buf, "%02d", f.month);
+            p += 2;
+        } else if (startsWithNoCase(format, p, "MI")) {
+            snprintf(buf, sizeof buf, "%02d", f.minute);
+            p += 2;
+        } else if (startsWithNoCase(format, p, "DD")) {
+            snprintf(buf, sizeof buf, "%02d", f.day);
+            p += 2;
+        } else if (startsWithNoCase(format, p, "SS")) {
+            snprintf(buf, sizeof buf, "%02d", f.second);
+            p += 2;
+        } else if (startsWithNoCase(format, p, "FF")) {
+            p += 2;
+            int digits = fsprec > 0 ? fsprec : 6;
+            if (p < format.size() && format[p] >= '1' && format[p] <= '9')
+                digits = format[p++] - '0';
+            if (digits > 9)
+                digits = 9;
+            snprintf(buf, sizeof buf, "%09u", f.nanos);
+            buf[digits] = 0;
+        } else if (startsWithNoCase(format, p, "TZR")) {
+            snprintf(buf, sizeof buf, "%s", zoneText(f.zoneMinutes).c_str());
+            p += 3;
+        } else {
+            buf[0] = format[p++];
+            buf[1] = 0;
+        }
+        s += buf;
+    }
+    return s;
+}
+
+} // namespace standin

@@ -1,0 +1,94 @@
+#pragma once
+
+// The stand-in client library and the stand-in server talk in frames: a 32-bit little-endian byte count
+// followed by that many bytes. A request starts with an operation byte; an answer starts with a status
+// byte (0 success, 1 success with information, 2 error followed by the ORA number and its text).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+enum class Op : uint8_t { Login = 1, Exec = 2, Fetch = 3, Ping = 4, Logoff = 5, Break = 6, ReadFile = 7 };
+enum class Reply : uint8_t { Ok = 0, Info = 1, Error = 2 };
+
+// One value of a row or a bind: SQLite's storage classes.
+struct Value {
+    enum Kind : uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, Blob = 4 } kind = Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string s; // text or blob bytes
+
+    static Value text(std::string v) { return Value{Text, 0, 0, std::move(v)}; }
+    static Value blob(std::string v) { return Value{Blob, 0, 0, std::move(v)}; }
+    static Value integer(int64_t v) { return Value{Integer, v, 0, {}}; }
+    static Value real(double v) { return Value{Real, 0, v, {}}; }
+    bool isNull() const { return kind == Null; }
+    // The value as text: integers and reals in decimal, blobs as their bytes.
+    std::string asText() const;
+};
+
+// Column description sent with a query's first answer.
+struct Column {
+    std::string name;
+    uint16_t type = 1;      // the external type code of the describe (1 VARCHAR2, 2 NUMBER, 12 DATE, ...)
+    uint32_t size = 0;      // data size in bytes
+    uint32_t charSize = 0;  // size in characters when charUsed
+    int16_t precision = 0;
+    int8_t scale = 0;
+    uint8_t nullable = 1;
+    uint8_t charsetForm = 1; // 2 national
+    uint8_t charUsed = 0;
+};
+
+class Writer {
+public:
+    Writer &u8(uint8_t v);
+    Writer &u16(uint16_t v);
+    Writer &u32(uint32_t v);
+    Writer &u64(uint64_t v);
+    Writer &i64(int64_t v) { return u64(static_cast<uint64_t>(v)); }
+    Writer &str(const std::string &v);
+    Writer &value(const Value &v);
+    Writer &column(const Column &c);
+    Writer &raw(const std::string &bytes)
+    {
+        m_bytes += bytes;
+        return *this;
+    }
+    const std::string &bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::string &bytes) : m_bytes(bytes) {}
+    uint8_t u8();
+    uint16_t u16();
+    uint32_t u32();
+    uint64_t u64();
+    int64_t i64() { return static_cast<int64_t>(u64()); }
+    std::string str();
+    Value value();
+    Column column();
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+
+private:
+    bool need(size_t n);
+    const std::string &m_bytes;
+    size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+// Blocking frame I/O on a socket; false when the peer closed or the socket failed.
+bool sendFrame(int fd, const std::string &payload);
+bool recvFrame(int fd, std::string &payload);
+
+// A TCP connection to 127.0.0.1-style host and port; -1 when nothing listens.
+int connectTo(const std::string &host, int port);
+
+} // namespace standin

@@ -1,0 +1,120 @@
+#include "standins/server/Rewriter.h"
+
+#include <gtest/gtest.h>
+
+using standin::Rewritten;
+
+namespace {
+
+struct Case {
+    const char *name;
+    const char *oracle;
+    Rewritten::Kind kind;
+    const char *sqlite; // Sql: the text run; SetSchema: the schema; Error: the ORA text
+    bool ddl = false;
+    const char *attach = ""; // schemas attached first, comma separated
+};
+
+const Case kCases[] = {
+    {"dual", "select 1 from dual", Rewritten::Sql, "select 1 from dual"},
+    {"session id", "SELECT USERENV('SID') FROM DUAL", Rewritten::Sql, "SELECT USERENV('SID') FROM DUAL"},
+    {"rownum only condition", "SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1", Rewritten::Sql,
+     "SELECT SID FROM V$MYSTAT LIMIT 1"},
+    {"rownum after and", "SELECT * FROM T WHERE A = 1 AND ROWNUM <= 10", Rewritten::Sql,
+     "SELECT * FROM T WHERE A = 1 LIMIT 10"},
+    {"rownum before and", "SELECT * FROM T WHERE ROWNUM < 3 AND A = 1", Rewritten::Sql,
+     "SELECT * FROM T WHERE A = 1 LIMIT 2"},
+    {"rownum inside a subquery stays", "SELECT * FROM (SELECT A FROM T WHERE ROWNUM <= 5)", Rewritten::Sql,
+     "SELECT * FROM (SELECT A FROM T WHERE ROWNUM <= 5)"},
+    {"user listing", "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS",
+     Rewritten::Sql,
+     "SELECT USERNAME, CASE WHEN (USERNAME = korvane_user()) THEN 1 ELSE 0 END ISCURRENTUSER FROM \"SYS\".ALL_USERS",
+     false, "SYS"},
+    {"own schema is main", "select * from \"SCOTT\".\"EMP\" where 0=1", Rewritten::Sql,
+     "select * from main.\"EMP\" where 0=1"},
+    {"other schema attached", "SELECT * FROM hr.jobs", Rewritten::Sql, "SELECT * FROM \"HR\".jobs", false, "HR"},
+    {"table alias is no schema", "SELECT e.ename FROM emp e", Rewritten::Sql, "SELECT e.ename FROM emp e"},
+    {"quoted schema switch", "ALTER SESSION SET CURRENT_SCHEMA = \"HR\"", Rewritten::SetSchema, "HR"},
+    {"plain schema switch", "ALTER SESSION SET CURRENT_SCHEMA = hr", Rewritten::SetSchema, "HR"},
+    {"other session option", "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY'", Rewritten::Error,
+     "ORA-00922: missing or invalid option"},
+    {"drop cascade", "DROP TABLE \"SCOTT\".\"T\" CASCADE CONSTRAINTS", Rewritten::Sql, "DROP TABLE main.\"T\"", true},
+    {"drop purge", "DROP TABLE T PURGE", Rewritten::Sql, "DROP TABLE T", true},
+    {"rename", "RENAME \"A\" TO \"B\"", Rewritten::Sql, "ALTER TABLE \"A\" RENAME TO \"B\"", true},
+    {"truncate", "TRUNCATE TABLE \"SCOTT\".\"T\"", Rewritten::Sql, "DELETE FROM main.\"T\"", true},
+    {"delete", "DELETE FROM \"T\"", Rewritten::Sql, "DELETE FROM \"T\""},
+    {"commit", "COMMIT", Rewritten::Commit, ""},
+    {"rollback work", "ROLLBACK WORK", Rewritten::Rollback, ""},
+    {"output on", "CALL DBMS_OUTPUT.ENABLE()", Rewritten::Enable, ""},
+    {"output off", "CALL DBMS_OUTPUT.DISABLE()", Rewritten::Disable, ""},
+    {"unknown call", "CALL FOO.BAR()", Rewritten::Error, "ORA-06576: not a valid function or procedure name"},
+    {"get line block",
+     "DECLARE \t\t\t\tKORVANE_BUFFER VARCHAR2(32767) := ''; \t\t\t\tBEGIN \t\t\t\tDBMS_OUTPUT.GET_LINE(KORVANE_BUFFER, :1); "
+     "\t\t\t\tIF (KORVANE_BUFFER IS NULL) \t\t\t\tTHEN KORVANE_BUFFER := ' '; \t\t\t\t:2 := 1; \t\t\t\tELSE :2 := 0; "
+     "\t\t\t\tEND IF; \t\t\t\t:3 := KORVANE_BUFFER; \t\t\t\tEND;",
+     Rewritten::GetLine, ""},
+    {"binds", "INSERT INTO T VALUES (:1, :2, :name)", Rewritten::Sql, "INSERT INTO T VALUES (?, ?, ?)"},
+    {"char semantics", "CREATE TABLE T (A VARCHAR2(40 CHAR), B VARCHAR2(10 BYTE), C NUMBER(10,2))", Rewritten::Sql,
+     "CREATE TABLE T (A VARCHAR2(40,1), B VARCHAR2(10), C NUMBER(10,2))", true},
+    {"sysdate", "select sysdate, systimestamp from dual", Rewritten::Sql,
+     "select korvane_sysdate(), korvane_systimestamp() from dual"},
+    {"merge unknown", "MERGE INTO t USING s ON (t.a = s.a) WHEN MATCHED THEN UPDATE SET b = 1", Rewritten::Error,
+     "ORA-00900: invalid SQL statement"},
+    {"grant unknown", "GRANT SELECT ON t TO u", Rewritten::Error, "ORA-00900: invalid SQL statement"},
+    {"create sequence unknown", "CREATE SEQUENCE s", Rewritten::Error, "ORA-00900: invalid SQL statement"},
+    {"empty", "   ", Rewritten::Error, "ORA-00900: invalid SQL statement"},
+    {"comments are blanks", "select /* a */ 1 -- b\n from dual", Rewritten::Sql, "select   1   from dual"},
+    {"string with quote", "select 'it''s USER' from dual", Rewritten::Sql, "select 'it''s USER' from dual"},
+};
+
+std::string joined(const std::vector<std::string> &v)
+{
+    std::string s;
+    for (const std::string &x : v)
+        s += (s.empty() ? "" : ",") + x;
+    return s;
+}
+
+} // namespace
+
+TEST(Rewriter, StatementShapes)
+{
+    standin::RewriteContext ctx{"SCOTT", {"SCOTT", "HR", "SYS"}};
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        Rewritten r = standin::rewriteStatement(c.oracle, ctx);
+        ASSERT_EQ(r.kind, c.kind);
+        if (c.kind == Rewritten::Sql) {
+            EXPECT_EQ(r.sql, c.sqlite);
+            EXPECT_EQ(r.ddl, c.ddl);
+            EXPECT_EQ(joined(r.attach), c.attach);
+        } else if (c.kind == Rewritten::SetSchema) {
+            EXPECT_EQ(r.schema, c.sqlite);
+        } else if (c.kind == Rewritten::Error) {
+            EXPECT_EQ(r.errorText, c.sqlite);
+        }
+    }
+}
+
+TEST(Rewriter, BlocksBecomeSteps)
+{
+    standin::RewriteContext ctx{"SCOTT", {"SCOTT"}};
+    Rewritten r = standin::rewriteStatement(
+        "BEGIN DBMS_OUTPUT.PUT_LINE('a;b'); DBMS_OUTPUT.PUT_LINE(''); DBMS_LOCK.SLEEP(0.5); "
+        "INSERT INTO t VALUES (1); NULL; END;",
+        ctx);
+    ASSERT_EQ(r.kind, Rewritten::Block);
+    ASSERT_EQ(r.steps.size(), 5u);
+    EXPECT_EQ(r.steps[0].kind, standin::BlockStep::PutLine);
+    EXPECT_EQ(r.steps[0].text, "a;b");
+    EXPECT_EQ(r.steps[1].text, "");
+    EXPECT_EQ(r.steps[2].kind, standin::BlockStep::Sleep);
+    EXPECT_DOUBLE_EQ(r.steps[2].seconds, 0.5);
+    EXPECT_EQ(r.steps[3].kind, standin::BlockStep::Sql);
+    EXPECT_EQ(r.steps[3].text, "INSERT INTO t VALUES ( 1 )");
+    EXPECT_EQ(r.steps[4].kind, standin::BlockStep::Null);
+
+    Rewritten unknown = standin::rewriteStatement("BEGIN my_proc(1); END;", ctx);
+    ASSERT_EQ(unknown.kind, Rewritten::Error);
+    EXPECT_EQ(unknown.errorCode, 6550);
+}

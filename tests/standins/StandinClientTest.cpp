@@ -1,0 +1,367 @@
+// The stand-in client library against the stand-in server, through the library's own entry points.
+
+#include "access/oracle/OracleClientAPI.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#define STANDIN_DECL(ret, name, params) extern "C" ret name params;
+KRV_OCI_ENTRY_POINTS(STANDIN_DECL)
+
+using korvane::test::StandinServerProcess;
+
+namespace {
+
+struct Client {
+    OCIEnv *env = nullptr;
+    OCIError *err = nullptr;
+    OCIServer *srv = nullptr;
+    OCISvcCtx *svc = nullptr;
+    OCISession *ses = nullptr;
+
+    Client()
+    {
+        OCIEnvNlsCreate(&env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 871, 871);
+        OCIHandleAlloc(env, reinterpret_cast<void **>(&err), OCI_HTYPE_ERROR, 0, nullptr);
+    }
+    ~Client()
+    {
+        if (ses) {
+            OCISessionEnd(svc, err, ses, OCI_DEFAULT);
+            OCIServerDetach(srv, err, OCI_DEFAULT);
+            OCIHandleFree(ses, OCI_HTYPE_SESSION);
+            OCIHandleFree(svc, OCI_HTYPE_SVCCTX);
+            OCIHandleFree(srv, OCI_HTYPE_SERVER);
+        }
+        OCIHandleFree(err, OCI_HTYPE_ERROR);
+        OCIHandleFree(env, OCI_HTYPE_ENV);
+    }
+
+    sword connect(const std::string &where, const std::string &user, const std::string &password)
+    {
+        OCIHandleAlloc(env, reinterpret_cast<void **>(&srv), OCI_HTYPE_SERVER, 0, nullptr);
+        sword rc = OCIServerAttach(srv, err, reinterpret_cast<const OraText *>(where.c_str()),
+                                   static_cast<sb4>(where.size()), OCI_DEFAULT);
+        if (rc != OCI_SUCCESS)
+            return rc;
+        OCIHandleAlloc(env, reinterpret_cast<void **>(&svc), OCI_HTYPE_SVCCTX, 0, nullptr);
+        OCIAttrSet(svc, OCI_HTYPE_SVCCTX, srv, 0, OCI_ATTR_SERVER, err);
+        OCIHandleAlloc(env, reinterpret_cast<void **>(&ses), OCI_HTYPE_SESSION, 0, nullptr);
+        OCIAttrSet(svc, OCI_HTYPE_SVCCTX, ses, 0, OCI_ATTR_SESSION, err);
+        OCIAttrSet(ses, OCI_HTYPE_SESSION, const_cast<char *>(user.data()), static_cast<ub4>(user.size()),
+                   OCI_ATTR_USERNAME, err);
+        OCIAttrSet(ses, OCI_HTYPE_SESSION, const_cast<char *>(password.data()), static_cast<ub4>(password.size()),
+                   OCI_ATTR_PASSWORD, err);
+        return OCISessionBegin(svc, err, ses, OCI_CRED_RDBMS, OCI_DEFAULT);
+    }
+
+    std::string error(sb4 *code = nullptr)
+    {
+        OraText buf[1024] = {0};
+        sb4 c = 0;
+        OCIErrorGet(err, 1, nullptr, &c, buf, sizeof buf, OCI_HTYPE_ERROR);
+        if (code)
+            *code = c;
+        return reinterpret_cast<char *>(buf);
+    }
+
+    OCIStmt *prepare(const std::string &sql)
+    {
+        OCIStmt *st = nullptr;
+        OCIHandleAlloc(env, reinterpret_cast<void **>(&st), OCI_HTYPE_STMT, 0, nullptr);
+        OCIStmtPrepare(st, err, reinterpret_cast<const OraText *>(sql.c_str()), static_cast<ub4>(sql.size()),
+                       OCI_NTV_SYNTAX, OCI_DEFAULT);
+        return st;
+    }
+
+    sword run(const std::string &sql)
+    {
+        OCIStmt *st = prepare(sql);
+        sword rc = OCIStmtExecute(svc, st, err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return rc;
+    }
+
+    // The first column of the first row as text.
+    std::string scalar(const std::string &sql)
+    {
+        OCIStmt *st = prepare(sql);
+        char buf[4096] = {0};
+        sb2 ind = 0;
+        ub2 len = 0;
+        std::string out = "<error>";
+        if (OCIStmtExecute(svc, st, err, 0, 0, nullptr, nullptr, OCI_DEFAULT) == OCI_SUCCESS) {
+            OCIDefine *d = nullptr;
+            OCIDefineByPos(st, &d, err, 1, buf, sizeof buf, SQLT_STR, &ind, &len, nullptr, OCI_DEFAULT);
+            sword rc = OCIStmtFetch2(st, err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+            out = rc == OCI_SUCCESS ? (ind == -1 ? "<null>" : std::string(buf, len)) : "<none>";
+        }
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return out;
+    }
+};
+
+class StandinClient : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<StandinServerProcess>(
+            korvane::test::TestHomePath() + "/standin-" + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "scott:tiger", "--user", "old:secret:expired", "--user", "hr:hr"});
+        ASSERT_TRUE(server->start());
+    }
+    std::unique_ptr<StandinServerProcess> server;
+};
+
+} // namespace
+
+TEST_F(StandinClient, LoginErrors)
+{
+    struct Row {
+        const char *name;
+        std::string where;
+        const char *user, *password;
+        sb4 code;
+    };
+    const Row rows[] = {
+        {"no listener", "(DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=" +
+                            std::to_string(StandinServerProcess::unusedPort()) + "))(CONNECT_DATA=(SERVICE_NAME=X)))",
+         "scott", "tiger", 12541},
+        {"unknown net service name", "NOSUCHNAME", "scott", "tiger", 12154},
+        {"wrong password", server->descriptor(), "scott", "lion", 1017},
+        {"unknown user", server->descriptor(), "nobody", "x", 1017},
+        {"expired password", server->descriptor(), "old", "secret", 28001},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Client c;
+        EXPECT_EQ(c.connect(r.where, r.user, r.password), OCI_ERROR);
+        sb4 code = 0;
+        std::string text = c.error(&code);
+        EXPECT_EQ(code, r.code);
+        char prefix[16];
+        snprintf(prefix, sizeof prefix, "ORA-%05d: ", r.code);
+        EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+    }
+}
+
+TEST_F(StandinClient, ExpiredPasswordChangeLogsIn)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "old", "secret"), OCI_ERROR);
+    const char *user = "old", *oldPw = "secret", *newPw = "fresh";
+    ASSERT_EQ(OCIPasswordChange(c.svc, c.err, reinterpret_cast<const OraText *>(user), 3,
+                                reinterpret_cast<const OraText *>(oldPw), 6, reinterpret_cast<const OraText *>(newPw), 5,
+                                OCI_AUTH),
+              OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(c.scalar("select user from dual"), "OLD");
+    Client again;
+    EXPECT_EQ(again.connect(server->descriptor(), "old", "fresh"), OCI_SUCCESS) << again.error();
+}
+
+TEST_F(StandinClient, NetServiceNameFromTnsnames)
+{
+    std::string admin = server->dataDir() + "/admin";
+    std::filesystem::create_directories(admin);
+    std::ofstream(admin + "/tnsnames.ora") << "# demo\nOTHER = (DESCRIPTION=(ADDRESS=(HOST=nowhere)(PORT=1)))\n"
+                                           << "ORCL.EXAMPLE =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = 127.0.0.1)(PORT = "
+                                           << server->port() << "))\n    (CONNECT_DATA = (SERVICE_NAME = ORCL)))\n";
+    setenv("TNS_ADMIN", admin.c_str(), 1);
+    Client c;
+    EXPECT_EQ(c.connect("ORCL", "scott", "tiger"), OCI_SUCCESS) << c.error();
+    unsetenv("TNS_ADMIN");
+    EXPECT_EQ(c.scalar("SELECT USERENV('SID') FROM DUAL"), c.scalar("SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1"));
+}
+
+TEST_F(StandinClient, StatementErrors)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << c.error();
+    struct Row {
+        const char *sql;
+        sb4 code;
+    } rows[] = {
+        {"SELECT * FROM NOPE", 942},
+        {"SELECT B FROM T", 904},
+        {"FROBNICATE T", 900},
+        {"CREATE TABLE T (A NUMBER)", 955},
+        {"ALTER SESSION SET CURRENT_SCHEMA = NOBODY", 1435},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.sql);
+        OCIStmt *st = c.prepare(r.sql);
+        EXPECT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
+        sb4 code = 0;
+        c.error(&code);
+        EXPECT_EQ(code, r.code);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+    }
+}
+
+TEST_F(StandinClient, TransactionsAndSchemas)
+{
+    Client a, b;
+    ASSERT_EQ(a.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << a.error();
+    ASSERT_EQ(b.connect(server->descriptor(), "hr", "hr"), OCI_SUCCESS) << b.error();
+    EXPECT_NE(a.scalar("SELECT USERENV('SID') FROM DUAL"), b.scalar("SELECT USERENV('SID') FROM DUAL"));
+    ASSERT_EQ(a.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << a.error();
+    OCIStmt *st = a.prepare("INSERT INTO T VALUES (1)");
+    ASSERT_EQ(OCIStmtExecute(a.svc, st, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS) << a.error();
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM SCOTT.T"), "0"); // not committed yet
+    ASSERT_EQ(a.run("COMMIT"), OCI_SUCCESS);
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM SCOTT.T"), "1");
+    ASSERT_EQ(b.run("ALTER SESSION SET CURRENT_SCHEMA = SCOTT"), OCI_SUCCESS) << b.error();
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM T"), "1");
+    EXPECT_EQ(b.scalar("SELECT USERNAME FROM SYS.ALL_USERS WHERE USERNAME = USER"), "HR");
+}
+
+TEST_F(StandinClient, FetchesOracleForms)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE V (N NUMBER, D DATE, TS TIMESTAMP(6), C CLOB, L LONG)"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO V VALUES (12.5, TO_DATE('2020-01-01 10:00:00','YYYY-MM-DD HH24:MI:SS'), "
+                    "'2021-02-03 04:05:06.250000', 'abcdefghij', 'long text')"),
+              OCI_SUCCESS)
+        << c.error();
+    OCIStmt *st = c.prepare("SELECT N, D, TS, C FROM V");
+    ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS) << c.error();
+    ub4 cols = 0;
+    OCIAttrGet(st, OCI_HTYPE_STMT, &cols, nullptr, OCI_ATTR_PARAM_COUNT, c.err);
+    ASSERT_EQ(cols, 4u);
+    ub2 types[4] = {0};
+    for (ub4 i = 0; i < 4; ++i) {
+        void *p = nullptr;
+        OCIParamGet(st, OCI_HTYPE_STMT, c.err, &p, i + 1);
+        OCIAttrGet(p, OCI_DTYPE_PARAM, &types[i], nullptr, OCI_ATTR_DATA_TYPE, c.err);
+        OCIDescriptorFree(p, OCI_DTYPE_PARAM);
+    }
+    EXPECT_EQ(types[0], SQLT_NUM);
+    EXPECT_EQ(types[1], SQLT_DAT);
+    EXPECT_EQ(types[2], SQLT_TIMESTAMP);
+    EXPECT_EQ(types[3], SQLT_CLOB);
+
+    ub1 num[22];
+    OCIDate date;
+    OCIDateTime *ts = nullptr;
+    OCILobLocator *lob = nullptr;
+    OCIDescriptorAlloc(c.env, reinterpret_cast<void **>(&ts), OCI_DTYPE_TIMESTAMP, 0, nullptr);
+    OCIDescriptorAlloc(c.env, reinterpret_cast<void **>(&lob), OCI_DTYPE_LOB, 0, nullptr);
+    OCIDefine *d[4];
+    sb2 ind[4];
+    OCIDefineByPos(st, &d[0], c.err, 1, num, sizeof num, SQLT_VNU, &ind[0], nullptr, nullptr, OCI_DEFAULT);
+    OCIDefineByPos(st, &d[1], c.err, 2, &date, sizeof date, SQLT_ODT, &ind[1], nullptr, nullptr, OCI_DEFAULT);
+    OCIDefineByPos(st, &d[2], c.err, 3, &ts, sizeof ts, SQLT_TIMESTAMP, &ind[2], nullptr, nullptr, OCI_DEFAULT);
+    OCIDefineByPos(st, &d[3], c.err, 4, &lob, sizeof lob, SQLT_CLOB, &ind[3], nullptr, nullptr, OCI_DEFAULT);
+    ASSERT_EQ(OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT), OCI_SUCCESS) << c.error();
+    const ub1 expectedNumber[] = {3, 0xC1, 13, 51}; // 12.5: exponent 0, base-100 digits 12 and 50
+    EXPECT_EQ(memcmp(num, expectedNumber, sizeof expectedNumber), 0);
+    EXPECT_EQ(date.OCIDateYYYY, 2020);
+    EXPECT_EQ(date.OCIDateTime.OCITimeHH, 10);
+    OraText text[64];
+    ub4 size = sizeof text;
+    const char *tsFormat = "YYYY-MM-DD HH24:MI:SS.FF";
+    ASSERT_EQ(OCIDateTimeToText(c.env, c.err, ts, reinterpret_cast<const OraText *>(tsFormat),
+                                static_cast<ub1>(strlen(tsFormat)), 6, nullptr, 0, &size, text),
+              OCI_SUCCESS);
+    EXPECT_STREQ(reinterpret_cast<char *>(text), "2021-02-03 04:05:06.250000");
+    // a CLOB read in pieces of 4 bytes
+    std::string clob;
+    char piece[4];
+    oraub8 amount = 0;
+    ub1 which = OCI_FIRST_PIECE;
+    sword rc;
+    do {
+        amount = 0;
+        rc = OCILobRead2(c.svc, c.err, lob, &amount, nullptr, 1, piece, sizeof piece, which, nullptr, nullptr, 871, 1);
+        clob.append(piece, amount);
+        which = OCI_NEXT_PIECE;
+    } while (rc == OCI_NEED_DATA);
+    EXPECT_EQ(rc, OCI_SUCCESS);
+    EXPECT_EQ(clob, "abcdefghij");
+    EXPECT_EQ(OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT), OCI_NO_DATA);
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+
+    // LONG values come in pieces through the piece calls
+    st = c.prepare("SELECT L FROM V");
+    ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS);
+    OCIDefine *ld = nullptr;
+    OCIDefineByPos(st, &ld, c.err, 1, nullptr, 0x7fffffff, SQLT_LNG, nullptr, nullptr, nullptr, OCI_DYNAMIC_FETCH);
+    ASSERT_EQ(OCIStmtFetch2(st, c.err, 10, OCI_FETCH_NEXT, 0, OCI_DEFAULT), OCI_NEED_DATA);
+    std::string longValue;
+    do {
+        void *h = nullptr;
+        ub4 type = 0, iter = 0, idx = 0;
+        ub1 inout = 0, pc = 0;
+        ASSERT_EQ(OCIStmtGetPieceInfo(st, c.err, &h, &type, &inout, &iter, &idx, &pc), OCI_SUCCESS);
+        EXPECT_EQ(h, ld);
+        char buf[4];
+        ub4 len = sizeof buf;
+        sb2 lind = 0;
+        OCIStmtSetPieceInfo(h, type, c.err, buf, &len, pc, &lind, nullptr);
+        rc = OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+        longValue.append(buf, len);
+    } while (rc == OCI_NEED_DATA);
+    EXPECT_EQ(rc, OCI_SUCCESS);
+    EXPECT_EQ(longValue, "long text");
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    OCIDescriptorFree(ts, OCI_DTYPE_TIMESTAMP);
+    OCIDescriptorFree(lob, OCI_DTYPE_LOB);
+}
+
+TEST_F(StandinClient, BreakInterruptsTheRunningCall)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    std::thread breaker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        OCIBreak(c.svc, c.err);
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.run("BEGIN DBMS_LOCK.SLEEP(20); END;"), OCI_ERROR);
+    breaker.join();
+    sb4 code = 0;
+    c.error(&code);
+    EXPECT_EQ(code, 1013);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(c.scalar("select 1 from dual"), "1"); // the session survives the break
+}
+
+TEST_F(StandinClient, DroppedServerGivesEndOfFile)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    server->kill();
+    EXPECT_EQ(c.run("select 1 from dual"), OCI_ERROR);
+    sb4 code = 0;
+    c.error(&code);
+    EXPECT_EQ(code, 3113);
+    EXPECT_EQ(OCIPing(c.svc, c.err, OCI_DEFAULT), OCI_ERROR);
+}
+
+TEST_F(StandinClient, VersionBanner)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    OraText banner[513];
+    ASSERT_EQ(OCIServerVersion(c.svc, c.err, banner, sizeof banner, OCI_HTYPE_SVCCTX), OCI_SUCCESS);
+    EXPECT_NE(std::string(reinterpret_cast<char *>(banner)).find("Release 11.2.0.4.0"), std::string::npos);
+    StandinServerProcess old(server->dataDir() + "-old", {"--user", "scott:tiger", "--banner",
+                                                           "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"});
+    ASSERT_TRUE(old.start());
+    Client c9;
+    ASSERT_EQ(c9.connect(old.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c9.error();
+    OCIServerVersion(c9.svc, c9.err, banner, sizeof banner, OCI_HTYPE_SVCCTX);
+    EXPECT_NE(std::string(reinterpret_cast<char *>(banner)).find("Release 9.2.0.1.0"), std::string::npos);
+}

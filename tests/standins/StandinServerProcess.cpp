@@ -1,0 +1,114 @@
+#include "standins/StandinServerProcess.h"
+
+#include "support/TestHome.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace korvane::test {
+
+StandinServerProcess::StandinServerProcess(std::string dataDir, std::vector<std::string> extraArgs)
+    : m_dataDir(std::move(dataDir)), m_args(std::move(extraArgs))
+{
+}
+
+StandinServerProcess::~StandinServerProcess() { stop(); }
+
+// The build tree is compiled in: the test environment does not always carry it.
+std::string StandinServerProcess::serverProgram() { return STANDIN_SERVER_PROGRAM; }
+
+std::string StandinServerProcess::oracleHome() { return STANDIN_ORACLE_HOME_DIR; }
+
+std::string StandinServerProcess::legacyOracleHome() { return STANDIN_LEGACY_ORACLE_HOME_DIR; }
+
+int StandinServerProcess::unusedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    ::close(fd); // bound but never listened: nothing answers there
+    return ntohs(addr.sin_port);
+}
+
+bool StandinServerProcess::start(int port)
+{
+    std::filesystem::create_directories(m_dataDir);
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    std::vector<std::string> args = {serverProgram(), "--data", m_dataDir, "--port", std::to_string(port)};
+    args.insert(args.end(), m_args.begin(), m_args.end());
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ::close(out[1]);
+    if (pid < 0) {
+        ::close(out[0]);
+        return false;
+    }
+    m_pid = pid;
+    std::string line;
+    pollfd p{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+        char buf[64];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        line.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    if (line.rfind("LISTENING ", 0) != 0) {
+        stop();
+        return false;
+    }
+    m_port = atoi(line.c_str() + 10);
+    return m_port > 0;
+}
+
+void StandinServerProcess::kill()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+}
+
+void StandinServerProcess::stop()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+}
+
+std::string StandinServerProcess::descriptor(const std::string &service) const
+{
+    return "(DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=" + std::to_string(m_port) +
+           "))(CONNECT_DATA=(SERVICE_NAME=" + service + ")))";
+}
+
+} // namespace korvane::test

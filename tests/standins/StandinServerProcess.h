@@ -1,0 +1,43 @@
+#pragma once
+
+// Starts the stand-in Oracle server on 127.0.0.1 on a free port for one test and stops it again.
+
+#include <string>
+#include <vector>
+
+namespace korvane::test {
+
+class StandinServerProcess
+{
+public:
+    // dataDir is created when missing; extraArgs go to the server as they are (--user, --banner, ...).
+    StandinServerProcess(std::string dataDir, std::vector<std::string> extraArgs);
+    ~StandinServerProcess();
+    StandinServerProcess(const StandinServerProcess &) = delete;
+    StandinServerProcess &operator=(const StandinServerProcess &) = delete;
+
+    bool start(int port = 0);
+    // SIGKILL, as a crashed or cut-off server.
+    void kill();
+    void stop();
+    int port() const { return m_port; }
+    bool running() const { return m_pid > 0; }
+    const std::string &dataDir() const { return m_dataDir; }
+
+    // "(DESCRIPTION=...)" for this server and the given service name.
+    std::string descriptor(const std::string &service = "ORCL") const;
+
+    static std::string serverProgram();
+    static std::string oracleHome();
+    static std::string legacyOracleHome();
+    // A port nothing listens on.
+    static int unusedPort();
+
+private:
+    std::string m_dataDir;
+    std::vector<std::string> m_args;
+    int m_pid = -1;
+    int m_port = 0;
+};
+
+} // namespace korvane::test
