@@ -144,6 +144,9 @@ void KSplitter::run(const char* text, uint64_t length, uint64_t start)
                 resetStatementState();
             }
             pending = token->getStopIndex(token) + 1;
+            // No token outlives its turn here: let the factory reuse its memory (flat memory use).
+            if (pANTLR3_TOKEN_FACTORY factory = cutter.lexer->rec->state->tokFactory)
+                factory->reset(factory);
         }
     } catch (const std::bad_alloc&) {
         // A failed allocation ends the split quietly with the ranges found so far.
@@ -158,16 +161,15 @@ bool mystr_equal_cs(const char* a, const char* b, int connType)
 {
     if (!a || !b)
         return false;
-    const size_t n = std::strlen(a);
-    if (n != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
+    // One pass: texts of different lengths differ at the shorter one's terminator.
+    for (;; ++a, ++b) {
+        const auto ca = static_cast<unsigned char>(*a);
+        const auto cb = static_cast<unsigned char>(*b);
         if (connType == 3 ? ca != cb : std::toupper(ca) != std::toupper(cb))
             return false;
+        if (ca == 0)
+            return true;
     }
-    return true;
 }
 
 bool mystr_equal(const char* a, const char* b)

@@ -45,18 +45,15 @@ void KSplitterMySQL::addDelimiter(const char* text, size_t length, uint64_t offs
 {
     if (!text || length == 0)
         return;
-    if (Delimiter* d = _createDelimiter(text, length, offset))
+    if (Delimiter* d = _createDelimiter(text, length, offset)) {
         delimiters.push_back(d);
+        delimitersChanged();
+    }
 }
 
-const char* KSplitterMySQL::currentDelimiter() const
+void KSplitterMySQL::delimitersChanged()
 {
-    return delimiters.empty() ? ";" : delimiters.back()->text;
-}
-
-bool KSplitterMySQL::delimiterIsSemicolon() const
-{
-    return delimiters.empty() || std::strcmp(delimiters.back()->text, ";") == 0;
+    semicolon = std::strcmp(currentDelimiter(), ";") == 0;
 }
 
 uint64_t KSplitterMySQL::offsetInText(const void* at) const
@@ -73,6 +70,7 @@ void KSplitterMySQL::_splitStatements(const char* text, uint64_t length, uint64_
         _freeDelimiter(delimiters.back());
         delimiters.pop_back();
     }
+    delimitersChanged();
     text_ = text;
     run(text, length, start);
     text_ = nullptr;

@@ -31,8 +31,8 @@ public:
     // Pushes a copy of text as the delimiter in force from offset on; an empty text is ignored.
     void addDelimiter(const char* text, uint64_t offset);
     void addDelimiter(const char* text, size_t length, uint64_t offset);
-    const char* currentDelimiter() const;
-    bool delimiterIsSemicolon() const;
+    const char* currentDelimiter() const { return delimiters.empty() ? ";" : delimiters.back()->text; }
+    bool delimiterIsSemicolon() const { return semicolon; }
 
     void checkPLSQLBlockToken(MYSQLToken t);
 
@@ -65,7 +65,10 @@ private:
     static Delimiter* _createDelimiter(const char* text, size_t length, uint64_t offset);
     static void _freeDelimiter(Delimiter* d);
 
+    void delimitersChanged();
+
     std::vector<Delimiter*> delimiters;
+    bool semicolon = true; // the delimiter in force is ";"
     MYSQLToken lastToken = MYSQL_TOKEN_NONE;
     std::vector<MYSQLToken> tokens;
     bool inPotentialPLSQLBlock = false;

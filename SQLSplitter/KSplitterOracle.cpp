@@ -22,7 +22,7 @@ void KSplitterOracle::resetStatementState()
     wordSeen = false;
 }
 
-void KSplitterOracle::checkPLSQLMode(const char* word)
+void KSplitterOracle::checkPLSQLMode(const char* word, bool startsLine)
 {
     if (plsqlMode)
         return;
@@ -33,9 +33,10 @@ void KSplitterOracle::checkPLSQLMode(const char* word)
                 return true;
         return false;
     };
-    // CREATE, DECLARE and BEGIN count only as the first word of a statement: a column named "begin" or
-    // "GRANT CREATE PROCEDURE" must not turn the rest of the script into one statement.
-    const bool first = !wordSeen;
+    // CREATE, DECLARE and BEGIN count only as the first word of a statement or of a line (a script's
+    // client commands such as REM or PROMPT may stand before them without a semicolon): a column named
+    // "begin" or "GRANT CREATE PROCEDURE" must not turn the rest of the script into one statement.
+    const bool first = !wordSeen || startsLine;
     wordSeen = true;
     switch (keywordState) {
     case 0:
@@ -64,6 +65,16 @@ void KSplitterOracle::checkPLSQLMode(const char* word)
         keywordState = 0;
         break;
     }
+}
+
+bool token_starts_line(pANTLR3_LEXER lexer)
+{
+    auto* splitter = static_cast<KSplitter*>(lexer->rec->state->userp);
+    const auto* p = reinterpret_cast<const unsigned char*>(lexer->rec->state->tokenStartCharIndex);
+    for (int c = splitter->previousChar(p); c != -1 && c != '\n'; c = splitter->previousChar(--p))
+        if (!korvane::cutter::isBlank(c))
+            return false;
+    return true;
 }
 
 bool check_plsql_delimiter(pANTLR3_LEXER lexer)

@@ -9,7 +9,8 @@ public:
 
     bool isPLSQLMode() const { return plsqlMode; }
     void setPLSQLMode() { plsqlMode = true; }
-    void checkPLSQLMode(const char* word);
+    // startsLine: the word is the first on its line (only blanks before it).
+    void checkPLSQLMode(const char* word, bool startsLine = false);
 
 protected:
     void _splitStatements(const char* text, uint64_t length, uint64_t start) override;
@@ -25,3 +26,5 @@ private:
 
 // True when the next character is a "/" or "." standing alone on its line.
 bool check_plsql_delimiter(pANTLR3_LEXER lexer);
+// True when only blanks stand between the start of the token being matched and its line's start.
+bool token_starts_line(pANTLR3_LEXER lexer);

@@ -27,7 +27,7 @@ LABEL
     ;
 
 IDENT
-    : WORD { SPLITTER->checkPLSQLMode(korvane::cutter::Word(LEXER).c_str()); SKIP(); }
+    : WORD { SPLITTER->checkPLSQLMode(korvane::cutter::Word(LEXER).c_str(), token_starts_line(LEXER)); SKIP(); }
     ;
 
 IDENT_QUOTED

@@ -78,6 +78,8 @@ const TextCase kOracle[] = {
      {"SELECT 'C:\\' FROM dual", " SELECT 2 FROM dual"}},
     // Mended: CREATE, DECLARE and BEGIN count only as a statement's first word.
     {Oracle, "column_named_begin", "SELECT begin FROM t; SELECT 2 FROM dual;", {"SELECT begin FROM t", " SELECT 2 FROM dual"}},
+    {Oracle, "unit_after_client_commands", "REM create it\nSET ECHO ON\nCREATE PROCEDURE p IS BEGIN NULL; END;\n/\n",
+     {"REM create it\nSET ECHO ON\nCREATE PROCEDURE p IS BEGIN NULL; END;\n", "\n"}},
     {Oracle, "grant_create_procedure", "GRANT CREATE PROCEDURE TO scott;\nSELECT 1 FROM dual;",
      {"GRANT CREATE PROCEDURE TO scott", "\nSELECT 1 FROM dual"}},
 };

@@ -1,0 +1,95 @@
+// Recognition errors are never printed; splitting time grows linearly with the text.
+#include "tests/SQLSplitter/ScriptGenerator.h"
+#include "tests/SQLSplitter/SplitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Runs f with the standard error stream going to a file; answers what was written there.
+template <class F>
+std::string capturedStderr(F f)
+{
+    std::fflush(stderr);
+    FILE* tmp = std::tmpfile();
+    const int saved = dup(2);
+    dup2(fileno(tmp), 2);
+    f();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string out;
+    std::rewind(tmp);
+    for (int c; (c = std::fgetc(tmp)) != EOF;)
+        out += static_cast<char>(c);
+    std::fclose(tmp);
+    return out;
+}
+
+TEST(SplitterRobustness, RecognitionErrorsPrintNothing)
+{
+    // Every text makes some cutter rule fail part-way or at the end of the text.
+    const std::string texts[] = {
+        "SELECT 'unterminated",     "SELECT \"unterminated",  "SELECT `unterminated", "/* unterminated",
+        "SELECT [unterminated",     "<<label without end",    "<<>> x",               "SELECT $tag$ body",
+        "SELECT $1;",               "SELECT $ab",             "x -- c\rx;y",          "DELIMITER\nx",
+        "CREATE PROCEDURE p() BEGIN SELECT 1 FROM t WHERE en; CALL x; END;",
+        std::string("\0\xff\x80;\r\r\n", 7),
+    };
+    const std::string out = capturedStderr([&] {
+        for (int dialect = 1; dialect <= 5; ++dialect)
+            for (const std::string& t : texts) {
+                splittest::SplitterPtr s = splittest::make(dialect);
+                ksplitter_split_statements(s.get(), t.data(), t.size());
+                EXPECT_GE(ksplitter_number_of_statements(s.get()), 1u) << dialect << ": " << t;
+            }
+    });
+    EXPECT_EQ(out, "");
+}
+
+double secondsToSplit(int dialect, const std::string& text)
+{
+    double best = 1e9;
+    for (int round = 0; round < 2; ++round) {
+        splittest::SplitterPtr s = splittest::make(dialect);
+        const auto t0 = std::chrono::steady_clock::now();
+        ksplitter_split_statements(s.get(), text.data(), text.size());
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    }
+    return best;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_SLOW_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_SLOW_BUILD 1
+#endif
+
+TEST(SplitterRobustness, DoublingTheScriptAboutDoublesTheTime)
+{
+#ifdef KORVANE_SLOW_BUILD
+    const size_t size = 2u << 20;
+#else
+    const size_t size = 16u << 20;
+#endif
+    for (int dialect = 1; dialect <= 5; ++dialect) {
+        const std::string once = splittest::generateScript(dialect, size);
+        const std::string twice = once + once;
+        const double t1 = secondsToSplit(dialect, once);
+        const double t2 = secondsToSplit(dialect, twice);
+        std::printf("dialect %d: %.1f MB in %.3f s, %.1f MB in %.3f s (ratio %.2f)\n", dialect, once.size() / 1e6, t1,
+                    twice.size() / 1e6, t2, t2 / t1);
+        EXPECT_LT(t2 / t1, 3.0) << "dialect " << dialect;
+        EXPECT_GT(t2 / t1, 1.2) << "dialect " << dialect;
+    }
+}
+
+} // namespace
