@@ -1,0 +1,718 @@
+#include "DParser/src/common/dparser_build.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+/* One name part: name, formatted text, start, length and quote, from one token (absent: all cleared). */
+static void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start, int32_t *len,
+                    char **quote)
+{
+    free(*name);
+    free(*text);
+    free(*quote);
+    *name = DParserGetNameFromToken(p, t);
+    *text = DParserGetStringFromToken(t);
+    *start = DParserGetStringTokenStart(t);
+    *len = t ? (int32_t)t->n : 0;
+    *quote = DParserGetTokenQuote(t);
+}
+
+static void freePart(char **name, char **text, char **quote)
+{
+    free(*name);
+    free(*text);
+    free(*quote);
+    *name = *text = *quote = NULL;
+}
+
+static char *copyRange(const char *from, const char *to)
+{
+    DParserToken t;
+    if (!from || !to || to <= from)
+        return NULL;
+    t.z = from;
+    t.n = (uint32_t)(to - from);
+    return DParserGetStringFromToken(&t);
+}
+
+/* ---- SELECT model ---- */
+
+void DParserSelect(DParser *p, int32_t distinct, DParserColumn *columns, DParserTab *from,
+                   DParserSelectCondition *where, DParserSelectCondition *having, DParserColumnList *orderBy,
+                   DParserColumnList *groupBy, DParserSelectLimit *limit)
+{
+    DParserSelectModel *m, *last;
+    if (!p)
+        return;
+    m = (DParserSelectModel *)calloc(1, sizeof(*m));
+    if (!m) {
+        DParserDeleteSelectCol(p, columns);
+        DParserDeleteSelectTab(p, from);
+        DParserDeleteSelectWhere(p, where);
+        DParserDeleteSelectHaving(p, having);
+        DParserDeleteSelectOrderBy(p, orderBy);
+        DParserDeleteSelectGroupBy(p, groupBy);
+        DParserDeleteSelectLimit(p, limit);
+        return;
+    }
+    m->distinct = distinct;
+    m->columns = columns;
+    m->from = from;
+    m->where = where;
+    m->having = having;
+    m->orderBy = orderBy;
+    m->groupBy = groupBy;
+    m->limit = limit;
+    if (!p->selects) {
+        p->selects = m;
+        return;
+    }
+    for (last = p->selects; last->next; last = last->next) {
+    }
+    last->next = m;
+    m->prev = last;
+}
+
+void DParserSetSelectInternalPointer(DParser *p, const char *selectStart, const char *intoStart,
+                                     const char *fromStart, const char *end)
+{
+    DParserSelectModel *m;
+    if (!p || !p->selects)
+        return;
+    for (m = p->selects; m->next; m = m->next) {
+    }
+    m->selectStart = selectStart;
+    m->intoStart = intoStart;
+    m->fromStart = fromStart;
+    m->end = end;
+    m->whereStart = m->where ? m->where->span.z : NULL;
+    m->groupByStart = m->groupBy ? m->groupBy->span.z : NULL;
+    m->havingStart = m->having ? m->having->span.z : NULL;
+    m->orderByStart = m->orderBy ? m->orderBy->span.z : NULL;
+    m->limitStart = m->limit ? m->limit->span.z : NULL;
+}
+
+void DParserDeleteSelect(DParser *p, DParserSelectModel *m)
+{
+    int i;
+    if (!p || !m)
+        return;
+    if (m->prev)
+        m->prev->next = NULL;
+    if (p->selects == m)
+        p->selects = NULL;
+    while (m) {
+        DParserSelectModel *next = m->next;
+        DParserDeleteSelectCol(p, m->columns);
+        DParserDeleteSelectTab(p, m->from);
+        DParserDeleteSelectWhere(p, m->where);
+        DParserDeleteSelectHaving(p, m->having);
+        DParserDeleteSelectOrderBy(p, m->orderBy);
+        DParserDeleteSelectGroupBy(p, m->groupBy);
+        DParserDeleteSelectLimit(p, m->limit);
+        for (i = 0; i < 8; i++)
+            free(m->parts[i]);
+        free(m);
+        m = next;
+    }
+}
+
+/* ---- Columns ---- */
+
+DParserColumn *DParserAddSelectCol(DParser *p, DParserColumn *list, const DParserToken *qualifier,
+                                   const DParserToken *name, const DParserToken *alias, const DParserToken *span,
+                                   DParserExpr *expr)
+{
+    DParserColumn *c, *last;
+    if (!p) {
+        return list;
+    }
+    c = (DParserColumn *)calloc(1, sizeof(*c));
+    if (!c) {
+        DParserDeleteExpr(p, expr);
+        return list;
+    }
+    if (span)
+        c->span = *span;
+    setPart(p, qualifier, &c->qualifierName, &c->qualifierText, &c->qualifierStart, &c->qualifierLen,
+            &c->qualifierQuote);
+    setPart(p, name, &c->name, &c->nameText, &c->nameStart, &c->nameLen, &c->nameQuote);
+    setPart(p, alias, &c->aliasName, &c->aliasText, &c->aliasStart, &c->aliasLen, &c->aliasQuote);
+    c->wholeName = DParserGetNameFromToken(p, span);
+    c->wholeStart = span ? span->z : NULL;
+    c->expr = expr;
+    if (!list)
+        return c;
+    for (last = list; last->next; last = last->next) {
+    }
+    last->next = c;
+    c->prev = last;
+    return list;
+}
+
+DParserColumn *DParserGetLastSelectCol(DParser *p, DParserColumn *list)
+{
+    DParserColumn *c;
+    (void)p;
+    if (!list)
+        return NULL;
+    for (c = list; c->next; c = c->next) {
+    }
+    while (c->span.n == 0 && c->prev)
+        c = c->prev;
+    return c;
+}
+
+static DParserColumn *veryLast(DParserColumn *list)
+{
+    if (!list)
+        return NULL;
+    while (list->next)
+        list = list->next;
+    return list;
+}
+
+void DParserSetSelectOrderByDesc(DParser *p, DParserColumn *list, int32_t value)
+{
+    DParserColumn *c = veryLast(list);
+    (void)p;
+    if (c)
+        c->desc = value == 1 ? 1 : 0;
+}
+
+void DParserSetSelectOrderByNulls(DParser *p, DParserColumn *list, int32_t value)
+{
+    DParserColumn *c = veryLast(list);
+    (void)p;
+    if (c)
+        c->nullsOrder = value;
+}
+
+void DParserSetSelectGroupByFunc(DParser *p, DParserColumn *list, const DParserToken *token)
+{
+    DParserColumn *c = veryLast(list);
+    if (!c || !p)
+        return;
+    free(c->func);
+    c->func = DParserGetNameFromToken(p, token);
+}
+
+void _DParserDeleteSelectCol(DParser *p, DParserColumn *c)
+{
+    if (!c)
+        return;
+    freePart(&c->qualifierName, &c->qualifierText, &c->qualifierQuote);
+    freePart(&c->name, &c->nameText, &c->nameQuote);
+    freePart(&c->aliasName, &c->aliasText, &c->aliasQuote);
+    free(c->wholeName);
+    free(c->func);
+    c->wholeName = c->func = NULL;
+    DParserDeleteExpr(p, c->expr);
+    c->expr = NULL;
+}
+
+void DParserDeleteSelectCol(DParser *p, DParserColumn *c)
+{
+    if (c && c->prev)
+        c->prev->next = NULL;
+    while (c) {
+        DParserColumn *next = c->next;
+        _DParserDeleteSelectCol(p, c);
+        free(c);
+        c = next;
+    }
+}
+
+/* ---- Join tree ---- */
+
+DParserTab *DParserAddSelectTab(DParser *p, DParserTab *left, DParserTab *right, const DParserToken *qualifier,
+                                const DParserToken *table, const DParserToken *alias, const DParserToken *span,
+                                DParserTab *existing, DParserExpr *nameExpr)
+{
+    DParserTab *t;
+    if (!p)
+        return NULL;
+    if (existing) {
+        t = existing;
+        free(t->complex);
+        if (span)
+            t->span = *span;
+        t->complex = DParserGetStringFromToken(span);
+        t->complexStart = span ? span->z : NULL;
+        DParserDeleteExpr(p, nameExpr);
+    } else {
+        t = (DParserTab *)calloc(1, sizeof(*t));
+        if (!t) {
+            DParserDeleteSelectTab(p, left);
+            DParserDeleteSelectTab(p, right);
+            DParserDeleteExpr(p, nameExpr);
+            return NULL;
+        }
+        if (span)
+            t->span = *span;
+        t->complex = DParserGetStringFromToken(span);
+        t->complexStart = span ? span->z : NULL;
+        if (!left) {
+            setPart(p, qualifier, &t->qualifierName, &t->qualifierText, &t->qualifierStart, &t->qualifierLen,
+                    &t->qualifierQuote);
+            setPart(p, table, &t->tableName, &t->tableText, &t->tableStart, &t->tableLen, &t->tableQuote);
+            setPart(p, alias, &t->aliasName, &t->aliasText, &t->aliasStart, &t->aliasLen, &t->aliasQuote);
+            t->nameExpr = nameExpr;
+        } else {
+            DParserDeleteExpr(p, nameExpr);
+        }
+    }
+    t->left = left;
+    t->right = right;
+    if (left)
+        left->parent = t;
+    if (right)
+        right->parent = t;
+    return t;
+}
+
+void DParserSetSelectTabJoinAction(DParser *p, DParserTab *node, const DParserToken3 *joinTokens, int32_t raise,
+                                   DParserExpr *onExpr)
+{
+    if (!p || !node) {
+        DParserDeleteExpr(p, onExpr);
+        return;
+    }
+    if (raise)
+        node->parens++;
+    if (onExpr) {
+        DParserDeleteExpr(p, node->onExpr);
+        node->onExpr = onExpr;
+    }
+    if (joinTokens) {
+        free(node->joinOp);
+        node->joinOp = DParserGetCombinedTokens(&joinTokens->t[0], &joinTokens->t[1], &joinTokens->t[2],
+                                                &joinTokens->t[3]);
+    }
+}
+
+DParserTab *DParserSetSelectTabParen(DParser *p, DParserTab *node, int32_t flag, const DParserToken *span)
+{
+    DParserTab *wrap;
+    if (!p || !node || !flag)
+        return NULL;
+    if (node->left) {
+        node->parens++;
+        if (span)
+            node->span = *span;
+        return node;
+    }
+    wrap = DParserAddSelectTab(p, NULL, NULL, NULL, NULL, NULL, span, NULL, NULL);
+    if (!wrap)
+        return node;
+    wrap->left = node;
+    wrap->parent = node->parent;
+    wrap->parens = 1;
+    node->parent = wrap;
+    return wrap;
+}
+
+void DParserDeleteSelectTab(DParser *p, DParserTab *t)
+{
+    if (!t)
+        return;
+    freePart(&t->qualifierName, &t->qualifierText, &t->qualifierQuote);
+    freePart(&t->tableName, &t->tableText, &t->tableQuote);
+    freePart(&t->aliasName, &t->aliasText, &t->aliasQuote);
+    free(t->complex);
+    free(t->joinOp);
+    DParserDeleteExpr(p, t->nameExpr);
+    DParserDeleteExpr(p, t->onExpr);
+    DParserDeleteSelectTab(p, t->left);
+    DParserDeleteSelectTab(p, t->right);
+    free(t);
+}
+
+/* ---- Expressions ---- */
+
+static DParserExpr *newNamedExpr(DParser *p, const DParserToken *p0, const DParserToken *p1,
+                                 const DParserToken *p2, const DParserToken *name, const DParserToken *span)
+{
+    DParserExpr *e = (DParserExpr *)calloc(1, sizeof(*e));
+    if (!e)
+        return NULL;
+    setPart(p, p0, &e->parent0Name, &e->parent0Text, &e->parent0Start, &e->parent0Len, &e->parent0Quote);
+    setPart(p, p1, &e->parent1Name, &e->parent1Text, &e->parent1Start, &e->parent1Len, &e->parent1Quote);
+    setPart(p, p2, &e->parent2Name, &e->parent2Text, &e->parent2Start, &e->parent2Len, &e->parent2Quote);
+    setPart(p, name, &e->name, &e->nameText, &e->nameStart, &e->nameLen, &e->nameQuote);
+    if (span) {
+        e->span = *span;
+        e->fullSpan = *span;
+        e->complexStart = span->z;
+    }
+    return e;
+}
+
+DParserExpr *DParserAddExpr(DParser *p, DParserExpr *left, DParserExpr *right, const DParserToken *parent0,
+                            const DParserToken *parent1, const DParserToken *parent2, const DParserToken *name,
+                            const DParserToken *span)
+{
+    DParserExpr *e;
+    if (!p)
+        return NULL;
+    if (!left) {
+        e = newNamedExpr(p, parent0, parent1, parent2, name, span);
+    } else if (!right) {
+        e = (DParserExpr *)calloc(1, sizeof(*e));
+        if (e) {
+            right = newNamedExpr(p, parent0, parent1, parent2, name, span);
+        }
+    } else {
+        e = (DParserExpr *)calloc(1, sizeof(*e));
+        if (e && span) {
+            e->span = *span;
+            e->fullSpan = *span;
+            e->complexStart = span->z;
+        }
+    }
+    if (!e) {
+        DParserDeleteExpr(p, left);
+        DParserDeleteExpr(p, right);
+        return NULL;
+    }
+    e->left = left;
+    e->right = right;
+    if (left)
+        left->parent = e;
+    if (right)
+        right->parent = e;
+    return e;
+}
+
+void DParserSetExprOp(DParser *p, DParserExpr *e, const DParserToken *op, const DParserToken3 *ops,
+                      const DParserToken *span, int32_t paren, DParserColumn *listItems)
+{
+    if (!p || !e) {
+        DParserDeleteSelectCol(p, listItems);
+        return;
+    }
+    if (paren) {
+        if (!e->left || !e->right) {
+            DParserExpr *inner = DParserAddExpr(p, NULL, NULL, NULL, NULL, NULL, NULL, &e->span);
+            DParserDeleteExpr(p, e->left);
+            e->left = inner;
+            if (inner)
+                inner->parent = e;
+        }
+        e->parens++;
+    }
+    if (op) {
+        free(e->op);
+        e->op = DParserGetStringFromToken(op);
+    }
+    if (ops) {
+        free(e->op);
+        e->op = DParserGetCombinedTokens(&ops->t[0], &ops->t[1], &ops->t[2], &ops->t[3]);
+    }
+    if (span) {
+        e->span = *span;
+        free(e->complex);
+        e->complex = DParserGetStringFromToken(span);
+    }
+    if (listItems) {
+        DParserDeleteSelectCol(p, e->listItems);
+        e->listItems = listItems;
+    }
+}
+
+static void movePart(char **name, char **text, const char **start, int32_t *len, char **quote, char **fromName,
+                     char **fromText, const char **fromStart, int32_t *fromLen, char **fromQuote)
+{
+    free(*name);
+    free(*text);
+    free(*quote);
+    *name = *fromName;
+    *text = *fromText;
+    *start = *fromStart;
+    *len = *fromLen;
+    *quote = *fromQuote;
+    *fromName = *fromText = *fromQuote = NULL;
+    *fromStart = NULL;
+    *fromLen = 0;
+}
+
+void DParserSetExprAggreFunc(DParser *p, DParserExpr *e, const DParserToken *func, DParserColumn *args,
+                             const DParserToken *arg)
+{
+    static const char *const aggregates[] = {"SUM", "MAX", "MIN", "AVG", "COUNT"};
+    char *name;
+    size_t i;
+    int known = 0;
+    if (!p || !e || !func || (!args && !arg))
+        return;
+    name = DParserGetStringFromToken(func);
+    if (!name)
+        return;
+    for (i = 0; i < sizeof(aggregates) / sizeof(aggregates[0]) && !known; i++)
+        known = DParserStrICmp(name, aggregates[i]) == 0;
+    if (!known) {
+        free(name);
+        return;
+    }
+    if (args && args->span.n != 0) {
+        DParserExpr *a = args->expr;
+        if (DParserGetLastSelectCol(p, args) != args) {
+            free(name);
+            return;
+        }
+        e->isAggre = 1;
+        free(e->aggreFunc);
+        free(e->aggreParam);
+        e->aggreFunc = name;
+        e->aggreParam = DParserGetStringFromToken(&args->span);
+        if (a) {
+            movePart(&e->parent0Name, &e->parent0Text, &e->parent0Start, &e->parent0Len, &e->parent0Quote,
+                     &a->parent0Name, &a->parent0Text, &a->parent0Start, &a->parent0Len, &a->parent0Quote);
+            movePart(&e->parent1Name, &e->parent1Text, &e->parent1Start, &e->parent1Len, &e->parent1Quote,
+                     &a->parent1Name, &a->parent1Text, &a->parent1Start, &a->parent1Len, &a->parent1Quote);
+            movePart(&e->parent2Name, &e->parent2Text, &e->parent2Start, &e->parent2Len, &e->parent2Quote,
+                     &a->parent2Name, &a->parent2Text, &a->parent2Start, &a->parent2Len, &a->parent2Quote);
+            movePart(&e->name, &e->nameText, &e->nameStart, &e->nameLen, &e->nameQuote, &a->name, &a->nameText,
+                     &a->nameStart, &a->nameLen, &a->nameQuote);
+        }
+        return;
+    }
+    if (arg) {
+        e->isAggre = 1;
+        free(e->aggreFunc);
+        free(e->aggreParam);
+        e->aggreFunc = name;
+        e->aggreParam = DParserGetStringFromToken(arg);
+        return;
+    }
+    free(name);
+}
+
+static DParserExpr *usingSide(DParser *p, DParserTab *t, const DParserToken *column)
+{
+    DParserExpr *e = (DParserExpr *)calloc(1, sizeof(*e));
+    if (!e)
+        return NULL;
+    e->parent1Name = DparserCopyNameFromName(t->qualifierName);
+    e->parent2Name = DparserCopyNameFromName(t->tableName);
+    e->name = DParserGetNameFromToken(p, column);
+    return e;
+}
+
+DParserExpr *DParserUsingTokenToExpr(DParser *p, DParserTab *left, DParserTab *right, DParserDToken *columns)
+{
+    DParserExpr *result = NULL;
+    DParserDToken *c;
+    if (!p || !left || !right || !columns)
+        return NULL;
+    for (c = columns; c; c = c->next) {
+        DParserExpr *l = usingSide(p, left, &c->token);
+        DParserExpr *r = usingSide(p, right, &c->token);
+        DParserExpr *eq;
+        if (!l || !r) {
+            DParserDeleteExpr(p, l);
+            DParserDeleteExpr(p, r);
+            break;
+        }
+        eq = DParserAddExpr(p, l, r, NULL, NULL, NULL, NULL, NULL);
+        if (!eq)
+            break;
+        eq->op = strdup("=");
+        if (result) {
+            DParserExpr *both = DParserAddExpr(p, result, eq, NULL, NULL, NULL, NULL, NULL);
+            if (!both) {
+                result = NULL;
+                break;
+            }
+            both->op = strdup("AND");
+            result = both;
+        } else {
+            result = eq;
+        }
+    }
+    return result;
+}
+
+void DParserDeleteExpr(DParser *p, DParserExpr *e)
+{
+    if (!e)
+        return;
+    freePart(&e->parent0Name, &e->parent0Text, &e->parent0Quote);
+    freePart(&e->parent1Name, &e->parent1Text, &e->parent1Quote);
+    freePart(&e->parent2Name, &e->parent2Text, &e->parent2Quote);
+    freePart(&e->name, &e->nameText, &e->nameQuote);
+    free(e->complex);
+    free(e->aggreFunc);
+    free(e->aggreParam);
+    free(e->op);
+    DParserDeleteSelectCol(p, e->listItems);
+    DParserDeleteExpr(p, e->left);
+    DParserDeleteExpr(p, e->right);
+    free(e);
+}
+
+/* ---- Clauses ---- */
+
+static DParserSelectCondition *newCondition(DParser *p, DParserExpr *expr, const DParserToken *span)
+{
+    DParserSelectCondition *c;
+    if (!p)
+        return NULL;
+    c = (DParserSelectCondition *)calloc(1, sizeof(*c));
+    if (!c) {
+        DParserDeleteExpr(p, expr);
+        return NULL;
+    }
+    if (span)
+        c->span = *span;
+    c->expr = expr;
+    return c;
+}
+
+DParserSelectCondition *DParserAddSelectWhere(DParser *p, DParserExpr *expr, const DParserToken *span)
+{
+    return newCondition(p, expr, span);
+}
+
+DParserSelectCondition *DParserAddSelectHaving(DParser *p, DParserExpr *expr, const DParserToken *span)
+{
+    return newCondition(p, expr, span);
+}
+
+static DParserColumnList *newColumnList(DParser *p, DParserColumn *columns, const DParserToken *span)
+{
+    DParserColumnList *l;
+    if (!p || !columns)
+        return NULL;
+    l = (DParserColumnList *)calloc(1, sizeof(*l));
+    if (!l) {
+        DParserDeleteSelectCol(p, columns);
+        return NULL;
+    }
+    if (span)
+        l->span = *span;
+    l->columns = columns;
+    return l;
+}
+
+DParserColumnList *DParserAddSelectOrderBy(DParser *p, DParserColumn *columns, const DParserToken *span)
+{
+    DParserColumnList *l = newColumnList(p, columns, span);
+    if (l)
+        l->text = DParserGetStringFromToken(span);
+    return l;
+}
+
+DParserColumnList *DParserAddSelectGroupBy(DParser *p, DParserColumn *columns, const DParserToken *span)
+{
+    DParserColumnList *l = newColumnList(p, columns, span);
+    DParserColumn *last;
+    if (l) {
+        last = DParserGetLastSelectCol(p, columns);
+        l->text = copyRange(columns->span.z, last->span.z ? last->span.z + last->span.n : NULL);
+    }
+    return l;
+}
+
+DParserSelectLimit *DParserAddSelectLimit(DParser *p, const DParserToken *limit, const DParserToken *offset,
+                                          const DParserToken *span)
+{
+    DParserSelectLimit *l;
+    if (!p)
+        return NULL;
+    l = (DParserSelectLimit *)calloc(1, sizeof(*l));
+    if (!l)
+        return NULL;
+    if (span)
+        l->span = *span;
+    l->limit = DParserGetNameFromToken(p, limit);
+    l->offset = DParserGetNameFromToken(p, offset);
+    l->whole = DParserGetStringFromToken(span);
+    return l;
+}
+
+void DParserDeleteSelectWhere(DParser *p, DParserSelectCondition *c)
+{
+    if (!c)
+        return;
+    DParserDeleteExpr(p, c->expr);
+    free(c);
+}
+
+void DParserDeleteSelectHaving(DParser *p, DParserSelectCondition *c)
+{
+    DParserDeleteSelectWhere(p, c);
+}
+
+void DParserDeleteSelectOrderBy(DParser *p, DParserColumnList *l)
+{
+    if (!l)
+        return;
+    DParserDeleteSelectCol(p, l->columns);
+    free(l->text);
+    free(l);
+}
+
+void DParserDeleteSelectGroupBy(DParser *p, DParserColumnList *l)
+{
+    DParserDeleteSelectOrderBy(p, l);
+}
+
+void DParserDeleteSelectLimit(DParser *p, DParserSelectLimit *l)
+{
+    (void)p;
+    if (!l)
+        return;
+    free(l->limit);
+    free(l->offset);
+    free(l->whole);
+    free(l);
+}
+
+/* ---- Token lists ---- */
+
+DParserDToken *DParserAddToken(DParser *p, DParserDToken *list, const DParserToken *token)
+{
+    DParserDToken *node;
+    if (!p || !token)
+        return list;
+    node = (DParserDToken *)calloc(1, sizeof(*node));
+    if (!node)
+        return list;
+    node->token = *token;
+    node->span = *token;
+    return DParserAddDToken(p, list, node);
+}
+
+DParserDToken *DParserAddDToken(DParser *p, DParserDToken *list, DParserDToken *node)
+{
+    DParserDToken *last;
+    const char *end;
+    (void)p;
+    if (!node)
+        return list;
+    if (!list) {
+        list = node;
+    } else {
+        for (last = list; last->next; last = last->next) {
+        }
+        last->next = node;
+        node->prev = last;
+    }
+    end = node->span.z ? node->span.z + node->span.n : NULL;
+    if (end && list->span.z && end > list->span.z)
+        list->span.n = (uint32_t)(end - list->span.z);
+    return list;
+}
+
+void DParserDeleteToken(DParser *p, DParserDToken *node)
+{
+    (void)p;
+    if (node && node->prev)
+        node->prev->next = NULL;
+    while (node) {
+        DParserDToken *next = node->next;
+        free(node);
+        node = next;
+    }
+}

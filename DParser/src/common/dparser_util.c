@@ -1,0 +1,317 @@
+#include "DParser/src/common/dparser_util.h"
+
+#include <math.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+void DParserErrorMsg(DParser *p, const char *format, ...)
+{
+    char buffer[512];
+    va_list ap;
+    if (!p)
+        return;
+    va_start(ap, format);
+    vsnprintf(buffer, 511, format, ap);
+    va_end(ap);
+    p->errorCount++;
+    free(p->errorMsg);
+    p->errorMsg = strdup(buffer);
+}
+
+void DParserErrorClear(DParser *p)
+{
+    if (!p)
+        return;
+    free(p->errorMsg);
+    p->errorMsg = NULL;
+    p->errorCount = 0;
+}
+
+static int isQuoteChar(char c)
+{
+    return c == '"' || c == '\'' || c == '`' || c == '[';
+}
+
+/* An opening quote without its closing one keeps everything after it; the copy never runs past the NUL. */
+int32_t DParserDequote(char *text)
+{
+    char close;
+    int32_t i, j;
+    if (!text || !isQuoteChar(text[0]))
+        return -1;
+    close = text[0] == '[' ? ']' : text[0];
+    for (i = 1, j = 0; text[i]; i++) {
+        if (text[i] == close) {
+            if (text[i + 1] == close) {
+                text[j++] = close;
+                i++;
+            } else {
+                break;
+            }
+        } else {
+            text[j++] = text[i];
+        }
+    }
+    text[j] = 0;
+    return j;
+}
+
+int32_t DParserStrCmp(const char *a, const char *b)
+{
+    return strcmp(a ? a : "", b ? b : "");
+}
+
+int32_t DParserStrNCmp(const char *a, const char *b, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    return strncmp(a ? a : "", b ? b : "", (size_t)count);
+}
+
+int32_t DParserStrICmp(const char *a, const char *b)
+{
+    const unsigned char *x = (const unsigned char *)(a ? a : "");
+    const unsigned char *y = (const unsigned char *)(b ? b : "");
+    while (*x && DParserUpperToLower[*x] == DParserUpperToLower[*y]) {
+        x++;
+        y++;
+    }
+    return (int32_t)DParserUpperToLower[*x] - (int32_t)DParserUpperToLower[*y];
+}
+
+int32_t DParserStrNICmp(const char *a, const char *b, int32_t count)
+{
+    const unsigned char *x = (const unsigned char *)(a ? a : "");
+    const unsigned char *y = (const unsigned char *)(b ? b : "");
+    while (count-- > 0 && *x && DParserUpperToLower[*x] == DParserUpperToLower[*y]) {
+        x++;
+        y++;
+    }
+    return count < 0 ? 0 : (int32_t)DParserUpperToLower[*x] - (int32_t)DParserUpperToLower[*y];
+}
+
+static int caseSensitiveNames(DParser *p)
+{
+    if (!p)
+        return 0;
+    if (p->dialect == 1)
+        return p->mysqlLowerCaseTableNames == 0;
+    return p->dialect == 2 || p->dialect == 3;
+}
+
+int32_t DParserNameCmp(DParser *p, const char *a, const char *b)
+{
+    return caseSensitiveNames(p) ? DParserStrCmp(a, b) : DParserStrICmp(a, b);
+}
+
+int32_t DParserNameNCmp(DParser *p, const char *a, const char *b, int32_t count)
+{
+    return caseSensitiveNames(p) ? DParserStrNCmp(a, b, count) : DParserStrNICmp(a, b, count);
+}
+
+char *DParserGetStringFromToken(const DParserToken *t)
+{
+    char *s;
+    if (!t || t->n == 0 || !t->z)
+        return NULL;
+    s = (char *)malloc((size_t)t->n + 1);
+    if (!s)
+        return NULL;
+    memcpy(s, t->z, t->n);
+    s[t->n] = 0;
+    return s;
+}
+
+char *DParserGetNameFromToken(DParser *p, const DParserToken *t)
+{
+    char *s = DParserGetStringFromToken(t);
+    unsigned char *c;
+    if (!s)
+        return NULL;
+    if (DParserDequote(s) >= 0)
+        return s;
+    if (p && p->dialect == 2) {
+        for (c = (unsigned char *)s; *c; c++)
+            *c = DParserUpperToLower[*c];
+    } else if (p && p->dialect == 3) {
+        for (c = (unsigned char *)s; *c; c++)
+            if (DParserIsLower(*c))
+                *c &= (unsigned char)~0x20;
+    }
+    return s;
+}
+
+char *DParserGetTokenQuote(const DParserToken *t)
+{
+    char *s;
+    if (!t || t->n == 0 || !t->z || !isQuoteChar(t->z[0]))
+        return NULL;
+    s = (char *)malloc(2);
+    if (!s)
+        return NULL;
+    s[0] = t->z[0];
+    s[1] = 0;
+    return s;
+}
+
+const char *DParserGetStringTokenStart(const DParserToken *t)
+{
+    return t ? t->z : NULL;
+}
+
+const char *DParserGetNameTokenStart(const DParserToken *t)
+{
+    if (!t || t->n == 0 || !t->z)
+        return NULL;
+    return isQuoteChar(t->z[0]) ? t->z + 1 : t->z;
+}
+
+char *DparserCopyNameFromName(const char *s)
+{
+    return s ? strdup(s) : NULL;
+}
+
+static char *combine(const DParserToken *const *tokens, int count, int spaces)
+{
+    size_t total = 0, at = 0;
+    char *s;
+    int i;
+    for (i = 0; i < count; i++)
+        if (tokens[i] && tokens[i]->n && tokens[i]->z)
+            total += tokens[i]->n + (spaces ? 1u : 0u);
+    if (total == 0)
+        return NULL;
+    s = (char *)malloc(total + 1);
+    if (!s)
+        return NULL;
+    for (i = 0; i < count; i++) {
+        if (!(tokens[i] && tokens[i]->n && tokens[i]->z))
+            continue;
+        if (spaces && at)
+            s[at++] = ' ';
+        memcpy(s + at, tokens[i]->z, tokens[i]->n);
+        at += tokens[i]->n;
+    }
+    s[at] = 0;
+    return s;
+}
+
+char *DParserGetCombinedTokens(const DParserToken *a, const DParserToken *b, const DParserToken *c,
+                               const DParserToken *d)
+{
+    const DParserToken *all[4] = {a, b, c, d};
+    return combine(all, 4, 1);
+}
+
+char *DParserGetCombinedTokensNoSpaces(const DParserToken *a, const DParserToken *b, const DParserToken *c,
+                                       const DParserToken *d)
+{
+    const DParserToken *all[4] = {a, b, c, d};
+    return combine(all, 4, 0);
+}
+
+char *DParserGetCombinedDTokens(const DParserDToken *list)
+{
+    const DParserDToken *node;
+    const DParserToken **all;
+    int count = 0, i = 0;
+    char *s;
+    for (node = list; node; node = node->next)
+        count++;
+    if (count == 0)
+        return NULL;
+    all = (const DParserToken **)malloc(sizeof(*all) * (size_t)count);
+    if (!all)
+        return NULL;
+    for (node = list; node; node = node->next)
+        all[i++] = &node->token;
+    s = combine(all, count, 1);
+    free((void *)all);
+    return s;
+}
+
+DParserToken3 DParserPrepareToken3(const DParserToken *a, const DParserToken *b, const DParserToken *c,
+                                   const DParserToken *d)
+{
+    DParserToken3 r;
+    memset(&r, 0, sizeof(r));
+    if (a)
+        r.t[0] = *a;
+    if (b)
+        r.t[1] = *b;
+    if (c)
+        r.t[2] = *c;
+    if (d)
+        r.t[3] = *d;
+    return r;
+}
+
+DParserToken DParserGetFirstToken3(const DParserToken3 *t3)
+{
+    DParserToken empty = {NULL, 0};
+    int i;
+    if (!t3)
+        return empty;
+    for (i = 0; i < 3; i++)
+        if (t3->t[i].n)
+            return t3->t[i];
+    return t3->t[3];
+}
+
+DParserToken DParserGetLastToken3(const DParserToken3 *t3)
+{
+    DParserToken empty = {NULL, 0};
+    int i;
+    if (!t3)
+        return empty;
+    for (i = 3; i > 0; i--)
+        if (t3->t[i].n)
+            return t3->t[i];
+    return t3->t[0];
+}
+
+int DParserIsNaN(double value)
+{
+    return isnan(value) ? 1 : 0;
+}
+
+int DParserStrlen30(const char *s)
+{
+    return s ? (int)(strlen(s) & 0x3fffffff) : 0;
+}
+
+DParserToken DParserSpan(const DParserToken *a, const DParserToken *b)
+{
+    DParserToken r = {NULL, 0};
+    const char *end;
+    if (!a || !a->z)
+        return b ? *b : r;
+    r.z = a->z;
+    if (!b || !b->z)
+        end = a->z + a->n;
+    else
+        end = b->z + b->n;
+    r.n = end > a->z ? (uint32_t)(end - a->z) : 0;
+    return r;
+}
+
+static const DParserToken emptyToken = {NULL, 0};
+
+const DParserToken *DParserFirstPresent(int count, ...)
+{
+    va_list ap;
+    const DParserToken *found = &emptyToken;
+    int i;
+    va_start(ap, count);
+    for (i = 0; i < count; i++) {
+        const DParserToken *t = va_arg(ap, const DParserToken *);
+        if (DParserPresent(t)) {
+            found = t;
+            break;
+        }
+    }
+    va_end(ap);
+    return found;
+}

@@ -1,0 +1,384 @@
+/* Oracle tokenizer and token loop.
+ *
+ * DParserOracleGetToken cuts one token at z (never at the terminating NUL) and returns its length, at least
+ * 1. The first byte decides: white space and the comments "--", "#" (to the line feed) and block comments are
+ * SPACE; quotes ', " and ` scan to the closing quote (doubled quotes stay inside); "[" to "]"; $, : and @
+ * start bind variables and database links; q'..' and nq'..' are alternative-quote strings; n'..' national
+ * strings; digits numbers with the float and double suffixes; identifier characters words looked up as
+ * keywords. Text that forms no token is ILLEGAL. */
+#include "DParser/src/common/dparser_dialect.h"
+#include "DParser/src/common/dparser_loop.h"
+#include "DParser/src/oracle/dparser_oracle.h"
+#include "dparser_oracle_parse.h"
+
+#include <string.h>
+
+/* Identifier characters among 0x20..0x7F: "$", digits, letters and "_"; 0x80 and up are identifier too. */
+static const unsigned char DParserOracleIsAsciiIdChar[96] = {
+    0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* 0x20 */
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, /* 0x30 */
+    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 0x40 */
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, /* 0x50 */
+    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 0x60 */
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, /* 0x70 */
+};
+
+#define IdChar(c) (((c) & 0x80) || ((c) >= 0x20 && (c) < 0x80 && DParserOracleIsAsciiIdChar[(c) - 0x20]))
+
+static int quotedText(const unsigned char *z, int *kind, int kindClosed)
+{
+    unsigned char delim = z[0];
+    int i;
+    for (i = 1; z[i]; i++) {
+        if (z[i] == delim) {
+            if (z[i + 1] == delim)
+                i++;
+            else
+                break;
+        }
+    }
+    if (z[i] == delim) {
+        *kind = kindClosed;
+        return i + 1;
+    }
+    *kind = TK_ILLEGAL;
+    return i;
+}
+
+/* p is the index of the opening "'" of q'..' (1, or 2 for the n forms). */
+static int alternativeQuote(const unsigned char *z, int p, int *kind)
+{
+    unsigned char open = z[p + 1], close;
+    int i;
+    if (open == 0 || DParserIsSpace(open)) {
+        *kind = TK_ILLEGAL;
+        return p + 1;
+    }
+    switch (open) {
+    case '(':
+        close = ')';
+        break;
+    case '<':
+        close = '>';
+        break;
+    case '[':
+        close = ']';
+        break;
+    case '{':
+        close = '}';
+        break;
+    default:
+        close = open;
+        break;
+    }
+    for (i = p + 1; z[i]; i++) {
+        if (z[i] == close && z[i + 1] == '\'') {
+            *kind = TK_STRING;
+            return i + 2;
+        }
+    }
+    *kind = TK_ILLEGAL;
+    return i;
+}
+
+static int nationalString(const unsigned char *z, int *kind)
+{
+    int i;
+    if (z[2] == 0 || DParserIsSpace(z[2])) {
+        *kind = TK_ILLEGAL;
+        return 2;
+    }
+    *kind = TK_STRING;
+    for (i = 2; z[i] && z[i] != '\''; i++) {
+    }
+    return z[i] ? i + 1 : i;
+}
+
+static int bindVariable(const unsigned char *z, int *kind)
+{
+    int i, count = 0;
+    *kind = TK_VARIABLE;
+    for (i = 1; z[i]; i++) {
+        unsigned char c = z[i];
+        if (IdChar(c)) {
+            count++;
+        } else if (c == '(' && count > 0) {
+            int j;
+            for (j = i + 1; z[j] && z[j] != ')' && !DParserIsSpace(z[j]); j++) {
+            }
+            if (z[j] == ')')
+                return j + 1;
+            *kind = TK_ILLEGAL;
+            return j;
+        } else if (c == ':' && z[i + 1] == ':') {
+            i++;
+        } else {
+            break;
+        }
+    }
+    if (count == 0)
+        *kind = TK_ILLEGAL;
+    return i;
+}
+
+static int number(const unsigned char *z, int *kind)
+{
+    int i = 0;
+    *kind = TK_INTEGER_VALUE;
+    while (DParserIsDigit(z[i]))
+        i++;
+    if (z[i] == '.') {
+        i++;
+        while (DParserIsDigit(z[i]))
+            i++;
+        *kind = TK_FLOAT_VALUE;
+    }
+    if ((z[i] == 'e' || z[i] == 'E') &&
+        (DParserIsDigit(z[i + 1]) || ((z[i + 1] == '+' || z[i + 1] == '-') && DParserIsDigit(z[i + 2])))) {
+        i += 2;
+        while (DParserIsDigit(z[i]))
+            i++;
+        *kind = TK_FLOAT_VALUE;
+    }
+    if (z[i] == 'd' || z[i] == 'D' || z[i] == 'f' || z[i] == 'F')
+        i++;
+    if (IdChar(z[i])) {
+        while (IdChar(z[i]))
+            i++;
+        *kind = TK_ILLEGAL;
+    }
+    return i;
+}
+
+static int lineComment(const unsigned char *z, int *kind)
+{
+    int i = 1;
+    while (z[i] && z[i] != '\n')
+        i++;
+    *kind = TK_SPACE;
+    return i;
+}
+
+int DParserOracleGetToken(const unsigned char *z, int *kind, int *isParam)
+{
+    int i;
+    switch (z[0]) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+        for (i = 1; DParserIsSpace(z[i]); i++) {
+        }
+        *kind = TK_SPACE;
+        return i;
+    case '-':
+        if (z[1] == '-')
+            return lineComment(z, kind);
+        *kind = TK_MINUS;
+        return 1;
+    case '#':
+        return lineComment(z, kind);
+    case '/':
+        if (z[1] == '*' && z[2]) {
+            for (i = 3; z[i] && !(z[i - 1] == '*' && z[i] == '/'); i++) {
+            }
+            *kind = TK_SPACE;
+            return z[i] ? i + 1 : i;
+        }
+        *kind = TK_SLASH;
+        return 1;
+    case '(':
+        *kind = TK_LP;
+        return 1;
+    case ')':
+        *kind = TK_RP;
+        return 1;
+    case ';':
+        *kind = TK_SEMI;
+        return 1;
+    case ',':
+        *kind = TK_COMMA;
+        return 1;
+    case '+':
+        *kind = TK_PLUS;
+        return 1;
+    case '*':
+        *kind = TK_STAR;
+        return 1;
+    case '%':
+        *kind = TK_REM;
+        return 1;
+    case '&':
+        *kind = TK_BITAND;
+        return 1;
+    case '~':
+        *kind = TK_BITNOT;
+        return 1;
+    case '=':
+        *kind = TK_EQ;
+        return z[1] == '=' ? 2 : 1;
+    case '<':
+        if (z[1] == '=') {
+            *kind = TK_LE;
+            return 2;
+        }
+        if (z[1] == '>') {
+            *kind = TK_NE;
+            return 2;
+        }
+        if (z[1] == '<') {
+            *kind = TK_LSHIFT;
+            return 2;
+        }
+        *kind = TK_LT;
+        return 1;
+    case '>':
+        if (z[1] == '=') {
+            *kind = TK_GE;
+            return 2;
+        }
+        if (z[1] == '>') {
+            *kind = TK_RSHIFT;
+            return 2;
+        }
+        *kind = TK_GT;
+        return 1;
+    case '!':
+        if (z[1] == '=') {
+            *kind = TK_NE;
+            return 2;
+        }
+        *kind = TK_ILLEGAL;
+        return z[1] ? 2 : 1;
+    case '|':
+        if (z[1] == '|') {
+            *kind = TK_CONCAT;
+            return 2;
+        }
+        *kind = TK_BITOR;
+        return 1;
+    case '\'':
+        return quotedText(z, kind, TK_STRING);
+    case '"':
+    case '`':
+        return quotedText(z, kind, TK_ID);
+    case '[':
+        for (i = 1; z[i] && z[i] != ']'; i++) {
+        }
+        if (!z[i]) {
+            *kind = TK_ILLEGAL;
+            return i;
+        }
+        *kind = TK_ID;
+        if (z[1] == '$')
+            *isParam = 1;
+        return i + 1;
+    case '$':
+    case ':':
+    case '@':
+        return bindVariable(z, kind);
+    case '?':
+        for (i = 1; DParserIsDigit(z[i]); i++) {
+        }
+        *kind = TK_VARIABLE;
+        return i;
+    case '.':
+        if (DParserIsDigit(z[1]))
+            return number(z, kind);
+        *kind = TK_DOT;
+        return 1;
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        return number(z, kind);
+    case 'q':
+    case 'Q':
+        if (z[1] == '\'')
+            return alternativeQuote(z, 1, kind);
+        break;
+    case 'n':
+    case 'N':
+        if ((z[1] == 'q' || z[1] == 'Q') && z[2] == '\'')
+            return alternativeQuote(z, 2, kind);
+        if (z[1] == '\'')
+            return nationalString(z, kind);
+        break;
+    default:
+        break;
+    }
+    if (!IdChar(z[0])) {
+        *kind = TK_ILLEGAL;
+        return 1;
+    }
+    for (i = 1; IdChar(z[i]); i++) {
+    }
+    *kind = OracleKeywordCode((const char *)z, i);
+    return i;
+}
+
+/* ---- State and token loop ---- */
+
+void *DParserOracleAlloc(void)
+{
+    return calloc(1, sizeof(DParserOracleState));
+}
+
+static void deleteProgs(DParserOracleStoredProg *prog)
+{
+    while (prog) {
+        DParserOracleStoredProg *next = prog->next;
+        DParserOracleDeleteStoredProg(prog);
+        prog = next;
+    }
+}
+
+void DParserOracleFree(void *state)
+{
+    DParserOracleState *s = (DParserOracleState *)state;
+    if (!s)
+        return;
+    DParserErrorClear(s->handle);
+    deleteProgs(s->procedures);
+    deleteProgs(s->functions);
+    deleteProgs(s->packages);
+    deleteProgs(s->types);
+    free(s);
+}
+
+static int getToken(void *state, const unsigned char *z, int *kind, int *isParam)
+{
+    (void)state;
+    return DParserOracleGetToken(z, kind, isParam);
+}
+
+static void parse(void *engine, int kind, DParserToken token, void *state)
+{
+    DParserOracleParse(engine, kind, token, (DParserOracleState *)state);
+}
+
+static const DParserTokenLoop oracleLoop = {TK_SEMI,  TK_ILLEGAL, TK_SPACE, TK_ANY, getToken, DParserOracleParseAlloc,
+                                            parse,    DParserOracleParseFree};
+
+int DParserOracleRun(DParserOracleState *state, const char *text, DParser *handle, uint32_t length)
+{
+    (void)handle;
+    (void)length;
+    if (!state)
+        return 0;
+    return DParserRunTokenLoop(&oracleLoop, state, state->handle, &state->current, &state->tail, text);
+}
+
+static int oracleRun(void *state, const char *text)
+{
+    return DParserOracleRun((DParserOracleState *)state, text, NULL, 0);
+}
+
+const DParserDialect DParserOracleDialect = {DParserOracleAlloc, oracleRun, DParserOracleFree, NULL};

@@ -1,0 +1,52 @@
+# Generates an LALR(1) parser from a lemon grammar at build time.
+#
+#   korvane_lemon(<out_var> GRAMMAR <file.y> EXPECT_CONFLICTS <n>)
+#
+# Writes <name>.c and <name>.h into the current binary folder and sets <out_var> to the .c file.
+# lemon exits non-zero when a grammar has conflicts yet writes its output; the build accepts exactly
+# the expected number of conflicts for each grammar and fails on any other count or on any other error.
+# Included in script mode (cmake -P) this file is the step that runs lemon and checks the count.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+    execute_process(COMMAND ${LEMON_EXECUTABLE} -q -T${LEMON_TEMPLATE} -d${LEMON_OUT_DIR} ${LEMON_GRAMMAR}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    set(all "${out}${err}")
+    set(conflicts 0)
+    if(all MATCHES "([0-9]+) parsing conflicts")
+        set(conflicts ${CMAKE_MATCH_1})
+    endif()
+    # Anything lemon reports besides the conflict count is a grammar error.
+    string(REGEX REPLACE "[0-9]+ parsing conflicts\\.?" "" rest "${all}")
+    string(STRIP "${rest}" rest)
+    if(NOT conflicts EQUAL LEMON_EXPECT_CONFLICTS OR NOT rest STREQUAL "")
+        message(FATAL_ERROR "${LEMON_GRAMMAR}: ${conflicts} conflicts, expected ${LEMON_EXPECT_CONFLICTS}\n${all}")
+    endif()
+    if(conflicts EQUAL 0 AND NOT rc EQUAL 0)
+        message(FATAL_ERROR "${LEMON_GRAMMAR}: lemon failed (${rc})\n${all}")
+    endif()
+    return()
+endif()
+
+find_program(LEMON_EXECUTABLE lemon REQUIRED)
+find_file(LEMON_TEMPLATE lempar.c PATHS /usr/share/lemon /usr/local/share/lemon NO_DEFAULT_PATH REQUIRED)
+set(KORVANE_LEMON_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+
+function(korvane_lemon out_var)
+    cmake_parse_arguments(ARG "" "GRAMMAR;EXPECT_CONFLICTS" "" ${ARGN})
+    if(NOT ARG_GRAMMAR OR "${ARG_EXPECT_CONFLICTS}" STREQUAL "")
+        message(FATAL_ERROR "korvane_lemon: GRAMMAR and EXPECT_CONFLICTS are required")
+    endif()
+    get_filename_component(grammar ${ARG_GRAMMAR} ABSOLUTE)
+    get_filename_component(base ${grammar} NAME_WE)
+    set(out_c ${CMAKE_CURRENT_BINARY_DIR}/${base}.c)
+    set(out_h ${CMAKE_CURRENT_BINARY_DIR}/${base}.h)
+    add_custom_command(
+        OUTPUT ${out_c} ${out_h}
+        COMMAND ${CMAKE_COMMAND} -DLEMON_EXECUTABLE=${LEMON_EXECUTABLE} -DLEMON_TEMPLATE=${LEMON_TEMPLATE}
+                -DLEMON_OUT_DIR=${CMAKE_CURRENT_BINARY_DIR} -DLEMON_GRAMMAR=${grammar}
+                -DLEMON_EXPECT_CONFLICTS=${ARG_EXPECT_CONFLICTS} -P ${KORVANE_LEMON_SCRIPT}
+        DEPENDS ${grammar} ${KORVANE_LEMON_SCRIPT} ${LEMON_TEMPLATE}
+        COMMENT "lemon ${base}.y"
+        VERBATIM)
+    set(${out_var} ${out_c} PARENT_SCOPE)
+endfunction()
