@@ -96,6 +96,7 @@ TEST(SplitterInterface, IncrementalSplitKeepsEarlierRecordsAndMatchesAFullSplit)
         for (uint64_t pos = 0; pos <= sc.text.size(); ++pos) {
             ksplitter_split_statements(s.get(), sc.text.data(), sc.text.size());
             const SplitStatementRange* holder = ksplitter_statement_at_position(s.get(), pos);
+            const bool keepsSome = holder && holder->start != 0;
             std::vector<const SplitStatementRange*> before;
             for (uint64_t i = 0; i < ksplitter_number_of_statements(s.get()); ++i) {
                 const SplitStatementRange* r = ksplitter_statement_at(s.get(), i);
@@ -105,7 +106,7 @@ TEST(SplitterInterface, IncrementalSplitKeepsEarlierRecordsAndMatchesAFullSplit)
             }
             ksplitter_split_statements_from_pos(s.get(), sc.text.data(), sc.text.size(), pos);
             EXPECT_EQ(splittest::ranges(s.get()), expected) << "dialect " << sc.dialect << " position " << pos;
-            if (holder && holder->start != 0) {
+            if (keepsSome) {
                 for (size_t i = 0; i < before.size(); ++i)
                     EXPECT_EQ(ksplitter_statement_at(s.get(), i), before[i]) << "kept record " << i;
             }

@@ -1,0 +1,75 @@
+// Splitting speed per dialect in MB/s, with python3-sqlparse's split of the same file in the same run
+// as the ratio. KORVANE_BENCH_MB sets the script size (default 1).
+#include "MacOSX/parser/API/src/ksplitter.h"
+#include "tests/SQLSplitter/ScriptGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const char* const kNames[] = {"", "MySQL", "PostgreSQL", "Oracle", "SQLite", "SQLServer"};
+
+// MB/s of sqlparse.split over the file (Debian's python3 has the module); 0 when it cannot run.
+double sqlparseMBps(const std::filesystem::path& file, size_t bytes)
+{
+    const std::string cmd = "/usr/bin/python3 -c \"import sqlparse, sys, time; t = open(sys.argv[1]).read(); "
+                            "t0 = time.perf_counter(); sqlparse.split(t); print(time.perf_counter() - t0)\" '"
+                            + file.string() + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return 0;
+    double seconds = 0;
+    const bool ok = std::fscanf(p, "%lf", &seconds) == 1;
+    pclose(p);
+    return ok && seconds > 0 ? bytes / seconds / 1e6 : 0;
+}
+
+void split(benchmark::State& state, int dialect, const std::string* script, double peer)
+{
+    KSplitter* s = ksplitter_create(dialect);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ksplitter_split_statements(s, script->data(), script->size());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(ksplitter_number_of_statements(s));
+    }
+    const double ours = state.iterations() * script->size() / seconds / 1e6;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(script->size()));
+    state.counters["MB/s"] = ours;
+    state.counters["statements"] = double(ksplitter_number_of_statements(s));
+    state.counters["sqlparse_MB/s"] = peer;
+    state.counters["x_sqlparse"] = peer > 0 ? ours / peer : 0;
+    ksplitter_free(s);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* mb = std::getenv("KORVANE_BENCH_MB");
+    const size_t bytes = size_t((mb ? std::atof(mb) : 1.0) * (1u << 20));
+    static std::string scripts[6];
+    const auto dir = std::filesystem::temp_directory_path();
+    for (int dialect = 1; dialect <= 5; ++dialect) {
+        scripts[dialect] = splittest::generateScript(dialect, bytes);
+        const auto file = dir / ("korvane-split-bench-" + std::to_string(dialect) + ".sql");
+        std::ofstream(file, std::ios::binary) << scripts[dialect];
+        const double peer = sqlparseMBps(file, scripts[dialect].size());
+        std::filesystem::remove(file);
+        benchmark::RegisterBenchmark((std::string("split/") + kNames[dialect]).c_str(), split, dialect,
+                                     &scripts[dialect], peer)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
