@@ -330,7 +330,8 @@ int SSHTunnel::ParseStderrChunk(const QString &chunk, int status, bool *sessionS
 {
     const QStringList lines = chunk.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        if (line.contains(QLatin1String("Authentication succeeded")))
+        // OpenSSH 8.5 and later say "Authenticated to <host> ... using ..." instead.
+        if (line.contains(QLatin1String("Authentication succeeded")) || line.startsWith(QLatin1String("Authenticated to ")))
             status = AuthSucceeded;
         else if (line.contains(QLatin1String("Permission denied")))
             status = PermissionDenied;
@@ -596,7 +597,10 @@ bool SSHTunnel::waitForForward(const std::shared_ptr<SSHTunnel> &tunnel, bool wi
             break;
         ServeTunnelEventsFor(30);
     }
-    // Give the reader a moment to take the last lines ssh wrote before it ended.
+    // The reader may still hold the lines that led here: give it a moment to reach the start of the
+    // session (it stops recording there) or to take the last lines of an ssh that ended.
+    for (int i = 0; i < 40 && tunnel->m_stderr->recording && tunnel->isRunning(); ++i)
+        ServeTunnelEventsFor(25);
     if (!tunnel->isRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     tunnel->stopLogError();

@@ -174,6 +174,7 @@ TEST(SSHTunnelStderr, LinesSetTheStatusLastMatchWins)
     const StderrCase cases[] = {
         {"nothing known", "debug1: Reading configuration data\n", 0, 0, false},
         {"success", "debug1: Authentication succeeded (publickey).\n", 0, 1, false},
+        {"success, current OpenSSH", "Authenticated to h ([127.0.0.1]:22) using \"publickey\".\n", 0, 1, false},
         {"denied", "root@h: Permission denied (publickey).\n", 0, 2, false},
         {"refused", "ssh: connect to host h port 22: Connection refused\n", 0, 3, false},
         {"later line wins", "Permission denied (password).\ndebug1: Authentication succeeded (password).\n", 0, 1,

@@ -1,0 +1,302 @@
+#include "SshdFixture.h"
+
+#include "access/tunnel/SSHTunnel.h"
+#include "access/tunnel/SSHTunnelPrompt.h"
+#include "access/tunnel/TunnelProxy.h"
+#include "access/tunnel/TunnelServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts and answers the prompts the tunnels put to the user.
+struct Prompts
+{
+    int passwordAsks = 0;
+    QString lastTitle;
+    std::optional<QString> passwordAnswer;
+    int hostKeyAsks = 0;
+    QString lastHostKeyMessage;
+    bool hostKeyAnswer = true;
+    std::function<void()> duringPassword;
+};
+
+class TunnelWithSshd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { sshd = new SshdFixture; }
+    static void TearDownTestSuite()
+    {
+        SSHTunnel::CleanUpAllTunnels();
+        TunnelLibraryShutDown();
+        delete sshd;
+        sshd = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sshd->started()) << sshd->error().toStdString();
+        resetTunnelServices();
+        TunnelServices &s = tunnelServices();
+        s.hasGUI = [] { return true; };
+        s.beginProgress = nullptr;
+        s.alert = [](const QString &, const QString &) {};
+        s.inputPassword = [this](const QString &title, const QString &) {
+            ++prompts.passwordAsks;
+            prompts.lastTitle = title;
+            if (prompts.duringPassword)
+                prompts.duringPassword();
+            return prompts.passwordAnswer;
+        };
+        s.confirm = [this](const QString &, const QString &message) {
+            ++prompts.hostKeyAsks;
+            prompts.lastHostKeyMessage = message;
+            return prompts.hostKeyAnswer;
+        };
+        s.findServer = [this](const QString &name, int, const QString &) -> TunnelServerLink * {
+            return name == server.name ? &server : nullptr;
+        };
+        SSHTunnel::setSSHProgram(sshd->sshWrapper());
+        SSHTunnel::setAskpassProgram(QStringLiteral(TUNNEL_ASKPASS_PATH));
+
+        conn.host = "127.0.0.1";
+        conn.port = sshd->echoPort();
+        server.conn = &conn;
+        SSHParam p;
+        p.host = "127.0.0.1";
+        p.port = quint32(sshd->port());
+        p.login = sshd->user();
+        p.authmethod = 1;
+        p.pkeypath = sshd->plainKey();
+        server.param = p;
+    }
+
+    void TearDown() override
+    {
+        SSHTunnel::CleanUpAllTunnels();
+        resetTunnelServices();
+    }
+
+    void useProtectedKey(const std::optional<QString> &saved)
+    {
+        server.param->pkeypath = sshd->protectedKey();
+        server.param->password = saved.value_or(QString());
+        server.param->cachedpwd = saved.has_value();
+        server.param->savepwd = saved.has_value();
+    }
+
+    void startLibrary(bool withUI)
+    {
+        TunnelLibraryShutDown();
+        TunnelLibraryStartUp(withUI, withUI ? this : nullptr);
+    }
+
+    static SshdFixture *sshd;
+    Prompts prompts;
+    FakeConnection conn;
+    FakeServer server;
+};
+
+SshdFixture *TunnelWithSshd::sshd = nullptr;
+
+// ---- the system ssh client ----
+
+TEST_F(TunnelWithSshd, SystemSshForwardsAndIsSharedByOwnerName)
+{
+    TunnelProxy::iHateNewSSH = true;
+    std::shared_ptr<TunnelProxy> first = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    std::shared_ptr<TunnelProxy> second = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    conn.proxy = first.get();
+
+    first->acquireTunnel();
+    ASSERT_EQ(first->entryHost(), "127.0.0.1") << first->getLastErrorMessage().toStdString();
+    EXPECT_EQ(first->getLastErrorMessage(), "");
+    EXPECT_EQ(EchoThrough(first->entryPort(), "through system ssh"), "through system ssh");
+    // The unknown host key was confirmed through the program (the prompt role's yes/no question).
+    EXPECT_EQ(prompts.hostKeyAsks, 1);
+    EXPECT_TRUE(prompts.lastHostKeyMessage.contains("authenticity")) << prompts.lastHostKeyMessage.toStdString();
+
+    second->acquireTunnel();
+    auto *a = dynamic_cast<TunnelProxy_original *>(first.get());
+    auto *b = dynamic_cast<TunnelProxy_original *>(second.get());
+    ASSERT_TRUE(a->tunnel() && b->tunnel());
+    EXPECT_EQ(a->tunnel(), b->tunnel());
+    EXPECT_EQ(a->tunnel()->acquireCount(), 2u);
+    EXPECT_EQ(SSHTunnel::liveTunnelCount(), 1);
+    const std::shared_ptr<SSHTunnel> shared = a->tunnel();
+
+    first->releaseTunnel();
+    EXPECT_TRUE(shared->isRunning());
+    EXPECT_EQ(EchoThrough(second->entryPort(), "still up"), "still up");
+    second->releaseTunnel();
+    EXPECT_FALSE(shared->isRunning());
+    EXPECT_EQ(SSHTunnel::liveTunnelCount(), 0);
+    // Unmatched release only logs.
+    second->releaseTunnel();
+    EXPECT_EQ(b->useCount(), 0u);
+}
+
+struct PassphraseCase
+{
+    const char *name;
+    std::optional<QString> saved; // cached in the settings
+    std::optional<QString> typed; // answered in the password box (none: Cancel)
+    bool up;
+    const char *error;
+    int asks;
+};
+
+TEST_F(TunnelWithSshd, SystemSshKeyPassphraseThroughThePromptRole)
+{
+    TunnelProxy::iHateNewSSH = true;
+    const PassphraseCase cases[] = {
+        {"cached passphrase", SshdFixture::passphrase(), std::nullopt, true, "", 0},
+        {"typed passphrase", std::nullopt, SshdFixture::passphrase(), true, "", 1},
+        {"wrong passphrase", QString("not it"), std::nullopt, false, "sshtunnel: badprivatekey", 0},
+        {"cancelled box", std::nullopt, std::nullopt, false, "sshtunnel: usercanceled", 1},
+    };
+    for (const PassphraseCase &c : cases) {
+        useProtectedKey(c.saved);
+        prompts = Prompts();
+        prompts.passwordAnswer = c.typed;
+        std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+        conn.proxy = proxy.get();
+        proxy->acquireTunnel();
+        EXPECT_EQ(!proxy->entryHost().isEmpty(), c.up) << c.name;
+        EXPECT_EQ(proxy->getLastErrorMessage(), QString::fromLatin1(c.error)) << c.name;
+        EXPECT_EQ(prompts.passwordAsks, c.asks) << c.name;
+        if (c.up) {
+            EXPECT_EQ(prompts.lastTitle, c.asks ? "entersshpassword" : "") << c.name;
+            EXPECT_EQ(EchoThrough(proxy->entryPort(), c.name), c.name);
+            proxy->releaseTunnel();
+        }
+        EXPECT_EQ(SSHTunnel::liveTunnelCount(), 0) << c.name;
+        // No proof file is left behind.
+        EXPECT_TRUE(QDir(QDir::homePath() + "/tmp").entryList({"korvane-shadow*"}).isEmpty()) << c.name;
+    }
+}
+
+TEST_F(TunnelWithSshd, SystemSshReportsARefusedConnection)
+{
+    TunnelProxy::iHateNewSSH = true;
+    server.param->port = quint32(probeAvailablePort(0)); // nobody listens there
+    std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    conn.proxy = proxy.get();
+    proxy->acquireTunnel();
+    EXPECT_TRUE(proxy->entryHost().isEmpty());
+    EXPECT_EQ(proxy->getLastErrorMessage(), "sshtunnel: connrefused");
+}
+
+// ---- the SSH library ----
+
+TEST_F(TunnelWithSshd, LibraryAsksForAnUnknownHostKeyOnceThenForwards)
+{
+    TunnelProxy::iHateNewSSH = false;
+    startLibrary(true);
+    QFile::remove(QDir::homePath() + "/.ssh/known_hosts");
+    std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedConnection(&conn);
+    proxy->cacheSSHParam(*server.param, server.name, 3);
+    conn.proxy = proxy.get();
+
+    proxy->acquireTunnel();
+    ASSERT_EQ(proxy->entryHost(), "127.0.0.1") << proxy->getLastErrorMessage().toStdString();
+    EXPECT_EQ(prompts.hostKeyAsks, 1);
+    EXPECT_TRUE(prompts.lastHostKeyMessage.contains("SHA256:")) << prompts.lastHostKeyMessage.toStdString();
+    EXPECT_EQ(EchoThrough(proxy->entryPort(), "through the library"), "through the library");
+    const int port = proxy->entryPort();
+    proxy->releaseTunnel();
+    EXPECT_EQ(probeAvailablePort(quint16(port)), quint16(port)) << "the local port is free again";
+
+    // The key is now known: no second question.
+    proxy->acquireTunnel();
+    EXPECT_EQ(prompts.hostKeyAsks, 1);
+    EXPECT_EQ(EchoThrough(proxy->entryPort(), "again"), "again");
+    proxy->releaseTunnel();
+}
+
+TEST_F(TunnelWithSshd, LibraryKeyPassphraseIsAskedThroughTheCallback)
+{
+    TunnelProxy::iHateNewSSH = false;
+    startLibrary(true);
+    useProtectedKey(std::nullopt);
+    prompts.passwordAnswer = SshdFixture::passphrase();
+    std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedConnection(&conn);
+    proxy->cacheSSHParam(*server.param, server.name, 3);
+    proxy->acquireTunnel();
+    ASSERT_FALSE(proxy->entryHost().isEmpty()) << proxy->getLastErrorMessage().toStdString();
+    EXPECT_EQ(prompts.passwordAsks, 1);
+    EXPECT_EQ(prompts.lastTitle, "enterpkeypassphrase");
+    EXPECT_EQ(EchoThrough(proxy->entryPort(), "passphrase ok"), "passphrase ok");
+    proxy->releaseTunnel();
+
+    prompts.passwordAnswer = QString("wrong");
+    proxy->acquireTunnel();
+    EXPECT_TRUE(proxy->entryHost().isEmpty());
+    EXPECT_EQ(proxy->getLastErrorMessage(), "sshbadprivatekey");
+    proxy->releaseTunnel();
+}
+
+TEST_F(TunnelWithSshd, LibraryRefusesAChangedHostKeyAndUnknownKeysWithoutUI)
+{
+    TunnelProxy::iHateNewSSH = false;
+    struct Row
+    {
+        const char *name;
+        bool withUI;
+        bool changedKey;
+        const char *error;
+    } rows[] = {
+        {"changed key", true, true, "sshhostkeychanged"},
+        {"unknown key without UI", false, false, "sshhostkeyrejected"},
+    };
+    for (const Row &r : rows) {
+        startLibrary(r.withUI);
+        prompts = Prompts();
+        QDir().mkpath(QDir::homePath() + "/.ssh");
+        QFile kh(QDir::homePath() + "/.ssh/known_hosts");
+        kh.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (r.changedKey) {
+            QFile other(sshd->plainKey() + ".pub"); // any other ed25519 key
+            other.open(QIODevice::ReadOnly);
+            const QList<QByteArray> parts = other.readAll().split(' ');
+            kh.write("[127.0.0.1]:" + QByteArray::number(sshd->port()) + " " + parts[0] + " " + parts[1] + "\n");
+        }
+        kh.close();
+        std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedConnection(&conn);
+        proxy->cacheSSHParam(*server.param, server.name, 3);
+        proxy->acquireTunnel();
+        EXPECT_TRUE(proxy->entryHost().isEmpty()) << r.name;
+        EXPECT_EQ(proxy->getLastErrorMessage(), QString::fromLatin1(r.error)) << r.name;
+        EXPECT_EQ(prompts.hostKeyAsks, 0) << r.name;
+        proxy->releaseTunnel();
+    }
+}
+
+TEST_F(TunnelWithSshd, LibraryCancelLeavesNoEntryFromAnEarlierTunnel)
+{
+    TunnelProxy::iHateNewSSH = false;
+    startLibrary(true);
+    QFile::remove(QDir::homePath() + "/.ssh/known_hosts");
+    std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedConnection(&conn);
+    proxy->cacheSSHParam(*server.param, server.name, 3);
+    proxy->acquireTunnel();
+    ASSERT_FALSE(proxy->entryHost().isEmpty());
+    proxy->releaseTunnel();
+
+    // Stop pressed while the library waits for the passphrase.
+    useProtectedKey(std::nullopt);
+    proxy->cacheSSHParam(*server.param, server.name, 3);
+    prompts.duringPassword = [&] { proxy->CancelConnection(); };
+    prompts.passwordAnswer = std::nullopt;
+    proxy->acquireTunnel();
+    EXPECT_TRUE(proxy->entryHost().isEmpty());
+    EXPECT_EQ(proxy->entryPort(), 0);
+    EXPECT_EQ(proxy->getLastErrorMessage(), "sshtunnel: usercanceled");
+    proxy->releaseTunnel();
+    // Let the worker finish its failed open before the prompts go away.
+    ServeTunnelEventsFor(500);
+}
+
+} // namespace
