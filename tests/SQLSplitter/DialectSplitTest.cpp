@@ -162,6 +162,17 @@ const TextCase kMySQL[] = {
     {MySQL, "begin_semicolon_is_no_block", "CREATE PROCEDURE p() BEGIN; SELECT 1;", {"CREATE PROCEDURE p() BEGIN", " SELECT 1"}},
     {MySQL, "begin_work_outside_routine", "BEGIN WORK; SELECT 1; COMMIT;", {"BEGIN WORK", " SELECT 1", " COMMIT"}},
     {MySQL, "two_semicolons", ";;", {"", ""}},
+    {MySQL, "keyword_prefixes_inside_a_body",
+     "CREATE PROCEDURE p()\nBEGIN\n  SELECT a FROM t WHERE b = 1;\n  CALL q();\n  SET @ending = 1;\n"
+     "  IF a THEN SELECT 1; ELSEIF b THEN SELECT 2; END IF;\nEND;\nSELECT 9;",
+     {"CREATE PROCEDURE p()\nBEGIN\n  SELECT a FROM t WHERE b = 1;\n  CALL q();\n  SET @ending = 1;\n"
+      "  IF a THEN SELECT 1; ELSEIF b THEN SELECT 2; END IF;\nEND",
+      "\nSELECT 9"}},
+    // The cutter looks at whole keywords: a short word before a body's semicolon ends its statement.
+    {MySQL, "two_letter_word_before_semicolon_in_body", "CREATE PROCEDURE p()\nBEGIN\n  SELECT a FROM en;\n  SELECT 2;\nEND;\nSELECT 9;",
+     {"CREATE PROCEDURE p()\nBEGIN\n  SELECT a FROM en;\n  SELECT 2;\nEND", "\nSELECT 9"}},
+    {MySQL, "create_view_with_begin_named_column", "CREATE VIEW v AS SELECT 1 AS `begin`; SELECT 2;",
+     {"CREATE VIEW v AS SELECT 1 AS `begin`", " SELECT 2"}},
 };
 
 const TextCase kMSSQL[] = {
@@ -250,6 +261,29 @@ TEST(DialectSplitOffsets, RangesAreByteOffsetsIntoTheWholeText)
         ksplitter_split_statements(s.get(), c.text.data(), c.text.size());
         EXPECT_EQ(splittest::ranges(s.get()), c.ranges) << c.name;
     }
+}
+
+} // namespace
+
+#include "SQLSplitter/KSplitterPostgreSQL.h"
+
+namespace {
+
+TEST(PostgreSQLSplitter, DollarTagOutlivesAnUnterminatedString)
+{
+    KSplitterPostgreSQL s;
+    EXPECT_EQ(s.getDollarTag(), nullptr);
+    const std::string closed = "SELECT $a$ x $a$;";
+    s.splitStatements(closed.data(), closed.size());
+    EXPECT_EQ(s.getDollarTag(), nullptr);
+    const std::string open = "SELECT 1; SELECT $body$ never closed;";
+    s.splitStatements(open.data(), open.size());
+    ASSERT_NE(s.getDollarTag(), nullptr);
+    EXPECT_STREQ(s.getDollarTag(), "$body$");
+    // A later string replaces it.
+    const std::string next = "SELECT $$ a $$;";
+    s.splitStatements(next.data(), next.size());
+    EXPECT_EQ(s.getDollarTag(), nullptr);
 }
 
 } // namespace
