@@ -152,6 +152,17 @@ static OraTokenCode oraSortNulls(const DParserToken *order, int32_t code, const 
     return r;
 }
 
+/* Reports the syntax error at "at" unless the interval unit is SECOND. */
+static void oraRequireSecond(DParserOracleState *pState, const DParserToken *unit, const DParserToken *at)
+{
+    char *text;
+    if (unit->n == 6 && DParserStrNICmp(unit->z, "SECOND", 6) == 0)
+        return;
+    text = DParserGetStringFromToken(at);
+    DParserErrorMsg(H, "near \"%s\": syntax error", text ? text : "");
+    free(text);
+}
+
 static void oraStoredProg(DParserOracleState *pState, int32_t kind, const DParserToken *create,
                           const DParserToken *nm, const DParserToken *dbnm)
 {
@@ -753,9 +764,17 @@ datetime_value(A) ::= interval_value(X). {A = X;}
 datetime_value(A) ::= SYSDATE|SYSTIMESTAMP(X). {A = X;}
 interval_value(A) ::= INTERVAL(X) STRING interval_from(F) interval_to(T). {A = DParserSpan(&X, fp2(&T, &F));}
 interval_from(A) ::= YEAR|MONTH|DAY|HOUR|MINUTE|SECOND(X) LP INTEGER_VALUE RP(Y). {A = DParserSpan(&X, &Y);}
-interval_from(A) ::= SECOND(X) LP INTEGER_VALUE COMMA INTEGER_VALUE RP(Y). {A = DParserSpan(&X, &Y);}
+// Only SECOND takes a second precision. The unit is written as the same multi-word position as above so
+// that the generator merges the two prefixes; any other unit is the syntax error at the comma.
+interval_from(A) ::= YEAR|MONTH|DAY|HOUR|MINUTE|SECOND(X) LP INTEGER_VALUE COMMA(C) INTEGER_VALUE RP(Y). {
+    A = DParserSpan(&X, &Y);
+    oraRequireSecond(pState, &X, &C);
+}
 interval_to(A) ::= TO(X) YEAR|MONTH|DAY|HOUR|MINUTE|SECOND(Y). {A = DParserSpan(&X, &Y);}
-interval_to(A) ::= TO(X) SECOND LP INTEGER_VALUE RP(Y). {A = DParserSpan(&X, &Y);}
+interval_to(A) ::= TO(X) YEAR|MONTH|DAY|HOUR|MINUTE|SECOND(U) LP(L) INTEGER_VALUE RP(Y). {
+    A = DParserSpan(&X, &Y);
+    oraRequireSecond(pState, &U, &L);
+}
 interval_to(A) ::= . {A = oraEmpty;}
 
 // ---- Stored-program heads: the body is any run of tokens ----

@@ -170,6 +170,90 @@ TEST(OracleGrammar, QueriesAndTheirModels)
          "  from\n"
          "    tab 't' T:t@14\n"
          "  where (C:c@22 = '1')\n"},
+        {"date and interval literals are leaves",
+         "SELECT a FROM t WHERE d = DATE '2020-01-01' AND i = INTERVAL '1' DAY(2) TO SECOND",
+         "select d=0\n"
+         "  col 'a' = A:a@7\n"
+         "  from\n"
+         "    tab 't' T:t@14\n"
+         "  where ((D:d@22 = 'DATE '2020-01-01'') AND (I:i@48 = 'INTERVAL '1' DAY(2) TO SECOND'))\n"},
+        {"interval precisions", "SELECT INTERVAL '1' SECOND(2,3) x, INTERVAL '2' DAY(2) TO SECOND(3) y FROM dual",
+         "select d=0\n"
+         "  col 'INTERVAL '1' SECOND(2,3)' as X:x@32 = 'INTERVAL '1' SECOND(2,3)'\n"
+         "  col 'INTERVAL '2' DAY(2) TO SECOND(3)' as Y:y@68 = 'INTERVAL '2' DAY(2) TO SECOND(3)'\n"
+         "  from\n"
+         "    tab 'dual'\n"},
+        {"an interval without precision drops the select item", "SELECT INTERVAL '1' DAY FROM DUAL",
+         "select d=0\n"
+         "  from\n"
+         "    tab 'DUAL'\n"},
+        {"CAST keeps its operand on the right", "SELECT CAST(a AS NUMBER(10,2)) FROM t",
+         "select d=0\n"
+         "  col 'CAST(a AS NUMBER(10,2))' = 'CAST(a AS NUMBER(10,2))'(_ ? A:a@12)\n"
+         "  from\n"
+         "    tab 't' T:t@36\n"},
+        {"CASE is a leaf", "SELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END FROM t",
+         "select d=0\n"
+         "  col 'CASE WHEN a = 1 THEN 'x' ELSE 'y' END' = 'CASE WHEN a = 1 THEN 'x' ELSE 'y' END'\n"
+         "  from\n"
+         "    tab 't' T:t@50\n"},
+        {"outer-join marker on an unqualified column", "SELECT a FROM t WHERE a = b(+)",
+         "select d=0\n"
+         "  col 'a' = A:a@7\n"
+         "  from\n"
+         "    tab 't' T:t@14\n"
+         "  where (A:a@22 = 'b(+)')\n"},
+        {"outer-join marker on a qualified column recovers as a call", "SELECT a FROM t, u WHERE t.a = u.b(+)",
+         "select d=0\n"
+         "  col 'a' = A:a@7\n"
+         "  from\n"
+         "    join ','\n"
+         "      tab 't' T:t@14\n"
+         "      tab 'u' U:u@17\n"
+         "  where (T:t@25.A:a@27 = 'u.b(+)')\n"},
+        {"multiplication binds tighter", "SELECT a + b * c FROM t",
+         "select d=0\n"
+         "  col 'a + b * c' = (A:a@7 + (B:b@11 * C:c@15))\n"
+         "  from\n"
+         "    tab 't' T:t@22\n"},
+        {"NOT is a leaf below AND", "SELECT a FROM t WHERE NOT a = 1 AND b = 2",
+         "select d=0\n"
+         "  col 'a' = A:a@7\n"
+         "  from\n"
+         "    tab 't' T:t@14\n"
+         "  where ('NOT a = 1' AND (B:b@36 = '2'))\n"},
+        {"three-part column names", "SELECT s.t.c FROM s.t",
+         "select d=0\n"
+         "  col 's.t.c' = S:s@7.T:t@9.C:c@11\n"
+         "  from\n"
+         "    tab 's.t' S:s@18.T:t@20\n"},
+        {"database links and partitions leave no table name; PARTITION BY drops the alias",
+         "SELECT * FROM t@link, t PARTITION (p), t x PARTITION BY (c)",
+         "select d=0\n"
+         "  col *:*@7\n"
+         "  from\n"
+         "    join ','\n"
+         "      join ','\n"
+         "        tab 't@link'\n"
+         "        tab 't PARTITION (p)'\n"
+         "      tab 't x PARTITION BY (c)' T:t@39\n"},
+        {"DISTINCT", "SELECT DISTINCT a FROM t", "select d=1\n  col 'a' = A:a@16\n  from\n    tab 't' T:t@23\n"},
+        {"DISTINCTROW", "SELECT DISTINCTROW a FROM t",
+         "select d=2\n  col 'a' = A:a@19\n  from\n    tab 't' T:t@26\n"},
+        {"ALL", "SELECT ALL a FROM t", "select d=0\n  col 'a' = A:a@11\n  from\n    tab 't' T:t@18\n"},
+        {"LIKE with ESCAPE and NOT LIKE",
+         "SELECT a FROM t WHERE x LIKE 'a%' ESCAPE '!' AND y NOT LIKE 'b'",
+         "select d=0\n"
+         "  col 'a' = A:a@7\n"
+         "  from\n"
+         "    tab 't' T:t@14\n"
+         "  where ((X:x@22 LIKE ''a%'') AND (Y:y@49 NOT LIKE ''b''))\n"},
+        {"qualified star", "SELECT a, t.* FROM t",
+         "select d=0\n"
+         "  col 'a' = A:a@7\n"
+         "  col T:t@10.*:*@12\n"
+         "  from\n"
+         "    tab 't' T:t@19\n"},
         {"compound query after WHERE", "SELECT a FROM t WHERE c = 1 UNION SELECT b FROM u",
          "select d=0\n"
          "  col 'a' = A:a@7\n"
@@ -219,6 +303,19 @@ TEST(OracleGrammar, ErrorsAndRecovery)
          "  order 'ORDER BY a'\n"
          "    item A:a@25\n",
          1, "near \"LIMIT\": syntax error"},
+        {"INTERSECT right after a table is its alias",
+         "SELECT a FROM t x UNION ALL SELECT b FROM u INTERSECT SELECT c FROM DUAL",
+         "select d=0\n"
+         "  col 'a' = A:a@7\n"
+         "  from\n"
+         "    tab 't' T:t@14 as X:x@16\n"
+         "select d=0\n"
+         "  col 'b' = B:b@7\n"
+         "  from\n"
+         "    tab 'u' U:u@14 as INTERSECT:INTERSECT@16\n",
+         1, "near \"SELECT\": syntax error"},
+        {"only SECOND takes two precisions", "SELECT INTERVAL '1' DAY(2,3) FROM dual", "", 1,
+         "near \",\": syntax error"},
         {"unfinished join", "SELECT * FROM t JOIN",
          "select d=0\n"
          "  col *:*@7\n"

@@ -110,7 +110,7 @@ TEST(OracleTokenizer, CutsTokensByTheirFirstBytes)
                           {X, "\\", false}, {X, "]", false}, {X, "{", false}, {X, "}", false}}},
         {"n q nx", {{TK_ID, "n", false}, {S, " ", false}, {TK_ID, "q", false}, {S, " ", false},
                     {TK_ID, "nx", false}}},
-        {"\xc3\xa4bc", {{TK_ID, "\xc3\xa4bc", false}}},
+        {"\xc3\xa4" "bc", {{TK_ID, "\xc3\xa4" "bc", false}}},
     };
     for (const Row &row : rows)
         EXPECT_EQ(cut(row.text), row.tokens) << row.text;
