@@ -19,7 +19,8 @@ DParserToken DParserSpanToRec(const DParserToken *a, const void *rec)
     return DParserSpan(a, DParserRecPresent(rec) ? DParserRec(rec) : NULL);
 }
 
-DParserToken DParserClauseSpan(DParser *p, const DParserToken *kw, const DParserToken *kw2, DParserColumn *list)
+DParserToken DParserClauseSpan(DParser *p, const DParserToken *kw, const DParserToken *kw2,
+                               DParserColumn *list)
 {
     DParserColumn *last = DParserGetLastSelectCol(p, list);
     if (last && last->span.n)
@@ -67,7 +68,8 @@ DParserExpr *DParserGrammarIs(DParser *p, DParserExpr *l, const DParserToken *is
     const DParserToken *rs = DParserRecOrEmpty(r);
     DParserExpr *e;
     if (rs->n == 4 && DParserStrNICmp(rs->z, "NULL", 4) == 0) {
-        DParserToken3 ops = isNot ? DParserPrepareToken3(NULL, is, isNot, rs) : DParserPrepareToken3(NULL, NULL, is, rs);
+        DParserToken3 ops =
+            isNot ? DParserPrepareToken3(NULL, is, isNot, rs) : DParserPrepareToken3(NULL, NULL, is, rs);
         DParserExpr *empty = DParserAddExpr(p, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
         e = DParserAddExpr(p, l, empty, NULL, NULL, NULL, NULL, &span);
         DParserSetExprOp(p, e, NULL, &ops, NULL, 0, NULL);
@@ -166,57 +168,6 @@ void DParserGrammarStackOverflow(DParser *p)
     DParserErrorMsg(p, "parser stack overflow");
 }
 
-int DParserRunLoop(const DParserLoop *loop, const char *text)
-{
-    DParser *p = loop->p;
-    void *engine;
-    int i = 0, lastKind = -1, stopped = 0;
-    *loop->tail = text;
-    engine = loop->engineAlloc(malloc);
-    if (!engine)
-        return 0;
-    while (text[i]) {
-        int kind = 0, isParam = 0, paramLength = 0, n;
-        loop->current->z = text + i;
-        n = loop->getToken(text + i, &kind, &isParam, &paramLength);
-        loop->current->n = (uint32_t)n;
-        if (isParam)
-            DParserAddKrvParam(p, i, paramLength ? paramLength : n);
-        if (p->mode == DPARSER_MODE_ANY)
-            kind = loop->any;
-        i += n;
-        if (p->mode == DPARSER_MODE_LEX)
-            continue;
-        if (kind == loop->semi) {
-            if (p->stmtCount > 1) {
-                stopped = 1;
-                break;
-            }
-            *loop->tail = text + i;
-        } else if (kind == loop->illegal) {
-            char *z = DParserGetStringFromToken(loop->current);
-            DParserErrorMsg(p, "unrecognized token: \"%s\"", z ? z : "");
-            free(z);
-            stopped = 1;
-            break;
-        } else if (kind == loop->space) {
-            continue;
-        }
-        loop->engineFeed(engine, kind, *loop->current, loop->state);
-        lastKind = kind;
-        if (p->errorCount > 0) {
-            stopped = 1;
-            break;
-        }
-    }
-    if (!stopped && p->errorCount == 0 && lastKind != loop->semi) {
-        loop->engineFeed(engine, loop->semi, *loop->current, loop->state);
-        *loop->tail = text + i;
-    }
-    loop->engineFree(engine, free);
-    return p->errorCount == 0;
-}
-
 static int keywordCompare(const char *z, int n, const char *keyword)
 {
     int i;
@@ -246,4 +197,96 @@ int DParserKeywordLookup(const DParserKeyword *table, int count, const char *z, 
             lo = mid + 1;
     }
     return idCode;
+}
+
+/* A named table, qualified by dbnm when given; no alias is recorded after an index clause. */
+DParserTab *DParserGrammarFromTable(DParser *p, DParserTab *prefix, const DParserToken *nm,
+                                    const DParserToken *dbnm, const DParserToken *as,
+                                    const DParserToken *indexed, DParserExpr *on, DParserUsingValue *usingOpt)
+{
+    const DParserToken *nameEnd = DParserFirstPresent(3, indexed, dbnm, nm);
+    const DParserToken *last = DParserFirstPresent(6, &usingOpt->span, DParserRec(on), indexed, as, dbnm, nm);
+    DParserToken span = DParserSpan(nm, nameEnd);
+    DParserTab *item;
+    if (dbnm->n)
+        item = DParserAddSelectTab(p, NULL, NULL, nm, dbnm, indexed->n ? NULL : as, &span, NULL, NULL);
+    else
+        item = DParserAddSelectTab(p, NULL, NULL, NULL, nm, indexed->n ? NULL : as, &span, NULL, NULL);
+    return DParserGrammarJoinItem(p, prefix, item, last, on, usingOpt->pList);
+}
+
+/* A derived table; its own model was built when the subquery was reduced. */
+DParserTab *DParserGrammarFromSubquery(DParser *p, DParserTab *prefix, const DParserToken *lp,
+                                       const DParserToken *rp, const DParserToken *as, DParserExpr *on,
+                                       DParserUsingValue *usingOpt)
+{
+    const DParserToken *last = DParserFirstPresent(4, &usingOpt->span, DParserRec(on), as, rp);
+    DParserToken span = DParserSpan(lp, rp);
+    DParserTab *item = DParserAddSelectTab(p, NULL, NULL, NULL, NULL, as, &span, NULL, NULL);
+    return DParserGrammarJoinItem(p, prefix, item, last, on, usingOpt->pList);
+}
+
+/* A parenthesised table list; the alias is not recorded. */
+DParserTab *DParserGrammarFromParen(DParser *p, DParserTab *prefix, const DParserToken *lp, DParserTab *inner,
+                                    const DParserToken *rp, const DParserToken *as, DParserExpr *on,
+                                    DParserUsingValue *usingOpt)
+{
+    const DParserToken *last = DParserFirstPresent(4, &usingOpt->span, DParserRec(on), as, rp);
+    DParserToken span = DParserSpan(lp, rp);
+    DParserTab *item = DParserSetSelectTabParen(p, inner, 1, &span);
+    if (!item)
+        item = inner;
+    return DParserGrammarJoinItem(p, prefix, item, last, on, usingOpt->pList);
+}
+
+/* x [NOT] IN name or x [NOT] IN schema.name */
+DParserExpr *DParserGrammarInName(DParser *p, DParserExpr *l, const DParserToken3 *op, const DParserToken *nm,
+                                  const DParserToken *dbnm)
+{
+    DParserExpr *name;
+    if (dbnm->n) {
+        DParserToken span = DParserSpan(nm, dbnm);
+        name = DParserAddExpr(p, NULL, NULL, NULL, NULL, nm, dbnm, &span);
+    } else {
+        name = DParserAddExpr(p, NULL, NULL, NULL, NULL, NULL, nm, nm);
+    }
+    return DParserGrammarIn(p, l, op, name, dbnm->n ? dbnm : nm);
+}
+
+static int cut(int *kind, int code, int length)
+{
+    *kind = code;
+    return length;
+}
+
+int DParserCutOperator(const unsigned char *z, const DParserOperatorCodes *c, int *kind)
+{
+    switch (z[0]) {
+    case '=':
+        return cut(kind, c->eq, z[1] == '=' ? 2 : 1);
+    case '<':
+        if (z[1] == '=')
+            return cut(kind, c->le, 2);
+        if (z[1] == '>')
+            return cut(kind, c->ne, 2);
+        if (z[1] == '<')
+            return cut(kind, c->lshift, 2);
+        return cut(kind, c->lt, 1);
+    case '>':
+        if (z[1] == '=')
+            return cut(kind, c->ge, 2);
+        if (z[1] == '>')
+            return cut(kind, c->rshift, 2);
+        return cut(kind, c->gt, 1);
+    case '!':
+        if (z[1] == '=')
+            return cut(kind, c->ne, 2);
+        return cut(kind, c->illegal, z[1] ? 2 : 1);
+    case '|':
+        if (z[1] == '|')
+            return cut(kind, c->concat, 2);
+        return cut(kind, c->bitor_, 1);
+    default:
+        return 0;
+    }
 }

@@ -1,6 +1,6 @@
 /* Building blocks shared by the grammar actions and token loops of the dialects: small grammar values,
  * span helpers over model records, the expression shapes every dialect builds the same way, FROM items,
- * the engine's two error messages and the common token loop. */
+ * and the engine's two error messages. */
 #pragma once
 
 #include "DParser/src/common/dparser_build.h"
@@ -12,25 +12,29 @@ extern "C" {
 #endif
 
 /* A token with a small code (DISTINCT kind, sort order). */
-typedef struct DParserTokenCode {
+typedef struct DParserTokenCode
+{
     DParserToken t;
     int code;
 } DParserTokenCode;
 
 /* FROM clause: its span and the join-tree root. */
-typedef struct DParserFromValue {
+typedef struct DParserFromValue
+{
     DParserToken span;
     DParserTab *pTab;
 } DParserFromValue;
 
 /* USING (...) list: its span and the column names. */
-typedef struct DParserUsingValue {
+typedef struct DParserUsingValue
+{
     DParserToken span;
     DParserDToken *pList;
 } DParserUsingValue;
 
 /* Referential action with the bits it replaces. */
-typedef struct DParserRefArg {
+typedef struct DParserRefArg
+{
     int value;
     int mask;
 } DParserRefArg;
@@ -42,8 +46,10 @@ const DParserToken *DParserRecOrEmpty(const void *rec);
 int DParserRecPresent(const void *rec);
 /* From the start of a to the end of rec; a alone when rec's span is empty. */
 DParserToken DParserSpanToRec(const DParserToken *a, const void *rec);
-/* ORDER BY / GROUP BY span: from the first keyword to the end of the last non-empty item, or the second keyword. */
-DParserToken DParserClauseSpan(DParser *p, const DParserToken *kw, const DParserToken *kw2, DParserColumn *list);
+/* ORDER BY / GROUP BY span: from the first keyword to the end of the last non-empty item, or the second
+ * keyword. */
+DParserToken DParserClauseSpan(DParser *p, const DParserToken *kw, const DParserToken *kw2,
+                               DParserColumn *list);
 
 DParserExpr *DParserGrammarLeaf(DParser *p, const DParserToken *span);
 DParserExpr *DParserGrammarInfix(DParser *p, DParserExpr *l, const DParserToken *op, DParserExpr *r);
@@ -62,27 +68,36 @@ DParserTab *DParserGrammarJoinPrefix(DParser *p, DParserTab *left, const DParser
 DParserTab *DParserGrammarJoinItem(DParser *p, DParserTab *prefix, DParserTab *item, const DParserToken *last,
                                    DParserExpr *on, DParserDToken *usingList);
 DParserTab *DParserGrammarJoinError(DParser *p, DParserTab *prefix);
+DParserTab *DParserGrammarFromTable(DParser *p, DParserTab *prefix, const DParserToken *nm,
+                                    const DParserToken *dbnm, const DParserToken *as,
+                                    const DParserToken *indexed, DParserExpr *on,
+                                    DParserUsingValue *usingOpt);
+DParserTab *DParserGrammarFromSubquery(DParser *p, DParserTab *prefix, const DParserToken *lp,
+                                       const DParserToken *rp, const DParserToken *as, DParserExpr *on,
+                                       DParserUsingValue *usingOpt);
+DParserTab *DParserGrammarFromParen(DParser *p, DParserTab *prefix, const DParserToken *lp, DParserTab *inner,
+                                    const DParserToken *rp, const DParserToken *as, DParserExpr *on,
+                                    DParserUsingValue *usingOpt);
+
+DParserExpr *DParserGrammarInName(DParser *p, DParserExpr *l, const DParserToken3 *op, const DParserToken *nm,
+                                  const DParserToken *dbnm);
 
 void DParserGrammarSyntaxError(DParser *p, const DParserToken *token);
 void DParserGrammarStackOverflow(DParser *p);
 
-/* One dialect's token loop: tokenizer, engine and the codes the loop tests. */
-typedef struct DParserLoop {
-    DParser *p;
-    void *state;
-    DParserToken *current;
-    const char **tail;
-    int (*getToken)(const char *z, int *kind, int *isParam, int *paramLength);
-    void *(*engineAlloc)(void *(*mallocProc)(size_t));
-    void (*engineFeed)(void *engine, int code, DParserToken token, void *state);
-    void (*engineFree)(void *engine, void (*freeProc)(void *));
-    int semi, illegal, space, any;
-} DParserLoop;
-int DParserRunLoop(const DParserLoop *loop, const char *text);
+/* The comparison and bar operators every dialect cuts alike: = == < <= <> << > >= >> != | ||, and "!"
+ * with the byte after it (or alone at the end) as one illegal token. */
+typedef struct DParserOperatorCodes
+{
+    int eq, ne, lt, le, gt, ge, lshift, rshift, bitor_, concat, illegal;
+} DParserOperatorCodes;
+/* Returns the length of the operator at z, or 0 when z does not start with one of these bytes. */
+int DParserCutOperator(const unsigned char *z, const DParserOperatorCodes *codes, int *kind);
 
 /* Keyword tables: upper-case texts in ascending byte order, looked up by halving without regard to
  * ASCII letter case. Words shorter than two bytes are never keywords. */
-typedef struct DParserKeyword {
+typedef struct DParserKeyword
+{
     const char *text;
     int code;
 } DParserKeyword;

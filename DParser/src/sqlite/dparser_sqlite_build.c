@@ -35,8 +35,8 @@ static DParserSQLiteColumn *currentColumn(DParserSQLiteState *s)
     return s ? lastColumn(s->pNewTable) : NULL;
 }
 
-void DParserSQLiteStartTable(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2, int temp,
-                             int ifNotExists)
+void DParserSQLiteStartTable(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2,
+                             int temp, int ifNotExists)
 {
     DParserSQLiteTable *t;
     (void)temp;
@@ -166,7 +166,8 @@ void DParserSQLiteAddPrimaryKey(DParserSQLiteState *s, const DParserToken *name,
 }
 
 void DParserSQLiteCreateIndex(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2,
-                              const DParserToken *table, DParserSQLiteIndexList *list, int code, int ifNotExists)
+                              const DParserToken *table, DParserSQLiteIndexList *list, int code,
+                              int ifNotExists)
 {
     DParserSQLiteIndex *idx;
     (void)ifNotExists;
@@ -276,8 +277,9 @@ static char **copyNames(const DParserSQLiteIndexList *list)
     return names;
 }
 
-void DParserSQLiteCreateForeignKey(DParserSQLiteState *s, const DParserToken *name, DParserSQLiteIndexList *from,
-                                   const DParserToken *refTable, DParserSQLiteIndexList *to, int actions)
+void DParserSQLiteCreateForeignKey(DParserSQLiteState *s, const DParserToken *name,
+                                   DParserSQLiteIndexList *from, const DParserToken *refTable,
+                                   DParserSQLiteIndexList *to, int actions)
 {
     DParserSQLiteTable *t = s ? s->pNewTable : NULL;
     DParserSQLiteForeignKey *f;
@@ -317,9 +319,9 @@ void DParserSQLiteDeferForeignKey(DParserSQLiteState *s, int deferred)
 }
 
 void DParserSQLiteCreateTrigger(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2,
-                                int time, int event, DParserSQLiteIndexList *columns, const DParserToken *table,
-                                int forEachRow, const DParserToken *when, int temp, int ifNotExists,
-                                const DParserToken *body)
+                                int time, int event, DParserSQLiteIndexList *columns,
+                                const DParserToken *table, int forEachRow, const DParserToken *when, int temp,
+                                int ifNotExists, const DParserToken *body)
 {
     DParserSQLiteTrigger *t;
     (void)temp;
@@ -477,11 +479,11 @@ void DParserSQLiteFree(void *state)
 }
 
 /* Rule 128's end token: the last clause present, else the FROM, the last column, DISTINCT, SELECT. */
-const DParserToken *DParserSQLiteSelectEnd(DParser *p, const DParserToken *select, const DParserTokenCode *distinct,
-                                           DParserColumn *columns, const DParserFromValue *from,
-                                           DParserSelectCondition *where, DParserColumnList *groupBy,
-                                           DParserSelectCondition *having, DParserColumnList *orderBy,
-                                           DParserSelectLimit *limit)
+const DParserToken *DParserSQLiteSelectEnd(DParser *p, const DParserToken *select,
+                                           const DParserTokenCode *distinct, DParserColumn *columns,
+                                           const DParserFromValue *from, DParserSelectCondition *where,
+                                           DParserColumnList *groupBy, DParserSelectCondition *having,
+                                           DParserColumnList *orderBy, DParserSelectLimit *limit)
 {
     DParserColumn *last;
     if (limit)
@@ -502,43 +504,4 @@ const DParserToken *DParserSQLiteSelectEnd(DParser *p, const DParserToken *selec
     if (distinct->t.n)
         return &distinct->t;
     return select;
-}
-
-/* Rule 146: a named table, qualified by dbnm when given. */
-DParserTab *DParserSQLiteFromTable(DParser *p, DParserTab *prefix, const DParserToken *nm, const DParserToken *dbnm,
-                                   const DParserToken *as, const DParserToken *indexed, DParserExpr *on,
-                                   DParserUsingValue *usingOpt)
-{
-    const DParserToken *nameEnd = DParserFirstPresent(3, indexed, dbnm, nm);
-    const DParserToken *last = DParserFirstPresent(6, &usingOpt->span, DParserRec(on), indexed, as, dbnm, nm);
-    DParserToken span = DParserSpan(nm, nameEnd);
-    DParserTab *item;
-    if (dbnm->n)
-        item = DParserAddSelectTab(p, NULL, NULL, nm, dbnm, indexed->n ? NULL : as, &span, NULL, NULL);
-    else
-        item = DParserAddSelectTab(p, NULL, NULL, NULL, nm, indexed->n ? NULL : as, &span, NULL, NULL);
-    return DParserGrammarJoinItem(p, prefix, item, last, on, usingOpt->pList);
-}
-
-/* Rule 147: a derived table; its own model was built when the subquery was reduced. */
-DParserTab *DParserSQLiteFromSubquery(DParser *p, DParserTab *prefix, const DParserToken *lp, const DParserToken *rp,
-                                      const DParserToken *as, DParserExpr *on, DParserUsingValue *usingOpt)
-{
-    const DParserToken *last = DParserFirstPresent(4, &usingOpt->span, DParserRec(on), as, rp);
-    DParserToken span = DParserSpan(lp, rp);
-    DParserTab *item = DParserAddSelectTab(p, NULL, NULL, NULL, NULL, as, &span, NULL, NULL);
-    return DParserGrammarJoinItem(p, prefix, item, last, on, usingOpt->pList);
-}
-
-/* Rule 148: a parenthesised table list; the alias is not recorded. */
-DParserTab *DParserSQLiteFromParen(DParser *p, DParserTab *prefix, const DParserToken *lp, DParserTab *inner,
-                                   const DParserToken *rp, const DParserToken *as, DParserExpr *on,
-                                   DParserUsingValue *usingOpt)
-{
-    const DParserToken *last = DParserFirstPresent(4, &usingOpt->span, DParserRec(on), as, rp);
-    DParserToken span = DParserSpan(lp, rp);
-    DParserTab *item = DParserSetSelectTabParen(p, inner, 1, &span);
-    if (!item)
-        item = inner;
-    return DParserGrammarJoinItem(p, prefix, item, last, on, usingOpt->pList);
 }

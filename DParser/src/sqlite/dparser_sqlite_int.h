@@ -2,25 +2,28 @@
 #pragma once
 
 #include "DParser/src/common/dparser_build.h"
-#include "DParser/src/sqlite/dparser_sqlite.h"
 #include "DParser/src/sqlite/dparser_grammar.h"
+#include "DParser/src/sqlite/dparser_sqlite.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-struct DParserSQLiteIndexItem {
+struct DParserSQLiteIndexItem
+{
     char *name;
     char *collate;
     int32_t sortOrder;
 };
 
-struct DParserSQLiteIndexList {
+struct DParserSQLiteIndexList
+{
     int32_t count;
     DParserSQLiteIndexItem *items;
 };
 
-struct DParserSQLiteColumn {
+struct DParserSQLiteColumn
+{
     char *name;
     char *defaultValue;
     char *type;
@@ -31,7 +34,8 @@ struct DParserSQLiteColumn {
     DParserSQLiteColumn *prev, *next;
 };
 
-struct DParserSQLiteIndex {
+struct DParserSQLiteIndex
+{
     char *name;
     char *table;
     DParserSQLiteIndexList *columns;
@@ -39,7 +43,8 @@ struct DParserSQLiteIndex {
     DParserSQLiteIndex *prev, *next;
 };
 
-struct DParserSQLiteForeignKey {
+struct DParserSQLiteForeignKey
+{
     char *name;
     char *refTable;
     int32_t columnCount;
@@ -51,13 +56,15 @@ struct DParserSQLiteForeignKey {
     DParserSQLiteForeignKey *prev, *next;
 };
 
-struct DParserSQLiteCheck {
+struct DParserSQLiteCheck
+{
     char *name;
     char *expr;
     DParserSQLiteCheck *prev, *next;
 };
 
-struct DParserSQLiteTable {
+struct DParserSQLiteTable
+{
     char *name;
     int32_t columnCount;
     DParserSQLiteColumn *columns;
@@ -72,7 +79,8 @@ struct DParserSQLiteTable {
     DParserSQLiteTable *prev, *next;
 };
 
-struct DParserSQLiteTrigger {
+struct DParserSQLiteTrigger
+{
     char *name;
     char *table;
     int32_t event;
@@ -85,13 +93,15 @@ struct DParserSQLiteTrigger {
     DParserSQLiteTrigger *prev, *next;
 };
 
-struct DParserSQLiteView {
+struct DParserSQLiteView
+{
     char *name;
     char *body;
     DParserSQLiteView *prev, *next;
 };
 
-typedef struct DParserSQLiteState {
+typedef struct DParserSQLiteState
+{
     DParser *pParser; /* back pointer, borrowed */
     DParserToken sToken;
     const char *zTail;
@@ -107,7 +117,8 @@ typedef struct DParserSQLiteState {
 } DParserSQLiteState;
 
 /* Grammar values of this dialect. */
-typedef struct DParserSQLiteTriggerEvent {
+typedef struct DParserSQLiteTriggerEvent
+{
     int code;
     DParserSQLiteIndexList *pList;
 } DParserSQLiteTriggerEvent;
@@ -127,8 +138,8 @@ void DParserSQLiteParse(void *engine, int code, DParserToken token, DParserSQLit
 void DParserSQLiteParseFree(void *engine, void (*freeProc)(void *));
 
 /* Schema builders */
-void DParserSQLiteStartTable(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2, int temp,
-                             int ifNotExists);
+void DParserSQLiteStartTable(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2,
+                             int temp, int ifNotExists);
 void DParserSQLiteEndTable(DParserSQLiteState *s, int options);
 void DParserSQLiteAddColumn(DParserSQLiteState *s, const DParserToken *name);
 void DParserSQLiteAddColumnType(DParserSQLiteState *s, const DParserToken *type);
@@ -138,36 +149,30 @@ void DParserSQLiteAddCollateType(DParserSQLiteState *s, const DParserToken *name
 void DParserSQLiteAddPrimaryKey(DParserSQLiteState *s, const DParserToken *name, DParserSQLiteIndexList *list,
                                 int onConflict, int autoInc, int sortOrder);
 void DParserSQLiteCreateIndex(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2,
-                              const DParserToken *table, DParserSQLiteIndexList *list, int code, int ifNotExists);
+                              const DParserToken *table, DParserSQLiteIndexList *list, int code,
+                              int ifNotExists);
 DParserSQLiteIndexList *DParserSQLiteIndexListAdd(DParserSQLiteIndexList *list, const DParserToken *name,
                                                   const DParserToken *collate, int sortOrder);
 DParserSQLiteIndexList *DParserSQLiteIndexListDup(const DParserSQLiteIndexList *list);
 void DParserSQLiteIndexListDelete(DParserSQLiteIndexList *list);
 void DParserSQLiteAddCheckConstraint(DParserSQLiteState *s, const DParserToken *name, DParserExpr *expr);
-void DParserSQLiteCreateForeignKey(DParserSQLiteState *s, const DParserToken *name, DParserSQLiteIndexList *from,
-                                   const DParserToken *refTable, DParserSQLiteIndexList *to, int actions);
+void DParserSQLiteCreateForeignKey(DParserSQLiteState *s, const DParserToken *name,
+                                   DParserSQLiteIndexList *from, const DParserToken *refTable,
+                                   DParserSQLiteIndexList *to, int actions);
 void DParserSQLiteDeferForeignKey(DParserSQLiteState *s, int deferred);
 void DParserSQLiteCreateTrigger(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2,
-                                int time, int event, DParserSQLiteIndexList *columns, const DParserToken *table,
-                                int forEachRow, const DParserToken *when, int temp, int ifNotExists,
-                                const DParserToken *body);
+                                int time, int event, DParserSQLiteIndexList *columns,
+                                const DParserToken *table, int forEachRow, const DParserToken *when, int temp,
+                                int ifNotExists, const DParserToken *body);
 void DParserSQLiteCreateView(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2,
                              const DParserToken *body);
 
 /* SELECT end token and FROM items of the SQLite rules. */
-const DParserToken *DParserSQLiteSelectEnd(DParser *p, const DParserToken *select, const DParserTokenCode *distinct,
-                                           DParserColumn *columns, const DParserFromValue *from,
-                                           DParserSelectCondition *where, DParserColumnList *groupBy,
-                                           DParserSelectCondition *having, DParserColumnList *orderBy,
-                                           DParserSelectLimit *limit);
-DParserTab *DParserSQLiteFromTable(DParser *p, DParserTab *prefix, const DParserToken *nm, const DParserToken *dbnm,
-                                   const DParserToken *as, const DParserToken *indexed, DParserExpr *on,
-                                   DParserUsingValue *usingOpt);
-DParserTab *DParserSQLiteFromSubquery(DParser *p, DParserTab *prefix, const DParserToken *lp, const DParserToken *rp,
-                                      const DParserToken *as, DParserExpr *on, DParserUsingValue *usingOpt);
-DParserTab *DParserSQLiteFromParen(DParser *p, DParserTab *prefix, const DParserToken *lp, DParserTab *inner,
-                                   const DParserToken *rp, const DParserToken *as, DParserExpr *on,
-                                   DParserUsingValue *usingOpt);
+const DParserToken *DParserSQLiteSelectEnd(DParser *p, const DParserToken *select,
+                                           const DParserTokenCode *distinct, DParserColumn *columns,
+                                           const DParserFromValue *from, DParserSelectCondition *where,
+                                           DParserColumnList *groupBy, DParserSelectCondition *having,
+                                           DParserColumnList *orderBy, DParserSelectLimit *limit);
 
 void DParserSQLiteDeleteTable(DParserSQLiteTable *t);
 void DParserSQLiteDeleteColumn(DParserSQLiteColumn *c);

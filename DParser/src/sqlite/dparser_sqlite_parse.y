@@ -10,6 +10,8 @@
 %start_symbol input
 
 %include {
+/* The trace entry point stays in every build; tracing is off unless a developer turns it on. */
+#undef NDEBUG
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 }
 
@@ -362,13 +364,13 @@ stl_prefix(A) ::= seltablist(X) joinop(Y). {
 }
 stl_prefix(A) ::= . {A = NULL;}
 seltablist(A) ::= stl_prefix(X) nm(Y) dbnm(D) as(Z) indexed_opt(I) on_opt(N) using_opt(U). {
-  A = DParserSQLiteFromTable(pState->pParser, X, &Y, &D, &Z, &I, N, &U);
+  A = DParserGrammarFromTable(pState->pParser, X, &Y, &D, &Z, &I, N, &U);
 }
 seltablist(A) ::= stl_prefix(X) LP(L) select RP(R) as(Z) on_opt(N) using_opt(U). {
-  A = DParserSQLiteFromSubquery(pState->pParser, X, &L, &R, &Z, N, &U);
+  A = DParserGrammarFromSubquery(pState->pParser, X, &L, &R, &Z, N, &U);
 }
 seltablist(A) ::= stl_prefix(X) LP(L) seltablist(F) RP(R) as(Z) on_opt(N) using_opt(U). {
-  A = DParserSQLiteFromParen(pState->pParser, X, &L, F, &R, &Z, N, &U);
+  A = DParserGrammarFromParen(pState->pParser, X, &L, F, &R, &Z, N, &U);
 }
 seltablist(A) ::= stl_prefix(X) error. {
   A = DParserGrammarJoinError(pState->pParser, X);
@@ -585,16 +587,7 @@ expr(A) ::= expr(X) in_op(N) LP(B) select RP(E). [IN] {
   DParserExpr *l = DParserAddExpr(pState->pParser, NULL, NULL, NULL, NULL, NULL, NULL, &s);
   A = DParserGrammarIn(pState->pParser, X, &N, l, &E);
 }
-expr(A) ::= expr(X) in_op(N) nm(Y) dbnm(Z). [IN] {
-  DParserExpr *l;
-  if (Z.n) {
-    DParserToken s = DParserSpan(&Y, &Z);
-    l = DParserAddExpr(pState->pParser, NULL, NULL, NULL, NULL, &Y, &Z, &s);
-  } else {
-    l = DParserAddExpr(pState->pParser, NULL, NULL, NULL, NULL, NULL, &Y, &Y);
-  }
-  A = DParserGrammarIn(pState->pParser, X, &N, l, Z.n ? &Z : &Y);
-}
+expr(A) ::= expr(X) in_op(N) nm(Y) dbnm(Z). [IN] {A = DParserGrammarInName(pState->pParser, X, &N, &Y, &Z);}
 expr(A) ::= EXISTS(B) LP select RP(E). {
   DParserToken s = DParserSpan(&B, &E);
   A = DParserAddExpr(pState->pParser, NULL, NULL, NULL, NULL, NULL, NULL, &s);

@@ -1,7 +1,8 @@
 /* SQLite tokenizer and token loop. */
+#include "DParser/src/common/dparser_dialect.h"
+#include "DParser/src/common/dparser_loop.h"
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 #include "dparser_sqlite_parse.h"
-#include "DParser/src/common/dparser_dialect.h"
 
 #include <stdlib.h>
 
@@ -132,6 +133,10 @@ static const DParserKeyword sqliteKeywords[] = {
     {"WITHOUT", SQLITE_TK_WITHOUT},
 };
 
+static const DParserOperatorCodes operators = {
+    SQLITE_TK_EQ,     SQLITE_TK_NE,     SQLITE_TK_LT,    SQLITE_TK_LE,     SQLITE_TK_GT,     SQLITE_TK_GE,
+    SQLITE_TK_LSHIFT, SQLITE_TK_RSHIFT, SQLITE_TK_BITOR, SQLITE_TK_CONCAT, SQLITE_TK_ILLEGAL};
+
 /* "$", digits, letters, "_" and every byte from 0x80 up. */
 static int isIdChar(unsigned char c)
 {
@@ -140,8 +145,8 @@ static int isIdChar(unsigned char c)
 
 int DParserSQLiteKeywordCode(const char *z, int n)
 {
-    return DParserKeywordLookup(sqliteKeywords, (int)(sizeof(sqliteKeywords) / sizeof(sqliteKeywords[0])), z, n,
-                                SQLITE_TK_ID);
+    return DParserKeywordLookup(sqliteKeywords, (int)(sizeof(sqliteKeywords) / sizeof(sqliteKeywords[0])), z,
+                                n, SQLITE_TK_ID);
 }
 
 /* A quoted token through its closing quote (doubled quotes stay inside); ILLEGAL to the end without one. */
@@ -223,7 +228,11 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
     const unsigned char *z = (const unsigned char *)text;
     int i;
     switch (z[0]) {
-    case ' ': case '\t': case '\n': case '\f': case '\r':
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
         for (i = 1; DParserIsSpace(z[i]); i++) {
         }
         *kind = SQLITE_TK_SPACE;
@@ -237,15 +246,33 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
         }
         *kind = SQLITE_TK_MINUS;
         return 1;
-    case '(': *kind = SQLITE_TK_LP; return 1;
-    case ')': *kind = SQLITE_TK_RP; return 1;
-    case ';': *kind = SQLITE_TK_SEMI; return 1;
-    case '+': *kind = SQLITE_TK_PLUS; return 1;
-    case '*': *kind = SQLITE_TK_STAR; return 1;
-    case '%': *kind = SQLITE_TK_REM; return 1;
-    case ',': *kind = SQLITE_TK_COMMA; return 1;
-    case '&': *kind = SQLITE_TK_BITAND; return 1;
-    case '~': *kind = SQLITE_TK_BITNOT; return 1;
+    case '(':
+        *kind = SQLITE_TK_LP;
+        return 1;
+    case ')':
+        *kind = SQLITE_TK_RP;
+        return 1;
+    case ';':
+        *kind = SQLITE_TK_SEMI;
+        return 1;
+    case '+':
+        *kind = SQLITE_TK_PLUS;
+        return 1;
+    case '*':
+        *kind = SQLITE_TK_STAR;
+        return 1;
+    case '%':
+        *kind = SQLITE_TK_REM;
+        return 1;
+    case ',':
+        *kind = SQLITE_TK_COMMA;
+        return 1;
+    case '&':
+        *kind = SQLITE_TK_BITAND;
+        return 1;
+    case '~':
+        *kind = SQLITE_TK_BITNOT;
+        return 1;
     case '/':
         if (z[1] != '*' || z[2] == 0) {
             *kind = SQLITE_TK_SLASH;
@@ -258,44 +285,31 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
         *kind = SQLITE_TK_SPACE;
         return i;
     case '=':
-        *kind = SQLITE_TK_EQ;
-        return z[1] == '=' ? 2 : 1;
     case '<':
-        if (z[1] == '=') { *kind = SQLITE_TK_LE; return 2; }
-        if (z[1] == '>') { *kind = SQLITE_TK_NE; return 2; }
-        if (z[1] == '<') { *kind = SQLITE_TK_LSHIFT; return 2; }
-        *kind = SQLITE_TK_LT;
-        return 1;
     case '>':
-        if (z[1] == '=') { *kind = SQLITE_TK_GE; return 2; }
-        if (z[1] == '>') { *kind = SQLITE_TK_RSHIFT; return 2; }
-        *kind = SQLITE_TK_GT;
-        return 1;
     case '!':
-        if (z[1] == '=') {
-            *kind = SQLITE_TK_NE;
-            return 2;
-        }
-        *kind = SQLITE_TK_ILLEGAL;
-        return z[1] ? 2 : 1;
     case '|':
-        if (z[1] == '|') {
-            *kind = SQLITE_TK_CONCAT;
-            return 2;
-        }
-        *kind = SQLITE_TK_BITOR;
-        return 1;
+        return DParserCutOperator(z, &operators, kind);
     case '\'':
         return quoted(z, kind, SQLITE_TK_STRING);
-    case '"': case '`':
+    case '"':
+    case '`':
         return quoted(z, kind, SQLITE_TK_ID);
     case '.':
         if (DParserIsDigit(z[1]))
             return number(z, kind);
         *kind = SQLITE_TK_DOT;
         return 1;
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
         return number(z, kind);
     case '?':
         for (i = 1; DParserIsDigit(z[i]); i++) {
@@ -310,9 +324,12 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
             return i;
         }
         return namedVariable(z, kind);
-    case '$': case ':': case '@':
+    case '$':
+    case ':':
+    case '@':
         return namedVariable(z, kind);
-    case 'x': case 'X':
+    case 'x':
+    case 'X':
         if (z[1] == '\'') {
             *kind = SQLITE_TK_BLOB;
             for (i = 2; z[i] && z[i] != '\''; i++) {
@@ -348,10 +365,10 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
     return i;
 }
 
-static int getToken(const char *z, int *kind, int *isParam, int *paramLength)
+static int getToken(void *state, const unsigned char *z, int *kind, int *isParam)
 {
-    (void)paramLength;
-    return DParserSQLiteGetToken(z, kind, isParam);
+    (void)state;
+    return DParserSQLiteGetToken((const char *)z, kind, isParam);
 }
 
 static void feed(void *engine, int code, DParserToken token, void *state)
@@ -359,18 +376,16 @@ static void feed(void *engine, int code, DParserToken token, void *state)
     DParserSQLiteParse(engine, code, token, (DParserSQLiteState *)state);
 }
 
+static const DParserTokenLoop loop = {
+    SQLITE_TK_SEMI, SQLITE_TK_ILLEGAL,     SQLITE_TK_SPACE, SQLITE_TK_ANY, getToken, DParserSQLiteParseAlloc,
+    feed,           DParserSQLiteParseFree};
+
 int DParserSQLiteRun(void *state, const char *text)
 {
     DParserSQLiteState *s = (DParserSQLiteState *)state;
-    DParserLoop loop = {NULL, NULL, NULL, NULL, getToken, DParserSQLiteParseAlloc, feed,
-                        DParserSQLiteParseFree, SQLITE_TK_SEMI, SQLITE_TK_ILLEGAL, SQLITE_TK_SPACE, SQLITE_TK_ANY};
-    if (!s || !s->pParser || !text)
+    if (!s)
         return 0;
-    loop.p = s->pParser;
-    loop.state = s;
-    loop.current = &s->sToken;
-    loop.tail = &s->zTail;
-    return DParserRunLoop(&loop, text);
+    return DParserRunTokenLoop(&loop, s, s->pParser, &s->sToken, &s->zTail, text);
 }
 
 const DParserDialect DParserSQLiteDialect = {DParserSQLiteAlloc, DParserSQLiteRun, DParserSQLiteFree, NULL};
