@@ -136,6 +136,9 @@ TEST(OracleInterface, ErrorMessages)
         {"CREATE TABLE t (a NUMBER)", "near \"TABLE\": syntax error"},
         {"INSERT INTO t VALUES (1)", "near \"INSERT\": syntax error"},
         {"SELECT 1 2", "near \"2\": syntax error"},
+        // An unfinished statement is closed by a separator carrying the last token cut, blanks included.
+        {"CREATE", "near \"CREATE\": syntax error"},
+        {"CREATE ", "near \" \": syntax error"},
     };
     for (const Row &row : rows) {
         Analysis a(row.text);
