@@ -1,0 +1,231 @@
+#include "access/SQLDatasetField.h"
+#include "app/tools/RowToQueryWrapper.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Value = std::optional<std::string>; // nullopt is SQL NULL
+
+// A row buffer and the fields describing its columns.
+class Rows
+{
+public:
+    Rows(std::vector<std::pair<QString, int16_t>> columns)
+    {
+        tabu_table_alloc(&m_table, uint32_t(columns.size()));
+        for (const auto &[name, type] : columns) {
+            SQLDatasetField field;
+            field.setPathname(NonFlattenPath({name}));
+            field.setTypeWithUDDTAndAPITypeID(type, 0);
+            m_fields.push_back(field);
+        }
+    }
+    ~Rows() { tabu_table_free(m_table); }
+
+    void add(const std::vector<Value> &values)
+    {
+        tabu_row row;
+        ASSERT_NE(tabu_row_alloc(&row, m_table.column_count), nullptr);
+        uint64_t total = 0;
+        uint64_t *lengths = tabu_row_init_lengths(&row, &total);
+        for (const Value &v : values)
+            lengths = tabu_row_add_length(lengths, v ? v->size() : TABU_NULL_LENGTH, &total);
+        char *cursor = tabu_row_init_columns(&row, total);
+        for (uint32_t i = 0; i < values.size(); ++i)
+            cursor = tabu_row_add_column(&row, cursor, i, values[i] ? values[i]->data() : nullptr);
+        ASSERT_EQ(tabu_table_add_row(&m_table, row), 0);
+    }
+
+    void key(size_t column) { m_fields[column].primarykey = true; }
+
+    RowToQueryWrapper wrapper(int32_t mode)
+    {
+        RowToQueryWrapper w;
+        w.rows = &m_table;
+        w.tableName = "T";
+        w.mode = mode;
+        for (const SQLDatasetField &f : m_fields)
+            w.fields.push_back(&f);
+        return w;
+    }
+
+private:
+    tabu_table m_table;
+    std::vector<SQLDatasetField> m_fields;
+};
+
+constexpr int16_t kInt = 3, kText = 29;
+
+// Every text of a generator until it answers nothing; own buffers are freed.
+std::vector<std::string> Drain(RowToQueryWrapper &w, bool update, std::vector<size_t> *startsPerCall = nullptr)
+{
+    std::vector<std::string> texts;
+    for (;;) {
+        std::vector<char *> starts;
+        char *text = update ? w.generateMoreUpdateQueries(nullptr, 0, &starts) : w.generateMoreQueries(nullptr, 0, &starts);
+        if (!text)
+            break;
+        EXPECT_EQ(size_t(w.textLengthOfLastCall), std::strlen(text));
+        texts.emplace_back(text);
+        if (startsPerCall)
+            startsPerCall->push_back(starts.size());
+        delete[] text;
+    }
+    return texts;
+}
+
+TEST(RowToQueryWrapper, EscapesByDoublingTheCharacter)
+{
+    char out[16];
+    EXPECT_EQ(my_escape_pascal_string(out, "it's", 4, '\''), 5u);
+    EXPECT_EQ(std::string(out, 5), "it''s");
+    EXPECT_EQ(my_escape_pascal_string(out, "plain", 5, '\''), 5u);
+    EXPECT_EQ(std::string(out, 5), "plain");
+}
+
+TEST(RowToQueryWrapper, NoRowsGiveNothing)
+{
+    Rows rows({{"a", kInt}});
+    RowToQueryWrapper w = rows.wrapper(0);
+    w.readyToStart();
+    EXPECT_EQ(w.generateMoreQueries(nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(w.statementsOfLastCall, 0);
+    EXPECT_EQ(w.textLengthOfLastCall, -1);
+    EXPECT_EQ(w.error, 0);
+}
+
+TEST(RowToQueryWrapper, InsertTextsInEveryMode)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t mode;
+        bool columnList;
+        bool quote;
+        std::vector<std::string> expected;
+        std::vector<size_t> startsPerCall;
+    };
+    const Case cases[] = {
+        {"one row per call", 0, false, false,
+         {"INSERT INTO T VALUES (1,'it''s');", "INSERT INTO T VALUES (2,NULL);", "INSERT INTO T VALUES (NULL,'');"},
+         {1, 1, 1}},
+        {"many rows in one statement", 1, true, false,
+         {"INSERT INTO T(a,b) VALUES (1,'it''s'), (2,NULL), (NULL,'');"}, {1}},
+        {"one statement per row", 2, false, true,
+         {"INSERT INTO \"T\" VALUES (1,'it''s');\nINSERT INTO \"T\" VALUES (2,NULL);\nINSERT INTO \"T\" VALUES (NULL,'');"},
+         {3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows rows({{"a", kInt}, {"b", kText}});
+        rows.add({"1", "it's"});
+        rows.add({"2", std::nullopt});
+        rows.add({std::nullopt, ""});
+        RowToQueryWrapper w = rows.wrapper(c.mode);
+        w.statementPrefix = "INSERT INTO ";
+        w.writeColumnList = c.columnList;
+        w.quoteIdentifiers = c.quote;
+        w.quoteTableName = c.quote;
+        // The least size of the buffers the generator allocates: room for all three rows.
+        w.bufferSize = 1024;
+        w.readyToStart();
+        std::vector<size_t> starts;
+        EXPECT_EQ(Drain(w, false, &starts), c.expected);
+        EXPECT_EQ(starts, c.startsPerCall);
+    }
+}
+
+TEST(RowToQueryWrapper, ManyRowsOfNumbersInOneStatement)
+{
+    Rows rows({{"x", kInt}, {"y", kInt}});
+    rows.add({"1", "2"});
+    rows.add({"3", "4"});
+    rows.add({"5", "6"});
+    RowToQueryWrapper w = rows.wrapper(1);
+    w.readyToStart();
+    std::vector<char> buffer(4096);
+    w.bufferSize = uint32_t(buffer.size());
+    char *text = w.generateMoreQueries(buffer.data(), buffer.size(), nullptr);
+    ASSERT_EQ(text, buffer.data());
+    EXPECT_STREQ(text, "T VALUES (1,2), (3,4), (5,6);");
+    EXPECT_EQ(w.statementsOfLastCall, 3);
+}
+
+TEST(RowToQueryWrapper, CallerBufferTooSmall)
+{
+    Rows rows({{"a", kText}});
+    rows.add({std::string(100, 'x')});
+    rows.add({std::string(100, 'z')});
+    RowToQueryWrapper w = rows.wrapper(1);
+    w.readyToStart();
+    std::vector<char> buffer(64, '#');
+    w.bufferSize = uint32_t(buffer.size());
+    EXPECT_EQ(w.generateMoreQueries(buffer.data(), buffer.size(), nullptr), nullptr);
+    EXPECT_EQ(w.error, RowToQueryWrapper::RowDoesNotFit);
+    EXPECT_EQ(buffer[0], '#');
+    ASSERT_NE(w.currentRow, nullptr);
+    EXPECT_EQ(std::string(w.currentRow->values[0]), std::string(100, 'x'));
+
+    // A buffer that holds one row but not two: the second stays for the next call.
+    std::vector<char> medium(250);
+    w.bufferSize = uint32_t(medium.size());
+    ASSERT_NE(w.generateMoreQueries(medium.data(), medium.size(), nullptr), nullptr);
+    EXPECT_EQ(std::string(medium.data()), "T VALUES ('" + std::string(100, 'x') + "');");
+    EXPECT_EQ(w.statementsOfLastCall, 1);
+    ASSERT_NE(w.generateMoreQueries(medium.data(), medium.size(), nullptr), nullptr);
+    EXPECT_EQ(std::string(medium.data()), "T VALUES ('" + std::string(100, 'z') + "');");
+}
+
+TEST(RowToQueryWrapper, UpdateTextsKeyedByPrimaryKey)
+{
+    Rows rows({{"k", kInt}, {"v", kText}});
+    rows.key(0);
+    rows.add({"1", "a'b"});
+    rows.add({std::nullopt, "c"});
+    RowToQueryWrapper w = rows.wrapper(2);
+    w.bufferSize = 1024;
+    w.quoteIdentifiers = true;
+    w.readyToStart();
+    EXPECT_EQ(Drain(w, true), std::vector<std::string>({"UPDATE T SET \"k\"=1,\"v\"='a''b' WHERE \"k\"=1;\n"
+                                                         "UPDATE T SET \"k\"=NULL,\"v\"='c' WHERE \"k\" IS NULL;"}));
+
+    RowToQueryWrapper single = rows.wrapper(0);
+    single.readyToStart();
+    EXPECT_EQ(Drain(single, true),
+              std::vector<std::string>({"UPDATE T SET k=1,v='a''b' WHERE k=1;", "UPDATE T SET k=NULL,v='c' WHERE k IS NULL;"}));
+}
+
+TEST(RowToQueryWrapper, UpdateWithoutKeyColumnsIsRefused)
+{
+    Rows rows({{"v", kText}});
+    rows.add({"a"});
+    RowToQueryWrapper w = rows.wrapper(0);
+    w.readyToStart();
+    EXPECT_EQ(w.generateMoreUpdateQueries(nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(w.error, RowToQueryWrapper::NoKeyColumns);
+    EXPECT_FALSE(w.errorMessage().isEmpty());
+}
+
+TEST(RowToQueryWrapper, QuotedNamesDoubleTheQuoteCharacter)
+{
+    Rows rows({{"we\"ird", kInt}});
+    rows.add({"7"});
+    RowToQueryWrapper w = rows.wrapper(0);
+    w.tableName = "t\"x";
+    w.quoteIdentifiers = true;
+    w.writeColumnList = true;
+    EXPECT_EQ(w.readyToStart(), 11u);
+    EXPECT_EQ(w.columnList(), "(\"we\"\"ird\")");
+    // The table name is quoted only when both switches are on.
+    EXPECT_EQ(w.escapedTableName(), "t\"x");
+    w.quoteTableName = true;
+    w.readyToStart();
+    EXPECT_EQ(w.escapedTableName(), "\"t\"\"x\"");
+}
+
+} // namespace
