@@ -34,69 +34,53 @@ void join(std::string &to, const std::string &piece)
     to += piece;
 }
 
+// The five read functions of one name part of a record kind.
+template <typename Rec> struct PartReaders {
+    const char *(*name)(Rec *);
+    const char *(*text)(Rec *);
+    int (*start)(DParserSelectModel *, Rec *);
+    int (*length)(Rec *);
+    const char *(*quote)(Rec *);
+};
+
+#define READERS(prefix, part)                                                                                \
+    {                                                                                                        \
+        prefix##_##part, prefix##_formatted_##part, prefix##_formatted_##part##_start,                       \
+            prefix##_formatted_##part##_length, prefix##_formatted_##part##_quote                           \
+    }
+
+const PartReaders<DParserExpr> kExprParts[] = {READERS(dparser_expr, parent1), READERS(dparser_expr, parent2),
+                                               READERS(dparser_expr, name)};
+const PartReaders<DParserColumn> kColumnParts[] = {
+    READERS(dparser_select_column, parent0), READERS(dparser_select_column, parent1),
+    READERS(dparser_select_column, parent2), READERS(dparser_select_column, name)};
+const PartReaders<DParserColumn> kColumnAlias = READERS(dparser_select_column, alias);
+const PartReaders<DParserTab> kTabParts[] = {READERS(dparser_select_tab, parent0), READERS(dparser_select_tab, parent1),
+                                             READERS(dparser_select_tab, parent), READERS(dparser_select_tab, name)};
+const PartReaders<DParserTab> kTabAlias = READERS(dparser_select_tab, alias);
+
+template <typename Rec> std::string readPart(DParserSelectModel *m, Rec *r, const PartReaders<Rec> &p)
+{
+    return part(p.name(r), p.text(r), p.start(m, r), p.length(r), p.quote(r));
+}
+
+template <typename Rec, size_t N>
+std::string dotted(DParserSelectModel *m, Rec *r, const PartReaders<Rec> (&parts)[N])
+{
+    std::string out;
+    for (const PartReaders<Rec> &p : parts)
+        join(out, readPart(m, r, p));
+    return out;
+}
+
 std::string exprNames(DParserSelectModel *m, DParserExpr *e)
 {
-    std::string r;
-    join(r, part(dparser_expr_parent1(e), dparser_expr_formatted_parent1(e),
-                 dparser_expr_formatted_parent1_start(m, e), dparser_expr_formatted_parent1_length(e),
-                 dparser_expr_formatted_parent1_quote(e)));
-    join(r, part(dparser_expr_parent2(e), dparser_expr_formatted_parent2(e),
-                 dparser_expr_formatted_parent2_start(m, e), dparser_expr_formatted_parent2_length(e),
-                 dparser_expr_formatted_parent2_quote(e)));
-    join(r, part(dparser_expr_name(e), dparser_expr_formatted_name(e), dparser_expr_formatted_name_start(m, e),
-                 dparser_expr_formatted_name_length(e), dparser_expr_formatted_name_quote(e)));
-    return r;
+    return dotted(m, e, kExprParts);
 }
 
 bool isBareLeaf(DParserSelectModel *m, DParserExpr *e)
 {
     return e && !e->left && !e->right && !e->op && exprNames(m, e).empty();
-}
-
-std::string columnParts(DParserSelectModel *m, DParserColumn *c)
-{
-    std::string r;
-    join(r, part(dparser_select_column_parent0(c), dparser_select_column_formatted_parent0(c),
-                 dparser_select_column_formatted_parent0_start(m, c),
-                 dparser_select_column_formatted_parent0_length(c),
-                 dparser_select_column_formatted_parent0_quote(c)));
-    join(r, part(dparser_select_column_parent1(c), dparser_select_column_formatted_parent1(c),
-                 dparser_select_column_formatted_parent1_start(m, c),
-                 dparser_select_column_formatted_parent1_length(c),
-                 dparser_select_column_formatted_parent1_quote(c)));
-    join(r, part(dparser_select_column_parent2(c), dparser_select_column_formatted_parent2(c),
-                 dparser_select_column_formatted_parent2_start(m, c),
-                 dparser_select_column_formatted_parent2_length(c),
-                 dparser_select_column_formatted_parent2_quote(c)));
-    join(r, part(dparser_select_column_name(c), dparser_select_column_formatted_name(c),
-                 dparser_select_column_formatted_name_start(m, c), dparser_select_column_formatted_name_length(c),
-                 dparser_select_column_formatted_name_quote(c)));
-    return r;
-}
-
-std::string aliasPart(DParserSelectModel *m, DParserColumn *c)
-{
-    return part(dparser_select_column_alias(c), dparser_select_column_formatted_alias(c),
-                dparser_select_column_formatted_alias_start(m, c), dparser_select_column_formatted_alias_length(c),
-                dparser_select_column_formatted_alias_quote(c));
-}
-
-std::string tabParts(DParserSelectModel *m, DParserTab *t)
-{
-    std::string r;
-    join(r, part(dparser_select_tab_parent0(t), dparser_select_tab_formatted_parent0(t),
-                 dparser_select_tab_formatted_parent0_start(m, t), dparser_select_tab_formatted_parent0_length(t),
-                 dparser_select_tab_formatted_parent0_quote(t)));
-    join(r, part(dparser_select_tab_parent1(t), dparser_select_tab_formatted_parent1(t),
-                 dparser_select_tab_formatted_parent1_start(m, t), dparser_select_tab_formatted_parent1_length(t),
-                 dparser_select_tab_formatted_parent1_quote(t)));
-    join(r, part(dparser_select_tab_parent(t), dparser_select_tab_formatted_parent(t),
-                 dparser_select_tab_formatted_parent_start(m, t), dparser_select_tab_formatted_parent_length(t),
-                 dparser_select_tab_formatted_parent_quote(t)));
-    join(r, part(dparser_select_tab_name(t), dparser_select_tab_formatted_name(t),
-                 dparser_select_tab_formatted_name_start(m, t), dparser_select_tab_formatted_name_length(t),
-                 dparser_select_tab_formatted_name_quote(t)));
-    return r;
 }
 
 void dumpTab(DParserSelectModel *m, DParserTab *t, const std::string &indent, std::string &out)
@@ -108,13 +92,10 @@ void dumpTab(DParserSelectModel *m, DParserTab *t, const std::string &indent, st
     std::string parens = t->parens ? "^" + std::to_string(t->parens) : "";
     if (!l && !r) {
         out += indent + "tab " + quoted(dparser_select_tab_complex(t));
-        std::string names = tabParts(m, t);
+        std::string names = dotted(m, t, kTabParts);
         if (!names.empty())
             out += " " + names;
-        std::string alias =
-            part(dparser_select_tab_alias(t), dparser_select_tab_formatted_alias(t),
-                 dparser_select_tab_formatted_alias_start(m, t), dparser_select_tab_formatted_alias_length(t),
-                 dparser_select_tab_formatted_alias_quote(t));
+        std::string alias = readPart(m, t, kTabAlias);
         if (!alias.empty())
             out += " as " + alias;
         out += parens + "\n";
@@ -187,12 +168,12 @@ std::string DumpModel(DParserSelectModel *m)
     for (DParserColumn *c = dparser_select_column_at(m, 0); c; c = dparser_select_column_next(c)) {
         if (c->expr) {
             out += "  col " + quoted(dparser_select_column_complex(c));
-            std::string alias = aliasPart(m, c);
+            std::string alias = readPart(m, c, kColumnAlias);
             if (!alias.empty())
                 out += " as " + alias;
             out += " = " + DumpExpr(m, c->expr) + "\n";
         } else {
-            out += "  col " + columnParts(m, c) + "\n";
+            out += "  col " + dotted(m, c, kColumnParts) + "\n";
         }
     }
     if (DParserTab *t = dparser_select_tab(m)) {
