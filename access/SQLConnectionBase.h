@@ -3,6 +3,7 @@
 #include "access/DBSocketAddress.h"
 #include "access/DBSocketBase.h"
 #include "access/SQLContext.h"
+#include "access/SQLResult.h"
 
 #include <QStringList>
 #include <QVariantMap>

@@ -1,0 +1,139 @@
+#include "access/QueryLog.h"
+#include "support/TestHome.h"
+#include "support/access/ScriptedSocket.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace korvane::test;
+
+namespace {
+
+// Points the process-wide query log at a fresh file for one test and restores it afterwards.
+class QueryLogFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = QString::fromStdString(TestHomePath()) + "/QueryExec.log";
+        QFile::remove(path);
+        savedFile = g_hQueryLogFile;
+        savedSwitch = g_logQuery;
+        g_hQueryLogFile = std::fopen(path.toLocal8Bit().constData(), "a");
+        g_logQuery = true;
+        server = std::make_shared<ScriptedServer>();
+        connection = std::make_unique<ScriptedConnection>(server);
+        connection->address()->setConnectionName("Sales");
+        ASSERT_TRUE(connection->connect());
+    }
+    void TearDown() override
+    {
+        connection.reset();
+        std::fclose(g_hQueryLogFile);
+        g_hQueryLogFile = savedFile;
+        g_logQuery = savedSwitch;
+    }
+    QString logText() const
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+
+    QString path;
+    FILE *savedFile = nullptr;
+    bool savedSwitch = false;
+    std::shared_ptr<ScriptedServer> server;
+    std::unique_ptr<ScriptedConnection> connection;
+};
+
+} // namespace
+
+TEST(QueryLogEntry, HeadLineFormat)
+{
+    struct Case {
+        unsigned session;
+        int serverType;
+        const char *head;
+    };
+    const Case cases[] = {
+        {42, 3, "[2026-12-16 09:05:07] [000042] [Sales] [ORACLE]"},
+        {1234567, 3, "[2026-12-16 09:05:07] [1234567] [Sales] [ORACLE]"},
+        {0, 1, "[2026-12-16 09:05:07] [000000] [Sales] [MYSQL]"},
+        {7, 2, "[2026-12-16 09:05:07] [000007] [Sales] [PGSQL]"},
+        {7, 4, "[2026-12-16 09:05:07] [000007] [Sales] [SQLITE]"},
+        {7, 5, "[2026-12-16 09:05:07] [000007] [Sales] [SQL Server]"},
+        {7, 6, "[2026-12-16 09:05:07] [000007] [Sales] [MARIADB]"},
+        {7, 50, "[2026-12-16 09:05:07] [000007] [Sales] []"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QueryLogEntry("2026-12-16 09:05:07", c.session, "Sales", c.serverType, "select 1 from dual"),
+                  QString(c.head) + "\nselect 1 from dual\n\n");
+}
+
+TEST(QueryLogMasking, SecretsAfterIdentifiedByNeverReachTheLog)
+{
+    struct Case {
+        const char *statement;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"CREATE USER scott IDENTIFIED BY tiger", "CREATE USER scott IDENTIFIED BY ********"},
+        {"alter user scott identified by \"ti ger\" replace old_pw;",
+         "alter user scott identified by ******** replace ********;"},
+        {"CREATE DATABASE LINK l CONNECT TO u IDENTIFIED BY pw USING 'orcl'",
+         "CREATE DATABASE LINK l CONNECT TO u IDENTIFIED BY ******** USING 'orcl'"},
+        {"ALTER USER a IDENTIFIED BY VALUES 'S:ABCDEF'", "ALTER USER a IDENTIFIED BY VALUES ********"},
+        {"ALTER USER a IDENTIFIED\n  BY\tx1;", "ALTER USER a IDENTIFIED\n  BY\t********;"},
+        {"CREATE USER b IDENTIFIED EXTERNALLY", "CREATE USER b IDENTIFIED EXTERNALLY"},
+        {"create user c identified by \"a\"\"b\" default tablespace users",
+         "create user c identified by ******** default tablespace users"},
+        {"select identified_by from t", "select identified_by from t"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MaskSecretsInStatement(c.statement), QString(c.logged)) << c.statement;
+}
+
+TEST_F(QueryLogFile, EntriesForStatementsAndErrors)
+{
+    ScriptedReply error;
+    error.errorNo = 942;
+    error.errorMessage = "ORA-00942: table or view does not exist";
+    server->script("select * from missing", error);
+    connection->queryString("select 1 from dual");
+    connection->queryString("select * from missing");
+    const QRegularExpression entries(
+        "^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] \\[000041\\] \\[Sales\\] \\[ORACLE\\]\\nselect 1 from dual\\n\\n"
+        "\\[[^\\]]+\\] \\[000041\\] \\[Sales\\] \\[ORACLE\\]\\nselect \\* from missing\\n\\n"
+        "\\[[^\\]]+\\] \\[000041\\] \\[Sales\\] \\[ORACLE\\]\\nError: ORA-00942: table or view does not exist\\n\\n$");
+    EXPECT_TRUE(entries.match(logText()).hasMatch()) << logText().toStdString();
+}
+
+TEST_F(QueryLogFile, PasswordIsMaskedInTheLogOnly)
+{
+    connection->queryString("ALTER USER scott IDENTIFIED BY \"n3w-Secret\" REPLACE tiger");
+    EXPECT_FALSE(logText().contains("n3w-Secret"));
+    EXPECT_FALSE(logText().contains("tiger"));
+    EXPECT_TRUE(logText().contains("ALTER USER scott IDENTIFIED BY ******** REPLACE ********\n\n"));
+    EXPECT_EQ(server->statements().last(), "ALTER USER scott IDENTIFIED BY \"n3w-Secret\" REPLACE tiger");
+}
+
+TEST_F(QueryLogFile, NothingIsWrittenWhileLoggingIsOff)
+{
+    ScriptedReply error;
+    error.errorNo = 942;
+    error.errorMessage = "ORA-00942: table or view does not exist";
+    server->script("select * from missing", error);
+
+    g_logQuery = false;
+    connection->queryString("select 1 from dual");
+    connection->queryString("select * from missing");
+    EXPECT_EQ(logText(), "");
+
+    g_logQuery = true;
+    connection->fLogsQuery = false;
+    connection->queryString("select * from missing");
+    EXPECT_EQ(logText(), "");
+    EXPECT_EQ(server->statements().size(), 3);
+}
