@@ -3,14 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <antlr3.h>
+#include "SQLSplitter/SplitStatementRange.h"
 
-// One statement of a split text: byte offsets of its first and last character in the whole text (end
-// inclusive); an empty statement has end == start - 1 (all ones when start is 0).
-struct SplitStatementRange {
-    uint64_t start;
-    uint64_t end;
-};
+#include <antlr3.h>
 
 // Base of the dialect statement splitters: the range list, full and incremental split, lookup, and the
 // run that drives a dialect's cutter lexer over the text.

@@ -98,7 +98,8 @@ function(korvane_antlr3_grammar target)
         OUTPUT ${outputs}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
         COMMAND ${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=generate -P ${KORVANE_ANTLR3_SCRIPT} --
-                ${KORVANE_ANTLR3_TOOL} -fo ${out_dir} ${lib_args} ${grammar_abs}
+                ${KORVANE_ANTLR3_TOOL} -fo ${out_dir} ${lib_args} ${ARG_GRAMMAR}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DEPENDS ${deps}
         COMMENT "antlr3 ${ARG_GRAMMAR}"
         VERBATIM)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "MacOSX/parser/API/src/ksplitter.h"
-#include "SQLSplitter/KSplitter.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,6 @@
 // libFuzzer target: random bytes through one dialect's splitter, full and incremental, with the range
 // invariants checked. KORVANE_FUZZ_DIALECT selects the dialect.
 #include "MacOSX/parser/API/src/ksplitter.h"
-#include "SQLSplitter/KSplitter.h"
 
 #include <cstddef>
 #include <cstdint>

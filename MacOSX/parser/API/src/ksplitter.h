@@ -2,11 +2,12 @@
 
 // Flat interface of the statement splitters: the only way into them from the rest of the program.
 
+#include "SQLSplitter/SplitStatementRange.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
 class KSplitter;
-struct SplitStatementRange;
 extern "C" {
 #else
 typedef struct KSplitter KSplitter;
