@@ -303,6 +303,13 @@ TEST(OracleInterface, StoredProgramHeadsAreRecordedNotCounted)
     EXPECT_EQ(proc.state()->procedures->nameStart, 28);
     EXPECT_EQ(proc.state()->procedures->nameEnd, 31);
 
+    // The token after the first body token is still read with its kind: a ";" there ends the statement
+    // and what follows arrives as arbitrary tokens at the start of a new one.
+    Analysis shortBody("CREATE PROCEDURE p x; SELECT 1");
+    EXPECT_EQ(shortBody.state()->procedureCount, 1);
+    EXPECT_EQ(dparser_number_of_error(shortBody.p), 1);
+    EXPECT_EQ(orNull(dparser_last_error_msg(shortBody.p)), "near \" \": syntax error");
+
     struct Row {
         const char *text;
         int kind;
