@@ -1,7 +1,10 @@
 // Oracle SELECTs through dparser_create(3, ...), compared by the canonical model dump.
 #include "DParser/support/CaseTable.h"
+#include "DParser/support/ModelDump.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -347,6 +350,58 @@ TEST(OracleGrammar, StatementCounting)
          3},
         {"a stored-program body swallows the rest", "CREATE OR REPLACE PROCEDURE s.p AS BEGIN NULL; END; SELECT 1 FROM dual",
          "", 0, nullptr, 0},
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST(OracleGrammar, OperatorPrecedence)
+{
+    struct Row {
+        const char *condition;
+        const char *tree; // WHERE tree; offsets count from the SELECT of "SELECT 1 FROM t WHERE "
+    } rows[] = {
+        {"a = b IS c", "((A:a@22 = B:b@26) IS C:c@31)"},
+        {"a > b LIKE c", "((A:a@22 > B:b@26) LIKE C:c@33)"},
+        {"a LIKE b > c", "((A:a@22 LIKE B:b@29) > C:c@33)"},
+        {"NOT a = b AND c", "('NOT a = b' AND C:c@36)"},
+        {"- a * b", "('- a' * B:b@28)"},
+        {"a + b || c", "(A:a@22 + (B:b@26 || C:c@31))"},
+        {"a || b COLLATE x", "(A:a@22 || B:b@27 op=COLLATE x)"},
+        {"a BETWEEN b AND c AND d", "((A:a@22 BETWEEN 'b AND c'{B:b@32, C:c@38}) AND D:d@44)"},
+        {"a BETWEEN b AND c = d", "((A:a@22 BETWEEN 'b AND c'{B:b@32, C:c@38}) = D:d@42)"},
+        {"- a COLLATE b", "'- a COLLATE b' op=COLLATE b"},
+        {"NOT a COLLATE b", "'NOT a COLLATE b'"},
+        {"x IS y", "(X:x@22 IS Y:y@27)"},
+        {"a = b OR c = d AND e = f", "((A:a@22 = B:b@26) OR ((C:c@31 = D:d@35) AND (E:e@41 = F:f@45)))"},
+    };
+    for (const Row &row : rows) {
+        std::string text = std::string("SELECT 1 FROM t WHERE ") + row.condition;
+        DParser *p = dparser_create(Oracle, text.c_str(), 0);
+        DParserSelectModel *m = dparser_select(p);
+        EXPECT_EQ(dparser_number_of_error(p), 0) << row.condition;
+        EXPECT_EQ(DumpExpr(m, dparser_select_where_expr(m)), row.tree) << row.condition;
+        dparser_free(p);
+    }
+}
+
+TEST(OracleGrammar, ClauseOrders)
+{
+    // Which clauses may follow which: after GROUP BY, HAVING or LIMIT the clause order is fixed; without them
+    // FOR UPDATE may come before ORDER BY. A USING list after the first table is dropped.
+    RunDParserCases(Oracle, {
+        {"LIMIT then FOR UPDATE", "SELECT a FROM t LIMIT 1 FOR UPDATE",
+         "select d=0\n  col 'a' = A:a@7\n  from\n    tab 't' T:t@14\n  limit 'LIMIT 1' limit=1 offset=-\n"},
+        {"FOR UPDATE then ORDER BY", "SELECT a FROM t WHERE c = 1 FOR UPDATE ORDER BY a",
+         "select d=0\n  col 'a' = A:a@7\n  from\n    tab 't' T:t@14\n  where (C:c@22 = '1')\n"
+         "  order 'ORDER BY a'\n    item A:a@48\n"},
+        {"GROUP BY, ORDER BY, LIMIT, FOR UPDATE", "SELECT a FROM t GROUP BY a ORDER BY a LIMIT 1 FOR UPDATE",
+         "select d=0\n  col 'a' = A:a@7\n  from\n    tab 't' T:t@14\n  group 'a'\n    item A:a@25\n"
+         "  order 'ORDER BY a'\n    item A:a@36\n  limit 'LIMIT 1' limit=1 offset=-\n"},
+        {"USING after the first table", "SELECT * FROM a USING (x)",
+         "select d=0\n  col *:*@7\n  from\n    tab 'a' A:a@14\n"},
     });
 }
 
