@@ -59,6 +59,7 @@ const TextCase kOracle[] = {
     {Oracle, "slash_star_is_a_comment", "SELECT 1 /* ; */ FROM dual;", {"SELECT 1 /* ; */ FROM dual"}},
     {Oracle, "two_semicolons_give_empty_statements", ";;", {"", ""}},
     {Oracle, "empty_text", "", {}},
+    {Oracle, "slash_at_the_start_of_the_text", "/\nSELECT 1 FROM dual;", {"", "\nSELECT 1 FROM dual"}},
     {Oracle, "blanks_only", "   ", {"   "}},
     {Oracle, "label_turns_plsql_mode_on", "<<outer>>\nDECLARE\n  n NUMBER;\nBEGIN NULL; END;\n/\n",
      {"<<outer>>\nDECLARE\n  n NUMBER;\nBEGIN NULL; END;\n", "\n"}},
@@ -177,6 +178,7 @@ const TextCase kMySQL[] = {
 
 const TextCase kMSSQL[] = {
     {MSSQL, "go_lines", "SELECT 1\nGO\nSELECT 2\nGO", {"SELECT 1\n", "\nSELECT 2\n"}},
+    {MSSQL, "go_at_the_start_of_the_text", "GO\nSELECT 1", {"", "\nSELECT 1"}},
     {MSSQL, "go_lower_case", "SELECT 1\ngo\nSELECT 2", {"SELECT 1\n", "\nSELECT 2"}},
     {MSSQL, "go_with_leading_blanks", "SELECT 1\n  GO\nSELECT 2", {"SELECT 1\n", "\nSELECT 2"}},
     {MSSQL, "go_with_count", "SELECT 1\nGO 3\nSELECT 2", {"SELECT 1\n", "\nSELECT 2"}},

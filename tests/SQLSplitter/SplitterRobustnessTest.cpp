@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -51,15 +51,22 @@ TEST(SplitterRobustness, RecognitionErrorsPrintNothing)
     EXPECT_EQ(out, "");
 }
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Processor time (other load on the machine does not count), best of three.
 double secondsToSplit(int dialect, const std::string& text)
 {
     double best = 1e9;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         splittest::SplitterPtr s = splittest::make(dialect);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpuSeconds();
         ksplitter_split_statements(s.get(), text.data(), text.size());
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+        best = std::min(best, cpuSeconds() - t0);
     }
     return best;
 }
