@@ -170,6 +170,15 @@ TEST(Startup, PasswordPromptWithoutAnswerPrintsOneEmptyLineAndTouchesNothing)
     }
 }
 
+TEST(Startup, YesNoQuestionWithoutADisplayFailsWithStatusOne)
+{
+    ProgramCopy program;
+    // No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: the dialog cannot be shown.
+    const RunResult run = program.run({"Are you sure you want to continue connecting (yes/no)? "}, {{"TUNNEL_ID", "1"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
 TEST(Startup, FreshHomeGetsFoldersLogAndStoredDefaults)
 {
     ProgramCopy program;
