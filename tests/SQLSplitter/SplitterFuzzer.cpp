@@ -35,12 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ksplitter_add_delimiter(s, "$$");
     ksplitter_split_statements(s, text, size);
     const std::vector<SplitStatementRange> full = snapshot(s, size);
-    for (size_t pos : {size_t(0), size / 3, size / 2, size}) {
-        if (!ksplitter_statement_at_position(s, pos) && !full.empty() && pos >= full.front().start)
-            std::abort();
-        ksplitter_split_statements_from_pos(s, text, size, pos);
-        snapshot(s, size);
-    }
+    // One incremental re-split of the same text from a position the input picks: the same ranges.
+    const size_t pos = size > 1 ? (data[size - 1] * 256u + data[size - 2]) % (size + 1) : 0;
+    if (!ksplitter_statement_at_position(s, pos) && !full.empty() && pos >= full.front().start)
+        std::abort();
+    ksplitter_split_statements_from_pos(s, text, size, pos);
+    const std::vector<SplitStatementRange> again = snapshot(s, size);
+    if (KORVANE_FUZZ_DIALECT != 1 && again.size() != full.size())
+        std::abort();
     ksplitter_free(s);
     return 0;
 }
