@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <unistd.h>
 
-FILE *g_hQueryLogFile = nullptr;
-bool g_logQuery = false;
+// The access layer (access/QueryLog.cpp, beside its log writer) defines these two; where it is linked
+// its definitions are the ones used. These weak ones serve programs and tests built without it.
+__attribute__((weak)) FILE *g_hQueryLogFile = nullptr;
+__attribute__((weak)) bool g_logQuery = false;
 
 namespace {
 
