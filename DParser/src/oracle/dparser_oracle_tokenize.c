@@ -162,6 +162,8 @@ static int lineComment(const unsigned char *z, int *kind)
 int DParserOracleGetToken(const unsigned char *z, int *kind, int *isParam)
 {
     int i;
+    if (!z || !kind || !isParam)
+        return 0;
     switch (z[0]) {
     case ' ':
     case '\t':

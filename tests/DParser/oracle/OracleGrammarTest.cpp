@@ -257,6 +257,23 @@ TEST(OracleGrammar, QueriesAndTheirModels)
          "  col T:t@10.*:*@12\n"
          "  from\n"
          "    tab 't' T:t@19\n"},
+        {"non-reserved keywords fall back to names",
+         "SELECT type, key, year y, a year FROM key, if",
+         "select d=0\n"
+         "  col 'type' = TYPE:type@7\n"
+         "  col 'key' = KEY:key@13\n"
+         "  col 'year' as Y:y@23 = YEAR:year@18\n"
+         "  col 'a' as YEAR:year@28 = A:a@26\n"
+         "  from\n"
+         "    join ','\n"
+         "      tab 'key' KEY:key@38\n"
+         "      tab 'if' IF:if@43\n"},
+        {"back-quoted and bracketed names", "SELECT a FROM t WHERE `x` = [y]",
+         "select d=0\n"
+         "  col 'a' = A:a@7\n"
+         "  from\n"
+         "    tab 't' T:t@14\n"
+         "  where (x:`x`@22/` = y:[y]@28/[)\n"},
         {"compound query after WHERE", "SELECT a FROM t WHERE c = 1 UNION SELECT b FROM u",
          "select d=0\n"
          "  col 'a' = A:a@7\n"
