@@ -132,8 +132,8 @@ TEST(DParserUtil, ErrorMessagesAreCutAndCounted)
 
 TEST(DParserUtil, CharacterTables)
 {
-    EXPECT_EQ(DParserUpperToLower['A'], 'a');
-    EXPECT_EQ(DParserUpperToLower['a'], 'a');
+    EXPECT_EQ(DParserUpperToLower[static_cast<unsigned char>('A')], 'a');
+    EXPECT_EQ(DParserUpperToLower[static_cast<unsigned char>('a')], 'a');
     EXPECT_EQ(DParserUpperToLower[0xC4], 0xC4);
     for (int c = 0; c < 256; c++) {
         SCOPED_TRACE(c);
