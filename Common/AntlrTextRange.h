@@ -21,14 +21,15 @@
 namespace korvane::antlr {
 
 // An inclusive byte range of the text; an empty range has end == start - 1.
-struct TextRange {
+struct TextRange
+{
     uint64_t start = 0;
     uint64_t end = 0;
 };
 
 // Opens an in-place 8-bit stream over text[0, length); null when it cannot be created or the length
 // does not fit the runtime's 32-bit count.
-pANTLR3_INPUT_STREAM newInPlaceStream(const char* text, uint64_t length, bool upperCaseLookAhead);
+pANTLR3_INPUT_STREAM newInPlaceStream(const char *text, uint64_t length, bool upperCaseLookAhead);
 
 // Offset of a character index from the first character of the stream.
 inline uint64_t offsetOf(pANTLR3_INPUT_STREAM input, ANTLR3_MARKER marker)

@@ -1,21 +1,19 @@
 #include "Common/CustomAntlrApiFuncs.h"
 
-void CustomNoDisplayError(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*)
-{
-}
+void CustomNoDisplayError(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8 *) {}
 
 namespace {
 
 bool isSentinel(pANTLR3_COMMON_TREE_NODE_STREAM cns, pANTLR3_BASE_TREE node)
 {
-    return node == &cns->UP.baseTree || node == &cns->DOWN.baseTree || node == &cns->EOF_NODE.baseTree
-           || node == &cns->INVALID_NODE.baseTree;
+    return node == &cns->UP.baseTree || node == &cns->DOWN.baseTree || node == &cns->EOF_NODE.baseTree ||
+           node == &cns->INVALID_NODE.baseTree;
 }
 
 } // namespace
 
-void* CustomGetMissingSymbol(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT_STREAM istream, pANTLR3_EXCEPTION,
-                             ANTLR3_UINT32 expectedTokenType, pANTLR3_BITSET_LIST)
+void *CustomGetMissingSymbol(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT_STREAM istream,
+                             pANTLR3_EXCEPTION, ANTLR3_UINT32 expectedTokenType, pANTLR3_BITSET_LIST)
 {
     auto tns = static_cast<pANTLR3_TREE_NODE_STREAM>(istream->super);
     pANTLR3_COMMON_TREE_NODE_STREAM cns = tns->ctns;
@@ -31,15 +29,16 @@ void* CustomGetMissingSymbol(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT_STR
     if (!node)
         return nullptr;
 
-    auto* copy = static_cast<pANTLR3_BASE_TREE>(node->dupNode(node));
+    auto *copy = static_cast<pANTLR3_BASE_TREE>(node->dupNode(node));
     pANTLR3_COMMON_TOKEN token = copy->getToken(copy);
     if (!token)
         return copy;
-    token->setText8(token, reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("<missing ")));
+    token->setText8(token, reinterpret_cast<pANTLR3_UINT8>(const_cast<char *>("<missing ")));
     pANTLR3_STRING text = token->getText(token);
     if (text) {
         if (recognizer->state->tokenNames)
-            text->append8(text, reinterpret_cast<const char*>(recognizer->state->tokenNames[expectedTokenType]));
+            text->append8(text,
+                          reinterpret_cast<const char *>(recognizer->state->tokenNames[expectedTokenType]));
         text->append8(text, ">");
     }
     return copy;

@@ -9,31 +9,32 @@
 
 namespace korvane::cutter {
 
-inline const unsigned char* position(pANTLR3_LEXER lexer)
+inline const unsigned char *position(pANTLR3_LEXER lexer)
 {
-    return static_cast<const unsigned char*>(lexer->input->nextChar);
+    return static_cast<const unsigned char *>(lexer->input->nextChar);
 }
 
-inline const unsigned char* end(pANTLR3_LEXER lexer)
+inline const unsigned char *end(pANTLR3_LEXER lexer)
 {
-    return static_cast<const unsigned char*>(lexer->input->data) + lexer->input->sizeBuf;
+    return static_cast<const unsigned char *>(lexer->input->data) + lexer->input->sizeBuf;
 }
 
 // Character n ahead (1 = the next one), or -1 past the end of the text.
 inline int la(pANTLR3_LEXER lexer, int n)
 {
-    const unsigned char* p = position(lexer) + (n - 1);
+    const unsigned char *p = position(lexer) + (n - 1);
     return p < end(lexer) ? *p : -1;
 }
 
 // The text of the token being matched, as a NUL-terminated word. Keywords are short, so a long word
 // keeps its first characters and its last one (which tells a trailing colon); it then equals no keyword.
-class Word {
+class Word
+{
 public:
     explicit Word(pANTLR3_LEXER lexer)
     {
-        const auto* first = reinterpret_cast<const char*>(lexer->rec->state->tokenStartCharIndex);
-        const auto* last = reinterpret_cast<const char*>(position(lexer));
+        const auto *first = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
+        const auto *last = reinterpret_cast<const char *>(position(lexer));
         size_t n = static_cast<size_t>(last - first);
         if (n < sizeof(buf_)) {
             std::memcpy(buf_, first, n);
@@ -44,7 +45,7 @@ public:
         }
         buf_[n] = '\0';
     }
-    const char* c_str() const { return buf_; }
+    const char *c_str() const { return buf_; }
 
 private:
     char buf_[32];

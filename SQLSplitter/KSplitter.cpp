@@ -8,10 +8,9 @@
 #include "SQLSplitter/KSplitterSQLite.h"
 
 #include <cctype>
-#include <cstring>
 #include <new>
 
-KSplitter* KSplitter::NewSplitter(int connType)
+KSplitter *KSplitter::NewSplitter(int connType)
 {
     switch (connType) {
     case 1:
@@ -42,16 +41,16 @@ void KSplitter::clearFrom(size_t index)
     }
 }
 
-void KSplitter::splitStatements(const char* text, uint64_t length)
+void KSplitter::splitStatements(const char *text, uint64_t length)
 {
     clearFrom(0);
     textLength_ = length;
     _splitStatements(text, length, 0);
 }
 
-void KSplitter::splitStatements(const char* text, uint64_t length, uint64_t position)
+void KSplitter::splitStatements(const char *text, uint64_t length, uint64_t position)
 {
-    const SplitStatementRange* r = statementAt(position);
+    const SplitStatementRange *r = statementAt(position);
     if (!r || r->start == 0) {
         splitStatements(text, length);
         return;
@@ -67,7 +66,7 @@ void KSplitter::splitStatements(const char* text, uint64_t length, uint64_t posi
     _splitStatements(text, length, restart);
 }
 
-SplitStatementRange* KSplitter::statementAt(uint64_t position) const
+SplitStatementRange *KSplitter::statementAt(uint64_t position) const
 {
     // A position past the end of the text (such as the one before offset 0, all ones) is in no statement.
     if (statementRanges.empty() || position < statementRanges.front()->start || position > textLength_)
@@ -85,10 +84,10 @@ SplitStatementRange* KSplitter::statementAt(uint64_t position) const
     return statementRanges[lo];
 }
 
-int KSplitter::previousChar(const void* at) const
+int KSplitter::previousChar(const void *at) const
 {
-    const auto* p = static_cast<const unsigned char*>(at);
-    if (!runText_ || p <= reinterpret_cast<const unsigned char*>(runText_))
+    const auto *p = static_cast<const unsigned char *>(at);
+    if (!runText_ || p <= reinterpret_cast<const unsigned char *>(runText_))
         return -1;
     return p[-1];
 }
@@ -100,13 +99,13 @@ ANTLR3_MARKER KSplitter::statementEnd(pANTLR3_COMMON_TOKEN delimiter) const
 
 void KSplitter::appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start)
 {
-    auto* r = new SplitStatementRange;
+    auto *r = new SplitStatementRange;
     r->start = static_cast<uint64_t>(first - inputOrigin) + start;
     r->end = static_cast<uint64_t>(last - inputOrigin) + start;
     statementRanges.push_back(r);
 }
 
-void KSplitter::run(const char* text, uint64_t length, uint64_t start)
+void KSplitter::run(const char *text, uint64_t length, uint64_t start)
 {
     pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text + start, length - start, false);
     if (!input)
@@ -148,7 +147,7 @@ void KSplitter::run(const char* text, uint64_t length, uint64_t start)
             if (pANTLR3_TOKEN_FACTORY factory = cutter.lexer->rec->state->tokFactory)
                 factory->reset(factory);
         }
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         // A failed allocation ends the split quietly with the ranges found so far.
     }
     runText_ = nullptr;
@@ -157,7 +156,7 @@ void KSplitter::run(const char* text, uint64_t length, uint64_t start)
     input->close(input);
 }
 
-bool mystr_equal_cs(const char* a, const char* b, int connType)
+bool mystr_equal_cs(const char *a, const char *b, int connType)
 {
     if (!a || !b)
         return false;
@@ -172,7 +171,7 @@ bool mystr_equal_cs(const char* a, const char* b, int connType)
     }
 }
 
-bool mystr_equal(const char* a, const char* b)
+bool mystr_equal(const char *a, const char *b)
 {
     return mystr_equal_cs(a, b, 0);
 }

@@ -9,41 +9,42 @@
 
 // Base of the dialect statement splitters: the range list, full and incremental split, lookup, and the
 // run that drives a dialect's cutter lexer over the text.
-class KSplitter {
+class KSplitter
+{
 public:
-    static KSplitter* NewSplitter(int connType);
+    static KSplitter *NewSplitter(int connType);
 
-    KSplitter(const KSplitter&) = delete;
-    KSplitter& operator=(const KSplitter&) = delete;
+    KSplitter(const KSplitter &) = delete;
+    KSplitter &operator=(const KSplitter &) = delete;
     virtual ~KSplitter();
 
-    void splitStatements(const char* text, uint64_t length);
-    void splitStatements(const char* text, uint64_t length, uint64_t position);
-    SplitStatementRange* statementAt(uint64_t position) const;
-    const std::vector<SplitStatementRange*>& statements() const { return statementRanges; }
+    void splitStatements(const char *text, uint64_t length);
+    void splitStatements(const char *text, uint64_t length, uint64_t position);
+    SplitStatementRange *statementAt(uint64_t position) const;
+    const std::vector<SplitStatementRange *> &statements() const { return statementRanges; }
 
     // For the cutters: the character before the one at `at` in the whole text, or -1 at its start.
-    int previousChar(const void* at) const;
+    int previousChar(const void *at) const;
 
 protected:
     explicit KSplitter(int32_t type) : connType(type) {}
 
-    virtual void _splitStatements(const char* text, uint64_t length, uint64_t start) = 0;
+    virtual void _splitStatements(const char *text, uint64_t length, uint64_t start) = 0;
 
     // The common run (the same loop in every dialect). Hooks of the dialect:
-    struct Cutter {
-        void* context = nullptr;
+    struct Cutter
+    {
+        void *context = nullptr;
         pANTLR3_LEXER lexer = nullptr;
-        void (*release)(void* context) = nullptr;
+        void (*release)(void *context) = nullptr;
     };
     // A generated cutter context (null when it could not be created) as a Cutter.
-    template <class Context>
-    static Cutter cutterOf(Context* c)
+    template <class Context> static Cutter cutterOf(Context *c)
     {
         if (!c)
             return {};
-        return {c, c->pLexer, [](void* p) {
-                    auto* ctx = static_cast<Context*>(p);
+        return {c, c->pLexer, [](void *p) {
+                    auto *ctx = static_cast<Context *>(p);
                     ctx->free(ctx);
                 }};
     }
@@ -54,20 +55,20 @@ protected:
     // Called after each statement-ending delimiter (the per-statement state goes back to its start).
     virtual void resetStatementState() = 0;
 
-    void run(const char* text, uint64_t length, uint64_t start);
+    void run(const char *text, uint64_t length, uint64_t start);
 
     int32_t connType = 0;
-    std::vector<SplitStatementRange*> statementRanges;
+    std::vector<SplitStatementRange *> statementRanges;
     uint64_t inputOrigin = 0;
 
 private:
     void clearFrom(size_t index);
     void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start);
 
-    const char* runText_ = nullptr;
+    const char *runText_ = nullptr;
     uint64_t textLength_ = 0; // of the last split: positions past it belong to no statement
 };
 
 // Keyword comparison of the splitters: any letter case, except byte for byte for dialect 3.
-bool mystr_equal_cs(const char* a, const char* b, int connType);
-bool mystr_equal(const char* a, const char* b);
+bool mystr_equal_cs(const char *a, const char *b, int connType);
+bool mystr_equal(const char *a, const char *b);

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-void KSplitterMSSQL::_splitStatements(const char* text, uint64_t length, uint64_t start)
+void KSplitterMSSQL::_splitStatements(const char *text, uint64_t length, uint64_t start)
 {
     inputOrigin = 0;
     resetStatementState();
@@ -22,7 +22,7 @@ ANTLR3_MARKER KSplitterMSSQL::statementEnd(pANTLR3_COMMON_TOKEN delimiter) const
 {
     const ANTLR3_MARKER first = delimiter->getStartIndex(delimiter);
     // A MERGE statement keeps its closing semicolon.
-    if (inMerge && *reinterpret_cast<const char*>(first) == ';')
+    if (inMerge && *reinterpret_cast<const char *>(first) == ';')
         return first;
     return first - 1;
 }
@@ -35,14 +35,14 @@ void KSplitterMSSQL::resetStatementState()
     inMerge = false;
 }
 
-void KSplitterMSSQL::checkMode(const char* word)
+void KSplitterMSSQL::checkMode(const char *word)
 {
     const size_t n = std::strlen(word);
     if (lastToken == MSSQL_TOKEN_NONE && (mystr_equal(word, "CREATE") || mystr_equal(word, "ALTER"))) {
         lastToken = MSSQL_TOKEN_CREATE;
-    } else if (lastToken == MSSQL_TOKEN_CREATE
-               && (mystr_equal(word, "FUNCTION") || mystr_equal(word, "PROC") || mystr_equal(word, "PROCEDURE")
-                   || mystr_equal(word, "TRIGGER"))) {
+    } else if (lastToken == MSSQL_TOKEN_CREATE &&
+               (mystr_equal(word, "FUNCTION") || mystr_equal(word, "PROC") ||
+                mystr_equal(word, "PROCEDURE") || mystr_equal(word, "TRIGGER"))) {
         inRoutine = true;
         lastToken = MSSQL_TOKEN_OTHER;
     } else if (lastToken == MSSQL_TOKEN_NONE && mystr_equal(word, "MERGE")) {
@@ -50,9 +50,10 @@ void KSplitterMSSQL::checkMode(const char* word)
     } else if (mystr_equal(word, "GOTO") || (n > 1 && word[n - 1] == ':')) {
         inRoutine = true;
         lastToken = MSSQL_TOKEN_OTHER;
-    } else if (lastToken == MSSQL_TOKEN_BEGIN && !blocks.empty() && blocks.back() == MSSQL_TOKEN_BEGIN
-               && (mystr_equal(word, "TRAN") || mystr_equal(word, "TRANSACTION") || mystr_equal(word, "DISTRIBUTED")
-                   || mystr_equal(word, "DIALOG") || mystr_equal(word, "CONVERSATION"))) {
+    } else if (lastToken == MSSQL_TOKEN_BEGIN && !blocks.empty() && blocks.back() == MSSQL_TOKEN_BEGIN &&
+               (mystr_equal(word, "TRAN") || mystr_equal(word, "TRANSACTION") ||
+                mystr_equal(word, "DISTRIBUTED") || mystr_equal(word, "DIALOG") ||
+                mystr_equal(word, "CONVERSATION"))) {
         // BEGIN TRANSACTION and the like start no block: no END will close them.
         blocks.pop_back();
         lastToken = MSSQL_TOKEN_OTHER;
@@ -94,7 +95,7 @@ bool KSplitterMSSQL::isCommaDelimiterValid(bool nextIsElse)
 bool check_go_delimiter(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
-    auto* splitter = static_cast<KSplitter*>(lexer->rec->state->userp);
+    auto *splitter = static_cast<KSplitter *>(lexer->rec->state->userp);
     // The start of the whole text counts as a line start.
     const int before = splitter->previousChar(c::position(lexer));
     if (before != '\n' && before != -1)

@@ -15,15 +15,16 @@ enum MSSQLToken : int32_t {
 
 // SQL Server: a statement ends at a semicolon (outside BEGIN ... END, before an ELSE, and not in
 // routines or statements with labels) or at a GO line.
-class KSplitterMSSQL : public KSplitter {
+class KSplitterMSSQL : public KSplitter
+{
 public:
     KSplitterMSSQL() : KSplitter(5) {}
 
-    void checkMode(const char* word);
+    void checkMode(const char *word);
     bool isCommaDelimiterValid(bool nextIsElse);
 
 protected:
-    void _splitStatements(const char* text, uint64_t length, uint64_t start) override;
+    void _splitStatements(const char *text, uint64_t length, uint64_t start) override;
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 8; }
     ANTLR3_MARKER statementEnd(pANTLR3_COMMON_TOKEN delimiter) const override;

@@ -9,15 +9,15 @@
 
 KSplitterMySQL::~KSplitterMySQL()
 {
-    for (Delimiter* d : delimiters)
+    for (Delimiter *d : delimiters)
         _freeDelimiter(d);
 }
 
-KSplitterMySQL::Delimiter* KSplitterMySQL::_createDelimiter(const char* text, size_t length, uint64_t offset)
+KSplitterMySQL::Delimiter *KSplitterMySQL::_createDelimiter(const char *text, size_t length, uint64_t offset)
 {
     if (!text)
         return nullptr;
-    auto* d = new Delimiter{static_cast<char*>(std::malloc(length + 1)), offset};
+    auto *d = new Delimiter{static_cast<char *>(std::malloc(length + 1)), offset};
     if (!d->text) {
         delete d;
         return nullptr;
@@ -27,7 +27,7 @@ KSplitterMySQL::Delimiter* KSplitterMySQL::_createDelimiter(const char* text, si
     return d;
 }
 
-void KSplitterMySQL::_freeDelimiter(Delimiter* d)
+void KSplitterMySQL::_freeDelimiter(Delimiter *d)
 {
     if (!d)
         return;
@@ -35,17 +35,17 @@ void KSplitterMySQL::_freeDelimiter(Delimiter* d)
     delete d;
 }
 
-void KSplitterMySQL::addDelimiter(const char* text, uint64_t offset)
+void KSplitterMySQL::addDelimiter(const char *text, uint64_t offset)
 {
     if (text)
         addDelimiter(text, std::strlen(text), offset);
 }
 
-void KSplitterMySQL::addDelimiter(const char* text, size_t length, uint64_t offset)
+void KSplitterMySQL::addDelimiter(const char *text, size_t length, uint64_t offset)
 {
     if (!text || length == 0)
         return;
-    if (Delimiter* d = _createDelimiter(text, length, offset)) {
+    if (Delimiter *d = _createDelimiter(text, length, offset)) {
         delimiters.push_back(d);
         delimitersChanged();
     }
@@ -56,12 +56,12 @@ void KSplitterMySQL::delimitersChanged()
     semicolon = std::strcmp(currentDelimiter(), ";") == 0;
 }
 
-uint64_t KSplitterMySQL::offsetInText(const void* at) const
+uint64_t KSplitterMySQL::offsetInText(const void *at) const
 {
-    return static_cast<uint64_t>(static_cast<const char*>(at) - text_);
+    return static_cast<uint64_t>(static_cast<const char *>(at) - text_);
 }
 
-void KSplitterMySQL::_splitStatements(const char* text, uint64_t length, uint64_t start)
+void KSplitterMySQL::_splitStatements(const char *text, uint64_t length, uint64_t start)
 {
     inputOrigin = 0;
     resetStatementState();
@@ -143,19 +143,19 @@ void KSplitterMySQL::checkPLSQLBlockToken(MYSQLToken t)
     }
 }
 
-bool lexcmp(pANTLR3_LEXER lexer, const char* text)
+bool lexcmp(pANTLR3_LEXER lexer, const char *text)
 {
     namespace c = korvane::cutter;
     const size_t n = std::strlen(text);
-    const unsigned char* p = c::position(lexer);
+    const unsigned char *p = c::position(lexer);
     return static_cast<size_t>(c::end(lexer) - p) >= n && std::memcmp(p, text, n) == 0;
 }
 
-bool lexcasecmp(pANTLR3_LEXER lexer, const char* text)
+bool lexcasecmp(pANTLR3_LEXER lexer, const char *text)
 {
     namespace c = korvane::cutter;
     const size_t n = std::strlen(text);
-    const unsigned char* p = c::position(lexer);
+    const unsigned char *p = c::position(lexer);
     if (static_cast<size_t>(c::end(lexer) - p) < n)
         return false;
     for (size_t i = 0; i < n; ++i)
@@ -164,7 +164,7 @@ bool lexcasecmp(pANTLR3_LEXER lexer, const char* text)
     return true;
 }
 
-bool checkdelim(pANTLR3_LEXER lexer, const char* delimiter)
+bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter)
 {
     return lexcmp(lexer, delimiter);
 }
@@ -182,13 +182,13 @@ int checkCommment(int c)
 bool checkdelimdef(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
-    const unsigned char* start = static_cast<const unsigned char*>(lexer->input->data);
-    const unsigned char* p = c::position(lexer);
+    const unsigned char *start = static_cast<const unsigned char *>(lexer->input->data);
+    const unsigned char *p = c::position(lexer);
     // Line positions count from the run's start.
-    for (const unsigned char* q = p; q > start && q[-1] != '\n'; --q)
+    for (const unsigned char *q = p; q > start && q[-1] != '\n'; --q)
         if (!checkWhitespaces(q[-1]))
             return false;
-    const unsigned char* end = c::end(lexer);
+    const unsigned char *end = c::end(lexer);
     while (p < end && checkWhitespaces(*p))
         ++p;
     static const char word[] = "DELIMITER";
@@ -203,24 +203,24 @@ bool checkdelimdef(pANTLR3_LEXER lexer)
 void mysql_define_delimiter(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
-    auto* splitter = static_cast<KSplitterMySQL*>(lexer->rec->state->userp);
-    const auto* p = reinterpret_cast<const unsigned char*>(lexer->rec->state->tokenStartCharIndex);
-    const unsigned char* end = c::position(lexer);
+    auto *splitter = static_cast<KSplitterMySQL *>(lexer->rec->state->userp);
+    const auto *p = reinterpret_cast<const unsigned char *>(lexer->rec->state->tokenStartCharIndex);
+    const unsigned char *end = c::position(lexer);
     while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
     p += 9; // DELIMITER
     while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
-    const unsigned char* first = p;
+    const unsigned char *first = p;
     while (p < end && !checkWhitespaces(*p))
         ++p;
-    splitter->addDelimiter(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first),
+    splitter->addDelimiter(reinterpret_cast<const char *>(first), static_cast<size_t>(p - first),
                            splitter->offsetInText(end));
 }
 
 void mysql_consume_delimiter(pANTLR3_LEXER lexer)
 {
-    auto* splitter = static_cast<KSplitterMySQL*>(lexer->rec->state->userp);
+    auto *splitter = static_cast<KSplitterMySQL *>(lexer->rec->state->userp);
     const size_t n = std::strlen(splitter->currentDelimiter());
     pANTLR3_INT_STREAM in = lexer->input->istream;
     for (size_t i = 1; i < n; ++i)

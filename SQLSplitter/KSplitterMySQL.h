@@ -18,10 +18,12 @@ enum MYSQLToken : int32_t {
 
 // MySQL and MariaDB: the delimiter in force ends a statement (DELIMITER commands change it), except
 // inside a stored-program body while the delimiter is the semicolon.
-class KSplitterMySQL : public KSplitter {
+class KSplitterMySQL : public KSplitter
+{
 public:
-    struct Delimiter {
-        char* text;      // owned, never empty
+    struct Delimiter
+    {
+        char *text;      // owned, never empty
         uint64_t offset; // in force from this offset of the whole text on
     };
 
@@ -29,9 +31,9 @@ public:
     ~KSplitterMySQL() override;
 
     // Pushes a copy of text as the delimiter in force from offset on; an empty text is ignored.
-    void addDelimiter(const char* text, uint64_t offset);
-    void addDelimiter(const char* text, size_t length, uint64_t offset);
-    const char* currentDelimiter() const { return delimiters.empty() ? ";" : delimiters.back()->text; }
+    void addDelimiter(const char *text, uint64_t offset);
+    void addDelimiter(const char *text, size_t length, uint64_t offset);
+    const char *currentDelimiter() const { return delimiters.empty() ? ";" : delimiters.back()->text; }
     bool delimiterIsSemicolon() const { return semicolon; }
 
     void checkPLSQLBlockToken(MYSQLToken t);
@@ -53,21 +55,21 @@ public:
     void setNumOfBracketBeforeSQLStmt(uint64_t n) { numOfBracketBeforeSQLStmt = n; }
 
     // Offset in the whole text of a character of the current run.
-    uint64_t offsetInText(const void* at) const;
+    uint64_t offsetInText(const void *at) const;
 
 protected:
-    void _splitStatements(const char* text, uint64_t length, uint64_t start) override;
+    void _splitStatements(const char *text, uint64_t length, uint64_t start) override;
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 19; }
     void resetStatementState() override;
 
 private:
-    static Delimiter* _createDelimiter(const char* text, size_t length, uint64_t offset);
-    static void _freeDelimiter(Delimiter* d);
+    static Delimiter *_createDelimiter(const char *text, size_t length, uint64_t offset);
+    static void _freeDelimiter(Delimiter *d);
 
     void delimitersChanged();
 
-    std::vector<Delimiter*> delimiters;
+    std::vector<Delimiter *> delimiters;
     bool semicolon = true; // the delimiter in force is ";"
     MYSQLToken lastToken = MYSQL_TOKEN_NONE;
     std::vector<MYSQLToken> tokens;
@@ -78,13 +80,13 @@ private:
     bool inSQLStmt = false;
     uint64_t numOfBracketInPGLSQLBlock = 0;
     uint64_t numOfBracketBeforeSQLStmt = 0;
-    const char* text_ = nullptr;
+    const char *text_ = nullptr;
 };
 
 // Cutter helpers.
-bool lexcmp(pANTLR3_LEXER lexer, const char* text);
-bool lexcasecmp(pANTLR3_LEXER lexer, const char* text);
-bool checkdelim(pANTLR3_LEXER lexer, const char* delimiter);
+bool lexcmp(pANTLR3_LEXER lexer, const char *text);
+bool lexcasecmp(pANTLR3_LEXER lexer, const char *text);
+bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter);
 bool checkdelimdef(pANTLR3_LEXER lexer);
 int checkWhitespaces(int c);
 int checkCommment(int c);

@@ -3,7 +3,7 @@
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/Oracle/OracleCutter.h"
 
-void KSplitterOracle::_splitStatements(const char* text, uint64_t length, uint64_t start)
+void KSplitterOracle::_splitStatements(const char *text, uint64_t length, uint64_t start)
 {
     inputOrigin = 0;
     resetStatementState();
@@ -22,13 +22,13 @@ void KSplitterOracle::resetStatementState()
     wordSeen = false;
 }
 
-void KSplitterOracle::checkPLSQLMode(const char* word, bool startsLine)
+void KSplitterOracle::checkPLSQLMode(const char *word, bool startsLine)
 {
     if (plsqlMode)
         return;
-    static const char* const units[] = {"FUNCTION", "LIBRARY", "PACKAGE", "PROCEDURE", "TRIGGER", "TYPE"};
+    static const char *const units[] = {"FUNCTION", "LIBRARY", "PACKAGE", "PROCEDURE", "TRIGGER", "TYPE"};
     auto isUnit = [word] {
-        for (const char* u : units)
+        for (const char *u : units)
             if (mystr_equal(word, u))
                 return true;
         return false;
@@ -69,8 +69,8 @@ void KSplitterOracle::checkPLSQLMode(const char* word, bool startsLine)
 
 bool token_starts_line(pANTLR3_LEXER lexer)
 {
-    auto* splitter = static_cast<KSplitter*>(lexer->rec->state->userp);
-    const auto* p = reinterpret_cast<const unsigned char*>(lexer->rec->state->tokenStartCharIndex);
+    auto *splitter = static_cast<KSplitter *>(lexer->rec->state->userp);
+    const auto *p = reinterpret_cast<const unsigned char *>(lexer->rec->state->tokenStartCharIndex);
     for (int c = splitter->previousChar(p); c != -1 && c != '\n'; c = splitter->previousChar(--p))
         if (!korvane::cutter::isBlank(c))
             return false;
@@ -80,7 +80,7 @@ bool token_starts_line(pANTLR3_LEXER lexer)
 bool check_plsql_delimiter(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
-    auto* splitter = static_cast<KSplitter*>(lexer->rec->state->userp);
+    auto *splitter = static_cast<KSplitter *>(lexer->rec->state->userp);
     // The start of the whole text counts as a line start.
     const int before = splitter->previousChar(c::position(lexer));
     if (before != '\n' && before != -1)

@@ -3,17 +3,18 @@
 #include "SQLSplitter/KSplitter.h"
 
 // Oracle: a semicolon ends a statement outside PL/SQL mode; a "/" or "." alone on its line always does.
-class KSplitterOracle : public KSplitter {
+class KSplitterOracle : public KSplitter
+{
 public:
     KSplitterOracle() : KSplitter(3) {}
 
     bool isPLSQLMode() const { return plsqlMode; }
     void setPLSQLMode() { plsqlMode = true; }
     // startsLine: the word is the first on its line (only blanks before it).
-    void checkPLSQLMode(const char* word, bool startsLine = false);
+    void checkPLSQLMode(const char *word, bool startsLine = false);
 
 protected:
-    void _splitStatements(const char* text, uint64_t length, uint64_t start) override;
+    void _splitStatements(const char *text, uint64_t length, uint64_t start) override;
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 6; }
     void resetStatementState() override;

@@ -11,25 +11,25 @@ KSplitterPostgreSQL::~KSplitterPostgreSQL()
     std::free(dollarTag);
 }
 
-void KSplitterPostgreSQL::setDollarTag(const char* tag)
+void KSplitterPostgreSQL::setDollarTag(const char *tag)
 {
     setDollarTag(tag, tag ? std::strlen(tag) : 0);
 }
 
-void KSplitterPostgreSQL::setDollarTag(const char* tag, size_t length)
+void KSplitterPostgreSQL::setDollarTag(const char *tag, size_t length)
 {
     std::free(dollarTag);
     dollarTag = nullptr;
     if (!tag)
         return;
-    dollarTag = static_cast<char*>(std::malloc(length + 1));
+    dollarTag = static_cast<char *>(std::malloc(length + 1));
     if (!dollarTag)
         return;
     std::memcpy(dollarTag, tag, length);
     dollarTag[length] = '\0';
 }
 
-void KSplitterPostgreSQL::_splitStatements(const char* text, uint64_t length, uint64_t start)
+void KSplitterPostgreSQL::_splitStatements(const char *text, uint64_t length, uint64_t start)
 {
     inputOrigin = 0;
     run(text, length, start);
@@ -52,11 +52,11 @@ bool isTagChar(int c)
 long candidateTag(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
-    const unsigned char* p = c::position(lexer);
-    const unsigned char* end = c::end(lexer);
+    const unsigned char *p = c::position(lexer);
+    const unsigned char *end = c::end(lexer);
     if (p >= end || *p != '$')
         return 0;
-    const unsigned char* q = p + 1;
+    const unsigned char *q = p + 1;
     while (q < end && isTagChar(*q))
         ++q;
     if (q == end)
@@ -66,13 +66,13 @@ long candidateTag(pANTLR3_LEXER lexer)
 
 } // namespace
 
-bool tagcmp(pANTLR3_LEXER lexer, const char* tag)
+bool tagcmp(pANTLR3_LEXER lexer, const char *tag)
 {
     namespace c = korvane::cutter;
     if (!tag)
         return false;
     const size_t n = std::strlen(tag);
-    const unsigned char* p = c::position(lexer);
+    const unsigned char *p = c::position(lexer);
     return static_cast<size_t>(c::end(lexer) - p) >= n && std::memcmp(p, tag, n) == 0;
 }
 
@@ -87,7 +87,7 @@ bool pg_dollar_string_starts(pANTLR3_LEXER lexer)
 bool pg_dollar_body_ends(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
-    auto* splitter = static_cast<KSplitterPostgreSQL*>(lexer->rec->state->userp);
+    auto *splitter = static_cast<KSplitterPostgreSQL *>(lexer->rec->state->userp);
     const long n = candidateTag(lexer);
     if (n > 0) {
         if (tagcmp(lexer, splitter->getDollarTag()))

@@ -2,7 +2,7 @@
 
 #include "SQLSplitter/SQLite/SQLiteCutter.h"
 
-void KSplitterSQLite::_splitStatements(const char* text, uint64_t length, uint64_t start)
+void KSplitterSQLite::_splitStatements(const char *text, uint64_t length, uint64_t start)
 {
     inputOrigin = 0;
     resetStatementState();
@@ -21,12 +21,11 @@ void KSplitterSQLite::resetStatementState()
     inSQLStmt = false;
 }
 
-void KSplitterSQLite::checkIsInPLSQLBlock(const char* word)
+void KSplitterSQLite::checkIsInPLSQLBlock(const char *word)
 {
     if (inTriggerBody) {
-        if (!inSQLStmt
-            && (mystr_equal(word, "DELETE") || mystr_equal(word, "INSERT") || mystr_equal(word, "SELECT")
-                || mystr_equal(word, "UPDATE")))
+        if (!inSQLStmt && (mystr_equal(word, "DELETE") || mystr_equal(word, "INSERT") ||
+                           mystr_equal(word, "SELECT") || mystr_equal(word, "UPDATE")))
             inSQLStmt = true;
         if (!inSQLStmt && mystr_equal(word, "END")) {
             triggerState = 0;

@@ -3,17 +3,18 @@
 #include "SQLSplitter/KSplitter.h"
 
 // SQLite: a semicolon ends a statement, except inside the body of CREATE ... TRIGGER ... BEGIN ... END.
-class KSplitterSQLite : public KSplitter {
+class KSplitterSQLite : public KSplitter
+{
 public:
     KSplitterSQLite() : KSplitter(4) {}
 
-    void checkIsInPLSQLBlock(const char* word);
+    void checkIsInPLSQLBlock(const char *word);
     bool isInPLSQLBlock() const { return inTriggerBody; }
     void setInSQLStmt(bool on) { inSQLStmt = on; }
     bool isInSQLStmt() const { return inSQLStmt; }
 
 protected:
-    void _splitStatements(const char* text, uint64_t length, uint64_t start) override;
+    void _splitStatements(const char *text, uint64_t length, uint64_t start) override;
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 6; }
     void resetStatementState() override;

@@ -14,15 +14,16 @@
 
 namespace {
 
-const char* const kNames[] = {"", "MySQL", "PostgreSQL", "Oracle", "SQLite", "SQLServer"};
+const char *const kNames[] = {"", "MySQL", "PostgreSQL", "Oracle", "SQLite", "SQLServer"};
 
 // MB/s of sqlparse.split over the file (Debian's python3 has the module); 0 when it cannot run.
-double sqlparseMBps(const std::filesystem::path& file, size_t bytes)
+double sqlparseMBps(const std::filesystem::path &file, size_t bytes)
 {
-    const std::string cmd = "/usr/bin/python3 -c \"import sqlparse, sys, time; t = open(sys.argv[1]).read(); "
-                            "t0 = time.perf_counter(); sqlparse.split(t); print(time.perf_counter() - t0)\" '"
-                            + file.string() + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
+    const std::string cmd =
+        "/usr/bin/python3 -c \"import sqlparse, sys, time; t = open(sys.argv[1]).read(); "
+        "t0 = time.perf_counter(); sqlparse.split(t); print(time.perf_counter() - t0)\" '" +
+        file.string() + "' 2>/dev/null";
+    FILE *p = popen(cmd.c_str(), "r");
     if (!p)
         return 0;
     double seconds = 0;
@@ -31,9 +32,9 @@ double sqlparseMBps(const std::filesystem::path& file, size_t bytes)
     return ok && seconds > 0 ? bytes / seconds / 1e6 : 0;
 }
 
-void split(benchmark::State& state, int dialect, const std::string* script, double peer)
+void split(benchmark::State &state, int dialect, const std::string *script, double peer)
 {
-    KSplitter* s = ksplitter_create(dialect);
+    KSplitter *s = ksplitter_create(dialect);
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -52,9 +53,9 @@ void split(benchmark::State& state, int dialect, const std::string* script, doub
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
-    const char* mb = std::getenv("KORVANE_BENCH_MB");
+    const char *mb = std::getenv("KORVANE_BENCH_MB");
     const size_t bytes = size_t((mb ? std::atof(mb) : 1.0) * (1u << 20));
     static std::string scripts[6];
     const auto dir = std::filesystem::temp_directory_path();

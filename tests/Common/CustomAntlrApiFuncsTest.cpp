@@ -1,6 +1,6 @@
 // The tree walkers' missing-symbol hook: a placeholder copied from the nearest real node.
-#include "Common/AntlrTextRange.h"
 #include "Common/CustomAntlrApiFuncs.h"
+#include "Common/AntlrTextRange.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ pANTLR3_UINT8 tokenNames[] = {
 };
 
 // A tree parser over a node stream of the tree its builder makes with the adaptor.
-class MissingSymbol : public testing::Test {
+class MissingSymbol : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -30,7 +31,7 @@ protected:
         adaptor->free(adaptor);
         strings->close(strings);
     }
-    pANTLR3_BASE_TREE node(ANTLR3_UINT32 type, const char* text)
+    pANTLR3_BASE_TREE node(ANTLR3_UINT32 type, const char *text)
     {
         return static_cast<pANTLR3_BASE_TREE>(adaptor->createTypeText(adaptor, type, (pANTLR3_UINT8)text));
     }
@@ -45,7 +46,7 @@ protected:
     static std::string text(pANTLR3_BASE_TREE t)
     {
         pANTLR3_STRING s = t->getText(t);
-        return s ? reinterpret_cast<const char*>(s->chars) : "";
+        return s ? reinterpret_cast<const char *>(s->chars) : "";
     }
 
     pANTLR3_STRING_FACTORY strings = nullptr;
@@ -63,7 +64,7 @@ TEST_F(MissingSymbol, AtTheEndCopiesTheLastRealNode)
     while (input()->_LA(input(), 1) != ANTLR3_TOKEN_EOF)
         input()->consume(input());
 
-    auto* missing = static_cast<pANTLR3_BASE_TREE>(CustomGetMissingSymbol(rec, input(), nullptr, 6, nullptr));
+    auto *missing = static_cast<pANTLR3_BASE_TREE>(CustomGetMissingSymbol(rec, input(), nullptr, 6, nullptr));
     ASSERT_NE(missing, nullptr);
     EXPECT_NE(missing, last);
     EXPECT_EQ(missing->getType(missing), 5u);
@@ -77,7 +78,7 @@ TEST_F(MissingSymbol, MidStreamCopiesTheNodeAhead)
     pANTLR3_BASE_TREE root = node(4, "root");
     root->addChild(root, node(5, "a"));
     pANTLR3_BASE_RECOGNIZER rec = walk(root);
-    auto* missing = static_cast<pANTLR3_BASE_TREE>(CustomGetMissingSymbol(rec, input(), nullptr, 5, nullptr));
+    auto *missing = static_cast<pANTLR3_BASE_TREE>(CustomGetMissingSymbol(rec, input(), nullptr, 5, nullptr));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getType(missing), 4u);
     EXPECT_EQ(text(missing), "<missing IDENT>");
@@ -94,7 +95,7 @@ TEST(AntlrTextRange, TokenOffsetsCountFromTheStreamStart)
     const std::string text = "SELECT 1";
     pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(input->data, (void*)text.data()); // in place, no copy
+    EXPECT_EQ(input->data, (void *)text.data()); // in place, no copy
     EXPECT_EQ(input->istream->_LA(input->istream, 1), 'S');
     pANTLR3_TOKEN_FACTORY factory = antlr3TokenFactoryNew(input);
     pANTLR3_COMMON_TOKEN token = factory->newToken(factory);

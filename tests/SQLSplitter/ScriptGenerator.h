@@ -7,13 +7,15 @@
 
 namespace splittest {
 
-inline const char* scriptBlock(int dialect)
+inline const char *scriptBlock(int dialect)
 {
     switch (dialect) {
     case 1:
         return "SELECT a, 'x;y' FROM t@ WHERE b = 1; -- note\nINSERT INTO t VALUES (1, \"q;\");\n"
-               "DELIMITER $$\nCREATE PROCEDURE p@()\nBEGIN\n  IF a > 1 THEN SELECT 1; END IF;\nEND$$\nDELIMITER ;\n"
-               "CREATE PROCEDURE q@()\nBEGIN\n  SET @a = 1;\n  WHILE @a < 3 DO SET @a = @a + 1; END WHILE;\nEND;\n";
+               "DELIMITER $$\nCREATE PROCEDURE p@()\nBEGIN\n  IF a > 1 THEN SELECT 1; END "
+               "IF;\nEND$$\nDELIMITER ;\n"
+               "CREATE PROCEDURE q@()\nBEGIN\n  SET @a = 1;\n  WHILE @a < 3 DO SET @a = @a + 1; END "
+               "WHILE;\nEND;\n";
     case 2:
         return "SELECT a, 'x;y' FROM t@ WHERE b = 1; -- note\n"
                "CREATE FUNCTION f@() RETURNS int AS $$ BEGIN RETURN 1; END; $$ LANGUAGE plpgsql;\n"
@@ -23,7 +25,8 @@ inline const char* scriptBlock(int dialect)
                "CREATE OR REPLACE PROCEDURE p@ IS\nBEGIN\n  NULL;\nEND;\n/\nINSERT INTO t VALUES (1, 'q');\n";
     case 4:
         return "SELECT a, 'x;y' FROM t@; -- note\n"
-               "CREATE TRIGGER tr@ AFTER INSERT ON t BEGIN UPDATE u SET n = n + 1; END;\nINSERT INTO t VALUES (\"a;\");\n";
+               "CREATE TRIGGER tr@ AFTER INSERT ON t BEGIN UPDATE u SET n = n + 1; END;\nINSERT INTO t "
+               "VALUES (\"a;\");\n";
     default:
         return "SELECT a, 'x;y' FROM t@; -- note\nIF @a = 1 SELECT 1; ELSE SELECT 2;\nGO\n"
                "BEGIN\n  SELECT [b;c] FROM t;\nEND;\nMERGE t USING s ON 1 = 1 WHEN MATCHED THEN DELETE;\n";

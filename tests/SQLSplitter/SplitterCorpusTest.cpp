@@ -17,11 +17,11 @@ namespace {
 
 fs::path corpora()
 {
-    const char* source = std::getenv("KORVANE_SOURCE_DIR");
+    const char *source = std::getenv("KORVANE_SOURCE_DIR");
     return fs::path(source ? source : ".") / ".." / "shared" / "corpora";
 }
 
-std::string readFile(const fs::path& p)
+std::string readFile(const fs::path &p)
 {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -29,19 +29,19 @@ std::string readFile(const fs::path& p)
     return s.str();
 }
 
-std::vector<fs::path> sqlFiles(const fs::path& dir)
+std::vector<fs::path> sqlFiles(const fs::path &dir)
 {
     std::vector<fs::path> out;
     if (!fs::exists(dir))
         return out;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
+    for (const auto &e : fs::recursive_directory_iterator(dir))
         if (e.is_regular_file() && e.path().extension() == ".sql")
             out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
 }
 
-std::string trim(const std::string& s)
+std::string trim(const std::string &s)
 {
     const size_t a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos)
@@ -51,7 +51,7 @@ std::string trim(const std::string& s)
 
 // Every text of a statement is what the split says: ranges in order, inside the text, and an
 // incremental split from any statement gives the same list.
-void checkInvariants(int dialect, const std::string& text, const std::string& name)
+void checkInvariants(int dialect, const std::string &text, const std::string &name)
 {
     splittest::SplitterPtr s = splittest::make(dialect);
     ksplitter_split_statements(s.get(), text.data(), text.size());
@@ -59,10 +59,12 @@ void checkInvariants(int dialect, const std::string& text, const std::string& na
     for (size_t i = 0; i < full.size(); ++i) {
         ASSERT_LE(full[i].start, text.size()) << name;
         const bool empty = full[i].end + 1 == full[i].start;
-        ASSERT_TRUE(empty || (full[i].end >= full[i].start && full[i].end < text.size())) << name << " range " << i;
+        ASSERT_TRUE(empty || (full[i].end >= full[i].start && full[i].end < text.size()))
+            << name << " range " << i;
         if (i > 0) {
             ASSERT_GT(full[i].start, full[i - 1].start) << name << " range " << i;
-            ASSERT_GT(full[i].start, full[i - 1].end + 1 == full[i - 1].start ? full[i - 1].start : full[i - 1].end)
+            ASSERT_GT(full[i].start,
+                      full[i - 1].end + 1 == full[i - 1].start ? full[i - 1].start : full[i - 1].end)
                 << name << " range " << i;
         }
     }
@@ -74,16 +76,17 @@ void checkInvariants(int dialect, const std::string& text, const std::string& na
 
 TEST(SplitterCorpus, RangeInvariantsOnEveryFile)
 {
-    const struct {
+    const struct
+    {
         int dialect;
-        const char* dir;
+        const char *dir;
     } sets[] = {
         {1, "sql-examples/sql/mysql"}, {1, "sql-examples/sql/mariadb"}, {2, "sql-examples/sql/postgresql"},
         {3, "sample-schemas"},         {4, "sql-examples/sql/sqlite"},  {5, "sql-examples/sql/tsql"},
     };
     size_t files = 0;
-    for (const auto& set : sets) {
-        for (const fs::path& p : sqlFiles(corpora() / set.dir)) {
+    for (const auto &set : sets) {
+        for (const fs::path &p : sqlFiles(corpora() / set.dir)) {
             checkInvariants(set.dialect, readFile(p), p.string());
             ++files;
         }
@@ -98,7 +101,7 @@ TEST(SplitterCorpus, SQLiteStatementsAreCompleteForSQLite)
     if (files.empty())
         GTEST_SKIP() << "no corpora beside the checkout";
     size_t statements = 0;
-    for (const fs::path& p : files) {
+    for (const fs::path &p : files) {
         const std::string text = readFile(p);
         const std::vector<std::string> parts = splittest::split(4, text);
         for (size_t i = 0; i < parts.size(); ++i) {
@@ -122,12 +125,14 @@ TEST(SplitterCorpus, OracleProgramUnitsEndAtTheirSlashLine)
                           std::regex::icase | std::regex::multiline);
     const std::regex endsBlock(R"(END(\s+\w+)?\s*;$)", std::regex::icase);
     size_t units = 0;
-    for (const fs::path& p : files) {
+    for (const fs::path &p : files) {
         const std::string text = readFile(p);
-        const auto inText = std::distance(std::sregex_iterator(text.begin(), text.end(), unit), std::sregex_iterator());
+        const auto inText =
+            std::distance(std::sregex_iterator(text.begin(), text.end(), unit), std::sregex_iterator());
         size_t inStatements = 0;
-        for (const std::string& part : splittest::split(3, text)) {
-            const auto n = std::distance(std::sregex_iterator(part.begin(), part.end(), unit), std::sregex_iterator());
+        for (const std::string &part : splittest::split(3, text)) {
+            const auto n =
+                std::distance(std::sregex_iterator(part.begin(), part.end(), unit), std::sregex_iterator());
             if (n == 0)
                 continue;
             EXPECT_EQ(n, 1) << p << ": one unit per statement\n" << part;

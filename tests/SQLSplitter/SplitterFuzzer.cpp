@@ -9,12 +9,12 @@
 
 namespace {
 
-std::vector<SplitStatementRange> snapshot(KSplitter* s, size_t size)
+std::vector<SplitStatementRange> snapshot(KSplitter *s, size_t size)
 {
     std::vector<SplitStatementRange> out;
     const uint64_t n = ksplitter_number_of_statements(s);
     for (uint64_t i = 0; i < n; ++i) {
-        const SplitStatementRange* r = ksplitter_statement_at(s, i);
+        const SplitStatementRange *r = ksplitter_statement_at(s, i);
         const bool empty = r->end + 1 == r->start;
         if (r->start > size || (!empty && (r->end < r->start || r->end >= size)))
             std::abort();
@@ -27,10 +27,10 @@ std::vector<SplitStatementRange> snapshot(KSplitter* s, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    KSplitter* s = ksplitter_create(KORVANE_FUZZ_DIALECT);
-    const auto* text = reinterpret_cast<const char*>(data);
+    KSplitter *s = ksplitter_create(KORVANE_FUZZ_DIALECT);
+    const auto *text = reinterpret_cast<const char *>(data);
     if (KORVANE_FUZZ_DIALECT == 1 && size > 0 && data[0] == '!')
         ksplitter_add_delimiter(s, "$$");
     ksplitter_split_statements(s, text, size);

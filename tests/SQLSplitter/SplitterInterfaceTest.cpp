@@ -36,12 +36,17 @@ TEST(SplitterInterface, StatementAtPosition)
 {
     // Ranges [0,7] and [9,17]; the text is 19 bytes long.
     const std::string text = "SELECT 1; SELECT 2;";
-    struct Row {
+    struct Row
+    {
         uint64_t position;
         int statement; // -1: none
     } rows[] = {
-        {0, 0},      {7, 0},  {8, 0} /* in the delimiter */, {9, 1},
-        {18, 1},     {19, 1} /* end of the text */,
+        {0, 0},
+        {7, 0},
+        {8, 0} /* in the delimiter */,
+        {9, 1},
+        {18, 1},
+        {19, 1} /* end of the text */,
         {20, -1} /* past the end */,
         {AllOnes, -1} /* the position before offset 0 */,
     };
@@ -49,8 +54,9 @@ TEST(SplitterInterface, StatementAtPosition)
         SplitterPtr s = splittest::make(dialect);
         ksplitter_split_statements(s.get(), text.data(), text.size());
         ASSERT_EQ(ksplitter_number_of_statements(s.get()), 2u) << dialect;
-        for (const Row& r : rows) {
-            const SplitStatementRange* expected = r.statement < 0 ? nullptr : ksplitter_statement_at(s.get(), r.statement);
+        for (const Row &r : rows) {
+            const SplitStatementRange *expected =
+                r.statement < 0 ? nullptr : ksplitter_statement_at(s.get(), r.statement);
             EXPECT_EQ(ksplitter_statement_at_position(s.get(), r.position), expected)
                 << "dialect " << dialect << " position " << r.position;
         }
@@ -68,7 +74,8 @@ TEST(SplitterInterface, PositionBeforeTheFirstStatementIsInNone)
 }
 
 // One script per dialect with several statements of the kinds its splitter tracks.
-struct Script {
+struct Script
+{
     int dialect;
     std::string text;
 };
@@ -76,7 +83,8 @@ struct Script {
 const Script kScripts[] = {
     {1, "SELECT 1;\nDELIMITER $$\nCREATE PROCEDURE p()\nBEGIN\n  SELECT 1;\nEND$$\nDELIMITER ;\n"
         "CREATE PROCEDURE q()\nBEGIN\n  IF a THEN SELECT 2; END IF;\nEND;\nSELECT 'x;y';\n;SELECT 3"},
-    {2, "SELECT 1;\nCREATE FUNCTION f() RETURNS int AS $$ SELECT 1; $$ LANGUAGE sql;\n-- c;\nSELECT 'a;b';;SELECT 2"},
+    {2, "SELECT 1;\nCREATE FUNCTION f() RETURNS int AS $$ SELECT 1; $$ LANGUAGE sql;\n-- c;\nSELECT "
+        "'a;b';;SELECT 2"},
     {3, "SELECT 1 FROM dual;\nBEGIN\n  NULL;\nEND;\n/\nCREATE OR REPLACE PACKAGE p AS\n  x NUMBER;\nEND;\n/\n"
         "SELECT 'a;b' FROM dual;\n;SELECT 2 FROM dual"},
     {4, "SELECT 1;\nCREATE TRIGGER t AFTER INSERT ON x BEGIN SELECT 1; END;\nSELECT \"a;b\";;SELECT 2"},
@@ -86,7 +94,7 @@ const Script kScripts[] = {
 
 TEST(SplitterInterface, IncrementalSplitKeepsEarlierRecordsAndMatchesAFullSplit)
 {
-    for (const Script& sc : kScripts) {
+    for (const Script &sc : kScripts) {
         SplitterPtr full = splittest::make(sc.dialect);
         ksplitter_split_statements(full.get(), sc.text.data(), sc.text.size());
         const std::vector<Range> expected = splittest::ranges(full.get());
@@ -95,17 +103,18 @@ TEST(SplitterInterface, IncrementalSplitKeepsEarlierRecordsAndMatchesAFullSplit)
         SplitterPtr s = splittest::make(sc.dialect);
         for (uint64_t pos = 0; pos <= sc.text.size(); ++pos) {
             ksplitter_split_statements(s.get(), sc.text.data(), sc.text.size());
-            const SplitStatementRange* holder = ksplitter_statement_at_position(s.get(), pos);
+            const SplitStatementRange *holder = ksplitter_statement_at_position(s.get(), pos);
             const bool keepsSome = holder && holder->start != 0;
-            std::vector<const SplitStatementRange*> before;
+            std::vector<const SplitStatementRange *> before;
             for (uint64_t i = 0; i < ksplitter_number_of_statements(s.get()); ++i) {
-                const SplitStatementRange* r = ksplitter_statement_at(s.get(), i);
+                const SplitStatementRange *r = ksplitter_statement_at(s.get(), i);
                 if (r == holder)
                     break;
                 before.push_back(r);
             }
             ksplitter_split_statements_from_pos(s.get(), sc.text.data(), sc.text.size(), pos);
-            EXPECT_EQ(splittest::ranges(s.get()), expected) << "dialect " << sc.dialect << " position " << pos;
+            EXPECT_EQ(splittest::ranges(s.get()), expected)
+                << "dialect " << sc.dialect << " position " << pos;
             if (keepsSome) {
                 for (size_t i = 0; i < before.size(); ++i)
                     EXPECT_EQ(ksplitter_statement_at(s.get(), i), before[i]) << "kept record " << i;
@@ -123,8 +132,8 @@ TEST(SplitterInterface, IncrementalSplitRedoesOnlyTheEditedTail)
 
     SplitterPtr s = splittest::make(2);
     ksplitter_split_statements(s.get(), before.data(), before.size());
-    SplitStatementRange* first = ksplitter_statement_at(s.get(), 0);
-    SplitStatementRange* second = ksplitter_statement_at(s.get(), 1);
+    SplitStatementRange *first = ksplitter_statement_at(s.get(), 0);
+    SplitStatementRange *second = ksplitter_statement_at(s.get(), 1);
     ksplitter_split_statements_from_pos(s.get(), after.data(), after.size(), edit);
     EXPECT_EQ(ksplitter_statement_at(s.get(), 0), first);
     EXPECT_EQ(ksplitter_statement_at(s.get(), 1), second);
@@ -152,9 +161,11 @@ TEST(SplitterInterface, Delimiters)
     const std::string text = "SELECT 1; SELECT 2$$SELECT 3$$SELECT 4";
     for (int round = 0; round < 2; ++round) {
         ksplitter_split_statements(s.get(), text.data(), text.size());
-        EXPECT_EQ(splittest::texts(s.get(), text), (std::vector<std::string>{"SELECT 1; SELECT 2", "SELECT 3", "SELECT 4"}));
+        EXPECT_EQ(splittest::texts(s.get(), text),
+                  (std::vector<std::string>{"SELECT 1; SELECT 2", "SELECT 3", "SELECT 4"}));
         ksplitter_split_statements_from_pos(s.get(), text.data(), text.size(), 25);
-        EXPECT_EQ(splittest::texts(s.get(), text), (std::vector<std::string>{"SELECT 1; SELECT 2", "SELECT 3", "SELECT 4"}));
+        EXPECT_EQ(splittest::texts(s.get(), text),
+                  (std::vector<std::string>{"SELECT 1; SELECT 2", "SELECT 3", "SELECT 4"}));
         EXPECT_STREQ(ksplitter_current_delimiter(s.get()), "$$");
     }
 
@@ -197,7 +208,8 @@ TEST(SplitterInterface, DelimiterCommandAfterSemicolonCountsWhenARunStartsThere)
     const std::string text = "SELECT 1; DELIMITER $$\nSELECT 2$$";
     SplitterPtr s = splittest::make(1);
     ksplitter_split_statements(s.get(), text.data(), text.size());
-    EXPECT_EQ(splittest::texts(s.get(), text), (std::vector<std::string>{"SELECT 1", " DELIMITER $$\nSELECT 2$$"}));
+    EXPECT_EQ(splittest::texts(s.get(), text),
+              (std::vector<std::string>{"SELECT 1", " DELIMITER $$\nSELECT 2$$"}));
     ksplitter_split_statements_from_pos(s.get(), text.data(), text.size(), 12);
     EXPECT_EQ(splittest::texts(s.get(), text), (std::vector<std::string>{"SELECT 1", "SELECT 2"}));
 }

@@ -11,11 +11,10 @@
 namespace {
 
 // Runs f with the standard error stream going to a file; answers what was written there.
-template <class F>
-std::string capturedStderr(F f)
+template <class F> std::string capturedStderr(F f)
 {
     std::fflush(stderr);
-    FILE* tmp = std::tmpfile();
+    FILE *tmp = std::tmpfile();
     const int saved = dup(2);
     dup2(fileno(tmp), 2);
     f();
@@ -34,15 +33,24 @@ TEST(SplitterRobustness, RecognitionErrorsPrintNothing)
 {
     // Every text makes some cutter rule fail part-way or at the end of the text.
     const std::string texts[] = {
-        "SELECT 'unterminated",     "SELECT \"unterminated",  "SELECT `unterminated", "/* unterminated",
-        "SELECT [unterminated",     "<<label without end",    "<<>> x",               "SELECT $tag$ body",
-        "SELECT $1;",               "SELECT $ab",             "x -- c\rx;y",          "DELIMITER\nx",
+        "SELECT 'unterminated",
+        "SELECT \"unterminated",
+        "SELECT `unterminated",
+        "/* unterminated",
+        "SELECT [unterminated",
+        "<<label without end",
+        "<<>> x",
+        "SELECT $tag$ body",
+        "SELECT $1;",
+        "SELECT $ab",
+        "x -- c\rx;y",
+        "DELIMITER\nx",
         "CREATE PROCEDURE p() BEGIN SELECT 1 FROM t WHERE en; CALL x; END;",
         std::string("\0\xff\x80;\r\r\n", 7),
     };
     const std::string out = capturedStderr([&] {
         for (int dialect = 1; dialect <= 5; ++dialect)
-            for (const std::string& t : texts) {
+            for (const std::string &t : texts) {
                 splittest::SplitterPtr s = splittest::make(dialect);
                 ksplitter_split_statements(s.get(), t.data(), t.size());
                 EXPECT_GE(ksplitter_number_of_statements(s.get()), 1u) << dialect << ": " << t;
@@ -59,7 +67,7 @@ double cpuSeconds()
 }
 
 // Processor time (other load on the machine does not count), best of three.
-double secondsToSplit(int dialect, const std::string& text)
+double secondsToSplit(int dialect, const std::string &text)
 {
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
@@ -92,8 +100,8 @@ TEST(SplitterRobustness, DoublingTheScriptAboutDoublesTheTime)
         const std::string twice = once + once;
         const double t1 = secondsToSplit(dialect, once);
         const double t2 = secondsToSplit(dialect, twice);
-        std::printf("dialect %d: %.1f MB in %.3f s, %.1f MB in %.3f s (ratio %.2f)\n", dialect, once.size() / 1e6, t1,
-                    twice.size() / 1e6, t2, t2 / t1);
+        std::printf("dialect %d: %.1f MB in %.3f s, %.1f MB in %.3f s (ratio %.2f)\n", dialect,
+                    once.size() / 1e6, t1, twice.size() / 1e6, t2, t2 / t1);
         EXPECT_LT(t2 / t1, 3.0) << "dialect " << dialect;
         EXPECT_GT(t2 / t1, 1.2) << "dialect " << dialect;
     }
