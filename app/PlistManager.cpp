@@ -558,6 +558,31 @@ void PlistManager::removeDetachDBsForSQLiteByKeysForServer(const QStringList &ke
         attached.remove(key);
 }
 
+QVariantMap &PlistManager::allLocalServersEntry_DS()
+{
+    return Child(plistTopLevelEntryByProductEdition(), QStringLiteral("servers"));
+}
+
+QVariantMap &PlistManager::allCloudServersEntry_DS()
+{
+    return Child(plistTopLevelEntryByProductEdition(), QStringLiteral("cloudprojectservers"));
+}
+
+QVariantMap &PlistManager::allCloudDeletedServersEntry_DS()
+{
+    return Child(plistTopLevelEntryByProductEdition(), QStringLiteral("deletedprojectservers"));
+}
+
+QVariantMap &PlistManager::cloudServersOfDBType_DS(int dbType)
+{
+    return AccountEntry(Child(allCloudServersEntry_DS(), stringValueOfDBType(dbType)), currentAccountUUID());
+}
+
+QVariantMap &PlistManager::cloudDeletedServersOfDBType_DS(int dbType)
+{
+    return AccountEntry(Child(allCloudDeletedServersEntry_DS(), stringValueOfDBType(dbType)), currentAccountUUID());
+}
+
 bool PlistManager::checkExistenceOfDbsp(int serverType, const QString &name, const QString &projectUUID,
                                         bool isCaseInsensitive)
 {

@@ -101,6 +101,14 @@ public:
     void addAttachedDBsForSQLiteFromDictionaryForServer(const QVariantMap &entries, PlistServerInfo &server);
     void removeDetachDBsForSQLiteByKeysForServer(const QStringList &keys, PlistServerInfo &server);
 
+    // Layout of one edition entry holding the cloud connections of every database type under its name
+    // (category DataShaper; nothing in this program calls them).
+    QVariantMap &allLocalServersEntry_DS();
+    QVariantMap &allCloudServersEntry_DS();
+    QVariantMap &allCloudDeletedServersEntry_DS();
+    QVariantMap &cloudServersOfDBType_DS(int dbType);
+    QVariantMap &cloudDeletedServersOfDBType_DS(int dbType);
+
     // Whether a connection of that server type has the name (ignoring letter case when asked).
     bool checkExistenceOfDbsp(int serverType, const QString &name, const QString &projectUUID,
                               bool isCaseInsensitive);

@@ -123,3 +123,44 @@ TEST(TextFunctions, PatternsAndEscapes)
 }
 
 } // namespace
+
+#include "app/MailAddressParser.h"
+
+namespace {
+
+TEST(MailAddressParser, ReadsQuotedNamesBracketsAndBareAddresses)
+{
+    auto parser = MailAddressParser::parserWithContent(
+        "\"Doe, Jane \\\"JD\\\"\" <jane@example.com>, bob@example.org; Carl Z <carl@example.net>");
+    ASSERT_NE(parser, nullptr);
+    const struct
+    {
+        const char *email, *name;
+    } expected[] = {
+        {"jane@example.com", "Doe, Jane \"JD\""}, {"bob@example.org", ""}, {"carl@example.net", "Carl Z"}};
+    for (const auto &row : expected) {
+        QString email, name;
+        ASSERT_TRUE(parser->scanEmail(&email, &name)) << row.email;
+        EXPECT_EQ(email, QString(row.email));
+        EXPECT_EQ(name, QString(row.name));
+    }
+    QString email;
+    EXPECT_FALSE(parser->scanEmail(&email, nullptr)) << "end of the list";
+
+    const struct
+    {
+        const char *text;
+    } malformed[] = {{"\"unterminated <a@b.c>"}, {"Name <a@b.c"}, {" , x@y.z"}};
+    for (const auto &row : malformed)
+        EXPECT_FALSE(MailAddressParser::parserWithContent(row.text)->scanEmail(&email, nullptr)) << row.text;
+
+    auto skipping = MailAddressParser::parserWithContent("\"a,b\" <broken, next@x.org");
+    ASSERT_TRUE(skipping->skipToNextAddressAllowingError());
+    ASSERT_TRUE(skipping->scanEmail(&email, nullptr));
+    EXPECT_EQ(email, QString("next@x.org"));
+
+    EXPECT_EQ(MailAddressParser::formatAddressWithName("", "a@b.c"), QString("a@b.c"));
+    EXPECT_EQ(MailAddressParser::formatAddressWithName("A \"B\" \\C", "a@b.c"), QString("\"A \\\"B\\\" \\\\C\" <a@b.c>"));
+}
+
+} // namespace
