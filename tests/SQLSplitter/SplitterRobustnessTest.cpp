@@ -91,7 +91,7 @@ double secondsToSplit(int dialect, const std::string &text)
 TEST(SplitterRobustness, DoublingTheScriptAboutDoublesTheTime)
 {
 #ifdef KORVANE_SLOW_BUILD
-    const size_t size = 2u << 20;
+    const size_t size = 1u << 20;
 #else
     const size_t size = 16u << 20;
 #endif
