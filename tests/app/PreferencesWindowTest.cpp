@@ -1,0 +1,336 @@
+#include "app/ApplicationFolders.h"
+#include "app/Preferences.h"
+#include "app/SoftwareUpdater.h"
+#include "platform/MainBundle.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantMap Stored()
+{
+    return GetUserDefaultValue(0, QStringLiteral("preferences")).toMap();
+}
+
+void Store(const QVariantMap &preferences)
+{
+    SetUserDefaultValue(QStringLiteral("preferences"), preferences);
+    SynchronizeUserDefault();
+}
+
+struct Window
+{
+    MySQLPreferences shared;
+    Preferences *window = new Preferences;
+    explicit Window(qint64 rowsPerPage = 1000)
+    {
+        shared.rpp = rowsPerPage;
+        window->mypreferences = &shared;
+        window->PrepareShow();
+        window->createPreferencesWindow();
+        window->show();
+    }
+    ~Window() { delete window; }
+};
+
+TEST(PreferencesWindow, OpensOnTheLastPaneAndRemembersSwitches)
+{
+    Store({});
+    SetUserDefaultValue(QStringLiteral("Preferences_Last_Pane_Defaults_Key"), QStringLiteral("grids"));
+    {
+        Window w;
+        EXPECT_EQ(w.window->currentPaneName(), "grids");
+        EXPECT_EQ(w.window->panes().size(), 7);
+        EXPECT_TRUE(w.window->loadPrefsPaneNamed("tabs", true));
+        EXPECT_FALSE(w.window->loadPrefsPaneNamed("nosuchpane", true));
+        w.window->CloseButton();
+    }
+    EXPECT_EQ(GetUserDefaultValue(0, QStringLiteral("Preferences_Last_Pane_Defaults_Key")).toString(), "tabs");
+    SetUserDefaultValue(QStringLiteral("Preferences_Last_Pane_Defaults_Key"), QStringLiteral("not a pane"));
+    Window w;
+    EXPECT_EQ(w.window->currentPaneName(), "general");
+}
+
+TEST(PreferencesWindow, ShowsStoredValuesAndSavesTheEdits)
+{
+    Store({{"fAutoCommit", false}, {"rpp", "200"}, {"encoding", "4"}, {"AutosaveDelay", 30.0},
+           {"QueryLogPath", "/tmp/q.log"}, {"LogQueries", 1}});
+    Window w(200);
+    Preferences *p = w.window;
+    double autosaveDelay = -1;
+    int refreshes = 0;
+    p->services.setAutosavingDelay = [&](double delay) { autosaveDelay = delay; };
+    p->services.refreshVisibleObject = [&] { ++refreshes; };
+    int fontNotifications = 0;
+    QObject observer;
+    const quint64 token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("PreferencesObjectListFontDidChangeNotification"), &observer,
+        [&](auto &&...) { ++fontNotifications; });
+    EXPECT_TRUE(p->chkAutoCommit->isChecked());
+    EXPECT_EQ(p->numberofrowtextfield->text(), "200");
+    EXPECT_EQ(p->txtExecQueryLogPath->text(), "/tmp/q.log");
+    EXPECT_TRUE(p->chkClearQueryLog->isEnabled());
+
+    // Unticking query logging also unticks and disables clearing at launch.
+    p->chkLogQueries->click();
+    EXPECT_FALSE(p->chkClearQueryLog->isChecked());
+    EXPECT_FALSE(p->chkClearQueryLog->isEnabled());
+    p->numberofrowtextfield->setText("-5");
+    p->txtExecQueryLogPath->clear();
+    p->popupAutosaveDelay->setCurrentIndex(p->popupAutosaveDelay->findData(60.0));
+    p->chkAutoCommit->setChecked(false);
+    EXPECT_EQ(autosaveDelay, -1);
+    p->SaveButton();
+
+    const QVariantMap saved = Stored();
+    EXPECT_EQ(saved.value("rpp").toString(), "1000");
+    EXPECT_EQ(w.shared.rpp, 1000);
+    EXPECT_FALSE(saved.contains("QueryLogPath"));
+    EXPECT_EQ(saved.value("LogQueries").toInt(), 0);
+    EXPECT_EQ(saved.value("fAutoCommit"), QVariant(true));
+    EXPECT_EQ(saved.value("encoding").toString(), "4");
+    EXPECT_EQ(saved.value("AutosaveDelay").toDouble(), 60.0);
+    // The autosave controller hears of the new delay when the window closes, not before.
+    EXPECT_EQ(autosaveDelay, 60.0);
+    EXPECT_EQ(refreshes, 0);
+    // No object-list font was stored before: the change is announced once.
+    EXPECT_EQ(fontNotifications, 1);
+    NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST(PreferencesWindow, TabOptionsSteerTheirCheckBoxes)
+{
+    Store({{"TabsPreferences", QVariantMap{{"DefaultOpenInNewTab", 2}}}});
+    Window w;
+    Preferences *p = w.window;
+    EXPECT_TRUE(p->radNewWin->isChecked());
+    EXPECT_FALSE(p->chkOpenTabInCurrentWin->isEnabled());
+    EXPECT_TRUE(p->chkAlwaysShowTabBar->isEnabled());
+    p->radTabbedWin->click();
+    EXPECT_TRUE(p->chkOpenTabInCurrentWin->isEnabled());
+    EXPECT_FALSE(p->chkAlwaysShowTabBar->isEnabled());
+    bool tabBar = true;
+    p->services.updateShowTabBarInAllTabControlView = [&](bool show) { tabBar = show; };
+    p->SaveButton();
+    EXPECT_EQ(Stored().value("TabsPreferences").toMap().value("DefaultOpenInNewTab").toInt(), 1);
+    EXPECT_FALSE(tabBar);
+}
+
+TEST(PreferencesWindow, CloseUndoesTheUpdateSettingsAndStoresNothing)
+{
+    SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();
+    updater.setAutomaticallyChecksForUpdates(false);
+    updater.setSendsSystemProfile(false);
+    Store({{"rpp", "300"}});
+    Window w;
+    w.window->chkAutomaticallyChecksForUpdates->click();
+    EXPECT_TRUE(updater.automaticallyChecksForUpdates());
+    w.window->chkSendsSystemProfile->click();
+    w.window->numberofrowtextfield->setText("5");
+    w.window->CloseButton();
+    EXPECT_FALSE(updater.automaticallyChecksForUpdates());
+    EXPECT_FALSE(updater.sendsSystemProfile());
+    EXPECT_EQ(Stored().value("rpp").toString(), "300");
+}
+
+// The environment writer edits the bundle's Info.plist through the program's own --set-environment;
+// here a runner stands in for the program and edits the test's own bundle file the same way.
+class EnvironmentTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(QFileInfo(MainBundle::infoPlistPath()).path());
+        ASSERT_TRUE(WritePlistFile(MainBundle::infoPlistPath(), QVariantMap{{"CFBundleName", "test"}}));
+        Preferences::setPrivilegedRunner([this](const QString &program, const QStringList &arguments) {
+            runs.append(QStringList{program} + arguments);
+            if (program == QLatin1String("/usr/bin/touch"))
+                return 0;
+            if (failAt == runs.size())
+                return 7;
+            if (ignoreWrites)
+                return 0;
+            QVariant info;
+            ReadPlistFile(MainBundle::infoPlistPath(), &info);
+            QVariantMap map = info.toMap();
+            QVariantMap environment = map.value("LSEnvironment").toMap();
+            if (arguments.value(2).isEmpty())
+                environment.remove(arguments.value(1));
+            else
+                environment.insert(arguments.value(1), arguments.value(2));
+            map.insert("LSEnvironment", environment);
+            return WritePlistFile(MainBundle::infoPlistPath(), map) ? 0 : 1;
+        });
+        Preferences::setAlertPresenter([this](const QString &, const QString &message, bool) {
+            alerts.append(message);
+            return alertAnswer;
+        });
+        for (const char *name : {"ORACLE_HOME", "LD_LIBRARY_PATH", "TNS_ADMIN"})
+            ::unsetenv(name);
+        QFile::remove(KorvaneApplicationSupportFolder() + "/schedule.plist");
+        Store({});
+    }
+    void TearDown() override
+    {
+        Preferences::setPrivilegedRunner({});
+        Preferences::setAlertPresenter({});
+        QFile::remove(MainBundle::infoPlistPath());
+    }
+    QVariantMap BundleEnvironment() const
+    {
+        QVariant info;
+        ReadPlistFile(MainBundle::infoPlistPath(), &info);
+        return info.toMap().value("LSEnvironment").toMap();
+    }
+
+    QList<QStringList> runs;
+    QStringList alerts;
+    int failAt = 0;
+    bool ignoreWrites = false;
+    bool alertAnswer = true;
+};
+
+TEST_F(EnvironmentTest, BundledClientIsWrittenIntoTheBundleAndTheProcess)
+{
+    ::setenv("ORACLE_HOME", "/old", 1);
+    ASSERT_TRUE(Preferences::SaveEnv(QString(), Preferences::BundledInstantClientPath(), "/tns"));
+    const QVariantMap environment = BundleEnvironment();
+    EXPECT_FALSE(environment.contains("ORACLE_HOME"));
+    EXPECT_TRUE(environment.value("LD_LIBRARY_PATH").toString().endsWith("Contents/OCI"));
+    EXPECT_EQ(environment.value("TNS_ADMIN").toString(), "/tns");
+    EXPECT_EQ(std::getenv("ORACLE_HOME"), nullptr);
+    EXPECT_STREQ(std::getenv("TNS_ADMIN"), "/tns");
+    ASSERT_EQ(runs.size(), 4);
+    EXPECT_EQ(runs[0].mid(1), QStringList({"--set-environment", "ORACLE_HOME", ""}));
+    EXPECT_EQ(runs[3], QStringList({"/usr/bin/touch", "-f", MainBundle::bundlePath()}));
+}
+
+TEST_F(EnvironmentTest, AFailedWriteStopsAndIsReported)
+{
+    failAt = 2;
+    EXPECT_FALSE(Preferences::SaveEnv("/home", "/lib", "/tns"));
+    EXPECT_EQ(runs.size(), 2);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains("7"));
+    // The variable written before stays written.
+    EXPECT_EQ(BundleEnvironment().value("ORACLE_HOME").toString(), "/home");
+
+    // A run that answers 0 without writing is a failure too.
+    runs.clear();
+    failAt = 0;
+    ignoreWrites = true;
+    EXPECT_FALSE(Preferences::SaveEnv("/other", "/lib", "/tns"));
+    EXPECT_EQ(runs.size(), 1);
+}
+
+TEST_F(EnvironmentTest, PaneRecordsOciOnlyAfterASuccessfulWrite)
+{
+    const QString schedule = KorvaneApplicationSupportFolder() + "/schedule.plist";
+    {
+        // Saving without touching the pane runs nothing.
+        Window w;
+        w.window->SaveButton();
+        EXPECT_TRUE(runs.isEmpty());
+        EXPECT_FALSE(Stored().contains("oci"));
+        EXPECT_FALSE(QFile::exists(schedule));
+    }
+    ASSERT_TRUE(WritePlistFile(schedule, QVariantMap{{"Jobs", QVariantList{QVariantMap{{"name", "nightly"}}}}}));
+    {
+        Window w;
+        w.window->EnvironmentAuthView->click();
+        EXPECT_TRUE(w.window->chkUseBundledInstantClient->isEnabled());
+        w.window->txtTNSAdmin->setText("/tns");
+        w.window->shouldSaveEnv = true;
+        failAt = 1;
+        w.window->SaveButton();
+        EXPECT_FALSE(Stored().contains("oci"));
+    }
+    failAt = 0;
+    runs.clear();
+    Window w;
+    w.window->EnvironmentAuthView->click();
+    w.window->chkUseBundledInstantClient->click();
+    EXPECT_EQ(w.window->txtDynamicLibrary->text(), Preferences::BundledInstantClientPath());
+    EXPECT_FALSE(w.window->txtOracleHome->isEnabled());
+    w.window->SaveButton();
+    const QVariantMap oci = Stored().value("oci").toMap();
+    EXPECT_EQ(oci.value("fUseBundledInstantClient"), QVariant(true));
+    EXPECT_EQ(oci.value("ORACLE_HOME").toString(), "");
+    QVariant written;
+    ASSERT_TRUE(ReadPlistFile(schedule, &written));
+    EXPECT_EQ(written.toMap().value("oci").toMap().value("LD_LIBRARY_PATH").toString(),
+              Preferences::BundledInstantClientPath());
+    EXPECT_EQ(written.toMap().value("Jobs").toList().size(), 1);
+}
+
+TEST_F(EnvironmentTest, LockingWithEditsAsksAndCancelDropsThem)
+{
+    ::setenv("TNS_ADMIN", "/from-env", 1);
+    Window w;
+    w.window->EnvironmentAuthView->click();
+    w.window->txtTNSAdmin->setText("/edited");
+    w.window->shouldSaveEnv = true;
+    alertAnswer = false;
+    w.window->EnvironmentAuthView->click();
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(w.window->txtTNSAdmin->text(), "/from-env");
+    EXPECT_FALSE(w.window->txtTNSAdmin->isEnabled());
+}
+
+TEST_F(EnvironmentTest, LaunchCheck)
+{
+    struct Case
+    {
+        const char *name;
+        QVariantMap oci;
+        std::map<std::string, std::string> environment;
+        bool alert;
+    };
+    const QString bundled = Preferences::BundledInstantClientPath();
+    const Case cases[] = {
+        {"incomplete record", {{"ORACLE_HOME", "/x"}}, {}, false},
+        {"bundled client ignores ORACLE_HOME",
+         {{"fUseBundledInstantClient", true}, {"ORACLE_HOME", ""}, {"LD_LIBRARY_PATH", bundled}, {"TNS_ADMIN", "/t"}},
+         {{"ORACLE_HOME", "/anything"}, {"LD_LIBRARY_PATH", bundled.toStdString()}, {"TNS_ADMIN", "/t"}}, false},
+        {"unset TNS_ADMIN equals an empty one",
+         {{"fUseBundledInstantClient", false}, {"ORACLE_HOME", "/h"}, {"LD_LIBRARY_PATH", "/l"}, {"TNS_ADMIN", ""}},
+         {{"ORACLE_HOME", "/h"}, {"LD_LIBRARY_PATH", "/l"}}, false},
+        {"changed home",
+         {{"fUseBundledInstantClient", false}, {"ORACLE_HOME", "/h"}, {"LD_LIBRARY_PATH", "/l"}, {"TNS_ADMIN", ""}},
+         {{"ORACLE_HOME", "/other"}, {"LD_LIBRARY_PATH", "/l"}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        for (const char *name : {"ORACLE_HOME", "LD_LIBRARY_PATH", "TNS_ADMIN"})
+            ::unsetenv(name);
+        for (const auto &[name, value] : c.environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        Store({{"oci", c.oci}});
+        alertAnswer = false;
+        EXPECT_FALSE(Preferences::CheckEnvironmentWhenLaunch());
+        EXPECT_EQ(alerts.size(), c.alert ? 1 : 0);
+        // Cancel forgets the record, so later launches stay silent.
+        EXPECT_EQ(Stored().contains("oci"), !c.alert);
+    }
+    // OK writes the recorded environment again; the program then quits to take it up.
+    Store({{"oci", cases[3].oci}});
+    alertAnswer = true;
+    runs.clear();
+    EXPECT_TRUE(Preferences::CheckEnvironmentWhenLaunch());
+    EXPECT_EQ(BundleEnvironment().value("ORACLE_HOME").toString(), "/h");
+}
+
+} // namespace
