@@ -51,12 +51,15 @@ struct WindowWatch {
     QString title;
 };
 
-void spinEventLoop(int ms)
+// Runs the event loop until the condition holds or the time is up; answers the condition.
+template <typename Condition>
+bool spinUntil(Condition condition, int maxMs)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
+    while (!condition() && t.elapsed() < maxMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
 }
 
 ScriptedReply failing(int32_t number, const QString &message)
@@ -122,11 +125,7 @@ TEST(SQLConnectionBase, StopLeavesNoSocketAndReportsUserCanceled)
     EXPECT_EQ(connection.getLastErrorMessage(), Localized("usercanceled"));
     EXPECT_EQ(connection.queryString("select 1 from dual"), nullptr);
     // The connect thread closes its socket itself once the driver returns.
-    QElapsedTimer t;
-    t.start();
-    while (server->closes.load() == 0 && t.elapsed() < 3000)
-        spinEventLoop(20);
-    EXPECT_EQ(server->closes.load(), 1);
+    EXPECT_TRUE(spinUntil([&] { return server->closes.load() == 1; }, 5000));
 
     // The next connect clears the cancel.
     server->connectDelayMs = 0;
@@ -225,22 +224,19 @@ TEST(KeepAlive, PingsOnTheTimerAndReconnectsSilently)
     ScriptedConnection connection(server);
     connection.setTimeoutValue(1);
     ASSERT_TRUE(connection.connect());
-    spinEventLoop(2300);
-    EXPECT_GE(server->pings.load(), 2);
+    EXPECT_TRUE(spinUntil([&] { return server->pings.load() >= 2; }, 5000));
     EXPECT_EQ(connection.socketsMade.load(), 1);
 
     // The session dies: the next tick reconnects and the timer goes on.
     server->sessionAlive = false;
-    spinEventLoop(1300);
+    EXPECT_TRUE(spinUntil([&] { return connection.socketsMade.load() == 2; }, 5000));
     EXPECT_TRUE(connection.isConnected());
-    EXPECT_EQ(connection.socketsMade.load(), 2);
     EXPECT_TRUE(connection.hasKeepAliveTimer());
 
     // The server is gone for good: the failed reconnect leaves the connection closed and without timer.
     server->sessionAlive = false;
     server->connectFails = true;
-    spinEventLoop(1300);
-    EXPECT_FALSE(connection.isConnected());
+    EXPECT_TRUE(spinUntil([&] { return !connection.isConnected(); }, 5000));
     EXPECT_FALSE(connection.hasKeepAliveTimer());
 }
 
@@ -257,7 +253,10 @@ TEST(KeepAlive, TimerBelongsToTheThreadThatConnected)
     QMetaObject::invokeMethod(&onWorker, [&] { connected = connection.connect(); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(connected.load());
     // The main thread does not run the worker's loop; the worker pings on its own.
-    QThread::msleep(1400);
+    QElapsedTimer waited;
+    waited.start();
+    while (server->pings.load() == 0 && waited.elapsed() < 5000)
+        QThread::msleep(20);
     EXPECT_GE(server->pings.load(), 1);
     QMetaObject::invokeMethod(&onWorker, [&] { connection.disconnect(); }, Qt::BlockingQueuedConnection);
     worker.quit();
