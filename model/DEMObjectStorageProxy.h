@@ -1,0 +1,79 @@
+#pragma once
+
+// Merges a freshly loaded list of model objects into a holder's list by identity, without replacing
+// the objects that stay (other windows may hold them).
+
+#include "model/TAdmObject.h"
+
+#include <QList>
+#include <QSet>
+#include <functional>
+#include <vector>
+
+class DEMObjectStorageExtend
+{
+public:
+    virtual ~DEMObjectStorageExtend() = default;
+    virtual void beginRefresh() = 0;
+    virtual void endRefresh() = 0;
+    virtual TAdmNamedObjectPtr newDEMObject() = 0;
+    virtual void putDEMObject(TAdmNamedObjectPtr *object) = 0;
+};
+
+class DEMObjectStorage : public DEMObjectStorageExtend
+{
+public:
+    virtual TAdmNamedObjectPtr findDEMObjectNamed(const QString &name, bool createIfNotFound) = 0;
+    virtual bool removeObjectsNotInNamesSet(const QSet<QString> &names) = 0;
+    virtual QList<TAdmNamedObjectPtr> *storage() = 0;
+};
+
+class DEMObjectStorageProxy : public DEMObjectStorage
+{
+public:
+    using Creator = std::function<TAdmNamedObjectPtr(const std::shared_ptr<SQLContext> &)>;
+    using FindFunction = std::function<TAdmNamedObjectPtr(const QString &name, void *context)>;
+
+    // Objects of a kind whose names are unique in their holder are found by name in the list itself.
+    DEMObjectStorageProxy(QList<TAdmNamedObjectPtr> *storage, Creator creationClass, bool nameIsUnique,
+                          std::shared_ptr<SQLContext> sqlContext);
+    DEMObjectStorageProxy(QList<TAdmNamedObjectPtr> *storage, Creator creationClass,
+                          std::shared_ptr<SQLContext> sqlContext, FindFunction findFunction, void *context);
+    ~DEMObjectStorageProxy() override;
+
+    TAdmNamedObjectPtr FindTAdmNamedObjectWithUniqueNamed(const QString &name) const;
+    QList<TAdmNamedObjectPtr> *storage() override { return m_storage; }
+    TAdmNamedObjectPtr findDEMObjectNamed(const QString &name, bool createIfNotFound) override;
+    bool removeObjectsNotInNamesSet(const QSet<QString> &names) override;
+    TAdmNamedObjectPtr newDEMObject() override;
+    void beginRefresh() override;
+    void putDEMObject(TAdmNamedObjectPtr *object) override;
+    void endRefresh() override;
+
+private:
+    struct RefreshState {
+        QList<TAdmNamedObjectPtr> newObjects;
+        std::vector<TAdmNamedObjectPtr> snapshot;
+        std::vector<bool> seen;
+    };
+
+    QList<TAdmNamedObjectPtr> *m_storage;
+    Creator m_creationClass;
+    std::shared_ptr<SQLContext> m_sqlContext;
+    FindFunction m_find;
+    bool m_selfFinding = false;
+    void *m_contextInfo = nullptr;
+    std::unique_ptr<RefreshState> m_refresh;
+};
+
+// The last object of the list with exactly that name.
+TAdmNamedObjectPtr FindTAdmNamedObjectWithUniqueNamed(const QList<TAdmNamedObjectPtr> &list, const QString &name);
+
+// The member loaders of the entity-model layer have no implementation in this system: each logs
+// "No implementation DEM_Get[<code>]" and answers false.
+bool DEM_GetIndepDatabases(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
+bool DEM_GetTables(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
+bool DEM_GetViews(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
+bool DEM_GetFields(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
+bool DEM_GetIndexes(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
+bool DEM_GetForeignKeys(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);

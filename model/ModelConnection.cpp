@@ -1,0 +1,71 @@
+#include "model/ModelConnection.h"
+
+#include "access/SQLResult.h"
+#include "model/FormatIdent.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex g_factoryLock;
+
+ModelConnectionFactory &factorySlot()
+{
+    static ModelConnectionFactory factory;
+    return factory;
+}
+
+} // namespace
+
+std::shared_ptr<SQLConnectionBase> NewConnectionForServerType(int32_t serverType)
+{
+    ModelConnectionFactory factory;
+    {
+        std::lock_guard<std::mutex> guard(g_factoryLock);
+        factory = factorySlot();
+    }
+    if (factory)
+        return factory(serverType);
+    auto connection = std::make_shared<SQLConnectionBase>();
+    connection->setServerType(serverType);
+    return connection;
+}
+
+ModelConnectionFactory SetModelConnectionFactory(ModelConnectionFactory factory)
+{
+    std::lock_guard<std::mutex> guard(g_factoryLock);
+    ModelConnectionFactory previous = factorySlot();
+    factorySlot() = std::move(factory);
+    return previous;
+}
+
+bool ConnectionIsCaseSensitive(const SQLContext *connection)
+{
+    if (!connection)
+        return true;
+    switch (connection->serverType()) {
+    case 4:
+    case 5: return false;
+    default: return true;
+    }
+}
+
+bool ConnectionSelectDB(SQLConnectionBase *connection, const QString &name)
+{
+    if (!connection)
+        return false;
+    if (name.isEmpty() && connection->getDefaultSchema().isEmpty())
+        return true;
+    if (!connection->isConnected() && !connection->connect())
+        return false;
+    DBSocketBase *socket = connection->socket();
+    if (!socket || !socket->switchSqlSchema(name))
+        return false;
+    connection->setDefaultSchema(name);
+    return true;
+}
+
+bool ConnectionSucceeded(SQLConnectionBase *connection)
+{
+    return connection && connection->getLastErrorMessage().isEmpty();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The connection the object model holds. Model objects work on the access layer's connection base;
+// the Oracle driver registers its connection class through SetModelConnectionFactory, so that saved
+// connections made by the model get the real driver behind them.
+
+#include "access/SQLConnectionBase.h"
+
+#include <functional>
+#include <memory>
+
+using ModelConnectionFactory = std::function<std::shared_ptr<SQLConnectionBase>(int32_t serverType)>;
+
+// A new, closed connection for the server type.
+std::shared_ptr<SQLConnectionBase> NewConnectionForServerType(int32_t serverType);
+// Replaces the factory (an empty function restores the built-in one); answers the previous factory.
+ModelConnectionFactory SetModelConnectionFactory(ModelConnectionFactory factory);
+
+// Whether names compare case-sensitively on the connection: Oracle and PostgreSQL yes, SQLite and
+// SQL Server no, MySQL and MariaDB yes until the server says otherwise.
+bool ConnectionIsCaseSensitive(const SQLContext *connection);
+
+// Makes the schema current on the connection (reconnecting when needed); false when it could not.
+bool ConnectionSelectDB(SQLConnectionBase *connection, const QString &name);
+
+// True when the connection's last error text is empty: how model statements decide success.
+bool ConnectionSucceeded(SQLConnectionBase *connection);

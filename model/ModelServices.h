@@ -1,0 +1,23 @@
+#pragma once
+
+// What the object model needs of the application around it: the main controller reference, the
+// error alert every failed model statement shows, and the log line of the generic per-database
+// operations.
+
+#include <QString>
+
+class QObject;
+
+// The main window controller, read by the Oracle classes when they open windows; null before the
+// main window registers itself (and in runs without a user interface).
+QObject *ModelMainController();
+void SetModelMainController(QObject *controller);
+
+// A modal alert titled with the localised "error", the message as plain text and one localised
+// "ok" button. Runs on the main thread (waiting for it from any other thread).
+void ModelAlertError(const QString &message);
+// The same alert queued on the main thread; the caller goes on at once.
+void ModelQueueAlertError(const QString &message);
+
+// The system-log line of a generic per-database operation: "<selector> implemented in subclasses."
+void LogImplementedInSubclasses(const char *selector);

@@ -1,0 +1,32 @@
+# The object model proper (model objects, saved connections, object spaces, tables), added to the
+# model library next to the formatting and path functions.
+target_sources(model PRIVATE
+    DEMObjectStorageProxy.cpp
+    EntityKinds.cpp
+    ModelConnection.cpp
+    ModelServices.cpp
+    SafePath.cpp
+    SavedPasswordStore.cpp
+    TAdmConstraintDef.cpp
+    TAdmFieldDef.cpp
+    TAdmFieldDef+Rendering.cpp
+    TAdmForeignKeyDef.cpp
+    TAdmObject.cpp
+    TAdmObjectSpace.cpp
+    TAdmPrimaryKeyDef.cpp
+    TAdmSchema.cpp
+    TAdmServer.cpp
+    TAdmServer+Settings.cpp
+    TAdmServer+Statements.cpp
+    TAdmServer+Store.cpp
+    TAdmTable.cpp
+    TAdmTable+Details.cpp
+    oracle/TAdmFieldDef_oracle.cpp
+    oracle/TAdmSchema_oracle.cpp
+    oracle/TAdmServer_oracle.cpp
+    oracle/TAdmTable_oracle.cpp)
+# The tab manager's entry points (ui) and the settings store (app) are used through their headers.
+if(NOT "ui" IN_LIST KORVANE_DIRS)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/ui ${PROJECT_BINARY_DIR}/ui)
+endif()
+target_link_libraries(model PUBLIC app ui)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/TAdmObjectSpace.h"
+
+// The database level above schemas (PostgreSQL, SQL Server). No catalog object is created in this
+// system: the factory answers null and connections list none.
+class TAdmCatalog : public TAdmObjectSpace
+{
+public:
+    static std::shared_ptr<TAdmCatalog> GetInstanceByContext(const std::shared_ptr<SQLContext> &) { return nullptr; }
+    static QString classnameUnderContext(const SQLContext *) { return QStringLiteral(""); }
+    int entityTypeId() const override { return 36; }
+    bool cloudQueryObtained() const { return m_cloudQueryObtained; }
+    void setCloudQueryObtained(bool v) { m_cloudQueryObtained = v; }
+
+private:
+    bool m_cloudQueryObtained = false;
+};

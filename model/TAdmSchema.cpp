@@ -1,0 +1,291 @@
+#include "model/TAdmSchema.h"
+
+#include "access/SQLConnectionBase.h"
+#include "model/ModelConnection.h"
+#include "model/ModelServices.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
+#include "model/oracle/TAdmSchema_oracle.h"
+#include "ui/TabControlViewManager.h"
+
+std::shared_ptr<TAdmSchema> TAdmSchema::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
+{
+    auto schema = NewModelObject<TAdmSchema_oracle>(context);
+    if (schema)
+        schema->initWithSharedConnection(std::dynamic_pointer_cast<SQLConnectionBase>(context));
+    return schema;
+}
+
+QString TAdmSchema::classnameUnderContext(const SQLContext *)
+{
+    return QStringLiteral("TAdmSchema_oracle");
+}
+
+bool TAdmSchema::init()
+{
+    if (!TAdmObjectSpace::init())
+        return false;
+    m_visibleTables.clear();
+    m_tablesNotInCategories.clear();
+    m_tables.clear();
+    m_visibleViews.clear();
+    m_views.clear();
+    m_visibleStoredprocs.clear();
+    m_storedprocs.clear();
+    m_cloudQueryObtained = false;
+    return true;
+}
+
+bool TAdmSchema::initWithSharedConnection(const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    setSQLConnection(connection);
+    return true;
+}
+
+int32_t TAdmSchema::databaseType() const
+{
+    return sharedConnection() ? sharedConnection()->serverType() : 0;
+}
+
+int TAdmSchema::entityTypeId() const
+{
+    const int type = databaseType();
+    return (type == 2 || type == 3 || type == 5) ? 37 : 36;
+}
+
+TAdmObject *TAdmSchema::parent() const
+{
+    LogImplementedInSubclasses("parent");
+    return nullptr;
+}
+
+bool TAdmSchema::Activate()
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    m_fActive = connection && connection->connect();
+    return m_fActive;
+}
+
+bool TAdmSchema::Close()
+{
+    if (TabControlViewManager *tabs = TabControlViewManager::sharedInstance()) {
+        if (!tabs->closeObjectSpace(this))
+            return false;
+    }
+    m_fActive = false;
+    const int type = databaseType();
+    if ((type == 1 || type == 6) && sharedConnection())
+        sharedConnection()->disconnect();
+    releaseAllEntities();
+    return true;
+}
+
+void TAdmSchema::queueConnectionErrorAlert() const
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    ModelQueueAlertError(connection ? connection->getLastErrorMessage() : QString());
+}
+
+bool TAdmSchema::OpenSchema(bool details, int typeId)
+{
+    if (!Active() && !Activate()) {
+        queueConnectionErrorAlert();
+        return false;
+    }
+    extraOpenSchema(details);
+    GetSelectedTypeOfObjects(details, typeId, false);
+    return true;
+}
+
+bool TAdmSchema::GetSelectedTypeOfObjects(bool details, int typeId, bool refresh)
+{
+    // A loaded flag records a load that succeeded, so that a failed one is tried again.
+    switch (typeId) {
+    case 1:
+    case 96:
+        if (refresh || !tableObtained) {
+            const bool loaded = GetTablesWithDetailsAndReloadCategories(details, true);
+            tableObtained = queryTableObtained = loaded;
+            return true;
+        }
+        break;
+    case 4:
+    case 97:
+        if (refresh || !viewObtained) {
+            const bool loaded = GetViewsWithDetailsAndReloadCategories(details, true);
+            viewObtained = queryViewObtained = loaded;
+            return true;
+        }
+        break;
+    case 5:
+    case 6:
+    case 98:
+        if (refresh || !storedprocObtained) {
+            const bool loaded = loadStoredProcs(true);
+            storedprocObtained = queryStoredprocObtained = loaded;
+            return true;
+        }
+        break;
+    case 8:
+        if (refresh || !m_cloudQueryObtained)
+            return true; // saved queries of the schema's folder are read by the file-backed objects
+        break;
+    default: break;
+    }
+    return extraGetSelectedTypeOfObjects(details, typeId, refresh);
+}
+
+namespace {
+// 0 tables, 1 views, 2 routines; -1 for the kinds of the subclass.
+int kindOfTypeId(int typeId)
+{
+    switch (typeId) {
+    case 1:
+    case 96: return 0;
+    case 4:
+    case 97: return 1;
+    case 5:
+    case 6:
+    case 98: return 2;
+    default: return -1;
+    }
+}
+} // namespace
+
+bool TAdmSchema::IsObjectGottenForSelectedType(int typeId) const
+{
+    const bool flags[] = {tableObtained, viewObtained, storedprocObtained};
+    const int kind = kindOfTypeId(typeId);
+    return kind < 0 ? IsObjectGottenForExtraSelectedType(typeId) : flags[kind];
+}
+
+bool TAdmSchema::IsQueryObjectGottenForSelectedType(int typeId) const
+{
+    const bool flags[] = {queryTableObtained, queryViewObtained, queryStoredprocObtained};
+    const int kind = kindOfTypeId(typeId);
+    return kind < 0 ? true : flags[kind];
+}
+
+void TAdmSchema::SetQueryObjectGottenForSelectedType(int typeId, bool gotten)
+{
+    bool *flags[] = {&queryTableObtained, &queryViewObtained, &queryStoredprocObtained};
+    const int kind = kindOfTypeId(typeId);
+    if (kind >= 0)
+        *flags[kind] = gotten;
+}
+
+void TAdmSchema::releaseAllEntities()
+{
+    m_visibleTables.clear();
+    m_tablesNotInCategories.clear();
+    m_tables.clear();
+    m_visibleViews.clear();
+    m_views.clear();
+    m_visibleStoredprocs.clear();
+    m_storedprocs.clear();
+    tableObtained = viewObtained = storedprocObtained = false;
+    queryTableObtained = queryViewObtained = queryStoredprocObtained = false;
+    m_cloudQueryObtained = false;
+    TAdmObjectSpace::releaseAllEntities();
+}
+
+bool TAdmSchema::GetTablesWithDetailsAndReloadCategories(bool details, bool reloadCategories)
+{
+    if (!Active() && !Activate()) {
+        queueConnectionErrorAlert();
+        return false;
+    }
+    if (databaseType() != 4 && !ConnectionSelectDB(sharedConnection().get(), name())) {
+        queueConnectionErrorAlert();
+        return false;
+    }
+    return RealGetTables(details, reloadCategories);
+}
+
+bool TAdmSchema::GetViewsWithDetailsAndReloadCategories(bool details, bool reloadCategories)
+{
+    if (!Active() && !Activate()) {
+        queueConnectionErrorAlert();
+        return false;
+    }
+    if (!ConnectionSelectDB(sharedConnection().get(), name())) {
+        queueConnectionErrorAlert();
+        return false;
+    }
+    return RealGetViews(details, reloadCategories);
+}
+
+void TAdmSchema::GetStoredProcsAndReloadCategories(bool reloadCategories)
+{
+    loadStoredProcs(reloadCategories);
+}
+
+bool TAdmSchema::loadStoredProcs(bool reloadCategories)
+{
+    // The routines are read even when the schema could not be selected.
+    bool ok = true;
+    if (!Active() && !Activate()) {
+        queueConnectionErrorAlert();
+        ok = false;
+    } else if (!ConnectionSelectDB(sharedConnection().get(), name())) {
+        queueConnectionErrorAlert();
+        ok = false;
+    }
+    return RealGetStoredProcs(reloadCategories) && ok;
+}
+
+TAdmTablePtr TAdmSchema::FindTable(const QString &name) const
+{
+    return FindNamedObject(name, m_tables);
+}
+
+TAdmNamedObjectPtr TAdmSchema::FindStoredProc(const QString &name) const
+{
+    return FindNamedObject(name, m_storedprocs);
+}
+
+TAdmNamedObjectPtr TAdmSchema::findView(const QString &name) const
+{
+    return FindNamedObject(name, m_visibleViews);
+}
+
+void TAdmSchema::setTables(const QList<TAdmTablePtr> &tables)
+{
+    m_tables = tables;
+    m_visibleTables = tables;
+}
+
+void TAdmSchema::setViews(const QList<TAdmNamedObjectPtr> &views)
+{
+    m_views = views;
+    m_visibleViews = views;
+}
+
+void TAdmSchema::setStoredProcs(const QList<TAdmNamedObjectPtr> &routines)
+{
+    m_storedprocs = routines;
+    m_visibleStoredprocs = routines;
+}
+
+void TAdmSchema::extraOpenSchema(bool) { LogImplementedInSubclasses("extraOpenSchema:"); }
+bool TAdmSchema::extraGetSelectedTypeOfObjects(bool, int, bool)
+{
+    LogImplementedInSubclasses("extraGetSelectedTypeOfObjects:type:refresh:");
+    return false;
+}
+bool TAdmSchema::IsObjectGottenForExtraSelectedType(int) const { return true; }
+bool TAdmSchema::RealGetTables(bool, bool)
+{
+    LogImplementedInSubclasses("RealGetTables:showError:");
+    return true;
+}
+bool TAdmSchema::RealGetViews(bool, bool)
+{
+    LogImplementedInSubclasses("RealGetViews:showError:");
+    return true;
+}
+bool TAdmSchema::RealGetStoredProcs(bool)
+{
+    LogImplementedInSubclasses("RealGetStoredProcs:");
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The object space of one schema. Lists of tables, views and routines are loaded on first demand per
+// object type id and remember that they were loaded; the readers (RealGet...) belong to the
+// database's schema class (TAdmSchema_oracle).
+
+#include "model/TAdmObjectSpace.h"
+
+class TAdmSchema : public TAdmObjectSpace
+{
+public:
+    // Always the Oracle schema class, bound to the context and sharing it as its connection.
+    static std::shared_ptr<TAdmSchema> GetInstanceByContext(const std::shared_ptr<SQLContext> &context);
+    static QString classnameUnderContext(const SQLContext *context);
+
+    bool init() override;
+    bool initWithSharedConnection(const std::shared_ptr<SQLConnectionBase> &connection);
+    int32_t databaseType() const;
+    int entityTypeId() const override;
+    TAdmObject *parent() const override;
+
+    bool Activate() override;
+    bool Close() override;
+    void setActive(bool active) { m_fActive = active; }
+    bool OpenSchema() { return OpenSchema(true, -1); }
+    bool OpenSchema(bool details, int typeId);
+
+    bool GetSelectedTypeOfObjects(bool details, int typeId, bool refresh);
+    bool IsObjectGottenForSelectedType(int typeId) const;
+    bool IsQueryObjectGottenForSelectedType(int typeId) const;
+    void SetQueryObjectGottenForSelectedType(int typeId, bool gotten);
+    void releaseAllEntities() override;
+
+    bool GetTablesWithDetailsAndReloadCategories(bool details, bool reloadCategories) override;
+    bool GetViewsWithDetailsAndReloadCategories(bool details, bool reloadCategories) override;
+    void GetStoredProcsAndReloadCategories(bool reloadCategories) override;
+
+    TAdmTablePtr FindTable(const QString &name) const override;
+    TAdmNamedObjectPtr FindStoredProc(const QString &name) const override;
+    TAdmNamedObjectPtr findView(const QString &name) const;
+
+    QList<TAdmTablePtr> tables() const override { return m_visibleTables; }
+    QList<TAdmTablePtr> tablesNotInCategories() const override { return m_tablesNotInCategories; }
+    QList<TAdmNamedObjectPtr> views() const override { return m_visibleViews; }
+    QList<TAdmNamedObjectPtr> storedprocs() const override { return m_visibleStoredprocs; }
+    bool cloudQueryObtained() const { return m_cloudQueryObtained; }
+    void setCloudQueryObtained(bool v) { m_cloudQueryObtained = v; }
+
+    // TAdmSchemaAbstractInterface: the database's schema class reads the lists. Each reader answers
+    // whether it read its list.
+    virtual void extraOpenSchema(bool details);
+    virtual bool extraGetSelectedTypeOfObjects(bool details, int typeId, bool refresh);
+    virtual bool IsObjectGottenForExtraSelectedType(int typeId) const;
+    virtual bool RealGetTables(bool details, bool showError);
+    virtual bool RealGetViews(bool details, bool showError);
+    virtual bool RealGetStoredProcs(bool showError);
+
+protected:
+    // Readers replace the internal lists and copy them into the visible ones.
+    void setTables(const QList<TAdmTablePtr> &tables);
+    void setViews(const QList<TAdmNamedObjectPtr> &views);
+    void setStoredProcs(const QList<TAdmNamedObjectPtr> &routines);
+
+private:
+    void queueConnectionErrorAlert() const;
+    bool loadStoredProcs(bool reloadCategories);
+
+    QList<TAdmTablePtr> m_visibleTables, m_tablesNotInCategories, m_tables;
+    QList<TAdmNamedObjectPtr> m_visibleViews, m_views;
+    QList<TAdmNamedObjectPtr> m_visibleStoredprocs, m_storedprocs;
+    bool tableObtained = false, viewObtained = false, storedprocObtained = false;
+    bool queryTableObtained = false, queryViewObtained = false, queryStoredprocObtained = false;
+    bool m_cloudQueryObtained = false;
+};
+
+using TAdmSchemaPtr = std::shared_ptr<TAdmSchema>;

@@ -1,0 +1,240 @@
+// All saved connections in the settings store ("servers" locally, "cloudprojectservers" per cloud
+// project of the signed-in account).
+#include "app/PlistManager.h"
+#include "model/TAdmServer.h"
+
+namespace {
+
+const QString kMyConnections = QStringLiteral("MyConnections");
+const QString kKorvaneCloud = QStringLiteral("KorvaneCloud");
+const QString kKorvaneId = QStringLiteral("korvaneid");
+
+QString currentAccountId()
+{
+    return GetLoginDataSettings().toMap().value(QStringLiteral("id")).toString();
+}
+
+QString currentAccountCloudId(const QString &account)
+{
+    if (account.isEmpty())
+        return QString();
+    return GetUserDefaultValueFromPreferenceByServerType(3, QStringLiteral("cloudprojectservers"))
+        .toMap().value(account).toMap().value(kKorvaneId).toString();
+}
+
+bool isCloud(const TAdmServer &server)
+{
+    return server.qcxSync();
+}
+
+} // namespace
+
+TAdmServerList &TAdmServer::servers()
+{
+    static TAdmServerList list;
+    return list;
+}
+
+TAdmServerList &TAdmServer::deletedServers()
+{
+    static TAdmServerList list;
+    return list;
+}
+
+TAdmServerList &TAdmServer::serversRemained()
+{
+    static TAdmServerList list;
+    return list;
+}
+
+int64_t TAdmServer::largestServerOrder()
+{
+    int64_t largest = 0;
+    for (const TAdmServerPtr &server : servers())
+        largest = std::max(largest, server->order);
+    return largest;
+}
+
+TAdmServerPtr TAdmServer::findServer(const QString &name, int32_t serverType, const QString &projectUUID)
+{
+    for (const TAdmServerPtr &server : servers()) {
+        if (server->serverType() != serverType)
+            continue;
+        const bool sameScope = projectUUID.isEmpty() ? !server->qcxSync() : server->qcxProjectUUID() == projectUUID;
+        if (sameScope && QString::compare(server->name(), name, Qt::CaseInsensitive) == 0)
+            return server;
+    }
+    return nullptr;
+}
+
+void TAdmServer::loadServerFromPlist(TAdmServerList *list)
+{
+    const int type = 3;
+    const QString account = currentAccountId();
+    const QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, account);
+    const QVariantMap local = all.value(kMyConnections).toMap();
+    for (const QVariant &entry : local) {
+        // Each connection takes its order against the list as it grows.
+        if (TAdmServerPtr server = CreateServerFromServerDictionary(entry.toMap(), type))
+            list->append(server);
+    }
+    const bool signedIn = !PlistManager::defaultManager().tgtFromLoginData().isEmpty();
+    if (signedIn) {
+        QVariantMap projects = all.value(kKorvaneCloud).toMap();
+        projects.remove(kKorvaneId);
+        for (const QVariant &project : projects) {
+            QVariantMap connections = project.toMap();
+            connections.remove(kKorvaneId);
+            for (const QVariant &entry : connections) {
+                if (TAdmServerPtr server = CreateServerFromServerDictionary(entry.toMap(), type))
+                    list->append(server);
+            }
+        }
+    }
+    if (list == &servers())
+        serversRemained() += *list;
+}
+
+void TAdmServer::saveAllServersToPlist()
+{
+    const int type = 3;
+    const QString account = currentAccountId();
+    SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("servers"), QVariantMap());
+    if (!account.isEmpty()) {
+        QVariantMap accounts =
+            GetUserDefaultValueFromPreferenceByServerType(type, QStringLiteral("cloudprojectservers")).toMap();
+        accounts.remove(account);
+        SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("cloudprojectservers"), accounts);
+    }
+    QVariantMap mapped = GetMappedConnectionsSettings().toMap();
+    for (const TAdmServerPtr &server : servers()) {
+        if (!server->holder)
+            server->holder = server.get();
+        server->setQcxLoginUserUUID(account);
+        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server->serverType(), account);
+        if (!isCloud(*server) && !all.contains(kMyConnections))
+            all.insert(kMyConnections, QVariantMap());
+        SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all, server->qcxProjectUUID());
+        if (isCloud(*server) && !server->qcxUUID().isEmpty())
+            mapped.insert(server->qcxUUID(), server->savepath());
+        SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account, currentAccountCloudId(account));
+    }
+    SetMappedConnectionsSettings(mapped);
+    SynchronizeSettings();
+    for (const TAdmServerPtr &server : servers())
+        server->setOldName(server->name());
+}
+
+void TAdmServer::saveAllDeletedServersToPlist()
+{
+    const int type = 3;
+    const QString account = currentAccountId();
+    if (account.isEmpty())
+        return;
+    SetDeletedServersSettingsByServerTypeAndUserInfo(type, QVariantMap(), account, currentAccountCloudId(account));
+    for (const TAdmServerPtr &server : deletedServers()) {
+        QVariantMap deleted = GetDeletedServersSettingsByServerTypeAndUUID(type, account).toMap();
+        QVariantMap project = deleted.value(server->qcxProjectUUID()).toMap();
+        project.insert(server->name(), server->userPreference());
+        deleted.insert(server->qcxProjectUUID(), project);
+        SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account, currentAccountCloudId(account));
+    }
+    SynchronizeSettings();
+}
+
+void TAdmServer::saveOneServerToPlist(TAdmServer *server)
+{
+    if (!server)
+        return;
+    const QString account = currentAccountId();
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server->serverType(), account);
+    if (!isCloud(*server) && !all.contains(kMyConnections))
+        all.insert(kMyConnections, QVariantMap());
+    SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all, server->qcxProjectUUID());
+    SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account, currentAccountCloudId(account));
+    SynchronizeSettings();
+}
+
+bool TAdmServer::dropOneServerFromPlist(TAdmObject *object)
+{
+    auto server = dynamic_cast<TAdmServer *>(object);
+    if (!server)
+        return false;
+    const QString account = currentAccountId();
+    const int type = server->serverType();
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, account);
+    RemoveServerFromAllServers(server->name(), isCloud(*server), all, server->qcxProjectUUID());
+    SetAllServersSettingsByServerTypeAndUserInfo(type, all, account, currentAccountCloudId(account));
+    QVariantMap prefs = GetAllServersPreferencesSettingsByServerTypeAndUUID(type, account);
+    if (GetServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID()).isValid()) {
+        RemoveServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID());
+        SetAllServersPreferencesSettingsByServerTypeAndUserInfo(type, prefs, account, currentAccountCloudId(account));
+    }
+    SynchronizeSettings();
+    return true;
+}
+
+bool TAdmServer::dropOneDeletedServerFromPlist(TAdmObject *object)
+{
+    auto server = dynamic_cast<TAdmServer *>(object);
+    if (!server)
+        return false;
+    const QString account = currentAccountId();
+    const int type = server->serverType();
+    QVariantMap deleted = GetDeletedServersSettingsByServerTypeAndUUID(type, account).toMap();
+    QVariantMap project = deleted.value(server->qcxProjectUUID()).toMap();
+    project.remove(server->name());
+    if (project.isEmpty())
+        deleted.remove(server->qcxProjectUUID());
+    else
+        deleted.insert(server->qcxProjectUUID(), project);
+    SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account, currentAccountCloudId(account));
+    SynchronizeSettings();
+    return true;
+}
+
+bool TAdmServer::renameStoredServer(const QString &newName)
+{
+    if (newName.isEmpty())
+        return false;
+    // Another connection of the same type and scope with that name (ignoring case) refuses the
+    // rename; the connection itself may change the case of its own name.
+    const TAdmServerPtr other = findServer(newName, serverType(), qcxSync() ? qcxProjectUUID() : QString());
+    if (other && other.get() != this)
+        return false;
+    const QString account = currentAccountId();
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
+    QVariant stored = GetServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
+    QVariantMap dictionary = stored.isValid() ? stored.toMap() : userPreference();
+    dictionary.insert("connectionname", newName);
+    RemoveServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
+    SetServerToAllServers(newName, isCloud(*this), dictionary, all, qcxProjectUUID());
+    SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account, currentAccountCloudId(account));
+    if (isCloud(*this))
+        setQcxDirtyFlag(true);
+    SynchronizeSettings();
+    return true;
+}
+
+TAdmServerPtr TAdmServer::duplicateStoredServer()
+{
+    const QString account = currentAccountId();
+    const QString scope = qcxSync() ? qcxProjectUUID() : QString();
+    QString candidate = name() + QStringLiteral("_copy");
+    for (int n = 2; findServer(candidate, serverType(), scope); ++n)
+        candidate = name() + QStringLiteral("_copy%1").arg(n);
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
+    QVariant stored = GetServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
+    QVariantMap dictionary = stored.isValid() ? stored.toMap() : userPreference();
+    dictionary.insert("connectionname", candidate);
+    dictionary.remove("savepath");
+    dictionary.remove("order");
+    TAdmServerPtr copy = CreateServerFromServerDictionary(dictionary, serverType());
+    if (!copy)
+        return nullptr;
+    copy->setSavepath(QStringLiteral(""));
+    servers().append(copy);
+    serversRemained().append(copy);
+    saveOneServerToPlist(copy.get());
+    return copy;
+}

@@ -1,0 +1,252 @@
+#include "model/TAdmServer.h"
+
+#include "access/SQLResult.h"
+#include "model/ModelConnection.h"
+#include "model/ModelServices.h"
+#include "model/oracle/TAdmServer_oracle.h"
+#include "platform/NotificationCenter.h"
+#include "ui/TabControlViewManager.h"
+
+TAdmServerPtr TAdmServer::GetInstanceByServerType(int32_t serverType)
+{
+    switch (serverType) {
+    case 1:
+    case 2:
+    case 3:
+    case 6: {
+        auto server = std::make_shared<TAdmServer_oracle>();
+        server->bindWithContext(nullptr);
+        if (!server->init() || !server->initWithServerType(serverType))
+            return nullptr;
+        return server;
+    }
+    default: return nullptr;
+    }
+}
+
+TAdmServerPtr TAdmServer::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
+{
+    if (!context || context->serverType() != 3)
+        return nullptr;
+    return GetInstanceByServerType(3);
+}
+
+TAdmServerPtr TAdmServer::CreateServerFromServerDictionary(const QVariantMap &dictionary, int32_t serverType)
+{
+    return setServerAttributes(dictionary, nullptr, serverType);
+}
+
+bool TAdmServer::initWithServerType(int32_t serverType)
+{
+    setName(QStringLiteral(""));
+    m_savepath = QStringLiteral("");
+    savepassword = shouldasksavepassword = autoconnect = useadvsetting = false;
+    advdatabasenames.clear();
+    advdatabaseaccounts = QVariant();
+    setSQLConnection(NewConnectionForServerType(serverType));
+    usetunnel = false;
+    options = ServerConnectionOptions();
+    cloudSSHUsername = cloudHTTPUsername = QStringLiteral("");
+    order = 0;
+    m_fActive = false;
+    m_color = QColor();
+    allowProfiling = false;
+    m_oldName = QStringLiteral("");
+    m_cancelled = m_qcxSync = m_qcxDirtyFlag = m_qcxSyncTmp = false;
+    m_qcxUUID = m_qcxUUIDTmp = m_qcxLastRetrievedHash = m_qcxLastRetrievedHashTmp = QStringLiteral("");
+    m_qcxProjectUUID = m_qcxProjectUUIDTmp = m_qcxLoginUserUUID = QStringLiteral("");
+    m_qcxLocked = m_cloudQueryObtained = false;
+    return m_connection != nullptr;
+}
+
+TAdmServer::~TAdmServer()
+{
+    if (m_connection)
+        m_connection->disconnect();
+}
+
+int TAdmServer::serverType() const
+{
+    return m_connection ? m_connection->serverType() : 0;
+}
+
+std::shared_ptr<SQLContext> TAdmServer::contextForEntity() const
+{
+    return m_connection;
+}
+
+void TAdmServer::setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    m_connection = connection;
+    bindWithContext(connection);
+}
+
+bool TAdmServer::Activate()
+{
+    if (!m_connection)
+        return false;
+    const bool wasConnected = m_connection->isConnected();
+    const bool connected = m_connection->connect(false);
+    const int type = serverType();
+    if (connected && !wasConnected && (type == 1 || type == 6)) {
+        if (std::unique_ptr<SQLResult> result = m_connection->queryString(QStringLiteral("show variables like 'profiling'"))) {
+            allowProfiling = result->fetchRowAsArray().isValid();
+            result->fetchIsOver();
+        }
+    }
+    m_fActive = connected;
+    return connected;
+}
+
+bool TAdmServer::ShouldAskPasswordBeforeConnect() const
+{
+    if (serverType() == 3 && m_connection && m_connection->address() && m_connection->address()->useOSAuth())
+        return false;
+    return !savepassword;
+}
+
+bool TAdmServer::Close()
+{
+    if (TabControlViewManager *tabs = TabControlViewManager::sharedInstance()) {
+        if (!tabs->closeObjectSpace(this) || allWindows() > 0)
+            return false;
+    }
+    bool failed = false;
+    for (const TAdmObjectSpacePtr &database : databases()) {
+        if (!database->Close())
+            failed = true;
+        else if (!failed)
+            database->setServer(nullptr);
+    }
+    if (failed)
+        return false;
+    m_fActive = false;
+    if (m_connection)
+        m_connection->disconnect();
+    m_cloudQueryObtained = false;
+    return true;
+}
+
+void TAdmServer::dropFromLists()
+{
+    const TAdmServerPtr self = std::static_pointer_cast<TAdmServer>(shared_from_this());
+    servers().removeAll(self);
+    serversRemained().removeAll(self);
+}
+
+bool TAdmServer::drop()
+{
+    const TAdmServerPtr keepAlive = std::static_pointer_cast<TAdmServer>(shared_from_this());
+    if (m_qcxSync)
+        return false; // removing a cloud connection needs the cloud service
+    if (!dropOneServerFromPlist(this))
+        return false;
+    TAdmNamedObject::drop();
+    dropFromLists();
+    return true;
+}
+
+bool TAdmServer::dropServers(const TAdmServerList &list)
+{
+    bool all = true;
+    for (const TAdmServerPtr &server : list)
+        all = server->drop() && all;
+    return all;
+}
+
+bool TAdmServer::rename(const QString &newName, bool, bool)
+{
+    if (!renameStoredServer(newName))
+        return false;
+    TAdmNamedObject::rename(newName);
+    setName(newName);
+    return true;
+}
+
+bool TAdmServer::duplicate()
+{
+    return duplicateStoredServer() != nullptr;
+}
+
+TAdmObjectSpacePtr TAdmServer::FindDatabase(const QString &name) const
+{
+    const Qt::CaseSensitivity cs = ConnectionIsCaseSensitive(m_connection.get()) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const TAdmObjectSpacePtr &database : databases()) {
+        if (QString::compare(database->name(), name, cs) == 0)
+            return database;
+    }
+    return nullptr;
+}
+
+void TAdmServer::ChangeEncoding(uint64_t encoding)
+{
+    if (m_connection)
+        m_connection->setEncoding(encoding);
+    for (const TAdmObjectSpacePtr &database : databases())
+        database->ChangeEncoding(encoding);
+}
+
+void TAdmServer::qcxCommitTmp()
+{
+    m_qcxSync = m_qcxSyncTmp;
+    m_qcxUUID = m_qcxUUIDTmp;
+    m_qcxLastRetrievedHash = m_qcxLastRetrievedHashTmp;
+    m_qcxProjectUUID = m_qcxProjectUUIDTmp;
+}
+
+void TAdmServer::setColor(const QColor &color)
+{
+    m_color = color;
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("TAdmServerColorDidChange"),
+                                                         QVariant::fromValue(static_cast<void *>(this)));
+}
+
+TAdmServerList TAdmServer::splitServerArrayIsCloud(const TAdmServerList &list, bool isCloud)
+{
+    TAdmServerList out;
+    for (const TAdmServerPtr &server : list) {
+        if (server->qcxSyncTmp() == isCloud)
+            out.append(server);
+    }
+    return out;
+}
+
+TAdmServerList TAdmServer::splitServerArrayProjectID(const TAdmServerList &list, const QString &projectID)
+{
+    TAdmServerList out;
+    for (const TAdmServerPtr &server : list) {
+        if (!server->qcxProjectUUID().isEmpty() && server->qcxProjectUUID() == projectID)
+            out.append(server);
+    }
+    return out;
+}
+
+// Per-database interface: neutral answers of the generic class.
+#define KORVANE_LOG_NEUTRAL(selector) LogImplementedInSubclasses(selector)
+void TAdmServer::AddSchema(const TAdmObjectSpacePtr &) { KORVANE_LOG_NEUTRAL("AddSchema:"); }
+void TAdmServer::GetDatabases(bool) { KORVANE_LOG_NEUTRAL("GetDatabases:"); }
+TAdmObjectSpacePtr TAdmServer::currentSchema() const { KORVANE_LOG_NEUTRAL("currentSchema"); return nullptr; }
+TAdmObject *TAdmServer::otherSchemasGroup() const { KORVANE_LOG_NEUTRAL("otherSchemasGroup"); return nullptr; }
+bool TAdmServer::supportsCatalog() const { KORVANE_LOG_NEUTRAL("supportsCatalog"); return false; }
+void TAdmServer::GetUsers(bool) { KORVANE_LOG_NEUTRAL("GetUsers:"); }
+void TAdmServer::GetRoles(bool) { KORVANE_LOG_NEUTRAL("GetRoles:"); }
+void TAdmServer::GetTablespaces(bool) { KORVANE_LOG_NEUTRAL("GetTablespaces:"); }
+void TAdmServer::GetDirectories(bool) { KORVANE_LOG_NEUTRAL("GetDirectories:"); }
+void TAdmServer::GetPublicSynonyms(bool) { KORVANE_LOG_NEUTRAL("GetPublicSynonyms:"); }
+void TAdmServer::GetPublicDatabaseLinks(bool) { KORVANE_LOG_NEUTRAL("GetPublicDatabaseLinks:"); }
+QList<TAdmNamedObjectPtr> TAdmServer::users() const { KORVANE_LOG_NEUTRAL("users"); return {}; }
+QList<TAdmNamedObjectPtr> TAdmServer::roles() const { KORVANE_LOG_NEUTRAL("roles"); return {}; }
+QList<TAdmNamedObjectPtr> TAdmServer::tablespaces() const { KORVANE_LOG_NEUTRAL("tablespaces"); return {}; }
+QList<TAdmNamedObjectPtr> TAdmServer::directories() const { KORVANE_LOG_NEUTRAL("directories"); return {}; }
+QList<TAdmNamedObjectPtr> TAdmServer::publicsynonyms() const { KORVANE_LOG_NEUTRAL("publicsynonyms"); return {}; }
+QList<TAdmNamedObjectPtr> TAdmServer::publicdatabaselinks() const { KORVANE_LOG_NEUTRAL("publicdatabaselinks"); return {}; }
+TAdmNamedObjectPtr TAdmServer::FindUserByName(const QString &) const { KORVANE_LOG_NEUTRAL("FindUserByName:"); return nullptr; }
+TAdmNamedObjectPtr TAdmServer::FindRole(const QString &) const { KORVANE_LOG_NEUTRAL("FindRole:"); return nullptr; }
+TAdmNamedObjectPtr TAdmServer::FindTablespace(const QString &) const { KORVANE_LOG_NEUTRAL("FindTablespace:"); return nullptr; }
+TAdmNamedObjectPtr TAdmServer::FindDirectory(const QString &) const { KORVANE_LOG_NEUTRAL("FindDirectory:"); return nullptr; }
+TAdmNamedObjectPtr TAdmServer::FindPublicSynonym(const QString &) const { KORVANE_LOG_NEUTRAL("FindPublicSynonym:"); return nullptr; }
+TAdmNamedObjectPtr TAdmServer::FindPublicDatabaseLink(const QString &) const { KORVANE_LOG_NEUTRAL("FindPublicDatabaseLink:"); return nullptr; }
+bool TAdmServer::DBAUser() const { KORVANE_LOG_NEUTRAL("DBAUser"); return false; }
+void TAdmServer::setDBAUser(bool) { KORVANE_LOG_NEUTRAL("setDBAUser:"); }
+QStringList TAdmServer::GetSupportedPrivs() const { KORVANE_LOG_NEUTRAL("GetSupportedPrivs"); return {}; }
+#undef KORVANE_LOG_NEUTRAL

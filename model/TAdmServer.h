@@ -1,0 +1,222 @@
+#pragma once
+
+// One saved connection: its name, the settings that reach the server (on its own connection), the
+// password and tunnel choices, colour, place in the list, cloud state and save folder. Its object
+// spaces share its connection. The concrete class is TAdmServer_oracle, which both factories make.
+//
+// Files: TAdmServer.cpp (life cycle, activation), TAdmServer+Settings.cpp (the saved connection
+// dictionary), TAdmServer+Store.cpp (all connections in the settings store),
+// TAdmServer+Statements.cpp (statements run on the connection).
+
+#include "access/tunnel/TunnelParams.h"
+#include "app/PlistManager.h"
+#include "model/TAdmObject.h"
+#include "model/TAdmObjectSpace.h"
+
+#include <QColor>
+#include <QVariantMap>
+#include <mutex>
+#include <optional>
+
+class SQLConnectionBase;
+class TAdmServer;
+using TAdmServerPtr = std::shared_ptr<TAdmServer>;
+using TAdmServerList = QList<TAdmServerPtr>;
+
+// What the connection carries besides its address, as the saved dictionary stores it.
+struct ServerConnectionOptions {
+    bool useSSL = false;
+    bool useCompression = false;
+    bool useSSHTunnel = false;
+    bool useHTTPTunnel = false;
+    bool useMyCharset = false;
+    int64_t socketTimeout = 30;
+    std::optional<SSHParam> sshParam;
+    HTTPParam httpParam;
+};
+
+class TAdmServer : public TAdmNamedObject, public DEMObject, public PlistServerInfo
+{
+public:
+    // Types 1, 2, 3 and 6; null for any other type.
+    static TAdmServerPtr GetInstanceByServerType(int32_t serverType);
+    // Type 3 only.
+    static TAdmServerPtr GetInstanceByContext(const std::shared_ptr<SQLContext> &context);
+    static TAdmServerPtr CreateServerFromServerDictionary(const QVariantMap &dictionary, int32_t serverType);
+    virtual bool initWithServerType(int32_t serverType);
+    ~TAdmServer() override;
+
+    // PlistServerInfo and identity
+    QString name() const override { return TAdmNamedObject::name(); }
+    int serverType() const override;
+    bool qcxSync() const override { return m_qcxSync; }
+    QString qcxProjectUUID() const override { return m_qcxProjectUUID; }
+    QVariantMap userPreference() override;
+    int entityTypeId() const override { return 38; }
+    std::shared_ptr<SQLContext> contextForEntity() const override;
+    TAdmObject *server() const override { return const_cast<TAdmServer *>(this); }
+    TAdmObject *parentNode() const override { return nullptr; }
+    std::shared_ptr<SQLConnectionBase> sharedConnection() const override { return m_connection; }
+    std::shared_ptr<SQLConnectionBase> sqlConnection() const { return m_connection; }
+    void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection);
+
+    // The saved connection dictionary (TAdmServer+Settings.cpp). With no server, a new one of the
+    // type is made.
+    static TAdmServerPtr setServerAttributes(const QVariantMap &dictionary, TAdmServerPtr server, int32_t serverType);
+    void loadUserPreference(const QVariantMap &) {}
+    // A message for the user about the last settings read or written (a password refused because it
+    // does not fit), or the empty text.
+    QString lastSettingsWarning() const { return m_lastSettingsWarning; }
+
+    // All connections in the settings store (TAdmServer+Store.cpp).
+    static TAdmServerList &servers();
+    static TAdmServerList &deletedServers();
+    static TAdmServerList &serversRemained();
+    static void loadServerFromPlist(TAdmServerList *list);
+    static void loadServerFromPlist() { loadServerFromPlist(&servers()); }
+    static void saveAllServersToPlist();
+    static void saveAllDeletedServersToPlist();
+    static void saveOneServerToPlist(TAdmServer *server);
+    static bool dropOneServerFromPlist(TAdmObject *server);
+    static bool dropOneDeletedServerFromPlist(TAdmObject *server);
+    static TAdmServerPtr findServer(const QString &name, int32_t serverType, const QString &projectUUID);
+    static int64_t largestServerOrder();
+
+    // Activation
+    bool Activate();
+    virtual bool Close();
+    bool Active() const { return m_fActive; }
+    void setActive(bool active) { m_fActive = active; }
+    bool ShouldAskPasswordBeforeConnect() const;
+
+    // Life cycle
+    bool drop() override;
+    static bool dropServers(const TAdmServerList &list);
+    static bool dropServer(const TAdmServerPtr &server) { return dropServers({server}); }
+    bool rename(const QString &newName, bool sendToCloud, bool callFromConnection);
+    bool rename(const QString &newName, bool sendToCloud) { return rename(newName, sendToCloud, false); }
+    bool rename(const QString &newName) override { return rename(newName, true); }
+    bool duplicate() override;
+    // The stored-settings halves of renaming and duplicating a connection.
+    bool renameStoredServer(const QString &newName);
+    TAdmServerPtr duplicateStoredServer();
+
+    // Statements on the connection (TAdmServer+Statements.cpp); NO at once when not open.
+    bool DropEntity(const QString &name, const QString &kind);
+    bool RenameEntity(const QString &name, const QString &kind, const QString &newName, const QString &suffix);
+    bool DropDatabase(const QString &name);
+    bool Flush(int code);
+    bool CreateDatabase(const QString &name, const QString &grantSQL);
+
+    // Databases and object spaces
+    virtual QList<TAdmObjectSpacePtr> databases() const { return {}; }
+    virtual QList<TAdmObjectSpacePtr> schemas() const { return {}; }
+    QList<TAdmObjectSpacePtr> catalogs() const { return {}; }
+    bool hasCachedDatabases() const { return true; }
+    TAdmObjectSpacePtr FindDatabase(const QString &name) const;
+    void ChangeEncoding(uint64_t encoding);
+    qsizetype allWindows() const { return m_windowCount; }
+    void registerWindow() { ++m_windowCount; }
+    void unregisterWindow() { --m_windowCount; }
+
+    // Per-database interface (neutral here; TAdmServer_oracle implements it).
+    virtual void AddSchema(const TAdmObjectSpacePtr &schema);
+    virtual void GetDatabases(bool showError);
+    virtual TAdmObjectSpacePtr currentSchema() const;
+    virtual TAdmObject *otherSchemasGroup() const;
+    virtual bool supportsCatalog() const;
+    virtual void GetUsers(bool showError);
+    virtual void GetRoles(bool showError);
+    virtual void GetTablespaces(bool showError);
+    virtual void GetDirectories(bool showError);
+    virtual void GetPublicSynonyms(bool showError);
+    virtual void GetPublicDatabaseLinks(bool showError);
+    virtual QList<TAdmNamedObjectPtr> users() const;
+    virtual QList<TAdmNamedObjectPtr> roles() const;
+    virtual QList<TAdmNamedObjectPtr> tablespaces() const;
+    virtual QList<TAdmNamedObjectPtr> directories() const;
+    virtual QList<TAdmNamedObjectPtr> publicsynonyms() const;
+    virtual QList<TAdmNamedObjectPtr> publicdatabaselinks() const;
+    virtual TAdmNamedObjectPtr FindUserByName(const QString &name) const;
+    virtual TAdmNamedObjectPtr FindRole(const QString &name) const;
+    virtual TAdmNamedObjectPtr FindTablespace(const QString &name) const;
+    virtual TAdmNamedObjectPtr FindDirectory(const QString &name) const;
+    virtual TAdmNamedObjectPtr FindPublicSynonym(const QString &name) const;
+    virtual TAdmNamedObjectPtr FindPublicDatabaseLink(const QString &name) const;
+    virtual bool DBAUser() const;
+    virtual void setDBAUser(bool dba);
+    virtual QStringList GetSupportedPrivs() const;
+    virtual bool saveEncryptPassword() const { return false; }
+    virtual void setSaveEncryptPassword(bool) {}
+    virtual void RefreshVisibleObjects(bool) {}
+
+    // Cloud state
+    void qcxCommitTmp();
+    bool qcxSyncTmp() const { return m_qcxSyncTmp; }
+    void setQcxSyncTmp(bool v) { m_qcxSyncTmp = v; }
+    QString qcxUUID() const { return m_qcxUUID; }
+    void setQcxUUID(const QString &v) { m_qcxUUID = v; }
+    QString qcxUUIDTmp() const { return m_qcxUUIDTmp; }
+    void setQcxUUIDTmp(const QString &v) { m_qcxUUIDTmp = v; }
+    QString qcxProjectUUIDTmp() const { return m_qcxProjectUUIDTmp; }
+    void setQcxProjectUUIDTmp(const QString &v) { m_qcxProjectUUIDTmp = v; }
+    QString qcxLastRetrievedHash() const { return m_qcxLastRetrievedHash; }
+    QString qcxLastRetrievedHashTmp() const { return m_qcxLastRetrievedHashTmp; }
+    void setQcxLastRetrievedHashTmp(const QString &v) { m_qcxLastRetrievedHashTmp = v; }
+    bool qcxDirtyFlag() const { return m_qcxDirtyFlag; }
+    void setQcxDirtyFlag(bool v) { m_qcxDirtyFlag = v; }
+    QString qcxLoginUserUUID() const { return m_qcxLoginUserUUID; }
+    void setQcxLoginUserUUID(const QString &v) { m_qcxLoginUserUUID = v; }
+    bool qcxLocked() const { return m_qcxLocked; }
+    void setQcxLocked(bool v) { m_qcxLocked = v; }
+    QString oldName() const { return m_oldName; }
+    void setOldName(const QString &v) { m_oldName = v; }
+    bool cancelled() const { return m_cancelled; }
+    void setCancelled(bool v) { m_cancelled = v; }
+    std::mutex &objLock() { return m_objLock; }
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    QString savepath() const { return m_savepath; }
+    void setSavepath(const QString &path) { m_savepath = path; }
+
+    static TAdmServerList splitServerArrayIsCloud(const TAdmServerList &list, bool isCloud);
+    static TAdmServerList splitServerArrayProjectID(const TAdmServerList &list, const QString &projectID);
+
+    // Settings fields
+    TAdmObject *holder = nullptr;
+    bool useCloudUsername = false;
+    bool savepassword = false;
+    bool shouldasksavepassword = false;
+    bool autoconnect = false;
+    bool useadvsetting = false;
+    bool usetunnel = false;
+    QStringList advdatabasenames;
+    QVariant advdatabaseaccounts;
+    bool useCloudSSHUsername = false;
+    QString cloudSSHUsername;
+    int64_t order = 0;
+    bool allowProfiling = false;
+    bool useCloudHTTPUsername = false;
+    QString cloudHTTPUsername;
+    ServerConnectionOptions options;
+
+protected:
+    bool m_fActive = false;
+
+private:
+    friend struct ServerSettingsAccess;
+    void dropFromLists();
+
+    std::shared_ptr<SQLConnectionBase> m_connection;
+    QString m_savepath;
+    bool m_qcxSync = false, m_qcxSyncTmp = false, m_qcxDirtyFlag = false, m_qcxLocked = false;
+    QString m_qcxUUID, m_qcxUUIDTmp, m_qcxLastRetrievedHash, m_qcxLastRetrievedHashTmp;
+    QString m_qcxProjectUUID, m_qcxProjectUUIDTmp, m_qcxLoginUserUUID;
+    QString m_oldName;
+    bool m_cancelled = false;
+    bool m_cloudQueryObtained = false;
+    QColor m_color;
+    std::mutex m_objLock;
+    qsizetype m_windowCount = 0;
+    QString m_lastSettingsWarning;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+// The Oracle schema class, as far as the object model needs it today: opening on the shared
+// connection, its save folder, the Oracle rename rule and the table list. The Oracle server model
+// completes it (views, routines and every other kind).
+
+#include "model/TAdmSchema.h"
+
+class TAdmSchema_oracle : public TAdmSchema
+{
+public:
+    TAdmObject *parent() const override;
+    QString savepath() const override;
+    bool RenameEntity(const QString &identity, const QString &kind, const QString &newName,
+                      const QString &suffix) override;
+    bool RealGetTables(bool details, bool showError) override;
+    void extraOpenSchema(bool) override {}
+    bool extraGetSelectedTypeOfObjects(bool, int, bool) override { return false; }
+};

@@ -1,0 +1,91 @@
+#include "ModelFixtures.h"
+
+#include "model/ModelConnection.h"
+#include "model/SavedPasswordStore.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace korvane::test {
+
+namespace {
+ModelConnectionFactory g_previousFactory;
+
+class ScrambledStore : public SavedPasswordStore
+{
+public:
+    int StorePassword(const QString &, const QString &, QByteArray *outBlob, const QByteArray &password) override
+    {
+        *outBlob = QByteArray();
+        if (password.isEmpty())
+            return 0;
+        QByteArray blob = password;
+        for (char &c : blob)
+            c = static_cast<char>(c ^ 0x5A);
+        *outBlob = "scr:" + blob;
+        return 0;
+    }
+    int RetrievePassword(const QString &, const QString &, const QByteArray &blob, QByteArray *outPassword,
+                         int bufferSize) override
+    {
+        if (!blob.startsWith("scr:"))
+            return -1;
+        QByteArray bytes = blob.mid(4);
+        for (char &c : bytes)
+            c = static_cast<char>(c ^ 0x5A);
+        if (bytes.size() > bufferSize)
+            return -2;
+        *outPassword = bytes;
+        return 0;
+    }
+};
+} // namespace
+
+ScriptedConnections::ScriptedConnections()
+{
+    auto scripted = server;
+    g_previousFactory = SetModelConnectionFactory([scripted](int32_t serverType) {
+        return std::static_pointer_cast<SQLConnectionBase>(std::make_shared<ScriptedConnection>(scripted, serverType));
+    });
+}
+
+ScriptedConnections::~ScriptedConnections()
+{
+    SetModelConnectionFactory(g_previousFactory);
+}
+
+QStringList ScriptedConnections::statements() const
+{
+    return server->statements();
+}
+
+ReversiblePasswordStore::ReversiblePasswordStore()
+    : m_previous(InstallSavedPasswordStore(std::make_shared<ScrambledStore>()))
+{
+}
+
+ReversiblePasswordStore::~ReversiblePasswordStore()
+{
+    InstallSavedPasswordStore(m_previous);
+}
+
+struct AlertCatcher::Impl {
+    QTimer timer;
+};
+
+AlertCatcher::AlertCatcher() : m_impl(std::make_unique<Impl>())
+{
+    m_impl->timer.setInterval(5);
+    QObject::connect(&m_impl->timer, &QTimer::timeout, [this] {
+        if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            m_texts << box->informativeText();
+            box->done(0);
+        }
+    });
+    m_impl->timer.start();
+}
+
+AlertCatcher::~AlertCatcher() = default;
+
+} // namespace korvane::test

@@ -1,0 +1,52 @@
+#pragma once
+
+// Shared fixtures of the object model tests: connections on the scripted socket double, a
+// reversible saved-password store, and a catcher that answers the model's error alerts.
+
+#include "support/access/ScriptedSocket.h"
+
+#include <QStringList>
+#include <memory>
+
+class SavedPasswordStore;
+
+namespace korvane::test {
+
+// Installs a factory that makes every new model connection a ScriptedConnection on one server;
+// the previous factory comes back at destruction.
+class ScriptedConnections
+{
+public:
+    ScriptedConnections();
+    ~ScriptedConnections();
+    std::shared_ptr<ScriptedServer> server = std::make_shared<ScriptedServer>();
+    // The statements the server saw, without the liveness pings.
+    QStringList statements() const;
+};
+
+// A store that keeps passwords reversibly scrambled (a stand-in for the real encrypted store).
+class ReversiblePasswordStore
+{
+public:
+    ReversiblePasswordStore();
+    ~ReversiblePasswordStore();
+
+private:
+    std::shared_ptr<SavedPasswordStore> m_previous;
+};
+
+// Answers every modal error alert shown while it lives, recording its texts.
+class AlertCatcher
+{
+public:
+    AlertCatcher();
+    ~AlertCatcher();
+    QStringList texts() const { return m_texts; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    QStringList m_texts;
+};
+
+} // namespace korvane::test
