@@ -48,22 +48,6 @@ void wipe(QByteArray &b)
 }
 
 
-// Replaces each "%@" of the format in turn (texts from the strings table use that placeholder).
-QString fillFormat(QString format, const QStringList &args)
-{
-    int from = 0;
-    for (const QString &a : args) {
-        const int at = format.indexOf(QLatin1String("%@"), from);
-        if (at < 0) {
-            format += QLatin1Char('\n') + a;
-            continue;
-        }
-        format.replace(at, 2, a);
-        from = at + int(a.size());
-    }
-    return format;
-}
-
 } // namespace
 
 // ---- the library's callbacks ----
@@ -97,7 +81,7 @@ extern "C" int vavezadevVerifySSHHostKeyPromptCallbackFunc(void *receiver, const
         return 0;
     const QString fp = QString::fromUtf8(fingerprint).trimmed();
     const QString lastWord = fp.section(QLatin1Char(' '), -1);
-    const QString message = fillFormat(TunnelLocalized(QString::fromUtf8(messageKey)),
+    const QString message = TunnelFormat(TunnelLocalized(QString::fromUtf8(messageKey)),
                                        {QString::fromUtf8(text1), QString::fromUtf8(text2), lastWord});
     return tunnelServices().confirm && tunnelServices().confirm(TunnelLocalized("warning"), message) ? 1 : 0;
 }

@@ -132,3 +132,18 @@ void ServeTunnelEventsFor(int ms)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+QString TunnelFormat(QString format, const QStringList &args)
+{
+    qsizetype from = 0;
+    for (const QString &a : args) {
+        const qsizetype at = format.indexOf(QLatin1String("%@"), from);
+        if (at < 0) {
+            format += QLatin1Char('\n') + a;
+            continue;
+        }
+        format.replace(at, 2, a);
+        from = at + a.size();
+    }
+    return format;
+}

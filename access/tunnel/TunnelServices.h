@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -35,6 +36,9 @@ void resetTunnelServices();
 QString TunnelLocalized(const QString &key);
 // "%@: %@" with the localized "sshtunnel" and the localized reason.
 QString TunnelErrorText(const QString &reasonKey);
+// Replaces each "%@" of a strings-table format in turn; arguments without a place are appended on lines
+// of their own.
+QString TunnelFormat(QString format, const QStringList &args);
 // Runs f on the thread of the application object and waits for it.
 void RunOnTunnelMainThreadAndWait(const std::function<void()> &f);
 // Waits ms milliseconds; on the application's thread its events keep being served meanwhile (the

@@ -1,0 +1,254 @@
+#include "access/DBSocketAddress.h"
+#include "access/SQLDatasetField.h"
+#include "access/SQLEscapeMethods.h"
+#include "access/tunnel/HTTPTunnelResponse.h"
+#include "access/tunnel/HTTPTunnelSocket.h"
+#include "access/tunnel/TunnelServices.h"
+#include "platform/UserDefaults.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The tunnel peer in front of the stand-in server, for the whole suite.
+class HTTPTunnelPeerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new korvane::test::StandinServerProcess(
+            korvane::test::TestHomePath() + "/standin-http",
+            {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
+        server->start();
+        peer = new QProcess;
+        peer->start(QStringLiteral(HTTPTUNNEL_PEER_PROGRAM), {"--auth", "web:secret", "--slow-ms", "2500"});
+        peer->waitForStarted(5000);
+        if (peer->waitForReadyRead(5000)) {
+            const QByteArray line = peer->readLine().trimmed();
+            if (line.startsWith("LISTENING "))
+                peerPort = line.mid(10).toInt();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        peer->kill();
+        peer->waitForFinished(3000);
+        delete peer;
+        delete server;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->running());
+        ASSERT_GT(peerPort, 0);
+        resetTunnelServices();
+        tunnelServices().hasGUI = [] { return true; };
+        tunnelServices().inputPassword = [this](const QString &title, const QString &) {
+            ++passwordAsks;
+            lastTitle = title;
+            return typedPassword;
+        };
+        UserDefaults::standard().removeValue("HTTPTunnelRequestTimeout");
+    }
+    void TearDown() override { resetTunnelServices(); }
+
+    std::shared_ptr<HTTPTunnelSocket> socket(const QString &path, const QString &password = "demo",
+                                             bool base64 = false)
+    {
+        auto s = std::make_shared<HTTPTunnelSocket>(3);
+        HTTPParam p;
+        p.url = QStringLiteral("http://127.0.0.1:%1/%2").arg(peerPort).arg(path);
+        p.encodeBase64 = base64;
+        s->setHTTPParameter(p);
+        DBSocketAddress address;
+        address.setHost("127.0.0.1");
+        address.setPort(QString::number(server->port()));
+        address.setLogin("demo");
+        address.setPassword(password);
+        s->setDestinationAddress(&address);
+        s->setSQLEscapeMethods(std::make_shared<OracleEscapeMethods>());
+        return s;
+    }
+
+    // The rows of a query as text ("<null>" for NULL).
+    static QList<QStringList> fetchAll(DBResult &result, uint64_t step)
+    {
+        QList<QStringList> rows;
+        tabu_table table;
+        tabu_table_alloc(&table, uint32_t(result.numberOfColumns()));
+        while (result.fetchRowsMaxCount(&table, step) > 0) {
+        }
+        for (uint64_t i = 0; i < table.row_count; ++i) {
+            QStringList row;
+            const tabu_row *r = tabu_table_row(&table, i);
+            for (uint32_t c = 0; c < table.column_count; ++c)
+                row << (r->values[c] ? QString::fromUtf8(r->values[c], qsizetype(r->lengths[c])) : QString("<null>"));
+            rows << row;
+        }
+        tabu_table_free(table);
+        return rows;
+    }
+
+    static korvane::test::StandinServerProcess *server;
+    static QProcess *peer;
+    static int peerPort;
+    int passwordAsks = 0;
+    QString lastTitle;
+    std::optional<QString> typedPassword;
+};
+
+korvane::test::StandinServerProcess *HTTPTunnelPeerTest::server = nullptr;
+QProcess *HTTPTunnelPeerTest::peer = nullptr;
+int HTTPTunnelPeerTest::peerPort = 0;
+
+TEST_F(HTTPTunnelPeerTest, ConnectsAndQueriesRows)
+{
+    auto s = socket("tunnel");
+    ASSERT_TRUE(s->connect()) << s->getLastErrorMessage().toStdString();
+    EXPECT_TRUE(s->isConnected());
+    EXPECT_EQ(s->errorNo(), 0);
+    EXPECT_EQ(s->getHostInfo().toString(), "127.0.0.1 via TCP/IP");
+    EXPECT_GT(s->getServerVersion().toLongLong(), 0);
+    EXPECT_EQ(s->getProtocolVersion().toInt(), 10);
+    EXPECT_TRUE(s->ping());
+
+    const QByteArray sql = "SELECT ENAME, COMM FROM EMP WHERE DEPTNO = 30 ORDER BY EMPNO";
+    ASSERT_EQ(s->runQuery(sql.constData(), uint64_t(sql.size())), 0) << s->getLastErrorMessage().toStdString();
+    std::shared_ptr<DBResult> result = s->grabPendingDbResult();
+    ASSERT_TRUE(result->hasTableBody());
+    EXPECT_EQ(result->numberOfColumns(), 2u);
+    EXPECT_EQ(result->numberOfRowsInTotal(), 3u);
+    const QList<SQLDatasetField> fields = result->newFetchFields();
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields[0].name(), "ENAME");
+    EXPECT_EQ(fetchAll(*result, 2), (QList<QStringList>{{"ALLEN", "300"}, {"WARD", "500"}, {"BLAKE", "<null>"}}));
+    EXPECT_EQ(result->fetchRowsMaxCount(nullptr, 0), 0u) << "nothing is left";
+}
+
+TEST_F(HTTPTunnelPeerTest, SchemaSwitchGoesInFrontAndScriptErrorsComeBack)
+{
+    auto s = socket("tunnel");
+    ASSERT_TRUE(s->connect());
+    s->setSqlSchema("DEMO");
+    EXPECT_EQ(s->sessionHeaderQueries(), QStringList{"ALTER SESSION SET CURRENT_SCHEMA = \"DEMO\""});
+    const QByteArray ok = "SELECT COUNT(*) FROM DEPT";
+    ASSERT_EQ(s->runQuery(ok.constData(), uint64_t(ok.size())), 0) << s->getLastErrorMessage().toStdString();
+    EXPECT_EQ(fetchAll(*s->grabPendingDbResult(), 0), (QList<QStringList>{{"4"}}));
+
+    const QByteArray bad = "SELECT * FROM NO_SUCH_TABLE";
+    EXPECT_NE(s->runQuery(bad.constData(), uint64_t(bad.size())), 0);
+    EXPECT_TRUE(s->getLastErrorMessage().contains("ORA-00942")) << s->getLastErrorMessage().toStdString();
+    s->setSqlSchema("");
+    EXPECT_TRUE(s->sessionHeaderQueries().isEmpty());
+
+    auto denied = socket("tunnel", "wrong");
+    EXPECT_FALSE(denied->connect());
+    EXPECT_FALSE(denied->isConnected());
+    EXPECT_EQ(denied->errorNo(), 1017);
+    EXPECT_TRUE(denied->getLastErrorMessage().startsWith("ORA-01017"));
+}
+
+TEST_F(HTTPTunnelPeerTest, StatementsHoldingTheBoundaryArriveWhole)
+{
+    for (bool base64 : {false, true}) {
+        auto s = socket("tunnel", "demo", base64);
+        const QByteArray sql = "SELECT 'a\r\n--0xKhTmLbOuNdArY--\r\nb' AS V FROM DUAL";
+        ASSERT_EQ(s->runQuery(sql.constData(), uint64_t(sql.size())), 0) << s->getLastErrorMessage().toStdString();
+        EXPECT_EQ(fetchAll(*s->grabPendingDbResult(), 0), (QList<QStringList>{{"a\r\n--0xKhTmLbOuNdArY--\r\nb"}}))
+            << "base64 " << base64;
+    }
+}
+
+TEST_F(HTTPTunnelPeerTest, MalformedAnswersGiveTheirCodes)
+{
+    struct Row
+    {
+        const char *path;
+        bool connect;
+        int code;
+    } rows[] = {
+        {"empty", true, 101},           {"html", false, 107},        {"wrongmagic", false, 107},
+        {"errtrunc", false, 102},       {"qtrunc", false, 201},      {"qerrtrunc", false, 202},
+        {"qinfotrunc", false, 203},     {"rowsnotlast", false, 10004}, {"nocontinuation", false, 10005},
+        {"conntrunc", true, 12001},
+    };
+    for (const Row &r : rows) {
+        auto s = socket(r.path);
+        s->setSqlSchema("DEMO"); // two statements per batch
+        int32_t rc;
+        if (r.connect) {
+            EXPECT_FALSE(s->connect()) << r.path;
+            rc = s->errorNo();
+        } else {
+            rc = s->runQuery("SELECT 1 FROM DUAL", 18);
+        }
+        EXPECT_EQ(rc, -3) << r.path;
+        EXPECT_TRUE(s->getLastErrorMessage().startsWith(
+            QStringLiteral("HTTP tunnel: Bad response / Protocol mismatch - %1\n\nHTTP response status: ").arg(r.code)))
+            << r.path << ": " << s->getLastErrorMessage().toStdString();
+        EXPECT_FALSE(s->grabPendingDbResult()->hasTableBody()) << r.path;
+    }
+}
+
+TEST_F(HTTPTunnelPeerTest, BasicAuthentication)
+{
+    struct Row
+    {
+        const char *name;
+        bool useauth;
+        bool savepwd;
+        QString saved;
+        std::optional<QString> typed;
+        int32_t error;
+        int asks;
+    } rows[] = {
+        {"saved password", true, true, "secret", std::nullopt, 0, 0},
+        {"typed password", true, false, "", QString("secret"), 0, 1},
+        {"wrong password", true, true, "nope", std::nullopt, -3, 0},
+        {"cancelled box", true, false, "", std::nullopt, -2, 1},
+        {"no authentication set", false, false, "", std::nullopt, -2, 0},
+    };
+    for (const Row &r : rows) {
+        passwordAsks = 0;
+        typedPassword = r.typed;
+        auto s = socket("auth");
+        HTTPParam p = s->httpParameter();
+        p.useauth = r.useauth;
+        p.login = "web";
+        p.password = r.saved;
+        p.savepwd = r.savepwd;
+        s->setHTTPParameter(p);
+        s->connect();
+        EXPECT_EQ(s->errorNo(), r.error) << r.name << ": " << s->getLastErrorMessage().toStdString();
+        EXPECT_EQ(passwordAsks, r.asks) << r.name;
+        if (r.asks) {
+            EXPECT_EQ(lastTitle, "enterhttppassword") << r.name;
+        }
+        if (r.error == -3) {
+            EXPECT_TRUE(s->getLastErrorMessage().contains("HTTP response status: 401")) << r.name;
+        }
+    }
+}
+
+TEST_F(HTTPTunnelPeerTest, TimeOutAndAPeerThatIsGone)
+{
+    UserDefaults::standard().setValue("HTTPTunnelRequestTimeout", 1);
+    auto slow = socket("slow");
+    EXPECT_EQ(slow->runQuery("SELECT 1 FROM DUAL", 18), -2);
+    EXPECT_TRUE(slow->getLastErrorMessage().startsWith("HTTP tunnel: ")) << slow->getLastErrorMessage().toStdString();
+    UserDefaults::standard().setValue("HTTPTunnelRequestTimeout", 10);
+    EXPECT_EQ(slow->runQuery("SELECT 1 FROM DUAL", 18), 0) << slow->getLastErrorMessage().toStdString();
+
+    auto gone = std::make_shared<HTTPTunnelSocket>(3);
+    HTTPParam p;
+    p.url = QStringLiteral("http://127.0.0.1:%1/tunnel").arg(korvane::test::StandinServerProcess::unusedPort());
+    gone->setHTTPParameter(p);
+    EXPECT_FALSE(gone->connect());
+    EXPECT_EQ(gone->errorNo(), -2);
+    EXPECT_TRUE(gone->getLastErrorMessage().startsWith("HTTP tunnel: "));
+}
+
+} // namespace
