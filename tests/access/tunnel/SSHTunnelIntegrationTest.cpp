@@ -6,6 +6,11 @@
 #include "access/tunnel/TunnelServices.h"
 
 #include <QDir>
+#ifdef STANDIN_DEMO_SQL
+#include "standins/StandinServerProcess.h"
+#include "standins/wire/Wire.h"
+#include "support/TestHome.h"
+#endif
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -298,5 +303,55 @@ TEST_F(TunnelWithSshd, LibraryCancelLeavesNoEntryFromAnEarlierTunnel)
     // Let the worker finish its failed open before the prompts go away.
     ServeTunnelEventsFor(500);
 }
+
+#ifdef STANDIN_DEMO_SQL
+// Logs in to the stand-in Oracle server through the tunnel's local entry and reads one value.
+std::string queryThroughTunnel(int port, const std::string &sql)
+{
+    const int fd = standin::connectTo("127.0.0.1", port);
+    if (fd < 0)
+        return "<no connection>";
+    std::string reply, answer = "<failed>";
+    standin::Writer login;
+    login.u8(uint8_t(standin::Op::Login)).str("demo").str("demo").u8(0).str("").u32(0);
+    standin::Writer exec;
+    exec.u8(uint8_t(standin::Op::Exec)).str(sql).u8(1).u32(0);
+    standin::Writer fetch;
+    fetch.u8(uint8_t(standin::Op::Fetch)).u32(1);
+    if (standin::sendFrame(fd, login.bytes()) && standin::recvFrame(fd, reply) && reply[0] == 0 &&
+        standin::sendFrame(fd, exec.bytes()) && standin::recvFrame(fd, reply) && reply[0] == 0 &&
+        standin::sendFrame(fd, fetch.bytes()) && standin::recvFrame(fd, reply) && reply[0] == 0) {
+        standin::Reader r(reply);
+        r.u8();
+        if (r.u32() == 1) {
+            r.u8();
+            answer = r.value().asText();
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+TEST_F(TunnelWithSshd, BothPathsReachTheStandinServerBehindSshd)
+{
+    korvane::test::StandinServerProcess standin(korvane::test::TestHomePath() + "/standin-ssh",
+                                                {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
+    ASSERT_TRUE(standin.start());
+    conn.port = standin.port();
+    QFile::remove(QDir::homePath() + "/.ssh/known_hosts");
+    startLibrary(true);
+    for (bool systemSsh : {true, false}) {
+        TunnelProxy::iHateNewSSH = systemSsh;
+        std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+        conn.proxy = proxy.get();
+        proxy->acquireTunnel();
+        ASSERT_EQ(proxy->entryHost(), "127.0.0.1") << proxy->getLastErrorMessage().toStdString();
+        EXPECT_EQ(queryThroughTunnel(proxy->entryPort(), "SELECT DNAME FROM DEPT WHERE DEPTNO = 20"), "RESEARCH")
+            << "system ssh " << systemSsh;
+        proxy->releaseTunnel();
+        EXPECT_EQ(SSHTunnel::liveTunnelCount(), 0);
+    }
+}
+#endif
 
 } // namespace
