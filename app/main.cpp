@@ -1,7 +1,22 @@
 #include "app/Startup.h"
 
+#ifdef KORVANE_WITH_SSH_TUNNELS
+#include "access/tunnel/SSHTunnelPrompt.h"
+
+namespace {
+int PasswordByScripting(QString &password, const QString &cipher, const QString &tunnelId, const QString &phrase)
+{
+    return GetPasswordByScripting(password, cipher.toUtf8(), tunnelId, phrase);
+}
+} // namespace
+#endif
+
 int main(int argc, char **argv)
 {
-    // The SSH tunnel layer is not linked into the program yet: the prompt answers "no password".
+#ifdef KORVANE_WITH_SSH_TUNNELS
+    return KorvaneDeskMain(argc, argv, PasswordByScripting);
+#else
+    // Built without the SSH tunnel layer: the prompt answers "no password".
     return KorvaneDeskMain(argc, argv, nullptr);
+#endif
 }

@@ -157,7 +157,7 @@ TEST(Startup, PasswordPromptWithoutAnswerPrintsOneEmptyLineAndTouchesNothing)
     } rows[] = {
         {"phrase, no cipher", {"user@host's password: "}, {{"TUNNEL_ID", "4711"}}},
         {"no argument", {}, {{"TUNNEL_ID", "4711"}}},
-        {"cipher but no tunnel layer", {"Password:"}, {{"TUNNEL_ID", "4711"}, {"CIPHER", "abc"}}},
+        {"cipher, but the caller is no ssh of ours", {"Password:"}, {{"TUNNEL_ID", "4711"}, {"CIPHER", "abc"}}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
