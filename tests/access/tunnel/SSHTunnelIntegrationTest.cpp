@@ -5,6 +5,8 @@
 #include "access/tunnel/TunnelProxy.h"
 #include "access/tunnel/TunnelServices.h"
 
+#include "platform/MainThread.h"
+
 #include <QDir>
 #ifdef STANDIN_DEMO_SQL
 #include "standins/StandinServerProcess.h"
@@ -302,6 +304,37 @@ TEST_F(TunnelWithSshd, LibraryCancelLeavesNoEntryFromAnEarlierTunnel)
     proxy->releaseTunnel();
     // Let the worker finish its failed open before the prompts go away.
     ServeTunnelEventsFor(500);
+}
+
+TEST_F(TunnelWithSshd, LibraryOpenWaitingOnAFailedIdentityGivesUpWithoutAsking)
+{
+    TunnelProxy::iHateNewSSH = false;
+    startLibrary(true);
+    QFile::remove(QDir::homePath() + "/.ssh/known_hosts");
+    useProtectedKey(std::nullopt);
+    std::shared_ptr<TunnelProxy> first = TunnelProxy::getTunnelProxyWithBindedConnection(&conn);
+    FakeConnection other = conn;
+    std::shared_ptr<TunnelProxy> second = TunnelProxy::getTunnelProxyWithBindedConnection(&other);
+    first->cacheSSHParam(*server.param, server.name, 3);
+    second->cacheSSHParam(*server.param, server.name, 3);
+    // While the first open waits for its passphrase, a second connection with the same identity opens.
+    prompts.passwordAnswer = QString("wrong");
+    bool secondRan = false;
+    prompts.duringPassword = [&] {
+        prompts.duringPassword = nullptr;
+        RunOnMainThread([&] {
+            second->acquireTunnel();
+            secondRan = true;
+        });
+    };
+    first->acquireTunnel();
+    ServeTunnelEventsFor(300);
+    ASSERT_TRUE(secondRan);
+    EXPECT_TRUE(first->entryHost().isEmpty());
+    EXPECT_TRUE(second->entryHost().isEmpty());
+    EXPECT_EQ(prompts.passwordAsks, 1) << "the second open never reached the library";
+    first->releaseTunnel();
+    second->releaseTunnel();
 }
 
 #ifdef STANDIN_DEMO_SQL
