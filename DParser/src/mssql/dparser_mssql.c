@@ -6,17 +6,6 @@ static DParserMSSQLState *mssqlState(DParser *p)
     return p && p->dialect == 5 ? (DParserMSSQLState *)p->state : NULL;
 }
 
-#define NTH(head, index)                                                                                     \
-    do {                                                                                                     \
-        __typeof__(head) cur_ = (head);                                                                      \
-        unsigned int i_ = 0;                                                                                 \
-        while (cur_ && i_ < (index)) {                                                                       \
-            cur_ = cur_->next;                                                                               \
-            i_++;                                                                                            \
-        }                                                                                                    \
-        return cur_;                                                                                         \
-    } while (0)
-
 int dparser_mssql_number_of_views(DParser *p)
 {
     DParserMSSQLState *s = mssqlState(p);
@@ -26,19 +15,19 @@ int dparser_mssql_number_of_views(DParser *p)
 DParserMSSQLView *dparser_mssql_view_at(DParser *p, unsigned int index)
 {
     DParserMSSQLState *s = mssqlState(p);
-    NTH(s ? s->views : NULL, index);
+    DPARSER_RETURN_NTH(s ? s->views : NULL, index);
 }
 
 DParserMSSQLTrigger *dparser_mssql_trigger_at(DParser *p, unsigned int index)
 {
     DParserMSSQLState *s = mssqlState(p);
-    NTH(s ? s->triggers : NULL, index);
+    DPARSER_RETURN_NTH(s ? s->triggers : NULL, index);
 }
 
 DParserMSSQLProcFunc *dparser_mssql_proc_func_at(DParser *p, unsigned int index)
 {
     DParserMSSQLState *s = mssqlState(p);
-    NTH(s ? s->procs : NULL, index);
+    DPARSER_RETURN_NTH(s ? s->procs : NULL, index);
 }
 
 const char *dparser_mssql_view_name(DParserMSSQLView *v)

@@ -4,19 +4,6 @@
 
 #include <stdlib.h>
 
-#define APPEND(head, rec)                                                                                    \
-    do {                                                                                                     \
-        if (!(head)) {                                                                                       \
-            (head) = (rec);                                                                                  \
-        } else {                                                                                             \
-            __typeof__(rec) last_ = (head);                                                                  \
-            while (last_->next)                                                                              \
-                last_ = last_->next;                                                                         \
-            last_->next = (rec);                                                                             \
-            (rec)->prev = last_;                                                                             \
-        }                                                                                                    \
-    } while (0)
-
 static int32_t offsetOf(DParserMSSQLState *s, const char *z)
 {
     return z ? (int32_t)(z - s->pParser->text) : 0;
@@ -37,7 +24,7 @@ void DParserMSSQLCreateView(DParserMSSQLState *s, const DParserToken *name, int3
     v->bodyOffset = bodyOffset;
     v->bodyLength = bodyLength;
     v->options = options;
-    APPEND(s->views, v);
+    DPARSER_APPEND(s->views, v);
     s->viewCount++;
 }
 
@@ -53,7 +40,7 @@ void DParserMSSQLCreateTrigger(DParserMSSQLState *s, const DParserToken *name, i
     t->name = DParserGetNameFromToken(s->pParser, name);
     t->bodyOffset = bodyOffset;
     t->options = options;
-    APPEND(s->triggers, t);
+    DPARSER_APPEND(s->triggers, t);
     s->triggerCount++;
 }
 
@@ -78,7 +65,7 @@ void DParserMSSQLCreateProcFunc(DParserMSSQLState *s, const DParserToken *schema
     r->createOffset = createOffset;
     r->nameOffset = nameOffset;
     r->afterNameOffset = afterNameOffset;
-    APPEND(s->procs, r);
+    DPARSER_APPEND(s->procs, r);
     s->procCount++;
 }
 
@@ -280,16 +267,6 @@ void *DParserMSSQLAlloc(void)
     return calloc(1, sizeof(DParserMSSQLState));
 }
 
-#define DELETE_CHAIN(type, head, fn)                                                                         \
-    do {                                                                                                     \
-        type *cur_ = (head);                                                                                 \
-        while (cur_) {                                                                                       \
-            type *next_ = cur_->next;                                                                        \
-            fn(cur_);                                                                                        \
-            cur_ = next_;                                                                                    \
-        }                                                                                                    \
-    } while (0)
-
 void DParserMSSQLFree(void *state)
 {
     DParserMSSQLState *s = (DParserMSSQLState *)state;
@@ -297,9 +274,9 @@ void DParserMSSQLFree(void *state)
         return;
     if (s->pParser)
         DParserErrorClear(s->pParser);
-    DELETE_CHAIN(DParserMSSQLView, s->views, DParserMSSQLDeleteView);
-    DELETE_CHAIN(DParserMSSQLTrigger, s->triggers, DParserMSSQLDeleteTrigger);
-    DELETE_CHAIN(DParserMSSQLProcFunc, s->procs, DParserMSSQLDeleteProcFunc);
+    DPARSER_DELETE_CHAIN(s->views, DParserMSSQLDeleteView);
+    DPARSER_DELETE_CHAIN(s->triggers, DParserMSSQLDeleteTrigger);
+    DPARSER_DELETE_CHAIN(s->procs, DParserMSSQLDeleteProcFunc);
     DParserMSSQLDelete4Parts(s->fourParts);
     free(s);
 }

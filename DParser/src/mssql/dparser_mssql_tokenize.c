@@ -289,23 +289,9 @@ static int cut(int *kind, int code, int length)
 
 static int number(const unsigned char *z, int *kind)
 {
-    int i = 0;
-    *kind = MSSQL_TK_INTEGER_VALUE;
-    while (DParserIsDigit(z[i]))
-        i++;
-    if (z[i] == '.') {
-        i++;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = MSSQL_TK_FLOAT_VALUE;
-    }
-    if ((z[i] == 'e' || z[i] == 'E') &&
-        (DParserIsDigit(z[i + 1]) || ((z[i + 1] == '+' || z[i + 1] == '-') && DParserIsDigit(z[i + 2])))) {
-        i += 2;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = MSSQL_TK_FLOAT_VALUE;
-    }
+    int isFloat;
+    int i = DParserScanNumber(z, &isFloat);
+    *kind = isFloat ? MSSQL_TK_FLOAT_VALUE : MSSQL_TK_INTEGER_VALUE;
     if (z[i] == 'd' || z[i] == 'D' || z[i] == 'f' || z[i] == 'F')
         i++;
     while (isIdChar(z[i])) {
@@ -350,20 +336,10 @@ static int variable(const unsigned char *z, int *kind)
 /* Quoted text; a doubled quote stands for one. */
 static int quoted(const unsigned char *z, int *kind, int okKind)
 {
-    unsigned char q = z[0];
-    int i;
-    for (i = 1; z[i]; i++) {
-        if (z[i] == q) {
-            if (z[i + 1] == q) {
-                i++;
-                continue;
-            }
-            *kind = okKind;
-            return i + 1;
-        }
-    }
-    *kind = MSSQL_TK_ILLEGAL;
-    return i;
+    int closed;
+    int n = DParserScanQuoted(z, &closed);
+    *kind = closed ? okKind : MSSQL_TK_ILLEGAL;
+    return n;
 }
 
 int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)
@@ -376,21 +352,15 @@ int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)
     case '\n':
     case '\f':
     case '\r':
-        for (i = 1; DParserIsSpace(z[i]); i++) {
-        }
-        return cut(kind, MSSQL_TK_SPACE, i);
+        return cut(kind, MSSQL_TK_SPACE, DParserScanSpace(z));
     case '-':
         if (z[1] == '-') {
-            for (i = 2; z[i] && z[i] != '\n'; i++) {
-            }
-            return cut(kind, MSSQL_TK_SPACE, i);
+            return cut(kind, MSSQL_TK_SPACE, DParserScanToLineEnd(z, 2));
         }
         return cut(kind, MSSQL_TK_MINUS, 1);
     case '/':
         if (z[1] == '*' && z[2]) {
-            for (i = 3; z[i] && (z[i] != '/' || z[i - 1] != '*'); i++) {
-            }
-            return cut(kind, MSSQL_TK_SPACE, z[i] ? i + 1 : i);
+            return cut(kind, MSSQL_TK_SPACE, DParserScanBlockComment(z));
         }
         return cut(kind, MSSQL_TK_SLASH, 1);
     case '(':

@@ -7,7 +7,7 @@ void DParserMySQLCreateStoredProg(DParserMySQLState *s, const DParserToken *name
                                   const DParserToken *returnType, const DParserToken *definer,
                                   int32_t bodyOffset)
 {
-    DParserMySQLStoredProg *r, **head;
+    DParserMySQLStoredProg *r;
     if (!s)
         return;
     r = (DParserMySQLStoredProg *)calloc(1, sizeof(*r));
@@ -18,20 +18,13 @@ void DParserMySQLCreateStoredProg(DParserMySQLState *s, const DParserToken *name
     r->returnType = DParserGetStringFromToken(returnType);
     r->definer = DParserGetStringFromToken(definer);
     r->bodyOffset = bodyOffset;
-    head = returnType ? &s->funcs : &s->procs;
-    if (!*head) {
-        *head = r;
-    } else {
-        DParserMySQLStoredProg *last = *head;
-        while (last->next)
-            last = last->next;
-        last->next = r;
-        r->prev = last;
-    }
-    if (returnType)
+    if (returnType) {
+        DPARSER_APPEND(s->funcs, r);
         s->funcCount++;
-    else
+    } else {
+        DPARSER_APPEND(s->procs, r);
         s->procCount++;
+    }
 }
 
 void DParserMySQLDeleteStoredProg(DParserMySQLStoredProg *p)
@@ -57,15 +50,7 @@ void DParserMySQLCreateEvent(DParserMySQLState *s, const DParserToken *name, con
     e->name = DParserGetNameFromToken(s->pParser, name);
     e->definer = DParserGetStringFromToken(definer);
     e->bodyOffset = bodyOffset;
-    if (!s->events) {
-        s->events = e;
-    } else {
-        DParserMySQLEvent *last = s->events;
-        while (last->next)
-            last = last->next;
-        last->next = e;
-        e->prev = last;
-    }
+    DPARSER_APPEND(s->events, e);
     s->eventCount++;
 }
 
@@ -92,24 +77,13 @@ void *DParserMySQLAlloc(void)
 void DParserMySQLFree(void *state)
 {
     DParserMySQLState *s = (DParserMySQLState *)state;
-    DParserMySQLStoredProg *sp, *next;
-    DParserMySQLEvent *e, *enext;
     if (!s)
         return;
     if (s->pParser)
         DParserErrorClear(s->pParser);
-    for (sp = s->procs; sp; sp = next) {
-        next = sp->next;
-        DParserMySQLDeleteStoredProg(sp);
-    }
-    for (sp = s->funcs; sp; sp = next) {
-        next = sp->next;
-        DParserMySQLDeleteStoredProg(sp);
-    }
-    for (e = s->events; e; e = enext) {
-        enext = e->next;
-        DParserMySQLDeleteEvent(e);
-    }
+    DPARSER_DELETE_CHAIN(s->procs, DParserMySQLDeleteStoredProg);
+    DPARSER_DELETE_CHAIN(s->funcs, DParserMySQLDeleteStoredProg);
+    DPARSER_DELETE_CHAIN(s->events, DParserMySQLDeleteEvent);
     free(s);
 }
 

@@ -223,23 +223,9 @@ static int quoted(const unsigned char *z, int *kind, int okKind)
 
 static int number(const unsigned char *z, int *kind)
 {
-    int i = 0;
-    *kind = MYSQL_TK_INTEGER_VALUE;
-    while (DParserIsDigit(z[i]))
-        i++;
-    if (z[i] == '.') {
-        i++;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = MYSQL_TK_FLOAT_VALUE;
-    }
-    if ((z[i] == 'e' || z[i] == 'E') &&
-        (DParserIsDigit(z[i + 1]) || ((z[i + 1] == '+' || z[i + 1] == '-') && DParserIsDigit(z[i + 2])))) {
-        i += 2;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = MYSQL_TK_FLOAT_VALUE;
-    }
+    int isFloat;
+    int i = DParserScanNumber(z, &isFloat);
+    *kind = isFloat ? MYSQL_TK_FLOAT_VALUE : MYSQL_TK_INTEGER_VALUE;
     if (isIdChar(z[i])) {
         while (isIdChar(z[i]))
             i++;
@@ -282,13 +268,6 @@ static int hostVariable(const unsigned char *z, int *kind)
     return i;
 }
 
-static int toLineEnd(const unsigned char *z, int i)
-{
-    while (z[i] && z[i] != '\n')
-        i++;
-    return i;
-}
-
 int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int *isParam)
 {
     const unsigned char *z = (const unsigned char *)text;
@@ -299,20 +278,18 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
     case '\n':
     case '\f':
     case '\r':
-        for (i = 1; DParserIsSpace(z[i]); i++) {
-        }
         *kind = MYSQL_TK_SPACE;
-        return i;
+        return DParserScanSpace(z);
     case '-':
         if (z[1] == '-' && z[2] >= 1 && z[2] <= 37) {
             *kind = MYSQL_TK_SPACE;
-            return (z[2] == '\r' || z[2] == '\n') ? 2 : toLineEnd(z, 2);
+            return (z[2] == '\r' || z[2] == '\n') ? 2 : DParserScanToLineEnd(z, 2);
         }
         *kind = MYSQL_TK_MINUS;
         return 1;
     case '#':
         *kind = MYSQL_TK_SPACE;
-        return toLineEnd(z, 1);
+        return DParserScanToLineEnd(z, 1);
     case '/':
         if (z[1] == '*' && z[2] == '!') {
             for (i = 3; z[i] && !DParserIsSpace(z[i]); i++) {
@@ -322,12 +299,8 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
             return i;
         }
         if (z[1] == '*' && z[2] != 0) {
-            for (i = 3; z[i] && (z[i] != '/' || z[i - 1] != '*'); i++) {
-            }
-            if (z[i])
-                i++;
             *kind = MYSQL_TK_SPACE;
-            return i;
+            return DParserScanBlockComment(z);
         }
         *kind = MYSQL_TK_SLASH;
         return 1;
@@ -443,14 +416,10 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
     case 'x':
     case 'X':
         if (z[1] == '\'') {
-            *kind = MYSQL_TK_BLOB_VALUE;
-            for (i = 2; z[i] && z[i] != '\''; i++) {
-                if (!DParserIsXDigit(z[i]))
-                    *kind = MYSQL_TK_ILLEGAL;
-            }
-            if (z[i] != '\'' || (i % 2) != 0)
-                *kind = MYSQL_TK_ILLEGAL;
-            return z[i] ? i + 1 : i;
+            int valid;
+            int n = DParserScanHexBlob(z, &valid);
+            *kind = valid ? MYSQL_TK_BLOB_VALUE : MYSQL_TK_ILLEGAL;
+            return n;
         }
         break;
     case 'n':

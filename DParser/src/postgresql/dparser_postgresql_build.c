@@ -19,15 +19,7 @@ void DParserPostgreSQLAddFuncParam(DParserPostgreSQLState *s, DParserDToken *typ
     } else {
         r->type = DParserGetNameFromToken(s->pParser, &types->token);
     }
-    if (!s->funcParams) {
-        s->funcParams = r;
-    } else {
-        DParserPostgreSQLFuncParam *last = s->funcParams;
-        while (last->next)
-            last = last->next;
-        last->next = r;
-        r->prev = last;
-    }
+    DPARSER_APPEND(s->funcParams, r);
     s->funcParamCount++;
 }
 
@@ -86,14 +78,10 @@ void *DParserPostgreSQLAlloc(void)
 void DParserPostgreSQLFree(void *state)
 {
     DParserPostgreSQLState *s = (DParserPostgreSQLState *)state;
-    DParserPostgreSQLFuncParam *r, *next;
     if (!s)
         return;
     if (s->pParser)
         DParserErrorClear(s->pParser);
-    for (r = s->funcParams; r; r = next) {
-        next = r->next;
-        DParserPostgreSQLDeleteFuncParam(r);
-    }
+    DPARSER_DELETE_CHAIN(s->funcParams, DParserPostgreSQLDeleteFuncParam);
     free(s);
 }

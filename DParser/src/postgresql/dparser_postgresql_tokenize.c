@@ -160,41 +160,17 @@ int DParserPostgreSQLKeywordCode(const char *z, int n)
 /* A quoted text through its closing quote, doubled quotes inside; ILLEGAL to the end without one. */
 static int quoted(const unsigned char *z, int *kind, int okKind)
 {
-    unsigned char q = z[0];
-    int i;
-    for (i = 1; z[i]; i++) {
-        if (z[i] == q) {
-            if (z[i + 1] == q) {
-                i++;
-                continue;
-            }
-            *kind = okKind;
-            return i + 1;
-        }
-    }
-    *kind = PG_TK_ILLEGAL;
-    return i;
+    int closed;
+    int n = DParserScanQuoted(z, &closed);
+    *kind = closed ? okKind : PG_TK_ILLEGAL;
+    return n;
 }
 
 static int number(const unsigned char *z, int *kind)
 {
-    int i = 0;
-    *kind = PG_TK_VALUE_INTEGER;
-    while (DParserIsDigit(z[i]))
-        i++;
-    if (z[i] == '.') {
-        i++;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = PG_TK_VALUE_FLOAT;
-    }
-    if ((z[i] == 'e' || z[i] == 'E') &&
-        (DParserIsDigit(z[i + 1]) || ((z[i + 1] == '+' || z[i + 1] == '-') && DParserIsDigit(z[i + 2])))) {
-        i += 2;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = PG_TK_VALUE_FLOAT;
-    }
+    int isFloat;
+    int i = DParserScanNumber(z, &isFloat);
+    *kind = isFloat ? PG_TK_VALUE_FLOAT : PG_TK_VALUE_INTEGER;
     while (isIdChar(z[i])) {
         *kind = PG_TK_ILLEGAL;
         i++;
@@ -232,27 +208,19 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
     case '\n':
     case '\f':
     case '\r':
-        for (i = 1; DParserIsSpace(z[i]); i++) {
-        }
         *kind = PG_TK_SPACE;
-        return i;
+        return DParserScanSpace(z);
     case '-':
         if (z[1] == '-') {
-            for (i = 2; z[i] && z[i] != '\n'; i++) {
-            }
             *kind = PG_TK_SPACE;
-            return i;
+            return DParserScanToLineEnd(z, 2);
         }
         *kind = PG_TK_MINUS;
         return 1;
     case '/':
         if (z[1] == '*' && z[2]) {
-            for (i = 3; z[i] && (z[i] != '/' || z[i - 1] != '*'); i++) {
-            }
-            if (z[i])
-                i++;
             *kind = PG_TK_SPACE;
-            return i;
+            return DParserScanBlockComment(z);
         }
         *kind = PG_TK_SLASH;
         return 1;
@@ -346,14 +314,10 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
     case 'x':
     case 'X':
         if (z[1] == '\'') {
-            *kind = PG_TK_VALUE_BLOB;
-            for (i = 2; z[i] && z[i] != '\''; i++) {
-                if (!DParserIsXDigit(z[i]))
-                    *kind = PG_TK_ILLEGAL;
-            }
-            if (z[i] != '\'' || (i % 2) != 0)
-                *kind = PG_TK_ILLEGAL;
-            return z[i] ? i + 1 : i;
+            int valid;
+            int n = DParserScanHexBlob(z, &valid);
+            *kind = valid ? PG_TK_VALUE_BLOB : PG_TK_ILLEGAL;
+            return n;
         }
         break;
     default:

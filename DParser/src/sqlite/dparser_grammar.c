@@ -290,3 +290,79 @@ int DParserCutOperator(const unsigned char *z, const DParserOperatorCodes *c, in
         return 0;
     }
 }
+
+int DParserScanSpace(const unsigned char *z)
+{
+    int i = 0;
+    while (DParserIsSpace(z[i]))
+        i++;
+    return i;
+}
+
+int DParserScanToLineEnd(const unsigned char *z, int from)
+{
+    while (z[from] && z[from] != '\n')
+        from++;
+    return from;
+}
+
+int DParserScanBlockComment(const unsigned char *z)
+{
+    int i;
+    for (i = 3; z[i] && (z[i] != '/' || z[i - 1] != '*'); i++) {
+    }
+    return z[i] ? i + 1 : i;
+}
+
+int DParserScanQuoted(const unsigned char *z, int *closed)
+{
+    unsigned char q = z[0];
+    int i;
+    for (i = 1; z[i]; i++) {
+        if (z[i] == q) {
+            if (z[i + 1] == q) {
+                i++;
+                continue;
+            }
+            *closed = 1;
+            return i + 1;
+        }
+    }
+    *closed = 0;
+    return i;
+}
+
+int DParserScanNumber(const unsigned char *z, int *isFloat)
+{
+    int i = 0;
+    *isFloat = 0;
+    while (DParserIsDigit(z[i]))
+        i++;
+    if (z[i] == '.') {
+        i++;
+        while (DParserIsDigit(z[i]))
+            i++;
+        *isFloat = 1;
+    }
+    if ((z[i] == 'e' || z[i] == 'E') &&
+        (DParserIsDigit(z[i + 1]) || ((z[i + 1] == '+' || z[i + 1] == '-') && DParserIsDigit(z[i + 2])))) {
+        i += 2;
+        while (DParserIsDigit(z[i]))
+            i++;
+        *isFloat = 1;
+    }
+    return i;
+}
+
+int DParserScanHexBlob(const unsigned char *z, int *valid)
+{
+    int i;
+    *valid = 1;
+    for (i = 2; z[i] && z[i] != '\''; i++) {
+        if (!DParserIsXDigit(z[i]))
+            *valid = 0;
+    }
+    if (z[i] != '\'' || (i % 2) != 0)
+        *valid = 0;
+    return z[i] ? i + 1 : i;
+}

@@ -94,6 +94,53 @@ typedef struct DParserOperatorCodes
 /* Returns the length of the operator at z, or 0 when z does not start with one of these bytes. */
 int DParserCutOperator(const unsigned char *z, const DParserOperatorCodes *codes, int *kind);
 
+/* Doubly linked record lists of the dialect states: append at the end, release from the first on. */
+#define DPARSER_APPEND(head, rec)                                                                            \
+    do {                                                                                                     \
+        if (!(head)) {                                                                                       \
+            (head) = (rec);                                                                                  \
+        } else {                                                                                             \
+            __typeof__(rec) last_ = (head);                                                                  \
+            while (last_->next)                                                                              \
+                last_ = last_->next;                                                                         \
+            last_->next = (rec);                                                                             \
+            (rec)->prev = last_;                                                                             \
+        }                                                                                                    \
+    } while (0)
+#define DPARSER_DELETE_CHAIN(head, fn)                                                                       \
+    do {                                                                                                     \
+        __typeof__(head) cur_ = (head);                                                                      \
+        while (cur_) {                                                                                       \
+            __typeof__(head) next_ = cur_->next;                                                             \
+            fn(cur_);                                                                                        \
+            cur_ = next_;                                                                                    \
+        }                                                                                                    \
+    } while (0)
+
+/* Returns the record at a zero-based index of a list, or null past its end. */
+#define DPARSER_RETURN_NTH(head, index)                                                                      \
+    do {                                                                                                     \
+        __typeof__(head) cur_ = (head);                                                                      \
+        unsigned int i_ = 0;                                                                                 \
+        while (cur_ && i_ < (index)) {                                                                       \
+            cur_ = cur_->next;                                                                               \
+            i_++;                                                                                            \
+        }                                                                                                    \
+        return cur_;                                                                                         \
+    } while (0)
+
+/* Lexical scans the tokenizers share; each returns a byte length and never reads past the NUL. */
+int DParserScanSpace(const unsigned char *z);
+int DParserScanToLineEnd(const unsigned char *z, int from);
+/* z starts with a slash, a star and one more byte: through the first star-slash from the third byte on. */
+int DParserScanBlockComment(const unsigned char *z);
+/* Through the closing quote (z[0]); a doubled quote stays inside. *closed is 0 when the text ends first. */
+int DParserScanQuoted(const unsigned char *z, int *closed);
+/* Digits, then a fraction, then an exponent (taken only with a digit after it); *isFloat for the last two. */
+int DParserScanNumber(const unsigned char *z, int *isFloat);
+/* x'...': through the closing quote or to the end; *valid when closed over an even run of hex digits. */
+int DParserScanHexBlob(const unsigned char *z, int *valid);
+
 /* Keyword tables: upper-case texts in ascending byte order, looked up by halving without regard to
  * ASCII letter case. Words shorter than two bytes are never keywords. */
 typedef struct DParserKeyword

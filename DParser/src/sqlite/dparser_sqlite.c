@@ -8,17 +8,6 @@ static DParserSQLiteState *sqliteState(DParser *p)
     return p && p->dialect == 4 ? (DParserSQLiteState *)p->state : NULL;
 }
 
-#define NTH(type, head, index)                                                                               \
-    do {                                                                                                     \
-        type *cur_ = (head);                                                                                 \
-        unsigned int i_ = 0;                                                                                 \
-        while (cur_ && i_ < (index)) {                                                                       \
-            cur_ = cur_->next;                                                                               \
-            i_++;                                                                                            \
-        }                                                                                                    \
-        return cur_;                                                                                         \
-    } while (0)
-
 #define FIND(type, head, field, name)                                                                        \
     do {                                                                                                     \
         type *cur_;                                                                                          \
@@ -73,22 +62,22 @@ int dparser_sqlite_table_number_of_fkeys(DParserSQLiteTable *t)
 
 DParserSQLiteColumn *dparser_sqlite_table_column_at(DParserSQLiteTable *t, unsigned int index)
 {
-    NTH(DParserSQLiteColumn, t ? t->columns : NULL, index);
+    DPARSER_RETURN_NTH(t ? t->columns : NULL, index);
 }
 
 DParserSQLiteIndex *dparser_sqlite_table_unique_at(DParserSQLiteTable *t, unsigned int index)
 {
-    NTH(DParserSQLiteIndex, t ? t->uniques : NULL, index);
+    DPARSER_RETURN_NTH(t ? t->uniques : NULL, index);
 }
 
 DParserSQLiteCheck *dparser_sqlite_table_check_at(DParserSQLiteTable *t, unsigned int index)
 {
-    NTH(DParserSQLiteCheck, t ? t->checks : NULL, index);
+    DPARSER_RETURN_NTH(t ? t->checks : NULL, index);
 }
 
 DParserSQLiteForeignKey *dparser_sqlite_table_fkey_at(DParserSQLiteTable *t, unsigned int index)
 {
-    NTH(DParserSQLiteForeignKey, t ? t->fkeys : NULL, index);
+    DPARSER_RETURN_NTH(t ? t->fkeys : NULL, index);
 }
 
 /* Indexes and triggers belong to a table by name, ASCII case ignored. */

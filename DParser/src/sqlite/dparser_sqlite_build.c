@@ -4,19 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define APPEND(head, rec)                                                                                    \
-    do {                                                                                                     \
-        if (!(head)) {                                                                                       \
-            (head) = (rec);                                                                                  \
-        } else {                                                                                             \
-            __typeof__(rec) last_ = (head);                                                                  \
-            while (last_->next)                                                                              \
-                last_ = last_->next;                                                                         \
-            last_->next = (rec);                                                                             \
-            (rec)->prev = last_;                                                                             \
-        }                                                                                                    \
-    } while (0)
-
 static char *nameOf(DParserSQLiteState *s, const DParserToken *t)
 {
     return DParserGetNameFromToken(s->pParser, t);
@@ -62,7 +49,7 @@ void DParserSQLiteEndTable(DParserSQLiteState *s, int options)
     s->pNewTable = NULL;
     if (options & 0x20)
         t->flags |= 0x20;
-    APPEND(s->tables, t);
+    DPARSER_APPEND(s->tables, t);
     s->tableCount++;
 }
 
@@ -75,7 +62,7 @@ void DParserSQLiteAddColumn(DParserSQLiteState *s, const DParserToken *name)
     if (!c)
         return;
     c->name = nameOf(s, name);
-    APPEND(s->pNewTable->columns, c);
+    DPARSER_APPEND(s->pNewTable->columns, c);
     s->pNewTable->columnCount++;
 }
 
@@ -185,10 +172,10 @@ void DParserSQLiteCreateIndex(DParserSQLiteState *s, const DParserToken *name, c
     idx->columns = list ? DParserSQLiteIndexListDup(list) : singleItem(lastColumn(s->pNewTable)->name, 0);
     idx->code = code;
     if (table) {
-        APPEND(s->indexes, idx);
+        DPARSER_APPEND(s->indexes, idx);
         s->indexCount++;
     } else {
-        APPEND(s->pNewTable->uniques, idx);
+        DPARSER_APPEND(s->pNewTable->uniques, idx);
         s->pNewTable->uniqueCount++;
     }
 }
@@ -262,7 +249,7 @@ void DParserSQLiteAddCheckConstraint(DParserSQLiteState *s, const DParserToken *
         return;
     c->name = nameOf(s, name);
     c->expr = DParserGetStringFromToken(DParserRec(expr));
-    APPEND(s->pNewTable->checks, c);
+    DPARSER_APPEND(s->pNewTable->checks, c);
     s->pNewTable->checkCount++;
 }
 
@@ -305,7 +292,7 @@ void DParserSQLiteCreateForeignKey(DParserSQLiteState *s, const DParserToken *na
         f->refColumns = copyNames(to);
     f->onDelete = actions & 0xFF;
     f->onUpdate = (actions >> 8) & 0xFF;
-    APPEND(t->fkeys, f);
+    DPARSER_APPEND(t->fkeys, f);
     t->fkeyCount++;
 }
 
@@ -343,7 +330,7 @@ void DParserSQLiteCreateTrigger(DParserSQLiteState *s, const DParserToken *name,
             t->updateOfCount = columns->count;
     }
     t->body = DParserGetStringFromToken(body);
-    APPEND(s->triggers, t);
+    DPARSER_APPEND(s->triggers, t);
     s->triggerCount++;
 }
 
@@ -358,7 +345,7 @@ void DParserSQLiteCreateView(DParserSQLiteState *s, const DParserToken *name, co
         return;
     v->name = nameOf(s, DParserPresent(name2) ? name2 : name);
     v->body = DParserGetStringFromToken(body);
-    APPEND(s->views, v);
+    DPARSER_APPEND(s->views, v);
     s->viewCount++;
 }
 
@@ -413,26 +400,16 @@ void DParserSQLiteDeleteCheckConstraint(DParserSQLiteCheck *c)
     free(c);
 }
 
-#define DELETE_CHAIN(type, head, fn)                                                                         \
-    do {                                                                                                     \
-        type *cur_ = (head);                                                                                 \
-        while (cur_) {                                                                                       \
-            type *next_ = cur_->next;                                                                        \
-            fn(cur_);                                                                                        \
-            cur_ = next_;                                                                                    \
-        }                                                                                                    \
-    } while (0)
-
 void DParserSQLiteDeleteTable(DParserSQLiteTable *t)
 {
     if (!t)
         return;
     free(t->name);
-    DELETE_CHAIN(DParserSQLiteColumn, t->columns, DParserSQLiteDeleteColumn);
+    DPARSER_DELETE_CHAIN(t->columns, DParserSQLiteDeleteColumn);
     DParserSQLiteDeleteIndex(t->primaryKey);
-    DELETE_CHAIN(DParserSQLiteForeignKey, t->fkeys, DParserSQLiteDeleteForeignKey);
-    DELETE_CHAIN(DParserSQLiteIndex, t->uniques, DParserSQLiteDeleteIndex);
-    DELETE_CHAIN(DParserSQLiteCheck, t->checks, DParserSQLiteDeleteCheckConstraint);
+    DPARSER_DELETE_CHAIN(t->fkeys, DParserSQLiteDeleteForeignKey);
+    DPARSER_DELETE_CHAIN(t->uniques, DParserSQLiteDeleteIndex);
+    DPARSER_DELETE_CHAIN(t->checks, DParserSQLiteDeleteCheckConstraint);
     free(t);
 }
 
@@ -471,10 +448,10 @@ void DParserSQLiteFree(void *state)
         DParserErrorClear(s->pParser);
     /* A CREATE TABLE cut short by an error is never listed, but its record is still ours. */
     DParserSQLiteDeleteTable(s->pNewTable);
-    DELETE_CHAIN(DParserSQLiteTable, s->tables, DParserSQLiteDeleteTable);
-    DELETE_CHAIN(DParserSQLiteIndex, s->indexes, DParserSQLiteDeleteIndex);
-    DELETE_CHAIN(DParserSQLiteTrigger, s->triggers, DParserSQLiteDeleteTrigger);
-    DELETE_CHAIN(DParserSQLiteView, s->views, DParserSQLiteDeleteView);
+    DPARSER_DELETE_CHAIN(s->tables, DParserSQLiteDeleteTable);
+    DPARSER_DELETE_CHAIN(s->indexes, DParserSQLiteDeleteIndex);
+    DPARSER_DELETE_CHAIN(s->triggers, DParserSQLiteDeleteTrigger);
+    DPARSER_DELETE_CHAIN(s->views, DParserSQLiteDeleteView);
     free(s);
 }
 

@@ -152,41 +152,17 @@ int DParserSQLiteKeywordCode(const char *z, int n)
 /* A quoted token through its closing quote (doubled quotes stay inside); ILLEGAL to the end without one. */
 static int quoted(const unsigned char *z, int *kind, int okKind)
 {
-    int i;
-    unsigned char q = z[0];
-    for (i = 1; z[i]; i++) {
-        if (z[i] == q) {
-            if (z[i + 1] == q) {
-                i++;
-                continue;
-            }
-            *kind = okKind;
-            return i + 1;
-        }
-    }
-    *kind = SQLITE_TK_ILLEGAL;
-    return i;
+    int closed;
+    int n = DParserScanQuoted(z, &closed);
+    *kind = closed ? okKind : SQLITE_TK_ILLEGAL;
+    return n;
 }
 
 static int number(const unsigned char *z, int *kind)
 {
-    int i = 0;
-    *kind = SQLITE_TK_INTEGER;
-    while (DParserIsDigit(z[i]))
-        i++;
-    if (z[i] == '.') {
-        i++;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = SQLITE_TK_FLOAT;
-    }
-    if ((z[i] == 'e' || z[i] == 'E') &&
-        (DParserIsDigit(z[i + 1]) || ((z[i + 1] == '+' || z[i + 1] == '-') && DParserIsDigit(z[i + 2])))) {
-        i += 2;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = SQLITE_TK_FLOAT;
-    }
+    int isFloat;
+    int i = DParserScanNumber(z, &isFloat);
+    *kind = isFloat ? SQLITE_TK_FLOAT : SQLITE_TK_INTEGER;
     while (isIdChar(z[i])) {
         *kind = SQLITE_TK_ILLEGAL;
         i++;
@@ -233,16 +209,12 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
     case '\n':
     case '\f':
     case '\r':
-        for (i = 1; DParserIsSpace(z[i]); i++) {
-        }
         *kind = SQLITE_TK_SPACE;
-        return i;
+        return DParserScanSpace(z);
     case '-':
         if (z[1] == '-') {
-            for (i = 2; z[i] && z[i] != '\n'; i++) {
-            }
             *kind = SQLITE_TK_SPACE;
-            return i;
+            return DParserScanToLineEnd(z, 2);
         }
         *kind = SQLITE_TK_MINUS;
         return 1;
@@ -278,12 +250,8 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
             *kind = SQLITE_TK_SLASH;
             return 1;
         }
-        for (i = 3; z[i] && (z[i] != '/' || z[i - 1] != '*'); i++) {
-        }
-        if (z[i])
-            i++;
         *kind = SQLITE_TK_SPACE;
-        return i;
+        return DParserScanBlockComment(z);
     case '=':
     case '<':
     case '>':
@@ -331,14 +299,10 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
     case 'x':
     case 'X':
         if (z[1] == '\'') {
-            *kind = SQLITE_TK_BLOB;
-            for (i = 2; z[i] && z[i] != '\''; i++) {
-                if (!DParserIsXDigit(z[i]))
-                    *kind = SQLITE_TK_ILLEGAL;
-            }
-            if (z[i] != '\'' || (i % 2) != 0)
-                *kind = SQLITE_TK_ILLEGAL;
-            return z[i] ? i + 1 : i;
+            int valid;
+            int n = DParserScanHexBlob(z, &valid);
+            *kind = valid ? SQLITE_TK_BLOB : SQLITE_TK_ILLEGAL;
+            return n;
         }
         break;
     case '[':

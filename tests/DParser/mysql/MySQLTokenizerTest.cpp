@@ -1,6 +1,8 @@
 #include "DParser/src/mysql/dparser_mysql_int.h"
 #include "dparser_mysql_parse.h"
 
+#include "DParser/sqlite/TokenCut.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,34 +11,12 @@
 
 namespace {
 
-struct Cut
+std::vector<TokenCut> cut(const std::string &text)
 {
-    int kind;
-    std::string text;
-    bool param;
-    bool operator==(const Cut &o) const { return kind == o.kind && text == o.text && param == o.param; }
-};
-
-std::ostream &operator<<(std::ostream &os, const Cut &c)
-{
-    return os << "{" << c.kind << " '" << c.text << "'" << (c.param ? " param" : "") << "}";
-}
-
-// Cuts the whole text as the token loop does, the versioned-comment flag kept across tokens.
-std::vector<Cut> cut(const std::string &text)
-{
-    std::vector<Cut> out;
     int versioned = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        int kind = -1, param = 0;
-        int n = DParserMySQLGetToken(text.c_str() + i, &kind, &versioned, &param);
-        if (n < 1)
-            break;
-        out.push_back({kind, text.substr(i, static_cast<size_t>(n)), param != 0});
-        i += static_cast<size_t>(n);
-    }
-    return out;
+    return CutTokens(text, [&versioned](const char *z, int *kind, int *param) {
+        return DParserMySQLGetToken(z, kind, &versioned, param);
+    });
 }
 
 constexpr int SP = MYSQL_TK_SPACE;
@@ -46,85 +26,83 @@ constexpr int ID = MYSQL_TK_ID;
 struct TokenRow
 {
     const char *text;
-    std::vector<Cut> cuts;
+    std::vector<TokenCut> cuts;
 };
 
 TEST(MySQLTokenizer, CutsTokensAsSpecified)
 {
     const std::vector<TokenRow> rows = {
-        {"SeLeCt", {{MYSQL_TK_SELECT, "SeLeCt", false}}},
-        {"a", {{ID, "a", false}}},
-        {"LEFT right",
-         {{MYSQL_TK_JOIN_KW, "LEFT", false}, {SP, " ", false}, {MYSQL_TK_JOIN_KW, "right", false}}},
-        {"YEAR_MONTH", {{MYSQL_TK_DATETIME_UNIT_KW, "YEAR_MONTH", false}}},
-        {"day", {{MYSQL_TK_DATETIME_UNIT, "day", false}}},
-        {"NO", {{MYSQL_TK_NO_, "NO", false}}},
-        {"rlike", {{MYSQL_TK_LIKE_KW, "rlike", false}}},
-        {"unsigned", {{MYSQL_TK_TYPE_KW, "unsigned", false}}},
-        {"end", {{MYSQL_TK_END, "end", false}}},
-        {"insert", {{ID, "insert", false}}},
-        {"-- x", {{SP, "-- x", false}}},
-        {"--\tx", {{SP, "--\tx", false}}},
-        {"--x", {{MYSQL_TK_MINUS, "-", false}, {MYSQL_TK_MINUS, "-", false}, {ID, "x", false}}},
-        {"--", {{MYSQL_TK_MINUS, "-", false}, {MYSQL_TK_MINUS, "-", false}}},
-        {"--\nx", {{SP, "--", false}, {SP, "\n", false}, {ID, "x", false}}},
-        {"# note\n", {{SP, "# note", false}, {SP, "\n", false}}},
+        {"SeLeCt", {{MYSQL_TK_SELECT, "SeLeCt", 0}}},
+        {"a", {{ID, "a", 0}}},
+        {"LEFT right", {{MYSQL_TK_JOIN_KW, "LEFT", 0}, {SP, " ", 0}, {MYSQL_TK_JOIN_KW, "right", 0}}},
+        {"YEAR_MONTH", {{MYSQL_TK_DATETIME_UNIT_KW, "YEAR_MONTH", 0}}},
+        {"day", {{MYSQL_TK_DATETIME_UNIT, "day", 0}}},
+        {"NO", {{MYSQL_TK_NO_, "NO", 0}}},
+        {"rlike", {{MYSQL_TK_LIKE_KW, "rlike", 0}}},
+        {"unsigned", {{MYSQL_TK_TYPE_KW, "unsigned", 0}}},
+        {"end", {{MYSQL_TK_END, "end", 0}}},
+        {"insert", {{ID, "insert", 0}}},
+        {"-- x", {{SP, "-- x", 0}}},
+        {"--\tx", {{SP, "--\tx", 0}}},
+        {"--x", {{MYSQL_TK_MINUS, "-", 0}, {MYSQL_TK_MINUS, "-", 0}, {ID, "x", 0}}},
+        {"--", {{MYSQL_TK_MINUS, "-", 0}, {MYSQL_TK_MINUS, "-", 0}}},
+        {"--\nx", {{SP, "--", 0}, {SP, "\n", 0}, {ID, "x", 0}}},
+        {"# note\n", {{SP, "# note", 0}, {SP, "\n", 0}}},
         {"/*!40101 SET x */",
-         {{SP, "/*!40101", false},
-          {SP, " ", false},
-          {MYSQL_TK_SET, "SET", false},
-          {SP, " ", false},
-          {ID, "x", false},
-          {SP, " ", false},
-          {SP, "*/", false}}},
-        {"/*!SET x */",
-         {{SP, "/*!SET", false}, {SP, " ", false}, {ID, "x", false}, {SP, " ", false}, {SP, "*/", false}}},
-        {"*/", {{MYSQL_TK_STAR, "*", false}, {MYSQL_TK_SLASH, "/", false}}},
-        {"/* c */", {{SP, "/* c */", false}}},
-        {"/*", {{MYSQL_TK_SLASH, "/", false}, {MYSQL_TK_STAR, "*", false}}},
-        {"'It''s'", {{MYSQL_TK_STRING, "'It''s'", false}}},
-        {"'It\\'s'", {{MYSQL_TK_STRING, "'It\\'s'", false}}},
-        {"\"text\"", {{MYSQL_TK_STRING, "\"text\"", false}}},
-        {"`na me`", {{ID, "`na me`", false}}},
-        {"'abc", {{BAD, "'abc", false}}},
-        {"'ab\\'", {{BAD, "'ab\\'", false}}},
-        {"123abc", {{ID, "123abc", false}}},
-        {"1e5", {{MYSQL_TK_FLOAT_VALUE, "1e5", false}}},
-        {"1.5", {{MYSQL_TK_FLOAT_VALUE, "1.5", false}}},
-        {".5", {{MYSQL_TK_FLOAT_VALUE, ".5", false}}},
-        {"1e", {{ID, "1e", false}}},
-        {"1.5.3", {{MYSQL_TK_FLOAT_VALUE, "1.5", false}, {MYSQL_TK_FLOAT_VALUE, ".3", false}}},
-        {".5x", {{MYSQL_TK_DOT, ".", false}, {ID, "5x", false}}},
-        {"0x1F", {{MYSQL_TK_BLOB_VALUE, "0x1F", false}}},
-        {"0X1F", {{ID, "0X1F", false}}},
-        {"x'1F'", {{MYSQL_TK_BLOB_VALUE, "x'1F'", false}}},
-        {"x'1F2'", {{BAD, "x'1F2'", false}}},
-        {"x'1G'", {{BAD, "x'1G'", false}}},
-        {"0b101", {{MYSQL_TK_BIT_VALUE, "0b101", false}}},
-        {"b'101'", {{MYSQL_TK_BIT_VALUE, "b'101'", false}}},
-        {"b'12'", {{MYSQL_TK_BIT_VALUE, "b'12'", false}}},
-        {"b'1a'", {{BAD, "b'1", false}, {ID, "a", false}, {BAD, "'", false}}},
-        {"N'abc'", {{MYSQL_TK_CHARSET_PREFIX, "N", false}, {MYSQL_TK_STRING, "'abc'", false}}},
-        {"_utf8'abc'", {{MYSQL_TK_CHARSET_PREFIX, "_utf8", false}, {MYSQL_TK_STRING, "'abc'", false}}},
-        {"_utf8 'abc'", {{ID, "_utf8", false}, {SP, " ", false}, {MYSQL_TK_STRING, "'abc'", false}}},
-        {":name", {{MYSQL_TK_VARIABLE, ":name", false}}},
-        {"$name", {{MYSQL_TK_VARIABLE, "$name", false}}},
-        {":a::b", {{MYSQL_TK_VARIABLE, ":a::b", false}}},
-        {"$arr(x)", {{MYSQL_TK_VARIABLE, "$arr(x)", false}}},
-        {"?", {{MYSQL_TK_VARIABLE, "?", false}}},
-        {"?12", {{MYSQL_TK_VARIABLE, "?12", false}}},
-        {":", {{MYSQL_TK_COLON, ":", false}}},
-        {"$", {{BAD, "$", false}}},
-        {"@v", {{MYSQL_TK_AT_, "@", false}, {ID, "v", false}}},
-        {"<=>", {{MYSQL_TK_LE, "<=", false}, {MYSQL_TK_GT, ">", false}}},
-        {"!x", {{BAD, "!x", false}}},
-        {"!", {{BAD, "!", false}}},
-        {"[$p1]", {{ID, "[$p1]", true}}},
-        {"[abc]", {{ID, "[abc]", false}}},
-        {"[$p1", {{BAD, "[$p1", false}}},
-        {"\vx", {{BAD, "\v", false}, {ID, "x", false}}},
-        {" \v ", {{SP, " \v ", false}}},
-        {"]^\\{", {{BAD, "]", false}, {BAD, "^", false}, {BAD, "\\", false}, {BAD, "{", false}}},
+         {{SP, "/*!40101", 0},
+          {SP, " ", 0},
+          {MYSQL_TK_SET, "SET", 0},
+          {SP, " ", 0},
+          {ID, "x", 0},
+          {SP, " ", 0},
+          {SP, "*/", 0}}},
+        {"/*!SET x */", {{SP, "/*!SET", 0}, {SP, " ", 0}, {ID, "x", 0}, {SP, " ", 0}, {SP, "*/", 0}}},
+        {"*/", {{MYSQL_TK_STAR, "*", 0}, {MYSQL_TK_SLASH, "/", 0}}},
+        {"/* c */", {{SP, "/* c */", 0}}},
+        {"/*", {{MYSQL_TK_SLASH, "/", 0}, {MYSQL_TK_STAR, "*", 0}}},
+        {"'It''s'", {{MYSQL_TK_STRING, "'It''s'", 0}}},
+        {"'It\\'s'", {{MYSQL_TK_STRING, "'It\\'s'", 0}}},
+        {"\"text\"", {{MYSQL_TK_STRING, "\"text\"", 0}}},
+        {"`na me`", {{ID, "`na me`", 0}}},
+        {"'abc", {{BAD, "'abc", 0}}},
+        {"'ab\\'", {{BAD, "'ab\\'", 0}}},
+        {"123abc", {{ID, "123abc", 0}}},
+        {"1e5", {{MYSQL_TK_FLOAT_VALUE, "1e5", 0}}},
+        {"1.5", {{MYSQL_TK_FLOAT_VALUE, "1.5", 0}}},
+        {".5", {{MYSQL_TK_FLOAT_VALUE, ".5", 0}}},
+        {"1e", {{ID, "1e", 0}}},
+        {"1.5.3", {{MYSQL_TK_FLOAT_VALUE, "1.5", 0}, {MYSQL_TK_FLOAT_VALUE, ".3", 0}}},
+        {".5x", {{MYSQL_TK_DOT, ".", 0}, {ID, "5x", 0}}},
+        {"0x1F", {{MYSQL_TK_BLOB_VALUE, "0x1F", 0}}},
+        {"0X1F", {{ID, "0X1F", 0}}},
+        {"x'1F'", {{MYSQL_TK_BLOB_VALUE, "x'1F'", 0}}},
+        {"x'1F2'", {{BAD, "x'1F2'", 0}}},
+        {"x'1G'", {{BAD, "x'1G'", 0}}},
+        {"0b101", {{MYSQL_TK_BIT_VALUE, "0b101", 0}}},
+        {"b'101'", {{MYSQL_TK_BIT_VALUE, "b'101'", 0}}},
+        {"b'12'", {{MYSQL_TK_BIT_VALUE, "b'12'", 0}}},
+        {"b'1a'", {{BAD, "b'1", 0}, {ID, "a", 0}, {BAD, "'", 0}}},
+        {"N'abc'", {{MYSQL_TK_CHARSET_PREFIX, "N", 0}, {MYSQL_TK_STRING, "'abc'", 0}}},
+        {"_utf8'abc'", {{MYSQL_TK_CHARSET_PREFIX, "_utf8", 0}, {MYSQL_TK_STRING, "'abc'", 0}}},
+        {"_utf8 'abc'", {{ID, "_utf8", 0}, {SP, " ", 0}, {MYSQL_TK_STRING, "'abc'", 0}}},
+        {":name", {{MYSQL_TK_VARIABLE, ":name", 0}}},
+        {"$name", {{MYSQL_TK_VARIABLE, "$name", 0}}},
+        {":a::b", {{MYSQL_TK_VARIABLE, ":a::b", 0}}},
+        {"$arr(x)", {{MYSQL_TK_VARIABLE, "$arr(x)", 0}}},
+        {"?", {{MYSQL_TK_VARIABLE, "?", 0}}},
+        {"?12", {{MYSQL_TK_VARIABLE, "?12", 0}}},
+        {":", {{MYSQL_TK_COLON, ":", 0}}},
+        {"$", {{BAD, "$", 0}}},
+        {"@v", {{MYSQL_TK_AT_, "@", 0}, {ID, "v", 0}}},
+        {"<=>", {{MYSQL_TK_LE, "<=", 0}, {MYSQL_TK_GT, ">", 0}}},
+        {"!x", {{BAD, "!x", 0}}},
+        {"!", {{BAD, "!", 0}}},
+        {"[$p1]", {{ID, "[$p1]", 1}}},
+        {"[abc]", {{ID, "[abc]", 0}}},
+        {"[$p1", {{BAD, "[$p1", 0}}},
+        {"\vx", {{BAD, "\v", 0}, {ID, "x", 0}}},
+        {" \v ", {{SP, " \v ", 0}}},
+        {"]^\\{", {{BAD, "]", 0}, {BAD, "^", 0}, {BAD, "\\", 0}, {BAD, "{", 0}}},
     };
     for (const TokenRow &row : rows) {
         EXPECT_EQ(cut(row.text), row.cuts) << row.text;

@@ -1,6 +1,8 @@
 #include "DParser/src/postgresql/dparser_postgresql_int.h"
 #include "dparser_postgresql_parse.h"
 
+#include "DParser/sqlite/TokenCut.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,35 +10,14 @@
 
 namespace {
 
-struct Cut
+std::vector<TokenCut> cut(const std::string &text)
 {
-    int kind;
-    std::string text;
-    int paramLength; // the bracketed parameter's length when the token opens one, else 0
-    bool operator==(const Cut &o) const
-    {
-        return kind == o.kind && text == o.text && paramLength == o.paramLength;
-    }
-};
-
-std::ostream &operator<<(std::ostream &os, const Cut &c)
-{
-    return os << "{" << c.kind << " '" << c.text << "' " << c.paramLength << "}";
-}
-
-std::vector<Cut> cut(const std::string &text)
-{
-    std::vector<Cut> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        int kind = -1, param = 0, length = 0;
-        int n = DParserPostgreSQLGetToken(text.c_str() + i, &kind, &param, &length);
-        if (n < 1)
-            break;
-        out.push_back({kind, text.substr(i, static_cast<size_t>(n)), param ? length : 0});
-        i += static_cast<size_t>(n);
-    }
-    return out;
+    return CutTokens(text, [](const char *z, int *kind, int *param) {
+        int isParam = 0, length = 0;
+        int n = DParserPostgreSQLGetToken(z, kind, &isParam, &length);
+        *param = isParam ? length : 0;
+        return n;
+    });
 }
 
 constexpr int SP = PG_TK_SPACE;
@@ -46,7 +27,7 @@ constexpr int ID = PG_TK_ID;
 struct TokenRow
 {
     const char *text;
-    std::vector<Cut> cuts;
+    std::vector<TokenCut> cuts;
 };
 
 TEST(PostgreSQLTokenizer, CutsTokensAsSpecified)

@@ -1,6 +1,8 @@
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 #include "dparser_sqlite_parse.h"
 
+#include "DParser/sqlite/TokenCut.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,33 +11,10 @@
 
 namespace {
 
-struct Cut
+std::vector<TokenCut> cut(const std::string &text)
 {
-    int kind;
-    std::string text;
-    bool param;
-    bool operator==(const Cut &o) const { return kind == o.kind && text == o.text && param == o.param; }
-};
-
-std::ostream &operator<<(std::ostream &os, const Cut &c)
-{
-    return os << "{" << c.kind << " '" << c.text << "'" << (c.param ? " param" : "") << "}";
-}
-
-// Cuts the whole text, white space included, as the token loop does.
-std::vector<Cut> cut(const std::string &text)
-{
-    std::vector<Cut> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        int kind = -1, param = 0;
-        int n = DParserSQLiteGetToken(text.c_str() + i, &kind, &param);
-        if (n < 1)
-            break;
-        out.push_back({kind, text.substr(i, static_cast<size_t>(n)), param != 0});
-        i += static_cast<size_t>(n);
-    }
-    return out;
+    return CutTokens(
+        text, [](const char *z, int *kind, int *param) { return DParserSQLiteGetToken(z, kind, param); });
 }
 
 constexpr int SP = SQLITE_TK_SPACE;
@@ -44,90 +23,89 @@ constexpr int BAD = SQLITE_TK_ILLEGAL;
 struct TokenRow
 {
     const char *text;
-    std::vector<Cut> cuts;
+    std::vector<TokenCut> cuts;
 };
 
 TEST(SQLiteTokenizer, CutsTokensAsSpecified)
 {
     const std::vector<TokenRow> rows = {
-        {"SELECT", {{SQLITE_TK_SELECT, "SELECT", false}}},
-        {"sElEcT", {{SQLITE_TK_SELECT, "sElEcT", false}}},
-        {"select_", {{SQLITE_TK_ID, "select_", false}}},
-        {"S", {{SQLITE_TK_ID, "S", false}}},
+        {"SELECT", {{SQLITE_TK_SELECT, "SELECT", 0}}},
+        {"sElEcT", {{SQLITE_TK_SELECT, "sElEcT", 0}}},
+        {"select_", {{SQLITE_TK_ID, "select_", 0}}},
+        {"S", {{SQLITE_TK_ID, "S", 0}}},
         {"LEFT outer Natural",
-         {{SQLITE_TK_JOIN_KW, "LEFT", false},
-          {SP, " ", false},
-          {SQLITE_TK_JOIN_KW, "outer", false},
-          {SP, " ", false},
-          {SQLITE_TK_JOIN_KW, "Natural", false}}},
-        {"glob", {{SQLITE_TK_LIKE_KW, "glob", false}}},
-        {"temporary", {{SQLITE_TK_TEMP, "temporary", false}}},
+         {{SQLITE_TK_JOIN_KW, "LEFT", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_JOIN_KW, "outer", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_JOIN_KW, "Natural", 0}}},
+        {"glob", {{SQLITE_TK_LIKE_KW, "glob", 0}}},
+        {"temporary", {{SQLITE_TK_TEMP, "temporary", 0}}},
         {"AUTOINCREMENT column current_time",
-         {{SQLITE_TK_AUTOINCR, "AUTOINCREMENT", false},
-          {SP, " ", false},
-          {SQLITE_TK_COLUMNKW, "column", false},
-          {SP, " ", false},
-          {SQLITE_TK_CTIME_KW, "current_time", false}}},
-        {"DISTINCTROW", {{SQLITE_TK_ID, "DISTINCTROW", false}}},
-        {"'it''s'", {{SQLITE_TK_STRING, "'it''s'", false}}},
-        {"'abc", {{BAD, "'abc", false}}},
-        {"\"a\"\"b\"", {{SQLITE_TK_ID, "\"a\"\"b\"", false}}},
-        {"`x`", {{SQLITE_TK_ID, "`x`", false}}},
-        {"1.5e+3", {{SQLITE_TK_FLOAT, "1.5e+3", false}}},
-        {"1.", {{SQLITE_TK_FLOAT, "1.", false}}},
-        {"1e", {{BAD, "1e", false}}},
-        {"12abc", {{BAD, "12abc", false}}},
-        {"0x1F", {{BAD, "0x1F", false}}},
-        {".5", {{SQLITE_TK_FLOAT, ".5", false}}},
-        {".a", {{SQLITE_TK_DOT, ".", false}, {SQLITE_TK_ID, "a", false}}},
-        {"42", {{SQLITE_TK_INTEGER, "42", false}}},
-        {"x'0A'", {{SQLITE_TK_BLOB, "x'0A'", false}}},
-        {"x'0A1'", {{BAD, "x'0A1'", false}}},
-        {"x'0G'", {{BAD, "x'0G'", false}}},
-        {"xyz", {{SQLITE_TK_ID, "xyz", false}}},
-        {"?7", {{SQLITE_TK_VARIABLE, "?7", false}}},
-        {":name", {{SQLITE_TK_VARIABLE, ":name", false}}},
-        {"@p", {{SQLITE_TK_VARIABLE, "@p", false}}},
-        {"$a::b(c d)",
-         {{BAD, "$a::b(c", false}, {SP, " ", false}, {SQLITE_TK_ID, "d", false}, {SQLITE_TK_RP, ")", false}}},
-        {"$a(b)", {{SQLITE_TK_VARIABLE, "$a(b)", false}}},
-        {"$", {{BAD, "$", false}}},
-        {"#12", {{SQLITE_TK_REGISTER, "#12", false}}},
-        {"#a", {{SQLITE_TK_VARIABLE, "#a", false}}},
-        {"[$p]", {{SQLITE_TK_ID, "[$p]", true}}},
-        {"[$]", {{SQLITE_TK_ID, "[$]", true}}},
-        {"[p]", {{SQLITE_TK_ID, "[p]", false}}},
-        {"[$p", {{BAD, "[$p", false}}},
-        {"-- note\nx", {{SP, "-- note", false}, {SP, "\n", false}, {SQLITE_TK_ID, "x", false}}},
-        {"/* note */x", {{SP, "/* note */", false}, {SQLITE_TK_ID, "x", false}}},
-        {"/*/", {{SP, "/*/", false}}},
-        {"/*", {{SQLITE_TK_SLASH, "/", false}, {SQLITE_TK_STAR, "*", false}}},
-        {"a<>b", {{SQLITE_TK_ID, "a", false}, {SQLITE_TK_NE, "<>", false}, {SQLITE_TK_ID, "b", false}}},
-        {"a!=b", {{SQLITE_TK_ID, "a", false}, {SQLITE_TK_NE, "!=", false}, {SQLITE_TK_ID, "b", false}}},
-        {"a==b", {{SQLITE_TK_ID, "a", false}, {SQLITE_TK_EQ, "==", false}, {SQLITE_TK_ID, "b", false}}},
-        {"a||b", {{SQLITE_TK_ID, "a", false}, {SQLITE_TK_CONCAT, "||", false}, {SQLITE_TK_ID, "b", false}}},
+         {{SQLITE_TK_AUTOINCR, "AUTOINCREMENT", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_COLUMNKW, "column", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_CTIME_KW, "current_time", 0}}},
+        {"DISTINCTROW", {{SQLITE_TK_ID, "DISTINCTROW", 0}}},
+        {"'it''s'", {{SQLITE_TK_STRING, "'it''s'", 0}}},
+        {"'abc", {{BAD, "'abc", 0}}},
+        {"\"a\"\"b\"", {{SQLITE_TK_ID, "\"a\"\"b\"", 0}}},
+        {"`x`", {{SQLITE_TK_ID, "`x`", 0}}},
+        {"1.5e+3", {{SQLITE_TK_FLOAT, "1.5e+3", 0}}},
+        {"1.", {{SQLITE_TK_FLOAT, "1.", 0}}},
+        {"1e", {{BAD, "1e", 0}}},
+        {"12abc", {{BAD, "12abc", 0}}},
+        {"0x1F", {{BAD, "0x1F", 0}}},
+        {".5", {{SQLITE_TK_FLOAT, ".5", 0}}},
+        {".a", {{SQLITE_TK_DOT, ".", 0}, {SQLITE_TK_ID, "a", 0}}},
+        {"42", {{SQLITE_TK_INTEGER, "42", 0}}},
+        {"x'0A'", {{SQLITE_TK_BLOB, "x'0A'", 0}}},
+        {"x'0A1'", {{BAD, "x'0A1'", 0}}},
+        {"x'0G'", {{BAD, "x'0G'", 0}}},
+        {"xyz", {{SQLITE_TK_ID, "xyz", 0}}},
+        {"?7", {{SQLITE_TK_VARIABLE, "?7", 0}}},
+        {":name", {{SQLITE_TK_VARIABLE, ":name", 0}}},
+        {"@p", {{SQLITE_TK_VARIABLE, "@p", 0}}},
+        {"$a::b(c d)", {{BAD, "$a::b(c", 0}, {SP, " ", 0}, {SQLITE_TK_ID, "d", 0}, {SQLITE_TK_RP, ")", 0}}},
+        {"$a(b)", {{SQLITE_TK_VARIABLE, "$a(b)", 0}}},
+        {"$", {{BAD, "$", 0}}},
+        {"#12", {{SQLITE_TK_REGISTER, "#12", 0}}},
+        {"#a", {{SQLITE_TK_VARIABLE, "#a", 0}}},
+        {"[$p]", {{SQLITE_TK_ID, "[$p]", 1}}},
+        {"[$]", {{SQLITE_TK_ID, "[$]", 1}}},
+        {"[p]", {{SQLITE_TK_ID, "[p]", 0}}},
+        {"[$p", {{BAD, "[$p", 0}}},
+        {"-- note\nx", {{SP, "-- note", 0}, {SP, "\n", 0}, {SQLITE_TK_ID, "x", 0}}},
+        {"/* note */x", {{SP, "/* note */", 0}, {SQLITE_TK_ID, "x", 0}}},
+        {"/*/", {{SP, "/*/", 0}}},
+        {"/*", {{SQLITE_TK_SLASH, "/", 0}, {SQLITE_TK_STAR, "*", 0}}},
+        {"a<>b", {{SQLITE_TK_ID, "a", 0}, {SQLITE_TK_NE, "<>", 0}, {SQLITE_TK_ID, "b", 0}}},
+        {"a!=b", {{SQLITE_TK_ID, "a", 0}, {SQLITE_TK_NE, "!=", 0}, {SQLITE_TK_ID, "b", 0}}},
+        {"a==b", {{SQLITE_TK_ID, "a", 0}, {SQLITE_TK_EQ, "==", 0}, {SQLITE_TK_ID, "b", 0}}},
+        {"a||b", {{SQLITE_TK_ID, "a", 0}, {SQLITE_TK_CONCAT, "||", 0}, {SQLITE_TK_ID, "b", 0}}},
         {"<= << >= >> | - ~",
-         {{SQLITE_TK_LE, "<=", false},
-          {SP, " ", false},
-          {SQLITE_TK_LSHIFT, "<<", false},
-          {SP, " ", false},
-          {SQLITE_TK_GE, ">=", false},
-          {SP, " ", false},
-          {SQLITE_TK_RSHIFT, ">>", false},
-          {SP, " ", false},
-          {SQLITE_TK_BITOR, "|", false},
-          {SP, " ", false},
-          {SQLITE_TK_MINUS, "-", false},
-          {SP, " ", false},
-          {SQLITE_TK_BITNOT, "~", false}}},
-        {"!x", {{BAD, "!x", false}}},
-        {"^", {{BAD, "^", false}}},
-        {"{", {{BAD, "{", false}}},
-        {"\\", {{BAD, "\\", false}}},
-        {"\x7f", {{BAD, "\x7f", false}}},
-        {"\vx", {{BAD, "\v", false}, {SQLITE_TK_ID, "x", false}}},
-        {" \v ", {{SP, " \v ", false}}},
-        {"\xc3\xa9t\xc3\xa9", {{SQLITE_TK_ID, "\xc3\xa9t\xc3\xa9", false}}},
+         {{SQLITE_TK_LE, "<=", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_LSHIFT, "<<", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_GE, ">=", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_RSHIFT, ">>", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_BITOR, "|", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_MINUS, "-", 0},
+          {SP, " ", 0},
+          {SQLITE_TK_BITNOT, "~", 0}}},
+        {"!x", {{BAD, "!x", 0}}},
+        {"^", {{BAD, "^", 0}}},
+        {"{", {{BAD, "{", 0}}},
+        {"\\", {{BAD, "\\", 0}}},
+        {"\x7f", {{BAD, "\x7f", 0}}},
+        {"\vx", {{BAD, "\v", 0}, {SQLITE_TK_ID, "x", 0}}},
+        {" \v ", {{SP, " \v ", 0}}},
+        {"\xc3\xa9t\xc3\xa9", {{SQLITE_TK_ID, "\xc3\xa9t\xc3\xa9", 0}}},
     };
     for (const TokenRow &row : rows) {
         EXPECT_EQ(cut(row.text), row.cuts) << row.text;
