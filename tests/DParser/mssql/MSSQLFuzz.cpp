@@ -2,12 +2,40 @@
 #include "DParser/src/mssql/dparser_mssql.h"
 #include "DParser/support/ModelDump.h"
 
+#include "DParser/sqlite/TokenSoup.h"
+
 #include <cstdint>
 #include <string>
 
+// Words of the dialect for the token-soup half of the input.
+static const char *const words[] = {
+    "SELECT",     "DISTINCT",    "ALL",         "TOP",     "PERCENT",  "WITH",
+    "TIES",       "INTO",        "FROM",        "WHERE",   "GROUP",    "BY",
+    "ROLLUP",     "CUBE",        "GROUPING",    "SETS",    "HAVING",   "ORDER",
+    "LIMIT",      "OFFSET",      "COMPUTE",     "FOR",     "XML",      "PATH",
+    "RAW",        "AUTO",        "ROOT",        "BROWSE",  "OPTION",   "MAXDOP",
+    "RECOMPILE",  "UNION",       "EXCEPT",      "JOIN",    "LEFT",     "OUTER",
+    "CROSS",      "APPLY",       "HASH",        "ON",      "USING",    "AS",
+    "NOLOCK",     "INDEX",       "NOT",         "NULL",    "IS",       "IN",
+    "BETWEEN",    "AND",         "OR",          "LIKE",    "ESCAPE",   "CASE",
+    "WHEN",       "THEN",        "ELSE",        "END",     "CAST",     "CONVERT",
+    "EXISTS",     "COLLATE",     "ASC",         "DESC",    "CREATE",   "ALTER",
+    "VIEW",       "TRIGGER",     "PROCEDURE",   "PROC",    "FUNCTION", "SCHEMABINDING",
+    "ENCRYPTION", "CHECK",       "INSTEAD",     "AFTER",   "INSERT",   "UPDATE",
+    "DELETE",     "APPEND",      "REPLICATION", "EXECUTE", "CALLER",   "EXTERNAL",
+    "NAME",       "IDENTITYCOL", "(",           ")",       ",",        ".",
+    "..",         ";",           ";2",          "*",       "*=",       "=",
+    "<",          "!>",          "+",           "-",       "|",        "^",
+    "@x",         "@@ROWCOUNT",  "::m",         "x",       "y",        "t",
+    "1",          "2.5",         "'s'",         "\"q\"",   "[b]",      "[$p]",
+    "N'n'",       "0x1F",        "count",
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::string text(reinterpret_cast<const char *>(data), size);
+    // An odd first byte reads the rest as words of the dialect, an even one as raw text.
+    std::string text = size && (data[0] & 1) ? TokenSoup(data + 1, size - 1, words)
+                                             : std::string(reinterpret_cast<const char *>(data), size);
     for (int mode = 0; mode < 2; mode++) {
         DParser *p = mode == 0 ? dparser_create(5, text.c_str(), static_cast<int>(size & 1))
                                : dparser_create_lex(5, text.c_str(), 0);

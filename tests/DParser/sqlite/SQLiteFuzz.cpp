@@ -3,6 +3,8 @@
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 #include "DParser/support/ModelDump.h"
 
+#include "DParser/sqlite/TokenSoup.h"
+
 #include <cstdint>
 #include <string>
 
@@ -38,9 +40,69 @@ static void walkSchema(DParser *p)
         (void)dparser_sqlite_view_body(dparser_sqlite_find_view(p, v->name));
 }
 
+// Words of the dialect for the token-soup half of the input.
+static const char *const words[] = {
+    "SELECT",     "DISTINCT",
+    "ALL",        "FROM",
+    "WHERE",      "GROUP",
+    "BY",         "HAVING",
+    "ORDER",      "LIMIT",
+    "OFFSET",     "UNION",
+    "EXCEPT",     "INTERSECT",
+    "JOIN",       "LEFT",
+    "OUTER",      "NATURAL",
+    "ON",         "USING",
+    "AS",         "INDEXED",
+    "NOT",        "NULL",
+    "IS",         "IN",
+    "BETWEEN",    "AND",
+    "OR",         "LIKE",
+    "ESCAPE",     "CASE",
+    "WHEN",       "THEN",
+    "ELSE",       "END",
+    "CAST",       "EXISTS",
+    "COLLATE",    "ASC",
+    "DESC",       "CREATE",
+    "TEMP",       "TABLE",
+    "VIEW",       "INDEX",
+    "UNIQUE",     "TRIGGER",
+    "BEFORE",     "AFTER",
+    "INSTEAD",    "OF",
+    "INSERT",     "UPDATE",
+    "DELETE",     "FOR",
+    "EACH",       "ROW",
+    "BEGIN",      "PRIMARY",
+    "KEY",        "AUTOINCREMENT",
+    "CONSTRAINT", "CHECK",
+    "DEFAULT",    "REFERENCES",
+    "FOREIGN",    "CASCADE",
+    "SET",        "RESTRICT",
+    "DEFERRABLE", "INITIALLY",
+    "DEFERRED",   "CONFLICT",
+    "REPLACE",    "IGNORE",
+    "WITHOUT",    "ROWID",
+    "IF",         "VIRTUAL",
+    "INTO",       "VALUES",
+    "RAISE",      "(",
+    ")",          ",",
+    ".",          ";",
+    "*",          "=",
+    "<",          "+",
+    "-",          "||",
+    "?",          ":a",
+    "x",          "y",
+    "t",          "1",
+    "2.5",        "'s'",
+    "\"q\"",      "[b]",
+    "[$p]",       "x'0A'",
+    "count",      "sum",
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::string text(reinterpret_cast<const char *>(data), size);
+    // An odd first byte reads the rest as words of the dialect, an even one as raw text.
+    std::string text = size && (data[0] & 1) ? TokenSoup(data + 1, size - 1, words)
+                                             : std::string(reinterpret_cast<const char *>(data), size);
     text = text.c_str(); // the analyser reads up to the first NUL
     DParser *p = dparser_create(4, text.c_str(), 0);
     if (p) {
