@@ -16,7 +16,8 @@ const char *const KORVANE_Company_Name = "Loftwick Marrowind";
 
 namespace {
 
-struct ServerTypeRow {
+struct ServerTypeRow
+{
     int serverType;
     const char *folderName;
     const char *appId;
@@ -64,7 +65,8 @@ void SetUserDefaultValue(const QString &key, const QVariant &value)
 void SynchronizeUserDefault()
 {
     if (!UserDefaults::standard().synchronize())
-        SystemLog(QStringLiteral("cannot write the user defaults %1").arg(UserDefaults::standard().filePath()));
+        SystemLog(
+            QStringLiteral("cannot write the user defaults %1").arg(UserDefaults::standard().filePath()));
 }
 
 QVariant GetUserDefaultValueByServerType(int serverType, int kind, const QString &key)
@@ -105,9 +107,10 @@ QString CompanyApplicationSupportFolder()
     const QString old = support + QStringLiteral("/Korvane");
     if (!QFileInfo::exists(company) && QFileInfo(old).isDir()) {
         if (!QDir().rename(old, company)) {
-            SystemLog(QStringLiteral("error when migrating ~/Library/Application Support/Korvane to "
-                                     "~/Library/Application Support/%1: %2")
-                          .arg(QLatin1String(KORVANE_Company_Name), QStringLiteral("cannot move the folder")));
+            SystemLog(
+                QStringLiteral("error when migrating ~/Library/Application Support/Korvane to "
+                               "~/Library/Application Support/%1: %2")
+                    .arg(QLatin1String(KORVANE_Company_Name), QStringLiteral("cannot move the folder")));
         }
     }
     if (!QFileInfo::exists(company))
@@ -143,11 +146,14 @@ bool CreateDirectories(const QString &path, int permissions)
     for (const QString &part : parts) {
         current += part;
         const QByteArray native = QFile::encodeName(current);
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(native.constData(), &st) != 0) {
             const mode_t mode = permissions >= 0 ? mode_t(permissions) : 0777;
             if (::mkdir(native.constData(), mode) != 0) {
-                SystemLog(QStringLiteral("create directory error: %1: %2").arg(current, QString::fromLocal8Bit(strerror(errno))));
+                SystemLog(QStringLiteral("create directory error: %1: %2")
+                              .arg(current, QString::fromLocal8Bit(strerror(errno))));
                 return false;
             }
             if (permissions >= 0)

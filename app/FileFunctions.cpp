@@ -15,7 +15,8 @@ namespace {
 
 constexpr size_t kBufferSize = 1u << 20;
 
-struct FileCloser {
+struct FileCloser
+{
     void operator()(FILE *file) const
     {
         if (file)
@@ -43,7 +44,8 @@ public:
     }
     bool init()
     {
-        const int rc = m_compress ? deflateInit2(&z, 9, Z_DEFLATED, 31, 3, Z_DEFAULT_STRATEGY) : inflateInit2(&z, 31);
+        const int rc =
+            m_compress ? deflateInit2(&z, 9, Z_DEFLATED, 31, 3, Z_DEFAULT_STRATEGY) : inflateInit2(&z, 31);
         m_open = rc == Z_OK;
         return m_open;
     }
@@ -66,7 +68,9 @@ int handle_gzip_file(const char *inputPath, const char *outputPath, const char *
     File in(std::fopen(inputPath, "rb"));
     if (!in)
         return Fail("Failed opening input file!");
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(::fileno(in.get()), &st) != 0 || st.st_size >= (off_t(1) << 31))
         return Fail("File is too large to be processed by this example.");
     File out(std::fopen(outputPath, "wb"));
@@ -97,7 +101,8 @@ int handle_gzip_file(const char *inputPath, const char *outputPath, const char *
             z.avail_in = uInt(chunk);
             remaining -= chunk;
         }
-        const int status = compress ? deflate(&z, remaining == 0 ? Z_FINISH : Z_NO_FLUSH) : inflate(&z, Z_SYNC_FLUSH);
+        const int status =
+            compress ? deflate(&z, remaining == 0 ? Z_FINISH : Z_NO_FLUSH) : inflate(&z, Z_SYNC_FLUSH);
         if (z.avail_out == 0 || status == Z_STREAM_END) {
             const size_t filled = kBufferSize - z.avail_out;
             if (std::fwrite(outBuffer.data(), 1, filled, out.get()) != filled)
@@ -108,7 +113,9 @@ int handle_gzip_file(const char *inputPath, const char *outputPath, const char *
         if (status == Z_STREAM_END)
             break;
         if (status != Z_OK) {
-            std::printf(compress ? "deflate() failed with status %i!\n" : "inflate() failed with status %i!\n", status);
+            std::printf(compress ? "deflate() failed with status %i!\n"
+                                 : "inflate() failed with status %i!\n",
+                        status);
             std::fflush(stdout);
             return 1;
         }

@@ -47,7 +47,8 @@ GetInfo::GetInfo(bool showOpenFilePanelButton) : shouldShowOpenFileButton(showOp
     QPushButton *ok = buttons->addButton(Localized(QStringLiteral("ok")), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("GetInfoOKButton"));
     ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(Localized(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
+    QPushButton *cancel =
+        buttons->addButton(Localized(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("GetInfoCancelButton"));
     layout->addWidget(buttons);
 

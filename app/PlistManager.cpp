@@ -17,10 +17,22 @@
 namespace {
 
 const char *const kAcceptedKeys[] = {
-    "servers", "serverspreferences", "cloudprojectservers", "cloudprojectserverspreferences",
-    "deletedprojectservers", "projectsCloud", "logindata", "servermonitor", "dumpsql", "detailviews",
-    "designviews", "commondetailviews", "qcxMappedConnectionsFolders", "cloudservers",
-    "cloudserverspreferences", "deletedservers",
+    "servers",
+    "serverspreferences",
+    "cloudprojectservers",
+    "cloudprojectserverspreferences",
+    "deletedprojectservers",
+    "projectsCloud",
+    "logindata",
+    "servermonitor",
+    "dumpsql",
+    "detailviews",
+    "designviews",
+    "commondetailviews",
+    "qcxMappedConnectionsFolders",
+    "cloudservers",
+    "cloudserverspreferences",
+    "deletedservers",
 };
 
 const QString kTopLevelCommon = QStringLiteral("commondetailviews");
@@ -95,52 +107,76 @@ SecretStore &SettingsSecretStore()
 int PlistManager::dbTypeValueOfServerType(int serverType)
 {
     switch (serverType) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 5;
-    case 4: return 4;
-    case 5: return 3;
-    case 6: return 6;
-    default: return -1;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 5;
+    case 4:
+        return 4;
+    case 5:
+        return 3;
+    case 6:
+        return 6;
+    default:
+        return -1;
     }
 }
 
 int PlistManager::DBSPvalueOfPlistDBType(int dbType)
 {
     switch (dbType) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 5;
-    case 4: return 4;
-    case 5: return 3;
-    case 6: return 6;
-    default: return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 5;
+    case 4:
+        return 4;
+    case 5:
+        return 3;
+    case 6:
+        return 6;
+    default:
+        return 0;
     }
 }
 
 QString PlistManager::stringValueOfDBType(int dbType)
 {
-    static const char *const names[] = {"MySQL", "PostgreSQL", "SQL Server", "SQLite", "Oracle", "MariaDB", "Shaper"};
+    static const char *const names[] = {"MySQL",  "PostgreSQL", "SQL Server", "SQLite",
+                                        "Oracle", "MariaDB",    "Shaper"};
     return dbType >= 1 && dbType <= 7 ? QString::fromLatin1(names[dbType - 1]) : QString();
 }
 
 QString PlistManager::stringValueOfEdition(int edition)
 {
-    static const char *const names[] = {"Zenith", "MySQL", "PostgreSQL", "SQL Server", "SQLite", "Oracle", "MariaDB", "Shaper"};
+    static const char *const names[] = {"Zenith", "MySQL",  "PostgreSQL", "SQL Server",
+                                        "SQLite", "Oracle", "MariaDB",    "Shaper"};
     return edition >= 1 && edition <= 8 ? QString::fromLatin1(names[edition - 1]) : QString();
 }
 
 QString PreferenceKeyNameByServerType(int serverType)
 {
     switch (serverType) {
-    case 1: return QStringLiteral("MySQL");
-    case 2: return QStringLiteral("PostgreSQL");
-    case 3: return QStringLiteral("Oracle");
-    case 4: return QStringLiteral("SQLite");
-    case 5: return QStringLiteral("SQL Server");
-    case 6: return QStringLiteral("MariaDB");
-    case 50: return QStringLiteral("Zenith");
-    default: return {};
+    case 1:
+        return QStringLiteral("MySQL");
+    case 2:
+        return QStringLiteral("PostgreSQL");
+    case 3:
+        return QStringLiteral("Oracle");
+    case 4:
+        return QStringLiteral("SQLite");
+    case 5:
+        return QStringLiteral("SQL Server");
+    case 6:
+        return QStringLiteral("MariaDB");
+    case 50:
+        return QStringLiteral("Zenith");
+    default:
+        return {};
     }
 }
 
@@ -193,8 +229,8 @@ void PlistManager::loadPlistSetting(bool force)
         return;
     }
     // Never let empty settings overwrite a file we could not read: keep it aside for the user.
-    const QString aside =
-        path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = path + QStringLiteral(".corrupt-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(path, aside);
     SystemLog(moved ? QStringLiteral("preference.plist cannot be read; it is kept as %1").arg(aside)
                     : QStringLiteral("preference.plist cannot be read and cannot be moved aside"));
@@ -214,7 +250,8 @@ bool PlistManager::savePlistSetting()
         QVariantMap &login = Child(entry, kLoginData);
         const QByteArray ticket = login.value(kTicket).toString().toUtf8();
         if (!SettingsSecretStore().store(TicketService(), TicketAccount(it.key()), ticket))
-            SystemLog(QStringLiteral("the sign-in ticket cannot be kept in the secret store; it is not saved"));
+            SystemLog(
+                QStringLiteral("the sign-in ticket cannot be kept in the secret store; it is not saved"));
         login.remove(kTicket);
         if (HasDictionary(m_settings, it.key()))
             Child(Child(m_settings, it.key()), kLoginData).remove(kTicket);
@@ -303,19 +340,44 @@ void PlistManager::setAvatarToLoginData(const QImage &image)
     loginDataEntry().insert(QStringLiteral("avatar"), data);
 }
 
-QString PlistManager::firstNameFromLoginData() { return loginDataEntry().value(QStringLiteral("firstname")).toString(); }
-QString PlistManager::lastNameFromLoginData() { return loginDataEntry().value(QStringLiteral("lastname")).toString(); }
-QString PlistManager::userIdFromLoginData() { return loginDataEntry().value(QStringLiteral("id")).toString(); }
-QString PlistManager::emailFromLoginData() { return loginDataEntry().value(QStringLiteral("korvaneid")).toString(); }
-void PlistManager::setFirstNameToLoginData(const QString &v) { loginDataEntry().insert(QStringLiteral("firstname"), v); }
-void PlistManager::setLastNameToLoginData(const QString &v) { loginDataEntry().insert(QStringLiteral("lastname"), v); }
-void PlistManager::setUserIdToLoginData(const QString &v) { loginDataEntry().insert(QStringLiteral("id"), v); }
-void PlistManager::setEmailToLoginData(const QString &v) { loginDataEntry().insert(QStringLiteral("korvaneid"), v); }
+QString PlistManager::firstNameFromLoginData()
+{
+    return loginDataEntry().value(QStringLiteral("firstname")).toString();
+}
+QString PlistManager::lastNameFromLoginData()
+{
+    return loginDataEntry().value(QStringLiteral("lastname")).toString();
+}
+QString PlistManager::userIdFromLoginData()
+{
+    return loginDataEntry().value(QStringLiteral("id")).toString();
+}
+QString PlistManager::emailFromLoginData()
+{
+    return loginDataEntry().value(QStringLiteral("korvaneid")).toString();
+}
+void PlistManager::setFirstNameToLoginData(const QString &v)
+{
+    loginDataEntry().insert(QStringLiteral("firstname"), v);
+}
+void PlistManager::setLastNameToLoginData(const QString &v)
+{
+    loginDataEntry().insert(QStringLiteral("lastname"), v);
+}
+void PlistManager::setUserIdToLoginData(const QString &v)
+{
+    loginDataEntry().insert(QStringLiteral("id"), v);
+}
+void PlistManager::setEmailToLoginData(const QString &v)
+{
+    loginDataEntry().insert(QStringLiteral("korvaneid"), v);
+}
 
 QString PlistManager::tgtFromLoginData()
 {
     QByteArray ticket;
-    if (SettingsSecretStore().lookup(TicketService(), TicketAccount(stringValueOfEdition(m_currentEdition)), &ticket))
+    if (SettingsSecretStore().lookup(TicketService(), TicketAccount(stringValueOfEdition(m_currentEdition)),
+                                     &ticket))
         return QString::fromUtf8(ticket);
     // An older file kept the ticket in the dictionary; it moves to the secret store at the next save.
     return loginDataEntry().value(kTicket).toString();
@@ -353,7 +415,8 @@ void PlistManager::removeServerInfoFromPlist(PlistServerInfo &server)
 
 void PlistManager::addLocalServerInfoIntoPlist(PlistServerInfo &server)
 {
-    localServersOfDBType(dbTypeValueOfServerType(server.serverType())).insert(server.name(), server.userPreference());
+    localServersOfDBType(dbTypeValueOfServerType(server.serverType()))
+        .insert(server.name(), server.userPreference());
 }
 
 void PlistManager::removeLocalServerInfoFromPlist(PlistServerInfo &server)
@@ -447,20 +510,23 @@ void PlistManager::cleanAllCloudServersOfCurrentAccount()
 
 void PlistManager::addCloudDeletedServerInfoIntoPlist(PlistServerInfo &server)
 {
-    cloudDeletedServersOfProjectIdDBType(server.qcxProjectUUID(), dbTypeValueOfServerType(server.serverType()))
+    cloudDeletedServersOfProjectIdDBType(server.qcxProjectUUID(),
+                                         dbTypeValueOfServerType(server.serverType()))
         .insert(server.name(), server.userPreference());
 }
 
 void PlistManager::removeCloudDeletedServerInfoFromPlist(PlistServerInfo &server)
 {
-    cloudDeletedServersOfProjectIdDBType(server.qcxProjectUUID(), dbTypeValueOfServerType(server.serverType()))
+    cloudDeletedServersOfProjectIdDBType(server.qcxProjectUUID(),
+                                         dbTypeValueOfServerType(server.serverType()))
         .remove(server.name());
 }
 
 QVariantMap &PlistManager::cloudDeletedServersOfDBType(int dbType)
 {
-    return AccountEntry(Child(plistTopLevelEntryByServerType(dbType), QStringLiteral("deletedprojectservers")),
-                        currentAccountUUID());
+    return AccountEntry(
+        Child(plistTopLevelEntryByServerType(dbType), QStringLiteral("deletedprojectservers")),
+        currentAccountUUID());
 }
 
 QVariantMap &PlistManager::cloudDeletedServersOfProjectIdDBType(const QString &projectUUID, int dbType)
@@ -530,7 +596,8 @@ QVariantMap *PlistManager::storedServerDictionary(PlistServerInfo &server, bool 
     return &Child(holder, server.name());
 }
 
-void PlistManager::setObjectForKeyForServer(const QVariant &value, const QString &key, PlistServerInfo &server)
+void PlistManager::setObjectForKeyForServer(const QVariant &value, const QString &key,
+                                            PlistServerInfo &server)
 {
     storedServerDictionary(server, true)->insert(key, value);
 }
@@ -541,7 +608,8 @@ void PlistManager::removeObjectForKeyForServer(const QString &key, PlistServerIn
         stored->remove(key);
 }
 
-void PlistManager::addAttachedDBsForSQLiteFromDictionaryForServer(const QVariantMap &entries, PlistServerInfo &server)
+void PlistManager::addAttachedDBsForSQLiteFromDictionaryForServer(const QVariantMap &entries,
+                                                                  PlistServerInfo &server)
 {
     QVariantMap &attached = Child(*storedServerDictionary(server, true), QStringLiteral("attacheddbs"));
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)
@@ -580,15 +648,17 @@ QVariantMap &PlistManager::cloudServersOfDBType_DS(int dbType)
 
 QVariantMap &PlistManager::cloudDeletedServersOfDBType_DS(int dbType)
 {
-    return AccountEntry(Child(allCloudDeletedServersEntry_DS(), stringValueOfDBType(dbType)), currentAccountUUID());
+    return AccountEntry(Child(allCloudDeletedServersEntry_DS(), stringValueOfDBType(dbType)),
+                        currentAccountUUID());
 }
 
 bool PlistManager::checkExistenceOfDbsp(int serverType, const QString &name, const QString &projectUUID,
                                         bool isCaseInsensitive)
 {
     const int dbType = dbTypeValueOfServerType(serverType);
-    const QStringList candidates = projectUUID.isEmpty() ? localServersOfDBType(dbType).keys()
-                                                         : cloudServersOfProjectIdDBType(projectUUID, dbType).keys();
+    const QStringList candidates = projectUUID.isEmpty()
+                                       ? localServersOfDBType(dbType).keys()
+                                       : cloudServersOfProjectIdDBType(projectUUID, dbType).keys();
     for (const QString &candidate : candidates) {
         if (isCaseInsensitive ? candidate.toLower() == name.toLower() : candidate == name)
             return true;
@@ -654,8 +724,8 @@ QVariantMap MergedConnections(int serverType, const QString &accountUUID, const 
     return all;
 }
 
-void SplitConnections(int serverType, const QVariantMap &all, const QString &accountUUID, const QString &accountID,
-                      const QString &localKey, const QString &cloudKey)
+void SplitConnections(int serverType, const QVariantMap &all, const QString &accountUUID,
+                      const QString &accountID, const QString &localKey, const QString &cloudKey)
 {
     if (all.contains(kMyConnections))
         SetUserDefaultValueToPreferenceByServerType(serverType, localKey, all.value(kMyConnections));
@@ -671,7 +741,8 @@ void SplitConnections(int serverType, const QVariantMap &all, const QString &acc
     SetUserDefaultValueToPreferenceByServerType(serverType, cloudKey, accounts);
 }
 
-QVariant KorvaneIdOf(int serverType, const QString &key, const QString &accountUUID, const QString &projectUUID)
+QVariant KorvaneIdOf(int serverType, const QString &key, const QString &accountUUID,
+                     const QString &projectUUID)
 {
     const QVariantMap account =
         GetUserDefaultValueFromPreferenceByServerType(serverType, key).toMap().value(accountUUID).toMap();
@@ -683,11 +754,12 @@ QVariant KorvaneIdOf(int serverType, const QString &key, const QString &accountU
 
 QVariantMap GetAllServersSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID)
 {
-    return MergedConnections(serverType, accountUUID, QStringLiteral("servers"), QStringLiteral("cloudprojectservers"));
+    return MergedConnections(serverType, accountUUID, QStringLiteral("servers"),
+                             QStringLiteral("cloudprojectservers"));
 }
 
-void SetAllServersSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &all, const QString &accountUUID,
-                                                  const QString &accountID)
+void SetAllServersSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &all,
+                                                  const QString &accountUUID, const QString &accountID)
 {
     SplitConnections(serverType, all, accountUUID, accountID, QStringLiteral("servers"),
                      QStringLiteral("cloudprojectservers"));
@@ -700,13 +772,15 @@ QVariantMap GetAllServersPreferencesSettingsByServerTypeAndUUID(int serverType, 
 }
 
 void SetAllServersPreferencesSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &all,
-                                                             const QString &accountUUID, const QString &accountID)
+                                                             const QString &accountUUID,
+                                                             const QString &accountID)
 {
     SplitConnections(serverType, all, accountUUID, accountID, QStringLiteral("serverspreferences"),
                      QStringLiteral("cloudprojectserverspreferences"));
 }
 
-QVariant GetServerFromAllServers(const QString &name, bool cloud, const QVariantMap &all, const QString &projectUUID)
+QVariant GetServerFromAllServers(const QString &name, bool cloud, const QVariantMap &all,
+                                 const QString &projectUUID)
 {
     if (cloud)
         return all.value(kKorvaneCloud).toMap().value(projectUUID).toMap().value(name);
@@ -739,7 +813,8 @@ QVariant GetDeletedServersSettingsByServerTypeAndUUID(int serverType, const QStr
 {
     if (accountUUID.isEmpty())
         return {};
-    const QVariant entry = GetUserDefaultValueFromPreferenceByServerType(serverType, QStringLiteral("deletedprojectservers"));
+    const QVariant entry =
+        GetUserDefaultValueFromPreferenceByServerType(serverType, QStringLiteral("deletedprojectservers"));
     if (!entry.isValid() || !HasDictionary(entry.toMap(), accountUUID))
         return {};
     QVariantMap account = entry.toMap().value(accountUUID).toMap();
@@ -760,7 +835,8 @@ void SetDeletedServersSettingsByServerTypeAndUserInfo(int serverType, const QVar
     SetUserDefaultValueToPreferenceByServerType(serverType, key, QVariantMap{{accountUUID, account}});
 }
 
-QVariant GetKorvaneIDFromCloudServersSettings(int serverType, const QString &accountUUID, const QString &projectUUID)
+QVariant GetKorvaneIDFromCloudServersSettings(int serverType, const QString &accountUUID,
+                                              const QString &projectUUID)
 {
     return KorvaneIdOf(serverType, QStringLiteral("cloudprojectservers"), accountUUID, projectUUID);
 }
@@ -768,7 +844,8 @@ QVariant GetKorvaneIDFromCloudServersSettings(int serverType, const QString &acc
 QVariant GetKorvaneIDFromCloudServersPreferencesSettings(int serverType, const QString &accountUUID,
                                                          const QString &projectUUID)
 {
-    return KorvaneIdOf(serverType, QStringLiteral("cloudprojectserverspreferences"), accountUUID, projectUUID);
+    return KorvaneIdOf(serverType, QStringLiteral("cloudprojectserverspreferences"), accountUUID,
+                       projectUUID);
 }
 
 QVariant GetKorvaneIDFromDeletedServersSettings(int serverType, const QString &accountUUID,
@@ -778,7 +855,8 @@ QVariant GetKorvaneIDFromDeletedServersSettings(int serverType, const QString &a
 }
 
 namespace {
-QStringList ViewSettingLevels(const QString &databaseName, const QString &schemaName, const QString &objectName)
+QStringList ViewSettingLevels(const QString &databaseName, const QString &schemaName,
+                              const QString &objectName)
 {
     QStringList levels;
     if (!databaseName.isEmpty())
@@ -802,17 +880,22 @@ QVariant GetServerPrefsUserDefaultValue(int serverType, const QString &connectio
     }
     const QVariant value = level.toMap().value(settingKey);
     switch (kind) {
-    case 1: return value.typeId() == QMetaType::QVariantMap ? value : QVariant();
-    case 2: return value.isValid() ? value : QVariant();
-    case 3: return value.typeId() == QMetaType::QVariantList ? value : QVariant();
-    default: return {};
+    case 1:
+        return value.typeId() == QMetaType::QVariantMap ? value : QVariant();
+    case 2:
+        return value.isValid() ? value : QVariant();
+    case 3:
+        return value.typeId() == QMetaType::QVariantList ? value : QVariant();
+    default:
+        return {};
     }
 }
 
 void SetServerPrefsUserDefaultValue(int serverType, const QString &connectionName, bool cloud,
-                                    const QString &accountUUID, const QString &projectUUID, const QString &accountID,
-                                    const QString &databaseName, const QString &schemaName, const QString &objectName,
-                                    int kind, const QString &settingKey, const QVariant &value)
+                                    const QString &accountUUID, const QString &projectUUID,
+                                    const QString &accountID, const QString &databaseName,
+                                    const QString &schemaName, const QString &objectName, int kind,
+                                    const QString &settingKey, const QVariant &value)
 {
     QVariantMap all = GetAllServersPreferencesSettingsByServerTypeAndUUID(serverType, accountUUID);
     QVariantMap tree = GetServerFromAllServers(connectionName, cloud, all, projectUUID).toMap();
@@ -896,14 +979,14 @@ void RemoveBackupSettings()
         QFile::remove(backup);
 }
 
-#define KORVANE_SETTINGS_PAIR(Name, key)                                                                      \
-    QVariant Get##Name##SettingsByServerType(int serverType)                                                  \
-    {                                                                                                         \
-        return GetUserDefaultValueFromPreferenceByServerType(serverType, QStringLiteral(key));                \
-    }                                                                                                         \
-    void Set##Name##SettingsByServerType(int serverType, const QVariant &value)                               \
-    {                                                                                                         \
-        SetUserDefaultValueToPreferenceByServerType(serverType, QStringLiteral(key), value);                  \
+#define KORVANE_SETTINGS_PAIR(Name, key)                                                                     \
+    QVariant Get##Name##SettingsByServerType(int serverType)                                                 \
+    {                                                                                                        \
+        return GetUserDefaultValueFromPreferenceByServerType(serverType, QStringLiteral(key));               \
+    }                                                                                                        \
+    void Set##Name##SettingsByServerType(int serverType, const QVariant &value)                              \
+    {                                                                                                        \
+        SetUserDefaultValueToPreferenceByServerType(serverType, QStringLiteral(key), value);                 \
     }
 KORVANE_SETTINGS_PAIR(Servers, "servers")
 KORVANE_SETTINGS_PAIR(ServerMonitor, "servermonitor")

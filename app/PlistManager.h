@@ -36,8 +36,8 @@ public:
     QVariantMap &setting() { return m_settings; }
 
     void loadPlistSetting(bool force = false);
-    bool savePlistSetting();           // the same write as SynchronizeSettings, without the message
-    bool synchronizeSettings();        // the write of SynchronizeSettings
+    bool savePlistSetting();    // the same write as SynchronizeSettings, without the message
+    bool synchronizeSettings(); // the write of SynchronizeSettings
 
     void takeSnapshot();
     void applySnapshot(bool save);
@@ -141,19 +141,23 @@ QVariant GetUserDefaultValueFromPreferenceByServerType(int serverType, const QSt
 void SetUserDefaultValueToPreferenceByServerType(int serverType, const QString &key, const QVariant &value);
 
 QVariantMap GetAllServersSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID);
-void SetAllServersSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &all, const QString &accountUUID,
-                                                  const QString &accountID);
+void SetAllServersSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &all,
+                                                  const QString &accountUUID, const QString &accountID);
 QVariantMap GetAllServersPreferencesSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID);
 void SetAllServersPreferencesSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &all,
-                                                             const QString &accountUUID, const QString &accountID);
-QVariant GetServerFromAllServers(const QString &name, bool cloud, const QVariantMap &all, const QString &projectUUID);
+                                                             const QString &accountUUID,
+                                                             const QString &accountID);
+QVariant GetServerFromAllServers(const QString &name, bool cloud, const QVariantMap &all,
+                                 const QString &projectUUID);
 void SetServerToAllServers(const QString &name, bool cloud, const QVariant &settings, QVariantMap &all,
                            const QString &projectUUID);
-void RemoveServerFromAllServers(const QString &name, bool cloud, QVariantMap &all, const QString &projectUUID);
+void RemoveServerFromAllServers(const QString &name, bool cloud, QVariantMap &all,
+                                const QString &projectUUID);
 QVariant GetDeletedServersSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID);
 void SetDeletedServersSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &deleted,
                                                       const QString &accountUUID, const QString &accountID);
-QVariant GetKorvaneIDFromCloudServersSettings(int serverType, const QString &accountUUID, const QString &projectUUID);
+QVariant GetKorvaneIDFromCloudServersSettings(int serverType, const QString &accountUUID,
+                                              const QString &projectUUID);
 QVariant GetKorvaneIDFromCloudServersPreferencesSettings(int serverType, const QString &accountUUID,
                                                          const QString &projectUUID);
 QVariant GetKorvaneIDFromDeletedServersSettings(int serverType, const QString &accountUUID,
@@ -165,9 +169,10 @@ QVariant GetServerPrefsUserDefaultValue(int serverType, const QString &connectio
                                         const QString &databaseName, const QString &schemaName,
                                         const QString &objectName, int kind, const QString &settingKey);
 void SetServerPrefsUserDefaultValue(int serverType, const QString &connectionName, bool cloud,
-                                    const QString &accountUUID, const QString &projectUUID, const QString &accountID,
-                                    const QString &databaseName, const QString &schemaName, const QString &objectName,
-                                    int kind, const QString &settingKey, const QVariant &value);
+                                    const QString &accountUUID, const QString &projectUUID,
+                                    const QString &accountID, const QString &databaseName,
+                                    const QString &schemaName, const QString &objectName, int kind,
+                                    const QString &settingKey, const QVariant &value);
 
 void RemoveKeyFromPreference(const QString &key);
 void RemoveAllServerTypesObjectFromPreferenceForKey(const QString &key);
@@ -178,8 +183,8 @@ bool BackupSettings();
 bool RestoreSettings();
 void RemoveBackupSettings();
 
-#define KORVANE_SETTINGS_PAIR(Name)                                                                           \
-    QVariant Get##Name##SettingsByServerType(int serverType);                                                 \
+#define KORVANE_SETTINGS_PAIR(Name)                                                                          \
+    QVariant Get##Name##SettingsByServerType(int serverType);                                                \
     void Set##Name##SettingsByServerType(int serverType, const QVariant &value);
 KORVANE_SETTINGS_PAIR(Servers)
 KORVANE_SETTINGS_PAIR(ServerMonitor)

@@ -11,7 +11,9 @@ QByteArray MakeBookmark(const QUrl &url, bool readOnly)
 {
     if (!url.isLocalFile())
         return {};
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(url.toLocalFile()).constData(), &st) != 0)
         return {};
     return PlistToData(QVariantMap{{"path", url.toLocalFile()},
@@ -40,10 +42,13 @@ QUrl URLWithOption(const QByteArray &bookmarkData, int)
         return {};
     const QVariantMap map = value.toMap();
     const QString path = map.value("path").toString();
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    if (qint64(st.st_dev) != map.value("device").toLongLong() || qint64(st.st_ino) != map.value("inode").toLongLong())
+    if (qint64(st.st_dev) != map.value("device").toLongLong() ||
+        qint64(st.st_ino) != map.value("inode").toLongLong())
         return {}; // another file now stands at that path
     return QUrl::fromLocalFile(path);
 }

@@ -61,6 +61,7 @@ void ShowError::ErrorConfirmButton()
 void ShowError::ErrorDetailsButton()
 {
     const bool open = !errorDrawer->isHidden();
-    errorDetailsButton->setText(Localized(open ? QStringLiteral("showdetail") : QStringLiteral("hidedetail")));
+    errorDetailsButton->setText(
+        Localized(open ? QStringLiteral("showdetail") : QStringLiteral("hidedetail")));
     errorDrawer->setVisible(!open);
 }

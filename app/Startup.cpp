@@ -32,7 +32,8 @@ void SetStartupEnvironment()
 // The platform applies "LSEnvironment" of the bundle's Info.plist at launch; here the program does it.
 void ApplyBundleEnvironment()
 {
-    const QVariantMap environment = MainBundle::infoDictionary().value(QStringLiteral("LSEnvironment")).toMap();
+    const QVariantMap environment =
+        MainBundle::infoDictionary().value(QStringLiteral("LSEnvironment")).toMap();
     for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
         if (it.value().typeId() == QMetaType::QString)
             ::setenv(it.key().toUtf8().constData(), it.value().toString().toUtf8().constData(), 1);
@@ -80,7 +81,8 @@ int RunApplication(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("KorvaneDesk"));
     // Until the main window exists the program says so, and nothing else.
     QMessageBox window(QMessageBox::Information, QStringLiteral("KorvaneDesk"),
-                       QStringLiteral("The main window of KorvaneDesk is not built yet."), QMessageBox::Close);
+                       QStringLiteral("The main window of KorvaneDesk is not built yet."),
+                       QMessageBox::Close);
     window.setInformativeText(QStringLiteral("Settings and the query log were prepared in %1.")
                                   .arg(QDir::toNativeSeparators(KorvaneApplicationSupportFolder())));
     window.setTextFormat(Qt::PlainText);
@@ -125,7 +127,8 @@ int RunPasswordPrompt(int argc, char **argv, const TunnelPasswordFunction &passw
 
 void printUsage()
 {
-    std::printf("Usage: either one of the options --help, --set-environment, --set-environment-from-preferences.\n");
+    std::printf(
+        "Usage: either one of the options --help, --set-environment, --set-environment-from-preferences.\n");
 }
 
 bool handleCommandLine(int argc, char **argv)
@@ -172,9 +175,10 @@ bool handleCommandLine(int argc, char **argv)
             std::printf("Error: fail to set environment from preferences");
         return false;
     }
-    SystemLog(QStringLiteral("Warning: unexpected command-line argument `%1' (Please ignore this message if the "
-                             "argument is not inputed intentionally by you)")
-                  .arg(QString::fromUtf8(option)));
+    SystemLog(
+        QStringLiteral("Warning: unexpected command-line argument `%1' (Please ignore this message if the "
+                       "argument is not inputed intentionally by you)")
+            .arg(QString::fromUtf8(option)));
     return true;
 }
 
@@ -185,7 +189,8 @@ void migrate_settings()
         QVariantMap oracle;
         for (const char *key : {"servers", "serverspreferences", "servermonitor", "dumpsql"}) {
             const QVariant old = GetUserDefaultValue(0, QString::fromLatin1(key));
-            oracle.insert(QString::fromLatin1(key), old.typeId() == QMetaType::QVariantMap ? old : QVariantMap());
+            oracle.insert(QString::fromLatin1(key),
+                          old.typeId() == QMetaType::QVariantMap ? old : QVariantMap());
         }
         settings.insert(QStringLiteral("Oracle"), oracle);
     }
@@ -199,7 +204,8 @@ void migrate_settings()
     if (support.isEmpty())
         return;
     CreateDirectories(support);
-    const QString old = support + u'/' + AppFolderNameByServerType(kServerTypeOracle) + QStringLiteral("/vgroup.xml");
+    const QString old =
+        support + u'/' + AppFolderNameByServerType(kServerTypeOracle) + QStringLiteral("/vgroup.xml");
     if (QFileInfo::exists(old))
         QFile::copy(old, target);
 }
@@ -217,8 +223,9 @@ void migrate_connection_passwords()
 QStringList readCmdJob()
 {
     QStringList jobs;
-    const QString folder = QDir::homePath() + QStringLiteral("/../../../Group Containers/K7Q2ZW9B4T.%1.scheduleGroup/job")
-                                                  .arg(AppIDByServerType(kServerTypeOracle));
+    const QString folder =
+        QDir::homePath() + QStringLiteral("/../../../Group Containers/K7Q2ZW9B4T.%1.scheduleGroup/job")
+                               .arg(AppIDByServerType(kServerTypeOracle));
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files);
     for (const QFileInfo &entry : entries) {
         if (entry.suffix() != QLatin1String("cmd"))

@@ -6,8 +6,8 @@
 
 // The SSH tunnel layer's answer to the prompt process: 0 and the password, or any other status for
 // "no password". The caller passes none until that layer is linked in.
-using TunnelPasswordFunction =
-    std::function<int(QString &password, const QString &cipher, const QString &tunnelId, const QString &phrase)>;
+using TunnelPasswordFunction = std::function<int(QString &password, const QString &cipher,
+                                                 const QString &tunnelId, const QString &phrase)>;
 
 // The program's entry: SSH password prompt (TUNNEL_ID set), command-line tool, or the application.
 int KorvaneDeskMain(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting);

@@ -29,8 +29,8 @@ QStringList NormalisedTokens(const QString &text)
     return trimCaseSensitiveElementsInArray(text.split(u','), QStringLiteral(" "), true);
 }
 
-int Lookup(const QString &name, std::initializer_list<std::pair<int, std::initializer_list<const char *>>> table,
-           int otherwise)
+int Lookup(const QString &name,
+           std::initializer_list<std::pair<int, std::initializer_list<const char *>>> table, int otherwise)
 {
     for (const auto &[category, names] : table) {
         for (const char *candidate : names) {
@@ -48,7 +48,8 @@ char g_cOldValueAtTail = 0;
 
 } // namespace
 
-QStringList trimCaseSensitiveElementsInArray(const QStringList &list, const QString &characters, bool lowerCase)
+QStringList trimCaseSensitiveElementsInArray(const QStringList &list, const QString &characters,
+                                             bool lowerCase)
 {
     QStringList result;
     result.reserve(list.size());
@@ -116,11 +117,16 @@ int GetFieldTypeCatagoryN(const QString &typeName, int serverType)
         return 5;
     return Lookup(typeName,
                   {{1, {"INT", "INTEGER", "SMALLINT"}},
-                   {2, {"BINARY_DOUBLE", "BINARY_FLOAT", "DECIMAL", "DOUBLE PRECISION", "FLOAT", "NUMBER", "NUMERIC", "REAL"}},
+                   {2,
+                    {"BINARY_DOUBLE", "BINARY_FLOAT", "DECIMAL", "DOUBLE PRECISION", "FLOAT", "NUMBER",
+                     "NUMERIC", "REAL"}},
                    {4, {"DATE", "TIMESTAMP", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH TIME ZONE"}},
-                   {3, {"CHAR", "CHAR VARYING", "CHARACTER", "CHARACTER VARYING", "LONG VARCHAR", "VARCHAR", "VARCHAR2", "CLOB"}},
-                   {9, {"NATIONAL CHAR", "NATIONAL CHAR VARYING", "NATIONAL CHARACTER", "NATIONAL CHARACTER VARYING",
-                        "NCHAR", "NCHAR VARYING", "NVARCHAR2", "NCLOB"}},
+                   {3,
+                    {"CHAR", "CHAR VARYING", "CHARACTER", "CHARACTER VARYING", "LONG VARCHAR", "VARCHAR",
+                     "VARCHAR2", "CLOB"}},
+                   {9,
+                    {"NATIONAL CHAR", "NATIONAL CHAR VARYING", "NATIONAL CHARACTER",
+                     "NATIONAL CHARACTER VARYING", "NCHAR", "NCHAR VARYING", "NVARCHAR2", "NCLOB"}},
                    {8, {"BFILE"}}},
                   5);
 }
@@ -130,12 +136,18 @@ QString GetFieldType(int category, int serverType)
     if (serverType != 3)
         return QString(QLatin1String(""));
     switch (category) {
-    case 1: return QStringLiteral("INT");
-    case 2: return QStringLiteral("FLOAT");
-    case 3: return QStringLiteral("VARCHAR2");
-    case 4: return QStringLiteral("TIMESTAMP");
-    case 9: return QStringLiteral("NVARCHAR2");
-    default: return QStringLiteral("CLOB");
+    case 1:
+        return QStringLiteral("INT");
+    case 2:
+        return QStringLiteral("FLOAT");
+    case 3:
+        return QStringLiteral("VARCHAR2");
+    case 4:
+        return QStringLiteral("TIMESTAMP");
+    case 9:
+        return QStringLiteral("NVARCHAR2");
+    default:
+        return QStringLiteral("CLOB");
     }
 }
 
@@ -201,8 +213,8 @@ QString urlencode(const QString &text)
     QString out;
     for (const char byte : text.toUtf8()) {
         const unsigned char c = static_cast<unsigned char>(byte);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_')
             out += QChar(c);
         else if (c == ' ')
             out += u'+';
@@ -216,10 +228,12 @@ QString jsonStringWithPrettyPrint(const QVariantMap &dictionary, bool pretty)
 {
     const QJsonObject object = QJsonObject::fromVariantMap(dictionary);
     if (object.size() != dictionary.size()) {
-        SystemLog(QStringLiteral("jsonStringWithPrettyPrint: error: %1").arg(QStringLiteral("not convertible")));
+        SystemLog(
+            QStringLiteral("jsonStringWithPrettyPrint: error: %1").arg(QStringLiteral("not convertible")));
         return QStringLiteral("{}");
     }
-    return QString::fromUtf8(QJsonDocument(object).toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(object).toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact));
 }
 
 QString cStrToNSString(const char *text)
@@ -229,8 +243,8 @@ QString cStrToNSString(const char *text)
 
 bool validateEmail(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
     return pattern.match(text).hasMatch();
 }
 

@@ -7,7 +7,8 @@
 #include <QVariantMap>
 
 // Token lists: texts whose items are separated by ",".
-QStringList trimCaseSensitiveElementsInArray(const QStringList &list, const QString &characters, bool lowerCase);
+QStringList trimCaseSensitiveElementsInArray(const QStringList &list, const QString &characters,
+                                             bool lowerCase);
 QStringList trimElementsInArray(const QStringList &list, const QString &characters);
 bool TokensInStringPrefixOfThatOfAnother(const QString &first, const QString &second);
 bool TokensInStringSubsetOfThatOfAnother(const QString &first, const QString &second);

@@ -4,7 +4,8 @@
 #include "access/tunnel/SSHTunnelPrompt.h"
 
 namespace {
-int PasswordByScripting(QString &password, const QString &cipher, const QString &tunnelId, const QString &phrase)
+int PasswordByScripting(QString &password, const QString &cipher, const QString &tunnelId,
+                        const QString &phrase)
 {
     return GetPasswordByScripting(password, cipher.toUtf8(), tunnelId, phrase);
 }

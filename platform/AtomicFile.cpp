@@ -30,7 +30,9 @@ bool WriteAll(int fd, const QByteArray &data)
 bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode)
 {
     const QByteArray target = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(target.constData(), &st) == 0)
         mode = int(st.st_mode & 07777);
 

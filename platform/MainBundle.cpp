@@ -8,7 +8,8 @@
 
 namespace {
 
-struct BundleInfo {
+struct BundleInfo
+{
     QString executable;
     QString bundle;
     bool isBundle = false;
@@ -21,8 +22,9 @@ const BundleInfo &Info()
         b.executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
         const QDir macos = QFileInfo(b.executable).dir();
         QDir up = macos;
-        if (macos.dirName() == QLatin1String("MacOS") && up.cdUp() && up.dirName() == QLatin1String("Contents") &&
-            up.cdUp() && up.dirName().endsWith(QLatin1String(".app"))) {
+        if (macos.dirName() == QLatin1String("MacOS") && up.cdUp() &&
+            up.dirName() == QLatin1String("Contents") && up.cdUp() &&
+            up.dirName().endsWith(QLatin1String(".app"))) {
             b.bundle = up.absolutePath();
             b.isBundle = true;
         } else {

@@ -9,11 +9,11 @@
 // layout (a test, a tool) has its own folder as bundle path, as a plain tool would.
 namespace MainBundle {
 
-QString executablePath();  // full path of the running executable
-QString bundlePath();      // ".../KorvaneDesk.app"
-QString infoPlistPath();   // bundlePath() + "/Contents/Info.plist"
-QString resourcePath();    // bundlePath() + "/Contents/Resources"
-bool isBundle();           // the executable sits in <x>.app/Contents/MacOS
+QString executablePath(); // full path of the running executable
+QString bundlePath();     // ".../KorvaneDesk.app"
+QString infoPlistPath();  // bundlePath() + "/Contents/Info.plist"
+QString resourcePath();   // bundlePath() + "/Contents/Resources"
+bool isBundle();          // the executable sits in <x>.app/Contents/MacOS
 
 // The Info.plist dictionary, read once (an empty map when it is missing or unreadable).
 QVariantMap infoDictionary();

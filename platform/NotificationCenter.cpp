@@ -34,7 +34,8 @@ void NotificationCenter::removeObservers(QObject *context)
     std::erase_if(m_entries, [context](const Entry &e) { return e.context == context; });
 }
 
-void NotificationCenter::postNotification(const QString &name, const QVariant &object, const QVariantMap &userInfo)
+void NotificationCenter::postNotification(const QString &name, const QVariant &object,
+                                          const QVariantMap &userInfo)
 {
     // Handlers run outside the lock, so they may add or remove observers themselves.
     std::vector<std::pair<quint64, std::shared_ptr<Handler>>> targets;

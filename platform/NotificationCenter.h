@@ -11,8 +11,8 @@ class QObject;
 
 struct Notification
 {
-    QString name;        // e.g. "TAdmServerColorDidChange"
-    QVariant object;     // the sender's object, when it passes one
+    QString name;    // e.g. "TAdmServerColorDidChange"
+    QVariant object; // the sender's object, when it passes one
     QVariantMap userInfo;
 };
 

@@ -6,7 +6,8 @@
 
 // Property lists through libplist, as QVariant values:
 //   dictionary -> QVariantMap, array -> QVariantList, string -> QString, data -> QByteArray,
-//   date -> QDateTime (UTC; XML keeps whole seconds, binary milliseconds), integer -> qint64, real -> double, boolean -> bool.
+//   date -> QDateTime (UTC; XML keeps whole seconds, binary milliseconds), integer -> qint64, real -> double,
+//   boolean -> bool.
 // Writing accepts those types plus the other integer types, float, QStringList and QVariantHash;
 // a value of any other type (or a null QVariant) inside a container is left out.
 enum class PlistFormat { Xml, Binary };

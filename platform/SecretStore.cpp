@@ -16,13 +16,19 @@ namespace {
 
 const SecretSchema *Schema()
 {
-    static const SecretSchema schema = {
-        "org.korvane.GenericPassword",
-        SECRET_SCHEMA_NONE,
-        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"org.korvane.GenericPassword",
+                                        SECRET_SCHEMA_NONE,
+                                        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -32,8 +38,9 @@ bool SecretServiceAnswers()
 {
     const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    const bool haveBus = (address && *address) ||
-                         (runtime && *runtime && QFileInfo::exists(QFile::decodeName(runtime) + QStringLiteral("/bus")));
+    const bool haveBus =
+        (address && *address) ||
+        (runtime && *runtime && QFileInfo::exists(QFile::decodeName(runtime) + QStringLiteral("/bus")));
     if (!haveBus)
         return false;
     GError *error = nullptr;
@@ -47,8 +54,8 @@ bool SecretServiceAnswers()
         const bool hasOwner = std::string_view(method) == "NameHasOwner";
         GVariant *reply = g_dbus_connection_call_sync(
             bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-            hasOwner ? g_variant_new("(s)", "org.freedesktop.secrets") : nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
-            2000, nullptr, &error);
+            hasOwner ? g_variant_new("(s)", "org.freedesktop.secrets") : nullptr, nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
         if (!reply) {
             g_clear_error(&error);
             continue;
@@ -105,9 +112,10 @@ bool SecretStore::store(const QString &service, const QString &account, const QB
         GError *error = nullptr;
         const QByteArray label = (service + u'/' + account).toUtf8();
         // The Secret Service keeps text; Base64 keeps any bytes intact.
-        const gboolean ok = secret_password_store_sync(
-            Schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.toBase64().constData(), nullptr, &error,
-            "service", service.toUtf8().constData(), "account", account.toUtf8().constData(), nullptr);
+        const gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                                       secret.toBase64().constData(), nullptr, &error,
+                                                       "service", service.toUtf8().constData(), "account",
+                                                       account.toUtf8().constData(), nullptr);
         g_clear_error(&error);
         return ok;
     }
@@ -122,9 +130,9 @@ bool SecretStore::lookup(const QString &service, const QString &account, QByteAr
 {
     if (usesSecretService()) {
         GError *error = nullptr;
-        gchar *text = secret_password_lookup_sync(Schema(), nullptr, &error, "service",
-                                                  service.toUtf8().constData(), "account",
-                                                  account.toUtf8().constData(), nullptr);
+        gchar *text =
+            secret_password_lookup_sync(Schema(), nullptr, &error, "service", service.toUtf8().constData(),
+                                        "account", account.toUtf8().constData(), nullptr);
         g_clear_error(&error);
         if (!text)
             return false;
@@ -144,8 +152,8 @@ bool SecretStore::remove(const QString &service, const QString &account)
 {
     if (usesSecretService()) {
         GError *error = nullptr;
-        secret_password_clear_sync(Schema(), nullptr, &error, "service", service.toUtf8().constData(), "account",
-                                   account.toUtf8().constData(), nullptr);
+        secret_password_clear_sync(Schema(), nullptr, &error, "service", service.toUtf8().constData(),
+                                   "account", account.toUtf8().constData(), nullptr);
         const bool ok = error == nullptr;
         g_clear_error(&error);
         return ok;

@@ -26,10 +26,12 @@ QVariantMap ReadDefaultsFile(const QString &path, bool keepAsideWhenCorrupt)
     if (ReadPlistFile(path, &value) && value.typeId() == QMetaType::QVariantMap)
         return value.toMap();
     if (keepAsideWhenCorrupt) {
-        const QString aside =
-            path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        const QString aside = path + QStringLiteral(".corrupt-") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
         const bool moved = QFile::rename(path, aside);
-        SystemLog(QStringLiteral("user defaults %1 cannot be read; %2").arg(path, moved ? QStringLiteral("kept as ") + aside : QStringLiteral("left in place")));
+        SystemLog(
+            QStringLiteral("user defaults %1 cannot be read; %2")
+                .arg(path, moved ? QStringLiteral("kept as ") + aside : QStringLiteral("left in place")));
     }
     return {};
 }

@@ -20,7 +20,7 @@ public:
     QString applicationId() const { return m_applicationId; }
     QString filePath() const;
 
-    QVariant value(const QString &key) const;   // a null QVariant when missing
+    QVariant value(const QString &key) const;                 // a null QVariant when missing
     void setValue(const QString &key, const QVariant &value); // a null QVariant removes the key
     void removeValue(const QString &key);
     QVariantMap dictionary() const;

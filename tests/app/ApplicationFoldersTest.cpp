@@ -11,7 +11,8 @@ namespace {
 
 TEST(ApplicationFolders, ServerTypeTables)
 {
-    const struct {
+    const struct
+    {
         int type;
         const char *folder, *appId;
         bool catalog;
@@ -61,31 +62,43 @@ TEST(ApplicationFolders, OldCompanyFolderIsMovedAndFoldersLieUnderXdg)
     EXPECT_EQ(CompanyApplicationSupportFolder(), data + "/Loftwick Marrowind");
     EXPECT_FALSE(QFileInfo::exists(data + "/Korvane"));
     EXPECT_TRUE(QFileInfo::exists(KorvaneApplicationSupportFolder() + "/vgroup.xml"));
-    EXPECT_EQ(KorvaneApplicationSupportFolderByServerType(2), data + "/Loftwick Marrowind/Korvane for PostgreSQL");
+    EXPECT_EQ(KorvaneApplicationSupportFolderByServerType(2),
+              data + "/Loftwick Marrowind/Korvane for PostgreSQL");
     EXPECT_TRUE(QFileInfo(KorvaneApplicationSupportFolderByServerType(2)).isDir());
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 
-    EXPECT_TRUE(KorvaneCachesFolder().startsWith(QString::fromStdString(korvane::test::TestHomePath()) + "/.cache/"));
+    EXPECT_TRUE(
+        KorvaneCachesFolder().startsWith(QString::fromStdString(korvane::test::TestHomePath()) + "/.cache/"));
 }
 
 TEST(ApplicationFolders, ValuesByServerTypeFromOldDefaultsAreConverted)
 {
     // The old place of such settings: the defaults of the edition's own identifier.
-    const QString file = QString::fromStdString(korvane::test::TestHomePath()) + "/.config/com.tovra.KorvaneMSSQL.plist";
+    const QString file =
+        QString::fromStdString(korvane::test::TestHomePath()) + "/.config/com.tovra.KorvaneMSSQL.plist";
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-              "<key>flag</key><true/><key>count</key><integer>12</integer>"
-              "<key>list</key><array><string>a</string></array><key>text</key><string>t</string></dict></plist>");
+    out.write(
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+        "<key>flag</key><true/><key>count</key><integer>12</integer>"
+        "<key>list</key><array><string>a</string></array><key>text</key><string>t</string></dict></plist>");
     out.close();
-    const struct {
+    const struct
+    {
         int kind;
         const char *key;
         QVariant expected;
     } rows[] = {
-        {2, "flag", "1"}, {2, "count", "12"}, {2, "text", "t"}, {2, "list", QVariant()},
-        {1, "list", QVariantList{"a"}}, {3, "list", QVariantList{"a"}}, {3, "text", QVariant()},
-        {1, "text", QVariant()}, {4, "text", QVariant()}, {2, "missing", QVariant()},
+        {2, "flag", "1"},
+        {2, "count", "12"},
+        {2, "text", "t"},
+        {2, "list", QVariant()},
+        {1, "list", QVariantList{"a"}},
+        {3, "list", QVariantList{"a"}},
+        {3, "text", QVariant()},
+        {1, "text", QVariant()},
+        {4, "text", QVariant()},
+        {2, "missing", QVariant()},
     };
     for (const auto &row : rows)
         EXPECT_EQ(GetUserDefaultValueByServerType(5, row.kind, row.key), row.expected) << row.kind << row.key;

@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {

@@ -55,7 +55,8 @@ TEST(Gzip, InteroperatesWithTheSystemGzip)
     const QByteArray data = Sample(2500000, 1);
     Write(dir + "/in.bin", data);
     ASSERT_EQ(gzip_file(QFile::encodeName(dir + "/in.bin"), QFile::encodeName(dir + "/ours.gz")), 0);
-    ASSERT_EQ(QProcess::execute("sh", {"-c", "gzip -dc '" + dir + "/ours.gz' > '" + dir + "/by-system.bin'"}), 0);
+    ASSERT_EQ(QProcess::execute("sh", {"-c", "gzip -dc '" + dir + "/ours.gz' > '" + dir + "/by-system.bin'"}),
+              0);
     EXPECT_EQ(Read(dir + "/by-system.bin"), data);
 
     ASSERT_EQ(QProcess::execute("sh", {"-c", "gzip -c '" + dir + "/in.bin' > '" + dir + "/system.gz'"}), 0);
@@ -130,10 +131,18 @@ TEST(EncodingConvertor, ConvertsAndRefuses)
         const char *from, *to;
         const char *expected; // nullptr: refused
     } rows[] = {
-        {"latin-1 to utf-8 grows", QByteArray("Gr\xfc\xdf" "e"), "ISO-8859-1", "UTF-8", "Grüße"},
-        {"utf-8 to latin-1", QByteArray("Grüße"), "UTF-8", "ISO-8859-1", "Gr\xfc\xdf" "e"},
+        {"latin-1 to utf-8 grows",
+         QByteArray("Gr\xfc\xdf"
+                    "e"),
+         "ISO-8859-1", "UTF-8", "Grüße"},
+        {"utf-8 to latin-1", QByteArray("Grüße"), "UTF-8", "ISO-8859-1",
+         "Gr\xfc\xdf"
+         "e"},
         {"cp1251 cyrillic", QByteArray("\xcf\xf0\xe8"), "CP1251", "UTF-8", "При"},
-        {"invalid utf-8", QByteArray("a\xff" "b"), "UTF-8", "UTF-16LE", nullptr},
+        {"invalid utf-8",
+         QByteArray("a\xff"
+                    "b"),
+         "UTF-8", "UTF-16LE", nullptr},
         {"unknown encoding", QByteArray("a"), "NO-SUCH", "UTF-8", nullptr},
         {"empty input", QByteArray(), "UTF-8", "UTF-8", nullptr},
     };

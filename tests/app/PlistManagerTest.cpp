@@ -1,5 +1,5 @@
-#include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "app/ApplicationFolders.h"
 #include "app/Startup.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -88,7 +88,8 @@ TEST_F(Settings, CorruptFileIsKeptAsideAndNotOverwritten)
     PlistManager::defaultManager().loadPlistSetting(true);
     EXPECT_TRUE(LoadSettings().isEmpty());
 
-    const QStringList aside = QDir(CompanyApplicationSupportFolder()).entryList({"preference.plist.corrupt-*"});
+    const QStringList aside =
+        QDir(CompanyApplicationSupportFolder()).entryList({"preference.plist.corrupt-*"});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(ReadAll(CompanyApplicationSupportFolder() + "/" + aside.first()), garbage);
 
@@ -112,8 +113,9 @@ TEST_F(Settings, SignInTicketGoesToTheSecretStoreNotTheFile)
     // A ticket left in an older file is still read and leaves the file at the next save.
     PlistManager::defaultManager().cleanLoginData();
     ASSERT_TRUE(SynchronizeSettings());
-    WriteRaw(SettingsFile(), PlistToData(QVariantMap{
-                                 {"Oracle", QVariantMap{{"logindata", QVariantMap{{"id", "a"}, {"tgt", "OLD-TICKET"}}}}}}));
+    WriteRaw(SettingsFile(),
+             PlistToData(QVariantMap{
+                 {"Oracle", QVariantMap{{"logindata", QVariantMap{{"id", "a"}, {"tgt", "OLD-TICKET"}}}}}}));
     PlistManager::defaultManager().loadPlistSetting(true);
     EXPECT_EQ(PlistManager::defaultManager().tgtFromLoginData(), QString("OLD-TICKET"));
     ASSERT_TRUE(SynchronizeSettings());
@@ -136,19 +138,25 @@ TEST_F(Settings, AcceptedKeysAndTopLevelRedirection)
     LoadSettings().clear();
     SetServersSettingsByServerType(3, QVariantMap{{"a", 1}});
     EXPECT_TRUE(LoadSettings().value("Oracle").toMap().contains("servers"));
-    EXPECT_FALSE(GetUserDefaultValueFromPreferenceByServerType(7, "servers").isValid()) << "type without a name";
+    EXPECT_FALSE(GetUserDefaultValueFromPreferenceByServerType(7, "servers").isValid())
+        << "type without a name";
 }
 
 TEST(SettingsNumbering, MapsServerTypesDatabaseTypesAndNames)
 {
-    const struct {
+    const struct
+    {
         int number, dbTypeOfServerType, serverTypeOfDbType;
         const char *dbTypeName, *editionName, *preferenceName;
     } rows[] = {
-        {1, 1, 1, "MySQL", "Zenith", "MySQL"},       {2, 2, 2, "PostgreSQL", "MySQL", "PostgreSQL"},
-        {3, 5, 5, "SQL Server", "PostgreSQL", "Oracle"}, {4, 4, 4, "SQLite", "SQL Server", "SQLite"},
-        {5, 3, 3, "Oracle", "SQLite", "SQL Server"}, {6, 6, 6, "MariaDB", "Oracle", "MariaDB"},
-        {7, -1, 0, "Shaper", "MariaDB", ""},         {8, -1, 0, "", "Shaper", ""},
+        {1, 1, 1, "MySQL", "Zenith", "MySQL"},
+        {2, 2, 2, "PostgreSQL", "MySQL", "PostgreSQL"},
+        {3, 5, 5, "SQL Server", "PostgreSQL", "Oracle"},
+        {4, 4, 4, "SQLite", "SQL Server", "SQLite"},
+        {5, 3, 3, "Oracle", "SQLite", "SQL Server"},
+        {6, 6, 6, "MariaDB", "Oracle", "MariaDB"},
+        {7, -1, 0, "Shaper", "MariaDB", ""},
+        {8, -1, 0, "", "Shaper", ""},
         {50, -1, 0, "", "", "Zenith"},
     };
     for (const auto &row : rows) {
@@ -167,9 +175,11 @@ TEST(SettingsNumbering, MapsServerTypesDatabaseTypesAndNames)
 
 TEST_F(Settings, MergeAndSplitOfLocalAndCloudConnections)
 {
-    SetUserDefaultValueToPreferenceByServerType(3, "cloudprojectservers",
-        QVariantMap{{"acct", QVariantMap{{"korvaneid", "me@x"}, {"p1", QVariantMap{{"cloud1", QVariantMap()}}}}},
-                    {"other", QVariantMap{{"p9", QVariantMap()}}}});
+    SetUserDefaultValueToPreferenceByServerType(
+        3, "cloudprojectservers",
+        QVariantMap{
+            {"acct", QVariantMap{{"korvaneid", "me@x"}, {"p1", QVariantMap{{"cloud1", QVariantMap()}}}}},
+            {"other", QVariantMap{{"p9", QVariantMap()}}}});
     SetServersSettingsByServerType(3, QVariantMap{{"local1", QVariantMap{{"host", "h"}}}});
 
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, "acct");
@@ -187,14 +197,17 @@ TEST_F(Settings, MergeAndSplitOfLocalAndCloudConnections)
     EXPECT_TRUE(GetServersSettingsByServerType(3).toMap().isEmpty());
 
     // An empty cloud part keeps what the account has stored.
-    SetAllServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"KorvaneCloud", QVariantMap()}}, "acct", "me@x");
+    SetAllServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"KorvaneCloud", QVariantMap()}}, "acct",
+                                                 "me@x");
     EXPECT_EQ(GetUserDefaultValueFromPreferenceByServerType(3, "cloudprojectservers").toMap(), cloud);
 }
 
 TEST_F(Settings, DeletedServersKeepOnlyTheLastAccount)
 {
-    SetDeletedServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"p", QVariantMap{{"c", 1}}}}, "first", "f@x");
-    SetDeletedServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"q", QVariantMap{{"d", 1}}}}, "second", "s@x");
+    SetDeletedServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"p", QVariantMap{{"c", 1}}}}, "first",
+                                                     "f@x");
+    SetDeletedServersSettingsByServerTypeAndUserInfo(3, QVariantMap{{"q", QVariantMap{{"d", 1}}}}, "second",
+                                                     "s@x");
     EXPECT_FALSE(GetDeletedServersSettingsByServerTypeAndUUID(3, "first").isValid());
     EXPECT_EQ(GetDeletedServersSettingsByServerTypeAndUUID(3, "second").toMap().keys(), QStringList{"q"});
     EXPECT_FALSE(GetDeletedServersSettingsByServerTypeAndUUID(3, "").isValid());
@@ -203,14 +216,20 @@ TEST_F(Settings, DeletedServersKeepOnlyTheLastAccount)
 TEST_F(Settings, ViewSettingsTreeWithAndWithoutSchema)
 {
     SetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "", "", "EMP", 2, "limitrecord", "500");
-    EXPECT_EQ(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "", "EMP", 2, "limitrecord"), QVariant("500"));
-    EXPECT_FALSE(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "HR", "EMP", 2, "limitrecord").isValid());
+    EXPECT_EQ(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "", "EMP", 2, "limitrecord"),
+              QVariant("500"));
+    EXPECT_FALSE(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "HR", "EMP", 2, "limitrecord")
+                     .isValid());
     const QVariantMap stored = GetUserDefaultValueFromPreferenceByServerType(3, "serverspreferences").toMap();
-    EXPECT_EQ(stored.value("conn").toMap().value(".").toMap().value("EMP").toMap().value("limitrecord"), QVariant("500"));
+    EXPECT_EQ(stored.value("conn").toMap().value(".").toMap().value("EMP").toMap().value("limitrecord"),
+              QVariant("500"));
 
-    SetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "DB", "HR", "EMP", 3, "showcolumns", QVariantList{"A"});
-    EXPECT_EQ(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "DB", "HR", "EMP", 3, "showcolumns"), QVariant(QVariantList{"A"}));
-    EXPECT_FALSE(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "DB", "HR", "EMP", 1, "showcolumns").isValid())
+    SetServerPrefsUserDefaultValue(3, "conn", false, "", "", "", "DB", "HR", "EMP", 3, "showcolumns",
+                                   QVariantList{"A"});
+    EXPECT_EQ(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "DB", "HR", "EMP", 3, "showcolumns"),
+              QVariant(QVariantList{"A"}));
+    EXPECT_FALSE(GetServerPrefsUserDefaultValue(3, "conn", false, "", "", "DB", "HR", "EMP", 1, "showcolumns")
+                     .isValid())
         << "a list is not answered as a dictionary";
     EXPECT_TRUE(ReadAll(SettingsFile()).contains("showcolumns")) << "the setter saves";
 }

@@ -17,7 +17,8 @@ TEST(Preferences, EmptyDictionaryGivesTheBuiltInValues)
     EXPECT_EQ(Preferences::getSyntaxBackgroundColor(none), QColor(Qt::white));
     EXPECT_EQ(Preferences::getSyntaxObjectListFont(none), QApplication::font());
     EXPECT_EQ(Preferences::getSyntaxGridFont(none).pointSize(), 11);
-    EXPECT_TRUE(Preferences::getSyntaxFont(none).fixedPitch() || !Preferences::getSyntaxFont(none).family().isEmpty());
+    EXPECT_TRUE(Preferences::getSyntaxFont(none).fixedPitch() ||
+                !Preferences::getSyntaxFont(none).family().isEmpty());
     EXPECT_EQ(Preferences::getAutosaveDelay(none), 30.0);
 }
 
@@ -28,12 +29,13 @@ TEST(Preferences, StoredColoursAndFontsDecodeAndBadDataFallsBack)
     {
         const char *name;
         QVariant value;
-        QColor expectedColor; // for "colorSyntaxKeyword"
+        QColor expectedColor;      // for "colorSyntaxKeyword"
         int expectedGridPointSize; // for "gridFontSyntax"
     } rows[] = {
         {"text forms", "#102030", QColor(16, 32, 48), 11},
         {"data forms", QByteArray("#ff102030"), QColor(16, 32, 48), 11},
-        {"garbage data", QByteArray("\x04\x0bstreamtyped\x81\xe8\x03", 16), Preferences::getDefaultSyntaxKeywordColor(), 11},
+        {"garbage data", QByteArray("\x04\x0bstreamtyped\x81\xe8\x03", 16),
+         Preferences::getDefaultSyntaxKeywordColor(), 11},
         {"number", 42, Preferences::getDefaultSyntaxKeywordColor(), 11},
         {"font text", stored.toString(), Preferences::getDefaultSyntaxKeywordColor(), 17},
     };
@@ -50,8 +52,8 @@ TEST(Preferences, AutosaveDelaySteps)
     const struct
     {
         double stored, delay;
-    } rows[] = {{20, 15}, {5, 15}, {45, 30}, {120, 60}, {3600, 300}, {-1, 0}, {60, 60}, {0, 0},
-                {15, 15}, {30, 30}, {300, 300}, {14.5, 15}, {59.9, 30}, {299, 60}};
+    } rows[] = {{20, 15}, {5, 15},  {45, 30}, {120, 60},  {3600, 300}, {-1, 0},    {60, 60},
+                {0, 0},   {15, 15}, {30, 30}, {300, 300}, {14.5, 15},  {59.9, 30}, {299, 60}};
     for (const auto &row : rows)
         EXPECT_EQ(Preferences::getAutosaveDelay({{"AutosaveDelay", row.stored}}), row.delay) << row.stored;
 }
@@ -72,7 +74,8 @@ TEST(Preferences, EncodingListIsUniqueSortedAndBuiltOnce)
     QStringList names;
     for (const MySQLEncoding &e : list)
         names << e.name;
-    EXPECT_EQ(names, (QStringList{"big5", "macintosh", "No IANA name", "utf-8", "utf-16", "windows-1251", "windows-1252"}));
+    EXPECT_EQ(names, (QStringList{"big5", "macintosh", "No IANA name", "utf-8", "utf-16", "windows-1251",
+                                  "windows-1252"}));
     EXPECT_EQ(list.at(names.indexOf("utf-8")).encoding, StringEncoding(4)) << "the first of a name stays";
 
     QComboBox popUp;

@@ -50,7 +50,8 @@ public:
         process.setProcessEnvironment(env);
         process.start(executable(), args);
         process.waitForFinished(30000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput()};
     }
 
     void setEnvironment(const QVariantMap &environment) const
@@ -106,17 +107,37 @@ TEST(Startup, SetEnvironmentEditsInfoPlist)
         QVariantMap after;
         QString out; // %1 = program path
     } rows[] = {
-        {"set a value", {"--set-environment", "ORACLE_HOME", "/new"}, {}, {{"KEEP", "1"}, {"ORACLE_HOME", "/new"}}, ""},
+        {"set a value",
+         {"--set-environment", "ORACLE_HOME", "/new"},
+         {},
+         {{"KEEP", "1"}, {"ORACLE_HOME", "/new"}},
+         ""},
         {"empty value removes", {"--set-environment", "ORACLE_HOME", ""}, {}, {{"KEEP", "1"}}, ""},
         {"empty name changes nothing", {"--set-environment", "", "x"}, {}, before, ""},
-        {"utf-8 value", {"--set-environment", "TNS_ADMIN", "/tns/Grüße"}, {}, {{"KEEP", "1"}, {"ORACLE_HOME", "/old"}, {"TNS_ADMIN", "/tns/Grüße"}}, ""},
-        {"missing value", {"--set-environment", "ORACLE_HOME"}, {}, before,
+        {"utf-8 value",
+         {"--set-environment", "TNS_ADMIN", "/tns/Grüße"},
+         {},
+         {{"KEEP", "1"}, {"ORACLE_HOME", "/old"}, {"TNS_ADMIN", "/tns/Grüße"}},
+         ""},
+        {"missing value",
+         {"--set-environment", "ORACLE_HOME"},
+         {},
+         before,
          "Usage: \"%1\" --set-environment <name> <value> \n"},
-        {"from preferences replaces whole", {"--set-environment-from-preferences"},
-         {{"environments", QVariantMap{{"TNS_ADMIN", "/t"}}}}, {{"TNS_ADMIN", "/t"}}, ""},
-        {"from preferences without environments", {"--set-environment-from-preferences"},
-         {{"LogQueries", 1}}, {}, ""},
-        {"from preferences, extra argument", {"--set-environment-from-preferences", "x"}, {}, before,
+        {"from preferences replaces whole",
+         {"--set-environment-from-preferences"},
+         {{"environments", QVariantMap{{"TNS_ADMIN", "/t"}}}},
+         {{"TNS_ADMIN", "/t"}},
+         ""},
+        {"from preferences without environments",
+         {"--set-environment-from-preferences"},
+         {{"LogQueries", 1}},
+         {},
+         ""},
+        {"from preferences, extra argument",
+         {"--set-environment-from-preferences", "x"},
+         {},
+         before,
          "Usage: \"%1\" --set-environment-from-preferences \n"},
     };
     for (const Row &row : rows) {
@@ -127,7 +148,8 @@ TEST(Startup, SetEnvironmentEditsInfoPlist)
             program.setPreferences(row.preferences);
         const RunResult run = program.run(row.args);
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(QString::fromUtf8(run.out), row.out.contains("%1") ? row.out.arg(program.executable()) : row.out);
+        EXPECT_EQ(QString::fromUtf8(run.out),
+                  row.out.contains("%1") ? row.out.arg(program.executable()) : row.out);
         EXPECT_EQ(program.environment(), row.after);
     }
 }
@@ -157,7 +179,9 @@ TEST(Startup, PasswordPromptWithoutAnswerPrintsOneEmptyLineAndTouchesNothing)
     } rows[] = {
         {"phrase, no cipher", {"user@host's password: "}, {{"TUNNEL_ID", "4711"}}},
         {"no argument", {}, {{"TUNNEL_ID", "4711"}}},
-        {"cipher, but the caller is no ssh of ours", {"Password:"}, {{"TUNNEL_ID", "4711"}, {"CIPHER", "abc"}}},
+        {"cipher, but the caller is no ssh of ours",
+         {"Password:"},
+         {{"TUNNEL_ID", "4711"}, {"CIPHER", "abc"}}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -174,7 +198,8 @@ TEST(Startup, YesNoQuestionWithoutADisplayFailsWithStatusOne)
 {
     ProgramCopy program;
     // No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: the dialog cannot be shown.
-    const RunResult run = program.run({"Are you sure you want to continue connecting (yes/no)? "}, {{"TUNNEL_ID", "1"}});
+    const RunResult run =
+        program.run({"Are you sure you want to continue connecting (yes/no)? "}, {{"TUNNEL_ID", "1"}});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.isEmpty());
 }
@@ -202,9 +227,19 @@ TEST(Startup, QueryLogPreferencesDecideCreationAndClearing)
         QVariant storedClear;
     } rows[] = {
         {"logging off, no file: none created", {{"LogQueries", "0"}}, nullptr, false, nullptr, qint64(0)},
-        {"logging off, file emptied when asked", {{"LogQueries", "0"}, {"QueryLogClearsOnLaunch", "1"}}, "old\n", true, "\n", "1"},
+        {"logging off, file emptied when asked",
+         {{"LogQueries", "0"}, {"QueryLogClearsOnLaunch", "1"}},
+         "old\n",
+         true,
+         "\n",
+         "1"},
         {"clearing not stored, existing file appended", {}, "old\n", true, "old\n\n", qint64(0)},
-        {"clearing off keeps the file", {{"QueryLogClearsOnLaunch", qint64(0)}}, "old\n", true, "old\n\n", qint64(0)},
+        {"clearing off keeps the file",
+         {{"QueryLogClearsOnLaunch", qint64(0)}},
+         "old\n",
+         true,
+         "old\n\n",
+         qint64(0)},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

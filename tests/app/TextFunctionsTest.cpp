@@ -13,10 +13,8 @@ TEST(TextFunctions, TokenListComparisons)
         const char *first, *second;
         bool prefix, subset, infix;
     } rows[] = {
-        {"a, b", "A,B,c", true, true, true},
-        {"b,c", "a,b,c", false, true, true},
-        {"c, a", "a,b,c", false, true, false},
-        {"a,d", "a,b,c", false, false, false},
+        {"a, b", "A,B,c", true, true, true},   {"b,c", "a,b,c", false, true, true},
+        {"c, a", "a,b,c", false, true, false}, {"a,d", "a,b,c", false, false, false},
         {" A ", "a", true, true, true},
     };
     for (const auto &row : rows) {
@@ -36,24 +34,33 @@ TEST(TextFunctions, FieldTypeCategories)
         const char *name;
         int serverType, categoryN;
     } oracle[] = {
-        {"NUMBER", 3, 2},          {"number", 3, 5},   {"NUMBER", 1, 5},           {"INTEGER", 3, 1},
-        {"CHARACTER VARYING", 3, 3}, {"NCHAR VARYING", 3, 9}, {"TIMESTAMP WITH TIME ZONE", 3, 4},
-        {"BFILE", 3, 8},           {"NCLOB", 3, 9},    {"BLOB", 3, 5},
+        {"NUMBER", 3, 2},
+        {"number", 3, 5},
+        {"NUMBER", 1, 5},
+        {"INTEGER", 3, 1},
+        {"CHARACTER VARYING", 3, 3},
+        {"NCHAR VARYING", 3, 9},
+        {"TIMESTAMP WITH TIME ZONE", 3, 4},
+        {"BFILE", 3, 8},
+        {"NCLOB", 3, 9},
+        {"BLOB", 3, 5},
     };
     for (const auto &row : oracle)
-        EXPECT_EQ(GetFieldTypeCatagoryN(row.name, row.serverType), row.categoryN) << row.name << " " << row.serverType;
+        EXPECT_EQ(GetFieldTypeCatagoryN(row.name, row.serverType), row.categoryN)
+            << row.name << " " << row.serverType;
 
     const struct
     {
         const char *name;
         int ftc, m;
-    } generic[] = {{"bigint", 1, 5}, {"numeric", 2, 5}, {"enum", 6, 3}, {"longlong", 5, 1}, {"varbits", 5, 7},
-                   {"file", 5, 8}, {"year", 4, 4}, {"INT", 5, 5}};
+    } generic[] = {{"bigint", 1, 5},  {"numeric", 2, 5}, {"enum", 6, 3}, {"longlong", 5, 1},
+                   {"varbits", 5, 7}, {"file", 5, 8},    {"year", 4, 4}, {"INT", 5, 5}};
     for (const auto &row : generic) {
         EXPECT_EQ(GetFTC(row.name), row.ftc) << row.name;
         EXPECT_EQ(GetFieldTypeCatagoryM(row.name), row.m) << row.name;
     }
-    const char *types[] = {"", "INT", "FLOAT", "VARCHAR2", "TIMESTAMP", "CLOB", "CLOB", "CLOB", "CLOB", "NVARCHAR2"};
+    const char *types[] = {"",     "INT",  "FLOAT", "VARCHAR2", "TIMESTAMP",
+                           "CLOB", "CLOB", "CLOB",  "CLOB",     "NVARCHAR2"};
     for (int category = 1; category <= 9; ++category)
         EXPECT_EQ(GetFieldType(category, 3), QString(types[category])) << category;
     EXPECT_EQ(GetFieldType(1, 2), QString(""));
@@ -65,8 +72,12 @@ TEST(TextFunctions, SizesAndTexts)
     {
         quint64 bytes;
         const char *text;
-    } sizes[] = {{0, "0 KB"}, {1, "1 KB"}, {1023 * 1024, "1.0 MB"}, {1022 * 1024, "1022 KB"},
-                 {quint64(2) * 1024 * 1024 * 1024, "2.0 GB"}, {quint64(5) * 1024 * 1024 + 1, "5.0 MB"}};
+    } sizes[] = {{0, "0 KB"},
+                 {1, "1 KB"},
+                 {1023 * 1024, "1.0 MB"},
+                 {1022 * 1024, "1022 KB"},
+                 {quint64(2) * 1024 * 1024 * 1024, "2.0 GB"},
+                 {quint64(5) * 1024 * 1024 + 1, "5.0 MB"}};
     for (const auto &row : sizes)
         EXPECT_EQ(KorvaneExt::fileSizeToStringFromByte(row.bytes), QString(row.text)) << row.bytes;
 
@@ -82,7 +93,8 @@ TEST(TextFunctions, SizesAndTexts)
     EXPECT_EQ(KorvaneExt::stringNotNilWithUTF8String(nullptr), QString(""));
     EXPECT_FALSE(KorvaneExt::stringNotNil(QString()).isNull());
     EXPECT_EQ(KorvaneExt::formattedDate(QDateTime()), QString(""));
-    EXPECT_EQ(KorvaneExt::formattedDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), QString("2026-01-02 03:04:05"));
+    EXPECT_EQ(KorvaneExt::formattedDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+              QString("2026-01-02 03:04:05"));
 }
 
 TEST(TextFunctions, EmailCheck)
@@ -91,8 +103,14 @@ TEST(TextFunctions, EmailCheck)
     {
         const char *text;
         bool valid;
-    } rows[] = {{"a.b@example.com", true}, {"x+y@sub.example.org", true}, {"no-at.example.com", false},
-                {"a@b", false}, {"a@b.c", false}, {"a@b.info", true}, {"a@b.museum", false}, {" a@b.com", false}};
+    } rows[] = {{"a.b@example.com", true},
+                {"x+y@sub.example.org", true},
+                {"no-at.example.com", false},
+                {"a@b", false},
+                {"a@b.c", false},
+                {"a@b.info", true},
+                {"a@b.museum", false},
+                {" a@b.com", false}};
     for (const auto &row : rows)
         EXPECT_EQ(validateEmail(row.text), row.valid) << row.text;
 }
@@ -160,7 +178,8 @@ TEST(MailAddressParser, ReadsQuotedNamesBracketsAndBareAddresses)
     EXPECT_EQ(email, QString("next@x.org"));
 
     EXPECT_EQ(MailAddressParser::formatAddressWithName("", "a@b.c"), QString("a@b.c"));
-    EXPECT_EQ(MailAddressParser::formatAddressWithName("A \"B\" \\C", "a@b.c"), QString("\"A \\\"B\\\" \\\\C\" <a@b.c>"));
+    EXPECT_EQ(MailAddressParser::formatAddressWithName("A \"B\" \\C", "a@b.c"),
+              QString("\"A \\\"B\\\" \\\\C\" <a@b.c>"));
 }
 
 } // namespace

@@ -14,11 +14,12 @@ TEST(Localized, ParsesQuotedAndBareEntries)
                              "bare = Bare value\n"
                              "\"empty\" = \"\";\n";
     const QHash<QString, QString> parsed = ParseStringsTable(table);
-    const struct {
+    const struct
+    {
         const char *key;
         const char *value;
     } rows[] = {
-        {"error", "Error"}, {"ok", "OK"}, {"cancel", "Cancel"}, {"multi", "line one\nline \"two\""},
+        {"error", "Error"},     {"ok", "OK"},  {"cancel", "Cancel"}, {"multi", "line one\nline \"two\""},
         {"bare", "Bare value"}, {"empty", ""},
     };
     for (const auto &row : rows) {

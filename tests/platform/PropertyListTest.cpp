@@ -1,5 +1,5 @@
-#include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
+#include "platform/AtomicFile.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>

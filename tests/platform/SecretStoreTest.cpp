@@ -21,7 +21,9 @@ TEST(SecretStore, FallbackFileStoresLooksUpAndRemoves)
 
     ASSERT_TRUE(store.store("svc", "acct", ticket));
     ASSERT_TRUE(store.store("svc", "other", "second"));
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 

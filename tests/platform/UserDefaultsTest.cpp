@@ -1,5 +1,5 @@
-#include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
