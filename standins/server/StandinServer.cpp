@@ -43,6 +43,7 @@ struct Options {
     std::string banner = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
     std::vector<std::string> users;  // NAME:PASSWORD[:flag,...]
     std::vector<std::string> seeds;  // SCHEMA=file.sql
+    std::string warnOn;              // statements holding this text succeed with a warning
 };
 
 Options g_options;
@@ -783,7 +784,12 @@ private:
             fail(out, err);
             return;
         }
-        out.u8(0).u64(static_cast<uint64_t>(rows)).u32(static_cast<uint32_t>(cols.size()));
+        if (!g_options.warnOn.empty() && sql.find(g_options.warnOn) != std::string::npos)
+            out.u8(static_cast<uint8_t>(standin::Reply::Info)).u32(24347).str(
+                "ORA-24347: Warning of a NULL column in an aggregate function");
+        else
+            out.u8(0);
+        out.u64(static_cast<uint64_t>(rows)).u32(static_cast<uint32_t>(cols.size()));
         for (const Column &c : cols)
             out.column(c);
         out.u32(static_cast<uint32_t>(outBinds.size()));
@@ -1013,7 +1019,7 @@ int usage()
     fprintf(stderr,
             "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
             "                              [--user NAME:PASSWORD[:expired,sysdba]]... [--seed SCHEMA=FILE.sql]...\n"
-            "                              [--directory NAME=PATH]...\n");
+            "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
     return 2;
 }
 
@@ -1037,6 +1043,8 @@ int main(int argc, char **argv)
             g_options.users.push_back(next());
         else if (a == "--seed")
             g_options.seeds.push_back(next());
+        else if (a == "--warn-on")
+            g_options.warnOn = next();
         else if (a == "--directory")
             directories.push_back(next());
         else

@@ -1,0 +1,602 @@
+#include "access/oracle/OracleDBResult.h"
+
+#include "access/SQLDatasetField.h"
+#include "access/SQLEncoding.h"
+#include "access/oracle/OracleAPISocket.h"
+#include "access/oracle/OracleLibrary.h"
+#include "access/oracle/OracleNumber.h"
+#include "model/NonFlattenPath.h"
+#include "platform/SystemLog.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+#include <cstring>
+
+namespace {
+
+constexpr ub4 kLongPiece = 32768;
+constexpr size_t kLobPiece = 65536;
+
+bool isTimestamp(ub2 t) { return t == SQLT_TIMESTAMP || t == SQLT_TIMESTAMP_TZ || t == SQLT_TIMESTAMP_LTZ; }
+bool isLob(ub2 t) { return t == SQLT_CLOB || t == SQLT_BLOB || t == SQLT_BFILEE || t == SQLT_CFILEE; }
+bool isLong(ub2 t) { return t == SQLT_LNG || t == SQLT_LBI; }
+bool isObject(ub2 t) { return t == SQLT_NTY || t == SQLT_REF; }
+
+template <typename T> T *zeroed(size_t n) { return static_cast<T *>(calloc(n ? n : 1, sizeof(T))); }
+
+} // namespace
+
+oracle_fetch_field *oracle_fetch_field_init(uint32_t count, uint32_t rows)
+{
+    auto *fields = new oracle_fetch_field[count ? count : 1];
+    for (uint32_t i = 0; i < count; ++i) {
+        oracle_fetch_field &f = fields[i];
+        f.rowCapacity = rows;
+        f.returnedLengths = zeroed<ub2>(rows);
+        f.pieceLengths = zeroed<ub4>(rows);
+        f.indicators = zeroed<sb2>(rows);
+        for (uint32_t r = 0; r < rows; ++r)
+            f.indicators[r] = 1;
+        f.values = zeroed<void *>(rows);
+        f.nullStructures = zeroed<void *>(rows);
+    }
+    return fields;
+}
+
+void oracle_fetch_field_clear_data(oracle_fetch_field *fields, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        fields[i].convertedLength = 0;
+        fields[i].convertedCapacity = fields[i].converted ? fields[i].convertedCapacity : 0;
+    }
+}
+
+void oracle_fetch_field_free(oracle_fetch_field *fields, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        oracle_fetch_field &f = fields[i];
+        if (isLong(f.defineType)) {
+            for (uint32_t r = 0; r < f.rowCapacity; ++r)
+                free(f.values[r]);
+        } else if (isLob(f.defineType) || isTimestamp(f.defineType)) {
+            for (uint32_t r = 0; r < f.rowCapacity; ++r)
+                if (f.values[r] && KrvOCIDescriptorFree)
+                    KrvOCIDescriptorFree(f.values[r], isLob(f.defineType) ? (f.defineType >= SQLT_BFILEE ? OCI_DTYPE_FILE : OCI_DTYPE_LOB)
+                                                                          : (f.defineType == SQLT_TIMESTAMP ? OCI_DTYPE_TIMESTAMP
+                                                                                                            : f.defineType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
+                                                                                                                                                : OCI_DTYPE_TIMESTAMP_LTZ));
+        }
+        free(f.block);
+        free(f.converted);
+        free(f.returnedLengths);
+        free(f.pieceLengths);
+        free(f.indicators);
+        free(f.values);
+        free(f.nullStructures);
+    }
+    delete[] fields;
+}
+
+OracleDBResult::OracleDBResult(OCIStmt *statement, uint64_t encoding, OracleAPISocket *socket, bool select)
+    : m_APIStatement(statement), m_ourEncoding(encoding), selectStatement(select), m_oracleSocket(socket)
+{
+    ub4 count = 0;
+    socket->setStatus(KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT,
+                                    socket->errorHandler()));
+    m_numFields = count;
+}
+
+OracleDBResult::~OracleDBResult()
+{
+    invalidateThisResult();
+}
+
+void OracleDBResult::invalidateThisResult()
+{
+    if (m_APIStatement && KrvOCIHandleFree)
+        KrvOCIHandleFree(m_APIStatement, OCI_HTYPE_STMT);
+    m_APIStatement = nullptr;
+    m_numFields = 0;
+}
+
+bool OracleDBResult::hasABadState() const
+{
+    return m_oracleSocket && !m_oracleSocket->getLastErrorMessage().isEmpty();
+}
+
+uint64_t OracleDBResult::getAffectedRows() const
+{
+    if (selectStatement || !m_APIStatement)
+        return 0;
+    ub4 rows = 0;
+    KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, m_oracleSocket->errorHandler());
+    return rows;
+}
+
+QString OracleDBResult::getErrorMessage() const
+{
+    return m_oracleSocket ? m_oracleSocket->getLastErrorMessage() : QString();
+}
+
+QString OracleDBResult::getWarningMessage() const
+{
+    return m_oracleSocket ? m_oracleSocket->getLastWarningMessage() : QString();
+}
+
+QList<SQLDatasetField> OracleDBResult::newFetchFields()
+{
+    QList<SQLDatasetField> fields;
+    if (!m_APIStatement || !selectStatement)
+        return fields;
+    OCIError *err = m_oracleSocket->errorHandler();
+    for (ub4 pos = 1; pos <= m_numFields; ++pos) {
+        void *param = nullptr;
+        if (KrvOCIParamGet(m_APIStatement, OCI_HTYPE_STMT, err, &param, pos) != OCI_SUCCESS)
+            continue;
+        ub2 type = 0;
+        char *name = nullptr;
+        ub4 nameLength = 0;
+        ub1 nullable = 0, form = 0;
+        KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &type, nullptr, OCI_ATTR_DATA_TYPE, err);
+        KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &name, &nameLength, OCI_ATTR_NAME, err);
+        KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &nullable, nullptr, OCI_ATTR_IS_NULL, err);
+        KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &form, nullptr, OCI_ATTR_CHARSET_FORM, err);
+        QString text = name ? stringFromCString(name, nameLength, m_ourEncoding) : QString();
+        if (!text.isNull()) {
+            SQLDatasetField field(type, 3, false);
+            field.setPathname(NonFlattenPath(QStringList{text}));
+            field.setNCharType(form == SQLCS_NCHAR);
+            field.edited = false;
+            field.primarykey = false;
+            field.allownull = nullable != 0;
+            field.autoincrement = false;
+            field.isunsigned = type == SQLT_UIN;
+            fields.append(field);
+        }
+        KrvOCIDescriptorFree(param, OCI_DTYPE_PARAM);
+    }
+    return fields;
+}
+
+void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
+{
+    OCIError *err = m_oracleSocket->errorHandler();
+    OCIEnv *env = m_oracleSocket->environmentHandler();
+    void *param = nullptr;
+    m_oracleSocket->setStatus(KrvOCIParamGet(m_APIStatement, OCI_HTYPE_STMT, err, &param, pos));
+    ub2 dataSize = 0, charSize = 0;
+    ub1 charUsed = 0;
+    KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &f->typeCode, nullptr, OCI_ATTR_DATA_TYPE, err);
+    KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &f->charsetForm, nullptr, OCI_ATTR_CHARSET_FORM, err);
+    if (KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &charUsed, nullptr, OCI_ATTR_CHAR_USED, err) != OCI_SUCCESS)
+        charUsed = 0;
+    f->charSemantics = charUsed;
+    KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &charSize, nullptr, OCI_ATTR_CHAR_SIZE, err);
+    KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &dataSize, nullptr, OCI_ATTR_DATA_SIZE, err);
+    ub4 columnSize = charUsed ? charSize : dataSize;
+    const int64_t version = m_oracleSocket->getServerVersion().toLongLong();
+    auto readPrecisionScale = [&] {
+        KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &f->precision, nullptr, OCI_ATTR_PRECISION, err);
+        KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &f->scale, nullptr, OCI_ATTR_SCALE, err);
+    };
+    switch (f->typeCode) {
+    case SQLT_NUM:
+    case SQLT_VNU:
+    case SQLT_PDN:
+        readPrecisionScale();
+        if (version >= 100000 && f->precision != 0 && f->scale == -127)
+            f->defineType = SQLT_BDOUBLE, f->valueSize = 8;
+        else
+            f->defineType = SQLT_VNU, f->valueSize = columnSize + 1 < 22 ? 22 : columnSize + 1;
+        break;
+    case SQLT_INT:
+        f->defineType = SQLT_INT, f->valueSize = 4;
+        break;
+    case SQLT_FLT:
+    case SQLT_BDOUBLE:
+    case SQLT_IBDOUBLE:
+        if (version >= 100000)
+            f->defineType = SQLT_BDOUBLE, f->valueSize = 8;
+        else
+            f->defineType = SQLT_VNU, f->valueSize = 23;
+        break;
+    case SQLT_LNG:
+    case SQLT_LBI:
+        f->defineType = f->typeCode;
+        f->valueSize = 0x7fffffff;
+        break;
+    case SQLT_DAT:
+    case SQLT_ODT:
+    case SQLT_DATE:
+        f->defineType = SQLT_ODT, f->valueSize = sizeof(OCIDate), f->format = OracleDateFormat;
+        break;
+    case SQLT_VBI:
+    case SQLT_LVB:
+        f->defineType = f->typeCode, f->valueSize = columnSize;
+        break;
+    case SQLT_BFLOAT:
+    case SQLT_IBFLOAT:
+        f->defineType = SQLT_BFLOAT, f->valueSize = 4;
+        break;
+    case SQLT_BIN:
+        f->defineType = SQLT_BIN, f->valueSize = 2000 > columnSize ? 2000 : columnSize;
+        break;
+    case SQLT_UIN:
+        f->defineType = SQLT_UIN, f->valueSize = 8;
+        break;
+    case SQLT_CUR:
+    case SQLT_RSET:
+        f->defineType = f->typeCode, f->valueSize = 8;
+        break;
+    case SQLT_RDD:
+        f->defineType = SQLT_STR, f->valueSize = 46;
+        break;
+    case SQLT_INTERVAL_YM:
+    case SQLT_INTERVAL_DS:
+        readPrecisionScale();
+        f->defineType = SQLT_STR, f->valueSize = 32;
+        break;
+    case SQLT_CLOB:
+    case SQLT_BLOB:
+    case SQLT_BFILEE:
+    case SQLT_CFILEE:
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ:
+        if (isTimestamp(f->typeCode)) {
+            readPrecisionScale();
+            f->format = OracleAPISocket::DateTimeFormatForType(f->typeCode);
+        }
+        f->defineType = f->typeCode;
+        break;
+    case SQLT_NTY:
+    case SQLT_REF:
+        f->defineType = f->typeCode;
+        break;
+    default:
+        f->defineType = SQLT_STR;
+        f->valueSize = columnSize * 4 + 4;
+        break;
+    }
+    KrvOCIDescriptorFree(param, OCI_DTYPE_PARAM);
+
+    const ub4 rows = f->rowCapacity;
+    sword rc = OCI_SUCCESS;
+    if (isLong(f->defineType)) {
+        rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, nullptr, static_cast<sb4>(f->valueSize),
+                               f->defineType, nullptr, nullptr, nullptr, OCI_DYNAMIC_FETCH);
+        KrvOCIDefineArrayOfStruct(f->define, err, 0, 0, 0, 0);
+    } else if (isTimestamp(f->defineType) || isLob(f->defineType)) {
+        ub4 dtype = isLob(f->defineType) ? (f->defineType >= SQLT_BFILEE ? OCI_DTYPE_FILE : OCI_DTYPE_LOB)
+                                         : (f->defineType == SQLT_TIMESTAMP      ? OCI_DTYPE_TIMESTAMP
+                                            : f->defineType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
+                                                                                 : OCI_DTYPE_TIMESTAMP_LTZ);
+        for (ub4 r = 0; r < rows; ++r)
+            KrvOCIDescriptorAlloc(env, &f->values[r], dtype, 0, nullptr);
+        rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, f->values,
+                               isLob(f->defineType) ? -1 : static_cast<sb4>(sizeof(void *)), f->defineType,
+                               f->indicators, nullptr, nullptr, OCI_DEFAULT);
+        KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *), sizeof(sb2), 0, 0);
+    } else if (isObject(f->defineType)) {
+        // Object, collection, reference and XML values are not read: they come back as NULL.
+        rc = OCI_SUCCESS;
+    } else {
+        f->block = static_cast<char *>(calloc(static_cast<size_t>(rows) * f->valueSize + 1, 1));
+        rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, f->block, static_cast<sb4>(f->valueSize),
+                               f->defineType, f->indicators, f->returnedLengths, nullptr, OCI_DEFAULT);
+        KrvOCIDefineArrayOfStruct(f->define, err, f->valueSize, sizeof(sb2), sizeof(ub2), 0);
+        if (f->defineType == SQLT_STR) {
+            ub2 cs = OCI_UTF8_CHARSET_ID;
+            ub1 form = f->charsetForm == SQLCS_NCHAR ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+            KrvOCIAttrSet(f->define, OCI_HTYPE_DEFINE, &cs, 0, OCI_ATTR_CHARSET_ID, err);
+            KrvOCIAttrSet(f->define, OCI_HTYPE_DEFINE, &form, 0, OCI_ATTR_CHARSET_FORM, err);
+        }
+    }
+    m_oracleSocket->setStatus(rc);
+}
+
+void OracleDBResult::setConverted(oracle_fetch_field *f, const char *bytes, uint64_t length)
+{
+    if (f->convertedCapacity < length + 1 || !f->converted) {
+        free(f->converted);
+        f->converted = static_cast<char *>(malloc(length + 1));
+        f->convertedCapacity = length + 1;
+    }
+    if (length)
+        memcpy(f->converted, bytes, length);
+    f->converted[length] = 0;
+    f->convertedLength = length;
+}
+
+void OracleDBResult::_handleCDataType(oracle_fetch_field *f)
+{
+    const char *p = f->block + static_cast<size_t>(f->currentRow) * f->valueSize;
+    char text[64];
+    switch (f->defineType) {
+    case SQLT_INT: {
+        int32_t v;
+        memcpy(&v, p, 4);
+        snprintf(text, sizeof text, "%d", v);
+        break;
+    }
+    case SQLT_BFLOAT: {
+        float v;
+        memcpy(&v, p, 4);
+        snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+        break;
+    }
+    case SQLT_BDOUBLE: {
+        double v;
+        memcpy(&v, p, 8);
+        snprintf(text, sizeof text, "%.17g", v);
+        break;
+    }
+    default: {
+        uint64_t v;
+        memcpy(&v, p, 8);
+        snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(v));
+        break;
+    }
+    }
+    setConverted(f, text, strlen(text));
+}
+
+void OracleDBResult::_handleVNU(oracle_fetch_field *f)
+{
+    char text[kOracleNumberTextMax];
+    size_t n = OracleVarnumToText(reinterpret_cast<const uint8_t *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize), text);
+    setConverted(f, text, n);
+}
+
+void OracleDBResult::_handleDate(oracle_fetch_field *f)
+{
+    char buf[255];
+    ub4 size = sizeof buf;
+    const auto *date = reinterpret_cast<const OCIDate *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize);
+    sword rc = KrvOCIDateToText(m_oracleSocket->errorHandler(), date, reinterpret_cast<const oratext *>(f->format),
+                                static_cast<ub1>(strlen(f->format)), nullptr, 0, &size, reinterpret_cast<oratext *>(buf));
+    m_oracleSocket->setStatus(rc);
+    setConverted(f, buf, rc == OCI_SUCCESS ? strnlen(buf, size) : 0);
+}
+
+void OracleDBResult::_handleDateTime(oracle_fetch_field *f)
+{
+    char buf[255];
+    ub4 size = sizeof buf;
+    ub1 precision = static_cast<ub1>(f->scale > 0 ? f->scale : 9);
+    sword rc = KrvOCIDateTimeToText(m_oracleSocket->environmentHandler(), m_oracleSocket->errorHandler(),
+                                    static_cast<OCIDateTime *>(f->values[f->currentRow]),
+                                    reinterpret_cast<const OraText *>(f->format), static_cast<ub1>(strlen(f->format)),
+                                    precision, nullptr, 0, &size, reinterpret_cast<OraText *>(buf));
+    m_oracleSocket->setStatus(rc);
+    setConverted(f, buf, rc == OCI_SUCCESS ? strnlen(buf, size) : 0);
+}
+
+void OracleDBResult::_handleLOB(oracle_fetch_field *f)
+{
+    OCISvcCtx *svc = m_oracleSocket->serviceContextHandler();
+    OCIError *err = m_oracleSocket->errorHandler();
+    auto *lob = static_cast<OCILobLocator *>(f->values[f->currentRow]);
+    if (f->defineType == SQLT_BLOB && m_fDoNotFetchBLOB) {
+        setConverted(f, "", 0);
+        return;
+    }
+    if (f->defineType == SQLT_BFILEE || f->defineType == SQLT_CFILEE) {
+        char record[286];
+        memset(record, 0, sizeof record);
+        ub2 dirLength = 30, nameLength = 255;
+        KrvOCILobFileGetName(m_oracleSocket->environmentHandler(), err, lob, reinterpret_cast<OraText *>(record),
+                             &dirLength, reinterpret_cast<OraText *>(record + 30), &nameLength);
+        boolean exists = 0;
+        m_oracleSocket->setStatus(KrvOCILobFileExists(svc, err, lob, &exists));
+        record[285] = exists ? 1 : 0;
+        setConverted(f, record, sizeof record);
+        return;
+    }
+    m_oracleSocket->setStatus(KrvOCILobOpen(svc, err, lob, OCI_LOB_READONLY));
+    ub4 length = 0;
+    KrvOCILobGetLength(svc, err, lob, &length);
+    ub1 form = SQLCS_IMPLICIT;
+    ub2 charset = 0;
+    if (f->defineType == SQLT_CLOB) {
+        KrvOCILobCharSetForm(m_oracleSocket->environmentHandler(), err, lob, &form);
+        charset = OCI_UTF8_CHARSET_ID;
+    }
+    QByteArray value;
+    std::unique_ptr<char[]> piece(new char[kLobPiece]);
+    ub1 which = OCI_FIRST_PIECE;
+    for (;;) {
+        oraub8 amount = 0;
+        sword rc = KrvOCILobRead2(svc, err, lob, &amount, nullptr, 1, piece.get(), kLobPiece, which, nullptr, nullptr,
+                                  charset, form);
+        m_oracleSocket->setStatus(rc);
+        if (rc == OCI_NEED_DATA || rc == OCI_SUCCESS)
+            value.append(piece.get(), static_cast<qsizetype>(amount));
+        if (rc == OCI_NEED_DATA) {
+            which = OCI_NEXT_PIECE;
+            continue;
+        }
+        if (rc == OCI_ERROR)
+            SystemLog(QString("read LOB error (%1): %2").arg(rc).arg(m_oracleSocket->getLastErrorMessage()));
+        else if (rc != OCI_SUCCESS)
+            SystemLog("Unexpected ERROR: OCILobRead2() LOB.\n");
+        break;
+    }
+    KrvOCILobClose(svc, err, lob);
+    setConverted(f, value.constData(), static_cast<uint64_t>(value.size()));
+}
+
+void OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
+{
+    const ub4 row = f->currentRow;
+    switch (f->defineType) {
+    case SQLT_INT:
+    case SQLT_BFLOAT:
+    case SQLT_BDOUBLE:
+    case SQLT_UIN:
+        _handleCDataType(f);
+        break;
+    case SQLT_VNU:
+        _handleVNU(f);
+        break;
+    case SQLT_LNG:
+    case SQLT_LBI:
+        setConverted(f, static_cast<const char *>(f->values[row]), f->pieceLengths[row]);
+        break;
+    case SQLT_VBI:
+    case SQLT_LVB:
+    case SQLT_CUR:
+    case SQLT_RSET:
+    case SQLT_NTY:
+    case SQLT_REF:
+        free(f->converted);
+        f->converted = nullptr;
+        f->convertedCapacity = 0;
+        f->convertedLength = 0;
+        break;
+    case SQLT_CLOB:
+    case SQLT_BLOB:
+    case SQLT_BFILEE:
+    case SQLT_CFILEE:
+        _handleLOB(f);
+        break;
+    case SQLT_ODT:
+        _handleDate(f);
+        break;
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ:
+        _handleDateTime(f);
+        break;
+    default: {
+        const char *p = f->block + static_cast<size_t>(row) * f->valueSize;
+        // A string's 16-bit returned length cannot tell 65536 bytes and more: its terminator can.
+        uint64_t length = f->defineType == SQLT_STR ? strnlen(p, f->valueSize) : f->returnedLengths[row];
+        setConverted(f, p, length);
+        break;
+    }
+    }
+}
+
+uint64_t OracleDBResult::_dymanicFetchForFields(oracle_fetch_field *fields, uint32_t count)
+{
+    OCIError *err = m_oracleSocket->errorHandler();
+    ub4 startRows = 0;
+    KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &startRows, nullptr, OCI_ATTR_ROW_COUNT, err);
+    oracle_fetch_field *previous = nullptr;
+    do {
+        void *handle = nullptr;
+        ub4 type = 0, iteration = 0, index = 0;
+        ub1 direction = 0, piece = 0;
+        m_oracleSocket->setStatus(
+            KrvOCIStmtGetPieceInfo(m_APIStatement, err, &handle, &type, &direction, &iteration, &index, &piece));
+        oracle_fetch_field *field = nullptr;
+        for (uint32_t i = 0; i < count; ++i)
+            if (fields[i].define == handle)
+                field = &fields[i];
+        if (!field)
+            break;
+        if (iteration >= field->rowCapacity)
+            iteration = 0;
+        if (field != previous)
+            field->pieceLengths[iteration] = 0;
+        previous = field;
+        if (type == OCI_HTYPE_DEFINE && direction == OCI_PARAM_OUT) {
+            ub4 have = field->pieceLengths[iteration];
+            char *grown = static_cast<char *>(realloc(field->values[iteration], have + kLongPiece + 1));
+            if (!grown)
+                break;
+            memset(grown + have, 0, kLongPiece + 1);
+            field->values[iteration] = grown;
+            ub4 length = kLongPiece;
+            KrvOCIStmtSetPieceInfo(handle, type, err, grown + have, &length, piece, &field->indicators[iteration],
+                                   nullptr);
+            m_oracleSocket->setStatus(KrvOCIStmtFetch2(m_APIStatement, err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT));
+            field->pieceLengths[iteration] += length;
+        }
+    } while (m_oracleSocket->status() == OCI_NEED_DATA);
+    ub4 endRows = 0;
+    KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &endRows, nullptr, OCI_ATTR_ROW_COUNT, err);
+    return endRows - startRows;
+}
+
+uint64_t OracleDBResult::fetchRowsMaxCount(tabu_table *table, uint64_t maxCount)
+{
+    return fetchRowsMaxCountError(table, maxCount, nullptr);
+}
+
+uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxCount, char *error)
+{
+    if (!m_APIStatement || !selectStatement || resultFetched || maxCount == 0)
+        return 0;
+    OCIError *err = m_oracleSocket->errorHandler();
+    const uint32_t rows = static_cast<uint32_t>(maxCount > 0xFFFFFFF ? 0xFFFFFFF : maxCount);
+    const uint64_t start = m_nTuplesFetched;
+    const uint64_t limit = start + maxCount;
+    uint64_t fetched = start;
+    oracle_fetch_field *fields = oracle_fetch_field_init(m_numFields, rows);
+    for (uint32_t i = 0; i < m_numFields; ++i)
+        defineFetchField(&fields[i], i + 1);
+    std::vector<char *> values(m_numFields);
+    while (fetched < limit) {
+        sword rc = KrvOCIStmtFetch2(m_APIStatement, err, rows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+        m_oracleSocket->setStatus(rc);
+        uint64_t batch = 0;
+        if (rc == OCI_NEED_DATA) {
+            batch = _dymanicFetchForFields(fields, m_numFields);
+            rc = m_oracleSocket->status();
+        } else {
+            ub4 n = 0;
+            KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &n, nullptr, OCI_ATTR_ROWS_FETCHED, err);
+            batch = n;
+        }
+        if (rc != OCI_SUCCESS && rc != OCI_SUCCESS_WITH_INFO) {
+            QString message = m_oracleSocket->getLastErrorMessage();
+            if (!message.isEmpty()) {
+                SystemLog(QString("fetch error (at row %1): %2").arg(static_cast<qlonglong>(fetched)).arg(message));
+                if (error)
+                    *error = 1;
+            }
+            resultFetched = true;
+        }
+        if (batch > rows)
+            batch = rows;
+        for (uint64_t r = 0; r < batch; ++r) {
+            oracle_fetch_field_clear_data(fields, m_numFields);
+            tabu_row row;
+            if (!tabu_row_alloc(&row, m_numFields))
+                break;
+            uint64_t total = 0;
+            uint64_t *cursor = tabu_row_init_lengths(&row, &total);
+            for (uint32_t c = 0; c < m_numFields; ++c) {
+                oracle_fetch_field *f = &fields[c];
+                f->currentRow = static_cast<ub4>(r);
+                if (f->indicators[r] == -1 && !isObject(f->defineType)) {
+                    values[c] = nullptr;
+                    cursor = tabu_row_add_length(cursor, TABU_NULL_LENGTH, &total);
+                    continue;
+                }
+                manipulateDataForFetchField(f);
+                if (isObject(f->defineType)) {
+                    values[c] = nullptr;
+                    cursor = tabu_row_add_length(cursor, TABU_NULL_LENGTH, &total);
+                    continue;
+                }
+                // An absent converted buffer is an empty value: a pointer into the row with length 0.
+                values[c] = f->converted ? f->converted : const_cast<char *>("");
+                cursor = tabu_row_add_length(cursor, f->convertedLength, &total);
+            }
+            char *write = tabu_row_init_columns(&row, total);
+            for (uint32_t c = 0; c < m_numFields && write; ++c)
+                write = tabu_row_add_column(&row, write, c, values[c]);
+            tabu_table_add_row(table, row);
+            ++fetched;
+        }
+        if (rc == OCI_NO_DATA || batch < rows || resultFetched)
+            break;
+    }
+    oracle_fetch_field_free(fields, m_numFields);
+    m_nTuplesFetched = fetched;
+    return fetched - start;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The window shown when no client library file could be opened: what the dynamic loader said for every
+// file tried, and a button that opens the Environments pane of the Preferences window.
+class OracleLibraryErrorWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit OracleLibraryErrorWindow(const QString &loaderMessages, QWidget *parent = nullptr);
+
+    QLabel *txtError = nullptr;
+    QPlainTextEdit *errorTextView = nullptr;
+    QPushButton *errorOKButton = nullptr;
+    QPushButton *environmentsButton = nullptr;
+
+public slots:
+    // The extra button's action.
+    void _Environments();
+};
+
+// Shows the window application-modally on the main thread (logs the messages without a user interface).
+void ShowOracleLibraryError(const QString &loaderMessages);

@@ -1,0 +1,332 @@
+#include "OracleTestSupport.h"
+
+#include "access/BindSQL.h"
+#include "access/NullValue.h"
+#include "access/SQLDatasetField.h"
+#include "access/SQLEscapeMethods.h"
+#include "access/oracle/OracleAPISocket.h"
+#include "access/oracle/OracleLibrary.h"
+
+#include <QDateTime>
+#include <thread>
+
+namespace {
+
+struct Fetched {
+    std::vector<std::vector<std::optional<std::string>>> rows;
+};
+
+// Every row of the socket's last result, as the bytes the result reader wrote.
+Fetched fetchAll(OracleAPISocket &socket, uint64_t batch = 100)
+{
+    Fetched out;
+    std::shared_ptr<DBResult> result = socket.getLastDbResult();
+    if (!result)
+        return out;
+    tabu_table table;
+    tabu_table_alloc(&table, static_cast<uint32_t>(result->numberOfColumns()));
+    while (result->fetchRowsMaxCount(&table, batch) > 0) {
+    }
+    for (uint64_t r = 0; r < table.row_count; ++r) {
+        tabu_row *row = tabu_table_row(&table, r);
+        std::vector<std::optional<std::string>> values;
+        for (uint32_t c = 0; c < table.column_count; ++c)
+            if (row->values[c])
+                values.emplace_back(std::string(row->values[c], row->lengths[c]));
+            else
+                values.emplace_back(std::nullopt);
+        out.rows.push_back(values);
+    }
+    tabu_table_free(table);
+    return out;
+}
+
+int32_t run(OracleAPISocket &s, const char *sql) { return s.runQuery(sql, strlen(sql)); }
+
+std::shared_ptr<OracleAPISocket> connected(const std::shared_ptr<DBSocketAddress> &address)
+{
+    auto socket = OracleAPISocket::create();
+    if (!socket)
+        return nullptr;
+    socket->setSQLEscapeMethods(std::make_shared<OracleEscapeMethods>());
+    socket->setDestinationAddress(address.get());
+    if (!socket->connect())
+        ADD_FAILURE() << socket->getLastErrorMessage().toStdString();
+    return socket;
+}
+
+} // namespace
+
+TEST(OracleConnectString, FromAddress)
+{
+    struct Case {
+        const char *name;
+        int mode;
+        QString host, port, instance, service;
+        QString expected; // empty: refused
+    };
+    const Case cases[] = {
+        {"net service name", 1, "ignored", "1", "SID", "ORCL", "ORCL"},
+        {"descriptor", 0, "db", "1521", "SID", "XE",
+         "(DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=db)(PORT=1521))(CONNECT_DATA=(SID=XE)))"},
+        {"service name", 0, "db", "1522", "SERVICE_NAME", "orcl.example",
+         "(DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=db)(PORT=1522))(CONNECT_DATA=(SERVICE_NAME=orcl.example)))"},
+        {"host adds an address", 0, "db)(HOST=evil", "1521", "SID", "XE", ""},
+        {"port with equals", 0, "db", "1521)(X=1", "SID", "XE", ""},
+        {"service with paren", 0, "db", "1521", "SID", "XE)(", ""},
+        {"unknown instance key", 0, "db", "1521", "SERVER", "XE", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DBSocketAddress a;
+        a.setMode(c.mode);
+        a.setHost(c.host);
+        a.setPort(c.port);
+        a.setInstanceType(c.instance);
+        a.setServiceName(c.service);
+        QString problem;
+        EXPECT_EQ(OracleAPISocket::connectStringFor(a, &problem), c.expected);
+        EXPECT_EQ(problem.isEmpty(), !c.expected.isEmpty());
+    }
+}
+
+TEST(OracleBanner, VersionNumbers)
+{
+    struct Case {
+        const char *banner;
+        int64_t version, simplified;
+    } cases[] = {
+        {"Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production", 112040, 110200},
+        {"Oracle Database 10g Release 10.2.0.1.0 - Production", 102010, 100200},
+        {"Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production", 92010, 90200},
+        {"Oracle Database 12c release 12.1.0.2.0", 121020, 120100},
+        {"no version here", -1, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.banner);
+        EXPECT_EQ(OracleAPISocket::versionNumberOfBanner(c.banner), c.version);
+        EXPECT_EQ(OracleAPISocket::simplifiedVersionOfBanner(c.banner), c.simplified);
+    }
+}
+
+using OracleSocket = OracleStandinTest;
+
+TEST_F(OracleSocket, ConnectsAndReportsSession)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    EXPECT_EQ(socket->getServerVersion().toLongLong(), 112040);
+    EXPECT_EQ(socket->getSimplifiedServerVersion().toLongLong(), 110200);
+    EXPECT_EQ(socket->getClientInfo().toString(), "11.2.0.4.0");
+    EXPECT_TRUE(socket->ping());
+    ASSERT_EQ(run(*socket, "SELECT USERENV('SID') FROM DUAL"), 0);
+    Fetched sid = fetchAll(*socket);
+    ASSERT_EQ(sid.rows.size(), 1u);
+    EXPECT_EQ(socket->lookupBackendPid().toULongLong(), std::stoull(*sid.rows[0][0]));
+    EXPECT_GT(socket->lookupBackendPid().toULongLong(), 0u);
+}
+
+TEST_F(OracleSocket, LoginFailures)
+{
+    auto socket = OracleAPISocket::create();
+    ASSERT_TRUE(socket);
+    auto wrong = address("scott", "lion");
+    socket->setDestinationAddress(wrong.get());
+    EXPECT_FALSE(socket->connect());
+    EXPECT_EQ(socket->errorNo(), 1017);
+    EXPECT_EQ(socket->getLastErrorMessage(), "ORA-01017: invalid username/password; logon denied");
+
+    auto bad = address();
+    bad->setHost("127.0.0.1)(PORT=1");
+    auto second = OracleAPISocket::create();
+    second->setDestinationAddress(bad.get());
+    EXPECT_FALSE(second->connect());
+    EXPECT_NE(second->errorNo(), 0);
+    EXPECT_TRUE(second->getLastErrorMessage().contains("may not contain")) << second->getLastErrorMessage().toStdString();
+}
+
+TEST_F(OracleSocket, ExpiredPasswordIsChanged)
+{
+    QString savedFor, savedPassword;
+    SetOracleSessionServices({[](const QString &, const QString &, QString *, QString *newPassword) {
+                                  *newPassword = "renewed";
+                                  return true;
+                              },
+                              [&](int type, const QString &name, const QString &password) {
+                                  EXPECT_EQ(type, 3);
+                                  savedFor = name;
+                                  savedPassword = password;
+                              }});
+    auto socket = connected(address("old", "secret"));
+    ASSERT_TRUE(socket && socket->isConnected());
+    EXPECT_EQ(socket->destinationAddress()->password(), "renewed");
+    EXPECT_EQ(savedFor, "demo");
+    EXPECT_EQ(savedPassword, "renewed");
+    SetOracleSessionServices({});
+
+    // Without the password sheet the session start's own error stands.
+    auto again = OracleAPISocket::create();
+    auto expired = address("old2", "secret");
+    again->setDestinationAddress(expired.get());
+    EXPECT_FALSE(again->connect());
+    EXPECT_EQ(again->errorNo(), 28001);
+}
+
+TEST_F(OracleSocket, WarningKeepsRows)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(run(*socket, "CREATE TABLE T (A NUMBER)"), 0);
+    ASSERT_EQ(run(*socket, "INSERT INTO T VALUES (1)"), 0);
+    EXPECT_EQ(run(*socket, "SELECT A AS WARN_ME FROM T"), OCI_SUCCESS_WITH_INFO);
+    EXPECT_EQ(socket->getLastErrorMessage(), "");
+    EXPECT_EQ(socket->errorNo(), 0);
+    EXPECT_TRUE(socket->getLastWarningMessage().startsWith("ORA-24347"));
+    Fetched rows = fetchAll(*socket);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(*rows.rows[0][0], "1");
+}
+
+TEST_F(OracleSocket, FetchesEveryTypeAsText)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(run(*socket, "CREATE TABLE V (ID NUMBER, N NUMBER(10,2), S VARCHAR2(40), NS NVARCHAR2(10), D DATE, "
+                           "TS TIMESTAMP(6), C CLOB, B BLOB, R RAW(16), F FLOAT)"),
+              0)
+        << socket->getLastErrorMessage().toStdString();
+    BindSQL insert("INSERT INTO V VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10)",
+                   {QString("1"), QString("12.5"), QString("O'Brien"), QString("äö"),
+                    QDateTime(QDate(2020, 1, 1), QTime(10, 0, 0)), QString("2021-02-03 04:05:06.25"),
+                    QString("clob text"), QByteArray("\x01\x00\x02", 3), QByteArray("\xAB\xCD", 2), QString("0.5")},
+                   {5, 5, 5, 5, 12, 187, 112, 113, 23, 5}, {false, false, false, true, false, false, false, false, false, false});
+    ASSERT_EQ(socket->runQueryBindSQL(&insert), 0) << socket->getLastErrorMessage().toStdString();
+    BindSQL nulls("INSERT INTO V (ID, N, S, D, TS, C) VALUES (:1, :2, :3, :4, :5, :6)",
+                  {QString("2"), KNullValue(), KNullValue(), KNullValue(), KNullValue(), KNullValue()},
+                  {5, 5, 5, 12, 187, 112}, {false, false, false, false, false, false});
+    ASSERT_EQ(socket->runQueryBindSQL(&nulls), 0) << socket->getLastErrorMessage().toStdString();
+    const char *numbers[] = {"0.05", "5", "100", "1000", "10.01", "-5", "0"};
+    for (const char *n : numbers) {
+        BindSQL one("INSERT INTO V (ID, N) VALUES (3, :1)", {QString(n)}, {5}, {false});
+        ASSERT_EQ(socket->runQueryBindSQL(&one), 0);
+    }
+
+    ASSERT_EQ(run(*socket, "SELECT N, S, NS, D, TS, C, B, R, F FROM V WHERE ID = 1"), 0)
+        << socket->getLastErrorMessage().toStdString();
+    QList<SQLDatasetField> fields = socket->getLastDbResult()->newFetchFields();
+    ASSERT_EQ(fields.size(), 9);
+    EXPECT_EQ(fields[0].name(), "N");
+    EXPECT_TRUE(fields[2].getIsNCharType());
+    Fetched one = fetchAll(*socket);
+    ASSERT_EQ(one.rows.size(), 1u);
+    const std::vector<std::optional<std::string>> expected = {
+        "12.5", "O'Brien", "äö", "2020-01-01 10:00:00", "2021-02-03 04:05:06.250000", "clob text",
+        std::string("\x01\x00\x02", 3), std::string("\xAB\xCD", 2), "0.5"};
+    EXPECT_EQ(one.rows[0], expected);
+
+    ASSERT_EQ(run(*socket, "SELECT N, S, D, TS, C FROM V WHERE ID = 2"), 0);
+    Fetched nullRow = fetchAll(*socket);
+    ASSERT_EQ(nullRow.rows.size(), 1u);
+    for (const auto &v : nullRow.rows[0])
+        EXPECT_FALSE(v.has_value());
+
+    ASSERT_EQ(run(*socket, "SELECT N FROM V WHERE ID = 3"), 0);
+    Fetched nums = fetchAll(*socket, 3);
+    ASSERT_EQ(nums.rows.size(), std::size(numbers));
+    for (size_t i = 0; i < std::size(numbers); ++i)
+        EXPECT_EQ(*nums.rows[i][0], numbers[i]);
+
+    // Without BLOB contents the values are empty, never NULL.
+    ASSERT_EQ(run(*socket, "SELECT B FROM V WHERE ID = 1"), 0);
+    socket->getLastDbResult()->setDoNotFetchBLOB();
+    Fetched blob = fetchAll(*socket);
+    ASSERT_EQ(blob.rows.size(), 1u);
+    ASSERT_TRUE(blob.rows[0][0].has_value());
+    EXPECT_EQ(*blob.rows[0][0], "");
+}
+
+TEST_F(OracleSocket, WideValuesAndLargeFetchSizes)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(run(*socket, "CREATE TABLE W (S VARCHAR2(32767 CHAR))"), 0);
+    // 20000 four-byte characters: 80000 bytes, more than a 16-bit length holds
+    QString wide;
+    for (int i = 0; i < 20000; ++i)
+        wide += QString::fromUcs4(U"\U0001F600", 1);
+    for (int i = 0; i < 3; ++i) {
+        BindSQL insert("INSERT INTO W VALUES (:1)", {wide}, {5}, {false});
+        ASSERT_EQ(socket->runQueryBindSQL(&insert), 0);
+    }
+    ASSERT_EQ(run(*socket, "SELECT S FROM W"), 0);
+    Fetched rows = fetchAll(*socket, 70000);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    for (const auto &r : rows.rows)
+        EXPECT_EQ(*r[0], wide.toStdString());
+}
+
+TEST_F(OracleSocket, LongValuesInPieces)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(run(*socket, "CREATE TABLE L (ID NUMBER, X LONG)"), 0);
+    std::string big(100000, 'x');
+    BindSQL insert("INSERT INTO L VALUES (1, :1)", {QString::fromStdString(big)}, {5}, {false});
+    ASSERT_EQ(socket->runQueryBindSQL(&insert), 0);
+    ASSERT_EQ(run(*socket, "INSERT INTO L VALUES (2, 'short')"), 0);
+    ASSERT_EQ(run(*socket, "SELECT ID, X FROM L"), 0);
+    Fetched rows = fetchAll(*socket);
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(*rows.rows[0][1], big);
+    EXPECT_EQ(*rows.rows[1][1], "short");
+}
+
+TEST_F(OracleSocket, StopQueryInterruptsTheStatement)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        socket->stopQuery();
+    });
+    EXPECT_EQ(run(*socket, "BEGIN DBMS_LOCK.SLEEP(20); END;"), OCI_ERROR);
+    stopper.join();
+    EXPECT_EQ(socket->errorNo(), 1013);
+    EXPECT_TRUE(socket->getLastErrorMessage().startsWith("ORA-01013"));
+}
+
+TEST_F(OracleSocket, StatementErrors)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    EXPECT_EQ(run(*socket, "SELECT * FROM MISSING"), OCI_ERROR);
+    EXPECT_EQ(socket->errorNo(), 942);
+    EXPECT_FALSE(socket->getLastDbResult());
+    EXPECT_EQ(run(*socket, "select 1 from dual"), 0);
+    EXPECT_EQ(socket->errorNo(), 0);
+    EXPECT_EQ(socket->getLastErrorMessage(), "");
+}
+
+class OracleOldServer : public OracleStandinTest
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        return {"--user", "scott:tiger", "--banner", "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"};
+    }
+};
+
+TEST_F(OracleOldServer, SessionIdAndPingWithoutPing)
+{
+    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::legacyOracleHome().c_str(), 1);
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    EXPECT_EQ(KrvOCIPing, nullptr);
+    EXPECT_FALSE(socket->getClientVersion().isValid());
+    EXPECT_EQ(socket->getClientInfo().toString(), "");
+    EXPECT_EQ(socket->getServerVersion().toLongLong(), 92010);
+    EXPECT_GT(socket->lookupBackendPid().toULongLong(), 0u);
+    EXPECT_TRUE(socket->ping());
+    socket.reset();
+    EXPECT_FALSE(IsOracleLibraryLoaded());
+}

@@ -1,0 +1,148 @@
+#include "OracleTestSupport.h"
+
+#include "access/QueryLog.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+QString firstValue(SQLConnection &c, const QString &sql)
+{
+    std::unique_ptr<SQLResult> r = c.queryString(sql);
+    if (!r)
+        return "<no result: " + c.getLastErrorMessage() + ">";
+    QVariantList row = r->fetchRowAsArray().toList();
+    r->fetchIsOver();
+    return row.isEmpty() ? QString("<no row>") : row[0].toString();
+}
+
+std::unique_ptr<SQLConnection> oracleConnection(int port, const QString &login = "scott", const QString &password = "tiger")
+{
+    auto c = std::make_unique<SQLConnection>(3, "127.0.0.1", login, password, port);
+    c->setServiceName("ORCL");
+    return c;
+}
+
+} // namespace
+
+TEST(SQLConnectionDefaults, OracleConnection)
+{
+    SQLConnection c(3);
+    EXPECT_EQ(c.address()->host(), "localhost");
+    EXPECT_EQ(c.address()->port(), "1521");
+    EXPECT_EQ(c.encoding(), 4u);
+    EXPECT_EQ(c.instanceType(), "SERVICE_NAME");
+    EXPECT_EQ(c.serviceName(), "");
+    EXPECT_TRUE(c.isCaseSensitive());
+    EXPECT_FALSE(c.usesSocketFile());
+    c.setUsesSocketFileAt("");
+    EXPECT_TRUE(c.usesSocketFile());
+    EXPECT_TRUE(c.selectDB("")); // nothing to switch: the server is not asked
+    EXPECT_EQ(SQLConnection::listDBsStatement(3, 0),
+              "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS");
+    EXPECT_EQ(MinimaxString(QString("abcdefghij"), 2, 3, "...", 4), "ab...hij");
+    EXPECT_EQ(MinimaxString(QString("abc"), 2, 3, "...", 4), "abc");
+    c.setUsesHTTPTunnel(true);
+    c.setAutoCommit(false);
+    EXPECT_TRUE(c.isAutoCommit());
+}
+
+using SQLConnectionOracle = OracleStandinTest;
+
+TEST_F(SQLConnectionOracle, ConnectsByDescriptorAndByServiceName)
+{
+    auto c = oracleConnection(server->port());
+    ASSERT_TRUE(c->connect()) << c->getLastErrorMessage().toStdString();
+    EXPECT_EQ(c->version, 112040);
+    EXPECT_EQ(c->lookupBackendPid().toString(), firstValue(*c, "SELECT USERENV('SID') FROM DUAL"));
+
+    std::string admin = server->dataDir() + "/admin";
+    std::filesystem::create_directories(admin);
+    std::ofstream(admin + "/tnsnames.ora") << "DEMO = (DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT="
+                                           << server->port() << "))(CONNECT_DATA=(SERVICE_NAME=ORCL)))\n";
+    setenv("TNS_ADMIN", admin.c_str(), 1);
+    auto named = oracleConnection(1);
+    named->setMode(1);
+    named->setServiceName("DEMO");
+    EXPECT_TRUE(named->connect()) << named->getLastErrorMessage().toStdString();
+    unsetenv("TNS_ADMIN");
+    EXPECT_EQ(firstValue(*named, "select 1 from dual"), "1");
+    std::unique_ptr<SQLResult> users = named->listDBs();
+    ASSERT_TRUE(users);
+    EXPECT_GE(users->numOfFields(), 2u);
+}
+
+TEST_F(SQLConnectionOracle, WrongPasswordAndBadDescriptor)
+{
+    auto c = oracleConnection(server->port(), "scott", "lion");
+    EXPECT_FALSE(c->connect());
+    EXPECT_EQ(c->getLastErrorMessage(), "ORA-01017: invalid username/password; logon denied");
+
+    auto bad = oracleConnection(server->port());
+    bad->setServiceName("ORCL)(SERVER=DEDICATED");
+    EXPECT_FALSE(bad->connect());
+    EXPECT_TRUE(bad->getLastErrorMessage().contains("may not contain"));
+}
+
+TEST_F(SQLConnectionOracle, DefaultSchemaAfterEveryReconnect)
+{
+    auto hr = oracleConnection(server->port(), "hr", "hr");
+    ASSERT_TRUE(hr->connect());
+    ASSERT_FALSE(hr->queryStringGrabsResult("CREATE TABLE JOBS (ID NUMBER)", nullptr));
+    ASSERT_FALSE(hr->queryStringGrabsResult("INSERT INTO JOBS VALUES (7)", nullptr));
+    ASSERT_FALSE(hr->queryStringGrabsResult("COMMIT", nullptr));
+
+    std::string logPath = server->dataDir() + "/query.log";
+    g_hQueryLogFile = fopen(logPath.c_str(), "w");
+    g_logQuery = true;
+    auto c = oracleConnection(server->port());
+    c->setDefaultSchema("HR");
+    ASSERT_TRUE(c->connect());
+    EXPECT_EQ(firstValue(*c, "SELECT ID FROM JOBS"), "7");
+    c->disconnect();
+    ASSERT_TRUE(c->connect());
+    EXPECT_EQ(firstValue(*c, "SELECT ID FROM JOBS"), "7");
+    fclose(g_hQueryLogFile);
+    g_hQueryLogFile = nullptr;
+    g_logQuery = false;
+    std::stringstream log;
+    log << std::ifstream(logPath).rdbuf();
+    const std::string text = log.str();
+    size_t first = text.find("ALTER SESSION SET CURRENT_SCHEMA");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("ALTER SESSION SET CURRENT_SCHEMA", first + 1), std::string::npos);
+}
+
+TEST_F(SQLConnectionOracle, ServerOutputLines)
+{
+    auto c = oracleConnection(server->port());
+    ASSERT_TRUE(c->connect());
+    c->enableDBMSOutput();
+    ASSERT_FALSE(c->queryStringGrabsResult(
+        "BEGIN DBMS_OUTPUT.PUT_LINE('a'); DBMS_OUTPUT.PUT_LINE(''); DBMS_OUTPUT.PUT_LINE('c'); END;", nullptr))
+        << c->getLastErrorMessage().toStdString();
+    EXPECT_EQ(c->getDBMSOutput(), "a\n \nc\n");
+    EXPECT_EQ(c->getDBMSOutput(), "");
+}
+
+TEST_F(SQLConnectionOracle, DroppedServerThenReconnect)
+{
+    auto c = oracleConnection(server->port());
+    ASSERT_TRUE(c->connect());
+    const int port = server->port();
+    server->kill();
+    ASSERT_TRUE(server->start(port));
+    // The liveness check finds the old link dead and reconnects before the statement runs.
+    EXPECT_EQ(firstValue(*c, "select 1 from dual"), "1");
+    EXPECT_TRUE(c->isConnected());
+
+    server->kill();
+    std::unique_ptr<SQLResult> none = c->queryString("select 1 from dual");
+    EXPECT_FALSE(none);
+    const QString message = c->getLastErrorMessage();
+    EXPECT_EQ(message, "ORA-12541: TNS:no listener");
+}
