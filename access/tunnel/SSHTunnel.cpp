@@ -611,9 +611,13 @@ bool SSHTunnel::waitForForward(const std::shared_ptr<SSHTunnel> &tunnel, bool wi
 
 void SSHTunnel::dropFromList(const std::shared_ptr<SSHTunnel> &tunnel)
 {
+    // Whatever leaves the list is destroyed after the lock is given back (destruction takes it too).
+    std::vector<std::shared_ptr<SSHTunnel>> leaving;
     std::lock_guard<std::mutex> g(C_lckTunnelResource);
     auto &list = C_aAllTunnelResources;
-    list.erase(std::remove(list.begin(), list.end(), tunnel), list.end());
+    const auto from = std::stable_partition(list.begin(), list.end(), [&](const auto &t) { return t != tunnel; });
+    leaving.assign(std::make_move_iterator(from), std::make_move_iterator(list.end()));
+    list.erase(from, list.end());
 }
 
 std::shared_ptr<SSHTunnel> SSHTunnel::AcquireTunnelServiceForServerNamed(const QString &name, int type,
@@ -712,12 +716,14 @@ int SSHTunnel::AnswerPromptRequest(QString &out, pid_t peerPid, uid_t peerUid, c
     const pid_t peerParent = ProcParentPid(peerPid);
 
     std::shared_ptr<SSHTunnel> found;
+    std::vector<std::shared_ptr<SSHTunnel>> seen; // released only after the locks
     {
         std::lock_guard<std::mutex> lock(C_lckTunnelResource);
         std::lock_guard<std::mutex> g(M_lckTunnelPasswordServiceLock);
         auto &pool = M_aTunnelPasswordServicePool;
         for (auto it = pool.begin(); it != pool.end();) {
             std::shared_ptr<SSHTunnel> t = it->lock();
+            seen.push_back(t);
             if (!t || !t->fPendingForPassword) {
                 it = pool.erase(it);
                 continue;

@@ -9,6 +9,7 @@
 #include "support/TestHome.h"
 
 #include <QProcess>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +127,16 @@ TEST_F(HTTPTunnelPeerTest, ConnectsAndQueriesRows)
     EXPECT_EQ(fields[0].name(), "ENAME");
     EXPECT_EQ(fetchAll(*result, 2), (QList<QStringList>{{"ALLEN", "300"}, {"WARD", "500"}, {"BLAKE", "<null>"}}));
     EXPECT_EQ(result->fetchRowsMaxCount(nullptr, 0), 0u) << "nothing is left";
+}
+
+TEST_F(HTTPTunnelPeerTest, ConnectsFromAWorkerThread)
+{
+    // The connecting window runs connect on a thread of its own, which has no event loop of its own.
+    auto s = socket("tunnel");
+    bool connected = false;
+    std::thread worker([&] { connected = s->connect(); });
+    worker.join();
+    EXPECT_TRUE(connected) << s->getLastErrorMessage().toStdString();
 }
 
 TEST_F(HTTPTunnelPeerTest, SchemaSwitchGoesInFrontAndScriptErrorsComeBack)

@@ -15,6 +15,7 @@
 #endif
 #include <QFile>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -320,8 +321,10 @@ TEST_F(TunnelWithSshd, LibraryOpenWaitingOnAFailedIdentityGivesUpWithoutAsking)
     // While the first open waits for its passphrase, a second connection with the same identity opens.
     prompts.passwordAnswer = QString("wrong");
     bool secondRan = false;
+    bool queued = false;
     prompts.duringPassword = [&] {
-        prompts.duringPassword = nullptr;
+        if (std::exchange(queued, true))
+            return;
         RunOnMainThread([&] {
             second->acquireTunnel();
             secondRan = true;
