@@ -6,6 +6,7 @@
 #include "access/SQLEscapeMethods.h"
 #include "access/SQLResult.h"
 #include "access/oracle/OracleAPISocket.h"
+#include "access/tunnel/HTTPTunnelSocket.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "model/FormatIdent.h"
 #include "model/NonFlattenPath.h"
@@ -97,9 +98,11 @@ bool SQLConnection::_beforeConnect(bool wasConnected, DBSocketAddress *address)
 
 std::shared_ptr<DBSocketBase> SQLConnection::_allocSocket()
 {
-    // The HTTP tunnel socket joins with its own issue; until then an HTTP-tunnel connection fails.
-    if (usehttptunnel)
-        return nullptr;
+    if (usehttptunnel) {
+        auto socket = std::make_shared<HTTPTunnelSocket>(serverType());
+        socket->setHTTPParameter(*http_param);
+        return socket;
+    }
     if (serverType() == 3)
         return OracleAPISocket::create();
     return SQLConnectionBase::_allocSocket();
