@@ -2,6 +2,9 @@
 #include "access/SQLContext.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLEscapeMethods.h"
+#include "support/access/ScriptedSocket.h"
+
+#include <QMenu>
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -149,4 +152,30 @@ TEST(Encoding, MySQLCharsetNames)
     EXPECT_EQ(defaultEncodingForServerType(1), 5u);
     EXPECT_EQ(defaultEncodingForServerType(3), 4u);
     EXPECT_EQ(defaultEncodingForServerType(50), 5u);
+}
+
+TEST(SQLEncoding, CollationAndCharsetListsFromTheServer)
+{
+    auto server = std::make_shared<korvane::test::ScriptedServer>();
+    korvane::test::ScriptedReply collations;
+    collations.columns = {"Collation", "Charset"};
+    collations.rows = {{QByteArray("utf8mb4_bin"), QByteArray("utf8mb4")},
+                       {QByteArray("latin1_swedish_ci"), QByteArray("latin1")},
+                       {QByteArray("ascii_bin"), QByteArray("ascii")}};
+    server->script("SHOW COLLATION", collations);
+    korvane::test::ScriptedConnection mysql(server, 1);
+    ASSERT_TRUE(mysql.connect());
+    QMenu menu;
+    const QVariantList names = SQLEncoding::getAllCollationFromConnection(&mysql, &menu, nullptr, nullptr);
+    EXPECT_EQ(names, (QVariantList{"ascii_bin", "latin1_swedish_ci", "utf8mb4_bin"})); // sorted
+    ASSERT_EQ(menu.actions().size(), 3);
+    EXPECT_EQ(menu.actions()[1]->text(), "latin1_swedish_ci");
+
+    const QVariantList byName =
+        SQLEncoding::fetchValuesOfColumn(QString("Charset"), "SHOW COLLATION", &mysql, false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(byName, (QVariantList{"utf8mb4", "latin1", "ascii"}));
+
+    korvane::test::ScriptedConnection oracle(server, 3);
+    ASSERT_TRUE(oracle.connect());
+    EXPECT_TRUE(SQLEncoding::getAllCharsetsFromConnection(&oracle, nullptr, nullptr, nullptr).isEmpty());
 }
