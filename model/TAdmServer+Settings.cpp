@@ -6,7 +6,7 @@
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
-#include <QUrl>
+#include <cctype>
 
 namespace {
 
@@ -46,6 +46,25 @@ SSHParam sshParamFromArray(const QVariantList &a)
         p.pkeySecurityScopedBookmark = QString::fromUtf8(a.value(8).toByteArray());
     p.cachedpwd = false;
     return p;
+}
+
+// Escapes what a URL cannot hold (blanks, controls, non-ASCII) as UTF-8 percent escapes; escapes
+// already present are kept, so that saving again never escapes a "%" twice.
+QString escapeTunnelURL(const QString &url)
+{
+    static const QByteArray allowed = "!$&'()*+,;=:/?#[]@-._~";
+    const QByteArray bytes = url.toUtf8();
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const bool escape = c == '%' && i + 2 < bytes.size() && isxdigit(static_cast<unsigned char>(bytes[i + 1])) &&
+                            isxdigit(static_cast<unsigned char>(bytes[i + 2]));
+        if (isalnum(c) || allowed.contains(static_cast<char>(c)) || escape)
+            out.append(static_cast<char>(c));
+        else
+            out.append('%').append(QByteArray::number(c, 16).rightJustified(2, '0').toUpper());
+    }
+    return QString::fromLatin1(out);
 }
 
 bool isData(const QVariant &v)
@@ -139,7 +158,7 @@ QVariantMap TAdmServer::userPreference()
 
     const HTTPParam &http = options.httpParam;
     d.insert("usehttptunnel", options.useHTTPTunnel ? 1 : 0);
-    QVariantList httpList{QString::fromUtf8(QUrl::toPercentEncoding(http.url, "!$&'()*+,;=:/?#[]@%~")),
+    QVariantList httpList{escapeTunnelURL(http.url),
                           http.useauth ? 1 : 0, http.login, http.savepwd ? 1 : 0};
     // The HTTP password is kept only when the user asked to keep it.
     if (options.useHTTPTunnel && http.savepwd) {

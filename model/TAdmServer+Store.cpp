@@ -99,6 +99,8 @@ void TAdmServer::saveAllServersToPlist()
 {
     const int type = 3;
     const QString account = currentAccountId();
+    // The account's cloud id is kept across the rewrite of its entry.
+    const QString cloudId = currentAccountCloudId(account);
     SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("servers"), QVariantMap());
     if (!account.isEmpty()) {
         QVariantMap accounts =
@@ -117,7 +119,7 @@ void TAdmServer::saveAllServersToPlist()
         SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all, server->qcxProjectUUID());
         if (isCloud(*server) && !server->qcxUUID().isEmpty())
             mapped.insert(server->qcxUUID(), server->savepath());
-        SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account, currentAccountCloudId(account));
+        SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account, cloudId);
     }
     SetMappedConnectionsSettings(mapped);
     SynchronizeSettings();

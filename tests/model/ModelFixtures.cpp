@@ -4,6 +4,7 @@
 #include "model/SavedPasswordStore.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -87,5 +88,14 @@ AlertCatcher::AlertCatcher() : m_impl(std::make_unique<Impl>())
 }
 
 AlertCatcher::~AlertCatcher() = default;
+
+bool AlertCatcher::waitFor(qsizetype count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_texts.size() < count && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_texts.size() >= count;
+}
 
 } // namespace korvane::test

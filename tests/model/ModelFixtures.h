@@ -42,6 +42,8 @@ public:
     AlertCatcher();
     ~AlertCatcher();
     QStringList texts() const { return m_texts; }
+    // Runs the event loop until count alerts were answered (at most two seconds); answers whether they were.
+    bool waitFor(qsizetype count);
 
 private:
     struct Impl;

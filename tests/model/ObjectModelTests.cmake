@@ -4,4 +4,9 @@ korvane_add_test(test_model_objects QT
     SOURCES
         ModelFixtures.cpp
         DefinitionsTest.cpp
+        EntityKindsTest.cpp
+        SafePathTest.cpp
+        SavedConnectionsTest.cpp
+        SchemaTest.cpp
+        TableTest.cpp
     LIBS model transfer korvane_test_socket_double)

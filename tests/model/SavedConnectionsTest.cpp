@@ -1,0 +1,316 @@
+// Saved connections: the saved connection dictionary key by key through the settings store, local
+// drop, rename and duplicate, password handling, activation on the scripted socket double.
+#include "ModelFixtures.h"
+
+#include "access/DBSocketAddress.h"
+#include "app/PlistManager.h"
+#include "model/SavedPasswordStore.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/oracle/TAdmServer_oracle.h"
+#include "platform/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane::test;
+
+namespace {
+
+QVariantMap fixture()
+{
+    QVariant doc;
+    const QString path = qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/model/data/saved-connections.plist";
+    EXPECT_TRUE(ReadPlistFile(path, &doc)) << path.toStdString();
+    return doc.toMap();
+}
+
+QVariant storedEntry(const QString &key)
+{
+    PlistManager::defaultManager().loadPlistSetting(true); // what the file holds
+    return GetUserDefaultValueFromPreferenceByServerType(3, key);
+}
+
+void expectSameKeys(const QVariantMap &expected, const QVariantMap &actual, const QString &what)
+{
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(actual.value(it.key()), it.value()) << what.toStdString() << " key " << it.key().toStdString() << " " << PlistToData(actual.value(it.key())).toStdString() << PlistToData(it.value()).toStdString();
+    for (auto it = actual.cbegin(); it != actual.cend(); ++it)
+        EXPECT_TRUE(expected.contains(it.key())) << what.toStdString() << " extra key " << it.key().toStdString();
+}
+
+class SavedConnections : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+        const QVariantMap doc = fixture();
+        SetUserDefaultValueToPreferenceByServerType(3, "servers", doc.value("servers"));
+        SetUserDefaultValueToPreferenceByServerType(3, "cloudprojectservers", doc.value("cloudprojectservers"));
+        SetLoginDataSettings(QVariantMap{{"id", "acc-1"}, {"tgt", "ticket"}});
+        ASSERT_TRUE(SynchronizeSettings());
+        PlistManager::defaultManager().loadPlistSetting(true);
+        TAdmServer::loadServerFromPlist();
+    }
+    void TearDown() override
+    {
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+    }
+    TAdmServerPtr server(const QString &name) const
+    {
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            if (s->name() == name)
+                return s;
+        return nullptr;
+    }
+
+    ScriptedConnections connections;
+    ReversiblePasswordStore passwords;
+};
+
+TEST_F(SavedConnections, LoadReadsEveryKey)
+{
+    ASSERT_EQ(TAdmServer::servers().size(), 3);
+    EXPECT_EQ(TAdmServer::serversRemained().size(), 3);
+    auto hr = server("HR local");
+    ASSERT_TRUE(hr);
+    const DBSocketAddress *a = hr->sqlConnection()->address();
+    EXPECT_EQ(a->host(), "db.example.com");
+    EXPECT_EQ(a->mode(), 0);
+    EXPECT_EQ(a->serviceName(), "ORCLPDB1");
+    EXPECT_EQ(a->password(), "tiger");
+    ASSERT_TRUE(hr->options.sshParam);
+    EXPECT_EQ(hr->options.sshParam->password, "ssh-secret");
+    EXPECT_EQ(hr->options.sshParam->port, 2222u);
+    EXPECT_EQ(hr->sqlConnection()->timeoutValue(), 240);
+    EXPECT_TRUE(hr->options.httpParam.encodeBase64);
+    EXPECT_EQ(hr->color(), QColor("#ff112233"));
+    EXPECT_TRUE(hr->autoconnect);
+
+    auto sales = server("Sales TNS");
+    ASSERT_TRUE(sales);
+    EXPECT_EQ(sales->sqlConnection()->address()->mode(), 1);
+    EXPECT_EQ(sales->sqlConnection()->address()->serviceName(), "SALES");
+    EXPECT_EQ(sales->sqlConnection()->address()->password(), "") << "no saved password";
+    EXPECT_FALSE(sales->ShouldAskPasswordBeforeConnect()) << "operating-system authentication asks for none";
+    EXPECT_TRUE(hr->ShouldAskPasswordBeforeConnect() == false);
+
+    auto cloud = server("Cloud HR");
+    ASSERT_TRUE(cloud);
+    EXPECT_TRUE(cloud->qcxSync());
+    EXPECT_EQ(cloud->qcxProjectUUID(), "proj-1");
+    EXPECT_EQ(cloud->qcxLastRetrievedHash(), "hash-7");
+}
+
+TEST_F(SavedConnections, SaveWritesBackEqualKeyByKeyWithCloudKeptApart)
+{
+    // Nothing of the stored entries may survive unless the save writes it again.
+    SetUserDefaultValueToPreferenceByServerType(3, "servers", QVariantMap());
+    TAdmServer::saveAllServersToPlist();
+
+    const QVariantMap doc = fixture();
+    const QVariantMap expectedLocal = doc.value("servers").toMap();
+    const QVariantMap local = storedEntry("servers").toMap();
+    EXPECT_EQ(local.keys(), expectedLocal.keys()) << "the cloud connection stays out of the local part";
+    for (const QString &name : expectedLocal.keys())
+        expectSameKeys(expectedLocal.value(name).toMap(), local.value(name).toMap(), name);
+
+    const QVariantMap account = storedEntry("cloudprojectservers").toMap().value("acc-1").toMap();
+    EXPECT_EQ(account.value("korvaneid").toString(), "kid-9");
+    const QVariantMap expectedCloud =
+        doc.value("cloudprojectservers").toMap().value("acc-1").toMap().value("proj-1").toMap();
+    const QVariantMap cloud = account.value("proj-1").toMap();
+    EXPECT_EQ(cloud.keys(), expectedCloud.keys());
+    expectSameKeys(expectedCloud.value("Cloud HR").toMap(), cloud.value("Cloud HR").toMap(), "Cloud HR");
+    EXPECT_EQ(storedEntry("qcxMappedConnectionsFolders").toMap().value("cid-1").toString(),
+              "/home/user/KorvaneDesk/Cloud HR");
+}
+
+TEST_F(SavedConnections, LocalDropRenameAndDuplicateChangeTheStore)
+{
+    auto sales = server("Sales TNS");
+    auto hr = server("HR local");
+    EXPECT_FALSE(sales->rename("hr LOCAL")) << "another connection has that name ignoring case";
+    EXPECT_EQ(sales->name(), "Sales TNS");
+    EXPECT_TRUE(sales->rename("SALES tns")) << "a connection may change the case of its own name";
+    EXPECT_TRUE(sales->rename("Sales"));
+    QVariantMap local = storedEntry("servers").toMap();
+    EXPECT_TRUE(local.contains("Sales"));
+    EXPECT_FALSE(local.contains("Sales TNS"));
+    EXPECT_FALSE(local.contains("SALES tns"));
+    EXPECT_EQ(local.value("Sales").toMap().value("connectionname").toString(), "Sales");
+    EXPECT_TRUE(local.contains("HR local"));
+
+    EXPECT_TRUE(hr->duplicate());
+    auto copy = server("HR local_copy");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->savepath(), "");
+    local = storedEntry("servers").toMap();
+    ASSERT_TRUE(local.contains("HR local_copy"));
+    EXPECT_FALSE(local.value("HR local_copy").toMap().contains("savepath"));
+    EXPECT_EQ(local.value("HR local_copy").toMap().value("host").toString(), "db.example.com");
+    EXPECT_TRUE(hr->duplicate());
+    EXPECT_TRUE(server("HR local_copy2"));
+
+    EXPECT_TRUE(copy->drop());
+    EXPECT_FALSE(server("HR local_copy"));
+    EXPECT_FALSE(storedEntry("servers").toMap().contains("HR local_copy"));
+    EXPECT_FALSE(TAdmServer::dropOneServerFromPlist(nullptr));
+    EXPECT_TRUE(TAdmServer::dropServers({}));
+}
+
+TEST(SavedConnectionPasswords, PlaceholderStoreKeepsNothing)
+{
+    ScriptedConnections connections;
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->setName("plain");
+    s->savepassword = true;
+    auto address = std::make_shared<DBSocketAddress>();
+    address->setLogin("scott");
+    address->setPassword("tiger-secret");
+    s->sqlConnection()->setAddressNoCopy(address);
+    SSHParam ssh;
+    ssh.host = "jump";
+    ssh.login = "me";
+    ssh.password = "ssh-secret";
+    ssh.savepwd = true;
+    s->options.sshParam = ssh;
+    const QVariantMap d = s->userPreference();
+    EXPECT_FALSE(d.contains("key"));
+    EXPECT_FALSE(d.contains("sshpass"));
+    const QByteArray all = PlistToData(d);
+    EXPECT_FALSE(all.contains("tiger-secret"));
+    EXPECT_FALSE(all.contains("ssh-secret"));
+}
+
+TEST(SavedConnectionPasswords, TooLongPasswordsAreRefusedWithAMessage)
+{
+    ScriptedConnections connections;
+    ReversiblePasswordStore passwords;
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->setName("long");
+    s->savepassword = true;
+    auto address = std::make_shared<DBSocketAddress>();
+    address->setLogin("scott");
+    address->setPassword(QString(129, 'p'));
+    s->sqlConnection()->setAddressNoCopy(address);
+    QVariantMap d = s->userPreference();
+    EXPECT_FALSE(d.contains("key"));
+    EXPECT_TRUE(s->lastSettingsWarning().contains("128")) << s->lastSettingsWarning().toStdString();
+    EXPECT_FALSE(s->lastSettingsWarning().contains(QString(129, 'p')));
+
+    address->setPassword(QString(128, 'p'));
+    d = s->userPreference();
+    EXPECT_TRUE(d.contains("key"));
+    EXPECT_TRUE(s->lastSettingsWarning().isEmpty());
+    auto back = TAdmServer::setServerAttributes(d, nullptr, 3);
+    EXPECT_EQ(back->sqlConnection()->address()->password(), QString(128, 'p'));
+}
+
+TEST(SavedConnectionPasswords, SSHPasswordStaysInMemoryWhenNotSaved)
+{
+    ScriptedConnections connections;
+    ReversiblePasswordStore passwords;
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->setName("ssh");
+    SSHParam ssh;
+    ssh.host = "jump";
+    ssh.login = "me";
+    ssh.password = "typed-at-connect";
+    ssh.savepwd = false;
+    s->options.sshParam = ssh;
+    s->usetunnel = true;
+    const QVariantMap d = s->userPreference();
+    EXPECT_FALSE(d.contains("sshpass"));
+    EXPECT_EQ(d.value("tunnel_param").toList().value(3).toString(), "");
+    EXPECT_EQ(s->options.sshParam->password, "typed-at-connect");
+
+    // Reading the stored settings back into the open connection keeps the typed password too.
+    TAdmServer::setServerAttributes(d, s, 3);
+    EXPECT_EQ(s->options.sshParam->password, "typed-at-connect");
+}
+
+TEST(SavedConnectionRules, ReadingEdgeCases)
+{
+    ScriptedConnections connections;
+    TAdmServer::servers().clear();
+    struct Row {
+        const char *what;
+        QVariantMap dictionary;
+        int mode;
+        QString service;
+        QString instance;
+        QString port;
+    } rows[] = {
+        {"neither mode nor tns", {{"connectionname", "a"}, {"defaultdatabase", "XE"}}, 0, "XE", "SERVICE_NAME", ""},
+        {"tns", {{"connectionname", "b"}, {"netservicename", "T"}, {"instancetype", "SID"}}, 1, "T", "SID", ""},
+        {"mode", {{"connectionmode", 2}, {"servicename", "S"}, {"netservicename", "T"}}, 2, "S", "SERVICE_NAME", ""},
+        {"bad mode", {{"connectionmode", "x"}, {"port", 1521}}, 0, "", "SERVICE_NAME", "1521"},
+    };
+    for (const Row &r : rows) {
+        auto s = TAdmServer::setServerAttributes(r.dictionary, nullptr, 3);
+        const DBSocketAddress *a = s->sqlConnection()->address();
+        EXPECT_EQ(a->mode(), r.mode) << r.what;
+        EXPECT_EQ(a->serviceName(), r.service) << r.what;
+        EXPECT_EQ(a->instanceType(), r.instance) << r.what;
+        EXPECT_EQ(a->port(), r.port) << r.what;
+        const QVariantMap written = s->userPreference();
+        EXPECT_EQ(written.contains("netservicename"), r.mode != 0) << r.what;
+        EXPECT_EQ(written.contains("defaultdatabase"), r.mode == 0) << r.what;
+    }
+    auto accounts = TAdmServer::setServerAttributes(
+        {{"advdatabasenames", QStringList{"A", "B"}}, {"advdatabaseaccounts", QVariantList{QVariantMap()}}}, nullptr, 3);
+    EXPECT_FALSE(accounts->advdatabaseaccounts.isValid()) << "a shorter account list is dropped";
+    auto url = TAdmServer::GetInstanceByServerType(3);
+    url->options.httpParam.url = "http://h/a b.php";
+    EXPECT_EQ(url->userPreference().value("http_param").toList().value(0).toString(), "http://h/a%20b.php");
+
+    TAdmServer::servers() << TAdmServer::setServerAttributes({{"connectionname", "x"}, {"order", 5}}, nullptr, 3);
+    auto second = TAdmServer::setServerAttributes({{"connectionname", "y"}, {"order", 5}}, nullptr, 3);
+    EXPECT_EQ(second->order, 6) << "a taken order becomes the largest plus one";
+    TAdmServer::servers().clear();
+
+    EXPECT_FALSE(TAdmServer::GetInstanceByServerType(4));
+    EXPECT_FALSE(TAdmServer::GetInstanceByServerType(5));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(6)));
+}
+
+TEST(SavedConnectionActivation, ActivateCloseAndActivateAgain)
+{
+    ScriptedConnections connections;
+    ScriptedReply users;
+    users.columns = {"USERNAME"};
+    users.rows = {{QByteArray("HR")}, {QByteArray("SCOTT")}};
+    connections.server->script("SELECT USERNAME FROM ALL_USERS ORDER BY USERNAME", users);
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->setName("local");
+    ASSERT_TRUE(s->Activate());
+    EXPECT_TRUE(s->Active());
+    s->GetDatabases(false);
+    ASSERT_EQ(s->schemas().size(), 2);
+    for (const TAdmObjectSpacePtr &schema : s->schemas()) {
+        EXPECT_EQ(schema->sharedConnection(), s->sqlConnection()) << "object spaces share the connection";
+        EXPECT_EQ(schema->serverObject(), s.get());
+    }
+    auto hr = s->FindDatabase("HR");
+    EXPECT_TRUE(hr);
+    s->GetDatabases(false);
+    EXPECT_EQ(s->FindDatabase("HR"), hr) << "a reload keeps the schema objects";
+
+    EXPECT_TRUE(s->Close());
+    EXPECT_FALSE(s->Active());
+    EXPECT_FALSE(s->sqlConnection()->isConnected());
+    EXPECT_TRUE(s->schemas().isEmpty());
+    EXPECT_EQ(hr->serverObject(), nullptr) << "closed schemas are detached";
+    ASSERT_TRUE(s->Activate());
+    EXPECT_EQ(connections.server->connects.load(), 2);
+
+    s->Close();
+    connections.server->connectFails = true;
+    EXPECT_FALSE(s->Activate());
+    EXPECT_FALSE(s->Active());
+}
+
+} // namespace
