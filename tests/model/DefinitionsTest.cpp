@@ -1,4 +1,6 @@
 // Model root, column, key and constraint definitions: copies, comparisons and their SQL pieces.
+#include "ModelFixtures.h"
+
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
@@ -9,15 +11,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using korvane::test::PlainConnection;
 
-std::shared_ptr<SQLConnectionBase> connectionOfType(int type, int version = 0)
-{
-    auto c = std::make_shared<SQLConnectionBase>();
-    c->setServerType(type);
-    c->version = version;
-    return c;
-}
+namespace {
 
 TEST(ModelRoot, BindingVisibilityAndChangeStatus)
 {
@@ -50,7 +46,7 @@ TEST(ModelRoot, BindingVisibilityAndChangeStatus)
 
 TEST(ModelRoot, IdentityOrdersByScopeThenName)
 {
-    auto connection = connectionOfType(3);
+    auto connection = PlainConnection(3);
     auto hr = TAdmSchema::GetInstanceByContext(connection);
     hr->setName("HR");
     auto scott = TAdmSchema::GetInstanceByContext(connection);
@@ -74,7 +70,7 @@ TEST(ModelRoot, IdentityOrdersByScopeThenName)
 
 TEST(ColumnDefinition, NewColumnAndModifierWord)
 {
-    auto column = TAdmFieldDef::GetInstanceByContext(connectionOfType(3));
+    auto column = TAdmFieldDef::GetInstanceByContext(PlainConnection(3));
     EXPECT_FALSE(column->isAllowNull()) << "a new column is NOT NULL";
     EXPECT_EQ(column->getChangeStatus(), -1);
     column->setArrayDimension(2);
@@ -95,7 +91,7 @@ TEST(ColumnDefinition, NewColumnAndModifierWord)
 
 TEST(ColumnDefinition, TypeNamesAreNormalisedOnOracle)
 {
-    auto oracle = connectionOfType(3);
+    auto oracle = PlainConnection(3);
     struct Row {
         const char *given;
         const char *normalised;
@@ -115,7 +111,7 @@ TEST(ColumnDefinition, TypeNamesAreNormalisedOnOracle)
         EXPECT_EQ(number != -1, r.known) << r.given;
     }
     QString onMySQL = "varchar";
-    EXPECT_EQ(RephraseType(&onMySQL, connectionOfType(1).get(), nullptr), -1);
+    EXPECT_EQ(RephraseType(&onMySQL, PlainConnection(1).get(), nullptr), -1);
     EXPECT_EQ(onMySQL, "VARCHAR");
 
     auto column = TAdmFieldDef::GetInstanceByContext(oracle);
@@ -129,7 +125,7 @@ TEST(ColumnDefinition, TypeNamesAreNormalisedOnOracle)
 
 TEST(ColumnDefinition, FormattedDefaultValues)
 {
-    auto oracle = connectionOfType(3);
+    auto oracle = PlainConnection(3);
     struct Row {
         const char *type;
         const char *value;
@@ -166,16 +162,16 @@ TEST(ColumnDefinition, ModifierFilterPerTypeAndServer)
                 {3, 13, 0, 0xEFE4},   {3, 24, 0, 0xEFE8},  {3, 41, 0, 0xEFE0},    {1, 3, 40100, 0xFFE3 & 0x381B},
                 {1, 3, 40000, 0xFFE3 & 0x3813}, {2, 30, 0, 0xEFF8 & 0xA824}};
     for (const Row &r : rows) {
-        auto connection = connectionOfType(r.type, r.version);
+        auto connection = PlainConnection(r.type, r.version);
         EXPECT_EQ(FilterCompatibleModifiers(all, r.typeNumber, connection.get()), r.expected)
             << r.type << "/" << r.typeNumber;
     }
-    EXPECT_TRUE(FilterCompatibleModifiers(FieldModNotNull, 9, connectionOfType(3).get()) & FieldModNotNull);
+    EXPECT_TRUE(FilterCompatibleModifiers(FieldModNotNull, 9, PlainConnection(3).get()) & FieldModNotNull);
 }
 
 TEST(ColumnDefinition, ChangeStatementsAndCopies)
 {
-    auto oracle = connectionOfType(3);
+    auto oracle = PlainConnection(3);
     auto column = TAdmFieldDef::GetInstanceByContext(oracle);
     column->setName("SAL");
     column->setOriginalKey("SALARY");
@@ -213,7 +209,7 @@ TEST(ColumnDefinition, ChangeStatementsAndCopies)
 
 TEST(ConstraintDefinition, ColumnListTextBothWays)
 {
-    auto unique = NewModelObject<TAdmConstraintDef>(connectionOfType(3));
+    auto unique = NewModelObject<TAdmConstraintDef>(PlainConnection(3));
     unique->setColumnsWithList("a, b COLLATE x DESC");
     ASSERT_EQ(unique->fields.size(), 2);
     EXPECT_EQ(unique->fields[0].toMap().value("collate").toString(), "");
@@ -254,7 +250,7 @@ TEST(ConstraintDefinition, ArchiveRoundTrip)
     back->initWithCoder(archive);
     EXPECT_TRUE(back->checkNoInherit);
     EXPECT_TRUE(back->fields.isEmpty());
-    EXPECT_EQ(back->compare(*check, connectionOfType(3).get()), TAdmCompareUnchanged);
+    EXPECT_EQ(back->compare(*check, PlainConnection(3).get()), TAdmCompareUnchanged);
 
     auto key = NewModelObject<TAdmForeignKeyDef>(nullptr);
     key->isMatchFull = true;
@@ -279,15 +275,15 @@ TEST(KeyDefinitions, CompareCodesPerServer)
         int expected;
     } rows[] = {{3, 13}, {2, -1}, {5, 29}};
     for (const Row &r : rows) {
-        auto connection = connectionOfType(r.serverType);
+        auto connection = PlainConnection(r.serverType);
         EXPECT_EQ(fk("one")->compare(*fk("two"), connection.get(), false), r.expected) << r.serverType;
     }
     auto moved = fk("one");
     moved->referTable = NonFlattenPath({"OTHER", "DEPT"});
     auto original = fk("one");
     original->referTable = NonFlattenPath({"HR", "DEPT"});
-    EXPECT_EQ(moved->compare(*original, connectionOfType(3).get(), false), 13);
-    EXPECT_EQ(moved->compare(*original, connectionOfType(3).get(), true), -1) << "structure sync compares the table name only";
+    EXPECT_EQ(moved->compare(*original, PlainConnection(3).get(), false), 13);
+    EXPECT_EQ(moved->compare(*original, PlainConnection(3).get(), true), -1) << "structure sync compares the table name only";
 
     auto pk = [](const QString &comment) {
         auto k = NewModelObject<TAdmPrimaryKeyDef>(nullptr);
@@ -295,18 +291,18 @@ TEST(KeyDefinitions, CompareCodesPerServer)
         k->comment = comment;
         return k;
     };
-    EXPECT_EQ(pk("x")->compare(pk("y").get(), connectionOfType(5).get()), 29);
-    EXPECT_EQ(pk("x")->compare(pk("y").get(), connectionOfType(3).get()), -1);
-    EXPECT_EQ(pk("x")->compare(nullptr, connectionOfType(3).get()), 13);
+    EXPECT_EQ(pk("x")->compare(pk("y").get(), PlainConnection(5).get()), 29);
+    EXPECT_EQ(pk("x")->compare(pk("y").get(), PlainConnection(3).get()), -1);
+    EXPECT_EQ(pk("x")->compare(nullptr, PlainConnection(3).get()), 13);
     auto renamed = pk("x");
     renamed->setName("PK_NEW");
-    EXPECT_EQ(renamed->compare(pk("x").get(), connectionOfType(3).get()), 13);
+    EXPECT_EQ(renamed->compare(pk("x").get(), PlainConnection(3).get()), 13);
 
     auto disabled = NewModelObject<TAdmConstraintDef>(nullptr);
     disabled->enable = false;
     auto enabled = NewModelObject<TAdmConstraintDef>(nullptr);
-    EXPECT_EQ(disabled->compare(*enabled, connectionOfType(3).get()), 13);
-    EXPECT_EQ(disabled->compare(*enabled, connectionOfType(5).get()), 29);
+    EXPECT_EQ(disabled->compare(*enabled, PlainConnection(3).get()), 13);
+    EXPECT_EQ(disabled->compare(*enabled, PlainConnection(5).get()), 29);
 }
 
 TEST(KeyDefinitions, PrimaryKeyColumnsAndCopies)

@@ -1,4 +1,6 @@
 // Kinds of model objects, the entity-model tables, the storage merge and visible lists.
+#include "ModelFixtures.h"
+
 #include "access/SQLConnectionBase.h"
 #include "model/DEMObjectStorageProxy.h"
 #include "model/EntityKinds.h"
@@ -12,20 +14,15 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using korvane::test::PlainConnection;
 
-std::shared_ptr<SQLConnectionBase> connectionOfType(int type)
-{
-    auto c = std::make_shared<SQLConnectionBase>();
-    c->setServerType(type);
-    return c;
-}
+namespace {
 
 TEST(EntityKinds, TypeIdsAndNames)
 {
-    auto oracle = connectionOfType(3);
+    auto oracle = PlainConnection(3);
     auto schema = TAdmSchema::GetInstanceByContext(oracle);
-    auto mysqlSchema = TAdmSchema::GetInstanceByContext(connectionOfType(1));
+    auto mysqlSchema = TAdmSchema::GetInstanceByContext(PlainConnection(1));
     auto table = TAdmTable::GetInstanceByContext(oracle);
     auto server = TAdmServer::GetInstanceByServerType(3);
     auto exportOf = [](int typeId) {
@@ -77,7 +74,7 @@ TEST(EntityKinds, ContextsAndIdentities)
     EXPECT_EQ(ObjectIdentityInSchema("a\"b", schema.get()), "\"HR\".\"a\"\"b\"");
     EXPECT_EQ(FilterSchemaOnly(schema.get()), schema.get());
     EXPECT_EQ(FilterDatabaseOnly(schema.get()), nullptr) << "never a database on Oracle";
-    auto mysqlSchema = TAdmSchema::GetInstanceByContext(connectionOfType(1));
+    auto mysqlSchema = TAdmSchema::GetInstanceByContext(PlainConnection(1));
     EXPECT_EQ(FilterDatabaseOnly(mysqlSchema.get()), mysqlSchema.get());
     table->setName("EMP");
     EXPECT_EQ(PathFromDEMObject(table.get()).pathComponents(), QStringList({"HR", "EMP"}));

@@ -43,6 +43,14 @@ public:
 };
 } // namespace
 
+std::shared_ptr<SQLConnectionBase> PlainConnection(int serverType, int version)
+{
+    auto connection = std::make_shared<SQLConnectionBase>();
+    connection->setServerType(serverType);
+    connection->version = version;
+    return connection;
+}
+
 ScriptedConnections::ScriptedConnections()
 {
     auto scripted = server;

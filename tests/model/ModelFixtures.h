@@ -12,6 +12,10 @@ class SavedPasswordStore;
 
 namespace korvane::test {
 
+// A closed connection base of the server type (no socket behind it): enough for quoting, case rules
+// and version-dependent rules.
+std::shared_ptr<SQLConnectionBase> PlainConnection(int serverType, int version = 0);
+
 // Installs a factory that makes every new model connection a ScriptedConnection on one server;
 // the previous factory comes back at destruction.
 class ScriptedConnections
