@@ -482,16 +482,17 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     };
     switch (d->dty) {
     case SQLT_STR:
-        return copyBytes(valueText(v), true);
+        // Texts are copied from the value itself: no temporary per fetched value.
+        return v.kind == Value::Text ? copyBytes(v.s, true) : copyBytes(valueText(v), true);
     case SQLT_CHR:
     case SQLT_AFC:
     case SQLT_LNG:
-        return copyBytes(valueText(v), false);
+        return v.kind == Value::Text ? copyBytes(v.s, false) : copyBytes(valueText(v), false);
     case SQLT_BIN:
     case SQLT_VBI:
     case SQLT_LBI:
     case SQLT_LVB:
-        return copyBytes(v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText(), false);
+        return v.kind == Value::Text || v.kind == Value::Blob ? copyBytes(v.s, false) : copyBytes(v.asText(), false);
     case SQLT_VNU:
     case SQLT_NUM: {
         std::vector<ub1> bytes;

@@ -23,9 +23,11 @@ bool startsWithNoCase(const std::string &s, size_t pos, const char *word)
     size_t n = strlen(word);
     if (pos + n > s.size())
         return false;
-    for (size_t i = 0; i < n; ++i)
-        if (toupper(static_cast<unsigned char>(s[pos + i])) != word[i])
+    for (size_t i = 0; i < n; ++i) {
+        char c = s[pos + i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != word[i])
             return false;
+    }
     return true;
 }
 

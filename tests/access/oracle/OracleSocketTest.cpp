@@ -8,6 +8,7 @@
 #include "access/oracle/OracleLibrary.h"
 
 #include <QDateTime>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -243,6 +244,28 @@ TEST_F(OracleSocket, FetchesEveryTypeAsText)
     ASSERT_EQ(blob.rows.size(), 1u);
     ASSERT_TRUE(blob.rows[0][0].has_value());
     EXPECT_EQ(*blob.rows[0][0], "");
+}
+
+TEST_F(OracleSocket, BindMemoryIsReleasedAfterTheStatement)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(run(*socket, "CREATE TABLE M (C CLOB, B BLOB, T TIMESTAMP, D DATE)"), 0);
+    const QString text(200000, 'c');
+    const QByteArray bytes(200000, 'b');
+    auto statement = [&] {
+        BindSQL insert("INSERT INTO M VALUES (:1, :2, :3, :4)",
+                       {text, bytes, QString("2021-02-03 04:05:06.25"), QDateTime(QDate(2020, 1, 1), QTime(10, 0))},
+                       {112, 113, 187, 12}, {false, false, false, false});
+        return socket->runQueryBindSQL(&insert);
+    };
+    ASSERT_EQ(statement(), 0) << socket->getLastErrorMessage().toStdString();
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 150; ++i)
+        ASSERT_EQ(statement(), 0);
+    // Each statement's large objects hold 400 kB: kept locators would add 60 MB.
+    const size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after > before ? after - before : 0, size_t(8) << 20);
 }
 
 TEST_F(OracleSocket, WideValuesAndLargeFetchSizes)
