@@ -3,7 +3,7 @@
 
 #include "DParser/src/common/dparser_build.h"
 #include "DParser/src/mssql/dparser_mssql.h"
-#include "DParser/src/sqlite/dparser_grammar.h"
+#include "DParser/src/common/dparser_grammar.h"
 
 #ifdef __cplusplus
 extern "C" {

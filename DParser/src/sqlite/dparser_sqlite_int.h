@@ -2,7 +2,7 @@
 #pragma once
 
 #include "DParser/src/common/dparser_build.h"
-#include "DParser/src/sqlite/dparser_grammar.h"
+#include "DParser/src/common/dparser_grammar.h"
 #include "DParser/src/sqlite/dparser_sqlite.h"
 
 #ifdef __cplusplus

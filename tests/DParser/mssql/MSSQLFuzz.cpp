@@ -2,7 +2,7 @@
 #include "DParser/src/mssql/dparser_mssql.h"
 #include "DParser/support/ModelDump.h"
 
-#include "DParser/sqlite/TokenSoup.h"
+#include "DParser/support/TokenSoup.h"
 
 #include <cstdint>
 #include <string>

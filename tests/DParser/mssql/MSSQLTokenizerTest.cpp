@@ -1,7 +1,7 @@
 #include "DParser/src/mssql/dparser_mssql_int.h"
 #include "dparser_mssql_parse.h"
 
-#include "DParser/sqlite/TokenCut.h"
+#include "DParser/support/TokenCut.h"
 
 #include <gtest/gtest.h>
 

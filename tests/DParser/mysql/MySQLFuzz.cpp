@@ -2,7 +2,7 @@
 #include "DParser/src/mysql/dparser_mysql_int.h"
 #include "DParser/support/ModelDump.h"
 
-#include "DParser/sqlite/TokenSoup.h"
+#include "DParser/support/TokenSoup.h"
 
 #include <cstdint>
 #include <string>

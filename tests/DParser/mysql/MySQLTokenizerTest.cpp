@@ -1,7 +1,7 @@
 #include "DParser/src/mysql/dparser_mysql_int.h"
 #include "dparser_mysql_parse.h"
 
-#include "DParser/sqlite/TokenCut.h"
+#include "DParser/support/TokenCut.h"
 
 #include <gtest/gtest.h>
 

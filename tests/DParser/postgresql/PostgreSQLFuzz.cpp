@@ -2,7 +2,7 @@
 #include "DParser/src/postgresql/dparser_postgresql_int.h"
 #include "DParser/support/ModelDump.h"
 
-#include "DParser/sqlite/TokenSoup.h"
+#include "DParser/support/TokenSoup.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "DParser/src/postgresql/dparser_postgresql_int.h"
 #include "dparser_postgresql_parse.h"
 
-#include "DParser/sqlite/TokenCut.h"
+#include "DParser/support/TokenCut.h"
 
 #include <gtest/gtest.h>
 

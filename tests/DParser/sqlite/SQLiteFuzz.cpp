@@ -3,7 +3,7 @@
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 #include "DParser/support/ModelDump.h"
 
-#include "DParser/sqlite/TokenSoup.h"
+#include "DParser/support/TokenSoup.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 #include "dparser_sqlite_parse.h"
 
-#include "DParser/sqlite/TokenCut.h"
+#include "DParser/support/TokenCut.h"
 
 #include <gtest/gtest.h>
 

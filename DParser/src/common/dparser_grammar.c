@@ -1,4 +1,4 @@
-#include "DParser/src/sqlite/dparser_grammar.h"
+#include "DParser/src/common/dparser_grammar.h"
 
 #include <stdlib.h>
 
