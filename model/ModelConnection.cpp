@@ -1,5 +1,6 @@
 #include "model/ModelConnection.h"
 
+#include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/FormatIdent.h"
 
@@ -26,9 +27,7 @@ std::shared_ptr<SQLConnectionBase> NewConnectionForServerType(int32_t serverType
     }
     if (factory)
         return factory(serverType);
-    auto connection = std::make_shared<SQLConnectionBase>();
-    connection->setServerType(serverType);
-    return connection;
+    return std::make_shared<SQLConnection>(serverType);
 }
 
 ModelConnectionFactory SetModelConnectionFactory(ModelConnectionFactory factory)
@@ -43,6 +42,9 @@ bool ConnectionIsCaseSensitive(const SQLContext *connection)
 {
     if (!connection)
         return true;
+    // The Oracle connection class knows (and caches) the server's own rule.
+    if (auto sql = dynamic_cast<const SQLConnection *>(connection))
+        return const_cast<SQLConnection *>(sql)->isCaseSensitive();
     switch (connection->serverType()) {
     case 4:
     case 5: return false;
@@ -54,6 +56,8 @@ bool ConnectionSelectDB(SQLConnectionBase *connection, const QString &name)
 {
     if (!connection)
         return false;
+    if (auto sql = dynamic_cast<SQLConnection *>(connection))
+        return sql->selectDB(name);
     if (name.isEmpty() && connection->getDefaultSchema().isEmpty())
         return true;
     if (!connection->isConnected() && !connection->connect())

@@ -1,8 +1,8 @@
 #pragma once
 
 // The connection the object model holds. Model objects work on the access layer's connection base;
-// the Oracle driver registers its connection class through SetModelConnectionFactory, so that saved
-// connections made by the model get the real driver behind them.
+// new connections are SQLConnection objects (the Oracle driver's connection class) unless a factory
+// set with SetModelConnectionFactory makes them (tests put a scripted socket behind them).
 
 #include "access/SQLConnectionBase.h"
 

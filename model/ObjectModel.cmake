@@ -29,4 +29,4 @@ target_sources(model PRIVATE
 if(NOT "ui" IN_LIST KORVANE_DIRS)
     add_subdirectory(${PROJECT_SOURCE_DIR}/ui ${PROJECT_BINARY_DIR}/ui)
 endif()
-target_link_libraries(model PUBLIC app ui)
+target_link_libraries(model PUBLIC app ui access_oracle)
