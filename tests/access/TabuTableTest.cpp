@@ -90,8 +90,19 @@ TEST(TabuRow, AllNullRowHasNoBuffer)
     tabu_row_free(row);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_ASAN 1
+#endif
+#endif
+
 TEST(TabuRow, AllocationFailuresAreReported)
 {
+#ifdef KORVANE_ASAN
+    GTEST_SKIP() << "AddressSanitizer stops at impossible allocations instead of answering null";
+#endif
     tabu_row row;
     // More memory than any machine has: the buffer cannot be allocated, and the row stays freeable.
     ASSERT_NE(tabu_row_alloc(&row, 1), nullptr);
