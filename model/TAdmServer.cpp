@@ -1,11 +1,28 @@
 #include "model/TAdmServer.h"
 
+#include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "access/tunnel/TunnelLinks.h"
+#include "access/tunnel/TunnelProxy.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "platform/NotificationCenter.h"
 #include "ui/TabControlViewManager.h"
+
+// What the tunnel proxy reads of its saved connection.
+struct TAdmServer::TunnelLink : public TunnelServerLink {
+    explicit TunnelLink(TAdmServer *owner) : server(owner) {}
+    QString tunnelServerName() const override { return server->name(); }
+    int tunnelServerType() const override { return server->serverType(); }
+    QString qcxProjectUUID() const override { return server->qcxProjectUUID(); }
+    std::optional<SSHParam> sshParam() const override { return server->options.sshParam; }
+    TunnelConnectionLink *sharedConnection() const override
+    {
+        return dynamic_cast<SQLConnection *>(server->m_connection.get());
+    }
+    TAdmServer *server;
+};
 
 TAdmServerPtr TAdmServer::GetInstanceByServerType(int32_t serverType)
 {
@@ -44,6 +61,10 @@ bool TAdmServer::initWithServerType(int32_t serverType)
     advdatabasenames.clear();
     advdatabaseaccounts = QVariant();
     setSQLConnection(NewConnectionForServerType(serverType));
+    if (auto connection = std::dynamic_pointer_cast<SQLConnection>(m_connection)) {
+        m_tunnelLink = std::make_unique<TunnelLink>(this);
+        connection->setTunnelProxy(TunnelProxy::getTunnelProxyWithBindedServer(m_tunnelLink.get()));
+    }
     usetunnel = false;
     options = ServerConnectionOptions();
     cloudSSHUsername = cloudHTTPUsername = QStringLiteral("");
@@ -63,6 +84,27 @@ TAdmServer::~TAdmServer()
 {
     if (m_connection)
         m_connection->disconnect();
+    // The proxy must not outlive the link it reads through.
+    if (auto connection = std::dynamic_pointer_cast<SQLConnection>(m_connection)) {
+        if (connection->tunnelProxy() && m_tunnelLink && connection->tunnelProxy()->lnkServer() == m_tunnelLink.get())
+            connection->tunnelProxy()->setLnkServer(nullptr);
+    }
+}
+
+void TAdmServer::applyOptionsToConnection()
+{
+    auto connection = std::dynamic_pointer_cast<SQLConnection>(m_connection);
+    if (!connection)
+        return;
+    connection->setUsesSSL(options.useSSL);
+    connection->setUsesCompression(options.useCompression);
+    connection->setUsesSSHTunnel(usetunnel);
+    connection->setUsesHTTPTunnel(options.useHTTPTunnel);
+    connection->setHTTPParameter(options.httpParam);
+    if (std::shared_ptr<TunnelProxy> proxy = connection->tunnelProxy()) {
+        proxy->setNeedConnectingWindow(true);
+        proxy->cacheSSHParam(options.sshParam.value_or(SSHParam()), name(), serverType());
+    }
 }
 
 int TAdmServer::serverType() const
@@ -85,6 +127,7 @@ bool TAdmServer::Activate()
 {
     if (!m_connection)
         return false;
+    applyOptionsToConnection();
     const bool wasConnected = m_connection->isConnected();
     const bool connected = m_connection->connect(false);
     const int type = serverType();
@@ -123,6 +166,8 @@ bool TAdmServer::Close()
     m_fActive = false;
     if (m_connection)
         m_connection->disconnect();
+    if (std::shared_ptr<TunnelProxy> proxy = m_connection ? m_connection->tunnelProxy() : nullptr)
+        proxy->clearCache();
     m_cloudQueryObtained = false;
     return true;
 }

@@ -206,6 +206,10 @@ protected:
 private:
     friend struct ServerSettingsAccess;
     void dropFromLists();
+    // Hands the saved settings (SSL, compression, tunnels) to the connection before it connects.
+    void applyOptionsToConnection();
+    struct TunnelLink;
+    std::unique_ptr<TunnelLink> m_tunnelLink;
 
     std::shared_ptr<SQLConnectionBase> m_connection;
     QString m_savepath;
