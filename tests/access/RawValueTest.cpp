@@ -1,7 +1,9 @@
 #include "access/FileObject.h"
 #include "access/NullValue.h"
 #include "access/RawValueConversion.h"
+#include "support/access/ScriptedSocket.h"
 
+#include <QIODevice>
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -86,4 +88,38 @@ TEST(RawValues, NoCopyRefersToTheCallersBytes)
     const QVariant copy = ObjectFromRawDataWithUDDT(bytes, 3, 41, 4, false, 3, false, false, 3);
     EXPECT_NE(copy.toByteArray().constData(), bytes);
     EXPECT_EQ(copy.toByteArray(), QByteArray(bytes, 3));
+}
+
+TEST(FileObject, ReadThroughTheConnectionAndArchived)
+{
+    auto server = std::make_shared<korvane::test::ScriptedServer>();
+    server->serverFiles.insert("DATA_DIR/a.txt", "hello");
+    korvane::test::ScriptedConnection connection(server);
+
+    FileObject present("DATA_DIR", "a.txt", 0);
+    present.retieveFileDataUsingConnection(&connection); // connects first
+    EXPECT_TRUE(connection.isConnected());
+    EXPECT_EQ(present.status(), 1);
+    EXPECT_EQ(present.fileData(), "hello");
+
+    FileObject missing("DATA_DIR", "b.txt", 0);
+    missing.retieveFileDataUsingConnection(&connection);
+    EXPECT_EQ(missing.status(), 2);
+    EXPECT_TRUE(missing.fileData().isNull());
+
+    FileObject unread("DATA_DIR", "a.txt", 0);
+    unread.retieveFileDataUsingConnection(nullptr);
+    EXPECT_EQ(unread.status(), 0);
+
+    // The archive keeps directory and file name only.
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        present.encodeWithCoder(out);
+    }
+    QDataStream in(bytes);
+    const FileObject restored = FileObject::initWithCoder(in);
+    EXPECT_EQ(restored.directory(), "DATA_DIR");
+    EXPECT_EQ(restored.fileName(), "a.txt");
+    EXPECT_EQ(restored.status(), 0);
 }

@@ -131,6 +131,22 @@ bool ScriptedSocket::ping()
     return isConnected() && m_server->sessionAlive.load();
 }
 
+bool ScriptedSocket::getFileData(const QString &fileName, const QString &directory, bool *outExists,
+                                 QByteArray *outData)
+{
+    if (!isConnected()) {
+        m_errorNo = 3114;
+        m_lastMessage = QStringLiteral("ORA-03114: not connected to ORACLE");
+        return false;
+    }
+    const QString key = directory + QLatin1Char('/') + fileName;
+    m_errorNo = 0;
+    m_lastMessage = QString("");
+    *outExists = m_server->serverFiles.contains(key);
+    *outData = m_server->serverFiles.value(key);
+    return true;
+}
+
 void ScriptedSocket::_clearLastResult()
 {
     if (m_lastResult)

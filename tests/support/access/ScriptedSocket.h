@@ -45,6 +45,7 @@ public:
     std::atomic<uint32_t> nextSessionId{41};
     std::atomic<int> serverVersion{121020};
     QString replacedPassword; // set before a connect: the driver changes an expired password
+    QHash<QString, QByteArray> serverFiles; // "DIRECTORY/file name" -> content, read through getFileData
 
 private:
     std::mutex m_lock;
@@ -103,6 +104,7 @@ public:
     QVariant lookupBackendPid() override { return QVariant(m_sessionId); }
     QString getLastErrorMessage() override { return m_lastMessage; }
     QVariant getServerVersion() override { return QVariant(m_server->serverVersion.load()); }
+    bool getFileData(const QString &fileName, const QString &directory, bool *outExists, QByteArray *outData) override;
     std::shared_ptr<BasicResultInfoProtocol> _retainInfoProxyOfLastResult() override { return m_info; }
     void _clearLastResult() override;
 
