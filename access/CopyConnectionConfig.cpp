@@ -1,0 +1,24 @@
+#include "access/CopyConnectionConfig.h"
+
+#include "access/SQLConnection.h"
+
+void CopyConnectionConfig(SQLConnection *target, SQLConnection *source)
+{
+    if (!target || !source || target == source)
+        return;
+    if (target->serverType() != source->serverType())
+        target->setServerType(source->serverType());
+    if (target->version != source->version)
+        target->version = source->version;
+    target->takeCaseSensitiveSettingFrom(source);
+    target->setAddressNoCopy(source->sharedAddress());
+    target->setEncoding(source->encoding());
+    target->setUsesSSL(source->usesSSL());
+    target->setUsesCompression(source->usesCompression());
+    target->setTimeoutValue(source->timeoutValue());
+    target->takeTunnelConfigFrom(source);
+    target->setUsesHTTPTunnel(source->usesHTTPTunnel());
+    target->setHTTPParameter(source->HTTPParameter());
+    target->setAutoCommit(source->isAutoCommit());
+    target->setIsStreamResult(source->isStreamResult());
+}
