@@ -9,6 +9,7 @@
 #include "support/TestHome.h"
 
 #include <QProcess>
+#include <QThread>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -260,6 +261,39 @@ TEST_F(HTTPTunnelPeerTest, TimeOutAndAPeerThatIsGone)
     EXPECT_FALSE(gone->connect());
     EXPECT_EQ(gone->errorNo(), -2);
     EXPECT_TRUE(gone->getLastErrorMessage().startsWith("HTTP tunnel: "));
+}
+
+TEST_F(HTTPTunnelPeerTest, AnUntrustedCertificateIsATransportError)
+{
+    // A TLS server whose certificate nobody signed: the request must not go through.
+    const QString dir = QString::fromStdString(korvane::test::TestHomePath());
+    QProcess keygen;
+    keygen.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
+                             "-keyout", dir + "/tls.key", "-out", dir + "/tls.crt"});
+    ASSERT_TRUE(keygen.waitForFinished(30000));
+    ASSERT_EQ(keygen.exitCode(), 0);
+    const int port = korvane::test::StandinServerProcess::unusedPort();
+    QProcess tls;
+    tls.start("openssl", {"s_server", "-quiet", "-accept", QString("127.0.0.1:%1").arg(port), "-cert", dir + "/tls.crt",
+                          "-key", dir + "/tls.key", "-www"});
+    ASSERT_TRUE(tls.waitForStarted(5000));
+    auto s = std::make_shared<HTTPTunnelSocket>(3);
+    HTTPParam p;
+    p.url = QStringLiteral("https://127.0.0.1:%1/tunnel").arg(port);
+    s->setHTTPParameter(p);
+    for (int i = 0; i < 50; ++i) {
+        s->connect();
+        if (!s->getLastErrorMessage().contains("refused", Qt::CaseInsensitive))
+            break;
+        QThread::msleep(100); // the TLS server is not listening yet
+    }
+    EXPECT_FALSE(s->isConnected());
+    EXPECT_EQ(s->errorNo(), -2);
+    EXPECT_TRUE(s->getLastErrorMessage().contains("SSL", Qt::CaseInsensitive) ||
+                s->getLastErrorMessage().contains("certificate", Qt::CaseInsensitive))
+        << s->getLastErrorMessage().toStdString();
+    tls.kill();
+    tls.waitForFinished(3000);
 }
 
 } // namespace
