@@ -9,6 +9,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using korvane::test::PlainConnection;
@@ -329,6 +330,41 @@ TEST(KeyDefinitions, PrimaryKeyColumnsAndCopies)
     EXPECT_FALSE(fk->mayEmployAnIndexWithFields({"b"}, 3));
     EXPECT_EQ(TAdmForeignKeyDef::ruleString(2), "SET NULL");
     EXPECT_EQ(TAdmForeignKeyDef::ruleString(9), "");
+}
+
+} // namespace
+
+namespace {
+
+// A change with a main statement and two further ones, on a scripted connection.
+class ScriptedChange : public TAdmNamedObject, public SaveChangeSQLGeneration
+{
+public:
+    QString getSaveChangeSQL(int, QStringList *overflowQueries, void *) override
+    {
+        *overflowQueries << "SECOND" << "THIRD";
+        return "FIRST";
+    }
+};
+
+TEST(ModelRoot, SaveChangeStopsAtTheFirstFailingStatement)
+{
+    korvane::test::ScriptedConnections connections;
+    auto connection = std::make_shared<korvane::test::ScriptedConnection>(connections.server);
+    auto change = NewModelObject<ScriptedChange>(connection);
+    EXPECT_EQ(change->saveChange(0, nullptr, connection.get()), 2) << "not connected";
+    ASSERT_TRUE(connection->connect());
+    EXPECT_EQ(change->saveChange(0, nullptr, connection.get()), 0);
+    EXPECT_EQ(connections.statements().filter(QRegularExpression("^(FIRST|SECOND|THIRD)$")),
+              QStringList({"FIRST", "SECOND", "THIRD"}));
+
+    korvane::test::ScriptedReply failure;
+    failure.errorNo = 942;
+    failure.errorMessage = "ORA-00942: table or view does not exist";
+    connections.server->script("FIRST", failure);
+    EXPECT_EQ(change->saveChange(0, nullptr, connection.get()), 3);
+    EXPECT_EQ(connections.statements().count("SECOND"), 1) << "nothing runs after the failing statement";
+    EXPECT_EQ(NewModelObject<TAdmNamedObject>(nullptr)->saveChange(0, nullptr, nullptr), 1) << "not applicable";
 }
 
 } // namespace
