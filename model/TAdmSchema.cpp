@@ -97,44 +97,6 @@ bool TAdmSchema::OpenSchema(bool details, int typeId)
     return true;
 }
 
-bool TAdmSchema::GetSelectedTypeOfObjects(bool details, int typeId, bool refresh)
-{
-    // A loaded flag records a load that succeeded, so that a failed one is tried again.
-    switch (typeId) {
-    case 1:
-    case 96:
-        if (refresh || !tableObtained) {
-            const bool loaded = GetTablesWithDetailsAndReloadCategories(details, true);
-            tableObtained = queryTableObtained = loaded;
-            return true;
-        }
-        break;
-    case 4:
-    case 97:
-        if (refresh || !viewObtained) {
-            const bool loaded = GetViewsWithDetailsAndReloadCategories(details, true);
-            viewObtained = queryViewObtained = loaded;
-            return true;
-        }
-        break;
-    case 5:
-    case 6:
-    case 98:
-        if (refresh || !storedprocObtained) {
-            const bool loaded = loadStoredProcs(true);
-            storedprocObtained = queryStoredprocObtained = loaded;
-            return true;
-        }
-        break;
-    case 8:
-        if (refresh || !m_cloudQueryObtained)
-            return true; // saved queries of the schema's folder are read by the file-backed objects
-        break;
-    default: break;
-    }
-    return extraGetSelectedTypeOfObjects(details, typeId, refresh);
-}
-
 namespace {
 // 0 tables, 1 views, 2 routines; -1 for the kinds of the subclass.
 int kindOfTypeId(int typeId)
@@ -151,6 +113,25 @@ int kindOfTypeId(int typeId)
     }
 }
 } // namespace
+
+bool TAdmSchema::GetSelectedTypeOfObjects(bool details, int typeId, bool refresh)
+{
+    // A loaded flag records a load that succeeded, so that a failed one is tried again.
+    bool *obtained[] = {&tableObtained, &viewObtained, &storedprocObtained};
+    bool *queryObtained[] = {&queryTableObtained, &queryViewObtained, &queryStoredprocObtained};
+    const int kind = kindOfTypeId(typeId);
+    if (kind >= 0 && (refresh || !*obtained[kind])) {
+        const bool loaded = kind == 0   ? GetTablesWithDetailsAndReloadCategories(details, true)
+                            : kind == 1 ? GetViewsWithDetailsAndReloadCategories(details, true)
+                                        : loadStoredProcs(true);
+        *obtained[kind] = *queryObtained[kind] = loaded;
+        return true;
+    }
+    // Saved queries of the schema's folder are read by the file-backed objects.
+    if (typeId == 8 && (refresh || !m_cloudQueryObtained))
+        return true;
+    return extraGetSelectedTypeOfObjects(details, typeId, refresh);
+}
 
 bool TAdmSchema::IsObjectGottenForSelectedType(int typeId) const
 {
