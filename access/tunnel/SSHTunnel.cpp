@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -166,6 +167,8 @@ Spawned spawnStopped(const QString &program, const QStringList &args, const QStr
         ::close_range(3, ~0U, 0);
         // No controlling terminal: ssh then asks through SSH_ASKPASS only.
         ::setsid();
+        // A tunnel never outlives the program, even when the program ends without its clean-up.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (!dir.isEmpty() && ::chdir(dir.constData()) != 0) {
             // stay in the current folder
         }

@@ -9,6 +9,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +112,8 @@ SshdFixture::SshdFixture()
     if (::geteuid() == 0)
         ::mkdir("/run/sshd", 0755);
     m_sshd.setProcessChannelMode(QProcess::MergedChannels);
+    // sshd goes with the test process, however it ends.
+    m_sshd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_sshd.start("/usr/sbin/sshd", {"-D", "-e", "-f", m_dir + "/sshd_config"});
     if (!m_sshd.waitForStarted(5000)) {
         m_error = "sshd did not start";
