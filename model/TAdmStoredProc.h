@@ -1,0 +1,119 @@
+#pragma once
+
+// The generic stored procedure or function of a schema: kind, parameters as text, return type,
+// source, the designer hooks of the run action and the generic duplication under a free name.
+// Identity is the name together with the parameter text.
+
+#include "model/TAdmObject.h"
+
+#include <functional>
+
+class SQLConnectionBase;
+class TAdmServer;
+class TAdmObjectSpace;
+
+class TAdmStoredProc : public TAdmNamedObject,
+                       public DEMObject,
+                       public TAdmDesignableItem,
+                       public TAdmRunnableItem,
+                       public TAdmObjectInformation,
+                       public TAdmObjectDDL
+{
+public:
+    static std::shared_ptr<TAdmStoredProc> GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
+    {
+        return GetInstanceByContext(context, true);
+    }
+    static std::shared_ptr<TAdmStoredProc> GetInstanceByContext(const std::shared_ptr<SQLContext> &context,
+                                                                bool storedProc);
+    // "PROCEDURE", "FUNCTION".
+    static const QStringList &availableTypes();
+
+    bool init() override;
+    int entityTypeId() const override;
+    bool nameIsUnique() const override { return false; }
+    virtual std::shared_ptr<TAdmStoredProc> copyProc() const;
+
+    TAdmServer *serverObject() const;
+    void setServer(const std::shared_ptr<TAdmServer> &server) { m_server = server; }
+    TAdmObject *server() const override;
+    std::shared_ptr<TAdmObjectSpace> holder() const { return m_holder.lock(); }
+    void setHolder(const std::shared_ptr<TAdmObjectSpace> &holder) { m_holder = holder; }
+    TAdmObject *parentNode() const override;
+    QString apparentHolder() const override;
+    std::shared_ptr<SQLConnectionBase> sharedConnection() const override;
+    std::shared_ptr<SQLContext> contextForEntity() const override;
+
+    QString db() const { return m_db; }
+    void setDb(const QString &v) { m_db = v; }
+    QString procedureType() const { return m_procedureType; }
+    void setProcedureType(const QString &v) { m_procedureType = v; }
+    QString comment() const { return m_comment; }
+    void setComment(const QString &v) { m_comment = v; }
+    QString param() const { return m_param; }
+    void setParam(const QString &v) { m_param = v; }
+    QString rettype() const { return m_rettype; }
+    void setRettype(const QString &v) { m_rettype = v; }
+    QString definition() const { return m_definition; }
+    void setDefinition(const QString &v) { m_definition = v; }
+    bool securitydefiner() const { return m_securitydefiner; }
+    void setSecuritydefiner(bool v) { m_securitydefiner = v; }
+    bool isStoredProc() const { return m_isStoredProc; }
+    void setIsStoredProc(bool v) { m_isStoredProc = v; }
+    QString objectNameForAutoCompletion() const { return name(); }
+
+    // "%@(%@)": the quoted name and the parameter text.
+    QString objectSignature() const override;
+    bool hasEqualIDWith(const TAdmStoredProc &other) const;
+    int compareIDWith(const TAdmStoredProc &, int) const { return 0; }
+    virtual int compare(const TAdmStoredProc *loaded) const
+    {
+        (void)loaded;
+        return TAdmCompareUnchanged;
+    }
+    virtual QString GetAddChangeSQL(const TAdmStoredProc *, const QString &, SQLConnectionBase *, bool)
+    {
+        return QStringLiteral("");
+    }
+    virtual QStringList GetSupportedPrivs() const { return {}; }
+
+    // Designer: the routine designer library registers the opener; it answers the opened designer's
+    // window object, or null.
+    using DesignerOpener =
+        std::function<QObject *(const std::shared_ptr<TAdmStoredProc> &routine, bool execute)>;
+    static void setDesignerOpener(DesignerOpener opener);
+    bool shouldOpenNewDesignView() override;
+    QObject *openWindow(QObject *sender);
+    bool openDesignView(QObject *sender) override;
+    bool executeDesignView(QObject *sender) override;
+    bool debugDesignView(QObject *) override { return true; }
+
+    bool duplicate() override;
+    bool duplicateTo(TAdmObject *target) override;
+    // The free name of a copy in the target: the name, name_copy, name_copy2, ... among the target's
+    // routines of the same kind.
+    QString duplicateNameIn(const TAdmObjectSpace *target) const;
+    virtual bool runDuplicateSQL(TAdmObjectSpace *schema, const QString &procName)
+    {
+        (void)schema;
+        (void)procName;
+        return false;
+    }
+    virtual bool runAlterAction(const QString &) { return false; }
+    virtual void obtainObjectDetail() {}
+    virtual void obtainParameters() {}
+    virtual void GetFieldsInfo() {}
+
+    QStringList getObjectLabels() override;
+    QVariantList getObjectValues() override;
+    QString getObjectDDL() override;
+
+private:
+    std::weak_ptr<TAdmServer> m_server;
+    std::weak_ptr<TAdmObjectSpace> m_holder;
+    QString m_db, m_procedureType, m_comment, m_param, m_rettype, m_definition;
+    bool m_securitydefiner = true;
+    bool m_isStoredProc = true;
+};
+
+using TAdmStoredProcPtr = std::shared_ptr<TAdmStoredProc>;
