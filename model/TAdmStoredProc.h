@@ -104,6 +104,83 @@ public:
     virtual void obtainParameters() {}
     virtual void GetFieldsInfo() {}
 
+    // Per-database properties without storage here (setters do nothing); the Oracle class keeps its own.
+#define KORVANE_ROUTINE_PROPERTY(Type, getter, Setter, fallback)                                             \
+    virtual Type getter() const                                                                              \
+    {                                                                                                        \
+        return fallback;                                                                                     \
+    }                                                                                                        \
+    virtual void set##Setter(const Type &) {}
+    KORVANE_ROUTINE_PROPERTY(QVariant, definer, Definer, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, modifieddate, Modifieddate, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, sqldataaccess, Sqldataaccess, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, volatility, Volatility, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, owner, Owner, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, lang, Lang, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, objfile, Objfile, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, aclString, AclString, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, acl, Acl, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, paramInDesignView, ParamInDesignView, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, funcParamForTable, FuncParamForTable, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, tableParamForTable, TableParamForTable, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, paramStrForTable, ParamStrForTable, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, aggregate, Aggregate, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, pipelined, Pipelined, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, parallel, Parallel, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, deterministicString, DeterministicString, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, authID, AuthID, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, createDate, CreateDate, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, lastDDLTime, LastDDLTime, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, timestamp, Timestamp, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, implementationTypeOwner, ImplementationTypeOwner, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, implementationTypeName, ImplementationTypeName, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, interface, Interface, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, subprogramID, SubprogramID, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, overload, Overload, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, dataObjectID, DataObjectID, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, estimatedCost, EstimatedCost, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, estimatedRows, EstimatedRows, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, configParams, ConfigParams, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, rettypeSchema, RettypeSchema, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, configParamArray, ConfigParamArray, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, status, Status, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, compiledDebug, CompiledDebug, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, modifyDate, ModifyDate, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, MSSQLProcedureType, MSSQLProcedureType, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, principal, Principal, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, executeAs, ExecuteAs, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, assembly, Assembly, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, assemblyClass, AssemblyClass, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, assemblyMethod, AssemblyMethod, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, parameterArray, ParameterArray, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, definitionBody, DefinitionBody, QVariant())
+    KORVANE_ROUTINE_PROPERTY(QVariant, param_display, ParamDisplay, QVariant())
+    virtual void setConfigParamArrayWithString(const QString &) {}
+    virtual QVariant configParamString() const
+    {
+        return QVariant();
+    }
+    KORVANE_ROUTINE_PROPERTY(bool, deterministic, Deterministic, false)
+    KORVANE_ROUTINE_PROPERTY(bool, returnset, Returnset, false)
+    KORVANE_ROUTINE_PROPERTY(bool, strict, Strict, false)
+    KORVANE_ROUTINE_PROPERTY(bool, paramDisplayNeedUpdate, ParamDisplayNeedUpdate, false)
+    KORVANE_ROUTINE_PROPERTY(bool, isParaModeTableExist, IsParaModeTableExist, false)
+    KORVANE_ROUTINE_PROPERTY(bool, valid, Valid, false)
+    KORVANE_ROUTINE_PROPERTY(bool, encrypted, Encrypted, false)
+    KORVANE_ROUTINE_PROPERTY(bool, compressed, Compressed, false)
+    KORVANE_ROUTINE_PROPERTY(int32_t, number, Number, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, useAnsiNulls, UseAnsiNulls, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, useQuotedIdentifier, UseQuotedIdentifier, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, isSchemaBound, IsSchemaBound, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, useDatabaseCollation, UseDatabaseCollation, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, isRecompiled, IsRecompiled, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, nullOnNullInput, NullOnNullInput, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, isAutoExecuted, IsAutoExecuted, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, isExecutionReplicated, IsExecutionReplicated, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, isReplSerializableOnly, IsReplSerializableOnly, -1)
+    KORVANE_ROUTINE_PROPERTY(int32_t, skipReplConstraints, SkipReplConstraints, -1)
+#undef KORVANE_ROUTINE_PROPERTY
+
     QStringList getObjectLabels() override;
     QVariantList getObjectValues() override;
     QString getObjectDDL() override;
