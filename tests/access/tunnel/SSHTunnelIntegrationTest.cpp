@@ -9,6 +9,8 @@
 
 #include <QDir>
 #ifdef STANDIN_DEMO_SQL
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
 #include "standins/StandinServerProcess.h"
 #include "standins/wire/Wire.h"
 #include "support/TestHome.h"
@@ -386,6 +388,76 @@ TEST_F(TunnelWithSshd, BothPathsReachTheStandinServerBehindSshd)
             << "system ssh " << systemSsh;
         proxy->releaseTunnel();
         EXPECT_EQ(SSHTunnel::liveTunnelCount(), 0);
+    }
+}
+
+// A saved connection's side of the tunnel: its SSH settings and its shared Oracle connection.
+struct OracleServerLink : TunnelServerLink
+{
+    std::optional<SSHParam> param;
+    SQLConnection *connection = nullptr;
+    QString tunnelServerName() const override { return QStringLiteral("oracle behind sshd"); }
+    int tunnelServerType() const override { return 3; }
+    QString qcxProjectUUID() const override { return QString(); }
+    std::optional<SSHParam> sshParam() const override { return param; }
+    TunnelConnectionLink *sharedConnection() const override { return connection; }
+};
+
+QString FirstValue(SQLConnection &c, const QString &sql)
+{
+    std::unique_ptr<SQLResult> r = c.queryString(sql);
+    if (!r)
+        return "<no result: " + c.getLastErrorMessage() + ">";
+    const QVariantList row = r->fetchRowAsArray().toList();
+    r->fetchIsOver();
+    return row.isEmpty() ? QStringLiteral("<no row>") : row[0].toString();
+}
+
+TEST_F(TunnelWithSshd, OracleConnectionsGoThroughBothPathsAndShareTheirTunnel)
+{
+    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+    korvane::test::StandinServerProcess standin(korvane::test::TestHomePath() + "/standin-oracle-ssh",
+                                                {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
+    ASSERT_TRUE(standin.start());
+    QFile::remove(QDir::homePath() + "/.ssh/known_hosts");
+    startLibrary(true);
+    OracleServerLink link;
+    link.param = server.param;
+    // The running program finds saved connections by name; here there is this one.
+    tunnelServices().findServer = [&link](const QString &name, int, const QString &) -> TunnelServerLink * {
+        return name == link.tunnelServerName() ? &link : nullptr;
+    };
+    for (bool systemSsh : {true, false}) {
+        SCOPED_TRACE(systemSsh ? "system ssh" : "ssh library");
+        TunnelProxy::iHateNewSSH = systemSsh;
+        SQLConnection first(3, "127.0.0.1", "demo", "demo", standin.port());
+        first.setServiceName("ORCL");
+        first.setUsesSSHTunnel(true);
+        link.connection = &first;
+        first.setTunnelProxy(TunnelProxy::getTunnelProxyWithBindedServer(&link));
+        ASSERT_TRUE(first.connect()) << first.getLastErrorMessage().toStdString() << " / "
+                                     << first.tunnelProxy()->getLastErrorMessage().toStdString();
+        // The connection reached the server through the tunnel's local entry, not directly.
+        EXPECT_EQ(first.tunnelProxy()->entryHost(), "127.0.0.1");
+        EXPECT_NE(first.tunnelProxy()->entryPort(), standin.port());
+        EXPECT_EQ(FirstValue(first, "SELECT DNAME FROM DEPT WHERE DEPTNO = 20"), "RESEARCH");
+
+        SQLConnection second(3, "127.0.0.1", "demo", "demo", standin.port());
+        second.setServiceName("ORCL");
+        second.takeTunnelConfigFrom(&first);
+        ASSERT_TRUE(second.connect()) << second.getLastErrorMessage().toStdString();
+        EXPECT_EQ(FirstValue(second, "SELECT LOC FROM DEPT WHERE DEPTNO = 10"), "NEW YORK");
+        if (systemSsh) {
+            EXPECT_EQ(SSHTunnel::liveTunnelCount(), 1) << "one ssh child for one SSH identity";
+        }
+
+        first.disconnect();
+        EXPECT_EQ(FirstValue(second, "SELECT DNAME FROM DEPT WHERE DEPTNO = 20"), "RESEARCH");
+        second.disconnect();
+        link.connection = nullptr;
+        if (systemSsh) {
+            EXPECT_EQ(SSHTunnel::liveTunnelCount(), 0) << "released with the last connection";
+        }
     }
 }
 #endif
