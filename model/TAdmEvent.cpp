@@ -253,17 +253,20 @@ bool TAdmEvent::duplicateTo(TAdmObject *target)
         ModelAlertError(error);
         return false;
     }
-    const QString quotedName = FormatIdent(name(), connection);
-    qsizetype at = text.indexOf(identity, 0, Qt::CaseInsensitive);
-    qsizetype length = identity.size();
-    if (at < 0) {
-        // The server writes the bare event name after EVENT.
-        at = text.indexOf(QStringLiteral("EVENT ") + quotedName, 0, Qt::CaseInsensitive);
-        if (at < 0)
-            return false;
-        at += 6;
-        length = quotedName.size();
-    }
+    // The name after EVENT is the event's (quoted or not); only that token is replaced, never a
+    // text inside it.
+    const qsizetype word = text.indexOf(QStringLiteral("EVENT "), 0, Qt::CaseInsensitive);
+    if (word < 0)
+        return false;
+    const qsizetype at = word + 6;
+    qsizetype length = 0;
+    while (at + length < text.size() && !text[at + length].isSpace())
+        ++length;
+    const QString token = text.mid(at, length);
+    const QString bare = _UnFormatIdent(token, QLatin1Char('`'));
+    if (QString::compare(bare, name(), Qt::CaseInsensitive) != 0 &&
+        QString::compare(token, identity, Qt::CaseInsensitive) != 0)
+        return false;
     SQLConnectionBase *targetConnection = schema->sharedConnection().get();
     text.replace(at, length,
                  QStringLiteral("%1.%2").arg(FormatIdent(schema->name(), targetConnection),

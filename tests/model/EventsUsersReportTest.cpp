@@ -12,9 +12,9 @@
 #include "model/TAdmUser.h"
 #include "support/access/ScriptedSocket.h"
 
+#include "ModelMoreFixtures.h"
 #include <QDir>
 #include <QFile>
-#include "ModelMoreFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +300,51 @@ TEST(StructureReport, HtmlOfATableEscapesWhatItWrites)
               SchemaOutputChannel::GetFormatDictionaryForFormat("html"));
     EXPECT_EQ(SchemaOutputChannel::GetFormatDictionaryForFormat("rtf"), nullptr);
     EXPECT_EQ(SchemaOutputChannel::GetNameOfColumn("20x"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Events, DuplicateRunsTheServerTextUnderTheTargetSchema)
+{
+    auto scripted = std::make_shared<korvane::test::ScriptedServer>();
+    auto connection = std::make_shared<korvane::test::ScriptedConnection>(scripted, 1);
+    ASSERT_TRUE(connection->connect());
+    connection->version = 50500;
+    auto schemaNamed = [&](const QString &name) {
+        auto schema = TAdmSchema::GetInstanceByContext(connection);
+        schema->setName(name);
+        schema->setActive(true);
+        return schema;
+    };
+    auto app = schemaNamed("app"), backup = schemaNamed("backup");
+    auto event = eventOn(app, 50500);
+    event->setConnection(connection);
+    const QString create =
+        "CREATE DEFINER=`root`@`localhost` EVENT `purge` ON SCHEDULE EVERY 1 DAY DO DELETE FROM log";
+    korvane::test::ScriptedReply reply;
+    reply.columns = {"Create Event"};
+    reply.rows = {{create.toUtf8()}};
+    scripted->script("show create event app.purge", reply);
+    EXPECT_EQ(event->getObjectDDL(), create);
+    EXPECT_TRUE(event->duplicateTo(backup.get()));
+    EXPECT_TRUE(scripted->statements().contains(
+        "CREATE DEFINER=`root`@`localhost` EVENT backup.purge ON SCHEDULE EVERY 1 DAY DO DELETE FROM log"))
+        << scripted->statements().join(" | ").toStdString();
+
+    auto elsewhere = TAdmSchema::GetInstanceByContext(connectionOfType(1, 50500));
+    elsewhere->setName("other");
+    elsewhere->setActive(true);
+    EXPECT_FALSE(event->duplicateTo(elsewhere.get())) << "another connection";
+
+    korvane::test::AlertCatcher alerts;
+    korvane::test::ScriptedReply unknown;
+    unknown.errorNo = 1539;
+    unknown.errorMessage = "Unknown event 'purge'";
+    scripted->script("show create event app.purge", unknown);
+    EXPECT_FALSE(event->duplicateTo(backup.get()));
+    EXPECT_EQ(alerts.texts().size(), 1);
 }
 
 } // namespace
