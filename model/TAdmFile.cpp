@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringDecoder>
 
 bool TAdmFile::init()
 {
@@ -106,21 +107,16 @@ QString TAdmFile::readFromFile(QString *error) const
         return QString();
     }
     const QByteArray bytes = file.readAll();
-    // UTF-8 (with or without a byte-order mark) or UTF-16 with its mark; else ISO Latin 1.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const bool little = bytes.startsWith("\xFF\xFE");
-        QString text;
-        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
-            const auto lo = uchar(bytes[little ? i : i + 1]), hi = uchar(bytes[little ? i + 1 : i]);
-            text.append(QChar(char16_t(hi << 8 | lo)));
-        }
-        return text;
+    // A byte-order mark names the encoding; otherwise UTF-8 when the bytes are valid in it, else
+    // ISO Latin 1.
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+        marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked);
+        return decoder.decode(bytes);
     }
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    const QString utf8 = QString::fromUtf8(body);
-    if (utf8.toUtf8() == body)
-        return utf8;
-    return QString::fromLatin1(body);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 QString TAdmFile::formatNumberWithComma(int64_t number)

@@ -388,3 +388,37 @@ TEST(CloudProjects, KeptInTheSettingsStoreAndReloadedEqual)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileObjects, TextIsReadInTheEncodingItWasWrittenIn)
+{
+    const QString folder = QDir::homePath() + "/encodings";
+    struct Row
+    {
+        const char *file;
+        QByteArray bytes;
+        QString text;
+    } rows[] = {
+        {"utf8.sql", "select '\xC3\xA9t\xC3\xA9'", QString::fromUtf8("select 'été'")},
+        {"bom.sql", "\xEF\xBB\xBFselect 1", "select 1"},
+        {"utf16.sql", QByteArray("\xFF\xFEs\0e\0l\0", 8), "sel"},
+        {"latin1.sql", "select '\xE9t\xE9'", QString::fromLatin1("select '\xE9t\xE9'")},
+    };
+    for (const Row &r : rows) {
+        auto query = NewModelObject<TAdmQuery>(nullptr);
+        query->setPath(writeFile(folder + "/" + r.file, r.bytes));
+        EXPECT_EQ(query->getObjectDDL(), r.text) << r.file;
+    }
+    auto missing = NewModelObject<TAdmQuery>(nullptr);
+    missing->setPath(folder + "/none.sql");
+    QString error;
+    EXPECT_TRUE(missing->readFromFile(&error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(missing->getObjectDDL(), "");
+    missing->setPath(folder + "/new/deeper/made.sql");
+    EXPECT_TRUE(missing->writeToFile(QString::fromUtf8("ünïcode"), &error));
+    EXPECT_EQ(missing->getObjectDDL(), QString::fromUtf8("ünïcode"));
+}
+
+} // namespace
