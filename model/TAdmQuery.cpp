@@ -198,8 +198,11 @@ bool TAdmQuery::duplicateTo(TAdmObject *target)
 {
     if (!target || !isQueryHolder(target))
         return false;
-    auto targetPtr = target->shared_from_this();
-    return duplicateQueries({std::static_pointer_cast<TAdmQuery>(shared_from_this())}, targetPtr);
+    const TAdmObjectPtr targetPtr = target->weak_from_this().lock();
+    auto self = std::dynamic_pointer_cast<TAdmQuery>(weak_from_this().lock());
+    if (!targetPtr || !self)
+        return false;
+    return duplicateQueries({self}, targetPtr);
 }
 
 bool TAdmQuery::cloudProjectsPresent(const QList<std::shared_ptr<TAdmQuery>> &queries,
