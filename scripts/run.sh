@@ -2,6 +2,8 @@
 # Builds KorvaneDesk and starts it (arguments are passed on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache hits across clones in other folders.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target KorvaneDesk korvane-standin-server clntsh

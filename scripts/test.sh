@@ -6,6 +6,8 @@
 # KORVANE_FUZZ_SECONDS overrides the time per fuzzer; KORVANE_SKIP_SANITIZE=1 skips step 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache hits across clones in other folders.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 scripts/setup.sh
 
 jobs=$(nproc)
