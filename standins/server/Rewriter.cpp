@@ -211,9 +211,44 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
     }
 }
 
+std::string unquoteString(const std::string &lit);
+
+// "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'X' ORDER BY TABLE_NAME", the table list of a
+// schema: read from that schema's own catalog. False when the statement has another shape.
+bool rewriteTableList(const std::vector<Token> &t, const RewriteContext &ctx, Rewritten &r)
+{
+    const std::vector<size_t> s = solid(t);
+    const char *shape[] = {"SELECT", "TABLE_NAME", "FROM", "ALL_TABLES", "WHERE", "OWNER", "=", nullptr,
+                           "ORDER", "BY", "TABLE_NAME"};
+    if (s.size() != std::size(shape))
+        return false;
+    for (size_t k = 0; k < s.size(); ++k)
+        if (shape[k] ? upper(t[s[k]].text) != shape[k] : t[s[k]].kind != Token::String)
+            return false;
+    const std::string owner = unquoteString(t[s[7]].text);
+    r.kind = Rewritten::Sql;
+    r.query = true;
+    std::string catalog;
+    if (owner == ctx.currentSchema) {
+        catalog = "main";
+    } else if (ctx.schemas.count(owner) && owner != "SYS") {
+        catalog = "\"" + owner + "\"";
+        r.attach.push_back(owner);
+    } else {
+        // An owner that does not exist has no tables.
+        r.sql = "SELECT NULL AS TABLE_NAME WHERE 0";
+        return true;
+    }
+    r.sql = "SELECT name AS TABLE_NAME FROM " + catalog +
+            ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name";
+    return true;
+}
+
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
+    if (rewriteTableList(t, ctx, r))
+        return r;
     r.kind = Rewritten::Sql;
     std::vector<size_t> s = solid(t);
     std::string first = upper(t[s[0]].text);

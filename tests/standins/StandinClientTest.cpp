@@ -224,6 +224,12 @@ TEST_F(StandinClient, TransactionsAndSchemas)
     ASSERT_EQ(b.run("ALTER SESSION SET CURRENT_SCHEMA = SCOTT"), OCI_SUCCESS) << b.error();
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM T"), "1");
     EXPECT_EQ(b.scalar("SELECT USERNAME FROM SYS.ALL_USERS WHERE USERNAME = USER"), "HR");
+    // A schema's table list, from the session's own schema and from another one.
+    const char *list = "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'SCOTT' ORDER BY TABLE_NAME";
+    EXPECT_EQ(a.scalar(list), "T");
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "hr", "hr"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.scalar(list), "T");
 }
 
 TEST_F(StandinClient, FetchesOracleForms)
