@@ -59,6 +59,10 @@ TEST_F(StandinConnection, TableStatementsRunOnTheServer)
     schema->setName("SCOTT");
     schema->setServer(s);
     ASSERT_TRUE(schema->Activate());
+    // The schema's table list comes from the server's catalog.
+    ASSERT_TRUE(schema->GetTablesWithDetailsAndReloadCategories(false, false))
+        << connection->getLastErrorMessage().toStdString();
+    ASSERT_TRUE(schema->FindTable("T1"));
     auto table = TAdmTable::GetInstanceByContext(s->sqlConnection());
     table->setName("T1");
     table->setHolder(schema);
