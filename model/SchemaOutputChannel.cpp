@@ -96,9 +96,9 @@ const QVariantMap *SchemaOutputChannel::GetFormatDictionaryForFormat(const QStri
     return &it.value();
 }
 
-QString SchemaOutputChannel::GetNameOfColumn(const QString &specification)
+QString SchemaOutputChannel::GetNameOfColumn(const QString &columnFormat)
 {
-    switch (specification.size() > 2 ? specification[2].unicode() : 0) {
+    switch (columnFormat.size() > 2 ? columnFormat[2].unicode() : 0) {
     case 'D':
         return QStringLiteral("Default Value");
     case 'N':
@@ -223,11 +223,11 @@ void SchemaOutputChannel::outputColumnHeader()
 {
     // The marker cell has no width of its own: an empty width attribute.
     QString cells = filled(format("fmtEncloseColumn"), {QString(), QStringLiteral(" ")});
-    const QStringList specifications =
+    const QStringList columnFormats =
         m_pDictForFormating ? m_pDictForFormating->value("columnsFormatArray").toStringList() : QStringList();
-    for (const QString &specification : specifications)
+    for (const QString &columnFormat : columnFormats)
         cells += filled(format("fmtEncloseColumnHeader"),
-                        {GetWidthOfColumn(specification), GetNameOfColumn(specification)});
+                        {GetWidthOfColumn(columnFormat), GetNameOfColumn(columnFormat)});
     outputLines(filled(format("fmtEncloseHeaderField"), {cells}));
 }
 
@@ -244,10 +244,10 @@ void SchemaOutputChannel::outputColumns(const QStringList &texts, bool keyField)
 {
     QString cells =
         filled(format("fmtEncloseColumn"), {QString(), keyField ? QStringLiteral("P") : QStringLiteral(" ")});
-    const QStringList specifications =
+    const QStringList columnFormats =
         m_pDictForFormating ? m_pDictForFormating->value("columnsFormatArray").toStringList() : QStringList();
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString width = i < specifications.size() ? GetWidthOfColumn(specifications[i]) : QString();
+        const QString width = i < columnFormats.size() ? GetWidthOfColumn(columnFormats[i]) : QString();
         cells += filled(format("fmtEncloseColumn"), {width, escaped(texts[i])});
     }
     outputLines(filled(format("fmtEncloseField"), {cells}));

@@ -39,8 +39,8 @@ public:
     void closeChannel();
 
     static const QVariantMap *GetFormatDictionaryForFormat(const QString &format);
-    static QString GetWidthOfColumn(const QString &specification) { return specification.left(2); }
-    static QString GetNameOfColumn(const QString &specification);
+    static QString GetWidthOfColumn(const QString &columnFormat) { return columnFormat.left(2); }
+    static QString GetNameOfColumn(const QString &columnFormat);
     static QString YesNoFromBool(bool flag) { return flag ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
     bool fOutputTableNameWithSchemaName = false;

@@ -954,17 +954,17 @@ bool openSys(std::string &err)
 }
 
 // NAME:PASSWORD[:expired,sysdba]
-bool addUser(const std::string &spec, std::string &err)
+bool addUser(const std::string &argument, std::string &err)
 {
-    size_t c1 = spec.find(':');
+    size_t c1 = argument.find(':');
     if (c1 == std::string::npos) {
         err = "--user needs NAME:PASSWORD";
         return false;
     }
-    size_t c2 = spec.find(':', c1 + 1);
-    std::string name = upper(spec.substr(0, c1));
-    std::string password = spec.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
-    std::string flags = c2 == std::string::npos ? "" : spec.substr(c2 + 1);
+    size_t c2 = argument.find(':', c1 + 1);
+    std::string name = upper(argument.substr(0, c1));
+    std::string password = argument.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
+    std::string flags = c2 == std::string::npos ? "" : argument.substr(c2 + 1);
     if (!safeSchemaName(name)) {
         err = "bad user name " + name;
         return false;
@@ -986,19 +986,19 @@ bool addUser(const std::string &spec, std::string &err)
 }
 
 // SCHEMA=file.sql: runs the file in the schema's database when that database is new.
-bool seedSchema(const std::string &spec, std::string &err)
+bool seedSchema(const std::string &argument, std::string &err)
 {
-    size_t eq = spec.find('=');
-    std::string name = upper(spec.substr(0, eq));
+    size_t eq = argument.find('=');
+    std::string name = upper(argument.substr(0, eq));
     if (eq == std::string::npos || !safeSchemaName(name)) {
         err = "--seed needs SCHEMA=FILE";
         return false;
     }
     if (access(schemaPath(name).c_str(), F_OK) == 0)
         return true;
-    FILE *f = fopen(spec.substr(eq + 1).c_str(), "rb");
+    FILE *f = fopen(argument.substr(eq + 1).c_str(), "rb");
     if (!f) {
-        err = "cannot read " + spec.substr(eq + 1);
+        err = "cannot read " + argument.substr(eq + 1);
         return false;
     }
     std::string sql;
