@@ -69,6 +69,17 @@ void SynchronizeUserDefault()
             QStringLiteral("cannot write the user defaults %1").arg(UserDefaults::standard().filePath()));
 }
 
+QVariantMap GetPreferencesDictionary()
+{
+    return GetUserDefaultValue(0, QStringLiteral("preferences")).toMap();
+}
+
+void StorePreferencesDictionary(const QVariantMap &preferences)
+{
+    SetUserDefaultValue(QStringLiteral("preferences"), preferences);
+    SynchronizeUserDefault();
+}
+
 QVariant GetUserDefaultValueByServerType(int serverType, int kind, const QString &key)
 {
     const QVariant stored = GetUserDefaultValueFromPreferenceByServerType(serverType, key);

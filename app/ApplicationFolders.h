@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 // Server types passed everywhere (1 MySQL, 2 PostgreSQL, 3 Oracle, 4 SQLite, 5 SQL Server,
 // 6 MariaDB, 50 the all-databases edition); this program is type 3.
@@ -14,6 +15,10 @@ extern const char *const KORVANE_Company_Name;
 QVariant GetUserDefaultValue(int kind, const QString &key);
 void SetUserDefaultValue(const QString &key, const QVariant &value);
 void SynchronizeUserDefault();
+// The "preferences" user default, the dictionary of all user preferences (empty when none is stored).
+QVariantMap GetPreferencesDictionary();
+// Stores the "preferences" dictionary and flushes the user defaults.
+void StorePreferencesDictionary(const QVariantMap &preferences);
 // The settings-store value of an accepted key, else the old per-edition defaults, converted by kind:
 // 1 dictionary or list, 2 text ("1"/"0" for booleans), 3 list; anything else a null QVariant.
 QVariant GetUserDefaultValueByServerType(int serverType, int kind, const QString &key);

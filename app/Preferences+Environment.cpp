@@ -83,10 +83,6 @@ bool BundleHolds(const QString &name, const QString &value)
     return value.isEmpty() ? !environment.contains(name) : environment.value(name).toString() == value;
 }
 
-QVariantMap StoredPreferences()
-{
-    return GetUserDefaultValue(0, QStringLiteral("preferences")).toMap();
-}
 
 } // namespace
 
@@ -137,7 +133,7 @@ bool Preferences::SaveEnv(const QString &oracleHome, const QString &libraryPath,
 
 bool Preferences::CheckEnvironmentWhenLaunch()
 {
-    QVariantMap preferences = StoredPreferences();
+    QVariantMap preferences = GetPreferencesDictionary();
     if (!preferences.contains(kOci))
         return false;
     const QVariantMap oci = preferences.value(kOci).toMap();
@@ -154,8 +150,7 @@ bool Preferences::CheckEnvironmentWhenLaunch()
                                                             Localized(QStringLiteral("envsettingwarning2")));
     if (!Alert()(Localized(QStringLiteral("warning")), message, true)) {
         preferences.remove(kOci);
-        SetUserDefaultValue(QStringLiteral("preferences"), preferences);
-        SynchronizeUserDefault();
+        StorePreferencesDictionary(preferences);
         return false;
     }
     // Written again, the environment takes effect at the next launch.
@@ -276,7 +271,7 @@ void Preferences::ChooseDirectoryButton(int tag)
 
 void Preferences::_loadEnvironment()
 {
-    const QVariantMap oci = StoredPreferences().value(kOci).toMap();
+    const QVariantMap oci = GetPreferencesDictionary().value(kOci).toMap();
     const bool useBundled = oci.contains(kUseBundled) ? oci.value(kUseBundled).toBool() : true;
     const QString library = Environment(kLibraryPathVariable);
     chkUseBundledInstantClient->setChecked(useBundled && library == BundledInstantClientPath());
@@ -301,13 +296,12 @@ void Preferences::_saveEnvironment()
         return;
     }
 
-    QVariantMap preferences = StoredPreferences();
+    QVariantMap preferences = GetPreferencesDictionary();
     preferences.insert(kOci, QVariantMap{{kUseBundled, bundled},
                                          {kOracleHome, oracleHome},
                                          {kLibraryPathVariable, library},
                                          {kTnsAdmin, tnsAdmin}});
-    SetUserDefaultValue(QStringLiteral("preferences"), preferences);
-    SynchronizeUserDefault();
+    StorePreferencesDictionary(preferences);
 
     // Only an existing schedule is updated; nothing here creates it.
     const QString schedulePath = KorvaneApplicationSupportFolder() + QStringLiteral("/schedule.plist");

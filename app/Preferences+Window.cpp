@@ -39,10 +39,6 @@ const double kUpdateIntervals[] = {3600, 86400, 604800, 2592000};
 const char *const kExampleText = "/* SQL Editor fonts and colors example */\nselect 123 + 321 as result from table;\n"
                                  "select 'korvane' from table;";
 
-QVariantMap StoredPreferences()
-{
-    return GetUserDefaultValue(0, QStringLiteral("preferences")).toMap();
-}
 
 QCheckBox *Check(const char *text, QWidget *parent)
 {
@@ -418,7 +414,7 @@ void Preferences::PrepareShow()
     static MySQLPreferences fallback;
     if (!mypreferences)
         mypreferences = &fallback;
-    showForm(PreferencesForm::load(StoredPreferences(), *mypreferences, popupGridShadingStyle->count(),
+    showForm(PreferencesForm::load(GetPreferencesDictionary(), *mypreferences, popupGridShadingStyle->count(),
                                    exampleTabWidth()));
     addPane();
     _loadEnvironment();
@@ -586,11 +582,10 @@ void Preferences::SaveButton()
 {
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
-    PreferencesForm::SaveResult result = readForm().save(StoredPreferences(), *mypreferences, exampleTabWidth());
+    PreferencesForm::SaveResult result = readForm().save(GetPreferencesDictionary(), *mypreferences, exampleTabWidth());
     ShowSystemObjectChanged = ShowSystemObjectChanged || result.showSystemObjectChanged;
     AutosaveDelayChanged = AutosaveDelayChanged || result.autosaveDelayChanged;
-    SetUserDefaultValue(QStringLiteral("preferences"), result.preferences);
-    SynchronizeUserDefault();
+    StorePreferencesDictionary(result.preferences);
     if (services.setClickToRefreshObjectList)
         services.setClickToRefreshObjectList(buttonrefreshobjectlist->isChecked());
     if (services.updateShowTabBarInAllTabControlView)

@@ -35,7 +35,7 @@ QString DefaultCommandLineLogPath()
 
 void OpenQueryLog()
 {
-    QVariantMap preferences = GetUserDefaultValue(0, QStringLiteral("preferences")).toMap();
+    QVariantMap preferences = GetPreferencesDictionary();
     const QVariant storedPath = preferences.value(QStringLiteral("QueryLogPath"));
     const QString path = storedPath.isValid() ? storedPath.toString() : DefaultQueryLogPath();
 
@@ -54,8 +54,7 @@ void OpenQueryLog()
 
     const auto storeDefault = [&preferences](const QString &key, qint64 value) {
         preferences.insert(key, value);
-        SetUserDefaultValue(QStringLiteral("preferences"), preferences);
-        SynchronizeUserDefault();
+        StorePreferencesDictionary(preferences);
     };
     if (!clearValue.isValid())
         storeDefault(QStringLiteral("QueryLogClearsOnLaunch"), clear ? 1 : 0);

@@ -196,7 +196,7 @@ void migrate_settings()
     }
     SynchronizeSettings();
 
-    const QVariantMap preferences = GetUserDefaultValue(0, QStringLiteral("preferences")).toMap();
+    const QVariantMap preferences = GetPreferencesDictionary();
     const QString target = KorvaneApplicationSupportFolder() + QStringLiteral("/vgroup.xml");
     if (preferences.contains(QStringLiteral("VirtualGroupPath")) || QFileInfo::exists(target))
         return;

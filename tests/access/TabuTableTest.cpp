@@ -1,4 +1,5 @@
 #include "access/tabu_table.h"
+#include "support/access/TabuRows.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -9,27 +10,13 @@
 
 namespace {
 
-using Value = std::optional<std::string>;
-
-// Builds a row the way every writer does: lengths, buffer, columns.
-tabu_row makeRow(const std::vector<Value> &values)
-{
-    tabu_row row;
-    EXPECT_NE(tabu_row_alloc(&row, static_cast<uint32_t>(values.size())), nullptr);
-    uint64_t total = 0;
-    uint64_t *lengths = tabu_row_init_lengths(&row, &total);
-    for (const Value &v : values)
-        lengths = tabu_row_add_length(lengths, v ? v->size() : TABU_NULL_LENGTH, &total);
-    char *cursor = tabu_row_init_columns(&row, total);
-    for (uint32_t i = 0; i < values.size(); ++i)
-        cursor = tabu_row_add_column(&row, cursor, i, values[i] ? values[i]->data() : nullptr);
-    return row;
-}
+using Value = korvane::test::TabuValue;
+using korvane::test::MakeTabuRow;
 
 void fill(tabu_table *table, uint64_t count)
 {
     for (uint64_t i = 0; i < count; ++i)
-        ASSERT_EQ(tabu_table_add_row(table, makeRow({std::to_string(i)})), 0);
+        ASSERT_EQ(tabu_table_add_row(table, MakeTabuRow({std::to_string(i)})), 0);
 }
 
 std::string valueAt(const tabu_table &table, uint64_t row)
@@ -51,7 +38,7 @@ bool allZero(const tabu_row *slots, size_t count)
 
 TEST(TabuRow, ValuesLieInOneBufferWithTerminators)
 {
-    tabu_row row = makeRow({std::string("abc"), std::nullopt, std::string(""), std::string("x\0y", 3)});
+    tabu_row row = MakeTabuRow({std::string("abc"), std::nullopt, std::string(""), std::string("x\0y", 3)});
     ASSERT_NE(row.buffer, nullptr);
     EXPECT_EQ(row.values[0], row.buffer);
     EXPECT_STREQ(row.values[0], "abc");

@@ -1,5 +1,6 @@
 #include "access/SQLDatasetField.h"
 #include "app/tools/RowToQueryWrapper.h"
+#include "support/access/TabuRows.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-using Value = std::optional<std::string>; // nullopt is SQL NULL
+using Value = korvane::test::TabuValue;
 
 // A row buffer and the fields describing its columns.
 class Rows
@@ -29,16 +30,7 @@ public:
 
     void add(const std::vector<Value> &values)
     {
-        tabu_row row;
-        ASSERT_NE(tabu_row_alloc(&row, m_table.column_count), nullptr);
-        uint64_t total = 0;
-        uint64_t *lengths = tabu_row_init_lengths(&row, &total);
-        for (const Value &v : values)
-            lengths = tabu_row_add_length(lengths, v ? v->size() : TABU_NULL_LENGTH, &total);
-        char *cursor = tabu_row_init_columns(&row, total);
-        for (uint32_t i = 0; i < values.size(); ++i)
-            cursor = tabu_row_add_column(&row, cursor, i, values[i] ? values[i]->data() : nullptr);
-        ASSERT_EQ(tabu_table_add_row(&m_table, row), 0);
+        ASSERT_EQ(tabu_table_add_row(&m_table, korvane::test::MakeTabuRow(values)), 0);
     }
 
     void key(size_t column) { m_fields[column].primarykey = true; }
