@@ -32,7 +32,7 @@ const QString kOci = QStringLiteral("oci");
 
 QString Environment(const QString &name)
 {
-    return QString::fromLocal8Bit(qgetenv(name.toLocal8Bit().constData()));
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
 }
 
 // The bundle belongs to the user who built or installed it: the program edits it with the user's own

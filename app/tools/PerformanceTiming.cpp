@@ -87,12 +87,10 @@ timeval *stop_timing(TimingEntry *entry)
     }
     if (entry && entry->start) {
         timeval difference;
-        const int negative = timeval_subtract(&difference, now, entry->start);
-        const uint64_t micros = uint64_t(difference.tv_sec) * 1000000u + uint64_t(difference.tv_usec);
-        if (negative)
-            entry->elapsed -= uint64_t(-(int64_t(micros)));
-        else
-            entry->elapsed += micros;
+        timeval_subtract(&difference, now, entry->start);
+        // A clock that went back subtracts: the sum wraps like signed arithmetic.
+        const int64_t micros = int64_t(difference.tv_sec) * 1000000 + difference.tv_usec;
+        entry->elapsed += uint64_t(micros);
         ++entry->executions;
     }
     return now;

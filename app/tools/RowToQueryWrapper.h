@@ -80,5 +80,4 @@ private:
     std::vector<std::string> m_escapedFieldNames;
     size_t m_escapedNamesLength = 0;
     bool m_namesReady = false;
-    std::vector<char *> m_ownStarts;
 };
