@@ -116,3 +116,13 @@ bool DEM_GetViews(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) {
 bool DEM_GetFields(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
 bool DEM_GetIndexes(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
 bool DEM_GetForeignKeys(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
+
+std::shared_ptr<DEMStubObject> DEMStubObject::stubWithName(const QString &name, const std::shared_ptr<TAdmObject> &parent,
+                                                           const std::shared_ptr<SQLConnectionBase> &sharedConnection)
+{
+    auto stub = std::make_shared<DEMStubObject>();
+    stub->m_name = name;
+    stub->m_parentNode = parent;
+    stub->m_sharedConnection = sharedConnection;
+    return stub;
+}

@@ -77,3 +77,34 @@ bool DEM_GetViews(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<
 bool DEM_GetFields(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
 bool DEM_GetIndexes(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
 bool DEM_GetForeignKeys(TAdmObject *parent, int code, DEMObjectStorage *storage, QSet<QString> *names);
+
+// A placeholder for a model object known only by its name, parent and connection.
+class DEMStubObject : public DEMObject
+{
+public:
+    static std::shared_ptr<DEMStubObject> stubWithName(const QString &name, const std::shared_ptr<TAdmObject> &parent,
+                                                       const std::shared_ptr<SQLConnectionBase> &sharedConnection);
+    QString name() const { return m_name; }
+    TAdmObject *parentNode() const override { return m_parentNode.get(); }
+    std::shared_ptr<SQLConnectionBase> sharedConnection() const override { return m_sharedConnection; }
+
+private:
+    QString m_name;
+    std::shared_ptr<TAdmObject> m_parentNode;
+    std::shared_ptr<SQLConnectionBase> m_sharedConnection;
+};
+
+class TAdmFieldDef;
+class TAdmIndex;
+
+// CREATE TABLE writers for a table model object (a named model object or a stub): the given columns
+// and indexes, or those loaded for it, optionally moved to another schema (a null schema name keeps
+// its own). D_GetTableCreateDefinition joins the statements with ";\n"; with a foreign-key address
+// the foreign keys go there apart. Both answer whether every load succeeded.
+bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements,
+                                const QList<std::shared_ptr<TAdmFieldDef>> *columns,
+                                const QList<std::shared_ptr<TAdmIndex>> *indexes, const QString &schemaName,
+                                QString *foreignKeys);
+bool D_GetTableCreateDefinition_Hide(const DEMObject *object, QString *statement,
+                                     const QList<std::shared_ptr<TAdmFieldDef>> *columns,
+                                     const QList<std::shared_ptr<TAdmIndex>> *indexes, const QString &schemaName);

@@ -11,6 +11,7 @@ target_sources(model PRIVATE
     TAdmFieldDef.cpp
     TAdmFieldDef+Rendering.cpp
     TAdmForeignKeyDef.cpp
+    TAdmIndex.cpp
     TAdmObject.cpp
     TAdmObjectSpace.cpp
     TAdmPrimaryKeyDef.cpp
@@ -21,6 +22,8 @@ target_sources(model PRIVATE
     TAdmServer+Store.cpp
     TAdmTable.cpp
     TAdmTable+Details.cpp
+    TAdmTrigger.cpp
+    TableCreateDefinition.cpp
     oracle/TAdmFieldDef_oracle.cpp
     oracle/TAdmSchema_oracle.cpp
     oracle/TAdmServer_oracle.cpp

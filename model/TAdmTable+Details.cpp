@@ -28,15 +28,38 @@ void TAdmTable::setupTmpTable(const QString &tableName, const QString &schemaNam
     setHolder(schema, true);
 }
 
-TAdmForeignKeyDefPtr TAdmTable::FindForeignKey(const QString &name) const
+namespace {
+// The first item whose loaded name equals the name. A null name equals no loaded name, and an item
+// without one (added in a designer) is never found; the empty name finds an item loaded without one.
+template <class Item, class LoadedName>
+std::shared_ptr<Item> firstLoadedAs(const QList<std::shared_ptr<Item>> &items, const QString &name, LoadedName loadedName)
 {
     if (name.isNull())
         return nullptr;
-    for (const TAdmForeignKeyDefPtr &key : GetForeignKeyDefs()) {
-        if (key->oldname == name)
-            return key;
+    for (const std::shared_ptr<Item> &item : items) {
+        const QString loaded = loadedName(*item);
+        if (!loaded.isNull() && loaded == name)
+            return item;
     }
     return nullptr;
+}
+} // namespace
+
+TAdmIndexPtr TAdmTable::FindIndex(const QString &name) const
+{
+    return firstLoadedAs(GetIndexDefs(), name, [](const TAdmIndex &index) { return index.oldname; });
+}
+
+TAdmTriggerPtr TAdmTable::FindTrigger(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    return firstLoadedAs(GetTriggerDefs(), name, [](const TAdmTrigger &trigger) { return trigger.oldName; });
+}
+
+TAdmForeignKeyDefPtr TAdmTable::FindForeignKey(const QString &name) const
+{
+    return firstLoadedAs(GetForeignKeyDefs(), name, [](const TAdmForeignKeyDef &key) { return key.oldname; });
 }
 
 TAdmConstraintDefPtr TAdmTable::FindUnique(const QVariant &name) const
@@ -44,22 +67,12 @@ TAdmConstraintDefPtr TAdmTable::FindUnique(const QVariant &name) const
     // A null object read from a result row finds nothing.
     if (!name.isValid() || name.isNull() || name.metaType().id() != QMetaType::QString)
         return nullptr;
-    for (const TAdmConstraintDefPtr &unique : GetUniqueDefs()) {
-        if (unique->oldname == name.toString())
-            return unique;
-    }
-    return nullptr;
+    return firstLoadedAs(GetUniqueDefs(), name.toString(), [](const TAdmConstraintDef &unique) { return unique.oldname; });
 }
 
 TAdmConstraintDefPtr TAdmTable::FindCheck(const QString &name) const
 {
-    if (name.isNull())
-        return nullptr;
-    for (const TAdmConstraintDefPtr &check : GetCheckDefs()) {
-        if (check->oldname == name)
-            return check;
-    }
-    return nullptr;
+    return firstLoadedAs(GetCheckDefs(), name, [](const TAdmConstraintDef &check) { return check.oldname; });
 }
 
 QString TAdmTable::GetDropFieldSQL(const TAdmTable *originalTable) const

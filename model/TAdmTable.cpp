@@ -7,10 +7,33 @@
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "platform/Localized.h"
+
+#include <utility>
+
+namespace {
+TAdmTable::InstanceMaker &instanceMaker()
+{
+    static TAdmTable::InstanceMaker maker;
+    return maker;
+}
+} // namespace
 
 std::shared_ptr<TAdmTable> TAdmTable::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
+    if (const InstanceMaker &maker = instanceMaker())
+        return maker(context);
     return NewModelObject<TAdmTable_oracle>(context);
+}
+
+TAdmTable::InstanceMaker TAdmTable::SetInstanceMaker(InstanceMaker maker)
+{
+    return std::exchange(instanceMaker(), std::move(maker));
+}
+
+QString TAdmTableAbstractInterfacePgSQL::tableTypeString() const
+{
+    return Localized(QStringLiteral("normal"));
 }
 
 bool TAdmTable::init()

@@ -10,11 +10,14 @@
 bool TAdmTable_oracle::init()
 {
     m_fields.clear();
+    m_indexes.clear();
     m_foreignKeys.clear();
     m_uniques.clear();
     m_checks.clear();
+    m_triggers.clear();
     m_primaryKey.reset();
     m_newTable = false;
+    m_properties = Properties();
     return TAdmTable::init();
 }
 
@@ -26,21 +29,28 @@ std::shared_ptr<TAdmTable> TAdmTable_oracle::cloneTableWithConnection(const std:
         if (TAdmFieldDefPtr column = field->copy())
             copy->m_fields.append(column);
     }
+    for (const TAdmIndexPtr &index : m_indexes)
+        copy->m_indexes.append(index->copy());
     for (const TAdmForeignKeyDefPtr &key : m_foreignKeys)
         copy->m_foreignKeys.append(key->copy());
     for (const TAdmConstraintDefPtr &unique : m_uniques)
         copy->m_uniques.append(unique->copy());
     for (const TAdmConstraintDefPtr &check : m_checks)
         copy->m_checks.append(check->copy());
+    for (const TAdmTriggerPtr &trigger : m_triggers)
+        copy->m_triggers.append(trigger->copy());
     copy->m_primaryKey = m_primaryKey ? m_primaryKey->copy() : nullptr;
     copy->m_newTable = m_newTable;
-    copy->m_rows = m_rows;
-    copy->m_owner = m_owner;
-    copy->m_tableSpace = m_tableSpace;
-    copy->m_comment = m_comment;
-    copy->m_tableTypeID = m_tableTypeID;
+    copy->m_properties = m_properties;
     copy->m_options = m_options;
     return copy;
+}
+
+int64_t TAdmTable_oracle::parallelCount(const QString &text)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? value : -1;
 }
 
 int16_t TAdmTable_oracle::GetPrikeyDegree() const
@@ -192,7 +202,13 @@ bool TAdmTable_oracle::PrepareAlterSQL(QStringList *statements, QStringList *fol
     if (isNewTable() || !originalTable) {
         statements->append(QStringLiteral("CREATE TABLE %1 (\n%2\n)")
                                .arg(identity(), GetAddChangeFieldSQLWithPrimaryKey(true, false, nullptr)));
+        // Foreign keys follow the table, so that tables referring to each other can all be made first.
+        if (m_options.includeForeignKeys)
+            *followUp += foreignKeyAdditions(originalTable);
     } else {
+        // A key goes before the columns it names.
+        if (m_options.includeForeignKeys)
+            *statements += foreignKeyDrops(originalTable);
         const QString dropPrimaryKey = GetDropPrimaryKeySQL(originalTable);
         if (!dropPrimaryKey.isEmpty())
             statements->append(dropPrimaryKey);
@@ -212,6 +228,93 @@ bool TAdmTable_oracle::PrepareAlterSQL(QStringList *statements, QStringList *fol
             if (!primaryKey.isEmpty())
                 followUp->append(primaryKey);
         }
+        if (m_options.includeForeignKeys)
+            *followUp += foreignKeyAdditions(originalTable);
     }
     return true;
+}
+
+namespace {
+// The loaded key that an edited one stands for; none for a key added in a designer.
+TAdmForeignKeyDefPtr loadedKey(const TAdmForeignKeyDef &key, const TAdmTable *originalTable)
+{
+    return originalTable && !key.oldname.isEmpty() ? originalTable->FindForeignKey(key.oldname) : nullptr;
+}
+
+QString statementsText(const QStringList &statements)
+{
+    QString text;
+    for (const QString &statement : statements)
+        text += statement + QStringLiteral(";\n");
+    return text;
+}
+} // namespace
+
+QStringList TAdmTable_oracle::foreignKeyAdditions(const TAdmTable *originalTable) const
+{
+    const SQLContext *context = connection().get();
+    const bool creating = isNewTable() || !originalTable;
+    QStringList statements;
+    for (const TAdmForeignKeyDefPtr &key : m_foreignKeys) {
+        if (key->status == ChangeStatusDropped)
+            continue;
+        const TAdmForeignKeyDefPtr loaded = loadedKey(*key, originalTable);
+        if (!creating && key->status != ChangeStatusNew && loaded &&
+            key->compare(*loaded, context, false) == TAdmCompareUnchanged)
+            continue;
+        QStringList columns, referenced;
+        for (const QString &column : key->fieldNames)
+            columns << FormatIdent(column, context);
+        for (const QString &column : key->referenceFields)
+            referenced << FormatIdent(column, context);
+        QString schema = key->referDatabase;
+        if (schema.isEmpty() && key->referTable.numComponents() >= 2)
+            schema = key->referTable.pathComponentAtIndex(-2);
+        QString target = FormatIdent(key->referTable.lastPathComponent(), context);
+        if (!schema.isEmpty())
+            target = FormatIdent(schema, context) + QLatin1Char('.') + target;
+        // Oracle knows only the delete rules CASCADE and SET NULL.
+        QString rules;
+        if (key->deleteTrigger == 1 || key->deleteTrigger == 2)
+            rules = QStringLiteral(" ON DELETE ") + key->deleteTriggerString();
+        if (key->isDeferrable)
+            rules += QStringLiteral(" DEFERRABLE");
+        if (key->initiallyDeferred)
+            rules += QStringLiteral(" INITIALLY DEFERRED");
+        if (!key->enable)
+            rules += QStringLiteral(" DISABLE");
+        const QString constraint =
+            key->name().isEmpty() ? QString() : QStringLiteral("CONSTRAINT %1 ").arg(FormatIdent(key->name(), context));
+        statements << QStringLiteral("ALTER TABLE %1 ADD %2FOREIGN KEY (%3) REFERENCES %4 (%5)%6")
+                          .arg(identity(), constraint, columns.join(QStringLiteral(", ")), target,
+                               referenced.join(QStringLiteral(", ")), rules);
+    }
+    return statements;
+}
+
+QStringList TAdmTable_oracle::foreignKeyDrops(const TAdmTable *originalTable) const
+{
+    QStringList statements;
+    if (isNewTable() || !originalTable)
+        return statements;
+    const SQLContext *context = connection().get();
+    for (const TAdmForeignKeyDefPtr &key : m_foreignKeys) {
+        const TAdmForeignKeyDefPtr loaded = loadedKey(*key, originalTable);
+        if (!loaded)
+            continue;
+        // A changed key is dropped and added again.
+        if (key->status == ChangeStatusDropped || key->compare(*loaded, context, false) != TAdmCompareUnchanged)
+            statements << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(identity(), FormatIdent(key->oldname, context));
+    }
+    return statements;
+}
+
+QString TAdmTable_oracle::GetAddChangeForeignKeySQL(const TAdmTable *originalTable) const
+{
+    return statementsText(foreignKeyAdditions(originalTable));
+}
+
+QString TAdmTable_oracle::GetDropForeignKeySQL(const TAdmTable *originalTable) const
+{
+    return statementsText(foreignKeyDrops(originalTable));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The Oracle table class, as far as the object model needs it today: it stores the definition
-// lists, the primary key and the main table properties, commits after empty, copies tables, and
-// builds the CREATE or ALTER script of its columns and primary key against the table as loaded. The
-// Oracle server model completes it (indexes, constraints, triggers, physical attributes, ...).
+// lists, the primary key and every Oracle table property, commits after empty, copies tables, and
+// builds the CREATE or ALTER script of its columns, primary key and foreign keys against the table
+// as loaded. The Oracle server model completes it (readers, indexes, constraints, triggers, ...).
 
 #include "model/TAdmTable.h"
 
@@ -14,13 +14,19 @@ public:
     std::shared_ptr<TAdmTable> cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const override;
 
     QList<TAdmFieldDefPtr> GetFieldDefs() const override { return m_fields; }
+    QList<TAdmIndexPtr> GetIndexDefs() const override { return m_indexes; }
     QList<TAdmForeignKeyDefPtr> GetForeignKeyDefs() const override { return m_foreignKeys; }
+    QList<TAdmTriggerPtr> GetTriggerDefs() const override { return m_triggers; }
     QList<TAdmConstraintDefPtr> GetUniqueDefs() const override { return m_uniques; }
     QList<TAdmConstraintDefPtr> GetCheckDefs() const override { return m_checks; }
     TAdmPrimaryKeyDefPtr primaryKeyDef() const override { return m_primaryKey; }
     void setPrimaryKeyDef(const TAdmPrimaryKeyDefPtr &key) override { m_primaryKey = key; }
     void addField(const TAdmFieldDefPtr &field) { m_fields.append(field); }
+    void addIndex(const TAdmIndexPtr &index) { m_indexes.append(index); }
     void addForeignKey(const TAdmForeignKeyDefPtr &key) { m_foreignKeys.append(key); }
+    void addUnique(const TAdmConstraintDefPtr &unique) { m_uniques.append(unique); }
+    void addCheck(const TAdmConstraintDefPtr &check) { m_checks.append(check); }
+    void addTrigger(const TAdmTriggerPtr &trigger) { m_triggers.append(trigger); }
 
     bool isNewTable() const override { return m_newTable; }
     void setNewTable(bool isNew) override { m_newTable = isNew; }
@@ -35,30 +41,44 @@ public:
     QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder, const TAdmTable *originalTable) const override;
     QString GetDropPrimaryKeySQL(const TAdmTable *originalTable) const override;
     QString GetAddChangePrimaryKeySQL(const TAdmTable *originalTable) const override;
+    using TAdmTable::GetDropPrimaryKeySQL;
+    // Each statement ends with a semicolon and a line end.
+    QString GetAddChangeForeignKeySQL(const TAdmTable *originalTable) const override;
+    QString GetDropForeignKeySQL(const TAdmTable *originalTable) const override;
+    using TAdmTable::GetDropForeignKeySQL;
     QStringList GetRenameFieldArray() const override;
     bool PrepareAlterSQL(QStringList *statements, QStringList *followUp, const TAdmTable *originalTable) override;
     using TAdmTable::PrepareAlterSQL;
 
-    QVariant rows() const override { return m_rows; }
-    void setRows(const QVariant &rows) override { m_rows = rows; }
-    QString owner() const override { return m_owner; }
-    void setOwner(const QString &owner) override { m_owner = owner; }
-    QString tableSpace() const override { return m_tableSpace; }
-    void setTableSpace(const QString &space) override { m_tableSpace = space; }
-    QString comment() const override { return m_comment; }
-    void setComment(const QString &comment) override { m_comment = comment; }
-    int32_t tableTypeID() const override { return m_tableTypeID; }
-    void setTableTypeID(int32_t id) override { m_tableTypeID = id; }
+#define KORVANE_ORACLE_STORED_PROPERTY(Type, getter, Setter, fallback)                                       \
+    Type getter() const override { return m_properties.getter; }                                             \
+    void set##Setter(const Type &value) override { m_properties.getter = value; }
+    KORVANE_ORACLE_SHARED_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
+    KORVANE_ORACLE_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
+#undef KORVANE_ORACLE_STORED_PROPERTY
+    // Dictionary texts: a number (blanks around it allowed), or DEFAULT and anything else for -1.
+    void setDegreeWithString(const QString &text) override { m_properties.degree = parallelCount(text); }
+    void setInstancesWithString(const QString &text) override { m_properties.instances = parallelCount(text); }
 
 private:
     QStringList fieldClauses(bool withPrimaryKey, const TAdmTable *originalTable) const;
+    QStringList foreignKeyAdditions(const TAdmTable *originalTable) const;
+    QStringList foreignKeyDrops(const TAdmTable *originalTable) const;
+    static int64_t parallelCount(const QString &text);
+
+#define KORVANE_ORACLE_PROPERTY_FIELD(Type, getter, Setter, fallback) Type getter = fallback;
+    struct Properties {
+        KORVANE_ORACLE_SHARED_TABLE_PROPERTIES(KORVANE_ORACLE_PROPERTY_FIELD)
+        KORVANE_ORACLE_TABLE_PROPERTIES(KORVANE_ORACLE_PROPERTY_FIELD)
+    };
+#undef KORVANE_ORACLE_PROPERTY_FIELD
 
     QList<TAdmFieldDefPtr> m_fields;
+    QList<TAdmIndexPtr> m_indexes;
     QList<TAdmForeignKeyDefPtr> m_foreignKeys;
     QList<TAdmConstraintDefPtr> m_uniques, m_checks;
+    QList<TAdmTriggerPtr> m_triggers;
     TAdmPrimaryKeyDefPtr m_primaryKey;
     bool m_newTable = false;
-    QVariant m_rows;
-    QString m_owner = QStringLiteral(""), m_tableSpace = QStringLiteral(""), m_comment = QStringLiteral("");
-    int32_t m_tableTypeID = 1;
+    Properties m_properties;
 };

@@ -1,7 +1,9 @@
-// Tables: the statements of drop, rename, empty and truncate, and scripts prepared against the
-// table as loaded.
+// Tables: the statements of drop, rename, empty and truncate, scripts prepared against the table as
+// loaded, lookups by loaded names, the per-database property answers, and the CREATE TABLE writers
+// of a table known by its model object.
 #include "ModelFixtures.h"
 
+#include "model/DEMObjectStorageProxy.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmTable_oracle.h"
@@ -11,6 +13,25 @@
 using namespace korvane::test;
 
 namespace {
+
+// An Oracle table whose readers hand out prepared foreign keys and may run a failing statement.
+class ReadingTable : public TAdmTable_oracle
+{
+public:
+    static inline QList<TAdmForeignKeyDefPtr> keys;
+    static inline QString triggerQuery;
+
+    void GetForeignKeysInfo() override
+    {
+        for (const TAdmForeignKeyDefPtr &key : keys)
+            addForeignKey(key->copy());
+    }
+    void GetTriggersInfo() override
+    {
+        if (!triggerQuery.isEmpty())
+            connection()->queryString(triggerQuery);
+    }
+};
 
 class Tables : public ::testing::Test
 {
@@ -27,6 +48,12 @@ protected:
         table->setHolder(schema);
         table->setConnection(server->sqlConnection());
     }
+    void TearDown() override
+    {
+        TAdmTable::SetInstanceMaker(nullptr);
+        ReadingTable::keys.clear();
+        ReadingTable::triggerQuery.clear();
+    }
     QStringList sent() const { return connections.statements(); }
     TAdmFieldDefPtr column(const QString &name, const QString &type, int length)
     {
@@ -36,6 +63,28 @@ protected:
         c->setType(type);
         c->setLength(length, true);
         return c;
+    }
+    TAdmIndexPtr index(const QString &loadedName, const QString &constraint, int32_t type, const QStringList &names)
+    {
+        auto i = TAdmIndex::GetInstanceByContext(server->sqlConnection());
+        i->oldname = loadedName;
+        i->constraintSymbol = constraint;
+        i->type = type;
+        for (const QString &n : names)
+            i->columns.append(QVariantMap{{"column", n}, {"collate", ""}, {"order", ""}});
+        return i;
+    }
+    TAdmForeignKeyDefPtr foreignKey(const QString &name, const QString &column, const QString &target, int32_t onDelete)
+    {
+        auto key = NewModelObject<TAdmForeignKeyDef>(server->sqlConnection());
+        key->setName(name);
+        key->oldname = name;
+        key->fieldNames = {column};
+        key->referDatabase = "HR";
+        key->referTable = NonFlattenPath({target});
+        key->referenceFields = {"ID"};
+        key->deleteTrigger = onDelete;
+        return key;
     }
 
     ScriptedConnections connections;
@@ -166,6 +215,226 @@ TEST_F(Tables, DetachedTableAndLoadedNameLookups)
     EXPECT_FALSE(table->FindField("NEW_NAME"));
     EXPECT_FALSE(table->FindField("FRESH")) << "a column added in a designer has no loaded name";
     EXPECT_FALSE(table->FindUnique(QVariant::fromValue(nullptr)));
+}
+
+TEST_F(Tables, FindersLookAtLoadedNames)
+{
+    const TAdmIndexPtr unnamed = index("", "", 0, {"A"});
+    const TAdmIndexPtr named = index("IX_A", "", 0, {"A"});
+    const TAdmIndexPtr designed = index(QString(), "", 0, {"B"});
+    table->addIndex(designed);
+    table->addIndex(unnamed);
+    table->addIndex(named);
+    auto unnamedTrigger = TAdmTrigger::GetInstanceByContext(server->sqlConnection());
+    unnamedTrigger->oldName = "";
+    auto trigger = TAdmTrigger::GetInstanceByContext(server->sqlConnection());
+    trigger->oldName = "TR_EMP";
+    trigger->setName("TR_RENAMED");
+    table->addTrigger(unnamedTrigger);
+    table->addTrigger(trigger);
+    auto unique = NewModelObject<TAdmConstraintDef>(server->sqlConnection());
+    unique->oldname = "UQ_EMP";
+    table->addUnique(unique);
+
+    struct Row {
+        const char *what;
+        TAdmObjectPtr found;
+        TAdmObjectPtr expected;
+    } rows[] = {
+        {"index with the empty loaded name", table->FindIndex(""), unnamed},
+        {"index by loaded name", table->FindIndex("IX_A"), named},
+        {"index names are case-sensitive", table->FindIndex("ix_a"), nullptr},
+        {"a null name is no loaded name", table->FindIndex(QString()), nullptr},
+        {"trigger with the empty name", table->FindTrigger(""), nullptr},
+        {"trigger with a null name", table->FindTrigger(QString()), nullptr},
+        {"trigger by loaded name", table->FindTrigger("TR_EMP"), trigger},
+        {"trigger not by its edited name", table->FindTrigger("TR_RENAMED"), nullptr},
+        {"unique by loaded name", table->FindUnique(QVariant(QStringLiteral("UQ_EMP"))), unique},
+        {"unique with a null object", table->FindUnique(QVariant::fromValue(nullptr)), nullptr},
+        {"unique with no value", table->FindUnique(QVariant()), nullptr},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(r.found, r.expected) << r.what;
+
+    auto copy = std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
+    ASSERT_EQ(copy->GetIndexDefs().size(), 3);
+    EXPECT_NE(copy->FindIndex("IX_A"), named) << "the working copy has its own indexes";
+    EXPECT_EQ(copy->FindTrigger("TR_EMP")->name(), "TR_RENAMED");
+}
+
+TEST_F(Tables, PropertyAnswers)
+{
+    // Generic setters do nothing; the Oracle table keeps what it is given.
+    TAdmTable &t = *table;
+    struct Row {
+        const char *what;
+        std::function<void()> set;
+        std::function<QVariant()> get;
+        QVariant fresh;
+        QVariant afterSet;
+    } rows[] = {
+        {"SQL Server identity seed", [&] { t.setIdentitySeed(5); }, [&] { return t.identitySeed(); }, -1, -1},
+        {"SQL Server change tracking", [&] { t.setChangeTracking(true); }, [&] { return t.changeTracking(); }, false, false},
+        {"PostgreSQL oids", [&] { t.setHasOids(true); }, [&] { return t.hasOids(); }, false, false},
+        {"PostgreSQL fill factor", [&] { t.setFillFactor("70"); }, [&] { return QVariant(t.fillFactor()); }, "", ""},
+        {"SQLite root page", [&] { t.setRootpage(7); }, [&] { return QVariant::fromValue(t.rootpage()); },
+         qint64(0), qint64(0)},
+        {"SQLite without row id", [&] { t.setWithoutRowID(true); }, [&] { return QVariant(t.withoutRowID()); }, false, false},
+        {"MySQL auto increment", [&] { t.setAutoInc(9); }, [&] { return t.autoInc(); }, 0, 0},
+        {"MySQL collation", [&] { t.setCollation("utf8"); }, [&] { return QVariant(t.collation()); }, "", ""},
+        {"MySQL check sum", [&] { t.setCheckSum(true); }, [&] { return QVariant(t.checkSum()); }, false, false},
+        {"SQLite view flag", [&] { t.setIsView(true); }, [&] { return QVariant(t.isView()); }, false, false},
+        {"table type id", [&] { t.setTableTypeID(3); }, [&] { return QVariant(t.tableTypeID()); }, 1, 3},
+        {"comment", [&] { t.setComment("staff"); }, [&] { return QVariant(t.comment()); }, "", "staff"},
+        {"rows", [&] { t.setRows(12); }, [&] { return t.rows(); }, QVariant(), 12},
+        {"degree", [&] { t.setDegree(4); }, [&] { return QVariant::fromValue(t.degree()); }, qint64(-1), qint64(4)},
+        {"degree read as text", [&] { t.setDegreeWithString("         8"); }, [&] { return QVariant::fromValue(t.degree()); },
+         qint64(-1), qint64(8)},
+        {"instances DEFAULT", [&] { t.setInstancesWithString("DEFAULT"); },
+         [&] { return QVariant::fromValue(t.instances()); }, qint64(-1), qint64(-1)},
+        {"index-organized name", [&] { t.setIOTName("SYS_IOT"); }, [&] { return QVariant(t.IOTName()); }, QVariant(QString()),
+         "SYS_IOT"},
+        {"key compression", [&] { t.setKeyCompress(2); }, [&] { return QVariant::fromValue(t.keyCompress()); }, qint64(0),
+         qint64(2)},
+        {"external locations", [&] { t.setLocationList({"a.csv"}); }, [&] { return QVariant(t.locationList()); },
+         QVariantList(), QVariantList({"a.csv"})},
+        {"row movement", [&] { t.setRowMovement(true); }, [&] { return QVariant(t.rowMovement()); }, false, true},
+    };
+    for (const Row &r : rows) {
+        table->init();
+        EXPECT_EQ(r.get(), r.fresh) << r.what;
+        r.set();
+        EXPECT_EQ(r.get(), r.afterSet) << r.what << " after set";
+    }
+    EXPECT_EQ(table->tableTypeString(), "normal");
+    EXPECT_TRUE(table->tableType().isNull());
+    EXPECT_TRUE(table->IOTType().isNull()) << "nil, not the empty text";
+    EXPECT_FALSE(table->normalPhyAttrs());
+
+    table->setStatus("VALID");
+    table->setDegree(2);
+    auto copy = table->cloneTableWithConnection(server->sqlConnection());
+    EXPECT_EQ(copy->status(), "VALID") << "a working copy keeps the Oracle properties";
+    EXPECT_EQ(copy->degree(), 2);
+}
+
+TEST_F(Tables, ForeignKeysFollowTheTable)
+{
+    table->addField(column("ID", "NUMBER", 10));
+    table->addField(column("DEPT", "NUMBER", 10));
+    table->addForeignKey(foreignKey("FK_DEPT", "DEPT", "DEPT", 1));
+    table->addForeignKey(foreignKey("FK_BOSS", "ID", "EMP", 0));
+
+    auto edited = std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
+    const QList<TAdmForeignKeyDefPtr> keys = edited->GetForeignKeyDefs();
+    keys[0]->deleteTrigger = 2;
+    keys[1]->status = ChangeStatusDropped;
+    auto added = foreignKey("FK_NEW", "DEPT", "DEPT", 0);
+    added->oldname = QString();
+    edited->addForeignKey(added);
+
+    QStringList statements, followUp;
+    ASSERT_TRUE(edited->PrepareAlterSQL(&statements, &followUp, table.get()));
+    EXPECT_EQ(statements, QStringList({"ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_DEPT\"",
+                                       "ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_BOSS\""}));
+    EXPECT_EQ(followUp, QStringList({"ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_DEPT\" FOREIGN KEY (\"DEPT\") "
+                                     "REFERENCES \"HR\".\"DEPT\" (\"ID\") ON DELETE SET NULL",
+                                     "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_NEW\" FOREIGN KEY (\"DEPT\") "
+                                     "REFERENCES \"HR\".\"DEPT\" (\"ID\")"}));
+    EXPECT_EQ(edited->GetDropForeignKeySQL(table.get()),
+              "ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_DEPT\";\nALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_BOSS\";\n");
+
+    statements.clear();
+    followUp.clear();
+    ASSERT_TRUE(edited->PrepareAlterSQL(&statements, &followUp, false, true, table.get()));
+    EXPECT_TRUE(statements.isEmpty()) << "without foreign keys nothing changed";
+    EXPECT_TRUE(followUp.isEmpty());
+}
+
+TEST_F(Tables, MinimalCreateStatement)
+{
+    const QList<TAdmFieldDefPtr> none;
+    const QList<TAdmIndexPtr> noIndexes;
+    const QList<TAdmFieldDefPtr> columns = {column("ID", "NUMBER", 10), column("NAME", "VARCHAR2", 30)};
+    const QList<TAdmIndexPtr> indexes = {
+        index("IX_NAME", "", 0, {"NAME"}),
+        index("UQ_NAME", "UQ_NAME", TAdmIndex::PrimaryKeyType, {"NAME"}),
+        index("PK", "", TAdmIndex::PrimaryKeyType, {"ID", "NAME"}),
+    };
+    const auto stub = DEMStubObject::stubWithName("T", schema, server->sqlConnection());
+
+    struct Row {
+        const char *what;
+        const DEMObject *object;
+        const QList<TAdmFieldDefPtr> *columns;
+        const QList<TAdmIndexPtr> *indexes;
+        QString schemaName;
+        bool succeeded;
+        const char *statement;
+    } rows[] = {
+        {"no columns, no key", stub.get(), &none, &noIndexes, "HR", true, "create table \"HR\".\"T\" ()"},
+        {"columns not loadable", stub.get(), nullptr, &noIndexes, QString(), false, "create table \"T\" ()"},
+        {"indexes not loadable", stub.get(), &columns, nullptr, QString(), false,
+         "create table \"T\" (\"ID\" NUMBER(10) NOT NULL,\n\"NAME\" VARCHAR2(30) NOT NULL)"},
+        {"columns and primary key", stub.get(), &columns, &indexes, "HR", true,
+         "create table \"HR\".\"T\" (\"ID\" NUMBER(10) NOT NULL,\n\"NAME\" VARCHAR2(30) NOT NULL,\n"
+         "primary key (\"ID\", \"NAME\"))"},
+        {"a table object names itself", table.get(), &none, &indexes, QString(), true,
+         "create table \"EMP\" (primary key (\"ID\", \"NAME\"))"},
+    };
+    for (const Row &r : rows) {
+        QString statement;
+        EXPECT_EQ(D_GetTableCreateDefinition_Hide(r.object, &statement, r.columns, r.indexes, r.schemaName), r.succeeded)
+            << r.what;
+        EXPECT_EQ(statement, QString::fromUtf8(r.statement)) << r.what;
+    }
+}
+
+TEST_F(Tables, CreateScriptOfATableObject)
+{
+    TAdmTable::SetInstanceMaker(
+        [](const std::shared_ptr<SQLContext> &context) -> TAdmTablePtr { return NewModelObject<ReadingTable>(context); });
+    ReadingTable::keys = {foreignKey("FK_DEPT", "DEPT", "DEPT", 1), foreignKey("FK_BOSS", "BOSS", "EMP", 0)};
+    const QList<TAdmFieldDefPtr> columns = {column("ID", "NUMBER", 10), column("DEPT", "NUMBER", 10),
+                                            column("BOSS", "NUMBER", 10)};
+    const QList<TAdmIndexPtr> noIndexes;
+    const auto stub = DEMStubObject::stubWithName("EMP", schema, server->sqlConnection());
+    const QString create = "CREATE TABLE \"HR\".\"EMP\" (\n"
+                           "  \"ID\" NUMBER(10) NOT NULL,\n"
+                           "  \"DEPT\" NUMBER(10) NOT NULL,\n"
+                           "  \"BOSS\" NUMBER(10) NOT NULL\n)";
+    const QString deptKey = "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_DEPT\" FOREIGN KEY (\"DEPT\") "
+                            "REFERENCES \"HR\".\"DEPT\" (\"ID\") ON DELETE CASCADE";
+    const QString bossKey = "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_BOSS\" FOREIGN KEY (\"BOSS\") "
+                            "REFERENCES \"HR\".\"EMP\" (\"ID\")";
+
+    struct Row {
+        const char *what;
+        bool keysApart;
+        QString failingTriggerQuery;
+        bool succeeded;
+        QString statements;
+        QString foreignKeys;
+    } rows[] = {
+        {"keys in the script", false, QString(), true, create + ";\n" + deptKey + ";\n" + bossKey, QString()},
+        {"keys apart", true, QString(), true, create, deptKey + "\n" + bossKey + "\n\n"},
+        {"a failing reader", true, "SELECT TRIGGER_NAME FROM ALL_TRIGGERS", false, create,
+         deptKey + "\n" + bossKey + "\n\n"},
+    };
+    ScriptedReply failure;
+    failure.errorNo = 942;
+    failure.errorMessage = "ORA-00942: table or view does not exist";
+    connections.server->script("SELECT TRIGGER_NAME FROM ALL_TRIGGERS", failure);
+    for (const Row &r : rows) {
+        ReadingTable::triggerQuery = r.failingTriggerQuery;
+        QString statements, foreignKeys;
+        EXPECT_EQ(D_GetTableCreateDefinition(stub.get(), &statements, &columns, &noIndexes, QString(),
+                                             r.keysApart ? &foreignKeys : nullptr),
+                  r.succeeded)
+            << r.what;
+        EXPECT_EQ(statements, r.statements) << r.what;
+        EXPECT_EQ(foreignKeys, r.foreignKeys) << r.what;
+    }
 }
 
 } // namespace
