@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/TAdmCatalogInterfaces.h"
 #include "model/TAdmObjectSpace.h"
 
 // The database level above schemas (PostgreSQL, SQL Server). No catalog object is created in this
 // system: the factory answers null and connections list none.
-class TAdmCatalog : public TAdmObjectSpace
+class TAdmCatalog : public TAdmObjectSpace,
+                    public TAdmCatalogAbstractInterfacePgSQL,
+                    public TAdmCatalogAbstractInterfaceMSSQL
 {
 public:
     static std::shared_ptr<TAdmCatalog> GetInstanceByContext(const std::shared_ptr<SQLContext> &) { return nullptr; }
@@ -12,6 +15,8 @@ public:
     int entityTypeId() const override { return 36; }
     bool cloudQueryObtained() const { return m_cloudQueryObtained; }
     void setCloudQueryObtained(bool v) { m_cloudQueryObtained = v; }
+    // The per-database interfaces are in TAdmCatalogInterfaces.h.
+    bool OpenCatalogOnType(int) override { return OpenCatalog(); }
 
 private:
     bool m_cloudQueryObtained = false;

@@ -74,45 +74,12 @@ bool TAdmObjectSpace::RenameEntity(const QString &identity, const QString &kind,
     return reportStatementOutcome(m_connection.get());
 }
 
-// Generic extension: neutral answers.
-#define KORVANE_LOG_NEUTRAL(selector) LogImplementedInSubclasses(selector)
-void TAdmObjectSpace::setParent(TAdmObject *) { KORVANE_LOG_NEUTRAL("setParent:"); }
-TAdmObject *TAdmObjectSpace::parent() const { return nullptr; }
-QString TAdmObjectSpace::savepath() const { return QStringLiteral(""); }
-QStringList TAdmObjectSpace::getAvailableFieldTypes() const { return {}; }
-bool TAdmObjectSpace::Activate() { KORVANE_LOG_NEUTRAL("Activate"); return false; }
-bool TAdmObjectSpace::Close() { KORVANE_LOG_NEUTRAL("Close"); return false; }
-bool TAdmObjectSpace::GetTablesWithDetailsAndReloadCategories(bool, bool) { KORVANE_LOG_NEUTRAL("GetTablesWithDetails:andReloadCategories:"); return false; }
-bool TAdmObjectSpace::GetViewsWithDetailsAndReloadCategories(bool, bool) { KORVANE_LOG_NEUTRAL("GetViewsWithDetails:andReloadCategories:"); return false; }
-void TAdmObjectSpace::GetStoredProcsAndReloadCategories(bool) { KORVANE_LOG_NEUTRAL("GetStoredProcsAndReloadCategories:"); }
-TAdmTablePtr TAdmObjectSpace::FindTable(const QString &) const { KORVANE_LOG_NEUTRAL("FindTable:"); return nullptr; }
-TAdmNamedObjectPtr TAdmObjectSpace::FindStoredProc(const QString &) const { KORVANE_LOG_NEUTRAL("FindStoredProc:"); return nullptr; }
-void TAdmObjectSpace::GetSynonyms(bool) { KORVANE_LOG_NEUTRAL("GetSynonyms:"); }
-TAdmNamedObjectPtr TAdmObjectSpace::FindSynonym(const QString &) const { KORVANE_LOG_NEUTRAL("FindSynonym:"); return nullptr; }
-QList<TAdmNamedObjectPtr> TAdmObjectSpace::synonyms() const { KORVANE_LOG_NEUTRAL("synonyms"); return {}; }
-void TAdmObjectSpace::GetDatabaseLinks(bool) { KORVANE_LOG_NEUTRAL("GetDatabaseLinks:"); }
-TAdmNamedObjectPtr TAdmObjectSpace::FindDatabaseLink(const QString &) const { KORVANE_LOG_NEUTRAL("FindDatabaseLink:"); return nullptr; }
-QList<TAdmNamedObjectPtr> TAdmObjectSpace::databaselinks() const { KORVANE_LOG_NEUTRAL("databaselinks"); return {}; }
-void TAdmObjectSpace::GetPackages(bool) { KORVANE_LOG_NEUTRAL("GetPackages:"); }
-TAdmNamedObjectPtr TAdmObjectSpace::FindPackage(const QString &) const { KORVANE_LOG_NEUTRAL("FindPackage:"); return nullptr; }
-QList<TAdmNamedObjectPtr> TAdmObjectSpace::packages() const { KORVANE_LOG_NEUTRAL("packages"); return {}; }
-void TAdmObjectSpace::GetTriggers(bool) { KORVANE_LOG_NEUTRAL("GetTriggers:"); }
-TAdmNamedObjectPtr TAdmObjectSpace::FindTrigger(const QString &) const { KORVANE_LOG_NEUTRAL("FindTrigger:"); return nullptr; }
-QList<TAdmNamedObjectPtr> TAdmObjectSpace::triggers() const { KORVANE_LOG_NEUTRAL("triggers"); return {}; }
-void TAdmObjectSpace::GetIndexes(bool) { KORVANE_LOG_NEUTRAL("GetIndexes:"); }
-TAdmNamedObjectPtr TAdmObjectSpace::FindIndex(const QString &) const { KORVANE_LOG_NEUTRAL("FindIndex:"); return nullptr; }
-QList<TAdmNamedObjectPtr> TAdmObjectSpace::indexes() const { KORVANE_LOG_NEUTRAL("indexes"); return {}; }
-void TAdmObjectSpace::GetMaterializedViews(bool) { KORVANE_LOG_NEUTRAL("GetMaterializedViews:"); }
-TAdmNamedObjectPtr TAdmObjectSpace::FindMaterializedView(const QString &) const { KORVANE_LOG_NEUTRAL("FindMaterializedView:"); return nullptr; }
-QList<TAdmNamedObjectPtr> TAdmObjectSpace::materializedviews() const { KORVANE_LOG_NEUTRAL("materializedviews"); return {}; }
-QList<TAdmObjectPtr> TAdmObjectSpace::materializedViewProfiles() const { return {}; }
-void TAdmObjectSpace::GetSequences(bool) { KORVANE_LOG_NEUTRAL("GetSequences:"); }
-TAdmNamedObjectPtr TAdmObjectSpace::FindSequence(const QString &) const { KORVANE_LOG_NEUTRAL("FindSequence:"); return nullptr; }
-QList<TAdmNamedObjectPtr> TAdmObjectSpace::sequences() const { KORVANE_LOG_NEUTRAL("sequences"); return {}; }
-void TAdmObjectSpace::GetTypes(bool) { KORVANE_LOG_NEUTRAL("GetTypes:"); }
-TAdmNamedObjectPtr TAdmObjectSpace::FindType(const QString &) const { KORVANE_LOG_NEUTRAL("FindType:"); return nullptr; }
-QList<TAdmNamedObjectPtr> TAdmObjectSpace::types() const { KORVANE_LOG_NEUTRAL("types"); return {}; }
-#undef KORVANE_LOG_NEUTRAL
+const QStringList &TAdmObjectSpace::getStandardFieldTypes()
+{
+    static const QStringList types{"int",  "integer", "bigint", "real", "double",    "float", "decimal", "numeric",
+                                   "char", "varchar", "date",   "time", "timestamp", "blob",  "text"};
+    return types;
+}
 
 QList<TAdmObjectPtr> GetVisiableItemsArrayFromArray(const QList<TAdmObjectPtr> &list, bool showAll)
 {

@@ -2,10 +2,11 @@
 
 // A container of database objects below a saved connection (a database or a schema). It works on
 // its server's connection, shared rather than copied. The lookups every object space answers for
-// every kind (TAdmObjectSpaceExtended...Interface) are virtual here with their neutral answers; the
+// every kind are the interfaces of TAdmObjectSpaceInterfaces.h, with their neutral answers; the
 // schema classes implement what they hold.
 
 #include "model/TAdmObject.h"
+#include "model/TAdmObjectSpaceInterfaces.h"
 
 #include <QList>
 #include <memory>
@@ -17,7 +18,14 @@ class SQLConnectionBase;
 
 using TAdmTablePtr = std::shared_ptr<TAdmTable>;
 
-class TAdmObjectSpace : public TAdmNamedObject, public DEMObject
+class TAdmObjectSpace : public TAdmNamedObject,
+                        public DEMObject,
+                        public TAdmObjectSpaceExtendedAbstractInterface,
+                        public TAdmObjectSpaceExtendedAbstractInterfaceOracle,
+                        public TAdmObjectSpaceExtendedAbstractInterfacePgSQL,
+                        public TAdmObjectSpaceExtendedAbstractInterfaceMySQL,
+                        public TAdmObjectSpaceExtendedAbstractInterfaceSQLite,
+                        public TAdmObjectSpaceExtendedAbstractInterfaceMSSQL
 {
 public:
     bool init() override;
@@ -63,50 +71,9 @@ public:
     bool GetViewsWithDetails(bool details) { return GetViewsWithDetailsAndReloadCategories(details, true); }
     void GetStoredProcs() { GetStoredProcsAndReloadCategories(true); }
 
-    // TAdmObjectSpaceExtendedAbstractInterface (neutral here)
-    virtual void setParent(TAdmObject *parent);
-    virtual TAdmObject *parent() const;
-    virtual QString savepath() const;
-    virtual QStringList getAvailableFieldTypes() const;
-    virtual bool Activate();
-    virtual bool Close();
-    virtual bool GetTablesWithDetailsAndReloadCategories(bool details, bool reloadCategories);
-    virtual bool GetViewsWithDetailsAndReloadCategories(bool details, bool reloadCategories);
-    virtual void GetStoredProcsAndReloadCategories(bool reloadCategories);
-    virtual TAdmTablePtr FindTable(const QString &name) const;
-    virtual TAdmNamedObjectPtr FindStoredProc(const QString &name) const;
-    virtual QList<TAdmTablePtr> tables() const { return {}; }
-    virtual QList<TAdmTablePtr> tablesNotInCategories() const { return {}; }
-    virtual QList<TAdmNamedObjectPtr> views() const { return {}; }
-    virtual QList<TAdmNamedObjectPtr> storedprocs() const { return {}; }
-    virtual void ChangeEncoding(uint64_t encoding) { (void)encoding; }
-
-    // TAdmObjectSpaceExtendedAbstractInterfaceOracle (neutral here; the Oracle schema implements it)
-    virtual void GetSynonyms(bool showError);
-    virtual TAdmNamedObjectPtr FindSynonym(const QString &name) const;
-    virtual QList<TAdmNamedObjectPtr> synonyms() const;
-    virtual void GetDatabaseLinks(bool showError);
-    virtual TAdmNamedObjectPtr FindDatabaseLink(const QString &name) const;
-    virtual QList<TAdmNamedObjectPtr> databaselinks() const;
-    virtual void GetPackages(bool showError);
-    virtual TAdmNamedObjectPtr FindPackage(const QString &name) const;
-    virtual QList<TAdmNamedObjectPtr> packages() const;
-    virtual void GetTriggers(bool showError);
-    virtual TAdmNamedObjectPtr FindTrigger(const QString &name) const;
-    virtual QList<TAdmNamedObjectPtr> triggers() const;
-    virtual void GetIndexes(bool showError);
-    virtual TAdmNamedObjectPtr FindIndex(const QString &name) const;
-    virtual QList<TAdmNamedObjectPtr> indexes() const;
-    virtual void GetMaterializedViews(bool showError);
-    virtual TAdmNamedObjectPtr FindMaterializedView(const QString &name) const;
-    virtual QList<TAdmNamedObjectPtr> materializedviews() const;
-    virtual QList<TAdmObjectPtr> materializedViewProfiles() const;
-    virtual void GetSequences(bool showError);
-    virtual TAdmNamedObjectPtr FindSequence(const QString &name) const;
-    virtual QList<TAdmNamedObjectPtr> sequences() const;
-    virtual void GetTypes(bool showError);
-    virtual TAdmNamedObjectPtr FindType(const QString &name) const;
-    virtual QList<TAdmNamedObjectPtr> types() const;
+    // The per-database interfaces are in TAdmObjectSpaceInterfaces.h.
+    // The standard column type names, made once for the process.
+    static const QStringList &getStandardFieldTypes();
 
 protected:
     bool m_fActive = false;

@@ -247,26 +247,3 @@ void TAdmSchema::setStoredProcs(const QList<TAdmNamedObjectPtr> &routines)
     m_storedprocs = routines;
     m_visibleStoredprocs = routines;
 }
-
-void TAdmSchema::extraOpenSchema(bool) { LogImplementedInSubclasses("extraOpenSchema:"); }
-bool TAdmSchema::extraGetSelectedTypeOfObjects(bool, int, bool)
-{
-    LogImplementedInSubclasses("extraGetSelectedTypeOfObjects:type:refresh:");
-    return false;
-}
-bool TAdmSchema::IsObjectGottenForExtraSelectedType(int) const { return true; }
-bool TAdmSchema::RealGetTables(bool, bool)
-{
-    LogImplementedInSubclasses("RealGetTables:showError:");
-    return true;
-}
-bool TAdmSchema::RealGetViews(bool, bool)
-{
-    LogImplementedInSubclasses("RealGetViews:showError:");
-    return true;
-}
-bool TAdmSchema::RealGetStoredProcs(bool)
-{
-    LogImplementedInSubclasses("RealGetStoredProcs:");
-    return true;
-}

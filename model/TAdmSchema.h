@@ -5,8 +5,15 @@
 // database's schema class (TAdmSchema_oracle).
 
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmSchemaInterfaces.h"
 
-class TAdmSchema : public TAdmObjectSpace
+class TAdmSchema : public TAdmObjectSpace,
+                   public TAdmSchemaAbstractInterface,
+                   public TAdmSchemaAbstractInterfaceMySQL,
+                   public TAdmSchemaAbstractInterfacePgSQL,
+                   public TAdmSchemaAbstractInterfaceOracle,
+                   public TAdmSchemaAbstractInterfaceSQLite,
+                   public TAdmSchemaAbstractInterfaceMSSQL
 {
 public:
     // Always the Oracle schema class, bound to the context and sharing it as its connection.
@@ -21,7 +28,7 @@ public:
 
     bool Activate() override;
     bool Close() override;
-    void setActive(bool active) { m_fActive = active; }
+    void setActive(bool active) override { m_fActive = active; }
     bool OpenSchema() { return OpenSchema(true, -1); }
     bool OpenSchema(bool details, int typeId);
 
@@ -46,14 +53,10 @@ public:
     bool cloudQueryObtained() const { return m_cloudQueryObtained; }
     void setCloudQueryObtained(bool v) { m_cloudQueryObtained = v; }
 
-    // TAdmSchemaAbstractInterface: the database's schema class reads the lists. Each reader answers
-    // whether it read its list.
-    virtual void extraOpenSchema(bool details);
-    virtual bool extraGetSelectedTypeOfObjects(bool details, int typeId, bool refresh);
-    virtual bool IsObjectGottenForExtraSelectedType(int typeId) const;
-    virtual bool RealGetTables(bool details, bool showError);
-    virtual bool RealGetViews(bool details, bool showError);
-    virtual bool RealGetStoredProcs(bool showError);
+    // The per-database interfaces are in TAdmSchemaInterfaces.h. DropEntity:type:suffix: of the
+    // space and DropEntity:type: of the Oracle set are both reachable here.
+    using TAdmObjectSpace::DropEntity;
+    using TAdmSchemaAbstractInterfaceOracle::DropEntity;
 
 protected:
     // Readers replace the internal lists and copy them into the visible ones.

@@ -265,33 +265,3 @@ TAdmServerList TAdmServer::splitServerArrayProjectID(const TAdmServerList &list,
     }
     return out;
 }
-
-// Per-database interface: neutral answers of the generic class.
-#define KORVANE_LOG_NEUTRAL(selector) LogImplementedInSubclasses(selector)
-void TAdmServer::AddSchema(const TAdmObjectSpacePtr &) { KORVANE_LOG_NEUTRAL("AddSchema:"); }
-void TAdmServer::GetDatabases(bool) { KORVANE_LOG_NEUTRAL("GetDatabases:"); }
-TAdmObjectSpacePtr TAdmServer::currentSchema() const { KORVANE_LOG_NEUTRAL("currentSchema"); return nullptr; }
-TAdmObject *TAdmServer::otherSchemasGroup() const { KORVANE_LOG_NEUTRAL("otherSchemasGroup"); return nullptr; }
-bool TAdmServer::supportsCatalog() const { KORVANE_LOG_NEUTRAL("supportsCatalog"); return false; }
-void TAdmServer::GetUsers(bool) { KORVANE_LOG_NEUTRAL("GetUsers:"); }
-void TAdmServer::GetRoles(bool) { KORVANE_LOG_NEUTRAL("GetRoles:"); }
-void TAdmServer::GetTablespaces(bool) { KORVANE_LOG_NEUTRAL("GetTablespaces:"); }
-void TAdmServer::GetDirectories(bool) { KORVANE_LOG_NEUTRAL("GetDirectories:"); }
-void TAdmServer::GetPublicSynonyms(bool) { KORVANE_LOG_NEUTRAL("GetPublicSynonyms:"); }
-void TAdmServer::GetPublicDatabaseLinks(bool) { KORVANE_LOG_NEUTRAL("GetPublicDatabaseLinks:"); }
-QList<TAdmNamedObjectPtr> TAdmServer::users() const { KORVANE_LOG_NEUTRAL("users"); return {}; }
-QList<TAdmNamedObjectPtr> TAdmServer::roles() const { KORVANE_LOG_NEUTRAL("roles"); return {}; }
-QList<TAdmNamedObjectPtr> TAdmServer::tablespaces() const { KORVANE_LOG_NEUTRAL("tablespaces"); return {}; }
-QList<TAdmNamedObjectPtr> TAdmServer::directories() const { KORVANE_LOG_NEUTRAL("directories"); return {}; }
-QList<TAdmNamedObjectPtr> TAdmServer::publicsynonyms() const { KORVANE_LOG_NEUTRAL("publicsynonyms"); return {}; }
-QList<TAdmNamedObjectPtr> TAdmServer::publicdatabaselinks() const { KORVANE_LOG_NEUTRAL("publicdatabaselinks"); return {}; }
-TAdmNamedObjectPtr TAdmServer::FindUserByName(const QString &) const { KORVANE_LOG_NEUTRAL("FindUserByName:"); return nullptr; }
-TAdmNamedObjectPtr TAdmServer::FindRole(const QString &) const { KORVANE_LOG_NEUTRAL("FindRole:"); return nullptr; }
-TAdmNamedObjectPtr TAdmServer::FindTablespace(const QString &) const { KORVANE_LOG_NEUTRAL("FindTablespace:"); return nullptr; }
-TAdmNamedObjectPtr TAdmServer::FindDirectory(const QString &) const { KORVANE_LOG_NEUTRAL("FindDirectory:"); return nullptr; }
-TAdmNamedObjectPtr TAdmServer::FindPublicSynonym(const QString &) const { KORVANE_LOG_NEUTRAL("FindPublicSynonym:"); return nullptr; }
-TAdmNamedObjectPtr TAdmServer::FindPublicDatabaseLink(const QString &) const { KORVANE_LOG_NEUTRAL("FindPublicDatabaseLink:"); return nullptr; }
-bool TAdmServer::DBAUser() const { KORVANE_LOG_NEUTRAL("DBAUser"); return false; }
-void TAdmServer::setDBAUser(bool) { KORVANE_LOG_NEUTRAL("setDBAUser:"); }
-QStringList TAdmServer::GetSupportedPrivs() const { KORVANE_LOG_NEUTRAL("GetSupportedPrivs"); return {}; }
-#undef KORVANE_LOG_NEUTRAL

@@ -12,6 +12,7 @@
 #include "app/PlistManager.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmServerInterfaces.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -35,7 +36,13 @@ struct ServerConnectionOptions {
     HTTPParam httpParam;
 };
 
-class TAdmServer : public TAdmNamedObject, public DEMObject, public PlistServerInfo
+class TAdmServer : public TAdmNamedObject,
+                   public DEMObject,
+                   public PlistServerInfo,
+                   public TAdmServerExtendedAbstractInterface,
+                   public TAdmServerExtendedAbstractInterfaceOracle,
+                   public TAdmServerExtendedAbstractInterfaceSQLite,
+                   public TAdmServerExtendedAbstractInterfaceMSSQL
 {
 public:
     // Types 1, 2, 3 and 6; null for any other type.
@@ -108,10 +115,7 @@ public:
     bool Flush(int code);
     bool CreateDatabase(const QString &name, const QString &grantSQL);
 
-    // Databases and object spaces
-    virtual QList<TAdmObjectSpacePtr> databases() const { return {}; }
-    virtual QList<TAdmObjectSpacePtr> schemas() const { return {}; }
-    QList<TAdmObjectSpacePtr> catalogs() const { return {}; }
+    // Databases and object spaces (databases, schemas and catalogs are per-database answers)
     bool hasCachedDatabases() const { return true; }
     TAdmObjectSpacePtr FindDatabase(const QString &name) const;
     void ChangeEncoding(uint64_t encoding);
@@ -119,36 +123,7 @@ public:
     void registerWindow() { ++m_windowCount; }
     void unregisterWindow() { --m_windowCount; }
 
-    // Per-database interface (neutral here; TAdmServer_oracle implements it).
-    virtual void AddSchema(const TAdmObjectSpacePtr &schema);
-    virtual void GetDatabases(bool showError);
-    virtual TAdmObjectSpacePtr currentSchema() const;
-    virtual TAdmObject *otherSchemasGroup() const;
-    virtual bool supportsCatalog() const;
-    virtual void GetUsers(bool showError);
-    virtual void GetRoles(bool showError);
-    virtual void GetTablespaces(bool showError);
-    virtual void GetDirectories(bool showError);
-    virtual void GetPublicSynonyms(bool showError);
-    virtual void GetPublicDatabaseLinks(bool showError);
-    virtual QList<TAdmNamedObjectPtr> users() const;
-    virtual QList<TAdmNamedObjectPtr> roles() const;
-    virtual QList<TAdmNamedObjectPtr> tablespaces() const;
-    virtual QList<TAdmNamedObjectPtr> directories() const;
-    virtual QList<TAdmNamedObjectPtr> publicsynonyms() const;
-    virtual QList<TAdmNamedObjectPtr> publicdatabaselinks() const;
-    virtual TAdmNamedObjectPtr FindUserByName(const QString &name) const;
-    virtual TAdmNamedObjectPtr FindRole(const QString &name) const;
-    virtual TAdmNamedObjectPtr FindTablespace(const QString &name) const;
-    virtual TAdmNamedObjectPtr FindDirectory(const QString &name) const;
-    virtual TAdmNamedObjectPtr FindPublicSynonym(const QString &name) const;
-    virtual TAdmNamedObjectPtr FindPublicDatabaseLink(const QString &name) const;
-    virtual bool DBAUser() const;
-    virtual void setDBAUser(bool dba);
-    virtual QStringList GetSupportedPrivs() const;
-    virtual bool saveEncryptPassword() const { return false; }
-    virtual void setSaveEncryptPassword(bool) {}
-    virtual void RefreshVisibleObjects(bool) {}
+    // The per-database interfaces are in TAdmServerInterfaces.h.
 
     // Cloud state
     void qcxCommitTmp();

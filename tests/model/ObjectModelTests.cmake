@@ -5,6 +5,7 @@ korvane_add_test(test_model_objects QT
         ModelFixtures.cpp
         DefinitionsTest.cpp
         EntityKindsTest.cpp
+        NeutralInterfacesTest.cpp
         SafePathTest.cpp
         SavedConnectionsTest.cpp
         SchemaTest.cpp
