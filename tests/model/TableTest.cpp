@@ -235,6 +235,12 @@ TEST_F(Tables, FindersLookAtLoadedNames)
     auto unique = NewModelObject<TAdmConstraintDef>(server->sqlConnection());
     unique->oldname = "UQ_EMP";
     table->addUnique(unique);
+    auto check = NewModelObject<TAdmConstraintDef>(server->sqlConnection());
+    check->oldname = "";
+    table->addCheck(check);
+    auto designedKey = foreignKey("FK_NEW", "DEPT", "DEPT", 0);
+    designedKey->oldname = QString();
+    table->addForeignKey(designedKey);
 
     struct Row {
         const char *what;
@@ -252,6 +258,9 @@ TEST_F(Tables, FindersLookAtLoadedNames)
         {"unique by loaded name", table->FindUnique(QVariant(QStringLiteral("UQ_EMP"))), unique},
         {"unique with a null object", table->FindUnique(QVariant::fromValue(nullptr)), nullptr},
         {"unique with no value", table->FindUnique(QVariant()), nullptr},
+        {"check with the empty loaded name", table->FindCheck(""), check},
+        {"check with a null name", table->FindCheck(QString()), nullptr},
+        {"a designed foreign key has no loaded name", table->FindForeignKey(""), nullptr},
     };
     for (const Row &r : rows)
         EXPECT_EQ(r.found, r.expected) << r.what;
