@@ -118,7 +118,7 @@ public:
     virtual void GetOperatorClasses(bool) {}
     virtual QList<TAdmNamedObjectPtr> operators() const { return {}; }
     virtual QList<TAdmNamedObjectPtr> operclasses() const { return {}; }
-    // The loaders' second form: refresh, show errors.
+    // The loaders' second form, with the show-errors flag second.
     virtual void GetDomains(bool, bool) {}
     virtual void GetOperators(bool, bool) {}
     virtual void GetOperatorClasses(bool, bool) {}
