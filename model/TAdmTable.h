@@ -7,8 +7,8 @@
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
-#include "model/TAdmObject.h"
 #include "model/TAdmIndex.h"
+#include "model/TAdmObject.h"
 #include "model/TAdmPrimaryKeyDef.h"
 #include "model/TAdmTableInterfaces.h"
 #include "model/TAdmTrigger.h"
@@ -42,7 +42,7 @@ class TAdmTable : public TAdmNamedObject,
                   public TAdmTableAbstractInterfaceMSSQL
 {
 public:
-    // Always the Oracle table class.
+    // The Oracle table class.
     static std::shared_ptr<TAdmTable> GetInstanceByContext(const std::shared_ptr<SQLContext> &context);
     // Replaces the maker behind GetInstanceByContext (tests give tables with their own readers); an
     // empty maker restores the Oracle table class. Answers the previous maker.
