@@ -5,21 +5,20 @@ target_sources(model PRIVATE
     EntityKinds.cpp
     ModelConnection.cpp
     ModelServices.cpp
-    ProfileKinds.cpp
     SafePath.cpp
     SavedPasswordStore.cpp
     TAdmConstraintDef.cpp
+    TAdmDataTransferProfile.cpp
     TAdmFieldDef.cpp
     TAdmFieldDef+Rendering.cpp
     TAdmForeignKeyDef.cpp
     TAdmIndex.cpp
     TAdmObject.cpp
     TAdmObjectSpace.cpp
-    TAdmObjectSpace+Queries.cpp
+    TAdmObjectSpace+Dump.cpp
     TAdmPrimaryKeyDef.cpp
     TAdmSchema.cpp
     TAdmServer.cpp
-    TAdmServer+Queries.cpp
     TAdmServer+Settings.cpp
     TAdmServer+Statements.cpp
     TAdmServer+Store.cpp

@@ -2,9 +2,11 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
+#include "model/EntityKinds.h"
 #include "model/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
+#include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 
@@ -71,4 +73,92 @@ bool TAdmSchema_oracle::RealGetTables(bool, bool showError)
     result->fetchIsOver();
     setTables(tables);
     return true;
+}
+
+// Dump profiles.
+namespace {
+struct DumpDefault {
+    const char *key;
+    bool value;
+};
+const DumpDefault kDumpObjectDefaults[] = {
+    {"includeTables", true}, {"includeViews", true}, {"includeProcedures", true},
+    {"includeFunctions", true}, {"includeSequences", true},
+};
+const DumpDefault kDumpOptionDefaults[] = {
+    {"toIgnoreErrors", false},      {"toDropObjects", true},     {"toLockSourceTables", false},
+    {"toIncludeSchemaName", true},  {"toCreateTriggers", true},  {"toIncludeForeignKeys", true},
+    {"toIncludeUniques", true},     {"toIncludeChecks", true},   {"toCreateIndexes", true},
+    {"toCompleteInsert", false},    {"toIgnoreLobForFile", false},
+};
+
+template <size_t N>
+void AddMissingDefaults(QVariantMap *dictionary, const DumpDefault (&defaults)[N])
+{
+    for (const DumpDefault &entry : defaults) {
+        const QString key = QString::fromLatin1(entry.key);
+        if (!dictionary->contains(key))
+            dictionary->insert(key, entry.value);
+    }
+}
+
+bool Flag(const QVariantMap &dictionary, const char *key)
+{
+    return dictionary.value(QString::fromLatin1(key)).toBool();
+}
+
+// The option defaults, the large-object rule and the eleven option settings both dumps share.
+TAdmDataTransferProfilePtr DumpProfileWithOptions(const TAdmSchema_oracle &schema, QVariantMap *options)
+{
+    AddMissingDefaults(options, kDumpOptionDefaults);
+    // Without large objects the column list must name the columns that remain.
+    if (Flag(*options, "toIgnoreLobForFile"))
+        options->insert(QStringLiteral("toCompleteInsert"), true);
+
+    TAdmDataTransferProfilePtr profile = TAdmDataTransferProfile::GetInstanceByDataTransferType(2);
+    const TAdmServer *server = schema.serverObject();
+    profile->setSourceConnectionName(server ? server->name() : QStringLiteral(""));
+    profile->setSourceDatabaseName(schema.name());
+    profile->setContinueOnError(Flag(*options, "toIgnoreErrors"));
+    profile->setDropTableBeforeCreate(Flag(*options, "toDropObjects"));
+    profile->setLockTables(Flag(*options, "toLockSourceTables"));
+    profile->setIncludeSchemaNameInStatements(Flag(*options, "toIncludeSchemaName"));
+    profile->setCreateTriggers(Flag(*options, "toCreateTriggers"));
+    profile->setIncludeForeignKeys(Flag(*options, "toIncludeForeignKeys"));
+    profile->setIncludeUniques(Flag(*options, "toIncludeUniques"));
+    profile->setIncludeChecks(Flag(*options, "toIncludeChecks"));
+    profile->setCreateIndexes(Flag(*options, "toCreateIndexes"));
+    profile->setUseCompleteInsert(Flag(*options, "toCompleteInsert"));
+    profile->setIgnoreBLOB(Flag(*options, "toIgnoreLobForFile"));
+    return profile;
+}
+} // namespace
+
+std::shared_ptr<TAdmDataTransferProfile> TAdmSchema_oracle::ProfileForDumpToFileWithObjects(QVariantMap *objects,
+                                                                                            QVariantMap *options)
+{
+    AddMissingDefaults(objects, kDumpObjectDefaults);
+    if (!Active())
+        Activate();
+    TAdmDataTransferProfilePtr profile = DumpProfileWithOptions(*this, options);
+    profile->setSelectAllTables(Flag(*objects, "includeTables"));
+    profile->setSelectAllViews(Flag(*objects, "includeViews"));
+    profile->setSelectAllProcs(Flag(*objects, "includeProcedures"));
+    profile->setSelectAllFuncs(Flag(*objects, "includeFunctions"));
+    profile->setSelectAllSequences(Flag(*objects, "includeSequences"));
+    return profile;
+}
+
+std::shared_ptr<TAdmDataTransferProfile> TAdmSchema_oracle::ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &tables,
+                                                                                           QVariantMap *options)
+{
+    TAdmDataTransferProfilePtr profile = DumpProfileWithOptions(*this, options);
+    QList<NonFlattenPath> paths;
+    for (const TAdmTablePtr &table : tables) {
+        if (table)
+            paths.append(PathFromDEMObject(table.get()));
+    }
+    profile->setSourceTables(paths);
+    profile->setSelectAllTables(false);
+    return profile;
 }

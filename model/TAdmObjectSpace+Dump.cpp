@@ -1,0 +1,158 @@
+// The SQL dump of an object space or of chosen tables: the saved dump options, the profile the
+// space builds from them, and the transfer engine run on a thread of its own behind the progress
+// window.
+#include "model/TAdmObjectSpace.h"
+
+#include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
+#include "app/GetInfo.h"
+#include "app/PlistManager.h"
+#include "app/SecurityScopedBookmark.h"
+#include "model/TAdmDataTransferProfile.h"
+#include "model/TransferEngine.h"
+#include "platform/Localized.h"
+
+#include <QObject>
+#include <QPushButton>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::mutex g_engineFactoryLock;
+
+TransferEngineFactory &engineFactorySlot()
+{
+    static TransferEngineFactory factory;
+    return factory;
+}
+
+const QString kDatabaseObjects = QStringLiteral("databaseobjects");
+const QString kDatabaseOptions = QStringLiteral("databaseoptions");
+const QString kTableOptions = QStringLiteral("tableoptions");
+
+// The profile builder of the caller, on the copies it may complete.
+using ProfileBuilder = std::function<TAdmDataTransferProfilePtr(QVariantMap *settings)>;
+
+} // namespace
+
+TransferEngineFactory SetTransferEngineFactory(TransferEngineFactory factory)
+{
+    std::lock_guard<std::mutex> guard(g_engineFactoryLock);
+    TransferEngineFactory previous = engineFactorySlot();
+    engineFactorySlot() = std::move(factory);
+    return previous;
+}
+
+TransferEnginePtr NewTransferEngine(const TAdmDataTransferProfilePtr &profile,
+                                    const std::shared_ptr<SQLConnectionBase> &source,
+                                    const std::shared_ptr<SQLConnectionBase> &target, bool isCallFromDump)
+{
+    TransferEngineFactory factory;
+    {
+        std::lock_guard<std::mutex> guard(g_engineFactoryLock);
+        factory = engineFactorySlot();
+    }
+    return factory ? factory(profile, source, target, isCallFromDump) : nullptr;
+}
+
+namespace {
+
+// Steps 1 to 7 of both dumps; build fills the option copies of its keys and answers the profile.
+bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBookmark *bookmark,
+             bool includingData, const ProfileBuilder &build)
+{
+    const int serverType = GetServerTypeForCurrentApp();
+    QVariantMap settings = GetDumpSQLSettingsByServerType(serverType).toMap();
+    const TAdmDataTransferProfilePtr profile = build(&settings);
+    if (!profile)
+        return false;
+    const std::shared_ptr<SQLConnectionBase> connection = space.sharedConnection();
+    profile->setToFile(true);
+    if (bookmark)
+        profile->setToFileSSB(*bookmark);
+    else
+        profile->setToFilePath(path);
+    profile->setToFileSameAsSource(true);
+    profile->setToFileEncoding(connection ? connection->encoding() : 4);
+    profile->setCreateTable(true);
+    profile->setCreateRecord(includingData);
+
+    // Made before the settings are stored, so that a dump that cannot run changes no settings.
+    TransferEnginePtr engine = NewTransferEngine(profile, connection, nullptr, true);
+    if (!engine)
+        return false;
+    SetDumpSQLSettingsByServerType(serverType, settings);
+    SynchronizeSettings();
+
+    GetInfo *progress = BeginProgressShowing(Localized(QStringLiteral("dumptofile")), QStringLiteral(""), 100);
+    engine->setProgressIndicator(progress->barProgress);
+    engine->setProgressTextField(progress->lblProgress);
+    // The window's button keeps the engine for as long as the window lives.
+    QObject::connect(progress->cmdStopProgress, &QPushButton::clicked, progress, [engine] { engine->Cancel(); });
+
+    std::thread([engine, progress]() mutable {
+        engine->Start();
+        engine.reset();
+        EndProgressShowing(progress);
+    }).detach();
+    return true;
+}
+
+} // namespace
+
+bool TAdmObjectSpace::DumpToFile(const QString &path, bool includingData)
+{
+    return _DumpToTarget(path, nullptr, includingData);
+}
+
+bool TAdmObjectSpace::DumpToFileSSB(const SecurityScopedBookmark &bookmark, bool includingData)
+{
+    return _DumpToTarget(QString(), &bookmark, includingData);
+}
+
+bool TAdmObjectSpace::DumpTables(const QList<TAdmTablePtr> &tables, const QString &path, bool includingData)
+{
+    return _DumpTables(tables, path, nullptr, includingData);
+}
+
+bool TAdmObjectSpace::DumpTables(const QList<TAdmTablePtr> &tables, const SecurityScopedBookmark &bookmark,
+                                 bool includingData)
+{
+    return _DumpTables(tables, QString(), &bookmark, includingData);
+}
+
+bool TAdmObjectSpace::_DumpToTarget(const QString &path, const SecurityScopedBookmark *bookmark, bool includingData)
+{
+    return RunDump(*this, path, bookmark, includingData, [this](QVariantMap *settings) {
+        QVariantMap objects = settings->value(kDatabaseObjects).toMap();
+        QVariantMap options = settings->value(kDatabaseOptions).toMap();
+        TAdmDataTransferProfilePtr profile = ProfileForDumpToFileWithObjects(&objects, &options);
+        settings->insert(kDatabaseObjects, objects);
+        settings->insert(kDatabaseOptions, options);
+        return profile;
+    });
+}
+
+bool TAdmObjectSpace::_DumpTables(const QList<TAdmTablePtr> &tables, const QString &path,
+                                  const SecurityScopedBookmark *bookmark, bool includingData)
+{
+    return RunDump(*this, path, bookmark, includingData, [this, &tables](QVariantMap *settings) {
+        QVariantMap options = settings->value(kTableOptions).toMap();
+        TAdmDataTransferProfilePtr profile = ProfileForDumpToFileWithTables(tables, &options);
+        settings->insert(kTableOptions, options);
+        return profile;
+    });
+}
+
+std::shared_ptr<TAdmDataTransferProfile> TAdmObjectSpace::ProfileForDumpToFileWithObjects(QVariantMap *, QVariantMap *)
+{
+    return nullptr;
+}
+
+std::shared_ptr<TAdmDataTransferProfile> TAdmObjectSpace::ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &,
+                                                                                         QVariantMap *)
+{
+    return nullptr;
+}

@@ -1,0 +1,426 @@
+// SQL dumps of a schema and of chosen tables: the saved dump options and the profile built from
+// them, and the dump file written by the transfer engine from a stand-in schema, read back into
+// the server, cancelled through the progress window and failing on a missing table.
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "access/oracle/OracleTestSupport.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "model/TAdmDataTransferProfile.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
+#include "model/TransferEngine.h"
+#include "platform/Localized.h"
+#include "model/ModelFixtures.h"
+#include "transfer/DTTransfer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+using korvane::test::PlainConnection;
+
+// Runs the event loop until the condition holds (at most ten seconds).
+bool WaitUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+QDialog *DumpProgressWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible() && dialog->windowTitle() == Localized("dumptofile"))
+            return dialog;
+    }
+    return nullptr;
+}
+
+QVariantMap DumpSettings()
+{
+    return GetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp()).toMap();
+}
+
+// An engine that only records what the dump handed it; its Start ends at once.
+struct RecordingEngine : TransferEngine {
+    TAdmDataTransferProfilePtr profile;
+    bool hasBar = false, hasLabel = false;
+    std::atomic<bool> started{false};
+    void setProgressIndicator(QProgressBar *bar) override { hasBar = bar != nullptr; }
+    void setProgressTextField(QLabel *label) override { hasLabel = label != nullptr; }
+    bool Start() override
+    {
+        started = true;
+        return true;
+    }
+    void Cancel() override {}
+};
+
+class RecordedDump : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = SetTransferEngineFactory([this](const TAdmDataTransferProfilePtr &profile,
+                                                     const std::shared_ptr<SQLConnectionBase> &,
+                                                     const std::shared_ptr<SQLConnectionBase> &target, bool fromDump) {
+            EXPECT_EQ(target, nullptr) << "a dump has no target connection";
+            EXPECT_TRUE(fromDump);
+            engine = std::make_shared<RecordingEngine>();
+            engine->profile = profile;
+            return engine;
+        });
+        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
+    }
+    void TearDown() override { SetTransferEngineFactory(m_previous); }
+    static TAdmSchemaPtr OracleSchema()
+    {
+        auto schema = TAdmSchema::GetInstanceByContext(PlainConnection(3, 120000));
+        schema->setName("SCOTT");
+        return schema;
+    }
+    std::shared_ptr<RecordingEngine> engine;
+
+private:
+    TransferEngineFactory m_previous;
+};
+
+TEST_F(RecordedDump, GenericSpaceAnswersNoAndKeepsTheSettings)
+{
+    const QVariantMap saved{{"tableoptions", QVariantMap{{"toDropObjects", false}}}};
+    SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), saved);
+    auto space = std::make_shared<TAdmObjectSpace>();
+    ASSERT_TRUE(space->init());
+    space->setSQLConnection(PlainConnection(3));
+    const QString path = QDir::temp().filePath("never.sql");
+    EXPECT_FALSE(space->DumpToFile(path, true));
+    EXPECT_FALSE(space->DumpTables({}, path, false));
+    EXPECT_EQ(engine, nullptr) << "no engine is made without a profile";
+    EXPECT_EQ(DumpSettings(), saved);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(RecordedDump, WithoutAnEngineTheDumpAnswersNoAndKeepsTheSettings)
+{
+    SetTransferEngineFactory({});
+    EXPECT_FALSE(OracleSchema()->DumpToFile(QDir::temp().filePath("never.sql"), true));
+    EXPECT_FALSE(DumpSettings().contains("databaseoptions"));
+}
+
+TEST_F(RecordedDump, WholeSchemaFillsTheSixteenDefaultsIntoTheSettingsStore)
+{
+    auto schema = OracleSchema();
+    const QString path = QDir::temp().filePath("scott.sql");
+    ASSERT_TRUE(schema->DumpToFile(path, false));
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(WaitUntil([this] { return engine->started.load() && !DumpProgressWindow(); }));
+
+    // The file on disk, not only the dictionary in memory.
+    PlistManager::defaultManager().loadPlistSetting(true);
+    const QVariantMap settings = DumpSettings();
+    const QVariantMap objects = settings.value("databaseobjects").toMap();
+    const QVariantMap options = settings.value("databaseoptions").toMap();
+    struct Default {
+        const char *key;
+        bool value;
+        bool (TAdmDataTransferProfile::*setting)() const;
+    };
+    const Default objectDefaults[] = {
+        {"includeTables", true, &TAdmDataTransferProfile::isSelectAllTables},
+        {"includeViews", true, &TAdmDataTransferProfile::isSelectAllViews},
+        {"includeProcedures", true, &TAdmDataTransferProfile::isSelectAllProcs},
+        {"includeFunctions", true, &TAdmDataTransferProfile::isSelectAllFuncs},
+        {"includeSequences", true, &TAdmDataTransferProfile::isSelectAllSequences},
+    };
+    const Default optionDefaults[] = {
+        {"toIgnoreErrors", false, &TAdmDataTransferProfile::isContinueOnError},
+        {"toDropObjects", true, &TAdmDataTransferProfile::isDropTableBeforeCreate},
+        {"toLockSourceTables", false, &TAdmDataTransferProfile::isLockTables},
+        {"toIncludeSchemaName", true, &TAdmDataTransferProfile::isIncludeSchemaNameInStatements},
+        {"toCreateTriggers", true, &TAdmDataTransferProfile::isCreateTriggers},
+        {"toIncludeForeignKeys", true, &TAdmDataTransferProfile::isIncludeForeignKeys},
+        {"toIncludeUniques", true, &TAdmDataTransferProfile::isIncludeUniques},
+        {"toIncludeChecks", true, &TAdmDataTransferProfile::isIncludeChecks},
+        {"toCreateIndexes", true, &TAdmDataTransferProfile::isCreateIndexes},
+        {"toCompleteInsert", false, &TAdmDataTransferProfile::isUseCompleteInsert},
+        {"toIgnoreLobForFile", false, &TAdmDataTransferProfile::isIgnoreBLOB},
+    };
+    EXPECT_EQ(objects.size() + options.size(), 16);
+    for (const Default &row : objectDefaults) {
+        EXPECT_EQ(objects.value(row.key), QVariant(row.value)) << row.key;
+        EXPECT_EQ((*engine->profile.*row.setting)(), row.value) << row.key;
+    }
+    for (const Default &row : optionDefaults) {
+        EXPECT_EQ(options.value(row.key), QVariant(row.value)) << row.key;
+        EXPECT_EQ((*engine->profile.*row.setting)(), row.value) << row.key;
+    }
+
+    const TAdmDataTransferProfile &profile = *engine->profile;
+    EXPECT_EQ(profile.sourceDatabaseName(), "SCOTT");
+    EXPECT_TRUE(profile.isToFile());
+    EXPECT_EQ(profile.toFilePath(), path);
+    EXPECT_FALSE(profile.toFileSSB().has_value());
+    EXPECT_TRUE(profile.toFileSameAsSource());
+    EXPECT_TRUE(profile.isCreateTable());
+    EXPECT_FALSE(profile.isCreateRecord()) << "the dump was asked without data";
+    EXPECT_EQ(profile.toFileEncoding(), schema->sharedConnection()->encoding());
+    EXPECT_TRUE(engine->hasBar && engine->hasLabel);
+}
+
+TEST_F(RecordedDump, IgnoringLargeObjectsForcesCompleteInserts)
+{
+    struct Case {
+        const char *name;
+        bool tables; // the chosen-tables dump, else the whole schema
+        QVariant ignoreLob, completeInsert;
+        bool expectComplete;
+    };
+    const Case cases[] = {
+        {"schema, both off", false, false, false, false},
+        {"schema, large objects left out", false, true, false, true},
+        {"schema, complete inserts asked", false, false, true, true},
+        {"tables, large objects left out", true, true, false, true},
+        {"tables, complete insert missing", true, true, QVariant(), true},
+        {"tables, both off", true, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap options;
+        if (c.ignoreLob.isValid())
+            options.insert("toIgnoreLobForFile", c.ignoreLob);
+        if (c.completeInsert.isValid())
+            options.insert("toCompleteInsert", c.completeInsert);
+        auto schema = OracleSchema();
+        auto table = TAdmTable::GetInstanceByContext(schema->sharedConnection());
+        table->setName("T");
+        table->setHolder(schema);
+        QVariantMap objects;
+        const TAdmDataTransferProfilePtr profile = c.tables ? schema->ProfileForDumpToFileWithTables({table}, &options)
+                                                            : schema->ProfileForDumpToFileWithObjects(&objects, &options);
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(options.value("toCompleteInsert").toBool(), c.expectComplete);
+        EXPECT_EQ(profile->isUseCompleteInsert(), c.expectComplete);
+        EXPECT_EQ(profile->isIgnoreBLOB(), c.ignoreLob.toBool());
+        EXPECT_EQ(options.size(), 11);
+    }
+}
+
+TEST_F(RecordedDump, ChosenTablesAreTheirPathsInOrderWithoutActivating)
+{
+    auto schema = OracleSchema();
+    QList<TAdmTablePtr> tables;
+    for (const char *name : {"B", "A", "C"}) {
+        auto table = TAdmTable::GetInstanceByContext(schema->sharedConnection());
+        table->setName(name);
+        table->setHolder(schema);
+        tables << table;
+    }
+    QVariantMap options;
+    const TAdmDataTransferProfilePtr profile = schema->ProfileForDumpToFileWithTables(tables, &options);
+    ASSERT_TRUE(profile);
+    QStringList names;
+    for (const NonFlattenPath &path : profile->sourceTables())
+        names << path.lastPathComponent();
+    EXPECT_EQ(names, QStringList({"B", "A", "C"}));
+    EXPECT_EQ(profile->sourceTables().value(0).pathComponents().value(0), "SCOTT");
+    EXPECT_FALSE(profile->isSelectAllTables());
+    EXPECT_FALSE(profile->isSelectAllViews());
+    EXPECT_FALSE(schema->Active());
+}
+
+// Dumps written by the real engine from the stand-in's SCOTT schema.
+class StandinDump : public OracleStandinTest
+{
+protected:
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        InstallTransferEngine();
+        server = TAdmServer::GetInstanceByServerType(3);
+        server->setName("demo");
+        server->sqlConnection()->setAddressNoCopy(address());
+        ASSERT_TRUE(server->Activate()) << server->sqlConnection()->getLastErrorMessage().toStdString();
+        schema = TAdmSchema::GetInstanceByContext(server->sqlConnection());
+        schema->setName("SCOTT");
+        schema->setServer(server);
+        ASSERT_TRUE(schema->Activate());
+        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
+        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/dumps-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        QDir().mkpath(folder);
+    }
+    void TearDown() override
+    {
+        SetTransferEngineFactory({});
+        server->Close();
+    }
+    SQLConnectionBase *connection() const { return server->sqlConnection().get(); }
+    void run(const QString &statement)
+    {
+        connection()->queryString(statement);
+        ASSERT_EQ(connection()->getLastErrorMessage(), "") << statement.toStdString();
+    }
+    QList<QVariantList> rows(const QString &query)
+    {
+        QList<QVariantList> all;
+        std::unique_ptr<SQLResult> result = connection()->queryString(query);
+        if (!result)
+            return all;
+        for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray())
+            all << row.toList();
+        result->fetchIsOver();
+        return all;
+    }
+    TAdmTablePtr table(const QString &name)
+    {
+        schema->GetTablesWithDetailsAndReloadCategories(false, false);
+        return schema->FindTable(name);
+    }
+    static QString readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    TAdmServerPtr server;
+    TAdmSchemaPtr schema;
+    QString folder;
+};
+
+TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
+{
+    run("CREATE TABLE T_DUMP (ID NUMBER, NAME VARCHAR2(20), NOTE VARCHAR2(20))");
+    run("INSERT INTO T_DUMP (ID, NAME, NOTE) VALUES (1, 'it''s', 'x')");
+    run("INSERT INTO T_DUMP (ID, NAME, NOTE) VALUES (2, NULL, 'y')");
+    run("INSERT INTO T_DUMP (ID, NAME, NOTE) VALUES (3, 'plain', NULL)");
+    const QString select = "SELECT ID, NAME, NOTE FROM T_DUMP ORDER BY ID";
+    const QList<QVariantList> original = rows(select);
+    ASSERT_EQ(original.size(), 3);
+
+    struct Case {
+        const char *name;
+        bool wholeSchema;
+        bool completeInsert;
+        const char *insertHead;
+    };
+    const Case cases[] = {
+        {"chosen table", false, false, "INSERT INTO \"SCOTT\".\"T_DUMP\" VALUES ("},
+        {"chosen table, complete inserts", false, true,
+         "INSERT INTO \"SCOTT\".\"T_DUMP\" (\"ID\", \"NAME\", \"NOTE\") VALUES ("},
+        {"whole schema", true, false, "INSERT INTO \"SCOTT\".\"T_DUMP\" VALUES ("},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = c.wholeSchema ? "databaseoptions" : "tableoptions";
+        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(),
+                                       QVariantMap{{key, QVariantMap{{"toCompleteInsert", c.completeInsert}}}});
+        const QString path = folder + "/" + c.name + ".sql";
+        ASSERT_TRUE(c.wholeSchema ? schema->DumpToFile(path, true) : schema->DumpTables({table("T_DUMP")}, path, true));
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(path) && !DumpProgressWindow(); }));
+
+        const QString text = readFile(path);
+        EXPECT_TRUE(text.startsWith("/*\n Korvane Oracle Data Transfer\n\n Source Server         : demo\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("\n Source Schema         : SCOTT\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("\n File Encoding         : utf-8\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("-- ----------------------------\n--  Records of T_DUMP\n-- ----------------------------\n"));
+        QStringList inserts;
+        for (const QString &line : text.split('\n')) {
+            if (line.startsWith("INSERT INTO \"SCOTT\".\"T_DUMP\""))
+                inserts << line;
+        }
+        ASSERT_EQ(inserts.size(), 3) << text.toStdString();
+        for (const QString &line : inserts) {
+            EXPECT_TRUE(line.startsWith(c.insertHead)) << line.toStdString();
+            EXPECT_TRUE(line.endsWith(");")) << line.toStdString();
+        }
+        EXPECT_TRUE(inserts.join('\n').contains("null")) << "a NULL is written as null, never as a text";
+
+        run("DELETE FROM T_DUMP");
+        for (const QString &line : inserts)
+            run(line.chopped(1));
+        EXPECT_EQ(rows(select), original);
+    }
+}
+
+TEST_F(StandinDump, StopButtonLeavesNoFileAtTheTarget)
+{
+    run("CREATE TABLE T_MANY (ID NUMBER, NAME VARCHAR2(20))");
+    for (int i = 0; i < 250; ++i)
+        run(QString("INSERT INTO T_MANY (ID, NAME) VALUES (%1, 'row %1')").arg(i));
+    const QString path = folder + "/many.sql";
+    ASSERT_TRUE(schema->DumpTables({table("T_MANY")}, path, true));
+    QDialog *window = DumpProgressWindow();
+    ASSERT_TRUE(window) << "the progress window opens with the dump";
+    auto *bar = window->findChild<QProgressBar *>();
+    auto *stop = window->findChild<QPushButton *>("cmdStopProgress");
+    ASSERT_TRUE(bar && stop);
+    // The engine waits for each step of the bar, so the stop lands in the middle of the rows.
+    bool stopped = false;
+    QObject::connect(bar, &QProgressBar::valueChanged, stop, [&](int value) {
+        if (value > 0 && !stopped) {
+            stopped = true;
+            stop->click();
+        }
+    });
+    ASSERT_TRUE(WaitUntil([] { return !DumpProgressWindow(); })) << "the progress window closes when the run ends";
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary file stays behind";
+}
+
+TEST_F(StandinDump, MissingTableIsReportedAndWritesNoFile)
+{
+    korvane::test::AlertCatcher alerts;
+    auto ghost = TAdmTable::GetInstanceByContext(server->sqlConnection());
+    ghost->setName("NO_SUCH_TABLE");
+    ghost->setHolder(schema);
+    const QString path = folder + "/ghost.sql";
+    ASSERT_TRUE(schema->DumpTables({ghost}, path, true));
+    ASSERT_TRUE(alerts.waitFor(1));
+    EXPECT_EQ(alerts.texts().value(0), "Table \"NO_SUCH_TABLE\" not exist");
+    EXPECT_TRUE(WaitUntil([] { return !DumpProgressWindow(); }));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
+{
+    run("CREATE TABLE T_MANY (ID NUMBER)");
+    for (int i = 0; i < 250; ++i)
+        run(QString("INSERT INTO T_MANY (ID) VALUES (%1)").arg(i));
+    QVariantMap options;
+    TAdmDataTransferProfilePtr profile = schema->ProfileForDumpToFileWithTables({table("T_MANY")}, &options);
+    const QString path = folder + "/engine.sql";
+    profile->setToFile(true);
+    profile->setToFilePath(path);
+    profile->setCreateRecord(true);
+    auto engine = std::make_shared<DTTransfer>(profile, server->sqlConnection(), nullptr, false);
+    QProgressBar bar;
+    bar.setMaximum(100);
+    engine->setProgressIndicator(&bar);
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int value) {
+        if (value > 0)
+            engine->Cancel();
+    });
+    std::atomic<int> outcome{-1};
+    std::thread worker([&] { outcome = engine->Start() ? 1 : 0; });
+    EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+    worker.join();
+    EXPECT_EQ(outcome.load(), 0) << "a cancelled run is no success";
+    EXPECT_TRUE(engine->IsCancelled());
+    EXPECT_LT(engine->numberOfTransferredRecords(), 250u);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
