@@ -5,6 +5,7 @@ target_sources(model PRIVATE
     EntityKinds.cpp
     ModelConnection.cpp
     ModelServices.cpp
+    ProfileKinds.cpp
     SafePath.cpp
     SavedPasswordStore.cpp
     TAdmConstraintDef.cpp
@@ -16,9 +17,11 @@ target_sources(model PRIVATE
     TAdmObject.cpp
     TAdmObjectSpace.cpp
     TAdmObjectSpace+Dump.cpp
+    TAdmObjectSpace+Queries.cpp
     TAdmPrimaryKeyDef.cpp
     TAdmSchema.cpp
     TAdmServer.cpp
+    TAdmServer+Queries.cpp
     TAdmServer+Settings.cpp
     TAdmServer+Statements.cpp
     TAdmServer+Store.cpp

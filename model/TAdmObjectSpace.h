@@ -17,6 +17,9 @@ class TAdmTable;
 class SQLConnectionBase;
 class SecurityScopedBookmark;
 class TAdmDataTransferProfile;
+// saved queries and profiles
+class TAdmQuery;
+class TAdmProfile;
 
 using TAdmTablePtr = std::shared_ptr<TAdmTable>;
 
@@ -46,6 +49,50 @@ public:
     std::shared_ptr<SQLContext> contextForEntity() const override;
 
     virtual void releaseAllEntities();
+
+    // Saved queries and import/export profiles of the space's folder "<savepath>/<name>"
+    // (TAdmObjectSpace+Queries.cpp). Without a save path nothing is loaded and the lists stay.
+    void GetQueries() { GetQueriesAndReloadCategories(true); }
+    void GetQueriesAndReloadCategories(bool reloadCategories);
+    void GetQueriesLocalAndReloadCategories(bool reloadCategories); // the flag has no effect
+    // Ignores letter case, whatever the connection.
+    std::shared_ptr<TAdmQuery> FindQuery(const QString &name) const;
+    QList<std::shared_ptr<TAdmQuery>> queries() const { return m_queries; }
+    QList<TAdmObjectPtr> queriesCategories() const { return m_queriesCategories; }
+    QList<std::shared_ptr<TAdmQuery>> queriesNotInCategories() const { return m_queriesNotInCategories; }
+    // Every import and table export profile of the folder, into profiles (nothing calls it).
+    void GetImportExportProfiles();
+    // The profiles of one object type id into the list of its kind; other ids load nothing.
+    void GetImportExportProfiles(int typeId);
+    void ConvertOldImportExportProfiles();
+    // The first profile of exactly the export class (isExportProfile) or of any other class, named
+    // name (letter case ignored); the first form searches profiles, the second the list of typeId.
+    std::shared_ptr<TAdmProfile> FindImportExportProfiles(const QString &name, bool isExportProfile) const;
+    std::shared_ptr<TAdmProfile> FindImportExportProfiles(const QString &name, int typeId, bool isExportProfile) const;
+    QList<std::shared_ptr<TAdmProfile>> profiles() const { return m_profiles; }
+    QList<std::shared_ptr<TAdmProfile>> profilesNotInCategories() const { return m_profilesNotInCategories; }
+    QList<std::shared_ptr<TAdmProfile>> tableProfiles() const { return m_tableProfiles; }
+    QList<std::shared_ptr<TAdmProfile>> tableProfilesNotInCategories() const { return m_tableProfilesNotInCategories; }
+    QList<std::shared_ptr<TAdmProfile>> viewProfiles() const { return m_viewProfiles; }
+    QList<std::shared_ptr<TAdmProfile>> viewProfilesNotInCategories() const { return m_viewProfilesNotInCategories; }
+    QList<std::shared_ptr<TAdmProfile>> queryProfiles() const { return m_queryProfiles; }
+    QList<std::shared_ptr<TAdmProfile>> queryProfilesNotInCategories() const { return m_queryProfilesNotInCategories; }
+    // The cloud sync client's fetch of the space's queries; the generic space has none.
+    virtual void syncQuery() {}
+    // Rebuilds list from the files of folder: importExtension files become import profiles,
+    // exportExtension files export profiles of exportTypeId; a profile of the same name and
+    // direction already in the list keeps its object. An empty extension matches no file.
+    static void LoadProfilesOfFolder(QList<std::shared_ptr<TAdmProfile>> *list, const TAdmObjectPtr &holder,
+                                     const QString &folder, const QString &importExtension,
+                                     const QString &exportExtension, int exportTypeId);
+    // Lists the ".sql" files of folder into queries: a query still there keeps its object, new
+    // ones are appended, the others removed. Every query gets holder, name, path and a copy of the
+    // settings of shared (and defaultSchema, when not null). Shared with the connection's loader.
+    static void LoadQueriesOfFolder(QList<std::shared_ptr<TAdmQuery>> *queries, const TAdmObjectPtr &holder,
+                                    const QString &folder, const std::shared_ptr<SQLConnectionBase> &shared,
+                                    const QString &defaultSchema);
+    // A cloud account is signed in and the connection is synchronised: queries come from the cloud.
+    static bool QueriesSyncWithCloud(const TAdmServer *server);
 
     // The name rule of every Find: ignore letter case on a connection that is not case-sensitive.
     template <class T>
@@ -97,11 +144,24 @@ protected:
                      bool includingData);
     // The localised "error" alert of a failed statement; answers the success of the statement.
     bool reportStatementOutcome(SQLConnectionBase *connection) const;
+    // saved queries and profiles: the list of the materialized-view export profiles, which the
+    // database's schema class holds (null here: such profiles are not kept).
+    virtual QList<std::shared_ptr<TAdmProfile>> *materializedViewProfileList() { return nullptr; }
+    QList<std::shared_ptr<TAdmProfile>> *profileListForTypeId(int typeId);
+    // Empties the eleven lists above (and the materialized-view profiles); part of releaseAllEntities.
+    void releaseSavedFileLists();
 
 private:
     std::weak_ptr<TAdmServer> m_server;
     std::shared_ptr<SQLConnectionBase> m_connection;
     std::mutex m_objLock;
+    // saved queries and profiles
+    QList<std::shared_ptr<TAdmQuery>> m_queries, m_queriesNotInCategories;
+    QList<TAdmObjectPtr> m_queriesCategories;
+    QList<std::shared_ptr<TAdmProfile>> m_profiles, m_profilesNotInCategories;
+    QList<std::shared_ptr<TAdmProfile>> m_tableProfiles, m_tableProfilesNotInCategories;
+    QList<std::shared_ptr<TAdmProfile>> m_viewProfiles, m_viewProfilesNotInCategories;
+    QList<std::shared_ptr<TAdmProfile>> m_queryProfiles, m_queryProfilesNotInCategories;
 };
 
 using TAdmObjectSpacePtr = std::shared_ptr<TAdmObjectSpace>;

@@ -92,6 +92,13 @@ bool TAdmSchema::OpenSchema(bool details, int typeId)
         queueConnectionErrorAlert();
         return false;
     }
+    // saved queries and profiles of the schema's folder
+    GetQueriesLocalAndReloadCategories(false);
+    ConvertOldImportExportProfiles();
+    for (int profileType : {1, 4, 8})
+        GetImportExportProfiles(profileType);
+    if (databaseType() == 3 || databaseType() == 2)
+        GetImportExportProfiles(56);
     extraOpenSchema(details);
     GetSelectedTypeOfObjects(details, typeId, false);
     return true;
@@ -127,9 +134,14 @@ bool TAdmSchema::GetSelectedTypeOfObjects(bool details, int typeId, bool refresh
         *obtained[kind] = *queryObtained[kind] = loaded;
         return true;
     }
-    // Saved queries of the schema's folder are read by the file-backed objects.
-    if (typeId == 8 && (refresh || !m_cloudQueryObtained))
+    // saved queries: the cloud copy when signed in with a synchronised server, else the folder
+    if (typeId == 8 && (refresh || !m_cloudQueryObtained)) {
+        if (QueriesSyncWithCloud(serverObject()))
+            GetQueries();
+        else
+            GetQueriesLocalAndReloadCategories(true);
         return true;
+    }
     return extraGetSelectedTypeOfObjects(details, typeId, refresh);
 }
 
@@ -168,6 +180,7 @@ void TAdmSchema::releaseAllEntities()
     queryTableObtained = queryViewObtained = queryStoredprocObtained = false;
     m_cloudQueryObtained = false;
     TAdmObjectSpace::releaseAllEntities();
+    releaseSavedFileLists(); // saved queries and profiles
 }
 
 bool TAdmSchema::GetTablesWithDetailsAndReloadCategories(bool details, bool reloadCategories)

@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QVariantMap>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -123,6 +124,33 @@ public:
     void registerWindow() { ++m_windowCount; }
     void unregisterWindow() { --m_windowCount; }
 
+    // Saved queries and query export profiles of the save folder, advanced databases and the code
+    // pages of the cloud connection format (TAdmServer+Queries.cpp).
+    // Type 8 only, and only while the cloud copy is not fetched or with refresh; YES when it loaded.
+    virtual bool GetSelectedTypeOfObjects(int typeId, bool refresh);
+    void GetQueries() { GetQueriesAndReloadCategories(true); }
+    void GetQueriesAndReloadCategories(bool reloadCategories);
+    void GetQueriesLocalAndReloadCategories(bool reloadCategories); // the flag has no effect
+    std::shared_ptr<TAdmQuery> FindQuery(const QString &name) const; // letter case ignored
+    QList<std::shared_ptr<TAdmQuery>> queries() const { return m_queries; }
+    QList<TAdmObjectPtr> queriesCategories() const { return m_queriesCategories; }
+    QList<std::shared_ptr<TAdmQuery>> queriesNotInCategories() const { return m_queriesNotInCategories; }
+    void GetQueryProfiles();
+    QList<std::shared_ptr<TAdmProfile>> queryProfiles() const { return m_queryProfiles; }
+    QList<std::shared_ptr<TAdmProfile>> queryProfilesNotInCategories() const { return m_queryProfilesNotInCategories; }
+    // The first profile of exactly the export class (isExportProfile) or of any other class, named
+    // name (letter case ignored).
+    std::shared_ptr<TAdmProfile> FindQueryProfiles(const QString &name, bool isExportProfile) const;
+    bool cloudQueryObtained() const { return m_cloudQueryObtained; }
+    void setCloudQueryObtained(bool v) { m_cloudQueryObtained = v; }
+    // Makes the object spaces of advdatabasenames that do not exist yet (with factory, on a
+    // connection of their own) and appends them to list; an account's login goes on the space's
+    // own connection only. The default factory is that of the schema class.
+    using ObjectSpaceFactory = std::function<TAdmObjectSpacePtr(const std::shared_ptr<SQLContext> &)>;
+    void LoadAdvancedDatabases(QList<TAdmObjectSpacePtr> *list, const ObjectSpaceFactory &factory = {});
+    static uint32_t convertEncodingEnumToWindowsCodepage(uint64_t encoding);
+    static uint64_t convertWindowsCodepageToEncodingEnum(uint32_t codepage);
+
     // The per-database interfaces are in TAdmServerInterfaces.h.
 
     // Cloud state
@@ -198,4 +226,8 @@ private:
     std::mutex m_objLock;
     qsizetype m_windowCount = 0;
     QString m_lastSettingsWarning;
+    // saved queries and profiles
+    QList<std::shared_ptr<TAdmQuery>> m_queries, m_queriesNotInCategories;
+    QList<TAdmObjectPtr> m_queriesCategories;
+    QList<std::shared_ptr<TAdmProfile>> m_queryProfiles, m_queryProfilesNotInCategories;
 };

@@ -1,5 +1,10 @@
+#include "model/ProfileKinds.h"
+#include "model/TAdmObject.h"
+#include "transfer/ProfileKinds.h"
 #include "transfer/TAdmExportProfile.h"
 #include "transfer/TAdmImportProfile.h"
+
+#include <typeinfo>
 
 // Profile file extensions of the Oracle edition; other server types have none here.
 QString TAdmImportProfile::FileExtension(int32_t serverType)
@@ -27,16 +32,53 @@ QString TAdmExportProfile::FileExtension(int32_t serverType)
     return FileExtension(1, serverType);
 }
 
+// The type ids of a kind: its list id, its object id and the id of its export profile (a profile's
+// own path is built from the last).
 QString TAdmExportProfile::FileExtension(int typeId, int32_t serverType)
 {
     if (serverType != 3)
         return QStringLiteral("");
     switch (typeId) {
     case 1:
-    case 3: return QStringLiteral("kope");
-    case 4: return QStringLiteral("kopev");
-    case 8: return QStringLiteral("kopeq");
-    case 56: return QStringLiteral("kopem");
+    case 3:
+    case 153: return QStringLiteral("kope");
+    case 4:
+    case 129:
+    case 130: return QStringLiteral("kopev");
+    case 8:
+    case 134: return QStringLiteral("kopeq");
+    case 56:
+    case 131:
+    case 132: return QStringLiteral("kopem");
     default: return QStringLiteral("");
     }
+}
+
+void InstallProfileKinds()
+{
+    ProfileKinds kinds;
+    kinds.importExtension = [](int32_t serverType) { return TAdmImportProfile::FileExtension(serverType); };
+    kinds.exportExtension = [](int32_t serverType) { return TAdmExportProfile::FileExtension(serverType); };
+    kinds.exportExtensionForType = [](int typeId, int32_t serverType) {
+        return TAdmExportProfile::FileExtension(typeId, serverType);
+    };
+    kinds.newImportProfile = [](const QString &name, const std::shared_ptr<TAdmObject> &holder) {
+        auto profile = NewModelObject<TAdmImportProfile>(holder ? holder->getSQLContext() : nullptr);
+        if (!profile)
+            return std::shared_ptr<TAdmProfile>();
+        profile->initWithNameHolder(name, holder);
+        return std::shared_ptr<TAdmProfile>(profile);
+    };
+    kinds.newExportProfile = [](const QString &name, const std::shared_ptr<TAdmObject> &holder, int typeId) {
+        auto profile = NewModelObject<TAdmExportProfile>(holder ? holder->getSQLContext() : nullptr);
+        if (!profile)
+            return std::shared_ptr<TAdmProfile>();
+        profile->initWithNameHolder(name, holder);
+        profile->setTypeId(typeId);
+        return std::shared_ptr<TAdmProfile>(profile);
+    };
+    kinds.isExportProfileClass = [](const TAdmProfile &profile) {
+        return typeid(profile) == typeid(TAdmExportProfile);
+    };
+    SetProfileKinds(kinds);
 }

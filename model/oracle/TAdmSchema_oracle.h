@@ -5,6 +5,7 @@
 // completes it (views, routines and every other kind).
 
 #include "model/TAdmSchema.h"
+#include "model/TAdmProfile.h" // materialized-view profiles
 
 class TAdmSchema_oracle : public TAdmSchema
 {
@@ -22,4 +23,16 @@ public:
                                                                              QVariantMap *options) override;
     std::shared_ptr<TAdmDataTransferProfile> ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &tables,
                                                                             QVariantMap *options) override;
+    // saved queries and profiles: the materialized-view export profiles are kept here
+    QList<TAdmObjectPtr> materializedViewProfiles() const override
+    {
+        return QList<TAdmObjectPtr>(m_materializedViewProfiles.begin(), m_materializedViewProfiles.end());
+    }
+
+protected:
+    // saved queries and profiles
+    QList<std::shared_ptr<TAdmProfile>> *materializedViewProfileList() override { return &m_materializedViewProfiles; }
+
+private:
+    QList<std::shared_ptr<TAdmProfile>> m_materializedViewProfiles;
 };

@@ -8,6 +8,7 @@ korvane_add_test(test_model_objects QT
         NeutralInterfacesTest.cpp
         SafePathTest.cpp
         SavedConnectionsTest.cpp
+        SavedQueriesTest.cpp
         SchemaTest.cpp
         TableTest.cpp
     LIBS model transfer korvane_test_socket_double)
