@@ -177,6 +177,17 @@ TEST_F(SavedQueries, ConnectionLoadsType8OnlyUntilTheCloudCopyIsFetched)
     EXPECT_EQ(server->queryProfiles().first(), weekly) << "the reload keeps the profile object";
 }
 
+TEST_F(SavedQueries, ClosingTheConnectionForgetsTheFetchedCloudCopy)
+{
+    touch(folder() + "/first.sql");
+    server->setCloudQueryObtained(true);
+    ASSERT_FALSE(server->GetSelectedTypeOfObjects(8, false));
+    ASSERT_TRUE(server->Close());
+    EXPECT_FALSE(server->cloudQueryObtained());
+    EXPECT_TRUE(server->GetSelectedTypeOfObjects(8, false)) << "after closing, the queries load again";
+    EXPECT_EQ(namesOf(server->queries()), QStringList({"first"}));
+}
+
 TEST_F(SavedQueries, ProfilesLandInTheListOfTheirTypeId)
 {
     const QString space = folder() + "/HR/";
