@@ -15,10 +15,10 @@ public:
     int entityTypeId() const override { return 36; }
     bool cloudQueryObtained() const { return m_cloudQueryObtained; }
     void setCloudQueryObtained(bool v) { m_cloudQueryObtained = v; }
-    // saved queries: type 8 only, while the cloud copy is not fetched or with refresh; always NO.
-    bool GetSelectedTypeOfObjects(bool details, int typeId, bool refresh);
     // The per-database interfaces are in TAdmCatalogInterfaces.h.
     bool OpenCatalogOnType(int) override { return OpenCatalog(); }
+    // saved queries: type 8 only, while the cloud copy is not fetched or with refresh; always NO.
+    bool GetSelectedTypeOfObjects(bool details, int typeId, bool refresh);
 
 private:
     bool m_cloudQueryObtained = false;

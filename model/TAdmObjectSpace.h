@@ -15,11 +15,11 @@
 class TAdmServer;
 class TAdmTable;
 class SQLConnectionBase;
-class SecurityScopedBookmark;
-class TAdmDataTransferProfile;
 // saved queries and profiles
 class TAdmQuery;
 class TAdmProfile;
+class SecurityScopedBookmark;
+class TAdmDataTransferProfile;
 
 using TAdmTablePtr = std::shared_ptr<TAdmTable>;
 

@@ -17,17 +17,17 @@ public:
     bool RealGetTables(bool details, bool showError) override;
     void extraOpenSchema(bool) override {}
     bool extraGetSelectedTypeOfObjects(bool, int, bool) override { return false; }
+    // saved queries and profiles: the materialized-view export profiles are kept here
+    QList<TAdmObjectPtr> materializedViewProfiles() const override
+    {
+        return QList<TAdmObjectPtr>(m_materializedViewProfiles.begin(), m_materializedViewProfiles.end());
+    }
 
     // Dump profiles: the option dictionaries come back completed with their defaults.
     std::shared_ptr<TAdmDataTransferProfile> ProfileForDumpToFileWithObjects(QVariantMap *objects,
                                                                              QVariantMap *options) override;
     std::shared_ptr<TAdmDataTransferProfile> ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &tables,
                                                                             QVariantMap *options) override;
-    // saved queries and profiles: the materialized-view export profiles are kept here
-    QList<TAdmObjectPtr> materializedViewProfiles() const override
-    {
-        return QList<TAdmObjectPtr>(m_materializedViewProfiles.begin(), m_materializedViewProfiles.end());
-    }
 
 protected:
     // saved queries and profiles
