@@ -6,6 +6,7 @@
 #include "access/oracle/OracleTestSupport.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "app/SecurityScopedBookmark.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <atomic>
@@ -313,13 +315,17 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
         const char *name;
         bool wholeSchema;
         bool completeInsert;
+        bool bookmark; // the target is a bookmark of a file chosen before
         const char *insertHead;
     };
     const Case cases[] = {
-        {"chosen table", false, false, "INSERT INTO \"SCOTT\".\"T_DUMP\" VALUES ("},
-        {"chosen table, complete inserts", false, true,
+        {"chosen table", false, false, false, "INSERT INTO \"SCOTT\".\"T_DUMP\" VALUES ("},
+        {"chosen table, complete inserts", false, true, false,
          "INSERT INTO \"SCOTT\".\"T_DUMP\" (\"ID\", \"NAME\", \"NOTE\") VALUES ("},
-        {"whole schema", true, false, "INSERT INTO \"SCOTT\".\"T_DUMP\" VALUES ("},
+        {"whole schema", true, false, false, "INSERT INTO \"SCOTT\".\"T_DUMP\" VALUES ("},
+        {"chosen table into a bookmark", false, false, true, "INSERT INTO \"SCOTT\".\"T_DUMP\" VALUES ("},
+        {"whole schema into a bookmark", true, true, true,
+         "INSERT INTO \"SCOTT\".\"T_DUMP\" (\"ID\", \"NAME\", \"NOTE\") VALUES ("},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,8 +333,20 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
         SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(),
                                        QVariantMap{{key, QVariantMap{{"toCompleteInsert", c.completeInsert}}}});
         const QString path = folder + "/" + c.name + ".sql";
-        ASSERT_TRUE(c.wholeSchema ? schema->DumpToFile(path, true) : schema->DumpTables({table("T_DUMP")}, path, true));
-        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(path) && !DumpProgressWindow(); }));
+        bool started = false;
+        if (c.bookmark) {
+            QFile chosen(path);
+            ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+            chosen.close();
+            const SecurityScopedBookmark target(QUrl::fromLocalFile(path));
+            ASSERT_TRUE(target.isValid());
+            started = c.wholeSchema ? schema->DumpToFileSSB(target, true)
+                                    : schema->DumpTables({table("T_DUMP")}, target, true);
+        } else {
+            started = c.wholeSchema ? schema->DumpToFile(path, true) : schema->DumpTables({table("T_DUMP")}, path, true);
+        }
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
 
         const QString text = readFile(path);
         EXPECT_TRUE(text.startsWith("/*\n Korvane Oracle Data Transfer\n\n Source Server         : demo\n")) << text.toStdString();
@@ -380,18 +398,38 @@ TEST_F(StandinDump, StopButtonLeavesNoFileAtTheTarget)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary file stays behind";
 }
 
-TEST_F(StandinDump, MissingTableIsReportedAndWritesNoFile)
+TEST_F(StandinDump, FailuresAreReportedAndWriteNoFile)
 {
-    korvane::test::AlertCatcher alerts;
-    auto ghost = TAdmTable::GetInstanceByContext(server->sqlConnection());
-    ghost->setName("NO_SUCH_TABLE");
-    ghost->setHolder(schema);
-    const QString path = folder + "/ghost.sql";
-    ASSERT_TRUE(schema->DumpTables({ghost}, path, true));
-    ASSERT_TRUE(alerts.waitFor(1));
-    EXPECT_EQ(alerts.texts().value(0), "Table \"NO_SUCH_TABLE\" not exist");
-    EXPECT_TRUE(WaitUntil([] { return !DumpProgressWindow(); }));
-    EXPECT_FALSE(QFile::exists(path));
+    run("CREATE TABLE T_FAIL (ID NUMBER)");
+    run("INSERT INTO T_FAIL (ID) VALUES (1)");
+    // A file where the folder should be: nothing can be created below it.
+    QFile blocker(folder + "/not-a-folder");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case {
+        const char *name;
+        QString table;
+        QString path;
+        QString alert;
+    };
+    const Case cases[] = {
+        {"missing table", "NO_SUCH_TABLE", folder + "/ghost.sql", "Table \"NO_SUCH_TABLE\" not exist"},
+        {"target cannot be created", "T_FAIL", folder + "/not-a-folder/t.sql",
+         Localized("cannotOpenFileForWriting") + " \n\t" + folder + "/not-a-folder/t.sql"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        korvane::test::AlertCatcher alerts;
+        auto chosen = TAdmTable::GetInstanceByContext(server->sqlConnection());
+        chosen->setName(c.table);
+        chosen->setHolder(schema);
+        ASSERT_TRUE(schema->DumpTables({chosen}, c.path, true));
+        ASSERT_TRUE(alerts.waitFor(1));
+        EXPECT_EQ(alerts.texts().value(0), c.alert);
+        EXPECT_TRUE(WaitUntil([] { return !DumpProgressWindow(); }));
+        EXPECT_FALSE(QFile::exists(c.path));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"not-a-folder"}));
 }
 
 TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
