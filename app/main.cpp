@@ -1,5 +1,10 @@
 #include "app/Startup.h"
 
+#ifdef KORVANE_WITH_TRANSFER
+#include "transfer/DTTransfer.h"
+#include "transfer/ProfileKinds.h"
+#endif
+
 #ifdef KORVANE_WITH_SSH_TUNNELS
 #include "access/tunnel/SSHTunnelPrompt.h"
 
@@ -14,6 +19,11 @@ int PasswordByScripting(QString &password, const QString &cipher, const QString 
 
 int main(int argc, char **argv)
 {
+#ifdef KORVANE_WITH_TRANSFER
+    // The object model lists profile files and dumps through the transfer library above it.
+    InstallProfileKinds();
+    InstallTransferEngine();
+#endif
 #ifdef KORVANE_WITH_SSH_TUNNELS
     return KorvaneDeskMain(argc, argv, PasswordByScripting);
 #else

@@ -38,7 +38,10 @@ std::shared_ptr<SQLContext> TAdmObjectSpace::contextForEntity() const
     return m_connection;
 }
 
-void TAdmObjectSpace::releaseAllEntities() {}
+void TAdmObjectSpace::releaseAllEntities()
+{
+    releaseSavedFileLists();
+}
 
 Qt::CaseSensitivity TAdmObjectSpace::nameCaseSensitivity() const
 {

@@ -179,8 +179,7 @@ void TAdmSchema::releaseAllEntities()
     tableObtained = viewObtained = storedprocObtained = false;
     queryTableObtained = queryViewObtained = queryStoredprocObtained = false;
     m_cloudQueryObtained = false;
-    TAdmObjectSpace::releaseAllEntities();
-    releaseSavedFileLists(); // saved queries and profiles
+    TAdmObjectSpace::releaseAllEntities(); // saved queries and profiles
 }
 
 bool TAdmSchema::GetTablesWithDetailsAndReloadCategories(bool details, bool reloadCategories)
