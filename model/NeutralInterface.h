@@ -12,6 +12,10 @@
     virtual Type getter() const { return fallback; }                                                         \
     virtual void set##Setter(const Type &) {}
 
+// A property without a setter.
+#define KORVANE_NEUTRAL_GETTER(Type, getter, fallback)                                                       \
+    virtual Type getter() const { return fallback; }
+
 // One kind of object as a holder answers it: the loader (show-errors flag) does nothing, the lookup
 // by name answers null and the list is a new empty one.
 #define KORVANE_NEUTRAL_KIND(ObjectPtr, Load, Find, list)                                                    \

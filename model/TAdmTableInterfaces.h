@@ -15,10 +15,6 @@
 class TAdmPhysicalAttributes;
 using TAdmPhysicalAttributesPtr = std::shared_ptr<TAdmPhysicalAttributes>;
 
-// A property without a setter.
-#define KORVANE_TABLE_GETTER(Type, getter, fallback)                                                         \
-    virtual Type getter() const { return fallback; }
-
 #define KORVANE_TABLE_EMPTY_TEXT QStringLiteral("")
 
 // The Oracle properties that other interfaces declare too (rows, owner, tableSpace, comment,
@@ -123,7 +119,7 @@ public:
     KORVANE_NEUTRAL_PROPERTY(QString, foreignServerName, ForeignServerName, KORVANE_TABLE_EMPTY_TEXT)
     KORVANE_NEUTRAL_PROPERTY(QString, foreignSchema, ForeignSchema, KORVANE_TABLE_EMPTY_TEXT)
     KORVANE_NEUTRAL_PROPERTY(QString, foreignTable, ForeignTable, KORVANE_TABLE_EMPTY_TEXT)
-    KORVANE_TABLE_GETTER(QString, foreignOptions, KORVANE_TABLE_EMPTY_TEXT)
+    KORVANE_NEUTRAL_GETTER(QString, foreignOptions, KORVANE_TABLE_EMPTY_TEXT)
     KORVANE_NEUTRAL_PROPERTY(QVariant, hasOids, HasOids, QVariant(false))
     KORVANE_NEUTRAL_PROPERTY(QVariant, hasRules, HasRules, QVariant(false))
     KORVANE_NEUTRAL_PROPERTY(QVariant, hasExcludes, HasExcludes, QVariant(false))
@@ -132,7 +128,7 @@ public:
     KORVANE_NEUTRAL_PROPERTY(QVariant, systemTable, SystemTable, QVariant(0))
     KORVANE_NEUTRAL_PROPERTY(QVariant, unlogged, Unlogged, QVariant(0))
     KORVANE_NEUTRAL_PROPERTY(QVariantMap, acl, Acl, QVariantMap())
-    KORVANE_TABLE_GETTER(QVariantList, parentTables, QVariantList())
+    KORVANE_NEUTRAL_GETTER(QVariantList, parentTables, QVariantList())
     // The localised "normal".
     virtual QString tableTypeString() const;
     KORVANE_NEUTRAL_PROPERTY(QVariant, foreignOptionOthers, ForeignOptionOthers, QVariant())

@@ -4,6 +4,7 @@
 // attributes and the synonym's real work; the generic user holds identity, the password being
 // edited and the drop that Oracle users use.
 
+#include "model/NeutralInterface.h"
 #include "model/TAdmObject.h"
 
 #include <QList>
@@ -46,67 +47,60 @@ public:
     virtual void GetUserMapping() {}
 
     // Per-database properties without storage here (setters do nothing); the Oracle class keeps its own.
-#define KORVANE_USER_PROPERTY(Type, getter, Setter, fallback)                                                \
-    virtual Type getter() const                                                                              \
-    {                                                                                                        \
-        return fallback;                                                                                     \
-    }                                                                                                        \
-    virtual void set##Setter(const Type &) {}
-    KORVANE_USER_PROPERTY(QVariant, hostname, Hostname, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, SSLType, SSLType, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, cipher, Cipher, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, issuer, Issuer, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, subject, Subject, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, valuntil, Valuntil, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, passwordEncryption, PasswordEncryption, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, membersOfList, MembersOfList, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, membersList, MembersList, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, createddate, Createddate, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, authentication, Authentication, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, accountStatus, AccountStatus, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, expiryDate, ExpiryDate, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, lockDate, LockDate, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, temporaryTablespace, TemporaryTablespace, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, initialRsrcConsumerGroup, InitialRsrcConsumerGroup, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, externalName, ExternalName, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, roleList, RoleList, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, quotaList, QuotaList, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, database, Database, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, type, Type, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, modifydate, Modifydate, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, defaultDatabaseName, DefaultDatabaseName, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, defaultLanguageName, DefaultLanguageName, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, defaultSchemaName, DefaultSchemaName, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, certificate, Certificate, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, asymmetricKey, AsymmetricKey, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, login, Login, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, comment, Comment, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, oldPassword, OldPassword, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, credentialList, CredentialList, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, grantedRoleList, GrantedRoleList, QVariant())
-    KORVANE_USER_PROPERTY(QVariant, userMappingList, UserMappingList, QVariant())
-    KORVANE_USER_PROPERTY(bool, useOldPasswordEncryption, UseOldPasswordEncryption, false)
-    KORVANE_USER_PROPERTY(bool, createdb, Createdb, false)
-    KORVANE_USER_PROPERTY(bool, superuser, Superuser, false)
-    KORVANE_USER_PROPERTY(bool, inherit, Inherit, false)
-    KORVANE_USER_PROPERTY(bool, createrole, Createrole, false)
-    KORVANE_USER_PROPERTY(bool, catupdate, Catupdate, false)
-    KORVANE_USER_PROPERTY(bool, canlogin, Canlogin, false)
-    KORVANE_USER_PROPERTY(bool, disabled, Disabled, false)
-    KORVANE_USER_PROPERTY(bool, policyChecked, PolicyChecked, false)
-    KORVANE_USER_PROPERTY(bool, expirationChecked, ExpirationChecked, false)
-    KORVANE_USER_PROPERTY(bool, mustChangePassword, MustChangePassword, false)
-    KORVANE_USER_PROPERTY(bool, specifyOldPassword, SpecifyOldPassword, false)
-    KORVANE_USER_PROPERTY(int32_t, maxQueriesPerHour, MaxQueriesPerHour, -1)
-    KORVANE_USER_PROPERTY(int32_t, maxUpdatesPerHour, MaxUpdatesPerHour, -1)
-    KORVANE_USER_PROPERTY(int32_t, maxConnectionsPerHour, MaxConnectionsPerHour, -1)
-    KORVANE_USER_PROPERTY(int32_t, maxUserConnections, MaxUserConnections, -1)
-    KORVANE_USER_PROPERTY(int32_t, connectionLimit, ConnectionLimit, -1)
+    KORVANE_NEUTRAL_PROPERTY(QVariant, hostname, Hostname, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, SSLType, SSLType, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, cipher, Cipher, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, issuer, Issuer, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, subject, Subject, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, valuntil, Valuntil, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, passwordEncryption, PasswordEncryption, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, membersOfList, MembersOfList, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, membersList, MembersList, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, createddate, Createddate, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, authentication, Authentication, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, accountStatus, AccountStatus, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, expiryDate, ExpiryDate, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, lockDate, LockDate, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, temporaryTablespace, TemporaryTablespace, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, initialRsrcConsumerGroup, InitialRsrcConsumerGroup, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, externalName, ExternalName, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, roleList, RoleList, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, quotaList, QuotaList, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, database, Database, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, type, Type, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, modifydate, Modifydate, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, defaultDatabaseName, DefaultDatabaseName, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, defaultLanguageName, DefaultLanguageName, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, defaultSchemaName, DefaultSchemaName, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, certificate, Certificate, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, asymmetricKey, AsymmetricKey, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, login, Login, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, comment, Comment, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, oldPassword, OldPassword, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, credentialList, CredentialList, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, grantedRoleList, GrantedRoleList, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(QVariant, userMappingList, UserMappingList, QVariant())
+    KORVANE_NEUTRAL_PROPERTY(bool, useOldPasswordEncryption, UseOldPasswordEncryption, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, createdb, Createdb, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, superuser, Superuser, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, inherit, Inherit, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, createrole, Createrole, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, catupdate, Catupdate, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, canlogin, Canlogin, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, disabled, Disabled, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, policyChecked, PolicyChecked, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, expirationChecked, ExpirationChecked, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, mustChangePassword, MustChangePassword, false)
+    KORVANE_NEUTRAL_PROPERTY(bool, specifyOldPassword, SpecifyOldPassword, false)
+    KORVANE_NEUTRAL_PROPERTY(int32_t, maxQueriesPerHour, MaxQueriesPerHour, -1)
+    KORVANE_NEUTRAL_PROPERTY(int32_t, maxUpdatesPerHour, MaxUpdatesPerHour, -1)
+    KORVANE_NEUTRAL_PROPERTY(int32_t, maxConnectionsPerHour, MaxConnectionsPerHour, -1)
+    KORVANE_NEUTRAL_PROPERTY(int32_t, maxUserConnections, MaxUserConnections, -1)
+    KORVANE_NEUTRAL_PROPERTY(int32_t, connectionLimit, ConnectionLimit, -1)
     virtual QString typeDescription() const
     {
         return QString();
     }
-#undef KORVANE_USER_PROPERTY
 
     virtual std::shared_ptr<TAdmUser> copyUser() const;
     // The server's drop statement for the account ("user", the quoted name).
