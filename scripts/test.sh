@@ -1,9 +1,10 @@
 #!/bin/bash
 # Builds everything and runs every test with ctest:
 #   1. the whole program with g++ (unit, UI and integration tests),
-#   2. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
+#   2. the layers below the user interface with g++, ASan/UBSan in a Debug build (their tests again),
+#   3. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
 #      fuzzer for a bounded time).
-# KORVANE_FUZZ_SECONDS overrides the time per fuzzer; KORVANE_SKIP_SANITIZE=1 skips step 2.
+# KORVANE_FUZZ_SECONDS overrides the time per fuzzer; KORVANE_SKIP_SANITIZE=1 skips steps 2 and 3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache hits across clones in other folders.
@@ -20,14 +21,26 @@ echo "test.sh: build took $(( $(seconds) - start )) s on $jobs cores"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
+# The folders below the user interface, with the small ui and mainwindow entry points the model and
+# the application shell link.
+below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;access;model;standins;ui;mainwindow;transfer;cloud"
+
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+    start=$(seconds)
+    cmake -S . -B build-qtasan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON \
+        -DKORVANE_ONLY_DIRS="$below_ui" >/dev/null
+    cmake --build build-qtasan -j"$jobs"
+    echo "test.sh: sanitizer build of the layers below the user interface took $(( $(seconds) - start )) s"
+    ctest --test-dir build-qtasan --output-on-failure -j"$jobs" --timeout 600
+
     start=$(seconds)
     CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON >/dev/null
     cmake --build build-asan -j"$jobs"
-    echo "test.sh: sanitizer build took $(( $(seconds) - start )) s"
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    echo "test.sh: sanitizer build of the engines took $(( $(seconds) - start )) s"
     ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE fuzz --no-tests=ignore
     ctest --test-dir build-asan --output-on-failure -j"$jobs" -L fuzz --no-tests=ignore
 fi

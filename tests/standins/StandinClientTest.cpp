@@ -36,10 +36,14 @@ struct Client {
         if (ses) {
             OCISessionEnd(svc, err, ses, OCI_DEFAULT);
             OCIServerDetach(srv, err, OCI_DEFAULT);
-            OCIHandleFree(ses, OCI_HTYPE_SESSION);
-            OCIHandleFree(svc, OCI_HTYPE_SVCCTX);
-            OCIHandleFree(srv, OCI_HTYPE_SERVER);
         }
+        // A failed attach or login still leaves the handles made before it.
+        if (ses)
+            OCIHandleFree(ses, OCI_HTYPE_SESSION);
+        if (svc)
+            OCIHandleFree(svc, OCI_HTYPE_SVCCTX);
+        if (srv)
+            OCIHandleFree(srv, OCI_HTYPE_SERVER);
         OCIHandleFree(err, OCI_HTYPE_ERROR);
         OCIHandleFree(env, OCI_HTYPE_ENV);
     }
