@@ -354,6 +354,31 @@ int DParserScanNumber(const unsigned char *z, int *isFloat)
     return i;
 }
 
+int DParserIsDollarIdChar(unsigned char c)
+{
+    return c >= 0x80 || c == '$' || c == '_' || (DParserCtypeMap[c] & 0x06);
+}
+
+int DParserQuotedToken(const unsigned char *z, int *kind, int okKind, int illegalKind)
+{
+    int closed;
+    int n = DParserScanQuoted(z, &closed);
+    *kind = closed ? okKind : illegalKind;
+    return n;
+}
+
+int DParserNumberToken(const unsigned char *z, int *kind, int intKind, int floatKind, int illegalKind)
+{
+    int isFloat;
+    int i = DParserScanNumber(z, &isFloat);
+    *kind = isFloat ? floatKind : intKind;
+    while (DParserIsDollarIdChar(z[i])) {
+        *kind = illegalKind;
+        i++;
+    }
+    return i;
+}
+
 int DParserScanHexBlob(const unsigned char *z, int *valid)
 {
     int i;

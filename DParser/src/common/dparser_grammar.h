@@ -138,6 +138,12 @@ int DParserScanBlockComment(const unsigned char *z);
 int DParserScanQuoted(const unsigned char *z, int *closed);
 /* Digits, then a fraction, then an exponent (taken only with a digit after it); *isFloat for the last two. */
 int DParserScanNumber(const unsigned char *z, int *isFloat);
+/* "$", digits, letters, "_" and every byte from 0x80 up: the identifier bytes of most dialects. */
+int DParserIsDollarIdChar(unsigned char c);
+/* A quoted token (DParserScanQuoted): okKind when closed, illegalKind through the end without its quote. */
+int DParserQuotedToken(const unsigned char *z, int *kind, int okKind, int illegalKind);
+/* A number (DParserScanNumber); identifier bytes glued to it make the whole run illegalKind. */
+int DParserNumberToken(const unsigned char *z, int *kind, int intKind, int floatKind, int illegalKind);
 /* x'...': through the closing quote or to the end; *valid when closed over an even run of hex digits. */
 int DParserScanHexBlob(const unsigned char *z, int *valid);
 

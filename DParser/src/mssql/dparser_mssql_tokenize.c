@@ -336,10 +336,7 @@ static int variable(const unsigned char *z, int *kind)
 /* Quoted text; a doubled quote stands for one. */
 static int quoted(const unsigned char *z, int *kind, int okKind)
 {
-    int closed;
-    int n = DParserScanQuoted(z, &closed);
-    *kind = closed ? okKind : MSSQL_TK_ILLEGAL;
-    return n;
+    return DParserQuotedToken(z, kind, okKind, MSSQL_TK_ILLEGAL);
 }
 
 int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)

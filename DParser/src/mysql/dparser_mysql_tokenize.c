@@ -181,11 +181,6 @@ static const DParserOperatorCodes operators = {
     MYSQL_TK_EQ,     MYSQL_TK_NE,     MYSQL_TK_LT,    MYSQL_TK_LE,     MYSQL_TK_GT,     MYSQL_TK_GE,
     MYSQL_TK_LSHIFT, MYSQL_TK_RSHIFT, MYSQL_TK_BITOR, MYSQL_TK_CONCAT, MYSQL_TK_ILLEGAL};
 
-/* "$", digits, letters, "_" and every byte from 0x80 up. */
-static int isIdChar(unsigned char c)
-{
-    return c >= 0x80 || c == '$' || c == '_' || (DParserCtypeMap[c] & 0x06);
-}
 
 int DParserMySQLKeywordCode(const char *z, int n)
 {
@@ -226,8 +221,8 @@ static int number(const unsigned char *z, int *kind)
     int isFloat;
     int i = DParserScanNumber(z, &isFloat);
     *kind = isFloat ? MYSQL_TK_FLOAT_VALUE : MYSQL_TK_INTEGER_VALUE;
-    if (isIdChar(z[i])) {
-        while (isIdChar(z[i]))
+    if (DParserIsDollarIdChar(z[i])) {
+        while (DParserIsDollarIdChar(z[i]))
             i++;
         *kind = MYSQL_TK_ID;
         if (z[0] == '.') {
@@ -244,7 +239,7 @@ static int hostVariable(const unsigned char *z, int *kind)
     *kind = MYSQL_TK_VARIABLE;
     for (i = 1; z[i]; i++) {
         unsigned char c = z[i];
-        if (isIdChar(c)) {
+        if (DParserIsDollarIdChar(c)) {
             n++;
         } else if (c == '(' && n > 0) {
             do {
@@ -430,7 +425,7 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
         }
         break;
     case '_':
-        for (i = 1; isIdChar(z[i]); i++) {
+        for (i = 1; DParserIsDollarIdChar(z[i]); i++) {
         }
         if (i > 1 && (z[i] == '\'' || z[i] == '"')) {
             *kind = MYSQL_TK_CHARSET_PREFIX;
@@ -444,7 +439,7 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
         *kind = MYSQL_TK_ILLEGAL;
         return 1;
     }
-    for (i = 1; isIdChar(z[i]); i++) {
+    for (i = 1; DParserIsDollarIdChar(z[i]); i++) {
     }
     *kind = DParserMySQLKeywordCode(text, i);
     return i;

@@ -7,6 +7,7 @@
  * strings; digits numbers with the float and double suffixes; identifier characters words looked up as
  * keywords. Text that forms no token is ILLEGAL. */
 #include "DParser/src/common/dparser_dialect.h"
+#include "DParser/src/common/dparser_grammar.h"
 #include "DParser/src/common/dparser_loop.h"
 #include "DParser/src/oracle/dparser_oracle.h"
 #include "dparser_oracle_parse.h"
@@ -27,22 +28,7 @@ static const unsigned char DParserOracleIsAsciiIdChar[96] = {
 
 static int quotedText(const unsigned char *z, int *kind, int kindClosed)
 {
-    unsigned char delim = z[0];
-    int i;
-    for (i = 1; z[i]; i++) {
-        if (z[i] == delim) {
-            if (z[i + 1] == delim)
-                i++;
-            else
-                break;
-        }
-    }
-    if (z[i] == delim) {
-        *kind = kindClosed;
-        return i + 1;
-    }
-    *kind = TK_ILLEGAL;
-    return i;
+    return DParserQuotedToken(z, kind, kindClosed, TK_ILLEGAL);
 }
 
 /* p is the index of the opening "'" of q'..' (1, or 2 for the n forms). */
@@ -123,23 +109,9 @@ static int bindVariable(const unsigned char *z, int *kind)
 
 static int number(const unsigned char *z, int *kind)
 {
-    int i = 0;
-    *kind = TK_INTEGER_VALUE;
-    while (DParserIsDigit(z[i]))
-        i++;
-    if (z[i] == '.') {
-        i++;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = TK_FLOAT_VALUE;
-    }
-    if ((z[i] == 'e' || z[i] == 'E') &&
-        (DParserIsDigit(z[i + 1]) || ((z[i + 1] == '+' || z[i + 1] == '-') && DParserIsDigit(z[i + 2])))) {
-        i += 2;
-        while (DParserIsDigit(z[i]))
-            i++;
-        *kind = TK_FLOAT_VALUE;
-    }
+    int isFloat;
+    int i = DParserScanNumber(z, &isFloat);
+    *kind = isFloat ? TK_FLOAT_VALUE : TK_INTEGER_VALUE;
     if (z[i] == 'd' || z[i] == 'D' || z[i] == 'f' || z[i] == 'F')
         i++;
     if (IdChar(z[i])) {

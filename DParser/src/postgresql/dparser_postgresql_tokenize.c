@@ -145,11 +145,6 @@ static const DParserOperatorCodes operators = {PG_TK_EQ,    PG_TK_NE,     PG_TK_
                                                PG_TK_GT,    PG_TK_GE,     PG_TK_LSHIFT, PG_TK_RSHIFT,
                                                PG_TK_BITOR, PG_TK_CONCAT, PG_TK_ILLEGAL};
 
-/* "$", digits, letters, "_" and every byte from 0x80 up. */
-static int isIdChar(unsigned char c)
-{
-    return c >= 0x80 || c == '$' || c == '_' || (DParserCtypeMap[c] & 0x06);
-}
 
 int DParserPostgreSQLKeywordCode(const char *z, int n)
 {
@@ -157,25 +152,14 @@ int DParserPostgreSQLKeywordCode(const char *z, int n)
                                 PG_TK_ID);
 }
 
-/* A quoted text through its closing quote, doubled quotes inside; ILLEGAL to the end without one. */
 static int quoted(const unsigned char *z, int *kind, int okKind)
 {
-    int closed;
-    int n = DParserScanQuoted(z, &closed);
-    *kind = closed ? okKind : PG_TK_ILLEGAL;
-    return n;
+    return DParserQuotedToken(z, kind, okKind, PG_TK_ILLEGAL);
 }
 
 static int number(const unsigned char *z, int *kind)
 {
-    int isFloat;
-    int i = DParserScanNumber(z, &isFloat);
-    *kind = isFloat ? PG_TK_VALUE_FLOAT : PG_TK_VALUE_INTEGER;
-    while (isIdChar(z[i])) {
-        *kind = PG_TK_ILLEGAL;
-        i++;
-    }
-    return i;
+    return DParserNumberToken(z, kind, PG_TK_VALUE_INTEGER, PG_TK_VALUE_FLOAT, PG_TK_ILLEGAL);
 }
 
 /* $tag$ ... $tag$ with a case-sensitive, possibly empty tag; anything else is a lone ILLEGAL "$". */
@@ -184,7 +168,7 @@ static int dollarString(const unsigned char *z, int *kind)
     int tagEnd, i;
     *kind = PG_TK_ILLEGAL;
     for (tagEnd = 1; z[tagEnd] && z[tagEnd] != '$'; tagEnd++) {
-        if (!isIdChar(z[tagEnd]))
+        if (!DParserIsDollarIdChar(z[tagEnd]))
             return 1;
     }
     if (!z[tagEnd])
@@ -323,11 +307,11 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
     default:
         break;
     }
-    if (!isIdChar(z[0])) {
+    if (!DParserIsDollarIdChar(z[0])) {
         *kind = PG_TK_ILLEGAL;
         return 1;
     }
-    for (i = 1; isIdChar(z[i]); i++) {
+    for (i = 1; DParserIsDollarIdChar(z[i]); i++) {
     }
     *kind = DParserPostgreSQLKeywordCode(text, i);
     return i;

@@ -137,11 +137,6 @@ static const DParserOperatorCodes operators = {
     SQLITE_TK_EQ,     SQLITE_TK_NE,     SQLITE_TK_LT,    SQLITE_TK_LE,     SQLITE_TK_GT,     SQLITE_TK_GE,
     SQLITE_TK_LSHIFT, SQLITE_TK_RSHIFT, SQLITE_TK_BITOR, SQLITE_TK_CONCAT, SQLITE_TK_ILLEGAL};
 
-/* "$", digits, letters, "_" and every byte from 0x80 up. */
-static int isIdChar(unsigned char c)
-{
-    return c >= 0x80 || c == '$' || c == '_' || (DParserCtypeMap[c] & 0x06);
-}
 
 int DParserSQLiteKeywordCode(const char *z, int n)
 {
@@ -149,25 +144,14 @@ int DParserSQLiteKeywordCode(const char *z, int n)
                                 n, SQLITE_TK_ID);
 }
 
-/* A quoted token through its closing quote (doubled quotes stay inside); ILLEGAL to the end without one. */
 static int quoted(const unsigned char *z, int *kind, int okKind)
 {
-    int closed;
-    int n = DParserScanQuoted(z, &closed);
-    *kind = closed ? okKind : SQLITE_TK_ILLEGAL;
-    return n;
+    return DParserQuotedToken(z, kind, okKind, SQLITE_TK_ILLEGAL);
 }
 
 static int number(const unsigned char *z, int *kind)
 {
-    int isFloat;
-    int i = DParserScanNumber(z, &isFloat);
-    *kind = isFloat ? SQLITE_TK_FLOAT : SQLITE_TK_INTEGER;
-    while (isIdChar(z[i])) {
-        *kind = SQLITE_TK_ILLEGAL;
-        i++;
-    }
-    return i;
+    return DParserNumberToken(z, kind, SQLITE_TK_INTEGER, SQLITE_TK_FLOAT, SQLITE_TK_ILLEGAL);
 }
 
 static int namedVariable(const unsigned char *z, int *kind)
@@ -176,7 +160,7 @@ static int namedVariable(const unsigned char *z, int *kind)
     *kind = SQLITE_TK_VARIABLE;
     for (i = 1; z[i]; i++) {
         unsigned char c = z[i];
-        if (isIdChar(c)) {
+        if (DParserIsDollarIdChar(c)) {
             n++;
         } else if (c == '(' && n > 0) {
             do {
@@ -319,11 +303,11 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
     default:
         break;
     }
-    if (!isIdChar(z[0])) {
+    if (!DParserIsDollarIdChar(z[0])) {
         *kind = SQLITE_TK_ILLEGAL;
         return 1;
     }
-    for (i = 1; isIdChar(z[i]); i++) {
+    for (i = 1; DParserIsDollarIdChar(z[i]); i++) {
     }
     *kind = DParserSQLiteKeywordCode(text, i);
     return i;
