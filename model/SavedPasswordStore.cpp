@@ -53,3 +53,14 @@ bool SavedPasswordFits(const QString &password, int bufferSize, const QString &w
                        .arg(bufferSize);
     return false;
 }
+
+bool DecryptSavedPassword(const QString &service, const QString &account, const QByteArray &blob, int bufferSize,
+                          QString *password)
+{
+    QByteArray bytes;
+    if (CurrentSavedPasswordStore().RetrievePassword(service, account, blob, &bytes, bufferSize) != 0 ||
+        bytes.size() > bufferSize)
+        return false;
+    *password = QString::fromUtf8(bytes);
+    return true;
+}

@@ -120,13 +120,18 @@ QString TAdmConstraintDef::conflictString() const
 
 QString TAdmConstraintDef::getListFromColumns() const
 {
+    return ColumnEntriesText(fields, getSQLContext().get());
+}
+
+QString ColumnEntriesText(const QVariantList &entries, const SQLContext *context)
+{
     QString text;
-    for (const QVariant &entry : fields) {
+    for (const QVariant &entry : entries) {
         const QVariantMap e = entry.toMap();
         const QString collate = e.value("collate").toString();
         const QString order = e.value("order").toString();
         text += QStringLiteral("%1%2%3, ")
-                    .arg(FormatIdent(e.value("column").toString(), getSQLContext().get()),
+                    .arg(FormatIdent(e.value("column").toString(), context),
                          collate.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + collate,
                          order.isEmpty() ? QString() : QStringLiteral(" ") + order);
     }

@@ -4,6 +4,10 @@
 
 #include <QVariantMap>
 
+// "col1, col2 COLLATE x DESC" of column entries ("column", "collate", "order"), names quoted for the
+// context: the column list of constraints and indexes.
+QString ColumnEntriesText(const QVariantList &entries, const SQLContext *context);
+
 // A unique (type 'u') or check (type 'c') constraint of a table.
 class TAdmConstraintDef : public TAdmNamedObject
 {

@@ -31,9 +31,5 @@ std::shared_ptr<TAdmIndex> TAdmIndex::copy() const
 
 QString TAdmIndex::getListFromColumns() const
 {
-    // Same column entries and rendering as a unique constraint's.
-    TAdmConstraintDef list;
-    list.bindWithContext(getSQLContext());
-    list.fields = columns;
-    return list.getListFromColumns();
+    return ColumnEntriesText(columns, getSQLContext().get());
 }

@@ -20,12 +20,10 @@ QString ExtractAdvDbPassword(const QVariantMap &account)
     const QVariant blob = account.value(QStringLiteral("passkey"));
     if (blob.typeId() != QMetaType::QByteArray)
         return QStringLiteral("");
-    QByteArray bytes;
-    if (CurrentSavedPasswordStore().RetrievePassword(QStringLiteral("korvane"), QStringLiteral("advdatabases"),
-                                                     blob.toByteArray(), &bytes, kLoginPasswordBufferSize) != 0 ||
-        bytes.size() > kLoginPasswordBufferSize)
-        return QStringLiteral("");
-    return QString::fromUtf8(bytes);
+    QString password = QStringLiteral("");
+    DecryptSavedPassword(QStringLiteral("korvane"), QStringLiteral("advdatabases"), blob.toByteArray(),
+                         kLoginPasswordBufferSize, &password);
+    return password;
 }
 
 // The account record of the name at position index: by name in a dictionary, by position in a

@@ -103,17 +103,6 @@ QByteArray encryptPassword(const QString &service, const QString &account, const
     return blob;
 }
 
-bool decryptPassword(const QString &service, const QString &account, const QByteArray &blob, int bufferSize,
-                     QString *password)
-{
-    QByteArray bytes;
-    if (CurrentSavedPasswordStore().RetrievePassword(service, account, blob, &bytes, bufferSize) != 0 ||
-        bytes.size() > bufferSize)
-        return false;
-    *password = QString::fromUtf8(bytes);
-    return true;
-}
-
 } // namespace
 
 QVariantMap TAdmServer::userPreference()
@@ -318,7 +307,7 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
     address->setPassword(QStringLiteral(""));
     if (s.savepassword && isData(d.value("key"))) {
         QString password;
-        if (!decryptPassword(QStringLiteral("korvane%1").arg(name), address->login(), d.value("key").toByteArray(),
+        if (!DecryptSavedPassword(QStringLiteral("korvane%1").arg(name), address->login(), d.value("key").toByteArray(),
                              kLoginPasswordBufferSize, &password))
             password = QStringLiteral("");
         address->setPassword(password);
@@ -338,7 +327,7 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
         s.cloudSSHUsername = d.value("cloudsshusername").toString();
     if (d.contains("sshpass") && o.sshParam) {
         QString password;
-        if (decryptPassword(QStringLiteral("korvSSH"), name, d.value("sshpass").toByteArray(), kSSHPasswordBufferSize,
+        if (DecryptSavedPassword(QStringLiteral("korvSSH"), name, d.value("sshpass").toByteArray(), kSSHPasswordBufferSize,
                             &password))
             o.sshParam->password = password;
     }
@@ -352,7 +341,7 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
     http.savepwd = httpList.value(3).toBool();
     if (httpList.size() >= 5) {
         QString password;
-        if (decryptPassword(QStringLiteral("korvHTTP"), name, httpList.value(4).toByteArray(), kHTTPPasswordBufferSize,
+        if (DecryptSavedPassword(QStringLiteral("korvHTTP"), name, httpList.value(4).toByteArray(), kHTTPPasswordBufferSize,
                             &password))
             http.password = password;
     }
