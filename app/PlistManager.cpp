@@ -104,44 +104,23 @@ SecretStore &SettingsSecretStore()
 
 // ---- numbering -----------------------------------------------------------------------------------
 
+namespace {
+// Server types 1-6 and the settings file's database types swap 3 and 5; the map is its own inverse.
+int SwapOracleAndSQLServerNumbers(int value, int unknown)
+{
+    static constexpr int kNumbers[] = {0, 1, 2, 5, 4, 3, 6};
+    return value >= 1 && value <= 6 ? kNumbers[value] : unknown;
+}
+} // namespace
+
 int PlistManager::dbTypeValueOfServerType(int serverType)
 {
-    switch (serverType) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 3:
-        return 5;
-    case 4:
-        return 4;
-    case 5:
-        return 3;
-    case 6:
-        return 6;
-    default:
-        return -1;
-    }
+    return SwapOracleAndSQLServerNumbers(serverType, -1);
 }
 
 int PlistManager::DBSPvalueOfPlistDBType(int dbType)
 {
-    switch (dbType) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 3:
-        return 5;
-    case 4:
-        return 4;
-    case 5:
-        return 3;
-    case 6:
-        return 6;
-    default:
-        return 0;
-    }
+    return SwapOracleAndSQLServerNumbers(dbType, 0);
 }
 
 QString PlistManager::stringValueOfDBType(int dbType)

@@ -23,17 +23,8 @@ QString TAdmSchema::classnameUnderContext(const SQLContext *)
 
 bool TAdmSchema::init()
 {
-    if (!TAdmObjectSpace::init())
-        return false;
-    m_visibleTables.clear();
-    m_tablesNotInCategories.clear();
-    m_tables.clear();
-    m_visibleViews.clear();
-    m_views.clear();
-    m_visibleStoredprocs.clear();
-    m_storedprocs.clear();
-    m_cloudQueryObtained = false;
-    return true;
+    // The lists and flags start empty and cleared as members.
+    return TAdmObjectSpace::init();
 }
 
 bool TAdmSchema::initWithSharedConnection(const std::shared_ptr<SQLConnectionBase> &connection)
