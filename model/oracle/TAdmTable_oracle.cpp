@@ -141,15 +141,8 @@ QStringList TAdmTable_oracle::fieldClauses(bool withPrimaryKey, const TAdmTable 
             }
         }
     }
-    if (creating && withPrimaryKey && m_options.includePrimaryKeys && hasPrimaryKey()) {
-        QStringList columns;
-        for (qsizetype i = 0; i < m_primaryKey->numberOfColumns(); ++i)
-            columns << FormatIdent(m_primaryKey->columnNameAtIndex(i), context);
-        const QString constraint = m_primaryKey->name().isEmpty()
-                                       ? QString()
-                                       : QStringLiteral("CONSTRAINT %1 ").arg(FormatIdent(m_primaryKey->name(), context));
-        clauses << QStringLiteral("  %1PRIMARY KEY (%2)").arg(constraint, columns.join(QStringLiteral(", ")));
-    }
+    if (creating && withPrimaryKey && m_options.includePrimaryKeys && hasPrimaryKey())
+        clauses << QStringLiteral("  ") + primaryKeyClause();
     return clauses;
 }
 
@@ -169,6 +162,11 @@ QString TAdmTable_oracle::GetAddChangePrimaryKeySQL(const TAdmTable *originalTab
     const TAdmPrimaryKeyDefPtr loaded = originalTable->primaryKeyDef();
     if (loaded && m_primaryKey->compare(loaded.get(), connection().get()) == TAdmCompareUnchanged)
         return QStringLiteral("");
+    return QStringLiteral("ALTER TABLE %1 ADD %2").arg(identity(), primaryKeyClause());
+}
+
+QString TAdmTable_oracle::primaryKeyClause() const
+{
     const SQLContext *context = connection().get();
     QStringList columns;
     for (qsizetype i = 0; i < m_primaryKey->numberOfColumns(); ++i)
@@ -176,8 +174,7 @@ QString TAdmTable_oracle::GetAddChangePrimaryKeySQL(const TAdmTable *originalTab
     const QString constraint = m_primaryKey->name().isEmpty()
                                    ? QString()
                                    : QStringLiteral("CONSTRAINT %1 ").arg(FormatIdent(m_primaryKey->name(), context));
-    return QStringLiteral("ALTER TABLE %1 ADD %2PRIMARY KEY (%3)")
-        .arg(identity(), constraint, columns.join(QStringLiteral(", ")));
+    return QStringLiteral("%1PRIMARY KEY (%2)").arg(constraint, columns.join(QStringLiteral(", ")));
 }
 
 QStringList TAdmTable_oracle::GetRenameFieldArray() const

@@ -61,6 +61,8 @@ public:
     void setInstancesWithString(const QString &text) override { m_properties.instances = parallelCount(text); }
 
 private:
+    // "[CONSTRAINT name ]PRIMARY KEY (columns)" of the primary key, names quoted.
+    QString primaryKeyClause() const;
     QStringList fieldClauses(bool withPrimaryKey, const TAdmTable *originalTable) const;
     QStringList foreignKeyAdditions(const TAdmTable *originalTable) const;
     QStringList foreignKeyDrops(const TAdmTable *originalTable) const;
