@@ -4,6 +4,7 @@ target_sources(model PRIVATE
     EntityKinds.cpp
     ModelConnection.cpp
     ModelServices.cpp
+    PrivilegeTypes.cpp
     ProfileKinds.cpp
     SafePath.cpp
     SavedPasswordStore.cpp
