@@ -4,6 +4,8 @@
 #include "access/oracle/OracleClientAPI.h"
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 class OracleAPISocket;
 
@@ -93,4 +95,6 @@ private:
     OracleAPISocket *m_oracleSocket;
     bool m_fRecoversSourceTablesOfFields = false;
     bool m_fDoNotFetchBLOB = false;
+    // The statement handles of CURSOR(...) columns by position, one per row slot, kept for every fetch.
+    std::map<ub4, std::vector<OCIStmt *>> m_cursorHandles;
 };

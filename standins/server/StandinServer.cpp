@@ -3,6 +3,8 @@
 // SQLite connection and transaction, served on its own thread.
 
 #include "standins/server/Rewriter.h"
+#include "standins/server/TemporaryLobs.h"
+#include "standins/server/SessionFunctions.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -10,6 +12,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -176,7 +179,8 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
         long chars = size > 0 ? size : 4000;
         c.charUsed = (national || n2 == 1) ? 1 : 0;
         c.charSize = c.charUsed ? static_cast<uint32_t>(chars) : 0;
-        c.size = static_cast<uint32_t>(c.charUsed ? chars * 4 : chars);
+        // A VARCHAR2 holds at most 32767 bytes, whatever its length in characters.
+        c.size = static_cast<uint32_t>(std::min<long>(c.charUsed ? chars * 4 : chars, 32767));
         c.charsetForm = national ? 2 : 1;
     };
     if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" || base == "INT" ||
@@ -234,6 +238,9 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
     } else if (base == "ROWID") {
         c.type = 104;
         c.size = 10;
+    } else if (base == "UROWID") {
+        c.type = 104;
+        c.size = static_cast<uint32_t>(n1 > 0 ? n1 : 4000);
     } else if (base.rfind("INTERVAL YEAR", 0) == 0) {
         c.type = 189;
         c.size = 5;
@@ -248,6 +255,9 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
         c.size = 22;
         c.precision = 0;
         c.scale = -127;
+    } else if (first && first->kind == Value::Blob && first->s.rfind(standin::kCursorValueTag, 0) == 0) {
+        c.type = 116;
+        c.size = 8;
     } else if (first && first->kind == Value::Blob) {
         c.type = 23;
         c.size = 2000;
@@ -416,6 +426,9 @@ public:
             case standin::Op::ReadFile:
                 readFile(in, out);
                 break;
+            case standin::Op::TemporaryLob:
+                standin::answerTemporaryLob(m_sid, in, out);
+                break;
             case standin::Op::Break:
                 breakSession(in, out);
                 keep = false;
@@ -453,6 +466,7 @@ private:
     {
         if (!m_sid)
             return;
+        standin::forgetTemporaryLobs(m_sid);
         std::lock_guard<std::mutex> lock(g_sessionsMutex);
         g_sessions.erase(m_sid);
     }
@@ -494,6 +508,8 @@ private:
         execSimple(db, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
         execSimple(db, "CREATE TEMP VIEW \"V$MYSTAT\" AS SELECT " + std::to_string(m_sid) +
                            " AS SID, 0 AS \"STATISTIC#\", 0 AS VALUE");
+        standin::installTemporaryLobView(db, m_sid);
+        standin::installSessionFunctions(db);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
         sqlite3_create_function(db, "userenv", 1, SQLITE_UTF8, this, fnUserenv, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_sysdate", 0, SQLITE_UTF8, nullptr, fnSysdate, nullptr, nullptr);
