@@ -572,8 +572,11 @@ bool OracleAPISocket::ping()
     if (!serviceContextHandler_)
         return false;
     QVariant version = getServerVersion();
-    if (KrvOCIPing && version.isValid() && version.toLongLong() >= 100000)
-        return KrvOCIPing(serviceContextHandler_, errorHandler_, OCI_DEFAULT) == OCI_SUCCESS;
+    if (KrvOCIPing && version.isValid() && version.toLongLong() >= 100000) {
+        // Kept like every call's result: a dead link's error number and text are read from it.
+        m_status = KrvOCIPing(serviceContextHandler_, errorHandler_, OCI_DEFAULT);
+        return m_status == OCI_SUCCESS;
+    }
     return runQueryStr("select 1 from dual") >= 0;
 }
 

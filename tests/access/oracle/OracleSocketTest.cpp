@@ -272,6 +272,19 @@ TEST_F(OracleSocket, StopQueryInterruptsTheStatement)
     EXPECT_TRUE(socket->getLastErrorMessage().startsWith("ORA-01013"));
 }
 
+TEST_F(OracleSocket, PingKeepsItsResult)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    EXPECT_TRUE(socket->ping());
+    EXPECT_EQ(socket->status(), OCI_SUCCESS);
+    server->kill();
+    EXPECT_FALSE(socket->ping());
+    EXPECT_EQ(socket->status(), OCI_ERROR);
+    EXPECT_EQ(socket->errorNo(), 3113);
+    EXPECT_TRUE(socket->getLastErrorMessage().startsWith("ORA-03113")) << socket->getLastErrorMessage().toStdString();
+}
+
 TEST_F(OracleSocket, StatementErrors)
 {
     auto socket = connected(address());
