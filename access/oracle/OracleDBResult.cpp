@@ -181,6 +181,7 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
     KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &charSize, nullptr, OCI_ATTR_CHAR_SIZE, err);
     KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &dataSize, nullptr, OCI_ATTR_DATA_SIZE, err);
     ub4 columnSize = charUsed ? charSize : dataSize;
+    OCIRef *typeRef = nullptr;
     const int64_t version = m_oracleSocket->getServerVersion().toLongLong();
     auto readPrecisionScale = [&] {
         KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &f->precision, nullptr, OCI_ATTR_PRECISION, err);
@@ -260,6 +261,7 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
     case SQLT_NTY:
     case SQLT_REF:
         f->defineType = f->typeCode;
+        KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &typeRef, nullptr, OCI_ATTR_REF_TDO, err);
         break;
     default:
         f->defineType = SQLT_STR;
@@ -299,8 +301,15 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
                                nullptr, nullptr, OCI_DEFAULT);
         KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *), sizeof(sb2), 0, 0);
     } else if (isObject(f->defineType)) {
-        // Object, collection, reference and XML values are not read: they come back as NULL.
-        rc = OCI_SUCCESS;
+        if (typeRef)
+            KrvOCITypeByRef(env, err, typeRef, OCI_DURATION_SESSION, OCI_TYPEGET_HEADER, &f->typeDescriptor);
+        f->objectTypeCode = objectTypeCodeOf(f->typeDescriptor);
+        rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, nullptr, 0, f->defineType, f->indicators,
+                               nullptr, nullptr, OCI_DEFAULT);
+        if (rc == OCI_SUCCESS)
+            rc = KrvOCIDefineObject(f->define, err, f->typeDescriptor, f->values, nullptr, f->nullStructures, nullptr);
+        KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *),
+                                  f->defineType == SQLT_NTY ? sizeof(void *) : sizeof(sb2), 0, 0);
     } else {
         f->block = static_cast<char *>(calloc(static_cast<size_t>(rows) * f->valueSize + 1, 1));
         rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, f->block, static_cast<sb4>(f->valueSize),
@@ -467,10 +476,14 @@ void OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
         break;
     case SQLT_VBI:
     case SQLT_LVB:
+    case SQLT_NTY:
+        _handleNTY(f);
+        break;
+    case SQLT_REF:
+        _handleREF(f);
+        break;
     case SQLT_CUR:
     case SQLT_RSET:
-    case SQLT_NTY:
-    case SQLT_REF:
         free(f->converted);
         f->converted = nullptr;
         f->convertedCapacity = 0;
@@ -610,7 +623,8 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
                     continue;
                 }
                 manipulateDataForFetchField(f);
-                if (isObject(f->defineType)) {
+                // An object's nullness is known once it is read.
+                if (isObject(f->defineType) && f->convertedLength == TABU_NULL_LENGTH) {
                     values[c] = nullptr;
                     cursor = tabu_row_add_length(cursor, TABU_NULL_LENGTH, &total);
                     continue;

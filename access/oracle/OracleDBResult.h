@@ -3,6 +3,8 @@
 #include "access/DBSocket.h"
 #include "access/oracle/OracleClientAPI.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -85,6 +87,15 @@ private:
     void _handleDate(oracle_fetch_field *field);
     void _handleDateTime(oracle_fetch_field *field);
     void _handleLOB(oracle_fetch_field *field);
+    // Object, collection, XML and reference values as constructor text (OracleDBResult+Objects.cpp).
+    void _handleNTY(oracle_fetch_field *field);
+    void _handleREF(oracle_fetch_field *field);
+    OCIType *_tdoOfObject(void *instance, OCIType *fallback);
+    void appendNTY(QByteArray &out, void *instance, OCIType *tdo, OCITypeCode code, void *nullStruct);
+    void _manuiplateNTYValue(QByteArray &out, void *value, OCITypeCode code, OCIType *tdo, OCIInd nullInd,
+                             void *nullStruct);
+    OCITypeCode objectTypeCodeOf(OCIType *tdo);
+    QByteArray escaped(const char *bytes, size_t n) const;
 
     OCIStmt *m_APIStatement;
     uint64_t m_ourEncoding;

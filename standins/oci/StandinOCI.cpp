@@ -4,6 +4,8 @@
 
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/oci/StandinCharset.h"
+#include "standins/oci/StandinHandles.h"
+#include "standins/oci/StandinObjects.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -27,25 +29,89 @@ KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
 using standin::Column;
 using standin::Value;
 
+using namespace standin_oci;
+
+namespace standin_oci {
+
+bool numberBytes(const std::string &text, std::vector<ub1> &out)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::string digits;
+    long point = -1;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+        else if (c == '.' && point < 0)
+            point = static_cast<long>(digits.size());
+        else
+            break;
+    }
+    if (digits.empty())
+        return false;
+    if (point < 0)
+        point = static_cast<long>(digits.size());
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+        point += strtol(text.c_str() + i + 1, nullptr, 10);
+    // strip leading zeros
+    size_t lead = 0;
+    while (lead < digits.size() && digits[lead] == '0')
+        ++lead;
+    digits.erase(0, lead);
+    point -= static_cast<long>(lead);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    out.clear();
+    if (digits.empty()) {
+        out.push_back(0x80);
+        return true;
+    }
+    // align the decimal point on a base-100 digit boundary
+    long shift = ((point % 2) + 2) % 2;
+    if (shift)
+        digits.insert(0, "0"), ++point;
+    if (digits.size() % 2)
+        digits += '0';
+    long exponent = point / 2 - 1;
+    std::vector<int> pairs;
+    for (size_t k = 0; k < digits.size() && pairs.size() < 20; k += 2)
+        pairs.push_back((digits[k] - '0') * 10 + (digits[k + 1] - '0'));
+    while (!pairs.empty() && pairs.back() == 0)
+        pairs.pop_back();
+    if (negative) {
+        out.push_back(static_cast<ub1>(62 - exponent));
+        for (int p : pairs)
+            out.push_back(static_cast<ub1>(101 - p));
+        if (pairs.size() < 20)
+            out.push_back(102);
+    } else {
+        out.push_back(static_cast<ub1>(193 + exponent));
+        for (int p : pairs)
+            out.push_back(static_cast<ub1>(p + 1));
+    }
+    return true;
+}
+
+void toOCIDate(const standin::DateTimeFields &f, OCIDate *d)
+{
+    d->OCIDateYYYY = static_cast<sb2>(f.year);
+    d->OCIDateMM = static_cast<ub1>(f.month);
+    d->OCIDateDD = static_cast<ub1>(f.day);
+    d->OCIDateTime.OCITimeHH = static_cast<ub1>(f.hour);
+    d->OCIDateTime.OCITimeMI = static_cast<ub1>(f.minute);
+    d->OCIDateTime.OCITimeSS = static_cast<ub1>(f.second);
+}
+
+} // namespace standin_oci
+
 namespace {
 
-constexpr uint32_t kMagic = 0x4b52564f;
-
-struct Handle {
-    uint32_t magic = kMagic;
-    ub4 type = 0;
-    // The character sets the environment declared, inherited by every handle made from it.
-    ub2 charset = OCI_AL32UTF8_CHARSET_ID;
-    ub2 ncharset = OCI_AL32UTF8_CHARSET_ID;
-    virtual ~Handle() = default;
-};
-
 struct Env : Handle {};
-
-struct Err : Handle {
-    sb4 code = 0;
-    std::string text;
-};
 
 struct Server : Handle {
     std::mutex io;
@@ -94,6 +160,7 @@ struct Define : Handle {
     bool dynamic = false;
     ub1 csform = SQLCS_IMPLICIT;
     ub2 csid = 0;
+    std::unique_ptr<ObjectDefine> object; // OCIDefineObject
     // the piece buffer named by OCIStmtSetPieceInfo
     void *pieceBuf = nullptr;
     ub4 *pieceLen = nullptr;
@@ -154,24 +221,6 @@ struct Stmt : Handle {
     }
 };
 
-struct Describe : Handle {};
-
-template <typename T> T *as(const void *p, ub4 type)
-{
-    auto *h = static_cast<Handle *>(const_cast<void *>(p));
-    if (!h || h->magic != kMagic || h->type != type)
-        return nullptr;
-    return static_cast<T *>(h);
-}
-
-sword fail(OCIError *errhp, int code, const std::string &text)
-{
-    if (Err *e = as<Err>(errhp, OCI_HTYPE_ERROR)) {
-        e->code = code;
-        e->text = text;
-    }
-    return OCI_ERROR;
-}
 
 void clearError(OCIError *errhp)
 {
@@ -335,72 +384,6 @@ sword call(Server *srv, OCIError *errhp, const standin::Writer &req, std::string
 
 // --- values ---------------------------------------------------------------------------------------
 
-// Oracle's NUMBER bytes (exponent byte and base-100 mantissa) of a decimal text; false when the text is
-// not a number.
-bool numberBytes(const std::string &text, std::vector<ub1> &out)
-{
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    std::string digits;
-    long point = -1;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (isdigit(static_cast<unsigned char>(c)))
-            digits += c;
-        else if (c == '.' && point < 0)
-            point = static_cast<long>(digits.size());
-        else
-            break;
-    }
-    if (digits.empty())
-        return false;
-    if (point < 0)
-        point = static_cast<long>(digits.size());
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
-        point += strtol(text.c_str() + i + 1, nullptr, 10);
-    // strip leading zeros
-    size_t lead = 0;
-    while (lead < digits.size() && digits[lead] == '0')
-        ++lead;
-    digits.erase(0, lead);
-    point -= static_cast<long>(lead);
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    out.clear();
-    if (digits.empty()) {
-        out.push_back(0x80);
-        return true;
-    }
-    // align the decimal point on a base-100 digit boundary
-    long shift = ((point % 2) + 2) % 2;
-    if (shift)
-        digits.insert(0, "0"), ++point;
-    if (digits.size() % 2)
-        digits += '0';
-    long exponent = point / 2 - 1;
-    std::vector<int> pairs;
-    for (size_t k = 0; k < digits.size() && pairs.size() < 20; k += 2)
-        pairs.push_back((digits[k] - '0') * 10 + (digits[k + 1] - '0'));
-    while (!pairs.empty() && pairs.back() == 0)
-        pairs.pop_back();
-    if (negative) {
-        out.push_back(static_cast<ub1>(62 - exponent));
-        for (int p : pairs)
-            out.push_back(static_cast<ub1>(101 - p));
-        if (pairs.size() < 20)
-            out.push_back(102);
-    } else {
-        out.push_back(static_cast<ub1>(193 + exponent));
-        for (int p : pairs)
-            out.push_back(static_cast<ub1>(p + 1));
-    }
-    return true;
-}
-
 std::string hexUpper(const std::string &bytes)
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -433,16 +416,6 @@ bool valueDateTime(const Value &v, standin::DateTimeFields &f)
     return v.kind == Value::Text && standin::parseStoredDateTime(v.s, f);
 }
 
-void toOCIDate(const standin::DateTimeFields &f, OCIDate *d)
-{
-    d->OCIDateYYYY = static_cast<sb2>(f.year);
-    d->OCIDateMM = static_cast<ub1>(f.month);
-    d->OCIDateDD = static_cast<ub1>(f.day);
-    d->OCIDateTime.OCITimeHH = static_cast<ub1>(f.hour);
-    d->OCIDateTime.OCITimeMI = static_cast<ub1>(f.minute);
-    d->OCIDateTime.OCITimeSS = static_cast<ub1>(f.second);
-}
-
 standin::DateTimeFields fromOCIDate(const OCIDate *d)
 {
     standin::DateTimeFields f;
@@ -463,6 +436,9 @@ template <typename T> T *slot(void *base, ub4 skip, ub4 row)
 // Copies one fetched value into row `row` of a define; answers false when it was truncated.
 bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
 {
+    // An object's nullness travels in its null structure; the define's indicator skip is the structures'.
+    if (d->dty == SQLT_NTY)
+        return d->object && placeObject(*d->object, row, v, col.objectType);
     sb2 *ind = slot<sb2>(d->ind, d->skipInd ? d->skipInd : sizeof(sb2), row);
     ub2 *rlen = slot<ub2>(d->rlen, d->skipLen ? d->skipLen : sizeof(ub2), row);
     ub2 *rcode = slot<ub2>(d->rcode, d->skipCode ? d->skipCode : sizeof(ub2), row);
@@ -883,7 +859,7 @@ extern "C" sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type, si
         h = new Stmt;
         break;
     case OCI_HTYPE_DESCRIBE:
-        h = new Describe;
+        h = newDescribe();
         break;
     case OCI_HTYPE_SERVER:
         h = new Server;
@@ -949,6 +925,8 @@ extern "C" sword OCIDescriptorFree(void *descp, ub4 type)
     auto *h = static_cast<Handle *>(descp);
     if (!h || h->magic != kMagic)
         return invalid();
+    if (isTypeParameter(h))
+        return OCI_SUCCESS;
     (void)type;
     h->magic = 0;
     delete h;
@@ -1243,6 +1221,8 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
     auto *h = static_cast<Handle *>(const_cast<void *>(trgthndlp));
     if (!h || h->magic != kMagic || !attributep)
         return invalid();
+    if (sword rc = OCI_SUCCESS; objectAttrGet(h, trghndltyp, attributep, sizep, attrtype, errhp, rc))
+        return rc;
     auto put = [&](auto v) {
         memcpy(attributep, &v, sizeof v);
         if (sizep)
@@ -1283,7 +1263,11 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
         case OCI_ATTR_CHARSET_FORM:
             return put(static_cast<ub1>(c.charsetForm));
         case OCI_ATTR_CHARSET_ID:
-            return put(static_cast<ub2>(OCI_UTF8_CHARSET_ID));
+            return put(charsetOf(h, 0, c.charsetForm));
+        case OCI_ATTR_REF_TDO:
+            if (OCIRef *ref = typeRefOf(c.objectType))
+                return put(ref);
+            break;
         case OCI_ATTR_NAME:
             *static_cast<const char **>(attributep) = c.name.c_str();
             if (sizep)
@@ -1298,6 +1282,8 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
 
 extern "C" sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos)
 {
+    if (sword rc = OCI_SUCCESS; parmdpp && objectParamGet(hndlp, htype, errhp, parmdpp, pos, rc))
+        return rc;
     Stmt *st = htype == OCI_HTYPE_STMT ? as<Stmt>(hndlp, OCI_HTYPE_STMT) : nullptr;
     if (!st || !parmdpp)
         return invalid();
@@ -1309,11 +1295,6 @@ extern "C" sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void
     p->col.name = standin::serverToClient(st->charset, p->col.name);
     *parmdpp = p;
     return OCI_SUCCESS;
-}
-
-extern "C" sword OCIDescribeAny(OCISvcCtx *, OCIError *errhp, void *, ub4, ub1, ub1, ub1, OCIDescribe *)
-{
-    return fail(errhp, 4043, "ORA-04043: object does not exist");
 }
 
 // --- statements -----------------------------------------------------------------------------------
@@ -1455,9 +1436,18 @@ extern "C" sword OCIDefineArrayOfStruct(OCIDefine *defnp, OCIError *, ub4 pvskip
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIDefineObject(OCIDefine *, OCIError *errhp, const OCIType *, void **, ub4 *, void **, ub4 *)
+extern "C" sword OCIDefineObject(OCIDefine *defnp, OCIError *errhp, const OCIType *type, void **pgvpp, ub4 *,
+                                 void **indpp, ub4 *)
 {
-    return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+    Define *d = as<Define>(defnp, OCI_HTYPE_DEFINE);
+    if (!d)
+        return invalid();
+    if (d->dty != SQLT_NTY || !type || !pgvpp)
+        return fail(errhp, 1007, "ORA-01007: variable not in select list");
+    d->object = std::make_unique<ObjectDefine>();
+    d->object->objects = pgvpp;
+    d->object->nullStructs = indpp;
+    return OCI_SUCCESS;
 }
 
 static sword fetchPieces(Stmt *st, OCIError *errhp)
@@ -1984,48 +1974,4 @@ extern "C" sword OCIIntervalToText(void *, OCIError *err, const OCIInterval *int
     if (resultlen)
         *resultlen = t.size();
     return OCI_SUCCESS;
-}
-
-// --- objects, collections and XML: not served by the stand-in -------------------------------------
-
-static sword noObjects(OCIError *err) { return fail(err, 3001, "ORA-03001: unimplemented feature"); }
-
-extern "C" sword OCIObjectNew(OCIEnv *, OCIError *err, const OCISvcCtx *, OCITypeCode, OCIType *, void *, OCIDuration,
-                              boolean, void **)
-{
-    return noObjects(err);
-}
-extern "C" sword OCIObjectFree(OCIEnv *, OCIError *err, void *, ub2) { return noObjects(err); }
-extern "C" sword OCIObjectGetTypeRef(OCIEnv *, OCIError *err, void *, OCIRef *) { return noObjects(err); }
-extern "C" sword OCIObjectGetInd(OCIEnv *, OCIError *err, void *, void **) { return noObjects(err); }
-extern "C" sword OCIObjectGetAttr(OCIEnv *, OCIError *err, void *, void *, OCIType *, const OraText **, const ub4 *,
-                                  const ub4, const ub4 *, const ub4, OCIInd *, void **, void **, OCIType **)
-{
-    return noObjects(err);
-}
-extern "C" sword OCIObjectPin(OCIEnv *, OCIError *err, OCIRef *, OCIComplexObject *, OCIPinOpt, OCIDuration, OCILockOpt,
-                              void **)
-{
-    return noObjects(err);
-}
-extern "C" sword OCIObjectUnpin(OCIEnv *, OCIError *err, void *) { return noObjects(err); }
-extern "C" sword OCITypeByRef(OCIEnv *, OCIError *err, const OCIRef *, OCIDuration, OCITypeGetOpt, OCIType **)
-{
-    return noObjects(err);
-}
-extern "C" sword OCITableExists(OCIEnv *, OCIError *err, const OCITable *, sb4, boolean *) { return noObjects(err); }
-extern "C" sword OCIIterCreate(OCIEnv *, OCIError *err, const OCIColl *, OCIIter **) { return noObjects(err); }
-extern "C" sword OCIIterNext(OCIEnv *, OCIError *err, OCIIter *, void **, void **, boolean *) { return noObjects(err); }
-extern "C" sword OCIIterDelete(OCIEnv *, OCIError *err, OCIIter **) { return noObjects(err); }
-extern "C" xmlctx *OCIXmlDbInitXmlCtx(OCIEnv *, OCISvcCtx *, OCIError *err, ocixmldbparam *, int)
-{
-    noObjects(err);
-    return nullptr;
-}
-extern "C" void OCIXmlDbFreeXmlCtx(xmlctx *) {}
-extern "C" oraub8 XmlSaveDom(xmlctx *, xmlerr *err, xmlnode *, ...)
-{
-    if (err)
-        *err = 1;
-    return 0;
 }

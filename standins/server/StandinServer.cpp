@@ -4,6 +4,7 @@
 
 #include "standins/server/Rewriter.h"
 #include "standins/server/TemporaryLobs.h"
+#include "standins/server/TypeCatalog.h"
 #include "standins/server/SessionFunctions.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
@@ -138,6 +139,9 @@ OraError mapSqliteError(sqlite3 *db, int rc)
     };
     if (rc == SQLITE_INTERRUPT)
         return {1013, "ORA-01013: user requested cancel of current operation"};
+    // A function of ours already names its Oracle error.
+    if (msg.rfind("ORA-", 0) == 0 && msg.size() > 9 && isdigit(static_cast<unsigned char>(msg[4])))
+        return {atoi(msg.c_str() + 4), msg};
     if (msg.rfind("no such table: ", 0) == 0)
         return {942, "ORA-00942: table or view does not exist"};
     if (msg.rfind("no such column: ", 0) == 0)
@@ -510,6 +514,7 @@ private:
                            " AS SID, 0 AS \"STATISTIC#\", 0 AS VALUE");
         standin::installTemporaryLobView(db, m_sid);
         standin::installSessionFunctions(db);
+        standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
         sqlite3_create_function(db, "userenv", 1, SQLITE_UTF8, this, fnUserenv, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_sysdate", 0, SQLITE_UTF8, nullptr, fnSysdate, nullptr, nullptr);
@@ -693,6 +698,14 @@ private:
         }
         finishCursor();
         m_interrupted = false;
+        OraError typeErr;
+        if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
+            if (typeErr.code)
+                fail(out, typeErr);
+            else
+                out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
 
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r = standin::rewriteStatement(sql, ctx);
@@ -833,6 +846,7 @@ private:
             Value first = rc == SQLITE_ROW ? columnValue(st, i) : Value{};
             cols.push_back(describeColumn(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i),
                                           rc == SQLITE_ROW ? &first : nullptr));
+            standin::describeTypedColumn(m_schema, sqlite3_column_decltype(st, i), cols.back());
         }
         m_cursor = st;
         m_cursorRow = rc == SQLITE_ROW;

@@ -52,6 +52,7 @@ struct Column {
     uint8_t nullable = 1;
     uint8_t charsetForm = 1; // 2 national
     uint8_t charUsed = 0;
+    std::string objectType; // object, collection and XMLTYPE columns: the type's description
 };
 
 class Writer {
