@@ -91,6 +91,16 @@ void TAdmServer::loadServerFromPlist(TAdmServerList *list)
             }
         }
     }
+    // The cloud connections deleted while the cloud was unreachable, so that the next save keeps them.
+    QVariantMap deletedProjects = GetDeletedServersSettingsByServerTypeAndUUID(type, account).toMap();
+    for (const QVariant &project : deletedProjects) {
+        QVariantMap connections = project.toMap();
+        connections.remove(kKorvaneId);
+        for (const QVariant &entry : connections) {
+            if (TAdmServerPtr server = CreateServerFromServerDictionary(entry.toMap(), type))
+                deletedServers().append(server);
+        }
+    }
     if (list == &servers())
         serversRemained() += *list;
 }

@@ -45,6 +45,7 @@ protected:
     {
         TAdmServer::servers().clear();
         TAdmServer::serversRemained().clear();
+        TAdmServer::deletedServers().clear();
         const QVariantMap doc = fixture();
         SetUserDefaultValueToPreferenceByServerType(3, "servers", doc.value("servers"));
         SetUserDefaultValueToPreferenceByServerType(3, "cloudprojectservers", doc.value("cloudprojectservers"));
@@ -57,6 +58,7 @@ protected:
     {
         TAdmServer::servers().clear();
         TAdmServer::serversRemained().clear();
+        TAdmServer::deletedServers().clear();
     }
     TAdmServerPtr server(const QString &name) const
     {
@@ -126,6 +128,28 @@ TEST_F(SavedConnections, SaveWritesBackEqualKeyByKeyWithCloudKeptApart)
     expectSameKeys(expectedCloud.value("Cloud HR").toMap(), cloud.value("Cloud HR").toMap(), "Cloud HR");
     EXPECT_EQ(storedEntry("qcxMappedConnectionsFolders").toMap().value("cid-1").toString(),
               "/home/user/KorvaneDesk/Cloud HR");
+}
+
+TEST_F(SavedConnections, DeletedCloudConnectionsLoadAndSurviveTheNextSave)
+{
+    QVariantMap gone = fixture().value("cloudprojectservers").toMap().value("acc-1").toMap().value("proj-1").toMap()
+                           .value("Cloud HR").toMap();
+    gone.insert("connectionname", "Gone HR");
+    gone.insert("qcxProjectUUID", "proj-2");
+    SetDeletedServersSettingsByServerTypeAndUserInfo(
+        3, QVariantMap{{"proj-2", QVariantMap{{"Gone HR", gone}, {"korvaneid", "kid-9"}}}}, "acc-1", "kid-9");
+    ASSERT_TRUE(SynchronizeSettings());
+    TAdmServer::servers().clear();
+    TAdmServer::serversRemained().clear();
+    TAdmServer::loadServerFromPlist();
+
+    ASSERT_EQ(TAdmServer::deletedServers().size(), 1);
+    EXPECT_EQ(TAdmServer::deletedServers().front()->name(), "Gone HR");
+    EXPECT_EQ(TAdmServer::servers().size(), 3) << "deleted connections stay out of the tree's list";
+
+    TAdmServer::saveAllDeletedServersToPlist();
+    const QVariantMap stored = storedEntry("deletedprojectservers").toMap().value("acc-1").toMap();
+    EXPECT_TRUE(stored.value("proj-2").toMap().contains("Gone HR")) << PlistToData(stored).toStdString();
 }
 
 TEST_F(SavedConnections, LocalDropRenameAndDuplicateChangeTheStore)
