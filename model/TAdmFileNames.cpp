@@ -1,10 +1,11 @@
 #include "model/TAdmFileNames.h"
 
+#include "model/ModelServices.h"
 #include "model/SafePath.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
-#include "platform/Alert.h"
 
 
 QString ChooseDuplicateName(const QString &name, const std::function<bool(const QString &)> &isTaken)
@@ -64,4 +65,16 @@ bool ModelWarningAlert(const QString &text, bool withCancel)
     else
         RunOnMainThreadAndWait(show);
     return accepted;
+}
+
+bool RenameObjectFile(const QString &from, const QString &to, const QString &nameTakenKey, const QString &newName)
+{
+    QString error;
+    bool taken = false;
+    if (!from.isEmpty() && !to.isEmpty() && RenamePathWithoutOverwriting(from, to, &error, &taken))
+        return true;
+    if (from.isEmpty() || to.isEmpty())
+        error = QStringLiteral("There is no file to rename.");
+    ModelAlertError(taken ? LocalizedFormat(nameTakenKey, newName) : error);
+    return false;
 }

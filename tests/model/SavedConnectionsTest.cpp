@@ -70,6 +70,7 @@ protected:
 
     ScriptedConnections connections;
     ReversiblePasswordStore passwords;
+    AlertCatcher alerts;
 };
 
 TEST_F(SavedConnections, LoadReadsEveryKey)
@@ -158,6 +159,8 @@ TEST_F(SavedConnections, LocalDropRenameAndDuplicateChangeTheStore)
     auto hr = server("HR local");
     EXPECT_FALSE(sales->rename("hr LOCAL")) << "another connection has that name ignoring case";
     EXPECT_EQ(sales->name(), "Sales TNS");
+    EXPECT_TRUE(alerts.waitFor(1));
+    EXPECT_EQ(alerts.texts(), QStringList{"connectionnameexist"}) << "the refusal is shown";
     EXPECT_TRUE(sales->rename("SALES tns")) << "a connection may change the case of its own name";
     EXPECT_TRUE(sales->rename("Sales"));
     QVariantMap local = storedEntry("servers").toMap();
