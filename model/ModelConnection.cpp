@@ -2,7 +2,7 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 
 #include <mutex>
 

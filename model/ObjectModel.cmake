@@ -1,10 +1,10 @@
-# The object model proper (model objects, saved connections, object spaces, tables), added to the
-# model library next to the formatting and path functions.
+# The object model proper (model objects, saved connections, object spaces, tables).
 target_sources(model PRIVATE
     DEMObjectStorageProxy.cpp
     EntityKinds.cpp
     ModelConnection.cpp
     ModelServices.cpp
+    PrivilegeTypes.cpp
     ProfileKinds.cpp
     SafePath.cpp
     SavedPasswordStore.cpp

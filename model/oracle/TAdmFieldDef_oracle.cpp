@@ -1,6 +1,7 @@
 #include "model/oracle/TAdmFieldDef_oracle.h"
 
-#include "model/FormatIdent.h"
+#include "access/SQLContext.h"
+#include "model/format/FormatIdent.h"
 
 const OracleFieldTypeTables &OracleFieldTypeDictionaries()
 {

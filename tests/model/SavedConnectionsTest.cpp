@@ -281,9 +281,10 @@ TEST(SavedConnectionActivation, ActivateCloseAndActivateAgain)
 {
     ScriptedConnections connections;
     ScriptedReply users;
-    users.columns = {"USERNAME"};
-    users.rows = {{QByteArray("HR")}, {QByteArray("SCOTT")}};
-    connections.server->script("SELECT USERNAME FROM ALL_USERS ORDER BY USERNAME", users);
+    users.columns = {"USERNAME", "ISCURRENTUSER"};
+    users.rows = {{QByteArray("HR"), QByteArray("0")}, {QByteArray("SCOTT"), QByteArray("1")}};
+    connections.server->script(
+        "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS", users);
     auto s = TAdmServer::GetInstanceByServerType(3);
     s->setName("local");
     ASSERT_TRUE(s->Activate());
