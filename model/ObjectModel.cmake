@@ -31,6 +31,7 @@ target_sources(model PRIVATE
     TAdmTrigger.cpp
     TableCreateDefinition.cpp
     oracle/TAdmFieldDef_oracle.cpp
+    oracle/TAdmPhysicalAttributes.cpp
     oracle/TAdmSchema_oracle.cpp
     oracle/TAdmServer_oracle.cpp
     oracle/TAdmTable_oracle.cpp)

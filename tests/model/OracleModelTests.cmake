@@ -2,6 +2,8 @@
 korvane_add_test(test_model_oracle QT
     SOURCES
         ModelFixtures.cpp
+        OracleColumnTest.cpp
+        OraclePhysicalAttributesTest.cpp
         OracleServerSchemaTest.cpp
     LIBS model korvane_test_socket_double)
 
