@@ -30,9 +30,13 @@ target_sources(model PRIVATE
     TAdmTrigger.cpp
     TableCreateDefinition.cpp
     oracle/TAdmFieldDef_oracle.cpp
+    oracle/TAdmOracleObject.cpp
+    oracle/TAdmPhysicalAttributes.cpp
     oracle/TAdmSchema_oracle.cpp
     oracle/TAdmServer_oracle.cpp
-    oracle/TAdmTable_oracle.cpp)
+    oracle/TAdmTable_oracle.cpp
+    oracle/TAdmTrigger_oracle.cpp
+    TBasicParser.cpp)
 # The tab manager's entry points (ui) and the settings store (app) are used through their headers.
 if(NOT "ui" IN_LIST KORVANE_DIRS)
     add_subdirectory(${PROJECT_SOURCE_DIR}/ui ${PROJECT_BINARY_DIR}/ui)
