@@ -1,4 +1,5 @@
 #include "model/ModelServices.h"
+#include "model/ModelTabManager.h"
 
 #include "platform/Alert.h"
 #include "platform/Localized.h"
@@ -43,4 +44,18 @@ void ModelQueueAlertError(const QString &message)
 void LogImplementedInSubclasses(const char *selector)
 {
     SystemLog(QString::fromLatin1(selector) + QStringLiteral(" implemented in subclasses."));
+}
+
+namespace {
+std::atomic<ModelTabManager *> g_tabManager{nullptr};
+}
+
+ModelTabManager *ModelTabs()
+{
+    return g_tabManager.load();
+}
+
+void SetModelTabManager(ModelTabManager *manager)
+{
+    g_tabManager.store(manager);
 }
