@@ -17,11 +17,11 @@ struct ClientCommand
 };
 
 const ClientCommand kClientCommands[] = {
-    {"ACCEPT", 3},   {"BREAK", 3},     {"BTITLE", 3},    {"CLEAR", 2},     {"COLUMN", 3},  {"COMPUTE", 4},
-    {"CONNECT", 4},  {"DEFINE", 3},    {"DESCRIBE", 4},  {"DISCONNECT", 4}, {"EXECUTE", 4}, {"EXIT", 4},
-    {"HOST", 2},     {"PAUSE", 3},     {"PRINT", 3},     {"PROMPT", 3},    {"QUIT", 4},    {"REMARK", 3},
-    {"REPFOOTER", 4}, {"REPHEADER", 4}, {"SET", 3},      {"SHOW", 3},      {"SPOOL", 3},   {"START", 3},
-    {"TIMING", 4},   {"TTITLE", 3},    {"UNDEFINE", 5},  {"VARIABLE", 3},  {"WHENEVER", 8},
+    {"ACCEPT", 3},    {"BREAK", 3},     {"BTITLE", 3},   {"CLEAR", 2},      {"COLUMN", 3},   {"COMPUTE", 4},
+    {"CONNECT", 4},   {"DEFINE", 3},    {"DESCRIBE", 4}, {"DISCONNECT", 4}, {"EXECUTE", 4},  {"EXIT", 4},
+    {"HOST", 2},      {"PAUSE", 3},     {"PRINT", 3},    {"PROMPT", 3},     {"QUIT", 4},     {"REMARK", 3},
+    {"REPFOOTER", 4}, {"REPHEADER", 4}, {"SET", 3},      {"SHOW", 3},       {"SPOOL", 3},    {"START", 3},
+    {"TIMING", 4},    {"TTITLE", 3},    {"UNDEFINE", 5}, {"VARIABLE", 3},   {"WHENEVER", 8},
 };
 
 bool isClientCommand(const char *word)
