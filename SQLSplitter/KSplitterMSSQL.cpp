@@ -38,85 +38,54 @@ void KSplitterMSSQL::resetStatementState()
 
 namespace {
 
-// The cutter's word characters.
-constexpr bool isWordByte(unsigned char c)
-{
-    return c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z') || c >= 0x80;
-}
-
 // Bytes the cutter takes as OTHER and skips: not in a word, a blank, a quote, a comment or a delimiter.
-struct PlainBytes
-{
-    bool is[256] = {};
-    constexpr PlainBytes()
-    {
-        for (int c = 0; c < 256; ++c)
-            is[c] = !isWordByte(static_cast<unsigned char>(c));
-        for (unsigned char c : {' ', '\t', '\f', ';', '"', '[', '\'', '-', '/'})
-            is[c] = false;
-    }
-};
-constexpr PlainBytes kPlain;
+constexpr korvane::cutter::PlainBytes kPlain(" \t\f;\"['-/", true);
 
 } // namespace
 
 const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
     namespace c = korvane::cutter;
-    for (;;) {
-        while (p < end && kPlain.is[*p])
-            ++p;
-        if (p == end)
-            return p;
+    return c::skipPlain(p, end, kPlain, [this, end](const unsigned char *at) -> const unsigned char * {
         // Blanks or a word beginning with G at a line start may open a GO line: the cutter decides.
-        const int before = previousChar(p);
+        const int before = previousChar(at);
         const bool lineStart = before == '\n' || before == -1;
         const unsigned char *next = nullptr;
-        if (isWordByte(*p)) {
-            if (lineStart && c::upper(*p) == 'G')
-                return p;
-            next = p;
-            while (next < end && isWordByte(*next))
+        if (c::isWordByte(*at)) {
+            if (lineStart && c::upper(*at) == 'G')
+                return nullptr;
+            next = at;
+            while (next < end && c::isWordByte(*next))
                 ++next;
             if (next < end && *next == ':')
                 ++next;
             checkMode(
-                c::Word(reinterpret_cast<const char *>(p), reinterpret_cast<const char *>(next)).c_str());
-            p = next;
-            continue;
+                c::Word(reinterpret_cast<const char *>(at), reinterpret_cast<const char *>(next)).c_str());
+            return next;
         }
-        switch (*p) {
+        switch (*at) {
         case ' ':
         case '\t':
         case '\f':
             if (lineStart)
-                return p;
-            for (next = p + 1; next < end && c::isBlank(*next);)
+                return nullptr;
+            for (next = at + 1; next < end && c::isBlank(*next);)
                 ++next;
-            break;
+            return next;
         case '\'':
         case '"':
-            next = c::quotedEnd(p + 1, end, *p, false);
-            break;
         case '[':
-            next = c::quotedEnd(p + 1, end, ']', false);
-            break;
+            next = c::quotedEnd(at + 1, end, *at == '[' ? ']' : *at, false);
+            if (next)
+                checkMode(""); // a quoted text is a word of its own for the block tracking
+            return next;
         case '-':
-            next = p + 1 < end && p[1] == '-' ? c::lineCommentEnd(p + 2, end) : p + 1;
-            break;
         case '/':
-            next = p + 1 < end && p[1] == '*' ? c::blockCommentEnd(p + 2, end) : p + 1;
-            break;
+            return c::dashOrSlashEnd(at, end);
         default: // the semicolon
-            break;
+            return nullptr;
         }
-        if (!next)
-            return p;
-        if (*p == '\'' || *p == '"' || *p == '[')
-            checkMode(""); // a quoted text is a word of its own for the block tracking
-        p = next;
-    }
+    });
 }
 
 namespace {

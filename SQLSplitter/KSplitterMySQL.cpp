@@ -113,6 +113,33 @@ struct OpensNothing
 };
 constexpr OpensNothing kOpensNothing;
 
+// True when one of the cutter's keywords begins at p. A letter that begins none of them is OTHER.
+bool keywordAt(const unsigned char *p, const unsigned char *end)
+{
+    static const char *const keywords[] = {
+        "ALTER",   "BEGIN",  "CASE",   "CREATE", "DECLARE", "DELETE", "DELIMITER",
+        "DROP",    "END",    "IF",     "IN",     "INSERT",  "LOOP",   "REPEAT",
+        "REPLACE", "RETURN", "SELECT", "SET",    "THEN",    "UPDATE", "WHILE",
+    };
+    const unsigned char first = korvane::cutter::upper(*p);
+    for (const char *k : keywords) {
+        if (static_cast<unsigned char>(k[0]) != first)
+            continue;
+        const unsigned char *q = p + 1;
+        const char *w = k + 1;
+        while (*w && q < end && korvane::cutter::upper(*q) == static_cast<unsigned char>(*w))
+            ++q, ++w;
+        if (!*w)
+            return true;
+    }
+    return false;
+}
+
+bool isLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 } // namespace
 
 void KSplitterMySQL::fillInertBytes(unsigned char first)
@@ -150,9 +177,6 @@ void KSplitterMySQL::fillInertBytes(unsigned char first)
 
 const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
-    // In a variable definition OTHER watches commas and the bytes before white space.
-    if (inVariableDef)
-        return p;
     const auto first = static_cast<unsigned char>(currentDelimiter()[0]);
     const unsigned key = unsigned(inPLSQLBlock) | unsigned(inPotentialPLSQLBlock) << 1 |
                          unsigned(inSQLStmt) << 2 | unsigned(semicolon) << 3 | unsigned(first) << 4;
@@ -163,8 +187,15 @@ const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const uns
     namespace c = korvane::cutter;
     int before = previousChar(p);
     for (;;) {
-        while (p < end && (before >= 0 && kOpensNothing.after[before] ? inertMidWord_ : inert_)[*p])
+        while (p < end && *p != first) {
+            const bool *inert = before >= 0 && kOpensNothing.after[before] ? inertMidWord_ : inert_;
+            if (!inert[*p] && !(isLetter(*p) && !keywordAt(p, end)))
+                break;
+            // In a variable definition OTHER watches commas and the bytes before white space.
+            if (inVariableDef && (*p == ',' || (p + 1 < end && checkWhitespaces(p[1]))))
+                return p;
             before = *p++;
+        }
         if (p == end || *p == first)
             return p;
         // Closed strings and comments, which the cutter skips with no action here.
@@ -190,6 +221,8 @@ const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const uns
         }
         if (!next)
             return p;
+        if (*p == '\'' || *p == '"')
+            inVariableDef = false; // a string ends a variable definition
         p = next;
         before = p[-1];
     }

@@ -5,6 +5,26 @@
 
 namespace korvane::cutter {
 
+// The word characters of the SQL Server and Oracle cutters (every byte from 0x80 up among them).
+constexpr bool isWordByte(unsigned char c)
+{
+    return c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+
+// A set of bytes: all but the listed ones, and with skipWords also all but the word characters.
+struct PlainBytes
+{
+    bool is[256] = {};
+    constexpr PlainBytes(const char *listed, bool skipWords)
+    {
+        for (int c = 0; c < 256; ++c)
+            is[c] = !(skipWords && isWordByte(static_cast<unsigned char>(c)));
+        for (; *listed; ++listed)
+            is[static_cast<unsigned char>(*listed)] = false;
+    }
+};
+
 // From just after an opening quote: past the closing one. A doubled quote stands for one; with
 // backslashEscapes a backslash takes the character after it along.
 inline const unsigned char *quotedEnd(const unsigned char *p, const unsigned char *end, unsigned char quote,
@@ -48,6 +68,33 @@ inline const unsigned char *blockCommentEnd(const unsigned char *p, const unsign
         if (p[0] == '*' && p[1] == '/')
             return p + 2;
     return nullptr;
+}
+
+// At a "-" or "/": past the "--" or "/*" comment it opens (null when that is not closed), else past the
+// ordinary character itself.
+inline const unsigned char *dashOrSlashEnd(const unsigned char *p, const unsigned char *end)
+{
+    if (*p == '-')
+        return p + 1 < end && p[1] == '-' ? lineCommentEnd(p + 2, end) : p + 1;
+    return p + 1 < end && p[1] == '*' ? blockCommentEnd(p + 2, end) : p + 1;
+}
+
+// The loop of a cheap path: past plain bytes; at any other byte, `special` answers the end of the text
+// that starts there, or null when the cutter has to look at it.
+template <class Special>
+const unsigned char *skipPlain(const unsigned char *p, const unsigned char *end, const PlainBytes &plain,
+                               Special special)
+{
+    for (;;) {
+        while (p < end && plain.is[*p])
+            ++p;
+        if (p == end)
+            return p;
+        const unsigned char *next = special(p);
+        if (!next)
+            return p;
+        p = next;
+    }
 }
 
 } // namespace korvane::cutter
