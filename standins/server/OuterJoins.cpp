@@ -7,14 +7,7 @@ namespace standin {
 
 namespace {
 
-std::string upperText(std::string s)
-{
-    for (char &c : s)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool isKeyword(const Token &t, const char *word) { return t.kind == Token::Word && upperText(t.text) == word; }
+bool isKeyword(const Token &t, const char *word) { return t.kind == Token::Word && upperCase(t.text) == word; }
 
 using Span = std::vector<Token>;
 
@@ -43,16 +36,11 @@ std::vector<Span> splitTopLevel(const std::vector<Token> &t, size_t from, size_t
     return parts;
 }
 
-std::string identifier(const Token &t)
-{
-    return t.kind == Token::Quoted ? t.text.substr(1, t.text.size() - 2) : upperText(t.text);
-}
-
 // The alias of a FROM item: its last word, or the table name without its owner.
 std::string aliasOf(const Span &item)
 {
     const std::vector<size_t> s = solid(item);
-    return s.empty() ? std::string() : identifier(item[s.back()]);
+    return s.empty() ? std::string() : identifierName(item[s.back()]);
 }
 
 // Removes the marks of a condition and answers the alias they mark (empty: none).
@@ -65,7 +53,7 @@ std::string takeMark(Span &condition)
         if (condition[s[k]].text != "(" || condition[s[k + 1]].text != "+" || condition[s[k + 2]].text != ")")
             continue;
         if (k >= 3 && condition[s[k - 2]].text == ".")
-            marked = identifier(condition[s[k - 3]]);
+            marked = identifierName(condition[s[k - 3]]);
         drop.insert(s[k]);
         drop.insert(s[k + 1]);
         drop.insert(s[k + 2]);
@@ -85,7 +73,7 @@ std::set<std::string> aliasesIn(const Span &condition)
     const std::vector<size_t> s = solid(condition);
     for (size_t k = 0; k + 1 < s.size(); ++k)
         if (condition[s[k + 1]].text == "." && (condition[s[k]].kind == Token::Word || condition[s[k]].kind == Token::Quoted))
-            names.insert(identifier(condition[s[k]]));
+            names.insert(identifierName(condition[s[k]]));
     return names;
 }
 

@@ -18,3 +18,11 @@ std::vector<Token> tokenize(const std::string &s);
 std::vector<size_t> solid(const std::vector<Token> &t);
 
 } // namespace standin
+
+namespace standin {
+
+std::string upperCase(std::string s);
+// A name token as stored: a quoted name without its quotes, any other upper-cased.
+std::string identifierName(const Token &t);
+
+} // namespace standin

@@ -3,6 +3,7 @@
 // SQLite connection and transaction, served on its own thread.
 
 #include "standins/server/Dictionary.h"
+#include "standins/server/IndexDictionary.h"
 #include "standins/server/Rewriter.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
@@ -678,6 +679,13 @@ private:
         }
         finishCursor();
         m_interrupted = false;
+        if (standin::namesIndexDictionary(sql)) {
+            OraError dictionaryError;
+            if (!refreshIndexDictionary(sql, dictionaryError)) {
+                fail(out, dictionaryError);
+                return;
+            }
+        }
 
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r = standin::rewriteStatement(sql, ctx);
@@ -796,6 +804,31 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // The index views read the schemas' catalogs as they are now; their DBA_ forms need the rights.
+    bool refreshIndexDictionary(const std::string &sql, OraError &err)
+    {
+        const int version = standin::versionOfBanner(g_options.banner);
+        const std::set<std::string> schemas = existingSchemas();
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (standin::namesDbaIndexView(sql) && !standin::hasDictionaryRights(g_sys, m_user, version)) {
+            err = {942, "ORA-00942: table or view does not exist"};
+            return false;
+        }
+        std::vector<standin::SchemaCatalog> catalogs;
+        for (const std::string &schema : schemas) {
+            standin::SchemaCatalog catalog;
+            if (schema != "SYS" && access(schemaPath(schema).c_str(), F_OK) == 0 &&
+                standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+                catalogs.push_back(catalog);
+        }
+        std::string text;
+        if (!standin::refreshIndexDictionary(g_sys, catalogs, version, &text)) {
+            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            return false;
+        }
+        return true;
     }
 
     bool openCursor(const std::string &sql, const std::vector<Value> &binds, std::vector<Column> &cols, OraError &err)
@@ -952,7 +985,8 @@ bool openSys(std::string &err)
                       "CREATE TABLE IF NOT EXISTS DIRECTORIES (NAME TEXT PRIMARY KEY, PATH TEXT NOT NULL);"
                       "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
                       &err) &&
-           standin::createDictionaryCatalog(g_sys, &err);
+           standin::createDictionaryCatalog(g_sys, &err) &&
+           standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]
