@@ -24,5 +24,8 @@ namespace standin {
 std::string upperCase(std::string s);
 // A name token as stored: a quoted name without its quotes, any other upper-cased.
 std::string identifierName(const Token &t);
+// 'text' with its quotes doubled, and back.
+std::string stringLiteral(const std::string &value);
+std::string literalValue(const Token &t);
 
 } // namespace standin

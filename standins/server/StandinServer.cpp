@@ -4,7 +4,9 @@
 
 #include "standins/server/Dictionary.h"
 #include "standins/server/IndexDictionary.h"
+#include "standins/server/Metadata.h"
 #include "standins/server/Rewriter.h"
+#include "standins/server/RewriterTokens.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -105,13 +107,7 @@ bool execSimple(sqlite3 *db, const std::string &sql, std::string *err = nullptr)
 
 std::string quoteLiteral(const std::string &v)
 {
-    std::string s = "'";
-    for (char c : v) {
-        s += c;
-        if (c == '\'')
-            s += '\'';
-    }
-    return s + "'";
+    return standin::stringLiteral(v);
 }
 
 std::set<std::string> existingSchemas()
@@ -688,7 +684,9 @@ private:
         }
 
         standin::RewriteContext ctx{m_schema, existingSchemas()};
-        standin::Rewritten r = standin::rewriteStatement(sql, ctx);
+        standin::Rewritten r;
+        if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
+            r = standin::rewriteStatement(sql, ctx);
         OraError err;
         std::vector<Column> cols;
         std::vector<std::pair<uint32_t, Value>> outBinds;
@@ -804,6 +802,19 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // The CREATE text a schema database keeps for a table or an index; empty when there is none.
+    static std::string storedCreateText(const std::string &schema, const std::string &kind, const std::string &name)
+    {
+        standin::SchemaCatalog catalog;
+        if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
+            !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+            return {};
+        for (const standin::SchemaCatalog::Object &object : kind == "table" ? catalog.tables : catalog.indexes)
+            if (object.name == name)
+                return object.sql;
+        return {};
     }
 
     // The index views read the schemas' catalogs as they are now; their DBA_ forms need the rights.

@@ -263,4 +263,18 @@ TEST_F(OracleIndexesOnStandin, DictionaryViewsNeedRightsAndReleases)
     EXPECT_TRUE(error.startsWith("ORA-00942")) << "scott may not read the DBA_ views";
 }
 
+TEST_F(OracleIndexesOnStandin, DdlPaneShowsTheServersTextOrTheFallback)
+{
+    auto scott = scottWithIndexes(kBanner112);
+    ASSERT_TRUE(scott);
+    auto index = std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(scott->sharedConnection()));
+    index->setConnection(scott->sharedConnection());
+    index->setHolder(scott);
+    index->setName("EMP_UPPER_IX");
+    EXPECT_EQ(index->getObjectDDL(), "CREATE INDEX EMP_UPPER_IX ON EMP (UPPER(ENAME))");
+    index->setName("NOT_THERE");
+    EXPECT_TRUE(index->getObjectDDL().startsWith("-- ")) << index->getObjectDDL().toStdString();
+    EXPECT_FALSE(index->getObjectDDL().contains("ORA-31603"));
+}
+
 } // namespace
