@@ -256,6 +256,11 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     r.query = first == "SELECT" || first == "WITH";
     r.ddl = first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
 
+    if ((first == "ALTER" || first == "DROP") && s.size() > 2 && isWord(t[s[1]], "TRIGGER")) {
+        // The stand-in keeps no Oracle triggers, so every one named is missing.
+        const size_t last = s.size() > 4 && t[s[3]].text == "." ? s[4] : s[2];
+        return error(4080, "ORA-04080: trigger '" + identName(t[last]) + "' does not exist");
+    }
     if (first == "DROP") {
         // DROP TABLE t CASCADE CONSTRAINTS [PURGE] / DROP TABLE t PURGE
         while (!s.empty()) {

@@ -135,6 +135,8 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return {1013, "ORA-01013: user requested cancel of current operation"};
     if (msg.rfind("no such table: ", 0) == 0)
         return {942, "ORA-00942: table or view does not exist"};
+    if (msg.rfind("no such index: ", 0) == 0)
+        return {1418, "ORA-01418: specified index does not exist"};
     if (msg.rfind("no such column: ", 0) == 0)
         return {904, "ORA-00904: \"" + after("no such column: ") + "\": invalid identifier"};
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)

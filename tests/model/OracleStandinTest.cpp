@@ -277,4 +277,20 @@ TEST_F(OracleIndexesOnStandin, DdlPaneShowsTheServersTextOrTheFallback)
     EXPECT_FALSE(index->getObjectDDL().contains("ORA-31603"));
 }
 
+TEST_F(OracleIndexesOnStandin, MissingObjectsAnswerTheServersErrors)
+{
+    auto scott = scottWithIndexes(kBanner112);
+    ASSERT_TRUE(scott);
+    SQLConnectionBase *c = server->sqlConnection().get();
+    c->queryString("DROP INDEX \"SCOTT\".\"NO_SUCH_IX\"");
+    EXPECT_TRUE(c->getLastErrorMessage().startsWith("ORA-01418")) << c->getLastErrorMessage().toStdString();
+    c->queryString("DROP INDEX \"SCOTT\".\"EMP_UPPER_IX\"");
+    EXPECT_EQ(c->getLastErrorMessage(), "");
+    QString error;
+    EXPECT_EQ(rows("SELECT INDEX_NAME FROM SYS.ALL_INDEXES WHERE INDEX_NAME = 'EMP_UPPER_IX'", &error).size(), 0)
+        << "the dictionary follows the catalog";
+    c->queryString("ALTER TRIGGER \"SCOTT\".\"TR\" ENABLE");
+    EXPECT_TRUE(c->getLastErrorMessage().startsWith("ORA-04080")) << c->getLastErrorMessage().toStdString();
+}
+
 } // namespace

@@ -17,6 +17,9 @@ struct Case {
 
 const Case kCases[] = {
     {"dual", "select 1 from dual", Rewritten::Sql, "select 1 from dual"},
+    {"alter trigger", "ALTER TRIGGER \"SCOTT\".\"Tr\" COMPILE DEBUG", Rewritten::Error,
+     "ORA-04080: trigger 'Tr' does not exist"},
+    {"drop trigger", "drop trigger tr_emp", Rewritten::Error, "ORA-04080: trigger 'TR_EMP' does not exist"},
     {"outer join, marked on the left", "SELECT A.X FROM T A, U B WHERE B.K(+) = A.K AND A.X = 1",
      Rewritten::Sql, "SELECT A.X FROM T A LEFT JOIN U B ON B.K = A.K WHERE A.X = 1"},
     {"outer join, marked on the right and the first table marked",
