@@ -2,7 +2,7 @@
 
 #include "access/SQLContext.h"
 #include "access/UniversalDbDataType.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 
 const OracleFieldTypeTables &OracleFieldTypeDictionaries()
 {

@@ -1,7 +1,7 @@
 // The catalog queries of indexes: the basic list with statistics, the definitions (one row per
 // index column) and the join conditions of bitmap join indexes, for an index, a schema or a table.
 #include "access/SQLConnectionBase.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"

@@ -1,8 +1,8 @@
 #include "model/oracle/TAdmIndex_oracle.h"
 
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLConnectionBase.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"

@@ -2,7 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "model/EntityKinds.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TBasicParser.h"
 #include "platform/Localized.h"

@@ -3,7 +3,7 @@
 // (golden files per release and dictionary rights; the documented examples byte for byte).
 #include "ModelFixtures.h"
 
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmTable.h"
