@@ -30,6 +30,8 @@ target_sources(model PRIVATE
     TAdmTrigger.cpp
     TableCreateDefinition.cpp
     oracle/TAdmFieldDef_oracle.cpp
+    oracle/TAdmIndex_oracle.cpp
+    oracle/TAdmIndex_oracle+Queries.cpp
     oracle/TAdmOracleObject.cpp
     oracle/TAdmPhysicalAttributes.cpp
     oracle/TAdmSchema_oracle.cpp
