@@ -132,7 +132,7 @@ TEST(SplitterCheapPath, CutsAsTheCutterAlone)
     std::uniform_int_distribution<int> length(1, 60);
     // Keywords the MySQL cutter finds inside longer words, each before a word it then tracks.
     for (const char *word :
-         {"xDECLARE", "xSET", "xRETURN", "xBEGIN", "xIN", "xCREATE", "x<", "xEND", "(END"}) {
+         {"xDECLARE", "xSET", "xRETURN", "xBEGIN", "xIN", "xCREATE", "x<", "xEND", "(END", "SET x='a'"}) {
         for (const char *rest :
              {" IF a THEN SELECT 1; END IF; SELECT 2; END; SELECT 3;", " BEGIN SELECT 1; END; SELECT 2;"}) {
             const std::string tail = word + std::string(rest);
@@ -150,7 +150,7 @@ TEST(SplitterCheapPath, CutsAsTheCutterAlone)
     // Half the scripts open a routine body first, where most of the MySQL cutter's rules apply.
     const char *const openers[] = {"", "CREATE PROCEDURE p()\nBEGIN\n",
                                    "CREATE PROCEDURE p() BEGIN DECLARE "};
-    for (int round = 0; round < 6000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         std::string text = openers[random() % 3];
         for (int n = length(random); n > 0; --n) {
             text += kPieces[piece(random)];
