@@ -2,6 +2,7 @@
 // SQLite file in the data folder; users live in its SYS database; each login is one session with its own
 // SQLite connection and transaction, served on its own thread.
 
+#include "standins/server/ColumnLimits.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TypeCatalog.h"
@@ -802,6 +803,8 @@ private:
                     rows = runChange(r.sql, binds, err);
                     ok = rows >= 0;
                 }
+                if (ok && r.ddl)
+                    standin::addColumnLimits(m_db);
             }
             break;
         }
