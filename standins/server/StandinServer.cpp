@@ -2,6 +2,7 @@
 // SQLite file in the data folder; users live in its SYS database; each login is one session with its own
 // SQLite connection and transaction, served on its own thread.
 
+#include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/Metadata.h"
@@ -811,6 +812,8 @@ private:
                     rows = runChange(r.sql, binds, err);
                     ok = rows >= 0;
                 }
+                if (ok && r.ddl)
+                    standin::addColumnLimits(m_db);
             }
             break;
         }
