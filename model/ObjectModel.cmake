@@ -1,5 +1,6 @@
 # The object model proper (model objects, saved connections, object spaces, tables).
 target_sources(model PRIVATE
+    DbIdentifierForTitle.cpp
     DEMObjectStorageProxy.cpp
     EntityKinds.cpp
     ModelConnection.cpp
