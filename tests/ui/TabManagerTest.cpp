@@ -2,6 +2,7 @@
 
 #include "app/ApplicationFolders.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -297,6 +298,21 @@ TEST_F(TabWindowTest, TitleEditedMarkIconAndStatusFollowTheSelectedTab)
     EXPECT_FALSE(view->windowLabelColor().isValid());
 }
 
+TEST_F(TabWindowTest, AConnectionColourChangeRedrawsTheTabsAndMarksTheWindowForTheSelectedOne)
+{
+    QList<FakeDocument *> documents;
+    TabControlView *view = secondaryWith({"selected", "other"}, &documents);
+    view->tabView()->selectTabViewItemAtIndex(0);
+    documents[0]->colour = QColor(Qt::red);
+    documents[1]->colour = QColor(Qt::blue);
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("TAdmServerColorDidChange"));
+    EXPECT_EQ(view->windowLabelColor(), QColor(Qt::red));
+    QStringList groups;
+    for (QAction *action : view->tabBar()->scrollListMenu()->actions())
+        groups << action->text();
+    EXPECT_EQ(groups, (QStringList{"", "other", "", "selected"}));
+}
+
 TEST_F(TabWindowTest, NextAndPreviousWrapAroundInStripOrder)
 {
     TabControlView *view = secondaryWith({"a", "b", "c"});
@@ -400,6 +416,18 @@ TEST_F(TabWindowTest, CtrlShiftArrowsMoveTheCaretInTextFieldsAndBracesSwitchTabs
     qobject_cast<TabControlEnclosingWindow *>(window)->setAcceptEvent(false);
     QTest::keyClick(plainContent, Qt::Key_BraceLeft, ctrlShift);
     EXPECT_EQ(view->tabView()->indexOfTabViewItem(view->tabView()->selectedTabViewItem()), 1);
+}
+
+TEST_F(TabWindowTest, TheOnlyTabOfAFullScreenWindowCannotBeDragged)
+{
+    TabControlView *view = secondaryWith({"alone"});
+    KRVTabViewItem *item = view->tabView()->tabViewItemAtIndex(0);
+    EXPECT_TRUE(view->tabViewShouldDragTabViewItem(view->tabView(), item));
+    view->window()->showFullScreen();
+    EXPECT_FALSE(view->tabViewShouldDragTabViewItem(view->tabView(), item));
+    item->setCanDrag(false);
+    view->window()->showNormal();
+    EXPECT_FALSE(view->tabViewShouldDragTabViewItem(view->tabView(), item));
 }
 
 TEST_F(TabWindowTest, TheStatusBarShowsOnceAndTakesTwentyFourPixels)

@@ -2,6 +2,7 @@
 
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -173,6 +174,8 @@ void TabControlEnclosingWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !m_tabControlView)
         return;
+    // The strip's colours depend on whether its window is the active one.
+    m_tabControlView->tabBar()->update();
     if (isActiveWindow())
         TabControlViewManager::sharedInstance()->windowDidBecomeKey(this);
     else
