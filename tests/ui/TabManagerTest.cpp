@@ -6,6 +6,7 @@
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabCloseRun.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 #include "ui/tabstrip/TBXTabBarControl.h"
@@ -13,11 +14,21 @@
 #include "ui/tabstrip/TBXTabCell.h"
 
 #include <QApplication>
+#include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+// The arrow keys are left to views of this class name, whoever supplies it.
+class InnerView : public QWidget
+{
+    Q_OBJECT
+};
 
 namespace tabtest {
 namespace {
@@ -139,7 +150,19 @@ TEST_F(TabPlacementTest, StyleOneWithOnlyTheMainWindowOpensANewWindowThenUsesIt)
     manager()->addTabByViewController(second, true, false);
     EXPECT_EQ(viewShowing(second), opened);
 
+    // Closing the latest secondary window makes the one registered before it the target.
+    auto *later = new FakeDocument(QStringLiteral("later"));
+    manager()->addTabByViewController(later, true, true);
+    TabControlView *latest = viewShowing(later);
+    ASSERT_NE(latest, opened);
+    latest->window()->close();
+    flushDeletes();
+    auto *back = new FakeDocument(QStringLiteral("back"));
+    manager()->addTabByViewController(back, true, false);
+    EXPECT_EQ(viewShowing(back), opened);
+
     // Closing the last secondary window makes style 1 open a new window again.
+    setTabsPreferences({{"DefaultOpenInNewTab", 1}, {"WarnCloseMultiTabs", false}});
     opened->window()->close();
     flushDeletes();
     auto *third = new FakeDocument(QStringLiteral("third"));
@@ -167,6 +190,19 @@ TEST_F(TabPlacementTest, StyleTwoHidesTheStripOfAOneTabWindowUnlessAlwaysShown)
         // The title shows exactly while the strip is hidden.
         EXPECT_EQ(shownTitle(view->window()), row.hidden ? QStringLiteral("alone") : QString());
     }
+}
+
+TEST_F(TabPlacementTest, SavingTheTabPreferencesShowsOrHidesTheStripsOfOneTabWindows)
+{
+    setTabsPreferences({{"DefaultOpenInNewTab", 2}});
+    auto *document = new FakeDocument(QStringLiteral("alone"));
+    manager()->addTabByViewController(document);
+    TabControlView *view = viewShowing(document);
+    ASSERT_TRUE(view->tabBar()->isTabBarHidden());
+    setTabsPreferences({{"DefaultOpenInNewTab", 2}, {"AlwaysShowTabBar", true}});
+    manager()->updateShowTabBarInAllTabControlView(true);
+    EXPECT_FALSE(view->tabBar()->isTabBarHidden());
+    EXPECT_FALSE(view->addTabButton()->isHidden());
 }
 
 TEST_F(TabPlacementTest, WithoutSelectNewTabTheTabIsAddedUnselectedAndTheWindowStillComesForward)
@@ -491,6 +527,45 @@ TEST_F(TabWindowTest, ADocumentOpenedFromTheObjectListReturnsToItWhenClosed)
     EXPECT_EQ(controller->mainView->tabView()->selectedTabViewItem()->identifier(), other);
 }
 
+TEST_F(TabWindowTest, ContextMenuCloseTabSelectsAnUnselectedTabFirstAndClosesItThroughTheRun)
+{
+    QList<FakeDocument *> documents;
+    TabControlView *view = secondaryWith({"a", "b", "c"}, &documents);
+    view->tabView()->selectTabViewItemAtIndex(2);
+    documents[0]->refusal = FakeDocument::Refusal::WithOwnSheet;
+    view->controlClickMenuAction(1, view->tabView()->tabViewItemAtIndex(0));
+    // It asks, selected; the run waits for its sheet.
+    EXPECT_EQ(view->tabView()->selectedTabViewItem()->identifier(), documents[0]);
+    EXPECT_FALSE(g_cancelClosingTab);
+    documents[0]->discardAndClose();
+    EXPECT_EQ(view->tabView()->numberOfTabViewItems(), 2);
+    EXPECT_TRUE(g_cancelClosingTab);
+}
+
+TEST(TabArrowKeys, BelongToTextFieldsAndEditorsOnly)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<QWidget *()> make;
+        bool belongs;
+    };
+    const Row rows[] = {
+        {"line edit", [] { return new QLineEdit; }, true},
+        {"text edit", [] { return new QTextEdit; }, true},
+        {"plain text edit", [] { return new QPlainTextEdit; }, true},
+        {"SQL editor", [] { return new QsciScintilla; }, true},
+        {"button", [] { return new QPushButton; }, false},
+        {"plain widget", [] { return new QWidget; }, false},
+        {"a view named InnerView", [] { return new InnerView; }, true},
+    };
+    for (const Row &row : rows) {
+        std::unique_ptr<QWidget> widget(row.make());
+        EXPECT_EQ(TabArrowKeysBelongToWidget(widget.get()), row.belongs) << row.name;
+    }
+    EXPECT_FALSE(TabArrowKeysBelongToWidget(nullptr));
+}
+
 TEST_F(TabWindowTest, ContextMenuOpensATabInANewWindowAndClosesOthers)
 {
     QList<FakeDocument *> documents;
@@ -510,4 +585,4 @@ TEST_F(TabWindowTest, ContextMenuOpensATabInANewWindowAndClosesOthers)
 } // namespace
 } // namespace tabtest
 
-
+#include "TabManagerTest.moc"
