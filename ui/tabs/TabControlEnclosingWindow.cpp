@@ -116,11 +116,14 @@ bool TabControlEnclosingWindow::handleKey(QObject *target, QKeyEvent *event)
         direction = 1;
         break;
     case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (TabArrowKeysBelongToWidget(target))
+    case Qt::Key_Right: {
+        // The focused widget decides, also when a key it ignored travels on to its parents.
+        QWidget *focus = QApplication::focusWidget();
+        if (TabArrowKeysBelongToWidget(focus && focus->window() == this ? focus : target))
             return false;
         direction = event->key() == Qt::Key_Left ? -1 : 1;
         break;
+    }
     default:
         return false;
     }
