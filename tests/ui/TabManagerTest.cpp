@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 // The arrow keys are left to views of this class name, whoever supplies it.
@@ -464,6 +465,26 @@ TEST_F(TabWindowTest, TheOnlyTabOfAFullScreenWindowCannotBeDragged)
     item->setCanDrag(false);
     view->window()->showNormal();
     EXPECT_FALSE(view->tabViewShouldDragTabViewItem(view->tabView(), item));
+}
+
+TEST_F(TabWindowTest, TheToolbarToggleAnnouncesItselfAndIsOffInFullScreen)
+{
+    TabControlView *view = secondaryWith({"a"});
+    auto *window = qobject_cast<TabControlEnclosingWindow *>(view->window());
+    QToolBar *toolbar = window->addToolBar(QStringLiteral("tools"));
+    window->show();
+    int announced = 0;
+    const quint64 token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("TabControlEnclosingWindowToggleToolbarShownNotification"), nullptr,
+        [&announced](const Notification &) { ++announced; });
+    window->toggleToolbarShown();
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_EQ(announced, 1);
+    window->showFullScreen();
+    EXPECT_FALSE(window->canToggleToolbarShown());
+    window->toggleToolbarShown();
+    EXPECT_EQ(announced, 1);
+    NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(TabWindowTest, TheStatusBarShowsOnceAndTakesTwentyFourPixels)

@@ -1,5 +1,6 @@
 #include "ui/tabs/TabControlEnclosingWindow.h"
 
+#include "platform/NotificationCenter.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 #include "ui/tabstrip/TBXTabBarControl.h"
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QToolBar>
 
 namespace {
 bool isUserInput(QEvent::Type type)
@@ -60,6 +62,16 @@ TabControlEnclosingWindow::~TabControlEnclosingWindow()
 void TabControlEnclosingWindow::setTabControlView(TabControlView *view)
 {
     m_tabControlView = view;
+}
+
+void TabControlEnclosingWindow::toggleToolbarShown()
+{
+    if (!canToggleToolbarShown())
+        return;
+    for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        toolbar->setVisible(!toolbar->isVisible());
+    NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("TabControlEnclosingWindowToggleToolbarShownNotification"));
 }
 
 void TabControlEnclosingWindow::installMainMenu()
