@@ -473,6 +473,8 @@ TEST_F(TabWindowTest, TheToolbarToggleAnnouncesItselfAndIsOffInFullScreen)
     auto *window = qobject_cast<TabControlEnclosingWindow *>(view->window());
     QToolBar *toolbar = window->addToolBar(QStringLiteral("tools"));
     window->show();
+    toolbar->show();
+    ASSERT_TRUE(toolbar->isVisible());
     int announced = 0;
     const quint64 token = NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("TabControlEnclosingWindowToggleToolbarShownNotification"), nullptr,

@@ -69,7 +69,7 @@ void TabControlEnclosingWindow::toggleToolbarShown()
     if (!canToggleToolbarShown())
         return;
     for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
-        toolbar->setVisible(!toolbar->isVisible());
+        toolbar->setVisible(!toolbar->isVisibleTo(this));
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("TabControlEnclosingWindowToggleToolbarShownNotification"));
 }
