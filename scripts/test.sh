@@ -21,8 +21,8 @@ echo "test.sh: build took $(( $(seconds) - start )) s on $jobs cores"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-# The folders below the user interface, with the small ui and mainwindow entry points the model and
-# the application shell link.
+# The folders below the user interface, with the tab system (ui) and the mainwindow entry points the
+# application shell links.
 below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;model;standins;ui;mainwindow;transfer;cloud"
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
