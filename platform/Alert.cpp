@@ -5,12 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text, const QString &informativeText,
-             const QList<AlertButton> &buttons)
+void SetPlainAlertTexts(QMessageBox &box, const QString &text, const QString &informativeText)
 {
-    QMessageBox box;
-    box.setIcon(icon);
-    box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setInformativeText(informativeText);
@@ -18,6 +14,15 @@ int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text, 
     for (QLabel *label : box.findChildren<QLabel *>())
         if (!informativeText.isEmpty() && label->text() == informativeText)
             label->setTextFormat(Qt::PlainText);
+}
+
+int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text, const QString &informativeText,
+             const QList<AlertButton> &buttons)
+{
+    QMessageBox box;
+    box.setIcon(icon);
+    box.setWindowTitle(title);
+    SetPlainAlertTexts(box, text, informativeText);
     QList<QPushButton *> pushButtons;
     for (const AlertButton &button : buttons)
         pushButtons << box.addButton(button.first, button.second);
