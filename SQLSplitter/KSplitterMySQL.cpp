@@ -164,6 +164,16 @@ bool lexcasecmp(pANTLR3_LEXER lexer, const char *text)
     return true;
 }
 
+bool mysql_sql_word_ahead(pANTLR3_LEXER lexer)
+{
+    static const char *const words[] = {"ALTER",  "CREATE",  "DELETE", "DROP",
+                                        "INSERT", "REPLACE", "SELECT", "UPDATE"};
+    for (const char *w : words)
+        if (lexcasecmp(lexer, w))
+            return true;
+    return false;
+}
+
 bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter)
 {
     return lexcmp(lexer, delimiter);

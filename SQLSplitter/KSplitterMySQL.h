@@ -88,6 +88,8 @@ bool lexcmp(pANTLR3_LEXER lexer, const char *text);
 bool lexcasecmp(pANTLR3_LEXER lexer, const char *text);
 bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter);
 bool checkdelimdef(pANTLR3_LEXER lexer);
+// True when one of the statement words that starts an SQL statement inside a body is ahead.
+bool mysql_sql_word_ahead(pANTLR3_LEXER lexer);
 int checkWhitespaces(int c);
 int checkCommment(int c);
 // The matched DELIMITER command line: pushes its delimiter.

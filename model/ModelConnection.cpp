@@ -4,9 +4,9 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
-#include "model/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "model/format/FormatIdent.h"
 
 #include <mutex>
 

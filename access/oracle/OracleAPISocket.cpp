@@ -3,7 +3,7 @@
 #include "access/BasicResultInfo.h"
 #include "access/BindSQL.h"
 #include "access/FileObject.h"
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLEncoding.h"
 #include "access/oracle/OracleDBResult.h"
 #include "access/oracle/OracleLibrary.h"

@@ -5,7 +5,7 @@
 #include "access/oracle/OracleAPISocket.h"
 #include "access/oracle/OracleLibrary.h"
 #include "access/oracle/OracleNumber.h"
-#include "model/NonFlattenPath.h"
+#include "model/format/NonFlattenPath.h"
 #include "platform/SystemLog.h"
 
 #include <cstdlib>

@@ -3,6 +3,7 @@
 // SQLite connection and transaction, served on its own thread.
 
 #include "standins/server/ColumnLimits.h"
+#include "standins/server/Dictionary.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TypeCatalog.h"
@@ -983,10 +984,11 @@ bool openSys(std::string &err)
                       "CREATED TEXT);"
                       "CREATE TABLE IF NOT EXISTS DIRECTORIES (NAME TEXT PRIMARY KEY, PATH TEXT NOT NULL);"
                       "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
-                      &err);
+                      &err) &&
+           standin::createDictionaryCatalog(g_sys, &err);
 }
 
-// NAME:PASSWORD[:expired,sysdba]
+// NAME:PASSWORD[:expired,sysdba,dba,anytable]
 bool addUser(const std::string &argument, std::string &err)
 {
     size_t c1 = argument.find(':');
@@ -1015,7 +1017,7 @@ bool addUser(const std::string &argument, std::string &err)
     sqlite3_finalize(st);
     if (!ok)
         err = sqlite3_errmsg(g_sys);
-    return ok;
+    return ok && standin::grantUserPrivileges(g_sys, name, flags, &err);
 }
 
 // SCHEMA=file.sql: runs the file in the schema's database when that database is new.
@@ -1051,7 +1053,7 @@ int usage()
 {
     fprintf(stderr,
             "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
-            "                              [--user NAME:PASSWORD[:expired,sysdba]]... [--seed SCHEMA=FILE.sql]...\n"
+            "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
             "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
     return 2;
 }

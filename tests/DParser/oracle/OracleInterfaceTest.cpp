@@ -265,6 +265,26 @@ TEST(OracleInterface, ExpressionIterationAndClauseTexts)
     EXPECT_EQ(dparser_expr_complex_start(m, dparser_select_where_expr(m)), 22);
 }
 
+// The join's text runs to the end of its last reference, the alias of a parenthesised table included.
+TEST(OracleInterface, JoinTextEndsAfterTheLastReference)
+{
+    const struct {
+        const char *text;
+        const char *join;
+    } cases[] = {
+        {"SELECT * FROM a JOIN (b) z", "a JOIN (b) z"},
+        {"SELECT * FROM a JOIN (b) AS z WHERE 1 = 1", "a JOIN (b) AS z"},
+        {"SELECT * FROM a JOIN (b) ON a.x = b.x", "a JOIN (b) ON a.x = b.x"},
+        {"SELECT * FROM a JOIN (b JOIN c ON b.y = c.y) z ON a.x = z.x",
+         "a JOIN (b JOIN c ON b.y = c.y) z ON a.x = z.x"},
+        {"SELECT * FROM a JOIN b z", "a JOIN b z"},
+    };
+    for (const auto &c : cases) {
+        Analysis a(c.text);
+        EXPECT_EQ(orNull(dparser_select_tab_complex(dparser_select_tab(a.model()))), c.join) << c.text;
+    }
+}
+
 TEST(OracleInterface, SelectByParts)
 {
     struct Row {

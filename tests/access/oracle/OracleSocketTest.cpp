@@ -1,7 +1,7 @@
 #include "OracleTestSupport.h"
 
 #include "access/BindSQL.h"
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLEscapeMethods.h"
 #include "access/oracle/OracleAPISocket.h"
