@@ -121,6 +121,27 @@ void TAdmSynonym::setDbLink(const QString &)
 {
     KORVANE_SYNONYM_LOG("setDbLink:");
 }
+// The text properties the Oracle synonym answers; the generic class logs and answers "".
+#define KORVANE_SYNONYM_TEXT(getter, Setter)                                                                 \
+    QString TAdmSynonym::getter() const                                                                      \
+    {                                                                                                        \
+        KORVANE_SYNONYM_LOG(#getter);                                                                        \
+        return QStringLiteral("");                                                                           \
+    }                                                                                                        \
+    void TAdmSynonym::set##Setter(const QString &)                                                           \
+    {                                                                                                        \
+        KORVANE_SYNONYM_LOG("set" #Setter ":");                                                              \
+    }
+KORVANE_SYNONYM_TEXT(baseObjectServer, BaseObjectServer)
+KORVANE_SYNONYM_TEXT(baseObjectDatabase, BaseObjectDatabase)
+KORVANE_SYNONYM_TEXT(baseObjectSchema, BaseObjectSchema)
+KORVANE_SYNONYM_TEXT(baseObjectName, BaseObjectName)
+KORVANE_SYNONYM_TEXT(baseObjectType, BaseObjectType)
+KORVANE_SYNONYM_TEXT(createDate, CreateDate)
+KORVANE_SYNONYM_TEXT(modifyDate, ModifyDate)
+KORVANE_SYNONYM_TEXT(comment, Comment)
+#undef KORVANE_SYNONYM_TEXT
+
 QString TAdmSynonym::baseObjectIdent() const
 {
     KORVANE_SYNONYM_LOG("baseObjectIdent");

@@ -185,6 +185,18 @@ public:
     virtual void setTableName(const QString &);
     virtual QString dbLink() const;
     virtual void setDbLink(const QString &);
+#define KORVANE_SYNONYM_TEXT(getter, Setter)                                                                 \
+    virtual QString getter() const;                                                                          \
+    virtual void set##Setter(const QString &);
+    KORVANE_SYNONYM_TEXT(baseObjectServer, BaseObjectServer)
+    KORVANE_SYNONYM_TEXT(baseObjectDatabase, BaseObjectDatabase)
+    KORVANE_SYNONYM_TEXT(baseObjectSchema, BaseObjectSchema)
+    KORVANE_SYNONYM_TEXT(baseObjectName, BaseObjectName)
+    KORVANE_SYNONYM_TEXT(baseObjectType, BaseObjectType)
+    KORVANE_SYNONYM_TEXT(createDate, CreateDate)
+    KORVANE_SYNONYM_TEXT(modifyDate, ModifyDate)
+    KORVANE_SYNONYM_TEXT(comment, Comment)
+#undef KORVANE_SYNONYM_TEXT
     virtual QString baseObjectIdent() const;
     virtual QStringList GetCreateSynonymSQLs();
     virtual QStringList GetChangeSynonymSQLs(const TAdmSynonym *loaded);
