@@ -132,14 +132,7 @@ void TAdmSynonym::setDbLink(const QString &)
     {                                                                                                        \
         KORVANE_SYNONYM_LOG("set" #Setter ":");                                                              \
     }
-KORVANE_SYNONYM_TEXT(baseObjectServer, BaseObjectServer)
-KORVANE_SYNONYM_TEXT(baseObjectDatabase, BaseObjectDatabase)
-KORVANE_SYNONYM_TEXT(baseObjectSchema, BaseObjectSchema)
-KORVANE_SYNONYM_TEXT(baseObjectName, BaseObjectName)
-KORVANE_SYNONYM_TEXT(baseObjectType, BaseObjectType)
-KORVANE_SYNONYM_TEXT(createDate, CreateDate)
-KORVANE_SYNONYM_TEXT(modifyDate, ModifyDate)
-KORVANE_SYNONYM_TEXT(comment, Comment)
+KORVANE_SYNONYM_TEXT_PROPERTIES(KORVANE_SYNONYM_TEXT)
 #undef KORVANE_SYNONYM_TEXT
 
 QString TAdmSynonym::baseObjectIdent() const

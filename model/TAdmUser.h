@@ -149,6 +149,17 @@ private:
     bool m_newDuplicate = false;
 };
 
+// The synonym's text properties, as (getter, Setter) pairs.
+#define KORVANE_SYNONYM_TEXT_PROPERTIES(X)                                                                   \
+    X(baseObjectServer, BaseObjectServer)                                                                    \
+    X(baseObjectDatabase, BaseObjectDatabase)                                                                \
+    X(baseObjectSchema, BaseObjectSchema)                                                                    \
+    X(baseObjectName, BaseObjectName)                                                                        \
+    X(baseObjectType, BaseObjectType)                                                                        \
+    X(createDate, CreateDate)                                                                                \
+    X(modifyDate, ModifyDate)                                                                                \
+    X(comment, Comment)
+
 class TAdmSynonym : public TAdmNamedObject,
                     public DEMObject,
                     public TAdmObjectInformation,
@@ -188,14 +199,7 @@ public:
 #define KORVANE_SYNONYM_TEXT(getter, Setter)                                                                 \
     virtual QString getter() const;                                                                          \
     virtual void set##Setter(const QString &);
-    KORVANE_SYNONYM_TEXT(baseObjectServer, BaseObjectServer)
-    KORVANE_SYNONYM_TEXT(baseObjectDatabase, BaseObjectDatabase)
-    KORVANE_SYNONYM_TEXT(baseObjectSchema, BaseObjectSchema)
-    KORVANE_SYNONYM_TEXT(baseObjectName, BaseObjectName)
-    KORVANE_SYNONYM_TEXT(baseObjectType, BaseObjectType)
-    KORVANE_SYNONYM_TEXT(createDate, CreateDate)
-    KORVANE_SYNONYM_TEXT(modifyDate, ModifyDate)
-    KORVANE_SYNONYM_TEXT(comment, Comment)
+    KORVANE_SYNONYM_TEXT_PROPERTIES(KORVANE_SYNONYM_TEXT)
 #undef KORVANE_SYNONYM_TEXT
     virtual QString baseObjectIdent() const;
     virtual QStringList GetCreateSynonymSQLs();
