@@ -1,10 +1,11 @@
-# The object model proper (model objects, saved connections, object spaces, tables), added to the
-# model library next to the formatting and path functions.
+# The object model proper (model objects, saved connections, object spaces, tables).
 target_sources(model PRIVATE
+    DbIdentifierForTitle.cpp
     DEMObjectStorageProxy.cpp
     EntityKinds.cpp
     ModelConnection.cpp
     ModelServices.cpp
+    PrivilegeTypes.cpp
     ProfileKinds.cpp
     SafePath.cpp
     SavedPasswordStore.cpp
@@ -30,9 +31,15 @@ target_sources(model PRIVATE
     TAdmTrigger.cpp
     TableCreateDefinition.cpp
     oracle/TAdmFieldDef_oracle.cpp
+    oracle/TAdmIndex_oracle.cpp
+    oracle/TAdmIndex_oracle+Queries.cpp
+    oracle/TAdmOracleObject.cpp
+    oracle/TAdmPhysicalAttributes.cpp
     oracle/TAdmSchema_oracle.cpp
     oracle/TAdmServer_oracle.cpp
-    oracle/TAdmTable_oracle.cpp)
+    oracle/TAdmTable_oracle.cpp
+    oracle/TAdmTrigger_oracle.cpp
+    TBasicParser.cpp)
 # The settings store (app) is used through its headers; the tab system above reaches the model
 # through the hook of ModelTabManager.h.
 target_link_libraries(model PUBLIC app access_oracle)

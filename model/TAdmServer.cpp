@@ -80,6 +80,8 @@ bool TAdmServer::initWithServerType(int32_t serverType)
     return m_connection != nullptr;
 }
 
+TAdmServer::TAdmServer() = default;
+
 TAdmServer::~TAdmServer()
 {
     if (m_connection)

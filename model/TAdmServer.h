@@ -53,6 +53,8 @@ public:
     static TAdmServerPtr GetInstanceByContext(const std::shared_ptr<SQLContext> &context);
     static TAdmServerPtr CreateServerFromServerDictionary(const QVariantMap &dictionary, int32_t serverType);
     virtual bool initWithServerType(int32_t serverType);
+    // Out of line, where the tunnel link is complete (subclasses are made outside this library too).
+    TAdmServer();
     ~TAdmServer() override;
 
     // PlistServerInfo and identity

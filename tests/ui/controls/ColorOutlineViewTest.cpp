@@ -1,0 +1,207 @@
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QStyleHints>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A flat list of rows with the given texts in a shown, focused view with a settable clock.
+struct ListFixture
+{
+    explicit ListFixture(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            model.appendRow(new QStandardItem(text));
+        view.setModel(&model);
+        view.setClock([this] { return clock; });
+        view.resize(300, 400);
+        view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        view.setFocus();
+    }
+    void type(const QString &text, qint64 advanceMs = 100)
+    {
+        for (QChar c : text) {
+            clock += advanceMs;
+            QTest::keyClick(&view, c.toLatin1());
+        }
+    }
+    QPoint centreOfRow(int row) const { return view.visualRect(view.indexForRow(row)).center(); }
+
+    QStandardItemModel model;
+    ColorOutlineView view;
+    qint64 clock = 1'000'000;
+};
+
+} // namespace
+
+TEST(TypeSelect, MatcherPrefersExactTextThenPrefix)
+{
+    struct Row
+    {
+        const char *name;
+        QStringList texts;
+        QString search;
+        int expected;
+    };
+    const Row rows[] = {
+        {"exact wins over an earlier prefix", {"tab", "ta", "tb"}, "ta", 1},
+        {"prefix when no exact", {"orders", "tables", "tail"}, "ta", 1},
+        {"row text compared lower-cased", {"TAx"}, "ta", 0},
+        {"upper-case search matches nothing", {"tax"}, "T", -1},
+        {"nothing", {"a", "b"}, "z", -1},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(TypeSelectMatch(row.texts, row.search), row.expected) << row.name;
+}
+
+TEST(TypeSelect, RunResetsAfterASecondOrAt256Characters)
+{
+    TypeSelectRun run;
+    EXPECT_EQ(run.append("t", 1000), "t");
+    EXPECT_EQ(run.append("a", 1900), "ta");
+    EXPECT_EQ(run.append("b", 3000), "b") << "more than 1 s since the last key";
+    run.append(QString(255, u'x'), 3100);
+    EXPECT_EQ(run.append("y", 3200), "y") << "256 characters start a new run";
+}
+
+TEST(ColorOutlineView, TypingSelectsExactThenPrefixAndAPauseStartsAgain)
+{
+    ListFixture f({"orders", "tab", "ta", "tail", "zone"});
+    f.type("ta");
+    EXPECT_EQ(f.view.selectedRow(), 2);
+    f.clock += 1500;
+    f.type("z");
+    EXPECT_EQ(f.view.selectedRow(), 4);
+    f.type("o");
+    EXPECT_EQ(f.view.selectedRow(), 4) << "zo is a prefix of zone";
+    // Arrow keys extend the run, match nothing and move the selection as usual.
+    QTest::keyClick(&f.view, Qt::Key_Up);
+    EXPECT_EQ(f.view.selectedRow(), 3);
+}
+
+TEST(ColorOutlineView, ReturnEscapeAndDeleteGoToTheirOwners)
+{
+    ListFixture f({"a", "b"});
+    int doubleActions = 0, deselects = 0, deletes = 0;
+    f.view.setDoubleAction([&] { ++doubleActions; });
+    f.view.colorDataSource().DeselectMajoroutlineview = [&] { ++deselects; };
+    f.view.colorDataSource().DeleteOutlineView = [&](ColorOutlineView *) { ++deletes; };
+
+    QTest::keyClick(&f.view, Qt::Key_Escape);
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    EXPECT_EQ(deselects + deletes, 0) << "no selected row";
+    f.view.selectRowAlone(1);
+    QTest::keyClick(&f.view, Qt::Key_Return);
+    QTest::keyClick(&f.view, Qt::Key_Escape);
+    QTest::keyClick(&f.view, Qt::Key_Delete);
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    QTest::keyClick(&f.view, Qt::Key_Backspace, Qt::ShiftModifier);
+    EXPECT_EQ(doubleActions, 1);
+    EXPECT_EQ(deselects, 1);
+    EXPECT_EQ(deletes, 2) << "Shift+Delete does nothing";
+    EXPECT_EQ(f.view.selectedRow(), 1) << "not even the inherited handling";
+}
+
+TEST(ColorOutlineView, SelectionVetoAsksFirstAndLastRowOnly)
+{
+    ListFixture f({"a", "b", "c", "d", "e", "f"});
+    QList<int> asked;
+    bool answer = true;
+    f.view.colorDelegate().shouldSelectRow = [&](ColorOutlineView *, int row, bool) {
+        asked << row;
+        return answer;
+    };
+    QItemSelection rows(f.view.indexForRow(2), f.view.indexForRow(5));
+    f.view.selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(asked, (QList<int>{2, 5}));
+    EXPECT_EQ(f.view.selectionModel()->selectedIndexes().size(), 4);
+
+    answer = false;
+    asked.clear();
+    f.view.selectRowAlone(0);
+    EXPECT_EQ(asked, (QList<int>{0}));
+    EXPECT_EQ(f.view.selectedRow(), 2) << "a refused change leaves the selection as it was";
+}
+
+TEST(ColorOutlineView, SlowSecondClickOnTheSelectedRowAsksToEdit)
+{
+    ListFixture f({"a", "b", "c"});
+    int edits = 0;
+    f.view.colorDelegate().shouldEditTableColumn = [](ColorOutlineView *, int, const QModelIndex &) { return true; };
+    f.view.colorDelegate().editTableColumn = [&](ColorOutlineView *, int, const QModelIndex &item) {
+        EXPECT_FALSE(item.isValid());
+        ++edits;
+    };
+    const int interval = QApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(1));
+    f.clock += interval + 500;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(1), interval + 100);
+    EXPECT_EQ(edits, 0) << "within the double-click interval + 1 s";
+    f.clock += 2000;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(1), interval + 100);
+    EXPECT_EQ(edits, 1);
+    f.clock += 2000;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(2), interval + 100);
+    EXPECT_EQ(edits, 1) << "a click on another row only selects it";
+
+    // The click that focuses the list never edits.
+    f.view.clearFocus();
+    f.clock += 2000;
+    f.view.setFocus();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centreOfRow(2), interval + 100);
+    EXPECT_EQ(edits, 1);
+}
+
+TEST(ColorOutlineView, ContextClickOnEmptySpaceClearsTheSelectionAndAsksForRowMinusOne)
+{
+    ListFixture f({"a", "b"});
+    f.view.selectRowAlone(0);
+    int askedRow = 99;
+    QMenu rowMenu;
+    f.view.colorDelegate().menuForRow = [&](ColorOutlineView *, int row) {
+        askedRow = row;
+        return &rowMenu;
+    };
+    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(10, 380), f.view.viewport()->mapToGlobal(QPoint(10, 380)));
+    QApplication::sendEvent(f.view.viewport(), &below);
+    rowMenu.close();
+    EXPECT_EQ(askedRow, -1);
+    EXPECT_EQ(f.view.selectedRow(), -1);
+
+    QContextMenuEvent onRow(QContextMenuEvent::Mouse, f.centreOfRow(1), f.view.viewport()->mapToGlobal(f.centreOfRow(1)));
+    QApplication::sendEvent(f.view.viewport(), &onRow);
+    rowMenu.close();
+    EXPECT_EQ(askedRow, 1);
+    EXPECT_EQ(f.view.selectedRow(), 1) << "an unselected row is selected alone";
+}
+
+TEST(ColorOutlineView, CustomSelectAllReplacesTheInheritedOne)
+{
+    ListFixture f({"a", "b", "c"});
+    int custom = 0;
+    f.view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    f.view.colorDelegate().shouldUseCustomSelectAll = [](ColorOutlineView *) { return true; };
+    f.view.colorDelegate().customSelectAll = [&](ColorOutlineView *) { ++custom; };
+    f.view.selectAll();
+    EXPECT_EQ(custom, 1);
+    EXPECT_FALSE(f.view.selectionModel()->hasSelection());
+    f.view.colorDelegate().shouldUseCustomSelectAll = [](ColorOutlineView *) { return false; };
+    f.view.selectAll();
+    EXPECT_EQ(f.view.selectionModel()->selectedRows().size(), 3);
+}
+
+TEST(ConnectionOutlineView, ColourBandAndMarkerGeometry)
+{
+    const QRectF row(0, 40, 300, 20);
+    EXPECT_EQ(ConnectionRowColorRect(row, 2, 16), QRectF(32, 40, 268, 20));
+    EXPECT_EQ(ConnectionRowMarkerRect(row, 2, 16), QRectF(25, 45, 10, 10));
+    EXPECT_EQ(ConnectionRowColorRect(QRectF(0, 0, 20, 20), 2, 16).width(), 0) << "never below 0";
+    EXPECT_DOUBLE_EQ(ConnectionDisclosureX(2, 16), 37);
+    EXPECT_DOUBLE_EQ(ConnectionCellX(1, 16, 3), 34);
+}

@@ -1,0 +1,174 @@
+#include "ui/controls/MySplitView.h"
+#include "ui/controls/ThinSplitView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WaitForAnimation(MySplitView &split)
+{
+    if (!split.isAnimating())
+        return;
+    QSignalSpy finished(&split, &MySplitView::animationFinished);
+    ASSERT_TRUE(finished.wait(2000));
+}
+
+// A shown two-pane split of 800 points with a divider of 8.
+struct TwoPanes
+{
+    TwoPanes()
+    {
+        split.addWidget(left);
+        split.addWidget(right);
+        split.resize(808, 300);
+        split.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&split));
+        split.setSizes({200, 600});
+    }
+    MySplitView split;
+    QWidget *left = new QWidget;
+    QWidget *right = new QWidget;
+};
+
+} // namespace
+
+TEST(MySplitView, CollapseThenRevealRestoresBothPanes)
+{
+    for (bool animate : {false, true}) {
+        TwoPanes f;
+        f.split.collapseSubview(f.left, animate);
+        EXPECT_TRUE(f.split.isSubviewCollapsed(f.left)) << "collapsed at once, animate " << animate;
+        WaitForAnimation(f.split);
+        EXPECT_TRUE(f.left->isHidden());
+        QTest::qWait(20); // the splitter lays out its visible panes on its next pass
+        EXPECT_EQ(f.right->width(), 808) << "the other pane takes the collapsed one's place";
+        f.split.collapseSubview(f.left, animate); // already collapsed: nothing
+        EXPECT_EQ(f.split.keptSize(f.left), 200);
+
+        f.split.revealSubview(f.left, animate);
+        EXPECT_FALSE(f.split.isSubviewCollapsed(f.left));
+        WaitForAnimation(f.split);
+        EXPECT_EQ(f.split.sizes(), (QList<int>{200, 600})) << "animate " << animate;
+        f.split.revealSubview(f.left, animate); // not collapsed: nothing
+        EXPECT_EQ(f.split.sizes(), (QList<int>{200, 600}));
+    }
+}
+
+TEST(MySplitView, AddingNeedsExactlyOnePaneAndAnEdgeOfTheOrientation)
+{
+    MySplitView split(Qt::Vertical); // panes stacked
+    QWidget *only = new QWidget;
+    split.addWidget(only);
+    split.resize(300, 508);
+    split.show();
+    QWidget added;
+    added.resize(300, 100);
+    split.addSubview(&added, SplitEdgeMinX, false);
+    EXPECT_EQ(split.count(), 1) << "left edge of a stacked split";
+    split.addSubview(&added, SplitEdgeMaxY, false);
+    ASSERT_EQ(split.count(), 2);
+    EXPECT_EQ(split.widget(1), &added);
+    EXPECT_EQ(split.sizes(), (QList<int>{400, 100}));
+    QWidget third;
+    split.addSubview(&third, SplitEdgeMinY, false);
+    EXPECT_EQ(split.count(), 2) << "two panes already";
+}
+
+TEST(MySplitView, RemovedPaneComesBackAtItsSize)
+{
+    TwoPanes f;
+    QWidget *removed = f.left;
+    f.split.removeSubview(removed, true);
+    WaitForAnimation(f.split);
+    ASSERT_EQ(f.split.count(), 1);
+    EXPECT_EQ(removed->parent(), nullptr);
+    f.split.removeSubview(f.right, false);
+    EXPECT_EQ(f.split.count(), 1) << "one pane left: nothing";
+    f.split.addSubview(removed, SplitEdgeMinX, false);
+    EXPECT_EQ(f.split.sizes(), (QList<int>{200, 600}));
+}
+
+TEST(AddPaneSizes, NewPaneIsShrunkToTheRoomLeft)
+{
+    EXPECT_EQ(AddPaneSizes(808, 8, 200).newPane, 200);
+    EXPECT_EQ(AddPaneSizes(808, 8, 2000).newPane, 800);
+    EXPECT_EQ(AddPaneSizes(808, 8, 2000).existingPane, 0);
+    EXPECT_EQ(AddPaneSizes(808, 8, 0).existingPane, 800);
+}
+
+TEST(MySplitView, DisabledSplitPassesNoClicks)
+{
+    TwoPanes f;
+    f.split.setSplitEnabled(false);
+    EXPECT_TRUE(f.left->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(f.split.handle(1)->cursor().shape(), Qt::ArrowCursor);
+    f.split.setSplitEnabled(true);
+    EXPECT_FALSE(f.left->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(f.split.handle(1)->cursor().shape(), Qt::SplitHCursor);
+    EXPECT_EQ(f.split.dividerColor(), f.split.palette().color(QPalette::Mid)) << "platform colour until set";
+    f.split.setDividerColor(Qt::red);
+    EXPECT_EQ(f.split.dividerColor(), QColor(Qt::red));
+}
+
+TEST(ThreePaneSplit, CollapseAndRevealArithmetic)
+{
+    struct Row
+    {
+        const char *name;
+        ThreePaneWidths start;
+        bool reveal;
+        int pane;
+        double minMiddle;
+        ThreePaneWidths expected;
+    };
+    const Row rows[] = {
+        {"collapse the first", {200, 600, 250}, false, 0, 0, {200, 800, 250, true, false}},
+        {"reveal it again", {200, 800, 250, true, false}, true, 0, 0, {200, 600, 250}},
+        {"collapse the last", {200, 600, 250}, false, 2, 0, {200, 850, 250, false, true}},
+        {"reveal takes from the last pane to keep the middle's minimum", {300, 600, 700, true, false}, true, 0, 500,
+         {300, 500, 500}},
+        {"reveal shrinks the revealed pane when the last cannot give enough",
+         {300, 600, 600, true, false}, true, 0, 500, {200, 500, 500}},
+        {"a last pane already below the minimum grows back", {300, 600, 400, true, false}, true, 0, 500,
+         {double(0.1f), 500, 500}},
+        {"reveal the last takes from the first", {700, 600, 300, false, true}, true, 2, 500, {500, 500, 300}},
+        {"collapse a collapsed pane", {200, 800, 250, true, false}, false, 0, 0, {200, 800, 250, true, false}},
+        {"reveal a visible pane", {200, 600, 250}, true, 0, 0, {200, 600, 250}},
+        {"a first pane narrower than 0.1 becomes 0.1", {0, 600, 250}, false, 2, 0, {double(0.1f), 850, 250, false, true}},
+    };
+    for (const Row &row : rows) {
+        const ThreePaneWidths got = row.reveal ? RevealThreePane(row.start, row.pane, row.minMiddle)
+                                               : CollapseThreePane(row.start, row.pane);
+        EXPECT_EQ(got, row.expected) << row.name << ": " << got.first << " " << got.middle << " " << got.last;
+    }
+}
+
+TEST(ThreePaneSplit, WidgetCollapsesAndRevealsTheTree)
+{
+    AdditionalRectOfDividerSplitView split;
+    QWidget *tree = new QWidget, *middle = new QWidget, *activity = new QWidget;
+    for (QWidget *pane : {tree, middle, activity})
+        split.addWidget(pane);
+    split.resize(1050, 400);
+    split.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&split));
+    split.setSizes({200, 600, 250});
+    split.collapseSubview(tree, true);
+    WaitForAnimation(split);
+    EXPECT_TRUE(tree->isHidden());
+    EXPECT_EQ(middle->x(), 0);
+    EXPECT_EQ(middle->width(), 800);
+    EXPECT_EQ(split.keptSize(tree), 200);
+    split.uncollapseSubview(tree, true);
+    WaitForAnimation(split);
+    EXPECT_EQ(split.sizes(), (QList<int>{200, 600, 250}));
+
+    AdditionalRectOfDividerSplitView twoPanes;
+    QWidget *c = new QWidget;
+    twoPanes.addWidget(c);
+    twoPanes.addWidget(new QWidget);
+    twoPanes.collapseSubview(c, false);
+    EXPECT_FALSE(twoPanes.isSubviewCollapsed(c)) << "three panes are needed";
+}
