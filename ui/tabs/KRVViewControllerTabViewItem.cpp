@@ -38,7 +38,7 @@ KRVViewControllerTabViewItem::KRVViewControllerTabViewItem(KRVViewController *co
     m_splitView = makeSplitView(view(), &content, &m_bottomBar);
     // The split takes the base container's place.
     QWidget *baseContainer = contentContainer();
-    view()->layout()->replaceWidget(baseContainer, m_splitView);
+    delete view()->layout()->replaceWidget(baseContainer, m_splitView); // the old layout item is ours
     delete baseContainer;
     setContentContainer(content);
 
