@@ -3,14 +3,21 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // The SSH tunnel layer's answer to the prompt process: 0 and the password, or any other status for
 // "no password". The caller passes none until that layer is linked in.
 using TunnelPasswordFunction = std::function<int(QString &password, const QString &cipher,
                                                  const QString &tunnelId, const QString &phrase)>;
 
+// Builds and shows the main window once the application object exists; the answer owns it for the
+// run loop's life. The program passes the main window layer's builder.
+class QObject;
+using MainWindowBuilder = std::function<std::unique_ptr<QObject>()>;
+
 // The program's entry: SSH password prompt (TUNNEL_ID set), command-line tool, or the application.
-int KorvaneDeskMain(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting);
+int KorvaneDeskMain(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting,
+                    const MainWindowBuilder &buildMainWindow);
 
 // The prompt role: answers one question of ssh on standard output. Exit status 0, or 1 when the
 // yes/no dialog cannot be shown.

@@ -5,6 +5,10 @@
 #include "transfer/ProfileKinds.h"
 #endif
 
+#ifdef KORVANE_WITH_MAIN_WINDOW
+#include "mainwindow/KorvaneMain.h"
+#endif
+
 #ifdef KORVANE_WITH_SSH_TUNNELS
 #include "access/tunnel/SSHTunnelPrompt.h"
 
@@ -17,6 +21,23 @@ int PasswordByScripting(QString &password, const QString &cipher, const QString 
 } // namespace
 #endif
 
+namespace {
+
+MainWindowBuilder MainWindow()
+{
+#ifdef KORVANE_WITH_MAIN_WINDOW
+    return [] {
+        auto controller = std::make_unique<KorvaneMain>();
+        controller->awakeFromNib();
+        return std::unique_ptr<QObject>(std::move(controller));
+    };
+#else
+    return nullptr;
+#endif
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
 #ifdef KORVANE_WITH_TRANSFER
@@ -25,9 +46,9 @@ int main(int argc, char **argv)
     InstallTransferEngine();
 #endif
 #ifdef KORVANE_WITH_SSH_TUNNELS
-    return KorvaneDeskMain(argc, argv, PasswordByScripting);
+    return KorvaneDeskMain(argc, argv, PasswordByScripting, MainWindow());
 #else
     // Built without the SSH tunnel layer: the prompt answers "no password".
-    return KorvaneDeskMain(argc, argv, nullptr);
+    return KorvaneDeskMain(argc, argv, nullptr, MainWindow());
 #endif
 }

@@ -11,6 +11,7 @@
 
 class DEMObjectStorage;
 class KRVBreakPoint;
+class OtherSchemasGroup;
 class SecurityScopedBookmark;
 class TAdmCatalog;
 class TAdmObjectSpace;
@@ -31,7 +32,7 @@ public:
     virtual bool supportsCatalog() const { return false; }
     virtual std::shared_ptr<TAdmCatalog> FindCatalog(const QString &) const { return nullptr; }
     virtual TAdmObjectSpacePtr currentSchema() const { return nullptr; }
-    virtual TAdmObject *otherSchemasGroup() const { return nullptr; }
+    virtual OtherSchemasGroup *otherSchemasGroup() const { return nullptr; }
     virtual QList<TAdmObjectSpacePtr> databases() const { return {}; }
     virtual QList<TAdmObjectSpacePtr> schemas() const { return {}; }
     virtual QList<TAdmObjectSpacePtr> catalogs() const { return {}; }

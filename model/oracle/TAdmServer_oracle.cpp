@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmServer_oracle.h"
 
+#include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelServices.h"
@@ -14,6 +15,7 @@ bool TAdmServer_oracle::Close()
     if (!TAdmServer::Close())
         return false;
     m_schemas.clear();
+    m_otherSchemas->removeAllSchemas();
     m_schemasObtained = false;
     return true;
 }
@@ -50,10 +52,30 @@ void TAdmServer_oracle::GetDatabases(bool showError)
     result->fetchIsOver();
     m_schemas = schemas;
     m_schemasObtained = true;
+    const TAdmObjectSpacePtr current = currentSchema();
+    m_otherSchemas->removeAllSchemas();
+    for (const TAdmObjectSpacePtr &space : m_schemas) {
+        if (space != current) {
+            if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(space))
+                m_otherSchemas->addSchema(schema);
+        }
+    }
+}
+
+OtherSchemasGroup *TAdmServer_oracle::otherSchemasGroup() const
+{
+    return m_otherSchemas->numberOfSchemas() > 0 ? m_otherSchemas.get() : nullptr;
 }
 
 TAdmObjectSpacePtr TAdmServer_oracle::currentSchema() const
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    return connection ? FindDatabase(connection->getDefaultSchema()) : nullptr;
+    if (!connection)
+        return nullptr;
+    // Without a schema chosen the session works in its user's schema (an unquoted, so upper-case,
+    // name).
+    QString name = connection->getDefaultSchema();
+    if (name.isEmpty() && connection->address())
+        name = connection->address()->login().toUpper();
+    return name.isEmpty() ? nullptr : FindDatabase(name);
 }
