@@ -62,6 +62,7 @@ protected:
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 19; }
     void resetStatementState() override;
+    const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
     static Delimiter *_createDelimiter(const char *text, size_t length, uint64_t offset);
@@ -81,6 +82,12 @@ private:
     uint64_t numOfBracketInPGLSQLBlock = 0;
     uint64_t numOfBracketBeforeSQLStmt = 0;
     const char *text_ = nullptr;
+    void fillInertBytes(unsigned char delimiterStart);
+    // Bytes the cutter would take as OTHER with no action in the state the key describes: after a byte
+    // that opens nothing (inside a word) and elsewhere.
+    unsigned inertKey_ = ~0u;
+    bool inertMidWord_[256] = {};
+    bool inert_[256] = {};
 };
 
 // Cutter helpers.
@@ -88,6 +95,8 @@ bool lexcmp(pANTLR3_LEXER lexer, const char *text);
 bool lexcasecmp(pANTLR3_LEXER lexer, const char *text);
 bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter);
 bool checkdelimdef(pANTLR3_LEXER lexer);
+// True when one of the statement words that starts an SQL statement inside a body is ahead.
+bool mysql_sql_word_ahead(pANTLR3_LEXER lexer);
 int checkWhitespaces(int c);
 int checkCommment(int c);
 // The matched DELIMITER command line: pushes its delimiter.

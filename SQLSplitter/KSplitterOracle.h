@@ -10,22 +10,27 @@ public:
 
     bool isPLSQLMode() const { return plsqlMode; }
     void setPLSQLMode() { plsqlMode = true; }
-    // startsLine: the word is the first on its line (only blanks before it).
-    void checkPLSQLMode(const char *word, bool startsLine = false);
+    // startsLine: only blanks (and the "@" of a script call) stand before the word on its line;
+    // scriptCall: the word directly follows "@" or "@@".
+    void checkPLSQLMode(const char *word, bool startsLine = false, bool scriptCall = false);
+    // Where the word starting at `word` stands, as checkPLSQLMode takes it.
+    void placeOf(const unsigned char *word, bool *startsLine, bool *scriptCall) const;
 
 protected:
     void _splitStatements(const char *text, uint64_t length, uint64_t start) override;
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 6; }
     void resetStatementState() override;
+    const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
     bool plsqlMode = false;
     int32_t keywordState = 0;
-    bool wordSeen = false; // a word of the current statement has been watched
+    bool wordSeen = false;      // a word of the current statement has been watched
+    bool clientCommand = false; // the statement so far is client command lines, the current one included
 };
 
-// True when the next character is a "/" or "." standing alone on its line.
+// Where the word being matched stands: see checkPLSQLMode.
+void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall);
+// True when the next character is a "/" or "." alone on its line (blanks may follow it).
 bool check_plsql_delimiter(pANTLR3_LEXER lexer);
-// True when only blanks stand between the start of the token being matched and its line's start.
-bool token_starts_line(pANTLR3_LEXER lexer);

@@ -1,7 +1,7 @@
 #include "access/RawValueConversion.h"
 
 #include "access/FileObject.h"
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLEncoding.h"
 
 #include <cstdlib>

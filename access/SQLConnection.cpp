@@ -8,8 +8,8 @@
 #include "access/oracle/OracleAPISocket.h"
 #include "access/tunnel/HTTPTunnelSocket.h"
 #include "access/tunnel/TunnelProxy.h"
-#include "model/FormatIdent.h"
-#include "model/NonFlattenPath.h"
+#include "model/format/FormatIdent.h"
+#include "model/format/NonFlattenPath.h"
 #include "platform/SystemLog.h"
 
 SQLConnection::SQLConnection(int32_t serverType, const QString &host, const QString &login, const QString &password,

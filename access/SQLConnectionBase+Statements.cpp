@@ -3,7 +3,7 @@
 #include "access/SQLConnectionBase.h"
 
 #include "access/BasicResultInfo.h"
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
 #include "platform/Localized.h"

@@ -1,5 +1,6 @@
 #include "access/SQLContext.h"
 
+#include "access/FileObject.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLEscapeMethods.h"
 
@@ -28,6 +29,23 @@ QString SQLContext::resultCharset() const
 QString SQLContext::EscStr(const QString &text) const
 {
     return EscStrUsingEscCStr(text, m_escapeMethods.get(), mEncoding);
+}
+
+QString SQLContext::schemaForUnqualifiedNames() const
+{
+    return options().qualifiesWithDefaultSchema ? getDefaultSchema() : QString();
+}
+
+QString SQLContext::stringFromBytes(const QByteArray &bytes) const
+{
+    return stringFromCString(bytes.constData(), static_cast<uint64_t>(bytes.size()), mEncoding);
+}
+
+QString SQLContext::serverValueLiteral(const QVariant &value) const
+{
+    if (mServiceProvider == 3 && value.metaType() == QMetaType::fromType<FileObject>())
+        return value.value<FileObject>().insertString();
+    return QString();
 }
 
 char *SQLContext::EscCStrLengthToStr(const char *bytes, uint64_t length, char *out) const

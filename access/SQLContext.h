@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/format/FormatContext.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -14,16 +16,16 @@ struct st_SQLContextOptions {
 };
 
 // What quoting and escaping need of a server type, even without a live link.
-class SQLContext
+class SQLContext : public FormatContext
 {
 public:
     SQLContext() = default;
-    virtual ~SQLContext();
+    ~SQLContext() override;
     SQLContext(const SQLContext &) = delete;
     SQLContext &operator=(const SQLContext &) = delete;
 
     virtual void setServerType(int32_t type) { mServiceProvider = type; }
-    int32_t serverType() const { return mServiceProvider; }
+    int32_t serverType() const override { return mServiceProvider; }
     uint64_t encoding() const { return mEncoding; }
     virtual void setEncoding(uint64_t encoding) { mEncoding = encoding; }
     bool isEnablesServerCharsetSupport() const { return m_isEnablesServerCharsetSupport; }
@@ -38,7 +40,11 @@ public:
     QString queryCharset() const;
     QString resultCharset() const;
 
-    QString EscStr(const QString &text) const;
+    QString EscStr(const QString &text) const override;
+    int32_t serverVersion() const override { return version; }
+    QString schemaForUnqualifiedNames() const override;
+    QString stringFromBytes(const QByteArray &bytes) const override;
+    QString serverValueLiteral(const QVariant &value) const override;
     // Escapes bytes into out (room for maxOutputLengthOfInputLengthOfEscXStr bytes); answers out.
     char *EscCStrLengthToStr(const char *bytes, uint64_t length, char *out) const;
 

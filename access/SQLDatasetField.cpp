@@ -1,6 +1,7 @@
 #include "access/SQLDatasetField.h"
 
-#include "model/FormatIdent.h"
+#include "access/SQLContext.h"
+#include "model/format/FormatIdent.h"
 
 namespace {
 QString describe(int32_t serverType, UniversalDbDataType code)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "access/UniversalDbDataType.h"
-#include "model/NonFlattenPath.h"
+#include "model/format/NonFlattenPath.h"
 
 #include <QString>
 #include <QStringList>

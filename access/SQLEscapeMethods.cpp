@@ -3,7 +3,7 @@
 #include "access/DBSocketBase.h"
 #include "access/SQLContext.h"
 #include "access/SQLEncoding.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "access/SQLResult.h"
 
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/RawValueConversion.h"
 
 SQLResult::SQLResult(const std::shared_ptr<DBResult> &result, int32_t serverType)

@@ -1,24 +1,115 @@
 #include "access/tabu_table.h"
 
+#include <pthread.h>
+#include <stdatomic.h>
 #include <stdlib.h>
 #include <string.h>
 
 static const char tabu_null_bytes[16] = {0};
 char *const tabu_protected_null_memory = (char *)tabu_null_bytes;
 
+/* Row memory comes from large blocks instead of one malloc per array: each thread carves the rows it
+ * builds from its current block. Every carved piece is preceded by a pointer to its block, and a block
+ * counts the pieces not yet freed, so freeing a row needs no table and a block is released as soon as
+ * its last piece is (rows may be freed on another thread than the one that built them). While a
+ * thread still carves from a block, the count holds TABU_BLOCK_OPEN extra. Pieces too large to share
+ * a block get a block of their own. */
+#define TABU_BLOCK_SIZE ((size_t)64 * 1024)
+#define TABU_BLOCK_OPEN ((uint64_t)1 << 62)
+#define TABU_PIECE_HEADER sizeof(struct tabu_block *)
+
+typedef struct tabu_block {
+    _Atomic uint64_t live; /* pieces not yet freed (+ TABU_BLOCK_OPEN while open) */
+    uint64_t carved;       /* pieces handed out; touched only by the carving thread */
+} tabu_block;
+
+static _Thread_local tabu_block *tabu_open_block;
+static _Thread_local char *tabu_open_next;
+static _Thread_local char *tabu_open_end;
+static pthread_key_t tabu_thread_key;
+static pthread_once_t tabu_thread_once = PTHREAD_ONCE_INIT;
+
+/* Drops count from the block's live pieces, releasing the block when nothing is left. */
+static void tabu_block_release(tabu_block *block, uint64_t count)
+{
+    if (atomic_fetch_sub_explicit(&block->live, count, memory_order_acq_rel) == count)
+        free(block);
+}
+
+static void tabu_block_close(tabu_block *block)
+{
+    tabu_block_release(block, TABU_BLOCK_OPEN - block->carved);
+}
+
+static void tabu_thread_exit(void *block)
+{
+    tabu_open_block = NULL;
+    tabu_block_close((tabu_block *)block);
+}
+
+static void tabu_thread_key_create(void)
+{
+    pthread_key_create(&tabu_thread_key, tabu_thread_exit);
+}
+
+static char *tabu_piece_in(tabu_block *block, char *at)
+{
+    *(tabu_block **)at = block;
+    return at + TABU_PIECE_HEADER;
+}
+
+static char *tabu_piece_alloc(uint64_t size)
+{
+    if (size > TABU_BLOCK_SIZE / 4) {
+        if (size > (uint64_t)SIZE_MAX - sizeof(tabu_block) - TABU_PIECE_HEADER)
+            return NULL;
+        tabu_block *own = (tabu_block *)malloc(sizeof(tabu_block) + TABU_PIECE_HEADER + (size_t)size);
+        if (own == NULL)
+            return NULL;
+        atomic_init(&own->live, 1);
+        own->carved = 1;
+        return tabu_piece_in(own, (char *)(own + 1));
+    }
+    const size_t need = TABU_PIECE_HEADER + (((size_t)size + 7) & ~(size_t)7);
+    if (tabu_open_block == NULL || (size_t)(tabu_open_end - tabu_open_next) < need) {
+        tabu_block *fresh = (tabu_block *)malloc(TABU_BLOCK_SIZE);
+        if (fresh == NULL)
+            return NULL;
+        atomic_init(&fresh->live, TABU_BLOCK_OPEN);
+        fresh->carved = 0;
+        pthread_once(&tabu_thread_once, tabu_thread_key_create);
+        if (tabu_open_block != NULL)
+            tabu_block_close(tabu_open_block);
+        pthread_setspecific(tabu_thread_key, fresh);
+        tabu_open_block = fresh;
+        tabu_open_next = (char *)(fresh + 1);
+        tabu_open_end = (char *)fresh + TABU_BLOCK_SIZE;
+    }
+    char *piece = tabu_piece_in(tabu_open_block, tabu_open_next);
+    tabu_open_next += need;
+    tabu_open_block->carved += 1;
+    return piece;
+}
+
+static tabu_block *tabu_piece_block(const void *piece)
+{
+    return ((tabu_block *const *)piece)[-1];
+}
+
+static void tabu_piece_free(void *piece)
+{
+    tabu_block_release(tabu_piece_block(piece), 1);
+}
+
 tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count)
 {
+    /* The values and lengths arrays share one piece; the lengths follow the values. */
+    const uint32_t slots = column_count ? column_count : 1;
+    char *arrays = tabu_piece_alloc((uint64_t)slots * (sizeof(char *) + sizeof(uint64_t)));
     row->buffer = NULL;
-    row->values = (char **)malloc(sizeof(char *) * (column_count ? column_count : 1));
-    row->lengths = (uint64_t *)malloc(sizeof(uint64_t) * (column_count ? column_count : 1));
-    if (row->values == NULL || row->lengths == NULL) {
-        free(row->values);
-        free(row->lengths);
-        row->values = NULL;
-        row->lengths = NULL;
-        return NULL;
-    }
-    return row;
+    row->values = (char **)arrays;
+    row->lengths = arrays ? (uint64_t *)(arrays + sizeof(char *) * slots) : NULL;
+    return arrays ? row : NULL;
 }
 
 uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total)
@@ -40,11 +131,7 @@ char *tabu_row_init_columns(tabu_row *row, uint64_t total)
         row->buffer = NULL;
         return tabu_protected_null_memory;
     }
-    if (total > (uint64_t)SIZE_MAX) {
-        row->buffer = NULL;
-        return NULL;
-    }
-    row->buffer = (char *)malloc((size_t)total);
+    row->buffer = tabu_piece_alloc(total);
     return row->buffer;
 }
 
@@ -63,9 +150,10 @@ char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const voi
 
 void tabu_row_free(tabu_row row)
 {
-    free(row.buffer);
-    free(row.lengths);
-    free(row.values);
+    if (row.buffer != NULL)
+        tabu_piece_free(row.buffer);
+    if (row.values != NULL)
+        tabu_piece_free(row.values); /* the lengths live in the same piece */
 }
 
 tabu_table *tabu_table_alloc(tabu_table *table, uint32_t column_count)
@@ -141,13 +229,31 @@ void tabu_table_free(tabu_table table)
     if (table.pages == NULL)
         return;
     uint64_t used = tabu_min_num_page(table.row_count);
+    tabu_block *pending = NULL;
+    uint64_t pending_count = 0;
     for (uint64_t p = used; p-- > 0;) {
         tabu_row *page = table.pages[p];
         if (page == NULL)
             continue;
-        for (uint32_t s = 0; s < TABU_PAGE_ROWS && page[s].values != NULL; ++s)
-            tabu_row_free(page[s]);
+        for (uint32_t s = 0; s < TABU_PAGE_ROWS && page[s].values != NULL; ++s) {
+            /* Neighbouring rows mostly share a block: release its pieces in one step. */
+            const void *pieces[2] = {page[s].values, page[s].buffer};
+            for (int i = 0; i < 2; ++i) {
+                if (pieces[i] == NULL)
+                    continue;
+                tabu_block *block = tabu_piece_block(pieces[i]);
+                if (block != pending) {
+                    if (pending != NULL)
+                        tabu_block_release(pending, pending_count);
+                    pending = block;
+                    pending_count = 0;
+                }
+                pending_count += 1;
+            }
+        }
         free(page);
     }
+    if (pending != NULL)
+        tabu_block_release(pending, pending_count);
     free(table.pages);
 }

@@ -8,6 +8,9 @@
  * pointer with length all ones; an empty value is a non-null pointer (to its NUL) with length 0. A row
  * whose values pointer is null marks the end of the used slots of a page.
  *
+ * Row arrays and buffers are carved from shared blocks: build rows with tabu_row_alloc and
+ * tabu_row_init_columns and free them with tabu_row_free (or tabu_table_free), never with free().
+ *
  * Allocation failures are reported: functions that allocate answer NULL (or -1) and leave the table or
  * row as it was, so the caller can free what it built. */
 

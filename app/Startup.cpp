@@ -3,6 +3,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "app/QueryLogFile.h"
+#include "platform/Alert.h"
 #include "platform/MainBundle.h"
 #include "platform/PropertyList.h"
 #include "platform/StandardPaths.h"
@@ -50,16 +51,11 @@ int AskYesNo(int argc, char **argv, const char *question)
     if (!CanShowWindows())
         return 1;
     QApplication app(argc, argv);
-    QMessageBox box;
-    box.setWindowTitle(QFileInfo(MainBundle::bundlePath()).completeBaseName());
-    // The question comes from ssh (and so from the server): shown as plain text only.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromUtf8(question));
-    QPushButton *yes = box.addButton(QStringLiteral("yes"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("no"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.exec();
-    std::puts(box.clickedButton() == yes ? "yes" : "no");
+    // The question comes from ssh (and so from the server); "no" is the default answer.
+    const int answer = RunAlert(QMessageBox::NoIcon, QFileInfo(MainBundle::bundlePath()).completeBaseName(),
+                                QString::fromUtf8(question), QString(),
+                                {{QStringLiteral("no"), QMessageBox::NoRole}, {QStringLiteral("yes"), QMessageBox::YesRole}});
+    std::puts(answer == 1 ? "yes" : "no");
     std::fflush(stdout);
     return 0;
 }

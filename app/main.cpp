@@ -5,6 +5,10 @@
 #include "transfer/ProfileKinds.h"
 #endif
 
+#ifdef KORVANE_WITH_TABS
+#include "ui/tabs/TabControlViewManager.h"
+#endif
+
 #ifdef KORVANE_WITH_MAIN_WINDOW
 #include "mainwindow/KorvaneMain.h"
 #endif
@@ -44,6 +48,10 @@ int main(int argc, char **argv)
     // The object model lists profile files and dumps through the transfer library above it.
     InstallProfileKinds();
     InstallTransferEngine();
+#endif
+#ifdef KORVANE_WITH_TABS
+    // The object model closes a connection's tabs through the tab manager, which installs itself.
+    TabControlViewManager::sharedInstance();
 #endif
 #ifdef KORVANE_WITH_SSH_TUNNELS
     return KorvaneDeskMain(argc, argv, PasswordByScripting, MainWindow());

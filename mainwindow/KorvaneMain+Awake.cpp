@@ -22,6 +22,8 @@
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/controls/ThinSplitView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -45,7 +47,9 @@ void KorvaneMain::buildNib()
     mainsheet->resize(1100, 680);
 
     splitview = new AdditionalRectOfDividerSplitView;
-    mainsheet->setCentralWidget(splitview);
+    auto *content = new QVBoxLayout(mainsheet->contentView());
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addWidget(splitview);
 
     // Left pane: the tree above the connection information pane, the button strip below.
     mainLeftView = new BorderView;
@@ -233,35 +237,38 @@ void KorvaneMain::awakeMenusAndLists()
 
 void KorvaneMain::awakeMainTab()
 {
-    // 36-37: the main tab view in the main area; the object list with its bottom bar is its first tab.
-    _mainTabControlView = new QWidget;
-    auto *tabLayout = new QVBoxLayout(_mainTabControlView);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->setSpacing(0);
-    auto *strip = new QWidget;
-    strip->setFixedHeight(24);
-    auto *stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->setSpacing(0);
-    // 39
-    _homeButton = new TabControlMainTabButton;
-    _homeButton->setChecked(true);
-    _homeButton->setContextMenuPolicy(Qt::ActionsContextMenu);
-    _homeButton->addAction(new QAction(Localized(QStringLiteral("closeothertabs")), _homeButton));
-    stripLayout->addWidget(_homeButton);
-    stripLayout->addStretch(1);
-    tabLayout->addWidget(strip);
-    // 40
-    m_mainTab = new KorvaneMainTabViewItem(this, this);
-    connect(this, &KorvaneMain::statusStringChanged, m_mainTab, &KorvaneMainTabViewItem::statusStringChanged);
+    // 35-36: the main tab control view in the main area, the manager's main and current one.
+    TabControlViewManager *manager = TabControlViewManager::sharedInstance();
+    manager->setMainController(this);
+    _mainTabControlView = new TabControlView;
+    manager->addTabControlView(_mainTabControlView);
+    mainsheet->setTabControlView(_mainTabControlView);
+    maincustomview->layout()->addWidget(_mainTabControlView);
+    manager->setCurrentTabControlView(_mainTabControlView);
+    manager->setMainTabControlView(_mainTabControlView);
+    _mainTabControlView->setCanHideForSingleTab(false);
+    // 37: the object list with its bottom bar is the first tab.
+    m_mainTab = new KorvaneMainTabViewItem(this, this, this);
+    connect(this, &KorvaneMain::statusStringChanged, m_mainTab, &KorvaneMainTabViewItem::ownerStatusStringDidChange);
     auto *content = new QWidget;
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
     contentLayout->addWidget(rightsplitview, 1);
     contentLayout->addWidget(m_mainTab->bottomBar());
-    tabLayout->addWidget(content, 1);
-    maincustomview->layout()->addWidget(_mainTabControlView);
+    m_mainTab->setTabContentView(content);
+    // 39: the home button left of the strip stands for the object-list tab.
+    _homeButton = new TabControlMainTabButton;
+    connect(_homeButton, &QAbstractButton::clicked, manager, &TabControlViewManager::selectMainTab);
+    _homeButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *closeOthers = new QAction(Localized(QStringLiteral("closeothertabs")), _homeButton);
+    connect(closeOthers, &QAction::triggered, _mainTabControlView,
+            [this] { _mainTabControlView->controlClickMenuAction(0, m_mainTab); });
+    _homeButton->addAction(closeOthers);
+    _mainTabControlView->setStripLeadingWidget(_homeButton);
+    // 40
+    _mainTabControlView->addTab(m_mainTab);
+    _mainTabControlView->selectMainTab();
     QWidget::setTabOrder(connectiontree, m_majoroutlineview);
     // 38
     const QVariantMap preferences = GetPreferencesDictionary();

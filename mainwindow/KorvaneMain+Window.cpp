@@ -8,7 +8,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowRules.h"
 #include "platform/Localized.h"
-#include "ui/TabControlViewManager.h"
+#include "ui/tabs/TabControlViewManager.h"
 #include "ui/controls/BorderView.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVViews.h"
@@ -187,17 +187,12 @@ void KorvaneMain::applicationWillTerminate()
 bool KorvaneMain::closeKorvane()
 {
     // The tab system closes every document tab first; a tab may keep the program running.
-    TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
-    for (const TAdmServerPtr &server : TAdmServer::servers()) {
-        if (tabs && !tabs->closeObjectSpace(server.get()))
-            return false;
-    }
-    return true;
+    return TabControlViewManager::sharedInstance()->closeKorvane();
 }
 
 bool KorvaneMain::applicationShouldTerminate()
 {
-    return closeKorvane();
+    return TabControlViewManager::sharedInstance()->applicationShouldTerminate();
 }
 
 void KorvaneMain::terminate()

@@ -12,6 +12,7 @@
 #include "model/TAdmSchema.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,6 +108,9 @@ KorvaneMain::~KorvaneMain()
         center->removeFromAllDelegates(this);
     if (g_korvane == this)
         g_korvane = nullptr;
+    TabControlViewManager *manager = TabControlViewManager::sharedInstance();
+    if (manager->mainController() == this)
+        manager->setMainController(nullptr);
     delete _actTableViewController;
     delete mainsheet;
     delete m_resources;
@@ -152,6 +156,19 @@ void KorvaneMain::ToggleObjectInformation(QObject *)
 
 void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *)
 {
+}
+
+QAbstractButton *KorvaneMain::homeButton()
+{
+    return _homeButton;
+}
+
+void KorvaneMain::CloseDatabase(TAdmObjectSpace *objectSpace)
+{
+    if (!objectSpace || !objectSpace->Close())
+        return;
+    reloadConnectionTreeItem(nullptr);
+    RefreshMajorOutlineView();
 }
 
 void KorvaneMain::focusMaincustomview()

@@ -11,6 +11,9 @@
 
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlEnclosingWindow.h"
+#include "ui/tabs/TabMainController.h"
 
 #include <QMainWindow>
 #include <QObject>
@@ -40,7 +43,7 @@ class TabControlMainTabButton;
 class K11SegmentedControl;
 
 // The main window: closing it asks the controller first (the platform's quit cannot be vetoed).
-class KorvaneMainWindow : public QMainWindow
+class KorvaneMainWindow : public TabControlEnclosingWindow
 {
     Q_OBJECT
 public:
@@ -63,7 +66,7 @@ public:
     static KorvaneMain *sharedInstance();
 };
 
-class KorvaneMain : public QObject, public KorvaneMainTabOwner
+class KorvaneMain : public QObject, public KorvaneMainTabOwner, public TabMainController
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -79,15 +82,26 @@ public:
     // Builds the main window in the order of its steps and shows it.
     void awakeFromNib();
 
-    QMainWindow *window() const { return mainsheet; }
-    QString windowTitle() const { return m_windowTitle; }
+    KorvaneMainWindow *mainWindow() const { return mainsheet; }
+    TabControlView *mainTabControlView() const { return _mainTabControlView; }
+
+    // TabMainController
+    QObject *controllerObject() override { return this; }
+    QWidget *window() override { return mainsheet; }
+    QString windowTitle() const override { return m_windowTitle; }
+    void setMainMenuSource(QObject *source) override { _mainMenuSource = source; }
+    void refreshMainMenu() override {}
+    QAbstractButton *homeButton() override;
+    void CloseDatabase(TAdmObjectSpace *objectSpace) override;
+    // The query window is not part of the program yet: no tab opens.
+    void NewQuery(TabControlView *) override {}
+    void requestQuit() override { terminate(); }
     bool doesKorvaneMainWithoutGUI() const { return m_doesKorvaneMainWithoutGUI; }
     ConnectionOutlineView *connectionTree() const { return connectiontree; }
     ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }
     ConnectionTreeDataSource &treeDataSource() { return *m_dataSource; }
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
-    TabControlMainTabButton *homeButton() const { return _homeButton; }
     KRVColorView *activityLogView() const { return activitylogview; }
     QCXActivityTableViewController *activityTableViewController() const { return _actTableViewController; }
     KorvaneMainResources *resources() const { return m_resources; }
@@ -119,8 +133,8 @@ public:
     void SetupMainMenu();
     void setupStatusBar(QObject *sender);
     void showStatusBar(bool show);
-    bool isShowingStatusBar() const;
-    void showHideConnectionTree(bool show, double duration);
+    bool isShowingStatusBar() const override;
+    void showHideConnectionTree(bool show, double duration) override;
 
     // Selection and lookup
     TAdmServerPtr GetSelectedServer() const;
@@ -138,7 +152,7 @@ public:
 
     // Connections
     void OpenConnection(TAdmServer *server); // null: the tree's selection
-    void CloseConnection(TAdmServer *server);
+    void CloseConnection(TAdmServer *server) override;
     void renameMajorOutlineView();
 
     // Closing and quitting
@@ -185,7 +199,8 @@ private:
     QLabel *tabStatusBar = nullptr;
     QWidget *maincustomview = nullptr;
     QWidget *bottombarview = nullptr;
-    QWidget *_mainTabControlView = nullptr;
+    TabControlView *_mainTabControlView = nullptr;
+    QObject *_mainMenuSource = nullptr;
     MySplitView *rightsplitview = nullptr;
     KorvaneMainColorOutlineView *m_majoroutlineview = nullptr;
     KRVColorView *activitylogview = nullptr;

@@ -6,6 +6,7 @@
 #include "model/TAdmServer.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,12 +64,12 @@ KorvaneMainResources::~KorvaneMainResources()
 void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
 {
     m_controller = controller;
-    QMenuBar *bar = controller->window()->menuBar();
-    m_fileMenu = bar->addMenu(Localized(QStringLiteral("file")));
+    // The application menus go to the tab manager, which puts them into every tab window.
+    m_fileMenu = new QMenu(Localized(QStringLiteral("file")), controller->mainWindow());
     QAction *quit = m_fileMenu->addAction(Localized(QStringLiteral("quitapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
     quit->setShortcut(QKeySequence::Quit);
     QObject::connect(quit, &QAction::triggered, controller, &KorvaneMain::terminate);
-    m_viewMenu = bar->addMenu(Localized(QStringLiteral("view")));
+    m_viewMenu = new QMenu(Localized(QStringLiteral("view")), controller->mainWindow());
     // Only the items whose commands this window carries are in the menu; the others keep the
     // states the window reads.
     m_viewMenu->addAction(mainShowConnectionTree);
@@ -76,6 +77,7 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     QObject::connect(mainShowConnectionTree, &QAction::toggled, controller,
                      [controller](bool on) { controller->showHideConnectionTree(on, 0.2); });
     QObject::connect(mainShowStatusItem, &QAction::toggled, controller, &KorvaneMain::showStatusBar);
+    TabControlViewManager::sharedInstance()->setMainMenus({m_fileMenu, m_viewMenu});
 }
 
 QIcon KorvaneMainResources::getConnectionTreeIcon(bool cloud) const

@@ -1,7 +1,7 @@
 #include "model/EntityKinds.h"
 
 #include "access/SQLConnectionBase.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"

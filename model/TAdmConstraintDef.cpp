@@ -1,8 +1,8 @@
 #include "model/TAdmConstraintDef.h"
 
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLContext.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 
 bool TAdmConstraintDef::init()
 {

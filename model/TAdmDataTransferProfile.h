@@ -6,7 +6,7 @@
 // family of settings with neutral values; TAdmDataTransferProfile_oracle stores them.
 
 #include "app/SecurityScopedBookmark.h"
-#include "model/NonFlattenPath.h"
+#include "model/format/NonFlattenPath.h"
 
 #include <QDateTime>
 #include <QList>

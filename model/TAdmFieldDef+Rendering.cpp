@@ -1,7 +1,7 @@
 // The SQL text pieces of a column: default value, type suffix, column clauses, change statement.
 #include "access/SQLContext.h"
 #include "access/UniversalDbDataType.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/TAdmFieldDef.h"
 
 namespace {

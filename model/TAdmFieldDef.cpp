@@ -2,7 +2,7 @@
 
 #include "access/SQLContext.h"
 #include "access/UniversalDbDataType.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmFieldDef_oracle.h"
 
 std::shared_ptr<TAdmFieldDef> TAdmFieldDef::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)

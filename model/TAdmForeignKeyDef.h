@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/NonFlattenPath.h"
+#include "model/format/NonFlattenPath.h"
 #include "model/TAdmObject.h"
 
 #include <QVariantMap>

@@ -6,7 +6,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmSchema_oracle.h"
-#include "ui/TabControlViewManager.h"
+#include "model/ModelTabManager.h"
 
 std::shared_ptr<TAdmSchema> TAdmSchema::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
@@ -59,8 +59,8 @@ bool TAdmSchema::Activate()
 
 bool TAdmSchema::Close()
 {
-    if (TabControlViewManager *tabs = TabControlViewManager::sharedInstance()) {
-        if (!tabs->closeObjectSpace(this))
+    if (ModelTabManager *tabs = ModelTabs()) {
+        if (!tabs->closeObjectSpace(this) || !allWindows().isEmpty())
             return false;
     }
     m_fActive = false;

@@ -1,6 +1,6 @@
 // Statements a saved connection runs directly; success is an empty last error text.
 #include "access/SQLResult.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmServer.h"

@@ -8,7 +8,7 @@
 #include "model/ModelServices.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "platform/NotificationCenter.h"
-#include "ui/TabControlViewManager.h"
+#include "model/ModelTabManager.h"
 
 // What the tunnel proxy reads of its saved connection.
 struct TAdmServer::TunnelLink : public TunnelServerLink {
@@ -85,6 +85,8 @@ bool TAdmServer::initWithServerType(int32_t serverType)
     return m_connection != nullptr;
 }
 
+TAdmServer::TAdmServer() = default;
+
 TAdmServer::~TAdmServer()
 {
     if (m_connection)
@@ -155,8 +157,8 @@ bool TAdmServer::ShouldAskPasswordBeforeConnect() const
 
 bool TAdmServer::Close()
 {
-    if (TabControlViewManager *tabs = TabControlViewManager::sharedInstance()) {
-        if (!tabs->closeObjectSpace(this) || allWindows() > 0)
+    if (ModelTabManager *tabs = ModelTabs()) {
+        if (!tabs->closeObjectSpace(this) || !allWindows().isEmpty())
             return false;
     }
     bool failed = false;

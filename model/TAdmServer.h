@@ -10,6 +10,7 @@
 
 #include "access/tunnel/TunnelParams.h"
 #include "app/PlistManager.h"
+#include "model/DocumentWindows.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServerInterfaces.h"
@@ -53,6 +54,8 @@ public:
     static TAdmServerPtr GetInstanceByContext(const std::shared_ptr<SQLContext> &context);
     static TAdmServerPtr CreateServerFromServerDictionary(const QVariantMap &dictionary, int32_t serverType);
     virtual bool initWithServerType(int32_t serverType);
+    // Out of line, where the tunnel link is complete (subclasses are made outside this library too).
+    TAdmServer();
     ~TAdmServer() override;
 
     // PlistServerInfo and identity
@@ -123,9 +126,10 @@ public:
     bool hasCachedDatabases() const { return true; }
     TAdmObjectSpacePtr FindDatabase(const QString &name) const;
     void ChangeEncoding(uint64_t encoding);
-    qsizetype allWindows() const { return m_windowCount; }
-    void registerWindow() { ++m_windowCount; }
-    void unregisterWindow() { --m_windowCount; }
+    // The documents open on the connection (each the identifier of its tab).
+    QList<QObject *> allWindows() const { return m_allWindows.list(); }
+    void registerWindow(QObject *document) { m_allWindows.add(document); }
+    void unregisterWindow(QObject *document) { m_allWindows.remove(document); }
 
     // Saved queries and query export profiles of the save folder, advanced databases and the code
     // pages of the cloud connection format (TAdmServer+Queries.cpp).
@@ -227,7 +231,7 @@ private:
     bool m_cloudQueryObtained = false;
     QColor m_color;
     std::mutex m_objLock;
-    qsizetype m_windowCount = 0;
+    DocumentWindows m_allWindows;
     QString m_lastSettingsWarning;
     // saved queries and profiles
     QList<std::shared_ptr<TAdmQuery>> m_queries, m_queriesNotInCategories;

@@ -52,7 +52,8 @@ public:
     virtual TAdmNamedObjectPtr FindRole(const QString &) const { return nullptr; }
     virtual bool DBAUser() const { return false; }
     virtual void setDBAUser(bool) {}
-    virtual QStringList GetSupportedPrivs() const { return {}; }
+    // Privilege type codes (PrivilegeTypes.h).
+    virtual QList<int> GetSupportedPrivs() { return {}; }
     // The principals of one kind (object type id).
     virtual QList<TAdmNamedObjectPtr> getAvailablePrincipals(int) const { return {}; }
 

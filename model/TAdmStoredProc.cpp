@@ -1,7 +1,7 @@
 #include "model/TAdmStoredProc.h"
 
 #include "access/SQLConnectionBase.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/ModelServices.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFileNames.h"

@@ -1,7 +1,7 @@
 // The details interface shared by every table: working copies, detached tables, lookups of
 // definition items by loaded name, drop-column clauses and the script builder's options.
 #include "access/SQLConnectionBase.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 

@@ -1,7 +1,7 @@
 #include "model/TAdmUser.h"
 
 #include "access/SQLConnectionBase.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmServer.h"

@@ -4,7 +4,7 @@
 #include "DParser/src/mssql/dparser_mssql.h"
 #include "access/SQLConnectionBase.h"
 #include "model/EntityKinds.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 

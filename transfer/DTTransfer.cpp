@@ -1,11 +1,11 @@
 #include "transfer/DTTransfer.h"
 
 #include "access/CopyConnectionConfig.h"
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"

@@ -25,6 +25,9 @@ options {
 #define THEN_PREV(c) ((c) == ')' || (c) == '\'' || (c) == '"' || (c) == '`' || BLOCK_PREV(c))
 #define SQL_PREV(c) ((c) == '(' || BLOCK_PREV(c))
 #define TRACK(t) SPLITTER->checkPLSQLBlockToken(t)
+// A keyword rule is chosen only when its whole word is ahead: a rule chosen on a prefix and failing later
+// would drop the character it failed on (a body's semicolon or bracket with it).
+#define WORD(w) lexcasecmp(LEXER, w)
 }
 
 @lexer::apifuncs {
@@ -83,19 +86,19 @@ IDENT_BEGIN
     ;
 
 IDENT_CASE
-    : {BODY && BLOCK_PREV(PREV)}?=> C A S E
+    : {BODY && BLOCK_PREV(PREV) && WORD("CASE")}?=> C A S E
       { if (NEXT == ';' || NEXT == '(' || WS_OR_COMMENT(NEXT)) TRACK(MYSQL_TOKEN_BLOCK); SKIP(); }
     ;
 
 IDENT_END
-    : {BODY && BLOCK_PREV(PREV)}?=> E N D
+    : {BODY && BLOCK_PREV(PREV) && WORD("END")}?=> E N D
       { if (NEXT == ';' || WS_OR_COMMENT(NEXT)) TRACK(MYSQL_TOKEN_END); SKIP(); }
     ;
 
 IDENT_IF
     : {BODY && BLOCK_PREV(PREV)}?=> I F
       { if (NEXT == ';' || NEXT == '(' || WS_OR_COMMENT(NEXT)) TRACK(MYSQL_TOKEN_IF); SKIP(); }
-    | {BODY && THEN_PREV(PREV)}?=> T H E N
+    | {BODY && THEN_PREV(PREV) && WORD("THEN")}?=> T H E N
       {
           SPLITTER->setInVariableDef(false);
           if (WS_OR_COMMENT(NEXT))
@@ -105,31 +108,31 @@ IDENT_IF
     ;
 
 IDENT_LOOP
-    : {BODY && LOOP_PREV(PREV)}?=> L O O P
+    : {BODY && LOOP_PREV(PREV) && WORD("LOOP")}?=> L O O P
       { if (NEXT == ';' || WS_OR_COMMENT(NEXT)) TRACK(MYSQL_TOKEN_BLOCK); SKIP(); }
     ;
 
 IDENT_REPEAT
-    : {BODY && LOOP_PREV(PREV)}?=> R E P E A T
+    : {BODY && LOOP_PREV(PREV) && WORD("REPEAT")}?=> R E P E A T
       { if (NEXT == ';' || WS_OR_COMMENT(NEXT)) TRACK(MYSQL_TOKEN_BLOCK); SKIP(); }
     ;
 
 IDENT_WHILE
-    : {BODY && LOOP_PREV(PREV)}?=> W H I L E
+    : {BODY && LOOP_PREV(PREV) && WORD("WHILE")}?=> W H I L E
       { if (NEXT == ';' || NEXT == '(' || WS_OR_COMMENT(NEXT)) TRACK(MYSQL_TOKEN_BLOCK); SKIP(); }
     ;
 
 IDENT_VAR
     : {PENDING && !BODY && !INSQL}?=> I N
       { if (WS_OR_COMMENT(NEXT)) SPLITTER->setInVariableDef(true); SKIP(); }
-    | {BODY && !INSQL}?=> (S E T | D E C L A R E | R E T U R N)
+    | {BODY && !INSQL && (WORD("SET") || WORD("DECLARE") || WORD("RETURN"))}?=> (S E T | D E C L A R E | R E T U R N)
       { if (WS_OR_COMMENT(NEXT)) SPLITTER->setInVariableDef(true); SKIP(); }
     | {BODY && !INSQL}?=> ('<' | '=' | '>') WS_CHAR*
       { SPLITTER->setInVariableDef(true); SKIP(); }
     ;
 
 IDENT_SQL
-    : {BODY && !INSQL && SQL_PREV(PREV)}?=>
+    : {BODY && !INSQL && SQL_PREV(PREV) && mysql_sql_word_ahead(LEXER)}?=>
       (A L T E R | C R E A T E | D E L E T E | D R O P | I N S E R T | R E P L A C E | S E L E C T | U P D A T E)
       {
           if (WS_OR_COMMENT(NEXT)) {

@@ -19,7 +19,7 @@ options {
 
 DELIMITER
     : {!SPLITTER->isPLSQLMode()}?=> ';'
-    | {check_plsql_delimiter(LEXER)}?=> ('/' | '.')
+    | {check_plsql_delimiter(LEXER)}?=> ('/' | '.') (' ' | '\t')*
     ;
 
 LABEL
@@ -27,7 +27,13 @@ LABEL
     ;
 
 IDENT
-    : WORD { SPLITTER->checkPLSQLMode(korvane::cutter::Word(LEXER).c_str(), token_starts_line(LEXER)); SKIP(); }
+    : WORD
+      {
+          bool startsLine = false, scriptCall = false;
+          oracle_word_place(LEXER, &startsLine, &scriptCall);
+          SPLITTER->checkPLSQLMode(korvane::cutter::Word(LEXER).c_str(), startsLine, scriptCall);
+          SKIP();
+      }
     ;
 
 IDENT_QUOTED

@@ -1,7 +1,7 @@
 #include "access/tunnel/HTTPTunnelResponse.h"
 
 #include "access/SQLEncoding.h"
-#include "model/NonFlattenPath.h"
+#include "model/format/NonFlattenPath.h"
 
 HTTPTunnelResponse::HTTPTunnelResponse(HTTPTunnelSocket *socket, bool retainSocket,
                                        const std::optional<QByteArray> &dataset, uint64_t rowCount,

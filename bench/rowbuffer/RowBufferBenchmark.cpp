@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -63,13 +64,34 @@ uint64_t appendAndRead(tabu_table *table)
     return checksum;
 }
 
+// The thread's CPU time, not the wall clock: on a shared machine the wall clock also counts the time
+// other processes hold the core, which would make the ratio depend on the load.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static time_point now()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+
 void BM_RowBufferAppendAndRead(benchmark::State &state)
 {
     const Source &src = source();
     std::vector<char> target(src.payload);
+    // The copy's target is already in memory: give the table's memory the same start with one untimed
+    // round, so that both sides measure copying and not the kernel handing out fresh pages.
+    {
+        tabu_table warm;
+        tabu_table_init_rows(&warm, kColumns);
+        benchmark::DoNotOptimize(appendAndRead(&warm));
+        tabu_table_free(warm);
+    }
     double tableSeconds = 0, copySeconds = 0, freeSeconds = 0;
     for (auto _ : state) {
-        using Clock = std::chrono::steady_clock;
+        using Clock = ThreadClock;
         tabu_table table;
         tabu_table_init_rows(&table, kColumns);
         const auto t0 = Clock::now();

@@ -3,12 +3,14 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+
+#include <algorithm>
 
 namespace {
 // The owner is a bound literal made by FormatValue, never pasted as raw text.
@@ -73,6 +75,89 @@ bool TAdmSchema_oracle::RealGetTables(bool, bool showError)
     result->fetchIsOver();
     setTables(tables);
     return true;
+}
+
+bool TAdmSchema_oracle::Activate()
+{
+    if (!m_fActive)
+        ConnectionSelectDB(sharedConnection().get(), name());
+    return TAdmSchema::Activate();
+}
+
+namespace {
+// The type id of each lazily loaded kind, in the order of TAdmSchema_oracle::Kind.
+constexpr int kKindTypeIds[TAdmSchema_oracle::KindCount] = {53, 23, 22, 41, 48, 51, 55, 56, 57, 72, 70, 73};
+} // namespace
+
+bool TAdmSchema_oracle::extraGetSelectedTypeOfObjects(bool, int typeId, bool refresh)
+{
+    using Loader = void (TAdmSchema_oracle::*)(bool);
+    static const Loader loaders[KindCount] = {
+        &TAdmSchema_oracle::GetTriggers,           &TAdmSchema_oracle::GetTypes,
+        &TAdmSchema_oracle::GetSequences,          &TAdmSchema_oracle::GetSynonyms,
+        &TAdmSchema_oracle::GetDatabaseLinks,      &TAdmSchema_oracle::GetPackages,
+        &TAdmSchema_oracle::GetIndexes,            &TAdmSchema_oracle::GetMaterializedViews,
+        &TAdmSchema_oracle::GetMaterializedViewsLogs, &TAdmSchema_oracle::GetXMLSchemas,
+        &TAdmSchema_oracle::GetJava,               &TAdmSchema_oracle::GetRecycleBinObjects,
+    };
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (kKindTypeIds[kind] != typeId)
+            continue;
+        if (m_kinds[kind].obtained && !refresh)
+            return false;
+        // A kind counts as loaded only when its load succeeded, so that a failed one is tried again.
+        SQLConnectionBase *connection = sharedConnection().get();
+        connection->_clearErrorBuffer();
+        (this->*loaders[kind])(true);
+        m_kinds[kind].obtained = ConnectionSucceeded(connection);
+        return true;
+    }
+    return false;
+}
+
+bool TAdmSchema_oracle::IsObjectGottenForExtraSelectedType(int typeId) const
+{
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (kKindTypeIds[kind] == typeId)
+            return m_kinds[kind].obtained;
+    }
+    return true;
+}
+
+void TAdmSchema_oracle::releaseAllEntities()
+{
+    for (KindLists &lists : m_kinds)
+        lists = KindLists();
+    m_materializedViewProfiles.clear();
+    TAdmSchema::releaseAllEntities();
+}
+
+void TAdmSchema_oracle::setKindList(Kind kind, const QList<TAdmNamedObjectPtr> &objects)
+{
+    m_kinds[kind].internal = objects;
+    m_kinds[kind].shown = m_kinds[kind].internal;
+}
+
+QStringList TAdmSchema_oracle::getAvailableFieldTypes(bool includeBoolean) const
+{
+    QStringList names = {
+        "BFILE", "BLOB", "CHAR", "CHAR VARYING", "CHARACTER", "CHARACTER VARYING", "CLOB", "DATE", "DECIMAL",
+        "DOUBLE PRECISION", "FLOAT", "INT", "INTEGER", "LONG", "LONG RAW", "LONG VARCHAR", "NATIONAL CHAR",
+        "NATIONAL CHAR VARYING", "NATIONAL CHARACTER", "NATIONAL CHARACTER VARYING", "NCHAR", "NCHAR VARYING",
+        "NCLOB", "NUMBER", "NUMERIC", "NVARCHAR2", "RAW", "REAL", "ROWID", "SMALLINT", "UROWID", "VARCHAR",
+        "VARCHAR2",
+    };
+    if (includeBoolean)
+        names << "BOOLEAN";
+    const int32_t version = sharedConnection() ? sharedConnection()->version : 0;
+    if (version >= 90000)
+        names << "INTERVAL DAY TO SECOND" << "INTERVAL YEAR TO MONTH" << "TIMESTAMP"
+              << "TIMESTAMP WITH LOCAL TIME ZONE" << "TIMESTAMP WITH TIME ZONE";
+    if (version >= 100000)
+        names << "BINARY_DOUBLE" << "BINARY_FLOAT";
+    // Character-code order, not the locale's.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    return names;
 }
 
 // Dump profiles.

@@ -1,8 +1,9 @@
 #pragma once
 
-// The Oracle schema class, as far as the object model needs it today: opening on the shared
-// connection, its save folder, the Oracle rename rule and the table list. The Oracle server model
-// completes it (views, routines and every other kind).
+// The Oracle schema: opening on the shared connection, its save folder, the Oracle rename rule, the
+// table list, and one internal and one shown list with a loaded flag per further object kind,
+// loaded lazily by object type id through the kinds' loaders (virtual members of the per-database
+// interfaces; each kind's own loader reads the dictionary).
 
 #include "model/TAdmSchema.h"
 #include "model/TAdmProfile.h" // materialized-view profiles
@@ -16,7 +17,34 @@ public:
                       const QString &suffix) override;
     bool RealGetTables(bool details, bool showError) override;
     void extraOpenSchema(bool) override {}
-    bool extraGetSelectedTypeOfObjects(bool, int, bool) override { return false; }
+
+    // Selects this schema on the connection before the first activation.
+    bool Activate() override;
+    // The kinds below by object type id: YES when a loader ran.
+    bool extraGetSelectedTypeOfObjects(bool details, int typeId, bool refresh) override;
+    bool IsObjectGottenForExtraSelectedType(int typeId) const override;
+    void releaseAllEntities() override;
+
+#define KORVANE_ORACLE_SCHEMA_KIND(Find, list, kind)                                                         \
+    TAdmNamedObjectPtr Find(const QString &name) const override { return FindNamedObject(name, m_kinds[kind].internal); } \
+    QList<TAdmNamedObjectPtr> list() const override { return m_kinds[kind].shown; }
+    KORVANE_ORACLE_SCHEMA_KIND(FindTrigger, triggers, TriggerKind)
+    KORVANE_ORACLE_SCHEMA_KIND(FindType, types, TypeKind)
+    KORVANE_ORACLE_SCHEMA_KIND(FindSequence, sequences, SequenceKind)
+    KORVANE_ORACLE_SCHEMA_KIND(FindSynonym, synonyms, SynonymKind)
+    KORVANE_ORACLE_SCHEMA_KIND(FindDatabaseLink, databaselinks, DatabaseLinkKind)
+    KORVANE_ORACLE_SCHEMA_KIND(FindPackage, packages, PackageKind)
+    KORVANE_ORACLE_SCHEMA_KIND(FindIndex, indexes, IndexKind)
+    KORVANE_ORACLE_SCHEMA_KIND(FindMaterializedView, materializedviews, MaterializedViewKind)
+    KORVANE_ORACLE_SCHEMA_KIND(FindMaterializedViewLog, materializedviewslogs, MaterializedViewLogKind)
+#undef KORVANE_ORACLE_SCHEMA_KIND
+    QList<TAdmNamedObjectPtr> xmlschemas() const override { return m_kinds[XMLSchemaKind].shown; }
+    QList<TAdmNamedObjectPtr> java() const override { return m_kinds[JavaKind].shown; }
+    QList<TAdmNamedObjectPtr> recyclebinobjects() const override { return m_kinds[RecycleBinKind].shown; }
+
+    // The column type names designers offer, sorted by character code; BOOLEAN for PL/SQL.
+    QStringList getAvailableFieldTypes(bool includeBoolean) const;
+    QStringList getAvailableFieldTypes() const override { return getAvailableFieldTypes(false); }
     // saved queries and profiles: the materialized-view export profiles are kept here
     QList<TAdmObjectPtr> materializedViewProfiles() const override
     {
@@ -29,10 +57,23 @@ public:
     std::shared_ptr<TAdmDataTransferProfile> ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &tables,
                                                                             QVariantMap *options) override;
 
+    // The lazily loaded kinds, in the order their type ids are tested.
+    enum Kind {
+        TriggerKind, TypeKind, SequenceKind, SynonymKind, DatabaseLinkKind, PackageKind, IndexKind,
+        MaterializedViewKind, MaterializedViewLogKind, XMLSchemaKind, JavaKind, RecycleBinKind, KindCount
+    };
+
 protected:
+    // A loader's result: the internal list becomes the new list, the shown list a copy of it.
+    void setKindList(Kind kind, const QList<TAdmNamedObjectPtr> &objects);
     // saved queries and profiles
     QList<std::shared_ptr<TAdmProfile>> *materializedViewProfileList() override { return &m_materializedViewProfiles; }
 
 private:
+    struct KindLists {
+        QList<TAdmNamedObjectPtr> internal, shown;
+        bool obtained = false;
+    };
+    KindLists m_kinds[KindCount];
     QList<std::shared_ptr<TAdmProfile>> m_materializedViewProfiles;
 };

@@ -1,22 +1,50 @@
 #include "model/oracle/TAdmServer_oracle.h"
 
-#include "access/DBSocketAddress.h"
-#include "access/SQLConnectionBase.h"
+#include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "model/ModelConnection.h"
 #include "model/ModelServices.h"
+#include "model/PrivilegeTypes.h"
 #include "model/TAdmSchema.h"
 
 namespace {
-const QString kSchemaListQuery = QStringLiteral("SELECT USERNAME FROM ALL_USERS ORDER BY USERNAME");
+const QString kSessionPrivilegesQuery = QStringLiteral("SELECT PRIVILEGE FROM SYS.SESSION_PRIVS");
+const QString kSystemPrivilegesQuery = QStringLiteral("SELECT NAME FROM SYS.SYSTEM_PRIVILEGE_MAP ORDER BY NAME");
+constexpr uint64_t kFetchBatch = 100;
+
+// The error rule of the connection's loaders: with showError a failed statement is shown and the
+// caller stops; without it the failure is not looked at.
+bool StopAfterShownError(SQLConnectionBase *connection, bool showError)
+{
+    if (!showError)
+        return false;
+    const QString message = connection->getLastErrorMessage();
+    if (message.isEmpty())
+        return false;
+    ModelAlertError(message);
+    return true;
+}
+} // namespace
+
+bool TAdmServer_oracle::initWithServerType(int32_t serverType)
+{
+    if (!TAdmServer::initWithServerType(serverType))
+        return false;
+    if (sharedConnection())
+        sharedConnection()->setDefaultSchema(QStringLiteral(""));
+    return true;
 }
 
 bool TAdmServer_oracle::Close()
 {
     if (!TAdmServer::Close())
         return false;
+    userObtained = roleObtained = directoryObtained = false;
+    publicDatabaseLinkObtained = publicsynonymObtained = tablespaceObtained = false;
     m_schemas.clear();
-    m_otherSchemas->removeAllSchemas();
-    m_schemasObtained = false;
+    m_currentSchema.reset();
+    m_otherSchemasGroup->removeAllSchemas();
+    m_DBAUser = false;
     return true;
 }
 
@@ -26,56 +54,128 @@ void TAdmServer_oracle::AddSchema(const TAdmObjectSpacePtr &schema)
         m_schemas.append(schema);
 }
 
+std::shared_ptr<TAdmSchema> TAdmServer_oracle::newSchemaNamed(const QString &name)
+{
+    std::shared_ptr<TAdmSchema> schema = TAdmSchema::GetInstanceByContext(sharedConnection());
+    schema->setServer(std::static_pointer_cast<TAdmServer>(shared_from_this()));
+    schema->setName(name);
+    return schema;
+}
+
 void TAdmServer_oracle::GetDatabases(bool showError)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    if (Activate())
+        GetSchemas(showError);
+}
+
+void TAdmServer_oracle::GetSchemas(bool showError)
+{
+    if (!Active())
+        Activate();
+    if (!Active())
         return;
-    std::unique_ptr<SQLResult> result = connection->queryString(kSchemaListQuery);
-    if (!result) {
-        if (showError && !connection->getLastErrorMessage().isEmpty())
-            ModelAlertError(connection->getLastErrorMessage());
+    SQLConnectionBase *connection = sharedConnection().get();
+    m_currentSchema.reset();
+    m_otherSchemasGroup->removeAllSchemas();
+    std::unique_ptr<SQLResult> result =
+        connection->queryString(SQLConnection::listSchemasStatement(connection->serverType(), connection->version));
+    if (StopAfterShownError(connection, showError))
         return;
-    }
-    QList<TAdmObjectSpacePtr> schemas;
-    const TAdmServerPtr self = std::static_pointer_cast<TAdmServer>(shared_from_this());
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-        const QString name = row.toList().value(0).toString();
-        TAdmObjectSpacePtr schema = FindDatabase(name);
-        if (!schema) {
-            schema = TAdmSchema::GetInstanceByContext(connection);
-            schema->setName(name);
-            schema->setServer(self);
+    QList<TAdmObjectSpacePtr> listed;
+    for (QVariant batch = result ? result->fetchRowsAsArrays(kFetchBatch) : QVariant(); batch.isValid();
+         batch = result->fetchRowsAsArrays(kFetchBatch)) {
+        for (const QVariant &row : batch.toList()) {
+            const QVariantList columns = row.toList();
+            const QString name = columns.value(0).toString();
+            // Objects that windows and tree items hold stay the same objects across a reload.
+            TAdmObjectSpacePtr schema = FindDatabase(name);
+            if (!schema)
+                schema = newSchemaNamed(name);
+            listed.append(schema);
+            if (columns.value(1).toString().trimmed().toInt() == 1)
+                m_currentSchema = schema;
+            else if (auto oracleSchema = std::dynamic_pointer_cast<TAdmSchema>(schema))
+                m_otherSchemasGroup->addSchema(oracleSchema);
         }
-        schemas.append(schema);
+    }
+    if (result)
+        result->fetchIsOver();
+    m_schemas = listed;
+}
+
+TAdmObjectSpacePtr TAdmServer_oracle::AddTmpDatabase(const QString &name)
+{
+    if (TAdmObjectSpacePtr schema = FindDatabase(name))
+        return schema;
+    TAdmObjectSpacePtr schema = newSchemaNamed(name);
+    AddSchema(schema);
+    return schema;
+}
+
+void TAdmServer_oracle::GetDBAUser(bool showError)
+{
+    if (!Active())
+        Activate();
+    SQLConnectionBase *connection = sharedConnection().get();
+    std::unique_ptr<SQLResult> result = connection->queryString(kSessionPrivilegesQuery);
+    if (StopAfterShownError(connection, showError) || !result)
+        return;
+    // Dictionary access decides: a privilege of its own from 9.0, the table privilege before.
+    const QString deciding =
+        connection->version >= 90000 ? QStringLiteral("SELECT ANY DICTIONARY") : QStringLiteral("SELECT ANY TABLE");
+    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
+        if (row.toList().value(0).toString() == deciding) {
+            m_DBAUser = true;
+            break;
+        }
     }
     result->fetchIsOver();
-    m_schemas = schemas;
-    m_schemasObtained = true;
-    const TAdmObjectSpacePtr current = currentSchema();
-    m_otherSchemas->removeAllSchemas();
-    for (const TAdmObjectSpacePtr &space : m_schemas) {
-        if (space != current) {
-            if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(space))
-                m_otherSchemas->addSchema(schema);
-        }
+}
+
+bool TAdmServer_oracle::GetSelectedTypeOfObjects(int typeId, bool refresh)
+{
+    bool result = TAdmServer::GetSelectedTypeOfObjects(typeId, refresh);
+    struct ServerList {
+        int typeId;
+        bool *obtained;
+        void (TAdmServer_oracle::*load)(bool);
+    };
+    const ServerList lists[] = {
+        {113, &userObtained, &TAdmServer_oracle::GetUsers},
+        {114, &roleObtained, &TAdmServer_oracle::GetRoles},
+        {64, &directoryObtained, &TAdmServer_oracle::GetDirectories},
+        {50, &publicDatabaseLinkObtained, &TAdmServer_oracle::GetPublicDatabaseLinks},
+        {49, &publicsynonymObtained, &TAdmServer_oracle::GetPublicSynonyms},
+        {19, &tablespaceObtained, &TAdmServer_oracle::GetTablespaces},
+    };
+    SQLConnectionBase *connection = sharedConnection().get();
+    for (const ServerList &list : lists) {
+        if ((typeId != list.typeId && typeId != 39) || (*list.obtained && !refresh))
+            continue;
+        // A list counts as loaded only when its load succeeded, so that a failed one is tried again.
+        connection->_clearErrorBuffer();
+        (this->*list.load)(true);
+        *list.obtained = ConnectionSucceeded(connection);
+        result = true;
     }
+    return result;
 }
 
-OtherSchemasGroup *TAdmServer_oracle::otherSchemasGroup() const
+QList<int> TAdmServer_oracle::GetSupportedPrivs()
 {
-    return m_otherSchemas->numberOfSchemas() > 0 ? m_otherSchemas.get() : nullptr;
-}
-
-TAdmObjectSpacePtr TAdmServer_oracle::currentSchema() const
-{
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
-        return nullptr;
-    // Without a schema chosen the session works in its user's schema (an unquoted, so upper-case,
-    // name).
-    QString name = connection->getDefaultSchema();
-    if (name.isEmpty() && connection->address())
-        name = connection->address()->login().toUpper();
-    return name.isEmpty() ? nullptr : FindDatabase(name);
+    if (!supportedPrivilegeArray.isEmpty())
+        return supportedPrivilegeArray;
+    SQLConnectionBase *connection = sharedConnection().get();
+    if (!connection->isConnected())
+        connection->connect();
+    std::unique_ptr<SQLResult> result = connection->queryString(kSystemPrivilegesQuery);
+    if (!result)
+        return supportedPrivilegeArray;
+    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
+        const uint32_t type = PrivilegeTypeFromString(row.toList().value(0).toString(), connection->serverType(), true);
+        if (type != 0)
+            supportedPrivilegeArray.append(static_cast<int>(type));
+    }
+    result->fetchIsOver();
+    return supportedPrivilegeArray;
 }

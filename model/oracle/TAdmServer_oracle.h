@@ -1,29 +1,50 @@
 #pragma once
 
-// The Oracle connection class, as far as the object model needs it today: its schema list and the
-// Close that empties it. The Oracle server model completes it (users, roles, tablespaces, ...).
+// The Oracle connection object: its schema list with the current schema and the group of the
+// others, whether its user may read the DBA_ views, the grantable system privileges, and the lazy
+// loading of the server-level lists by object type id. The lists' own loaders are virtual members
+// of the per-database interface; until they read the dictionary they load nothing.
 
 #include "model/TAdmServer.h"
-#include "model/TAdmView.h"
+#include "model/TAdmView.h" // OtherSchemasGroup
 
 class TAdmServer_oracle : public TAdmServer
 {
 public:
+    bool initWithServerType(int32_t serverType) override;
     bool Close() override;
+
     QList<TAdmObjectSpacePtr> databases() const override { return m_schemas; }
     QList<TAdmObjectSpacePtr> schemas() const override { return m_schemas; }
-    void AddSchema(const TAdmObjectSpacePtr &schema) override;
-    // Reads the schema list (the users of the server) and keeps schemas already made.
-    void GetDatabases(bool showError) override;
-    TAdmObjectSpacePtr currentSchema() const override;
-    // The schemas other than the current one, as listed last; none when there are no others.
-    OtherSchemasGroup *otherSchemasGroup() const override;
+    TAdmObjectSpacePtr currentSchema() const override { return m_currentSchema; }
+    OtherSchemasGroup *otherSchemasGroup() const override { return m_otherSchemasGroup.get(); }
     bool supportsCatalog() const override { return false; }
-    bool hasLoadedSchemas() const { return m_schemasObtained; }
+
+    void AddSchema(const TAdmObjectSpacePtr &schema) override;
+    // Activates the connection and, when that worked, rebuilds the schema list.
+    void GetDatabases(bool showError) override;
+    void GetSchemas() override { GetSchemas(true); }
+    void GetSchemas(bool showError);
+    // The schema of that name, a temporary one (in the list only until the next reload) when missing.
+    TAdmObjectSpacePtr AddTmpDatabase(const QString &name) override;
+
+    void GetDBAUser(bool showError) override;
+    bool DBAUser() const override { return m_DBAUser; }
+    void setDBAUser(bool v) override { m_DBAUser = v; }
+
+    // Loads the server-level list the type names (39: all six) unless loaded; YES when a loader ran.
+    bool GetSelectedTypeOfObjects(int typeId, bool refresh) override;
+    // The grantable system privileges as privilege type codes, queried once per object.
+    QList<int> GetSupportedPrivs() override;
 
 private:
+    std::shared_ptr<TAdmSchema> newSchemaNamed(const QString &name);
+
     QList<TAdmObjectSpacePtr> m_schemas;
-    bool m_schemasObtained = false;
-    // One group for the connection's life, so the tree keeps its expanded state across reloads.
-    std::unique_ptr<OtherSchemasGroup> m_otherSchemas = std::make_unique<OtherSchemasGroup>();
+    TAdmObjectSpacePtr m_currentSchema;
+    std::unique_ptr<OtherSchemasGroup> m_otherSchemasGroup = std::make_unique<OtherSchemasGroup>();
+    bool m_DBAUser = false;
+    bool userObtained = false, roleObtained = false, directoryObtained = false;
+    bool publicDatabaseLinkObtained = false, publicsynonymObtained = false, tablespaceObtained = false;
+    QList<int> supportedPrivilegeArray;
 };

@@ -2,7 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "model/EntityKinds.h"
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"

@@ -165,9 +165,42 @@ long takeRownumLimit(std::vector<Token> &t)
     return -1;
 }
 
+// CURSOR(query) in a select list becomes korvane_cursor('query'), a value that names its query.
+void foldCursorExpressions(std::vector<Token> &t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Token::Word || upper(t[i].text) != "CURSOR")
+            continue;
+        size_t open = i + 1;
+        while (open < t.size() && t[open].kind == Token::Space)
+            ++open;
+        if (open >= t.size() || t[open].text != "(")
+            continue;
+        size_t close = open;
+        for (int depth = 0; close < t.size(); ++close) {
+            if (t[close].kind == Token::Punct && t[close].text == "(")
+                ++depth;
+            else if (t[close].kind == Token::Punct && t[close].text == ")" && --depth == 0)
+                break;
+        }
+        if (close >= t.size())
+            return;
+        std::string inner;
+        for (size_t k = open + 1; k < close; ++k)
+            inner += t[k].text;
+        std::string literal = "'";
+        for (char c : inner)
+            literal += c == '\'' ? std::string("''") : std::string(1, c);
+        literal += "'";
+        t[i] = {Token::Word, "korvane_cursor(" + literal + ")"};
+        t.erase(t.begin() + static_cast<long>(i) + 1, t.begin() + static_cast<long>(close) + 1);
+    }
+}
+
 // Rewrites the tokens of one SQL statement in place: binds, pseudo-columns, type sizes, schemas.
 void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector<std::string> &attach)
 {
+    foldCursorExpressions(t);
     std::vector<size_t> s = solid(t);
     for (size_t k = 0; k < s.size(); ++k) {
         Token &tok = t[s[k]];

@@ -2,7 +2,11 @@
 // SQLite file in the data folder; users live in its SYS database; each login is one session with its own
 // SQLite connection and transaction, served on its own thread.
 
+#include "standins/server/Dictionary.h"
 #include "standins/server/Rewriter.h"
+#include "standins/server/TemporaryLobs.h"
+#include "standins/server/TypeCatalog.h"
+#include "standins/server/SessionFunctions.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -10,6 +14,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -135,6 +140,9 @@ OraError mapSqliteError(sqlite3 *db, int rc)
     };
     if (rc == SQLITE_INTERRUPT)
         return {1013, "ORA-01013: user requested cancel of current operation"};
+    // A function of ours already names its Oracle error.
+    if (msg.rfind("ORA-", 0) == 0 && msg.size() > 9 && isdigit(static_cast<unsigned char>(msg[4])))
+        return {atoi(msg.c_str() + 4), msg};
     if (msg.rfind("no such table: ", 0) == 0)
         return {942, "ORA-00942: table or view does not exist"};
     if (msg.rfind("no such column: ", 0) == 0)
@@ -176,7 +184,8 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
         long chars = size > 0 ? size : 4000;
         c.charUsed = (national || n2 == 1) ? 1 : 0;
         c.charSize = c.charUsed ? static_cast<uint32_t>(chars) : 0;
-        c.size = static_cast<uint32_t>(c.charUsed ? chars * 4 : chars);
+        // A VARCHAR2 holds at most 32767 bytes, whatever its length in characters.
+        c.size = static_cast<uint32_t>(std::min<long>(c.charUsed ? chars * 4 : chars, 32767));
         c.charsetForm = national ? 2 : 1;
     };
     if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" || base == "INT" ||
@@ -234,6 +243,9 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
     } else if (base == "ROWID") {
         c.type = 104;
         c.size = 10;
+    } else if (base == "UROWID") {
+        c.type = 104;
+        c.size = static_cast<uint32_t>(n1 > 0 ? n1 : 4000);
     } else if (base.rfind("INTERVAL YEAR", 0) == 0) {
         c.type = 189;
         c.size = 5;
@@ -248,6 +260,9 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
         c.size = 22;
         c.precision = 0;
         c.scale = -127;
+    } else if (first && first->kind == Value::Blob && first->s.rfind(standin::kCursorValueTag, 0) == 0) {
+        c.type = 116;
+        c.size = 8;
     } else if (first && first->kind == Value::Blob) {
         c.type = 23;
         c.size = 2000;
@@ -416,6 +431,9 @@ public:
             case standin::Op::ReadFile:
                 readFile(in, out);
                 break;
+            case standin::Op::TemporaryLob:
+                standin::answerTemporaryLob(m_sid, in, out);
+                break;
             case standin::Op::Break:
                 breakSession(in, out);
                 keep = false;
@@ -453,6 +471,7 @@ private:
     {
         if (!m_sid)
             return;
+        standin::forgetTemporaryLobs(m_sid);
         std::lock_guard<std::mutex> lock(g_sessionsMutex);
         g_sessions.erase(m_sid);
     }
@@ -494,6 +513,9 @@ private:
         execSimple(db, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
         execSimple(db, "CREATE TEMP VIEW \"V$MYSTAT\" AS SELECT " + std::to_string(m_sid) +
                            " AS SID, 0 AS \"STATISTIC#\", 0 AS VALUE");
+        standin::installTemporaryLobView(db, m_sid);
+        standin::installSessionFunctions(db);
+        standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
         sqlite3_create_function(db, "userenv", 1, SQLITE_UTF8, this, fnUserenv, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_sysdate", 0, SQLITE_UTF8, nullptr, fnSysdate, nullptr, nullptr);
@@ -677,6 +699,14 @@ private:
         }
         finishCursor();
         m_interrupted = false;
+        OraError typeErr;
+        if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
+            if (typeErr.code)
+                fail(out, typeErr);
+            else
+                out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
 
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r = standin::rewriteStatement(sql, ctx);
@@ -817,6 +847,7 @@ private:
             Value first = rc == SQLITE_ROW ? columnValue(st, i) : Value{};
             cols.push_back(describeColumn(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i),
                                           rc == SQLITE_ROW ? &first : nullptr));
+            standin::describeTypedColumn(m_schema, sqlite3_column_decltype(st, i), cols.back());
         }
         m_cursor = st;
         m_cursorRow = rc == SQLITE_ROW;
@@ -950,10 +981,11 @@ bool openSys(std::string &err)
                       "CREATED TEXT);"
                       "CREATE TABLE IF NOT EXISTS DIRECTORIES (NAME TEXT PRIMARY KEY, PATH TEXT NOT NULL);"
                       "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
-                      &err);
+                      &err) &&
+           standin::createDictionaryCatalog(g_sys, &err);
 }
 
-// NAME:PASSWORD[:expired,sysdba]
+// NAME:PASSWORD[:expired,sysdba,dba,anytable]
 bool addUser(const std::string &argument, std::string &err)
 {
     size_t c1 = argument.find(':');
@@ -982,7 +1014,7 @@ bool addUser(const std::string &argument, std::string &err)
     sqlite3_finalize(st);
     if (!ok)
         err = sqlite3_errmsg(g_sys);
-    return ok;
+    return ok && standin::grantUserPrivileges(g_sys, name, flags, &err);
 }
 
 // SCHEMA=file.sql: runs the file in the schema's database when that database is new.
@@ -1018,7 +1050,7 @@ int usage()
 {
     fprintf(stderr,
             "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
-            "                              [--user NAME:PASSWORD[:expired,sysdba]]... [--seed SCHEMA=FILE.sql]...\n"
+            "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
             "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
     return 2;
 }

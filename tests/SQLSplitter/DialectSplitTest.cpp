@@ -73,9 +73,22 @@ const TextCase kOracle[] = {
      "BEGIN NULL; END;\n.\nSELECT 1 FROM dual;",
      {"BEGIN NULL; END;\n", "\nSELECT 1 FROM dual"}},
     {Oracle,
-     "slash_with_blank_after_is_ordinary",
-     "BEGIN NULL; END;\n/ \nSELECT 1;",
-     {"BEGIN NULL; END;\n/ \nSELECT 1;"}},
+     "slash_with_blanks_after_ends_block",
+     "BEGIN NULL; END;\n/ \t\nSELECT 1;",
+     {"BEGIN NULL; END;\n", "\nSELECT 1"}},
+    {Oracle,
+     "slash_blanks_crlf_line",
+     "BEGIN NULL; END;\r\n/  \r\nSELECT 1;",
+     {"BEGIN NULL; END;\r\n", "\r\nSELECT 1"}},
+    {Oracle, "slash_blanks_ending_the_text", "BEGIN NULL; END;\n/ \t", {"BEGIN NULL; END;\n"}},
+    {Oracle,
+     "full_stop_with_blank_after_ends_block",
+     "BEGIN NULL; END;\n. \nSELECT 1;",
+     {"BEGIN NULL; END;\n", "\nSELECT 1"}},
+    {Oracle,
+     "slash_blank_then_text_is_ordinary",
+     "BEGIN NULL; END;\n/ x\nSELECT 1;",
+     {"BEGIN NULL; END;\n/ x\nSELECT 1;"}},
     {Oracle,
      "slash_with_blank_before_is_ordinary",
      "BEGIN NULL; END;\n /\nSELECT 1;",
@@ -139,6 +152,23 @@ const TextCase kOracle[] = {
      "unit_after_client_commands",
      "REM create it\nSET ECHO ON\nCREATE PROCEDURE p IS BEGIN NULL; END;\n/\n",
      {"REM create it\nSET ECHO ON\nCREATE PROCEDURE p IS BEGIN NULL; END;\n", "\n"}},
+    {Oracle,
+     "column_named_begin_at_a_line_start",
+     "SELECT a,\nbegin\nFROM t;\nSELECT 2 FROM dual;",
+     {"SELECT a,\nbegin\nFROM t", "\nSELECT 2 FROM dual"}},
+    {Oracle,
+     "inline_function_on_one_line_to_slash",
+     "WITH FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nSELECT f FROM dual;\n/\nSELECT 2 FROM dual;",
+     {"WITH FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nSELECT f FROM dual;\n",
+      "\nSELECT 2 FROM dual"}},
+    {Oracle,
+     "with_query_is_plain_sql",
+     "WITH x AS (SELECT 1 a FROM dual) SELECT a FROM x; SELECT 2 FROM dual;",
+     {"WITH x AS (SELECT 1 a FROM dual) SELECT a FROM x", " SELECT 2 FROM dual"}},
+    {Oracle,
+     "block_after_script_call_and_prompt",
+     "@setup.sql\nPROMPT begin the load\nDECLARE n NUMBER; BEGIN n := 1; END;\n/\n",
+     {"@setup.sql\nPROMPT begin the load\nDECLARE n NUMBER; BEGIN n := 1; END;\n", "\n"}},
     {Oracle,
      "grant_create_procedure",
      "GRANT CREATE PROCEDURE TO scott;\nSELECT 1 FROM dual;",
@@ -287,8 +317,16 @@ const TextCase kMySQL[] = {
     // The cutter looks at whole keywords: a short word before a body's semicolon ends its statement.
     {MySQL,
      "two_letter_word_before_semicolon_in_body",
-     "CREATE PROCEDURE p()\nBEGIN\n  SELECT a FROM en;\n  SELECT 2;\nEND;\nSELECT 9;",
-     {"CREATE PROCEDURE p()\nBEGIN\n  SELECT a FROM en;\n  SELECT 2;\nEND", "\nSELECT 9"}},
+     "CREATE PROCEDURE p()\nBEGIN\n  SELECT a FROM en;\nEND;\nSELECT 9;",
+     {"CREATE PROCEDURE p()\nBEGIN\n  SELECT a FROM en;\nEND", "\nSELECT 9"}},
+    {MySQL,
+     "short_word_before_semicolon_on_one_line",
+     "CREATE PROCEDURE p() BEGIN SELECT a FROM en; END; SELECT 2;",
+     {"CREATE PROCEDURE p() BEGIN SELECT a FROM en; END", " SELECT 2"}},
+    {MySQL,
+     "keyword_beginning_before_closing_bracket_in_body",
+     "CREATE PROCEDURE p() BEGIN IF (SELECT en) THEN SELECT 1; END IF; END; SELECT 2;",
+     {"CREATE PROCEDURE p() BEGIN IF (SELECT en) THEN SELECT 1; END IF; END", " SELECT 2"}},
     {MySQL,
      "create_view_with_begin_named_column",
      "CREATE VIEW v AS SELECT 1 AS `begin`; SELECT 2;",
@@ -443,6 +481,18 @@ TEST(DialectSplitOffsets, RangesAreByteOffsetsIntoTheWholeText)
         splittest::SplitterPtr s = splittest::make(c.dialect);
         ksplitter_split_statements(s.get(), c.text.data(), c.text.size());
         EXPECT_EQ(splittest::ranges(s.get()), c.ranges) << c.name;
+    }
+}
+
+// Each beginning of a body keyword, as the last word of a body's SELECT.
+TEST(MySQLSplitter, KeywordBeginningBeforeABodySemicolonEndsItsStatement)
+{
+    for (const char *word :
+         {"en", "ca", "cas", "th", "the", "lo", "loo", "repe", "repea", "wh", "whil", "de"}) {
+        const std::string body = std::string("CREATE PROCEDURE p() BEGIN SELECT ") + word + "; END";
+        EXPECT_EQ(splittest::split(MySQL, body + "; SELECT 2;"),
+                  (std::vector<std::string>{body, " SELECT 2"}))
+            << word;
     }
 }
 

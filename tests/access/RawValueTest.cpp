@@ -1,5 +1,5 @@
 #include "access/FileObject.h"
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/RawValueConversion.h"
 #include "support/access/ScriptedSocket.h"
 

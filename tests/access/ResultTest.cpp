@@ -1,4 +1,4 @@
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLResult.h"
 #include "access/UniversalDbDataType.h"

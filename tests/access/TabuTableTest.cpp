@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -197,4 +198,49 @@ TEST(TabuTable, LayoutIsThePlainRecord)
     EXPECT_EQ(offsetof(tabu_table, pages), 0u);
     EXPECT_EQ(offsetof(tabu_table, row_count), sizeof(void *));
     EXPECT_EQ(offsetof(tabu_table, column_count), sizeof(void *) + sizeof(uint64_t));
+}
+
+TEST(TabuTable, FreedRowsGiveBackTheirMemory)
+{
+    // Rows share large blocks; once the last row of a block is freed the block must go, whichever way
+    // the rows leave: the whole table at once, or one by one out of order, or from another thread than
+    // the one that built them (which has ended by then).
+    struct Case {
+        const char *name;
+        bool buildOnAThread;
+        bool removeOneByOne;
+    };
+    for (const Case &c : {Case{"table freed", false, false}, Case{"rows removed", false, true},
+                          Case{"built on an ended thread", true, false},
+                          Case{"built on an ended thread, rows removed", true, true}}) {
+        const size_t before = mallinfo2().uordblks;
+        tabu_table table;
+        tabu_table_init_rows(&table, 3);
+        auto build = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                ASSERT_EQ(tabu_table_add_row(&table, MakeTabuRow({std::string(i % 50, 'v'), std::nullopt,
+                                                                  std::string(i % 7 ? 3 : 9000, 'w')})),
+                          0);
+        };
+        if (c.buildOnAThread) {
+            for (int part = 0; part < 4; ++part)
+                std::thread(build, part * 2000, part * 2000 + 2000).join();
+        } else {
+            build(0, 8000);
+        }
+        EXPECT_EQ(valueAt(table, 7999).size(), 7999u % 50) << c.name;
+        if (c.removeOneByOne) {
+            // From the middle outwards, so that blocks empty in no particular order.
+            while (table.row_count > 0) {
+                const uint64_t i = table.row_count / 2;
+                tabu_row r = *tabu_table_row(&table, i);
+                tabu_table_remove_row(&table, i);
+                tabu_row_free(r);
+            }
+        }
+        tabu_table_free(table);
+        // Only the block this thread is still filling may stay.
+        const size_t after = mallinfo2().uordblks;
+        EXPECT_LT(after, before + 128 * 1024) << c.name;
+    }
 }

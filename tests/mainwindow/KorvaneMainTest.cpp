@@ -2,6 +2,7 @@
 // closing writes and the next start restores, and the expired-password prompt.
 
 #include "OracleTestSupport.h"
+#include "TabFixtures.h"
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelLinks.h"
 #include "access/tunnel/TunnelProxy.h"
@@ -14,7 +15,9 @@
 #include "mainwindow/KorvaneMain.h"
 #include "model/ModelServices.h"
 #include "platform/Localized.h"
-#include "ui/TabControlViewManager.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/ThinSplitView.h"
 
@@ -70,7 +73,7 @@ TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButto
 {
     saveConnection("KORVANE_DEMO", "demo");
     auto main = started();
-    EXPECT_EQ(main->window()->windowTitle(), "Korvane Corelite for Oracle");
+    EXPECT_EQ(main->window()->windowTitle().remove("[*]"), "Korvane Corelite for Oracle") << "[*] marks edits";
     EXPECT_EQ(main->window()->minimumSize(), QSize(910, 480));
     EXPECT_EQ(KorvaneApp::sharedInstance(), main.get());
     EXPECT_EQ(ModelMainController(), main.get());
@@ -210,38 +213,21 @@ TEST_F(MainWindow, AnExpiredUserReachesASessionThroughThePrompt)
     EXPECT_EQ(s->sqlConnection()->address()->password(), "renewed") << "the open connection takes the new password";
 }
 
-namespace {
-
-struct RefusingTabs : TabControlViewManager
-{
-    bool closeObjectSpace(TAdmObject *) override
-    {
-        ++asked;
-        return !refuse;
-    }
-    bool runInOpenTabShowingEntity(TAdmObject *, bool, QObject *) override { return false; }
-    bool refuse = true;
-    int asked = 0;
-};
-
-} // namespace
-
 TEST_F(MainWindow, ClosingTheWindowAsksTheTabsFirst)
 {
-    saveConnection("sales", "scott");
     auto main = started();
-    RefusingTabs tabs;
-    TabControlViewManager::setSharedInstance(&tabs);
+    auto *document = new tabtest::FakeDocument("report");
+    document->refusal = tabtest::FakeDocument::Refusal::Silently;
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+    ASSERT_EQ(main->mainTabControlView()->tabView()->numberOfTabViewItems(), 2);
     main->window()->close();
     QTest::qWait(20);
     EXPECT_TRUE(main->window()->isVisible()) << "a tab that stays open keeps the program running";
-    EXPECT_GE(tabs.asked, 1);
 
-    tabs.refuse = false;
+    document->refusal = tabtest::FakeDocument::Refusal::None;
     main->window()->close();
     QTest::qWait(20);
     EXPECT_FALSE(main->window()->isVisible());
-    TabControlViewManager::setSharedInstance(nullptr);
 }
 
 TEST_F(MainWindow, UpdateChecksAreAtMostDaily)

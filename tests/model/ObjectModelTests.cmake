@@ -3,6 +3,7 @@
 korvane_add_test(test_model_objects QT
     SOURCES
         ModelFixtures.cpp
+        CloneObjectSpaceConnectionTest.cpp
         DefinitionsTest.cpp
         EntityKindsTest.cpp
         NeutralInterfacesTest.cpp

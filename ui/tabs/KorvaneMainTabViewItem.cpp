@@ -93,9 +93,12 @@ QList<int> BottomBarButtonPositions(const QList<BottomBarEntry> &row, const QLis
     return positions;
 }
 
-KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObject *parent)
-    : QObject(parent), m_owner(owner)
+KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObject *identifier, QObject *parent)
+    : KRVTabViewItem(identifier, parent), m_owner(owner)
 {
+    setLabel(tabTitle());
+    setCanClose(false);
+    setCanDrag(false);
     auto *bar = new BorderView;
     bar->setSeamlessTextureAlpha(0.8);
     bar->setBorder(BorderTop);
@@ -234,10 +237,10 @@ QString KorvaneMainTabViewItem::statusString() const
     return m_owner ? m_owner->statusString() : QString();
 }
 
-void KorvaneMainTabViewItem::statusStringChanged()
+void KorvaneMainTabViewItem::ownerStatusStringDidChange()
 {
     txf_statusBar->setText(statusString());
-    emit statusStringDidChange(statusString());
+    emit statusStringChanged();
 }
 
 QWidget *KorvaneMainTabViewItem::bottomBarButtonWithKey(const QString &key) const
@@ -360,7 +363,7 @@ bool KorvaneMainTabViewItem::eventFilter(QObject *watched, QEvent *event)
         else if (watched == search_searchField)
             btn_searchClear->setGeometry(search_searchField->width() - 24, (search_searchField->height() - 24) / 2, 24, 24);
     }
-    return QObject::eventFilter(watched, event);
+    return KRVTabViewItem::eventFilter(watched, event);
 }
 
 TabControlMainTabButton::TabControlMainTabButton(QWidget *parent) : QPushButton(parent)

@@ -5,6 +5,8 @@
 // controller that owns it. The home button stands for the tab left of the tab strip; the
 // new-query button sits beside every strip.
 
+#include "ui/tabs/KRVTabViewItem.h"
+
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
@@ -49,16 +51,19 @@ QList<BottomBarEntry> BottomBarRowForType(int typeId, bool withController, int s
 // The x position of each button of the row (in row order), with the right group against W.
 QList<int> BottomBarButtonPositions(const QList<BottomBarEntry> &row, const QList<int> &buttonWidths, int W);
 
-class KorvaneMainTabViewItem : public QObject
+// identifier: the main window controller (the object the tab stands for); not closable, not
+// draggable.
+class KorvaneMainTabViewItem : public KRVTabViewItem
 {
     Q_OBJECT
 public:
-    explicit KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObject *parent = nullptr);
+    KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObject *identifier, QObject *parent = nullptr);
     ~KorvaneMainTabViewItem() override;
 
-    QString tabTitle() const;
-    QString tabWindowTitle() const;
-    QString statusString() const;
+    QString tabTitle() const override;
+    QString tabWindowTitle() const override;
+    QString statusString() const override;
+    QIcon tabIcon() const override { return QIcon(); }
 
     QWidget *bottomBar() const { return m_bottomBar; }
     QWidget *bottomBarButtonWithKey(const QString &key) const;
@@ -73,11 +78,8 @@ public:
 public slots:
     void ibactionToggleSearch();
     void ibactionSearchClear();
-    // The owner's status text changed.
-    void statusStringChanged();
-
-signals:
-    void statusStringDidChange(const QString &status);
+    // The owner's status text changed: announced again as the tab's.
+    void ownerStatusStringDidChange();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

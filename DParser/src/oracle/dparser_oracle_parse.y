@@ -431,8 +431,9 @@ seltablist(A) ::= stl_prefix(P) LP(B) select RP(E) as(Z) query_partition(Q) on_o
     DParserTab *t = DParserAddSelectTab(H, 0, 0, 0, 0, Q.n ? 0 : &Z, &nameSpan, 0, 0);
     A = oraJoinRef(pState, P, t, O, &U, &B, refEnd);
 }
-seltablist(A) ::= stl_prefix(P) LP(B) seltablist(X) RP(E) as query_partition(Q) on_opt(O) using_opt(U). {
-    const DParserToken *refEnd = DParserFirstPresent(4, &U.span, oraOnSpan(O), &Q, &E);
+seltablist(A) ::= stl_prefix(P) LP(B) seltablist(X) RP(E) as(Z) query_partition(Q) on_opt(O) using_opt(U). {
+    /* The alias names nothing in the model, but it is part of the reference's text. */
+    const DParserToken *refEnd = DParserFirstPresent(5, &U.span, oraOnSpan(O), &Q, &Z, &E);
     DParserToken parenSpan = DParserSpan(&B, Q.n ? &Q : &E);
     DParserTab *t = DParserSetSelectTabParen(H, X, 1, &parenSpan);
     if (!t)

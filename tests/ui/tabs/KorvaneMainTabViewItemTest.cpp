@@ -27,12 +27,13 @@ struct TabFixture
 {
     TabFixture()
     {
-        item = std::make_unique<KorvaneMainTabViewItem>(&owner);
+        item = std::make_unique<KorvaneMainTabViewItem>(&owner, &identifier);
         item->bottomBar()->resize(800, 46);
         item->bottomBar()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(item->bottomBar()));
     }
     FakeOwner owner;
+    QObject identifier;
     std::unique_ptr<KorvaneMainTabViewItem> item;
 };
 
@@ -86,6 +87,20 @@ TEST(ObjectListTab, ClearingResetsAFilledSearchAndClosesAnEmptyOne)
     QTest::qWait(400);
     EXPECT_FALSE(f.item->outletSearchField()->isVisible());
     EXPECT_FALSE(f.item->isSearchOpen());
+}
+
+TEST(ObjectListTab, IsAFixedTabOfTheController)
+{
+    TabFixture f;
+    EXPECT_EQ(f.item->identifier(), &f.identifier);
+    EXPECT_FALSE(f.item->canClose());
+    EXPECT_FALSE(f.item->canDrag());
+    EXPECT_EQ(f.item->label(), f.item->tabTitle());
+    f.owner.status = "3 tables";
+    QSignalSpy announced(f.item.get(), &KRVTabViewItem::statusStringChanged);
+    f.item->ownerStatusStringDidChange();
+    EXPECT_EQ(announced.count(), 1);
+    EXPECT_EQ(f.item->statusString(), "3 tables");
 }
 
 TEST(HomeButton, BackgroundByStateAndWindow)

@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
-class SQLContext;
+#include "model/format/FormatContext.h"
+
 class NonFlattenPath;
 
 struct QuoteSyntax {
@@ -27,35 +28,35 @@ extern const QuoteSyntax *g_UserDefaultsQuoteSyntax;
 extern const QChar g_cStringQuote;
 extern const QChar g_cIDQuoteInPgSQL;
 
-const QuoteSyntax *GetQuoteSyntaxInConnection(const SQLContext *connection);
+const QuoteSyntax *GetQuoteSyntaxInConnection(const FormatContext *connection);
 void NewQuoteSyntax(QuoteSyntax *record, QChar opening, QChar closing, const QString &quoteText,
                     const QString &escapedQuoteText);
 
-QString FormatIdent(const QString &name, const SQLContext *connection);
-QString FormatIdent0(const QString &name, const SQLContext *connection);
-QString SmartQuoteIdent(const QString &name, const SQLContext *connection);
-QString SmartQuoteIdent0(const QString &name, const SQLContext *connection);
-QString SmartFormatIdent(const QString &name, const SQLContext *connection);
-QString FormatIdent2(const NonFlattenPath &path, const SQLContext *connection);
-QString FormatIdentUnderSchema(const QString &name, const QString &schema, const SQLContext *connection);
-QString FormatCommaSeparatedIdent(const QStringList &names, const SQLContext *connection);
+QString FormatIdent(const QString &name, const FormatContext *connection);
+QString FormatIdent0(const QString &name, const FormatContext *connection);
+QString SmartQuoteIdent(const QString &name, const FormatContext *connection);
+QString SmartQuoteIdent0(const QString &name, const FormatContext *connection);
+QString SmartFormatIdent(const QString &name, const FormatContext *connection);
+QString FormatIdent2(const NonFlattenPath &path, const FormatContext *connection);
+QString FormatIdentUnderSchema(const QString &name, const QString &schema, const FormatContext *connection);
+QString FormatCommaSeparatedIdent(const QStringList &names, const FormatContext *connection);
 QStringList SplitCommaSeparatedIdent(const QString &text);
 QStringList identsSeparatedByString(const QString &text, const QString &separator);
-QString UnFormatIdent(const QString &text, const SQLContext *connection);
+QString UnFormatIdent(const QString &text, const FormatContext *connection);
 QString _UnFormatIdent(const QString &text, QChar quote);
-QString UnFormatIdent0(const QString &text, const SQLContext *connection);
+QString UnFormatIdent0(const QString &text, const FormatContext *connection);
 QString NameInOracleDB(const QString &name);
-QString FormatKeyword(const QString &keyword, const SQLContext *connection);
-bool isValidQuote(QChar character, const SQLContext *connection);
+QString FormatKeyword(const QString &keyword, const FormatContext *connection);
+bool isValidQuote(QChar character, const FormatContext *connection);
 
 // Values are QVariant: a null placeholder (KNullValue()), QByteArray for data, QString for text,
 // FileObject for an Oracle server file, anything else by its text form.
-QString FormatValue(const QVariant &value, const SQLContext *connection);
-QString FormatValueWithBoolean(const QVariant &value, const SQLContext *connection);
-QString HexStr(const QByteArray &data, const SQLContext *connection);
+QString FormatValue(const QVariant &value, const FormatContext *connection);
+QString FormatValueWithBoolean(const QVariant &value, const FormatContext *connection);
+QString HexStr(const QByteArray &data, const FormatContext *connection);
 QString HexStringToString(const QString &text);
 QString StringToHexString(const QString &text);
-QString GetStringFromData(const QVariant &value, const SQLContext *connection);
+QString GetStringFromData(const QVariant &value, const FormatContext *connection);
 bool isNumericValue(const QString &text);
 
 QString trimSet(const QString &text, const QString &characterSet);

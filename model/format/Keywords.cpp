@@ -1,4 +1,4 @@
-#include "model/Keywords.h"
+#include "model/format/Keywords.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 
-#include "access/FileObject.h"
-#include "access/NullValue.h"
-#include "access/SQLContext.h"
-#include "access/SQLEncoding.h"
-#include "model/Keywords.h"
-#include "model/NonFlattenPath.h"
+#include "model/format/Keywords.h"
+#include "model/format/NonFlattenPath.h"
+#include "platform/NullValue.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -21,7 +18,7 @@ const QChar g_cIDQuoteInPgSQL('"');
 
 namespace {
 
-int32_t typeOf(const SQLContext *connection)
+int32_t typeOf(const FormatContext *connection)
 {
     return connection ? connection->serverType() : 0;
 }
@@ -107,7 +104,7 @@ bool needsQuotes(const QString &name, int32_t type)
 
 } // namespace
 
-const QuoteSyntax *GetQuoteSyntaxInConnection(const SQLContext *connection)
+const QuoteSyntax *GetQuoteSyntaxInConnection(const FormatContext *connection)
 {
     return quotesWithDoubleQuotes(typeOf(connection)) ? &g_PostgresQuoteSyntax : nullptr;
 }
@@ -118,29 +115,29 @@ void NewQuoteSyntax(QuoteSyntax *record, QChar opening, QChar closing, const QSt
     *record = QuoteSyntax{opening, closing, quoteText, escapedQuoteText};
 }
 
-QString FormatIdent(const QString &name, const SQLContext *connection)
+QString FormatIdent(const QString &name, const FormatContext *connection)
 {
     if (!quotesWithDoubleQuotes(typeOf(connection)))
         return name;
     return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QString FormatIdent0(const QString &name, const SQLContext *connection)
+QString FormatIdent0(const QString &name, const FormatContext *connection)
 {
     return FormatIdent(name, connection);
 }
 
-QString SmartQuoteIdent(const QString &name, const SQLContext *connection)
+QString SmartQuoteIdent(const QString &name, const FormatContext *connection)
 {
     return FormatIdent(name, connection);
 }
 
-QString SmartQuoteIdent0(const QString &name, const SQLContext *connection)
+QString SmartQuoteIdent0(const QString &name, const FormatContext *connection)
 {
     return FormatIdent0(name, connection);
 }
 
-QString SmartFormatIdent(const QString &name, const SQLContext *connection)
+QString SmartFormatIdent(const QString &name, const FormatContext *connection)
 {
     if (name.isNull())
         return QString();
@@ -150,23 +147,23 @@ QString SmartFormatIdent(const QString &name, const SQLContext *connection)
     return needsQuotes(name, type) ? FormatIdent(name, connection) : name;
 }
 
-QString FormatIdent2(const NonFlattenPath &path, const SQLContext *connection)
+QString FormatIdent2(const NonFlattenPath &path, const FormatContext *connection)
 {
     return path.fullPathUnderSeparator(QStringLiteral("."), GetQuoteSyntaxInConnection(connection));
 }
 
-QString FormatIdentUnderSchema(const QString &name, const QString &schema, const SQLContext *connection)
+QString FormatIdentUnderSchema(const QString &name, const QString &schema, const FormatContext *connection)
 {
     QString owner = schema;
-    if (owner.isNull() && connection && connection->options().qualifiesWithDefaultSchema)
-        owner = connection->getDefaultSchema();
+    if (owner.isNull() && connection)
+        owner = connection->schemaForUnqualifiedNames();
     const QString quoted = FormatIdent0(name, connection);
     if (owner.isEmpty())
         return quoted;
     return FormatIdent0(owner, connection) + QLatin1Char('.') + quoted;
 }
 
-QString FormatCommaSeparatedIdent(const QStringList &names, const SQLContext *connection)
+QString FormatCommaSeparatedIdent(const QStringList &names, const FormatContext *connection)
 {
     QStringList quoted;
     quoted.reserve(names.size());
@@ -235,7 +232,7 @@ QString _UnFormatIdent(const QString &text, QChar quote)
     return text.mid(1, text.size() - 2).replace(QString(2, quote), QString(quote));
 }
 
-QString UnFormatIdent(const QString &text, const SQLContext *connection)
+QString UnFormatIdent(const QString &text, const FormatContext *connection)
 {
     const int32_t type = typeOf(connection);
     if (type == 2 || type == 3)
@@ -243,7 +240,7 @@ QString UnFormatIdent(const QString &text, const SQLContext *connection)
     return trim(text, QStringLiteral(" \t"));
 }
 
-QString UnFormatIdent0(const QString &text, const SQLContext *connection)
+QString UnFormatIdent0(const QString &text, const FormatContext *connection)
 {
     const int32_t type = typeOf(connection);
     // Only a name quoted at both ends loses its quotes; a name that merely ends with one keeps it.
@@ -261,33 +258,45 @@ QString NameInOracleDB(const QString &name)
     return name.toUpper();
 }
 
-QString FormatKeyword(const QString &keyword, const SQLContext *)
+QString FormatKeyword(const QString &keyword, const FormatContext *)
 {
     return keyword.toUpper();
 }
 
-bool isValidQuote(QChar character, const SQLContext *connection)
+bool isValidQuote(QChar character, const FormatContext *connection)
 {
     if (character == QLatin1Char('`'))
         return true;
     return character == QLatin1Char('"') && typeOf(connection) == 6;
 }
 
-QString HexStr(const QByteArray &data, const SQLContext *connection)
+QString HexStr(const QByteArray &data, const FormatContext *connection)
 {
     const int32_t type = typeOf(connection);
     if (data.isEmpty())
         return type == 5 ? QStringLiteral("CAST('' AS varbinary(8000))") : QStringLiteral("''");
-    if (type == 2 || (type == 4 && connection->version < 3000000))
+    if (type == 4 && connection->serverVersion() < 3000000)
         return QString("");
     const QString digits = QString::fromLatin1(data.toHex());
     if (type == 3)
         return QStringLiteral("HEXTORAW('%1')").arg(digits);
+    // A bytea literal that reads the same whatever the server's string-escape setting.
+    if (type == 2)
+        return QStringLiteral("decode('%1', 'hex')").arg(digits);
     return digits;
 }
 
 namespace {
-QString quotedString(const QVariant &value, const SQLContext *connection, bool *isString)
+// Without a connection a text is escaped the standard SQL way: the single quote doubled.
+QString escapedText(const QString &text, const FormatContext *connection)
+{
+    if (connection)
+        return connection->EscStr(text);
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+QString quotedString(const QVariant &value, const FormatContext *connection, bool *isString)
 {
     *isString = false;
     if (IsNullValue(value))
@@ -296,22 +305,25 @@ QString quotedString(const QVariant &value, const SQLContext *connection, bool *
         return HexStr(value.toByteArray(), connection);
     if (value.typeId() == QMetaType::QString) {
         *isString = true;
-        const QString escaped = connection ? connection->EscStr(value.toString()) : QString("");
-        return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+        return QLatin1Char('\'') + escapedText(value.toString(), connection) + QLatin1Char('\'');
     }
-    if (typeOf(connection) == 3 && value.canConvert<FileObject>() && value.metaType() == QMetaType::fromType<FileObject>())
-        return value.value<FileObject>().insertString();
-    return QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+    if (connection) {
+        const QString literal = connection->serverValueLiteral(value);
+        if (!literal.isNull())
+            return literal;
+    }
+    // Numbers and dates are quoted too; their text is escaped like any other.
+    return QLatin1Char('\'') + escapedText(value.toString(), connection) + QLatin1Char('\'');
 }
 } // namespace
 
-QString FormatValue(const QVariant &value, const SQLContext *connection)
+QString FormatValue(const QVariant &value, const FormatContext *connection)
 {
     bool isString = false;
     return quotedString(value, connection, &isString);
 }
 
-QString FormatValueWithBoolean(const QVariant &value, const SQLContext *connection)
+QString FormatValueWithBoolean(const QVariant &value, const FormatContext *connection)
 {
     bool isString = false;
     const QString text = quotedString(value, connection, &isString);
@@ -348,14 +360,17 @@ QString StringToHexString(const QString &text)
     return QString::fromLatin1(text.toUtf8().toHex());
 }
 
-QString GetStringFromData(const QVariant &value, const SQLContext *connection)
+QString GetStringFromData(const QVariant &value, const FormatContext *connection)
 {
     switch (value.typeId()) {
     case QMetaType::QString: return value.toString();
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
-        return stringFromCString(data.constData(), static_cast<uint64_t>(data.size()),
-                                 connection ? connection->encoding() : 4);
+        if (connection)
+            return connection->stringFromBytes(data);
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(data);
+        return utf8.hasError() ? QString::fromLatin1(data) : text;
     }
     case QMetaType::Int:
     case QMetaType::UInt:

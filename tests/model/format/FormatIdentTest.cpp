@@ -1,14 +1,14 @@
 #include "access/FileObject.h"
-#include "access/NullValue.h"
+#include "platform/NullValue.h"
 #include "access/SQLConnectionBase.h"
-#include "model/FormatIdent.h"
-#include "model/NonFlattenPath.h"
+#include "model/format/FormatIdent.h"
+#include "model/format/NonFlattenPath.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-enum Server { MySQL = 1, PgSQL = 2, Oracle = 3, SQLite = 4, MSSQL = 5, MariaDB = 6, Other = 50 };
+enum Server { None = 0, MySQL = 1, PgSQL = 2, Oracle = 3, SQLite = 4, MSSQL = 5, MariaDB = 6, Other = 50, SQLite2 = 104 };
 
 // One connection per server type, made once.
 const SQLContext *ctx(int type)
@@ -17,9 +17,9 @@ const SQLContext *ctx(int type)
     auto &c = contexts[type];
     if (!c) {
         c = std::make_unique<SQLConnectionBase>();
-        c->setServerType(type);
+        c->setServerType(type == SQLite2 ? SQLite : type);
         c->setEncoding(4);
-        c->version = type == SQLite ? 3030000 : 0;
+        c->version = type == SQLite ? 3030000 : type == SQLite2 ? 2080017 : 0;
     }
     return c.get();
 }
@@ -188,14 +188,20 @@ TEST(FormatValue, LiteralsPerServer)
         {"empty data", QVariant(QByteArray()), Oracle, "''"},
         {"bytes", QVariant(QByteArray("\x01\xab\xff", 3)), Oracle, "HEXTORAW('01abff')"},
         {"bytes on MySQL", QVariant(QByteArray("\x01\xab", 2)), MySQL, "01ab"},
-        {"bytes on PostgreSQL", QVariant(QByteArray("\x01", 1)), PgSQL, ""},
+        {"bytes on PostgreSQL", QVariant(QByteArray("\x01\xab", 2)), PgSQL, "decode('01ab', 'hex')"},
+        {"bytes on SQLite 2", QVariant(QByteArray("\x01", 1)), SQLite2, ""},
         {"empty data on SQL Server", QVariant(QByteArray()), MSSQL, "CAST('' AS varbinary(8000))"},
         {"string escaped", QVariant(QString("O'Brien")), Oracle, "'O''Brien'"},
         {"non-ASCII string", QVariant(QString::fromUtf8("Zoë")), Oracle, "'Zoë'"},
         {"file", QVariant::fromValue(FileObject("DIR", "a'b.txt", 0)), Oracle, "BFILENAME('DIR', 'a''b.txt')"},
+        {"other value escaped", QVariant(QChar('\'')), Oracle, "''''"},
+        {"no connection: string escaped", QVariant(QString("O'Brien")), None, "'O''Brien'"},
+        {"no connection: number", QVariant(5), None, "'5'"},
+        {"no connection: other value", QVariant(QChar('\'')), None, "''''"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FormatValue(c.value, ctx(c.server)), QString::fromUtf8(c.literal)) << c.name;
+        EXPECT_EQ(FormatValue(c.value, c.server == None ? nullptr : ctx(c.server)), QString::fromUtf8(c.literal))
+            << c.name;
 
     EXPECT_EQ(FormatValueWithBoolean(QString("TRUE"), ctx(Oracle)), "true");
     EXPECT_EQ(FormatValueWithBoolean(QString("False"), ctx(Oracle)), "false");

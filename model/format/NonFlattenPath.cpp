@@ -1,6 +1,6 @@
-#include "model/NonFlattenPath.h"
+#include "model/format/NonFlattenPath.h"
 
-#include "model/FormatIdent.h"
+#include "model/format/FormatIdent.h"
 
 #include <QHash>
 
