@@ -51,11 +51,20 @@ bool WriteInfoPlistEnvironment(const std::function<void(QVariantMap &)> &change)
     return WritePlistFile(path, dictionary);
 }
 
-int RunApplication(int argc, char **argv)
+int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWindow)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KorvaneDesk"));
-    // Until the main window exists the program says so, and nothing else.
+    // The main window controller decides when the program quits (Quit and closing its window ask
+    // it first).
+    if (buildMainWindow) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        std::unique_ptr<QObject> controller = buildMainWindow();
+        const int status = app.exec();
+        controller.reset();
+        return status;
+    }
+    // Built without the main window layer the program says so, and nothing else.
     QMessageBox window(QMessageBox::Information, QStringLiteral("KorvaneDesk"),
                        QStringLiteral("The main window of KorvaneDesk is not built yet."),
                        QMessageBox::Close);
@@ -206,7 +215,8 @@ QStringList readCmdJob()
     return jobs;
 }
 
-int KorvaneDeskMain(int argc, char **argv, const TunnelPromptFunction &tunnelPrompt)
+int KorvaneDeskMain(int argc, char **argv, const TunnelPromptFunction &tunnelPrompt,
+                    const MainWindowBuilder &buildMainWindow)
 {
     ApplyBundleEnvironment();
     SetStartupEnvironment();
@@ -216,7 +226,7 @@ int KorvaneDeskMain(int argc, char **argv, const TunnelPromptFunction &tunnelPro
     int status = 0;
     if (argc < 2 || std::strncmp(argv[1], "-psn", 4) == 0 || handleCommandLine(argc, argv)) {
         migrate_settings();
-        status = RunApplication(argc, argv);
+        status = RunApplication(argc, argv, buildMainWindow);
     }
     CloseQueryLog();
     return status;

@@ -9,9 +9,30 @@
 #include "ui/tabs/TabControlViewManager.h"
 #endif
 
+#ifdef KORVANE_WITH_MAIN_WINDOW
+#include "mainwindow/KorvaneMain.h"
+#endif
+
 #ifdef KORVANE_WITH_SSH_TUNNELS
 #include "access/tunnel/SSHTunnelPrompt.h"
 #endif
+
+namespace {
+
+MainWindowBuilder MainWindow()
+{
+#ifdef KORVANE_WITH_MAIN_WINDOW
+    return [] {
+        auto controller = std::make_unique<KorvaneMain>();
+        controller->awakeFromNib();
+        return std::unique_ptr<QObject>(std::move(controller));
+    };
+#else
+    return nullptr;
+#endif
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,9 +46,9 @@ int main(int argc, char **argv)
     TabControlViewManager::sharedInstance();
 #endif
 #ifdef KORVANE_WITH_SSH_TUNNELS
-    return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain);
+    return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow());
 #else
     // Built without the SSH tunnel layer: the prompt knows no password and can ask nothing.
-    return KorvaneDeskMain(argc, argv, nullptr);
+    return KorvaneDeskMain(argc, argv, nullptr, MainWindow());
 #endif
 }

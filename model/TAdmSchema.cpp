@@ -334,6 +334,8 @@ void TAdmSchema::setTables(const QList<TAdmTablePtr> &tables)
 {
     m_tables = tables;
     m_visibleTables = tables;
+    // No table is in a category (virtual group) until the groups are read.
+    m_tablesNotInCategories = tables;
 }
 
 void TAdmSchema::setViews(const QList<TAdmNamedObjectPtr> &views)

@@ -24,6 +24,11 @@ struct TAdmServer::TunnelLink : public TunnelServerLink {
     TAdmServer *server;
 };
 
+TunnelServerLink *TAdmServer::tunnelServerLink() const
+{
+    return m_tunnelLink.get();
+}
+
 TAdmServerPtr TAdmServer::GetInstanceByServerType(int32_t serverType)
 {
     switch (serverType) {

@@ -22,6 +22,7 @@
 #include <optional>
 
 class SQLConnectionBase;
+class TunnelServerLink;
 class TAdmServer;
 using TAdmServerPtr = std::shared_ptr<TAdmServer>;
 using TAdmServerList = QList<TAdmServerPtr>;
@@ -69,6 +70,8 @@ public:
     TAdmObject *parentNode() const override { return nullptr; }
     std::shared_ptr<SQLConnectionBase> sharedConnection() const override { return m_connection; }
     std::shared_ptr<SQLConnectionBase> sqlConnection() const { return m_connection; }
+    // What the tunnels read of this connection (null for a type without tunnels).
+    TunnelServerLink *tunnelServerLink() const;
     void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection);
 
     // The saved connection dictionary (TAdmServer+Settings.cpp). With no server, a new one of the
