@@ -1,7 +1,7 @@
 #include "ui/dialogs/SQLFormatOption.h"
 
+#include "ui/dialogs/InputAlert.h"
 #include "app/ApplicationFolders.h"
-#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include <QCheckBox>
@@ -99,8 +99,7 @@ bool SQLFormatOption::validate()
     for (QLineEdit *field : {tabSizeTextField, shortBraceLengthTextField}) {
         if (isValidNumberText(field->text()))
             continue;
-        RunAlert(QMessageBox::Warning, Localized("error"), Localized("error"), Localized("inputnotnumerical"),
-                 {{Localized("ok"), QMessageBox::AcceptRole}});
+        AlertInvalidInput(QStringLiteral("inputnotnumerical"));
         field->setFocus();
         field->selectAll();
         return false;
