@@ -3,7 +3,6 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "app/QueryLogFile.h"
-#include "platform/Alert.h"
 #include "platform/MainBundle.h"
 #include "platform/PropertyList.h"
 #include "platform/StandardPaths.h"
@@ -39,25 +38,6 @@ void ApplyBundleEnvironment()
         if (it.value().typeId() == QMetaType::QString)
             ::setenv(it.key().toUtf8().constData(), it.value().toString().toUtf8().constData(), 1);
     }
-}
-
-bool CanShowWindows()
-{
-    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-int AskYesNo(int argc, char **argv, const char *question)
-{
-    if (!CanShowWindows())
-        return 1;
-    QApplication app(argc, argv);
-    // The question comes from ssh (and so from the server); "no" is the default answer.
-    const int answer = RunAlert(QMessageBox::NoIcon, QFileInfo(MainBundle::bundlePath()).completeBaseName(),
-                                QString::fromUtf8(question), QString(),
-                                {{QStringLiteral("no"), QMessageBox::NoRole}, {QStringLiteral("yes"), QMessageBox::YesRole}});
-    std::puts(answer == 1 ? "yes" : "no");
-    std::fflush(stdout);
-    return 0;
 }
 
 bool WriteInfoPlistEnvironment(const std::function<void(QVariantMap &)> &change)
@@ -99,23 +79,12 @@ bool IsYesNoQuestion(const char *question)
     return question[last] == '?';
 }
 
-int RunPasswordPrompt(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting)
+int RunPasswordPrompt(int argc, char **argv, const TunnelPromptFunction &tunnelPrompt)
 {
+    if (tunnelPrompt)
+        return tunnelPrompt(argc, argv);
     if (argc >= 2 && IsYesNoQuestion(argv[1]))
-        return AskYesNo(argc, argv, argv[1]);
-    const char *cipher = std::getenv("CIPHER");
-    if (cipher) {
-        QString password;
-        const QString phrase = argc >= 2 ? QString::fromUtf8(argv[1]) : QStringLiteral("Password:");
-        const int status = passwordByScripting
-                               ? passwordByScripting(password, QString::fromUtf8(cipher),
-                                                     QString::fromUtf8(std::getenv("TUNNEL_ID")), phrase)
-                               : -1;
-        if (status == 0) {
-            const QByteArray bytes = password.toUtf8();
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        }
-    }
+        return 1;
     std::fputc('\n', stdout);
     std::fflush(stdout);
     return 0;
@@ -237,12 +206,12 @@ QStringList readCmdJob()
     return jobs;
 }
 
-int KorvaneDeskMain(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting)
+int KorvaneDeskMain(int argc, char **argv, const TunnelPromptFunction &tunnelPrompt)
 {
     ApplyBundleEnvironment();
     SetStartupEnvironment();
     if (std::getenv("TUNNEL_ID"))
-        return RunPasswordPrompt(argc, argv, passwordByScripting);
+        return RunPasswordPrompt(argc, argv, tunnelPrompt);
     OpenQueryLog();
     int status = 0;
     if (argc < 2 || std::strncmp(argv[1], "-psn", 4) == 0 || handleCommandLine(argc, argv)) {

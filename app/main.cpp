@@ -11,14 +11,6 @@
 
 #ifdef KORVANE_WITH_SSH_TUNNELS
 #include "access/tunnel/SSHTunnelPrompt.h"
-
-namespace {
-int PasswordByScripting(QString &password, const QString &cipher, const QString &tunnelId,
-                        const QString &phrase)
-{
-    return GetPasswordByScripting(password, cipher.toUtf8(), tunnelId, phrase);
-}
-} // namespace
 #endif
 
 int main(int argc, char **argv)
@@ -33,9 +25,9 @@ int main(int argc, char **argv)
     TabControlViewManager::sharedInstance();
 #endif
 #ifdef KORVANE_WITH_SSH_TUNNELS
-    return KorvaneDeskMain(argc, argv, PasswordByScripting);
+    return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain);
 #else
-    // Built without the SSH tunnel layer: the prompt answers "no password".
+    // Built without the SSH tunnel layer: the prompt knows no password and can ask nothing.
     return KorvaneDeskMain(argc, argv, nullptr);
 #endif
 }

@@ -1,5 +1,6 @@
 # The object model proper (model objects, saved connections, object spaces, tables).
 target_sources(model PRIVATE
+    DbIdentifierForTitle.cpp
     DEMObjectStorageProxy.cpp
     EntityKinds.cpp
     ModelConnection.cpp
@@ -30,6 +31,8 @@ target_sources(model PRIVATE
     TAdmTrigger.cpp
     TableCreateDefinition.cpp
     oracle/TAdmFieldDef_oracle.cpp
+    oracle/TAdmIndex_oracle.cpp
+    oracle/TAdmIndex_oracle+Queries.cpp
     oracle/TAdmOracleObject.cpp
     oracle/TAdmPhysicalAttributes.cpp
     oracle/TAdmSchema_oracle.cpp

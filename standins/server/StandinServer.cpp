@@ -2,8 +2,12 @@
 // SQLite file in the data folder; users live in its SYS database; each login is one session with its own
 // SQLite connection and transaction, served on its own thread.
 
+#include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/IndexDictionary.h"
+#include "standins/server/Metadata.h"
 #include "standins/server/Rewriter.h"
+#include "standins/server/RewriterTokens.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/SessionFunctions.h"
@@ -108,13 +112,7 @@ bool execSimple(sqlite3 *db, const std::string &sql, std::string *err = nullptr)
 
 std::string quoteLiteral(const std::string &v)
 {
-    std::string s = "'";
-    for (char c : v) {
-        s += c;
-        if (c == '\'')
-            s += '\'';
-    }
-    return s + "'";
+    return standin::stringLiteral(v);
 }
 
 std::set<std::string> existingSchemas()
@@ -145,6 +143,8 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return {atoi(msg.c_str() + 4), msg};
     if (msg.rfind("no such table: ", 0) == 0)
         return {942, "ORA-00942: table or view does not exist"};
+    if (msg.rfind("no such index: ", 0) == 0)
+        return {1418, "ORA-01418: specified index does not exist"};
     if (msg.rfind("no such column: ", 0) == 0)
         return {904, "ORA-00904: \"" + after("no such column: ") + "\": invalid identifier"};
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
@@ -699,6 +699,13 @@ private:
         }
         finishCursor();
         m_interrupted = false;
+        if (standin::namesIndexDictionary(sql)) {
+            OraError dictionaryError;
+            if (!refreshIndexDictionary(sql, dictionaryError)) {
+                fail(out, dictionaryError);
+                return;
+            }
+        }
         OraError typeErr;
         if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
             if (typeErr.code)
@@ -709,7 +716,9 @@ private:
         }
 
         standin::RewriteContext ctx{m_schema, existingSchemas()};
-        standin::Rewritten r = standin::rewriteStatement(sql, ctx);
+        standin::Rewritten r;
+        if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
+            r = standin::rewriteStatement(sql, ctx);
         OraError err;
         std::vector<Column> cols;
         std::vector<std::pair<uint32_t, Value>> outBinds;
@@ -803,6 +812,8 @@ private:
                     rows = runChange(r.sql, binds, err);
                     ok = rows >= 0;
                 }
+                if (ok && r.ddl)
+                    standin::addColumnLimits(m_db);
             }
             break;
         }
@@ -825,6 +836,44 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // The CREATE text a schema database keeps for a table or an index; empty when there is none.
+    static std::string storedCreateText(const std::string &schema, const std::string &kind, const std::string &name)
+    {
+        standin::SchemaCatalog catalog;
+        if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
+            !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+            return {};
+        for (const standin::SchemaCatalog::Object &object : kind == "table" ? catalog.tables : catalog.indexes)
+            if (object.name == name)
+                return object.sql;
+        return {};
+    }
+
+    // The index views read the schemas' catalogs as they are now; their DBA_ forms need the rights.
+    bool refreshIndexDictionary(const std::string &sql, OraError &err)
+    {
+        const int version = standin::versionOfBanner(g_options.banner);
+        const std::set<std::string> schemas = existingSchemas();
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (standin::namesDbaIndexView(sql) && !standin::hasDictionaryRights(g_sys, m_user, version)) {
+            err = {942, "ORA-00942: table or view does not exist"};
+            return false;
+        }
+        std::vector<standin::SchemaCatalog> catalogs;
+        for (const std::string &schema : schemas) {
+            standin::SchemaCatalog catalog;
+            if (schema != "SYS" && access(schemaPath(schema).c_str(), F_OK) == 0 &&
+                standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+                catalogs.push_back(catalog);
+        }
+        std::string text;
+        if (!standin::refreshIndexDictionary(g_sys, catalogs, version, &text)) {
+            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            return false;
+        }
+        return true;
     }
 
     bool openCursor(const std::string &sql, const std::vector<Value> &binds, std::vector<Column> &cols, OraError &err)
@@ -982,7 +1031,8 @@ bool openSys(std::string &err)
                       "CREATE TABLE IF NOT EXISTS DIRECTORIES (NAME TEXT PRIMARY KEY, PATH TEXT NOT NULL);"
                       "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
                       &err) &&
-           standin::createDictionaryCatalog(g_sys, &err);
+           standin::createDictionaryCatalog(g_sys, &err) &&
+           standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]

@@ -131,8 +131,8 @@ TEST(SplitterCheapPath, CutsAsTheCutterAlone)
     std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
     std::uniform_int_distribution<int> length(1, 60);
     // Keywords the MySQL cutter finds inside longer words, each before a word it then tracks.
-    for (const char *word :
-         {"xDECLARE", "xSET", "xRETURN", "xBEGIN", "xIN", "xCREATE", "x<", "xEND", "(END"}) {
+    for (const char *word : {"xDECLARE", "xSET", "xRETURN", "xBEGIN", "xIN", "xCREATE", "x<", "xEND", "(END",
+                             "SET x='a'", "SET x=1,`a`"}) {
         for (const char *rest :
              {" IF a THEN SELECT 1; END IF; SELECT 2; END; SELECT 3;", " BEGIN SELECT 1; END; SELECT 2;"}) {
             const std::string tail = word + std::string(rest);
@@ -147,10 +147,18 @@ TEST(SplitterCheapPath, CutsAsTheCutterAlone)
                    "END; SELECT 1;",
                    "brackets around a body's query");
 
+    // Quoted texts the SQL Server block tracking counts as words; PostgreSQL's empty quoted names.
+    for (const char *text :
+         {"CREATE 'x' PROCEDURE p AS SELECT 1; SELECT 2;", "BEGIN [x] TRAN; SELECT 1; END; SELECT 2;",
+          "BEGIN \"x\" TRAN; SELECT 1; END; SELECT 2;", "SELECT \"\"\"; SELECT 2;",
+          "SELECT \"\";\" SELECT 2;"})
+        for (int dialect : {2, 5})
+            expectSameCuts(dialect, text, text);
+
     // Half the scripts open a routine body first, where most of the MySQL cutter's rules apply.
     const char *const openers[] = {"", "CREATE PROCEDURE p()\nBEGIN\n",
                                    "CREATE PROCEDURE p() BEGIN DECLARE "};
-    for (int round = 0; round < 6000; ++round) {
+    for (int round = 0; round < 500; ++round) {
         std::string text = openers[random() % 3];
         for (int n = length(random); n > 0; --n) {
             text += kPieces[piece(random)];

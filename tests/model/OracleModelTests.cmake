@@ -3,6 +3,7 @@ korvane_add_test(test_model_oracle QT
     SOURCES
         ModelFixtures.cpp
         OracleColumnTest.cpp
+        OracleIndexTest.cpp
         OraclePhysicalAttributesTest.cpp
         OracleServerSchemaTest.cpp
         OracleTriggerTest.cpp

@@ -17,6 +17,26 @@ struct Case {
 
 const Case kCases[] = {
     {"dual", "select 1 from dual", Rewritten::Sql, "select 1 from dual"},
+    {"alter trigger", "ALTER TRIGGER \"SCOTT\".\"Tr\" COMPILE DEBUG", Rewritten::Error,
+     "ORA-04080: trigger 'Tr' does not exist"},
+    {"drop trigger", "drop trigger tr_emp", Rewritten::Error, "ORA-04080: trigger 'TR_EMP' does not exist"},
+    {"outer join, marked on the left", "SELECT A.X FROM T A, U B WHERE B.K(+) = A.K AND A.X = 1",
+     Rewritten::Sql, "SELECT A.X FROM T A LEFT JOIN U B ON B.K = A.K WHERE A.X = 1"},
+    {"outer join, marked on the right and the first table marked",
+     "SELECT * FROM J, I WHERE I.T = 'S' AND I.O(+) = J.O AND I.N(+) = J.N ORDER BY J.O", Rewritten::Sql,
+     "SELECT * FROM J LEFT JOIN I ON I.O = J.O AND I.N = J.N WHERE I.T = 'S' ORDER BY J.O"},
+    {"outer join against a constant", "SELECT * FROM P A, S B WHERE B.N(+) = A.N AND B.K(+) = 'debug'", Rewritten::Sql,
+     "SELECT * FROM P A LEFT JOIN S B ON B.N = A.N AND B.K = 'debug'"},
+    {"outer join chain and anti-join",
+     "SELECT I.N FROM X I, C C, Y IC, Z IE WHERE I.O = 'S' AND C.N(+) = I.N AND C.N IS NULL AND IC.N(+) = I.N AND "
+     "IE.N(+) = IC.N ORDER BY I.N",
+     Rewritten::Sql,
+     "SELECT I.N FROM X I LEFT JOIN C C ON C.N = I.N LEFT JOIN Y IC ON IC.N = I.N LEFT JOIN Z IE ON IE.N = IC.N WHERE "
+     "I.O = 'S' AND C.N IS NULL ORDER BY I.N"},
+    {"outer join in an or", "SELECT * FROM A, B WHERE B.K(+) = A.K OR A.K = 1", Rewritten::Error,
+     "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+    {"outer joins both ways", "SELECT * FROM A, B WHERE B.K(+) = A.K AND A.J(+) = B.J", Rewritten::Error,
+     "ORA-01416: two tables cannot be outer-joined to each other"},
     {"session id", "SELECT USERENV('SID') FROM DUAL", Rewritten::Sql, "SELECT USERENV('SID') FROM DUAL"},
     {"rownum only condition", "SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1", Rewritten::Sql,
      "SELECT SID FROM V$MYSTAT LIMIT 1"},

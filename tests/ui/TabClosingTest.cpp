@@ -176,6 +176,7 @@ TEST_F(TabClosingTest, ClosingAWindowOfSeveralTabsWarnsFirstWhenAsked)
         manager()->addTabByViewController(new FakeDocument(QStringLiteral("b")), true, false);
         QPointer<QWidget> window = view->window();
         window->close();
+        window->close();
         if (row.warn) {
             QList<QMessageBox *> sheets = sheetsOver(window);
             ASSERT_EQ(sheets.size(), 1);

@@ -2,9 +2,11 @@
 
 #include "app/ApplicationFolders.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabCloseRun.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 #include "ui/tabstrip/TBXTabBarControl.h"
@@ -12,11 +14,22 @@
 #include "ui/tabstrip/TBXTabCell.h"
 
 #include <QApplication>
+#include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+// The arrow keys are left to views of this class name, whoever supplies it.
+class InnerView : public QWidget
+{
+    Q_OBJECT
+};
 
 namespace tabtest {
 namespace {
@@ -138,7 +151,19 @@ TEST_F(TabPlacementTest, StyleOneWithOnlyTheMainWindowOpensANewWindowThenUsesIt)
     manager()->addTabByViewController(second, true, false);
     EXPECT_EQ(viewShowing(second), opened);
 
+    // Closing the latest secondary window makes the one registered before it the target.
+    auto *later = new FakeDocument(QStringLiteral("later"));
+    manager()->addTabByViewController(later, true, true);
+    TabControlView *latest = viewShowing(later);
+    ASSERT_NE(latest, opened);
+    latest->window()->close();
+    flushDeletes();
+    auto *back = new FakeDocument(QStringLiteral("back"));
+    manager()->addTabByViewController(back, true, false);
+    EXPECT_EQ(viewShowing(back), opened);
+
     // Closing the last secondary window makes style 1 open a new window again.
+    setTabsPreferences({{"DefaultOpenInNewTab", 1}, {"WarnCloseMultiTabs", false}});
     opened->window()->close();
     flushDeletes();
     auto *third = new FakeDocument(QStringLiteral("third"));
@@ -166,6 +191,19 @@ TEST_F(TabPlacementTest, StyleTwoHidesTheStripOfAOneTabWindowUnlessAlwaysShown)
         // The title shows exactly while the strip is hidden.
         EXPECT_EQ(shownTitle(view->window()), row.hidden ? QStringLiteral("alone") : QString());
     }
+}
+
+TEST_F(TabPlacementTest, SavingTheTabPreferencesShowsOrHidesTheStripsOfOneTabWindows)
+{
+    setTabsPreferences({{"DefaultOpenInNewTab", 2}});
+    auto *document = new FakeDocument(QStringLiteral("alone"));
+    manager()->addTabByViewController(document);
+    TabControlView *view = viewShowing(document);
+    ASSERT_TRUE(view->tabBar()->isTabBarHidden());
+    setTabsPreferences({{"DefaultOpenInNewTab", 2}, {"AlwaysShowTabBar", true}});
+    manager()->updateShowTabBarInAllTabControlView(true);
+    EXPECT_FALSE(view->tabBar()->isTabBarHidden());
+    EXPECT_FALSE(view->addTabButton()->isHidden());
 }
 
 TEST_F(TabPlacementTest, WithoutSelectNewTabTheTabIsAddedUnselectedAndTheWindowStillComesForward)
@@ -297,6 +335,21 @@ TEST_F(TabWindowTest, TitleEditedMarkIconAndStatusFollowTheSelectedTab)
     EXPECT_FALSE(view->windowLabelColor().isValid());
 }
 
+TEST_F(TabWindowTest, AConnectionColourChangeRedrawsTheTabsAndMarksTheWindowForTheSelectedOne)
+{
+    QList<FakeDocument *> documents;
+    TabControlView *view = secondaryWith({"selected", "other"}, &documents);
+    view->tabView()->selectTabViewItemAtIndex(0);
+    documents[0]->colour = QColor(Qt::red);
+    documents[1]->colour = QColor(Qt::blue);
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("TAdmServerColorDidChange"));
+    EXPECT_EQ(view->windowLabelColor(), QColor(Qt::red));
+    QStringList groups;
+    for (QAction *action : view->tabBar()->scrollListMenu()->actions())
+        groups << action->text();
+    EXPECT_EQ(groups, (QStringList{"", "other", "", "selected"}));
+}
+
 TEST_F(TabWindowTest, NextAndPreviousWrapAroundInStripOrder)
 {
     TabControlView *view = secondaryWith({"a", "b", "c"});
@@ -402,6 +455,40 @@ TEST_F(TabWindowTest, CtrlShiftArrowsMoveTheCaretInTextFieldsAndBracesSwitchTabs
     EXPECT_EQ(view->tabView()->indexOfTabViewItem(view->tabView()->selectedTabViewItem()), 1);
 }
 
+TEST_F(TabWindowTest, TheOnlyTabOfAFullScreenWindowCannotBeDragged)
+{
+    TabControlView *view = secondaryWith({"alone"});
+    KRVTabViewItem *item = view->tabView()->tabViewItemAtIndex(0);
+    EXPECT_TRUE(view->tabViewShouldDragTabViewItem(view->tabView(), item));
+    view->window()->showFullScreen();
+    EXPECT_FALSE(view->tabViewShouldDragTabViewItem(view->tabView(), item));
+    item->setCanDrag(false);
+    view->window()->showNormal();
+    EXPECT_FALSE(view->tabViewShouldDragTabViewItem(view->tabView(), item));
+}
+
+TEST_F(TabWindowTest, TheToolbarToggleAnnouncesItselfAndIsOffInFullScreen)
+{
+    TabControlView *view = secondaryWith({"a"});
+    auto *window = qobject_cast<TabControlEnclosingWindow *>(view->window());
+    QToolBar *toolbar = window->addToolBar(QStringLiteral("tools"));
+    window->show();
+    toolbar->show();
+    ASSERT_TRUE(toolbar->isVisible());
+    int announced = 0;
+    const quint64 token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("TabControlEnclosingWindowToggleToolbarShownNotification"), nullptr,
+        [&announced](const Notification &) { ++announced; });
+    window->toggleToolbarShown();
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_EQ(announced, 1);
+    window->showFullScreen();
+    EXPECT_FALSE(window->canToggleToolbarShown());
+    window->toggleToolbarShown();
+    EXPECT_EQ(announced, 1);
+    NotificationCenter::defaultCenter().removeObserver(token);
+}
+
 TEST_F(TabWindowTest, TheStatusBarShowsOnceAndTakesTwentyFourPixels)
 {
     TabControlView *view = secondaryWith({"a"});
@@ -463,6 +550,45 @@ TEST_F(TabWindowTest, ADocumentOpenedFromTheObjectListReturnsToItWhenClosed)
     EXPECT_EQ(controller->mainView->tabView()->selectedTabViewItem()->identifier(), other);
 }
 
+TEST_F(TabWindowTest, ContextMenuCloseTabSelectsAnUnselectedTabFirstAndClosesItThroughTheRun)
+{
+    QList<FakeDocument *> documents;
+    TabControlView *view = secondaryWith({"a", "b", "c"}, &documents);
+    view->tabView()->selectTabViewItemAtIndex(2);
+    documents[0]->refusal = FakeDocument::Refusal::WithOwnSheet;
+    view->controlClickMenuAction(1, view->tabView()->tabViewItemAtIndex(0));
+    // It asks, selected; the run waits for its sheet.
+    EXPECT_EQ(view->tabView()->selectedTabViewItem()->identifier(), documents[0]);
+    EXPECT_FALSE(g_cancelClosingTab);
+    documents[0]->discardAndClose();
+    EXPECT_EQ(view->tabView()->numberOfTabViewItems(), 2);
+    EXPECT_TRUE(g_cancelClosingTab);
+}
+
+TEST(TabArrowKeys, BelongToTextFieldsAndEditorsOnly)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<QWidget *()> make;
+        bool belongs;
+    };
+    const Row rows[] = {
+        {"line edit", [] { return new QLineEdit; }, true},
+        {"text edit", [] { return new QTextEdit; }, true},
+        {"plain text edit", [] { return new QPlainTextEdit; }, true},
+        {"SQL editor", [] { return new QsciScintilla; }, true},
+        {"button", [] { return new QPushButton; }, false},
+        {"plain widget", [] { return new QWidget; }, false},
+        {"a view named InnerView", [] { return new InnerView; }, true},
+    };
+    for (const Row &row : rows) {
+        std::unique_ptr<QWidget> widget(row.make());
+        EXPECT_EQ(TabArrowKeysBelongToWidget(widget.get()), row.belongs) << row.name;
+    }
+    EXPECT_FALSE(TabArrowKeysBelongToWidget(nullptr));
+}
+
 TEST_F(TabWindowTest, ContextMenuOpensATabInANewWindowAndClosesOthers)
 {
     QList<FakeDocument *> documents;
@@ -482,4 +608,4 @@ TEST_F(TabWindowTest, ContextMenuOpensATabInANewWindowAndClosesOthers)
 } // namespace
 } // namespace tabtest
 
-
+#include "TabManagerTest.moc"

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidgetAction>
 
 namespace tabtest {
@@ -147,6 +148,29 @@ TEST_F(TabStripTest, ShortClickOnAScrollButtonRevealsOneTabAndHoldingRepeats)
     EXPECT_FALSE(right->isEnabled());
     QTest::mouseClick(left, Qt::LeftButton);
     EXPECT_EQ(strip()->visibleRect().x(), 4 * 170);
+}
+
+TEST_F(TabStripTest, TheWheelScrollsTheStripAndTheButtonsFollowItsEnds)
+{
+    addDocuments(10);
+    TBXTabBarScrollControl *container = strip()->scrollControl();
+    const auto wheel = [container](int delta, int times) {
+        for (int i = 0; i < times; ++i) {
+            QWheelEvent event(QPointF(100, 12), container->mapToGlobal(QPointF(100, 12)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(container, &event);
+        }
+    };
+    wheel(-120, 1);
+    EXPECT_GT(strip()->visibleRect().x(), 0);
+    EXPECT_TRUE(container->leftButton()->isEnabled());
+    wheel(120, 3);
+    EXPECT_EQ(strip()->visibleRect().x(), 0);
+    EXPECT_FALSE(container->leftButton()->isEnabled());
+    wheel(-120, 100);
+    EXPECT_EQ(strip()->visibleRect().right(), strip()->width());
+    EXPECT_FALSE(container->rightButton()->isEnabled());
+    EXPECT_TRUE(container->leftButton()->isEnabled());
 }
 
 TEST_F(TabStripTest, SelectingAHiddenTabScrollsItIntoView)

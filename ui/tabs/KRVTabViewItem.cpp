@@ -60,7 +60,9 @@ void KRVTabViewItem::serverColorDidChange()
     if (!tabControl)
         return;
     tabControl->tabBar()->updateTabBar();
-    tabControl->updateWindowIcon(icon(), labelColor());
+    // Only the selected tab speaks for the window; another tab's colour would mark the wrong document.
+    if (isSelected())
+        tabControl->updateWindowIcon(icon(), labelColor());
 }
 
 QSize TabDragImageSize(const QSize &contentSize)

@@ -73,7 +73,8 @@ public:
     // background.
     virtual QPixmap dragImage() const;
 
-    // The colour of the tab's connection changed: the strip redraws and the window's mark follows.
+    // The colour of a connection changed: the strip redraws, and the window's mark follows when this
+    // is the selected tab.
     void serverColorDidChange();
 
 signals:

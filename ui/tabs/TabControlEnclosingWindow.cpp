@@ -1,12 +1,15 @@
 #include "ui/tabs/TabControlEnclosingWindow.h"
 
+#include "platform/NotificationCenter.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QToolBar>
 
 namespace {
 bool isUserInput(QEvent::Type type)
@@ -59,6 +62,16 @@ TabControlEnclosingWindow::~TabControlEnclosingWindow()
 void TabControlEnclosingWindow::setTabControlView(TabControlView *view)
 {
     m_tabControlView = view;
+}
+
+void TabControlEnclosingWindow::toggleToolbarShown()
+{
+    if (!canToggleToolbarShown())
+        return;
+    for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        toolbar->setVisible(!toolbar->isVisibleTo(this));
+    NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("TabControlEnclosingWindowToggleToolbarShownNotification"));
 }
 
 void TabControlEnclosingWindow::installMainMenu()
@@ -115,11 +128,14 @@ bool TabControlEnclosingWindow::handleKey(QObject *target, QKeyEvent *event)
         direction = 1;
         break;
     case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (TabArrowKeysBelongToWidget(target))
+    case Qt::Key_Right: {
+        // The focused widget decides, also when a key it ignored travels on to its parents.
+        QWidget *focus = QApplication::focusWidget();
+        if (TabArrowKeysBelongToWidget(focus && focus->window() == this ? focus : target))
             return false;
         direction = event->key() == Qt::Key_Left ? -1 : 1;
         break;
+    }
     default:
         return false;
     }
@@ -173,6 +189,8 @@ void TabControlEnclosingWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !m_tabControlView)
         return;
+    // The strip's colours depend on whether its window is the active one.
+    m_tabControlView->tabBar()->update();
     if (isActiveWindow())
         TabControlViewManager::sharedInstance()->windowDidBecomeKey(this);
     else

@@ -30,6 +30,11 @@ public:
     bool isStatusBarShown() const;
     void updateStatus(const QString &status);
 
+    // Shows or hides the window's toolbars and posts
+    // "TabControlEnclosingWindowToggleToolbarShownNotification"; not offered in full screen.
+    bool canToggleToolbarShown() const { return !isFullScreen(); }
+    void toggleToolbarShown();
+
     // Puts the application menus into this window's menu bar again.
     void installMainMenu();
 

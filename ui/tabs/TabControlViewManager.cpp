@@ -400,7 +400,8 @@ void TabControlViewManager::resumeCloseDatabase(TAdmObjectSpace *objectSpace)
 bool TabControlViewManager::windowShouldClose(TabControlEnclosingWindow *window)
 {
     TabControlView *view = window ? window->tabControlView() : nullptr;
-    if (!view)
+    // A window closes only without a sheet over it (a second close would stack a second warning).
+    if (!view || hasOpenSheet(window))
         return false;
     const int tabs = view->tabView()->numberOfTabViewItems();
     m_closingTabControlView = view;

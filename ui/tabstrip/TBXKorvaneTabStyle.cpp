@@ -288,8 +288,9 @@ void TBXKorvaneTabStyle::drawTabBar(QPainter &painter, const TBXTabBarControl &s
 void TBXKorvaneTabStyle::drawRectForOverflowButton(QPainter &painter, const QAbstractButton &button, const QRectF &rect) const
 {
     painter.fillRect(rect, white(listButtonBackground(windowIsActive(&button))));
-    const QPixmap image = button.icon().pixmap(QSize(12, 12));
-    painter.drawPixmap(QPointF(rect.center().x() - 6, rect.center().y() - 6), image);
+    const QPixmap image = button.icon().pixmap(button.iconSize());
+    painter.drawPixmap(QPointF(rect.x() + (rect.width() - image.width()) / 2, rect.y() + (rect.height() - image.height()) / 2),
+                       image);
 }
 
 QString colorRGBAComponent(const QColor &colour)

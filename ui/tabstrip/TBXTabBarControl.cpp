@@ -526,6 +526,7 @@ void TBXTabBarControl::mouseMoveEvent(QMouseEvent *event)
         return;
     m_didDrag = true;
     m_hasMouseDown = false;
+    // The drag runs until the drop, which may move this strip's last tab away and close its window.
     assistant->startDraggingCell(cell, this);
 }
 

@@ -132,7 +132,16 @@ TBXScrollListButton::TBXScrollListButton(QWidget *parent)
 {
     setFixedSize(20, 22);
     setFocusPolicy(Qt::NoFocus);
+    setIconSize(m_image.size());
     setIcon(QIcon(m_image));
+}
+
+void TBXScrollListButton::showPressed(bool down)
+{
+    m_down = down;
+    // The style draws the button's icon: it shows the pressed chevron while held.
+    setIcon(QIcon(image()));
+    QWidget::update();
 }
 
 void TBXScrollListButton::paintEvent(QPaintEvent *)
@@ -141,7 +150,6 @@ void TBXScrollListButton::paintEvent(QPaintEvent *)
     auto *container = qobject_cast<TBXTabBarScrollControl *>(parentWidget());
     if (container && container->documentView()) {
         container->documentView()->style()->drawRectForOverflowButton(painter, *this, QRectF(rect()));
-        painter.drawPixmap(0, (height() - 22) / 2, image());
     } else {
         painter.drawPixmap(0, 0, image());
     }
@@ -151,10 +159,7 @@ void TBXScrollListButton::popUpMenu()
 {
     if (!m_menu)
         return;
-    connect(m_menu, &QMenu::aboutToHide, this, [this] {
-        m_down = false;
-        QWidget::update();
-    }, Qt::SingleShotConnection);
+    connect(m_menu, &QMenu::aboutToHide, this, [this] { showPressed(false); }, Qt::SingleShotConnection);
     m_menu->popup(mapToGlobal(rect().bottomRight()));
 }
 
@@ -162,8 +167,7 @@ void TBXScrollListButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_down = true;
-    QWidget::update();
+    showPressed(true);
     popUpMenu();
 }
 
@@ -171,8 +175,7 @@ void TBXScrollListButton::mouseReleaseEvent(QMouseEvent *)
 {
     if (m_menu && m_menu->isVisible())
         return;
-    m_down = false;
-    QWidget::update();
+    showPressed(false);
 }
 
 TBXTabBarScrollControlShadow::TBXTabBarScrollControlShadow(TBXTabBarScrollControl *controlView)

@@ -64,6 +64,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void showPressed(bool down);
+
     QPixmap m_image;
     QPixmap m_pressedImage;
     QPointer<QMenu> m_menu;

@@ -31,14 +31,15 @@ void TBXTabDragAssistant::startDraggingCell(TBXTabCell *cell, TBXTabBarControl *
     KRVTabViewItem *item = cell->representedObject();
     auto *mime = new QMimeData;
     mime->setData(QString::fromLatin1(TBXTabBarControl::kDraggedTabType), m_identifier);
-    auto *drag = new QDrag(strip);
-    drag->setMimeData(mime);
+    // Not parented to the strip: a drop may close the strip's window while the drag still runs.
+    QDrag drag(this);
+    drag.setMimeData(mime);
     QPixmap image;
     if (strip->delegate())
         image = strip->delegate()->tabViewDragImageForTabViewItem(strip->tabView(), item);
     if (!image.isNull())
-        drag->setPixmap(image);
-    drag->exec(Qt::MoveAction);
+        drag.setPixmap(image);
+    drag.exec(Qt::MoveAction);
     draggedImageEndedAt(QCursor::pos());
 }
 

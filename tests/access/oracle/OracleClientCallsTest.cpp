@@ -207,6 +207,39 @@ TEST_F(OracleClientCalls, TextValuesKeepTheirFullLength)
     }
 }
 
+TEST_F(OracleClientCalls, TextColumnsHoldWhatTheirSizeAllows)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    exec(*socket, "CREATE TABLE S (WIDE VARCHAR2(32767 CHAR), CHARS VARCHAR2(5 CHAR), BYTES VARCHAR2(5))");
+    auto smiles = [](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += QString::fromStdString(kSmile);
+        return s;
+    };
+    const struct {
+        const char *column;
+        QString value;
+        bool fits;
+    } cases[] = {
+        {"WIDE", smiles(8191), true},   // 32764 bytes
+        {"WIDE", smiles(8192), false},  // 32768 bytes: a VARCHAR2 holds 32767 bytes at most
+        {"CHARS", smiles(5), true},     // five characters of four bytes each
+        {"CHARS", smiles(6), false},
+        {"BYTES", "abcde", true},
+        {"BYTES", smiles(2), false},    // two characters, eight bytes
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.value.size()));
+        const std::string sql = std::string("INSERT INTO S (") + c.column + ") VALUES (:1)";
+        BindSQL insert(sql.c_str(), {c.value}, {5}, {false});
+        const int32_t rc = socket->runQueryBindSQL(&insert);
+        EXPECT_EQ(rc, c.fits ? OCI_SUCCESS : OCI_ERROR);
+        EXPECT_EQ(socket->errorNo(), c.fits ? 0 : 12899) << socket->getLastErrorMessage().toStdString();
+    }
+}
+
 TEST_F(OracleClientCalls, RawBindsKeepTheirLengthConventions)
 {
     auto socket = connected(address());

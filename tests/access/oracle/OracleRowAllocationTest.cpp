@@ -11,13 +11,16 @@
 extern "C" void *__real_malloc(size_t size);
 
 namespace {
+// The row store puts a large row buffer in a block of its own, behind a small header.
+constexpr size_t kRowStoreHeaderAtMost = 64;
 std::atomic<size_t> g_failingSize{0};
 } // namespace
 
 extern "C" void *__wrap_malloc(size_t size)
 {
-    size_t armed = size;
-    if (size != 0 && g_failingSize.compare_exchange_strong(armed, 0))
+    size_t armed = g_failingSize.load();
+    if (armed != 0 && size >= armed && size <= armed + kRowStoreHeaderAtMost &&
+        g_failingSize.compare_exchange_strong(armed, 0))
         return nullptr;
     return __real_malloc(size);
 }
@@ -30,8 +33,8 @@ TEST_F(OracleRowAllocation, AFailedRowIsAnErrorAndNotAppended)
 {
     auto socket = connected(address());
     ASSERT_TRUE(socket);
-    ASSERT_EQ(run(*socket, "CREATE TABLE A (ID NUMBER, S VARCHAR2(20000))"), 0);
-    const int lengths[] = {100, 12345, 50};
+    ASSERT_EQ(run(*socket, "CREATE TABLE A (ID NUMBER, S VARCHAR2(30000))"), 0);
+    const int lengths[] = {100, 30000, 50};
     for (int i = 0; i < 3; ++i) {
         BindSQL insert("INSERT INTO A VALUES (:1, :2)", {QString::number(i + 1), QString(lengths[i], 'x')}, {5, 5},
                        {false, false});
@@ -42,7 +45,7 @@ TEST_F(OracleRowAllocation, AFailedRowIsAnErrorAndNotAppended)
     tabu_table table;
     tabu_table_alloc(&table, 2);
     // The second row's buffer: both values and their terminators.
-    g_failingSize = (1 + 1) + (12345 + 1);
+    g_failingSize = (1 + 1) + (30000 + 1);
     char error = 0;
     EXPECT_EQ(result->fetchRowsMaxCountError(&table, 10, &error), 1u);
     g_failingSize = 0;
