@@ -10,21 +10,9 @@
 #include <QTextEdit>
 #include <cmath>
 
-KRVScrollableAlert::KRVScrollableAlert(QWidget *parent)
-    : QMessageBox(parent)
+void KRVTaggedAlert::addTaggedButtons(const QString &defaultButton, const QString &alternateButton,
+                                      const QString &otherButton)
 {
-}
-
-std::unique_ptr<KRVScrollableAlert> KRVScrollableAlert::alertWithMessageText(const QString &message, const QString &defaultButton,
-                                                             const QString &alternateButton,
-                                                             const QString &otherButton, const QString &detailText,
-                                                             QWidget *parent)
-{
-    std::unique_ptr<KRVScrollableAlert> alert(new KRVScrollableAlert(parent));
-    const bool toAccessory = !detailText.isNull() && detailGoesToAccessory(detailText);
-    const QString informative = detailText.isNull() || toAccessory ? QString() : detailText;
-    SetPlainAlertTexts(*alert, message.isNull() ? Localized("alert") : message, informative);
-
     struct Button {
         QString title;
         Tag tag;
@@ -38,11 +26,39 @@ std::unique_ptr<KRVScrollableAlert> KRVScrollableAlert::alertWithMessageText(con
     for (const Button &button : buttons) {
         if (button.title.isNull())
             continue;
-        QPushButton *push = alert->addButton(button.title, button.role);
+        QPushButton *push = addButton(button.title, button.role);
         push->setProperty("tag", int(button.tag));
         if (button.tag == DefaultTag)
-            alert->setDefaultButton(push);
+            setDefaultButton(push);
     }
+}
+
+int KRVTaggedAlert::runModal()
+{
+    RunModal(this);
+    QAbstractButton *clicked = clickedButton();
+    // Closing the box without a button counts as its escape answer, which Qt picks among the buttons.
+    if (!clicked)
+        clicked = escapeButton();
+    return clicked ? clicked->property("tag").toInt() : int(DefaultTag);
+}
+
+KRVScrollableAlert::KRVScrollableAlert(QWidget *parent)
+    : KRVTaggedAlert(parent)
+{
+}
+
+std::unique_ptr<KRVScrollableAlert> KRVScrollableAlert::alertWithMessageText(const QString &message, const QString &defaultButton,
+                                                             const QString &alternateButton,
+                                                             const QString &otherButton, const QString &detailText,
+                                                             QWidget *parent)
+{
+    std::unique_ptr<KRVScrollableAlert> alert(new KRVScrollableAlert(parent));
+    const bool toAccessory = !detailText.isNull() && detailGoesToAccessory(detailText);
+    const QString informative = detailText.isNull() || toAccessory ? QString() : detailText;
+    SetPlainAlertTexts(*alert, message.isNull() ? Localized("alert") : message, informative);
+
+    alert->addTaggedButtons(defaultButton, alternateButton, otherButton);
     if (toAccessory)
         alert->setAccessoryText(detailText);
     return alert;
@@ -97,13 +113,4 @@ void KRVScrollableAlert::showEvent(QShowEvent *event)
 {
     placeAccessory();
     QMessageBox::showEvent(event);
-}
-
-int KRVScrollableAlert::runModal()
-{
-    RunModal(this);
-    QAbstractButton *clicked = clickedButton();
-    // Closing the box without a button counts as its escape answer, which Qt picks among the buttons.
-    return clicked ? clicked->property("tag").toInt() : (escapeButton() ? escapeButton()->property("tag").toInt()
-                                                                        : int(DefaultTag));
 }

@@ -6,14 +6,28 @@
 
 #include <QTextEdit>
 
-// The alert of error reports: a message, up to three buttons and a detail text that moves into a
-// read-only scroll view when it is long. All texts are plain text (they often come from a server).
-class KRVScrollableAlert : public QMessageBox
+// An alert of up to three buttons that reports the pressed one by its tag.
+class KRVTaggedAlert : public QMessageBox
 {
     Q_OBJECT
 public:
-    // Button tags reported by runModal.
     enum Tag : int { DefaultTag = 1, AlternateTag = 0, OtherTag = -1 };
+
+    // The tag of the pressed button.
+    int runModal();
+
+protected:
+    explicit KRVTaggedAlert(QWidget *parent) : QMessageBox(parent) {}
+    // A null default title falls back to "ok"; null alternate and other titles add no button.
+    void addTaggedButtons(const QString &defaultButton, const QString &alternateButton, const QString &otherButton);
+};
+
+// The alert of error reports: a message, up to three buttons and a detail text that moves into a
+// read-only scroll view when it is long. All texts are plain text (they often come from a server).
+class KRVScrollableAlert : public KRVTaggedAlert
+{
+    Q_OBJECT
+public:
 
     // Null texts fall back: the message to "alert", the default button to "ok"; null alternate and
     // other titles add no button; a null detail text gives neither informative text nor scroll view.
@@ -24,8 +38,6 @@ public:
                                                                     QWidget *parent = nullptr);
 
     void setAccessoryText(const QString &text);
-    // The tag of the pressed button.
-    int runModal();
 
     QTextEdit *accessoryTextView() const { return m_accessory; }
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/MyFavouritePanel.h"
 
-#include "platform/Alert.h"
+#include "ui/dialogs/InputAlert.h"
 #include "platform/Localized.h"
 
 #include <QComboBox>
@@ -99,8 +99,7 @@ void MyFavouritePanel::OkButton()
         done(1);
         return;
     }
-    RunAlert(QMessageBox::Warning, Localized("error"), Localized("error"), Localized(error),
-             {{Localized("ok"), QMessageBox::AcceptRole}});
+    AlertInvalidInput(error);
     favNumCmb->lineEdit()->selectAll();
     favNumCmb->setFocus();
 }

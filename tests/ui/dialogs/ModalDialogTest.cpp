@@ -1,8 +1,10 @@
+#include "ui/dialogs/KRVDeleteConfirm.h"
 #include "ui/dialogs/KRVModalWindowController.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QDialogButtonBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
@@ -137,6 +139,35 @@ TEST(KRVScrollableAlert, ScreenshotOfALongErrorReport)
     QApplication::processEvents();
     QDir().mkpath(folder);
     ASSERT_TRUE(alert->grab().save(QDir(folder).filePath("scrollable-alert.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(KRVDeleteConfirm, ConfirmingButtonFollowsTheCheckBox)
+{
+    auto alert = KRVDeleteConfirm::alertWithMessageText("Delete 3 tables?", "I understand", "Delete", "Cancel", {},
+                                                        "<b>EMP</b>, DEPT, BONUS");
+    QPushButton *confirming = alert->defaultButton();
+    ASSERT_NE(confirming, nullptr);
+    EXPECT_EQ(confirming->text(), "Delete");
+    EXPECT_EQ(alert->informativeText(), "<b>EMP</b>, DEPT, BONUS");
+    const std::pair<bool, bool> steps[] = {{true, true}, {false, false}};
+    EXPECT_FALSE(confirming->isEnabled());
+    for (const auto &[ticked, enabled] : steps) {
+        alert->checkBox()->setChecked(ticked);
+        EXPECT_EQ(confirming->isEnabled(), enabled) << ticked;
+    }
+    // Another sender changes nothing.
+    alert->checkBox()->blockSignals(true);
+    alert->checkBox()->setChecked(true);
+    alert->action_suppressionButtonClicked(confirming);
+    EXPECT_FALSE(confirming->isEnabled());
+
+    alert->action_suppressionButtonClicked(alert->checkBox());
+    QTimer::singleShot(0, confirming, &QPushButton::click);
+    EXPECT_EQ(alert->runModal(), 1);
 }
 
 } // namespace
