@@ -427,7 +427,7 @@ void OracleDBResult::_handleLOB(oracle_fetch_field *f)
     setConverted(f, value.constData(), static_cast<uint64_t>(value.size()));
 }
 
-void OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
+const char *OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
 {
     const ub4 row = f->currentRow;
     switch (f->defineType) {
@@ -442,8 +442,8 @@ void OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
         break;
     case SQLT_LNG:
     case SQLT_LBI:
-        setConverted(f, static_cast<const char *>(f->values[row]), f->pieceLengths[row]);
-        break;
+        f->convertedLength = f->pieceLengths[row];
+        return static_cast<const char *>(f->values[row]);
     case SQLT_VBI:
     case SQLT_LVB:
     case SQLT_CUR:
@@ -472,11 +472,11 @@ void OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
     default: {
         const char *p = f->block + static_cast<size_t>(row) * f->valueSize;
         // A string's 16-bit returned length cannot tell 65536 bytes and more: its terminator can.
-        uint64_t length = f->defineType == SQLT_STR ? strnlen(p, f->valueSize) : f->returnedLengths[row];
-        setConverted(f, p, length);
-        break;
+        f->convertedLength = f->defineType == SQLT_STR ? strnlen(p, f->valueSize) : f->returnedLengths[row];
+        return p;
     }
     }
+    return nullptr;
 }
 
 uint64_t OracleDBResult::_dymanicFetchForFields(oracle_fetch_field *fields, uint32_t count)
@@ -538,7 +538,7 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
     oracle_fetch_field *fields = oracle_fetch_field_init(m_numFields, rows);
     for (uint32_t i = 0; i < m_numFields; ++i)
         defineFetchField(&fields[i], i + 1);
-    std::vector<char *> values(m_numFields);
+    std::vector<const char *> values(m_numFields);
     while (fetched < limit) {
         sword rc = KrvOCIStmtFetch2(m_APIStatement, err, rows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         m_oracleSocket->setStatus(rc);
@@ -577,14 +577,15 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
                     cursor = tabu_row_add_length(cursor, TABU_NULL_LENGTH, &total);
                     continue;
                 }
-                manipulateDataForFetchField(f);
+                const char *direct = manipulateDataForFetchField(f);
                 if (isObject(f->defineType)) {
                     values[c] = nullptr;
                     cursor = tabu_row_add_length(cursor, TABU_NULL_LENGTH, &total);
                     continue;
                 }
+                // Bytes that need no conversion are copied into the row straight from the fetch buffer.
                 // An absent converted buffer is an empty value: a pointer into the row with length 0.
-                values[c] = f->converted ? f->converted : const_cast<char *>("");
+                values[c] = direct ? direct : f->converted ? f->converted : "";
                 cursor = tabu_row_add_length(cursor, f->convertedLength, &total);
             }
             char *write = tabu_row_init_columns(&row, total);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +127,7 @@ struct Stmt : Handle {
     bool cursorOpen = false;
     bool serverDone = true;
     std::deque<std::vector<Value>> buffered;
+    std::string answer; // the last batch as it came, kept so that the next one reuses its memory
     ub4 rowsFetched = 0;
     ub4 rowCount = 0;
     // LONG pieces of the row being fetched
@@ -314,9 +317,9 @@ sword call(Server *srv, OCIError *errhp, const standin::Writer &req, std::string
 
 // --- values ---------------------------------------------------------------------------------------
 
-// Oracle's NUMBER bytes (exponent byte and base-100 mantissa) of a decimal text; false when the text is
-// not a number.
-bool numberBytes(const std::string &text, std::vector<ub1> &out)
+// Oracle's NUMBER bytes (exponent byte and base-100 mantissa, at most 21) of a decimal text into out;
+// answers their count, 0 when the text is not a number.
+size_t numberBytes(std::string_view text, ub1 *out)
 {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -336,11 +339,11 @@ bool numberBytes(const std::string &text, std::vector<ub1> &out)
             break;
     }
     if (digits.empty())
-        return false;
+        return 0;
     if (point < 0)
         point = static_cast<long>(digits.size());
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
-        point += strtol(text.c_str() + i + 1, nullptr, 10);
+        point += strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
     // strip leading zeros
     size_t lead = 0;
     while (lead < digits.size() && digits[lead] == '0')
@@ -349,10 +352,9 @@ bool numberBytes(const std::string &text, std::vector<ub1> &out)
     point -= static_cast<long>(lead);
     while (!digits.empty() && digits.back() == '0')
         digits.pop_back();
-    out.clear();
     if (digits.empty()) {
-        out.push_back(0x80);
-        return true;
+        out[0] = 0x80;
+        return 1;
     }
     // align the decimal point on a base-100 digit boundary
     long shift = ((point % 2) + 2) % 2;
@@ -361,23 +363,38 @@ bool numberBytes(const std::string &text, std::vector<ub1> &out)
     if (digits.size() % 2)
         digits += '0';
     long exponent = point / 2 - 1;
-    std::vector<int> pairs;
-    for (size_t k = 0; k < digits.size() && pairs.size() < 20; k += 2)
-        pairs.push_back((digits[k] - '0') * 10 + (digits[k + 1] - '0'));
-    while (!pairs.empty() && pairs.back() == 0)
-        pairs.pop_back();
+    int pairs[20];
+    size_t count = 0;
+    for (size_t k = 0; k < digits.size() && count < 20; k += 2)
+        pairs[count++] = (digits[k] - '0') * 10 + (digits[k + 1] - '0');
+    while (count > 0 && pairs[count - 1] == 0)
+        --count;
+    size_t n = 0;
     if (negative) {
-        out.push_back(static_cast<ub1>(62 - exponent));
-        for (int p : pairs)
-            out.push_back(static_cast<ub1>(101 - p));
-        if (pairs.size() < 20)
-            out.push_back(102);
+        out[n++] = static_cast<ub1>(62 - exponent);
+        for (size_t k = 0; k < count; ++k)
+            out[n++] = static_cast<ub1>(101 - pairs[k]);
+        if (count < 20)
+            out[n++] = 102;
     } else {
-        out.push_back(static_cast<ub1>(193 + exponent));
-        for (int p : pairs)
-            out.push_back(static_cast<ub1>(p + 1));
+        out[n++] = static_cast<ub1>(193 + exponent);
+        for (size_t k = 0; k < count; ++k)
+            out[n++] = static_cast<ub1>(pairs[k] + 1);
     }
-    return true;
+    return n;
+}
+
+// The decimal text of a value as Value::asText writes it, into buf (64 bytes) for numbers.
+std::string_view numberText(const Value &v, char *buf)
+{
+    std::to_chars_result r{buf, std::errc()};
+    if (v.kind == Value::Integer)
+        r = std::to_chars(buf, buf + 63, static_cast<long long>(v.i));
+    else if (v.kind == Value::Real)
+        r = std::to_chars(buf, buf + 63, v.d, std::chars_format::general, 15);
+    else
+        return v.s;
+    return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 std::string hexUpper(const std::string &bytes)
@@ -495,17 +512,19 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
         return v.kind == Value::Text || v.kind == Value::Blob ? copyBytes(v.s, false) : copyBytes(v.asText(), false);
     case SQLT_VNU:
     case SQLT_NUM: {
-        std::vector<ub1> bytes;
-        if (!numberBytes(v.asText(), bytes))
-            numberBytes("0", bytes);
+        char text[64];
+        ub1 bytes[22];
+        size_t count = numberBytes(numberText(v, text), bytes);
+        if (count == 0)
+            count = numberBytes("0", bytes);
         size_t off = d->dty == SQLT_VNU ? 1 : 0;
-        if (cap < bytes.size() + off)
+        if (cap < count + off)
             return false;
         if (off)
-            dst[0] = static_cast<char>(bytes.size());
-        memcpy(dst + off, bytes.data(), bytes.size());
+            dst[0] = static_cast<char>(count);
+        memcpy(dst + off, bytes, count);
         if (rlen)
-            *rlen = static_cast<ub2>(bytes.size() + off);
+            *rlen = static_cast<ub2>(count + off);
         return true;
     }
     case SQLT_INT:
@@ -693,13 +712,14 @@ sword fillBuffer(Stmt *st, OCIError *errhp, ub4 want)
         return OCI_SUCCESS;
     standin::Writer req;
     req.u8(static_cast<uint8_t>(standin::Op::Fetch)).u32(std::max<ub4>(want, 256));
-    std::string body;
-    sword rc = call(st->svc->server, errhp, req, body);
+    size_t at = 0;
+    bool info = false;
+    sword rc = roundTrip(st->svc->server, errhp, req, st->answer, at, info);
     if (rc == OCI_ERROR) {
         st->serverDone = true;
         return rc;
     }
-    standin::Reader r(body);
+    standin::Reader r(st->answer, at);
     uint32_t count = r.u32();
     st->serverDone = r.u8() != 0;
     for (uint32_t i = 0; i < count && r.ok(); ++i) {
