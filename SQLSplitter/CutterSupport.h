@@ -32,9 +32,13 @@ class Word
 {
 public:
     explicit Word(pANTLR3_LEXER lexer)
+        : Word(reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex),
+               reinterpret_cast<const char *>(position(lexer)))
     {
-        const auto *first = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
-        const auto *last = reinterpret_cast<const char *>(position(lexer));
+    }
+    // The characters from first up to (not including) last.
+    Word(const char *first, const char *last)
+    {
         size_t n = static_cast<size_t>(last - first);
         if (n < sizeof(buf_)) {
             std::memcpy(buf_, first, n);
@@ -50,6 +54,12 @@ public:
 private:
     char buf_[32];
 };
+
+// ASCII upper case (keywords are ASCII; other bytes stay as they are).
+constexpr unsigned char upper(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
 
 inline bool isBlank(int c)
 {

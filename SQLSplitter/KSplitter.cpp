@@ -1,13 +1,14 @@
 #include "SQLSplitter/KSplitter.h"
 
 #include "Common/AntlrTextRange.h"
+#include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/KSplitterMSSQL.h"
 #include "SQLSplitter/KSplitterMySQL.h"
 #include "SQLSplitter/KSplitterOracle.h"
 #include "SQLSplitter/KSplitterPostgreSQL.h"
 #include "SQLSplitter/KSplitterSQLite.h"
 
-#include <cctype>
+#include <cstring>
 #include <new>
 
 KSplitter *KSplitter::NewSplitter(int connType)
@@ -97,6 +98,39 @@ ANTLR3_MARKER KSplitter::statementEnd(pANTLR3_COMMON_TOKEN delimiter) const
     return delimiter->getStartIndex(delimiter) - 1;
 }
 
+const unsigned char *KSplitter::skipAhead(const unsigned char *p, const unsigned char *)
+{
+    return p;
+}
+
+bool KSplitter::skipped(pANTLR3_LEXER lexer)
+{
+    auto *self = static_cast<KSplitter *>(lexer->rec->state->userp);
+    pANTLR3_INPUT_STREAM in = lexer->input;
+    const auto *p = static_cast<const unsigned char *>(in->nextChar);
+    const unsigned char *end = static_cast<const unsigned char *>(in->data) + in->sizeBuf;
+    const unsigned char *q = self->skipAhead(p, end);
+    if (q == p)
+        return false;
+    // The line bookkeeping of the stream's consume.
+    const unsigned char *lineStart = nullptr;
+    for (const unsigned char *nl = p; (nl = static_cast<const unsigned char *>(std::memchr(
+                                           nl, static_cast<int>(in->newlineChar), size_t(q - nl))));
+         ++nl) {
+        ++in->line;
+        lineStart = nl + 1;
+    }
+    if (lineStart) {
+        in->currentLine = const_cast<unsigned char *>(lineStart);
+        in->charPositionInLine = static_cast<ANTLR3_INT32>(q - lineStart);
+    } else {
+        in->charPositionInLine += static_cast<ANTLR3_INT32>(q - p);
+    }
+    in->nextChar = const_cast<unsigned char *>(q);
+    lexer->rec->state->token = &lexer->rec->state->tokSource->skipToken;
+    return true;
+}
+
 void KSplitter::appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start)
 {
     auto *r = new SplitStatementRange;
@@ -160,11 +194,13 @@ bool mystr_equal_cs(const char *a, const char *b, int connType)
 {
     if (!a || !b)
         return false;
+    if (connType == 3)
+        return std::strcmp(a, b) == 0;
     // One pass: texts of different lengths differ at the shorter one's terminator.
     for (;; ++a, ++b) {
         const auto ca = static_cast<unsigned char>(*a);
         const auto cb = static_cast<unsigned char>(*b);
-        if (connType == 3 ? ca != cb : std::toupper(ca) != std::toupper(cb))
+        if (ca != cb && korvane::cutter::upper(ca) != korvane::cutter::upper(cb))
             return false;
         if (ca == 0)
             return true;

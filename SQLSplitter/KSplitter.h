@@ -43,6 +43,12 @@ protected:
     {
         if (!c)
             return {};
+        // Each token goes through the dialect's cheap path first; the generated rules do the rest.
+        c->pLexer->mTokens = [](void *p) {
+            auto *ctx = static_cast<Context *>(p);
+            if (!skipped(ctx->pLexer))
+                ctx->mTokens(ctx);
+        };
         return {c, c->pLexer, [](void *p) {
                     auto *ctx = static_cast<Context *>(p);
                     ctx->free(ctx);
@@ -55,6 +61,12 @@ protected:
     // Called after each statement-ending delimiter (the per-statement state goes back to its start).
     virtual void resetStatementState() = 0;
 
+    // The cheap path of the dialect, tried at every token start: the end of what the cutter's rules
+    // would consume from p on with no effect other than the ones this call makes itself (bytes they
+    // only skip, words they only report), or p when the cutter has to look. Most of a script is such
+    // text, and the generated rules pay a prediction per character.
+    virtual const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end);
+
     void run(const char *text, uint64_t length, uint64_t start);
 
     int32_t connType = 0;
@@ -62,6 +74,8 @@ protected:
     uint64_t inputOrigin = 0;
 
 private:
+    // Moves the cutter past what skipAhead answers, as its own consuming would; true when it moved.
+    static bool skipped(pANTLR3_LEXER lexer);
     void clearFrom(size_t index);
     void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start);
 

@@ -2,6 +2,7 @@
 
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/MSSQL/MSSQLCutter.h"
+#include "SQLSplitter/PlainScan.h"
 
 #include <cctype>
 #include <cstring>
@@ -35,39 +36,128 @@ void KSplitterMSSQL::resetStatementState()
     inMerge = false;
 }
 
+namespace {
+
+// Bytes the cutter takes as OTHER and skips: not in a word, a blank, a quote, a comment or a delimiter.
+constexpr korvane::cutter::PlainBytes kPlain(" \t\f;\"['-/", true);
+
+} // namespace
+
+const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const unsigned char *end)
+{
+    namespace c = korvane::cutter;
+    return c::skipPlain(p, end, kPlain, [this, end](const unsigned char *at) -> const unsigned char * {
+        // Blanks or a word beginning with G at a line start may open a GO line: the cutter decides.
+        const int before = previousChar(at);
+        const bool lineStart = before == '\n' || before == -1;
+        const unsigned char *next = nullptr;
+        if (c::isWordByte(*at)) {
+            if (lineStart && c::upper(*at) == 'G')
+                return nullptr;
+            next = at;
+            while (next < end && c::isWordByte(*next))
+                ++next;
+            if (next < end && *next == ':')
+                ++next;
+            checkMode(
+                c::Word(reinterpret_cast<const char *>(at), reinterpret_cast<const char *>(next)).c_str());
+            return next;
+        }
+        switch (*at) {
+        case ' ':
+        case '\t':
+        case '\f':
+            if (lineStart)
+                return nullptr;
+            for (next = at + 1; next < end && c::isBlank(*next);)
+                ++next;
+            return next;
+        case '\'':
+        case '"':
+        case '[':
+            next = c::quotedEnd(at + 1, end, *at == '[' ? ']' : *at, false);
+            if (next)
+                checkMode(""); // a quoted text is a word of its own for the block tracking
+            return next;
+        case '-':
+        case '/':
+            return c::dashOrSlashEnd(at, end);
+        default: // the semicolon
+            return nullptr;
+        }
+    });
+}
+
+namespace {
+
+// The words the block tracking knows.
+enum class Keyword { Other, Create, Alter, Routine, Merge, Goto, Transaction, Begin, End, If, Else };
+
+Keyword keywordOf(const char *word)
+{
+    static const struct
+    {
+        const char *text;
+        Keyword kind;
+    } words[] = {
+        {"CREATE", Keyword::Create},
+        {"ALTER", Keyword::Alter},
+        {"FUNCTION", Keyword::Routine},
+        {"PROC", Keyword::Routine},
+        {"PROCEDURE", Keyword::Routine},
+        {"TRIGGER", Keyword::Routine},
+        {"MERGE", Keyword::Merge},
+        {"GOTO", Keyword::Goto},
+        {"TRAN", Keyword::Transaction},
+        {"TRANSACTION", Keyword::Transaction},
+        {"DISTRIBUTED", Keyword::Transaction},
+        {"DIALOG", Keyword::Transaction},
+        {"CONVERSATION", Keyword::Transaction},
+        {"BEGIN", Keyword::Begin},
+        {"END", Keyword::End},
+        {"IF", Keyword::If},
+        {"ELSE", Keyword::Else},
+    };
+    // Keywords are letters only: a cheap test on the first one keeps most words out.
+    const char first = static_cast<char>(korvane::cutter::upper(static_cast<unsigned char>(word[0])));
+    for (const auto &w : words)
+        if (w.text[0] == first && mystr_equal(word, w.text))
+            return w.kind;
+    return Keyword::Other;
+}
+
+} // namespace
+
 void KSplitterMSSQL::checkMode(const char *word)
 {
     const size_t n = std::strlen(word);
-    if (lastToken == MSSQL_TOKEN_NONE && (mystr_equal(word, "CREATE") || mystr_equal(word, "ALTER"))) {
+    const Keyword k = keywordOf(word);
+    if (lastToken == MSSQL_TOKEN_NONE && (k == Keyword::Create || k == Keyword::Alter)) {
         lastToken = MSSQL_TOKEN_CREATE;
-    } else if (lastToken == MSSQL_TOKEN_CREATE &&
-               (mystr_equal(word, "FUNCTION") || mystr_equal(word, "PROC") ||
-                mystr_equal(word, "PROCEDURE") || mystr_equal(word, "TRIGGER"))) {
+    } else if (lastToken == MSSQL_TOKEN_CREATE && k == Keyword::Routine) {
         inRoutine = true;
         lastToken = MSSQL_TOKEN_OTHER;
-    } else if (lastToken == MSSQL_TOKEN_NONE && mystr_equal(word, "MERGE")) {
+    } else if (lastToken == MSSQL_TOKEN_NONE && k == Keyword::Merge) {
         inMerge = true;
-    } else if (mystr_equal(word, "GOTO") || (n > 1 && word[n - 1] == ':')) {
+    } else if (k == Keyword::Goto || (n > 1 && word[n - 1] == ':')) {
         inRoutine = true;
         lastToken = MSSQL_TOKEN_OTHER;
     } else if (lastToken == MSSQL_TOKEN_BEGIN && !blocks.empty() && blocks.back() == MSSQL_TOKEN_BEGIN &&
-               (mystr_equal(word, "TRAN") || mystr_equal(word, "TRANSACTION") ||
-                mystr_equal(word, "DISTRIBUTED") || mystr_equal(word, "DIALOG") ||
-                mystr_equal(word, "CONVERSATION"))) {
+               k == Keyword::Transaction) {
         // BEGIN TRANSACTION and the like start no block: no END will close them.
         blocks.pop_back();
         lastToken = MSSQL_TOKEN_OTHER;
-    } else if (mystr_equal(word, "BEGIN")) {
+    } else if (k == Keyword::Begin) {
         blocks.push_back(MSSQL_TOKEN_BEGIN);
         lastToken = MSSQL_TOKEN_BEGIN;
-    } else if (mystr_equal(word, "END")) {
+    } else if (k == Keyword::End) {
         if (!blocks.empty() && blocks.back() == MSSQL_TOKEN_BEGIN)
             blocks.pop_back();
         lastToken = MSSQL_TOKEN_OTHER;
-    } else if (mystr_equal(word, "IF")) {
+    } else if (k == Keyword::If) {
         blocks.push_back(MSSQL_TOKEN_IF);
         lastToken = MSSQL_TOKEN_IF;
-    } else if (mystr_equal(word, "ELSE")) {
+    } else if (k == Keyword::Else) {
         if (!blocks.empty() && blocks.back() == MSSQL_TOKEN_IF)
             blocks.pop_back();
         lastToken = MSSQL_TOKEN_OTHER;

@@ -29,6 +29,7 @@ protected:
     ANTLR3_UINT32 delimiterType() const override { return 8; }
     ANTLR3_MARKER statementEnd(pANTLR3_COMMON_TOKEN delimiter) const override;
     void resetStatementState() override;
+    const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
     MSSQLToken lastToken = MSSQL_TOKEN_NONE;

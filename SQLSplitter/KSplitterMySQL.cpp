@@ -2,10 +2,12 @@
 
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/MySQL/MySQLCutter.h"
+#include "SQLSplitter/PlainScan.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 KSplitterMySQL::~KSplitterMySQL()
 {
@@ -94,6 +96,138 @@ void KSplitterMySQL::resetStatementState()
     numOfBracketBeforeSQLStmt = 0;
 }
 
+namespace {
+
+// Bytes after which no rule that tests the previous character can start (all but the ones the cutter's
+// predicates list: white space, semicolon, slash, colon, brackets and quotes).
+struct OpensNothing
+{
+    bool after[256] = {};
+    constexpr OpensNothing()
+    {
+        for (int c = 0; c < 256; ++c)
+            after[c] = true;
+        for (unsigned char c : {' ', '\t', '\n', '\f', '\r', ';', '/', ':', '(', ')', '\'', '"', '`'})
+            after[c] = false;
+    }
+};
+constexpr OpensNothing kOpensNothing;
+
+// True when one of the cutter's keywords begins at p. A letter that begins none of them is OTHER.
+bool keywordAt(const unsigned char *p, const unsigned char *end)
+{
+    static const char *const keywords[] = {
+        "ALTER",   "BEGIN",  "CASE",   "CREATE", "DECLARE", "DELETE", "DELIMITER",
+        "DROP",    "END",    "IF",     "IN",     "INSERT",  "LOOP",   "REPEAT",
+        "REPLACE", "RETURN", "SELECT", "SET",    "THEN",    "UPDATE", "WHILE",
+    };
+    const unsigned char first = korvane::cutter::upper(*p);
+    for (const char *k : keywords) {
+        if (static_cast<unsigned char>(k[0]) != first)
+            continue;
+        const unsigned char *q = p + 1;
+        const char *w = k + 1;
+        while (*w && q < end && korvane::cutter::upper(*q) == static_cast<unsigned char>(*w))
+            ++q, ++w;
+        if (!*w)
+            return true;
+    }
+    return false;
+}
+
+bool isLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+void KSplitterMySQL::fillInertBytes(unsigned char first)
+{
+    // The first bytes of the rules that can be chosen in this state (see the cutter's predicates).
+    // White space starts only WHITESPACES, or a DELIMITER command that can as well start at its word.
+    // Quotes and comments are looked at by skipAhead itself.
+    auto startsRules = [first](bool *table, const char *bytes) {
+        std::memset(table, 1, 256);
+        table[first] = false;
+        for (; *bytes; ++bytes)
+            table[static_cast<unsigned char>(*bytes)] = false;
+    };
+    // Rules that need no particular previous character.
+    std::string anywhere = "`'\"-#/";
+    if (inPLSQLBlock || inPotentialPLSQLBlock)
+        anywhere += "Bb";
+    if (inPLSQLBlock && !inSQLStmt)
+        anywhere += "SsDdRr<=>";
+    if (inPotentialPLSQLBlock && !inSQLStmt)
+        anywhere += "Ii";
+    if (semicolon && !inPotentialPLSQLBlock)
+        anywhere += "Cc";
+    if (inPLSQLBlock)
+        anywhere += "()";
+    startsRules(inertMidWord_, anywhere.c_str());
+    // And the ones that look at it: the DELIMITER command, the block and statement keywords.
+    std::string elsewhere = anywhere + "Dd";
+    if (inPLSQLBlock)
+        elsewhere += "CcEeIiTtLlRrWw";
+    if (inPLSQLBlock && !inSQLStmt)
+        elsewhere += "AaCcDdIiRrSsUu";
+    startsRules(inert_, elsewhere.c_str());
+}
+
+const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const unsigned char *end)
+{
+    const auto first = static_cast<unsigned char>(currentDelimiter()[0]);
+    const unsigned key = unsigned(inPLSQLBlock) | unsigned(inPotentialPLSQLBlock) << 1 |
+                         unsigned(inSQLStmt) << 2 | unsigned(semicolon) << 3 | unsigned(first) << 4;
+    if (key != inertKey_) {
+        inertKey_ = key;
+        fillInertBytes(first);
+    }
+    namespace c = korvane::cutter;
+    int before = previousChar(p);
+    for (;;) {
+        while (p < end && *p != first) {
+            const bool *inert = before >= 0 && kOpensNothing.after[before] ? inertMidWord_ : inert_;
+            if (!inert[*p] && !(isLetter(*p) && !keywordAt(p, end)))
+                break;
+            // In a variable definition OTHER watches commas and the bytes before white space.
+            if (inVariableDef && (*p == ',' || (p + 1 < end && checkWhitespaces(p[1]))))
+                return p;
+            before = *p++;
+        }
+        if (p == end || *p == first)
+            return p;
+        // Closed strings and comments, which the cutter skips with no action here.
+        const unsigned char *next = nullptr;
+        switch (*p) {
+        case '\'':
+        case '"':
+            next = c::quotedEnd(p + 1, end, *p, true);
+            break;
+        case '#':
+            next = c::lineCommentEnd(p + 1, end);
+            break;
+        case '-':
+            if (end - p >= 3 && p[1] == '-' && (p[2] == ' ' || p[2] == '\t'))
+                next = c::lineCommentEnd(p + 3, end);
+            break;
+        case '/':
+            if (end - p >= 2 && p[1] == '*')
+                next = c::blockCommentEnd(p + 2, end);
+            break;
+        default:
+            break;
+        }
+        if (!next)
+            return p;
+        if (*p == '\'' || *p == '"')
+            inVariableDef = false; // a string ends a variable definition
+        p = next;
+        before = p[-1];
+    }
+}
+
 void KSplitterMySQL::checkPLSQLBlockToken(MYSQLToken t)
 {
     if (!delimiterIsSemicolon())
@@ -159,7 +293,7 @@ bool lexcasecmp(pANTLR3_LEXER lexer, const char *text)
     if (static_cast<size_t>(c::end(lexer) - p) < n)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (std::toupper(p[i]) != std::toupper(static_cast<unsigned char>(text[i])))
+        if (c::upper(p[i]) != c::upper(static_cast<unsigned char>(text[i])))
             return false;
     return true;
 }
@@ -176,7 +310,9 @@ bool mysql_sql_word_ahead(pANTLR3_LEXER lexer)
 
 bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter)
 {
-    return lexcmp(lexer, delimiter);
+    namespace c = korvane::cutter;
+    const unsigned char *p = c::position(lexer);
+    return p < c::end(lexer) && *p == static_cast<unsigned char>(delimiter[0]) && lexcmp(lexer, delimiter);
 }
 
 int checkWhitespaces(int c)

@@ -62,6 +62,7 @@ protected:
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 19; }
     void resetStatementState() override;
+    const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
     static Delimiter *_createDelimiter(const char *text, size_t length, uint64_t offset);
@@ -81,6 +82,12 @@ private:
     uint64_t numOfBracketInPGLSQLBlock = 0;
     uint64_t numOfBracketBeforeSQLStmt = 0;
     const char *text_ = nullptr;
+    void fillInertBytes(unsigned char delimiterStart);
+    // Bytes the cutter would take as OTHER with no action in the state the key describes: after a byte
+    // that opens nothing (inside a word) and elsewhere.
+    unsigned inertKey_ = ~0u;
+    bool inertMidWord_[256] = {};
+    bool inert_[256] = {};
 };
 
 // Cutter helpers.

@@ -2,6 +2,7 @@
 
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/Oracle/OracleCutter.h"
+#include "SQLSplitter/PlainScan.h"
 
 #include <cctype>
 #include <cstring>
@@ -17,11 +18,11 @@ struct ClientCommand
 };
 
 const ClientCommand kClientCommands[] = {
-    {"ACCEPT", 3},   {"BREAK", 3},     {"BTITLE", 3},    {"CLEAR", 2},     {"COLUMN", 3},  {"COMPUTE", 4},
-    {"CONNECT", 4},  {"DEFINE", 3},    {"DESCRIBE", 4},  {"DISCONNECT", 4}, {"EXECUTE", 4}, {"EXIT", 4},
-    {"HOST", 2},     {"PAUSE", 3},     {"PRINT", 3},     {"PROMPT", 3},    {"QUIT", 4},    {"REMARK", 3},
-    {"REPFOOTER", 4}, {"REPHEADER", 4}, {"SET", 3},      {"SHOW", 3},      {"SPOOL", 3},   {"START", 3},
-    {"TIMING", 4},   {"TTITLE", 3},    {"UNDEFINE", 5},  {"VARIABLE", 3},  {"WHENEVER", 8},
+    {"ACCEPT", 3},    {"BREAK", 3},     {"BTITLE", 3},   {"CLEAR", 2},      {"COLUMN", 3},   {"COMPUTE", 4},
+    {"CONNECT", 4},   {"DEFINE", 3},    {"DESCRIBE", 4}, {"DISCONNECT", 4}, {"EXECUTE", 4},  {"EXIT", 4},
+    {"HOST", 2},      {"PAUSE", 3},     {"PRINT", 3},    {"PROMPT", 3},     {"QUIT", 4},     {"REMARK", 3},
+    {"REPFOOTER", 4}, {"REPHEADER", 4}, {"SET", 3},      {"SHOW", 3},       {"SPOOL", 3},    {"START", 3},
+    {"TIMING", 4},    {"TTITLE", 3},    {"UNDEFINE", 5}, {"VARIABLE", 3},   {"WHENEVER", 8},
 };
 
 bool isClientCommand(const char *word)
@@ -121,21 +122,81 @@ void KSplitterOracle::checkPLSQLMode(const char *word, bool startsLine, bool scr
     }
 }
 
-void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall)
+void KSplitterOracle::placeOf(const unsigned char *word, bool *startsLine, bool *scriptCall) const
 {
-    auto *splitter = static_cast<KSplitter *>(lexer->rec->state->userp);
-    const auto *p = reinterpret_cast<const unsigned char *>(lexer->rec->state->tokenStartCharIndex);
-    int c = splitter->previousChar(p);
+    const unsigned char *p = word;
+    int c = previousChar(p);
     *scriptCall = c == '@';
     for (int ats = 0; c == '@' && ats < 2; ++ats)
-        c = splitter->previousChar(--p);
-    for (; c != -1 && c != '\n'; c = splitter->previousChar(--p)) {
+        c = previousChar(--p);
+    for (; c != -1 && c != '\n'; c = previousChar(--p)) {
         if (!korvane::cutter::isBlank(c)) {
             *startsLine = false;
             return;
         }
     }
     *startsLine = true;
+}
+
+namespace {
+
+// Bytes the cutter skips with no action whatever the mode: all but the first bytes of words, labels,
+// strings, quoted names, comments and delimiters.
+constexpr korvane::cutter::PlainBytes kPlain(":;/.<\"'-", true);
+
+} // namespace
+
+const unsigned char *KSplitterOracle::skipAhead(const unsigned char *p, const unsigned char *end)
+{
+    namespace c = korvane::cutter;
+    return c::skipPlain(p, end, kPlain, [this, end](const unsigned char *at) -> const unsigned char * {
+        const unsigned char ch = *at;
+        if (c::isWordByte(ch) || (ch == ':' && at + 1 < end && c::isWordByte(at[1]))) {
+            // A word, reported as the cutter's IDENT rule reports it.
+            const unsigned char *next = at + 1;
+            while (next < end && c::isWordByte(*next))
+                ++next;
+            if (next < end && *next == '#')
+                ++next;
+            if (!plsqlMode) {
+                bool startsLine = false, scriptCall = false;
+                placeOf(at, &startsLine, &scriptCall);
+                checkPLSQLMode(
+                    c::Word(reinterpret_cast<const char *>(at), reinterpret_cast<const char *>(next)).c_str(),
+                    startsLine, scriptCall);
+            }
+            return next;
+        }
+        const int before = previousChar(at);
+        switch (ch) {
+        case ':':
+            return at + 1;
+        case ';':
+            return plsqlMode ? at + 1 : nullptr;
+        case '.':
+        case '/':
+            // A slash or period line is the cutter's to decide.
+            if (before == '\n' || before == -1)
+                return nullptr;
+            return ch == '/' ? c::dashOrSlashEnd(at, end) : at + 1;
+        case '<':
+            return at + 1 == end || at[1] != '<' ? at + 1 : nullptr;
+        case '\'':
+        case '"':
+            return c::quotedEnd(at + 1, end, ch, false);
+        case '-':
+            return c::dashOrSlashEnd(at, end);
+        default:
+            return nullptr;
+        }
+    });
+}
+
+void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall)
+{
+    auto *splitter = static_cast<KSplitterOracle *>(lexer->rec->state->userp);
+    splitter->placeOf(reinterpret_cast<const unsigned char *>(lexer->rec->state->tokenStartCharIndex),
+                      startsLine, scriptCall);
 }
 
 bool check_plsql_delimiter(pANTLR3_LEXER lexer)

@@ -13,12 +13,15 @@ public:
     // startsLine: only blanks (and the "@" of a script call) stand before the word on its line;
     // scriptCall: the word directly follows "@" or "@@".
     void checkPLSQLMode(const char *word, bool startsLine = false, bool scriptCall = false);
+    // Where the word starting at `word` stands, as checkPLSQLMode takes it.
+    void placeOf(const unsigned char *word, bool *startsLine, bool *scriptCall) const;
 
 protected:
     void _splitStatements(const char *text, uint64_t length, uint64_t start) override;
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 6; }
     void resetStatementState() override;
+    const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
     bool plsqlMode = false;

@@ -1,6 +1,7 @@
 #include "SQLSplitter/KSplitterPostgreSQL.h"
 
 #include "SQLSplitter/CutterSupport.h"
+#include "SQLSplitter/PlainScan.h"
 #include "SQLSplitter/PostgreSQL/PostgreSQLCutter.h"
 
 #include <cstdlib>
@@ -98,4 +99,25 @@ bool pg_dollar_body_ends(pANTLR3_LEXER lexer)
     }
     // The end of the text, or a tag the end cuts off: the string is unterminated.
     return n < 0 || c::la(lexer, 1) == -1;
+}
+
+const unsigned char *KSplitterPostgreSQL::skipAhead(const unsigned char *p, const unsigned char *end)
+{
+    namespace c = korvane::cutter;
+    // Dollar signs (which may open a dollar-quoted string) and semicolons are the cutter's.
+    static constexpr c::PlainBytes plain("\"'$-/;", false);
+    return c::skipPlain(p, end, plain, [end](const unsigned char *at) -> const unsigned char * {
+        switch (*at) {
+        case '"':
+            // A quoted name holds at least one character.
+            return at + 1 < end && at[1] != '"' ? c::quotedEnd(at + 1, end, '"', false) : nullptr;
+        case '\'':
+            return c::quotedEnd(at + 1, end, '\'', true);
+        case '-':
+        case '/':
+            return c::dashOrSlashEnd(at, end);
+        default:
+            return nullptr;
+        }
+    });
 }

@@ -19,6 +19,7 @@ protected:
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 12; }
     void resetStatementState() override {}
+    const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
     char *dollarTag = nullptr;

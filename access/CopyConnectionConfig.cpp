@@ -11,7 +11,8 @@ void CopyConnectionConfig(SQLConnection *target, SQLConnection *source)
     if (target->version != source->version)
         target->version = source->version;
     target->takeCaseSensitiveSettingFrom(source);
-    target->setAddressNoCopy(source->sharedAddress());
+    // An address of its own: the two connections may live on different threads.
+    target->setAddressNoCopy(source->address() ? source->address()->copyAsSocketAddress() : nullptr);
     target->setEncoding(source->encoding());
     target->setUsesSSL(source->usesSSL());
     target->setUsesCompression(source->usesCompression());

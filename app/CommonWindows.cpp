@@ -141,23 +141,27 @@ void EndModalProgressShowing(GetInfo *progress)
         StopModal(progress->wndProgress, 0);
     }
     QPointer<GetInfo> guard(progress);
-    const auto closeWhenVisible = [guard]() -> bool {
+    // Done once the controller is gone or its window has appeared; a window whose modal run was
+    // already stopped is hidden again, so visibility alone would never be seen.
+    const auto closeWhenShown = [guard]() -> bool {
         std::lock_guard<std::mutex> lock(ModalProgressLock());
-        if (!guard || !guard->wndProgress->isVisible())
+        if (!guard)
+            return true;
+        if (!guard->wndProgress->isVisible() && !guard->modalRunStarted())
             return false;
         guard->close();
         guard->deleteLater();
         return true;
     };
-    RunOnMainThread([closeWhenVisible] {
-        if (closeWhenVisible())
+    RunOnMainThread([closeWhenShown] {
+        if (closeWhenShown())
             return;
         // The modal run has not appeared yet: check once a second until it has, then close it.
-        krv_dispatch_async([closeWhenVisible] {
+        krv_dispatch_async([closeWhenShown] {
             for (;;) {
                 QThread::sleep(1);
                 bool closed = false;
-                RunOnMainThreadAndWait([&] { closed = closeWhenVisible(); });
+                RunOnMainThreadAndWait([&] { closed = closeWhenShown(); });
                 if (closed)
                     return;
             }

@@ -1,5 +1,6 @@
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainBundle.h"
 #include "platform/PropertyList.h"
@@ -49,16 +50,10 @@ int DefaultRunner(const QString &program, const QStringList &arguments)
 
 bool DefaultAlert(const QString &title, const QString &message, bool withCancel)
 {
-    QMessageBox box;
-    box.setWindowTitle(title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message);
-    QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    QList<AlertButton> buttons{{Localized(QStringLiteral("ok")), QMessageBox::AcceptRole}};
     if (withCancel)
-        box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-    box.setDefaultButton(ok);
-    box.exec();
-    return box.clickedButton() == ok;
+        buttons.append({Localized(QStringLiteral("cancel")), QMessageBox::RejectRole});
+    return RunAlert(QMessageBox::NoIcon, title, message, QString(), buttons) == 0;
 }
 
 PrivilegedRunner &Runner()

@@ -1,6 +1,6 @@
 #include "app/Preferences.h"
 
-#include "mainwindow/FinderCompare.h"
+#include "platform/FinderCompare.h"
 
 #include <QApplication>
 #include <QComboBox>

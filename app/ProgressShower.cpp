@@ -60,6 +60,8 @@ void ProgressShower::showModalProgressWindow()
 {
     if (wndProgress) {
         wndProgress->setWindowModality(Qt::ApplicationModal);
+        m_modalRunStarted = true;
+        // The end may release this controller during the run: nothing of it is touched afterwards.
         wndProgress->exec();
     }
 }

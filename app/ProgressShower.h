@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <atomic>
 #include <mutex>
 
 class QDialog;
@@ -28,6 +29,8 @@ public:
     void waitAwakeFromNib();
     void showProgressWindow();
     void showModalProgressWindow();
+    // Whether showModalProgressWindow has begun its run (the run may have been stopped since).
+    bool modalRunStarted() const { return m_modalRunStarted; }
     virtual void close();
 
 protected:
@@ -36,4 +39,5 @@ protected:
     std::mutex m_loadingLock;
     bool m_fShowProgressWindow = false;
     bool m_loaded = false;
+    std::atomic<bool> m_modalRunStarted{false};
 };

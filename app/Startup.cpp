@@ -40,30 +40,6 @@ void ApplyBundleEnvironment()
     }
 }
 
-bool CanShowWindows()
-{
-    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-int AskYesNo(int argc, char **argv, const char *question)
-{
-    if (!CanShowWindows())
-        return 1;
-    QApplication app(argc, argv);
-    QMessageBox box;
-    box.setWindowTitle(QFileInfo(MainBundle::bundlePath()).completeBaseName());
-    // The question comes from ssh (and so from the server): shown as plain text only.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromUtf8(question));
-    QPushButton *yes = box.addButton(QStringLiteral("yes"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("no"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.exec();
-    std::puts(box.clickedButton() == yes ? "yes" : "no");
-    std::fflush(stdout);
-    return 0;
-}
-
 bool WriteInfoPlistEnvironment(const std::function<void(QVariantMap &)> &change)
 {
     const QString path = MainBundle::infoPlistPath();
@@ -75,11 +51,20 @@ bool WriteInfoPlistEnvironment(const std::function<void(QVariantMap &)> &change)
     return WritePlistFile(path, dictionary);
 }
 
-int RunApplication(int argc, char **argv)
+int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWindow)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KorvaneDesk"));
-    // Until the main window exists the program says so, and nothing else.
+    // The main window controller decides when the program quits (Quit and closing its window ask
+    // it first).
+    if (buildMainWindow) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        std::unique_ptr<QObject> controller = buildMainWindow();
+        const int status = app.exec();
+        controller.reset();
+        return status;
+    }
+    // Built without the main window layer the program says so, and nothing else.
     QMessageBox window(QMessageBox::Information, QStringLiteral("KorvaneDesk"),
                        QStringLiteral("The main window of KorvaneDesk is not built yet."),
                        QMessageBox::Close);
@@ -103,23 +88,12 @@ bool IsYesNoQuestion(const char *question)
     return question[last] == '?';
 }
 
-int RunPasswordPrompt(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting)
+int RunPasswordPrompt(int argc, char **argv, const TunnelPromptFunction &tunnelPrompt)
 {
+    if (tunnelPrompt)
+        return tunnelPrompt(argc, argv);
     if (argc >= 2 && IsYesNoQuestion(argv[1]))
-        return AskYesNo(argc, argv, argv[1]);
-    const char *cipher = std::getenv("CIPHER");
-    if (cipher) {
-        QString password;
-        const QString phrase = argc >= 2 ? QString::fromUtf8(argv[1]) : QStringLiteral("Password:");
-        const int status = passwordByScripting
-                               ? passwordByScripting(password, QString::fromUtf8(cipher),
-                                                     QString::fromUtf8(std::getenv("TUNNEL_ID")), phrase)
-                               : -1;
-        if (status == 0) {
-            const QByteArray bytes = password.toUtf8();
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        }
-    }
+        return 1;
     std::fputc('\n', stdout);
     std::fflush(stdout);
     return 0;
@@ -241,17 +215,18 @@ QStringList readCmdJob()
     return jobs;
 }
 
-int KorvaneDeskMain(int argc, char **argv, const TunnelPasswordFunction &passwordByScripting)
+int KorvaneDeskMain(int argc, char **argv, const TunnelPromptFunction &tunnelPrompt,
+                    const MainWindowBuilder &buildMainWindow)
 {
     ApplyBundleEnvironment();
     SetStartupEnvironment();
     if (std::getenv("TUNNEL_ID"))
-        return RunPasswordPrompt(argc, argv, passwordByScripting);
+        return RunPasswordPrompt(argc, argv, tunnelPrompt);
     OpenQueryLog();
     int status = 0;
     if (argc < 2 || std::strncmp(argv[1], "-psn", 4) == 0 || handleCommandLine(argc, argv)) {
         migrate_settings();
-        status = RunApplication(argc, argv);
+        status = RunApplication(argc, argv, buildMainWindow);
     }
     CloseQueryLog();
     return status;

@@ -5,17 +5,34 @@
 #include "transfer/ProfileKinds.h"
 #endif
 
+#ifdef KORVANE_WITH_TABS
+#include "ui/tabs/TabControlViewManager.h"
+#endif
+
+#ifdef KORVANE_WITH_MAIN_WINDOW
+#include "mainwindow/KorvaneMain.h"
+#endif
+
 #ifdef KORVANE_WITH_SSH_TUNNELS
 #include "access/tunnel/SSHTunnelPrompt.h"
+#endif
 
 namespace {
-int PasswordByScripting(QString &password, const QString &cipher, const QString &tunnelId,
-                        const QString &phrase)
+
+MainWindowBuilder MainWindow()
 {
-    return GetPasswordByScripting(password, cipher.toUtf8(), tunnelId, phrase);
-}
-} // namespace
+#ifdef KORVANE_WITH_MAIN_WINDOW
+    return [] {
+        auto controller = std::make_unique<KorvaneMain>();
+        controller->awakeFromNib();
+        return std::unique_ptr<QObject>(std::move(controller));
+    };
+#else
+    return nullptr;
 #endif
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -24,10 +41,14 @@ int main(int argc, char **argv)
     InstallProfileKinds();
     InstallTransferEngine();
 #endif
+#ifdef KORVANE_WITH_TABS
+    // The object model closes a connection's tabs through the tab manager, which installs itself.
+    TabControlViewManager::sharedInstance();
+#endif
 #ifdef KORVANE_WITH_SSH_TUNNELS
-    return KorvaneDeskMain(argc, argv, PasswordByScripting);
+    return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow());
 #else
-    // Built without the SSH tunnel layer: the prompt answers "no password".
-    return KorvaneDeskMain(argc, argv, nullptr);
+    // Built without the SSH tunnel layer: the prompt knows no password and can ask nothing.
+    return KorvaneDeskMain(argc, argv, nullptr, MainWindow());
 #endif
 }

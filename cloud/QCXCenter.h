@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
-// The cloud sync centre. The sync client is not built yet, so there is no centre: defaultCenter()
-// answers none and nobody is signed in.
+class QObject;
+
+// The cloud sync centre. The sync client is not built yet: the one centre is always signed out; it
+// records the main controller and the delegates registered with it.
 class QCXCenter
 {
 public:
@@ -13,6 +16,27 @@ public:
     bool isLogin() const;
     QString uuid() const;      // the signed-in account's UUID; empty when signed out
     QString korvaneID() const; // the account's service id; empty when signed out
+
+    void setMainController(QObject *controller) { m_mainController = controller; }
+    QObject *mainController() const { return m_mainController; }
+
+    // The delegate kinds a controller can register as.
+    enum DelegateKind { Logout, Connection, Model, Query, VGroup, BigSync, Push };
+    void addDelegate(DelegateKind kind, QObject *delegate);
+    void removeDelegate(DelegateKind kind, QObject *delegate);
+    QList<QObject *> delegates(DelegateKind kind) const;
+
+    void addLogoutDelegate(QObject *d) { addDelegate(Logout, d); }
+    void addQCXConnectionDelegate(QObject *d) { addDelegate(Connection, d); }
+    void addQCXQueryDelegate(QObject *d) { addDelegate(Query, d); }
+    void addQCXBigSyncDelegate(QObject *d) { addDelegate(BigSync, d); }
+    void addQCXPushDelegate(QObject *d) { addDelegate(Push, d); }
+    // Removes the controller from every kind (the main controller's tear-down).
+    void removeFromAllDelegates(QObject *delegate);
+
+private:
+    QObject *m_mainController = nullptr;
+    QList<QPair<DelegateKind, QObject *>> m_delegates;
 };
 
 // Runs the function asynchronously on a background thread.

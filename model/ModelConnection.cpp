@@ -1,7 +1,11 @@
 #include "model/ModelConnection.h"
 
+#include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
 
 #include <mutex>
@@ -72,4 +76,21 @@ bool ConnectionSelectDB(SQLConnectionBase *connection, const QString &name)
 bool ConnectionSucceeded(SQLConnectionBase *connection)
 {
     return connection && connection->getLastErrorMessage().isEmpty();
+}
+
+std::shared_ptr<SQLConnection> CloneObjectSpaceConnection(TAdmObject *object)
+{
+    std::shared_ptr<SQLConnectionBase> source;
+    if (auto *server = dynamic_cast<TAdmServer *>(object))
+        source = server->sqlConnection();
+    else if (auto *space = dynamic_cast<TAdmObjectSpace *>(object))
+        source = space->sqlConnection();
+    auto connection = std::dynamic_pointer_cast<SQLConnection>(source);
+    if (!connection)
+        return nullptr;
+    auto clone = std::make_shared<SQLConnection>(0);
+    CopyConnectionConfig(clone.get(), connection.get());
+    if (auto *schema = dynamic_cast<TAdmSchema *>(FilterSchemaOnly(object)))
+        clone->setDefaultSchema(schema->name());
+    return clone;
 }

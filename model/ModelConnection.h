@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 
+class SQLConnection;
+class TAdmObject;
+
 using ModelConnectionFactory = std::function<std::shared_ptr<SQLConnectionBase>(int32_t serverType)>;
 
 // A new, closed connection for the server type.
@@ -25,3 +28,7 @@ bool ConnectionSelectDB(SQLConnectionBase *connection, const QString &name);
 
 // True when the connection's last error text is empty: how model statements decide success.
 bool ConnectionSucceeded(SQLConnectionBase *connection);
+
+// A new, closed connection with the settings of a saved connection's or object space's connection, on
+// the schema's name when the object is a schema; null when the object has no such connection.
+std::shared_ptr<SQLConnection> CloneObjectSpaceConnection(TAdmObject *serverOrObjectSpace);

@@ -1,11 +1,11 @@
 #include "model/ModelServices.h"
+#include "model/ModelTabManager.h"
 
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
-#include "platform/ModalSession.h"
 #include "platform/SystemLog.h"
 
-#include <QMessageBox>
 #include <atomic>
 
 namespace {
@@ -13,15 +13,8 @@ std::atomic<QObject *> g_mainController{nullptr};
 
 void showErrorAlert(const QString &message)
 {
-    QMessageBox box;
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(Localized(QStringLiteral("error")));
-    box.setText(Localized(QStringLiteral("error")));
-    // The server's message is shown as plain text, never interpreted.
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(message);
-    box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    RunModal(&box);
+    const QString error = Localized(QStringLiteral("error"));
+    RunAlert(QMessageBox::Warning, error, error, message, {{Localized(QStringLiteral("ok")), QMessageBox::AcceptRole}});
 }
 } // namespace
 
@@ -51,4 +44,18 @@ void ModelQueueAlertError(const QString &message)
 void LogImplementedInSubclasses(const char *selector)
 {
     SystemLog(QString::fromLatin1(selector) + QStringLiteral(" implemented in subclasses."));
+}
+
+namespace {
+std::atomic<ModelTabManager *> g_tabManager{nullptr};
+}
+
+ModelTabManager *ModelTabs()
+{
+    return g_tabManager.load();
+}
+
+void SetModelTabManager(ModelTabManager *manager)
+{
+    g_tabManager.store(manager);
 }

@@ -1,5 +1,6 @@
 # The object model proper (model objects, saved connections, object spaces, tables).
 target_sources(model PRIVATE
+    DbIdentifierForTitle.cpp
     DEMObjectStorageProxy.cpp
     EntityKinds.cpp
     ModelConnection.cpp
@@ -30,11 +31,15 @@ target_sources(model PRIVATE
     TAdmTrigger.cpp
     TableCreateDefinition.cpp
     oracle/TAdmFieldDef_oracle.cpp
+    oracle/TAdmIndex_oracle.cpp
+    oracle/TAdmIndex_oracle+Queries.cpp
+    oracle/TAdmOracleObject.cpp
+    oracle/TAdmPhysicalAttributes.cpp
     oracle/TAdmSchema_oracle.cpp
     oracle/TAdmServer_oracle.cpp
-    oracle/TAdmTable_oracle.cpp)
-# The tab manager's entry points (ui) and the settings store (app) are used through their headers.
-if(NOT "ui" IN_LIST KORVANE_DIRS)
-    add_subdirectory(${PROJECT_SOURCE_DIR}/ui ${PROJECT_BINARY_DIR}/ui)
-endif()
-target_link_libraries(model PUBLIC app ui access_oracle)
+    oracle/TAdmTable_oracle.cpp
+    oracle/TAdmTrigger_oracle.cpp
+    TBasicParser.cpp)
+# The settings store (app) is used through its headers; the tab system above reaches the model
+# through the hook of ModelTabManager.h.
+target_link_libraries(model PUBLIC app access_oracle)

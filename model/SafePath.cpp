@@ -46,8 +46,10 @@ bool existsAt(const QByteArray &path)
 }
 } // namespace
 
-bool RenamePathWithoutOverwriting(const QString &from, const QString &to, QString *error)
+bool RenamePathWithoutOverwriting(const QString &from, const QString &to, QString *error, bool *targetTaken)
 {
+    if (targetTaken)
+        *targetTaken = false;
     const QByteArray src = QFile::encodeName(from);
     const QByteArray dst = QFile::encodeName(to);
     if (!existsAt(src)) {
@@ -59,6 +61,8 @@ bool RenamePathWithoutOverwriting(const QString &from, const QString &to, QStrin
         return true;
     const bool targetExists = existsAt(dst);
     if (targetExists && !sameFile(src, dst)) {
+        if (targetTaken)
+            *targetTaken = true;
         if (error)
             *error = QStringLiteral("\"%1\" already exists.").arg(to);
         return false;
@@ -83,6 +87,8 @@ bool RenamePathWithoutOverwriting(const QString &from, const QString &to, QStrin
             return true;
         }
         if (existsAt(dst)) {
+            if (targetTaken)
+                *targetTaken = true;
             if (error)
                 *error = QStringLiteral("\"%1\" already exists.").arg(to);
             return false;

@@ -14,5 +14,7 @@ QString SafeChildPath(const QString &parent, const QString &name);
 
 // Renames a file or folder without ever replacing another one: refused when something else already
 // exists at the target. A rename that changes only letter case works on case-sensitive and
-// case-insensitive file systems alike. *error receives the reason on failure.
-bool RenamePathWithoutOverwriting(const QString &from, const QString &to, QString *error = nullptr);
+// case-insensitive file systems alike. *error receives the reason on failure, and *targetTaken
+// whether the refusal was another file at the target.
+bool RenamePathWithoutOverwriting(const QString &from, const QString &to, QString *error = nullptr,
+                                  bool *targetTaken = nullptr);

@@ -1,6 +1,7 @@
 #include "model/SchemaOutputChannel.h"
 
-#include "access/SQLConnectionBase.h"
+#include "access/CopyConnectionConfig.h"
+#include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "app/ApplicationFolders.h"
 #include "model/EntityKinds.h"
@@ -19,16 +20,23 @@
 
 namespace {
 
-// The report's own connection: same server type and settings, never the caller's session.
-std::shared_ptr<SQLConnectionBase> reportConnectionLike(const SQLConnectionBase *source)
+// The report's own connection: same server type and settings (tunnels, SSL and the case rule
+// included), never the caller's session.
+std::shared_ptr<SQLConnectionBase> reportConnectionLike(const std::shared_ptr<SQLConnectionBase> &source)
 {
     auto copy = NewConnectionForServerType(source ? source->serverType() : 0);
     if (!source)
         return copy;
-    if (source->address())
-        copy->setAddressNoCopy(source->address()->copyAsSocketAddress());
-    copy->setEncoding(source->encoding());
-    copy->version = source->version;
+    auto target = std::dynamic_pointer_cast<SQLConnection>(copy);
+    auto from = std::dynamic_pointer_cast<SQLConnection>(source);
+    if (target && from) {
+        CopyConnectionConfig(target.get(), from.get());
+    } else {
+        if (source->address())
+            copy->setAddressNoCopy(source->address()->copyAsSocketAddress());
+        copy->setEncoding(source->encoding());
+        copy->version = source->version;
+    }
     copy->setDefaultSchema(source->getDefaultSchema());
     return copy;
 }
@@ -115,7 +123,7 @@ QString SchemaOutputChannel::GetNameOfColumn(const QString &columnFormat)
 
 SchemaOutputChannel::SchemaOutputChannel(const QString &path, QByteArray *dataToAppendTo,
                                          const std::shared_ptr<SQLConnectionBase> &connectionToQuery)
-    : m_connToGetInfo(reportConnectionLike(connectionToQuery.get())), m_dataToWrite(dataToAppendTo),
+    : m_connToGetInfo(reportConnectionLike(connectionToQuery)), m_dataToWrite(dataToAppendTo),
       m_pDictForFormating(GetFormatDictionaryForFormat(QStringLiteral("html")))
 {
     if (!path.isEmpty()) {

@@ -148,7 +148,8 @@ public:
     virtual int32_t GetOracleFieldNumber() const { return -1; }
     virtual int32_t OracleInternalTypeID() const { return -1; }
     virtual bool isNCharType() const { return false; }
-    virtual QStringList GetSupportedPrivs() const { return {}; }
+    // Privilege type codes (PrivilegeTypes.h).
+    virtual QList<int> GetSupportedPrivs() const { return {}; }
     // Other servers' options.
     virtual void setCharacterSet(const QString &) {}
     virtual QString getCharacterSet() const { return QStringLiteral(""); }

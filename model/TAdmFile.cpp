@@ -1,5 +1,6 @@
 #include "model/TAdmFile.h"
 
+#include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 
 #include <QDir>
@@ -33,6 +34,8 @@ void TAdmFile::setHolder(const TAdmObjectPtr &holder)
 {
     if (auto server = dynamic_cast<const PlistServerInfo *>(holder.get()))
         setQcxProjectUUID(server->qcxProjectUUID());
+    else if (auto project = dynamic_cast<const TAdmProject *>(holder.get()))
+        setQcxProjectUUID(project->qcxProjectUUID());
     else if (auto named = dynamic_cast<const TAdmNamedObject *>(holder.get())) {
         if (auto owner = dynamic_cast<const PlistServerInfo *>(named->server()))
             setQcxProjectUUID(owner->qcxProjectUUID());

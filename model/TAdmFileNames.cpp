@@ -1,13 +1,12 @@
 #include "model/TAdmFileNames.h"
 
+#include "model/ModelServices.h"
 #include "model/SafePath.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
-#include "platform/ModalSession.h"
 
-#include <QMessageBox>
-#include <QPushButton>
 
 QString ChooseDuplicateName(const QString &name, const std::function<bool(const QString &)> &isTaken)
 {
@@ -55,21 +54,27 @@ bool ModelWarningAlert(const QString &text, bool withCancel)
 {
     bool accepted = false;
     auto show = [&] {
-        QMessageBox box;
-        box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(Localized(QStringLiteral("warning")));
-        box.setText(Localized(QStringLiteral("warning")));
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(text);
-        QAbstractButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        const QString warning = Localized(QStringLiteral("warning"));
+        QList<AlertButton> buttons{{Localized(QStringLiteral("ok")), QMessageBox::AcceptRole}};
         if (withCancel)
-            box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-        RunModal(&box);
-        accepted = box.clickedButton() == ok;
+            buttons.append({Localized(QStringLiteral("cancel")), QMessageBox::RejectRole});
+        accepted = RunAlert(QMessageBox::Warning, warning, warning, text, buttons) == 0;
     };
     if (IsMainThread())
         show();
     else
         RunOnMainThreadAndWait(show);
     return accepted;
+}
+
+bool RenameObjectFile(const QString &from, const QString &to, const QString &nameTakenKey, const QString &newName)
+{
+    QString error;
+    bool taken = false;
+    if (!from.isEmpty() && !to.isEmpty() && RenamePathWithoutOverwriting(from, to, &error, &taken))
+        return true;
+    if (from.isEmpty() || to.isEmpty())
+        error = QStringLiteral("There is no file to rename.");
+    ModelAlertError(taken ? LocalizedFormat(nameTakenKey, newName) : error);
+    return false;
 }

@@ -25,3 +25,7 @@ QString LocalizedFormat(const QString &key, const QString &value);
 // A modal alert titled with the localised "warning", the text shown as plain text, the localised
 // "ok" button and, with withCancel, a "cancel" button; true only when "ok" was pressed.
 bool ModelWarningAlert(const QString &text, bool withCancel);
+
+// Renames a file-backed object's file without replacing another; on failure shows the error alert:
+// the localised nameTakenKey with newName when another file holds the name, else the reason.
+bool RenameObjectFile(const QString &from, const QString &to, const QString &nameTakenKey, const QString &newName);

@@ -6,7 +6,7 @@
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "platform/UserDefaults.h"
-#include "ui/TabControlViewManager.h"
+#include "model/ModelTabManager.h"
 
 #include <QApplication>
 
@@ -132,7 +132,7 @@ bool TAdmObject::performRunAction(QObject *sender, bool debug)
         return false;
     }
     if (!allowsMultipleInstances()) {
-        if (TabControlViewManager *tabs = TabControlViewManager::sharedInstance()) {
+        if (ModelTabManager *tabs = ModelTabs()) {
             if (tabs->runInOpenTabShowingEntity(this, debug, sender))
                 return true;
         }

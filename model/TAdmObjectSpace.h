@@ -5,6 +5,7 @@
 // every kind are the interfaces of TAdmObjectSpaceInterfaces.h, with their neutral answers; the
 // schema classes implement what they hold.
 
+#include "model/DocumentWindows.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpaceInterfaces.h"
 
@@ -49,6 +50,11 @@ public:
     std::shared_ptr<SQLContext> contextForEntity() const override;
 
     virtual void releaseAllEntities();
+
+    // The documents open on the space (each the identifier of its tab).
+    QList<QObject *> allWindows() const { return m_allWindows.list(); }
+    void registerWindow(QObject *document) { m_allWindows.add(document); }
+    void unregisterWindow(QObject *document) { m_allWindows.remove(document); }
 
     // Saved queries and import/export profiles of the space's folder "<savepath>/<name>"
     // (TAdmObjectSpace+Queries.cpp). Without a save path nothing is loaded and the lists stay.
@@ -152,6 +158,7 @@ protected:
     void releaseSavedFileLists();
 
 private:
+    DocumentWindows m_allWindows;
     std::weak_ptr<TAdmServer> m_server;
     std::shared_ptr<SQLConnectionBase> m_connection;
     std::mutex m_objLock;

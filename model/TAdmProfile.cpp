@@ -85,11 +85,7 @@ bool TAdmProfile::rename(const QString &newName)
     if (stored.isEmpty() || stored == name())
         return false;
     const QString from = filePath(), to = pathInHolder(holder().get(), stored);
-    if (from.isEmpty() || !RenamePathWithoutOverwriting(from, to)) {
-        ModelAlertError(LocalizedFormat(QStringLiteral("profilenameexists"), newName));
-        return false;
-    }
-    return true;
+    return RenameObjectFile(from, to, QStringLiteral("profilenameexists"), newName);
 }
 
 bool TAdmProfile::duplicate()
@@ -157,11 +153,7 @@ bool TAdmServerProfile::rename(const QString &newName)
     if (newName == name())
         return false;
     const QString from = filePath(), to = pathOnServer(m_server.lock().get(), newName);
-    if (from.isEmpty() || to.isEmpty() || !RenamePathWithoutOverwriting(from, to)) {
-        ModelAlertError(LocalizedFormat(QStringLiteral("profilenameexists"), newName));
-        return false;
-    }
-    return true;
+    return RenameObjectFile(from, to, QStringLiteral("profilenameexists"), newName);
 }
 
 bool TAdmServerProfile::duplicate()

@@ -49,6 +49,15 @@ bool isSynchronised(const TAdmObject *holder)
     return server && server->qcxSync();
 }
 
+// Reads the holder's query list again from its folder.
+void reloadQueries(TAdmObject *holder)
+{
+    if (auto server = dynamic_cast<TAdmServer *>(holder))
+        server->GetQueriesLocalAndReloadCategories(false);
+    else if (auto space = dynamic_cast<TAdmObjectSpace *>(holder))
+        space->GetQueriesLocalAndReloadCategories(false);
+}
+
 } // namespace
 
 bool TAdmQuery::init()
@@ -180,10 +189,8 @@ bool TAdmQuery::_rename(const QString &newName)
     const QString oldPath = path();
     const QString newPath = QFileInfo(oldPath).absolutePath() + QLatin1Char('/') + SafePathComponent(stored) +
                             QStringLiteral(".sql");
-    if (!RenamePathWithoutOverwriting(oldPath, newPath)) {
-        ModelAlertError(LocalizedFormat(QStringLiteral("querynameexists"), newName));
+    if (!RenameObjectFile(oldPath, newPath, QStringLiteral("querynameexists"), newName))
         return false;
-    }
     setName(stored);
     setPath(newPath);
     return true;
@@ -282,8 +289,12 @@ bool TAdmQuery::moveQueriesWithoutAsking(const QList<std::shared_ptr<TAdmQuery>>
                            RenamePathWithoutOverwriting(query->path(), newPath);
         result = result && moved;
         if (moved) {
+            const TAdmObjectPtr from = query->holder();
             query->setHolder(to);
             query->setPath(newPath);
+            // Both lists follow the file: the old holder drops it, the target lists it.
+            reloadQueries(from.get());
+            reloadQueries(to.get());
         }
     }
     if (cloud) {

@@ -4,9 +4,11 @@
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
+#include "model/TAdmView.h"
 #include "model/oracle/TAdmSchema_oracle.h"
-#include "ui/TabControlViewManager.h"
+#include "model/ModelTabManager.h"
 
 std::shared_ptr<TAdmSchema> TAdmSchema::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
@@ -59,8 +61,8 @@ bool TAdmSchema::Activate()
 
 bool TAdmSchema::Close()
 {
-    if (TabControlViewManager *tabs = TabControlViewManager::sharedInstance()) {
-        if (!tabs->closeObjectSpace(this))
+    if (ModelTabManager *tabs = ModelTabs()) {
+        if (!tabs->closeObjectSpace(this) || !allWindows().isEmpty())
             return false;
     }
     m_fActive = false;
@@ -228,15 +230,112 @@ TAdmNamedObjectPtr TAdmSchema::FindStoredProc(const QString &name) const
     return FindNamedObject(name, m_storedprocs);
 }
 
+TAdmTablePtr TAdmSchema::FindTableByModelTable(const void *modelTable) const
+{
+    for (const TAdmTablePtr &table : tables())
+        if (table && table->ddModelTable() == modelTable)
+            return table;
+    return nullptr;
+}
+
+namespace {
+// The routines of the list, found by a test on each stored routine.
+TAdmNamedObjectPtr firstRoutine(const QList<TAdmNamedObjectPtr> &routines,
+                                const std::function<bool(const TAdmStoredProc &)> &matches)
+{
+    for (const TAdmNamedObjectPtr &object : routines)
+        if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc>(object); routine && matches(*routine))
+            return object;
+    return nullptr;
+}
+
+QString withoutEnclosingQuotes(const QString &text)
+{
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+} // namespace
+
+TAdmNamedObjectPtr TAdmSchema::FindStoredProcOfProcedureType(const QString &name, const QString &type) const
+{
+    const Qt::CaseSensitivity cs = nameCaseSensitivity();
+    return firstRoutine(m_storedprocs, [&](const TAdmStoredProc &r) {
+        return r.procedureType() == type && QString::compare(r.name(), name, cs) == 0;
+    });
+}
+
+TAdmNamedObjectPtr TAdmSchema::FindStoredProcOfProcedureTypeProcedureNumber(const QString &name, const QString &type,
+                                                                            int32_t number) const
+{
+    const Qt::CaseSensitivity cs = nameCaseSensitivity();
+    return firstRoutine(m_storedprocs, [&](const TAdmStoredProc &r) {
+        return r.procedureType() == type && QString::compare(r.name(), name, cs) == 0 &&
+               (type != QLatin1String("PROCEDURE") || r.number() == number);
+    });
+}
+
+TAdmNamedObjectPtr TAdmSchema::FindStoredProcWithParam(const QString &name, const QString &param) const
+{
+    const Qt::CaseSensitivity cs = nameCaseSensitivity();
+    const QString wanted = withoutEnclosingQuotes(param);
+    return firstRoutine(m_storedprocs, [&](const TAdmStoredProc &r) {
+        return withoutEnclosingQuotes(r.param()) == wanted && QString::compare(r.name(), name, cs) == 0;
+    });
+}
+
+TAdmNamedObjectPtr TAdmSchema::FindStoredProcByObjectDisplayName(const QString &displayName) const
+{
+    return firstRoutine(m_storedprocs,
+                        [&](const TAdmStoredProc &r) { return r.objectDisplayName(false) == displayName; });
+}
+
+void TAdmSchema::splitStoredProcsIntoProcedures(QList<TAdmNamedObjectPtr> *procedures,
+                                                QList<TAdmNamedObjectPtr> *functions) const
+{
+    const QStringList &types = TAdmStoredProc::availableTypes();
+    QList<TAdmNamedObjectPtr> procs, funcs;
+    for (const TAdmNamedObjectPtr &object : storedprocs()) {
+        auto routine = std::dynamic_pointer_cast<TAdmStoredProc>(object);
+        if (!routine || !routine->isStoredProc())
+            continue;
+        if (routine->procedureType().compare(types.value(0), Qt::CaseInsensitive) == 0)
+            procs.append(object);
+        else if (routine->procedureType().compare(types.value(1), Qt::CaseInsensitive) == 0)
+            funcs.append(object);
+    }
+    if (procedures)
+        *procedures = procs;
+    if (functions)
+        *functions = funcs;
+}
+
 TAdmNamedObjectPtr TAdmSchema::findView(const QString &name) const
 {
-    return FindNamedObject(name, m_visibleViews);
+    return FindView(name, views());
+}
+
+TAdmNamedObjectPtr TAdmSchema::FindView(const QString &name, const QList<TAdmNamedObjectPtr> &list) const
+{
+    const Qt::CaseSensitivity cs = nameCaseSensitivity();
+    for (const TAdmNamedObjectPtr &element : list) {
+        std::shared_ptr<TAdmView> base;
+        if (auto view = std::dynamic_pointer_cast<TAdmView>(element))
+            base = view->copyAsViewBase();
+        else if (auto table = std::dynamic_pointer_cast<TAdmTable>(element))
+            base = table->copyAsViewBase();
+        if (base && QString::compare(base->name(), name, cs) == 0)
+            return element;
+    }
+    return nullptr;
 }
 
 void TAdmSchema::setTables(const QList<TAdmTablePtr> &tables)
 {
     m_tables = tables;
     m_visibleTables = tables;
+    // No table is in a category (virtual group) until the groups are read.
+    m_tablesNotInCategories = tables;
 }
 
 void TAdmSchema::setViews(const QList<TAdmNamedObjectPtr> &views)

@@ -43,8 +43,22 @@ public:
     void GetStoredProcsAndReloadCategories(bool reloadCategories) override;
 
     TAdmTablePtr FindTable(const QString &name) const override;
+    // The first table of tables() bound to the given data-model table.
+    TAdmTablePtr FindTableByModelTable(const void *modelTable) const;
     TAdmNamedObjectPtr FindStoredProc(const QString &name) const override;
+    // The type text ("PROCEDURE", "FUNCTION") is compared exactly, the name by the name rule.
+    TAdmNamedObjectPtr FindStoredProcOfProcedureType(const QString &name, const QString &type) const override;
+    // As above; a "PROCEDURE" must also carry the given procedure number.
+    TAdmNamedObjectPtr FindStoredProcOfProcedureTypeProcedureNumber(const QString &name, const QString &type,
+                                                                    int32_t number) const;
+    // The parameter texts are compared without enclosing double quotes.
+    TAdmNamedObjectPtr FindStoredProcWithParam(const QString &name, const QString &param) const override;
+    TAdmNamedObjectPtr FindStoredProcByObjectDisplayName(const QString &displayName) const;
+    void splitStoredProcsIntoProcedures(QList<TAdmNamedObjectPtr> *procedures,
+                                        QList<TAdmNamedObjectPtr> *functions) const override;
     TAdmNamedObjectPtr findView(const QString &name) const;
+    // The element of the list whose view-base copy has the name (by the name rule).
+    TAdmNamedObjectPtr FindView(const QString &name, const QList<TAdmNamedObjectPtr> &list) const override;
 
     QList<TAdmTablePtr> tables() const override { return m_visibleTables; }
     QList<TAdmTablePtr> tablesNotInCategories() const override { return m_tablesNotInCategories; }

@@ -8,6 +8,7 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
 
 
@@ -39,8 +40,8 @@ QVariantMap advancedAccount(const QVariant &accounts, const QString &name, qsize
     return {};
 }
 
-// Fallback code pages of the cloud connection format (the platform layer has no Windows code page
-// conversion): the Japanese and the two Chinese encodings.
+// The code pages of the cloud connection format for the platform's code-page encodings that the
+// character-set table does not name: Japanese and the two Chinese ones.
 struct CodePage {
     uint64_t encoding;
     uint32_t codepage;
@@ -149,6 +150,10 @@ void TAdmServer::LoadAdvancedDatabases(QList<TAdmObjectSpacePtr> *list, const Ob
 
 uint32_t TAdmServer::convertEncodingEnumToWindowsCodepage(uint64_t encoding)
 {
+    if (encoding == 0)
+        return 0;
+    if (const uint32_t codepage = WindowsCodepageOfStringEncoding(encoding))
+        return codepage;
     for (const CodePage &row : kCodePages) {
         if (row.encoding == encoding)
             return row.codepage;
@@ -158,6 +163,10 @@ uint32_t TAdmServer::convertEncodingEnumToWindowsCodepage(uint64_t encoding)
 
 uint64_t TAdmServer::convertWindowsCodepageToEncodingEnum(uint32_t codepage)
 {
+    if (codepage == 0)
+        return 0;
+    if (const uint64_t encoding = StringEncodingOfWindowsCodepage(codepage))
+        return encoding;
     for (const CodePage &row : kCodePages) {
         if (row.codepage == codepage)
             return row.encoding;

@@ -1,6 +1,8 @@
 // All saved connections in the settings store ("servers" locally, "cloudprojectservers" per cloud
 // project of the signed-in account).
 #include "app/PlistManager.h"
+#include "model/ModelServices.h"
+#include "model/TAdmFileNames.h"
 #include "model/TAdmServer.h"
 
 namespace {
@@ -89,6 +91,16 @@ void TAdmServer::loadServerFromPlist(TAdmServerList *list)
                 if (TAdmServerPtr server = CreateServerFromServerDictionary(entry.toMap(), type))
                     list->append(server);
             }
+        }
+    }
+    // The cloud connections deleted while the cloud was unreachable, so that the next save keeps them.
+    QVariantMap deletedProjects = GetDeletedServersSettingsByServerTypeAndUUID(type, account).toMap();
+    for (const QVariant &project : deletedProjects) {
+        QVariantMap connections = project.toMap();
+        connections.remove(kKorvaneId);
+        for (const QVariant &entry : connections) {
+            if (TAdmServerPtr server = CreateServerFromServerDictionary(entry.toMap(), type))
+                deletedServers().append(server);
         }
     }
     if (list == &servers())
@@ -202,8 +214,10 @@ bool TAdmServer::renameStoredServer(const QString &newName)
     // Another connection of the same type and scope with that name (ignoring case) refuses the
     // rename; the connection itself may change the case of its own name.
     const TAdmServerPtr other = findServer(newName, serverType(), qcxSync() ? qcxProjectUUID() : QString());
-    if (other && other.get() != this)
+    if (other && other.get() != this) {
+        ModelAlertError(LocalizedFormat(QStringLiteral("connectionnameexist"), newName));
         return false;
+    }
     const QString account = currentAccountId();
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
     QVariant stored = GetServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());

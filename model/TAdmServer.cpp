@@ -8,7 +8,7 @@
 #include "model/ModelServices.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "platform/NotificationCenter.h"
-#include "ui/TabControlViewManager.h"
+#include "model/ModelTabManager.h"
 
 // What the tunnel proxy reads of its saved connection.
 struct TAdmServer::TunnelLink : public TunnelServerLink {
@@ -23,6 +23,11 @@ struct TAdmServer::TunnelLink : public TunnelServerLink {
     }
     TAdmServer *server;
 };
+
+TunnelServerLink *TAdmServer::tunnelServerLink() const
+{
+    return m_tunnelLink.get();
+}
 
 TAdmServerPtr TAdmServer::GetInstanceByServerType(int32_t serverType)
 {
@@ -152,8 +157,8 @@ bool TAdmServer::ShouldAskPasswordBeforeConnect() const
 
 bool TAdmServer::Close()
 {
-    if (TabControlViewManager *tabs = TabControlViewManager::sharedInstance()) {
-        if (!tabs->closeObjectSpace(this) || allWindows() > 0)
+    if (ModelTabManager *tabs = ModelTabs()) {
+        if (!tabs->closeObjectSpace(this) || !allWindows().isEmpty())
             return false;
     }
     bool failed = false;

@@ -10,6 +10,7 @@
 
 #include "access/tunnel/TunnelParams.h"
 #include "app/PlistManager.h"
+#include "model/DocumentWindows.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServerInterfaces.h"
@@ -21,6 +22,7 @@
 #include <optional>
 
 class SQLConnectionBase;
+class TunnelServerLink;
 class TAdmServer;
 using TAdmServerPtr = std::shared_ptr<TAdmServer>;
 using TAdmServerList = QList<TAdmServerPtr>;
@@ -68,6 +70,8 @@ public:
     TAdmObject *parentNode() const override { return nullptr; }
     std::shared_ptr<SQLConnectionBase> sharedConnection() const override { return m_connection; }
     std::shared_ptr<SQLConnectionBase> sqlConnection() const { return m_connection; }
+    // What the tunnels read of this connection (null for a type without tunnels).
+    TunnelServerLink *tunnelServerLink() const;
     void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection);
 
     // The saved connection dictionary (TAdmServer+Settings.cpp). With no server, a new one of the
@@ -122,9 +126,10 @@ public:
     bool hasCachedDatabases() const { return true; }
     TAdmObjectSpacePtr FindDatabase(const QString &name) const;
     void ChangeEncoding(uint64_t encoding);
-    qsizetype allWindows() const { return m_windowCount; }
-    void registerWindow() { ++m_windowCount; }
-    void unregisterWindow() { --m_windowCount; }
+    // The documents open on the connection (each the identifier of its tab).
+    QList<QObject *> allWindows() const { return m_allWindows.list(); }
+    void registerWindow(QObject *document) { m_allWindows.add(document); }
+    void unregisterWindow(QObject *document) { m_allWindows.remove(document); }
 
     // Saved queries and query export profiles of the save folder, advanced databases and the code
     // pages of the cloud connection format (TAdmServer+Queries.cpp).
@@ -226,7 +231,7 @@ private:
     bool m_cloudQueryObtained = false;
     QColor m_color;
     std::mutex m_objLock;
-    qsizetype m_windowCount = 0;
+    DocumentWindows m_allWindows;
     QString m_lastSettingsWarning;
     // saved queries and profiles
     QList<std::shared_ptr<TAdmQuery>> m_queries, m_queriesNotInCategories;

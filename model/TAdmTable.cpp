@@ -6,6 +6,7 @@
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmView.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Localized.h"
 
@@ -191,4 +192,10 @@ TAdmFieldDefPtr TAdmTable::FindField(const QString &name) const
             return column;
     }
     return nullptr;
+}
+
+std::shared_ptr<TAdmView> TAdmTable::copyAsViewBase() const
+{
+    auto view = TAdmView::GetInstanceByContext(m_connection);
+    return view->setupViewBaseWithName(name(), holder(), m_connection);
 }

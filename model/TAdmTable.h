@@ -16,6 +16,7 @@
 #include <functional>
 
 class TAdmSchema;
+class TAdmView;
 class SQLConnectionBase;
 
 struct TableSQLGenerateOptions {
@@ -104,6 +105,8 @@ public:
 
     // Details interface, shared set (TAdmTableDetailsInterfaceCommon; TAdmTable+Details.cpp)
     virtual std::shared_ptr<TAdmTable> cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const;
+    // A view model of the same name, holder and connection (to show the table's rows as a view's).
+    std::shared_ptr<TAdmView> copyAsViewBase() const;
     void setupTmpTable(const QString &tableName, const QString &schemaName,
                        const std::shared_ptr<SQLConnectionBase> &connection);
     TAdmIndexPtr FindIndex(const QString &name) const;

@@ -121,6 +121,20 @@ void TAdmSynonym::setDbLink(const QString &)
 {
     KORVANE_SYNONYM_LOG("setDbLink:");
 }
+// The text properties the Oracle synonym answers; the generic class logs and answers "".
+#define KORVANE_SYNONYM_TEXT(getter, Setter)                                                                 \
+    QString TAdmSynonym::getter() const                                                                      \
+    {                                                                                                        \
+        KORVANE_SYNONYM_LOG(#getter);                                                                        \
+        return QStringLiteral("");                                                                           \
+    }                                                                                                        \
+    void TAdmSynonym::set##Setter(const QString &)                                                           \
+    {                                                                                                        \
+        KORVANE_SYNONYM_LOG("set" #Setter ":");                                                              \
+    }
+KORVANE_SYNONYM_TEXT_PROPERTIES(KORVANE_SYNONYM_TEXT)
+#undef KORVANE_SYNONYM_TEXT
+
 QString TAdmSynonym::baseObjectIdent() const
 {
     KORVANE_SYNONYM_LOG("baseObjectIdent");

@@ -149,6 +149,17 @@ private:
     bool m_newDuplicate = false;
 };
 
+// The synonym's text properties, as (getter, Setter) pairs.
+#define KORVANE_SYNONYM_TEXT_PROPERTIES(X)                                                                   \
+    X(baseObjectServer, BaseObjectServer)                                                                    \
+    X(baseObjectDatabase, BaseObjectDatabase)                                                                \
+    X(baseObjectSchema, BaseObjectSchema)                                                                    \
+    X(baseObjectName, BaseObjectName)                                                                        \
+    X(baseObjectType, BaseObjectType)                                                                        \
+    X(createDate, CreateDate)                                                                                \
+    X(modifyDate, ModifyDate)                                                                                \
+    X(comment, Comment)
+
 class TAdmSynonym : public TAdmNamedObject,
                     public DEMObject,
                     public TAdmObjectInformation,
@@ -185,6 +196,11 @@ public:
     virtual void setTableName(const QString &);
     virtual QString dbLink() const;
     virtual void setDbLink(const QString &);
+#define KORVANE_SYNONYM_TEXT(getter, Setter)                                                                 \
+    virtual QString getter() const;                                                                          \
+    virtual void set##Setter(const QString &);
+    KORVANE_SYNONYM_TEXT_PROPERTIES(KORVANE_SYNONYM_TEXT)
+#undef KORVANE_SYNONYM_TEXT
     virtual QString baseObjectIdent() const;
     virtual QStringList GetCreateSynonymSQLs();
     virtual QStringList GetChangeSynonymSQLs(const TAdmSynonym *loaded);

@@ -1,6 +1,9 @@
 #include "platform/StringEncoding.h"
 
+#include <QByteArray>
+#include <cstring>
 #include <iconv.h>
+#include <unicode/ucnv.h>
 
 namespace {
 
@@ -60,6 +63,27 @@ const StringEncodingInfo kEncodings[] = {
     {0x80000A08, "koi8-u", "Ukrainian (KOI8-U)", "KOI8-U"},
 };
 
+// ICU converts these two without a table and so knows no Windows name for them.
+struct KnownCodepage {
+    StringEncoding encoding;
+    uint32_t codepage;
+};
+constexpr KnownCodepage kAlgorithmicCodepages[] = {{5, 28591}, {10, 1200}};
+
+// "windows-1252" and "cp437" name their code page; anything else names none (0).
+uint32_t codepageInName(const char *name)
+{
+    const QByteArray text(name);
+    for (const char *prefix : {"windows-", "cp"}) {
+        if (!text.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const uint32_t number = text.mid(static_cast<qsizetype>(std::strlen(prefix))).toUInt(&ok);
+        return ok ? number : 0;
+    }
+    return 0;
+}
+
 bool IconvKnows(const char *name)
 {
     iconv_t cd = iconv_open("UTF-8", name);
@@ -91,4 +115,29 @@ const StringEncodingInfo *FindStringEncoding(StringEncoding encoding)
             return &info;
     }
     return nullptr;
+}
+
+uint32_t WindowsCodepageOfStringEncoding(StringEncoding encoding)
+{
+    for (const KnownCodepage &row : kAlgorithmicCodepages)
+        if (row.encoding == encoding)
+            return row.codepage;
+    const StringEncodingInfo *info = FindStringEncoding(encoding);
+    if (!info || !*info->ianaName)
+        return 0;
+    UErrorCode error = U_ZERO_ERROR;
+    if (const char *windowsName = ucnv_getStandardName(info->ianaName, "WINDOWS", &error); U_SUCCESS(error) && windowsName)
+        if (const uint32_t codepage = codepageInName(windowsName))
+            return codepage;
+    return codepageInName(info->ianaName);
+}
+
+StringEncoding StringEncodingOfWindowsCodepage(uint32_t codepage)
+{
+    if (codepage == 0)
+        return 0;
+    for (const StringEncodingInfo &info : kEncodings)
+        if (WindowsCodepageOfStringEncoding(info.encoding) == codepage)
+            return info.encoding;
+    return 0;
 }

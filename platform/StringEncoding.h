@@ -21,3 +21,9 @@ const QList<StringEncodingInfo> &AvailableStringEncodings();
 
 // The entry of an encoding number, or nullptr for a number this table does not hold.
 const StringEncodingInfo *FindStringEncoding(StringEncoding encoding);
+
+// The Windows code page of an encoding, by ICU's Windows names of its character set ("windows-1252"
+// gives 1252); 0 when there is none.
+uint32_t WindowsCodepageOfStringEncoding(StringEncoding encoding);
+// The first encoding of the table whose Windows code page is the given one; 0 when none is.
+StringEncoding StringEncodingOfWindowsCodepage(uint32_t codepage);

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target KorvaneDesk korvane-standin-server clntsh
+cmake --build build -j"$(nproc)" --target KorvaneDesk korvane-standin-server clntsh korvane-add-demo-connection
 app=build/KorvaneDesk.app/Contents/MacOS/KorvaneDesk
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "run.sh: KorvaneDesk is built at $app, but there is no display to show it on." >&2
@@ -17,4 +17,6 @@ fi
 # reached through the stand-in client library. Login demo/demo, net service name KORVANE_DEMO.
 eval "$(standins/start-demo.sh build)"
 echo "run.sh: demo server on 127.0.0.1:${KORVANE_DEMO_PORT:-1521} (ORACLE_HOME=$ORACLE_HOME)" >&2
+# The connection tree lists the demo connection; its password (demo) is asked when it opens.
+build/standins/demo/korvane-add-demo-connection "${KORVANE_DEMO_USER:-demo}" >&2
 exec "$app" "$@"

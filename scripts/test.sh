@@ -29,9 +29,9 @@ built "build"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-# The folders below the user interface, with the small ui and mainwindow entry points the model and
-# the application shell link.
-below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;access;model;standins;ui;mainwindow;transfer;cloud"
+# The folders below the user interface, with the tab system (ui) and the mainwindow entry points the
+# application shell links.
+below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;model;standins;ui;mainwindow;transfer;cloud"
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

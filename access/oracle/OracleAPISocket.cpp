@@ -31,14 +31,19 @@ void SetOracleSessionServices(OracleSessionServices services)
 }
 
 // Descriptors, locators and buffers of one statement's binds: they live until the statement has run and
-// are released with it.
+// are released with it. A temporary LOB outlives its locator in the session unless it is freed first.
 struct OracleBindMemory {
+    OCISvcCtx *serviceContext = nullptr;
+    OCIError *error = nullptr;
     std::vector<std::pair<void *, ub4>> descriptors;
     std::vector<std::unique_ptr<char[]>> buffers;
     std::vector<std::unique_ptr<sb2>> indicators;
     std::vector<OCILobLocator *> temporaryLobs;
     ~OracleBindMemory()
     {
+        for (OCILobLocator *lob : temporaryLobs)
+            if (KrvOCILobFreeTemporary)
+                KrvOCILobFreeTemporary(serviceContext, error, lob);
         for (auto &[desc, type] : descriptors)
             if (KrvOCIDescriptorFree)
                 KrvOCIDescriptorFree(desc, type);
@@ -59,8 +64,8 @@ OracleAPISocket::OracleAPISocket()
     if (!m_libraryLoaded)
         return;
     if (KrvOCIEnvNlsCreate && KrvOCIEnvNlsCreate(&environmentHandler_, OCI_THREADED | OCI_OBJECT, nullptr, nullptr,
-                                                 nullptr, nullptr, 0, nullptr, OCI_UTF8_CHARSET_ID,
-                                                 OCI_UTF8_CHARSET_ID) != OCI_SUCCESS)
+                                                 nullptr, nullptr, 0, nullptr, OCI_AL32UTF8_CHARSET_ID,
+                                                 OCI_AL32UTF8_CHARSET_ID) != OCI_SUCCESS)
         environmentHandler_ = nullptr;
     if (environmentHandler_ &&
         KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&errorHandler_), OCI_HTYPE_ERROR, 0, nullptr) !=
@@ -174,7 +179,8 @@ bool OracleAPISocket::connect()
         if (!succeeded(m_status))
             return false;
     }
-    ub4 mode = address->authRole() == 1 ? OCI_SYSDBA : (address->authRole() == 2 ? OCI_SYSOPER : OCI_DEFAULT);
+    const int role = address->authRole();
+    ub4 mode = role == 1 ? OCI_SYSDBA : (role == 2 ? OCI_SYSOPER : OCI_DEFAULT);
     sword begin = KrvOCISessionBegin(serviceContextHandler_, errorHandler_, sessionHandler,
                                      osAuth ? OCI_CRED_EXT : OCI_CRED_RDBMS, mode);
     m_status = begin;
@@ -195,7 +201,8 @@ bool OracleAPISocket::connect()
                                                  reinterpret_cast<const OraText *>(oldBytes.constData()),
                                                  static_cast<ub4>(oldBytes.size()),
                                                  reinterpret_cast<const OraText *>(newBytes.constData()),
-                                                 static_cast<ub4>(newBytes.size()), OCI_AUTH | mode);
+                                                 static_cast<ub4>(newBytes.size()),
+                                                 OCI_AUTH | (role == 1 ? OCI_CPW_SYSDBA : (role == 2 ? OCI_CPW_SYSOPER : 0)));
             m_status = changed;
             begin = changed;
             if (succeeded(changed)) {
@@ -365,7 +372,7 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
         const ub4 position = static_cast<ub4>(i + 1);
         OCIBind *bind = nullptr;
         auto setForm = [&]() {
-            ub2 cs = OCI_UTF8_CHARSET_ID;
+            ub2 cs = OCI_AL32UTF8_CHARSET_ID;
             ub1 f = form;
             KrvOCIAttrSet(bind, OCI_HTYPE_BIND, &cs, 0, OCI_ATTR_CHARSET_ID, errorHandler_);
             return KrvOCIAttrSet(bind, OCI_HTYPE_BIND, &f, 0, OCI_ATTR_CHARSET_FORM, errorHandler_);
@@ -404,15 +411,18 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             if (value.metaType().id() == QMetaType::QDateTime) {
                 QDateTime t = value.toDateTime().toLocalTime();
                 int offset = t.offsetFromUtc() / 60;
+                // The zone is "[+|-]HH:MM" with its exact length; a plain TIMESTAMP takes none.
                 char zone[16];
-                snprintf(zone, sizeof zone, "%c%02d%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60,
-                         std::abs(offset) % 60);
+                int zoneLength = snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                                          std::abs(offset) / 60, std::abs(offset) % 60);
+                const bool zoned = type != SQLT_TIMESTAMP;
                 m_status = KrvOCIDateTimeConstruct(environmentHandler_, errorHandler_, dt,
                                                    static_cast<sb2>(t.date().year()), static_cast<ub1>(t.date().month()),
                                                    static_cast<ub1>(t.date().day()), static_cast<ub1>(t.time().hour()),
                                                    static_cast<ub1>(t.time().minute()),
                                                    static_cast<ub1>(t.time().second()), 0,
-                                                   reinterpret_cast<OraText *>(zone), 6);
+                                                   zoned ? reinterpret_cast<OraText *>(zone) : nullptr,
+                                                   zoned ? static_cast<size_t>(zoneLength) : 0);
             } else {
                 QByteArray text = textOf(value);
                 const char *fmt = DateTimeFormatForType(type);
@@ -468,9 +478,11 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                                                 reinterpret_cast<const OraText *>(name.constData()),
                                                 static_cast<ub2>(name.size()));
             } else {
-                m_status = KrvOCILobCreateTemporary(serviceContextHandler_, errorHandler_, lob, OCI_UTF8_CHARSET_ID,
+                m_status = KrvOCILobCreateTemporary(serviceContextHandler_, errorHandler_, lob, OCI_AL32UTF8_CHARSET_ID,
                                                     form, type == SQLT_BLOB ? OCI_TEMP_BLOB : OCI_TEMP_CLOB, 1,
                                                     OCI_DURATION_SESSION);
+                if (m_status == OCI_SUCCESS)
+                    memory.temporaryLobs.push_back(lob);
             }
             if (m_status != OCI_SUCCESS)
                 return false;
@@ -482,22 +494,38 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             if (m_status == OCI_SUCCESS && type == SQLT_CLOB)
                 m_status = setForm();
             if (m_status == OCI_SUCCESS && !file) {
+                // The locator is not buffered: the write reaches the LOB itself and there is nothing to flush.
                 QByteArray bytes = textOf(value);
                 oraub8 amount = static_cast<oraub8>(bytes.size());
+                oraub8 characters = 0; // 0: the byte amount counts
                 m_status = KrvOCILobOpen(serviceContextHandler_, errorHandler_, lob, OCI_LOB_READWRITE);
                 if (m_status == OCI_SUCCESS && !bytes.isEmpty())
-                    m_status = KrvOCILobWrite2(serviceContextHandler_, errorHandler_, lob, &amount, nullptr, 1,
+                    m_status = KrvOCILobWrite2(serviceContextHandler_, errorHandler_, lob, &amount, &characters, 1,
                                                bytes.data(), static_cast<oraub8>(bytes.size()), OCI_ONE_PIECE, nullptr,
-                                               nullptr, type == SQLT_CLOB ? OCI_UTF8_CHARSET_ID : 0,
+                                               nullptr, type == SQLT_CLOB ? OCI_AL32UTF8_CHARSET_ID : 0,
                                                type == SQLT_CLOB ? form : SQLCS_IMPLICIT);
                 if (m_status == OCI_SUCCESS)
                     m_status = KrvOCILobClose(serviceContextHandler_, errorHandler_, lob);
-                if (m_status == OCI_SUCCESS)
-                    m_status = KrvOCILobFlushBuffer(serviceContextHandler_, errorHandler_, lob, OCI_LOB_BUFFER_NOFREE);
             }
+        } else if (type == SQLT_VBI || type == SQLT_LVB) {
+            // VARRAW and LONG VARRAW carry their byte count in front: 2 and 4 bytes.
+            QByteArray bytes = textOf(value);
+            const bool shortForm = type == SQLT_VBI;
+            if (shortForm && bytes.size() > 65533) {
+                setLocalError(QString("The value of bind variable %1 is too long for VARRAW.").arg(position));
+                return false;
+            }
+            QByteArray prefixed(shortForm ? 2 : 4, '\0');
+            const ub4 length = static_cast<ub4>(bytes.size());
+            const ub2 shortLength = static_cast<ub2>(length);
+            memcpy(prefixed.data(), shortForm ? static_cast<const void *>(&shortLength) : &length, prefixed.size());
+            prefixed += bytes;
+            char *buf = keep(prefixed, 0);
+            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf, static_cast<sb4>(prefixed.size()),
+                                       type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else {
             QByteArray bytes = textOf(value);
-            const bool raw = type == SQLT_VBI || type == SQLT_BIN || type == SQLT_LBI || type == SQLT_LVB;
+            const bool raw = type == SQLT_BIN || type == SQLT_LBI;
             char *buf = keep(bytes, raw ? 0 : 2);
             m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf,
                                        static_cast<sb4>(bytes.size() + (raw ? 0 : 2)), raw ? type : SQLT_STR, nullptr,
@@ -528,6 +556,8 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
         m_status = KrvOCIStmtPrepare(stmt, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
                                      static_cast<ub4>(text.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
     OracleBindMemory memory;
+    memory.serviceContext = serviceContextHandler_;
+    memory.error = errorHandler_;
     if (m_status != OCI_SUCCESS || !bindValues(stmt, bindSQL, memory)) {
         if (stmt)
             KrvOCIHandleFree(stmt, OCI_HTYPE_STMT);
@@ -542,8 +572,11 @@ bool OracleAPISocket::ping()
     if (!serviceContextHandler_)
         return false;
     QVariant version = getServerVersion();
-    if (KrvOCIPing && version.isValid() && version.toLongLong() >= 100000)
-        return KrvOCIPing(serviceContextHandler_, errorHandler_, OCI_DEFAULT) == OCI_SUCCESS;
+    if (KrvOCIPing && version.isValid() && version.toLongLong() >= 100000) {
+        // Kept like every call's result: a dead link's error number and text are read from it.
+        m_status = KrvOCIPing(serviceContextHandler_, errorHandler_, OCI_DEFAULT);
+        return m_status == OCI_SUCCESS;
+    }
     return runQueryStr("select 1 from dual") >= 0;
 }
 
@@ -656,24 +689,24 @@ bool OracleAPISocket::getFileData(const QString &fileName, const QString &direct
     KrvOCILobFileSetName(environmentHandler_, errorHandler_, &lob, reinterpret_cast<const OraText *>(dir.constData()),
                          static_cast<ub2>(dir.size()), reinterpret_cast<const OraText *>(name.constData()),
                          static_cast<ub2>(name.size()));
-    KrvOCILobFileOpen(serviceContextHandler_, errorHandler_, lob, OCI_FILE_READONLY);
+    const bool opened = KrvOCILobFileOpen(serviceContextHandler_, errorHandler_, lob, OCI_FILE_READONLY) == OCI_SUCCESS;
     boolean exists = 0;
     m_status = KrvOCILobFileExists(serviceContextHandler_, errorHandler_, lob, &exists);
     if (outExists)
         *outExists = exists != 0;
     if (m_status == OCI_SUCCESS && exists) {
-        KrvOCILobOpen(serviceContextHandler_, errorHandler_, lob, OCI_LOB_READONLY);
+        // The file is open already: a second open of the same locator is refused.
         ub4 length = 0;
         KrvOCILobGetLength(serviceContextHandler_, errorHandler_, lob, &length);
         QByteArray data(static_cast<qsizetype>(length), '\0');
-        oraub8 amount = length;
-        m_status = KrvOCILobRead2(serviceContextHandler_, errorHandler_, lob, &amount, nullptr, 1, data.data(), length,
+        oraub8 amount = length, characters = 0;
+        m_status = KrvOCILobRead2(serviceContextHandler_, errorHandler_, lob, &amount, &characters, 1, data.data(), length,
                                   OCI_ONE_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT);
-        KrvOCILobClose(serviceContextHandler_, errorHandler_, lob);
         if (outData)
             *outData = data.left(static_cast<qsizetype>(amount));
     }
-    KrvOCILobFileClose(serviceContextHandler_, errorHandler_, lob);
+    if (opened)
+        KrvOCILobFileClose(serviceContextHandler_, errorHandler_, lob);
     KrvOCIDescriptorFree(lob, OCI_DTYPE_FILE);
     return true;
 }

@@ -66,6 +66,8 @@ public:
 
     sword status() const { return m_status; }
     void setStatus(sword status) { m_status = status; }
+    // A failure found outside the client library; it stands until the next statement.
+    void setLocalError(const QString &message);
     OCIEnv *environmentHandler() const { return environmentHandler_; }
     OCISvcCtx *serviceContextHandler() const { return serviceContextHandler_; }
     OCIError *errorHandler() const { return errorHandler_; }
@@ -86,7 +88,6 @@ private:
     int32_t execute(OCIStmt *stmt, struct OracleBindMemory *binds);
     bool bindValues(OCIStmt *stmt, BindSQL *bindSQL, struct OracleBindMemory &memory);
     void readSessionId();
-    void setLocalError(const QString &message);
     void notConnected();
 
     bool m_libraryLoaded = false;

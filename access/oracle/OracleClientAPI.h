@@ -99,6 +99,9 @@ constexpr ub4 OCI_COMMIT_ON_SUCCESS = 0x00000020;
 constexpr ub4 OCI_SYSDBA = 0x00000002;
 constexpr ub4 OCI_SYSOPER = 0x00000004;
 constexpr ub4 OCI_AUTH = 0x00000008;
+// Privileges of OCIPasswordChange: bits of its own, not the session-begin modes above.
+constexpr ub4 OCI_CPW_SYSDBA = 0x00000010;
+constexpr ub4 OCI_CPW_SYSOPER = 0x00000020;
 constexpr ub4 OCI_CRED_RDBMS = 1;
 constexpr ub4 OCI_CRED_EXT = 2;
 constexpr ub4 OCI_NTV_SYNTAX = 1;
@@ -187,7 +190,10 @@ constexpr ub4 OCI_LOB_BUFFER_NOFREE = 2;
 constexpr OCIDuration OCI_DURATION_SESSION = 10;
 
 // Character sets and forms.
-constexpr ub2 OCI_UTF8_CHARSET_ID = 871; // the client library's "UTF8"
+// "UTF8" is CESU-8: a character above U+FFFF travels as two 3-byte surrogates. "AL32UTF8" is standard
+// UTF-8, the form the program encodes and decodes.
+constexpr ub2 OCI_UTF8_CHARSET_ID = 871;
+constexpr ub2 OCI_AL32UTF8_CHARSET_ID = 873;
 constexpr ub1 SQLCS_IMPLICIT = 1;
 constexpr ub1 SQLCS_NCHAR = 2;
 
@@ -320,6 +326,7 @@ constexpr OCITypeCode OCI_TYPECODE_TABLE = 248;
        oraub8 offset, void *bufp, oraub8 buflen, ub1 piece, void *ctxp, OCICallbackLobWrite2 cbfp, ub2 csid,      \
        ub1 csfrm))                                                                                                \
     X(sword, OCILobFlushBuffer, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp, ub4 flag))              \
+    X(sword, OCILobFreeTemporary, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp))                      \
     X(sword, OCILobFileSetName,                                                                                   \
       (OCIEnv * envhp, OCIError *errhp, OCILobLocator **filepp, const OraText *dir_alias, ub2 d_length,           \
        const OraText *filename, ub2 f_length))                                                                    \
@@ -376,4 +383,4 @@ constexpr OCITypeCode OCI_TYPECODE_TABLE = 248;
     X(xmlctx *, OCIXmlDbInitXmlCtx,                                                                               \
       (OCIEnv * envhp, OCISvcCtx *svchp, OCIError *err, ocixmldbparam *params, int num_params))                   \
     X(void, OCIXmlDbFreeXmlCtx, (xmlctx * xctx))                                                                  \
-    X(ub4, XmlSaveDom, (xmlctx * xctx, xmlerr *err, xmlnode *root, ...))
+    X(oraub8, XmlSaveDom, (xmlctx * xctx, xmlerr *err, xmlnode *root, ...))

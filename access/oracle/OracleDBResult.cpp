@@ -22,6 +22,7 @@ bool isTimestamp(ub2 t) { return t == SQLT_TIMESTAMP || t == SQLT_TIMESTAMP_TZ |
 bool isLob(ub2 t) { return t == SQLT_CLOB || t == SQLT_BLOB || t == SQLT_BFILEE || t == SQLT_CFILEE; }
 bool isLong(ub2 t) { return t == SQLT_LNG || t == SQLT_LBI; }
 bool isObject(ub2 t) { return t == SQLT_NTY || t == SQLT_REF; }
+bool isCursor(ub2 t) { return t == SQLT_CUR || t == SQLT_RSET; }
 
 template <typename T> T *zeroed(size_t n) { return static_cast<T *>(calloc(n ? n : 1, sizeof(T))); }
 
@@ -94,6 +95,11 @@ OracleDBResult::~OracleDBResult()
 
 void OracleDBResult::invalidateThisResult()
 {
+    for (auto &[pos, handles] : m_cursorHandles)
+        for (OCIStmt *nested : handles)
+            if (nested && KrvOCIHandleFree)
+                KrvOCIHandleFree(nested, OCI_HTYPE_STMT);
+    m_cursorHandles.clear();
     if (m_APIStatement && KrvOCIHandleFree)
         KrvOCIHandleFree(m_APIStatement, OCI_HTYPE_STMT);
     m_APIStatement = nullptr;
@@ -175,6 +181,7 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
     KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &charSize, nullptr, OCI_ATTR_CHAR_SIZE, err);
     KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &dataSize, nullptr, OCI_ATTR_DATA_SIZE, err);
     ub4 columnSize = charUsed ? charSize : dataSize;
+    OCIRef *typeRef = nullptr;
     const int64_t version = m_oracleSocket->getServerVersion().toLongLong();
     auto readPrecisionScale = [&] {
         KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &f->precision, nullptr, OCI_ATTR_PRECISION, err);
@@ -230,7 +237,8 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
         f->defineType = f->typeCode, f->valueSize = 8;
         break;
     case SQLT_RDD:
-        f->defineType = SQLT_STR, f->valueSize = 46;
+        // Wide enough for the logical rowid of an index-organised table, not only a physical one.
+        f->defineType = SQLT_STR, f->valueSize = 4000;
         break;
     case SQLT_INTERVAL_YM:
     case SQLT_INTERVAL_DS:
@@ -253,6 +261,7 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
     case SQLT_NTY:
     case SQLT_REF:
         f->defineType = f->typeCode;
+        KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &typeRef, nullptr, OCI_ATTR_REF_TDO, err);
         break;
     default:
         f->defineType = SQLT_STR;
@@ -278,16 +287,36 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
                                isLob(f->defineType) ? -1 : static_cast<sb4>(sizeof(void *)), f->defineType,
                                f->indicators, nullptr, nullptr, OCI_DEFAULT);
         KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *), sizeof(sb2), 0, 0);
+    } else if (isCursor(f->defineType)) {
+        // Each row's slot must hold a statement handle of its own before the define.
+        std::vector<OCIStmt *> &handles = m_cursorHandles[pos];
+        while (handles.size() < rows) {
+            OCIStmt *nested = nullptr;
+            KrvOCIHandleAlloc(env, reinterpret_cast<void **>(&nested), OCI_HTYPE_STMT, 0, nullptr);
+            handles.push_back(nested);
+        }
+        for (ub4 r = 0; r < rows; ++r)
+            f->values[r] = handles[r];
+        rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, f->values, 0, f->defineType, f->indicators,
+                               nullptr, nullptr, OCI_DEFAULT);
+        KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *), sizeof(sb2), 0, 0);
     } else if (isObject(f->defineType)) {
-        // Object, collection, reference and XML values are not read: they come back as NULL.
-        rc = OCI_SUCCESS;
+        if (typeRef)
+            KrvOCITypeByRef(env, err, typeRef, OCI_DURATION_SESSION, OCI_TYPEGET_HEADER, &f->typeDescriptor);
+        f->objectTypeCode = objectTypeCodeOf(f->typeDescriptor);
+        rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, nullptr, 0, f->defineType, f->indicators,
+                               nullptr, nullptr, OCI_DEFAULT);
+        if (rc == OCI_SUCCESS)
+            rc = KrvOCIDefineObject(f->define, err, f->typeDescriptor, f->values, nullptr, f->nullStructures, nullptr);
+        KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *),
+                                  f->defineType == SQLT_NTY ? sizeof(void *) : sizeof(sb2), 0, 0);
     } else {
         f->block = static_cast<char *>(calloc(static_cast<size_t>(rows) * f->valueSize + 1, 1));
         rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, f->block, static_cast<sb4>(f->valueSize),
                                f->defineType, f->indicators, f->returnedLengths, nullptr, OCI_DEFAULT);
         KrvOCIDefineArrayOfStruct(f->define, err, f->valueSize, sizeof(sb2), sizeof(ub2), 0);
         if (f->defineType == SQLT_STR) {
-            ub2 cs = OCI_UTF8_CHARSET_ID;
+            ub2 cs = OCI_AL32UTF8_CHARSET_ID;
             ub1 form = f->charsetForm == SQLCS_NCHAR ? SQLCS_NCHAR : SQLCS_IMPLICIT;
             KrvOCIAttrSet(f->define, OCI_HTYPE_DEFINE, &cs, 0, OCI_ATTR_CHARSET_ID, err);
             KrvOCIAttrSet(f->define, OCI_HTYPE_DEFINE, &form, 0, OCI_ATTR_CHARSET_FORM, err);
@@ -401,15 +430,16 @@ void OracleDBResult::_handleLOB(oracle_fetch_field *f)
     ub2 charset = 0;
     if (f->defineType == SQLT_CLOB) {
         KrvOCILobCharSetForm(m_oracleSocket->environmentHandler(), err, lob, &form);
-        charset = OCI_UTF8_CHARSET_ID;
+        charset = OCI_AL32UTF8_CHARSET_ID;
     }
     QByteArray value;
     std::unique_ptr<char[]> piece(new char[kLobPiece]);
     ub1 which = OCI_FIRST_PIECE;
     for (;;) {
-        oraub8 amount = 0;
-        sword rc = KrvOCILobRead2(svc, err, lob, &amount, nullptr, 1, piece.get(), kLobPiece, which, nullptr, nullptr,
-                                  charset, form);
+        // Both amounts 0: the whole LOB, piece by piece. A CLOB's character amount is always read and written.
+        oraub8 amount = 0, characters = 0;
+        sword rc = KrvOCILobRead2(svc, err, lob, &amount, &characters, 1, piece.get(), kLobPiece, which, nullptr,
+                                  nullptr, charset, form);
         m_oracleSocket->setStatus(rc);
         if (rc == OCI_NEED_DATA || rc == OCI_SUCCESS)
             value.append(piece.get(), static_cast<qsizetype>(amount));
@@ -446,10 +476,14 @@ const char *OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
         return static_cast<const char *>(f->values[row]);
     case SQLT_VBI:
     case SQLT_LVB:
+    case SQLT_NTY:
+        _handleNTY(f);
+        break;
+    case SQLT_REF:
+        _handleREF(f);
+        break;
     case SQLT_CUR:
     case SQLT_RSET:
-    case SQLT_NTY:
-    case SQLT_REF:
         free(f->converted);
         f->converted = nullptr;
         f->convertedCapacity = 0;
@@ -470,9 +504,9 @@ const char *OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
         _handleDateTime(f);
         break;
     default: {
+        // The returned length holds: a text may contain CHR(0). No text value exceeds 32767 bytes.
         const char *p = f->block + static_cast<size_t>(row) * f->valueSize;
-        // A string's 16-bit returned length cannot tell 65536 bytes and more: its terminator can.
-        f->convertedLength = f->defineType == SQLT_STR ? strnlen(p, f->valueSize) : f->returnedLengths[row];
+        f->convertedLength = f->returnedLengths[row];
         return p;
     }
     }
@@ -562,11 +596,23 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
         }
         if (batch > rows)
             batch = rows;
+        // A row that cannot be stored ends the fetch as an error: no row is appended half built.
+        auto rowLost = [&] {
+            const QString message = QString("Out of memory: row %1 of the result could not be stored.")
+                                        .arg(static_cast<qlonglong>(fetched + 1));
+            m_oracleSocket->setLocalError(message);
+            SystemLog(QString("fetch error (at row %1): %2").arg(static_cast<qlonglong>(fetched)).arg(message));
+            if (error)
+                *error = 1;
+            resultFetched = true;
+        };
         for (uint64_t r = 0; r < batch; ++r) {
             oracle_fetch_field_clear_data(fields, m_numFields);
             tabu_row row;
-            if (!tabu_row_alloc(&row, m_numFields))
+            if (!tabu_row_alloc(&row, m_numFields)) {
+                rowLost();
                 break;
+            }
             uint64_t total = 0;
             uint64_t *cursor = tabu_row_init_lengths(&row, &total);
             for (uint32_t c = 0; c < m_numFields; ++c) {
@@ -578,7 +624,8 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
                     continue;
                 }
                 const char *direct = manipulateDataForFetchField(f);
-                if (isObject(f->defineType)) {
+                // An object's nullness is known once it is read.
+                if (isObject(f->defineType) && f->convertedLength == TABU_NULL_LENGTH) {
                     values[c] = nullptr;
                     cursor = tabu_row_add_length(cursor, TABU_NULL_LENGTH, &total);
                     continue;
@@ -589,9 +636,18 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
                 cursor = tabu_row_add_length(cursor, f->convertedLength, &total);
             }
             char *write = tabu_row_init_columns(&row, total);
-            for (uint32_t c = 0; c < m_numFields && write; ++c)
+            if (!write) {
+                tabu_row_free(row);
+                rowLost();
+                break;
+            }
+            for (uint32_t c = 0; c < m_numFields; ++c)
                 write = tabu_row_add_column(&row, write, c, values[c]);
-            tabu_table_add_row(table, row);
+            if (tabu_table_add_row(table, row) != 0) {
+                tabu_row_free(row);
+                rowLost();
+                break;
+            }
             ++fetched;
         }
         if (rc == OCI_NO_DATA || batch < rows || resultFetched)

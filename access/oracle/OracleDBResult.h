@@ -3,7 +3,11 @@
 #include "access/DBSocket.h"
 #include "access/oracle/OracleClientAPI.h"
 
+#include <QByteArray>
+
 #include <cstdint>
+#include <map>
+#include <vector>
 
 class OracleAPISocket;
 
@@ -85,6 +89,15 @@ private:
     void _handleDate(oracle_fetch_field *field);
     void _handleDateTime(oracle_fetch_field *field);
     void _handleLOB(oracle_fetch_field *field);
+    // Object, collection, XML and reference values as constructor text (OracleDBResult+Objects.cpp).
+    void _handleNTY(oracle_fetch_field *field);
+    void _handleREF(oracle_fetch_field *field);
+    OCIType *_tdoOfObject(void *instance, OCIType *fallback);
+    void appendNTY(QByteArray &out, void *instance, OCIType *tdo, OCITypeCode code, void *nullStruct);
+    void _manuiplateNTYValue(QByteArray &out, void *value, OCITypeCode code, OCIType *tdo, OCIInd nullInd,
+                             void *nullStruct);
+    OCITypeCode objectTypeCodeOf(OCIType *tdo);
+    QByteArray escaped(const char *bytes, size_t n) const;
 
     OCIStmt *m_APIStatement;
     uint64_t m_ourEncoding;
@@ -95,4 +108,6 @@ private:
     OracleAPISocket *m_oracleSocket;
     bool m_fRecoversSourceTablesOfFields = false;
     bool m_fDoNotFetchBLOB = false;
+    // The statement handles of CURSOR(...) columns by position, one per row slot, kept for every fetch.
+    std::map<ub4, std::vector<OCIStmt *>> m_cursorHandles;
 };

@@ -121,5 +121,5 @@ const char *OracleDateTimeFormat(int kind)
 
 uint16_t OracleCharsetIDFromStringEncoding(uint64_t)
 {
-    return OCI_UTF8_CHARSET_ID;
+    return OCI_AL32UTF8_CHARSET_ID;
 }

@@ -28,7 +28,7 @@ int64_t OracleLibraryRetainCount();
 
 // 1 date, 2 timestamp, 3 timestamp with zone; nullptr for any other kind.
 const char *OracleDateTimeFormat(int kind);
-// The driver works in character set 871 ("UTF8") whatever the encoding.
+// The driver works in character set 873 ("AL32UTF8", standard UTF-8) whatever the encoding.
 uint16_t OracleCharsetIDFromStringEncoding(uint64_t encoding);
 
 // The files tried, in order: under ORACLE_HOME when it is set (null oracleHome: unset), else bare names.

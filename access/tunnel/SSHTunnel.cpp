@@ -310,15 +310,16 @@ QStringList SSHTunnel::arguments(bool verbose, QString *error) const
 QStringList SSHTunnel::environment(const QStringList &base, const QString &askpass, const QString &tunnelId,
                                    const QString &serviceName, pid_t ownPid) const
 {
-    static const QStringList replaced{"DISPLAY",   "SSH_ASKPASS", "CACHED_PASSWORD", "SERVER_NAME", "SERVER_TYPE",
-                                      "CIPHER",    "TUNNEL_ID",   kTunnelSocketVariable};
+    // DISPLAY stays as the user has it: ssh is told to use the prompt program without one.
+    static const QStringList replaced{"SSH_ASKPASS", "SSH_ASKPASS_REQUIRE", "CACHED_PASSWORD", "SERVER_NAME",
+                                      "SERVER_TYPE", "CIPHER",              "TUNNEL_ID",       kTunnelSocketVariable};
     QStringList env;
     for (const QString &entry : base) {
         const QString name = entry.section(QLatin1Char('='), 0, 0);
         if (!replaced.contains(name))
             env << entry;
     }
-    env << QStringLiteral("DISPLAY=:0") << QStringLiteral("SSH_ASKPASS=%1").arg(askpass)
+    env << QStringLiteral("SSH_ASKPASS=%1").arg(askpass) << QStringLiteral("SSH_ASKPASS_REQUIRE=force")
         << QStringLiteral("CACHED_PASSWORD=%1").arg(cachedPassword ? "1" : "0");
     if (!_ownerName.isEmpty())
         env << QStringLiteral("SERVER_NAME=%1").arg(_ownerName) << QStringLiteral("SERVER_TYPE=%1").arg(_ownerType);

@@ -1,5 +1,6 @@
 #include "access/tunnel/TunnelProxy.h"
 
+#include "access/SQLConnectionBase.h"
 #include "access/tunnel/SSHTunnel.h"
 #include "access/tunnel/TunnelLinks.h"
 #include "access/tunnel/TunnelServices.h"
@@ -16,7 +17,7 @@
 #include <openssl/crypto.h>
 #include <thread>
 
-std::atomic<bool> TunnelProxy::iHateNewSSH{false};
+std::atomic<bool> &TunnelProxy::iHateNewSSH = ::iHateNewSSH;
 
 namespace {
 

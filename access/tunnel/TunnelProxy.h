@@ -24,8 +24,9 @@ public:
     explicit TunnelProxy(TunnelConnectionLink *conn) : m_lnkConn(conn) {}
     virtual ~TunnelProxy() = default;
 
-    // YES: system ssh (TunnelProxy_original); NO: the SSH library (TunnelProxy_SSHMgr).
-    static std::atomic<bool> iHateNewSSH;
+    // YES: system ssh (TunnelProxy_original); NO: the SSH library (TunnelProxy_SSHMgr). The one
+    // flag of the access layer, which the connections read too.
+    static std::atomic<bool> &iHateNewSSH;
     // From the user-preferences dictionary: "useSystemSSH" when present, else "iHateNewSSH" when present.
     static void setChoiceFromPreferences(const QVariantMap &preferences);
 

@@ -1,5 +1,6 @@
 #include "access/tunnel/TunnelServices.h"
 
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
@@ -42,11 +43,8 @@ TunnelServices makeDefaults()
         if (!appHasGUI())
             return false;
         RunOnTunnelMainThreadAndWait([&] {
-            QMessageBox box(QMessageBox::Warning, title, message);
-            QPushButton *y = box.addButton(TunnelLocalized("yes"), QMessageBox::YesRole);
-            box.addButton(TunnelLocalized("no"), QMessageBox::NoRole);
-            box.exec();
-            yes = box.clickedButton() == y;
+            yes = RunAlert(QMessageBox::Warning, title, message, QString(),
+                           {{TunnelLocalized("yes"), QMessageBox::YesRole}, {TunnelLocalized("no"), QMessageBox::NoRole}}) == 0;
         });
         return yes;
     };
@@ -56,10 +54,7 @@ TunnelServices makeDefaults()
             return;
         }
         RunOnTunnelMainThreadAndWait([&] {
-            QMessageBox box(QMessageBox::Critical, title, message);
-            box.setTextFormat(Qt::PlainText);
-            box.addButton(TunnelLocalized("ok"), QMessageBox::AcceptRole);
-            box.exec();
+            RunAlert(QMessageBox::Critical, title, message, QString(), {{TunnelLocalized("ok"), QMessageBox::AcceptRole}});
         });
     };
     s.findServer = [](const QString &, int, const QString &) -> TunnelServerLink * { return nullptr; };

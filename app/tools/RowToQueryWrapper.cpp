@@ -2,7 +2,6 @@
 
 #include "access/SQLDatasetField.h"
 #include "access/SQLEncoding.h"
-#include "platform/SystemLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,18 +103,16 @@ bool RowToQueryWrapper::isKey(uint32_t column) const
 }
 
 // Numbers go as stored; every other value as a literal in single quotes with quotes doubled.
-void RowToQueryWrapper::appendValue(const tabu_row &row, uint32_t column, std::string &out, size_t &predicted) const
+void RowToQueryWrapper::appendValue(const tabu_row &row, uint32_t column, std::string &out) const
 {
     if (IsNull(row, column)) {
         out += RS_NULL;
-        predicted += 4;
         return;
     }
     const size_t length = size_t(row.lengths[column]);
     const char *value = row.values[column] ? row.values[column] : "";
     if (isNumeric(column)) {
         out.append(value, length);
-        predicted += length;
         return;
     }
     const size_t start = out.size();
@@ -124,7 +121,6 @@ void RowToQueryWrapper::appendValue(const tabu_row &row, uint32_t column, std::s
     const size_t n = my_escape_pascal_string(out.data() + start + 1, value, length, '\'');
     out[start + 1 + n] = '\'';
     out.resize(start + n + 2);
-    predicted += length + size_t(std::count(value, value + length, '\'')) + 2;
 }
 
 size_t RowToQueryWrapper::estimateInsert(const tabu_row &row, bool statementStart) const
@@ -157,9 +153,8 @@ size_t RowToQueryWrapper::estimateUpdate(const tabu_row &row) const
     return estimate;
 }
 
-size_t RowToQueryWrapper::insertRow(const tabu_row &row, bool statementStart, std::string &out) const
+void RowToQueryWrapper::insertRow(const tabu_row &row, bool statementStart, std::string &out) const
 {
-    size_t predicted = 0;
     if (statementStart) {
         const char *prefix = statementPrefix ? statementPrefix : "";
         out += prefix;
@@ -167,60 +162,45 @@ size_t RowToQueryWrapper::insertRow(const tabu_row &row, bool statementStart, st
         out += m_columnList;
         out += RS_VALUES;
         out += '(';
-        predicted += std::strlen(prefix) + m_escapedTableName.size() + m_columnList.size() + 9;
     } else {
         out += "), (";
-        predicted += 4;
     }
     for (uint32_t i = 0; i < fields.size(); ++i) {
-        if (i) {
+        if (i)
             out += ',';
-            ++predicted;
-        }
-        appendValue(row, i, out, predicted);
+        appendValue(row, i, out);
     }
-    return predicted;
 }
 
-size_t RowToQueryWrapper::updateRow(const tabu_row &row, bool, std::string &out) const
+void RowToQueryWrapper::updateRow(const tabu_row &row, bool, std::string &out) const
 {
-    size_t predicted = std::strlen(RS_UPDATE) + m_escapedTableName.size() + std::strlen(RS_SET) + 7;
     out += RS_UPDATE;
     out += m_escapedTableName;
     out += RS_SET;
     for (uint32_t i = 0; i < fields.size(); ++i) {
-        if (i) {
+        if (i)
             out += ',';
-            ++predicted;
-        }
         out += m_escapedFieldNames[i];
         out += '=';
-        predicted += m_escapedFieldNames[i].size() + 1;
-        appendValue(row, i, out, predicted);
+        appendValue(row, i, out);
     }
     out += " WHERE ";
     bool first = true;
     for (uint32_t i = 0; i < fields.size(); ++i) {
         if (!isKey(i))
             continue;
-        if (!first) {
+        if (!first)
             out += " and ";
-            predicted += 5;
-        }
         first = false;
         out += m_escapedFieldNames[i];
-        predicted += m_escapedFieldNames[i].size();
         if (IsNull(row, i)) {
             out += " IS ";
             out += RS_NULL;
-            predicted += 8;
         } else {
             out += '=';
-            ++predicted;
-            appendValue(row, i, out, predicted);
+            appendValue(row, i, out);
         }
     }
-    return predicted;
 }
 
 char *RowToQueryWrapper::generate(char *buffer, std::vector<char *> *starts, RowWriter writer, bool update)
@@ -260,14 +240,8 @@ char *RowToQueryWrapper::generate(char *buffer, std::vector<char *> *starts, Row
         if (statementsOfLastCall > 0 && severalStatements)
             separatorText = std::string(closing) + separator;
         std::string body;
-        const size_t predicted = (this->*writer)(row, statementStart, body);
-        if (body.size() != predicted) {
-            SystemLog(QString::asprintf(update ? "*** Internal inconsistency: real output length is %u != calculated "
-                                                 "(%u), while preparing update to table %s\n"
-                                               : "*** Internal inconsistency: real output length is %u != calculated "
-                                                 "(%u), while preparing insert/overwrite to table %s\n",
-                                        unsigned(body.size()), unsigned(predicted), m_escapedTableName.c_str()));
-        }
+        (this->*writer)(row, statementStart, body);
+        // The space taken is never below what was written, whatever the estimate says.
         const size_t estimate = update ? estimateUpdate(row) : estimateInsert(row, statementStart);
         // The closing text and the terminating zero always stay free.
         const size_t need = std::max(estimate, separatorText.size() + body.size()) + std::strlen(closing) + 1;

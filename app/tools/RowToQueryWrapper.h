@@ -64,12 +64,12 @@ struct RowToQueryWrapper
     QString errorMessage() const;
 
 private:
-    using RowWriter = size_t (RowToQueryWrapper::*)(const tabu_row &, bool statementStart, std::string &out) const;
+    using RowWriter = void (RowToQueryWrapper::*)(const tabu_row &, bool statementStart, std::string &out) const;
     char *generate(char *buffer, std::vector<char *> *starts, RowWriter writer, bool update);
     std::string escapeName(const char *bytes, size_t length) const;
-    void appendValue(const tabu_row &row, uint32_t column, std::string &out, size_t &predicted) const;
-    size_t insertRow(const tabu_row &row, bool statementStart, std::string &out) const;
-    size_t updateRow(const tabu_row &row, bool statementStart, std::string &out) const;
+    void appendValue(const tabu_row &row, uint32_t column, std::string &out) const;
+    void insertRow(const tabu_row &row, bool statementStart, std::string &out) const;
+    void updateRow(const tabu_row &row, bool statementStart, std::string &out) const;
     size_t estimateInsert(const tabu_row &row, bool statementStart) const;
     size_t estimateUpdate(const tabu_row &row) const;
     bool isNumeric(uint32_t column) const;

@@ -1,5 +1,7 @@
-// Splitting speed per dialect in MB/s, with python3-sqlparse's split of the same file in the same run
-// as the ratio. KORVANE_BENCH_MB sets the script size (default 1).
+// Splitting speed per dialect in MB/s, beside two references over the same text in the same run:
+// python3-sqlparse's split (x_sqlparse: how many times faster we are) and a plain byte scan that finds
+// every ";" with memchr (x_memchr: how many times slower we are). KORVANE_BENCH_MB sets the script
+// size (default 1).
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "tests/SQLSplitter/ScriptGenerator.h"
 
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +35,27 @@ double sqlparseMBps(const std::filesystem::path &file, size_t bytes)
     return ok && seconds > 0 ? bytes / seconds / 1e6 : 0;
 }
 
+// MB/s of finding every semicolon of the text with memchr, the floor of any splitter's cost.
+double memchrMBps(const std::string &text)
+{
+    size_t found = 0;
+    int rounds = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    double seconds = 0;
+    do {
+        const char *p = text.data();
+        const char *end = p + text.size();
+        while ((p = static_cast<const char *>(std::memchr(p, ';', size_t(end - p)))) != nullptr) {
+            ++found;
+            ++p;
+        }
+        ++rounds;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    } while (seconds < 0.2);
+    benchmark::DoNotOptimize(found);
+    return double(rounds) * double(text.size()) / seconds / 1e6;
+}
+
 void split(benchmark::State &state, int dialect, const std::string *script, double peer)
 {
     KSplitter *s = ksplitter_create(dialect);
@@ -48,6 +72,9 @@ void split(benchmark::State &state, int dialect, const std::string *script, doub
     state.counters["statements"] = double(ksplitter_number_of_statements(s));
     state.counters["sqlparse_MB/s"] = peer;
     state.counters["x_sqlparse"] = peer > 0 ? ours / peer : 0;
+    const double scan = memchrMBps(*script);
+    state.counters["memchr_MB/s"] = scan;
+    state.counters["x_memchr"] = ours > 0 ? scan / ours : 0;
     ksplitter_free(s);
 }
 

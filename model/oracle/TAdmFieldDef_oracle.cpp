@@ -1,6 +1,7 @@
 #include "model/oracle/TAdmFieldDef_oracle.h"
 
 #include "access/SQLContext.h"
+#include "access/UniversalDbDataType.h"
 #include "model/format/FormatIdent.h"
 
 const OracleFieldTypeTables &OracleFieldTypeDictionaries()
@@ -8,125 +9,341 @@ const OracleFieldTypeTables &OracleFieldTypeDictionaries()
     static const OracleFieldTypeTables dictionaries = [] {
         OracleFieldTypeTables d;
         const std::pair<const char *, const char *> aliases[] = {
-            {"varchar", "varchar2"},
-            {"character varying", "varchar2"},
-            {"char varying", "varchar2"},
-            {"numeric", "number"},
-            {"decimal", "number"},
-            {"dec", "number"},
-            {"integer", "int"},
-            {"smallint", "int"},
-            {"double precision", "float"},
-            {"real", "float"},
-            {"long varchar", "long"},
-            {"character", "char"},
-            {"national character varying", "nvarchar2"},
-            {"national char varying", "nvarchar2"},
-            {"nchar varying", "nvarchar2"},
-            {"national character", "nchar"},
-            {"national char", "nchar"},
+            {"varchar", "varchar2"},           {"character varying", "varchar2"},
+            {"char varying", "varchar2"},      {"national character varying", "nvarchar2"},
+            {"national char varying", "nvarchar2"}, {"nchar varying", "nvarchar2"},
+            {"numeric", "number"},             {"decimal", "number"},
+            {"integer", "int"},                {"smallint", "int"},
+            {"double precision", "float"},     {"real", "float"},
+            {"long varchar", "long"},          {"character", "char"},
+            {"national character", "nchar"},   {"national char", "nchar"},
         };
         for (const auto &[alias, standard] : aliases)
             d.aliasToStandard.insert(QString::fromLatin1(alias), QString::fromLatin1(standard));
-        // Distinct numbers inside the universal classes, so that every number names one type.
         const std::pair<const char *, int32_t> names[] = {
-            {"int", 3},
-            {"binary_float", 6},
-            {"float", 7},
-            {"binary_double", 8},
-            {"number", 9},
-            {"timestamp", 10},
-            {"timestamp with local time zone", 11},
-            {"timestamp with time zone", 12},
-            {"date", 13},
-            {"interval day to second", 16},
-            {"interval year to month", 17},
-            {"raw", 27},
-            {"long raw", 28},
-            {"char", 29},
-            {"varchar2", 30},
-            {"nchar", 31},
-            {"nvarchar2", 32},
-            {"clob", 33},
-            {"long", 34},
-            {"nclob", 35},
-            {"rowid", 36},
-            {"blob", 41},
-            {"urowid", 42},
-            {"bfile", 43},
+            {"varchar2", 30}, {"nvarchar2", 30}, {"number", 9},   {"int", 3},       {"float", 6},
+            {"long", 34},     {"date", 14},      {"raw", 30},     {"long raw", 41}, {"rowid", 31},
+            {"char", 29},     {"urowid", 29},    {"nchar", 29},   {"binary_float", 7},
+            {"binary_double", 7}, {"clob", 34},  {"nclob", 34},   {"blob", 41},     {"bfile", 41},
+            {"timestamp", 10}, {"timestamp with time zone", 11}, {"timestamp with local time zone", 11},
+            {"interval year to month", 17}, {"interval day to second", 17},
         };
-        for (const auto &[name, number] : names) {
+        for (const auto &[name, number] : names)
             d.standardToNumber.insert(QString::fromLatin1(name), number);
+        // The inverse keeps the plainest name of each number.
+        const std::pair<int32_t, const char *> inverse[] = {
+            {30, "varchar2"}, {9, "number"}, {3, "int"},    {6, "float"},     {34, "clob"},
+            {14, "date"},     {41, "blob"},  {31, "rowid"}, {29, "char"},     {7, "binary_double"},
+            {10, "timestamp"}, {11, "timestamp with time zone"}, {17, "interval day to second"},
+        };
+        for (const auto &[number, name] : inverse)
             d.numberToStandard.insert(number, QString::fromLatin1(name));
-        }
         return d;
     }();
     return dictionaries;
 }
 
+namespace {
+// The exact (case-sensitive) type names with their Oracle type number and bind type code.
+struct OracleTypeName {
+    const char *name;
+    int32_t number;
+    int32_t bindCode;
+    bool national;
+};
+const OracleTypeName kOracleTypeNames[] = {
+    {"BFILE", 0, 114, false},
+    {"BINARY_DOUBLE", 1, 22, false},
+    {"BINARY_FLOAT", 2, 21, false},
+    {"BLOB", 3, 113, false},
+    {"CHAR", 4, 96, false},
+    {"CHARACTER", 4, 96, false},
+    {"CLOB", 5, 112, false},
+    {"DATE", 6, 12, false},
+    {"FLOAT", 7, 4, false},
+    {"DOUBLE PRECISION", 8, 2, false},
+    {"REAL", 8, 2, false},
+    {"INT", 9, 3, false},
+    {"INTEGER", 9, 3, false},
+    {"SMALLINT", 9, 3, false},
+    {"INTERVAL DAY TO SECOND", 10, 190, false},
+    {"INTERVAL YEAR TO MONTH", 11, 189, false},
+    {"LONG", 12, 8, false},
+    {"LONG VARCHAR", 12, 94, false},
+    {"LONG RAW", 13, 24, false},
+    {"NCHAR", 14, 96, true},
+    {"NATIONAL CHARACTER", 14, 96, true},
+    {"NATIONAL CHAR", 14, 96, true},
+    {"NCLOB", 15, 112, true},
+    {"NUMBER", 16, 2, false},
+    {"NUMERIC", 16, 2, false},
+    {"DECIMAL", 16, 2, false},
+    {"NVARCHAR2", 17, 1, true},
+    {"NATIONAL CHARACTER VARYING", 17, 1, true},
+    {"NATIONAL CHAR VARYING", 17, 1, true},
+    {"NCHAR VARYING", 17, 1, true},
+    {"RAW", 18, 23, false},
+    {"ROWID", 19, 11, false},
+    {"TIMESTAMP", 20, 187, false},
+    {"TIMESTAMP WITH TIME ZONE", 21, 188, false},
+    {"TIMESTAMP WITH LOCAL TIME ZONE", 21, 188, false},
+    {"UROWID", 22, 11, false},
+    {"VARCHAR2", 23, 1, false},
+    {"VARCHAR", 23, 1, false},
+    {"CHARACTER VARYING", 23, 1, false},
+    {"CHAR VARYING", 23, 1, false},
+    {"(USER-DEFINED)", 24, 108, false},
+};
+
+const OracleTypeName *oracleTypeName(const QString &type)
+{
+    for (const OracleTypeName &entry : kOracleTypeNames) {
+        if (type == QLatin1String(entry.name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString precisionText(int32_t precision)
+{
+    return precision == 0 ? QStringLiteral("") : QStringLiteral("(%1)").arg(precision);
+}
+} // namespace
+
 std::shared_ptr<TAdmFieldDef> TAdmFieldDef_oracle::copy() const
 {
-    auto column = std::make_shared<TAdmFieldDef_oracle>();
-    column->bindWithContext(getSQLContext());
-    column->init();
+    auto column = std::static_pointer_cast<TAdmFieldDef_oracle>(GetInstanceByContext(getSQLContext()));
     copyFieldsTo(*column);
+    // The type number is worked out again for the copy's connection.
+    column->setType(type());
+    column->m_typeSchema = m_typeSchema;
+    column->m_userDefinedType = m_userDefinedType;
+    column->m_sizeUnit = m_sizeUnit;
+    column->m_dayPrecision = m_dayPrecision;
+    column->m_yearPrecision = m_yearPrecision;
+    column->m_fractionalSecondPrecision = m_fractionalSecondPrecision;
+    column->m_advancedSetting = m_advancedSetting;
     return column;
 }
 
 int TAdmFieldDef_oracle::compare(const TAdmFieldDef &other, const SQLContext *) const
 {
-    const bool same = name() == other.name() && _rephrasedType() == other._rephrasedType() &&
-                      getLength() == other.getLength() && getDecimals() == other.getDecimals() &&
-                      isAllowNull() == other.isAllowNull() && compareString(getDefaultValue(), other.getDefaultValue()) &&
-                      compareString(comment(), other.comment());
+    if (&other == this)
+        return TAdmCompareUnchanged;
+    bool hasLength = false, hasDecimals = false;
+    const bool lengthWritten = typeHasLength(&hasLength, &hasDecimals);
+    const bool same =
+        compareString(type(), other.type()) && compareString(getEnumValueList(), other.getEnumValueList()) &&
+        !(lengthWritten && hasLength && getLength() != other.getLength()) &&
+        !(lengthWritten && hasDecimals && getDecimals() != other.getDecimals()) &&
+        isAllowNull() == other.isAllowNull() && isDefaultNull() == other.isDefaultNull() &&
+        compareString(getDefaultValue(), other.getDefaultValue()) && dayPrecision() == other.dayPrecision() &&
+        yearPrecision() == other.yearPrecision() && fractionalSecondPrecision() == other.fractionalSecondPrecision() &&
+        compareString(sizeUnit(), other.sizeUnit()) && compareString(typeSchema(), other.typeSchema()) &&
+        compareString(userDefinedType(), other.userDefinedType());
     return same ? TAdmCompareUnchanged : TAdmCompareChanged;
 }
 
 bool TAdmFieldDef_oracle::typeHasLength(bool *hasLength, bool *hasDecimals) const
 {
-    const QString type = _rephrasedType();
-    const bool length = type == QLatin1String("varchar2") || type == QLatin1String("nvarchar2") ||
-                        type == QLatin1String("char") || type == QLatin1String("nchar") ||
-                        type == QLatin1String("raw") || type == QLatin1String("number") ||
-                        type == QLatin1String("float") || type == QLatin1String("urowid");
-    const bool decimals = type == QLatin1String("number");
+    const int32_t number = typeUDDT();
+    bool length = false, decimals = false, timestamp = false;
+    switch (UDDT_FormatForType(static_cast<UniversalDbDataType>(number))) {
+    case 2: length = number == 29 || number == 30; break;
+    case 4:
+        timestamp = number == 10 || number == 11;
+        length = timestamp || number == 16;
+        break;
+    case 3:
+        length = number == 6 || number == 8 || number == 9;
+        decimals = number == 9;
+        break;
+    default: length = number == 22 || number == 23 || number == 27 || number == 28; break;
+    }
     if (hasLength)
         *hasLength = length;
     if (hasDecimals)
         *hasDecimals = decimals;
-    return length || decimals;
+    if (timestamp)
+        return fractionalSecondPrecision() != 0;
+    return length && getLength() != 0;
 }
 
 QString TAdmFieldDef_oracle::typeWithLengthAndModifiers() const
 {
+    uint16_t word = modifiers();
     bool hasLength = false, hasDecimals = false;
-    typeHasLength(&hasLength, &hasDecimals);
-    QString text = type().toUpper();
-    if (hasLength && getLength() > 0) {
-        if (hasDecimals && getDecimals() != 0)
-            text += QStringLiteral("(%1,%2)").arg(getLength()).arg(getDecimals());
-        else
-            text += QStringLiteral("(%1)").arg(getLength());
+    QString text = type();
+    if (typeHasLength(&hasLength, &hasDecimals)) {
+        text += hasDecimals ? QStringLiteral("(%1,%2)").arg(getLength()).arg(getDecimals())
+                            : QStringLiteral("(%1)").arg(getLength());
     }
-    return text + typeModifiers();
+    const SQLContext *connection = context();
+    switch (GetOracleFieldNumber()) {
+    case 10:
+        text = QStringLiteral("INTERVAL DAY%1 TO SECOND%2")
+                   .arg(precisionText(dayPrecision()), precisionText(fractionalSecondPrecision()));
+        break;
+    case 11: text = QStringLiteral("INTERVAL YEAR%1 TO MONTH").arg(precisionText(yearPrecision())); break;
+    case 4:
+    case 23:
+        // Character semantics are written from 9.0 on, without a blank: VARCHAR2(20CHAR).
+        if (connection && connection->version >= 90000)
+            text = getLength() == 0 ? type() : QStringLiteral("%1(%2%3)").arg(type()).arg(getLength()).arg(sizeUnit());
+        break;
+    case 20:
+    case 21:
+        text = type().left(9) + precisionText(fractionalSecondPrecision()) + type().mid(9);
+        word = 0;
+        break;
+    case 24:
+        // no owner (or the dictionary's null) names the type alone
+        text = typeSchema().isEmpty()
+                   ? FormatIdent0(userDefinedType(), connection)
+                   : QStringLiteral("%1.%2").arg(FormatIdent0(typeSchema(), connection),
+                                                 FormatIdent0(userDefinedType(), connection));
+        break;
+    default: break;
+    }
+    const QString modifiersText = typeModifiers(FilterCompatibleModifiers(word, typeUDDT(), connection));
+    if (!modifiersText.isEmpty())
+        text += modifiersText;
+    return text;
 }
 
-QString TAdmFieldDef_oracle::getFieldDefinition(bool withName, void *, bool allowNull)
+QString TAdmFieldDef_oracle::defaultClause() const
 {
-    QString text;
-    if (withName)
-        text = FormatIdent0(name(), context()) + QLatin1Char(' ');
-    text += typeWithLengthAndModifiers();
+    if (isDefaultNull())
+        return QLatin1Char(' ') + FormatKeyword(QStringLiteral("DEFAULT"), context()) + QLatin1Char(' ') +
+               FormatKeyword(QStringLiteral("NULL"), context());
     const QString value = _getFormattedDefaultValue();
-    if (!value.isNull())
-        text += QStringLiteral(" DEFAULT ") + value;
-    if (!isAllowNull() && !allowNull)
-        text += QStringLiteral(" NOT NULL");
+    if (value.isEmpty())
+        return QStringLiteral("");
+    return QLatin1Char(' ') + FormatKeyword(QStringLiteral("DEFAULT"), context()) + QLatin1Char(' ') + value;
+}
+
+QString TAdmFieldDef_oracle::getFieldDefinition(bool withName, void *, bool omitNullability)
+{
+    const SQLContext *connection = context();
+    QString text = typeWithLengthAndModifiers();
+    if (withName)
+        text = FormatIdent0(name(), connection) + QLatin1Char(' ') + text;
+    const uint16_t word = FilterCompatibleModifiers(modifiers(), typeUDDT(), connection);
+    text += defaultClause();
+    if (!omitNullability) {
+        if (word & FieldModNotNull)
+            text += QLatin1Char(' ') + FormatKeyword(QStringLiteral("NOT NULL"), connection);
+        else if (typeUDDT() == 10) // a plain TIMESTAMP states that it takes nulls
+            text += QLatin1Char(' ') + FormatKeyword(QStringLiteral("NULL"), connection);
+    }
+    const QString others = fieldModifiers(static_cast<uint16_t>(word & ~FieldModNotNull));
+    if (!others.isEmpty())
+        text += QLatin1Char(' ') + others;
     return text;
+}
+
+QString TAdmFieldDef_oracle::getAlterSQL(void *, int status)
+{
+    QString text = QStringLiteral("MODIFY ") + FormatIdent0(oldname(), context());
+    if (status == ChangeStatusChanged)
+        text += QLatin1Char(' ') + typeWithLengthAndModifiers();
+    text += defaultClause();
+    if (isAllowNull() != isAllowNullOriginally())
+        text += isAllowNull() ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
+    return text;
+}
+
+int32_t TAdmFieldDef_oracle::GetOracleFieldNumber() const
+{
+    const OracleTypeName *entry = oracleTypeName(type());
+    return entry ? entry->number : -1;
+}
+
+int32_t TAdmFieldDef_oracle::OracleInternalTypeID() const
+{
+    const OracleTypeName *entry = oracleTypeName(type());
+    return entry ? entry->bindCode : -1;
 }
 
 bool TAdmFieldDef_oracle::isNCharType() const
 {
-    const QString type = _rephrasedType();
-    return type == QLatin1String("nchar") || type == QLatin1String("nvarchar2") || type == QLatin1String("nclob");
+    const OracleTypeName *entry = oracleTypeName(type());
+    return entry && entry->national;
+}
+
+QString TAdmFieldDef_oracle::formatedTypeSchema() const
+{
+    SQLContext oracle;
+    oracle.setServerType(3);
+    return FormatIdent(typeSchema(), &oracle);
+}
+
+QString TAdmFieldDef_oracle::formatedUserDefinedType() const
+{
+    SQLContext oracle;
+    oracle.setServerType(3);
+    return FormatIdent(userDefinedType(), &oracle);
+}
+
+// The archive keys, in writing order, of the rows the table designer copies and drags.
+QVariantMap TAdmFieldDef_oracle::encodeWithCoder() const
+{
+    return {
+        {"name", name()},
+        {"m_type", type()},
+        {"m_typeUDDT", typeUDDT()},
+        {"m_length", getLength()},
+        {"m_decimals", getDecimals()},
+        {"m_modFlags", modifiers()},
+        {"m_defaultValue", getDefaultValue()},
+        {"bitString", getBitString()},
+        {"setDefaultNull", isDefaultNull()},
+        {"primaryKeyOrder", primaryKeyOrder()},
+        {"typeSchema", m_typeSchema},
+        {"userDefinedType", m_userDefinedType},
+        {"sizeUnit", m_sizeUnit},
+        {"dayPrecision", m_dayPrecision},
+        {"yearPrecision", m_yearPrecision},
+        {"fractionalSecondPrecision", m_fractionalSecondPrecision},
+        {"advancedSetting", m_advancedSetting},
+        {"oldname", oldname()},
+        {"isALLowNullOriginally", isAllowNullOriginally()},
+        {"m_charset", getCharacterSet()},
+        {"m_enumValue", getEnumValueList()},
+        {"m_keyLength", getKeyLength()},
+        {"m_arrayDim", getArrayDimension()},
+        {"onUpdate", getOnUpdate()},
+        {"status", getChangeStatus()},
+        {"comment", comment()},
+    };
+}
+
+void TAdmFieldDef_oracle::initWithCoder(const QVariantMap &archive)
+{
+    setName(archive.value("name").toString());
+    setType(archive.value("m_type").toString());
+    setLength(archive.value("m_length").toInt(), false);
+    setDecimals(static_cast<int16_t>(archive.value("m_decimals").toInt()), false);
+    unsetModifiers(0xFFFF);
+    setModifiers(static_cast<uint16_t>(archive.value("m_modFlags").toUInt()));
+    setDefaultValue(archive.value("m_defaultValue").toString(),
+                    M_IsDefaultValueFormatted(static_cast<uint16_t>(archive.value("m_modFlags").toUInt())));
+    setBitString(archive.value("bitString").toString());
+    setDefaultNull(archive.value("setDefaultNull").toBool());
+    setPrimaryKeyOrder(archive.value("primaryKeyOrder").toInt());
+    m_typeSchema = archive.value("typeSchema").toString();
+    m_userDefinedType = archive.value("userDefinedType").toString();
+    m_sizeUnit = archive.value("sizeUnit").toString();
+    m_dayPrecision = archive.value("dayPrecision").toInt();
+    m_yearPrecision = archive.value("yearPrecision").toInt();
+    m_fractionalSecondPrecision = archive.value("fractionalSecondPrecision").toInt();
+    m_advancedSetting = archive.value("advancedSetting").toBool();
+    setOriginalKey(archive.value("oldname").toString());
+    setAllowNullOriginally(archive.value("isALLowNullOriginally").toBool());
+    setEnumValueList(archive.value("m_enumValue").toString());
+    setKeyLength(archive.value("m_keyLength").toInt());
+    setArrayDimension(static_cast<int16_t>(archive.value("m_arrayDim").toInt()));
+    setOnUpdate(archive.value("onUpdate").toBool());
+    setChangeStatus(archive.value("status").toInt());
+    setComment(archive.value("comment").toString());
 }

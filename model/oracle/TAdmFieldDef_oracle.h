@@ -1,16 +1,19 @@
 #pragma once
 
-// The Oracle column class: for now its type dictionaries, the length rules and the column
-// definition text; the Oracle object model completes it (precision, size units, coding).
+// An Oracle column: its type with length, precision and scale, the BYTE or CHAR semantics, the
+// interval and fractional-second precisions, a user-defined type's owner and name; it renders its
+// type text, its definition for CREATE TABLE and its MODIFY clause, compares an edited copy with
+// itself as loaded, and gives the Oracle type number and the client library's bind type code.
 
 #include "model/TAdmFieldDef.h"
 
 #include <QHash>
 
+// The three type tables RephraseType reads for Oracle connections.
 struct OracleFieldTypeTables {
-    QHash<QString, QString> aliasToStandard;  // lower-case alias -> standard name
-    QHash<QString, int32_t> standardToNumber; // standard name -> type number
-    QHash<int32_t, QString> numberToStandard; // type number -> standard name
+    QHash<QString, QString> aliasToStandard;  // stdSQLTypeNameByAlias_oracle: lower-case alias -> name
+    QHash<QString, int32_t> standardToNumber; // stdSQLTypeUDDTByName_oracle: name -> UniversalDbDataType
+    QHash<int32_t, QString> numberToStandard; // stdSQLTypeNameByUDDT_oracle: the inverse, one name each
 };
 
 // Built once, on first use.
@@ -21,8 +24,44 @@ class TAdmFieldDef_oracle : public TAdmFieldDef
 public:
     std::shared_ptr<TAdmFieldDef> copy() const override;
     int compare(const TAdmFieldDef &other, const SQLContext *context) const override;
+    QVariantMap encodeWithCoder() const override;
+    void initWithCoder(const QVariantMap &archive) override;
+    QList<int> GetSupportedPrivs() const override { return {16, 19, 29}; }
+
     bool typeHasLength(bool *hasLength, bool *hasDecimals) const override;
     QString typeWithLengthAndModifiers() const override;
-    QString getFieldDefinition(bool withName, void *contextInfo, bool allowNull) override;
+    QString getFieldDefinition(bool withName, void *contextInfo, bool omitNullability) override;
+    QString getAlterSQL(void *contextInfo, int status) override;
+    int32_t GetOracleFieldNumber() const override;
+    int32_t OracleInternalTypeID() const override;
     bool isNCharType() const override;
+
+    QString typeSchema() const override { return m_typeSchema; }
+    void setTypeSchema(const QString &v) override { m_typeSchema = v; }
+    QString userDefinedType() const override { return m_userDefinedType; }
+    void setUserDefinedType(const QString &v) override { m_userDefinedType = v; }
+    QString sizeUnit() const override { return m_sizeUnit; }
+    void setSizeUnit(const QString &v) override { m_sizeUnit = v; }
+    QString formatedTypeSchema() const override;
+    QString formatedUserDefinedType() const override;
+    int32_t fractionalSecondPrecision() const override { return m_fractionalSecondPrecision; }
+    void setFractionalSecondPrecision(int32_t v) override { m_fractionalSecondPrecision = v; }
+    int32_t yearPrecision() const override { return m_yearPrecision; }
+    void setYearPrecision(int32_t v) override { m_yearPrecision = v; }
+    int32_t dayPrecision() const override { return m_dayPrecision; }
+    void setDayPrecision(int32_t v) override { m_dayPrecision = v; }
+    bool advancedSetting() const override { return m_advancedSetting; }
+    void setAdvancedSetting(bool v) override { m_advancedSetting = v; }
+
+private:
+    // The default clause of the definition and of MODIFY: " DEFAULT NULL", " DEFAULT x" or nothing.
+    QString defaultClause() const;
+
+    QString m_typeSchema = QStringLiteral("");
+    QString m_userDefinedType = QStringLiteral("");
+    QString m_sizeUnit = QStringLiteral("");
+    int32_t m_dayPrecision = 0;
+    int32_t m_yearPrecision = 0;
+    int32_t m_fractionalSecondPrecision = 0;
+    bool m_advancedSetting = false;
 };

@@ -3,12 +3,14 @@
 // (VARNUM numbers, 8-byte dates, date-time descriptors, locators, LONG pieces).
 
 #include "access/oracle/OracleClientAPI.h"
+#include "standins/oci/StandinCharset.h"
+#include "standins/oci/StandinHandles.h"
+#include "standins/oci/StandinObjects.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +20,6 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -28,22 +29,89 @@ KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
 using standin::Column;
 using standin::Value;
 
+using namespace standin_oci;
+
+namespace standin_oci {
+
+bool numberBytes(const std::string &text, std::vector<ub1> &out)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::string digits;
+    long point = -1;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+        else if (c == '.' && point < 0)
+            point = static_cast<long>(digits.size());
+        else
+            break;
+    }
+    if (digits.empty())
+        return false;
+    if (point < 0)
+        point = static_cast<long>(digits.size());
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+        point += strtol(text.c_str() + i + 1, nullptr, 10);
+    // strip leading zeros
+    size_t lead = 0;
+    while (lead < digits.size() && digits[lead] == '0')
+        ++lead;
+    digits.erase(0, lead);
+    point -= static_cast<long>(lead);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    out.clear();
+    if (digits.empty()) {
+        out.push_back(0x80);
+        return true;
+    }
+    // align the decimal point on a base-100 digit boundary
+    long shift = ((point % 2) + 2) % 2;
+    if (shift)
+        digits.insert(0, "0"), ++point;
+    if (digits.size() % 2)
+        digits += '0';
+    long exponent = point / 2 - 1;
+    std::vector<int> pairs;
+    for (size_t k = 0; k < digits.size() && pairs.size() < 20; k += 2)
+        pairs.push_back((digits[k] - '0') * 10 + (digits[k + 1] - '0'));
+    while (!pairs.empty() && pairs.back() == 0)
+        pairs.pop_back();
+    if (negative) {
+        out.push_back(static_cast<ub1>(62 - exponent));
+        for (int p : pairs)
+            out.push_back(static_cast<ub1>(101 - p));
+        if (pairs.size() < 20)
+            out.push_back(102);
+    } else {
+        out.push_back(static_cast<ub1>(193 + exponent));
+        for (int p : pairs)
+            out.push_back(static_cast<ub1>(p + 1));
+    }
+    return true;
+}
+
+void toOCIDate(const standin::DateTimeFields &f, OCIDate *d)
+{
+    d->OCIDateYYYY = static_cast<sb2>(f.year);
+    d->OCIDateMM = static_cast<ub1>(f.month);
+    d->OCIDateDD = static_cast<ub1>(f.day);
+    d->OCIDateTime.OCITimeHH = static_cast<ub1>(f.hour);
+    d->OCIDateTime.OCITimeMI = static_cast<ub1>(f.minute);
+    d->OCIDateTime.OCITimeSS = static_cast<ub1>(f.second);
+}
+
+} // namespace standin_oci
+
 namespace {
 
-constexpr uint32_t kMagic = 0x4b52564f;
-
-struct Handle {
-    uint32_t magic = kMagic;
-    ub4 type = 0;
-    virtual ~Handle() = default;
-};
-
 struct Env : Handle {};
-
-struct Err : Handle {
-    sb4 code = 0;
-    std::string text;
-};
 
 struct Server : Handle {
     std::mutex io;
@@ -77,6 +145,7 @@ struct Bind : Handle {
     sb2 *ind = nullptr;
     ub2 *alen = nullptr;
     ub1 csform = SQLCS_IMPLICIT;
+    ub2 csid = 0; // OCI_ATTR_CHARSET_ID; 0: the environment's
 };
 
 struct Define : Handle {
@@ -90,6 +159,8 @@ struct Define : Handle {
     ub4 skipValue = 0, skipInd = 0, skipLen = 0, skipCode = 0;
     bool dynamic = false;
     ub1 csform = SQLCS_IMPLICIT;
+    ub2 csid = 0;
+    std::unique_ptr<ObjectDefine> object; // OCIDefineObject
     // the piece buffer named by OCIStmtSetPieceInfo
     void *pieceBuf = nullptr;
     ub4 *pieceLen = nullptr;
@@ -100,12 +171,18 @@ struct Param : Handle {
     Column col;
 };
 
+struct SvcCtx;
+
 struct Lob : Handle {
     bool clob = false;
     bool isFile = false;
-    std::string data;
+    std::string data; // the server's bytes: UTF-8 for a CLOB
     std::string dir, file;
     ub1 csform = SQLCS_IMPLICIT;
+    bool open = false;
+    // A temporary LOB lives in the session until OCILobFreeTemporary; freeing the locator keeps it.
+    SvcCtx *temporaryIn = nullptr;
+    std::string reading; // what a piecewise read hands out, in the reader's character set
     size_t readPos = 0;
 };
 
@@ -145,24 +222,6 @@ struct Stmt : Handle {
     }
 };
 
-struct Describe : Handle {};
-
-template <typename T> T *as(const void *p, ub4 type)
-{
-    auto *h = static_cast<Handle *>(const_cast<void *>(p));
-    if (!h || h->magic != kMagic || h->type != type)
-        return nullptr;
-    return static_cast<T *>(h);
-}
-
-sword fail(OCIError *errhp, int code, const std::string &text)
-{
-    if (Err *e = as<Err>(errhp, OCI_HTYPE_ERROR)) {
-        e->code = code;
-        e->text = text;
-    }
-    return OCI_ERROR;
-}
 
 void clearError(OCIError *errhp)
 {
@@ -173,6 +232,15 @@ void clearError(OCIError *errhp)
 }
 
 sword invalid() { return OCI_INVALID_HANDLE; }
+
+// The character set a bind, define or LOB call works in: its own id when set, else the environment's
+// set of its form.
+ub2 charsetOf(const Handle *h, ub2 csid, ub1 form)
+{
+    if (csid)
+        return csid;
+    return form == SQLCS_NCHAR ? h->ncharset : h->charset;
+}
 
 std::string upper(std::string s)
 {
@@ -317,86 +385,6 @@ sword call(Server *srv, OCIError *errhp, const standin::Writer &req, std::string
 
 // --- values ---------------------------------------------------------------------------------------
 
-// Oracle's NUMBER bytes (exponent byte and base-100 mantissa, at most 21) of a decimal text into out;
-// answers their count, 0 when the text is not a number.
-size_t numberBytes(std::string_view text, ub1 *out)
-{
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    std::string digits;
-    long point = -1;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (isdigit(static_cast<unsigned char>(c)))
-            digits += c;
-        else if (c == '.' && point < 0)
-            point = static_cast<long>(digits.size());
-        else
-            break;
-    }
-    if (digits.empty())
-        return 0;
-    if (point < 0)
-        point = static_cast<long>(digits.size());
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
-        point += strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
-    // strip leading zeros
-    size_t lead = 0;
-    while (lead < digits.size() && digits[lead] == '0')
-        ++lead;
-    digits.erase(0, lead);
-    point -= static_cast<long>(lead);
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    if (digits.empty()) {
-        out[0] = 0x80;
-        return 1;
-    }
-    // align the decimal point on a base-100 digit boundary
-    long shift = ((point % 2) + 2) % 2;
-    if (shift)
-        digits.insert(0, "0"), ++point;
-    if (digits.size() % 2)
-        digits += '0';
-    long exponent = point / 2 - 1;
-    int pairs[20];
-    size_t count = 0;
-    for (size_t k = 0; k < digits.size() && count < 20; k += 2)
-        pairs[count++] = (digits[k] - '0') * 10 + (digits[k + 1] - '0');
-    while (count > 0 && pairs[count - 1] == 0)
-        --count;
-    size_t n = 0;
-    if (negative) {
-        out[n++] = static_cast<ub1>(62 - exponent);
-        for (size_t k = 0; k < count; ++k)
-            out[n++] = static_cast<ub1>(101 - pairs[k]);
-        if (count < 20)
-            out[n++] = 102;
-    } else {
-        out[n++] = static_cast<ub1>(193 + exponent);
-        for (size_t k = 0; k < count; ++k)
-            out[n++] = static_cast<ub1>(pairs[k] + 1);
-    }
-    return n;
-}
-
-// The decimal text of a value as Value::asText writes it, into buf (64 bytes) for numbers.
-std::string_view numberText(const Value &v, char *buf)
-{
-    std::to_chars_result r{buf, std::errc()};
-    if (v.kind == Value::Integer)
-        r = std::to_chars(buf, buf + 63, static_cast<long long>(v.i));
-    else if (v.kind == Value::Real)
-        r = std::to_chars(buf, buf + 63, v.d, std::chars_format::general, 15);
-    else
-        return v.s;
-    return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
-}
-
 std::string hexUpper(const std::string &bytes)
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -429,16 +417,6 @@ bool valueDateTime(const Value &v, standin::DateTimeFields &f)
     return v.kind == Value::Text && standin::parseStoredDateTime(v.s, f);
 }
 
-void toOCIDate(const standin::DateTimeFields &f, OCIDate *d)
-{
-    d->OCIDateYYYY = static_cast<sb2>(f.year);
-    d->OCIDateMM = static_cast<ub1>(f.month);
-    d->OCIDateDD = static_cast<ub1>(f.day);
-    d->OCIDateTime.OCITimeHH = static_cast<ub1>(f.hour);
-    d->OCIDateTime.OCITimeMI = static_cast<ub1>(f.minute);
-    d->OCIDateTime.OCITimeSS = static_cast<ub1>(f.second);
-}
-
 standin::DateTimeFields fromOCIDate(const OCIDate *d)
 {
     standin::DateTimeFields f;
@@ -459,11 +437,15 @@ template <typename T> T *slot(void *base, ub4 skip, ub4 row)
 // Copies one fetched value into row `row` of a define; answers false when it was truncated.
 bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
 {
+    // An object's nullness travels in its null structure; the define's indicator skip is the structures'.
+    if (d->dty == SQLT_NTY)
+        return d->object && placeObject(*d->object, row, v, col.objectType);
     sb2 *ind = slot<sb2>(d->ind, d->skipInd ? d->skipInd : sizeof(sb2), row);
     ub2 *rlen = slot<ub2>(d->rlen, d->skipLen ? d->skipLen : sizeof(ub2), row);
     ub2 *rcode = slot<ub2>(d->rcode, d->skipCode ? d->skipCode : sizeof(ub2), row);
     bool pointerArray = d->dty == SQLT_TIMESTAMP || d->dty == SQLT_TIMESTAMP_TZ || d->dty == SQLT_TIMESTAMP_LTZ ||
-                        d->dty == SQLT_CLOB || d->dty == SQLT_BLOB || d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE;
+                        d->dty == SQLT_CLOB || d->dty == SQLT_BLOB || d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE ||
+                        d->dty == SQLT_RSET || d->dty == SQLT_CUR;
     ub4 skip = d->skipValue ? d->skipValue : (pointerArray ? sizeof(void *) : static_cast<ub4>(d->size));
     char *dst = slot<char>(d->valuep, skip, row);
     if (rcode)
@@ -499,32 +481,55 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     };
     switch (d->dty) {
     case SQLT_STR:
-        // Texts are copied from the value itself: no temporary per fetched value.
-        return v.kind == Value::Text ? copyBytes(v.s, true) : copyBytes(valueText(v), true);
     case SQLT_CHR:
     case SQLT_AFC:
-    case SQLT_LNG:
-        return v.kind == Value::Text ? copyBytes(v.s, false) : copyBytes(valueText(v), false);
+    case SQLT_LNG: {
+        // Texts in the server's own set are copied from the value itself: no temporary per value.
+        const ub2 cs = charsetOf(d, d->csid, d->csform);
+        std::string other;
+        const std::string *bytes = &v.s;
+        if (v.kind != Value::Text)
+            bytes = &(other = valueText(v));
+        if (cs != OCI_AL32UTF8_CHARSET_ID)
+            bytes = &(other = standin::serverToClient(cs, *bytes));
+        return copyBytes(*bytes, d->dty == SQLT_STR);
+    }
     case SQLT_BIN:
-    case SQLT_VBI:
     case SQLT_LBI:
-    case SQLT_LVB:
         return v.kind == Value::Text || v.kind == Value::Blob ? copyBytes(v.s, false) : copyBytes(v.asText(), false);
+    case SQLT_VBI:
+    case SQLT_LVB: {
+        // A length prefix (2 bytes for VARRAW, 4 for LONG VARRAW) before the bytes.
+        const size_t prefix = d->dty == SQLT_VBI ? 2 : 4;
+        const std::string bytes = v.kind == Value::Text || v.kind == Value::Blob ? v.s : v.asText();
+        if (cap < prefix)
+            return false;
+        const size_t n = std::min(bytes.size(), cap - prefix);
+        const ub4 length = static_cast<ub4>(n);
+        if (prefix == 2) {
+            const ub2 shortLength = static_cast<ub2>(n);
+            memcpy(dst, &shortLength, 2);
+        } else {
+            memcpy(dst, &length, 4);
+        }
+        memcpy(dst + prefix, bytes.data(), n);
+        if (rlen)
+            *rlen = static_cast<ub2>(std::min<size_t>(n + prefix, 65535));
+        return n == bytes.size();
+    }
     case SQLT_VNU:
     case SQLT_NUM: {
-        char text[64];
-        ub1 bytes[22];
-        size_t count = numberBytes(numberText(v, text), bytes);
-        if (count == 0)
-            count = numberBytes("0", bytes);
+        std::vector<ub1> bytes;
+        if (!numberBytes(v.asText(), bytes))
+            numberBytes("0", bytes);
         size_t off = d->dty == SQLT_VNU ? 1 : 0;
-        if (cap < count + off)
+        if (cap < bytes.size() + off)
             return false;
         if (off)
-            dst[0] = static_cast<char>(count);
-        memcpy(dst + off, bytes, count);
+            dst[0] = static_cast<char>(bytes.size());
+        memcpy(dst + off, bytes.data(), bytes.size());
         if (rlen)
-            *rlen = static_cast<ub2>(count + off);
+            *rlen = static_cast<ub2>(bytes.size() + off);
         return true;
     }
     case SQLT_INT:
@@ -587,6 +592,19 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
         dt->f = f;
         return true;
     }
+    case SQLT_RSET:
+    case SQLT_CUR: {
+        // The nested cursor's statement; its rows are not served.
+        Stmt *nested = as<Stmt>(*reinterpret_cast<void **>(dst), OCI_HTYPE_STMT);
+        if (!nested)
+            return false;
+        const std::string tag = standin::kCursorValueTag;
+        nested->sql = v.s.rfind(tag, 0) == 0 ? v.s.substr(tag.size()) : v.asText();
+        nested->stmtType = OCI_STMT_SELECT;
+        nested->cols.clear();
+        nested->cursorOpen = false;
+        return true;
+    }
     case SQLT_CLOB:
     case SQLT_BLOB:
     case SQLT_BFILEE:
@@ -596,6 +614,8 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
             return false;
         lob->clob = d->dty == SQLT_CLOB;
         lob->csform = col.charsetForm;
+        lob->open = false;
+        lob->temporaryIn = nullptr;
         lob->readPos = 0;
         if (d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE) {
             std::string s = v.asText();
@@ -614,74 +634,104 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     }
 }
 
-// A bound value as the server gets it.
-Value bindValue(const Bind *b)
+// A bound value as the server gets it; false when its bytes break the type's length convention.
+bool bindValue(const Bind *b, Value &out)
 {
+    out = Value{};
     if (b->ind && *b->ind == OCI_IND_NULL)
-        return Value{};
+        return true;
     if (!b->valuep)
-        return Value{};
+        return true;
     const char *p = static_cast<const char *>(b->valuep);
     size_t size = b->alen ? *b->alen : (b->size > 0 ? static_cast<size_t>(b->size) : 0);
+    const size_t bufferSize = b->size > 0 ? static_cast<size_t>(b->size) : 0;
+    auto text = [&](std::string bytes) {
+        const ub2 cs = charsetOf(b, b->csid, b->csform);
+        out = Value::text(cs == OCI_AL32UTF8_CHARSET_ID ? std::move(bytes) : standin::clientToServer(cs, bytes));
+        return true;
+    };
     switch (b->dty) {
     case SQLT_STR:
-        return Value::text(std::string(p, strnlen(p, static_cast<size_t>(b->size > 0 ? b->size : 0))));
+        return text(std::string(p, strnlen(p, bufferSize)));
     case SQLT_CHR:
     case SQLT_AFC:
     case SQLT_VCS:
     case SQLT_LNG:
-        return Value::text(std::string(p, size));
+        return text(std::string(p, size));
     case SQLT_BIN:
-    case SQLT_VBI:
     case SQLT_LBI:
-    case SQLT_LVB:
-        return Value::blob(std::string(p, size));
+        out = Value::blob(std::string(p, size));
+        return true;
+    case SQLT_VBI:
+    case SQLT_LVB: {
+        // The buffer starts with the byte count: 2 bytes for VARRAW, 4 for LONG VARRAW.
+        const size_t prefix = b->dty == SQLT_VBI ? 2 : 4;
+        if (bufferSize < prefix)
+            return false;
+        ub4 length = 0;
+        if (prefix == 2) {
+            ub2 shortLength = 0;
+            memcpy(&shortLength, p, 2);
+            length = shortLength;
+        } else {
+            memcpy(&length, p, 4);
+        }
+        if (length > bufferSize - prefix)
+            return false;
+        out = Value::blob(std::string(p + prefix, length));
+        return true;
+    }
     case SQLT_INT:
         if (b->size >= 8) {
             int64_t v;
             memcpy(&v, p, 8);
-            return Value::integer(v);
+            out = Value::integer(v);
         } else {
             int32_t v;
             memcpy(&v, p, 4);
-            return Value::integer(v);
+            out = Value::integer(v);
         }
+        return true;
     case SQLT_FLT:
     case SQLT_BDOUBLE:
         if (b->size >= 8) {
             double v;
             memcpy(&v, p, 8);
-            return Value::real(v);
+            out = Value::real(v);
         } else {
             float v;
             memcpy(&v, p, 4);
-            return Value::real(v);
+            out = Value::real(v);
         }
+        return true;
     case SQLT_ODT: {
         OCIDate d;
         memcpy(&d, p, sizeof d);
-        return Value::text(standin::storedDateTime(fromOCIDate(&d), false, false));
+        out = Value::text(standin::storedDateTime(fromOCIDate(&d), false, false));
+        return true;
     }
     case SQLT_TIMESTAMP:
     case SQLT_TIMESTAMP_TZ:
     case SQLT_TIMESTAMP_LTZ: {
         auto *dt = static_cast<const DateTime *>(*reinterpret_cast<void *const *>(p));
-        if (!dt || dt->magic != kMagic)
-            return Value{};
-        return Value::text(standin::storedDateTime(dt->f, true, b->dty == SQLT_TIMESTAMP_TZ));
+        if (dt && dt->magic == kMagic)
+            out = Value::text(standin::storedDateTime(dt->f, true, b->dty == SQLT_TIMESTAMP_TZ));
+        return true;
     }
     case SQLT_CLOB:
     case SQLT_BLOB:
     case SQLT_BFILEE: {
         auto *lob = static_cast<const Lob *>(*reinterpret_cast<void *const *>(p));
         if (!lob || lob->magic != kMagic)
-            return Value{};
+            return true;
         if (lob->isFile)
-            return Value::text(lob->dir + "/" + lob->file);
-        return b->dty == SQLT_CLOB ? Value::text(lob->data) : Value::blob(lob->data);
+            out = Value::text(lob->dir + "/" + lob->file);
+        else
+            out = b->dty == SQLT_CLOB ? Value::text(lob->data) : Value::blob(lob->data);
+        return true;
     }
     default:
-        return Value::text(std::string(p, size));
+        return text(std::string(p, size));
     }
 }
 
@@ -763,14 +813,34 @@ sword loadFile(Lob *lob, SvcCtx *svc, OCIError *errhp, bool wantData, bool &exis
 
 // --- environment and handles ----------------------------------------------------------------------
 
+static void inheritCharsets(Handle *h, const void *parent)
+{
+    const auto *p = static_cast<const Handle *>(parent);
+    if (p && p->magic == kMagic) {
+        h->charset = p->charset;
+        h->ncharset = p->ncharset;
+    }
+}
+
 extern "C" sword OCIEnvNlsCreate(OCIEnv **envp, ub4, void *, void *(*)(void *, size_t),
-                                 void *(*)(void *, void *, size_t), void (*)(void *, void *), size_t, void **, ub2,
-                                 ub2)
+                                 void *(*)(void *, void *, size_t), void (*)(void *, void *), size_t, void **,
+                                 ub2 charset, ub2 ncharset)
 {
     if (!envp)
         return invalid();
+    // 0 takes the character set of the client's locale, which the stand-in fixes at AL32UTF8.
+    if (!charset)
+        charset = OCI_AL32UTF8_CHARSET_ID;
+    if (!ncharset)
+        ncharset = OCI_AL32UTF8_CHARSET_ID;
+    if (!standin::knownCharset(charset) || !standin::knownCharset(ncharset)) {
+        *envp = nullptr;
+        return OCI_ERROR;
+    }
     auto *e = new Env;
     e->type = OCI_HTYPE_ENV;
+    e->charset = charset;
+    e->ncharset = ncharset;
     *envp = reinterpret_cast<OCIEnv *>(e);
     return OCI_SUCCESS;
 }
@@ -791,7 +861,7 @@ extern "C" sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type, si
         h = new Stmt;
         break;
     case OCI_HTYPE_DESCRIBE:
-        h = new Describe;
+        h = newDescribe();
         break;
     case OCI_HTYPE_SERVER:
         h = new Server;
@@ -803,6 +873,7 @@ extern "C" sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type, si
         return invalid();
     }
     h->type = type;
+    inheritCharsets(h, parenth);
     *hndlpp = h;
     return OCI_SUCCESS;
 }
@@ -846,6 +917,7 @@ extern "C" sword OCIDescriptorAlloc(const void *parenth, void **descpp, ub4 type
         return invalid();
     }
     h->type = type;
+    inheritCharsets(h, parenth);
     *descpp = h;
     return OCI_SUCCESS;
 }
@@ -855,6 +927,8 @@ extern "C" sword OCIDescriptorFree(void *descp, ub4 type)
     auto *h = static_cast<Handle *>(descp);
     if (!h || h->magic != kMagic)
         return invalid();
+    if (isTypeParameter(h))
+        return OCI_SUCCESS;
     (void)type;
     h->magic = 0;
     delete h;
@@ -977,11 +1051,18 @@ extern "C" sword OCIPasswordChange(OCISvcCtx *svchp, OCIError *errhp, const OraT
     SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
     if (!svc)
         return invalid();
-    auto text = [](const OraText *p, ub4 n) { return p ? std::string(reinterpret_cast<const char *>(p), n) : std::string(); };
+    // The privilege travels in bits of its own; the session-begin modes mean something else here.
+    if (mode & ~(OCI_AUTH | OCI_CPW_SYSDBA | OCI_CPW_SYSOPER))
+        return fail(errhp, 24300, "ORA-24300: bad value for mode");
+    auto text = [&](const OraText *p, ub4 n) {
+        return p ? standin::clientToServer(svc->charset, std::string(reinterpret_cast<const char *>(p), n))
+                 : std::string();
+    };
     std::string newPassword = text(npasswd, npasswd_len);
     Session *ses = svc->session;
     std::string user = text(user_name, usernm_len);
-    sword rc = login(svc, errhp, user, text(opasswd, opasswd_len), &newPassword, mode & ~OCI_AUTH);
+    const ub4 privilege = ((mode & OCI_CPW_SYSDBA) ? OCI_SYSDBA : 0) | ((mode & OCI_CPW_SYSOPER) ? OCI_SYSOPER : 0);
+    sword rc = login(svc, errhp, user, text(opasswd, opasswd_len), &newPassword, privilege);
     if (rc != OCI_ERROR && ses) {
         ses->password = newPassword;
         svc->session = ses;
@@ -1100,7 +1181,7 @@ extern "C" sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, u
     }
     case OCI_HTYPE_SESSION: {
         auto *ses = static_cast<Session *>(h);
-        std::string v(static_cast<const char *>(attributep), size);
+        std::string v = standin::clientToServer(h->charset, std::string(static_cast<const char *>(attributep), size));
         if (attrtype == OCI_ATTR_USERNAME)
             ses->user = v;
         else if (attrtype == OCI_ATTR_PASSWORD)
@@ -1119,8 +1200,16 @@ extern "C" sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, u
                 static_cast<Define *>(h)->csform = form;
             return OCI_SUCCESS;
         }
-        if (attrtype == OCI_ATTR_CHARSET_ID)
+        if (attrtype == OCI_ATTR_CHARSET_ID) {
+            ub2 id = *static_cast<ub2 *>(attributep);
+            if (!standin::knownCharset(id))
+                return fail(errhp, 12715, "ORA-12715: invalid character set specified");
+            if (trghndltyp == OCI_HTYPE_BIND)
+                static_cast<Bind *>(h)->csid = id;
+            else
+                static_cast<Define *>(h)->csid = id;
             return OCI_SUCCESS;
+        }
         break;
     default:
         break;
@@ -1134,6 +1223,8 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
     auto *h = static_cast<Handle *>(const_cast<void *>(trgthndlp));
     if (!h || h->magic != kMagic || !attributep)
         return invalid();
+    if (sword rc = OCI_SUCCESS; objectAttrGet(h, trghndltyp, attributep, sizep, attrtype, errhp, rc))
+        return rc;
     auto put = [&](auto v) {
         memcpy(attributep, &v, sizeof v);
         if (sizep)
@@ -1174,7 +1265,11 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
         case OCI_ATTR_CHARSET_FORM:
             return put(static_cast<ub1>(c.charsetForm));
         case OCI_ATTR_CHARSET_ID:
-            return put(static_cast<ub2>(OCI_UTF8_CHARSET_ID));
+            return put(charsetOf(h, 0, c.charsetForm));
+        case OCI_ATTR_REF_TDO:
+            if (OCIRef *ref = typeRefOf(c.objectType))
+                return put(ref);
+            break;
         case OCI_ATTR_NAME:
             *static_cast<const char **>(attributep) = c.name.c_str();
             if (sizep)
@@ -1189,6 +1284,8 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
 
 extern "C" sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos)
 {
+    if (sword rc = OCI_SUCCESS; parmdpp && objectParamGet(hndlp, htype, errhp, parmdpp, pos, rc))
+        return rc;
     Stmt *st = htype == OCI_HTYPE_STMT ? as<Stmt>(hndlp, OCI_HTYPE_STMT) : nullptr;
     if (!st || !parmdpp)
         return invalid();
@@ -1197,13 +1294,9 @@ extern "C" sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void
     auto *p = new Param;
     p->type = OCI_DTYPE_PARAM;
     p->col = st->cols[pos - 1];
+    p->col.name = standin::serverToClient(st->charset, p->col.name);
     *parmdpp = p;
     return OCI_SUCCESS;
-}
-
-extern "C" sword OCIDescribeAny(OCISvcCtx *, OCIError *errhp, void *, ub4, ub1, ub1, ub1, OCIDescribe *)
-{
-    return fail(errhp, 4043, "ORA-04043: object does not exist");
 }
 
 // --- statements -----------------------------------------------------------------------------------
@@ -1213,7 +1306,7 @@ extern "C" sword OCIStmtPrepare(OCIStmt *stmtp, OCIError *errhp, const OraText *
     Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
     if (!st)
         return invalid();
-    st->sql.assign(reinterpret_cast<const char *>(stmt), stmt_len);
+    st->sql = standin::clientToServer(st->charset, std::string(reinterpret_cast<const char *>(stmt), stmt_len));
     st->stmtType = statementType(st->sql);
     st->cols.clear();
     st->cursorOpen = false;
@@ -1233,6 +1326,7 @@ extern "C" sword OCIBindByPos(OCIStmt *stmtp, OCIBind **bindp, OCIError *errhp, 
     if (!b) {
         b = new Bind;
         b->type = OCI_HTYPE_BIND;
+        inheritCharsets(b, st);
     }
     b->pos = position;
     b->valuep = valuep;
@@ -1259,7 +1353,10 @@ extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errh
     req.u8(static_cast<uint8_t>(standin::Op::Exec)).str(st->sql).u8((mode & OCI_COMMIT_ON_SUCCESS) ? 1 : 0).u32(count);
     for (ub4 pos = 1; pos <= count; ++pos) {
         auto it = st->binds.find(pos);
-        req.value(it == st->binds.end() ? Value{} : bindValue(it->second));
+        Value v;
+        if (it != st->binds.end() && !bindValue(it->second, v))
+            return fail(errhp, 1460, "ORA-01460: unimplemented or unreasonable conversion requested");
+        req.value(v);
     }
     std::string body;
     st->cursorOpen = false;
@@ -1313,6 +1410,7 @@ extern "C" sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **defnp, OCIError *err
     if (!d) {
         d = new Define;
         d->type = OCI_HTYPE_DEFINE;
+        inheritCharsets(d, st);
     }
     d->pos = position;
     d->valuep = valuep;
@@ -1340,9 +1438,18 @@ extern "C" sword OCIDefineArrayOfStruct(OCIDefine *defnp, OCIError *, ub4 pvskip
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIDefineObject(OCIDefine *, OCIError *errhp, const OCIType *, void **, ub4 *, void **, ub4 *)
+extern "C" sword OCIDefineObject(OCIDefine *defnp, OCIError *errhp, const OCIType *type, void **pgvpp, ub4 *,
+                                 void **indpp, ub4 *)
 {
-    return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+    Define *d = as<Define>(defnp, OCI_HTYPE_DEFINE);
+    if (!d)
+        return invalid();
+    if (d->dty != SQLT_NTY || !type || !pgvpp)
+        return fail(errhp, 1007, "ORA-01007: variable not in select list");
+    d->object = std::make_unique<ObjectDefine>();
+    d->object->objects = pgvpp;
+    d->object->nullStructs = indpp;
+    return OCI_SUCCESS;
 }
 
 static sword fetchPieces(Stmt *st, OCIError *errhp)
@@ -1417,6 +1524,14 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
     for (auto &[pos, d] : st->defines)
         if (d->dynamic)
             return fetchPieces(st, errhp);
+    // A cursor column's slots hold statement handles the program allocated before the define.
+    for (auto &[pos, d] : st->defines)
+        if (d->dty == SQLT_RSET || d->dty == SQLT_CUR)
+            for (ub4 r = 0; r < nrows; ++r) {
+                void **handle = slot<void *>(d->valuep, d->skipValue ? d->skipValue : sizeof(void *), r);
+                if (!handle || !as<Stmt>(*handle, OCI_HTYPE_STMT))
+                    return fail(errhp, 1008, "ORA-01008: not all variables bound");
+            }
     ub4 rows = 0;
     bool truncated = false;
     while (rows < nrows) {
@@ -1482,19 +1597,6 @@ extern "C" sword OCIStmtSetPieceInfo(void *hndlp, ub4 type, OCIError *errhp, con
 
 // --- large objects and server files ---------------------------------------------------------------
 
-extern "C" sword OCILobCreateTemporary(OCISvcCtx *, OCIError *, OCILobLocator *locp, ub2, ub1 csfrm, ub1 lobtype,
-                                       boolean, OCIDuration)
-{
-    auto *lob = static_cast<Lob *>(static_cast<Handle *>(static_cast<void *>(locp)));
-    if (!lob || lob->magic != kMagic)
-        return invalid();
-    lob->clob = lobtype == OCI_TEMP_CLOB;
-    lob->csform = csfrm;
-    lob->isFile = false;
-    lob->data.clear();
-    return OCI_SUCCESS;
-}
-
 static Lob *asLob(const OCILobLocator *p)
 {
     auto *h = static_cast<Handle *>(static_cast<void *>(const_cast<OCILobLocator *>(p)));
@@ -1503,11 +1605,60 @@ static Lob *asLob(const OCILobLocator *p)
     return static_cast<Lob *>(h);
 }
 
+// The server counts the temporary LOBs of each session, as its V$TEMPORARY_LOBS shows them.
+static sword noteTemporaryLob(SvcCtx *svc, OCIError *errhp, bool cached, int delta)
+{
+    if (!svc->server || !svc->session)
+        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+    standin::Writer req;
+    req.u8(static_cast<uint8_t>(standin::Op::TemporaryLob)).u8(cached ? 1 : 0).u32(static_cast<uint32_t>(delta));
+    std::string body;
+    return call(svc->server, errhp, req, body);
+}
+
+extern "C" sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub2, ub1 csfrm,
+                                       ub1 lobtype, boolean cache, OCIDuration)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    Lob *lob = asLob(locp);
+    if (!svc || !lob || lob->type != OCI_DTYPE_LOB)
+        return invalid();
+    if (lobtype != OCI_TEMP_BLOB && lobtype != OCI_TEMP_CLOB)
+        return fail(errhp, 24801, "ORA-24801: illegal parameter value in OCI lob function");
+    sword rc = noteTemporaryLob(svc, errhp, cache != 0, 1);
+    if (rc == OCI_ERROR)
+        return rc;
+    lob->clob = lobtype == OCI_TEMP_CLOB;
+    lob->csform = csfrm;
+    lob->isFile = false;
+    lob->open = false;
+    lob->temporaryIn = svc;
+    lob->data.clear();
+    return OCI_SUCCESS;
+}
+
+extern "C" sword OCILobFreeTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp)
+{
+    SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    Lob *lob = asLob(locp);
+    if (!svc || !lob)
+        return invalid();
+    if (!lob->temporaryIn)
+        return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
+    sword rc = noteTemporaryLob(svc, errhp, true, -1);
+    lob->temporaryIn = nullptr;
+    lob->open = false;
+    lob->data.clear();
+    return rc;
+}
+
 extern "C" sword OCILobOpen(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub1)
 {
     Lob *lob = asLob(locp);
     if (!lob)
         return invalid();
+    if (lob->open)
+        return fail(errhp, 22293, "ORA-22293: LOB already opened");
     if (lob->isFile) {
         bool exists = false;
         sword rc = loadFile(lob, as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX), errhp, true, exists);
@@ -1516,18 +1667,28 @@ extern "C" sword OCILobOpen(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *lo
         if (!exists)
             return fail(errhp, 22288, "ORA-22288: file or LOB operation FILEOPEN failed");
     }
+    lob->open = true;
     lob->readPos = 0;
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCILobClose(OCISvcCtx *, OCIError *, OCILobLocator *locp) { return asLob(locp) ? OCI_SUCCESS : invalid(); }
+extern "C" sword OCILobClose(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp)
+{
+    Lob *lob = asLob(locp);
+    if (!lob)
+        return invalid();
+    if (!lob->open)
+        return fail(errhp, 22289, "ORA-22289: cannot perform operation on an unopened file or LOB");
+    lob->open = false;
+    return OCI_SUCCESS;
+}
 
 extern "C" sword OCILobCharSetId(OCIEnv *, OCIError *, const OCILobLocator *locp, ub2 *csid)
 {
     Lob *lob = asLob(locp);
     if (!lob || !csid)
         return invalid();
-    *csid = lob->clob ? OCI_UTF8_CHARSET_ID : 0;
+    *csid = lob->clob ? charsetOf(lob, 0, lob->csform) : 0;
     return OCI_SUCCESS;
 }
 
@@ -1550,60 +1711,76 @@ extern "C" sword OCILobGetLength(OCISvcCtx *, OCIError *, OCILobLocator *locp, u
 }
 
 extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *char_amtp,
-                             oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *, OCICallbackLobRead2, ub2, ub1)
+                             oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *, OCICallbackLobRead2, ub2 csid,
+                             ub1 csfrm)
 {
     Lob *lob = asLob(locp);
-    if (!lob || !bufp)
+    if (!lob || !bufp || !byte_amtp)
         return invalid();
+    // A character LOB's amount is counted in characters: the library reads and writes char_amtp.
+    if (lob->clob && !char_amtp)
+        return fail(errhp, 24801, "ORA-24801: illegal parameter value in OCI lob function");
+    if (lob->isFile && !lob->open)
+        return fail(errhp, 22289, "ORA-22289: cannot perform FILEREAD operation on an unopened file or LOB");
     if (piece == OCI_FIRST_PIECE || piece == OCI_ONE_PIECE) {
+        lob->reading = lob->clob ? standin::serverToClient(charsetOf(lob, csid, csfrm ? csfrm : lob->csform), lob->data)
+                                 : lob->data;
         // The offset counts characters of a CLOB and bytes of anything else, from 1.
         size_t pos = 0;
         oraub8 skip = offset > 0 ? offset - 1 : 0;
         if (lob->clob) {
-            while (pos < lob->data.size() && skip > 0) {
+            while (pos < lob->reading.size() && skip > 0) {
                 ++pos;
-                while (pos < lob->data.size() && (static_cast<unsigned char>(lob->data[pos]) & 0xC0) == 0x80)
+                while (pos < lob->reading.size() && (static_cast<unsigned char>(lob->reading[pos]) & 0xC0) == 0x80)
                     ++pos;
                 --skip;
             }
         } else {
-            pos = std::min<size_t>(skip, lob->data.size());
+            pos = std::min<size_t>(skip, lob->reading.size());
         }
         lob->readPos = pos;
     }
-    if (lob->readPos > lob->data.size())
+    const std::string &from = lob->reading;
+    if (lob->readPos > from.size())
         return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
-    size_t n = std::min<size_t>(lob->data.size() - lob->readPos, bufl);
-    if (lob->clob && lob->readPos + n < lob->data.size())
-        while (n > 0 && (static_cast<unsigned char>(lob->data[lob->readPos + n]) & 0xC0) == 0x80)
+    size_t n = std::min<size_t>(from.size() - lob->readPos, bufl);
+    if (lob->clob && lob->readPos + n < from.size())
+        while (n > 0 && (static_cast<unsigned char>(from[lob->readPos + n]) & 0xC0) == 0x80)
             --n; // never split a character between pieces
-    memcpy(bufp, lob->data.data() + lob->readPos, n);
-    if (byte_amtp)
-        *byte_amtp = n;
+    memcpy(bufp, from.data() + lob->readPos, n);
+    *byte_amtp = n;
     if (char_amtp)
-        *char_amtp = lob->clob ? utf8Chars(lob->data.substr(lob->readPos, n)) : n;
+        *char_amtp = lob->clob ? utf8Chars(from.substr(lob->readPos, n)) : n;
     lob->readPos += n;
-    return lob->readPos < lob->data.size() ? OCI_NEED_DATA : OCI_SUCCESS;
+    return lob->readPos < from.size() ? OCI_NEED_DATA : OCI_SUCCESS;
 }
 
-extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *, oraub8 offset,
-                              void *bufp, oraub8 buflen, ub1, void *, OCICallbackLobWrite2, ub2, ub1)
+extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *char_amtp,
+                              oraub8 offset, void *bufp, oraub8 buflen, ub1, void *, OCICallbackLobWrite2, ub2 csid,
+                              ub1 csfrm)
 {
     Lob *lob = asLob(locp);
-    if (!lob || lob->isFile)
+    if (!lob || lob->isFile || !byte_amtp)
         return invalid();
+    if (lob->clob && !char_amtp)
+        return fail(errhp, 24801, "ORA-24801: illegal parameter value in OCI lob function");
+    std::string bytes(static_cast<const char *>(bufp), buflen);
+    if (lob->clob)
+        bytes = standin::clientToServer(charsetOf(lob, csid, csfrm ? csfrm : lob->csform), bytes);
     size_t at = offset > 0 ? static_cast<size_t>(offset - 1) : 0;
     if (lob->data.size() < at)
         lob->data.resize(at, lob->clob ? ' ' : '\0');
-    lob->data.replace(at, std::min<size_t>(buflen, lob->data.size() - at), static_cast<const char *>(bufp), buflen);
-    if (byte_amtp)
-        *byte_amtp = buflen;
+    lob->data.replace(at, std::min<size_t>(bytes.size(), lob->data.size() - at), bytes);
+    *byte_amtp = buflen;
+    if (char_amtp)
+        *char_amtp = lob->clob ? utf8Chars(bytes) : buflen;
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCILobFlushBuffer(OCISvcCtx *, OCIError *, OCILobLocator *locp, ub4)
+// Buffering is never enabled on a locator here, and flushing an unbuffered locator is refused.
+extern "C" sword OCILobFlushBuffer(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, ub4)
 {
-    return asLob(locp) ? OCI_SUCCESS : invalid();
+    return asLob(locp) ? fail(errhp, 22276, "ORA-22276: invalid locator for LOB buffering") : invalid();
 }
 
 extern "C" sword OCILobFileSetName(OCIEnv *, OCIError *, OCILobLocator **filepp, const OraText *dir_alias,
@@ -1635,10 +1812,19 @@ extern "C" sword OCILobFileGetName(OCIEnv *, OCIError *errhp, const OCILobLocato
 
 extern "C" sword OCILobFileOpen(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *filep, ub1 mode)
 {
+    Lob *lob = asLob(filep);
+    if (!lob || !lob->isFile)
+        return invalid();
     return OCILobOpen(svchp, errhp, filep, mode);
 }
 
-extern "C" sword OCILobFileClose(OCISvcCtx *, OCIError *, OCILobLocator *filep) { return asLob(filep) ? OCI_SUCCESS : invalid(); }
+extern "C" sword OCILobFileClose(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *filep)
+{
+    Lob *lob = asLob(filep);
+    if (!lob || !lob->isFile)
+        return invalid();
+    return OCILobClose(svchp, errhp, filep);
+}
 
 extern "C" sword OCILobFileExists(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *filep, boolean *flag)
 {
@@ -1739,10 +1925,15 @@ extern "C" sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *dateti
     f.second = ss;
     f.nanos = fsec;
     if (timezone && timezone_length > 0) {
-        std::string tz(reinterpret_cast<const char *>(timezone), strnlen(reinterpret_cast<const char *>(timezone), timezone_length));
-        if (!standin::parseZone(tz, f.zoneMinutes))
+        // The zone is "[+|-]HH:MM" of exactly the length given: no terminator counted, no other form.
+        std::string tz(reinterpret_cast<const char *>(timezone), timezone_length);
+        auto digit = [&](size_t i) { return isdigit(static_cast<unsigned char>(tz[i])) != 0; };
+        bool shaped = tz.size() == 6 && (tz[0] == '+' || tz[0] == '-') && digit(1) && digit(2) && tz[3] == ':' &&
+                      digit(4) && digit(5);
+        if (!shaped || !standin::parseZone(tz, f.zoneMinutes))
             return fail(err, 1857, "ORA-01857: not a valid time zone");
-        f.hasZone = true;
+        // A plain TIMESTAMP keeps no zone.
+        f.hasZone = dt->type != OCI_DTYPE_TIMESTAMP;
     }
     if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 || f.second > 59)
         return fail(err, 1858, "ORA-01858: a non-numeric character was found where a numeric was expected");
@@ -1785,48 +1976,4 @@ extern "C" sword OCIIntervalToText(void *, OCIError *err, const OCIInterval *int
     if (resultlen)
         *resultlen = t.size();
     return OCI_SUCCESS;
-}
-
-// --- objects, collections and XML: not served by the stand-in -------------------------------------
-
-static sword noObjects(OCIError *err) { return fail(err, 3001, "ORA-03001: unimplemented feature"); }
-
-extern "C" sword OCIObjectNew(OCIEnv *, OCIError *err, const OCISvcCtx *, OCITypeCode, OCIType *, void *, OCIDuration,
-                              boolean, void **)
-{
-    return noObjects(err);
-}
-extern "C" sword OCIObjectFree(OCIEnv *, OCIError *err, void *, ub2) { return noObjects(err); }
-extern "C" sword OCIObjectGetTypeRef(OCIEnv *, OCIError *err, void *, OCIRef *) { return noObjects(err); }
-extern "C" sword OCIObjectGetInd(OCIEnv *, OCIError *err, void *, void **) { return noObjects(err); }
-extern "C" sword OCIObjectGetAttr(OCIEnv *, OCIError *err, void *, void *, OCIType *, const OraText **, const ub4 *,
-                                  const ub4, const ub4 *, const ub4, OCIInd *, void **, void **, OCIType **)
-{
-    return noObjects(err);
-}
-extern "C" sword OCIObjectPin(OCIEnv *, OCIError *err, OCIRef *, OCIComplexObject *, OCIPinOpt, OCIDuration, OCILockOpt,
-                              void **)
-{
-    return noObjects(err);
-}
-extern "C" sword OCIObjectUnpin(OCIEnv *, OCIError *err, void *) { return noObjects(err); }
-extern "C" sword OCITypeByRef(OCIEnv *, OCIError *err, const OCIRef *, OCIDuration, OCITypeGetOpt, OCIType **)
-{
-    return noObjects(err);
-}
-extern "C" sword OCITableExists(OCIEnv *, OCIError *err, const OCITable *, sb4, boolean *) { return noObjects(err); }
-extern "C" sword OCIIterCreate(OCIEnv *, OCIError *err, const OCIColl *, OCIIter **) { return noObjects(err); }
-extern "C" sword OCIIterNext(OCIEnv *, OCIError *err, OCIIter *, void **, void **, boolean *) { return noObjects(err); }
-extern "C" sword OCIIterDelete(OCIEnv *, OCIError *err, OCIIter **) { return noObjects(err); }
-extern "C" xmlctx *OCIXmlDbInitXmlCtx(OCIEnv *, OCISvcCtx *, OCIError *err, ocixmldbparam *, int)
-{
-    noObjects(err);
-    return nullptr;
-}
-extern "C" void OCIXmlDbFreeXmlCtx(xmlctx *) {}
-extern "C" ub4 XmlSaveDom(xmlctx *, xmlerr *err, xmlnode *, ...)
-{
-    if (err)
-        *err = 1;
-    return 0;
 }

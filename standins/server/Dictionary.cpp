@@ -28,7 +28,9 @@ const MapEntry kSystemPrivileges[] = {
     {-140, "CREATE TRIGGER"},     {-71, "CREATE VIEW"},           {-3, "ALTER SYSTEM"},
 };
 
-bool run(sqlite3 *db, const std::string &sql, std::string *err)
+} // namespace
+
+bool runSql(sqlite3 *db, const std::string &sql, std::string *err)
 {
     char *msg = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
@@ -37,6 +39,8 @@ bool run(sqlite3 *db, const std::string &sql, std::string *err)
     sqlite3_free(msg);
     return rc == SQLITE_OK;
 }
+
+namespace {
 
 bool insert(sqlite3 *db, const char *sql, const std::vector<std::string> &texts, int number, std::string *err)
 {
@@ -76,7 +80,7 @@ bool hasFlag(const std::string &flags, const std::string &flag)
 
 bool createDictionaryCatalog(sqlite3 *sys, std::string *err)
 {
-    if (!run(sys, kCatalog, err) || !run(sys, "DELETE FROM SYSTEM_PRIVILEGE_MAP", err))
+    if (!runSql(sys, kCatalog, err) || !runSql(sys, "DELETE FROM SYSTEM_PRIVILEGE_MAP", err))
         return false;
     for (const MapEntry &entry : kSystemPrivileges) {
         if (!insert(sys, "INSERT INTO SYSTEM_PRIVILEGE_MAP VALUES (?, ?, 0)", {entry.name}, entry.number, err))
@@ -99,6 +103,20 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
             return false;
     }
     return true;
+}
+
+bool hasDictionaryRights(sqlite3 *sys, const std::string &user, int version)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys, "SELECT 1 FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE IN (?, ?)", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, "SELECT ANY DICTIONARY", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, version < 90000 ? "SELECT ANY TABLE" : "SELECT ANY DICTIONARY", -1, SQLITE_STATIC);
+    const bool granted = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return granted;
 }
 
 } // namespace standin

@@ -1,4 +1,6 @@
 #include "standins/server/Rewriter.h"
+#include "standins/server/OuterJoins.h"
+#include "standins/server/RewriterTokens.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,11 +8,6 @@
 namespace standin {
 
 namespace {
-
-struct Token {
-    enum Kind { Word, Quoted, String, Number, Bind, Punct, Space } kind;
-    std::string text;
-};
 
 std::string upper(std::string s)
 {
@@ -24,6 +21,8 @@ bool isWordChar(char c)
     return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' ||
            static_cast<unsigned char>(c) >= 0x80;
 }
+
+} // namespace
 
 std::vector<Token> tokenize(const std::string &s)
 {
@@ -90,6 +89,8 @@ std::vector<size_t> solid(const std::vector<Token> &t)
             v.push_back(i);
     return v;
 }
+
+namespace {
 
 bool isWord(const Token &t, const char *w) { return t.kind == Token::Word && upper(t.text) == w; }
 
@@ -165,9 +166,42 @@ long takeRownumLimit(std::vector<Token> &t)
     return -1;
 }
 
+// CURSOR(query) in a select list becomes korvane_cursor('query'), a value that names its query.
+void foldCursorExpressions(std::vector<Token> &t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Token::Word || upper(t[i].text) != "CURSOR")
+            continue;
+        size_t open = i + 1;
+        while (open < t.size() && t[open].kind == Token::Space)
+            ++open;
+        if (open >= t.size() || t[open].text != "(")
+            continue;
+        size_t close = open;
+        for (int depth = 0; close < t.size(); ++close) {
+            if (t[close].kind == Token::Punct && t[close].text == "(")
+                ++depth;
+            else if (t[close].kind == Token::Punct && t[close].text == ")" && --depth == 0)
+                break;
+        }
+        if (close >= t.size())
+            return;
+        std::string inner;
+        for (size_t k = open + 1; k < close; ++k)
+            inner += t[k].text;
+        std::string literal = "'";
+        for (char c : inner)
+            literal += c == '\'' ? std::string("''") : std::string(1, c);
+        literal += "'";
+        t[i] = {Token::Word, "korvane_cursor(" + literal + ")"};
+        t.erase(t.begin() + static_cast<long>(i) + 1, t.begin() + static_cast<long>(close) + 1);
+    }
+}
+
 // Rewrites the tokens of one SQL statement in place: binds, pseudo-columns, type sizes, schemas.
 void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector<std::string> &attach)
 {
+    foldCursorExpressions(t);
     std::vector<size_t> s = solid(t);
     for (size_t k = 0; k < s.size(); ++k) {
         Token &tok = t[s[k]];
@@ -255,6 +289,11 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     r.query = first == "SELECT" || first == "WITH";
     r.ddl = first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
 
+    if ((first == "ALTER" || first == "DROP") && s.size() > 2 && isWord(t[s[1]], "TRIGGER")) {
+        // The stand-in keeps no Oracle triggers, so every one named is missing.
+        const size_t last = s.size() > 4 && t[s[3]].text == "." ? s[4] : s[2];
+        return error(4080, "ORA-04080: trigger '" + identName(t[last]) + "' does not exist");
+    }
     if (first == "DROP") {
         // DROP TABLE t CASCADE CONSTRAINTS [PURGE] / DROP TABLE t PURGE
         while (!s.empty()) {
@@ -292,6 +331,9 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             return invalidStatement();
     }
 
+    std::string joinError;
+    if (r.query && !rewriteOuterJoins(t, &joinError) && !joinError.empty())
+        return error(atoi(joinError.c_str() + 4), joinError);
     long limit = r.query ? takeRownumLimit(t) : -1;
     rewriteTokens(t, ctx, r.attach);
     r.sql = join(t);

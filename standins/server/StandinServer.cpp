@@ -2,8 +2,15 @@
 // SQLite file in the data folder; users live in its SYS database; each login is one session with its own
 // SQLite connection and transaction, served on its own thread.
 
+#include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/IndexDictionary.h"
+#include "standins/server/Metadata.h"
 #include "standins/server/Rewriter.h"
+#include "standins/server/RewriterTokens.h"
+#include "standins/server/TemporaryLobs.h"
+#include "standins/server/TypeCatalog.h"
+#include "standins/server/SessionFunctions.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -11,6 +18,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -104,13 +112,7 @@ bool execSimple(sqlite3 *db, const std::string &sql, std::string *err = nullptr)
 
 std::string quoteLiteral(const std::string &v)
 {
-    std::string s = "'";
-    for (char c : v) {
-        s += c;
-        if (c == '\'')
-            s += '\'';
-    }
-    return s + "'";
+    return standin::stringLiteral(v);
 }
 
 std::set<std::string> existingSchemas()
@@ -136,8 +138,13 @@ OraError mapSqliteError(sqlite3 *db, int rc)
     };
     if (rc == SQLITE_INTERRUPT)
         return {1013, "ORA-01013: user requested cancel of current operation"};
+    // A function of ours already names its Oracle error.
+    if (msg.rfind("ORA-", 0) == 0 && msg.size() > 9 && isdigit(static_cast<unsigned char>(msg[4])))
+        return {atoi(msg.c_str() + 4), msg};
     if (msg.rfind("no such table: ", 0) == 0)
         return {942, "ORA-00942: table or view does not exist"};
+    if (msg.rfind("no such index: ", 0) == 0)
+        return {1418, "ORA-01418: specified index does not exist"};
     if (msg.rfind("no such column: ", 0) == 0)
         return {904, "ORA-00904: \"" + after("no such column: ") + "\": invalid identifier"};
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
@@ -177,7 +184,8 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
         long chars = size > 0 ? size : 4000;
         c.charUsed = (national || n2 == 1) ? 1 : 0;
         c.charSize = c.charUsed ? static_cast<uint32_t>(chars) : 0;
-        c.size = static_cast<uint32_t>(c.charUsed ? chars * 4 : chars);
+        // A VARCHAR2 holds at most 32767 bytes, whatever its length in characters.
+        c.size = static_cast<uint32_t>(std::min<long>(c.charUsed ? chars * 4 : chars, 32767));
         c.charsetForm = national ? 2 : 1;
     };
     if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" || base == "INT" ||
@@ -235,6 +243,9 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
     } else if (base == "ROWID") {
         c.type = 104;
         c.size = 10;
+    } else if (base == "UROWID") {
+        c.type = 104;
+        c.size = static_cast<uint32_t>(n1 > 0 ? n1 : 4000);
     } else if (base.rfind("INTERVAL YEAR", 0) == 0) {
         c.type = 189;
         c.size = 5;
@@ -249,6 +260,9 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
         c.size = 22;
         c.precision = 0;
         c.scale = -127;
+    } else if (first && first->kind == Value::Blob && first->s.rfind(standin::kCursorValueTag, 0) == 0) {
+        c.type = 116;
+        c.size = 8;
     } else if (first && first->kind == Value::Blob) {
         c.type = 23;
         c.size = 2000;
@@ -417,6 +431,9 @@ public:
             case standin::Op::ReadFile:
                 readFile(in, out);
                 break;
+            case standin::Op::TemporaryLob:
+                standin::answerTemporaryLob(m_sid, in, out);
+                break;
             case standin::Op::Break:
                 breakSession(in, out);
                 keep = false;
@@ -454,6 +471,7 @@ private:
     {
         if (!m_sid)
             return;
+        standin::forgetTemporaryLobs(m_sid);
         std::lock_guard<std::mutex> lock(g_sessionsMutex);
         g_sessions.erase(m_sid);
     }
@@ -495,6 +513,9 @@ private:
         execSimple(db, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
         execSimple(db, "CREATE TEMP VIEW \"V$MYSTAT\" AS SELECT " + std::to_string(m_sid) +
                            " AS SID, 0 AS \"STATISTIC#\", 0 AS VALUE");
+        standin::installTemporaryLobView(db, m_sid);
+        standin::installSessionFunctions(db);
+        standin::installTypeCatalog(db, schema);
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
         sqlite3_create_function(db, "userenv", 1, SQLITE_UTF8, this, fnUserenv, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_sysdate", 0, SQLITE_UTF8, nullptr, fnSysdate, nullptr, nullptr);
@@ -678,9 +699,26 @@ private:
         }
         finishCursor();
         m_interrupted = false;
+        if (standin::namesIndexDictionary(sql)) {
+            OraError dictionaryError;
+            if (!refreshIndexDictionary(sql, dictionaryError)) {
+                fail(out, dictionaryError);
+                return;
+            }
+        }
+        OraError typeErr;
+        if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
+            if (typeErr.code)
+                fail(out, typeErr);
+            else
+                out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
 
         standin::RewriteContext ctx{m_schema, existingSchemas()};
-        standin::Rewritten r = standin::rewriteStatement(sql, ctx);
+        standin::Rewritten r;
+        if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
+            r = standin::rewriteStatement(sql, ctx);
         OraError err;
         std::vector<Column> cols;
         std::vector<std::pair<uint32_t, Value>> outBinds;
@@ -774,6 +812,8 @@ private:
                     rows = runChange(r.sql, binds, err);
                     ok = rows >= 0;
                 }
+                if (ok && r.ddl)
+                    standin::addColumnLimits(m_db);
             }
             break;
         }
@@ -798,6 +838,44 @@ private:
             out.u32(pos).value(v);
     }
 
+    // The CREATE text a schema database keeps for a table or an index; empty when there is none.
+    static std::string storedCreateText(const std::string &schema, const std::string &kind, const std::string &name)
+    {
+        standin::SchemaCatalog catalog;
+        if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
+            !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+            return {};
+        for (const standin::SchemaCatalog::Object &object : kind == "table" ? catalog.tables : catalog.indexes)
+            if (object.name == name)
+                return object.sql;
+        return {};
+    }
+
+    // The index views read the schemas' catalogs as they are now; their DBA_ forms need the rights.
+    bool refreshIndexDictionary(const std::string &sql, OraError &err)
+    {
+        const int version = standin::versionOfBanner(g_options.banner);
+        const std::set<std::string> schemas = existingSchemas();
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (standin::namesDbaIndexView(sql) && !standin::hasDictionaryRights(g_sys, m_user, version)) {
+            err = {942, "ORA-00942: table or view does not exist"};
+            return false;
+        }
+        std::vector<standin::SchemaCatalog> catalogs;
+        for (const std::string &schema : schemas) {
+            standin::SchemaCatalog catalog;
+            if (schema != "SYS" && access(schemaPath(schema).c_str(), F_OK) == 0 &&
+                standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+                catalogs.push_back(catalog);
+        }
+        std::string text;
+        if (!standin::refreshIndexDictionary(g_sys, catalogs, version, &text)) {
+            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            return false;
+        }
+        return true;
+    }
+
     bool openCursor(const std::string &sql, const std::vector<Value> &binds, std::vector<Column> &cols, OraError &err)
     {
         sqlite3_stmt *st = nullptr;
@@ -818,6 +896,7 @@ private:
             Value first = rc == SQLITE_ROW ? columnValue(st, i) : Value{};
             cols.push_back(describeColumn(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i),
                                           rc == SQLITE_ROW ? &first : nullptr));
+            standin::describeTypedColumn(m_schema, sqlite3_column_decltype(st, i), cols.back());
         }
         m_cursor = st;
         m_cursorRow = rc == SQLITE_ROW;
@@ -952,7 +1031,8 @@ bool openSys(std::string &err)
                       "CREATE TABLE IF NOT EXISTS DIRECTORIES (NAME TEXT PRIMARY KEY, PATH TEXT NOT NULL);"
                       "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
                       &err) &&
-           standin::createDictionaryCatalog(g_sys, &err);
+           standin::createDictionaryCatalog(g_sys, &err) &&
+           standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]

@@ -90,7 +90,8 @@ Writer &Writer::value(const Value &v)
 Writer &Writer::column(const Column &c)
 {
     str(c.name).u16(c.type).u32(c.size).u32(c.charSize).u16(static_cast<uint16_t>(c.precision));
-    return u8(static_cast<uint8_t>(c.scale)).u8(c.nullable).u8(c.charsetForm).u8(c.charUsed);
+    u8(static_cast<uint8_t>(c.scale)).u8(c.nullable).u8(c.charsetForm).u8(c.charUsed);
+    return str(c.objectType);
 }
 
 bool Reader::need(size_t n)
@@ -187,6 +188,7 @@ Column Reader::column()
     c.nullable = u8();
     c.charsetForm = u8();
     c.charUsed = u8();
+    c.objectType = str();
     return c;
 }
 

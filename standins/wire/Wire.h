@@ -10,8 +10,20 @@
 
 namespace standin {
 
-enum class Op : uint8_t { Login = 1, Exec = 2, Fetch = 3, Ping = 4, Logoff = 5, Break = 6, ReadFile = 7 };
+enum class Op : uint8_t {
+    Login = 1,
+    Exec = 2,
+    Fetch = 3,
+    Ping = 4,
+    Logoff = 5,
+    Break = 6,
+    ReadFile = 7,
+    TemporaryLob = 8, // a temporary LOB made (+1) or freed (-1): cached flag, signed 32-bit change
+};
 enum class Reply : uint8_t { Ok = 0, Info = 1, Error = 2 };
+
+// The value of a CURSOR(...) select-list item: this tag, then the text of the nested query.
+inline constexpr char kCursorValueTag[] = "\x01KORVANE-CURSOR\x01";
 
 // One value of a row or a bind: SQLite's storage classes.
 struct Value {
@@ -40,6 +52,7 @@ struct Column {
     uint8_t nullable = 1;
     uint8_t charsetForm = 1; // 2 national
     uint8_t charUsed = 0;
+    std::string objectType; // object, collection and XMLTYPE columns: the type's description
 };
 
 class Writer {

@@ -81,7 +81,9 @@ const TextCase kOracle[] = {
      "BEGIN NULL; END;\r\n/  \r\nSELECT 1;",
      {"BEGIN NULL; END;\r\n", "\r\nSELECT 1"}},
     {Oracle, "slash_blanks_ending_the_text", "BEGIN NULL; END;\n/ \t", {"BEGIN NULL; END;\n"}},
-    {Oracle, "full_stop_with_blank_after_ends_block", "BEGIN NULL; END;\n. \nSELECT 1;",
+    {Oracle,
+     "full_stop_with_blank_after_ends_block",
+     "BEGIN NULL; END;\n. \nSELECT 1;",
      {"BEGIN NULL; END;\n", "\nSELECT 1"}},
     {Oracle,
      "slash_blank_then_text_is_ordinary",
@@ -157,7 +159,8 @@ const TextCase kOracle[] = {
     {Oracle,
      "inline_function_on_one_line_to_slash",
      "WITH FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nSELECT f FROM dual;\n/\nSELECT 2 FROM dual;",
-     {"WITH FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nSELECT f FROM dual;\n", "\nSELECT 2 FROM dual"}},
+     {"WITH FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nSELECT f FROM dual;\n",
+      "\nSELECT 2 FROM dual"}},
     {Oracle,
      "with_query_is_plain_sql",
      "WITH x AS (SELECT 1 a FROM dual) SELECT a FROM x; SELECT 2 FROM dual;",
@@ -484,9 +487,11 @@ TEST(DialectSplitOffsets, RangesAreByteOffsetsIntoTheWholeText)
 // Each beginning of a body keyword, as the last word of a body's SELECT.
 TEST(MySQLSplitter, KeywordBeginningBeforeABodySemicolonEndsItsStatement)
 {
-    for (const char *word : {"en", "ca", "cas", "th", "the", "lo", "loo", "repe", "repea", "wh", "whil", "de"}) {
+    for (const char *word :
+         {"en", "ca", "cas", "th", "the", "lo", "loo", "repe", "repea", "wh", "whil", "de"}) {
         const std::string body = std::string("CREATE PROCEDURE p() BEGIN SELECT ") + word + "; END";
-        EXPECT_EQ(splittest::split(MySQL, body + "; SELECT 2;"), (std::vector<std::string>{body, " SELECT 2"}))
+        EXPECT_EQ(splittest::split(MySQL, body + "; SELECT 2;"),
+                  (std::vector<std::string>{body, " SELECT 2"}))
             << word;
     }
 }

@@ -1,5 +1,6 @@
 // Real scripts written elsewhere (../shared/corpora): checks against SQLite's own statement-completeness
 // test, Oracle install scripts with their "/" lines, and the range invariants on every file.
+#include "tests/SQLSplitter/CheapPathCheck.h"
 #include "tests/SQLSplitter/SplitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ void checkInvariants(int dialect, const std::string &text, const std::string &na
     }
 }
 
-TEST(SplitterCorpus, RangeInvariantsOnEveryFile)
+// Calls check with the dialect, text and name of every script of the corpora; answers how many.
+template <class Check> size_t forEachScript(Check check)
 {
     const struct
     {
@@ -87,11 +89,22 @@ TEST(SplitterCorpus, RangeInvariantsOnEveryFile)
     size_t files = 0;
     for (const auto &set : sets) {
         for (const fs::path &p : sqlFiles(corpora() / set.dir)) {
-            checkInvariants(set.dialect, readFile(p), p.string());
+            check(set.dialect, readFile(p), p.string());
             ++files;
         }
     }
-    if (files == 0)
+    return files;
+}
+
+TEST(SplitterCorpus, RangeInvariantsOnEveryFile)
+{
+    if (forEachScript(checkInvariants) == 0)
+        GTEST_SKIP() << "no corpora beside the checkout";
+}
+
+TEST(SplitterCorpus, CheapPathCutsAsTheCutterAlone)
+{
+    if (forEachScript(splittest::expectSameCuts) == 0)
         GTEST_SKIP() << "no corpora beside the checkout";
 }
 

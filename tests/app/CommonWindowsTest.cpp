@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -131,6 +132,29 @@ TEST(CommonWindows, ModalProgressEndedBeforeItAppearsStillCloses)
     // The modal run starts on the main queue, after the end was asked for; it must still end.
     EXPECT_TRUE(SpinUntil([&] { return guard.isNull(); }, 8000));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(CommonWindows, ModalProgressEndedWhileShownLetsTheProgramQuit)
+{
+    GetInfo *progress = BeginModalProgressShowing("Dump", "Working", 10);
+    QPointer<GetInfo> guard(progress);
+    bool ended = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        // Runs inside the modal run once the window is up, as a worker's end would arrive.
+        if (!ended && guard && guard->wndProgress->isVisible()) {
+            ended = true;
+            std::thread worker([progress] { EndModalProgressShowing(progress); });
+            worker.join();
+        }
+    });
+    poll.start();
+    EXPECT_TRUE(SpinUntil([&] { return guard.isNull(); }, 8000));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The application waits for its background tasks on quit: none may be left checking the window.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(4000));
 }
 
 TEST(CommonWindows, ModelessProgressEndedFromAWorker)

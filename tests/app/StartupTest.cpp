@@ -194,14 +194,22 @@ TEST(Startup, PasswordPromptWithoutAnswerPrintsOneEmptyLineAndTouchesNothing)
     }
 }
 
-TEST(Startup, YesNoQuestionWithoutADisplayFailsWithStatusOne)
+TEST(Startup, YesNoQuestionThatCannotBeAskedFailsWithStatusOne)
 {
-    ProgramCopy program;
-    // No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: the dialog cannot be shown.
-    const RunResult run =
-        program.run({"Are you sure you want to continue connecting (yes/no)? "}, {{"TUNNEL_ID", "1"}});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.out.isEmpty());
+    // No running program to put the question to, with or without a display to reach.
+    const QMap<QString, QString> environments[] = {
+        {{"TUNNEL_ID", "1"}},
+        {{"TUNNEL_ID", "1"}, {"DISPLAY", ":97"}},
+        {{"TUNNEL_ID", "1"}, {"WAYLAND_DISPLAY", "nowhere-0"}},
+        {{"TUNNEL_ID", "1"}, {"DISPLAY", ":97"}, {"TUNNEL_SOCKET", "/nonexistent/socket"}},
+    };
+    for (const auto &env : environments) {
+        SCOPED_TRACE(env.keys().join(' ').toStdString());
+        ProgramCopy program;
+        const RunResult run = program.run({"Are you sure you want to continue connecting (yes/no)? "}, env);
+        EXPECT_EQ(run.status, 1) << "an exit, not an abort";
+        EXPECT_TRUE(run.out.isEmpty());
+    }
 }
 
 TEST(Startup, FreshHomeGetsFoldersLogAndStoredDefaults)

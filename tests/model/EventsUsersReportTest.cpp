@@ -1,7 +1,7 @@
 // Events (CREATE/ALTER text by server version, comparison, information pane), users and synonyms,
 // and the HTML table structure report.
 #include "ModelFixtures.h"
-#include "access/SQLConnectionBase.h"
+#include "access/SQLConnection.h"
 #include "access/SQLEscapeMethods.h"
 #include "model/SchemaOutputChannel.h"
 #include "model/TAdmEvent.h"
@@ -217,16 +217,47 @@ struct ReportTable : TAdmTable
 {
     QList<TAdmFieldDefPtr> fields;
     int clones = 0;
+    std::shared_ptr<SQLConnectionBase> clonedWith;
     std::shared_ptr<TAdmTable>
-    cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &) const override
+    cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const override
     {
         auto copy = std::make_shared<ReportTable>();
         copy->fields = fields;
         const_cast<ReportTable *>(this)->clones++;
+        const_cast<ReportTable *>(this)->clonedWith = connection;
         return copy;
     }
     QList<TAdmFieldDefPtr> GetFieldDefs() const override { return fields; }
 };
+
+TEST(StructureReport, ReadsThroughACopyWithTheConnectionsSettings)
+{
+    // The program's own connection class: nothing here connects.
+    auto connection = std::make_shared<SQLConnection>(3, QStringLiteral("behind.tunnel"), QStringLiteral("scott"),
+                                                      QStringLiteral("tiger"), 1521);
+    connection->version = 112040;
+    connection->setUsesSSL(true);
+    connection->setUsesSSHTunnel(true);
+    connection->setTimeoutValue(77);
+    auto table = std::make_shared<ReportTable>();
+    table->init();
+    table->setName("EMP");
+
+    SchemaOutputChannel channel(QString(), nullptr, connection);
+    channel.writeTableSpec(table.get());
+    channel.closeChannel();
+    auto used = std::dynamic_pointer_cast<SQLConnection>(table->clonedWith);
+    ASSERT_TRUE(used);
+    EXPECT_NE(used, connection) << "a connection of its own";
+    EXPECT_TRUE(used->usesSSL());
+    EXPECT_TRUE(used->usesSSHTunnel()) << "a tunnelled connection is reported through the tunnel";
+    EXPECT_EQ(used->timeoutValue(), 77);
+    EXPECT_EQ(used->version, 112040);
+    EXPECT_EQ(used->isCaseSensitive(), connection->isCaseSensitive());
+    ASSERT_TRUE(used->address());
+    EXPECT_EQ(used->address()->host(), "behind.tunnel");
+    EXPECT_NE(used->address(), connection->address());
+}
 
 TEST(StructureReport, HtmlOfATableEscapesWhatItWrites)
 {

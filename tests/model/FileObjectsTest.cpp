@@ -147,16 +147,43 @@ TEST_F(QueryFolders, MoveKeepsTheNameAndNeverOverwrites)
     EXPECT_FALSE(TAdmQuery::moveQueries({q}, scott)) << "the warning was not confirmed";
     EXPECT_TRUE(QFileInfo::exists(q->path()));
 
+    hr->GetQueriesLocalAndReloadCategories(false);
+    ASSERT_EQ(hr->queries().size(), 1);
     EXPECT_TRUE(TAdmQuery::moveQueriesWithoutAsking({q}, scott));
     EXPECT_EQ(q->path(), root + "/local/SCOTT/report.sql");
     EXPECT_FALSE(QFileInfo::exists(root + "/local/HR/report.sql"));
     EXPECT_EQ(q->holder(), scott);
+    EXPECT_TRUE(hr->queries().isEmpty()) << "the old holder no longer lists the moved query";
+    ASSERT_EQ(scott->queries().size(), 1) << "the target lists it";
+    EXPECT_EQ(scott->queries().front()->path(), q->path());
 
     auto other = savedQuery(hr, "report", "select 3");
     EXPECT_FALSE(TAdmQuery::moveQueriesWithoutAsking({other}, scott)) << "the target already has that file";
     QFile kept(root + "/local/SCOTT/report.sql");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "select 2");
+}
+
+TEST_F(QueryFolders, FileTakesTheProjectOfItsHolder)
+{
+    makeSynchronised();
+    auto project = TAdmProject::initWithAdmObject();
+    project->setQcxProjectUUID("P-9");
+    struct Row {
+        const char *name;
+        TAdmObjectPtr holder;
+        const char *projectUUID;
+    } rows[] = {
+        {"connection", server, "P-1"},
+        {"schema of the connection", hr, "P-1"},
+        {"cloud project", project, "P-9"},
+    };
+    for (const Row &r : rows) {
+        auto file = NewModelObject<TAdmFile>(nullptr);
+        file->setHolder(r.holder);
+        EXPECT_EQ(file->qcxProjectUUID(), r.projectUUID) << r.name;
+        EXPECT_EQ(file->holder(), r.holder) << r.name;
+    }
 }
 
 TEST_F(QueryFolders, RenameAndDrop)
@@ -172,7 +199,14 @@ TEST_F(QueryFolders, RenameAndDrop)
     auto taken = savedQuery(hr, "taken", "x");
     (void)taken;
     EXPECT_FALSE(q->rename("taken"));
-    EXPECT_EQ(alerts.texts().size(), 1) << "querynameexists";
+    EXPECT_EQ(alerts.texts(), QStringList{"querynameexists"});
+
+    // Any other failure reports its own reason, not a taken name.
+    auto lost = savedQuery(hr, "lost", "x");
+    QFile::remove(lost->path());
+    EXPECT_FALSE(lost->rename("free"));
+    ASSERT_EQ(alerts.texts().size(), 2);
+    EXPECT_TRUE(alerts.texts()[1].contains("does not exist")) << alerts.texts()[1].toStdString();
     EXPECT_EQ(q->getObjectDDL(), "select 4");
 
     EXPECT_TRUE(q->rename("a/b"));

@@ -3,6 +3,7 @@
 korvane_add_test(test_model_objects QT
     SOURCES
         ModelFixtures.cpp
+        CloneObjectSpaceConnectionTest.cpp
         DefinitionsTest.cpp
         EntityKindsTest.cpp
         NeutralInterfacesTest.cpp
@@ -11,6 +12,7 @@ korvane_add_test(test_model_objects QT
         SavedQueriesTest.cpp
         SchemaTest.cpp
         TableTest.cpp
+        TitleTest.cpp
     LIBS model transfer korvane_test_socket_double)
 
 # A saved connection against the stand-in server, where the stand-in is built.

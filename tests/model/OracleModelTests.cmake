@@ -2,7 +2,11 @@
 korvane_add_test(test_model_oracle QT
     SOURCES
         ModelFixtures.cpp
+        OracleColumnTest.cpp
+        OracleIndexTest.cpp
+        OraclePhysicalAttributesTest.cpp
         OracleServerSchemaTest.cpp
+        OracleTriggerTest.cpp
     LIBS model korvane_test_socket_double)
 
 if(TARGET korvane-standin-server AND EXISTS ${PROJECT_SOURCE_DIR}/tests/standins/CMakeLists.txt)

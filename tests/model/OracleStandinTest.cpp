@@ -5,7 +5,10 @@
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "model/PrivilegeTypes.h"
+#include "access/SQLResult.h"
 #include "model/TAdmSchema.h"
+#include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -132,6 +135,162 @@ TEST_F(OracleServerOnStandin, SupportedPrivilegesAreQueriedOnce)
     EXPECT_EQ(privileges, expected);
     process()->stop();
     EXPECT_EQ(server->GetSupportedPrivs(), expected) << "the cached list needs no server";
+}
+
+// SCOTT's indexes as the dictionary lists them: a named and an unnamed key, a unique index with a
+// DESC column and an expression index.
+class OracleIndexesOnStandin : public OracleServerOnStandin
+{
+protected:
+    std::shared_ptr<TAdmSchema_oracle> scottWithIndexes(const std::string &banner)
+    {
+        server = open(banner);
+        if (!server || !server->Activate())
+            return nullptr;
+        SQLConnectionBase *c = server->sqlConnection().get();
+        for (const char *statement :
+             {"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14))",
+              "CREATE TABLE EMP (EMPNO NUMBER(4), ENAME VARCHAR2(10), DEPTNO NUMBER(2), CONSTRAINT PK_EMP PRIMARY KEY (EMPNO))",
+              "CREATE UNIQUE INDEX EMP_DEPT_NAME_UX ON EMP (DEPTNO, ENAME DESC)",
+              "CREATE INDEX EMP_UPPER_IX ON EMP (UPPER(ENAME))"}) {
+            c->queryString(statement);
+            if (!c->getLastErrorMessage().isEmpty())
+                ADD_FAILURE() << statement << ": " << c->getLastErrorMessage().toStdString();
+        }
+        server->GetSchemas(true);
+        return std::dynamic_pointer_cast<TAdmSchema_oracle>(server->FindDatabase("SCOTT"));
+    }
+    // The rows of a statement as dictionaries, or nothing with the server's message in error.
+    QVariantList rows(const QString &statement, QString *error)
+    {
+        SQLConnectionBase *c = server->sqlConnection().get();
+        std::unique_ptr<SQLResult> result = c->queryString(statement);
+        *error = c->getLastErrorMessage();
+        QVariantList list;
+        for (QVariant batch = result ? result->fetchRowsAsDictionaries(100) : QVariant(); batch.isValid();
+             batch = result->fetchRowsAsDictionaries(100))
+            list += batch.toList();
+        if (result)
+            result->fetchIsOver();
+        return list;
+    }
+    // Definitions of the schema's indexes in the order of the schema loaders.
+    QMap<QString, std::shared_ptr<TAdmIndex_oracle>> definitions(const std::shared_ptr<TAdmSchema_oracle> &schema,
+                                                                bool skipKeyIndexes)
+    {
+        QMap<QString, std::shared_ptr<TAdmIndex_oracle>> indexes;
+        QString error;
+        const QVariantList design =
+            rows(TAdmIndex_oracle::GetDesignInfoQueryForObject(schema.get(), skipKeyIndexes), &error);
+        EXPECT_EQ(error, "");
+        bool anyJoin = false;
+        for (const QVariant &row : design) {
+            const QString name = row.toMap().value("INDEX_NAME").toString();
+            auto &index = indexes[name];
+            if (!index) {
+                index = std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(schema->sharedConnection()));
+                index->setHolder(schema);
+                index->setConnection(schema->sharedConnection());
+            }
+            index->setDesignInfo(row.toMap());
+            anyJoin = anyJoin || index->isJoin();
+        }
+        const int version = schema->sharedConnection()->version;
+        if (anyJoin || (version >= 90000 && version <= 99999)) {
+            for (const QVariant &row : rows(TAdmIndex_oracle::GetJoinInfoQueryForObject(schema.get()), &error)) {
+                if (auto index = indexes.value(row.toMap().value("INDEX_NAME").toString())) {
+                    index->setIsJoin(true);
+                    index->addJoinInfo(row.toMap());
+                }
+            }
+            EXPECT_EQ(error, "");
+        }
+        for (const auto &index : indexes)
+            index->afterSetDesignInfo();
+        return indexes;
+    }
+    std::shared_ptr<TAdmServer_oracle> server;
+};
+
+TEST_F(OracleIndexesOnStandin, QueriesFillIndexesOnEveryRelease)
+{
+    for (const char *banner : {kBanner817, kBanner92, kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto scott = scottWithIndexes(banner);
+        ASSERT_TRUE(scott);
+        QString error;
+        QStringList listed;
+        for (const QVariant &row : rows(TAdmIndex_oracle::GetBasicInfoQueryForObject(scott.get()), &error)) {
+            auto index = std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(scott->sharedConnection()));
+            index->setConnection(scott->sharedConnection());
+            index->setBasicInfo(row.toMap());
+            listed << index->name();
+            EXPECT_EQ(index->degree(), 1) << "the blank-padded degree reads as a number";
+            EXPECT_TRUE(index->valid());
+        }
+        ASSERT_EQ(error, "");
+        ASSERT_EQ(listed.size(), 4) << listed.join(", ").toStdString();
+        EXPECT_EQ(listed.mid(0, 3), QStringList({"EMP_DEPT_NAME_UX", "EMP_UPPER_IX", "PK_EMP"}));
+        EXPECT_TRUE(listed.value(3).startsWith("SYS_C")) << "an unnamed key's index";
+
+        const auto all = definitions(scott, false);
+        EXPECT_EQ(all.size(), 4);
+        ASSERT_TRUE(all.value("PK_EMP"));
+        EXPECT_EQ(all.value("PK_EMP")->getListFromColumns(), "EMPNO ASC");
+        const auto designed = definitions(scott, true);
+        EXPECT_EQ(designed.keys(), QStringList({"EMP_DEPT_NAME_UX", "EMP_UPPER_IX"})) << "key indexes are left out";
+        ASSERT_TRUE(designed.value("EMP_DEPT_NAME_UX"));
+        EXPECT_EQ(designed.value("EMP_DEPT_NAME_UX")->type, 2);
+        EXPECT_EQ(designed.value("EMP_DEPT_NAME_UX")->getListFromColumns(), "DEPTNO ASC, \"ENAME\" DESC");
+        EXPECT_EQ(designed.value("EMP_UPPER_IX")->getListFromColumns(), "UPPER(ENAME) ASC");
+        EXPECT_TRUE(designed.value("EMP_UPPER_IX")->joinColumns().isEmpty()) << "the duplicated list of 9.x is dropped";
+    }
+}
+
+TEST_F(OracleIndexesOnStandin, DictionaryViewsNeedRightsAndReleases)
+{
+    auto scott = scottWithIndexes(kBanner817);
+    ASSERT_TRUE(scott);
+    QString error;
+    rows("SELECT INDEX_NAME, VISIBILITY FROM SYS.ALL_INDEXES", &error);
+    EXPECT_TRUE(error.startsWith("ORA-00904")) << error.toStdString() << ": a column of a later release";
+    rows("SELECT INDEX_NAME, COMPRESSION FROM SYS.ALL_INDEXES", &error);
+    EXPECT_EQ(error, "") << "8.1.7 has the columns of 8.1";
+    rows("SELECT * FROM SYS.ALL_JOIN_IND_COLUMNS", &error);
+    EXPECT_TRUE(error.startsWith("ORA-00942")) << error.toStdString() << ": join indexes came with 9.0";
+    server->setDBAUser(true);
+    rows(TAdmIndex_oracle::GetBasicInfoQueryForObject(scott.get()), &error);
+    EXPECT_TRUE(error.startsWith("ORA-00942")) << "scott may not read the DBA_ views";
+}
+
+TEST_F(OracleIndexesOnStandin, DdlPaneShowsTheServersTextOrTheFallback)
+{
+    auto scott = scottWithIndexes(kBanner112);
+    ASSERT_TRUE(scott);
+    auto index = std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(scott->sharedConnection()));
+    index->setConnection(scott->sharedConnection());
+    index->setHolder(scott);
+    index->setName("EMP_UPPER_IX");
+    EXPECT_EQ(index->getObjectDDL(), "CREATE INDEX EMP_UPPER_IX ON EMP (UPPER(ENAME))");
+    index->setName("NOT_THERE");
+    EXPECT_TRUE(index->getObjectDDL().startsWith("-- ")) << index->getObjectDDL().toStdString();
+    EXPECT_FALSE(index->getObjectDDL().contains("ORA-31603"));
+}
+
+TEST_F(OracleIndexesOnStandin, MissingObjectsAnswerTheServersErrors)
+{
+    auto scott = scottWithIndexes(kBanner112);
+    ASSERT_TRUE(scott);
+    SQLConnectionBase *c = server->sqlConnection().get();
+    c->queryString("DROP INDEX \"SCOTT\".\"NO_SUCH_IX\"");
+    EXPECT_TRUE(c->getLastErrorMessage().startsWith("ORA-01418")) << c->getLastErrorMessage().toStdString();
+    c->queryString("DROP INDEX \"SCOTT\".\"EMP_UPPER_IX\"");
+    EXPECT_EQ(c->getLastErrorMessage(), "");
+    QString error;
+    EXPECT_EQ(rows("SELECT INDEX_NAME FROM SYS.ALL_INDEXES WHERE INDEX_NAME = 'EMP_UPPER_IX'", &error).size(), 0)
+        << "the dictionary follows the catalog";
+    c->queryString("ALTER TRIGGER \"SCOTT\".\"TR\" ENABLE");
+    EXPECT_TRUE(c->getLastErrorMessage().startsWith("ORA-04080")) << c->getLastErrorMessage().toStdString();
 }
 
 } // namespace

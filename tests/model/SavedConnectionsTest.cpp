@@ -45,6 +45,7 @@ protected:
     {
         TAdmServer::servers().clear();
         TAdmServer::serversRemained().clear();
+        TAdmServer::deletedServers().clear();
         const QVariantMap doc = fixture();
         SetUserDefaultValueToPreferenceByServerType(3, "servers", doc.value("servers"));
         SetUserDefaultValueToPreferenceByServerType(3, "cloudprojectservers", doc.value("cloudprojectservers"));
@@ -57,6 +58,7 @@ protected:
     {
         TAdmServer::servers().clear();
         TAdmServer::serversRemained().clear();
+        TAdmServer::deletedServers().clear();
     }
     TAdmServerPtr server(const QString &name) const
     {
@@ -68,6 +70,7 @@ protected:
 
     ScriptedConnections connections;
     ReversiblePasswordStore passwords;
+    AlertCatcher alerts;
 };
 
 TEST_F(SavedConnections, LoadReadsEveryKey)
@@ -128,12 +131,36 @@ TEST_F(SavedConnections, SaveWritesBackEqualKeyByKeyWithCloudKeptApart)
               "/home/user/KorvaneDesk/Cloud HR");
 }
 
+TEST_F(SavedConnections, DeletedCloudConnectionsLoadAndSurviveTheNextSave)
+{
+    QVariantMap gone = fixture().value("cloudprojectservers").toMap().value("acc-1").toMap().value("proj-1").toMap()
+                           .value("Cloud HR").toMap();
+    gone.insert("connectionname", "Gone HR");
+    gone.insert("qcxProjectUUID", "proj-2");
+    SetDeletedServersSettingsByServerTypeAndUserInfo(
+        3, QVariantMap{{"proj-2", QVariantMap{{"Gone HR", gone}, {"korvaneid", "kid-9"}}}}, "acc-1", "kid-9");
+    ASSERT_TRUE(SynchronizeSettings());
+    TAdmServer::servers().clear();
+    TAdmServer::serversRemained().clear();
+    TAdmServer::loadServerFromPlist();
+
+    ASSERT_EQ(TAdmServer::deletedServers().size(), 1);
+    EXPECT_EQ(TAdmServer::deletedServers().front()->name(), "Gone HR");
+    EXPECT_EQ(TAdmServer::servers().size(), 3) << "deleted connections stay out of the tree's list";
+
+    TAdmServer::saveAllDeletedServersToPlist();
+    const QVariantMap stored = storedEntry("deletedprojectservers").toMap().value("acc-1").toMap();
+    EXPECT_TRUE(stored.value("proj-2").toMap().contains("Gone HR")) << PlistToData(stored).toStdString();
+}
+
 TEST_F(SavedConnections, LocalDropRenameAndDuplicateChangeTheStore)
 {
     auto sales = server("Sales TNS");
     auto hr = server("HR local");
     EXPECT_FALSE(sales->rename("hr LOCAL")) << "another connection has that name ignoring case";
     EXPECT_EQ(sales->name(), "Sales TNS");
+    EXPECT_TRUE(alerts.waitFor(1));
+    EXPECT_EQ(alerts.texts(), QStringList{"connectionnameexist"}) << "the refusal is shown";
     EXPECT_TRUE(sales->rename("SALES tns")) << "a connection may change the case of its own name";
     EXPECT_TRUE(sales->rename("Sales"));
     QVariantMap local = storedEntry("servers").toMap();

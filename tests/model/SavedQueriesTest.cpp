@@ -473,21 +473,36 @@ TEST_F(AdvancedDatabases, FactoryMakesTheSpacesAndAnUnreadablePasswordIsEmpty)
 TEST(CodePages, EncodingsAndWindowsCodePagesBothWays)
 {
     struct Row {
+        const char *name;
         uint64_t encoding;
         uint32_t codepage;
-        bool backAgain;
+        uint64_t back; // the encoding the code page gives again
     };
     const Row rows[] = {
-        {0, 0, true},           {0x80000A01, 932, true}, {0x80000A02, 0, false}, {0x80000A03, 950, true},
-        {0x80000A04, 0, false}, {0x80000A05, 0, false},  {0x80000A06, 951, true}, {4, 0, false},
+        {"none", 0, 0, 0},
+        {"UTF-8", 4, 65001, 4},
+        {"ISO Latin 1", 5, 28591, 5},
+        {"ASCII", 1, 20127, 1},
+        {"Windows Latin 1", 12, 1252, 12},
+        {"Cyrillic Windows", 11, 1251, 11},
+        {"Shift JIS", 8, 932, 8},
+        {"UTF-16", 10, 1200, 10},
+        {"Mac OS Roman", 30, 10000, 30},
+        {"ISO Latin 2", 9, 28592, 9},
+        {"KOI8-R", 0x80000A02, 20866, 0x80000A02},
+        {"Big 5", 0x80000A03, 950, 0x80000423},
+        {"Japanese code-page form, not in the character-set table", 0x80000A01, 932, 8},
+        {"Big 5 HKSCS, no Windows name", 0x80000A06, 951, 0x80000A06},
+        {"EUC-JP, no Windows code page", 3, 0, 0},
+        {"unknown encoding", 0x80000A05, 0, 0},
     };
     for (const Row &row : rows) {
-        EXPECT_EQ(TAdmServer::convertEncodingEnumToWindowsCodepage(row.encoding), row.codepage) << std::hex << row.encoding;
-        if (row.backAgain) {
-            EXPECT_EQ(TAdmServer::convertWindowsCodepageToEncodingEnum(row.codepage), row.encoding) << row.codepage;
+        EXPECT_EQ(TAdmServer::convertEncodingEnumToWindowsCodepage(row.encoding), row.codepage) << row.name;
+        if (row.codepage != 0) {
+            EXPECT_EQ(TAdmServer::convertWindowsCodepageToEncodingEnum(row.codepage), row.back) << row.name;
         }
     }
-    EXPECT_EQ(TAdmServer::convertWindowsCodepageToEncodingEnum(1252), 0u);
+    EXPECT_EQ(TAdmServer::convertWindowsCodepageToEncodingEnum(4242), 0u) << "no encoding has that code page";
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "ModelFixtures.h"
 
 #include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
+#include "model/TAdmView.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +28,22 @@ public:
         ++routineLoads;
         return !routinesFail;
     }
+    void giveRoutines(const QList<TAdmNamedObjectPtr> &routines) { setStoredProcs(routines); }
+    void giveTables(const QList<TAdmTablePtr> &list) { setTables(list); }
     int viewLoads = 0;
     int routineLoads = 0;
     bool routinesFail = false;
+};
+
+// A routine that keeps its procedure number (the generic one has none).
+class NumberedRoutine : public TAdmStoredProc
+{
+public:
+    int32_t number() const override { return m_number; }
+    void setNumber(const int32_t &number) override { m_number = number; }
+
+private:
+    int32_t m_number = -1;
 };
 
 ScriptedReply tables(std::initializer_list<const char *> names)
@@ -129,6 +144,70 @@ TEST_F(Schemas, LookupsFollowTheConnectionsCaseRule)
     table->setName("Emp");
     QList<TAdmTablePtr> list{table};
     EXPECT_EQ(other->FindNamedObject("EMP", list), table) << "SQLite compares names ignoring case";
+}
+
+TEST_F(Schemas, RoutineTableAndViewLookups)
+{
+    auto routine = [&](const QString &name, const QString &type, const QString &param, int number, bool stored) {
+        auto r = NewModelObject<NumberedRoutine>(server->sqlConnection());
+        r->setName(name);
+        r->setProcedureType(type);
+        r->setParam(param);
+        r->setNumber(number);
+        r->setIsStoredProc(stored);
+        return r;
+    };
+    auto addProc = routine("ADD", "PROCEDURE", "\"A NUMBER\"", 1, true);
+    auto addProc2 = routine("ADD", "PROCEDURE", "B NUMBER", 2, true);
+    auto addFunc = routine("ADD", "FUNCTION", "", -1, true);
+    auto lowerProc = routine("LOG", "procedure", "\"", -1, true);
+    auto notStored = routine("TMP", "FUNCTION", "", -1, false);
+    schema->giveRoutines({addProc, addProc2, addFunc, lowerProc, notStored});
+
+    struct Row {
+        const char *name;
+        TAdmNamedObjectPtr found;
+        TAdmNamedObjectPtr expected;
+    } rows[] = {
+        {"by type", schema->FindStoredProcOfProcedureType("ADD", "FUNCTION"), addFunc},
+        {"type compared exactly", schema->FindStoredProcOfProcedureType("ADD", "function"), nullptr},
+        {"name by the case rule", schema->FindStoredProcOfProcedureType("add", "PROCEDURE"), nullptr},
+        {"procedure number", schema->FindStoredProcOfProcedureTypeProcedureNumber("ADD", "PROCEDURE", 2), addProc2},
+        {"number only for procedures", schema->FindStoredProcOfProcedureTypeProcedureNumber("ADD", "FUNCTION", 7),
+         addFunc},
+        {"parameters without quotes", schema->FindStoredProcWithParam("ADD", "A NUMBER"), addProc},
+        {"quoted parameters", schema->FindStoredProcWithParam("ADD", "\"B NUMBER\""), addProc2},
+        {"a lone quote stays", schema->FindStoredProcWithParam("LOG", "\""), lowerProc},
+        {"display name", schema->FindStoredProcByObjectDisplayName("LOG"), lowerProc},
+        {"display name exactly", schema->FindStoredProcByObjectDisplayName("log"), nullptr},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(r.found, r.expected) << r.name;
+
+    QList<TAdmNamedObjectPtr> procedures, functions{addProc};
+    schema->splitStoredProcsIntoProcedures(&procedures, &functions);
+    EXPECT_EQ(procedures, (QList<TAdmNamedObjectPtr>{addProc, addProc2, lowerProc})) << "type ignoring case";
+    EXPECT_EQ(functions, QList<TAdmNamedObjectPtr>{addFunc}) << "replaced, routines that are not stored left out";
+    schema->splitStoredProcsIntoProcedures(nullptr, &functions);
+
+    auto emp = TAdmTable::GetInstanceByContext(server->sqlConnection());
+    emp->setName("EMP");
+    emp->setHolder(schema);
+    int modelTable = 0;
+    emp->setDDModelTable(&modelTable);
+    schema->giveTables({emp});
+    EXPECT_EQ(schema->FindTableByModelTable(&modelTable), emp);
+    EXPECT_EQ(schema->FindTableByModelTable(nullptr), nullptr);
+
+    auto view = emp->copyAsViewBase();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->name(), "EMP");
+    EXPECT_EQ(view->holder(), schema);
+    EXPECT_EQ(view->connection(), emp->connection());
+    const QList<TAdmNamedObjectPtr> mixed{view, emp};
+    EXPECT_EQ(schema->FindView("EMP", {emp}), emp) << "a table is found by its view-base copy";
+    EXPECT_EQ(schema->FindView("EMP", mixed), view);
+    EXPECT_EQ(schema->FindView("emp", mixed), nullptr) << "Oracle names are case-sensitive";
 }
 
 TEST_F(Schemas, CloseEmptiesListsAndKeepsTheServerConnection)

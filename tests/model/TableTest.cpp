@@ -182,7 +182,7 @@ TEST_F(Tables, AlterScriptAgainstTheTableAsLoaded)
     EXPECT_EQ(created->GetDropFieldSQL(table.get()), "") << "a new table has no drop clauses";
     ASSERT_TRUE(created->PrepareAlterSQL(&statements, &followUp, nullptr));
     EXPECT_EQ(statements, QStringList({"CREATE TABLE \"HR\".\"EMP\" (\n"
-                                       "  \"ID\" NUMBER(10) NOT NULL,\n"
+                                       "  \"ID\" NUMBER(10,0) NOT NULL,\n"
                                        "  \"NAME\" VARCHAR2(30) NOT NULL,\n"
                                        "  \"OLD\" DATE NOT NULL,\n"
                                        "  PRIMARY KEY (\"ID\")\n)"}));
@@ -384,12 +384,12 @@ TEST_F(Tables, MinimalCreateStatement)
         {"no columns, no key", stub.get(), &none, &noIndexes, "HR", true, "create table \"HR\".\"T\" ()"},
         {"columns not loadable", stub.get(), nullptr, &noIndexes, QString(), false, "create table \"T\" ()"},
         {"indexes not loadable", stub.get(), &columns, nullptr, QString(), false,
-         "create table \"T\" (\"ID\" NUMBER(10) NOT NULL,\n\"NAME\" VARCHAR2(30) NOT NULL)"},
+         "create table \"T\" (\"ID\" NUMBER(10,0) NOT NULL,\n\"NAME\" VARCHAR2(30) NOT NULL)"},
         {"columns and primary key", stub.get(), &columns, &indexes, "HR", true,
-         "create table \"HR\".\"T\" (\"ID\" NUMBER(10) NOT NULL,\n\"NAME\" VARCHAR2(30) NOT NULL,\n"
-         "primary key (\"ID\", \"NAME\"))"},
+         "create table \"HR\".\"T\" (\"ID\" NUMBER(10,0) NOT NULL,\n\"NAME\" VARCHAR2(30) NOT NULL,\n"
+         "primary key (ID, NAME))"}, // the Oracle index renders its column list
         {"a table object names itself", table.get(), &none, &indexes, QString(), true,
-         "create table \"EMP\" (primary key (\"ID\", \"NAME\"))"},
+         "create table \"EMP\" (primary key (ID, NAME))"},
     };
     for (const Row &r : rows) {
         QString statement;
@@ -409,9 +409,9 @@ TEST_F(Tables, CreateScriptOfATableObject)
     const QList<TAdmIndexPtr> noIndexes;
     const auto stub = DEMStubObject::stubWithName("EMP", schema, server->sqlConnection());
     const QString create = "CREATE TABLE \"HR\".\"EMP\" (\n"
-                           "  \"ID\" NUMBER(10) NOT NULL,\n"
-                           "  \"DEPT\" NUMBER(10) NOT NULL,\n"
-                           "  \"BOSS\" NUMBER(10) NOT NULL\n)";
+                           "  \"ID\" NUMBER(10,0) NOT NULL,\n"
+                           "  \"DEPT\" NUMBER(10,0) NOT NULL,\n"
+                           "  \"BOSS\" NUMBER(10,0) NOT NULL\n)";
     const QString deptKey = "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_DEPT\" FOREIGN KEY (\"DEPT\") "
                             "REFERENCES \"HR\".\"DEPT\" (\"ID\") ON DELETE CASCADE";
     const QString bossKey = "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_BOSS\" FOREIGN KEY (\"BOSS\") "

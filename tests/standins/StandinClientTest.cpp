@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -26,9 +27,10 @@ struct Client {
     OCISvcCtx *svc = nullptr;
     OCISession *ses = nullptr;
 
-    Client()
+    explicit Client(ub2 charset = OCI_UTF8_CHARSET_ID)
     {
-        OCIEnvNlsCreate(&env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 871, 871);
+        OCIEnvNlsCreate(&env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr, nullptr, nullptr, 0, nullptr, charset,
+                        charset);
         OCIHandleAlloc(env, reinterpret_cast<void **>(&err), OCI_HTYPE_ERROR, 0, nullptr);
     }
     ~Client()
@@ -289,12 +291,13 @@ TEST_F(StandinClient, FetchesOracleForms)
     // a CLOB read in pieces of 4 bytes
     std::string clob;
     char piece[4];
-    oraub8 amount = 0;
+    oraub8 amount = 0, chars = 0;
     ub1 which = OCI_FIRST_PIECE;
     sword rc;
     do {
         amount = 0;
-        rc = OCILobRead2(c.svc, c.err, lob, &amount, nullptr, 1, piece, sizeof piece, which, nullptr, nullptr, 871, 1);
+        chars = 0;
+        rc = OCILobRead2(c.svc, c.err, lob, &amount, &chars, 1, piece, sizeof piece, which, nullptr, nullptr, 871, 1);
         clob.append(piece, amount);
         which = OCI_NEXT_PIECE;
     } while (rc == OCI_NEED_DATA);
@@ -374,4 +377,183 @@ TEST_F(StandinClient, VersionBanner)
     ASSERT_EQ(c9.connect(old.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c9.error();
     OCIServerVersion(c9.svc, c9.err, banner, sizeof banner, OCI_HTYPE_SVCCTX);
     EXPECT_NE(std::string(reinterpret_cast<char *>(banner)).find("Release 9.2.0.1.0"), std::string::npos);
+}
+
+TEST_F(StandinClient, CharacterSetsConvertAsDeclared)
+{
+    const std::string smile = "\xF0\x9F\x98\x80";          // U+1F600 in UTF-8
+    const std::string surrogates = "\xED\xA0\xBD\xED\xB8\x80"; // the same in CESU-8 ("UTF8")
+    const std::string replacement = "\xEF\xBF\xBD";
+    Client setup(OCI_AL32UTF8_CHARSET_ID);
+    ASSERT_EQ(setup.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << setup.error();
+    ASSERT_EQ(setup.run("CREATE TABLE T (ID NUMBER, S VARCHAR2(20))"), OCI_SUCCESS) << setup.error();
+    // Each row: what a client of that set sends, and what the server then holds.
+    const struct {
+        ub2 charset;
+        std::string sent, stored;
+    } sent[] = {
+        {OCI_AL32UTF8_CHARSET_ID, smile, smile},
+        {OCI_UTF8_CHARSET_ID, surrogates, smile},
+        {OCI_UTF8_CHARSET_ID, smile, replacement}, // not a character of CESU-8
+    };
+    int id = 0;
+    for (const auto &row : sent) {
+        SCOPED_TRACE(id);
+        Client c(row.charset);
+        ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+        ++id;
+        ASSERT_EQ(c.run("INSERT INTO T VALUES (" + std::to_string(id) + ", 'a" + row.sent + "b')"), OCI_SUCCESS)
+            << c.error();
+        EXPECT_EQ(setup.scalar("SELECT S FROM T WHERE ID = " + std::to_string(id)), "a" + row.stored + "b");
+    }
+    Client cesu(OCI_UTF8_CHARSET_ID);
+    ASSERT_EQ(cesu.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS);
+    EXPECT_EQ(cesu.scalar("SELECT S FROM T WHERE ID = 1"), "a" + surrogates + "b");
+
+    OCIEnv *env = nullptr;
+    EXPECT_EQ(OCIEnvNlsCreate(&env, OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 1, 1), OCI_ERROR);
+    EXPECT_EQ(env, nullptr);
+}
+
+TEST_F(StandinClient, RefusesWhatTheClientLibraryRefuses)
+{
+    Client c(OCI_AL32UTF8_CHARSET_ID);
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE R (ID NUMBER, B RAW(16))"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO R VALUES (1, HEXTORAW('AB'))"), OCI_SUCCESS) << c.error();
+    // Kept to the end: freeing one would clear the error a case left.
+    std::vector<std::shared_ptr<OCILobLocator>> lobs;
+    auto temporary = [&](ub1 kind) {
+        OCILobLocator *lob = nullptr;
+        OCIDescriptorAlloc(c.env, reinterpret_cast<void **>(&lob), OCI_DTYPE_LOB, 0, nullptr);
+        OCILobCreateTemporary(c.svc, c.err, lob, OCI_AL32UTF8_CHARSET_ID, SQLCS_IMPLICIT, kind, 1,
+                              OCI_DURATION_SESSION);
+        lobs.emplace_back(lob, [&](OCILobLocator *l) {
+            OCILobFreeTemporary(c.svc, c.err, l);
+            OCIDescriptorFree(l, OCI_DTYPE_LOB);
+        });
+        return lob;
+    };
+    auto zone = [&](const char *text, size_t length) {
+        OCIDateTime *dt = nullptr;
+        OCIDescriptorAlloc(c.env, reinterpret_cast<void **>(&dt), OCI_DTYPE_TIMESTAMP_TZ, 0, nullptr);
+        sword rc = OCIDateTimeConstruct(c.env, c.err, dt, 2020, 1, 2, 3, 4, 5, 0,
+                                        reinterpret_cast<OraText *>(const_cast<char *>(text)), length);
+        OCIDescriptorFree(dt, OCI_DTYPE_TIMESTAMP_TZ);
+        return rc;
+    };
+    char text[] = "abc";
+    oraub8 bytes = 3, chars = 0;
+    const struct {
+        const char *what;
+        std::function<sword()> call;
+        sb4 code; // 0: accepted
+    } cases[] = {
+        {"flush of an unbuffered LOB",
+         [&] { return OCILobFlushBuffer(c.svc, c.err, temporary(OCI_TEMP_BLOB), OCI_LOB_BUFFER_NOFREE); }, 22276},
+        {"a LOB opened twice",
+         [&] {
+             OCILobLocator *lob = temporary(OCI_TEMP_BLOB);
+             OCILobOpen(c.svc, c.err, lob, OCI_LOB_READWRITE);
+             return OCILobOpen(c.svc, c.err, lob, OCI_LOB_READWRITE);
+         },
+         22293},
+        {"a LOB closed unopened", [&] { return OCILobClose(c.svc, c.err, temporary(OCI_TEMP_BLOB)); }, 22289},
+        {"a CLOB written without a character amount",
+         [&] {
+             return OCILobWrite2(c.svc, c.err, temporary(OCI_TEMP_CLOB), &bytes, nullptr, 1, text, 3,
+                                 OCI_ONE_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT);
+         },
+         24801},
+        {"a CLOB written with one",
+         [&] {
+             return OCILobWrite2(c.svc, c.err, temporary(OCI_TEMP_CLOB), &bytes, &chars, 1, text, 3,
+                                 OCI_ONE_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT);
+         },
+         0},
+        {"a CLOB read without a character amount",
+         [&] {
+             return OCILobRead2(c.svc, c.err, temporary(OCI_TEMP_CLOB), &bytes, nullptr, 1, text, 3,
+                                OCI_FIRST_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT);
+         },
+         24801},
+        {"a non-temporary LOB freed as temporary",
+         [&] {
+             OCILobLocator *lob = nullptr;
+             OCIDescriptorAlloc(c.env, reinterpret_cast<void **>(&lob), OCI_DTYPE_LOB, 0, nullptr);
+             sword rc = OCILobFreeTemporary(c.svc, c.err, lob);
+             OCIDescriptorFree(lob, OCI_DTYPE_LOB);
+             return rc;
+         },
+         22275},
+        {"a password change with a logon mode",
+         [&] {
+             return OCIPasswordChange(c.svc, c.err, reinterpret_cast<const OraText *>("scott"), 5,
+                                      reinterpret_cast<const OraText *>("tiger"), 5,
+                                      reinterpret_cast<const OraText *>("lion"), 4, OCI_AUTH | OCI_SYSDBA);
+         },
+         24300},
+        {"a zone without its colon", [&] { return zone("+0800", 5); }, 1857},
+        {"a zone with its terminator counted", [&] { return zone("+08:00", 7); }, 1857},
+        {"a zone as [+|-]HH:MM", [&] { return zone("-03:30", 6); }, 0},
+        {"a VARRAW whose count exceeds its buffer",
+         [&] {
+             OCIStmt *st = c.prepare("UPDATE R SET B = :1");
+             const char raw[] = "\xAB\xCD"; // read as a count of 52651 bytes
+             OCIBind *b = nullptr;
+             OCIBindByPos(st, &b, c.err, 1, const_cast<char *>(raw), 2, SQLT_VBI, nullptr, nullptr, nullptr, 0,
+                          nullptr, OCI_DEFAULT);
+             sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+             OCIHandleFree(st, OCI_HTYPE_STMT);
+             return rc;
+         },
+         1460},
+        {"a cursor column defined into a null handle",
+         [&] {
+             OCIStmt *st = c.prepare("SELECT CURSOR(SELECT ID FROM R) FROM R");
+             OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT);
+             OCIStmt *nested = nullptr;
+             OCIDefine *d = nullptr;
+             OCIDefineByPos(st, &d, c.err, 1, &nested, 0, SQLT_RSET, nullptr, nullptr, nullptr, OCI_DEFAULT);
+             sword rc = OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+             OCIHandleFree(st, OCI_HTYPE_STMT);
+             return rc;
+         },
+         1008},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.what);
+        sword rc = row.call();
+        sb4 code = 0;
+        std::string message = row.code ? c.error(&code) : std::string();
+        EXPECT_EQ(rc, row.code ? OCI_ERROR : OCI_SUCCESS) << c.error();
+        EXPECT_EQ(code, row.code) << message;
+    }
+}
+
+TEST_F(StandinClient, TemporaryLobsStayUntilFreed)
+{
+    Client c(OCI_AL32UTF8_CHARSET_ID);
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    const std::string count = "SELECT CACHE_LOBS + NOCACHE_LOBS FROM V$TEMPORARY_LOBS";
+    auto make = [&] {
+        OCILobLocator *lob = nullptr;
+        OCIDescriptorAlloc(c.env, reinterpret_cast<void **>(&lob), OCI_DTYPE_LOB, 0, nullptr);
+        EXPECT_EQ(OCILobCreateTemporary(c.svc, c.err, lob, OCI_AL32UTF8_CHARSET_ID, SQLCS_IMPLICIT, OCI_TEMP_CLOB, 1,
+                                        OCI_DURATION_SESSION),
+                  OCI_SUCCESS);
+        return lob;
+    };
+    EXPECT_EQ(c.scalar(count), "0");
+    OCILobLocator *freed = make();
+    OCILobLocator *dropped = make();
+    EXPECT_EQ(c.scalar(count), "2");
+    EXPECT_EQ(OCILobFreeTemporary(c.svc, c.err, freed), OCI_SUCCESS);
+    OCIDescriptorFree(freed, OCI_DTYPE_LOB);
+    // Freeing only the locator leaves the LOB in the session.
+    OCIDescriptorFree(dropped, OCI_DTYPE_LOB);
+    EXPECT_EQ(c.scalar(count), "1");
+    Client other(OCI_AL32UTF8_CHARSET_ID);
+    ASSERT_EQ(other.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS);
+    EXPECT_EQ(other.scalar(count), "0");
 }

@@ -217,16 +217,16 @@ DParserTab *dparser_select_tab(DParserSelectModel *m)
     return m ? m->from : NULL;
 }
 
-static int numberOfTables(DParserTab *t)
+static int get_number_of_tables(DParserTab *t)
 {
     if (!t)
         return 0;
     if (!t->left && !t->right)
         return 1;
-    return numberOfTables(t->left) + numberOfTables(t->right);
+    return get_number_of_tables(t->left) + get_number_of_tables(t->right);
 }
 
-static DParserTab *leftBottomMostTab(DParserTab *t)
+static DParserTab *get_left_bottom_most_tab(DParserTab *t)
 {
     while (t && t->left)
         t = t->left;
@@ -235,12 +235,12 @@ static DParserTab *leftBottomMostTab(DParserTab *t)
 
 int dparser_select_number_of_tables(DParserSelectModel *m)
 {
-    return m ? numberOfTables(m->from) : 0;
+    return m ? get_number_of_tables(m->from) : 0;
 }
 
 DParserTab *dparser_select_tab_first(DParserSelectModel *m)
 {
-    return m ? leftBottomMostTab(m->from) : NULL;
+    return m ? get_left_bottom_most_tab(m->from) : NULL;
 }
 
 DParserTab *dparser_select_tab_at(DParserSelectModel *m, unsigned int index)
@@ -578,7 +578,7 @@ DParserTab *dparser_select_tab_next(DParserTab *t)
         t = t->parent;
     if (!t->parent)
         return NULL;
-    return leftBottomMostTab(t->parent->right);
+    return get_left_bottom_most_tab(t->parent->right);
 }
 
 static int insideTab(DParserTab *t)

@@ -12,7 +12,8 @@ namespace {
 
 const int Oracle = 3;
 
-struct Analysis {
+struct Analysis
+{
     DParser *p;
     explicit Analysis(const char *text, bool lexOnly = false)
         : p(lexOnly ? dparser_create_lex(Oracle, text, 0) : dparser_create(Oracle, text, 0))
@@ -124,7 +125,8 @@ TEST(OracleInterface, ParametersAreListedWithStartAndLength)
 
 TEST(OracleInterface, ErrorMessages)
 {
-    struct Row {
+    struct Row
+    {
         const char *text;
         const char *message;
     } rows[] = {
@@ -149,8 +151,8 @@ TEST(OracleInterface, ErrorMessages)
 
 std::string nested(int pairs)
 {
-    return "SELECT " + std::string(static_cast<size_t>(pairs), '(') + "a" + std::string(static_cast<size_t>(pairs), ')') +
-           " FROM t";
+    return "SELECT " + std::string(static_cast<size_t>(pairs), '(') + "a" +
+           std::string(static_cast<size_t>(pairs), ')') + " FROM t";
 }
 
 TEST(OracleInterface, DeepParenthesesOverflowTheStackWithoutCrashing)
@@ -268,7 +270,8 @@ TEST(OracleInterface, ExpressionIterationAndClauseTexts)
 // The join's text runs to the end of its last reference, the alias of a parenthesised table included.
 TEST(OracleInterface, JoinTextEndsAfterTheLastReference)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         const char *join;
     } cases[] = {
@@ -287,17 +290,19 @@ TEST(OracleInterface, JoinTextEndsAfterTheLastReference)
 
 TEST(OracleInterface, SelectByParts)
 {
-    struct Row {
+    struct Row
+    {
         const char *text;
         std::string parts[8];
     } rows[] = {
-        {"SELECT a FROM t WHERE x = 1", {"SELECT a ", "<null>", "FROM t ", "WHERE x = 1", "<null>", "<null>", "<null>", "<null>"}},
+        {"SELECT a FROM t WHERE x = 1",
+         {"SELECT a ", "<null>", "FROM t ", "WHERE x = 1", "<null>", "<null>", "<null>", "<null>"}},
         {"SELECT 1", {"SELECT 1", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}},
         {"SELECT a FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY a LIMIT 5 FOR UPDATE",
          {"SELECT a ", "<null>", "FROM t ", "<null>", "GROUP BY a ", "HAVING COUNT(*) > 1 ", "ORDER BY a ",
           "LIMIT 5 "}},
-        {"SELECT a FROM t ORDER BY a;", {"SELECT a ", "<null>", "FROM t ", "<null>", "<null>", "<null>",
-                                         "ORDER BY a;", "<null>"}},
+        {"SELECT a FROM t ORDER BY a;",
+         {"SELECT a ", "<null>", "FROM t ", "<null>", "<null>", "<null>", "ORDER BY a;", "<null>"}},
     };
     for (const Row &row : rows) {
         Analysis a(row.text);
@@ -330,7 +335,8 @@ TEST(OracleInterface, StoredProgramHeadsAreRecordedNotCounted)
     EXPECT_EQ(dparser_number_of_error(shortBody.p), 1);
     EXPECT_EQ(orNull(dparser_last_error_msg(shortBody.p)), "near \" \": syntax error");
 
-    struct Row {
+    struct Row
+    {
         const char *text;
         int kind;
     } rows[] = {{"CREATE FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;", 2},

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(CopyConnectionConfig, TargetTakesEverySettingAndSharesTheAddress)
+TEST(CopyConnectionConfig, TargetTakesEverySettingOnAnAddressOfItsOwn)
 {
     SQLConnection source(3, QStringLiteral("db.example"), QStringLiteral("scott"), QStringLiteral("tiger"), 1521);
     source.version = 112040;
@@ -29,8 +29,11 @@ TEST(CopyConnectionConfig, TargetTakesEverySettingAndSharesTheAddress)
     CopyConnectionConfig(&target, &source);
     EXPECT_EQ(target.serverType(), 3);
     EXPECT_EQ(target.version, 112040);
-    EXPECT_EQ(target.sharedAddress(), source.sharedAddress());
+    ASSERT_NE(target.address(), nullptr);
+    EXPECT_NE(target.sharedAddress(), source.sharedAddress()) << "each connection changes its own address";
     EXPECT_EQ(target.address()->host(), "db.example");
+    EXPECT_EQ(target.address()->login(), "scott");
+    EXPECT_EQ(target.address()->password(), "tiger");
     EXPECT_EQ(target.encoding(), 4u);
     EXPECT_TRUE(target.usesSSL());
     EXPECT_TRUE(target.usesCompression());
@@ -51,6 +54,8 @@ TEST(CopyConnectionConfig, TargetTakesEverySettingAndSharesTheAddress)
     other.url = QStringLiteral("https://elsewhere.example/");
     source.setHTTPParameter(other);
     EXPECT_EQ(target.HTTPParameter().url, http.url);
+    source.address()->setHost(QStringLiteral("moved.example"));
+    EXPECT_EQ(target.address()->host(), "db.example");
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST(OracleLoader, CandidateOrder)
     EXPECT_STREQ(OracleDateTimeFormat(3), "YYYY-MM-DD HH24:MI:SS.FF TZR");
     EXPECT_EQ(OracleDateTimeFormat(0), nullptr);
     EXPECT_EQ(OracleDateTimeFormat(4), nullptr);
-    EXPECT_EQ(OracleCharsetIDFromStringEncoding(5), 871);
+    EXPECT_EQ(OracleCharsetIDFromStringEncoding(5), 873);
 }
 
 TEST(OracleLoader, RenamedLibraryFiles)

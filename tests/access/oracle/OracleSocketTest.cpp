@@ -11,52 +11,6 @@
 #include <malloc.h>
 #include <thread>
 
-namespace {
-
-struct Fetched {
-    std::vector<std::vector<std::optional<std::string>>> rows;
-};
-
-// Every row of the socket's last result, as the bytes the result reader wrote.
-Fetched fetchAll(OracleAPISocket &socket, uint64_t batch = 100)
-{
-    Fetched out;
-    std::shared_ptr<DBResult> result = socket.getLastDbResult();
-    if (!result)
-        return out;
-    tabu_table table;
-    tabu_table_alloc(&table, static_cast<uint32_t>(result->numberOfColumns()));
-    while (result->fetchRowsMaxCount(&table, batch) > 0) {
-    }
-    for (uint64_t r = 0; r < table.row_count; ++r) {
-        tabu_row *row = tabu_table_row(&table, r);
-        std::vector<std::optional<std::string>> values;
-        for (uint32_t c = 0; c < table.column_count; ++c)
-            if (row->values[c])
-                values.emplace_back(std::string(row->values[c], row->lengths[c]));
-            else
-                values.emplace_back(std::nullopt);
-        out.rows.push_back(values);
-    }
-    tabu_table_free(table);
-    return out;
-}
-
-int32_t run(OracleAPISocket &s, const char *sql) { return s.runQuery(sql, strlen(sql)); }
-
-std::shared_ptr<OracleAPISocket> connected(const std::shared_ptr<DBSocketAddress> &address)
-{
-    auto socket = OracleAPISocket::create();
-    if (!socket)
-        return nullptr;
-    socket->setSQLEscapeMethods(std::make_shared<OracleEscapeMethods>());
-    socket->setDestinationAddress(address.get());
-    if (!socket->connect())
-        ADD_FAILURE() << socket->getLastErrorMessage().toStdString();
-    return socket;
-}
-
-} // namespace
 
 TEST(OracleConnectString, FromAddress)
 {
@@ -273,9 +227,9 @@ TEST_F(OracleSocket, WideValuesAndLargeFetchSizes)
     auto socket = connected(address());
     ASSERT_TRUE(socket);
     ASSERT_EQ(run(*socket, "CREATE TABLE W (S VARCHAR2(32767 CHAR))"), 0);
-    // 20000 four-byte characters: 80000 bytes, more than a 16-bit length holds
+    // 8191 four-byte characters: 32764 bytes, the widest value a VARCHAR2 holds
     QString wide;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 8191; ++i)
         wide += QString::fromUcs4(U"\U0001F600", 1);
     for (int i = 0; i < 3; ++i) {
         BindSQL insert("INSERT INTO W VALUES (:1)", {wide}, {5}, {false});
@@ -316,6 +270,19 @@ TEST_F(OracleSocket, StopQueryInterruptsTheStatement)
     stopper.join();
     EXPECT_EQ(socket->errorNo(), 1013);
     EXPECT_TRUE(socket->getLastErrorMessage().startsWith("ORA-01013"));
+}
+
+TEST_F(OracleSocket, PingKeepsItsResult)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    EXPECT_TRUE(socket->ping());
+    EXPECT_EQ(socket->status(), OCI_SUCCESS);
+    server->kill();
+    EXPECT_FALSE(socket->ping());
+    EXPECT_EQ(socket->status(), OCI_ERROR);
+    EXPECT_EQ(socket->errorNo(), 3113);
+    EXPECT_TRUE(socket->getLastErrorMessage().startsWith("ORA-03113")) << socket->getLastErrorMessage().toStdString();
 }
 
 TEST_F(OracleSocket, StatementErrors)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "access/DBSocketAddress.h"
+#include "access/SQLEscapeMethods.h"
+#include "access/oracle/OracleAPISocket.h"
+#include "access/tabu_table.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
@@ -8,6 +11,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 // A stand-in server of its own for each test, with ORACLE_HOME at the stand-in client library.
@@ -36,3 +41,46 @@ protected:
     }
     std::unique_ptr<korvane::test::StandinServerProcess> server;
 };
+
+struct Fetched {
+    std::vector<std::vector<std::optional<std::string>>> rows;
+};
+
+// Every row of the socket's last result, as the bytes the result reader wrote.
+inline Fetched fetchAll(OracleAPISocket &socket, uint64_t batch = 100)
+{
+    Fetched out;
+    std::shared_ptr<DBResult> result = socket.getLastDbResult();
+    if (!result)
+        return out;
+    tabu_table table;
+    tabu_table_alloc(&table, static_cast<uint32_t>(result->numberOfColumns()));
+    while (result->fetchRowsMaxCount(&table, batch) > 0) {
+    }
+    for (uint64_t r = 0; r < table.row_count; ++r) {
+        tabu_row *row = tabu_table_row(&table, r);
+        std::vector<std::optional<std::string>> values;
+        for (uint32_t c = 0; c < table.column_count; ++c)
+            if (row->values[c])
+                values.emplace_back(std::string(row->values[c], row->lengths[c]));
+            else
+                values.emplace_back(std::nullopt);
+        out.rows.push_back(values);
+    }
+    tabu_table_free(table);
+    return out;
+}
+
+inline int32_t run(OracleAPISocket &s, const char *sql) { return s.runQuery(sql, strlen(sql)); }
+
+inline std::shared_ptr<OracleAPISocket> connected(const std::shared_ptr<DBSocketAddress> &address)
+{
+    auto socket = OracleAPISocket::create();
+    if (!socket)
+        return nullptr;
+    socket->setSQLEscapeMethods(std::make_shared<OracleEscapeMethods>());
+    socket->setDestinationAddress(address.get());
+    if (!socket->connect())
+        ADD_FAILURE() << socket->getLastErrorMessage().toStdString();
+    return socket;
+}

@@ -188,6 +188,53 @@ TEST_F(TunnelWithSshd, SystemSshKeyPassphraseThroughThePromptRole)
     }
 }
 
+#ifdef KORVANE_PROGRAM_PATH
+// The program's own executable as ssh starts it: the host-key question and the key passphrase are
+// put to the running program (this test process) through its prompt role.
+TEST_F(TunnelWithSshd, SystemSshAsksThroughTheProgramsOwnExecutable)
+{
+    TunnelProxy::iHateNewSSH = true;
+    SSHTunnel::setAskpassProgram(QStringLiteral(KORVANE_PROGRAM_PATH));
+    struct Case {
+        const char *name;
+        bool knownHost;
+        bool acceptHostKey;
+        std::optional<QString> typed;
+        bool up;
+        int hostKeyAsks;
+        int passwordAsks;
+    };
+    const Case cases[] = {
+        {"unknown host key refused", false, false, SshdFixture::passphrase(), false, 1, 0},
+        {"unknown host key accepted, passphrase typed", false, true, SshdFixture::passphrase(), true, 1, 1},
+        {"known host, passphrase typed", true, true, SshdFixture::passphrase(), true, 0, 1},
+        {"known host, box cancelled", true, true, std::nullopt, false, 0, 1},
+    };
+    for (const Case &c : cases) {
+        if (!c.knownHost)
+            QFile::remove(sshd->dir() + "/known_hosts_ssh");
+        useProtectedKey(std::nullopt);
+        prompts = Prompts();
+        prompts.hostKeyAnswer = c.acceptHostKey;
+        prompts.passwordAnswer = c.typed;
+        std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+        conn.proxy = proxy.get();
+        proxy->acquireTunnel();
+        EXPECT_EQ(!proxy->entryHost().isEmpty(), c.up) << c.name << " " << proxy->getLastErrorMessage().toStdString();
+        EXPECT_EQ(prompts.hostKeyAsks, c.hostKeyAsks) << c.name;
+        EXPECT_EQ(prompts.passwordAsks, c.passwordAsks) << c.name;
+        if (c.hostKeyAsks) {
+            EXPECT_TRUE(prompts.lastHostKeyMessage.trimmed().endsWith('?')) << prompts.lastHostKeyMessage.toStdString();
+        }
+        if (c.up) {
+            EXPECT_EQ(EchoThrough(proxy->entryPort(), c.name), c.name);
+            proxy->releaseTunnel();
+        }
+        EXPECT_EQ(SSHTunnel::liveTunnelCount(), 0) << c.name;
+    }
+}
+#endif
+
 TEST_F(TunnelWithSshd, SystemSshReportsARefusedConnection)
 {
     TunnelProxy::iHateNewSSH = true;

@@ -113,8 +113,9 @@ TEST(SSHTunnelEnvironment, CarriesThePromptVariablesAndNoPassword)
     const QStringList env = t.environment(base, "/opt/k/KorvaneDesk", "0x1234", "/run/user/0/sock", 4242);
     EXPECT_EQ(valueOf(env, "PATH"), "/usr/bin");
     EXPECT_EQ(valueOf(env, "SSH_AUTH_SOCK"), "/run/agent");
-    EXPECT_EQ(valueOf(env, "DISPLAY"), ":0");
+    EXPECT_EQ(valueOf(env, "DISPLAY"), ":7") << "the user's display, not a forced one";
     EXPECT_EQ(valueOf(env, "SSH_ASKPASS"), "/opt/k/KorvaneDesk");
+    EXPECT_EQ(valueOf(env, "SSH_ASKPASS_REQUIRE"), "force") << "the prompt is used without a display";
     EXPECT_EQ(valueOf(env, "CACHED_PASSWORD"), "1");
     EXPECT_EQ(valueOf(env, "SERVER_NAME"), "Prod DB");
     EXPECT_EQ(valueOf(env, "SERVER_TYPE"), "3");
@@ -127,6 +128,7 @@ TEST(SSHTunnelEnvironment, CarriesThePromptVariablesAndNoPassword)
     SSHTunnel anonymous("h", "u");
     const QStringList env2 = anonymous.environment({}, "/a", "0x1", "", 1);
     EXPECT_EQ(valueOf(env2, "CACHED_PASSWORD"), "0");
+    EXPECT_EQ(valueOf(env2, "DISPLAY"), "<missing>") << "no display is made up";
     EXPECT_EQ(valueOf(env2, "SERVER_NAME"), "<missing>");
     EXPECT_EQ(valueOf(env2, "TUNNEL_SOCKET"), "<missing>");
 }

@@ -1,3 +1,4 @@
+#include "access/SQLConnectionBase.h"
 #include "access/tunnel/SSHTunnelPrompt.h"
 #include "access/tunnel/TunnelLinks.h"
 #include "access/tunnel/TunnelProxy.h"
@@ -24,6 +25,7 @@ TEST(TunnelProxyChoice, UseSystemSSHWinsOverIHateNewSSH)
         TunnelProxy::iHateNewSSH = r.before;
         TunnelProxy::setChoiceFromPreferences(r.preferences);
         EXPECT_EQ(TunnelProxy::iHateNewSSH.load(), r.after) << r.name;
+        EXPECT_EQ(::iHateNewSSH.load(), r.after) << r.name << ": the connections read the same flag";
         std::shared_ptr<TunnelProxy> p = TunnelProxy::getTunnelProxyWithBindedConnection(nullptr);
         EXPECT_EQ(dynamic_cast<TunnelProxy_original *>(p.get()) != nullptr, r.after) << r.name;
     }

@@ -1,4 +1,4 @@
-#include "mainwindow/FinderCompare.h"
+#include "platform/FinderCompare.h"
 
 #include <QCollator>
 

@@ -1,0 +1,207 @@
+// The panes, the status bar, the saved frame and widths, and closing and quitting.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "app/ApplicationFolders.h"
+#include "app/MySQLPreferences.h"
+#include "cloud/QCXCenter.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowRules.h"
+#include "platform/Localized.h"
+#include "ui/tabs/TabControlViewManager.h"
+#include "ui/controls/BorderView.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVViews.h"
+#include "ui/controls/ThinSplitView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+const QString kFrameKey = QStringLiteral("korvanemain");
+const QString kTreeWidthKey = QStringLiteral("connviewwidth");
+const QString kActivityWidthKey = QStringLiteral("activitylogviewWidth");
+
+std::optional<int> StoredInteger(const QString &key)
+{
+    const QVariant value = GetUserDefaultValue(1, key);
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return value.isValid() && ok ? std::optional<int>(number) : std::nullopt;
+}
+
+bool PreferenceOn(const QVariantMap &preferences, const char *key, bool whenAbsent)
+{
+    const QString name = QString::fromLatin1(key);
+    return preferences.contains(name) ? preferences.value(name).toBool() : whenAbsent;
+}
+
+} // namespace
+
+void KorvaneMain::LoadPreferences()
+{
+    const QVariantMap preferences = GetPreferencesDictionary();
+    if (preferences.contains(QStringLiteral("encoding")))
+        mypreferences->encoding = preferences.value(QStringLiteral("encoding")).toString();
+    if (preferences.value(QStringLiteral("rpp")).toLongLong() > 0)
+        mypreferences->rpp = preferences.value(QStringLiteral("rpp")).toLongLong();
+    m_resources->mainViewObjectInformationItem->setChecked(PreferenceOn(preferences, "showObjectInfo", false));
+    m_resources->mainViewConnectionInformationItem->setChecked(PreferenceOn(preferences, "showConnectionInfo", false));
+    const QSignalBlocker statusBlocker(m_resources->mainShowStatusItem);
+    m_resources->mainShowStatusItem->setChecked(PreferenceOn(preferences, "showStatusBar", true));
+    const QSignalBlocker treeBlocker(m_resources->mainShowConnectionTree);
+    m_connectionTreeIsShown = PreferenceOn(preferences, "showConnectionTree", true);
+    m_resources->mainShowConnectionTree->setChecked(m_connectionTreeIsShown);
+    showHideConnectionTree(m_connectionTreeIsShown, 0);
+    m_activityLogViewIsShown = PreferenceOn(preferences, "showActivityLog", false);
+    m_resources->mainShowProjectActivityLog->setChecked(m_activityLogViewIsShown);
+    if (m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin())
+        splitview->uncollapseSubview(activitylogview, false);
+}
+
+void KorvaneMain::SetupToolbar()
+{
+    // The toolbar's items come with the main window's actions; until then it is empty.
+    if (!m_toolbar) {
+        m_toolbar = mainsheet->addToolBar(QStringLiteral("mainsheettoolbar_oracle"));
+        m_toolbar->setObjectName(QStringLiteral("mainsheettoolbar_oracle"));
+        m_toolbar->setMovable(false);
+    }
+}
+
+void KorvaneMain::SetupMainMenu()
+{
+    if (QMenu *file = m_resources->fileMenu())
+        file->setTitle(Localized(QStringLiteral("file")));
+}
+
+void KorvaneMain::setupStatusBar(QObject *)
+{
+    const QString text = leftStatusBar ? leftStatusBar->text() : QString();
+    setStatusString(text);
+}
+
+void KorvaneMain::showStatusBar(bool show)
+{
+    mainsheet->statusBar()->setVisible(show);
+    leftsplitbottomview->setVisible(show);
+    if (m_resources->mainShowStatusItem->isChecked() != show) {
+        const QSignalBlocker blocker(m_resources->mainShowStatusItem);
+        m_resources->mainShowStatusItem->setChecked(show);
+    }
+}
+
+bool KorvaneMain::isShowingStatusBar() const
+{
+    return m_resources->mainShowStatusItem->isChecked();
+}
+
+void KorvaneMain::showHideConnectionTree(bool show, double duration)
+{
+    m_connectionTreeIsShown = show;
+    if (show && splitview->isSubviewCollapsed(mainLeftView)) {
+        if (splitview->keptSize(mainLeftView) <= 0)
+            splitview->rememberSize(mainLeftView, 240);
+        splitview->uncollapseSubview(mainLeftView, duration > 0.05);
+    } else if (!show) {
+        splitview->collapseSubview(mainLeftView, duration > 0.05);
+    }
+}
+
+int KorvaneMain::connectionTreeWidth() const
+{
+    return connectiontree ? connectiontree->width() : 0;
+}
+
+QRect KorvaneMain::GetMainRect() const
+{
+    return QRect(QPoint(0, 0), maincustomview ? maincustomview->size() : QSize());
+}
+
+void KorvaneMain::restoreFrame()
+{
+    const QStringList parts = GetUserDefaultValue(1, kFrameKey).toString().split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() < 4)
+        return;
+    const QRect saved(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+    QScreen *screen = QGuiApplication::screenAt(saved.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // A frame saved on a screen that is gone or smaller comes back inside the screen we have.
+    const QRect frame = ClampWindowFrame(saved, screen ? screen->availableGeometry() : QRect(), mainsheet->minimumSize());
+    mainsheet->resize(frame.size());
+    mainsheet->move(frame.topLeft());
+}
+
+void KorvaneMain::applySavedSplitWidths()
+{
+    MainSplitInput input;
+    input.width = splitview->width();
+    input.height = splitview->height();
+    input.divider = splitview->handleWidth();
+    input.treeShown = m_connectionTreeIsShown;
+    input.leftWidth = splitview->keptSize(mainLeftView) > 0 ? splitview->keptSize(mainLeftView) : 240;
+    input.connviewwidth = StoredInteger(kTreeWidthKey);
+    input.activityShown = m_activityLogViewIsShown && !activitylogview->isHidden();
+    input.activitylogviewWidth = StoredInteger(kActivityWidthKey);
+    const MainSplitFrames frames = MainSplitFramesFromSettings(input);
+    if (input.treeShown)
+        splitview->rememberSize(mainLeftView, frames.left.width());
+    splitview->setSizes({input.treeShown ? frames.left.width() : 0, frames.main.width(),
+                         input.activityShown ? frames.activity.width() : 0});
+}
+
+void KorvaneMain::windowWillClose()
+{
+    const QRect frame = mainsheet->geometry();
+    SetUserDefaultValue(kFrameKey, QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    const ThreePaneWidths widths = splitview->paneWidths();
+    SetUserDefaultValue(kTreeWidthKey, qint64(widths.first));
+    SetUserDefaultValue(kActivityWidthKey, qint64(widths.last));
+    SynchronizeUserDefault();
+}
+
+void KorvaneMain::applicationWillTerminate()
+{
+    for (const TAdmServerPtr &server : TAdmServer::servers()) {
+        if (server->Active())
+            server->Close();
+    }
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences.insert(QStringLiteral("showObjectInfo"), m_resources->mainViewObjectInformationItem->isChecked());
+    preferences.insert(QStringLiteral("showConnectionInfo"), m_resources->mainViewConnectionInformationItem->isChecked());
+    preferences.insert(QStringLiteral("showStatusBar"), m_resources->mainShowStatusItem->isChecked());
+    preferences.insert(QStringLiteral("showConnectionTree"), m_connectionTreeIsShown);
+    preferences.insert(QStringLiteral("showActivityLog"), m_activityLogViewIsShown);
+    preferences.insert(QStringLiteral("fullScreen"), mainsheet->isFullScreen());
+    SetUserDefaultValue(QStringLiteral("preferences"), preferences);
+    SynchronizeUserDefault();
+}
+
+bool KorvaneMain::closeKorvane()
+{
+    // The tab system closes every document tab first; a tab may keep the program running.
+    return TabControlViewManager::sharedInstance()->closeKorvane();
+}
+
+bool KorvaneMain::applicationShouldTerminate()
+{
+    return TabControlViewManager::sharedInstance()->applicationShouldTerminate();
+}
+
+void KorvaneMain::terminate()
+{
+    if (m_closed || !applicationShouldTerminate())
+        return;
+    windowWillClose();
+    applicationWillTerminate();
+    m_closed = true;
+    mainsheet->close();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,187 @@
+#include "mainwindow/KorvaneMain.h"
+
+#include "access/tunnel/TunnelProxy.h"
+#include "app/MySQLPreferences.h"
+#include "app/SoftwareUpdater.h"
+#include "cloud/QCXActivityTableViewController.h"
+#include "cloud/QCXCenter.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "model/ModelServices.h"
+#include "model/TAdmSchema.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemLog.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+namespace {
+
+KorvaneMain *g_korvane = nullptr;
+
+} // namespace
+
+KorvaneMain *KorvaneApp::sharedInstance()
+{
+    return g_korvane;
+}
+
+void KorvaneMain::becomeSharedInstance()
+{
+    if (g_korvane) {
+        SystemLog(QStringLiteral("Unexpected: Two nib for KorvaneMain had been initialized!"));
+        return;
+    }
+    g_korvane = this;
+}
+
+QString KorvaneMain::applicationName()
+{
+    return QStringLiteral("Korvane Corelite for Oracle");
+}
+
+KorvaneMainWindow::KorvaneMainWindow(KorvaneMain *controller) : m_controller(controller) {}
+
+void KorvaneMainWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program, so it asks as Quit does.
+    if (!m_controller || m_controller->m_closed) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    QMetaObject::invokeMethod(m_controller, &KorvaneMain::terminate, Qt::QueuedConnection);
+}
+
+KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent)
+{
+    // At most one automatic update check a day; nothing is downloaded or run.
+    SoftwareUpdater &updater = SoftwareUpdater::sharedUpdater();
+    if (updater.updateCheckInterval() < 86400)
+        updater.setUpdateCheckInterval(86400);
+    if (!sshMgr()) {
+        TunnelLibraryStartUp(true, this);
+        m_isSSHMgrInitializer = true;
+    }
+    m_SSHTempDisableSetupMenu = m_tempDisableJumpingToMainTab = m_doesKorvaneMainWithoutGUI = false;
+    // addObserverForKorvaneNotification: a schema's views or materialized views changed elsewhere.
+    const auto refresh = [this](int typeId) {
+        return [this, typeId](const Notification &notification) {
+            TAdmObjectSpacePtr schema = notification.userInfo.value(QStringLiteral("schema")).value<TAdmObjectSpacePtr>();
+            if (auto oracle = std::dynamic_pointer_cast<TAdmSchema>(schema ? schema : GetSelectedDatabase()))
+                oracle->GetSelectedTypeOfObjects(false, typeId, true);
+            reloadConnectionTreeItem(nullptr);
+        };
+    };
+    m_refreshObserver = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("KorvaneMainViewsNeedRefreshNotification"), this, refresh(4));
+    m_materializedRefreshObserver = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification"), this, refresh(56));
+}
+
+std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()
+{
+    auto controller = std::unique_ptr<KorvaneMain>(new KorvaneMain);
+    NotificationCenter::defaultCenter().removeObservers(controller.get());
+    controller->mypreferences = std::make_unique<MySQLPreferences>();
+    TAdmServer::loadServerFromPlist();
+    if (controller->m_isSSHMgrInitializer) {
+        // Without a user interface the library reports errors only: no prompts.
+        TunnelLibraryShutDown();
+        TunnelLibraryStartUp(false, nullptr);
+    }
+    controller->m_doesKorvaneMainWithoutGUI = true;
+    return controller;
+}
+
+KorvaneMain::~KorvaneMain()
+{
+    NotificationCenter::defaultCenter().removeObservers(this);
+    removeProgramServices();
+    if (m_isSSHMgrInitializer) {
+        TunnelLibraryShutDown();
+        m_isSSHMgrInitializer = false;
+    }
+    if (QCXCenter *center = QCXCenter::defaultCenter())
+        center->removeFromAllDelegates(this);
+    if (g_korvane == this)
+        g_korvane = nullptr;
+    TabControlViewManager *manager = TabControlViewManager::sharedInstance();
+    if (manager->mainController() == this)
+        manager->setMainController(nullptr);
+    delete _actTableViewController;
+    delete mainsheet;
+    delete m_resources;
+}
+
+ColorOutlineView *KorvaneMain::majoroutlineview() const
+{
+    return m_majoroutlineview;
+}
+
+int KorvaneMain::selectedServerType() const
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    return server ? server->serverType() : 0;
+}
+
+void KorvaneMain::setStatusString(const QString &status)
+{
+    if (status == m_statusString)
+        return;
+    m_statusString = status;
+    emit statusStringChanged();
+}
+
+// The object-list commands (new, drop, open, import, export, information pane) come with the main
+// window's actions; until they are part of the program these buttons change nothing.
+void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *)
+{
+}
+
+void KorvaneMain::ObjectRightSegmentedControlAction(QObject *)
+{
+}
+
+void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
+{
+    RefreshMajorOutlineView();
+}
+
+void KorvaneMain::ToggleObjectInformation(QObject *)
+{
+}
+
+void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *)
+{
+}
+
+QAbstractButton *KorvaneMain::homeButton()
+{
+    return _homeButton;
+}
+
+void KorvaneMain::CloseDatabase(TAdmObjectSpace *objectSpace)
+{
+    if (!objectSpace || !objectSpace->Close())
+        return;
+    reloadConnectionTreeItem(nullptr);
+    RefreshMajorOutlineView();
+}
+
+void KorvaneMain::focusMaincustomview()
+{
+    if (m_majoroutlineview)
+        m_majoroutlineview->setFocus();
+}
+
+void KorvaneMain::showMainSheet()
+{
+    if (!mainsheet)
+        return;
+    mainsheet->show();
+    mainsheet->raise();
+    mainsheet->activateWindow();
+}

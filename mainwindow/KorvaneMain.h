@@ -1,0 +1,236 @@
+#pragma once
+
+// The one controller of the application and of its main window: it owns the window (mainsheet),
+// the connection tree and the object list, the connection lists, and is the object through which
+// other windows reach the current selection.
+//
+// Files: KorvaneMain.cpp (life cycle, shared instance, accessors), KorvaneMain+Awake.cpp (building
+// the window, in the order of its steps), KorvaneMain+Window.cpp (panes, status bar, closing and
+// quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
+// KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
+
+#include "mainwindow/ConnectionTreeDataSource.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlEnclosingWindow.h"
+#include "ui/tabs/TabMainController.h"
+
+#include <QMainWindow>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class AdditionalRectOfDividerSplitView;
+class BorderView;
+class ColorOutlineView;
+class ConnectionOutlineView;
+class ConnectionTreeModel;
+class KRVColorView;
+class KorvaneMain;
+class KorvaneMainResources;
+class MainConnectionTreeSetting;
+class MySQLPreferences;
+class MySplitView;
+class QCXActivityTableViewController;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class TabControlMainTabButton;
+class K11SegmentedControl;
+
+// The main window: closing it asks the controller first (the platform's quit cannot be vetoed).
+class KorvaneMainWindow : public TabControlEnclosingWindow
+{
+    Q_OBJECT
+public:
+    explicit KorvaneMainWindow(KorvaneMain *controller);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    KorvaneMain *m_controller;
+};
+
+// The object list of the main window.
+class KorvaneMainColorOutlineView;
+
+class KorvaneApp
+{
+public:
+    // The first controller that finished building its window; null before and in runs without one.
+    static KorvaneMain *sharedInstance();
+};
+
+class KorvaneMain : public QObject, public KorvaneMainTabOwner, public TabMainController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
+public:
+    static QString applicationName(); // KORVANE_App_Name
+
+    // init: the update check interval, the SSH tunnel library and the refresh observers.
+    explicit KorvaneMain(QObject *parent = nullptr);
+    // A controller for runs without a user interface: connections loaded, no window.
+    static std::unique_ptr<KorvaneMain> initWithoutGUI();
+    ~KorvaneMain() override;
+
+    // Builds the main window in the order of its steps and shows it.
+    void awakeFromNib();
+
+    KorvaneMainWindow *mainWindow() const { return mainsheet; }
+    TabControlView *mainTabControlView() const { return _mainTabControlView; }
+
+    // TabMainController
+    QObject *controllerObject() override { return this; }
+    QWidget *window() override { return mainsheet; }
+    QString windowTitle() const override { return m_windowTitle; }
+    void setMainMenuSource(QObject *source) override { _mainMenuSource = source; }
+    void refreshMainMenu() override {}
+    QAbstractButton *homeButton() override;
+    void CloseDatabase(TAdmObjectSpace *objectSpace) override;
+    // The query window is not part of the program yet: no tab opens.
+    void NewQuery(TabControlView *) override {}
+    void requestQuit() override { terminate(); }
+    bool doesKorvaneMainWithoutGUI() const { return m_doesKorvaneMainWithoutGUI; }
+    ConnectionOutlineView *connectionTree() const { return connectiontree; }
+    ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }
+    ConnectionTreeDataSource &treeDataSource() { return *m_dataSource; }
+    ColorOutlineView *majoroutlineview() const;
+    KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
+    KRVColorView *activityLogView() const { return activitylogview; }
+    QCXActivityTableViewController *activityTableViewController() const { return _actTableViewController; }
+    KorvaneMainResources *resources() const { return m_resources; }
+    AdditionalRectOfDividerSplitView *splitView() const { return splitview; }
+    bool isSSHMgrInitializer() const { return m_isSSHMgrInitializer; }
+    bool clickToRefreshObjectList() const { return m_clickToRefreshObjectList; }
+    bool connectionTreeIsShown() const { return m_connectionTreeIsShown; }
+    bool activityLogViewIsShown() const { return m_activityLogViewIsShown; }
+    int connectionTreeWidth() const;
+    void focusMaincustomview();
+    void removeMainTab() { m_mainTab = nullptr; }
+    void windowDidExitFullScreen() {}
+    void showMainSheet();
+
+    // KorvaneMainTabOwner
+    int selectedType() const override { return m_selectedType; }
+    int selectedServerType() const override;
+    QString statusString() const override { return m_statusString; }
+    void setStatusString(const QString &status);
+    void ObjectLeftSegmentedControlAction(QObject *sender) override;
+    void ObjectRightSegmentedControlAction(QObject *sender) override;
+    void ObjectRefreshSegmentedControlAction(QObject *sender) override;
+    void ToggleObjectInformation(QObject *sender) override;
+    void controlTextDidChange(const QString &name, QLineEdit *field) override;
+
+    // Preferences, menus, status bar
+    void LoadPreferences();
+    void SetupToolbar();
+    void SetupMainMenu();
+    void setupStatusBar(QObject *sender);
+    void showStatusBar(bool show);
+    bool isShowingStatusBar() const override;
+    void showHideConnectionTree(bool show, double duration) override;
+
+    // Selection and lookup
+    TAdmServerPtr GetSelectedServer() const;
+    TAdmObjectSpacePtr GetSelectedDatabase() const;
+    TAdmServerPtr findServer(const QString &name, int connType, const QString &projectUUID) const;
+    QRect GetMainRect() const;
+
+    // Refresh
+    void reloadConnectionTreeItem(const ConnectionTreeItem *item);
+    void refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL);
+    void RefreshByEntityId(int typeId);
+    void RefreshMajorOutlineView();
+    void _updateConnectionVGroup();
+    void TableButton();
+
+    // Connections
+    void OpenConnection(TAdmServer *server); // null: the tree's selection
+    void CloseConnection(TAdmServer *server) override;
+    void renameMajorOutlineView();
+
+    // Closing and quitting
+    bool closeKorvane();
+    void windowWillClose();
+    void applicationWillTerminate();
+    // Quit: asks closeKorvane, then closes the window and ends the run loop.
+    void terminate();
+    bool applicationShouldTerminate();
+
+signals:
+    void statusStringChanged();
+
+private:
+    void buildNib();
+    // The first controller to build its window becomes the shared instance; a second one logs.
+    void becomeSharedInstance();
+    void awakeWindowAndPanes();    // steps 1-14
+    void awakeControllerState();   // steps 15-27
+    void awakeMenusAndLists();     // steps 28-35
+    void awakeMainTab();           // steps 36-44
+    void awakeFinalLayout();       // steps 45-56
+    void installProgramServices(); // the hooks of the lower layers
+    void removeProgramServices();
+    void connectTreeView();
+    void restoreFrame();
+    void applySavedSplitWidths();
+
+    friend class KorvaneMainWindow;
+
+    // Window ("nib" outlets)
+    QPointer<KorvaneMainWindow> mainsheet;
+    AdditionalRectOfDividerSplitView *splitview = nullptr;
+    BorderView *mainLeftView = nullptr;
+    QSplitter *leftsplitview = nullptr;
+    BorderView *leftsplitbottomview = nullptr;
+    QFrame *leftSplitViewDivider = nullptr;
+    ConnectionOutlineView *connectiontree = nullptr;
+    QLineEdit *connectionTreeSearchField = nullptr;
+    K11SegmentedControl *connectionSegmentedControl = nullptr;
+    QToolButton *toggleConnectionButton = nullptr;
+    QToolButton *useActiveConnectionButton = nullptr;
+    QLabel *leftStatusBar = nullptr;
+    QLabel *tabStatusBar = nullptr;
+    QWidget *maincustomview = nullptr;
+    QWidget *bottombarview = nullptr;
+    TabControlView *_mainTabControlView = nullptr;
+    QObject *_mainMenuSource = nullptr;
+    MySplitView *rightsplitview = nullptr;
+    KorvaneMainColorOutlineView *m_majoroutlineview = nullptr;
+    KRVColorView *activitylogview = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QProgressBar *statusBarIndicator = nullptr;
+    QLineEdit *searchField = nullptr;
+
+    // State
+    KorvaneMainResources *m_resources = nullptr;
+    std::unique_ptr<ConnectionTreeDataSource> m_dataSource;
+    ConnectionTreeModel *m_treeModel = nullptr;
+    MainConnectionTreeSetting *connSetting = nullptr;
+    std::unique_ptr<MySQLPreferences> mypreferences;
+    KorvaneMainTabViewItem *m_mainTab = nullptr;
+    TabControlMainTabButton *_homeButton = nullptr;
+    QCXActivityTableViewController *_actTableViewController = nullptr;
+    QString m_statusString;
+    QString m_windowTitle;
+    int m_selectedType = 1;
+    bool m_selectedDiagramView = false;
+    bool m_clickToRefreshObjectList = false;
+    bool m_connectionTreeIsShown = true;
+    bool m_activityLogViewIsShown = false;
+    bool m_isFiltering = false, m_useActiveConnectionInFilter = false;
+    bool m_useNameFilter = false, m_ignoreCase = true, m_cancelActiveConnectionTreeFilter = false;
+    int m_searchOption = 0;
+    bool m_majoroutlineviewEditConnectiontree = false;
+    bool m_isSSHMgrInitializer = false;
+    bool m_SSHTempDisableSetupMenu = false, m_tempDisableJumpingToMainTab = false;
+    bool m_doesKorvaneMainWithoutGUI = false;
+    bool m_closed = false;
+    quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
+};

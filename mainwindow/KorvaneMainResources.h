@@ -1,0 +1,85 @@
+#pragma once
+
+// The main window's resources for the application's server type: its File and View menus, the
+// View-menu items whose states the main window reads, the tree and list icons, the context menus
+// of tree rows, and the comparators of connections, projects and named objects.
+
+#include <QIcon>
+#include <QObject>
+#include <memory>
+
+class KorvaneMain;
+class QAction;
+class QMenu;
+class SQLContext;
+class TAdmNamedObject;
+class TAdmObject;
+class TAdmProject;
+class TAdmQuery;
+class TAdmServer;
+
+class KorvaneMainResources : public QObject
+{
+    Q_OBJECT
+public:
+    // The resources of the application's server type (Oracle).
+    static KorvaneMainResources *GetInstanceByContext();
+    ~KorvaneMainResources() override;
+
+    // Installs the File and View menus in the controller's window with the controller as target.
+    virtual void setKorvaneMain(KorvaneMain *controller);
+    QMenu *fileMenu() const { return m_fileMenu; }
+    QMenu *viewMenu() const { return m_viewMenu; }
+
+    // View-menu items (checkable; mainShowOutlineTree does not exist here).
+    QAction *mainShowConnectionTree = nullptr;
+    QAction *mainShowOutlineTree = nullptr;
+    QAction *mainShowStatusItem = nullptr;
+    QAction *mainViewListItem = nullptr;
+    QAction *mainViewDetailItem = nullptr;
+    QAction *mainViewDiagramItem = nullptr;
+    QAction *mainViewSortByItem = nullptr;
+    QAction *mainViewSortByAscendingItem = nullptr;
+    QAction *mainViewSortByDescendingItem = nullptr;
+    QAction *mainViewCustomizeColumnsItem = nullptr;
+    QAction *mainViewObjectInformationItem = nullptr;
+    QAction *mainViewConnectionInformationItem = nullptr;
+    QAction *mainShowProjectActivityLog = nullptr;
+    QAction *mainViewFlattenConnectionItem = nullptr;
+    QAction *mainViewFlattenObjectListItem = nullptr;
+
+    // Icons
+    QIcon getConnectionTreeIcon(bool cloud) const;
+    QIcon connectionIconByTAdmServer(const TAdmServer *server, bool active) const;
+    QIcon schemaIcon(bool open) const;
+    QIcon entityIconByContext(const std::shared_ptr<SQLContext> &context, int typeId) const;
+    QIcon queryIconByTAdmQuery(const TAdmQuery *query) const;
+    // The application images referred to by name ("OV_Project", "OV_Project_Collaborate").
+    QIcon imageNamed(const QString &name) const;
+
+    // The context menu of a tree row of that kind (38 connection), or null.
+    QMenu *GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context, int typeId, TAdmObject *item);
+
+protected:
+    KorvaneMainResources();
+
+private:
+    KorvaneMain *m_controller = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_connectionMenu = nullptr;
+};
+
+class KorvaneMainResources_oracle : public KorvaneMainResources
+{
+    Q_OBJECT
+public:
+    KorvaneMainResources_oracle() = default;
+};
+
+// Comparators: negative, 0 or positive; descending reverses the order.
+// Connections by order, then name (Finder-like), then server type ascending.
+int SortServer(const TAdmServer &a, const TAdmServer &b, bool descending);
+// Projects of the signed-in owner (or without a role) first, then by owner account id, then name.
+int SortProject(const TAdmProject &a, const TAdmProject &b, bool descending);
+int SortByName(const TAdmNamedObject &a, const TAdmNamedObject &b, bool descending);

@@ -1,0 +1,167 @@
+#include "model/oracle/TAdmOracleObject.h"
+
+#include "access/SQLConnectionBase.h"
+#include "access/SQLResult.h"
+#include "model/format/FormatIdent.h"
+#include "model/ModelConnection.h"
+#include "model/ModelServices.h"
+#include "model/TAdmCatalog.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+
+#include <atomic>
+
+QString OracleObjectDDL(SQLConnectionBase *connection, const QString &objectType, const QString &name,
+                        const QString &owner)
+{
+    QStringList texts;
+    if (connection) {
+        if (!connection->isConnected())
+            connection->connect();
+        const QString statement =
+            owner.isNull()
+                ? QStringLiteral("SELECT DBMS_METADATA.GET_DDL(%1, %2) AS DDL FROM DUAL")
+                      .arg(FormatValue(objectType, connection), FormatValue(name, connection))
+                : QStringLiteral("SELECT DBMS_METADATA.GET_DDL(%1, %2, %3) AS DDL FROM DUAL")
+                      .arg(FormatValue(objectType, connection), FormatValue(name, connection),
+                           FormatValue(owner, connection));
+        std::unique_ptr<SQLResult> result = connection->queryString(statement);
+        if (result && ConnectionSucceeded(connection)) {
+            for (QVariant row = result->fetchRowAsDictionary(); row.isValid(); row = result->fetchRowAsDictionary()) {
+                const QVariant ddl = row.toMap().value(QStringLiteral("DDL"));
+                if (ddl.typeId() == QMetaType::QString)
+                    texts << ddl.toString();
+            }
+        }
+        if (result)
+            result->fetchIsOver();
+    }
+    // An error is never shown as DDL.
+    if (texts.isEmpty())
+        return QStringLiteral("-- %1").arg(Localized(QStringLiteral("failtorenderddl")));
+    return texts.join(QStringLiteral("\n/\n"));
+}
+
+QString OracleMaintenanceClause(OracleMaintenanceAction action)
+{
+    switch (action) {
+    case OracleMaintenanceAction::Compile: return QStringLiteral("COMPILE");
+    case OracleMaintenanceAction::CompileDebug: return QStringLiteral("COMPILE DEBUG");
+    case OracleMaintenanceAction::Enable: return QStringLiteral("ENABLE");
+    case OracleMaintenanceAction::Disable: return QStringLiteral("DISABLE");
+    }
+    return QString();
+}
+
+bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement)
+{
+    connection->queryString(statement);
+    if (ConnectionSucceeded(connection))
+        return true;
+    ModelAlertError(connection->getLastErrorMessage());
+    return false;
+}
+
+namespace {
+std::atomic<OracleDesignerHost *> g_designerHost{nullptr};
+} // namespace
+
+void SetOracleDesignerHost(OracleDesignerHost *host)
+{
+    g_designerHost.store(host);
+}
+
+OracleDesignerHost *OracleDesignerHostInstance()
+{
+    return g_designerHost.load();
+}
+
+bool ShouldCreateNewInstance(const QString &className, TAdmObject *object)
+{
+    if (UserDefaults::standard().value(QStringLiteral("AllowMultipleInstances")).toBool())
+        return true;
+    OracleDesignerHost *host = OracleDesignerHostInstance();
+    return !host || !host->bringTabShowingEntityToFront(className, object);
+}
+
+bool OpenOracleDesigner(const OracleDesignerRequest &request)
+{
+    OracleDesignerHost *host = OracleDesignerHostInstance();
+    if (!host)
+        return false;
+    std::shared_ptr<OracleDesignerTab> designer = host->makeDesigner(request);
+    if (!designer)
+        return false;
+    if (designer->PrepareShow())
+        host->addTab(designer);
+    else
+        designer->performCloseTab();
+    return true;
+}
+
+QString getNameForNonNullable(const TAdmNamedObject *object)
+{
+    return object ? object->name() : QStringLiteral("");
+}
+
+namespace {
+// The holder of a model object that is not an object space: its tree parent.
+TAdmNamedObject *holderOf(TAdmObject *object)
+{
+    auto *node = dynamic_cast<DEMObject *>(object);
+    return node ? dynamic_cast<TAdmNamedObject *>(node->parentNode()) : nullptr;
+}
+} // namespace
+
+TAdmServer *getServerEntity(TAdmObject *object)
+{
+    while (object) {
+        if (auto *server = dynamic_cast<TAdmServer *>(object))
+            return server;
+        if (auto *space = dynamic_cast<TAdmObjectSpace *>(object))
+            return space->serverObject();
+        object = holderOf(object);
+    }
+    return nullptr;
+}
+
+TAdmCatalog *getCatalogEntity(TAdmObject *object)
+{
+    while (object) {
+        if (auto *catalog = dynamic_cast<TAdmCatalog *>(object))
+            return catalog;
+        auto *space = dynamic_cast<TAdmObjectSpace *>(object);
+        object = space ? dynamic_cast<TAdmNamedObject *>(space->parent()) : holderOf(object);
+    }
+    return nullptr;
+}
+
+TAdmSchema *getSchemaEntity(TAdmObject *object)
+{
+    while (object) {
+        if (auto *schema = dynamic_cast<TAdmSchema *>(object))
+            return schema;
+        object = holderOf(object);
+    }
+    return nullptr;
+}
+
+TAdmObjectSpace *getDatabaseLevelEntity(TAdmObject *object)
+{
+    TAdmObjectSpace *space = nullptr;
+    while (object && !(space = dynamic_cast<TAdmObjectSpace *>(object)))
+        object = holderOf(object);
+    if (!space)
+        return nullptr;
+    const std::shared_ptr<SQLConnectionBase> connection = space->sharedConnection();
+    const int type = connection ? connection->serverType() : 0;
+    if (type != 2 && type != 5)
+        return dynamic_cast<TAdmSchema *>(space);
+    if (auto *catalog = dynamic_cast<TAdmCatalog *>(space))
+        return catalog;
+    if (dynamic_cast<TAdmSchema *>(space))
+        return dynamic_cast<TAdmObjectSpace *>(space->parent());
+    return nullptr;
+}

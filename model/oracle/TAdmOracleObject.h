@@ -1,0 +1,76 @@
+#pragma once
+
+// What every Oracle object class shares: the DDL pane text through the server's metadata package,
+// maintenance actions with their alert, the designers they open (made by the program, registered
+// by the designer's class name) and the functions that climb an object's holder chain.
+
+#include "model/TAdmObject.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class SQLConnectionBase;
+class TAdmCatalog;
+class TAdmObjectSpace;
+class TAdmSchema;
+class TAdmServer;
+
+// The DDL as the server renders it, the texts of several rows joined by "\n/\n"; without an
+// owner the two-argument form. Never an error: a failure answers "-- " and the localised
+// "failtorenderddl" text.
+QString OracleObjectDDL(SQLConnectionBase *connection, const QString &objectType, const QString &name,
+                        const QString &owner);
+
+// The fixed clauses of the maintenance menu; nothing else reaches an ALTER statement.
+enum class OracleMaintenanceAction { Compile, CompileDebug, Enable, Disable };
+QString OracleMaintenanceClause(OracleMaintenanceAction action);
+
+// Runs one maintenance statement; on a server error shows it in the error alert and answers NO.
+bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement);
+
+// A designer tab of an Oracle object, made by the program's user interface.
+class OracleDesignerTab
+{
+public:
+    virtual ~OracleDesignerTab() = default;
+    // NO when the designer cannot be shown; the caller then closes it.
+    virtual bool PrepareShow() = 0;
+    virtual void performCloseTab() = 0;
+};
+
+struct OracleDesignerRequest {
+    QString className;    // the designer class, such as "IndexDesign" or "TriggerDesign"
+    TAdmObjectPtr object; // the object as loaded; the designer makes its own working copy
+    std::shared_ptr<SQLConnectionBase> connection;
+    QString kind;         // the object type word of source designers ("TRIGGER"), else empty
+};
+
+// The tabs side of designers: an open tab of the class showing the object, and new tabs.
+class OracleDesignerHost
+{
+public:
+    virtual ~OracleDesignerHost() = default;
+    virtual std::shared_ptr<OracleDesignerTab> makeDesigner(const OracleDesignerRequest &request) = 0;
+    // Brings the open tab of the class that shows the object to the front; NO when there is none.
+    virtual bool bringTabShowingEntityToFront(const QString &className, TAdmObject *object) = 0;
+    virtual void addTab(const std::shared_ptr<OracleDesignerTab> &designer) = 0;
+};
+// Installed by the program (null: no designers, the requests do nothing).
+void SetOracleDesignerHost(OracleDesignerHost *host);
+OracleDesignerHost *OracleDesignerHostInstance();
+
+// YES when a new designer may open: the "AllowMultipleInstances" preference, or no open tab of
+// the class shows the object (an open one is brought to the front).
+bool ShouldCreateNewInstance(const QString &className, TAdmObject *object);
+// Makes, prepares and shows the designer; a designer that cannot be prepared closes itself.
+// Answers YES whenever a host is installed.
+bool OpenOracleDesigner(const OracleDesignerRequest &request);
+
+// Holder-chain functions: the object's name or the empty text; the connection object, catalog,
+// schema or database-level object space above an object (null when the chain breaks).
+QString getNameForNonNullable(const TAdmNamedObject *object);
+TAdmServer *getServerEntity(TAdmObject *object);
+TAdmCatalog *getCatalogEntity(TAdmObject *object);
+TAdmSchema *getSchemaEntity(TAdmObject *object);
+TAdmObjectSpace *getDatabaseLevelEntity(TAdmObject *object);

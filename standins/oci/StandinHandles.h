@@ -1,0 +1,53 @@
+#pragma once
+
+// What every handle of the stand-in client library shares: the marker that tells a live handle of a
+// given type, the character sets it inherits, and the error handle's record.
+
+#include "access/oracle/OracleClientAPI.h"
+
+#include "standins/wire/OraFormat.h"
+
+#include <string>
+#include <vector>
+
+namespace standin_oci {
+
+constexpr uint32_t kMagic = 0x4b52564f;
+
+struct Handle {
+    uint32_t magic = kMagic;
+    ub4 type = 0;
+    // The character sets the environment declared, inherited by every handle made from it.
+    ub2 charset = OCI_AL32UTF8_CHARSET_ID;
+    ub2 ncharset = OCI_AL32UTF8_CHARSET_ID;
+    virtual ~Handle() = default;
+};
+
+struct Err : Handle {
+    sb4 code = 0;
+    std::string text;
+};
+
+template <typename T> T *as(const void *p, ub4 type)
+{
+    auto *h = static_cast<Handle *>(const_cast<void *>(p));
+    if (!h || h->magic != kMagic || h->type != type)
+        return nullptr;
+    return static_cast<T *>(h);
+}
+
+inline sword fail(OCIError *errhp, int code, const std::string &text)
+{
+    if (Err *e = as<Err>(errhp, OCI_HTYPE_ERROR)) {
+        e->code = code;
+        e->text = text;
+    }
+    return OCI_ERROR;
+}
+
+// Oracle's NUMBER bytes (exponent byte and base-100 mantissa) of a decimal text; false when the text is
+// not a number.
+bool numberBytes(const std::string &text, std::vector<ub1> &out);
+void toOCIDate(const standin::DateTimeFields &f, OCIDate *d);
+
+} // namespace standin_oci

@@ -1,0 +1,546 @@
+#include "standins/oci/StandinObjects.h"
+
+#include "standins/wire/ObjectTypes.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+
+// Declared from the shared header, so each definition below must carry the library's own signature.
+#define STANDIN_EXPORT_DECL(ret, name, params) extern "C" __attribute__((visibility("default"))) ret name params;
+KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
+#define STANDIN_EXPORT
+
+using standin::TypeInfo;
+using standin::Value;
+
+namespace standin_oci {
+
+namespace {
+
+// Handle types of the object cache; not types a program allocates.
+constexpr ub4 kTypeDescriptor = 1001;
+constexpr ub4 kTypeReference = 1002;
+constexpr ub4 kInstance = 1003;
+constexpr ub4 kIterator = 1004;
+constexpr ub4 kXmlContext = 1005;
+
+struct TypeDesc : Handle {
+    std::shared_ptr<TypeInfo> info;
+};
+
+struct TypeRef : Handle {
+    std::shared_ptr<TypeInfo> info;
+};
+
+// A describe's parameter: the type itself, its attribute list, or one attribute or element.
+struct TypeParam : Handle {
+    enum Kind { Type, List, Member } kind = Type;
+    std::shared_ptr<TypeInfo> info;       // Type and List: the type
+    const TypeInfo::Attr *member = nullptr; // Member
+    std::deque<TypeParam> children;        // what was asked of it, owned here
+};
+
+struct Describe : Handle {
+    TypeParam param;
+};
+
+// One object, collection or XML value with the memory its attributes are read from.
+struct Instance : Handle {
+    std::shared_ptr<TypeInfo> info;
+    std::vector<OCIInd> nulls; // [0] the whole value, then one per attribute or element
+    struct Slot {
+        ub1 number[22] = {};
+        OCIDate date = {};
+        std::vector<ub1> varBytes; // OCIString and OCIRaw: a 4-byte count, then the bytes
+        void *pointer = nullptr;   // the OCIString*, OCIRaw* or OCIColl* itself
+        Instance *nested = nullptr;
+    };
+    std::deque<Slot> slots;
+    std::vector<std::unique_ptr<Instance>> children;
+    std::string xml;
+};
+
+struct Iterator : Handle {
+    Instance *collection = nullptr;
+    size_t next = 0;
+};
+
+struct XmlContext : Handle {};
+
+std::mutex g_lock;
+std::map<std::string, std::pair<TypeDesc *, TypeRef *>> g_types; // by schema.name, for the process
+std::set<const Handle *> g_instances;                           // instances the program may still free
+
+std::pair<TypeDesc *, TypeRef *> handlesOf(const std::shared_ptr<TypeInfo> &info)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto &entry = g_types[info->schema + "." + info->name];
+    if (!entry.first) {
+        entry.first = new TypeDesc;
+        entry.first->type = kTypeDescriptor;
+        entry.first->info = info;
+        entry.second = new TypeRef;
+        entry.second->type = kTypeReference;
+        entry.second->info = info;
+    }
+    return entry;
+}
+
+OCIType *tdoOf(const std::shared_ptr<TypeInfo> &info)
+{
+    return info ? reinterpret_cast<OCIType *>(static_cast<Handle *>(handlesOf(info).first)) : nullptr;
+}
+
+void fillSlot(Instance &owner, Instance::Slot &slot, const TypeInfo::Attr &attr, const Value &v);
+
+std::unique_ptr<Instance> makeInstance(const std::shared_ptr<TypeInfo> &info, const Value &v)
+{
+    auto inst = std::make_unique<Instance>();
+    inst->type = kInstance;
+    inst->info = info;
+    std::vector<Value> members;
+    if (v.isNull() || !standin::objectMembers(v, members)) {
+        inst->nulls = {OCI_IND_NULL};
+        return inst;
+    }
+    inst->nulls.push_back(OCI_IND_NOTNULL);
+    if (info->code == standin::kTypeOpaque) {
+        inst->xml = members.empty() ? std::string() : members[0].asText();
+        return inst;
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+        const TypeInfo::Attr &attr = info->code == standin::kTypeCollection ? info->attrs[0] : info->attrs[i];
+        if (info->code == standin::kTypeObject && i >= info->attrs.size())
+            break;
+        inst->nulls.push_back(members[i].isNull() ? OCI_IND_NULL : OCI_IND_NOTNULL);
+        fillSlot(*inst, inst->slots.emplace_back(), attr, members[i]);
+    }
+    return inst;
+}
+
+void fillSlot(Instance &owner, Instance::Slot &slot, const TypeInfo::Attr &attr, const Value &v)
+{
+    if (attr.type) {
+        owner.children.push_back(makeInstance(attr.type, v));
+        slot.nested = owner.children.back().get();
+        slot.pointer = slot.nested;
+        return;
+    }
+    if (v.isNull())
+        return;
+    switch (attr.code) {
+    case standin::kTypeNumber: {
+        std::vector<ub1> bytes;
+        if (!numberBytes(v.asText(), bytes))
+            numberBytes("0", bytes);
+        slot.number[0] = static_cast<ub1>(bytes.size());
+        memcpy(slot.number + 1, bytes.data(), std::min<size_t>(bytes.size(), 21));
+        break;
+    }
+    case standin::kTypeDate: {
+        standin::DateTimeFields f;
+        if (standin::parseStoredDateTime(v.asText(), f))
+            toOCIDate(f, &slot.date);
+        break;
+    }
+    default: {
+        const std::string bytes = v.kind == Value::Blob || v.kind == Value::Text ? v.s : v.asText();
+        const auto length = static_cast<ub4>(bytes.size());
+        slot.varBytes.resize(4 + bytes.size());
+        memcpy(slot.varBytes.data(), &length, 4);
+        memcpy(slot.varBytes.data() + 4, bytes.data(), bytes.size());
+        slot.pointer = slot.varBytes.data();
+        break;
+    }
+    }
+}
+
+// What the library hands out for an attribute or element: the value itself for numbers, dates and
+// objects; a pointer to the string, raw or collection pointer for the others.
+void *memberValue(Instance::Slot &slot, const TypeInfo::Attr &attr)
+{
+    if (attr.code == standin::kTypeObject || attr.code == standin::kTypeOpaque)
+        return slot.nested;
+    switch (attr.code) {
+    case standin::kTypeNumber:
+        return slot.number;
+    case standin::kTypeDate:
+        return &slot.date;
+    default:
+        return &slot.pointer;
+    }
+}
+
+TypeParam &child(TypeParam &parent, TypeParam::Kind kind, std::shared_ptr<TypeInfo> info, const TypeInfo::Attr *member)
+{
+    TypeParam &p = parent.children.emplace_back();
+    p.type = OCI_DTYPE_PARAM;
+    p.kind = kind;
+    p.info = std::move(info);
+    p.member = member;
+    return p;
+}
+
+template <typename T> sword put(void *attributep, ub4 *sizep, T v)
+{
+    memcpy(attributep, &v, sizeof v);
+    if (sizep)
+        *sizep = sizeof v;
+    return OCI_SUCCESS;
+}
+
+sword putText(void *attributep, ub4 *sizep, const std::string &text)
+{
+    *static_cast<const char **>(attributep) = text.c_str();
+    if (sizep)
+        *sizep = static_cast<ub4>(text.size());
+    return OCI_SUCCESS;
+}
+
+sword illegal(OCIError *errhp) { return fail(errhp, 24315, "ORA-24315: illegal attribute type"); }
+
+} // namespace
+
+ObjectDefine::~ObjectDefine()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    for (Handle *h : placed)
+        if (h && g_instances.erase(h))
+            delete h;
+}
+
+Handle *newDescribe() { return new Describe; }
+
+OCIRef *typeRefOf(const std::string &objectType)
+{
+    auto info = std::make_shared<TypeInfo>();
+    if (objectType.empty() || !standin::decodeType(objectType, *info))
+        return nullptr;
+    return reinterpret_cast<OCIRef *>(static_cast<Handle *>(handlesOf(info).second));
+}
+
+bool isTypeParameter(const Handle *h) { return dynamic_cast<const TypeParam *>(h) != nullptr; }
+
+bool objectAttrGet(Handle *h, ub4 handleType, void *attributep, ub4 *sizep, ub4 attrtype, OCIError *errhp,
+                   sword &rc)
+{
+    if (auto *d = dynamic_cast<Describe *>(h); d && handleType == OCI_HTYPE_DESCRIBE) {
+        rc = attrtype == OCI_ATTR_PARAM ? put<void *>(attributep, sizep, &d->param) : illegal(errhp);
+        return true;
+    }
+    auto *p = dynamic_cast<TypeParam *>(h);
+    if (!p || handleType != OCI_DTYPE_PARAM)
+        return false;
+    const TypeInfo *type = p->kind == TypeParam::Member ? p->member->type.get() : p->info.get();
+    switch (attrtype) {
+    case OCI_ATTR_TYPECODE:
+        rc = put<OCITypeCode>(attributep, sizep, p->kind == TypeParam::Member ? p->member->code : type->code);
+        return true;
+    case OCI_ATTR_NAME:
+        rc = p->kind == TypeParam::Member ? putText(attributep, sizep, p->member->name)
+                                          : putText(attributep, sizep, type->name);
+        return true;
+    case OCI_ATTR_SCHEMA_NAME:
+        rc = type ? putText(attributep, sizep, type->schema) : illegal(errhp);
+        return true;
+    case OCI_ATTR_TYPE_NAME:
+        rc = type ? putText(attributep, sizep, type->name) : illegal(errhp);
+        return true;
+    case OCI_ATTR_REF_TDO:
+        rc = type ? put<void *>(attributep, sizep, handlesOf(p->kind == TypeParam::Member ? p->member->type : p->info).second)
+                  : illegal(errhp);
+        return true;
+    case OCI_ATTR_NUM_TYPE_ATTRS:
+        rc = p->kind == TypeParam::Type && type->code == standin::kTypeObject
+                 ? put<ub2>(attributep, sizep, static_cast<ub2>(type->attrs.size()))
+                 : put<ub2>(attributep, sizep, 0);
+        return true;
+    case OCI_ATTR_LIST_TYPE_ATTRS:
+        if (p->kind != TypeParam::Type || type->code != standin::kTypeObject) {
+            rc = illegal(errhp);
+            return true;
+        }
+        rc = put<void *>(attributep, sizep, &child(*p, TypeParam::List, p->info, nullptr));
+        return true;
+    case OCI_ATTR_COLLECTION_TYPECODE:
+        rc = type && type->code == standin::kTypeCollection ? put<OCITypeCode>(attributep, sizep, type->collectionCode)
+                                                             : illegal(errhp);
+        return true;
+    case OCI_ATTR_COLLECTION_ELEMENT:
+        if (p->kind != TypeParam::Type || type->code != standin::kTypeCollection) {
+            rc = illegal(errhp);
+            return true;
+        }
+        rc = put<void *>(attributep, sizep, &child(*p, TypeParam::Member, p->info, &type->attrs[0]));
+        return true;
+    default:
+        rc = illegal(errhp);
+        return true;
+    }
+}
+
+bool objectParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos, sword &rc)
+{
+    auto *list = dynamic_cast<TypeParam *>(static_cast<Handle *>(const_cast<void *>(hndlp)));
+    if (!list || htype != OCI_DTYPE_PARAM)
+        return false;
+    if (list->kind != TypeParam::List || pos < 1 || pos > list->info->attrs.size()) {
+        rc = fail(errhp, 24334, "ORA-24334: no descriptor for this position");
+        return true;
+    }
+    *parmdpp = &child(*list, TypeParam::Member, list->info, &list->info->attrs[pos - 1]);
+    rc = OCI_SUCCESS;
+    return true;
+}
+
+bool placeObject(ObjectDefine &d, ub4 row, const Value &value, const std::string &objectType)
+{
+    auto info = std::make_shared<TypeInfo>();
+    if (!d.objects || !standin::decodeType(objectType, *info))
+        return false;
+    info = handlesOf(info).first->info;
+    std::unique_ptr<Instance> inst = makeInstance(info, value);
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (d.placed.size() <= row)
+        d.placed.resize(row + 1, nullptr);
+    // A value the program did not free (a NULL, say) gives way to the next one of its row.
+    if (d.placed[row] && g_instances.erase(d.placed[row]))
+        delete d.placed[row];
+    d.placed[row] = inst.get();
+    g_instances.insert(inst.get());
+    *reinterpret_cast<void **>(reinterpret_cast<char *>(d.objects) + static_cast<size_t>(d.objectSkip) * row) =
+        inst.get();
+    if (d.nullStructs)
+        *reinterpret_cast<void **>(reinterpret_cast<char *>(d.nullStructs) + static_cast<size_t>(d.nullSkip) * row) =
+            inst->nulls.data();
+    inst.release();
+    return true;
+}
+
+} // namespace standin_oci
+
+using namespace standin_oci;
+
+extern "C" STANDIN_EXPORT sword OCIDescribeAny(OCISvcCtx *, OCIError *errhp, void *objptr, ub4, ub1 objptr_typ, ub1,
+                                               ub1 objtyp, OCIDescribe *dschp)
+{
+    auto *describe = dynamic_cast<Describe *>(static_cast<Handle *>(static_cast<void *>(dschp)));
+    auto *tdo = as<TypeDesc>(objptr, kTypeDescriptor);
+    if (!describe)
+        return OCI_INVALID_HANDLE;
+    // Only types by their descriptor: the stand-in's catalog has no other describable objects.
+    if (objptr_typ != OCI_OTYPE_PTR || objtyp != OCI_PTYPE_TYPE || !tdo)
+        return fail(errhp, 4043, "ORA-04043: object does not exist");
+    describe->param = TypeParam();
+    describe->param.type = OCI_DTYPE_PARAM;
+    describe->param.info = tdo->info;
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT sword OCITypeByRef(OCIEnv *, OCIError *errhp, const OCIRef *type_ref, OCIDuration,
+                                             OCITypeGetOpt, OCIType **tdo)
+{
+    auto *ref = as<TypeRef>(type_ref, kTypeReference);
+    if (!ref || !tdo)
+        return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
+    *tdo = tdoOf(ref->info);
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT sword OCIObjectNew(OCIEnv *, OCIError *errhp, const OCISvcCtx *, OCITypeCode typecode,
+                                             OCIType *, void *, OCIDuration, boolean, void **instance)
+{
+    // References only: a new object instance needs a type the program builds, which it never does.
+    if (typecode != OCI_TYPECODE_REF || !instance)
+        return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+    auto *ref = new TypeRef;
+    ref->type = kTypeReference;
+    *instance = ref;
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT sword OCIObjectFree(OCIEnv *, OCIError *errhp, void *instance, ub2)
+{
+    auto *h = static_cast<Handle *>(instance);
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        if (g_instances.erase(h)) {
+            delete h;
+            return OCI_SUCCESS;
+        }
+    }
+    if (auto *ref = as<TypeRef>(instance, kTypeReference)) {
+        std::lock_guard<std::mutex> lock(g_lock);
+        for (const auto &[name, handles] : g_types)
+            if (handles.second == ref)
+                return OCI_SUCCESS; // a column's type reference stays with the cache
+        delete ref;
+        return OCI_SUCCESS;
+    }
+    return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+}
+
+extern "C" STANDIN_EXPORT sword OCIObjectGetTypeRef(OCIEnv *, OCIError *errhp, void *instance, OCIRef *type_ref)
+{
+    auto *inst = as<Instance>(instance, kInstance);
+    auto *ref = as<TypeRef>(type_ref, kTypeReference);
+    if (!inst || !ref)
+        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    ref->info = inst->info;
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT sword OCIObjectGetInd(OCIEnv *, OCIError *errhp, void *instance, void **null_struct)
+{
+    auto *inst = as<Instance>(instance, kInstance);
+    if (!inst || !null_struct)
+        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    *null_struct = inst->nulls.data();
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT sword OCIObjectGetAttr(OCIEnv *, OCIError *errhp, void *instance, void *, OCIType *,
+                                                 const OraText **names, const ub4 *lengths, const ub4 name_count,
+                                                 const ub4 *, const ub4, OCIInd *attr_null_status,
+                                                 void **attr_null_struct, void **attr_value, OCIType **attr_tdo)
+{
+    auto *inst = as<Instance>(instance, kInstance);
+    if (!inst || inst->info->code != standin::kTypeObject || !names || !lengths || name_count != 1)
+        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    const std::string name(reinterpret_cast<const char *>(names[0]), lengths[0]);
+    for (size_t i = 0; i < inst->info->attrs.size() && i < inst->slots.size(); ++i) {
+        const TypeInfo::Attr &attr = inst->info->attrs[i];
+        if (attr.name != name)
+            continue;
+        Instance::Slot &slot = inst->slots[i];
+        if (attr_null_status)
+            *attr_null_status = inst->nulls[i + 1];
+        if (attr_null_struct)
+            *attr_null_struct = slot.nested ? slot.nested->nulls.data() : nullptr;
+        if (attr_value)
+            *attr_value = memberValue(slot, attr);
+        if (attr_tdo)
+            *attr_tdo = tdoOf(attr.type);
+        return OCI_SUCCESS;
+    }
+    return fail(errhp, 22305, "ORA-22305: attribute/element not found");
+}
+
+extern "C" STANDIN_EXPORT sword OCIObjectPin(OCIEnv *, OCIError *errhp, OCIRef *, OCIComplexObject *, OCIPinOpt,
+                                             OCIDuration, OCILockOpt, void **)
+{
+    // The stand-in has no object tables, so no reference points at an object.
+    return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+}
+
+extern "C" STANDIN_EXPORT sword OCIObjectUnpin(OCIEnv *, OCIError *errhp, void *)
+{
+    return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+}
+
+extern "C" STANDIN_EXPORT sword OCITableExists(OCIEnv *, OCIError *errhp, const OCITable *tbl, sb4 index,
+                                               boolean *exists)
+{
+    auto *coll = as<Instance>(tbl, kInstance);
+    if (!coll || coll->info->code != standin::kTypeCollection || !exists)
+        return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
+    *exists = index >= 0 && static_cast<size_t>(index) < coll->slots.size();
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT sword OCIIterCreate(OCIEnv *, OCIError *errhp, const OCIColl *coll, OCIIter **itr)
+{
+    auto *c = as<Instance>(coll, kInstance);
+    if (!c || c->info->code != standin::kTypeCollection || !itr)
+        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    auto *it = new Iterator;
+    it->type = kIterator;
+    it->collection = c;
+    *itr = reinterpret_cast<OCIIter *>(static_cast<Handle *>(it));
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT sword OCIIterNext(OCIEnv *, OCIError *errhp, OCIIter *itr, void **elem, void **elemind,
+                                            boolean *eoc)
+{
+    auto *it = as<Iterator>(itr, kIterator);
+    if (!it || !eoc)
+        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    Instance *c = it->collection;
+    if (it->next >= c->slots.size()) {
+        *eoc = 1;
+        return OCI_NO_DATA;
+    }
+    const size_t i = it->next++;
+    Instance::Slot &slot = c->slots[i];
+    if (elem)
+        *elem = memberValue(slot, c->info->attrs[0]);
+    if (elemind)
+        *elemind = slot.nested ? static_cast<void *>(slot.nested->nulls.data()) : &c->nulls[i + 1];
+    *eoc = 0;
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT sword OCIIterDelete(OCIEnv *, OCIError *errhp, OCIIter **itr)
+{
+    auto *it = itr ? as<Iterator>(*itr, kIterator) : nullptr;
+    if (!it)
+        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    it->magic = 0;
+    delete it;
+    *itr = nullptr;
+    return OCI_SUCCESS;
+}
+
+extern "C" STANDIN_EXPORT xmlctx *OCIXmlDbInitXmlCtx(OCIEnv *, OCISvcCtx *, OCIError *, ocixmldbparam *, int)
+{
+    auto *x = new XmlContext;
+    x->type = kXmlContext;
+    return reinterpret_cast<xmlctx *>(static_cast<Handle *>(x));
+}
+
+extern "C" STANDIN_EXPORT void OCIXmlDbFreeXmlCtx(xmlctx *xctx)
+{
+    if (auto *x = as<XmlContext>(xctx, kXmlContext)) {
+        x->magic = 0;
+        delete x;
+    }
+}
+
+// Properties as name and value pairs up to a null name; "buffer" and "buffer_length" name the output.
+extern "C" STANDIN_EXPORT oraub8 XmlSaveDom(xmlctx *xctx, xmlerr *err, xmlnode *root, ...)
+{
+    auto *node = as<Instance>(root, kInstance);
+    if (!as<XmlContext>(xctx, kXmlContext) || !node || node->info->code != standin::kTypeOpaque) {
+        if (err)
+            *err = 1;
+        return 0;
+    }
+    va_list ap;
+    va_start(ap, root);
+    char *buffer = nullptr;
+    size_t length = 0;
+    while (const char *name = va_arg(ap, const char *)) {
+        if (strcmp(name, "buffer") == 0)
+            buffer = va_arg(ap, char *);
+        else if (strcmp(name, "buffer_length") == 0)
+            length = va_arg(ap, size_t);
+        else
+            (void)va_arg(ap, void *);
+    }
+    va_end(ap);
+    // The text and its terminator must fit; a short buffer writes nothing.
+    if (!buffer || node->xml.size() + 1 > length) {
+        if (err)
+            *err = 1;
+        return 0;
+    }
+    memcpy(buffer, node->xml.c_str(), node->xml.size() + 1);
+    if (err)
+        *err = 0;
+    return node->xml.size();
+}

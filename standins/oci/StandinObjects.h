@@ -1,0 +1,36 @@
+#pragma once
+
+// Object, collection and XMLTYPE values in the stand-in client library: type descriptors and their
+// describe, instances with their null structures, attributes, collection iterators and XML text.
+
+#include "standins/oci/StandinHandles.h"
+#include "standins/wire/Wire.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace standin_oci {
+
+Handle *newDescribe();
+// OCI_ATTR_REF_TDO of a column: the reference of its type; null for a column of no object type.
+OCIRef *typeRefOf(const std::string &objectType);
+// OCIAttrGet and OCIParamGet on describe handles and type parameters: false when the handle is neither.
+bool objectAttrGet(Handle *h, ub4 handleType, void *attributep, ub4 *sizep, ub4 attrtype, OCIError *errhp,
+                   sword &rc);
+bool objectParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos, sword &rc);
+// Type parameters belong to their describe handle: freeing one alone does nothing.
+bool isTypeParameter(const Handle *h);
+
+// Where an object define puts each row's instance and null structure.
+struct ObjectDefine {
+    void **objects = nullptr;
+    void **nullStructs = nullptr;
+    ub4 objectSkip = sizeof(void *);
+    ub4 nullSkip = sizeof(void *);
+    std::vector<Handle *> placed; // the instance last put in each row, until the program frees it
+    ~ObjectDefine();
+};
+bool placeObject(ObjectDefine &define, ub4 row, const standin::Value &value, const std::string &objectType);
+
+} // namespace standin_oci

@@ -1,0 +1,104 @@
+#include "standins/server/ColumnLimits.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+constexpr long kMaxTextBytes = 32767;
+constexpr const char *kPrefix = "korvane$limit$";
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string quoted(const std::string &name, char q)
+{
+    std::string out(1, q);
+    for (char c : name)
+        out += c == q ? std::string(2, q) : std::string(1, c);
+    return out + q;
+}
+
+std::vector<std::string> column(sqlite3_stmt *st, int count)
+{
+    std::vector<std::string> out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string row;
+        for (int i = 0; i < count; ++i) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            row += std::string(text ? text : "") + '\t';
+        }
+        out.push_back(row);
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The checks of one column: its declared type "VARCHAR2(n)", "VARCHAR2(n,1)" (characters) or "CHAR(n)".
+void limitColumn(sqlite3 *db, const std::string &table, const std::string &name, const std::string &declared)
+{
+    const std::string d = upper(declared);
+    std::string base = d.substr(0, d.find('('));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    const bool national = base == "NVARCHAR2" || base == "NCHAR";
+    if (base != "VARCHAR2" && base != "VARCHAR" && base != "CHAR" && !national)
+        return;
+    const size_t open = d.find('(');
+    long size = open == std::string::npos ? (base.find("CHAR") == 0 ? 1 : 4000) : strtol(d.c_str() + open + 1, nullptr, 10);
+    const size_t comma = d.find(',', open == std::string::npos ? d.size() : open);
+    const bool characters = national || (comma != std::string::npos && strtol(d.c_str() + comma + 1, nullptr, 10) == 1);
+    const std::string value = "NEW." + quoted(name, '"');
+    const std::string bytes = "length(CAST(" + value + " AS BLOB))";
+    const long maximum = characters ? size : std::min(size, kMaxTextBytes);
+    std::string tooLong = characters ? "(length(" + value + ") > " + std::to_string(size) + " OR " + bytes + " > " +
+                                           std::to_string(kMaxTextBytes) + ")"
+                                     : bytes + " > " + std::to_string(maximum);
+    const std::string message = "ORA-12899: value too large for column \"" + table + "\".\"" + name +
+                                "\" (maximum: " + std::to_string(maximum) + ")";
+    for (const char *op : {"INSERT", "UPDATE"}) {
+        const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op;
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quoted(trigger, '"') + " BEFORE " + op + " ON " +
+                                quoted(table, '"') + " WHEN " + value + " IS NOT NULL AND typeof(" + value +
+                                ") = 'text' AND " + tooLong + " BEGIN SELECT RAISE(ABORT, " + quoted(message, '\'') +
+                                "); END";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace
+
+void addColumnLimits(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    const std::string tables = std::string("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                           "'sqlite_%' AND name NOT IN (SELECT tbl_name FROM main.sqlite_master WHERE "
+                                           "type = 'trigger' AND name LIKE '") +
+                               kPrefix + "%')";
+    if (sqlite3_prepare_v2(db, tables.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        return;
+    for (std::string table : column(st, 1)) {
+        table.pop_back();
+        if (sqlite3_prepare_v2(db, ("PRAGMA main.table_info(" + quoted(table, '"') + ")").c_str(), -1, &st, nullptr) !=
+            SQLITE_OK)
+            continue;
+        // cid, name, type, ...
+        for (const std::string &row : column(st, 3)) {
+            const size_t t1 = row.find('\t'), t2 = row.find('\t', t1 + 1), t3 = row.find('\t', t2 + 1);
+            limitColumn(db, table, row.substr(t1 + 1, t2 - t1 - 1), row.substr(t2 + 1, t3 - t2 - 1));
+        }
+    }
+}
+
+} // namespace standin

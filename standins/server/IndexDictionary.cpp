@@ -1,0 +1,381 @@
+#include "standins/server/IndexDictionary.h"
+
+#include "standins/server/Dictionary.h"
+#include "standins/server/RewriterTokens.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+namespace standin {
+
+namespace {
+
+// A column of a dictionary view: its name, declared type and the first release that has it.
+struct ViewColumn {
+    const char *name;
+    const char *type;
+    int from;
+};
+
+const ViewColumn kIndexColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0}, {"INDEX_NAME", "VARCHAR2(128)", 0}, {"INDEX_TYPE", "VARCHAR2(27)", 0},
+    {"TABLE_OWNER", "VARCHAR2(128)", 0}, {"TABLE_NAME", "VARCHAR2(128)", 0}, {"TABLE_TYPE", "VARCHAR2(11)", 0},
+    {"UNIQUENESS", "VARCHAR2(9)", 0}, {"COMPRESSION", "VARCHAR2(8)", 81000}, {"PREFIX_LENGTH", "NUMBER", 81000},
+    {"TABLESPACE_NAME", "VARCHAR2(30)", 0}, {"INI_TRANS", "NUMBER", 0}, {"MAX_TRANS", "NUMBER", 0},
+    {"INITIAL_EXTENT", "NUMBER", 0}, {"NEXT_EXTENT", "NUMBER", 0}, {"MIN_EXTENTS", "NUMBER", 0},
+    {"MAX_EXTENTS", "NUMBER", 0}, {"PCT_INCREASE", "NUMBER", 0}, {"PCT_THRESHOLD", "NUMBER", 0},
+    {"INCLUDE_COLUMN", "NUMBER", 0}, {"FREELISTS", "NUMBER", 0}, {"FREELIST_GROUPS", "NUMBER", 0},
+    {"PCT_FREE", "NUMBER", 0}, {"LOGGING", "VARCHAR2(3)", 0}, {"BLEVEL", "NUMBER", 0}, {"LEAF_BLOCKS", "NUMBER", 0},
+    {"DISTINCT_KEYS", "NUMBER", 0}, {"AVG_LEAF_BLOCKS_PER_KEY", "NUMBER", 0}, {"AVG_DATA_BLOCKS_PER_KEY", "NUMBER", 0},
+    {"CLUSTERING_FACTOR", "NUMBER", 0}, {"STATUS", "VARCHAR2(8)", 0}, {"NUM_ROWS", "NUMBER", 0},
+    {"SAMPLE_SIZE", "NUMBER", 0}, {"LAST_ANALYZED", "DATE", 0}, {"DEGREE", "VARCHAR2(40)", 0},
+    {"INSTANCES", "VARCHAR2(40)", 0}, {"PARTITIONED", "VARCHAR2(3)", 0}, {"TEMPORARY", "VARCHAR2(1)", 0},
+    {"GENERATED", "VARCHAR2(1)", 0}, {"SECONDARY", "VARCHAR2(1)", 81000}, {"BUFFER_POOL", "VARCHAR2(7)", 0},
+    {"USER_STATS", "VARCHAR2(3)", 81000}, {"DURATION", "VARCHAR2(15)", 81000}, {"PCT_DIRECT_ACCESS", "NUMBER", 81000},
+    {"ITYP_OWNER", "VARCHAR2(128)", 81600}, {"ITYP_NAME", "VARCHAR2(128)", 81600}, {"PARAMETERS", "VARCHAR2(1000)", 81600},
+    {"GLOBAL_STATS", "VARCHAR2(3)", 81600}, {"DOMIDX_STATUS", "VARCHAR2(12)", 81600},
+    {"DOMIDX_OPSTATUS", "VARCHAR2(6)", 81600}, {"FUNCIDX_STATUS", "VARCHAR2(8)", 81600},
+    {"JOIN_INDEX", "VARCHAR2(3)", 100000}, {"IOT_REDUNDANT_PKEY_ELIM", "VARCHAR2(3)", 100000},
+    {"VISIBILITY", "VARCHAR2(9)", 110000}, {"DOMIDX_MANAGEMENT", "VARCHAR2(14)", 110000},
+};
+const ViewColumn kIndColumnsColumns[] = {
+    {"INDEX_OWNER", "VARCHAR2(128)", 0}, {"INDEX_NAME", "VARCHAR2(128)", 0}, {"TABLE_OWNER", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0}, {"COLUMN_NAME", "VARCHAR2(4000)", 0}, {"COLUMN_POSITION", "NUMBER", 0},
+    {"COLUMN_LENGTH", "NUMBER", 0}, {"DESCEND", "VARCHAR2(4)", 81000},
+};
+const ViewColumn kIndExpressionsColumns[] = {
+    {"INDEX_OWNER", "VARCHAR2(128)", 81000}, {"INDEX_NAME", "VARCHAR2(128)", 81000},
+    {"TABLE_OWNER", "VARCHAR2(128)", 81000}, {"TABLE_NAME", "VARCHAR2(128)", 81000},
+    {"COLUMN_EXPRESSION", "LONG", 81000}, {"COLUMN_POSITION", "NUMBER", 81000},
+};
+const ViewColumn kJoinIndColumnsColumns[] = {
+    {"INDEX_OWNER", "VARCHAR2(128)", 90000}, {"INDEX_NAME", "VARCHAR2(128)", 90000},
+    {"INNER_TABLE_OWNER", "VARCHAR2(128)", 90000}, {"INNER_TABLE_NAME", "VARCHAR2(128)", 90000},
+    {"INNER_TABLE_COLUMN", "VARCHAR2(4000)", 90000}, {"OUTER_TABLE_OWNER", "VARCHAR2(128)", 90000},
+    {"OUTER_TABLE_NAME", "VARCHAR2(128)", 90000}, {"OUTER_TABLE_COLUMN", "VARCHAR2(4000)", 90000},
+};
+const ViewColumn kConstraintsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0}, {"CONSTRAINT_NAME", "VARCHAR2(128)", 0}, {"CONSTRAINT_TYPE", "VARCHAR2(1)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0}, {"SEARCH_CONDITION", "LONG", 0}, {"R_OWNER", "VARCHAR2(128)", 0},
+    {"R_CONSTRAINT_NAME", "VARCHAR2(128)", 0}, {"DELETE_RULE", "VARCHAR2(9)", 0}, {"STATUS", "VARCHAR2(8)", 0},
+};
+
+struct View {
+    const char *name; // without the ALL_/DBA_ prefix
+    const ViewColumn *columns;
+    size_t count;
+};
+const View kViews[] = {
+    {"INDEXES", kIndexColumns, std::size(kIndexColumns)},
+    {"IND_COLUMNS", kIndColumnsColumns, std::size(kIndColumnsColumns)},
+    {"IND_EXPRESSIONS", kIndExpressionsColumns, std::size(kIndExpressionsColumns)},
+    {"JOIN_IND_COLUMNS", kJoinIndColumnsColumns, std::size(kJoinIndColumnsColumns)},
+    {"CONSTRAINTS", kConstraintsColumns, std::size(kConstraintsColumns)},
+};
+
+// A view exists from the release of its first column on.
+bool viewExists(const View &view, int version)
+{
+    return version >= view.columns[0].from;
+}
+
+// The values of one row by column name; a missing name is NULL.
+using Row = std::map<std::string, std::string>;
+
+bool insertRow(sqlite3 *sys, const View &view, int version, const Row &row, std::string *err)
+{
+    std::string names, marks;
+    std::vector<const std::string *> values;
+    for (size_t i = 0; i < view.count; ++i) {
+        if (version < view.columns[i].from)
+            continue;
+        names += std::string(names.empty() ? "" : ", ") + view.columns[i].name;
+        marks += std::string(marks.empty() ? "?" : ", ?");
+        auto it = row.find(view.columns[i].name);
+        values.push_back(it == row.end() ? nullptr : &it->second);
+    }
+    const std::string sql = std::string("INSERT INTO ALL_") + view.name + " (" + names + ") VALUES (" + marks + ")";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        *err = sqlite3_errmsg(sys);
+        return false;
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i])
+            sqlite3_bind_text(st, static_cast<int>(i + 1), values[i]->c_str(), -1, SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(st, static_cast<int>(i + 1));
+    }
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    if (!ok)
+        *err = sqlite3_errmsg(sys);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// The solid tokens of the parts of a parenthesised list, split at its top-level commas.
+std::vector<std::vector<Token>> listItems(const std::vector<Token> &t, size_t open)
+{
+    std::vector<std::vector<Token>> items(1);
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].kind == Token::Space)
+            continue;
+        if (t[i].text == "(" && depth++ == 0)
+            continue;
+        if (t[i].text == ")" && --depth == 0)
+            break;
+        if (t[i].text == "," && depth == 1) {
+            items.emplace_back();
+            continue;
+        }
+        items.back().push_back(t[i]);
+    }
+    return items;
+}
+
+size_t firstOpen(const std::vector<Token> &t, size_t from = 0)
+{
+    for (size_t i = from; i < t.size(); ++i)
+        if (t[i].text == "(")
+            return i;
+    return t.size();
+}
+
+bool word(const Token &t, const char *w) { return t.kind == Token::Word && upperCase(t.text) == w; }
+
+struct KeyConstraint {
+    std::string name;
+    char type; // 'P' or 'U'
+    std::vector<std::string> columns;
+};
+
+// The PRIMARY KEY and UNIQUE constraints of a CREATE TABLE text, in the order written.
+std::vector<KeyConstraint> keyConstraints(const std::string &sql)
+{
+    std::vector<KeyConstraint> keys;
+    const std::vector<Token> t = tokenize(sql);
+    for (const std::vector<Token> &item : listItems(t, firstOpen(t))) {
+        std::string name;
+        for (size_t k = 0; k < item.size(); ++k) {
+            if (word(item[k], "CONSTRAINT") && k + 1 < item.size()) {
+                name = identifierName(item[++k]);
+                continue;
+            }
+            const bool primary = word(item[k], "PRIMARY") && k + 1 < item.size() && word(item[k + 1], "KEY");
+            if (!primary && !word(item[k], "UNIQUE"))
+                continue;
+            KeyConstraint key{name, primary ? 'P' : 'U', {}};
+            const size_t next = k + (primary ? 2 : 1);
+            if (k == 0 || word(item[0], "CONSTRAINT")) {
+                // A table constraint lists its columns.
+                if (next < item.size() && item[next].text == "(") {
+                    for (const std::vector<Token> &column : listItems(item, next))
+                        if (!column.empty())
+                            key.columns.push_back(identifierName(column[0]));
+                }
+            } else {
+                key.columns.push_back(identifierName(item[0]));
+            }
+            keys.push_back(key);
+            name.clear();
+        }
+    }
+    return keys;
+}
+
+std::string padded(const std::string &number)
+{
+    return std::string(number.size() < 10 ? 10 - number.size() : 0, ' ') + number;
+}
+
+Row indexRow(const std::string &schema, const std::string &name, const std::string &table, bool unique, bool functionBased,
+             bool generated)
+{
+    return {{"OWNER", schema}, {"INDEX_NAME", name}, {"INDEX_TYPE", functionBased ? "FUNCTION-BASED NORMAL" : "NORMAL"},
+            {"TABLE_OWNER", schema}, {"TABLE_NAME", table}, {"TABLE_TYPE", "TABLE"},
+            {"UNIQUENESS", unique ? "UNIQUE" : "NONUNIQUE"}, {"COMPRESSION", "DISABLED"}, {"TABLESPACE_NAME", "USERS"},
+            {"INI_TRANS", "2"}, {"MAX_TRANS", "255"}, {"INITIAL_EXTENT", "65536"}, {"NEXT_EXTENT", "1048576"},
+            {"MIN_EXTENTS", "1"}, {"MAX_EXTENTS", "2147483645"}, {"PCT_FREE", "10"}, {"LOGGING", "YES"},
+            {"STATUS", "VALID"}, {"DEGREE", padded("1")}, {"INSTANCES", padded("1")}, {"PARTITIONED", "NO"},
+            {"TEMPORARY", "N"}, {"GENERATED", generated ? "Y" : "N"}, {"SECONDARY", "N"}, {"BUFFER_POOL", "DEFAULT"},
+            {"USER_STATS", "NO"}, {"GLOBAL_STATS", "NO"}, {"JOIN_INDEX", "NO"}, {"IOT_REDUNDANT_PKEY_ELIM", "NO"},
+            {"VISIBILITY", "VISIBLE"}};
+}
+
+std::string text(const std::vector<Token> &tokens)
+{
+    std::string s;
+    for (const Token &t : tokens)
+        s += (s.empty() || t.text == ")" || t.text == "," || s.back() == '(' ? "" : t.text == "(" ? "" : " ") + t.text;
+    return s;
+}
+
+} // namespace
+
+int versionOfBanner(const std::string &banner)
+{
+    const size_t at = banner.find("Release ");
+    if (at == std::string::npos)
+        return 0;
+    std::string digits;
+    for (size_t i = at + 8; i < banner.size() && (isdigit(static_cast<unsigned char>(banner[i])) || banner[i] == '.'); ++i)
+        if (banner[i] != '.')
+            digits += banner[i];
+    return digits.empty() ? 0 : std::stoi(digits.substr(0, 6));
+}
+
+bool createIndexDictionary(sqlite3 *sys, int version, std::string *err)
+{
+    for (const View &view : kViews) {
+        std::string all = std::string("ALL_") + view.name;
+        if (!runSql(sys, "DROP VIEW IF EXISTS DBA_" + std::string(view.name) + "; DROP TABLE IF EXISTS " + all, err))
+            return false;
+        if (!viewExists(view, version))
+            continue; // a view of a later release: ORA-00942 as on the real server
+        std::string columns;
+        for (size_t i = 0; i < view.count; ++i)
+            if (version >= view.columns[i].from)
+                columns += std::string(columns.empty() ? "" : ", ") + view.columns[i].name + " " + view.columns[i].type;
+        if (!runSql(sys, "CREATE TABLE " + all + " (" + columns + "); CREATE VIEW DBA_" + view.name + " AS SELECT * FROM " + all,
+                 err))
+            return false;
+    }
+    return true;
+}
+
+bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version, std::string *err)
+{
+    if (!runSql(sys, "BEGIN", err))
+        return false;
+    bool ok = true;
+    for (const View &view : kViews)
+        if (viewExists(view, version))
+            ok = ok && runSql(sys, std::string("DELETE FROM ALL_") + view.name, err);
+    int unnamed = 10000;
+    const View &indexes = kViews[0], &columns = kViews[1], &expressions = kViews[2], &constraints = kViews[4];
+    for (const SchemaCatalog &catalog : catalogs) {
+        for (const SchemaCatalog::Object &table : catalog.tables) {
+            for (KeyConstraint &key : keyConstraints(table.sql)) {
+                const bool generatedName = key.name.empty();
+                if (generatedName) {
+                    char name[32];
+                    snprintf(name, sizeof name, "SYS_C%07d", unnamed++);
+                    key.name = name;
+                }
+                ok = ok && insertRow(sys, constraints, version,
+                                     {{"OWNER", catalog.schema}, {"CONSTRAINT_NAME", key.name},
+                                      {"CONSTRAINT_TYPE", std::string(1, key.type)}, {"TABLE_NAME", table.name},
+                                      {"STATUS", "ENABLED"}},
+                                     err);
+                // The key's index carries the key's name.
+                ok = ok && insertRow(sys, indexes, version,
+                                     indexRow(catalog.schema, key.name, table.name, true, false, generatedName), err);
+                for (size_t p = 0; p < key.columns.size(); ++p)
+                    ok = ok && insertRow(sys, columns, version,
+                                         {{"INDEX_OWNER", catalog.schema}, {"INDEX_NAME", key.name},
+                                          {"TABLE_OWNER", catalog.schema}, {"TABLE_NAME", table.name},
+                                          {"COLUMN_NAME", key.columns[p]}, {"COLUMN_POSITION", std::to_string(p + 1)},
+                                          {"COLUMN_LENGTH", "22"}, {"DESCEND", "ASC"}},
+                                         err);
+            }
+        }
+        for (const SchemaCatalog::Object &index : catalog.indexes) {
+            const std::vector<Token> t = tokenize(index.sql);
+            const std::vector<size_t> s = solid(t);
+            const bool unique = s.size() > 1 && word(t[s[1]], "UNIQUE");
+            const size_t on = firstOpen(t);
+            std::vector<Row> columnRows, expressionRows;
+            bool functionBased = false;
+            int position = 0;
+            for (std::vector<Token> item : listItems(t, on)) {
+                if (item.empty())
+                    continue;
+                ++position;
+                std::string order = "ASC";
+                if (item.size() > 1 && (word(item.back(), "ASC") || word(item.back(), "DESC"))) {
+                    order = upperCase(item.back().text);
+                    item.pop_back();
+                }
+                const bool plain = item.size() == 1 && (item[0].kind == Token::Word || item[0].kind == Token::Quoted);
+                std::string column = plain ? identifierName(item[0]) : std::string();
+                // Expressions and DESC columns are kept as expressions on hidden columns.
+                if (!plain || order == "DESC") {
+                    functionBased = true;
+                    char hidden[32];
+                    snprintf(hidden, sizeof hidden, "SYS_NC%05d$", position);
+                    expressionRows.push_back({{"INDEX_OWNER", catalog.schema}, {"INDEX_NAME", index.name},
+                                              {"TABLE_OWNER", catalog.schema}, {"TABLE_NAME", index.table},
+                                              {"COLUMN_EXPRESSION", plain ? "\"" + column + "\"" : text(item)},
+                                              {"COLUMN_POSITION", std::to_string(position)}});
+                    column = hidden;
+                }
+                columnRows.push_back({{"INDEX_OWNER", catalog.schema}, {"INDEX_NAME", index.name},
+                                      {"TABLE_OWNER", catalog.schema}, {"TABLE_NAME", index.table}, {"COLUMN_NAME", column},
+                                      {"COLUMN_POSITION", std::to_string(position)}, {"COLUMN_LENGTH", "22"},
+                                      {"DESCEND", order}});
+            }
+            Row row = indexRow(catalog.schema, index.name, index.table, unique, functionBased, false);
+            if (functionBased)
+                row["FUNCIDX_STATUS"] = "ENABLED";
+            ok = ok && insertRow(sys, indexes, version, row, err);
+            for (const Row &r : columnRows)
+                ok = ok && insertRow(sys, columns, version, r, err);
+            if (viewExists(expressions, version))
+                for (const Row &r : expressionRows)
+                    ok = ok && insertRow(sys, expressions, version, r, err);
+        }
+    }
+    return runSql(sys, ok ? "COMMIT" : "ROLLBACK", ok ? err : nullptr) && ok;
+}
+
+bool readSchemaCatalog(const std::string &path, const std::string &schema, SchemaCatalog *catalog)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(("file:" + path + "?mode=ro").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    catalog->schema = schema;
+    sqlite3_stmt *st = nullptr;
+    const char *query = "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+                        "type IN ('table', 'index') AND name NOT LIKE 'sqlite_%' ORDER BY name";
+    const bool ok = sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+        const auto column = [&](int i) { return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i))); };
+        (column(0) == "table" ? catalog->tables : catalog->indexes).push_back({column(1), column(2), column(3)});
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+namespace {
+bool namesView(const std::string &sql, bool dbaOnly)
+{
+    const std::vector<Token> t = tokenize(sql);
+    for (const Token &token : t) {
+        if (token.kind != Token::Word && token.kind != Token::Quoted)
+            continue;
+        const std::string name = identifierName(token);
+        for (const View &view : kViews)
+            if (name == std::string("DBA_") + view.name || (!dbaOnly && name == std::string("ALL_") + view.name))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
+bool namesIndexDictionary(const std::string &sql)
+{
+    return namesView(sql, false);
+}
+
+bool namesDbaIndexView(const std::string &sql)
+{
+    return namesView(sql, true);
+}
+
+} // namespace standin

@@ -1,0 +1,39 @@
+#pragma once
+
+// The index views of the stand-in's data dictionary (ALL_/DBA_INDEXES, _IND_COLUMNS,
+// _IND_EXPRESSIONS, _JOIN_IND_COLUMNS and the P and U rows of _CONSTRAINTS), with the real column
+// names and types, the columns of later releases only from their release. Their rows come from the
+// CREATE TABLE and CREATE INDEX texts that each schema database keeps: key constraints with their
+// names as written (unnamed ones SYS_C and digits) and the key's index under the key's name,
+// expressions and DESC columns as function-based indexes.
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct SchemaCatalog {
+    struct Object {
+        std::string name, table, sql;
+    };
+    std::string schema;
+    std::vector<Object> tables, indexes; // in name order
+};
+
+// The release number of a banner: the digits of the release with the dots removed (112040).
+int versionOfBanner(const std::string &banner);
+
+// Creates the views' tables for the server's release in the SYS database (once per start).
+bool createIndexDictionary(sqlite3 *sys, int version, std::string *err);
+// Replaces their rows by those of the catalogs.
+bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version, std::string *err);
+// Reads the tables and indexes of one schema database; false when it cannot be read.
+bool readSchemaCatalog(const std::string &path, const std::string &schema, SchemaCatalog *catalog);
+
+// Whether a statement reads these views, and whether it names one of their DBA_ forms.
+bool namesIndexDictionary(const std::string &sql);
+bool namesDbaIndexView(const std::string &sql);
+
+} // namespace standin

@@ -1,0 +1,46 @@
+#include "standins/server/Metadata.h"
+
+#include "standins/server/RewriterTokens.h"
+
+namespace standin {
+
+
+bool rewriteMetadataCall(const std::string &oracleSql, const std::string &currentSchema, const CreateTextLookup &lookup,
+                         Rewritten *r)
+{
+    const std::vector<Token> t = tokenize(oracleSql);
+    const std::vector<size_t> s = solid(t);
+    auto at = [&](size_t k) -> const Token & { return t[s[k]]; };
+    // SELECT DBMS_METADATA . GET_DDL ( 'T' , 'N' [, 'O'] ) AS DDL FROM DUAL
+    if (s.size() < 13 || upperCase(at(0).text) != "SELECT" || upperCase(at(1).text) != "DBMS_METADATA" ||
+        at(2).text != "." || upperCase(at(3).text) != "GET_DDL" || at(4).text != "(")
+        return false;
+    std::vector<std::string> arguments;
+    size_t k = 5;
+    for (; k < s.size() && at(k).text != ")"; ++k) {
+        if (at(k).text == ",")
+            continue;
+        if (at(k).kind != Token::String)
+            return false;
+        arguments.push_back(literalValue(at(k)));
+    }
+    if (arguments.size() < 2 || arguments.size() > 3 || k + 5 > s.size() || upperCase(at(k + 1).text) != "AS" ||
+        upperCase(at(k + 3).text) != "FROM" || upperCase(at(k + 4).text) != "DUAL")
+        return false;
+    const std::string &type = arguments[0], &name = arguments[1];
+    const std::string owner = arguments.size() == 3 ? arguments[2] : currentSchema;
+    const std::string kind = type == "TABLE" ? "table" : type == "INDEX" ? "index" : "";
+    const std::string text = kind.empty() ? std::string() : lookup(owner, kind, name);
+    if (text.empty()) {
+        r->kind = Rewritten::Error;
+        r->errorCode = 31603;
+        r->errorText = "ORA-31603: object \"" + name + "\" of type " + type + " not found in schema \"" + owner + "\"";
+        return true;
+    }
+    r->kind = Rewritten::Sql;
+    r->query = true;
+    r->sql = "SELECT " + stringLiteral(text) + " AS " + at(k + 2).text;
+    return true;
+}
+
+} // namespace standin

@@ -1,0 +1,22 @@
+#pragma once
+
+// The server's metadata package as the DDL pane calls it:
+//   SELECT DBMS_METADATA.GET_DDL('TABLE', 'EMP'[, 'SCOTT']) AS DDL FROM DUAL
+// answers the CREATE text a schema database keeps for a table or an index, and ORA-31603 for any
+// other object (or one that does not exist).
+
+#include "standins/server/Rewriter.h"
+
+#include <functional>
+
+namespace standin {
+
+// The stored CREATE text of a table or an index ("table" or "index") of a schema; empty when none.
+using CreateTextLookup = std::function<std::string(const std::string &schema, const std::string &kind,
+                                                   const std::string &name)>;
+
+// False when the statement is not such a call; otherwise r holds the query or the error.
+bool rewriteMetadataCall(const std::string &oracleSql, const std::string &currentSchema, const CreateTextLookup &lookup,
+                         Rewritten *r);
+
+} // namespace standin

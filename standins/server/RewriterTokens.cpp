@@ -1,0 +1,41 @@
+#include "standins/server/RewriterTokens.h"
+
+#include <cctype>
+
+namespace standin {
+
+std::string upperCase(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string identifierName(const Token &t)
+{
+    return t.kind == Token::Quoted ? t.text.substr(1, t.text.size() - 2) : upperCase(t.text);
+}
+
+std::string stringLiteral(const std::string &value)
+{
+    std::string s = "'";
+    for (char c : value) {
+        s += c;
+        if (c == '\'')
+            s += '\'';
+    }
+    return s + "'";
+}
+
+std::string literalValue(const Token &t)
+{
+    std::string v;
+    for (size_t i = 1; i + 1 < t.text.size(); ++i) {
+        v += t.text[i];
+        if (t.text[i] == '\'' && t.text[i + 1] == '\'')
+            ++i;
+    }
+    return v;
+}
+
+} // namespace standin

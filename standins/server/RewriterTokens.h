@@ -1,0 +1,31 @@
+#pragma once
+
+// The tokens of an Oracle statement as the rewriter and the dictionary read them: runs of blanks
+// and comments become one blank token; quoted texts keep their quotes.
+
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct Token {
+    enum Kind { Word, Quoted, String, Number, Bind, Punct, Space } kind;
+    std::string text;
+};
+
+std::vector<Token> tokenize(const std::string &s);
+// Indices of the tokens that are not blanks.
+std::vector<size_t> solid(const std::vector<Token> &t);
+
+} // namespace standin
+
+namespace standin {
+
+std::string upperCase(std::string s);
+// A name token as stored: a quoted name without its quotes, any other upper-cased.
+std::string identifierName(const Token &t);
+// 'text' with its quotes doubled, and back.
+std::string stringLiteral(const std::string &value);
+std::string literalValue(const Token &t);
+
+} // namespace standin

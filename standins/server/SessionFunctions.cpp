@@ -1,0 +1,48 @@
+#include "standins/server/SessionFunctions.h"
+
+#include "standins/wire/Wire.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace standin {
+
+namespace {
+
+void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+    if (n < 0 || n > 0xFFFFFFFFLL) {
+        sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
+        return;
+    }
+    std::string bytes;
+    for (int shift = 24; shift > 0; shift -= 8)
+        if (n >> shift)
+            bytes += static_cast<char>((n >> shift) & 0xFF);
+    bytes += static_cast<char>(n & 0xFF);
+    sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+void fnCursor(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *query = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const std::string value = std::string(kCursorValueTag) + (query ? query : "");
+    sqlite3_result_blob(ctx, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void installSessionFunctions(sqlite3 *db)
+{
+    sqlite3_create_function(db, "korvane_cursor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnCursor, nullptr,
+                            nullptr);
+    sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr, nullptr);
+}
+
+} // namespace standin

@@ -1,0 +1,23 @@
+#pragma once
+
+// Object and collection types made by CREATE TYPE, and XMLTYPE: their catalog per schema (kept while
+// the server runs), their constructor functions and the describe of columns declared with them.
+
+#include "standins/wire/Wire.h"
+
+#include <string>
+
+struct sqlite3;
+
+namespace standin {
+
+// CREATE [OR REPLACE] TYPE and DROP TYPE. False when `sql` is another statement; else true, with
+// errorCode 0 on success or the ORA number and text of the refusal.
+bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string &sql, int &errorCode,
+                      std::string &errorText);
+// The constructors of the schema's types and XMLTYPE(text) on a session's connection.
+void installTypeCatalog(sqlite3 *db, const std::string &schema);
+// A column declared with a type of the schema or XMLTYPE becomes an object column; false otherwise.
+bool describeTypedColumn(const std::string &schema, const char *declaredType, Column &column);
+
+} // namespace standin

@@ -1,0 +1,51 @@
+#pragma once
+
+// Object, collection and XMLTYPE values between the stand-in server and client library. A column of
+// such a type carries its type description; each value is a tagged blob holding the values of its
+// attributes (or elements), nested ones as tagged blobs again.
+
+#include "standins/wire/Wire.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+inline constexpr char kObjectValueTag[] = "\x01KORVANE-OBJECT\x01";
+
+// Type codes as the client library names them.
+enum : uint16_t {
+    kTypeNumber = 2,
+    kTypeVarchar2 = 9,
+    kTypeDate = 12,
+    kTypeRaw = 95,
+    kTypeChar = 96,
+    kTypeObject = 108,
+    kTypeCollection = 122,
+    kTypeOpaque = 58,
+    kTypeVarray = 247,
+    kTypeNestedTable = 248,
+};
+
+struct TypeInfo {
+    struct Attr {
+        std::string name;
+        uint16_t code = 0;
+        std::shared_ptr<TypeInfo> type; // objects and collections
+    };
+    uint16_t code = kTypeObject;  // object, collection or opaque (XMLTYPE)
+    std::string schema, name;
+    uint16_t collectionCode = 0; // varray or nested table
+    std::vector<Attr> attrs;     // an object's attributes; a collection's one element
+};
+
+std::string encodeType(const TypeInfo &type);
+bool decodeType(const std::string &bytes, TypeInfo &type);
+
+Value objectValue(const std::vector<Value> &members);
+bool isObjectValue(const Value &v);
+bool objectMembers(const Value &v, std::vector<Value> &members);
+
+} // namespace standin

@@ -1,0 +1,173 @@
+// Scripts that reach every rule of the cutters cut by the splitters' cheap path as by the cutters alone.
+#include "tests/SQLSplitter/CheapPathCheck.h"
+#include "tests/SQLSplitter/ScriptGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using splittest::expectSameCuts;
+
+// Pieces that reach every rule of the cutters and the beginnings of their keywords.
+const char *const kPieces[] = {
+    "CREATE",
+    "PROCEDURE",
+    "FUNCTION",
+    "TRIGGER",
+    "PACKAGE",
+    "BODY",
+    "OR",
+    "REPLACE",
+    "BEGIN",
+    "END",
+    "IF",
+    "THEN",
+    "ELSE",
+    "CASE",
+    "LOOP",
+    "REPEAT",
+    "WHILE",
+    "DECLARE",
+    "SET",
+    "RETURN",
+    "SELECT",
+    "INSERT",
+    "UPDATE",
+    "DELETE",
+    "ALTER",
+    "DROP",
+    "IN",
+    "WITH",
+    "MERGE",
+    "GOTO",
+    "TRAN",
+    "GO",
+    "go 2",
+    "lbl:",
+    "en",
+    "ca",
+    "th",
+    "lo",
+    "repe",
+    "wh",
+    "de",
+    "be",
+    "cr",
+    "beg",
+    "x",
+    "a1",
+    "$1",
+    "$$",
+    "$t$",
+    "@a",
+    ":b",
+    "#",
+    "--",
+    "-- ",
+    "/*",
+    "*/",
+    "/",
+    ".",
+    ";",
+    ";;",
+    ",",
+    "(",
+    ")",
+    "<",
+    "=",
+    ">",
+    "<<l>>",
+    "'",
+    "''",
+    "\"",
+    "`",
+    "[",
+    "]",
+    "\\",
+    " ",
+    "  ",
+    "\t",
+    "\n",
+    "\r\n",
+    "\r",
+    "\f",
+    "\nDELIMITER $$\n",
+    "\nDELIMITER ;\n",
+    "\nDELIMITER //\n",
+    "\n/\n",
+    "\n.\n",
+    "\nGO\n",
+    "REM",
+    "PROMPT",
+    "\xc3\xa4",
+    "E'",
+    "--x",
+    "  DELIMITER\n",
+    "\n\tDELIMITER x\n",
+    " \t",
+    "-- a\rb",
+    "#\r",
+    "'a\\'",
+    "\"\\",
+    "[a]]b]",
+    "/*/",
+    "``",
+    "`a``b`",
+    "\n  GO\n",
+    "\ngo",
+    "\nGOTO x",
+    "\n GO 3 \n",
+};
+
+TEST(SplitterCheapPath, CutsAsTheCutterAlone)
+{
+    for (int dialect = 1; dialect <= 5; ++dialect)
+        expectSameCuts(dialect, splittest::generateScript(dialect, 20000), "generated script");
+
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
+    std::uniform_int_distribution<int> length(1, 60);
+    // Keywords the MySQL cutter finds inside longer words, each before a word it then tracks.
+    for (const char *word : {"xDECLARE", "xSET", "xRETURN", "xBEGIN", "xIN", "xCREATE", "x<", "xEND", "(END",
+                             "SET x='a'", "SET x=1,`a`"}) {
+        for (const char *rest :
+             {" IF a THEN SELECT 1; END IF; SELECT 2; END; SELECT 3;", " BEGIN SELECT 1; END; SELECT 2;"}) {
+            const std::string tail = word + std::string(rest);
+            expectSameCuts(1, "CREATE PROCEDURE p() BEGIN " + tail, tail);
+            expectSameCuts(1, "CREATE PROCEDURE p() " + tail, tail);
+            expectSameCuts(1, tail, tail);
+        }
+    }
+
+    expectSameCuts(1,
+                   "CREATE PROCEDURE p() BEGIN IF (SELECT COUNT(*) FROM t) > 0 THEN DELETE FROM t; END IF; "
+                   "END; SELECT 1;",
+                   "brackets around a body's query");
+
+    // Quoted texts the SQL Server block tracking counts as words; PostgreSQL's empty quoted names.
+    for (const char *text :
+         {"CREATE 'x' PROCEDURE p AS SELECT 1; SELECT 2;", "BEGIN [x] TRAN; SELECT 1; END; SELECT 2;",
+          "BEGIN \"x\" TRAN; SELECT 1; END; SELECT 2;", "SELECT \"\"\"; SELECT 2;",
+          "SELECT \"\";\" SELECT 2;"})
+        for (int dialect : {2, 5})
+            expectSameCuts(dialect, text, text);
+
+    // Half the scripts open a routine body first, where most of the MySQL cutter's rules apply.
+    const char *const openers[] = {"", "CREATE PROCEDURE p()\nBEGIN\n",
+                                   "CREATE PROCEDURE p() BEGIN DECLARE "};
+    for (int round = 0; round < 500; ++round) {
+        std::string text = openers[random() % 3];
+        for (int n = length(random); n > 0; --n) {
+            text += kPieces[piece(random)];
+            if (random() % 3 == 0)
+                text += ' ';
+        }
+        for (int dialect = 1; dialect <= 5; ++dialect)
+            expectSameCuts(dialect, text, text);
+    }
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// The connection tree's rows over saved connections and a connection opened on the stand-in
+// server, through the item model as the tree view uses it.
+
+#include "OracleTestSupport.h"
+#include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTreeView>
+
+namespace {
+
+class ConnectionTree : public OracleStandinTest
+{
+protected:
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+        SetUserDefaultValue("preferences", QVariantMap());
+        resources.reset(KorvaneMainResources::GetInstanceByContext());
+        ds = std::make_unique<ConnectionTreeDataSource>(resources.get(), MainConnectionTreeSetting::sharedObject(nullptr));
+        ds->isLogin = [this] { return signedIn; };
+        ds->reloadConnectionTreeItem = [this](const ConnectionTreeItem *) {
+            ++reloads;
+            QMetaObject::invokeMethod(model.get(), [this] { model->reloadItem(nullptr); }, Qt::QueuedConnection);
+        };
+        ds->alert = [this](const QString &title, const QString &message) { alerts << title + ": " + message; };
+        model = std::make_unique<ConnectionTreeModel>(*ds);
+        tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        view.setModel(model.get());
+        model->setView(&view);
+        QObject::connect(&view, &QTreeView::expanded, [this](const QModelIndex &i) { ds->itemDidExpand(model->itemForIndex(i)); });
+        QObject::connect(&view, &QTreeView::collapsed, [this](const QModelIndex &i) { ds->itemDidCollapse(model->itemForIndex(i)); });
+    }
+    void TearDown() override
+    {
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            s->Close();
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+    }
+    TAdmServerPtr saved(const QString &name, int64_t order, bool cloud = false)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->setName(name);
+        s->order = order;
+        s->setQcxSyncTmp(cloud);
+        TAdmServer::servers() << s;
+        TAdmServer::serversRemained() = TAdmServer::servers();
+        return s;
+    }
+    TAdmServerPtr opened(const QString &login = "scott", const QString &password = "tiger")
+    {
+        auto s = saved("demo", 1);
+        s->sqlConnection()->setAddressNoCopy(address(login, password));
+        EXPECT_TRUE(s->Activate()) << s->sqlConnection()->getLastErrorMessage().toStdString();
+        s->GetDatabases(true);
+        if (auto current = std::dynamic_pointer_cast<TAdmSchema>(s->currentSchema()))
+            current->Activate();
+        model->reloadItem(nullptr);
+        return s;
+    }
+    QStringList texts(const QModelIndex &parent = {}) const
+    {
+        QStringList list;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            list << model->index(row, 0, parent).data().toString();
+        return list;
+    }
+    QModelIndex child(const QModelIndex &parent, const QString &text) const
+    {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if (model->index(row, 0, parent).data().toString() == text)
+                return model->index(row, 0, parent);
+        }
+        return {};
+    }
+
+    std::unique_ptr<KorvaneMainResources> resources;
+    std::unique_ptr<ConnectionTreeDataSource> ds;
+    std::unique_ptr<ConnectionTreeModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    QTreeView view;
+    bool signedIn = false;
+    int reloads = 0;
+    QStringList alerts;
+};
+
+} // namespace
+
+TEST_F(ConnectionTree, SignedOutTheRootListsLocalConnectionsByOrderThenName)
+{
+    saved("zeta", 2);
+    saved("Alpha 10", 1);
+    saved("alpha 9", 1);
+    saved("shared", 0, true);
+    model->reloadItem(nullptr);
+    EXPECT_EQ(texts(), (QStringList{"alpha 9", "Alpha 10", "zeta"})) << "cloud connections are never local";
+    EXPECT_FALSE(model->hasChildren(model->index(0, 0))) << "a closed connection does not expand";
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
+}
+
+TEST_F(ConnectionTree, SignedInTheRootHoldsTheTwoHeadingsCloudFirst)
+{
+    signedIn = true;
+    saved("local", 1);
+    model->reloadItem(nullptr);
+    EXPECT_EQ(texts(), (QStringList{Localized("korvanecloud"), Localized("myconnections")}));
+    EXPECT_TRUE(model->hasChildren(model->index(0, 0))) << "an empty cloud heading still expands";
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
+    EXPECT_EQ(texts(model->index(1, 0)), QStringList{"local"});
+}
+
+TEST_F(ConnectionTree, AnOpenConnectionShowsItsCurrentSchemaThenTheOtherSchemas)
+{
+    opened();
+    const QModelIndex server = model->index(0, 0);
+    ASSERT_TRUE(model->hasChildren(server));
+    EXPECT_EQ(texts(server), (QStringList{"SCOTT", Localized("otherschemas")}));
+    const QModelIndex others = model->index(1, 0, server);
+    const QStringList otherNames = texts(others);
+    EXPECT_TRUE(otherNames.contains("HR"));
+    EXPECT_FALSE(otherNames.contains("SCOTT"));
+    QStringList sorted = otherNames;
+    sorted.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(otherNames, sorted) << "by name";
+    EXPECT_EQ(texts(model->index(0, 0, server)),
+              (QStringList{Localized("tables"), Localized("views"), Localized("functions"), Localized("queries")}));
+    EXPECT_EQ(model->index(0, 0, model->index(0, 0, server)).data(ConnectionTreeTagRole).toInt(), 1);
+}
+
+TEST_F(ConnectionTree, TheTablesGroupLoadsOnceAndStaysExpandedAfterTheReload)
+{
+    auto s = saved("demo", 1);
+    s->sqlConnection()->setAddressNoCopy(address());
+    ASSERT_TRUE(s->Activate());
+    s->sqlConnection()->queryString("CREATE TABLE ORDERS (ID NUMBER)");
+    s->GetDatabases(true);
+    auto scott = std::dynamic_pointer_cast<TAdmSchema>(s->currentSchema());
+    ASSERT_TRUE(scott);
+    scott->Activate();
+    model->reloadItem(nullptr);
+
+    view.expand(model->index(0, 0));
+    view.expand(child(model->index(0, 0), "SCOTT"));
+    const QModelIndex tables = child(child(model->index(0, 0), "SCOTT"), Localized("tables"));
+    ASSERT_TRUE(tables.isValid());
+    EXPECT_TRUE(model->hasChildren(tables));
+    view.expand(tables);
+    EXPECT_TRUE(scott->IsObjectGottenForSelectedType(1));
+    EXPECT_EQ(reloads, 1);
+    QCoreApplication::processEvents();
+
+    const QModelIndex reloaded = child(child(model->index(0, 0), "SCOTT"), Localized("tables"));
+    ASSERT_TRUE(reloaded.isValid());
+    EXPECT_TRUE(view.isExpanded(reloaded)) << "the reset restores the expansion";
+    EXPECT_TRUE(view.isExpanded(child(model->index(0, 0), "SCOTT")));
+    EXPECT_TRUE(texts(reloaded).contains("ORDERS"));
+
+    view.collapse(reloaded);
+    view.expand(reloaded);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reloads, 1) << "loaded kinds are not loaded again";
+}
+
+TEST_F(ConnectionTree, WithShowTablesOffASchemaDoesNotExpand)
+{
+    SetUserDefaultValue("preferences", QVariantMap{{"ShowTablesInConnectionsTree", false}});
+    opened();
+    const QModelIndex scott = model->index(0, 0, model->index(0, 0));
+    ASSERT_EQ(scott.data().toString(), "SCOTT");
+    EXPECT_FALSE(model->hasChildren(scott));
+    EXPECT_EQ(model->rowCount(scott), 0);
+    SetUserDefaultValue("preferences", QVariantMap{{"ShowTablesInConnectionsTree", true}});
+    EXPECT_TRUE(model->hasChildren(scott));
+}
+
+TEST_F(ConnectionTree, RenamingRefusesInvalidNamesAndIgnoresBlanks)
+{
+    saved("sales", 1);
+    model->reloadItem(nullptr);
+    const QModelIndex row = model->index(0, 0);
+    EXPECT_FALSE(model->setData(row, "sales:2024", Qt::EditRole));
+    EXPECT_EQ(alerts, QStringList{Localized("warning") + ": " + Localized("connnamehasinvalidchars")});
+    EXPECT_EQ(row.data().toString(), "sales");
+    EXPECT_FALSE(model->setData(row, "   \n", Qt::EditRole));
+    EXPECT_EQ(alerts.size(), 1) << "blanks only: nothing happens";
+}
+
+TEST_F(ConnectionTree, ALocalSavedQueryRenamedWithSlashesKeepsItsFileInItsFolder)
+{
+    auto holder = saved("local", 1);
+    const QString folder = QDir::homePath() + "/queries";
+    QDir().mkpath(folder);
+    QFile file(folder + "/report.sql");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SELECT 1 FROM DUAL");
+    file.close();
+    auto query = TAdmQuery::queryAtPath(holder, folder + "/report.sql");
+    ASSERT_TRUE(query);
+    const bool renamed = ds->setObjectValue("../../escape/x", ConnectionTreeItem::forObject(query), false);
+    EXPECT_TRUE(alerts.isEmpty()) << "names of local queries are not checked like cloud names";
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(QFileInfo(query->path()).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_TRUE(QFile::exists(query->path()));
+    EXPECT_FALSE(QFile::exists(folder + "/report.sql"));
+}

@@ -1,0 +1,241 @@
+// The main window controller as the program builds it: the window, the hooks it installs, what
+// closing writes and the next start restores, and the expired-password prompt.
+
+#include "OracleTestSupport.h"
+#include "TabFixtures.h"
+#include "access/SQLConnection.h"
+#include "access/tunnel/TunnelLinks.h"
+#include "access/tunnel/TunnelProxy.h"
+#include "access/tunnel/TunnelServices.h"
+#include "app/ApplicationFolders.h"
+#include "app/SoftwareUpdater.h"
+#include "cloud/QCXCenter.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ExpiredPasswordPrompt.h"
+#include "mainwindow/KorvaneMain.h"
+#include "model/ModelServices.h"
+#include "platform/Localized.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+#include "ui/controls/KRVViews.h"
+#include "ui/controls/ThinSplitView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <thread>
+
+namespace {
+
+class MainWindow : public OracleStandinTest
+{
+protected:
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+    }
+    void TearDown() override
+    {
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            s->Close();
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+    }
+    // Saves a connection to the stand-in through the model, as the connection dialogs do.
+    void saveConnection(const QString &name, const QString &login)
+    {
+        const QVariantMap settings{{"connectionname", name}, {"username", login}, {"host", "127.0.0.1"},
+                                   {"port", QString::number(server->port())}, {"connectionmode", 0},
+                                   {"defaultdatabase", "ORCL"}, {"savepassword", 0}};
+        auto s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+        ASSERT_TRUE(s);
+        TAdmServer::servers() << s;
+        TAdmServer::saveOneServerToPlist(s.get());
+        TAdmServer::servers().clear();
+    }
+    std::unique_ptr<KorvaneMain> started()
+    {
+        auto main = std::make_unique<KorvaneMain>();
+        main->awakeFromNib();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+        return main;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButton)
+{
+    saveConnection("KORVANE_DEMO", "demo");
+    auto main = started();
+    EXPECT_EQ(main->window()->windowTitle().remove("[*]"), "Korvane Corelite for Oracle") << "[*] marks edits";
+    EXPECT_EQ(main->window()->minimumSize(), QSize(910, 480));
+    EXPECT_EQ(KorvaneApp::sharedInstance(), main.get());
+    EXPECT_EQ(ModelMainController(), main.get());
+    EXPECT_TRUE(QCXCenter::defaultCenter()->delegates(QCXCenter::Logout).contains(main.get()));
+    EXPECT_TRUE(main->activityLogView()->isHidden()) << "signed out";
+
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    ASSERT_EQ(tree->rowCount(), 1);
+    EXPECT_EQ(tree->index(0, 0).data().toString(), "KORVANE_DEMO");
+
+    EXPECT_EQ(main->mainTab()->tabTitle(), Localized("objects"));
+    EXPECT_TRUE(main->mainTab()->bottomBarButtonWithKey("add")->isVisible());
+    EXPECT_FALSE(main->mainTab()->bottomBarButtonWithKey("addWithArrow")->isVisible());
+
+    // The tunnels find the saved connection through the controller.
+    TunnelServerLink *link = tunnelServices().findServer("korvane_demo", 3, "");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->tunnelServerName(), "KORVANE_DEMO");
+    EXPECT_EQ(tunnelServices().savedSSHPassword("KORVANE_DEMO"), std::nullopt) << "no saved-password store: asked";
+}
+
+TEST_F(MainWindow, ASecondControllerLogsAndKeepsTheFirst)
+{
+    auto first = started();
+    testing::internal::CaptureStderr();
+    auto second = started();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Unexpected: Two nib for KorvaneMain had been initialized!"), std::string::npos) << log;
+    EXPECT_EQ(KorvaneApp::sharedInstance(), first.get());
+    EXPECT_TRUE(first->isSSHMgrInitializer());
+    EXPECT_FALSE(second->isSSHMgrInitializer()) << "the tunnel library is made once";
+}
+
+TEST_F(MainWindow, TheSystemSSHChoiceFollowsThePreferences)
+{
+    struct Row
+    {
+        const char *name;
+        QVariantMap preferences;
+        bool systemSSH;
+    };
+    const Row rows[] = {
+        {"useSystemSSH", {{"useSystemSSH", true}}, true},
+        {"the older iHateNewSSH", {{"iHateNewSSH", true}}, true},
+        {"useSystemSSH NO wins", {{"useSystemSSH", false}, {"iHateNewSSH", true}}, false},
+    };
+    for (const Row &row : rows) {
+        SetUserDefaultValue("preferences", row.preferences);
+        auto main = started();
+        EXPECT_EQ(::iHateNewSSH.load(), row.systemSSH) << row.name;
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        auto connection = std::dynamic_pointer_cast<SQLConnection>(s->sqlConnection());
+        ASSERT_TRUE(connection);
+        EXPECT_EQ(dynamic_cast<TunnelProxy_original *>(connection->tunnelProxy().get()) != nullptr, row.systemSSH)
+            << row.name << ": a saved connection's tunnel";
+    }
+    SetUserDefaultValue("preferences", QVariantMap());
+}
+
+TEST_F(MainWindow, ClosingWritesTheFrameAndWidthsAndTheNextStartRestoresThem)
+{
+    QRect frame;
+    {
+        auto main = started();
+        main->window()->setGeometry(60, 40, 1000, 560);
+        QTest::qWait(20);
+        main->splitView()->setSizes({310, 690, 0});
+        frame = main->window()->geometry();
+        main->windowWillClose();
+    }
+    EXPECT_EQ(GetUserDefaultValue(1, "connviewwidth").toInt(), 310);
+    EXPECT_TRUE(GetUserDefaultValue(1, "activitylogviewWidth").isValid());
+    EXPECT_TRUE(GetUserDefaultValue(1, "korvanemain").isValid());
+
+    auto next = started();
+    // The test screen is narrower than the window's minimum width: the height tells.
+    EXPECT_EQ(next->window()->height(), frame.height());
+    EXPECT_EQ(next->window()->width(), std::max(910, std::min(frame.width(), QGuiApplication::primaryScreen()->availableGeometry().width())));
+    EXPECT_EQ(next->splitView()->sizes().value(0), 310);
+    next->splitView()->collapseSubview(next->splitView()->widget(0), false);
+    EXPECT_TRUE(next->splitView()->isSubviewCollapsed(next->splitView()->widget(0)));
+}
+
+TEST_F(MainWindow, ASavedWidthWiderThanTheWindowIsClamped)
+{
+    SetUserDefaultValue("connviewwidth", 99999);
+    SetUserDefaultValue("korvanemain", "-5000 -5000 20000 20000");
+    auto main = started();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(main->window()->geometry().topLeft()));
+    EXPECT_LE(main->splitView()->sizes().value(0), main->splitView()->width());
+}
+
+TEST(NewPassword, EmptyOrUnconfirmedIsRefused)
+{
+    EXPECT_EQ(CheckNewPassword("", ""), "passwordempty");
+    EXPECT_EQ(CheckNewPassword("abc", "abd"), "passwordnotmatch");
+    EXPECT_EQ(CheckNewPassword("abc", "abc"), "");
+}
+
+TEST_F(MainWindow, AnExpiredUserReachesASessionThroughThePrompt)
+{
+    saveConnection("expired", "old");
+    auto main = started();
+    TAdmServerPtr s = main->findServer("expired", 3, "");
+    ASSERT_TRUE(s);
+    s->sqlConnection()->address()->setPassword("secret");
+
+    QStringList messages;
+    int prompts = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *prompt = qobject_cast<ExpiredPasswordPrompt *>(QApplication::activeModalWidget());
+        if (!prompt)
+            return;
+        ++prompts;
+        prompt->newPasswordField()->setText("renewed");
+        prompt->confirmationField()->setText(prompts == 1 ? "mistyped" : "renewed");
+        prompt->accept();
+        messages << prompt->message();
+    });
+    answer.start();
+    bool connected = false;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        connected = s->sqlConnection()->connect(true);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker.join();
+    answer.stop();
+    EXPECT_TRUE(connected) << s->sqlConnection()->getLastErrorMessage().toStdString();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], Localized("passwordnotmatch")) << "the prompt stays open";
+    EXPECT_EQ(s->sqlConnection()->address()->password(), "renewed") << "the open connection takes the new password";
+}
+
+TEST_F(MainWindow, ClosingTheWindowAsksTheTabsFirst)
+{
+    auto main = started();
+    auto *document = new tabtest::FakeDocument("report");
+    document->refusal = tabtest::FakeDocument::Refusal::Silently;
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+    ASSERT_EQ(main->mainTabControlView()->tabView()->numberOfTabViewItems(), 2);
+    main->window()->close();
+    QTest::qWait(20);
+    EXPECT_TRUE(main->window()->isVisible()) << "a tab that stays open keeps the program running";
+
+    document->refusal = tabtest::FakeDocument::Refusal::None;
+    main->window()->close();
+    QTest::qWait(20);
+    EXPECT_FALSE(main->window()->isVisible());
+}
+
+TEST_F(MainWindow, UpdateChecksAreAtMostDaily)
+{
+    SoftwareUpdater::sharedUpdater().setUpdateCheckInterval(3600);
+    KorvaneMain main;
+    EXPECT_EQ(SoftwareUpdater::sharedUpdater().updateCheckInterval(), 86400);
+    SoftwareUpdater::sharedUpdater().setUpdateCheckInterval(172800);
+    KorvaneMain other;
+    EXPECT_EQ(SoftwareUpdater::sharedUpdater().updateCheckInterval(), 172800) << "a longer interval stays";
+}

@@ -1,0 +1,69 @@
+#include "platform/Alert.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the open alert shows: the text format of every label that carries one of the given texts.
+struct Shown {
+    QList<Qt::TextFormat> formats;
+    QStringList labelTexts;
+};
+
+// Reads the open alert once it is up, then clicks the button with the given title.
+void inspectThenClick(Shown *shown, const QString &buttonTitle)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text().contains(QLatin1Char('<'))) {
+                shown->formats << label->textFormat();
+                shown->labelTexts << label->text();
+            }
+        }
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == buttonTitle)
+                button->click();
+    });
+}
+
+} // namespace
+
+TEST(RunAlert, ServerTextIsNeverRichText)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        QString informative;
+    };
+    const Case cases[] = {
+        {"markup in the informative text", "error", "ORA-00942: <b>table</b> or view does not exist"},
+        {"markup in the main text", "<i>host key</i> changed", ""},
+        {"markup in both", "<u>a</u>", "<a href=\"x\">b</a>"},
+    };
+    for (const Case &c : cases) {
+        Shown shown;
+        inspectThenClick(&shown, "no");
+        const int answer = RunAlert(QMessageBox::Warning, "t", c.text, c.informative,
+                                    {{"yes", QMessageBox::YesRole}, {"no", QMessageBox::NoRole}});
+        EXPECT_EQ(answer, 1) << c.name;
+        const int expectedLabels = (c.text.contains('<') ? 1 : 0) + (c.informative.contains('<') ? 1 : 0);
+        ASSERT_EQ(shown.formats.size(), expectedLabels) << c.name;
+        for (Qt::TextFormat format : shown.formats)
+            EXPECT_EQ(format, Qt::PlainText) << c.name;
+    }
+}
+
+TEST(RunAlert, ClosedWithoutAButtonAnswersMinusOne)
+{
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(0);
+    });
+    EXPECT_EQ(RunAlert(QMessageBox::Information, "t", "text", "", {{"ok", QMessageBox::AcceptRole}}), -1);
+}

@@ -1,0 +1,50 @@
+#include "standins/server/Metadata.h"
+
+#include <gtest/gtest.h>
+
+using standin::Rewritten;
+
+namespace {
+
+std::string lookup(const std::string &schema, const std::string &kind, const std::string &name)
+{
+    if (schema == "SCOTT" && kind == "table" && name == "EMP")
+        return "CREATE TABLE EMP (NOTE VARCHAR2(10) DEFAULT 'it''s')";
+    if (schema == "HR" && kind == "index" && name == "IX")
+        return "CREATE INDEX IX ON JOBS (TITLE)";
+    return {};
+}
+
+TEST(StandinMetadata, CreateTextsAndMissingObjects)
+{
+    struct Case {
+        const char *sql;
+        Rewritten::Kind kind;
+        const char *text; // Sql: the query run; Error: the ORA text
+    };
+    const Case cases[] = {
+        {"SELECT DBMS_METADATA.GET_DDL('TABLE', 'EMP', 'SCOTT') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE TABLE EMP (NOTE VARCHAR2(10) DEFAULT ''it''''s'')' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('TABLE', 'EMP') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE TABLE EMP (NOTE VARCHAR2(10) DEFAULT ''it''''s'')' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('INDEX', 'IX', 'HR') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE INDEX IX ON JOBS (TITLE)' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'TR', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
+         "ORA-31603: object \"TR\" of type TRIGGER not found in schema \"SCOTT\""},
+        {"SELECT DBMS_METADATA.GET_DDL('TABLE', 'NONE', 'HR') AS DDL FROM DUAL", Rewritten::Error,
+         "ORA-31603: object \"NONE\" of type TABLE not found in schema \"HR\""},
+    };
+    for (const Case &c : cases) {
+        Rewritten r;
+        ASSERT_TRUE(standin::rewriteMetadataCall(c.sql, "SCOTT", lookup, &r)) << c.sql;
+        EXPECT_EQ(r.kind, c.kind) << c.sql;
+        EXPECT_EQ(c.kind == Rewritten::Sql ? r.sql : r.errorText, c.text) << c.sql;
+        EXPECT_EQ(r.query, c.kind == Rewritten::Sql);
+    }
+    Rewritten r;
+    EXPECT_FALSE(standin::rewriteMetadataCall("SELECT 1 FROM DUAL", "SCOTT", lookup, &r));
+    EXPECT_FALSE(standin::rewriteMetadataCall("SELECT DBMS_METADATA.GET_DDL(X, 'EMP') AS DDL FROM DUAL", "SCOTT", lookup, &r))
+        << "only literal arguments";
+}
+
+} // namespace

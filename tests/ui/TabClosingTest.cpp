@@ -1,0 +1,228 @@
+#include "tests/ui/TabFixtures.h"
+
+#include "model/ModelTabManager.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlEnclosingWindow.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tabtest {
+namespace {
+
+TabControlViewManager *manager()
+{
+    return TabControlViewManager::sharedInstance();
+}
+
+// The visible window-modal dialogs over window.
+QList<QMessageBox *> sheetsOver(const QWidget *window)
+{
+    QList<QMessageBox *> sheets;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(top);
+        if (box && box->isVisible() && box->parentWidget() && box->parentWidget()->window() == window)
+            sheets.append(box);
+    }
+    return sheets;
+}
+
+class TabClosingTest : public TabSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        TabSystemTest::SetUp();
+        server = TAdmServer::GetInstanceByServerType(3);
+    }
+
+    // Documents of the server in the main window, plus one unrelated document.
+    QList<FakeDocument *> openDesigners(const QStringList &titles)
+    {
+        QList<FakeDocument *> documents;
+        for (const QString &title : titles) {
+            auto *document = new FakeDocument(title);
+            document->server = server.get();
+            server->registerWindow(document);
+            manager()->addTabByViewController(document, true, false);
+            documents.append(document);
+        }
+        return documents;
+    }
+
+    TAdmServerPtr server;
+};
+
+TEST_F(TabClosingTest, TheTabManagerIsTheObjectModelsHook)
+{
+    EXPECT_EQ(ModelTabs(), static_cast<ModelTabManager *>(manager()));
+}
+
+TEST_F(TabClosingTest, ClosingAConnectionClosesItsTabsAndAnEditedOneAsksFirst)
+{
+    FakeMainController *controller = makeMainWindow();
+    auto *unrelated = new FakeDocument(QStringLiteral("unrelated"));
+    manager()->addTabByViewController(unrelated, true, false);
+    QList<FakeDocument *> designers = openDesigners({"edited", "two", "three"});
+    FakeDocument *edited = designers[0];
+    edited->refusal = FakeDocument::Refusal::WithOwnSheet;
+
+    EXPECT_FALSE(server->Close());
+    TabControlTabView *tabs = controller->mainView->tabView();
+    // The others closed; the edited one asks, the unrelated one stays.
+    ASSERT_EQ(tabs->numberOfTabViewItems(), 3);
+    EXPECT_EQ(tabs->tabViewItemAtIndex(1)->identifier(), unrelated);
+    EXPECT_EQ(tabs->tabViewItemAtIndex(2)->identifier(), edited);
+    EXPECT_EQ(tabs->selectedTabViewItem()->identifier(), edited);
+    EXPECT_EQ(sheetsOver(controller->mainWindow).size(), 1);
+    EXPECT_EQ(server->allWindows(), (QList<QObject *>{edited}));
+
+    // Cancel: the connection stays open with that tab.
+    edited->cancelSheet();
+    EXPECT_EQ(tabs->numberOfTabViewItems(), 3);
+    EXPECT_TRUE(controller->log.isEmpty());
+    EXPECT_TRUE(g_cancelClosingTab);
+
+    // Again, and discard: the tab closes and the connection's close starts again.
+    EXPECT_FALSE(server->Close());
+    edited->discardAndClose();
+    EXPECT_EQ(tabs->numberOfTabViewItems(), 2);
+    EXPECT_EQ(controller->log, (QStringList{"CloseConnection"}));
+    EXPECT_TRUE(server->allWindows().isEmpty());
+    EXPECT_TRUE(server->Close());
+}
+
+TEST_F(TabClosingTest, WithoutAMainControllerTheConnectionClosesItselfAgain)
+{
+    auto *document = new FakeDocument(QStringLiteral("edited"));
+    document->server = server.get();
+    document->refusal = FakeDocument::Refusal::WithOwnSheet;
+    server->registerWindow(document);
+    manager()->addTabByViewController(document, true, true);
+    EXPECT_FALSE(server->Close());
+    document->discardAndClose();
+    EXPECT_TRUE(server->allWindows().isEmpty());
+    EXPECT_TRUE(g_cancelClosingTab);
+}
+
+TEST_F(TabClosingTest, ARefusalWithoutASheetLetsTheNextCloseFromTheMenuWork)
+{
+    FakeMainController *controller = makeMainWindow();
+    QList<FakeDocument *> designers = openDesigners({"other", "stubborn"});
+    designers[1]->refusal = FakeDocument::Refusal::Silently;
+    EXPECT_FALSE(server->Close());
+    EXPECT_TRUE(g_cancelClosingTab);
+
+    // The tab context menu's close goes through the run: it must close, not resume a dead run.
+    KRVTabViewItem *other = controller->mainView->tabView()->tabViewItemAtIndex(1);
+    ASSERT_EQ(other->identifier(), designers[0]);
+    controller->mainView->controlClickMenuAction(1, other);
+    EXPECT_EQ(controller->mainView->tabView()->indexOfTabViewItemWithIdentifier(designers[0]), -1);
+}
+
+TEST_F(TabClosingTest, AClosingAlertIsShownAsASheetAndItsAnswerResumesOrEndsTheRun)
+{
+    struct Row
+    {
+        QMessageBox::StandardButton answer;
+        bool closed;
+    };
+    for (const Row &row : {Row{QMessageBox::Ok, true}, Row{QMessageBox::Cancel, false}}) {
+        FakeMainController *controller = makeMainWindow();
+        QList<FakeDocument *> designers = openDesigners({"running"});
+        designers[0]->refusal = FakeDocument::Refusal::WithClosingAlert;
+        EXPECT_FALSE(server->Close());
+        QList<QMessageBox *> sheets = sheetsOver(controller->mainWindow);
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_EQ(sheets[0]->windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(g_cancelClosingTab);
+        sheets[0]->button(row.answer)->click();
+        EXPECT_EQ(designers[0]->alertReturnCode, row.answer);
+        if (row.closed) {
+            // Resumed: the connection's close runs again and this time gets through.
+            EXPECT_EQ(controller->log, (QStringList{"CloseConnection"}));
+            EXPECT_TRUE(server->Close());
+        } else {
+            EXPECT_TRUE(g_cancelClosingTab);
+            EXPECT_TRUE(controller->log.isEmpty());
+        }
+        flushDeletes();
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TabClosingTest, ClosingAWindowOfSeveralTabsWarnsFirstWhenAsked)
+{
+    struct Row
+    {
+        bool warn;
+        bool confirm;
+        bool closed;
+    };
+    for (const Row &row : {Row{true, false, false}, Row{true, true, true}, Row{false, false, true}}) {
+        setTabsPreferences({{"WarnCloseMultiTabs", row.warn}});
+        auto *a = new FakeDocument(QStringLiteral("a"));
+        manager()->addTabByViewController(a, true, true);
+        TabControlView *view = manager()->lastTabControlView();
+        manager()->setCurrentTabControlView(view);
+        manager()->addTabByViewController(new FakeDocument(QStringLiteral("b")), true, false);
+        QPointer<QWidget> window = view->window();
+        window->close();
+        window->close();
+        if (row.warn) {
+            QList<QMessageBox *> sheets = sheetsOver(window);
+            ASSERT_EQ(sheets.size(), 1);
+            EXPECT_EQ(sheets[0]->windowModality(), Qt::WindowModal);
+            const QString wanted = Localized(row.confirm ? QStringLiteral("close") : QStringLiteral("cancel"));
+            for (QAbstractButton *button : sheets[0]->buttons()) {
+                if (button->text() == wanted)
+                    button->click();
+            }
+        }
+        flushDeletes();
+        EXPECT_EQ(window.isNull(), row.closed) << row.warn << row.confirm;
+        if (window) {
+            EXPECT_EQ(view->tabView()->numberOfTabViewItems(), 2);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TabClosingTest, QuittingWithOnlyTheObjectListTabLeftSucceeds)
+{
+    FakeMainController *controller = makeMainWindow();
+    EXPECT_TRUE(manager()->applicationShouldTerminate());
+    EXPECT_EQ(controller->mainView->tabView()->numberOfTabViewItems(), 0);
+    EXPECT_TRUE(manager()->tabControlViews().isEmpty());
+}
+
+TEST_F(TabClosingTest, QuittingStopsAtAnEditedTabAndItsSheetQuitsAgain)
+{
+    FakeMainController *controller = makeMainWindow();
+    auto *edited = new FakeDocument(QStringLiteral("edited"));
+    edited->refusal = FakeDocument::Refusal::WithOwnSheet;
+    manager()->addTabByViewController(edited, true, true);
+    auto *newest = new FakeDocument(QStringLiteral("newest"));
+    manager()->addTabByViewController(newest, true, true);
+    QPointer<QWidget> newestWindow = manager()->lastTabControlView()->window();
+
+    EXPECT_FALSE(manager()->applicationShouldTerminate());
+    flushDeletes();
+    EXPECT_FALSE(newestWindow);
+    EXPECT_FALSE(g_cancelClosingTab);
+    edited->discardAndClose();
+    EXPECT_EQ(controller->log, (QStringList{"quit"}));
+    EXPECT_TRUE(manager()->applicationShouldTerminate());
+}
+
+} // namespace
+} // namespace tabtest

@@ -1,0 +1,89 @@
+#include "tests/ui/TabFixtures.h"
+
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+#include "ui/tabstrip/TBXTabBarControl.h"
+#include "ui/tabstrip/TBXTabBarScrollControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+
+// A secondary tab window as a user sees it, checked here and, with KORVANE_SCREENSHOT_DIR set (see
+// scripts/tab-screenshots.sh), saved as a picture of the screen.
+namespace tabtest {
+namespace {
+
+class TabScreenshotTest : public TabSystemTest
+{
+protected:
+    static void save(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(shot.save(QDir(folder).filePath(name)));
+    }
+};
+
+TEST_F(TabScreenshotTest, SecondaryWindowWithFiveTabsOnAScrolledStripAndItsListMenu)
+{
+    TabControlViewManager *manager = TabControlViewManager::sharedInstance();
+    struct Tab
+    {
+        const char *title;
+        QColor colour;
+        bool edited;
+        bool busy;
+    };
+    const Tab tabs[] = {
+        {"HR.EMPLOYEES", QColor(222, 60, 60), false, false},
+        {"Query 1 - SALES", QColor(60, 140, 230), true, false},
+        {"HR.DEPARTMENTS", QColor(222, 60, 60), false, true},
+        {"SCOTT.BONUS", QColor(), false, false},
+        {"Query 2 - HR", QColor(60, 140, 230), true, true},
+    };
+    TabControlView *view = nullptr;
+    for (const Tab &tab : tabs) {
+        auto *document = new FakeDocument(QString::fromLatin1(tab.title), tab.colour);
+        document->busy = tab.busy;
+        document->setDocumentEdited(tab.edited);
+        if (view)
+            manager->setCurrentTabControlView(view);
+        manager->addTabByViewController(document, true, view == nullptr);
+        if (!view)
+            view = manager->lastTabControlView();
+    }
+    ASSERT_NE(view, nullptr);
+    QWidget *window = view->window();
+    window->move(40, 40);
+    window->resize(720, 480);
+    view->tabView()->selectTabViewItemAtIndex(0);
+    view->tabView()->selectTabViewItemAtIndex(4);
+    QTest::qWait(200);
+
+    TBXTabBarControl *strip = view->tabBar();
+    ASSERT_EQ(strip->numberOfVisibleTabs(), 5);
+    EXPECT_GT(strip->width(), strip->visibleRect().width());
+    EXPECT_GT(strip->visibleRect().x(), 0);
+    EXPECT_TRUE(strip->cellAtIndex(1)->isEdited);
+    EXPECT_FALSE(strip->cellAtIndex(2)->isIndicatorHidden());
+    EXPECT_TRUE(strip->scrollControl()->leftButton()->isVisible());
+
+    strip->scrollControl()->listButton()->popUpMenu();
+    QTest::qWait(300);
+    ASSERT_TRUE(strip->scrollListMenu()->isVisible());
+    save(QStringLiteral("tabs-secondary-window.png"));
+    strip->scrollListMenu()->hide();
+}
+
+} // namespace
+} // namespace tabtest

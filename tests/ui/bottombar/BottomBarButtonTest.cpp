@@ -1,0 +1,38 @@
+#include "ui/controls/bottombar/KRVBottomBarButton.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Bottom-bar pull-downs come ready: a hold opens the menu without further setup, a click acts.
+TEST(KRVBottomBarPullDownButton, HoldOpensTheMenuAndAClickRunsTheAction)
+{
+    struct Case {
+        int holdMs;
+        bool menuShown;
+        int clicks;
+    } cases[] = {{100, false, 1}, {650, true, 0}};
+    for (const Case &c : cases) {
+        QMenu menu;
+        menu.addAction("Run Selected");
+        KRVBottomBarPullDownButton button;
+        button.setText("Run");
+        button.setPullDownMenu(&menu);
+        button.resize(60, 42);
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        QSignalSpy clicked(&button, &QAbstractButton::clicked);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::qWait(c.holdMs);
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_EQ(button.isMenuShown(), c.menuShown) << c.holdMs;
+        EXPECT_EQ(clicked.count(), c.clicks) << c.holdMs;
+        menu.close();
+    }
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "ui/dialogs/SQLFormatOption.h"
+
+#include "ui/dialogs/InputAlert.h"
+#include "app/ApplicationFolders.h"
+#include "platform/Localized.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+const QString kStoreKey = QStringLiteral("SQLFormatOption");
+const QString kUseTab = QStringLiteral("UseTabCharacter");
+const QString kUpperCase = QStringLiteral("UpperCaseKeywords");
+const QString kTabSize = QStringLiteral("TabSize");
+const QString kShortBrace = QStringLiteral("ShortBraceLength");
+
+QVariantMap defaultOptions()
+{
+    return {{kUseTab, true}, {kUpperCase, true}, {kTabSize, 4}, {kShortBrace, 30}};
+}
+
+} // namespace
+
+SQLFormatOption::SQLFormatOption(SQLFormatEditor *parentEditor, QWidget *parent)
+    : QDialog(parent), parentEditor(parentEditor)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    useTabCharacterChkBox = new QCheckBox(tr("Use tab character"), this);
+    upperCaseKeywordsChkBox = new QCheckBox(tr("Upper-case keywords"), this);
+    tabSizeTextField = new QLineEdit(this);
+    shortBraceLengthTextField = new QLineEdit(this);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(useTabCharacterChkBox);
+    form->addRow(tr("Tab size:"), tabSizeTextField);
+    form->addRow(tr("Short brace length:"), shortBraceLengthTextField);
+    form->addRow(upperCaseKeywordsChkBox);
+    auto *buttons = new QHBoxLayout;
+    const std::pair<QString, void (SQLFormatOption::*)()> actions[] = {
+        {tr("Default"), &SQLFormatOption::defaultBtn},
+        {tr("Save"), &SQLFormatOption::saveBtn},
+        {Localized("cancel"), &SQLFormatOption::cancelBtn},
+        {tr("Format"), &SQLFormatOption::formatBtn},
+    };
+    for (const auto &[title, action] : actions) {
+        auto *button = new QPushButton(title, this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, action);
+        buttons->addWidget(button);
+    }
+    form->addRow(buttons);
+    showOptions(storedOptions());
+}
+
+QVariantMap SQLFormatOption::storedOptions()
+{
+    QVariantMap options = defaultOptions();
+    const QVariantMap stored = GetUserDefaultValue(0, kStoreKey).toMap();
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (options.contains(it.key()))
+            options[it.key()] = it.value();
+    return options;
+}
+
+bool SQLFormatOption::isValidNumberText(const QString &text)
+{
+    // ASCII digits only: other decimal digits would not convert to the number they show.
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void SQLFormatOption::showOptions(const QVariantMap &options)
+{
+    useTabCharacterChkBox->setChecked(options.value(kUseTab).toBool());
+    upperCaseKeywordsChkBox->setChecked(options.value(kUpperCase).toBool());
+    tabSizeTextField->setText(QString::number(options.value(kTabSize).toLongLong()));
+    shortBraceLengthTextField->setText(QString::number(options.value(kShortBrace).toLongLong()));
+}
+
+// The store keeps numbers; the editor reads either, so Format hands it the texts as typed.
+QVariantMap SQLFormatOption::shownOptions(bool numbers) const
+{
+    const auto number = [numbers](const QLineEdit *field) {
+        return numbers ? QVariant(field->text().toInt()) : QVariant(field->text());
+    };
+    return {{kUseTab, useTabCharacterChkBox->isChecked()},
+            {kUpperCase, upperCaseKeywordsChkBox->isChecked()},
+            {kTabSize, number(tabSizeTextField)},
+            {kShortBrace, number(shortBraceLengthTextField)}};
+}
+
+bool SQLFormatOption::validate()
+{
+    for (QLineEdit *field : {tabSizeTextField, shortBraceLengthTextField}) {
+        if (isValidNumberText(field->text()))
+            continue;
+        AlertInvalidInput(QStringLiteral("inputnotnumerical"));
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void SQLFormatOption::formatBtn()
+{
+    run = true;
+    close();
+}
+
+void SQLFormatOption::cancelBtn()
+{
+    close();
+}
+
+void SQLFormatOption::saveBtn()
+{
+    if (!validate())
+        return;
+    SetUserDefaultValue(kStoreKey, shownOptions(true));
+    SynchronizeUserDefault();
+}
+
+void SQLFormatOption::defaultBtn()
+{
+    showOptions(defaultOptions());
+}
+
+void SQLFormatOption::closeEvent(QCloseEvent *event)
+{
+    if (run && !validate()) {
+        run = false;
+        event->ignore();
+        return;
+    }
+    if (run && parentEditor)
+        parentEditor->performBeautifySQLWithOption(shownOptions(false));
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,671 @@
+#include "ui/tabstrip/TBXTabBarControl.h"
+
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabstrip/TBXKorvaneTabStyle.h"
+#include "ui/tabstrip/TBXProgressIndicator.h"
+#include "ui/tabstrip/TBXTabBarControlDelegate.h"
+#include "ui/tabstrip/TBXTabBarScrollControl.h"
+#include "ui/tabstrip/TBXTabCell.h"
+#include "ui/tabstrip/TBXTabDragAssistant.h"
+#include "ui/tabstrip/TBXTabStripGeometry.h"
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMap>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWidgetAction>
+
+namespace {
+constexpr double kEdgeTolerance = 0.001;
+
+bool liesInside(const QRectF &frame, const QRectF &visible)
+{
+    return frame.x() >= visible.x() - kEdgeTolerance
+           && frame.x() + frame.width() <= visible.x() + visible.width() + kEdgeTolerance;
+}
+} // namespace
+
+TBXTabBarControl::TBXTabBarControl(QWidget *parent)
+    : QWidget(nullptr), m_scrollView(new TBXTabBarScrollControl(parent)), m_style(std::make_unique<TBXKorvaneTabStyle>())
+{
+    m_scrollView->resize(m_scrollView->width(), 24);
+    m_scrollView->setMinimumHeight(0);
+    m_scrollView->setMaximumHeight(24);
+    m_scrollView->setDocumentView(this);
+    resize(0, 24);
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    connect(m_scrollView, &TBXTabBarScrollControl::leftButtonClicked, this, &TBXTabBarControl::leftButtonClick);
+    connect(m_scrollView, &TBXTabBarScrollControl::rightButtonClicked, this, &TBXTabBarControl::rightButtonClick);
+}
+
+TBXTabBarControl::~TBXTabBarControl()
+{
+    if (m_tabView && m_tabView->delegate() == this)
+        m_tabView->setDelegate(nullptr);
+    qDeleteAll(m_cells);
+    m_cells.clear();
+    delete m_listMenu;
+}
+
+TBXTabCell *TBXTabBarControl::cellAtIndex(int index) const
+{
+    return index >= 0 && index < m_cells.size() ? m_cells[index] : nullptr;
+}
+
+void TBXTabBarControl::setTabView(TabControlTabView *tabView)
+{
+    m_tabView = tabView;
+    if (tabView)
+        tabView->setDelegate(this);
+}
+
+QString TBXTabBarControl::styleName() const
+{
+    return m_style->name();
+}
+
+void TBXTabBarControl::setCanCloseOnlyTab(bool value)
+{
+    m_canCloseOnlyTab = value;
+    if (m_cells.size() == 1)
+        updateTabBar();
+}
+
+void TBXTabBarControl::setHideForSingleTab(bool value)
+{
+    setHideForSingleTabDoAnimation(value, true);
+}
+
+void TBXTabBarControl::setHideForSingleTabDoAnimation(bool value, bool)
+{
+    m_hideForSingleTab = m_canHideForSingleTab ? value : false;
+    updateTabBar(false);
+}
+
+void TBXTabBarControl::setCellMinWidth(qint64 width)
+{
+    m_cellMinWidth = width;
+    updateTabBar();
+}
+
+void TBXTabBarControl::setCellMaxWidth(qint64 width)
+{
+    m_cellMaxWidth = width;
+    updateTabBar();
+}
+
+void TBXTabBarControl::setCellOptimumWidth(qint64 width)
+{
+    m_cellOptimumWidth = width;
+    updateTabBar();
+}
+
+double TBXTabBarControl::availableCellWidth() const
+{
+    return m_scrollView->contentView()->width();
+}
+
+double TBXTabBarControl::availableCellHeight() const
+{
+    return std::min(24, height());
+}
+
+QRectF TBXTabBarControl::genericCellRect() const
+{
+    return QRectF(0, 0, availableCellWidth(), availableCellHeight());
+}
+
+QList<KRVTabViewItem *> TBXTabBarControl::representedTabViewItems() const
+{
+    QList<KRVTabViewItem *> items;
+    for (const TBXTabCell *cell : m_cells) {
+        if (cell->representedObject())
+            items.append(cell->representedObject());
+    }
+    return items;
+}
+
+TBXTabCell *TBXTabBarControl::cellForPoint(const QPointF &point, QRectF *cellFrame) const
+{
+    for (TBXTabCell *cell : m_cells) {
+        if (cell->frame.contains(point)) {
+            if (cellFrame)
+                *cellFrame = cell->frame;
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+TBXTabCell *TBXTabBarControl::lastVisibleTab() const
+{
+    return m_cells.isEmpty() ? nullptr : m_cells.last();
+}
+
+QRectF TBXTabBarControl::visibleRect() const
+{
+    const QWidget *content = m_scrollView->contentView();
+    return QRectF(m_scrollView->visibleX(), 0, std::min(content->width(), width()), height());
+}
+
+void TBXTabBarControl::addTabViewItem(KRVTabViewItem *item)
+{
+    auto *cell = new TBXTabCell(this, item);
+    m_cells.append(cell);
+    if (m_tabView && m_cells.size() == m_tabView->numberOfTabViewItems())
+        updateTabBar();
+}
+
+void TBXTabBarControl::removeTabForCell(TBXTabCell *cell)
+{
+    if (!m_cells.removeOne(cell))
+        return;
+    cell->unbind();
+    cell->deleteLater();
+    updateTabBar(true);
+}
+
+void TBXTabBarControl::updateTabBar(bool selectedIntoView)
+{
+    stopScrollAnimation();
+    qsizetype realCells = 0;
+    for (const TBXTabCell *cell : std::as_const(m_cells))
+        realCells += cell->isPlaceholder ? 0 : 1;
+    if (!m_tabView || m_tabView->numberOfTabViewItems() != realCells)
+        return;
+    hideTabBar(m_hideForSingleTab && realCells <= 1, true);
+    removeTrackingRects();
+
+    int selectedIndex = 0;
+    // Twice at most: the scroll buttons come or go with the width, which changes the width left.
+    for (int pass = 0; pass < 2; ++pass) {
+        double fixedWidth = 0;
+        int resizable = 0;
+        for (const TBXTabCell *cell : std::as_const(m_cells)) {
+            if (cell->isResizable)
+                ++resizable;
+            else
+                fixedWidth += cell->frame.width();
+        }
+        // A fixed cell (the object-list tab) keeps its width, which the others do not share.
+        const double width = TabStripCellWidth(availableCellWidth() - fixedWidth, resizable,
+                                               double(m_cellOptimumWidth), double(m_cellMinWidth));
+        double x = 0;
+        for (int i = 0; i < m_cells.size(); ++i) {
+            TBXTabCell *cell = m_cells[i];
+            KRVTabViewItem *item = cell->representedObject();
+            if (m_cells.size() == 1 && !m_canCloseOnlyTab)
+                cell->closeButtonSuppressed = true;
+            else
+                cell->closeButtonSuppressed = m_delegate && item
+                                              && m_delegate->tabViewDisableTabCloseForTabViewItem(m_tabView, item);
+            const double cellWidth = cell->isResizable ? width : cell->frame.width();
+            if (cell->isResizable)
+                cell->frame = QRectF(x, 0, cellWidth, availableCellHeight());
+            cell->state = item && item == m_tabView->selectedTabViewItem();
+            if (cell->state)
+                selectedIndex = i;
+            if (TBXProgressIndicator *indicator = cell->indicator()) {
+                const bool show = !cell->isIndicatorHidden() && !m_hideIndicators;
+                if (show) {
+                    const double swatch = m_style->labelColorRectForTabCell(*cell).width();
+                    indicator->setGeometry(m_style->indicatorRectForTabCell(*cell).translated(swatch, 0).toRect());
+                    indicator->startAnimation();
+                }
+                indicator->setVisible(show);
+            }
+            x += cellWidth;
+        }
+        const int contentWidth = m_scrollView->contentView()->width();
+        resize(std::max(contentWidth, int(std::ceil(x))), 24);
+        m_scrollView->tile();
+        if (m_scrollView->contentView()->width() == contentWidth)
+            break;
+    }
+    addTrackingRects();
+    if (selectedIntoView)
+        scrollCellToVisible(selectedIndex);
+    updateScrollButtons();
+    buildListMenu(selectedIndex);
+    QWidget::update();
+    emit tabBarUpdated();
+}
+
+void TBXTabBarControl::hideTabBar(bool hide, bool)
+{
+    if (hide == m_isHidden)
+        return;
+    QRect container = m_scrollView->geometry();
+    QRect partner = m_partnerView ? m_partnerView->geometry() : QRect();
+    if (hide) {
+        if (container.height() != 24)
+            return;
+        container.translate(0, -24);
+        container.setHeight(0);
+        partner.setTop(partner.top() - 24);
+    } else {
+        if (container.height() != 0)
+            return;
+        container.translate(0, 24);
+        container.setHeight(24);
+        partner.setTop(partner.top() + 24);
+    }
+    m_scrollView->setGeometry(container);
+    if (m_partnerView)
+        m_partnerView->setGeometry(partner);
+    m_isHidden = hide;
+    if (m_delegate) {
+        if (hide)
+            m_delegate->tabViewTabBarDidHide(m_tabView, this);
+        else
+            m_delegate->tabViewTabBarDidUnhide(m_tabView, this);
+    }
+}
+
+QMenu *TBXTabBarControl::scrollListMenu() const
+{
+    return m_listMenu;
+}
+
+void TBXTabBarControl::buildListMenu(int selectedIndex)
+{
+    if (m_listMenu && m_listMenu->isVisible())
+        return; // rebuilt by the next pass once it closes
+    if (!m_listMenu) {
+        m_listMenu = new QMenu(QStringLiteral("TITLE"));
+        m_listMenu->setAttribute(Qt::WA_TranslucentBackground, false);
+    }
+    m_listMenu->clear();
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    struct Group
+    {
+        QColor colour;
+        QList<QAction *> entries;
+    };
+    QList<QAction *> plain;
+    // Colour groups ordered by their colour text, so the menu reads the same every time.
+    QMap<QString, Group> groups;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const TBXTabCell *cell = m_cells[i];
+        KRVTabViewItem *item = cell->representedObject();
+        if (!item)
+            continue;
+        QString title = cell->title();
+        if (cell->count > 0)
+            title += QStringLiteral(" (%1)").arg(cell->count);
+        auto *action = new QAction(title, m_listMenu);
+        action->setIcon(cell->hasIcon ? item->icon() : QIcon(blank));
+        action->setCheckable(true);
+        action->setChecked(i == selectedIndex && cell->state);
+        QPointer<KRVTabViewItem> target(item);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target)
+                scrollListMenuAction(target);
+        });
+        const QColor colour = item->labelColor();
+        if (colour.isValid()) {
+            Group &group = groups[colorRGBAComponent(colour)];
+            group.colour = colour;
+            group.entries.append(action);
+        } else {
+            plain.append(action);
+        }
+    }
+    m_listMenu->addActions(plain);
+    for (const Group &group : std::as_const(groups)) {
+        auto *separator = new QWidgetAction(m_listMenu);
+        separator->setDefaultWidget(new TBXKorvaneSeparatorItemView(group.colour));
+        separator->setEnabled(false);
+        m_listMenu->addAction(separator);
+        m_listMenu->addActions(group.entries);
+    }
+    m_scrollView->setScrollListMenu(m_listMenu);
+}
+
+bool TBXTabBarControl::closeTab(KRVTabViewItem *item)
+{
+    QPointer<KRVTabViewItem> held(item);
+    if (!item || !m_tabView || m_tabView->indexOfTabViewItem(item) < 0)
+        return false;
+    if (m_cells.size() == 1 && !m_canCloseOnlyTab)
+        return false;
+    if (m_delegate && !m_delegate->tabViewShouldCloseTabViewItem(m_tabView, item))
+        return false;
+    if (m_delegate)
+        m_delegate->tabViewWillCloseTabViewItem(m_tabView, item);
+    if (!held || !m_tabView || m_tabView->indexOfTabViewItem(item) < 0)
+        return false;
+    const bool wasSelected = m_tabView->selectedTabViewItem() == item;
+    const int index = m_tabView->indexOfTabViewItem(item);
+    QPointer<TabControlTabView> tabView(m_tabView);
+    tabView->removeTabViewItem(item);
+    if (wasSelected && index < tabView->numberOfTabViewItems())
+        tabView->selectTabViewItemAtIndex(index);
+    if (m_delegate)
+        m_delegate->tabViewDidCloseTabViewItem(tabView, item);
+    // Deleted once the close chain has returned: callers up the stack may still hold the item.
+    if (held)
+        held->deleteLater();
+    return true;
+}
+
+void TBXTabBarControl::closeTabClick(TBXTabCell *cell)
+{
+    QPointer<TBXTabCell> guard(cell);
+    closeTab(cell->representedObject());
+    if (guard)
+        guard->closeButtonPressed = false;
+}
+
+void TBXTabBarControl::tabClick(TBXTabCell *cell)
+{
+    if (m_tabView && cell->representedObject())
+        m_tabView->selectTabViewItem(cell->representedObject());
+    updateTabBar();
+}
+
+void TBXTabBarControl::tabNothing()
+{
+    updateTabBar();
+}
+
+void TBXTabBarControl::scrollListMenuAction(KRVTabViewItem *item)
+{
+    if (m_tabView)
+        m_tabView->selectTabViewItem(item);
+}
+
+void TBXTabBarControl::scrollCellToVisible(int index)
+{
+    TBXTabCell *cell = cellAtIndex(index);
+    const QRectF visible = visibleRect();
+    if (!cell || visible.isEmpty())
+        return;
+    if (const std::optional<TabStripScroll> scroll = TabStripScrollToCell(cell->frame, visible)) {
+        // The scroll ends at its target at once.
+        removeTrackingRects();
+        m_scrollView->scrollToX(scroll->target);
+        addTrackingRects();
+        updateScrollButtons();
+    }
+}
+
+void TBXTabBarControl::stopScrollAnimation()
+{
+    // Scrolls end at their target at once, so nothing is ever left running.
+}
+
+void TBXTabBarControl::leftButtonClick()
+{
+    if (m_cells.isEmpty())
+        return;
+    const QRectF visible = visibleRect();
+    for (int i = 0; i < m_cells.size(); ++i) {
+        if (liesInside(m_cells[i]->frame, visible)) {
+            if (i > 0)
+                scrollCellToVisible(i - 1);
+            return;
+        }
+    }
+}
+
+void TBXTabBarControl::rightButtonClick()
+{
+    if (m_cells.isEmpty())
+        return;
+    const QRectF visible = visibleRect();
+    for (int i = int(m_cells.size()) - 1; i >= 0; --i) {
+        if (liesInside(m_cells[i]->frame, visible)) {
+            if (i < m_cells.size() - 1)
+                scrollCellToVisible(i + 1);
+            return;
+        }
+    }
+}
+
+void TBXTabBarControl::updateScrollButtons()
+{
+    const QRectF visible = visibleRect();
+    m_scrollView->setLeftButtonEnabled(visible.x() > kEdgeTolerance);
+    m_scrollView->setRightButtonEnabled(visible.x() + visible.width() < width() - kEdgeTolerance);
+}
+
+void TBXTabBarControl::addTrackingRects()
+{
+    const QRectF visible = visibleRect();
+    for (TBXTabCell *cell : std::as_const(m_cells))
+        cell->isEnabled = cell->frame.intersects(visible);
+}
+
+void TBXTabBarControl::removeTrackingRects()
+{
+    for (TBXTabCell *cell : std::as_const(m_cells)) {
+        cell->highlighted = false;
+        cell->closeButtonOver = false;
+    }
+}
+
+void TBXTabBarControl::updateHover(const QPointF &point)
+{
+    bool changed = false;
+    for (TBXTabCell *cell : std::as_const(m_cells)) {
+        const bool over = cell->isEnabled && cell->frame.contains(point);
+        const bool overClose = over && m_style->closeButtonRectForTabCell(*cell).contains(point);
+        changed = changed || over != cell->highlighted || overClose != cell->closeButtonOver;
+        cell->highlighted = over;
+        cell->closeButtonOver = overClose;
+    }
+    if (changed)
+        QWidget::update();
+}
+
+void TBXTabBarControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_style->drawTabBar(painter, *this, QRectF(rect()));
+}
+
+void TBXTabBarControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        TBXTabCell *cell = cellForPoint(event->position());
+        if (m_delegate)
+            m_delegate->tabViewDidControlClickOnTabViewItem(m_tabView, cell ? cell->representedObject() : nullptr,
+                                                            event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_didDrag = false;
+    m_hasMouseDown = true;
+    m_mouseDownPoint = event->position();
+    QRectF frame;
+    TBXTabCell *cell = cellForPoint(event->position(), &frame);
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (m_delegate)
+            m_delegate->tabViewDidControlClickOnTabViewItem(m_tabView, cell ? cell->representedObject() : nullptr,
+                                                            event->globalPosition().toPoint());
+        return;
+    }
+    if (cell) {
+        scrollCellToVisible(int(m_cells.indexOf(cell)));
+        if (!cell->closeButtonSuppressed && m_style->closeButtonRectForTabCell(*cell).contains(event->position())) {
+            cell->closeButtonPressed = true;
+        } else {
+            cell->closeButtonPressed = false;
+            cell->pressed = true;
+        }
+    }
+    QWidget::update();
+}
+
+void TBXTabBarControl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        updateHover(event->position());
+        return;
+    }
+    if (!m_hasMouseDown || m_cells.isEmpty())
+        return;
+    stopScrollAnimation();
+    TBXTabCell *cell = cellForPoint(m_mouseDownPoint);
+    if (!cell)
+        return;
+    cell->closeButtonPressed = false;
+    cell->pressed = false;
+    TBXTabDragAssistant *assistant = TBXTabDragAssistant::sharedDragAssistant();
+    if (!TabStripDragThresholdReached(m_mouseDownPoint, event->position()) || m_didDrag || assistant->isDragging())
+        return;
+    if (m_delegate && !m_delegate->tabViewShouldDragTabViewItem(m_tabView, cell->representedObject()))
+        return;
+    m_didDrag = true;
+    m_hasMouseDown = false;
+    // The drag runs until the drop, which may move this strip's last tab away and close its window.
+    assistant->startDraggingCell(cell, this);
+}
+
+void TBXTabBarControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_hasMouseDown)
+        return;
+    m_hasMouseDown = false;
+    TBXTabCell *released = cellForPoint(event->position());
+    QRectF downFrame;
+    TBXTabCell *pressedCell = cellForPoint(m_mouseDownPoint, &downFrame);
+    if (!released)
+        return;
+    released->pressed = false;
+    if (pressedCell && pressedCell->closeButtonPressed
+        && m_style->closeButtonRectForTabCell(*pressedCell).contains(event->position())) {
+        closeTabClick(pressedCell);
+        return;
+    }
+    if (pressedCell)
+        pressedCell->closeButtonPressed = false;
+    if (downFrame.contains(event->position()))
+        tabClick(released);
+    else
+        tabNothing();
+}
+
+void TBXTabBarControl::leaveEvent(QEvent *)
+{
+    removeTrackingRects();
+    QWidget::update();
+}
+
+void TBXTabBarControl::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Right clicks are reported from the press; the keyboard's menu key reports the selected tab.
+    if (event->reason() != QContextMenuEvent::Mouse && m_delegate && m_tabView)
+        m_delegate->tabViewDidControlClickOnTabViewItem(m_tabView, m_tabView->selectedTabViewItem(), event->globalPos());
+}
+
+bool TBXTabBarControl::acceptsDrag(const QMimeData *mime) const
+{
+    if (!mime || !mime->hasFormat(QString::fromLatin1(kDraggedTabType)))
+        return false;
+    TBXTabDragAssistant *assistant = TBXTabDragAssistant::sharedDragAssistant();
+    if (mime->data(QString::fromLatin1(kDraggedTabType)) != assistant->dragIdentifier() || !assistant->isDragging())
+        return false;
+    TBXTabBarControl *source = assistant->sourceTabBar();
+    if (source != this && !m_allowsDragBetweenWindows)
+        return false;
+    if (source == this && m_tabView && m_tabView->numberOfTabViewItems() == 1 && window()->windowOpacity() == 0)
+        return false;
+    return true;
+}
+
+void TBXTabBarControl::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!acceptsDrag(event->mimeData()))
+        return event->ignore();
+    TBXTabDragAssistant::sharedDragAssistant()->draggingEnteredTabBar(this, event->position());
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TBXTabBarControl::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!acceptsDrag(event->mimeData()))
+        return event->ignore();
+    TBXTabDragAssistant::sharedDragAssistant()->draggingUpdatedInTabBar(this, event->position());
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TBXTabBarControl::dragLeaveEvent(QDragLeaveEvent *)
+{
+    TBXTabDragAssistant::sharedDragAssistant()->draggingExitedTabBar(this);
+}
+
+void TBXTabBarControl::dropEvent(QDropEvent *event)
+{
+    if (!acceptsDrag(event->mimeData()))
+        return event->ignore();
+    TBXTabDragAssistant::sharedDragAssistant()->performDragOperation(this);
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+bool TBXTabBarControl::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (TBXTabCell *cell = cellForPoint(help->pos()))
+            QToolTip::showText(help->globalPos(), cell->title(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool TBXTabBarControl::tabViewShouldSelectTabViewItem(KRVTabViewItem *item)
+{
+    return !m_delegate || m_delegate->tabViewShouldSelectTabViewItem(m_tabView, item);
+}
+
+void TBXTabBarControl::tabViewWillSelectTabViewItem(KRVTabViewItem *item)
+{
+    if (m_delegate)
+        m_delegate->tabViewWillSelectTabViewItem(m_tabView, item);
+}
+
+void TBXTabBarControl::tabViewDidSelectTabViewItem(KRVTabViewItem *item)
+{
+    if (!m_cells.isEmpty())
+        updateTabBar(true);
+    if (m_delegate)
+        m_delegate->tabViewDidSelectTabViewItem(m_tabView, item);
+}
+
+void TBXTabBarControl::tabViewDidChangeNumberOfTabViewItems()
+{
+    if (!m_tabView)
+        return;
+    const QList<KRVTabViewItem *> items = m_tabView->tabViewItems();
+    const QList<TBXTabCell *> cells = m_cells;
+    for (TBXTabCell *cell : cells) {
+        if (!cell->isPlaceholder && !items.contains(cell->representedObject()))
+            removeTabForCell(cell);
+    }
+    const QList<KRVTabViewItem *> shown = representedTabViewItems();
+    for (KRVTabViewItem *item : items) {
+        if (!shown.contains(item))
+            addTabViewItem(item);
+    }
+    if (m_delegate)
+        m_delegate->tabViewDidChangeNumberOfTabViewItems(m_tabView);
+}
+
+QSize TBXTabBarControl::sizeHint() const
+{
+    return QSize(width(), 24);
+}
