@@ -1,10 +1,14 @@
 # Small wrappers so that every folder builds its library, tests, benchmarks and fuzzers the same way.
 #
-#   korvane_add_library(<name> [QT] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
+#   korvane_add_library(<name> [QT] [UNITY] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
 #   korvane_add_test(<name> [QT] SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
 #   korvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s])
 #   korvane_generated_sources(<target> <files...>)   relaxed warnings for generated code
+#
+# UNITY compiles the library's files in batches of eight as one translation unit each: the Qt headers
+# are then parsed once per batch instead of once per file. A folder opts in when its files keep their
+# file-local names (anonymous namespaces, static functions) distinct from each other's.
 
 set(KORVANE_WARNINGS -Wall -Wextra)
 
@@ -22,11 +26,14 @@ function(korvane_generated_sources target)
 endfunction()
 
 function(korvane_add_library name)
-    cmake_parse_arguments(ARG "QT;SHARED" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "QT;SHARED;UNITY" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
     if(ARG_SHARED)
         add_library(${name} SHARED ${ARG_SOURCES})
     else()
         add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
+    if(ARG_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
     # Includes are written from the project root: #include "platform/UserDefaults.h"

@@ -13,11 +13,19 @@ scripts/setup.sh
 
 jobs=$(nproc)
 seconds() { date +%s; }
+begin=$(seconds)
+build_seconds=0
+# Prints how long a build took and adds it to the total.
+built() {
+    local took=$(( $(seconds) - start ))
+    build_seconds=$(( build_seconds + took ))
+    echo "test.sh: $1 took $took s on $jobs cores"
+}
 
 start=$(seconds)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-echo "test.sh: build took $(( $(seconds) - start )) s on $jobs cores"
+built "build"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
@@ -29,19 +37,23 @@ if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+    # The sanitizer builds keep line tables only: enough for every report's file and line, and much
+    # less to compile and link than full debug information.
+    debug_flags=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+
     start=$(seconds)
-    cmake -S . -B build-qtasan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON \
+    cmake -S . -B build-qtasan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON "${debug_flags[@]}" \
         -DKORVANE_ONLY_DIRS="$below_ui" >/dev/null
     cmake --build build-qtasan -j"$jobs"
-    echo "test.sh: sanitizer build of the layers below the user interface took $(( $(seconds) - start )) s"
+    built "sanitizer build of the layers below the user interface"
     ctest --test-dir build-qtasan --output-on-failure -j"$jobs" --timeout 600
 
     start=$(seconds)
-    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${debug_flags[@]}" \
         -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON >/dev/null
     cmake --build build-asan -j"$jobs"
-    echo "test.sh: sanitizer build of the engines took $(( $(seconds) - start )) s"
+    built "sanitizer build of the engines"
     ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE fuzz --no-tests=ignore
     ctest --test-dir build-asan --output-on-failure -j"$jobs" -L fuzz --no-tests=ignore
 fi
-echo "test.sh: all tests passed"
+echo "test.sh: all tests passed; builds took $build_seconds s, the whole run $(( $(seconds) - begin )) s"

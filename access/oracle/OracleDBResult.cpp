@@ -457,7 +457,7 @@ void OracleDBResult::_handleLOB(oracle_fetch_field *f)
     setConverted(f, value.constData(), static_cast<uint64_t>(value.size()));
 }
 
-void OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
+const char *OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
 {
     const ub4 row = f->currentRow;
     switch (f->defineType) {
@@ -472,8 +472,8 @@ void OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
         break;
     case SQLT_LNG:
     case SQLT_LBI:
-        setConverted(f, static_cast<const char *>(f->values[row]), f->pieceLengths[row]);
-        break;
+        f->convertedLength = f->pieceLengths[row];
+        return static_cast<const char *>(f->values[row]);
     case SQLT_VBI:
     case SQLT_LVB:
     case SQLT_NTY:
@@ -506,10 +506,11 @@ void OracleDBResult::manipulateDataForFetchField(oracle_fetch_field *f)
     default: {
         // The returned length holds: a text may contain CHR(0). No text value exceeds 32767 bytes.
         const char *p = f->block + static_cast<size_t>(row) * f->valueSize;
-        setConverted(f, p, f->returnedLengths[row]);
-        break;
+        f->convertedLength = f->returnedLengths[row];
+        return p;
     }
     }
+    return nullptr;
 }
 
 uint64_t OracleDBResult::_dymanicFetchForFields(oracle_fetch_field *fields, uint32_t count)
@@ -571,7 +572,7 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
     oracle_fetch_field *fields = oracle_fetch_field_init(m_numFields, rows);
     for (uint32_t i = 0; i < m_numFields; ++i)
         defineFetchField(&fields[i], i + 1);
-    std::vector<char *> values(m_numFields);
+    std::vector<const char *> values(m_numFields);
     while (fetched < limit) {
         sword rc = KrvOCIStmtFetch2(m_APIStatement, err, rows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         m_oracleSocket->setStatus(rc);
@@ -622,15 +623,16 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
                     cursor = tabu_row_add_length(cursor, TABU_NULL_LENGTH, &total);
                     continue;
                 }
-                manipulateDataForFetchField(f);
+                const char *direct = manipulateDataForFetchField(f);
                 // An object's nullness is known once it is read.
                 if (isObject(f->defineType) && f->convertedLength == TABU_NULL_LENGTH) {
                     values[c] = nullptr;
                     cursor = tabu_row_add_length(cursor, TABU_NULL_LENGTH, &total);
                     continue;
                 }
+                // Bytes that need no conversion are copied into the row straight from the fetch buffer.
                 // An absent converted buffer is an empty value: a pointer into the row with length 0.
-                values[c] = f->converted ? f->converted : const_cast<char *>("");
+                values[c] = direct ? direct : f->converted ? f->converted : "";
                 cursor = tabu_row_add_length(cursor, f->convertedLength, &total);
             }
             char *write = tabu_row_init_columns(&row, total);

@@ -79,7 +79,9 @@ public:
 
 private:
     void defineFetchField(oracle_fetch_field *field, ub4 position);
-    void manipulateDataForFetchField(oracle_fetch_field *field);
+    // Converts the field's current value: answers its bytes where they lie when they need no conversion
+    // (length in convertedLength), otherwise null with the value in the converted buffer.
+    const char *manipulateDataForFetchField(oracle_fetch_field *field);
     uint64_t _dymanicFetchForFields(oracle_fetch_field *fields, uint32_t count);
     void setConverted(oracle_fetch_field *field, const char *bytes, uint64_t length);
     void _handleCDataType(oracle_fetch_field *field);

@@ -204,6 +204,7 @@ struct Stmt : Handle {
     bool cursorOpen = false;
     bool serverDone = true;
     std::deque<std::vector<Value>> buffered;
+    std::string answer; // the last batch as it came, kept so that the next one reuses its memory
     ub4 rowsFetched = 0;
     ub4 rowCount = 0;
     // LONG pieces of the row being fetched
@@ -761,13 +762,14 @@ sword fillBuffer(Stmt *st, OCIError *errhp, ub4 want)
         return OCI_SUCCESS;
     standin::Writer req;
     req.u8(static_cast<uint8_t>(standin::Op::Fetch)).u32(std::max<ub4>(want, 256));
-    std::string body;
-    sword rc = call(st->svc->server, errhp, req, body);
+    size_t at = 0;
+    bool info = false;
+    sword rc = roundTrip(st->svc->server, errhp, req, st->answer, at, info);
     if (rc == OCI_ERROR) {
         st->serverDone = true;
         return rc;
     }
-    standin::Reader r(body);
+    standin::Reader r(st->answer, at);
     uint32_t count = r.u32();
     st->serverDone = r.u8() != 0;
     for (uint32_t i = 0; i < count && r.ok(); ++i) {

@@ -31,12 +31,41 @@ bool startsWithNoCase(const std::string &s, size_t pos, const char *word)
     return true;
 }
 
+// Appends v with at least `width` characters, zero-padded after a minus sign (as printf's %0*d): the
+// formats run once per fetched value, where printf would be most of the cost.
+void appendNumber(std::string &s, long long v, int width)
+{
+    char digits[24];
+    int n = 0;
+    unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        digits[n++] = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (v < 0) {
+        s += '-';
+        --width;
+    }
+    for (int pad = width - n; pad > 0; --pad)
+        s += '0';
+    while (n > 0)
+        s += digits[--n];
+}
+
+void appendZone(std::string &s, int minutes)
+{
+    int a = minutes < 0 ? -minutes : minutes;
+    s += minutes < 0 ? '-' : '+';
+    appendNumber(s, a / 60, 2);
+    s += ':';
+    appendNumber(s, a % 60, 2);
+}
+
 std::string zoneText(int minutes)
 {
-    char buf[16];
-    int a = minutes < 0 ? -minutes : minutes;
-    snprintf(buf, sizeof buf, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
-    return buf;
+    std::string s;
+    appendZone(s, minutes);
+    return s;
 }
 
 bool validFields(const DateTimeFields &f)
@@ -185,26 +214,26 @@ bool parseWithFormat(const std::string &text, const std::string &format, DateTim
 std::string formatWithFormat(const DateTimeFields &f, const std::string &format, int fsprec)
 {
     std::string s;
-    char buf[32];
+    s.reserve(format.size() + 8);
     size_t p = 0;
     while (p < format.size()) {
         if (startsWithNoCase(format, p, "YYYY")) {
-            snprintf(buf, sizeof buf, "%04d", f.year);
+            appendNumber(s, f.year, 4);
             p += 4;
         } else if (startsWithNoCase(format, p, "HH24") || startsWithNoCase(format, p, "HH")) {
-            snprintf(buf, sizeof buf, "%02d", f.hour);
+            appendNumber(s, f.hour, 2);
             p += startsWithNoCase(format, p, "HH24") ? 4 : 2;
         } else if (startsWithNoCase(format, p, "MM")) {
-            snprintf(buf, sizeof buf, "%02d", f.month);
+            appendNumber(s, f.month, 2);
             p += 2;
         } else if (startsWithNoCase(format, p, "MI")) {
-            snprintf(buf, sizeof buf, "%02d", f.minute);
+            appendNumber(s, f.minute, 2);
             p += 2;
         } else if (startsWithNoCase(format, p, "DD")) {
-            snprintf(buf, sizeof buf, "%02d", f.day);
+            appendNumber(s, f.day, 2);
             p += 2;
         } else if (startsWithNoCase(format, p, "SS")) {
-            snprintf(buf, sizeof buf, "%02d", f.second);
+            appendNumber(s, f.second, 2);
             p += 2;
         } else if (startsWithNoCase(format, p, "FF")) {
             p += 2;
@@ -213,16 +242,15 @@ std::string formatWithFormat(const DateTimeFields &f, const std::string &format,
                 digits = format[p++] - '0';
             if (digits > 9)
                 digits = 9;
-            snprintf(buf, sizeof buf, "%09u", f.nanos);
-            buf[digits] = 0;
+            const size_t at = s.size();
+            appendNumber(s, f.nanos, 9);
+            s.resize(at + static_cast<size_t>(digits));
         } else if (startsWithNoCase(format, p, "TZR")) {
-            snprintf(buf, sizeof buf, "%s", zoneText(f.zoneMinutes).c_str());
+            appendZone(s, f.zoneMinutes);
             p += 3;
         } else {
-            buf[0] = format[p++];
-            buf[1] = 0;
+            s += format[p++];
         }
-        s += buf;
     }
     return s;
 }

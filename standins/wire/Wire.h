@@ -79,6 +79,8 @@ private:
 class Reader {
 public:
     explicit Reader(const std::string &bytes) : m_bytes(bytes) {}
+    // Reads from the byte at `from` on (the body after a reply's head).
+    Reader(const std::string &bytes, size_t from) : m_bytes(bytes), m_pos(from) {}
     uint8_t u8();
     uint16_t u16();
     uint32_t u32();
