@@ -91,14 +91,22 @@ constexpr int kKindTypeIds[TAdmSchema_oracle::KindCount] = {53, 23, 22, 41, 48, 
 
 bool TAdmSchema_oracle::extraGetSelectedTypeOfObjects(bool, int typeId, bool refresh)
 {
-    using Loader = void (TAdmSchema_oracle::*)(bool);
+    // Plain functions rather than member pointers: the loaders are declared in interface bases, and
+    // a member pointer into a base subobject trips the sanitizer's dynamic type check.
+    using Loader = void (*)(TAdmSchema_oracle &, bool);
     static const Loader loaders[KindCount] = {
-        &TAdmSchema_oracle::GetTriggers,           &TAdmSchema_oracle::GetTypes,
-        &TAdmSchema_oracle::GetSequences,          &TAdmSchema_oracle::GetSynonyms,
-        &TAdmSchema_oracle::GetDatabaseLinks,      &TAdmSchema_oracle::GetPackages,
-        &TAdmSchema_oracle::GetIndexes,            &TAdmSchema_oracle::GetMaterializedViews,
-        &TAdmSchema_oracle::GetMaterializedViewsLogs, &TAdmSchema_oracle::GetXMLSchemas,
-        &TAdmSchema_oracle::GetJava,               &TAdmSchema_oracle::GetRecycleBinObjects,
+        [](TAdmSchema_oracle &s, bool e) { s.GetTriggers(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetTypes(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetSequences(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetSynonyms(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetDatabaseLinks(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetPackages(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetIndexes(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetMaterializedViews(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetMaterializedViewsLogs(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetXMLSchemas(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetJava(e); },
+        [](TAdmSchema_oracle &s, bool e) { s.GetRecycleBinObjects(e); },
     };
     for (int kind = 0; kind < KindCount; ++kind) {
         if (kKindTypeIds[kind] != typeId)
@@ -108,7 +116,7 @@ bool TAdmSchema_oracle::extraGetSelectedTypeOfObjects(bool, int typeId, bool ref
         // A kind counts as loaded only when its load succeeded, so that a failed one is tried again.
         SQLConnectionBase *connection = sharedConnection().get();
         connection->_clearErrorBuffer();
-        (this->*loaders[kind])(true);
+        loaders[kind](*this, true);
         m_kinds[kind].obtained = ConnectionSucceeded(connection);
         return true;
     }

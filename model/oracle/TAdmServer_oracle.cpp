@@ -138,15 +138,17 @@ bool TAdmServer_oracle::GetSelectedTypeOfObjects(int typeId, bool refresh)
     struct ServerList {
         int typeId;
         bool *obtained;
-        void (TAdmServer_oracle::*load)(bool);
+        // A plain function rather than a member pointer: the loaders are declared in interface bases,
+        // and a member pointer into a base subobject trips the sanitizer's dynamic type check.
+        void (*load)(TAdmServer_oracle &, bool);
     };
     const ServerList lists[] = {
-        {113, &userObtained, &TAdmServer_oracle::GetUsers},
-        {114, &roleObtained, &TAdmServer_oracle::GetRoles},
-        {64, &directoryObtained, &TAdmServer_oracle::GetDirectories},
-        {50, &publicDatabaseLinkObtained, &TAdmServer_oracle::GetPublicDatabaseLinks},
-        {49, &publicsynonymObtained, &TAdmServer_oracle::GetPublicSynonyms},
-        {19, &tablespaceObtained, &TAdmServer_oracle::GetTablespaces},
+        {113, &userObtained, [](TAdmServer_oracle &s, bool e) { s.GetUsers(e); }},
+        {114, &roleObtained, [](TAdmServer_oracle &s, bool e) { s.GetRoles(e); }},
+        {64, &directoryObtained, [](TAdmServer_oracle &s, bool e) { s.GetDirectories(e); }},
+        {50, &publicDatabaseLinkObtained, [](TAdmServer_oracle &s, bool e) { s.GetPublicDatabaseLinks(e); }},
+        {49, &publicsynonymObtained, [](TAdmServer_oracle &s, bool e) { s.GetPublicSynonyms(e); }},
+        {19, &tablespaceObtained, [](TAdmServer_oracle &s, bool e) { s.GetTablespaces(e); }},
     };
     SQLConnectionBase *connection = sharedConnection().get();
     for (const ServerList &list : lists) {
@@ -154,7 +156,7 @@ bool TAdmServer_oracle::GetSelectedTypeOfObjects(int typeId, bool refresh)
             continue;
         // A list counts as loaded only when its load succeeded, so that a failed one is tried again.
         connection->_clearErrorBuffer();
-        (this->*list.load)(true);
+        list.load(*this, true);
         *list.obtained = ConnectionSucceeded(connection);
         result = true;
     }
