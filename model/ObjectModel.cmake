@@ -13,6 +13,7 @@ target_sources(model PRIVATE
     TAdmDataTransferProfile.cpp
     TAdmFieldDef.cpp
     TAdmFieldDef+Rendering.cpp
+    TAdmFieldDef+KorvaneTypeConversion.cpp
     TAdmForeignKeyDef.cpp
     TAdmIndex.cpp
     TAdmObject.cpp

@@ -204,6 +204,11 @@ public:
     // is an SQL expression.
     static bool shouldTreatUserInputtedFieldDefaultValueAsRawSQLExpressionInConnection(const SQLContext *connection);
 
+    // Conversion when data is transferred to another connection (TAdmFieldDef+KorvaneTypeConversion.cpp).
+    bool isMySQLMariaDBMixedTypeWithSource(const SQLContext *source, const SQLContext *target) const;
+    // This column bound to the target connection, or null when the target is of another server type.
+    std::shared_ptr<TAdmFieldDef> convertByContext(const std::shared_ptr<SQLContext> &target);
+
 protected:
     const SQLContext *context() const { return getSQLContext().get(); }
     void copyFieldsTo(TAdmFieldDef &target) const;

@@ -6,12 +6,12 @@
 // Oracle kinds. A selector that several databases share is declared once, in the first set that
 // names it; the later sets say where it is.
 
+#include "model/DEMObjectStorageProxy.h" // DEMObjectStorage, owned by the caller
 #include "model/NeutralInterface.h"
 #include "model/TAdmObject.h"
 
 #include <QStringList>
 
-class DEMObjectStorage;
 class TAdmTable;
 using TAdmTablePtr = std::shared_ptr<TAdmTable>;
 
@@ -137,7 +137,7 @@ public:
     // by object type id
     virtual QList<TAdmNamedObjectPtr> getInternalArray(int) const { return {}; }
     virtual QList<TAdmNamedObjectPtr> getVisibleArray(int) const { return {}; }
-    virtual DEMObjectStorage *objectStorageForType(int) { return nullptr; }
+    virtual std::unique_ptr<DEMObjectStorage> objectStorageForType(int) { return nullptr; }
     virtual qsizetype indexOfOperatorWith(const TAdmNamedObjectPtr &, const QList<TAdmNamedObjectPtr> &) const
     {
         return -1;

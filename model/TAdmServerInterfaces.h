@@ -3,13 +3,13 @@
 // What a saved connection answers per kind of database. These are the generic answers; the Oracle
 // connection class (TAdmServer_oracle) implements the Oracle set and whatever the Oracle server has.
 
+#include "model/DEMObjectStorageProxy.h" // DEMObjectStorage, owned by the caller
 #include "model/NeutralInterface.h"
 #include "model/TAdmObject.h"
 
 #include <QStringList>
 #include <QVariantList>
 
-class DEMObjectStorage;
 class KRVBreakPoint;
 class OtherSchemasGroup;
 class SecurityScopedBookmark;
@@ -28,7 +28,7 @@ public:
     virtual void GetSchemas() {}
     virtual void GetDatabases(bool) {}
     virtual TAdmObjectSpacePtr AddTmpDatabase(const QString &) { return nullptr; }
-    virtual DEMObjectStorage *objectStorageForType(int) { return nullptr; }
+    virtual std::unique_ptr<DEMObjectStorage> objectStorageForType(int) { return nullptr; }
     virtual bool supportsCatalog() const { return false; }
     virtual std::shared_ptr<TAdmCatalog> FindCatalog(const QString &) const { return nullptr; }
     virtual TAdmObjectSpacePtr currentSchema() const { return nullptr; }

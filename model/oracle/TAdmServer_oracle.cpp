@@ -2,6 +2,7 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "model/DEMObjectStorageProxy.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/PrivilegeTypes.h"
@@ -54,6 +55,29 @@ void TAdmServer_oracle::AddSchema(const TAdmObjectSpacePtr &schema)
         m_schemas.append(schema);
 }
 
+QList<TAdmObjectSpacePtr> TAdmServer_oracle::schemaList() const
+{
+    QList<TAdmObjectSpacePtr> schemas;
+    schemas.reserve(m_schemas.size());
+    for (const TAdmNamedObjectPtr &object : m_schemas) {
+        if (auto schema = std::dynamic_pointer_cast<TAdmObjectSpace>(object))
+            schemas.append(schema);
+    }
+    return schemas;
+}
+
+std::unique_ptr<DEMObjectStorage> TAdmServer_oracle::objectStorageForType(int storageType)
+{
+    if (storageType != 3)
+        return nullptr;
+    return std::make_unique<DEMObjectStorageProxy>(
+        &m_schemas,
+        [](const std::shared_ptr<SQLContext> &context) -> TAdmNamedObjectPtr {
+            return TAdmSchema::GetInstanceByContext(context);
+        },
+        true, sharedConnection());
+}
+
 std::shared_ptr<TAdmSchema> TAdmServer_oracle::newSchemaNamed(const QString &name)
 {
     std::shared_ptr<TAdmSchema> schema = TAdmSchema::GetInstanceByContext(sharedConnection());
@@ -81,7 +105,7 @@ void TAdmServer_oracle::GetSchemas(bool showError)
         connection->queryString(SQLConnection::listSchemasStatement(connection->serverType(), connection->version));
     if (StopAfterShownError(connection, showError))
         return;
-    QList<TAdmObjectSpacePtr> listed;
+    QList<TAdmNamedObjectPtr> listed;
     for (QVariant batch = result ? result->fetchRowsAsArrays(kFetchBatch) : QVariant(); batch.isValid();
          batch = result->fetchRowsAsArrays(kFetchBatch)) {
         for (const QVariant &row : batch.toList()) {

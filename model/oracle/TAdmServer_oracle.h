@@ -14,8 +14,8 @@ public:
     bool initWithServerType(int32_t serverType) override;
     bool Close() override;
 
-    QList<TAdmObjectSpacePtr> databases() const override { return m_schemas; }
-    QList<TAdmObjectSpacePtr> schemas() const override { return m_schemas; }
+    QList<TAdmObjectSpacePtr> databases() const override { return schemaList(); }
+    QList<TAdmObjectSpacePtr> schemas() const override { return schemaList(); }
     TAdmObjectSpacePtr currentSchema() const override { return m_currentSchema; }
     OtherSchemasGroup *otherSchemasGroup() const override { return m_otherSchemasGroup.get(); }
     bool supportsCatalog() const override { return false; }
@@ -27,6 +27,8 @@ public:
     void GetSchemas(bool showError);
     // The schema of that name, a temporary one (in the list only until the next reload) when missing.
     TAdmObjectSpacePtr AddTmpDatabase(const QString &name) override;
+    // Storage type 3: a proxy that merges refreshed schemas into the schema list in place.
+    std::unique_ptr<DEMObjectStorage> objectStorageForType(int storageType) override;
 
     void GetDBAUser(bool showError) override;
     bool DBAUser() const override { return m_DBAUser; }
@@ -39,8 +41,10 @@ public:
 
 private:
     std::shared_ptr<TAdmSchema> newSchemaNamed(const QString &name);
+    QList<TAdmObjectSpacePtr> schemaList() const;
 
-    QList<TAdmObjectSpacePtr> m_schemas;
+    // Kept as named objects so that a storage proxy can merge into the list itself.
+    QList<TAdmNamedObjectPtr> m_schemas;
     TAdmObjectSpacePtr m_currentSchema;
     std::unique_ptr<OtherSchemasGroup> m_otherSchemasGroup = std::make_unique<OtherSchemasGroup>();
     bool m_DBAUser = false;

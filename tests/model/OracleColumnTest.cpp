@@ -220,4 +220,45 @@ TEST(OracleColumn, CopiesAndArchivesKeepEveryOracleProperty)
     EXPECT_EQ(col->GetSupportedPrivs(), QList<int>({16, 19, 29}));
 }
 
+// Conversion for a transfer to another connection: only between connections of one server type,
+// and old MySQL servers take long VARCHARs as BLOBs.
+TEST(OracleColumn, ConversionForAnotherConnection)
+{
+    struct Case {
+        int sourceType, targetType, targetVersion;
+        const char *type;
+        int32_t length;
+        bool converted;
+        const char *typeAfter;
+    };
+    const Case cases[] = {
+        {3, 3, 90000, "VARCHAR2", 300, true, "VARCHAR2"},
+        {3, 1, 50002, "varchar", 300, false, "varchar"},
+        {1, 3, 112040, "varchar", 300, false, "varchar"},
+        {1, 1, 50002, "varchar", 256, true, "blob"},
+        {1, 1, 50001, "varchar", 4000, true, "blob"},
+        {1, 1, 50002, "varchar", 255, true, "varchar"},
+        {1, 1, 50003, "varchar", 300, true, "varchar"},
+        {1, 1, 50002, "VARCHAR", 300, true, "VARCHAR"},
+        {2, 2, 50002, "varchar", 300, true, "varchar"},
+    };
+    for (const Case &c : cases) {
+        auto col = TAdmFieldDef::GetInstanceByContext(PlainConnection(c.sourceType, 40100));
+        col->setType(c.type);
+        col->setLength(c.length, false);
+        const auto source = col->getSQLContext();
+        const auto target = PlainConnection(c.targetType, c.targetVersion);
+        const TAdmFieldDefPtr converted = col->convertByContext(target);
+        const QString label = QString("%1 -> %2/%3 %4(%5)")
+                                  .arg(c.sourceType).arg(c.targetType).arg(c.targetVersion).arg(c.type).arg(c.length);
+        EXPECT_EQ(converted, c.converted ? col : nullptr) << qPrintable(label);
+        EXPECT_EQ(col->getSQLContext(), c.converted ? target : source) << qPrintable(label);
+        EXPECT_EQ(col->type(), QString(c.typeAfter)) << qPrintable(label);
+        EXPECT_EQ(col->getLength(), c.length) << qPrintable(label);
+        EXPECT_FALSE(col->isMySQLMariaDBMixedTypeWithSource(source.get(), target.get())) << qPrintable(label);
+    }
+    auto unbound = TAdmFieldDef::GetInstanceByContext(nullptr);
+    EXPECT_EQ(unbound->convertByContext(PlainConnection(3, 112040)), nullptr);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "ModelFixtures.h"
 
 #include "access/SQLConnectionBase.h"
+#include "model/DEMObjectStorageProxy.h"
 #include "model/PrivilegeTypes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
@@ -131,6 +132,41 @@ TEST_F(OracleLazyLoading, SchemaKindsLoadByTypeId)
     schema->releaseAllEntities();
     for (int typeId : {53, 23, 22, 41, 48, 51, 55, 56, 57, 72, 70, 73})
         EXPECT_FALSE(schema->IsObjectGottenForExtraSelectedType(typeId)) << typeId;
+}
+
+// A refresh through the schema storage merges into the connection's own schema list: a schema
+// listed again keeps its object, a new one is made on the connection, an unlisted one leaves.
+TEST(OracleSchemaStorage, RefreshMergesIntoTheSchemaList)
+{
+    auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
+    server->setSQLConnection(PlainConnection(3, 112040));
+    for (int other : {0, 1, 2, 4, 39})
+        EXPECT_EQ(server->objectStorageForType(other), nullptr) << other;
+
+    const TAdmObjectSpacePtr hr = server->AddTmpDatabase("HR");
+    server->AddTmpDatabase("GONE");
+    std::unique_ptr<DEMObjectStorage> storage = server->objectStorageForType(3);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->findDEMObjectNamed("HR", false), hr);
+    EXPECT_EQ(storage->findDEMObjectNamed("MISSING", false), nullptr);
+
+    storage->beginRefresh();
+    for (const char *name : {"HR", "SCOTT"}) {
+        TAdmNamedObjectPtr listed = storage->newDEMObject();
+        ASSERT_TRUE(std::dynamic_pointer_cast<TAdmSchema_oracle>(listed)) << name;
+        listed->setName(name);
+        storage->putDEMObject(&listed);
+    }
+    storage->endRefresh();
+
+    const QList<TAdmObjectSpacePtr> schemas = server->schemas();
+    QStringList names;
+    for (const TAdmObjectSpacePtr &schema : schemas)
+        names << schema->name();
+    EXPECT_EQ(names, QStringList({"HR", "SCOTT"}));
+    EXPECT_EQ(schemas.value(0), hr) << "a schema listed again keeps its object";
+    EXPECT_EQ(server->FindDatabase("SCOTT")->sharedConnection(), server->sharedConnection());
+    EXPECT_EQ(server->databases(), schemas);
 }
 
 TEST(OracleColumnTypeNames, ByServerVersion)
