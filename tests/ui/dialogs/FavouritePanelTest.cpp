@@ -87,8 +87,9 @@ TEST(MyFavouritePanel, OkRefusesABadNumberAndKeepsThePanelOpen)
         panel.OkButton();
         EXPECT_EQ(shown, c.complaint ? Localized(c.complaint) : QString()) << c.number;
         EXPECT_EQ(panel.result(), c.result) << c.number;
-        if (c.complaint)
+        if (c.complaint) {
             EXPECT_EQ(panel.favNumCmb->lineEdit()->selectedText(), QString(c.number));
+        }
     }
 }
 
