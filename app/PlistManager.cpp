@@ -405,6 +405,11 @@ void PlistManager::removeLocalServerInfoFromPlist(PlistServerInfo &server)
 
 QVariantMap &PlistManager::localServersOfDBType(int dbType)
 {
+    return localServersEntryOfDBType_Korvane(dbType);
+}
+
+QVariantMap &PlistManager::localServersEntryOfDBType_Korvane(int dbType)
+{
     return Child(plistTopLevelEntryByServerType(dbType), QStringLiteral("servers"));
 }
 
@@ -482,9 +487,13 @@ void PlistManager::cleanAllCloudServersOfProjectId(const QString &projectUUID)
 
 void PlistManager::cleanAllCloudServersOfCurrentAccount()
 {
-    const QString account = currentAccountUUID();
     for (int dbType = 1; dbType <= 6; ++dbType)
-        Child(plistTopLevelEntryByServerType(dbType), QStringLiteral("cloudprojectservers")).remove(account);
+        cleancloudServersOfCurrentAccount_Korvane(dbType);
+}
+
+void PlistManager::cleancloudServersOfCurrentAccount_Korvane(int dbType)
+{
+    Child(plistTopLevelEntryByServerType(dbType), QStringLiteral("cloudprojectservers")).remove(currentAccountUUID());
 }
 
 void PlistManager::addCloudDeletedServerInfoIntoPlist(PlistServerInfo &server)

@@ -109,6 +109,11 @@ public:
     QVariantMap &cloudServersOfDBType_DS(int dbType);
     QVariantMap &cloudDeletedServersOfDBType_DS(int dbType);
 
+    // Per-type entries of this program's layout (category Korvane).
+    QVariantMap &localServersEntryOfDBType_Korvane(int dbType);
+    // Removes the signed-in account's cloud connections of that database type.
+    void cleancloudServersOfCurrentAccount_Korvane(int dbType);
+
     // Whether a connection of that server type has the name (ignoring letter case when asked).
     bool checkExistenceOfDbsp(int serverType, const QString &name, const QString &projectUUID,
                               bool isCaseInsensitive);

@@ -8,6 +8,7 @@ target_sources(model PRIVATE
     TAdmQuery.cpp
     TAdmStoredProc.cpp
     SchemaOutputChannel.cpp
+    StructureReportFile.cpp
     TAdmEvent.cpp
     TAdmUser.cpp
     TAdmView.cpp)

@@ -81,7 +81,7 @@ bool TAdmServer::initWithServerType(int32_t serverType)
     m_cancelled = m_qcxSync = m_qcxDirtyFlag = m_qcxSyncTmp = false;
     m_qcxUUID = m_qcxUUIDTmp = m_qcxLastRetrievedHash = m_qcxLastRetrievedHashTmp = QStringLiteral("");
     m_qcxProjectUUID = m_qcxProjectUUIDTmp = m_qcxLoginUserUUID = QStringLiteral("");
-    m_qcxLocked = m_cloudQueryObtained = false;
+    m_qcxLocked = m_cloudQueryObtained = m_allowProfile = false;
     return m_connection != nullptr;
 }
 

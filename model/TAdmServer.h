@@ -150,6 +150,9 @@ public:
     std::shared_ptr<TAdmProfile> FindQueryProfiles(const QString &name, bool isExportProfile) const;
     bool cloudQueryObtained() const { return m_cloudQueryObtained; }
     void setCloudQueryObtained(bool v) { m_cloudQueryObtained = v; }
+    // Kept apart from allowProfiling and never saved; nothing in the program sets it.
+    bool allowProfile() const { return m_allowProfile; }
+    void setAllowProfile(bool v) { m_allowProfile = v; }
     // Makes the object spaces of advdatabasenames that do not exist yet (with factory, on a
     // connection of their own) and appends them to list; an account's login goes on the space's
     // own connection only. The default factory is that of the schema class.
@@ -229,6 +232,7 @@ private:
     QString m_oldName;
     bool m_cancelled = false;
     bool m_cloudQueryObtained = false;
+    bool m_allowProfile = false;
     QColor m_color;
     std::mutex m_objLock;
     DocumentWindows m_allWindows;

@@ -299,4 +299,26 @@ TEST_F(Settings, MigrationCopiesOldTopLevelEntries)
     UserDefaults::standard().removeValue("servers");
 }
 
+TEST_F(Settings, PerTypeEntriesOfLocalAndCloudConnections)
+{
+    PlistManager &manager = PlistManager::defaultManager();
+    // Database type 5 is the entry the running program's server type 3 reads.
+    manager.localServersEntryOfDBType_Korvane(5).insert("kept", QVariantMap{{"host", "h"}});
+    EXPECT_TRUE(GetServersSettingsByServerType(3).toMap().contains("kept"));
+    EXPECT_FALSE(manager.localServersEntryOfDBType_Korvane(3).contains("kept")) << "type 3 is another entry";
+
+    const QVariantMap accounts{{"acct", QVariantMap{{"p1", QVariantMap{{"c", QVariantMap()}}}}},
+                               {"", QVariantMap{{"p0", QVariantMap()}}}};
+    SetUserDefaultValueToPreferenceByServerType(3, "cloudprojectservers", accounts);
+    SetUserDefaultValueToPreferenceByServerType(2, "cloudprojectservers", accounts);
+    // Signed out, the account is the empty text: only that entry goes, and only in the type asked.
+    manager.cleancloudServersOfCurrentAccount_Korvane(5);
+    EXPECT_EQ(GetUserDefaultValueFromPreferenceByServerType(3, "cloudprojectservers").toMap().keys(),
+              QStringList{"acct"});
+    EXPECT_EQ(GetUserDefaultValueFromPreferenceByServerType(2, "cloudprojectservers").toMap(), accounts);
+    manager.cleanAllCloudServersOfCurrentAccount();
+    EXPECT_EQ(GetUserDefaultValueFromPreferenceByServerType(2, "cloudprojectservers").toMap().keys(),
+              QStringList{"acct"});
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "model/TAdmTable.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using korvane::test::PlainConnection;
@@ -304,6 +305,48 @@ TEST(KeyDefinitions, CompareCodesPerServer)
     auto enabled = NewModelObject<TAdmConstraintDef>(nullptr);
     EXPECT_EQ(disabled->compare(*enabled, PlainConnection(3).get()), 13);
     EXPECT_EQ(disabled->compare(*enabled, PlainConnection(5).get()), 29);
+}
+
+// The index options of the other server kind: each one survives copy and archive and counts as a
+// change there, and only there.
+TEST(KeyDefinitions, IndexOptionsCopiedArchivedAndComparedPerServer)
+{
+    struct Option {
+        const char *what;
+        std::function<void(TAdmConstraintDef &)> onConstraint;
+        std::function<void(TAdmPrimaryKeyDef &)> onKey;
+        bool keyNeedsNewerServer;
+    } options[] = {
+        {"clustered", [](auto &c) { c.isClustered = !c.isClustered; }, [](auto &k) { k.isClustered = !k.isClustered; }, false},
+        {"padded", [](auto &c) { c.isPadded = true; }, [](auto &k) { k.isPadded = true; }, true},
+        {"fill factor", [](auto &c) { c.fillfactor_mssql = 80; }, [](auto &k) { k.fillfactor_mssql = 80; }, false},
+        {"statistics", [](auto &c) { c.recomputeStatistics = false; }, [](auto &k) { k.recomputeStatistics = false; }, false},
+        {"duplicates", [](auto &c) { c.ignoreDupKey = true; }, [](auto &k) { k.ignoreDupKey = true; }, true},
+        {"row locks", [](auto &c) { c.allowRowLocks = false; }, [](auto &k) { k.allowRowLocks = false; }, true},
+        {"page locks", [](auto &c) { c.allowPageLocks = false; }, [](auto &k) { k.allowPageLocks = false; }, true},
+    };
+    const auto sqlServer = PlainConnection(5, 9000000);
+    const auto olderSqlServer = PlainConnection(5, 8000000);
+    const auto oracle = PlainConnection(3);
+    for (const Option &o : options) {
+        auto plain = NewModelObject<TAdmConstraintDef>(nullptr);
+        auto changed = NewModelObject<TAdmConstraintDef>(nullptr);
+        o.onConstraint(*changed);
+        EXPECT_EQ(changed->compare(*plain, sqlServer.get()), 13) << o.what;
+        EXPECT_EQ(changed->compare(*plain, oracle.get()), -1) << o.what;
+        EXPECT_EQ(changed->copy()->compare(*changed, sqlServer.get()), -1) << o.what << " copied";
+        auto back = NewModelObject<TAdmConstraintDef>(nullptr);
+        back->initWithCoder(changed->encodeWithCoder());
+        EXPECT_EQ(back->compare(*changed, sqlServer.get()), -1) << o.what << " archived";
+
+        auto key = NewModelObject<TAdmPrimaryKeyDef>(nullptr);
+        auto changedKey = NewModelObject<TAdmPrimaryKeyDef>(nullptr);
+        o.onKey(*changedKey);
+        EXPECT_EQ(changedKey->compare(key.get(), sqlServer.get()), 13) << o.what;
+        EXPECT_EQ(changedKey->compare(key.get(), olderSqlServer.get()), o.keyNeedsNewerServer ? -1 : 13) << o.what;
+        EXPECT_EQ(changedKey->compare(key.get(), oracle.get()), -1) << o.what;
+        EXPECT_EQ(changedKey->copy()->compare(changedKey.get(), sqlServer.get()), -1) << o.what << " copied";
+    }
 }
 
 TEST(KeyDefinitions, PrimaryKeyColumnsAndCopies)

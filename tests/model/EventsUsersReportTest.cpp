@@ -4,6 +4,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLEscapeMethods.h"
 #include "model/SchemaOutputChannel.h"
+#include "model/StructureReportFile.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
@@ -257,6 +258,57 @@ TEST(StructureReport, ReadsThroughACopyWithTheConnectionsSettings)
     ASSERT_TRUE(used->address());
     EXPECT_EQ(used->address()->host(), "behind.tunnel");
     EXPECT_NE(used->address(), connection->address());
+}
+
+// A schema whose saved files live in a folder of the test's choosing.
+class FolderSchema : public TAdmSchema
+{
+public:
+    QString folder;
+    QString savepath() const override { return folder; }
+};
+
+TEST(StructureReport, FileDeclaresTheConnectionsCharsetAndIsOpened)
+{
+    korvane::test::ScriptedConnections scripted;
+    auto connection = connectionOfType(3);
+    auto schema = std::make_shared<FolderSchema>();
+    schema->init();
+    schema->bindWithContext(connection);
+    schema->setSQLConnection(connection);
+    schema->setName("HR");
+    schema->folder = QDir::homePath() + "/report-folder/HR";
+    QStringList opened;
+    const ReportFileOpener open = [&](const QString &path) {
+        opened << path;
+        return true;
+    };
+    QString path;
+    EXPECT_FALSE(ViewTargetTablesStructureAndReturnFilePath(schema.get(), {}, &path, open)) << "not open";
+    EXPECT_TRUE(opened.isEmpty());
+
+    schema->setActive(true);
+    struct Row {
+        uint64_t encoding;
+        int32_t version;
+        QString charset; // empty: nothing declared
+    } rows[] = {{5, 190000, "ISO-8859-1"}, {4, 50000, "UTF-8"}, {4, 190000, ""}, {11, 0, ""}};
+    for (const Row &r : rows) {
+        connection->setEncoding(r.encoding);
+        connection->version = r.version;
+        const bool declared = !r.charset.isEmpty();
+        opened.clear();
+        ASSERT_TRUE(ViewTargetTablesStructureAndReturnFilePath(schema.get(), {}, &path, open)) << r.encoding;
+        EXPECT_EQ(path, schema->folder + "/tmp-Schema.html");
+        EXPECT_EQ(opened, QStringList{path});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        const QString meta = "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + r.charset + "\">";
+        EXPECT_EQ(html.startsWith("<html>\n" + meta), declared) << r.encoding;
+        EXPECT_EQ(html.count("charset="), declared ? 1 : 0) << "an existing file is replaced, not appended to";
+        EXPECT_TRUE(html.contains("<h3>Schema: HR</h3>"));
+    }
 }
 
 TEST(StructureReport, HtmlOfATableEscapesWhatItWrites)

@@ -342,3 +342,18 @@ TEST(SavedConnectionActivation, ActivateCloseAndActivateAgain)
 }
 
 } // namespace
+
+TEST(SavedConnectionRules, ProfileFlagIsApartFromProfilingAndNeverSaved)
+{
+    ScriptedConnections connections;
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->setName("p");
+    EXPECT_FALSE(s->allowProfile());
+    const QVariantMap before = s->userPreference();
+    s->setAllowProfile(true);
+    EXPECT_TRUE(s->allowProfile());
+    EXPECT_FALSE(s->allowProfiling) << "the two flags are separate fields";
+    EXPECT_EQ(s->userPreference(), before) << "the flag is not part of the saved dictionary";
+    s->initWithServerType(3);
+    EXPECT_FALSE(s->allowProfile()) << "initialisation clears it";
+}
