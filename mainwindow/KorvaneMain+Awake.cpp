@@ -94,7 +94,9 @@ void KorvaneMain::buildNib()
     auto *middleLayout = new QVBoxLayout(maincustomview);
     middleLayout->setContentsMargins(0, 0, 0, 0);
     middleLayout->setSpacing(0);
-    bottombarview = new QWidget;
+    // Not placed yet: owned by the main area, hidden.
+    bottombarview = new QWidget(maincustomview);
+    bottombarview->hide();
     rightsplitview = new MySplitView;
     rightsplitview->setDividerThickness(0);
     m_majoroutlineview = new KorvaneMainColorOutlineView;

@@ -72,7 +72,17 @@ struct Iterator : Handle {
 struct XmlContext : Handle {};
 
 std::mutex g_lock;
-std::map<std::string, std::pair<TypeDesc *, TypeRef *>> g_types; // by schema.name, for the process
+// The type handles by schema.name, kept for the process and freed with it.
+struct TypeCache : std::map<std::string, std::pair<TypeDesc *, TypeRef *>> {
+    ~TypeCache()
+    {
+        for (auto &[name, handles] : *this) {
+            delete handles.first;
+            delete handles.second;
+        }
+    }
+};
+TypeCache g_types;
 std::set<const Handle *> g_instances;                           // instances the program may still free
 
 std::pair<TypeDesc *, TypeRef *> handlesOf(const std::shared_ptr<TypeInfo> &info)

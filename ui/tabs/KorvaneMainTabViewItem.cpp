@@ -181,6 +181,11 @@ KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObje
 KorvaneMainTabViewItem::~KorvaneMainTabViewItem()
 {
     delete m_addMenu;
+    // The bar and the status label belong to the window that shows them; never placed, they are ours.
+    if (m_bottomBar && !m_bottomBar->parent())
+        delete m_bottomBar.data();
+    if (txf_statusBar && !txf_statusBar->parent())
+        delete txf_statusBar.data();
 }
 
 QToolButton *KorvaneMainTabViewItem::makeButton(const QString &key, const QString &titleKey, const QString &iconName,

@@ -7,8 +7,10 @@
 
 #include "ui/tabs/KRVTabViewItem.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QToolButton>
@@ -90,13 +92,13 @@ private:
     void animateSearchContainer(int width, bool showField);
 
     KorvaneMainTabOwner *m_owner;
-    QWidget *m_bottomBar;
+    QPointer<QWidget> m_bottomBar;
     QWidget *view_bottomControlBar;
     QWidget *view_bottomSearchContainer;
     QToolButton *btn_search;
     QLineEdit *search_searchField;
     QToolButton *btn_searchClear;
-    QLabel *txf_statusBar;
+    QPointer<QLabel> txf_statusBar;
     QToolButton *btn_add, *btn_remove, *btn_edit, *btn_open, *btn_import, *btn_export, *btn_refresh,
         *btn_moreInfo, *btn_schedule, *btn_execute, *btn_purge, *btn_flashback;
     PullDownButton *btn_addWithArrow;
