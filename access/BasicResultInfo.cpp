@@ -12,7 +12,8 @@ BasicResultInfo::BasicResultInfo(const BasicResultInfoProtocol *source)
     m_queryInfo = source->getQueryInfo();
 }
 
-std::shared_ptr<BasicResultInfo> BasicResultInfo::initWithSomeResultInfo(const BasicResultInfoProtocol *source)
+std::shared_ptr<BasicResultInfo>
+BasicResultInfo::initWithSomeResultInfo(const BasicResultInfoProtocol *source)
 {
     return std::make_shared<BasicResultInfo>(source);
 }

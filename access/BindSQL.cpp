@@ -2,7 +2,8 @@
 
 BindOutputObject::BindOutputObject(uint64_t length) : m_ptr(length, 0), m_ptrlen(length) {}
 
-BindSQL::BindSQL(const QString &query, const QVariantList &values, const QList<int> &types, const QList<bool> &nchars)
+BindSQL::BindSQL(const QString &query, const QVariantList &values, const QList<int> &types,
+                 const QList<bool> &nchars)
     : query(query), values(values), types(types), nchars(nchars)
 {
 }

@@ -33,7 +33,8 @@ private:
 class BindSQL
 {
 public:
-    BindSQL(const QString &query, const QVariantList &values, const QList<int> &types, const QList<bool> &nchars);
+    BindSQL(const QString &query, const QVariantList &values, const QList<int> &types,
+            const QList<bool> &nchars);
     // The bytes are not copied: the caller keeps them valid until the statement has run.
     BindSQL(const char *cquery, uint32_t length, const QVariantList &values, const QList<int> &types,
             const QList<bool> &nchars);

@@ -13,13 +13,20 @@ namespace {
 QString serverKind(int serverType)
 {
     switch (serverType) {
-    case 1: return "MYSQL";
-    case 2: return "PGSQL";
-    case 3: return "ORACLE";
-    case 4: return "SQLITE";
-    case 5: return "SQL Server";
-    case 6: return "MARIADB";
-    default: return "";
+    case 1:
+        return "MYSQL";
+    case 2:
+        return "PGSQL";
+    case 3:
+        return "ORACLE";
+    case 4:
+        return "SQLITE";
+    case 5:
+        return "SQL Server";
+    case 6:
+        return "MARIADB";
+    default:
+        return "";
     }
 }
 } // namespace
@@ -29,10 +36,10 @@ QString MaskSecretsInStatement(const QString &statement)
     // A value is a quoted identifier, a string literal or one bare word; "VALUES 'hash'" is the old
     // form of the same clause, and "REPLACE old" names the previous password.
     static const QString value = QStringLiteral(R"(("(?:[^"]|"")*"?|'(?:[^']|'')*'?|[^\s;]+))");
-    static const QRegularExpression identified(
-        QStringLiteral(R"(\b(IDENTIFIED\s+BY\s+(?:VALUES\s+)?))") + value +
-            QStringLiteral(R"((?:(\s+REPLACE\s+))") + value + QStringLiteral(")?"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression identified(QStringLiteral(R"(\b(IDENTIFIED\s+BY\s+(?:VALUES\s+)?))") +
+                                                   value + QStringLiteral(R"((?:(\s+REPLACE\s+))") + value +
+                                                   QStringLiteral(")?"),
+                                               QRegularExpression::CaseInsensitiveOption);
     if (!statement.contains(QLatin1String("identified"), Qt::CaseInsensitive))
         return statement;
     QString masked;
@@ -50,8 +57,8 @@ QString MaskSecretsInStatement(const QString &statement)
     return masked;
 }
 
-QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName, int serverType,
-                      const QString &statement)
+QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName,
+                      int serverType, const QString &statement)
 {
     return QStringLiteral("[%1] [%2] [%3] [%4]\n%5\n\n")
         .arg(timeText, QStringLiteral("%1").arg(sessionId, 6, 10, QLatin1Char('0')), connectionName,
@@ -71,7 +78,8 @@ void MyLogQuery(SQLConnectionBase *connection, const QString &statement)
     const auto session = static_cast<unsigned>(connection->lookupBackendPid().toULongLong());
     const QString name = connection->address() ? connection->address()->connectionName() : QString();
     const QByteArray entry =
-        QueryLogEntry(QString::fromLatin1(timeText), session, name, connection->serverType(), statement).toUtf8();
+        QueryLogEntry(QString::fromLatin1(timeText), session, name, connection->serverType(), statement)
+            .toUtf8();
     // One write per entry: connections on several threads share the file without a lock.
     std::fwrite(entry.constData(), 1, static_cast<size_t>(entry.size()), file);
     std::fflush(file);

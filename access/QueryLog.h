@@ -13,8 +13,8 @@ extern bool g_logQuery;
 // off or no file is open. Secrets after IDENTIFIED BY are masked in the entry only.
 void MyLogQuery(SQLConnectionBase *connection, const QString &statement);
 // The entry MyLogQuery writes (for a given local time text).
-QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName, int serverType,
-                      const QString &statement);
+QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName,
+                      int serverType, const QString &statement);
 // The statement with every IDENTIFIED BY value (and its REPLACE value) replaced by asterisks.
 QString MaskSecretsInStatement(const QString &statement);
 

@@ -14,7 +14,8 @@ int conversionKind(UniversalDbDataType code, int32_t serverType)
 {
     int kind = UDDT_FormatForType(code);
     if (kind == -1) {
-        const bool textual = code == 17 || code == 18 || code == 21 || code == 22 || code == 23 || code == 24 || code == 25;
+        const bool textual =
+            code == 17 || code == 18 || code == 21 || code == 22 || code == 23 || code == 24 || code == 25;
         const bool textServer = serverType == 2 || serverType == 3 || serverType == 5;
         kind = textual && textServer ? 1 : 0;
     }
@@ -29,9 +30,9 @@ QString boundedText(const char *bytes, size_t maxLength, uint64_t encoding)
 
 } // namespace
 
-QVariant ObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, UniversalDbDataType code, uint64_t encoding,
-                                   bool binaryAsText, int32_t unusedServerType, bool isUnsigned, bool noCopy,
-                                   int32_t serverType)
+QVariant ObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, UniversalDbDataType code,
+                                   uint64_t encoding, bool binaryAsText, int32_t unusedServerType,
+                                   bool isUnsigned, bool noCopy, int32_t serverType)
 {
     (void)unusedServerType;
     if (bytes == nullptr)
@@ -39,11 +40,13 @@ QVariant ObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, Universal
     int kind = conversionKind(code, serverType);
     if (binaryAsText && kind == 0)
         kind = 1;
-    return FormatObjectFromRawDataWithUDDT(bytes, length, kind, code, encoding, isUnsigned, noCopy, serverType);
+    return FormatObjectFromRawDataWithUDDT(bytes, length, kind, code, encoding, isUnsigned, noCopy,
+                                           serverType);
 }
 
-QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int kind, UniversalDbDataType code,
-                                         uint64_t encoding, bool isUnsigned, bool noCopy, int32_t serverType)
+QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int kind,
+                                         UniversalDbDataType code, uint64_t encoding, bool isUnsigned,
+                                         bool noCopy, int32_t serverType)
 {
     if (kind == 1 || kind == 2 || kind == 4)
         return stringFromCString(bytes, length, encoding);

@@ -11,5 +11,6 @@
 QVariant ObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, UniversalDbDataType code,
                                    uint64_t encoding, bool binaryAsText, int32_t unusedServerType,
                                    bool isUnsigned, bool noCopy, int32_t serverType);
-QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int kind, UniversalDbDataType code,
-                                         uint64_t encoding, bool isUnsigned, bool noCopy, int32_t serverType);
+QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int kind,
+                                         UniversalDbDataType code, uint64_t encoding, bool isUnsigned,
+                                         bool noCopy, int32_t serverType);

@@ -12,8 +12,8 @@
 #include "model/format/NonFlattenPath.h"
 #include "platform/SystemLog.h"
 
-SQLConnection::SQLConnection(int32_t serverType, const QString &host, const QString &login, const QString &password,
-                             int port)
+SQLConnection::SQLConnection(int32_t serverType, const QString &host, const QString &login,
+                             const QString &password, int port)
 {
     initWith(serverType, host, login, password, port);
 }
@@ -28,8 +28,8 @@ SQLConnection::SQLConnection(int32_t serverType)
 
 SQLConnection::SQLConnection() : SQLConnection(3) {}
 
-void SQLConnection::initWith(int32_t serverType, const QString &host, const QString &login, const QString &password,
-                             int port)
+void SQLConnection::initWith(int32_t serverType, const QString &host, const QString &login,
+                             const QString &password, int port)
 {
     fLogsQuery = true;
     fDBMSOutputLogs = true;
@@ -39,8 +39,8 @@ void SQLConnection::initWith(int32_t serverType, const QString &host, const QStr
     const bool oracle = serverType == 3;
     auto address = std::make_shared<DBSocketAddress>(
         QString(""), host, port ? QString::asprintf("%d", port) : QString(), QString(""), 0,
-        oracle ? QString("") : QString(""), oracle ? QString("SERVICE_NAME") : QString(""), 0, false, QString(""), 0,
-        QString(""), login, password, QString(""), QByteArray(), false, QString(""));
+        oracle ? QString("") : QString(""), oracle ? QString("SERVICE_NAME") : QString(""), 0, false,
+        QString(""), 0, QString(""), login, password, QString(""), QByteArray(), false, QString(""));
     setAddressNoCopy(address);
     setNotToUseSocketFile();
     setDefaultSchema(QString());
@@ -91,7 +91,8 @@ bool SQLConnection::_beforeConnect(bool wasConnected, DBSocketAddress *address)
         if (address->db().isNull())
             address->setDB(QString(""));
         if (!usesshtunnel && !address->socketFile().isEmpty() && !address->socketFile().startsWith('/'))
-            SystemLog(QString("Warning: socket file path `%1' must be started with `/'").arg(address->socketFile()));
+            SystemLog(QString("Warning: socket file path `%1' must be started with `/'")
+                          .arg(address->socketFile()));
     }
     return !failed;
 }
@@ -243,7 +244,8 @@ QString SQLConnection::listDBsStatement(int32_t type, int32_t version)
     case 4:
         return "PRAGMA database_list";
     case 5:
-        return version < 9000000 ? "SELECT name FROM master.dbo.sysdatabases" : "SELECT name FROM sys.databases";
+        return version < 9000000 ? "SELECT name FROM master.dbo.sysdatabases"
+                                 : "SELECT name FROM sys.databases";
     default:
         return QString();
     }
@@ -338,7 +340,8 @@ QString SQLConnection::getClientCharset() const
 {
     if (!isEnablesCharsetSupport())
         return QString();
-    return !my_charset_client.isEmpty() ? my_charset_client : MySQLCharsetFromStringEncoding(encoding(), version);
+    return !my_charset_client.isEmpty() ? my_charset_client
+                                        : MySQLCharsetFromStringEncoding(encoding(), version);
 }
 
 void SQLConnection::setCharsetModeForSQLProcessing(int16_t mode)

@@ -41,7 +41,10 @@ public:
     static QString listSchemasStatement(int32_t serverType, int32_t version);
 
     bool isCaseSensitive();
-    void takeCaseSensitiveSettingFrom(const SQLConnection *other) { fCaseSensitive = other ? other->fCaseSensitive : QVariant(); }
+    void takeCaseSensitiveSettingFrom(const SQLConnection *other)
+    {
+        fCaseSensitive = other ? other->fCaseSensitive : QVariant();
+    }
 
     // Character sets (MySQL family; support is off in this program, so nothing is ever sent)
     bool usesMySQLCharset() const { return usemycharset; }
@@ -115,10 +118,19 @@ public:
     void setAuthType(int32_t v) { m_address->setAuthType(v); }
     QString domain() const { return m_address->domain(); }
     void setDomain(const QString &v) { m_address->setDomain(v); }
-    bool usesSocketFile() const { return m_address->socketFile().isNull() || !m_address->socketFile().isEmpty(); }
-    QString socketPath() const { return m_address->socketFile().isNull() ? QString("") : m_address->socketFile(); }
+    bool usesSocketFile() const
+    {
+        return m_address->socketFile().isNull() || !m_address->socketFile().isEmpty();
+    }
+    QString socketPath() const
+    {
+        return m_address->socketFile().isNull() ? QString("") : m_address->socketFile();
+    }
     void setNotToUseSocketFile() { m_address->setSocketFile(QString("")); }
-    void setUsesSocketFileAt(const QString &path) { m_address->setSocketFile(path.isEmpty() ? QString() : path); }
+    void setUsesSocketFileAt(const QString &path)
+    {
+        m_address->setSocketFile(path.isEmpty() ? QString() : path);
+    }
 
     // TunnelConnectionLink
     QString tunnelRemoteHost() const override { return m_address->host(); }
@@ -136,7 +148,8 @@ protected:
     QString _tunnelProxyLastErrorMessage() const override;
 
 private:
-    void initWith(int32_t serverType, const QString &host, const QString &login, const QString &password, int port);
+    void initWith(int32_t serverType, const QString &host, const QString &login, const QString &password,
+                  int port);
 
     bool fLogsQuery = true;
     bool fDBMSOutputLogs = true;

@@ -53,10 +53,18 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
 {
     QString text;
     switch (formatChar) {
-    case '@': text = *static_cast<const QString *>(statement); break;
-    case 's': text = stringFromCString(static_cast<const char *>(statement), supplementaryLength, mEncoding); break;
-    case 'b': text = queryTextOfBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement))); break;
-    default: text = QString(""); break;
+    case '@':
+        text = *static_cast<const QString *>(statement);
+        break;
+    case 's':
+        text = stringFromCString(static_cast<const char *>(statement), supplementaryLength, mEncoding);
+        break;
+    case 'b':
+        text = queryTextOfBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement)));
+        break;
+    default:
+        text = QString("");
+        break;
     }
 
     // The interval counts from the end of the last statement.
@@ -75,13 +83,18 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
     DBSocket *s = dbSocket();
     if (base != nullptr && s != nullptr) {
         switch (formatChar) {
-        case '@': base->runQueryStr(text); break;
-        case 's': s->runQuery(static_cast<const char *>(statement), supplementaryLength); break;
+        case '@':
+            base->runQueryStr(text);
+            break;
+        case 's':
+            s->runQuery(static_cast<const char *>(statement), supplementaryLength);
+            break;
         case 'b':
             if (s->implementsRunQueryBindSQL())
                 s->runQueryBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement)));
             break;
-        default: break;
+        default:
+            break;
         }
         // Only the first error survives until somebody reads the error state.
         if (s->errorNo() != 0 && m_oldErrorMsg.isNull()) {
@@ -215,16 +228,50 @@ bool isMySQLFamily(int32_t type)
     return type == 1 || type == 6;
 }
 
-const char *const kStatusCounters[44] = {
-    "Bytes_received", "Bytes_sent", "Com_commit", "Com_delete", "Com_delete_multi", "Com_insert",
-    "Com_insert_delete", "Com_replace", "Com_replace_select", "Com_select", "Com_update", "Com_update_multi",
-    "Created_tmp_disk_tables", "Created_tmp_files", "Created_tmp_tables", "Handler_commit", "Handler_delete",
-    "Handler_read_first", "Handler_read_key", "Handler_read_next", "Handler_read_prev", "Handler_read_rnd",
-    "Handler_read_rnd_next", "Handler_update", "Handler_write", "Key_read_requests", "Key_reads",
-    "Key_write_requests", "Key_writes", "Qcache_hits", "Qcache_inserts", "Qcache_lowmem_prunes",
-    "Qcache_queries_in_cache", "Questions", "Select_full_join", "Select_full_range_join", "Select_range",
-    "Select_range_check", "Select_scan", "Sort_merge_passes", "Sort_range", "Sort_rows", "Sort_scan",
-    "Table_locks_immediate"};
+const char *const kStatusCounters[44] = {"Bytes_received",
+                                         "Bytes_sent",
+                                         "Com_commit",
+                                         "Com_delete",
+                                         "Com_delete_multi",
+                                         "Com_insert",
+                                         "Com_insert_delete",
+                                         "Com_replace",
+                                         "Com_replace_select",
+                                         "Com_select",
+                                         "Com_update",
+                                         "Com_update_multi",
+                                         "Created_tmp_disk_tables",
+                                         "Created_tmp_files",
+                                         "Created_tmp_tables",
+                                         "Handler_commit",
+                                         "Handler_delete",
+                                         "Handler_read_first",
+                                         "Handler_read_key",
+                                         "Handler_read_next",
+                                         "Handler_read_prev",
+                                         "Handler_read_rnd",
+                                         "Handler_read_rnd_next",
+                                         "Handler_update",
+                                         "Handler_write",
+                                         "Key_read_requests",
+                                         "Key_reads",
+                                         "Key_write_requests",
+                                         "Key_writes",
+                                         "Qcache_hits",
+                                         "Qcache_inserts",
+                                         "Qcache_lowmem_prunes",
+                                         "Qcache_queries_in_cache",
+                                         "Questions",
+                                         "Select_full_join",
+                                         "Select_full_range_join",
+                                         "Select_range",
+                                         "Select_range_check",
+                                         "Select_scan",
+                                         "Sort_merge_passes",
+                                         "Sort_range",
+                                         "Sort_rows",
+                                         "Sort_scan",
+                                         "Table_locks_immediate"};
 } // namespace
 
 void SQLConnectionBase::enableProfile()
@@ -241,7 +288,8 @@ QVariantMap SQLConnectionBase::getStatus()
     std::unique_ptr<SQLResult> result = queryString(QStringLiteral("SHOW STATUS"));
     if (!result)
         return status;
-    for (QVariant batch = result->fetchRowsAsArrays(253); batch.isValid(); batch = result->fetchRowsAsArrays(253))
+    for (QVariant batch = result->fetchRowsAsArrays(253); batch.isValid();
+         batch = result->fetchRowsAsArrays(253))
         for (const QVariant &row : batch.toList()) {
             const QVariantList columns = row.toList();
             if (columns.size() >= 2)

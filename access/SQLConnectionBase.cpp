@@ -22,7 +22,8 @@ void onTimerThread(QTimer *timer, std::function<void(QTimer *)> work)
     if (timer->thread() == QThread::currentThread())
         work(timer);
     else
-        QMetaObject::invokeMethod(timer, [timer, work] { work(timer); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            timer, [timer, work] { work(timer); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -172,7 +173,9 @@ bool SQLConnectionBase::connect(bool onCallingThread)
     if (ok) {
         DBSocket *s = socket->asDBSocket();
         if (s->errorNo() != 0)
-            SystemLog(QStringLiteral("Connect succeed but with error: %1 (%2)").arg(s->errorNo()).arg(s->getLastErrorMessage()));
+            SystemLog(QStringLiteral("Connect succeed but with error: %1 (%2)")
+                          .arg(s->errorNo())
+                          .arg(s->getLastErrorMessage()));
         // The driver may have replaced an expired password during the connect.
         const DBSocketAddress *used = socket->destinationAddress();
         if (used && m_address && used->password() != m_address->password())
@@ -265,11 +268,11 @@ void SQLConnectionBase::setSuspendPing(bool suspend)
         startKeepAliveTimer();
 }
 
-#define SOCKET_PASS(fn)                                                                                              \
-    QVariant SQLConnectionBase::fn()                                                                                 \
-    {                                                                                                                \
-        DBSocket *s = dbSocket();                                                                                    \
-        return s ? s->fn() : QVariant();                                                                             \
+#define SOCKET_PASS(fn)                                                                                      \
+    QVariant SQLConnectionBase::fn()                                                                         \
+    {                                                                                                        \
+        DBSocket *s = dbSocket();                                                                            \
+        return s ? s->fn() : QVariant();                                                                     \
     }
 SOCKET_PASS(getSimplifiedServerVersion)
 SOCKET_PASS(getServerVersion)

@@ -98,7 +98,8 @@ public:
     std::unique_ptr<SQLResult> queryCStringLength(const char *query, uint32_t length);
     std::unique_ptr<SQLResult> queryBindSQL(BindSQL *bindSQL);
     bool queryStringGrabsResult(const QString &query, std::unique_ptr<SQLResult> *result);
-    bool queryCStringLengthGrabsResult(const char *query, uint32_t length, std::unique_ptr<SQLResult> *result);
+    bool queryCStringLengthGrabsResult(const char *query, uint32_t length,
+                                       std::unique_ptr<SQLResult> *result);
     bool queryBindSQLGrabsResult(BindSQL *bindSQL, std::unique_ptr<SQLResult> *result);
     bool _queryPolyString(const void *statement, char formatChar, uint32_t supplementaryLength,
                           std::unique_ptr<SQLResult> *result);
@@ -129,7 +130,8 @@ public:
     void enableProfile();
     QVariantMap getStatus();
     double safeGetDoubleValue(const QVariant &value) const;
-    double getInitStatValueWithDict1(const QVariantMap &dict1, const QVariantMap &dict2, const QString &key) const;
+    double getInitStatValueWithDict1(const QVariantMap &dict1, const QVariantMap &dict2,
+                                     const QString &key) const;
     void prepareStatusArray_part1(QList<double> &array);
     void prepareStatusArray_part2(QList<double> &array);
     void prepareProfileArray(QVariantList &array, bool showStatus);
@@ -185,7 +187,8 @@ class SocketConnectHandler
 {
 public:
     // 0 connected, 1 failed, 2 cancelled.
-    static int ConnectWithSocketAndContext(const std::shared_ptr<DBSocketBase> &socket, SQLConnectionBase *context);
+    static int ConnectWithSocketAndContext(const std::shared_ptr<DBSocketBase> &socket,
+                                           SQLConnectionBase *context);
     SocketConnectHandler(const std::shared_ptr<DBSocketBase> &socket, SQLConnectionBase *context);
     int handleConnect();
     void handleCancel() { _cancel->store(true); }
@@ -205,7 +208,8 @@ int PrepareConnectionExecWindow(QDialog **window, const QString &title, SocketCo
                                 QProgressBar **progressIndicator);
 
 // Error object of a failed statement; the system hands it back rather than throwing it.
-struct QueryErrorObject {
+struct QueryErrorObject
+{
     QString name;
     QString reason;
     SQLConnectionBase *conn = nullptr;

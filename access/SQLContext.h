@@ -9,7 +9,8 @@
 class SQLEscapeMethods;
 class SQLContextStub;
 
-struct st_SQLContextOptions {
+struct st_SQLContextOptions
+{
     uint32_t reserved : 1;
     // FormatIdentUnderSchema qualifies names without schema with the default schema.
     uint32_t qualifiesWithDefaultSchema : 1;

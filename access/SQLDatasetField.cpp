@@ -7,12 +7,19 @@ namespace {
 QString describe(int32_t serverType, UniversalDbDataType code)
 {
     switch (serverType) {
-    case 1: case 6: return UDDT_DescribeMySQLType(code);
-    case 2: return UDDT_DescribePgSQLType(code);
-    case 3: return UDDT_DescribeOracleType(code);
-    case 4: return UDDT_DescribeSQLiteType(code);
-    case 5: return UDDT_DescribeMSSQLType(code);
-    default: return QString("");
+    case 1:
+    case 6:
+        return UDDT_DescribeMySQLType(code);
+    case 2:
+        return UDDT_DescribePgSQLType(code);
+    case 3:
+        return UDDT_DescribeOracleType(code);
+    case 4:
+        return UDDT_DescribeSQLiteType(code);
+    case 5:
+        return UDDT_DescribeMSSQLType(code);
+    default:
+        return QString("");
     }
 }
 } // namespace
@@ -24,10 +31,18 @@ SQLDatasetField::SQLDatasetField(uint32_t apiTypeId, int32_t serverType, bool is
 {
     UniversalDbDataType code = -1;
     switch (serverType) {
-    case 2: code = UniversalDbDataTypeFromPgSQLTypeID(apiTypeId); break;
-    case 3: code = UniversalDbDataTypeFromOracleTypeID(apiTypeId); break;
-    case 4: code = UniversalDbDataTypeFromSQLiteTypeID(apiTypeId); break;
-    case 5: code = UniversalDbDataTypeFromMSSQLTypeID(apiTypeId); break;
+    case 2:
+        code = UniversalDbDataTypeFromPgSQLTypeID(apiTypeId);
+        break;
+    case 3:
+        code = UniversalDbDataTypeFromOracleTypeID(apiTypeId);
+        break;
+    case 4:
+        code = UniversalDbDataTypeFromSQLiteTypeID(apiTypeId);
+        break;
+    case 5:
+        code = UniversalDbDataTypeFromMSSQLTypeID(apiTypeId);
+        break;
     case 1:
     case 6:
         code = UniversalDbDataTypeFromMySQLTypeID(apiTypeId);

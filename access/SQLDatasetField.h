@@ -80,7 +80,10 @@ public:
     {
         return isOracle() && (api_typeid == 15 || api_typeid == 23 || api_typeid == 24 || api_typeid == 95);
     }
-    bool typeIsOracleDate() const { return isOracle() && (api_typeid == 12 || api_typeid == 156 || api_typeid == 184); }
+    bool typeIsOracleDate() const
+    {
+        return isOracle() && (api_typeid == 12 || api_typeid == 156 || api_typeid == 184);
+    }
     bool typeIsOracleTimestamp() const { return isOracle() && (api_typeid == 187 || api_typeid == 232); }
     bool typeIsOracleTimestampWithTimezone() const { return isOracle() && api_typeid == 188; }
     bool typeIsOracleDSInterval() const { return isOracle() && api_typeid == 190; }

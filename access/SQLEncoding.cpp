@@ -153,53 +153,116 @@ QString MySQLCharsetFromStringEncoding(uint64_t encoding, int32_t serverVersion)
 {
     switch (encoding) {
     case 1:
-    case 7: return "ascii";
-    case 3: return "ujis";
-    case 4: return serverVersion < 50503 ? "utf8" : "utf8mb4";
-    case 5: return "latin1";
-    case 8: return "sjis";
-    case 9: return "latin2";
-    case 10: return "ucs2";
-    case 11: return "cp1251";
-    case 15: return "cp1250";
-    case 30: return "macroman";
-    default: break;
+    case 7:
+        return "ascii";
+    case 3:
+        return "ujis";
+    case 4:
+        return serverVersion < 50503 ? "utf8" : "utf8mb4";
+    case 5:
+        return "latin1";
+    case 8:
+        return "sjis";
+    case 9:
+        return "latin2";
+    case 10:
+        return "ucs2";
+    case 11:
+        return "cp1251";
+    case 15:
+        return "cp1250";
+    case 30:
+        return "macroman";
+    default:
+        break;
     }
     // The platform's own encodings that are not in the first table, by their Core Foundation numbers.
     uint64_t cf = 0;
     switch (encoding) {
-    case 12: cf = 0x0500; break;
-    case 13: cf = 0x0503; break;
-    case 14: cf = 0x0504; break;
-    case 21: cf = 0x0820; break;
-    case 2: cf = 0; break;
-    default: cf = (encoding & kCFBit) ? (encoding & ~kCFBit) : 0xFFFFFFFFu; break;
+    case 12:
+        cf = 0x0500;
+        break;
+    case 13:
+        cf = 0x0503;
+        break;
+    case 14:
+        cf = 0x0504;
+        break;
+    case 21:
+        cf = 0x0820;
+        break;
+    case 2:
+        cf = 0;
+        break;
+    default:
+        cf = (encoding & kCFBit) ? (encoding & ~kCFBit) : 0xFFFFFFFFu;
+        break;
     }
     switch (cf) {
-    case 1: case 1056: case 1576: case 2561: return "sjis";
-    case 2: case 1059: case 2563: case 2566: return "big5";
-    case 5: case 520: case 1285: return "hebrew";
-    case 6: case 519: case 1283: return "greek";
-    case 21: return "tis620";
-    case 23: return "geostd8";
-    case 24: return "armscii8";
-    case 25: case 1057: case 1584: return "gb2312";
-    case 29: return "macce";
-    case 35: case 521: case 1044: case 1284: return "latin5";
-    case 152: return "koi8u";
-    case 525: return "latin7";
-    case 1040: return "cp850";
-    case 1042: return "cp852";
-    case 1051: return "cp866";
-    case 1281: return "latin2";
-    case 1286: return "cp1256";
-    case 1287: return "cp1257";
-    case 1585: return "gbk";
-    case 2336: return "ujis";
-    case 2368: return "euckr";
-    case 2562: return "koi8r";
-    case 268435712: case 335544576: return "ucs2";
-    default: return "latin1";
+    case 1:
+    case 1056:
+    case 1576:
+    case 2561:
+        return "sjis";
+    case 2:
+    case 1059:
+    case 2563:
+    case 2566:
+        return "big5";
+    case 5:
+    case 520:
+    case 1285:
+        return "hebrew";
+    case 6:
+    case 519:
+    case 1283:
+        return "greek";
+    case 21:
+        return "tis620";
+    case 23:
+        return "geostd8";
+    case 24:
+        return "armscii8";
+    case 25:
+    case 1057:
+    case 1584:
+        return "gb2312";
+    case 29:
+        return "macce";
+    case 35:
+    case 521:
+    case 1044:
+    case 1284:
+        return "latin5";
+    case 152:
+        return "koi8u";
+    case 525:
+        return "latin7";
+    case 1040:
+        return "cp850";
+    case 1042:
+        return "cp852";
+    case 1051:
+        return "cp866";
+    case 1281:
+        return "latin2";
+    case 1286:
+        return "cp1256";
+    case 1287:
+        return "cp1257";
+    case 1585:
+        return "gbk";
+    case 2336:
+        return "ujis";
+    case 2368:
+        return "euckr";
+    case 2562:
+        return "koi8r";
+    case 268435712:
+    case 335544576:
+        return "ucs2";
+    default:
+        return "latin1";
     }
 }
 
@@ -226,7 +289,8 @@ QVariantList SQLEncoding::fetchValuesOfColumn(const QVariant &column, const QStr
             QVariant row = byIndex ? result->fetchRowAsArray() : result->fetchRowAsDictionary();
             if (!row.isValid())
                 break;
-            values.append(byIndex ? row.toList().value(column.toInt()) : row.toMap().value(column.toString()));
+            values.append(byIndex ? row.toList().value(column.toInt())
+                                  : row.toMap().value(column.toString()));
         }
     }
     if (sorts)

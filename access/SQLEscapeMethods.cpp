@@ -23,8 +23,8 @@ uint64_t SQLEscapeMethods::EscCStrLengthTo(const char *bytes, uint64_t n, char *
     return n;
 }
 
-const char *SQLEscapeMethods::EscCStrLengthNewLengthNewBuffer(const char *bytes, uint64_t n, uint64_t *newLength,
-                                                              char **bufferToFree)
+const char *SQLEscapeMethods::EscCStrLengthNewLengthNewBuffer(const char *bytes, uint64_t n,
+                                                              uint64_t *newLength, char **bufferToFree)
 {
     *bufferToFree = nullptr;
     const uint64_t needed = maxOutputLengthOfInputLengthOfEscXStr(n);
@@ -113,7 +113,8 @@ QString OracleEscapeMethods::getQueryToSwitchDB(const QString &name) const
         return QString();
     // Without a bound context still quote as Oracle does: the name must never become SQL text.
     QString quoted = sqlContext() ? FormatIdent0(name, sqlContext())
-                                  : QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                                  : QLatin1Char('"') +
+                                        QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) +
                                         QLatin1Char('"');
     return QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA = %1").arg(quoted);
 }
@@ -126,7 +127,8 @@ QString EscStrUsingEscCStr(const QString &text, SQLEscapeMethods *methods, uint6
     const QByteArray bytes = cStringFromString(text, encoding, &length);
     uint64_t newLength = 0;
     char *toFree = nullptr;
-    const char *escaped = methods->EscCStrLengthNewLengthNewBuffer(bytes.constData(), length, &newLength, &toFree);
+    const char *escaped =
+        methods->EscCStrLengthNewLengthNewBuffer(bytes.constData(), length, &newLength, &toFree);
     QString result = escaped ? stringFromCString(escaped, newLength, encoding) : QString("");
     std::free(toFree);
     return result;

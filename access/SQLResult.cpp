@@ -52,7 +52,8 @@ QVariant SQLResult::fetchBatch(uint64_t maxCount, bool asDictionaries, bool sing
         if (asDictionaries) {
             QVariantMap values;
             for (uint32_t c = 0; c < columns; ++c)
-                values.insert(c < fields.size() ? fields[c].composedName : QString::number(c), convert(row, fields, c));
+                values.insert(c < fields.size() ? fields[c].composedName : QString::number(c),
+                              convert(row, fields, c));
             rows.append(values);
         } else {
             QVariantList values;
@@ -219,14 +220,15 @@ const QSet<NonFlattenPath> &SQLResult::fetchTablesPathname()
         m_cachedTableNames = std::make_unique<QSet<NonFlattenPath>>();
         const QList<SQLDatasetField> &fields = fetchFields();
         uint64_t tables = 0, schemas = 0;
-        computeStatisticsOfTableSourcesOfDatasetFields(fields, fields.size(), M_copyTable, M_copySQLSchema, nullptr,
-                                                       QString(""), &tables, &schemas, m_cachedTableNames.get(),
-                                                       nullptr);
+        computeStatisticsOfTableSourcesOfDatasetFields(fields, fields.size(), M_copyTable, M_copySQLSchema,
+                                                       nullptr, QString(""), &tables, &schemas,
+                                                       m_cachedTableNames.get(), nullptr);
     }
     return *m_cachedTableNames;
 }
 
-bool M_copyTable(const QList<SQLDatasetField> &fields, qsizetype index, QVariant *extraKey, NonFlattenPath *tablePath)
+bool M_copyTable(const QList<SQLDatasetField> &fields, qsizetype index, QVariant *extraKey,
+                 NonFlattenPath *tablePath)
 {
     const SQLDatasetField &f = fields[index];
     const QString table = !f.originalTableName().isEmpty() ? f.originalTableName() : f.tableName();

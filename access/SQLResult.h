@@ -71,7 +71,8 @@ private:
 // Table callback: a new table path (true) or none (false); *extraKey may be set to a key.
 using SQLTableSourceCallback = bool (*)(const QList<SQLDatasetField> &fields, qsizetype index,
                                         QVariant *extraKey, NonFlattenPath *tablePath);
-using SQLSchemaSourceCallback = QString (*)(const QList<SQLDatasetField> &fields, qsizetype index, void *context);
+using SQLSchemaSourceCallback = QString (*)(const QList<SQLDatasetField> &fields, qsizetype index,
+                                            void *context);
 
 // Counts the source tables and schemas of result fields (receiving sets may be null).
 void computeStatisticsOfTableSourcesOfDatasetFields(const QList<SQLDatasetField> &fields, qsizetype numFields,
@@ -80,5 +81,6 @@ void computeStatisticsOfTableSourcesOfDatasetFields(const QList<SQLDatasetField>
                                                     const QString &defaultSchemaKey, uint64_t *numTables,
                                                     uint64_t *numSchemas, QSet<NonFlattenPath> *tablePaths,
                                                     QSet<QString> *schemaKeys);
-bool M_copyTable(const QList<SQLDatasetField> &fields, qsizetype index, QVariant *extraKey, NonFlattenPath *tablePath);
+bool M_copyTable(const QList<SQLDatasetField> &fields, qsizetype index, QVariant *extraKey,
+                 NonFlattenPath *tablePath);
 QString M_copySQLSchema(const QList<SQLDatasetField> &fields, qsizetype index, void *context);

@@ -15,9 +15,9 @@ namespace {
 
 QString connectingKey(int32_t serverType)
 {
-    static const char *const keys[] = {"connectingtomysqlserver", "connectingtopostgresqlserver",
+    static const char *const keys[] = {"connectingtomysqlserver",  "connectingtopostgresqlserver",
                                        "connectingtooracleserver", "connectingtosqliteserver",
-                                       "connectingtomssqlserver", "connectingtomariadbserver"};
+                                       "connectingtomssqlserver",  "connectingtomariadbserver"};
     if (serverType < 1 || serverType > 6)
         return QString();
     return QString::fromLatin1(keys[serverType - 1]);
@@ -56,10 +56,11 @@ int PrepareConnectionExecWindow(QDialog **window, const QString &title, SocketCo
     return 1;
 }
 
-SocketConnectHandler::SocketConnectHandler(const std::shared_ptr<DBSocketBase> &socket, SQLConnectionBase *context)
+SocketConnectHandler::SocketConnectHandler(const std::shared_ptr<DBSocketBase> &socket,
+                                           SQLConnectionBase *context)
     : _socket(socket), _success(std::make_shared<std::atomic<bool>>(false)),
-      _connecting(std::make_shared<std::atomic<bool>>(false)), _cancel(std::make_shared<std::atomic<bool>>(false)),
-      _context(context)
+      _connecting(std::make_shared<std::atomic<bool>>(false)),
+      _cancel(std::make_shared<std::atomic<bool>>(false)), _context(context)
 {
 }
 

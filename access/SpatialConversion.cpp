@@ -113,14 +113,36 @@ QString byType(const QByteArray &d, qsizetype *pos, int depth)
     QString body;
     const char *name = nullptr;
     switch (type) {
-    case 1: name = "POINT"; body = pointBody(d, pos); break;
-    case 2: name = "LINESTRING"; body = lineBody(d, pos); break;
-    case 3: name = "POLYGON"; body = polygonBody(d, pos); break;
-    case 4: name = "MULTIPOINT"; body = readList(d, pos, false, false, afterHeader<pointBody>); break;
-    case 5: name = "MULTILINESTRING"; body = readList(d, pos, true, false, afterHeader<lineBody>); break;
-    case 6: name = "MULTIPOLYGON"; body = readList(d, pos, true, false, afterHeader<polygonBody>); break;
-    case 7: name = "GEOMETRYCOLLECTION"; body = collectionBody(d, pos, depth); break;
-    default: return QString("");
+    case 1:
+        name = "POINT";
+        body = pointBody(d, pos);
+        break;
+    case 2:
+        name = "LINESTRING";
+        body = lineBody(d, pos);
+        break;
+    case 3:
+        name = "POLYGON";
+        body = polygonBody(d, pos);
+        break;
+    case 4:
+        name = "MULTIPOINT";
+        body = readList(d, pos, false, false, afterHeader<pointBody>);
+        break;
+    case 5:
+        name = "MULTILINESTRING";
+        body = readList(d, pos, true, false, afterHeader<lineBody>);
+        break;
+    case 6:
+        name = "MULTIPOLYGON";
+        body = readList(d, pos, true, false, afterHeader<polygonBody>);
+        break;
+    case 7:
+        name = "GEOMETRYCOLLECTION";
+        body = collectionBody(d, pos, depth);
+        break;
+    default:
+        return QString("");
     }
     if (body.isNull())
         return QString();
@@ -129,9 +151,18 @@ QString byType(const QByteArray &d, qsizetype *pos, int depth)
 
 } // namespace
 
-QString WKBPointToXY(const QByteArray &d, qsizetype *pos) { return pointBody(d, pos); }
-QString WKBLineStringToXY(const QByteArray &d, qsizetype *pos) { return lineBody(d, pos); }
-QString WKBPolygonToXY(const QByteArray &d, qsizetype *pos) { return polygonBody(d, pos); }
+QString WKBPointToXY(const QByteArray &d, qsizetype *pos)
+{
+    return pointBody(d, pos);
+}
+QString WKBLineStringToXY(const QByteArray &d, qsizetype *pos)
+{
+    return lineBody(d, pos);
+}
+QString WKBPolygonToXY(const QByteArray &d, qsizetype *pos)
+{
+    return polygonBody(d, pos);
+}
 QString WKBMultiPointToXY(const QByteArray &d, qsizetype *pos)
 {
     return readList(d, pos, false, false, afterHeader<pointBody>);
@@ -144,8 +175,14 @@ QString WKBMultiPolygonToXY(const QByteArray &d, qsizetype *pos)
 {
     return readList(d, pos, true, false, afterHeader<polygonBody>);
 }
-QString WKBGeoCollectionToXY(const QByteArray &d, qsizetype *pos) { return collectionBody(d, pos, 0); }
-QString WKBToWKTByType(const QByteArray &d, qsizetype *pos) { return byType(d, pos, 0); }
+QString WKBGeoCollectionToXY(const QByteArray &d, qsizetype *pos)
+{
+    return collectionBody(d, pos, 0);
+}
+QString WKBToWKTByType(const QByteArray &d, qsizetype *pos)
+{
+    return byType(d, pos, 0);
+}
 
 QString WKBGeometryToWKT(const QByteArray &d, qsizetype *pos)
 {
@@ -169,20 +206,22 @@ QString MySQLRawToWKT(const QByteArray &data)
 
 QString GetGeoTypeName(int t)
 {
-    static const char *const names[] = {"POINT", "LINESTRING", "POLYGON", "MULTIPOINT", "MULTILINESTRING",
-                                        "MULTIPOLYGON", "GEOMETRYCOLLECTION", "CIRCULARSTRING", "COMPOUNDCURVE",
-                                        "CURVEPOLYGON", "FULLGLOBE"};
+    static const char *const names[] = {
+        "POINT",        "LINESTRING",         "POLYGON",        "MULTIPOINT",    "MULTILINESTRING",
+        "MULTIPOLYGON", "GEOMETRYCOLLECTION", "CIRCULARSTRING", "COMPOUNDCURVE", "CURVEPOLYGON",
+        "FULLGLOBE"};
     return (t >= 1 && t <= 11) ? QString::fromLatin1(names[t - 1]) : QString("");
 }
 
-QString GetGeoComponentsString(bool isGeometry, const QByteArray &data, qsizetype pointOffset, qsizetype zOffset,
-                               qsizetype mOffset)
+QString GetGeoComponentsString(bool isGeometry, const QByteArray &data, qsizetype pointOffset,
+                               qsizetype zOffset, qsizetype mOffset)
 {
     double a = 0, b = 0;
     if (!readDouble(data, pointOffset, &a) || !readDouble(data, pointOffset + 8, &b))
         return QString();
     // Geography stores latitude before longitude.
-    QString text = isGeometry ? number(a) + QLatin1Char(' ') + number(b) : number(b) + QLatin1Char(' ') + number(a);
+    QString text =
+        isGeometry ? number(a) + QLatin1Char(' ') + number(b) : number(b) + QLatin1Char(' ') + number(a);
     double v = 0;
     if (zOffset >= 0 && readDouble(data, zOffset, &v) && !std::isnan(v))
         text += QLatin1Char(' ') + number(v);
@@ -249,11 +288,13 @@ QString GeoComponentsStringsAsWKT(const QStringList &components, int type, const
 
 namespace {
 
-struct Figure {
+struct Figure
+{
     uint8_t attribute;
     uint32_t firstPoint;
 };
-struct Shape {
+struct Shape
+{
     uint32_t parent;
     uint32_t firstFigure;
     uint8_t type;
@@ -271,7 +312,8 @@ QString MSSQLRawToWKTWithSRID(const QByteArray &d, bool isGeometry, bool forcesS
     readU32(d, &pos, &srid);
     readU8(d, &pos, &version);
     readU8(d, &pos, &props);
-    const bool hasZ = props & 0x01, hasM = props & 0x02, singlePoint = props & 0x08, singleSegment = props & 0x10;
+    const bool hasZ = props & 0x01, hasM = props & 0x02, singlePoint = props & 0x08,
+               singleSegment = props & 0x10;
     if (singlePoint)
         numPoints = 1;
     else if (singleSegment)
@@ -326,8 +368,8 @@ QString MSSQLRawToWKTWithSRID(const QByteArray &d, bool isGeometry, bool forcesS
         return QString("");
 
     auto point = [&](uint32_t i) {
-        return GetGeoComponentsString(isGeometry, d, pointsAt + qsizetype(i) * 16, hasZ ? zAt + qsizetype(i) * 8 : -1,
-                                      hasM ? mAt + qsizetype(i) * 8 : -1);
+        return GetGeoComponentsString(isGeometry, d, pointsAt + qsizetype(i) * 16,
+                                      hasZ ? zAt + qsizetype(i) * 8 : -1, hasM ? mAt + qsizetype(i) * 8 : -1);
     };
     auto pointRange = [&](uint32_t from, uint32_t to) {
         QStringList pts;

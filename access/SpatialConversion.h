@@ -24,7 +24,7 @@ QString MSSQLRawToWKTWithSRID(const QByteArray &data, bool isGeometry, bool forc
 QString MSSQLWKTWithSRIDToSQL(const QString &quotedLiteral, bool isGeometry);
 QString GetGeoTypeName(int ogcType);
 // zOffset / mOffset < 0: none.
-QString GetGeoComponentsString(bool isGeometry, const QByteArray &data, qsizetype pointOffset, qsizetype zOffset,
-                               qsizetype mOffset);
+QString GetGeoComponentsString(bool isGeometry, const QByteArray &data, qsizetype pointOffset,
+                               qsizetype zOffset, qsizetype mOffset);
 QString GeoComponentsStringsAsWKT(const QStringList &components, int ogcType, const QList<int> &shapeTypes,
                                   const QList<int> &shapeParents);

@@ -18,7 +18,8 @@ char *const tabu_protected_null_memory = (char *)tabu_null_bytes;
 #define TABU_BLOCK_OPEN ((uint64_t)1 << 62)
 #define TABU_PIECE_HEADER sizeof(struct tabu_block *)
 
-typedef struct tabu_block {
+typedef struct tabu_block
+{
     _Atomic uint64_t live; /* pieces not yet freed (+ TABU_BLOCK_OPEN while open) */
     uint64_t carved;       /* pieces handed out; touched only by the carving thread */
 } tabu_block;

@@ -26,14 +26,16 @@ extern "C" {
 #define TABU_PAGE_MASK 4095u
 #define TABU_NULL_LENGTH ((uint64_t)-1)
 
-typedef struct tabu_row {
+typedef struct tabu_row
+{
     char **values;     /* column count pointers into buffer, or NULL for SQL NULL */
     uint64_t *lengths; /* column count lengths without terminator; all ones for SQL NULL */
     char *buffer;      /* every non-NULL value followed by a NUL; NULL when every column is NULL */
 } tabu_row;
 
-typedef struct tabu_st_table_st {
-    tabu_row **pages;      /* NULL while the table has no rows */
+typedef struct tabu_st_table_st
+{
+    tabu_row **pages; /* NULL while the table has no rows */
     uint64_t row_count;
     uint32_t column_count;
 } tabu_table;
@@ -42,10 +44,10 @@ typedef struct tabu_st_table_st {
 extern char *const tabu_protected_null_memory;
 
 /* Row building: lengths first, then the buffer, then every column. */
-tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count);             /* NULL on failure */
+tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count); /* NULL on failure */
 uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total);
 uint64_t *tabu_row_add_length(uint64_t *cursor, uint64_t length, uint64_t *total);
-char *tabu_row_init_columns(tabu_row *row, uint64_t total);                  /* NULL on failure */
+char *tabu_row_init_columns(tabu_row *row, uint64_t total); /* NULL on failure */
 char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const void *source);
 void tabu_row_free(tabu_row row);
 

@@ -493,7 +493,8 @@ void PlistManager::cleanAllCloudServersOfCurrentAccount()
 
 void PlistManager::cleancloudServersOfCurrentAccount_Korvane(int dbType)
 {
-    Child(plistTopLevelEntryByServerType(dbType), QStringLiteral("cloudprojectservers")).remove(currentAccountUUID());
+    Child(plistTopLevelEntryByServerType(dbType), QStringLiteral("cloudprojectservers"))
+        .remove(currentAccountUUID());
 }
 
 void PlistManager::addCloudDeletedServerInfoIntoPlist(PlistServerInfo &server)

@@ -40,7 +40,8 @@ QString Environment(const QString &name)
 // rights when it can, and asks for administrator rights (pkexec) only when Info.plist is not writable.
 int DefaultRunner(const QString &program, const QStringList &arguments)
 {
-    if (QFileInfo(MainBundle::infoPlistPath()).isWritable() || !QFileInfo::exists(MainBundle::infoPlistPath()))
+    if (QFileInfo(MainBundle::infoPlistPath()).isWritable() ||
+        !QFileInfo::exists(MainBundle::infoPlistPath()))
         return QProcess::execute(program, arguments);
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     if (pkexec.isEmpty())
@@ -77,7 +78,6 @@ bool BundleHolds(const QString &name, const QString &value)
     const QVariantMap environment = info.toMap().value(QStringLiteral("LSEnvironment")).toMap();
     return value.isEmpty() ? !environment.contains(name) : environment.value(name).toString() == value;
 }
-
 
 } // namespace
 
@@ -118,7 +118,8 @@ bool Preferences::SaveEnv(const QString &oracleHome, const QString &libraryPath,
         else
             ::setenv(key.constData(), QFile::encodeName(value).constData(), 1);
     }
-    const int touched = Runner()(QStringLiteral("/usr/bin/touch"), {QStringLiteral("-f"), MainBundle::bundlePath()});
+    const int touched =
+        Runner()(QStringLiteral("/usr/bin/touch"), {QStringLiteral("-f"), MainBundle::bundlePath()});
     if (touched != 0) {
         SystemLog(QStringLiteral("fail to touch the application (%1)").arg(touched));
         return false;
@@ -141,16 +142,17 @@ bool Preferences::CheckEnvironmentWhenLaunch()
                           Environment(kTnsAdmin) != oci.value(kTnsAdmin).toString();
     if (!mismatch)
         return false;
-    const QString message = QStringLiteral("%1\n\n%2").arg(Localized(QStringLiteral("envsettingwarning1")),
-                                                            Localized(QStringLiteral("envsettingwarning2")));
+    const QString message = QStringLiteral("%1\n\n%2")
+                                .arg(Localized(QStringLiteral("envsettingwarning1")),
+                                     Localized(QStringLiteral("envsettingwarning2")));
     if (!Alert()(Localized(QStringLiteral("warning")), message, true)) {
         preferences.remove(kOci);
         StorePreferencesDictionary(preferences);
         return false;
     }
     // Written again, the environment takes effect at the next launch.
-    return SaveEnv(bundled ? QString() : oci.value(kOracleHome).toString(), oci.value(kLibraryPathVariable).toString(),
-                   oci.value(kTnsAdmin).toString());
+    return SaveEnv(bundled ? QString() : oci.value(kOracleHome).toString(),
+                   oci.value(kLibraryPathVariable).toString(), oci.value(kTnsAdmin).toString());
 }
 
 QWidget *Preferences::buildEnvironmentPane()
@@ -162,7 +164,8 @@ QWidget *Preferences::buildEnvironmentPane()
     EnvironmentAuthView->setCheckable(true);
     EnvironmentAuthView->setText(QStringLiteral("Click the lock to make changes."));
     EnvironmentAuthView->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    chkUseBundledInstantClient = new QCheckBox(QStringLiteral("Use the Oracle client in the application bundle"), view);
+    chkUseBundledInstantClient =
+        new QCheckBox(QStringLiteral("Use the Oracle client in the application bundle"), view);
     txtOracleHome = new QLineEdit(view);
     txtDynamicLibrary = new QLineEdit(view);
     txtTNSAdmin = new QLineEdit(view);
@@ -196,10 +199,12 @@ QWidget *Preferences::buildEnvironmentPane()
 
 void Preferences::setUpEnvironmentPane()
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{chkUseBundledInstantClient, txtOracleHome, txtDynamicLibrary,
-                                                             txtTNSAdmin, btnOracleHome, btnDynamicLibrary, btnTNSAdmin})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{chkUseBundledInstantClient, txtOracleHome, txtDynamicLibrary,
+                                          txtTNSAdmin, btnOracleHome, btnDynamicLibrary, btnTNSAdmin})
         control->setEnabled(false);
-    connect(chkUseBundledInstantClient, &QCheckBox::clicked, this, [this] { useBundledInstantClientDidChange(); });
+    connect(chkUseBundledInstantClient, &QCheckBox::clicked, this,
+            [this] { useBundledInstantClientDidChange(); });
     txtEnvChangesAfterRestart->setText(Localized(QStringLiteral("envsettingwarning2")));
     connect(EnvironmentAuthView, &QToolButton::toggled, this, [this](bool unlocked) {
         if (unlocked) {
@@ -224,8 +229,8 @@ void Preferences::authorizationViewDidAuthorize()
 
 bool Preferences::authorizationViewShouldDeauthorize()
 {
-    if (shouldSaveEnv &&
-        Alert()(Localized(QStringLiteral("warning")), Localized(QStringLiteral("saveenvironmentsettingswarning")), true))
+    if (shouldSaveEnv && Alert()(Localized(QStringLiteral("warning")),
+                                 Localized(QStringLiteral("saveenvironmentsettingswarning")), true))
         _saveEnvironment();
     return true;
 }
@@ -233,8 +238,9 @@ bool Preferences::authorizationViewShouldDeauthorize()
 void Preferences::authorizationViewDidDeauthorize()
 {
     EnvironmentAuthView->setText(QStringLiteral("Click the lock to make changes."));
-    for (QWidget *control : std::initializer_list<QWidget *>{chkUseBundledInstantClient, txtOracleHome, txtDynamicLibrary,
-                                                             txtTNSAdmin, btnOracleHome, btnDynamicLibrary, btnTNSAdmin})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{chkUseBundledInstantClient, txtOracleHome, txtDynamicLibrary,
+                                          txtTNSAdmin, btnOracleHome, btnDynamicLibrary, btnTNSAdmin})
         control->setEnabled(false);
     _loadEnvironment();
 }
@@ -304,7 +310,9 @@ void Preferences::_saveEnvironment()
     if (QFileInfo::exists(schedulePath) && ReadPlistFile(schedulePath, &schedule) &&
         schedule.typeId() == QMetaType::QVariantMap) {
         QVariantMap updated = schedule.toMap();
-        updated.insert(kOci, QVariantMap{{kOracleHome, oracleHome}, {kLibraryPathVariable, library}, {kTnsAdmin, tnsAdmin}});
+        updated.insert(
+            kOci,
+            QVariantMap{{kOracleHome, oracleHome}, {kLibraryPathVariable, library}, {kTnsAdmin, tnsAdmin}});
         if (!WritePlistFile(schedulePath, updated))
             SystemLog(QStringLiteral("cannot write %1").arg(schedulePath));
     }

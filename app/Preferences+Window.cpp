@@ -30,15 +30,17 @@
 namespace {
 
 const QString kLastPaneKey = QStringLiteral("Preferences_Last_Pane_Defaults_Key");
-const char *const kPaneKeys[] = {"general", "tabs", "fontsandcolors", "sqleditors", "grids", "filepaths", "environments"};
+const char *const kPaneKeys[] = {"general", "tabs",      "fontsandcolors", "sqleditors",
+                                 "grids",   "filepaths", "environments"};
 // The toolbar shows the panes in this order.
-const char *const kToolbarOrder[] = {"general", "tabs", "grids", "fontsandcolors", "filepaths", "sqleditors", "environments"};
+const char *const kToolbarOrder[] = {"general",   "tabs",       "grids",       "fontsandcolors",
+                                     "filepaths", "sqleditors", "environments"};
 const double kAutosaveDelays[] = {0, 15, 30, 60, 300};
 const char *const kShadingStyles[] = {"None", "Alternating rows", "Alternating columns"};
 const double kUpdateIntervals[] = {3600, 86400, 604800, 2592000};
-const char *const kExampleText = "/* SQL Editor fonts and colors example */\nselect 123 + 321 as result from table;\n"
-                                 "select 'korvane' from table;";
-
+const char *const kExampleText =
+    "/* SQL Editor fonts and colors example */\nselect 123 + 321 as result from table;\n"
+    "select 'korvane' from table;";
 
 QCheckBox *Check(const char *text, QWidget *parent)
 {
@@ -93,7 +95,8 @@ Preferences::Preferences(QWidget *parent) : QDialog(parent)
     connect(chkSendsSystemProfile, &QCheckBox::toggled, this,
             [](bool on) { SoftwareUpdater::sharedUpdater().setSendsSystemProfile(on); });
     connect(popupUpdateCheckInterval, &QComboBox::currentIndexChanged, this, [this](int) {
-        SoftwareUpdater::sharedUpdater().setUpdateCheckInterval(popupUpdateCheckInterval->currentData().toDouble());
+        SoftwareUpdater::sharedUpdater().setUpdateCheckInterval(
+            popupUpdateCheckInterval->currentData().toDouble());
     });
 }
 
@@ -121,8 +124,8 @@ void Preferences::buildPanes()
     connect(save, &QPushButton::clicked, this, &Preferences::SaveButton);
     connect(close, &QPushButton::clicked, this, &Preferences::CloseButton);
 
-    QWidget *views[] = {buildGeneralPane(), buildTabsPane(), buildFontsPane(), buildEditorsPane(),
-                        buildGridsPane(), buildPathsPane(), buildEnvironmentPane()};
+    QWidget *views[] = {buildGeneralPane(), buildTabsPane(),  buildFontsPane(),      buildEditorsPane(),
+                        buildGridsPane(),   buildPathsPane(), buildEnvironmentPane()};
     for (size_t i = 0; i < std::size(kPaneKeys); ++i) {
         const QString name = Localized(QString::fromLatin1(kPaneKeys[i]));
         paneViews.insert(name, views[i]);
@@ -155,8 +158,8 @@ QWidget *Preferences::buildGeneralPane()
     chkAutomaticallyChecksForUpdates = Check("Automatically check for updates", view);
     popupUpdateCheckInterval = new QComboBox(view);
     for (double seconds : kUpdateIntervals)
-        popupUpdateCheckInterval->addItem(seconds < 86400    ? QStringLiteral("Hourly")
-                                          : seconds < 604800 ? QStringLiteral("Daily")
+        popupUpdateCheckInterval->addItem(seconds < 86400     ? QStringLiteral("Hourly")
+                                          : seconds < 604800  ? QStringLiteral("Daily")
                                           : seconds < 2592000 ? QStringLiteral("Weekly")
                                                               : QStringLiteral("Monthly"),
                                           seconds);
@@ -231,7 +234,8 @@ QWidget *Preferences::buildFontsPane()
     };
     fontRow("SQL editor:", syntaxFontTextField, true, &Preferences::getDefaultSyntaxFont);
     fontRow("Grid:", syntaxGridFontTextField, false, &Preferences::getDefaultSyntaxGridFont);
-    fontRow("Object list:", syntaxObjectListFontTextField, false, &Preferences::getDefaultSyntaxObjectListFont);
+    fontRow("Object list:", syntaxObjectListFontTextField, false,
+            &Preferences::getDefaultSyntaxObjectListFont);
     layout->addLayout(fonts);
 
     auto *colors = new QFormLayout;
@@ -295,7 +299,8 @@ QWidget *Preferences::buildEditorsPane()
     tabWidthTextField = new QLineEdit(view);
     popupAutosaveDelay = new QComboBox(view);
     for (double delay : kAutosaveDelays)
-        popupAutosaveDelay->addItem(delay == 0 ? QStringLiteral("Never") : QStringLiteral("%1 seconds").arg(delay), delay);
+        popupAutosaveDelay->addItem(
+            delay == 0 ? QStringLiteral("Never") : QStringLiteral("%1 seconds").arg(delay), delay);
     layout->addRow(showLineNumberButton);
     layout->addRow(useSyntaxHighlightButton);
     layout->addRow(disableHighlightForLargeButton, disableHighlightSizeField);
@@ -305,7 +310,8 @@ QWidget *Preferences::buildEditorsPane()
     layout->addRow(QStringLiteral("Tab width:"), tabWidthTextField);
     layout->addRow(QStringLiteral("Autosave every:"), popupAutosaveDelay);
     connect(useSyntaxHighlightButton, &QCheckBox::clicked, this, [this] { SyntaxHighlightButton(); });
-    connect(disableHighlightForLargeButton, &QCheckBox::toggled, disableHighlightSizeField, &QWidget::setEnabled);
+    connect(disableHighlightForLargeButton, &QCheckBox::toggled, disableHighlightSizeField,
+            &QWidget::setEnabled);
     return view;
 }
 
@@ -352,7 +358,8 @@ QWidget *Preferences::buildPathsPane()
     txtSQLiteDylibPath = new QLineEdit(view);
     txtDataModelsPath = new QLineEdit(view);
     // Rows this system does not offer.
-    for (QWidget *hidden : std::initializer_list<QWidget *>{txtCmdLineLogPath, chkLogBatchJob, txtSQLiteDylibPath, txtDataModelsPath})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{txtCmdLineLogPath, chkLogBatchJob,
+                                                            txtSQLiteDylibPath, txtDataModelsPath})
         hidden->hide();
     chkLogQueries = Check("Log queries", view);
     chkClearQueryLog = Check("Clear the query log at launch", view);
@@ -390,8 +397,8 @@ QWidget *Preferences::buildPathsPane()
     connect(plus, &QPushButton::clicked, this, [openFile, this] { openFile(txtSQLPlusPath); });
     connect(editor, &QPushButton::clicked, this, [openFile, this] { openFile(txtExternalEditorPath); });
     connect(defaults, &QPushButton::clicked, this, [this] {
-        for (QLineEdit *field : {txtCmdLineLogPath, txtExecQueryLogPath, txtSQLPlusPath, txtExternalEditorPath,
-                                 txtSQLiteDylibPath, txtDataModelsPath})
+        for (QLineEdit *field : {txtCmdLineLogPath, txtExecQueryLogPath, txtSQLPlusPath,
+                                 txtExternalEditorPath, txtSQLiteDylibPath, txtDataModelsPath})
             field->clear();
     });
     return view;
@@ -497,7 +504,8 @@ PreferencesForm Preferences::readForm() const
     form.askToSaveNewQueries = buttonasktosavenewqueries->isChecked();
     form.allowMultipleInstances = chkAllowMultipleInstances->isChecked();
     form.showTablesInConnectionsTree = chkShowTablesInConnectionsTree->isChecked();
-    form.defaultOpenInNewTab = tabOptions->checkedId() > 0 ? tabOptions->checkedId() : PreferencesForm::NoTabOption;
+    form.defaultOpenInNewTab =
+        tabOptions->checkedId() > 0 ? tabOptions->checkedId() : PreferencesForm::NoTabOption;
     form.warnCloseMultiTabs = chkCloseMultiTabs->isChecked();
     form.alwaysShowTabBar = chkAlwaysShowTabBar->isChecked();
     form.selectNewTab = chkSelectNewTab->isChecked();
@@ -582,7 +590,8 @@ void Preferences::SaveButton()
 {
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
-    PreferencesForm::SaveResult result = readForm().save(GetPreferencesDictionary(), *mypreferences, exampleTabWidth());
+    PreferencesForm::SaveResult result =
+        readForm().save(GetPreferencesDictionary(), *mypreferences, exampleTabWidth());
     ShowSystemObjectChanged = ShowSystemObjectChanged || result.showSystemObjectChanged;
     AutosaveDelayChanged = AutosaveDelayChanged || result.autosaveDelayChanged;
     StorePreferencesDictionary(result.preferences);
@@ -661,7 +670,9 @@ void Preferences::_resetSyntaxExampleTextView()
         bool bold;
     };
     const Style styles[] = {
-        {{QsciLexerSQL::Default, QsciLexerSQL::Identifier, QsciLexerSQL::Operator}, syntaxCommonColorwell, false},
+        {{QsciLexerSQL::Default, QsciLexerSQL::Identifier, QsciLexerSQL::Operator},
+         syntaxCommonColorwell,
+         false},
         {{QsciLexerSQL::Keyword}, syntaxKeywordColorwell, true},
         {{QsciLexerSQL::Number}, syntaxNumberColorwell, true},
         {{QsciLexerSQL::SingleQuotedString, QsciLexerSQL::DoubleQuotedString}, syntaxStringColorwell, false},

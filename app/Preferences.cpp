@@ -42,12 +42,30 @@ QFont StoredFont(const QVariantMap &preferences, const char *key, const QFont &f
 
 } // namespace
 
-QColor Preferences::getDefaultSyntaxCommonColor() { return QColor(66, 66, 66); }
-QColor Preferences::getDefaultSyntaxKeywordColor() { return QColor(41, 121, 255); }
-QColor Preferences::getDefaultSyntaxCommentColor() { return QColor::fromRgbF(0.5f, 0.5f, 0.5f); }
-QColor Preferences::getDefaultSyntaxStringColor() { return QColor(255, 23, 68); }
-QColor Preferences::getDefaultSyntaxNumberColor() { return QColor(0, 200, 83); }
-QColor Preferences::getDefaultSyntaxBackgroundColor() { return QColor(Qt::white); }
+QColor Preferences::getDefaultSyntaxCommonColor()
+{
+    return QColor(66, 66, 66);
+}
+QColor Preferences::getDefaultSyntaxKeywordColor()
+{
+    return QColor(41, 121, 255);
+}
+QColor Preferences::getDefaultSyntaxCommentColor()
+{
+    return QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+}
+QColor Preferences::getDefaultSyntaxStringColor()
+{
+    return QColor(255, 23, 68);
+}
+QColor Preferences::getDefaultSyntaxNumberColor()
+{
+    return QColor(0, 200, 83);
+}
+QColor Preferences::getDefaultSyntaxBackgroundColor()
+{
+    return QColor(Qt::white);
+}
 
 QFont Preferences::getDefaultSyntaxObjectListFont()
 {
@@ -66,15 +84,42 @@ QFont Preferences::getDefaultSyntaxFont()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-QColor Preferences::getSyntaxCommonColor(const QVariantMap &p) { return StoredColor(p, "colorSyntaxCommon", getDefaultSyntaxCommonColor()); }
-QColor Preferences::getSyntaxKeywordColor(const QVariantMap &p) { return StoredColor(p, "colorSyntaxKeyword", getDefaultSyntaxKeywordColor()); }
-QColor Preferences::getSyntaxCommentColor(const QVariantMap &p) { return StoredColor(p, "colorSyntaxComment", getDefaultSyntaxCommentColor()); }
-QColor Preferences::getSyntaxStringColor(const QVariantMap &p) { return StoredColor(p, "colorSyntaxString", getDefaultSyntaxStringColor()); }
-QColor Preferences::getSyntaxNumberColor(const QVariantMap &p) { return StoredColor(p, "colorSyntaxNumber", getDefaultSyntaxNumberColor()); }
-QColor Preferences::getSyntaxBackgroundColor(const QVariantMap &p) { return StoredColor(p, "colorSyntaxBackground", getDefaultSyntaxBackgroundColor()); }
-QFont Preferences::getSyntaxObjectListFont(const QVariantMap &p) { return StoredFont(p, "ObjectListFontSyntax", getDefaultSyntaxObjectListFont()); }
-QFont Preferences::getSyntaxGridFont(const QVariantMap &p) { return StoredFont(p, "gridFontSyntax", getDefaultSyntaxGridFont()); }
-QFont Preferences::getSyntaxFont(const QVariantMap &p) { return StoredFont(p, "fontSyntax", getDefaultSyntaxFont()); }
+QColor Preferences::getSyntaxCommonColor(const QVariantMap &p)
+{
+    return StoredColor(p, "colorSyntaxCommon", getDefaultSyntaxCommonColor());
+}
+QColor Preferences::getSyntaxKeywordColor(const QVariantMap &p)
+{
+    return StoredColor(p, "colorSyntaxKeyword", getDefaultSyntaxKeywordColor());
+}
+QColor Preferences::getSyntaxCommentColor(const QVariantMap &p)
+{
+    return StoredColor(p, "colorSyntaxComment", getDefaultSyntaxCommentColor());
+}
+QColor Preferences::getSyntaxStringColor(const QVariantMap &p)
+{
+    return StoredColor(p, "colorSyntaxString", getDefaultSyntaxStringColor());
+}
+QColor Preferences::getSyntaxNumberColor(const QVariantMap &p)
+{
+    return StoredColor(p, "colorSyntaxNumber", getDefaultSyntaxNumberColor());
+}
+QColor Preferences::getSyntaxBackgroundColor(const QVariantMap &p)
+{
+    return StoredColor(p, "colorSyntaxBackground", getDefaultSyntaxBackgroundColor());
+}
+QFont Preferences::getSyntaxObjectListFont(const QVariantMap &p)
+{
+    return StoredFont(p, "ObjectListFontSyntax", getDefaultSyntaxObjectListFont());
+}
+QFont Preferences::getSyntaxGridFont(const QVariantMap &p)
+{
+    return StoredFont(p, "gridFontSyntax", getDefaultSyntaxGridFont());
+}
+QFont Preferences::getSyntaxFont(const QVariantMap &p)
+{
+    return StoredFont(p, "fontSyntax", getDefaultSyntaxFont());
+}
 
 QList<MySQLEncoding> Preferences::encodingListFrom(const QList<StringEncodingInfo> &available)
 {
@@ -82,8 +127,8 @@ QList<MySQLEncoding> Preferences::encodingListFrom(const QList<StringEncodingInf
     for (const StringEncodingInfo &info : available) {
         MySQLEncoding entry;
         entry.name = QString::fromLatin1(info.ianaName && *info.ianaName ? info.ianaName
-                                         : info.localizedName                ? info.localizedName
-                                                                             : "");
+                                         : info.localizedName            ? info.localizedName
+                                                                         : "");
         entry.encoding = info.encoding;
         const bool seen = std::any_of(list.cbegin(), list.cend(),
                                       [&entry](const MySQLEncoding &e) { return e.name == entry.name; });

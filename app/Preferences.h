@@ -124,7 +124,8 @@ public:
     bool shouldSaveEnv = false;
 
     // Outlets, by pane.
-    QCheckBox *buttonshowsystemobj = nullptr, *buttonrefreshobjectlist = nullptr, *buttonasktosavenewqueries = nullptr;
+    QCheckBox *buttonshowsystemobj = nullptr, *buttonrefreshobjectlist = nullptr,
+              *buttonasktosavenewqueries = nullptr;
     QCheckBox *chkAllowMultipleInstances = nullptr, *chkShowTablesInConnectionsTree = nullptr;
     QCheckBox *chkAutomaticallyChecksForUpdates = nullptr, *chkSendsSystemProfile = nullptr;
     QComboBox *popupUpdateCheckInterval = nullptr;
@@ -134,9 +135,9 @@ public:
               *chkOpenTabInCurrentWin = nullptr;
     QLineEdit *syntaxObjectListFontTextField = nullptr, *syntaxGridFontTextField = nullptr,
               *syntaxFontTextField = nullptr;
-    QPushButton *syntaxCommonColorwell = nullptr, *syntaxKeywordColorwell = nullptr, *syntaxCommentColorwell = nullptr,
-                *syntaxStringColorwell = nullptr, *syntaxNumberColorwell = nullptr,
-                *syntaxBackgroundColorwell = nullptr;
+    QPushButton *syntaxCommonColorwell = nullptr, *syntaxKeywordColorwell = nullptr,
+                *syntaxCommentColorwell = nullptr, *syntaxStringColorwell = nullptr,
+                *syntaxNumberColorwell = nullptr, *syntaxBackgroundColorwell = nullptr;
     QsciScintilla *editorView = nullptr;
     QCheckBox *showLineNumberButton = nullptr, *useSyntaxHighlightButton = nullptr,
               *disableHighlightForLargeButton = nullptr, *useCodeCompletionButton = nullptr,
@@ -144,11 +145,12 @@ public:
     QDoubleSpinBox *txtAutocompleteDelay = nullptr;
     QLineEdit *disableHighlightSizeField = nullptr, *tabWidthTextField = nullptr;
     QComboBox *popupAutosaveDelay = nullptr;
-    QCheckBox *chknumberofrow = nullptr, *chknumberofforeignkey = nullptr, *chkShowPrimaryKeyWarning = nullptr,
-              *chkDefaultShowText = nullptr, *chkDefaultShowImage = nullptr,
-              *chkTriggerEditingByDoubleClick = nullptr, *chkAutoCommit = nullptr;
-    QLineEdit *numberofrowtextfield = nullptr, *numberofforeignkeytextfield = nullptr, *rowHeightTextField = nullptr,
-              *columnWidthTextField = nullptr;
+    QCheckBox *chknumberofrow = nullptr, *chknumberofforeignkey = nullptr,
+              *chkShowPrimaryKeyWarning = nullptr, *chkDefaultShowText = nullptr,
+              *chkDefaultShowImage = nullptr, *chkTriggerEditingByDoubleClick = nullptr,
+              *chkAutoCommit = nullptr;
+    QLineEdit *numberofrowtextfield = nullptr, *numberofforeignkeytextfield = nullptr,
+              *rowHeightTextField = nullptr, *columnWidthTextField = nullptr;
     QComboBox *popupGridShadingStyle = nullptr;
     QLineEdit *txtCmdLineLogPath = nullptr, *txtExecQueryLogPath = nullptr, *txtSQLPlusPath = nullptr,
               *txtSQLiteDylibPath = nullptr, *txtExternalEditorPath = nullptr, *txtDataModelsPath = nullptr;

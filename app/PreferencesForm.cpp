@@ -108,8 +108,8 @@ QString PreferencesForm::archiveColor(const QColor &color)
     return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
 }
 
-PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPreferences &shared, int shadingItems,
-                                      int exampleTabWidth)
+PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPreferences &shared,
+                                      int shadingItems, int exampleTabWidth)
 {
     PreferencesForm form;
     const int shading = int(qint16(Integer(stored.value(Key("grid-shading")))));
@@ -127,13 +127,15 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
     for (const BoolKey &b : kIntegerStates)
         if (stored.contains(Key(b.key)))
             form.*b.field = Integer(stored.value(Key(b.key))) != 0;
-    form.defaultShowText = stored.contains(Key("fDefaultShowText")) ? stored.value(Key("fDefaultShowText")).toBool() : true;
+    form.defaultShowText =
+        stored.contains(Key("fDefaultShowText")) ? stored.value(Key("fDefaultShowText")).toBool() : true;
     if (stored.contains(Key("fAutoCommit")))
         form.autoCommitBox = !stored.value(Key("fAutoCommit")).toBool();
 
     form.rowsPerPage = QString::number(shared.rpp);
     for (const CountKey &c : kCounts)
-        form.*c.field = QString::number(stored.contains(Key(c.key)) ? Integer(stored.value(Key(c.key))) : c.fallback);
+        form.*c.field =
+            QString::number(stored.contains(Key(c.key)) ? Integer(stored.value(Key(c.key))) : c.fallback);
 
     form.objectListFont = Preferences::getSyntaxObjectListFont(stored);
     form.gridFont = Preferences::getSyntaxGridFont(stored);
@@ -147,7 +149,9 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
 
     const QVariantMap tabs = stored.value(Key("TabsPreferences")).toMap();
     const long long open = Integer(tabs.value(Key("DefaultOpenInNewTab")));
-    form.defaultOpenInNewTab = open == TabbedWindow ? TabbedWindow : open == NewWindow ? NewWindow : MainWindow;
+    form.defaultOpenInNewTab = open == TabbedWindow ? TabbedWindow
+                               : open == NewWindow  ? NewWindow
+                                                    : MainWindow;
     if (form.defaultOpenInNewTab == TabbedWindow) {
         form.openTabInCurrentWindowEnabled = true;
         form.alwaysShowTabBarEnabled = false;
@@ -173,7 +177,7 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
         form.disableHighlightSizeEnabled = false;
     }
     form.tabWidth = QString::number(stored.contains(Key("TabWidth")) ? Integer(stored.value(Key("TabWidth")))
-                                                                      : exampleTabWidth);
+                                                                     : exampleTabWidth);
     if (stored.contains(Key("AutocompleteDelay")))
         form.autocompleteDelay = stored.value(Key("AutocompleteDelay")).toDouble();
     form.autosaveDelay = Preferences::getAutosaveDelay(stored);
@@ -206,7 +210,8 @@ PreferencesForm::SaveResult PreferencesForm::save(const QVariantMap &stored, MyS
     for (const CountKey &c : kCounts) {
         long long value = 0;
         const QString &text = this->*c.field;
-        out.insert(Key(c.key), FieldInteger(text, &value) && value >= 1 ? text.trimmed() : QString::number(c.fallback));
+        out.insert(Key(c.key),
+                   FieldInteger(text, &value) && value >= 1 ? text.trimmed() : QString::number(c.fallback));
     }
     for (const PathKey &p : kPaths) {
         if ((this->*p.field).isEmpty())

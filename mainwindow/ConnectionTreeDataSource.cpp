@@ -28,8 +28,7 @@ void SortServers(TAdmServerList &list)
     });
 }
 
-template <class List>
-QList<ConnectionTreeItem> ItemsOf(const List &list)
+template <class List> QList<ConnectionTreeItem> ItemsOf(const List &list)
 {
     QList<ConnectionTreeItem> items;
     for (const auto &object : list)
@@ -59,18 +58,24 @@ ConnectionTreeItem ConnectionTreeItem::forObject(const TAdmObjectPtr &object)
 const void *ConnectionTreeItem::identity() const
 {
     switch (kind) {
-    case OtherSchemas: return group;
-    case Node: return node.get();
+    case OtherSchemas:
+        return group;
+    case Node:
+        return node.get();
     case Heading:
-    case None: return nullptr;
-    default: return object.get();
+    case None:
+        return nullptr;
+    default:
+        return object.get();
     }
 }
 
-ConnectionTreeDataSource::ConnectionTreeDataSource(KorvaneMainResources *resources, MainConnectionTreeSetting *connSetting)
+ConnectionTreeDataSource::ConnectionTreeDataSource(KorvaneMainResources *resources,
+                                                   MainConnectionTreeSetting *connSetting)
     : m_resources(resources), m_connSetting(connSetting)
 {
-    korvaneSyncIdentifiers << Localized(QStringLiteral("korvanecloud")) << Localized(QStringLiteral("myconnections"));
+    korvaneSyncIdentifiers << Localized(QStringLiteral("korvanecloud"))
+                           << Localized(QStringLiteral("myconnections"));
 }
 
 bool ConnectionTreeDataSource::signedIn() const
@@ -101,7 +106,8 @@ TAdmServerList ConnectionTreeDataSource::filterServerArray(const TAdmServerList 
     return list;
 }
 
-QList<std::shared_ptr<TAdmSchema>> ConnectionTreeDataSource::filterSchemaArray(const QList<std::shared_ptr<TAdmSchema>> &list) const
+QList<std::shared_ptr<TAdmSchema>>
+ConnectionTreeDataSource::filterSchemaArray(const QList<std::shared_ptr<TAdmSchema>> &list) const
 {
     return list;
 }
@@ -111,7 +117,8 @@ QList<TAdmProjectPtr> ConnectionTreeDataSource::filterProjectArray(const QList<T
     return list;
 }
 
-QList<TAdmObjectPtr> ConnectionTreeDataSource::filterOtherItemsBelowSchemaArray(const QList<TAdmObjectPtr> &list) const
+QList<TAdmObjectPtr>
+ConnectionTreeDataSource::filterOtherItemsBelowSchemaArray(const QList<TAdmObjectPtr> &list) const
 {
     return list;
 }
@@ -123,7 +130,8 @@ void ConnectionTreeDataSource::_updatefilterServersNVGroup()
     SortServers(TAdmServer::servers());
     SortServers(TAdmServer::serversRemained());
     filteredServers << filterServerArray(TAdmServer::splitServerArrayIsCloud(TAdmServer::servers(), false));
-    filteredServersRemained << filterServerArray(TAdmServer::splitServerArrayIsCloud(TAdmServer::serversRemained(), false));
+    filteredServersRemained << filterServerArray(
+        TAdmServer::splitServerArrayIsCloud(TAdmServer::serversRemained(), false));
 }
 
 void ConnectionTreeDataSource::_updateFilteredProjectsTableData()
@@ -131,7 +139,8 @@ void ConnectionTreeDataSource::_updateFilteredProjectsTableData()
     filteredProjectsTableData.clear();
     const TAdmServerList cloud = TAdmServer::splitServerArrayIsCloud(TAdmServer::servers(), true);
     for (const TAdmProjectPtr &project : m_cloudProjects) {
-        TAdmServerList list = filterServerArray(TAdmServer::splitServerArrayProjectID(cloud, project->qcxProjectUUID()));
+        TAdmServerList list =
+            filterServerArray(TAdmServer::splitServerArrayProjectID(cloud, project->qcxProjectUUID()));
         SortServers(list);
         filteredProjectsTableData.insert(project->qcxProjectUUID(), list);
     }
@@ -148,7 +157,8 @@ TAdmServerList ConnectionTreeDataSource::filteredChildrenOfProject(const TAdmPro
     return filteredServersInProjectWithUUID(project.qcxProjectUUID());
 }
 
-QList<std::shared_ptr<TAdmSchema>> ConnectionTreeDataSource::filteredSchemasOfSchemasGroup(OtherSchemasGroup *group)
+QList<std::shared_ptr<TAdmSchema>>
+ConnectionTreeDataSource::filteredSchemasOfSchemasGroup(OtherSchemasGroup *group)
 {
     QList<std::shared_ptr<TAdmSchema>> schemas = filterSchemaArray(group->schemas());
     std::stable_sort(schemas.begin(), schemas.end(),
@@ -197,7 +207,8 @@ qint64 ConnectionTreeDataSource::numberOfChildrenOfItem(const ConnectionTreeItem
         return count;
     }
     case ConnectionTreeItem::Project: {
-        const TAdmServerList children = filteredChildrenOfProject(static_cast<const TAdmProject &>(*item.object));
+        const TAdmServerList children =
+            filteredChildrenOfProject(static_cast<const TAdmProject &>(*item.object));
         childrenDictOfConnectionTree.insert(item.identity(), ItemsOf(children));
         return children.size();
     }
@@ -219,7 +230,8 @@ qint64 ConnectionTreeDataSource::numberOfChildrenOfItem(const ConnectionTreeItem
     }
     case ConnectionTreeItem::Schema: {
         auto schema = std::static_pointer_cast<TAdmObjectSpace>(item.object);
-        ConnectionTreeNodesGroup *group = m_connSetting ? m_connSetting->GetNodeGroupByObject(schema) : nullptr;
+        ConnectionTreeNodesGroup *group =
+            m_connSetting ? m_connSetting->GetNodeGroupByObject(schema) : nullptr;
         return group ? group->selectedobjects().size() : 0;
     }
     case ConnectionTreeItem::Node: {
@@ -227,7 +239,8 @@ qint64 ConnectionTreeDataSource::numberOfChildrenOfItem(const ConnectionTreeItem
         childrenDictOfConnectionTree.insert(item.identity(), ItemsOf(children));
         return children.size();
     }
-    case ConnectionTreeItem::Object: return 0;
+    case ConnectionTreeItem::Object:
+        return 0;
     }
     return 0;
 }
@@ -235,9 +248,7 @@ qint64 ConnectionTreeDataSource::numberOfChildrenOfItem(const ConnectionTreeItem
 ConnectionTreeItem ConnectionTreeDataSource::childOfItem(qint64 index, const ConnectionTreeItem &item)
 {
     ConnectionTreeItem child;
-    const auto localAt = [&] {
-        return ConnectionTreeItem::forObject(localList().value(index));
-    };
+    const auto localAt = [&] { return ConnectionTreeItem::forObject(localList().value(index)); };
     switch (item.kind) {
     case ConnectionTreeItem::None:
         if (signedIn()) {
@@ -252,7 +263,8 @@ ConnectionTreeItem ConnectionTreeDataSource::childOfItem(qint64 index, const Con
         return localAt();
     case ConnectionTreeItem::Project:
     case ConnectionTreeItem::OtherSchemas:
-    case ConnectionTreeItem::Node: return childrenDictOfConnectionTree.value(item.identity()).value(index);
+    case ConnectionTreeItem::Node:
+        return childrenDictOfConnectionTree.value(item.identity()).value(index);
     case ConnectionTreeItem::Server: {
         const auto &server = static_cast<const TAdmServer &>(*item.object);
         ConnectionTreeItem group;
@@ -266,14 +278,16 @@ ConnectionTreeItem ConnectionTreeDataSource::childOfItem(qint64 index, const Con
     }
     case ConnectionTreeItem::Schema: {
         auto schema = std::static_pointer_cast<TAdmObjectSpace>(item.object);
-        ConnectionTreeNodesGroup *group = m_connSetting ? m_connSetting->GetNodeGroupByObject(schema) : nullptr;
+        ConnectionTreeNodesGroup *group =
+            m_connSetting ? m_connSetting->GetNodeGroupByObject(schema) : nullptr;
         if (group) {
             child.kind = ConnectionTreeItem::Node;
             child.node = group->selectedobjects().value(index);
         }
         return child.node ? child : ConnectionTreeItem();
     }
-    case ConnectionTreeItem::Object: return child;
+    case ConnectionTreeItem::Object:
+        return child;
     }
     return child;
 }
@@ -281,44 +295,57 @@ ConnectionTreeItem ConnectionTreeDataSource::childOfItem(qint64 index, const Con
 bool ConnectionTreeDataSource::isItemExpandable(const ConnectionTreeItem &item)
 {
     switch (item.kind) {
-    case ConnectionTreeItem::Server: return static_cast<const TAdmServer &>(*item.object).Active();
-    case ConnectionTreeItem::Heading: return signedIn();
-    case ConnectionTreeItem::Project: return true;
-    case ConnectionTreeItem::OtherSchemas: return item.group && item.group->numberOfSchemas() > 0;
+    case ConnectionTreeItem::Server:
+        return static_cast<const TAdmServer &>(*item.object).Active();
+    case ConnectionTreeItem::Heading:
+        return signedIn();
+    case ConnectionTreeItem::Project:
+        return true;
+    case ConnectionTreeItem::OtherSchemas:
+        return item.group && item.group->numberOfSchemas() > 0;
     case ConnectionTreeItem::Schema: {
         const QVariantMap preferences = GetUserDefaultValue(1, QStringLiteral("preferences")).toMap();
         if (preferences.contains(QStringLiteral("ShowTablesInConnectionsTree")))
-            showTablesInConnectionsTree = preferences.value(QStringLiteral("ShowTablesInConnectionsTree")).toBool();
+            showTablesInConnectionsTree =
+                preferences.value(QStringLiteral("ShowTablesInConnectionsTree")).toBool();
         return showTablesInConnectionsTree && static_cast<const TAdmObjectSpace &>(*item.object).Active();
     }
     case ConnectionTreeItem::Node:
         if (std::dynamic_pointer_cast<TAdmSchema>(item.node->holder()))
             return true;
         return !(flattenObjectList() ? item.node->flattenlists() : item.node->lists()).isEmpty();
-    default: return false;
+    default:
+        return false;
     }
 }
 
 QString ConnectionTreeDataSource::objectValue(const ConnectionTreeItem &item) const
 {
     switch (item.kind) {
-    case ConnectionTreeItem::Heading: return item.heading;
+    case ConnectionTreeItem::Heading:
+        return item.heading;
     case ConnectionTreeItem::Project: {
         const auto &project = static_cast<const TAdmProject &>(*item.object);
-        const QString own = loginUUID ? loginUUID() : (QCXCenter::defaultCenter() ? QCXCenter::defaultCenter()->uuid() : QString());
+        const QString own =
+            loginUUID ? loginUUID()
+                      : (QCXCenter::defaultCenter() ? QCXCenter::defaultCenter()->uuid() : QString());
         if (project.qcxOwnerUserUUID() != own)
             return project.name() + QStringLiteral(" (%1)").arg(project.qcxOwnerKorvaneID());
         return project.name();
     }
-    case ConnectionTreeItem::OtherSchemas: return Localized(QStringLiteral("otherschemas"));
-    case ConnectionTreeItem::Node: return item.node->name();
+    case ConnectionTreeItem::OtherSchemas:
+        return Localized(QStringLiteral("otherschemas"));
+    case ConnectionTreeItem::Node:
+        return item.node->name();
     case ConnectionTreeItem::Server:
-    case ConnectionTreeItem::Schema: return static_cast<const TAdmNamedObject &>(*item.object).name();
+    case ConnectionTreeItem::Schema:
+        return static_cast<const TAdmNamedObject &>(*item.object).name();
     case ConnectionTreeItem::Object:
         if (auto named = std::dynamic_pointer_cast<TAdmNamedObject>(item.object))
             return named->objectDisplayName(false);
         return QString();
-    case ConnectionTreeItem::None: return QString();
+    case ConnectionTreeItem::None:
+        return QString();
     }
     return QString();
 }
@@ -330,17 +357,21 @@ QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int 
     if (!m_resources)
         return {};
     switch (item.kind) {
-    case ConnectionTreeItem::Heading: return m_resources->getConnectionTreeIcon(item.heading == korvaneSyncIdentifiers.value(0));
+    case ConnectionTreeItem::Heading:
+        return m_resources->getConnectionTreeIcon(item.heading == korvaneSyncIdentifiers.value(0));
     case ConnectionTreeItem::Project:
-        return m_resources->imageNamed(static_cast<const TAdmProject &>(*item.object).qcxProjectMembersCount() > 1
-                                           ? QStringLiteral("OV_Project_Collaborate")
-                                           : QStringLiteral("OV_Project"));
+        return m_resources->imageNamed(
+            static_cast<const TAdmProject &>(*item.object).qcxProjectMembersCount() > 1
+                ? QStringLiteral("OV_Project_Collaborate")
+                : QStringLiteral("OV_Project"));
     case ConnectionTreeItem::Server: {
         const auto *server = static_cast<const TAdmServer *>(item.object.get());
         return m_resources->connectionIconByTAdmServer(server, server->Active());
     }
-    case ConnectionTreeItem::Schema: return m_resources->schemaIcon(static_cast<const TAdmObjectSpace &>(*item.object).Active());
-    case ConnectionTreeItem::OtherSchemas: return m_resources->entityIconByContext(nullptr, 105);
+    case ConnectionTreeItem::Schema:
+        return m_resources->schemaIcon(static_cast<const TAdmObjectSpace &>(*item.object).Active());
+    case ConnectionTreeItem::OtherSchemas:
+        return m_resources->entityIconByContext(nullptr, 105);
     case ConnectionTreeItem::Node:
         if (tag)
             *tag = item.node->type();
@@ -354,7 +385,8 @@ QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int 
                 status = view->status();
             else if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc>(item.object))
                 status = routine->status().toString();
-            return m_resources->entityIconByContext(context, status == QLatin1String("INVALID") ? type + 62 : type);
+            return m_resources->entityIconByContext(context,
+                                                    status == QLatin1String("INVALID") ? type + 62 : type);
         }
         if (type == 8) {
             if (auto query = std::dynamic_pointer_cast<TAdmQuery>(item.object))
@@ -364,7 +396,8 @@ QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int 
             *tag = type;
         return m_resources->entityIconByContext(context, type);
     }
-    case ConnectionTreeItem::None: return {};
+    case ConnectionTreeItem::None:
+        return {};
     }
     return {};
 }
@@ -372,10 +405,14 @@ QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int 
 bool ConnectionTreeDataSource::expandedFlag(const ConnectionTreeItem &item) const
 {
     switch (item.kind) {
-    case ConnectionTreeItem::Node: return item.node->expandedInConnectionTree;
-    case ConnectionTreeItem::OtherSchemas: return item.group && item.group->expandedInConnectionTree;
-    case ConnectionTreeItem::Heading: return true;
-    case ConnectionTreeItem::None: return false;
+    case ConnectionTreeItem::Node:
+        return item.node->expandedInConnectionTree;
+    case ConnectionTreeItem::OtherSchemas:
+        return item.group && item.group->expandedInConnectionTree;
+    case ConnectionTreeItem::Heading:
+        return true;
+    case ConnectionTreeItem::None:
+        return false;
     default: {
         auto named = std::dynamic_pointer_cast<TAdmNamedObject>(item.object);
         return named && named->expandedInConnectionTree;
@@ -398,7 +435,8 @@ bool ConnectionTreeDataSource::shouldEditItem(const ConnectionTreeItem &item)
     return false;
 }
 
-bool ConnectionTreeDataSource::setObjectValue(const QString &value, const ConnectionTreeItem &item, bool shownBelowParent)
+bool ConnectionTreeDataSource::setObjectValue(const QString &value, const ConnectionTreeItem &item,
+                                              bool shownBelowParent)
 {
     auto named = std::dynamic_pointer_cast<TAdmNamedObject>(item.object);
     if (!named)

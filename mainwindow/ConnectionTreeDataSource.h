@@ -73,7 +73,8 @@ public:
 
     // The tree filter. Nothing turns it on yet, so every list passes whole.
     TAdmServerList filterServerArray(const TAdmServerList &list) const;
-    QList<std::shared_ptr<TAdmSchema>> filterSchemaArray(const QList<std::shared_ptr<TAdmSchema>> &list) const;
+    QList<std::shared_ptr<TAdmSchema>>
+    filterSchemaArray(const QList<std::shared_ptr<TAdmSchema>> &list) const;
     QList<TAdmProjectPtr> filterProjectArray(const QList<TAdmProjectPtr> &list) const;
     QList<TAdmObjectPtr> filterOtherItemsBelowSchemaArray(const QList<TAdmObjectPtr> &list) const;
 
@@ -90,8 +91,8 @@ public:
     QStringList korvaneSyncIdentifiers;
 
     // What the tree asks of the rest of the main window. Unset members do nothing.
-    std::function<bool()> isLogin;        // default: the cloud centre
-    std::function<QString()> loginUUID;   // default: the cloud centre
+    std::function<bool()> isLogin;                                                // default: the cloud centre
+    std::function<QString()> loginUUID;                                           // default: the cloud centre
     std::function<void(const ConnectionTreeItem *item)> reloadConnectionTreeItem; // null: whole tree
     std::function<void(int typeId)> RefreshByEntityId;
     std::function<void(bool retrieveBySQL)> refreshWholeConnectionTree;

@@ -94,14 +94,17 @@ QVariant ConnectionTreeModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-    case Qt::ToolTipRole: return m_dataSource.objectValue(item);
-    case Qt::DecorationRole: return m_dataSource.iconForItem(item);
+    case Qt::ToolTipRole:
+        return m_dataSource.objectValue(item);
+    case Qt::DecorationRole:
+        return m_dataSource.iconForItem(item);
     case ConnectionTreeTagRole: {
         int tag = 0;
         m_dataSource.iconForItem(item, &tag);
         return tag;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

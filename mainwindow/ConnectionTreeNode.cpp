@@ -7,8 +7,7 @@
 
 namespace {
 
-template <class T>
-QList<TAdmObjectPtr> AsObjects(const QList<std::shared_ptr<T>> &list)
+template <class T> QList<TAdmObjectPtr> AsObjects(const QList<std::shared_ptr<T>> &list)
 {
     QList<TAdmObjectPtr> objects;
     for (const auto &item : list)
@@ -18,7 +17,8 @@ QList<TAdmObjectPtr> AsObjects(const QList<std::shared_ptr<T>> &list)
 
 } // namespace
 
-ConnectionTreeNode::ConnectionTreeNode(const QString &name, int type, const std::shared_ptr<TAdmObjectSpace> &holder)
+ConnectionTreeNode::ConnectionTreeNode(const QString &name, int type,
+                                       const std::shared_ptr<TAdmObjectSpace> &holder)
     : m_name(name), m_type(type), m_holder(holder)
 {
 }
@@ -29,9 +29,12 @@ QList<TAdmObjectPtr> ConnectionTreeNode::lists() const
     if (!space)
         return {};
     switch (m_type) {
-    case 1: return space->tablesCategories() + AsObjects(space->tablesNotInCategories());
-    case 8: return space->queriesCategories() + AsObjects(space->queriesNotInCategories());
-    default: return flattenlists();
+    case 1:
+        return space->tablesCategories() + AsObjects(space->tablesNotInCategories());
+    case 8:
+        return space->queriesCategories() + AsObjects(space->queriesNotInCategories());
+    default:
+        return flattenlists();
     }
 }
 
@@ -41,11 +44,16 @@ QList<TAdmObjectPtr> ConnectionTreeNode::flattenlists() const
     if (!space)
         return {};
     switch (m_type) {
-    case 1: return AsObjects(space->tables());
-    case 4: return AsObjects(space->views());
-    case 6: return AsObjects(space->storedprocs());
-    case 8: return AsObjects(space->queries());
-    default: return {};
+    case 1:
+        return AsObjects(space->tables());
+    case 4:
+        return AsObjects(space->views());
+    case 6:
+        return AsObjects(space->storedprocs());
+    case 8:
+        return AsObjects(space->queries());
+    default:
+        return {};
     }
 }
 
@@ -57,7 +65,8 @@ ConnectionTreeNodesGroup::ConnectionTreeNodesGroup(const std::shared_ptr<TAdmObj
         int type;
     } kinds[] = {{"tables", 1}, {"views", 4}, {"functions", 6}, {"queries", 8}};
     for (const auto &kind : kinds)
-        m_selectedobjects << std::make_shared<ConnectionTreeNode>(Localized(QString::fromLatin1(kind.key)), kind.type, schema);
+        m_selectedobjects << std::make_shared<ConnectionTreeNode>(Localized(QString::fromLatin1(kind.key)),
+                                                                  kind.type, schema);
 }
 
 MainConnectionTreeSetting *MainConnectionTreeSetting::sharedObject(KorvaneMain *)
@@ -66,7 +75,8 @@ MainConnectionTreeSetting *MainConnectionTreeSetting::sharedObject(KorvaneMain *
     return &setting;
 }
 
-ConnectionTreeNodesGroup *MainConnectionTreeSetting::GetNodeGroupByObject(const std::shared_ptr<TAdmObjectSpace> &schema)
+ConnectionTreeNodesGroup *
+MainConnectionTreeSetting::GetNodeGroupByObject(const std::shared_ptr<TAdmObjectSpace> &schema)
 {
     if (!schema)
         return nullptr;

@@ -21,7 +21,8 @@ QString CheckNewPassword(const QString &newPassword, const QString &confirmation
 
 ExpiredPasswordPrompt::ExpiredPasswordPrompt(const QString &connectionName, const QString &user,
                                              const QString &oldPassword, QWidget *parent)
-    : QDialog(parent), m_old(new QLineEdit), m_new(new QLineEdit), m_confirm(new QLineEdit), m_message(new QLabel)
+    : QDialog(parent), m_old(new QLineEdit), m_new(new QLineEdit), m_confirm(new QLineEdit),
+      m_message(new QLabel)
 {
     setWindowTitle(Localized(QStringLiteral("passwordexpired")));
     setModal(true);
@@ -88,7 +89,8 @@ bool ExpiredPasswordPrompt::ask(const QString &connectionName, const QString &us
             *oldPassword = prompt.oldPassword();
         if (newPassword)
             *newPassword = prompt.newPassword();
-        for (QLineEdit *field : {prompt.oldPasswordField(), prompt.newPasswordField(), prompt.confirmationField()})
+        for (QLineEdit *field :
+             {prompt.oldPasswordField(), prompt.newPasswordField(), prompt.confirmationField()})
             field->clear();
     });
     return accepted;

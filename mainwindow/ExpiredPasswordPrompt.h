@@ -28,7 +28,8 @@ public:
     void accept() override;
 
     // Asks on the main thread (the calling thread waits); false when cancelled.
-    static bool ask(const QString &connectionName, const QString &user, QString *oldPassword, QString *newPassword);
+    static bool ask(const QString &connectionName, const QString &user, QString *oldPassword,
+                    QString *newPassword);
 
 private:
     QLineEdit *m_old, *m_new, *m_confirm;

@@ -70,8 +70,11 @@ void KorvaneMain::buildNib()
     connectionSegmentedControl = new K11SegmentedControl;
     connectionSegmentedControl->setSegmentCount(1);
     connectionSegmentedControl->setImage(
-        QIcon::fromTheme(QStringLiteral("list-add"), QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder))
-            .pixmap(16, 16).toImage(), 0);
+        QIcon::fromTheme(QStringLiteral("list-add"),
+                         QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder))
+            .pixmap(16, 16)
+            .toImage(),
+        0);
     connectionSegmentedControl->sizeToFit();
     toggleConnectionButton = new QToolButton;
     toggleConnectionButton->setAutoRaise(true);
@@ -153,9 +156,11 @@ void KorvaneMain::awakeWindowAndPanes()
     auto *connectionMenu = new QMenu(mainsheet);
     QAction *refresh = connectionMenu->addAction(Localized(QStringLiteral("refreshconnection")));
     refresh->setData(106);
-    connect(refresh, &QAction::triggered, this, [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); });
+    connect(refresh, &QAction::triggered, this,
+            [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); });
     connect(connectionSegmentedControl, &K11SegmentedControl::segmentActivated, this, [this, connectionMenu] {
-        connectionMenu->popup(connectionSegmentedControl->mapToGlobal(QPoint(0, connectionSegmentedControl->height())));
+        connectionMenu->popup(
+            connectionSegmentedControl->mapToGlobal(QPoint(0, connectionSegmentedControl->height())));
     });
     connectionSegmentedControl->setToolTip(Localized(QStringLiteral("connectionbuttontooltip")), 0);
     connectionSegmentedControl->setLabel(QString(), 0);
@@ -189,8 +194,8 @@ void KorvaneMain::awakeControllerState()
     TunnelProxy::setChoiceFromPreferences(preferences);
     // 22: the one-time "Model" toolbar item.
     const QString toolbarKey = QStringLiteral("NSToolbar Configuration mainsheettoolbar_oracle");
-    const ToolbarMigration migration =
-        MigrateModelToolbarItem(GetUserDefaultValue(1, QStringLiteral("modelInToolbar")), GetUserDefaultValue(1, toolbarKey));
+    const ToolbarMigration migration = MigrateModelToolbarItem(
+        GetUserDefaultValue(1, QStringLiteral("modelInToolbar")), GetUserDefaultValue(1, toolbarKey));
     if (migration.runs) {
         if (migration.configuration)
             SetUserDefaultValue(toolbarKey, *migration.configuration);
@@ -251,7 +256,8 @@ void KorvaneMain::awakeMainTab()
     _mainTabControlView->setCanHideForSingleTab(false);
     // 37: the object list with its bottom bar is the first tab.
     m_mainTab = new KorvaneMainTabViewItem(this, this, this);
-    connect(this, &KorvaneMain::statusStringChanged, m_mainTab, &KorvaneMainTabViewItem::ownerStatusStringDidChange);
+    connect(this, &KorvaneMain::statusStringChanged, m_mainTab,
+            &KorvaneMainTabViewItem::ownerStatusStringDidChange);
     auto *content = new QWidget;
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -275,7 +281,8 @@ void KorvaneMain::awakeMainTab()
     // 38
     const QVariantMap preferences = GetPreferencesDictionary();
     if (preferences.contains(QStringLiteral("showObjectInfo"))) {
-        if (auto *more = qobject_cast<QToolButton *>(m_mainTab->bottomBarButtonWithKey(QStringLiteral("more info"))))
+        if (auto *more =
+                qobject_cast<QToolButton *>(m_mainTab->bottomBarButtonWithKey(QStringLiteral("more info"))))
             more->setChecked(preferences.value(QStringLiteral("showObjectInfo")).toBool());
     }
     m_mainTab->bottomBarButtonPrepare();

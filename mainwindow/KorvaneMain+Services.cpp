@@ -24,7 +24,8 @@ namespace {
 TAdmServerPtr LookUpServer(const QString &name, int type, const QString &projectUUID)
 {
     KorvaneMain *controller = KorvaneApp::sharedInstance();
-    return controller ? controller->findServer(name, type, projectUUID) : TAdmServer::findServer(name, type, projectUUID);
+    return controller ? controller->findServer(name, type, projectUUID)
+                      : TAdmServer::findServer(name, type, projectUUID);
 }
 
 // The saved SSH password of a local connection; none until a saved-password store is installed
@@ -36,8 +37,9 @@ std::optional<QString> SavedSSHPassword(const QString &ownerName)
     if (!saved.contains(QStringLiteral("sshpass")))
         return std::nullopt;
     QString password;
-    if (!DecryptSavedPassword(QStringLiteral("korvSSH"), ownerName, saved.value(QStringLiteral("sshpass")).toByteArray(),
-                              kSSHPasswordBufferSize, &password))
+    if (!DecryptSavedPassword(QStringLiteral("korvSSH"), ownerName,
+                              saved.value(QStringLiteral("sshpass")).toByteArray(), kSSHPasswordBufferSize,
+                              &password))
         return std::nullopt;
     return password;
 }
@@ -78,8 +80,12 @@ void KorvaneMain::installProgramServices()
             auto *window = new Preferences(mainsheet);
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->mypreferences = mypreferences.get();
-            window->services.setClickToRefreshObjectList = [this](bool on) { m_clickToRefreshObjectList = on; };
-            window->services.refreshVisibleObject = [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); };
+            window->services.setClickToRefreshObjectList = [this](bool on) {
+                m_clickToRefreshObjectList = on;
+            };
+            window->services.refreshVisibleObject = [this] {
+                refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+            };
             window->PrepareShow();
             window->show();
         });

@@ -40,15 +40,21 @@ void KorvaneMain::connectTreeView()
     // Reloads asked from inside the view's own signals wait for the event loop.
     ds.reloadConnectionTreeItem = [this](const ConnectionTreeItem *item) {
         const std::optional<ConnectionTreeItem> copy = item ? std::optional(*item) : std::nullopt;
-        QMetaObject::invokeMethod(this, [this, copy] { reloadConnectionTreeItem(copy ? &*copy : nullptr); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, copy] { reloadConnectionTreeItem(copy ? &*copy : nullptr); }, Qt::QueuedConnection);
     };
     ds.RefreshByEntityId = [this](int typeId) {
-        QMetaObject::invokeMethod(this, [this, typeId] { RefreshByEntityId(typeId); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, typeId] { RefreshByEntityId(typeId); }, Qt::QueuedConnection);
     };
     ds.refreshWholeConnectionTree = [this](bool bySQL) {
-        QMetaObject::invokeMethod(this, [this, bySQL] { refreshWholeConnectionTreeWithRetrieveDBBySQL(bySQL); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, bySQL] { refreshWholeConnectionTreeWithRetrieveDBBySQL(bySQL); },
+            Qt::QueuedConnection);
     };
-    ds.alert = [this](const QString &title, const QString &message) { ShowPlainAlert(mainsheet, title, message); };
+    ds.alert = [this](const QString &title, const QString &message) {
+        ShowPlainAlert(mainsheet, title, message);
+    };
     ds.selectedServer = [this] { return GetSelectedServer(); };
     ds.menuForSelectedRow = [this]() -> QMenu * {
         const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->currentIndex());
@@ -69,7 +75,9 @@ void KorvaneMain::connectTreeView()
     delegate.shouldEditTableColumn = [this](ColorOutlineView *, int, const QModelIndex &index) {
         return m_dataSource->shouldEditItem(m_treeModel->itemForIndex(index));
     };
-    delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) { renameMajorOutlineView(); };
+    delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
+        renameMajorOutlineView();
+    };
     delegate.colorForRow = [this](ColorOutlineView *view, int row) {
         const ConnectionTreeItem item = m_treeModel->itemForIndex(view->indexForRow(row));
         auto server = std::dynamic_pointer_cast<TAdmServer>(item.object);
@@ -82,10 +90,12 @@ void KorvaneMain::connectTreeView()
         if (server && !server->Active())
             OpenConnection(server.get());
     });
-    connect(connectiontree, &QTreeView::expanded, this,
-            [this](const QModelIndex &index) { m_dataSource->itemDidExpand(m_treeModel->itemForIndex(index)); });
-    connect(connectiontree, &QTreeView::collapsed, this,
-            [this](const QModelIndex &index) { m_dataSource->itemDidCollapse(m_treeModel->itemForIndex(index)); });
+    connect(connectiontree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        m_dataSource->itemDidExpand(m_treeModel->itemForIndex(index));
+    });
+    connect(connectiontree, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        m_dataSource->itemDidCollapse(m_treeModel->itemForIndex(index));
+    });
 }
 
 void KorvaneMain::reloadConnectionTreeItem(const ConnectionTreeItem *item)
@@ -165,7 +175,8 @@ TAdmServerPtr KorvaneMain::findServer(const QString &name, int connType, const Q
 
 void KorvaneMain::OpenConnection(TAdmServer *server)
 {
-    TAdmServerPtr target = server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : GetSelectedServer();
+    TAdmServerPtr target =
+        server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : GetSelectedServer();
     if (!target || target->Active())
         return;
     const std::shared_ptr<SQLConnectionBase> connection = target->sqlConnection();
@@ -173,9 +184,10 @@ void KorvaneMain::OpenConnection(TAdmServer *server)
         return;
     if (target->ShouldAskPasswordBeforeConnect()) {
         bool ok = false;
-        const QString password = QInputDialog::getText(mainsheet, applicationName(),
-                                                       Localized(QStringLiteral("enterpassword")).replace(QStringLiteral("%@"), target->name()),
-                                                       QLineEdit::Password, QString(), &ok);
+        const QString password = QInputDialog::getText(
+            mainsheet, applicationName(),
+            Localized(QStringLiteral("enterpassword")).replace(QStringLiteral("%@"), target->name()),
+            QLineEdit::Password, QString(), &ok);
         if (!ok)
             return;
         if (DBSocketAddress *address = connection->address())
@@ -198,7 +210,8 @@ void KorvaneMain::OpenConnection(TAdmServer *server)
 
 void KorvaneMain::CloseConnection(TAdmServer *server)
 {
-    TAdmServerPtr target = server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : GetSelectedServer();
+    TAdmServerPtr target =
+        server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : GetSelectedServer();
     if (!target || !target->Close())
         return;
     target->expandedInConnectionTree = false;

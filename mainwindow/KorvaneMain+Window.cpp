@@ -51,8 +51,10 @@ void KorvaneMain::LoadPreferences()
         mypreferences->encoding = preferences.value(QStringLiteral("encoding")).toString();
     if (preferences.value(QStringLiteral("rpp")).toLongLong() > 0)
         mypreferences->rpp = preferences.value(QStringLiteral("rpp")).toLongLong();
-    m_resources->mainViewObjectInformationItem->setChecked(PreferenceOn(preferences, "showObjectInfo", false));
-    m_resources->mainViewConnectionInformationItem->setChecked(PreferenceOn(preferences, "showConnectionInfo", false));
+    m_resources->mainViewObjectInformationItem->setChecked(
+        PreferenceOn(preferences, "showObjectInfo", false));
+    m_resources->mainViewConnectionInformationItem->setChecked(
+        PreferenceOn(preferences, "showConnectionInfo", false));
     const QSignalBlocker statusBlocker(m_resources->mainShowStatusItem);
     m_resources->mainShowStatusItem->setChecked(PreferenceOn(preferences, "showStatusBar", true));
     const QSignalBlocker treeBlocker(m_resources->mainShowConnectionTree);
@@ -134,7 +136,8 @@ void KorvaneMain::restoreFrame()
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     // A frame saved on a screen that is gone or smaller comes back inside the screen we have.
-    const QRect frame = ClampWindowFrame(saved, screen ? screen->availableGeometry() : QRect(), mainsheet->minimumSize());
+    const QRect frame =
+        ClampWindowFrame(saved, screen ? screen->availableGeometry() : QRect(), mainsheet->minimumSize());
     mainsheet->resize(frame.size());
     mainsheet->move(frame.topLeft());
 }
@@ -160,7 +163,9 @@ void KorvaneMain::applySavedSplitWidths()
 void KorvaneMain::windowWillClose()
 {
     const QRect frame = mainsheet->geometry();
-    SetUserDefaultValue(kFrameKey, QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    SetUserDefaultValue(
+        kFrameKey,
+        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     const ThreePaneWidths widths = splitview->paneWidths();
     SetUserDefaultValue(kTreeWidthKey, qint64(widths.first));
     SetUserDefaultValue(kActivityWidthKey, qint64(widths.last));
@@ -174,8 +179,10 @@ void KorvaneMain::applicationWillTerminate()
             server->Close();
     }
     QVariantMap preferences = GetPreferencesDictionary();
-    preferences.insert(QStringLiteral("showObjectInfo"), m_resources->mainViewObjectInformationItem->isChecked());
-    preferences.insert(QStringLiteral("showConnectionInfo"), m_resources->mainViewConnectionInformationItem->isChecked());
+    preferences.insert(QStringLiteral("showObjectInfo"),
+                       m_resources->mainViewObjectInformationItem->isChecked());
+    preferences.insert(QStringLiteral("showConnectionInfo"),
+                       m_resources->mainViewConnectionInformationItem->isChecked());
     preferences.insert(QStringLiteral("showStatusBar"), m_resources->mainShowStatusItem->isChecked());
     preferences.insert(QStringLiteral("showConnectionTree"), m_connectionTreeIsShown);
     preferences.insert(QStringLiteral("showActivityLog"), m_activityLogViewIsShown);

@@ -69,7 +69,8 @@ KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent)
     // addObserverForKorvaneNotification: a schema's views or materialized views changed elsewhere.
     const auto refresh = [this](int typeId) {
         return [this, typeId](const Notification &notification) {
-            TAdmObjectSpacePtr schema = notification.userInfo.value(QStringLiteral("schema")).value<TAdmObjectSpacePtr>();
+            TAdmObjectSpacePtr schema =
+                notification.userInfo.value(QStringLiteral("schema")).value<TAdmObjectSpacePtr>();
             if (auto oracle = std::dynamic_pointer_cast<TAdmSchema>(schema ? schema : GetSelectedDatabase()))
                 oracle->GetSelectedTypeOfObjects(false, typeId, true);
             reloadConnectionTreeItem(nullptr);
@@ -137,26 +138,18 @@ void KorvaneMain::setStatusString(const QString &status)
 
 // The object-list commands (new, drop, open, import, export, information pane) come with the main
 // window's actions; until they are part of the program these buttons change nothing.
-void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *)
-{
-}
+void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *) {}
 
-void KorvaneMain::ObjectRightSegmentedControlAction(QObject *)
-{
-}
+void KorvaneMain::ObjectRightSegmentedControlAction(QObject *) {}
 
 void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
 {
     RefreshMajorOutlineView();
 }
 
-void KorvaneMain::ToggleObjectInformation(QObject *)
-{
-}
+void KorvaneMain::ToggleObjectInformation(QObject *) {}
 
-void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *)
-{
-}
+void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *) {}
 
 QAbstractButton *KorvaneMain::homeButton()
 {

@@ -66,7 +66,8 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     m_controller = controller;
     // The application menus go to the tab manager, which puts them into every tab window.
     m_fileMenu = new QMenu(Localized(QStringLiteral("file")), controller->mainWindow());
-    QAction *quit = m_fileMenu->addAction(Localized(QStringLiteral("quitapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
+    QAction *quit = m_fileMenu->addAction(
+        Localized(QStringLiteral("quitapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
     quit->setShortcut(QKeySequence::Quit);
     QObject::connect(quit, &QAction::triggered, controller, &KorvaneMain::terminate);
     m_viewMenu = new QMenu(Localized(QStringLiteral("view")), controller->mainWindow());
@@ -82,33 +83,43 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
 
 QIcon KorvaneMainResources::getConnectionTreeIcon(bool cloud) const
 {
-    return cloud ? ThemeIcon("weather-overcast", QStyle::SP_DriveNetIcon) : ThemeIcon("computer", QStyle::SP_ComputerIcon);
+    return cloud ? ThemeIcon("weather-overcast", QStyle::SP_DriveNetIcon)
+                 : ThemeIcon("computer", QStyle::SP_ComputerIcon);
 }
 
 QIcon KorvaneMainResources::connectionIconByTAdmServer(const TAdmServer *, bool active) const
 {
-    return active ? ThemeIcon("network-server", QStyle::SP_DriveNetIcon) : ThemeIcon("network-offline", QStyle::SP_DriveHDIcon);
+    return active ? ThemeIcon("network-server", QStyle::SP_DriveNetIcon)
+                  : ThemeIcon("network-offline", QStyle::SP_DriveHDIcon);
 }
 
 QIcon KorvaneMainResources::schemaIcon(bool open) const
 {
-    return open ? ThemeIcon("folder-open", QStyle::SP_DirOpenIcon) : ThemeIcon("folder", QStyle::SP_DirClosedIcon);
+    return open ? ThemeIcon("folder-open", QStyle::SP_DirOpenIcon)
+                : ThemeIcon("folder", QStyle::SP_DirClosedIcon);
 }
 
 QIcon KorvaneMainResources::entityIconByContext(const std::shared_ptr<SQLContext> &, int typeId) const
 {
     switch (typeId) {
-    case 1: return ThemeIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView);
-    case 4: return ThemeIcon("document-preview", QStyle::SP_FileDialogContentsView);
+    case 1:
+        return ThemeIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView);
+    case 4:
+        return ThemeIcon("document-preview", QStyle::SP_FileDialogContentsView);
     case 5:
-    case 6: return ThemeIcon("system-run", QStyle::SP_CommandLink);
-    case 8: return ThemeIcon("text-x-sql", QStyle::SP_FileIcon);
+    case 6:
+        return ThemeIcon("system-run", QStyle::SP_CommandLink);
+    case 8:
+        return ThemeIcon("text-x-sql", QStyle::SP_FileIcon);
     case 65:
     case 66:
     case 67:
-    case 68: return ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning);
-    case 105: return ThemeIcon("folder-remote", QStyle::SP_DirLinkIcon);
-    default: return ThemeIcon("folder", QStyle::SP_DirIcon);
+    case 68:
+        return ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning);
+    case 105:
+        return ThemeIcon("folder-remote", QStyle::SP_DirLinkIcon);
+    default:
+        return ThemeIcon("folder", QStyle::SP_DirIcon);
     }
 }
 
@@ -124,20 +135,23 @@ QIcon KorvaneMainResources::imageNamed(const QString &name) const
     return ThemeIcon("folder", QStyle::SP_DirIcon);
 }
 
-QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &, int typeId, TAdmObject *)
+QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &, int typeId,
+                                                    TAdmObject *)
 {
     if (typeId != 38 || !m_controller)
         return nullptr;
     if (!m_connectionMenu) {
         m_connectionMenu = new QMenu;
         KorvaneMain *controller = m_controller;
-        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("openconnection"))), &QAction::triggered,
-                         controller, [controller] { controller->OpenConnection(nullptr); });
-        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("closeconnection"))), &QAction::triggered,
-                         controller, [controller] { controller->CloseConnection(nullptr); });
+        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("openconnection"))),
+                         &QAction::triggered, controller,
+                         [controller] { controller->OpenConnection(nullptr); });
+        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("closeconnection"))),
+                         &QAction::triggered, controller,
+                         [controller] { controller->CloseConnection(nullptr); });
         m_connectionMenu->addSeparator();
-        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("rename"))), &QAction::triggered,
-                         controller, &KorvaneMain::renameMajorOutlineView);
+        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("rename"))),
+                         &QAction::triggered, controller, &KorvaneMain::renameMajorOutlineView);
     }
     return m_connectionMenu;
 }
@@ -155,7 +169,8 @@ int SortServer(const TAdmServer &a, const TAdmServer &b, bool descending)
 int SortProject(const TAdmProject &a, const TAdmProject &b, bool descending)
 {
     const auto owned = [](const TAdmProject &p) {
-        return p.qcxRole().isEmpty() || p.qcxRole().compare(QStringLiteral("owner"), Qt::CaseInsensitive) == 0;
+        return p.qcxRole().isEmpty() ||
+               p.qcxRole().compare(QStringLiteral("owner"), Qt::CaseInsensitive) == 0;
     };
     int order = 0;
     if (owned(a) != owned(b))

@@ -17,7 +17,8 @@ MainSplitFrames MainSplitFramesFromSettings(const MainSplitInput &in)
     if (in.activitylogviewWidth && in.activityShown) {
         const int activity = std::clamp(*in.activitylogviewWidth, 0, frames.main.width());
         frames.main.setWidth(frames.main.width() - activity);
-        frames.activity = QRect(frames.main.x() + in.divider + frames.main.width(), in.activityY, activity, in.height);
+        frames.activity =
+            QRect(frames.main.x() + in.divider + frames.main.width(), in.activityY, activity, in.height);
     }
     return frames;
 }

@@ -12,8 +12,8 @@ struct MainSplitInput
 {
     int width = 0, height = 0, divider = 0; // of the three-pane split
     bool treeShown = true;
-    int leftWidth = 0;                    // the left pane's own width
-    std::optional<int> connviewwidth;     // "connviewwidth"
+    int leftWidth = 0;                // the left pane's own width
+    std::optional<int> connviewwidth; // "connviewwidth"
     bool activityShown = false;
     std::optional<int> activitylogviewWidth; // "activitylogviewWidth"
     int mainY = 0, activityY = 0;

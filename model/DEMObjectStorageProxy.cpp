@@ -14,8 +14,8 @@ DEMObjectStorageProxy::DEMObjectStorageProxy(QList<TAdmNamedObjectPtr> *storage,
 }
 
 DEMObjectStorageProxy::DEMObjectStorageProxy(QList<TAdmNamedObjectPtr> *storage, Creator creationClass,
-                                             std::shared_ptr<SQLContext> sqlContext, FindFunction findFunction,
-                                             void *context)
+                                             std::shared_ptr<SQLContext> sqlContext,
+                                             FindFunction findFunction, void *context)
     : m_storage(storage), m_creationClass(std::move(creationClass)), m_sqlContext(std::move(sqlContext)),
       m_find(std::move(findFunction)), m_contextInfo(context)
 {
@@ -43,7 +43,8 @@ bool DEMObjectStorageProxy::removeObjectsNotInNamesSet(const QSet<QString> &name
 {
     if (!m_selfFinding)
         return false;
-    m_storage->removeIf([&names](const TAdmNamedObjectPtr &object) { return !names.contains(object->name()); });
+    m_storage->removeIf(
+        [&names](const TAdmNamedObjectPtr &object) { return !names.contains(object->name()); });
     return true;
 }
 
@@ -55,8 +56,9 @@ TAdmNamedObjectPtr DEMObjectStorageProxy::newDEMObject()
 void DEMObjectStorageProxy::beginRefresh()
 {
     m_refresh = std::make_unique<RefreshState>();
-    std::stable_sort(m_storage->begin(), m_storage->end(),
-                     [](const TAdmNamedObjectPtr &a, const TAdmNamedObjectPtr &b) { return a->compareIDWith(*b) < 0; });
+    std::stable_sort(
+        m_storage->begin(), m_storage->end(),
+        [](const TAdmNamedObjectPtr &a, const TAdmNamedObjectPtr &b) { return a->compareIDWith(*b) < 0; });
     m_refresh->snapshot.assign(m_storage->begin(), m_storage->end());
     m_refresh->seen.assign(m_refresh->snapshot.size(), false);
 }
@@ -67,8 +69,9 @@ void DEMObjectStorageProxy::putDEMObject(TAdmNamedObjectPtr *object)
         return;
     auto &snapshot = m_refresh->snapshot;
     const TAdmNamedObjectPtr fresh = *object;
-    auto it = std::lower_bound(snapshot.begin(), snapshot.end(), fresh,
-                               [](const TAdmNamedObjectPtr &a, const TAdmNamedObjectPtr &b) { return a->compareIDWith(*b) < 0; });
+    auto it = std::lower_bound(
+        snapshot.begin(), snapshot.end(), fresh,
+        [](const TAdmNamedObjectPtr &a, const TAdmNamedObjectPtr &b) { return a->compareIDWith(*b) < 0; });
     if (it != snapshot.end() && (*it)->compareIDWith(*fresh) == 0) {
         const size_t index = static_cast<size_t>(it - snapshot.begin());
         if (!m_refresh->seen[index]) {
@@ -93,7 +96,8 @@ void DEMObjectStorageProxy::endRefresh()
     m_refresh.reset();
 }
 
-TAdmNamedObjectPtr FindTAdmNamedObjectWithUniqueNamed(const QList<TAdmNamedObjectPtr> &list, const QString &name)
+TAdmNamedObjectPtr FindTAdmNamedObjectWithUniqueNamed(const QList<TAdmNamedObjectPtr> &list,
+                                                      const QString &name)
 {
     for (auto it = list.crbegin(); it != list.crend(); ++it) {
         if ((*it)->name() == name)
@@ -110,15 +114,34 @@ bool noImplementation(int code)
 }
 } // namespace
 
-bool DEM_GetIndepDatabases(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
-bool DEM_GetTables(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
-bool DEM_GetViews(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
-bool DEM_GetFields(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
-bool DEM_GetIndexes(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
-bool DEM_GetForeignKeys(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *) { return noImplementation(code); }
+bool DEM_GetIndepDatabases(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *)
+{
+    return noImplementation(code);
+}
+bool DEM_GetTables(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *)
+{
+    return noImplementation(code);
+}
+bool DEM_GetViews(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *)
+{
+    return noImplementation(code);
+}
+bool DEM_GetFields(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *)
+{
+    return noImplementation(code);
+}
+bool DEM_GetIndexes(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *)
+{
+    return noImplementation(code);
+}
+bool DEM_GetForeignKeys(TAdmObject *, int code, DEMObjectStorage *, QSet<QString> *)
+{
+    return noImplementation(code);
+}
 
-std::shared_ptr<DEMStubObject> DEMStubObject::stubWithName(const QString &name, const std::shared_ptr<TAdmObject> &parent,
-                                                           const std::shared_ptr<SQLConnectionBase> &sharedConnection)
+std::shared_ptr<DEMStubObject>
+DEMStubObject::stubWithName(const QString &name, const std::shared_ptr<TAdmObject> &parent,
+                            const std::shared_ptr<SQLConnectionBase> &sharedConnection)
 {
     auto stub = std::make_shared<DEMStubObject>();
     stub->m_name = name;

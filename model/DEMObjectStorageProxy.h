@@ -51,7 +51,8 @@ public:
     void endRefresh() override;
 
 private:
-    struct RefreshState {
+    struct RefreshState
+    {
         QList<TAdmNamedObjectPtr> newObjects;
         std::vector<TAdmNamedObjectPtr> snapshot;
         std::vector<bool> seen;
@@ -67,7 +68,8 @@ private:
 };
 
 // The last object of the list with exactly that name.
-TAdmNamedObjectPtr FindTAdmNamedObjectWithUniqueNamed(const QList<TAdmNamedObjectPtr> &list, const QString &name);
+TAdmNamedObjectPtr FindTAdmNamedObjectWithUniqueNamed(const QList<TAdmNamedObjectPtr> &list,
+                                                      const QString &name);
 
 // The member loaders of the entity-model layer have no implementation in this system: each logs
 // "No implementation DEM_Get[<code>]" and answers false.
@@ -82,8 +84,9 @@ bool DEM_GetForeignKeys(TAdmObject *parent, int code, DEMObjectStorage *storage,
 class DEMStubObject : public DEMObject
 {
 public:
-    static std::shared_ptr<DEMStubObject> stubWithName(const QString &name, const std::shared_ptr<TAdmObject> &parent,
-                                                       const std::shared_ptr<SQLConnectionBase> &sharedConnection);
+    static std::shared_ptr<DEMStubObject>
+    stubWithName(const QString &name, const std::shared_ptr<TAdmObject> &parent,
+                 const std::shared_ptr<SQLConnectionBase> &sharedConnection);
     QString name() const { return m_name; }
     TAdmObject *parentNode() const override { return m_parentNode.get(); }
     std::shared_ptr<SQLConnectionBase> sharedConnection() const override { return m_sharedConnection; }
@@ -107,4 +110,5 @@ bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements,
                                 QString *foreignKeys);
 bool D_GetTableCreateDefinition_Hide(const DEMObject *object, QString *statement,
                                      const QList<std::shared_ptr<TAdmFieldDef>> *columns,
-                                     const QList<std::shared_ptr<TAdmIndex>> *indexes, const QString &schemaName);
+                                     const QList<std::shared_ptr<TAdmIndex>> *indexes,
+                                     const QString &schemaName);

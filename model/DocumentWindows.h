@@ -27,7 +27,8 @@ public:
     }
     void remove(QObject *document)
     {
-        m_documents.removeIf([document](const QPointer<QObject> &entry) { return !entry || entry == document; });
+        m_documents.removeIf(
+            [document](const QPointer<QObject> &entry) { return !entry || entry == document; });
     }
 
 private:

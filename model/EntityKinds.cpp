@@ -20,7 +20,8 @@ int GetTypeIdForEntity(const TAdmObject *object)
 
 QString GetTypeNameForEntityId(int typeId, bool localized)
 {
-    struct Name {
+    struct Name
+    {
         int id;
         const char *plain;
         const char *key;
@@ -57,14 +58,25 @@ QString GetTypeNameForEntityId(int typeId, bool localized)
     };
     // Ids other subsystems use for the same kinds.
     switch (typeId) {
-    case 96: typeId = 1; break;
-    case 97: typeId = 4; break;
-    case 98: typeId = 5; break;
-    case 100: typeId = 8; break;
+    case 96:
+        typeId = 1;
+        break;
+    case 97:
+        typeId = 4;
+        break;
+    case 98:
+        typeId = 5;
+        break;
+    case 100:
+        typeId = 8;
+        break;
     case 129:
     case 131:
-    case 153: typeId = 2; break;
-    default: break;
+    case 153:
+        typeId = 2;
+        break;
+    default:
+        break;
     }
     for (const Name &n : names) {
         if (n.id == typeId)
@@ -100,7 +112,8 @@ QString ObjectIdentityInSchema(const QString &name, const TAdmObjectSpace *objec
     const int type = connection ? connection->serverType() : 0;
     if (type == 1 || type == 6 || !objectSpace)
         return FormatIdent(name, connection);
-    return QStringLiteral("%1.%2").arg(FormatIdent(objectSpace->name(), connection), FormatIdent(name, connection));
+    return QStringLiteral("%1.%2").arg(FormatIdent(objectSpace->name(), connection),
+                                       FormatIdent(name, connection));
 }
 
 TAdmObject *FilterDatabaseOnly(TAdmObject *object)
@@ -141,7 +154,8 @@ NonFlattenPath PathFromDEMObject(const TAdmObject *object)
 }
 
 namespace {
-struct EntityTypeRow {
+struct EntityTypeRow
+{
     const char *className;
     uint8_t operations;
     std::initializer_list<uint8_t> children;
@@ -151,31 +165,43 @@ const EntityTypeRow &entityRow(int code)
 {
     static const EntityTypeRow none{nullptr, 0, {}};
     static const EntityTypeRow rows[] = {
-        {nullptr, 0, {2}},                       // 0 root
-        {"TAdmServer", 7, {4}},                  // 2
-        {"TAdmCatalog", 7, {4}},                 // 3
-        {"TAdmSchema", 7, {8, 9, 10, 11}},       // 4
-        {"TAdmTable", 7, {24, 25, 26}},          // 8
-        {"TAdmView", 7, {}},                     // 9
-        {"TAdmStoredProc", 7, {}},               // 10
-        {"TAdmStoredProc", 7, {}},               // 11
-        {"TAdmFieldDef", 7, {}},                 // 24
-        {"TAdmIndex", 7, {}},                    // 25
-        {"TAdmForeignKeyDef", 0, {}},            // 26: a class, no operations
+        {nullptr, 0, {2}},                 // 0 root
+        {"TAdmServer", 7, {4}},            // 2
+        {"TAdmCatalog", 7, {4}},           // 3
+        {"TAdmSchema", 7, {8, 9, 10, 11}}, // 4
+        {"TAdmTable", 7, {24, 25, 26}},    // 8
+        {"TAdmView", 7, {}},               // 9
+        {"TAdmStoredProc", 7, {}},         // 10
+        {"TAdmStoredProc", 7, {}},         // 11
+        {"TAdmFieldDef", 7, {}},           // 24
+        {"TAdmIndex", 7, {}},              // 25
+        {"TAdmForeignKeyDef", 0, {}},      // 26: a class, no operations
     };
     switch (code) {
-    case 0: return rows[0];
-    case 2: return rows[1];
-    case 3: return rows[2];
-    case 4: return rows[3];
-    case 8: return rows[4];
-    case 9: return rows[5];
-    case 10: return rows[6];
-    case 11: return rows[7];
-    case 24: return rows[8];
-    case 25: return rows[9];
-    case 26: return rows[10];
-    default: return none;
+    case 0:
+        return rows[0];
+    case 2:
+        return rows[1];
+    case 3:
+        return rows[2];
+    case 4:
+        return rows[3];
+    case 8:
+        return rows[4];
+    case 9:
+        return rows[5];
+    case 10:
+        return rows[6];
+    case 11:
+        return rows[7];
+    case 24:
+        return rows[8];
+    case 25:
+        return rows[9];
+    case 26:
+        return rows[10];
+    default:
+        return none;
     }
 }
 } // namespace

@@ -51,8 +51,10 @@ bool ConnectionIsCaseSensitive(const SQLContext *connection)
         return const_cast<SQLConnection *>(sql)->isCaseSensitive();
     switch (connection->serverType()) {
     case 4:
-    case 5: return false;
-    default: return true;
+    case 5:
+        return false;
+    default:
+        return true;
     }
 }
 

@@ -14,7 +14,8 @@ std::atomic<QObject *> g_mainController{nullptr};
 void showErrorAlert(const QString &message)
 {
     const QString error = Localized(QStringLiteral("error"));
-    RunAlert(QMessageBox::Warning, error, error, message, {{Localized(QStringLiteral("ok")), QMessageBox::AcceptRole}});
+    RunAlert(QMessageBox::Warning, error, error, message,
+             {{Localized(QStringLiteral("ok")), QMessageBox::AcceptRole}});
 }
 } // namespace
 

@@ -13,14 +13,16 @@
 class TAdmObject;
 class TAdmProfile;
 
-struct ProfileKinds {
+struct ProfileKinds
+{
     // FileExtension: of the import profile class (server type).
     std::function<QString(int32_t serverType)> importExtension;
     // FileExtension: of the export profile class: the table export extension (server type).
     std::function<QString(int32_t serverType)> exportExtension;
     // FileExtension:serverType: of the export profile class (object type id, server type).
     std::function<QString(int typeId, int32_t serverType)> exportExtensionForType;
-    std::function<std::shared_ptr<TAdmProfile>(const QString &name, const std::shared_ptr<TAdmObject> &holder)>
+    std::function<std::shared_ptr<TAdmProfile>(const QString &name,
+                                               const std::shared_ptr<TAdmObject> &holder)>
         newImportProfile;
     std::function<std::shared_ptr<TAdmProfile>(const QString &name, const std::shared_ptr<TAdmObject> &holder,
                                                int typeId)>

@@ -13,7 +13,8 @@ QString SafePathComponent(const QString &name)
     safe.reserve(name.size());
     bool leading = true;
     for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QChar(0) || (leading && c == QLatin1Char('.'))) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QChar(0) ||
+            (leading && c == QLatin1Char('.'))) {
             safe.append(QLatin1Char('_'));
             continue;
         }
@@ -33,7 +34,9 @@ QString SafeChildPath(const QString &parent, const QString &name)
 namespace {
 bool sameFile(const QByteArray &a, const QByteArray &b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa
+    {
+    }, sb{};
     if (::lstat(a.constData(), &sa) != 0 || ::lstat(b.constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -41,7 +44,9 @@ bool sameFile(const QByteArray &a, const QByteArray &b)
 
 bool existsAt(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(path.constData(), &st) == 0;
 }
 } // namespace

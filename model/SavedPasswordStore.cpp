@@ -54,8 +54,8 @@ bool SavedPasswordFits(const QString &password, int bufferSize, const QString &w
     return false;
 }
 
-bool DecryptSavedPassword(const QString &service, const QString &account, const QByteArray &blob, int bufferSize,
-                          QString *password)
+bool DecryptSavedPassword(const QString &service, const QString &account, const QByteArray &blob,
+                          int bufferSize, QString *password)
 {
     QByteArray bytes;
     if (CurrentSavedPasswordStore().RetrievePassword(service, account, blob, &bytes, bufferSize) != 0 ||

@@ -42,8 +42,8 @@ constexpr int kSSHPasswordBufferSize = 256;
 
 // The password of a blob through the current store; false (and *password untouched) when the blob
 // cannot be read or does not fit bufferSize.
-bool DecryptSavedPassword(const QString &service, const QString &account, const QByteArray &blob, int bufferSize,
-                          QString *password);
+bool DecryptSavedPassword(const QString &service, const QString &account, const QByteArray &blob,
+                          int bufferSize, QString *password);
 
 // Whether the password's UTF-8 bytes fit the buffer; when not, *message says so in words for the
 // user (the password itself never appears in it).

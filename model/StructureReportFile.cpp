@@ -20,9 +20,10 @@ namespace {
 QString HtmlCharsetName(const QString &serverCharset)
 {
     static const QHash<QString, QString> names{
-        {"latin1", "ISO-8859-1"}, {"ascii", "US-ASCII"},   {"big5", "Big5"},         {"gb2312", "GB2312"},
-        {"gbk", "GBK"},           {"sjis", "Shift_JIS"},   {"ujis", "EUC-JP"},       {"koi8r", "KOI8-R"},
-        {"euckr", "EUC-KR"},      {"utf8", "UTF-8"},       {"latin2", "ISO-8859-2"}, {"greek", "ISO-8859-7"},
+        {"latin1", "ISO-8859-1"}, {"ascii", "US-ASCII"},    {"big5", "Big5"},
+        {"gb2312", "GB2312"},     {"gbk", "GBK"},           {"sjis", "Shift_JIS"},
+        {"ujis", "EUC-JP"},       {"koi8r", "KOI8-R"},      {"euckr", "EUC-KR"},
+        {"utf8", "UTF-8"},        {"latin2", "ISO-8859-2"}, {"greek", "ISO-8859-7"},
         {"hebrew", "ISO-8859-8"}, {"latin5", "ISO-8859-9"}, {"latin7", "ISO-8859-13"},
     };
     return names.value(serverCharset);
@@ -31,8 +32,8 @@ QString HtmlCharsetName(const QString &serverCharset)
 } // namespace
 
 bool ViewTargetTablesStructureAndReturnFilePath(TAdmObjectSpace *objectSpace,
-                                                const QList<std::shared_ptr<TAdmTable>> &tables, QString *outPath,
-                                                const ReportFileOpener &open)
+                                                const QList<std::shared_ptr<TAdmTable>> &tables,
+                                                QString *outPath, const ReportFileOpener &open)
 {
     if (!objectSpace || !objectSpace->Active())
         return false;
@@ -53,8 +54,9 @@ bool ViewTargetTablesStructureAndReturnFilePath(TAdmObjectSpace *objectSpace,
 
     const qsizetype head = report.left(256).indexOf("<head>");
     const QString charset =
-        connection ? HtmlCharsetName(MySQLCharsetFromStringEncoding(connection->encoding(), connection->version))
-                   : QString();
+        connection
+            ? HtmlCharsetName(MySQLCharsetFromStringEncoding(connection->encoding(), connection->version))
+            : QString();
     QByteArray bytes = report;
     if (head >= 0 && !charset.isEmpty()) {
         const qsizetype end = head + qsizetype(sizeof("<head>") - 1);

@@ -15,5 +15,5 @@ using ReportFileOpener = std::function<bool(const QString &path)>;
 // (the path goes to outPath) and opens it. False when the space is not open or the file cannot be
 // written or opened.
 bool ViewTargetTablesStructureAndReturnFilePath(TAdmObjectSpace *objectSpace,
-                                                const QList<std::shared_ptr<TAdmTable>> &tables, QString *outPath,
-                                                const ReportFileOpener &open = {});
+                                                const QList<std::shared_ptr<TAdmTable>> &tables,
+                                                QString *outPath, const ReportFileOpener &open = {});

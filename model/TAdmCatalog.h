@@ -10,7 +10,10 @@ class TAdmCatalog : public TAdmObjectSpace,
                     public TAdmCatalogAbstractInterfaceMSSQL
 {
 public:
-    static std::shared_ptr<TAdmCatalog> GetInstanceByContext(const std::shared_ptr<SQLContext> &) { return nullptr; }
+    static std::shared_ptr<TAdmCatalog> GetInstanceByContext(const std::shared_ptr<SQLContext> &)
+    {
+        return nullptr;
+    }
     static QString classnameUnderContext(const SQLContext *) { return QStringLiteral(""); }
     int entityTypeId() const override { return 36; }
     bool cloudQueryObtained() const { return m_cloudQueryObtained; }

@@ -8,7 +8,8 @@ bool TAdmConstraintDef::init()
 {
     if (!TAdmNamedObject::init())
         return false;
-    oldname = constraintSymbol = checkExpression = indexTablespace = fillfactor = comment = QStringLiteral("");
+    oldname = constraintSymbol = checkExpression = indexTablespace = fillfactor = comment =
+        QStringLiteral("");
     status = ChangeStatusUnchanged;
     type = 0;
     isDeferrable = initiallyDeferred = checkNoInherit = false;
@@ -109,12 +110,18 @@ void TAdmConstraintDef::initWithCoder(const QVariantMap &a)
 QString TAdmConstraintDef::conflictString() const
 {
     switch (conflict) {
-    case 1: return QStringLiteral("ROLLBACK");
-    case 2: return QStringLiteral("ABORT");
-    case 3: return QStringLiteral("FAIL");
-    case 4: return QStringLiteral("IGNORE");
-    case 5: return QStringLiteral("REPLACE");
-    default: return QStringLiteral("");
+    case 1:
+        return QStringLiteral("ROLLBACK");
+    case 2:
+        return QStringLiteral("ABORT");
+    case 3:
+        return QStringLiteral("FAIL");
+    case 4:
+        return QStringLiteral("IGNORE");
+    case 5:
+        return QStringLiteral("REPLACE");
+    default:
+        return QStringLiteral("");
     }
 }
 
@@ -145,7 +152,9 @@ void TAdmConstraintDef::setColumnsWithList(const QString &list)
     fields.clear();
     if (list.isEmpty())
         return;
-    const auto isOrder = [](const QString &t) { return t == QLatin1String("ASC") || t == QLatin1String("DESC"); };
+    const auto isOrder = [](const QString &t) {
+        return t == QLatin1String("ASC") || t == QLatin1String("DESC");
+    };
     for (const QString &rawPart : list.split(QLatin1Char(','))) {
         const QString part = rawPart.trimmed();
         if (part.isEmpty())
@@ -194,8 +203,8 @@ int TAdmConstraintDef::compare(const TAdmConstraintDef &o, const SQLContext *con
     if (!mssql)
         return TAdmCompareUnchanged;
     const bool same = isClustered == o.isClustered && isPadded == o.isPadded &&
-                      fillfactor_mssql == o.fillfactor_mssql && recomputeStatistics == o.recomputeStatistics &&
-                      ignoreDupKey == o.ignoreDupKey && allowRowLocks == o.allowRowLocks &&
-                      allowPageLocks == o.allowPageLocks;
+                      fillfactor_mssql == o.fillfactor_mssql &&
+                      recomputeStatistics == o.recomputeStatistics && ignoreDupKey == o.ignoreDupKey &&
+                      allowRowLocks == o.allowRowLocks && allowPageLocks == o.allowPageLocks;
     return same ? TAdmCompareUnchanged : TAdmCompareChanged;
 }

@@ -28,7 +28,10 @@ public:
     QString sourceConnectionProjectName() const { return m_sourceConnectionProjectName; }
     void setSourceConnectionProjectName(const QString &v) { m_sourceConnectionProjectName = v; }
     QString sourceConnectionProjectOwnerKorvaneID() const { return m_sourceConnectionProjectOwnerKorvaneID; }
-    void setSourceConnectionProjectOwnerKorvaneID(const QString &v) { m_sourceConnectionProjectOwnerKorvaneID = v; }
+    void setSourceConnectionProjectOwnerKorvaneID(const QString &v)
+    {
+        m_sourceConnectionProjectOwnerKorvaneID = v;
+    }
     QString sourceDatabaseName() const { return m_sourceDatabaseName; }
     void setSourceDatabaseName(const QString &v) { m_sourceDatabaseName = v; }
     bool isToServer() const { return m_toServer; }
@@ -37,8 +40,14 @@ public:
     void setToServerConnectionName(const QString &v) { m_toServerConnectionName = v; }
     QString toServerConnectionProjectName() const { return m_toServerConnectionProjectName; }
     void setToServerConnectionProjectName(const QString &v) { m_toServerConnectionProjectName = v; }
-    QString toServerConnectionProjectOwnerKorvaneID() const { return m_toServerConnectionProjectOwnerKorvaneID; }
-    void setToServerConnectionProjectOwnerKorvaneID(const QString &v) { m_toServerConnectionProjectOwnerKorvaneID = v; }
+    QString toServerConnectionProjectOwnerKorvaneID() const
+    {
+        return m_toServerConnectionProjectOwnerKorvaneID;
+    }
+    void setToServerConnectionProjectOwnerKorvaneID(const QString &v)
+    {
+        m_toServerConnectionProjectOwnerKorvaneID = v;
+    }
     QString toServerDatabaseName() const { return m_toServerDatabaseName; }
     void setToServerDatabaseName(const QString &v) { m_toServerDatabaseName = v; }
     QDateTime createdDate() const { return m_createdDate; }

@@ -36,7 +36,8 @@ QString TAdmFieldDef::_getFormattedDefaultValue() const
 
 QString TAdmFieldDef::basedTypeModifiers(uint16_t word) const
 {
-    static const struct {
+    static const struct
+    {
         uint16_t bit;
         const char *text;
     } words[] = {{FieldModUnsigned, "UNSIGNED"},
@@ -62,10 +63,10 @@ QString TAdmFieldDef::typeModifiers(uint16_t word) const
         if (serverType == 6 && isVirtualColumn())
             text += QStringLiteral(" %1 %2").arg(QStringLiteral("CHARACTER SET"), getCharacterSet());
         else
-            text += QStringLiteral(" %1 %2%3").arg(QStringLiteral("CHARACTER SET"), getCharacterSet(),
-                                                  getCollation().isEmpty()
-                                                      ? QString()
-                                                      : QStringLiteral(" COLLATE ") + getCollation());
+            text +=
+                QStringLiteral(" %1 %2%3")
+                    .arg(QStringLiteral("CHARACTER SET"), getCharacterSet(),
+                         getCollation().isEmpty() ? QString() : QStringLiteral(" COLLATE ") + getCollation());
     }
     if ((word & FieldModArray) && serverType == 2) {
         for (int i = 0; i < getArrayDimension(); ++i)
@@ -103,11 +104,16 @@ QString TAdmFieldDef::fieldModifiersWithNotNullConstraint(bool withNotNull) cons
 QString TAdmFieldDef::getSaveChangeSQL(int status, QStringList *, void *contextInfo)
 {
     switch (status) {
-    case ChangeStatusFullDefinition: return getFieldDefinition(true, contextInfo, false);
-    case ChangeStatusDropped: return QStringLiteral("DROP COLUMN ") + FormatIdent0(oldname(), context());
-    case ChangeStatusNew: return QStringLiteral("ADD COLUMN ") + getFieldDefinition(true, contextInfo, false);
+    case ChangeStatusFullDefinition:
+        return getFieldDefinition(true, contextInfo, false);
+    case ChangeStatusDropped:
+        return QStringLiteral("DROP COLUMN ") + FormatIdent0(oldname(), context());
+    case ChangeStatusNew:
+        return QStringLiteral("ADD COLUMN ") + getFieldDefinition(true, contextInfo, false);
     case ChangeStatusChanged:
-    case ChangeStatusChangedLightly: return getAlterSQL(contextInfo, status);
-    default: return QStringLiteral("");
+    case ChangeStatusChangedLightly:
+        return getAlterSQL(contextInfo, status);
+    default:
+        return QStringLiteral("");
     }
 }

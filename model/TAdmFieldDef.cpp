@@ -141,7 +141,8 @@ void TAdmFieldDef::setFieldHolder(const std::shared_ptr<TAdmObject> &holder)
     m_fieldHolderName = named ? named->name() : QString();
 }
 
-bool TAdmFieldDef::shouldTreatUserInputtedFieldDefaultValueAsRawSQLExpressionInConnection(const SQLContext *connection)
+bool TAdmFieldDef::shouldTreatUserInputtedFieldDefaultValueAsRawSQLExpressionInConnection(
+    const SQLContext *connection)
 {
     if (!connection)
         return false;
@@ -149,8 +150,10 @@ bool TAdmFieldDef::shouldTreatUserInputtedFieldDefaultValueAsRawSQLExpressionInC
     case 2:
     case 3:
     case 4:
-    case 5: return true;
-    default: return false;
+    case 5:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -230,9 +233,15 @@ uint16_t FilterCompatibleModifiers(uint16_t word, int32_t typeNumber, const SQLC
     uint16_t mask = 0xFFFF;
     if (typeNumber != 0) {
         switch (UDDT_FormatForType(static_cast<UniversalDbDataType>(typeNumber))) {
-        case 2: mask = 0xEFF8; break;
-        case 3: mask = typeNumber < 6 ? 0xFFE3 : 0xEFE3; break;
-        case 4: mask = 0xEFE4; break;
+        case 2:
+            mask = 0xEFF8;
+            break;
+        case 3:
+            mask = typeNumber < 6 ? 0xFFE3 : 0xEFE3;
+            break;
+        case 4:
+            mask = 0xEFE4;
+            break;
         default:
             if (typeNumber >= 17 && typeNumber <= 28)
                 mask = (typeNumber == 24 || typeNumber == 25) ? 0xEFE8 : 0xEFE0;
@@ -244,9 +253,14 @@ uint16_t FilterCompatibleModifiers(uint16_t word, int32_t typeNumber, const SQLC
     if (connection) {
         switch (connection->serverType()) {
         case 1:
-        case 6: mask &= connection->version >= 40100 ? 0x381B : 0x3813; break;
-        case 2: mask &= 0xA824; break;
-        default: break;
+        case 6:
+            mask &= connection->version >= 40100 ? 0x381B : 0x3813;
+            break;
+        case 2:
+            mask &= 0xA824;
+            break;
+        default:
+            break;
         }
     }
     return word & mask;

@@ -24,11 +24,17 @@ enum : uint16_t {
     FieldModAutoIncrement = 0x1000,
 };
 
-#define KORVANE_NEUTRAL_TEXT(getter, setter)                                                                  \
-    virtual QString getter() const { return QStringLiteral(""); }                                             \
+#define KORVANE_NEUTRAL_TEXT(getter, setter)                                                                 \
+    virtual QString getter() const                                                                           \
+    {                                                                                                        \
+        return QStringLiteral("");                                                                           \
+    }                                                                                                        \
     virtual void setter(const QString &) {}
-#define KORVANE_NEUTRAL_VALUE(type, getter, setter, neutral)                                                  \
-    virtual type getter() const { return neutral; }                                                           \
+#define KORVANE_NEUTRAL_VALUE(type, getter, setter, neutral)                                                 \
+    virtual type getter() const                                                                              \
+    {                                                                                                        \
+        return neutral;                                                                                      \
+    }                                                                                                        \
     virtual void setter(type) {}
 
 class TAdmFieldDef : public TAdmNamedObject, public SaveChangeSQLGeneration, public TAdmChangableDefItem
@@ -123,7 +129,10 @@ public:
     int getChangeStatus() const override { return m_status; }
     void setChangeStatus(int status) override { m_status = status; }
     QString getSaveChangeSQL(int status, QStringList *overflowQueries, void *contextInfo) override;
-    QString getFieldDefinition(bool withName, bool allowNull) { return getFieldDefinition(withName, nullptr, allowNull); }
+    QString getFieldDefinition(bool withName, bool allowNull)
+    {
+        return getFieldDefinition(withName, nullptr, allowNull);
+    }
     virtual QString getFieldDefinition(bool withName, void *contextInfo, bool allowNull)
     {
         (void)withName, (void)contextInfo, (void)allowNull;
@@ -202,7 +211,8 @@ public:
 
     // The connection rule of ServerDependentOptionForFieldDef: on these servers a typed default value
     // is an SQL expression.
-    static bool shouldTreatUserInputtedFieldDefaultValueAsRawSQLExpressionInConnection(const SQLContext *connection);
+    static bool
+    shouldTreatUserInputtedFieldDefaultValueAsRawSQLExpressionInConnection(const SQLContext *connection);
 
     // Conversion when data is transferred to another connection (TAdmFieldDef+KorvaneTypeConversion.cpp).
     bool isMySQLMariaDBMixedTypeWithSource(const SQLContext *source, const SQLContext *target) const;

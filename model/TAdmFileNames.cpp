@@ -7,7 +7,6 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 
-
 QString ChooseDuplicateName(const QString &name, const std::function<bool(const QString &)> &isTaken)
 {
     if (!isTaken(name))
@@ -67,7 +66,8 @@ bool ModelWarningAlert(const QString &text, bool withCancel)
     return accepted;
 }
 
-bool RenameObjectFile(const QString &from, const QString &to, const QString &nameTakenKey, const QString &newName)
+bool RenameObjectFile(const QString &from, const QString &to, const QString &nameTakenKey,
+                      const QString &newName)
 {
     QString error;
     bool taken = false;

@@ -28,4 +28,5 @@ bool ModelWarningAlert(const QString &text, bool withCancel);
 
 // Renames a file-backed object's file without replacing another; on failure shows the error alert:
 // the localised nameTakenKey with newName when another file holds the name, else the reason.
-bool RenameObjectFile(const QString &from, const QString &to, const QString &nameTakenKey, const QString &newName);
+bool RenameObjectFile(const QString &from, const QString &to, const QString &nameTakenKey,
+                      const QString &newName);

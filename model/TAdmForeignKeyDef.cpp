@@ -89,16 +89,23 @@ void TAdmForeignKeyDef::initWithCoder(const QVariantMap &a)
 QString TAdmForeignKeyDef::ruleString(int32_t code)
 {
     switch (code) {
-    case 1: return QStringLiteral("CASCADE");
-    case 2: return QStringLiteral("SET NULL");
-    case 3: return QStringLiteral("NO ACTION");
-    case 4: return QStringLiteral("RESTRICT");
-    case 5: return QStringLiteral("DEFAULT");
-    default: return QStringLiteral("");
+    case 1:
+        return QStringLiteral("CASCADE");
+    case 2:
+        return QStringLiteral("SET NULL");
+    case 3:
+        return QStringLiteral("NO ACTION");
+    case 4:
+        return QStringLiteral("RESTRICT");
+    case 5:
+        return QStringLiteral("DEFAULT");
+    default:
+        return QStringLiteral("");
     }
 }
 
-int TAdmForeignKeyDef::compare(const TAdmForeignKeyDef &o, const SQLContext *context, bool forStructureSync) const
+int TAdmForeignKeyDef::compare(const TAdmForeignKeyDef &o, const SQLContext *context,
+                               bool forStructureSync) const
 {
     const int serverType = context ? context->serverType() : 0;
     const int changed = serverType == 5 ? TAdmCompareChangedLightly : TAdmCompareChanged;

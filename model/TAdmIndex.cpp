@@ -50,18 +50,30 @@ QString TAdmIndex::getListFromColumns() const
 QString TAdmIndex::typeString() const
 {
     switch (type) {
-    case 1: return QStringLiteral("itNormal");
-    case 2: return QStringLiteral("itUnique");
-    case 5: return QStringLiteral("itBitmap");
-    case 6: return QStringLiteral("itDomain");
-    case 7: return QStringLiteral("itCluster");
-    case 8: return QStringLiteral("itIOTTop");
-    case 9: return QStringLiteral("itIOTNested");
-    case 10: return QStringLiteral("itSecondary");
-    case 11: return QStringLiteral("itAnsi");
-    case 12: return QStringLiteral("itLob");
-    case PrimaryKeyType: return QStringLiteral("itPrimaryKey");
-    default: return QStringLiteral("itUnknown");
+    case 1:
+        return QStringLiteral("itNormal");
+    case 2:
+        return QStringLiteral("itUnique");
+    case 5:
+        return QStringLiteral("itBitmap");
+    case 6:
+        return QStringLiteral("itDomain");
+    case 7:
+        return QStringLiteral("itCluster");
+    case 8:
+        return QStringLiteral("itIOTTop");
+    case 9:
+        return QStringLiteral("itIOTNested");
+    case 10:
+        return QStringLiteral("itSecondary");
+    case 11:
+        return QStringLiteral("itAnsi");
+    case 12:
+        return QStringLiteral("itLob");
+    case PrimaryKeyType:
+        return QStringLiteral("itPrimaryKey");
+    default:
+        return QStringLiteral("itUnknown");
     }
 }
 

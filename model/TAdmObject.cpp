@@ -18,8 +18,11 @@ void beep()
 
 bool allowsMultipleInstances()
 {
-    return UserDefaults::standard().value(QStringLiteral("preferences")).toMap()
-        .value(QStringLiteral("AllowMultipleInstances")).toBool();
+    return UserDefaults::standard()
+        .value(QStringLiteral("preferences"))
+        .toMap()
+        .value(QStringLiteral("AllowMultipleInstances"))
+        .toBool();
 }
 
 const TAdmSchema *schemaParentOf(const TAdmNamedObject *object)

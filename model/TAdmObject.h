@@ -220,8 +220,7 @@ private:
 using TAdmNamedObjectPtr = std::shared_ptr<TAdmNamedObject>;
 
 // allocate, bindWithContext, init; null when init fails.
-template <class T>
-std::shared_ptr<T> NewModelObject(const std::shared_ptr<SQLContext> &context)
+template <class T> std::shared_ptr<T> NewModelObject(const std::shared_ptr<SQLContext> &context)
 {
     auto object = std::make_shared<T>();
     object->bindWithContext(context);

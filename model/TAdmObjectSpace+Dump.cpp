@@ -86,11 +86,13 @@ bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBo
     SetDumpSQLSettingsByServerType(serverType, settings);
     SynchronizeSettings();
 
-    GetInfo *progress = BeginProgressShowing(Localized(QStringLiteral("dumptofile")), QStringLiteral(""), 100);
+    GetInfo *progress =
+        BeginProgressShowing(Localized(QStringLiteral("dumptofile")), QStringLiteral(""), 100);
     engine->setProgressIndicator(progress->barProgress);
     engine->setProgressTextField(progress->lblProgress);
     // The window's button keeps the engine for as long as the window lives.
-    QObject::connect(progress->cmdStopProgress, &QPushButton::clicked, progress, [engine] { engine->Cancel(); });
+    QObject::connect(progress->cmdStopProgress, &QPushButton::clicked, progress,
+                     [engine] { engine->Cancel(); });
 
     std::thread([engine, progress]() mutable {
         engine->Start();
@@ -123,7 +125,8 @@ bool TAdmObjectSpace::DumpTables(const QList<TAdmTablePtr> &tables, const Securi
     return _DumpTables(tables, QString(), &bookmark, includingData);
 }
 
-bool TAdmObjectSpace::_DumpToTarget(const QString &path, const SecurityScopedBookmark *bookmark, bool includingData)
+bool TAdmObjectSpace::_DumpToTarget(const QString &path, const SecurityScopedBookmark *bookmark,
+                                    bool includingData)
 {
     return RunDump(*this, path, bookmark, includingData, [this](QVariantMap *settings) {
         QVariantMap objects = settings->value(kDatabaseObjects).toMap();
@@ -146,13 +149,14 @@ bool TAdmObjectSpace::_DumpTables(const QList<TAdmTablePtr> &tables, const QStri
     });
 }
 
-std::shared_ptr<TAdmDataTransferProfile> TAdmObjectSpace::ProfileForDumpToFileWithObjects(QVariantMap *, QVariantMap *)
+std::shared_ptr<TAdmDataTransferProfile> TAdmObjectSpace::ProfileForDumpToFileWithObjects(QVariantMap *,
+                                                                                          QVariantMap *)
 {
     return nullptr;
 }
 
-std::shared_ptr<TAdmDataTransferProfile> TAdmObjectSpace::ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &,
-                                                                                         QVariantMap *)
+std::shared_ptr<TAdmDataTransferProfile>
+TAdmObjectSpace::ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &, QVariantMap *)
 {
     return nullptr;
 }

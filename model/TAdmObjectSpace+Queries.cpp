@@ -82,9 +82,10 @@ void TAdmObjectSpace::releaseSavedFileLists()
         list->clear();
 }
 
-void TAdmObjectSpace::LoadProfilesOfFolder(QList<std::shared_ptr<TAdmProfile>> *list, const TAdmObjectPtr &holder,
-                                           const QString &folder, const QString &importExtension,
-                                           const QString &exportExtension, int exportTypeId)
+void TAdmObjectSpace::LoadProfilesOfFolder(QList<std::shared_ptr<TAdmProfile>> *list,
+                                           const TAdmObjectPtr &holder, const QString &folder,
+                                           const QString &importExtension, const QString &exportExtension,
+                                           int exportTypeId)
 {
     const ProfileKinds *kinds = CurrentProfileKinds();
     if (!kinds)
@@ -118,8 +119,9 @@ bool TAdmObjectSpace::QueriesSyncWithCloud(const TAdmServer *server)
     return center && center->isLogin() && server && server->qcxSync();
 }
 
-void TAdmObjectSpace::LoadQueriesOfFolder(QList<std::shared_ptr<TAdmQuery>> *queries, const TAdmObjectPtr &holder,
-                                          const QString &folder, const std::shared_ptr<SQLConnectionBase> &shared,
+void TAdmObjectSpace::LoadQueriesOfFolder(QList<std::shared_ptr<TAdmQuery>> *queries,
+                                          const TAdmObjectPtr &holder, const QString &folder,
+                                          const std::shared_ptr<SQLConnectionBase> &shared,
                                           const QString &defaultSchema)
 {
     QList<std::shared_ptr<TAdmQuery>> unclaimed = *queries, added;
@@ -129,7 +131,8 @@ void TAdmObjectSpace::LoadQueriesOfFolder(QList<std::shared_ptr<TAdmQuery>> *que
         const QString base = entry.completeBaseName();
         if (base.isEmpty())
             continue;
-        std::shared_ptr<TAdmQuery> query = takeByName(&unclaimed, base, [](const TAdmQuery &) { return true; });
+        std::shared_ptr<TAdmQuery> query =
+            takeByName(&unclaimed, base, [](const TAdmQuery &) { return true; });
         if (!query) {
             query = NewModelObject<TAdmQuery>(shared);
             if (!query)
@@ -182,16 +185,21 @@ QList<std::shared_ptr<TAdmProfile>> *TAdmObjectSpace::profileListForTypeId(int t
     case 1:
     case 2:
     case 3:
-    case 153: return &m_tableProfiles;
+    case 153:
+        return &m_tableProfiles;
     case 4:
     case 129:
-    case 130: return &m_viewProfiles;
+    case 130:
+        return &m_viewProfiles;
     case 8:
-    case 134: return &m_queryProfiles;
+    case 134:
+        return &m_queryProfiles;
     case 56:
     case 131:
-    case 132: return materializedViewProfileList();
-    default: return nullptr;
+    case 132:
+        return materializedViewProfileList();
+    default:
+        return nullptr;
     }
 }
 
@@ -205,10 +213,12 @@ void TAdmObjectSpace::GetImportExportProfiles(int typeId)
     if (!kinds || !list)
         return;
     const int32_t serverType = serverTypeOfSpace(this);
-    const QString importExtension = typeId == 1 && kinds->importExtension ? kinds->importExtension(serverType) : QString();
+    const QString importExtension =
+        typeId == 1 && kinds->importExtension ? kinds->importExtension(serverType) : QString();
     const QString exportExtension =
         kinds->exportExtensionForType ? kinds->exportExtensionForType(typeId, serverType) : QString();
-    LoadProfilesOfFolder(list, shared_from_this(), SaveFolderOfHolder(this), importExtension, exportExtension, typeId);
+    LoadProfilesOfFolder(list, shared_from_this(), SaveFolderOfHolder(this), importExtension, exportExtension,
+                         typeId);
 }
 
 void TAdmObjectSpace::GetImportExportProfiles()
@@ -229,7 +239,8 @@ void TAdmObjectSpace::ConvertOldImportExportProfiles()
     ConvertOldProfiles(this, 1, dynamic_cast<TAdmCatalog *>(this) != nullptr);
 }
 
-std::shared_ptr<TAdmProfile> TAdmObjectSpace::FindImportExportProfiles(const QString &name, bool isExportProfile) const
+std::shared_ptr<TAdmProfile> TAdmObjectSpace::FindImportExportProfiles(const QString &name,
+                                                                       bool isExportProfile) const
 {
     return findProfile(m_profiles, name, isExportProfile);
 }

@@ -79,8 +79,9 @@ bool TAdmObjectSpace::RenameEntity(const QString &identity, const QString &kind,
 
 const QStringList &TAdmObjectSpace::getStandardFieldTypes()
 {
-    static const QStringList types{"int",  "integer", "bigint", "real", "double",    "float", "decimal", "numeric",
-                                   "char", "varchar", "date",   "time", "timestamp", "blob",  "text"};
+    static const QStringList types{"int",   "integer", "bigint",    "real", "double",
+                                   "float", "decimal", "numeric",   "char", "varchar",
+                                   "date",  "time",    "timestamp", "blob", "text"};
     return types;
 }
 
@@ -100,10 +101,12 @@ QList<TAdmObjectPtr> GetVisiableItemsArrayFromArray(const QList<TAdmObjectPtr> &
 void RefreshVisibleList(const QList<TAdmObjectPtr> &full, QList<TAdmObjectPtr> *visible,
                         const QVariant &showSystemObjects)
 {
-    const bool showAll = showSystemObjects.isValid()
-                             ? showSystemObjects.toBool()
-                             : UserDefaults::standard().value(QStringLiteral("preferences")).toMap()
-                                   .value(QStringLiteral("fShowSystemObject")).toBool();
+    const bool showAll = showSystemObjects.isValid() ? showSystemObjects.toBool()
+                                                     : UserDefaults::standard()
+                                                           .value(QStringLiteral("preferences"))
+                                                           .toMap()
+                                                           .value(QStringLiteral("fShowSystemObject"))
+                                                           .toBool();
     visible->clear();
     *visible = GetVisiableItemsArrayFromArray(full, showAll);
 }

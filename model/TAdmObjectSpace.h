@@ -74,15 +74,25 @@ public:
     // The first profile of exactly the export class (isExportProfile) or of any other class, named
     // name (letter case ignored); the first form searches profiles, the second the list of typeId.
     std::shared_ptr<TAdmProfile> FindImportExportProfiles(const QString &name, bool isExportProfile) const;
-    std::shared_ptr<TAdmProfile> FindImportExportProfiles(const QString &name, int typeId, bool isExportProfile) const;
+    std::shared_ptr<TAdmProfile> FindImportExportProfiles(const QString &name, int typeId,
+                                                          bool isExportProfile) const;
     QList<std::shared_ptr<TAdmProfile>> profiles() const { return m_profiles; }
     QList<std::shared_ptr<TAdmProfile>> profilesNotInCategories() const { return m_profilesNotInCategories; }
     QList<std::shared_ptr<TAdmProfile>> tableProfiles() const { return m_tableProfiles; }
-    QList<std::shared_ptr<TAdmProfile>> tableProfilesNotInCategories() const { return m_tableProfilesNotInCategories; }
+    QList<std::shared_ptr<TAdmProfile>> tableProfilesNotInCategories() const
+    {
+        return m_tableProfilesNotInCategories;
+    }
     QList<std::shared_ptr<TAdmProfile>> viewProfiles() const { return m_viewProfiles; }
-    QList<std::shared_ptr<TAdmProfile>> viewProfilesNotInCategories() const { return m_viewProfilesNotInCategories; }
+    QList<std::shared_ptr<TAdmProfile>> viewProfilesNotInCategories() const
+    {
+        return m_viewProfilesNotInCategories;
+    }
     QList<std::shared_ptr<TAdmProfile>> queryProfiles() const { return m_queryProfiles; }
-    QList<std::shared_ptr<TAdmProfile>> queryProfilesNotInCategories() const { return m_queryProfilesNotInCategories; }
+    QList<std::shared_ptr<TAdmProfile>> queryProfilesNotInCategories() const
+    {
+        return m_queryProfilesNotInCategories;
+    }
     // The cloud sync client's fetch of the space's queries; the generic space has none.
     virtual void syncQuery() {}
     // Rebuilds list from the files of folder: importExtension files become import profiles,
@@ -135,19 +145,20 @@ public:
     bool DumpToFile(const QString &path, bool includingData);
     bool DumpToFileSSB(const SecurityScopedBookmark &bookmark, bool includingData);
     bool DumpTables(const QList<TAdmTablePtr> &tables, const QString &path, bool includingData);
-    bool DumpTables(const QList<TAdmTablePtr> &tables, const SecurityScopedBookmark &bookmark, bool includingData);
+    bool DumpTables(const QList<TAdmTablePtr> &tables, const SecurityScopedBookmark &bookmark,
+                    bool includingData);
     // The builders may complete the option dictionaries; nil here.
     virtual std::shared_ptr<TAdmDataTransferProfile> ProfileForDumpToFileWithObjects(QVariantMap *objects,
                                                                                      QVariantMap *options);
-    virtual std::shared_ptr<TAdmDataTransferProfile> ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &tables,
-                                                                                    QVariantMap *options);
+    virtual std::shared_ptr<TAdmDataTransferProfile>
+    ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &tables, QVariantMap *options);
 
 protected:
     bool m_fActive = false;
     // One target: the bookmark when given, else the path.
     bool _DumpToTarget(const QString &path, const SecurityScopedBookmark *bookmark, bool includingData);
-    bool _DumpTables(const QList<TAdmTablePtr> &tables, const QString &path, const SecurityScopedBookmark *bookmark,
-                     bool includingData);
+    bool _DumpTables(const QList<TAdmTablePtr> &tables, const QString &path,
+                     const SecurityScopedBookmark *bookmark, bool includingData);
     // The localised "error" alert of a failed statement; answers the success of the statement.
     bool reportStatementOutcome(SQLConnectionBase *connection) const;
     // saved queries and profiles: the list of the materialized-view export profiles, which the

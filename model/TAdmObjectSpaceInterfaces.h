@@ -38,8 +38,14 @@ public:
         return nullptr;
     }
     // name, parameter text
-    virtual TAdmNamedObjectPtr FindStoredProcWithParam(const QString &, const QString &) const { return nullptr; }
-    virtual TAdmNamedObjectPtr FindView(const QString &, const QList<TAdmNamedObjectPtr> &) const { return nullptr; }
+    virtual TAdmNamedObjectPtr FindStoredProcWithParam(const QString &, const QString &) const
+    {
+        return nullptr;
+    }
+    virtual TAdmNamedObjectPtr FindView(const QString &, const QList<TAdmNamedObjectPtr> &) const
+    {
+        return nullptr;
+    }
     virtual QList<TAdmTablePtr> tables() const { return {}; }
     virtual QList<TAdmObjectPtr> tablesCategories() const { return {}; }
     virtual QList<TAdmTablePtr> tablesNotInCategories() const { return {}; }
@@ -77,7 +83,8 @@ public:
     KORVANE_NEUTRAL_KIND(TAdmNamedObjectPtr, GetIndexes, FindIndex, indexes)
     KORVANE_NEUTRAL_KIND(TAdmNamedObjectPtr, GetMaterializedViews, FindMaterializedView, materializedviews)
     virtual QList<TAdmObjectPtr> materializedViewProfiles() const { return {}; }
-    KORVANE_NEUTRAL_KIND(TAdmNamedObjectPtr, GetMaterializedViewsLogs, FindMaterializedViewLog, materializedviewslogs)
+    KORVANE_NEUTRAL_KIND(TAdmNamedObjectPtr, GetMaterializedViewsLogs, FindMaterializedViewLog,
+                         materializedviewslogs)
     virtual void GetJava(bool) {}
     // name, Java object type
     virtual TAdmNamedObjectPtr FindJava(const QString &, const QString &) const { return nullptr; }
@@ -126,8 +133,8 @@ public:
     virtual TAdmNamedObjectPtr FindTriggerFunction(const QString &, const QString &) const { return nullptr; }
     virtual TAdmNamedObjectPtr FindAggregate(const QString &, const QString &) const { return nullptr; }
     // name, left type schema, left type, right type schema, right type
-    virtual TAdmNamedObjectPtr FindOperator(const QString &, const QString &, const QString &, const QString &,
-                                            const QString &) const
+    virtual TAdmNamedObjectPtr FindOperator(const QString &, const QString &, const QString &,
+                                            const QString &, const QString &) const
     {
         return nullptr;
     }

@@ -42,7 +42,8 @@ std::shared_ptr<TAdmPrimaryKeyDef> TAdmPrimaryKeyDef::copy() const
 
 void TAdmPrimaryKeyDef::addColumnName(const QString &name, int64_t keyLength)
 {
-    columnList.append(QVariantMap{{"column", name}, {"keylength", QVariant::fromValue<qlonglong>(keyLength)}});
+    columnList.append(
+        QVariantMap{{"column", name}, {"keylength", QVariant::fromValue<qlonglong>(keyLength)}});
 }
 
 void TAdmPrimaryKeyDef::removeColumnAtIndex(qsizetype index)
@@ -65,7 +66,8 @@ void TAdmPrimaryKeyDef::setKeyLength(int64_t keyLength, qsizetype index)
 
 QString TAdmPrimaryKeyDef::columnNameAtIndex(qsizetype index) const
 {
-    return index >= 0 && index < columnList.size() ? columnList.at(index).value("column").toString() : QString();
+    return index >= 0 && index < columnList.size() ? columnList.at(index).value("column").toString()
+                                                   : QString();
 }
 
 int64_t TAdmPrimaryKeyDef::keyLengthAtIndex(qsizetype index) const
@@ -84,7 +86,8 @@ int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *con
     const int serverType = context ? context->serverType() : 0;
     const int version = context ? context->version : 0;
     if (serverType == 2) {
-        if (version >= 90000 && (isDeferrable != o->isDeferrable || initiallyDeferred != o->initiallyDeferred))
+        if (version >= 90000 &&
+            (isDeferrable != o->isDeferrable || initiallyDeferred != o->initiallyDeferred))
             return TAdmCompareChanged;
         if (version >= 80000 && tablespace != o->tablespace)
             return TAdmCompareChanged;
@@ -119,7 +122,8 @@ qsizetype DBI_UpdatePrimaryKeyInfo(const QList<TAdmFieldDefPtr> &columns, const 
             const QVariantMap &entry = index.columns.at(i);
             if (entry.value("column").toString() != column->name())
                 continue;
-            column->setPrimaryKeyOrder(entry.contains("order") ? entry.value("order").toInt() : static_cast<int>(i));
+            column->setPrimaryKeyOrder(entry.contains("order") ? entry.value("order").toInt()
+                                                               : static_cast<int>(i));
             column->setKeyLength(entry.value("keylength").toInt());
         }
     }

@@ -46,7 +46,8 @@ public:
 using TAdmPrimaryKeyDefPtr = std::shared_ptr<TAdmPrimaryKeyDef>;
 
 // Index entries with "column", "order", "keylength".
-struct DBIIndexInfo {
+struct DBIIndexInfo
+{
     QList<QVariantMap> columns;
 };
 qsizetype DBI_UpdatePrimaryKeyInfo(const QList<TAdmFieldDefPtr> &columns, const DBIIndexInfo &index);

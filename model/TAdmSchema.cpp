@@ -103,13 +103,17 @@ int kindOfTypeId(int typeId)
 {
     switch (typeId) {
     case 1:
-    case 96: return 0;
+    case 96:
+        return 0;
     case 4:
-    case 97: return 1;
+    case 97:
+        return 1;
     case 5:
     case 6:
-    case 98: return 2;
-    default: return -1;
+    case 98:
+        return 2;
+    default:
+        return -1;
     }
 }
 } // namespace
@@ -265,7 +269,8 @@ TAdmNamedObjectPtr TAdmSchema::FindStoredProcOfProcedureType(const QString &name
     });
 }
 
-TAdmNamedObjectPtr TAdmSchema::FindStoredProcOfProcedureTypeProcedureNumber(const QString &name, const QString &type,
+TAdmNamedObjectPtr TAdmSchema::FindStoredProcOfProcedureTypeProcedureNumber(const QString &name,
+                                                                            const QString &type,
                                                                             int32_t number) const
 {
     const Qt::CaseSensitivity cs = nameCaseSensitivity();

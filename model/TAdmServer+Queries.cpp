@@ -11,7 +11,6 @@
 #include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
 
-
 namespace {
 
 // The password of an advanced database's account record: its "passkey" blob, read from the
@@ -42,7 +41,8 @@ QVariantMap advancedAccount(const QVariant &accounts, const QString &name, qsize
 
 // The code pages of the cloud connection format for the platform's code-page encodings that the
 // character-set table does not name: Japanese and the two Chinese ones.
-struct CodePage {
+struct CodePage
+{
     uint64_t encoding;
     uint32_t codepage;
 };
@@ -97,8 +97,10 @@ std::shared_ptr<TAdmProfile> TAdmServer::FindQueryProfiles(const QString &name, 
 {
     const ProfileKinds *kinds = CurrentProfileKinds();
     for (const auto &profile : m_queryProfiles) {
-        const bool exportClass = kinds && kinds->isExportProfileClass && kinds->isExportProfileClass(*profile);
-        if (exportClass == isExportProfile && QString::compare(profile->name(), name, Qt::CaseInsensitive) == 0)
+        const bool exportClass =
+            kinds && kinds->isExportProfileClass && kinds->isExportProfileClass(*profile);
+        if (exportClass == isExportProfile &&
+            QString::compare(profile->name(), name, Qt::CaseInsensitive) == 0)
             return profile;
     }
     return nullptr;

@@ -19,7 +19,13 @@ TAdmObject *settingsHolderMarker()
 
 QVariantList sshParamToArray(const SSHParam &p)
 {
-    QVariantList list{p.host, p.port, p.login, p.password, p.savepwd ? 1 : 0, p.authmethod, p.pkeypath,
+    QVariantList list{p.host,
+                      p.port,
+                      p.login,
+                      p.password,
+                      p.savepwd ? 1 : 0,
+                      p.authmethod,
+                      p.pkeypath,
                       p.usecompression ? 1 : 0};
     if (!p.pkeySecurityScopedBookmark.isEmpty())
         list.append(p.pkeySecurityScopedBookmark.toUtf8());
@@ -57,7 +63,8 @@ QString escapeTunnelURL(const QString &url)
     QByteArray out;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        const bool escape = c == '%' && i + 2 < bytes.size() && isxdigit(static_cast<unsigned char>(bytes[i + 1])) &&
+        const bool escape = c == '%' && i + 2 < bytes.size() &&
+                            isxdigit(static_cast<unsigned char>(bytes[i + 1])) &&
                             isxdigit(static_cast<unsigned char>(bytes[i + 2]));
         if (isalnum(c) || allowed.contains(static_cast<char>(c)) || escape)
             out.append(static_cast<char>(c));
@@ -80,15 +87,17 @@ bool isNumber(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Bool: return true;
-    default: return false;
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
     }
 }
 
 // Encrypts through the saved-password store; a null blob when it refused or the password does not
 // fit the buffer it will be restored into (then *warning says why).
-QByteArray encryptPassword(const QString &service, const QString &account, const QString &password, int bufferSize,
-                           const QString &what, QString *warning)
+QByteArray encryptPassword(const QString &service, const QString &account, const QString &password,
+                           int bufferSize, const QString &what, QString *warning)
 {
     QString message;
     if (!SavedPasswordFits(password, bufferSize, what, &message)) {
@@ -123,9 +132,9 @@ QVariantMap TAdmServer::userPreference()
         d.insert("username", a.login());
         d.insert("cloudusername", a.cloudLogin());
         if (savepassword) {
-            const QByteArray blob = encryptPassword(QStringLiteral("korvane%1").arg(name()), a.login(), a.password(),
-                                                    kLoginPasswordBufferSize, QStringLiteral("login password"),
-                                                    &m_lastSettingsWarning);
+            const QByteArray blob = encryptPassword(QStringLiteral("korvane%1").arg(name()), a.login(),
+                                                    a.password(), kLoginPasswordBufferSize,
+                                                    QStringLiteral("login password"), &m_lastSettingsWarning);
             if (!blob.isNull())
                 d.insert("key", blob);
         }
@@ -147,13 +156,12 @@ QVariantMap TAdmServer::userPreference()
 
     const HTTPParam &http = options.httpParam;
     d.insert("usehttptunnel", options.useHTTPTunnel ? 1 : 0);
-    QVariantList httpList{escapeTunnelURL(http.url),
-                          http.useauth ? 1 : 0, http.login, http.savepwd ? 1 : 0};
+    QVariantList httpList{escapeTunnelURL(http.url), http.useauth ? 1 : 0, http.login, http.savepwd ? 1 : 0};
     // The HTTP password is kept only when the user asked to keep it.
     if (options.useHTTPTunnel && http.savepwd) {
-        const QByteArray blob = encryptPassword(QStringLiteral("korvane"), QStringLiteral("HTTP"), http.password,
-                                                kHTTPPasswordBufferSize, QStringLiteral("HTTP tunnel password"),
-                                                &m_lastSettingsWarning);
+        const QByteArray blob = encryptPassword(
+            QStringLiteral("korvane"), QStringLiteral("HTTP"), http.password, kHTTPPasswordBufferSize,
+            QStringLiteral("HTTP tunnel password"), &m_lastSettingsWarning);
         if (!blob.isNull())
             httpList.append(blob);
     }
@@ -184,9 +192,9 @@ QVariantMap TAdmServer::userPreference()
         if (!cloudSSHUsername.isEmpty())
             d.insert("cloudsshusername", cloudSSHUsername);
         if (options.sshParam->savepwd) {
-            const QByteArray blob = encryptPassword(QStringLiteral("korvane"), QStringLiteral("SSH"), password,
-                                                    kSSHPasswordBufferSize, QStringLiteral("SSH password"),
-                                                    &m_lastSettingsWarning);
+            const QByteArray blob = encryptPassword(QStringLiteral("korvane"), QStringLiteral("SSH"),
+                                                    password, kSSHPasswordBufferSize,
+                                                    QStringLiteral("SSH password"), &m_lastSettingsWarning);
             if (!blob.isNull())
                 d.insert("sshpass", blob);
         }
@@ -194,14 +202,16 @@ QVariantMap TAdmServer::userPreference()
     d.insert("usemycharset", options.useMyCharset ? 1 : 0);
     d.insert("socketfile", a.socketFile().isNull() ? QStringLiteral("") : a.socketFile());
     d.insert("useadvsetting", useadvsetting ? 1 : 0);
-    d.insert("advdatabaseaccounts", advdatabaseaccounts.isValid() ? advdatabaseaccounts : QVariant(QVariantMap()));
+    d.insert("advdatabaseaccounts",
+             advdatabaseaccounts.isValid() ? advdatabaseaccounts : QVariant(QVariantMap()));
     d.insert("advdatabasenames", advdatabasenames);
     if (type == 3) {
         const bool tns = a.mode() != 0;
         if (tns)
             d.insert("netservicename", a.serviceName());
-        d.insert("instancetype", a.instanceType() == QLatin1String("SERVICE_NAME") ? QStringLiteral("SERVICE_NAME")
-                                                                                  : QStringLiteral("SID"));
+        d.insert("instancetype", a.instanceType() == QLatin1String("SERVICE_NAME")
+                                     ? QStringLiteral("SERVICE_NAME")
+                                     : QStringLiteral("SID"));
         d.insert("authenticationrole", a.authRole());
         d.insert("useosauthentication", a.useOSAuth());
         if (!tns)
@@ -244,7 +254,8 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
     s.m_qcxProjectUUIDTmp = d.value("qcxProjectUUID", QStringLiteral("")).toString();
     s.qcxCommitTmp();
 
-    const QString mapped = s.m_qcxSync ? GetMappedConnectionsSettings().toMap().value(s.m_qcxUUID).toString() : QString();
+    const QString mapped =
+        s.m_qcxSync ? GetMappedConnectionsSettings().toMap().value(s.m_qcxUUID).toString() : QString();
     s.m_savepath = !mapped.isEmpty() ? mapped : d.value("savepath", QStringLiteral("")).toString();
 
     s.useadvsetting = d.value("useadvsetting").toBool();
@@ -307,8 +318,8 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
     address->setPassword(QStringLiteral(""));
     if (s.savepassword && isData(d.value("key"))) {
         QString password;
-        if (!DecryptSavedPassword(QStringLiteral("korvane%1").arg(name), address->login(), d.value("key").toByteArray(),
-                             kLoginPasswordBufferSize, &password))
+        if (!DecryptSavedPassword(QStringLiteral("korvane%1").arg(name), address->login(),
+                                  d.value("key").toByteArray(), kLoginPasswordBufferSize, &password))
             password = QStringLiteral("");
         address->setPassword(password);
     }
@@ -327,8 +338,8 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
         s.cloudSSHUsername = d.value("cloudsshusername").toString();
     if (d.contains("sshpass") && o.sshParam) {
         QString password;
-        if (DecryptSavedPassword(QStringLiteral("korvSSH"), name, d.value("sshpass").toByteArray(), kSSHPasswordBufferSize,
-                            &password))
+        if (DecryptSavedPassword(QStringLiteral("korvSSH"), name, d.value("sshpass").toByteArray(),
+                                 kSSHPasswordBufferSize, &password))
             o.sshParam->password = password;
     }
 
@@ -341,8 +352,8 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
     http.savepwd = httpList.value(3).toBool();
     if (httpList.size() >= 5) {
         QString password;
-        if (DecryptSavedPassword(QStringLiteral("korvHTTP"), name, httpList.value(4).toByteArray(), kHTTPPasswordBufferSize,
-                            &password))
+        if (DecryptSavedPassword(QStringLiteral("korvHTTP"), name, httpList.value(4).toByteArray(),
+                                 kHTTPPasswordBufferSize, &password))
             http.password = password;
     }
     if (d.contains("http_param_adv"))
@@ -361,8 +372,11 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
             const QVariant stored = d.value("encoding");
             const QString text = stored.metaType().id() == QMetaType::QString
                                      ? stored.toString()
-                                     : UserDefaults::standard().value(QStringLiteral("preferences")).toMap()
-                                           .value(QStringLiteral("encoding")).toString();
+                                     : UserDefaults::standard()
+                                           .value(QStringLiteral("preferences"))
+                                           .toMap()
+                                           .value(QStringLiteral("encoding"))
+                                           .toString();
             bool ok = false;
             uint64_t number = text.toULongLong(&ok);
             if (!ok)

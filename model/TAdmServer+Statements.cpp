@@ -25,7 +25,8 @@ bool TAdmServer::DropEntity(const QString &name, const QString &kind)
     return runAndReport(m_connection.get(), &statement);
 }
 
-bool TAdmServer::RenameEntity(const QString &name, const QString &kind, const QString &newName, const QString &suffix)
+bool TAdmServer::RenameEntity(const QString &name, const QString &kind, const QString &newName,
+                              const QString &suffix)
 {
     if (!m_fActive)
         return false;
@@ -49,12 +50,24 @@ bool TAdmServer::Flush(int code)
         return false;
     QString statement;
     switch (code) {
-    case 141: statement = QStringLiteral("flush privileges"); break;
-    case 142: statement = QStringLiteral("flush hosts"); break;
-    case 143: statement = QStringLiteral("flush logs"); break;
-    case 144: statement = QStringLiteral("flush status"); break;
-    case 145: statement = QStringLiteral("flush tables"); break;
-    default: statement = QStringLiteral(""); break;
+    case 141:
+        statement = QStringLiteral("flush privileges");
+        break;
+    case 142:
+        statement = QStringLiteral("flush hosts");
+        break;
+    case 143:
+        statement = QStringLiteral("flush logs");
+        break;
+    case 144:
+        statement = QStringLiteral("flush status");
+        break;
+    case 145:
+        statement = QStringLiteral("flush tables");
+        break;
+    default:
+        statement = QStringLiteral("");
+        break;
     }
     return runAndReport(m_connection.get(), &statement);
 }

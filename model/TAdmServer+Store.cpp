@@ -21,7 +21,11 @@ QString currentAccountCloudId(const QString &account)
     if (account.isEmpty())
         return QString();
     return GetUserDefaultValueFromPreferenceByServerType(3, QStringLiteral("cloudprojectservers"))
-        .toMap().value(account).toMap().value(kKorvaneId).toString();
+        .toMap()
+        .value(account)
+        .toMap()
+        .value(kKorvaneId)
+        .toString();
 }
 
 bool isCloud(const TAdmServer &server)
@@ -62,7 +66,8 @@ TAdmServerPtr TAdmServer::findServer(const QString &name, int32_t serverType, co
     for (const TAdmServerPtr &server : servers()) {
         if (server->serverType() != serverType)
             continue;
-        const bool sameScope = projectUUID.isEmpty() ? !server->qcxSync() : server->qcxProjectUUID() == projectUUID;
+        const bool sameScope =
+            projectUUID.isEmpty() ? !server->qcxSync() : server->qcxProjectUUID() == projectUUID;
         if (sameScope && QString::compare(server->name(), name, Qt::CaseInsensitive) == 0)
             return server;
     }
@@ -116,7 +121,8 @@ void TAdmServer::saveAllServersToPlist()
     SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("servers"), QVariantMap());
     if (!account.isEmpty()) {
         QVariantMap accounts =
-            GetUserDefaultValueFromPreferenceByServerType(type, QStringLiteral("cloudprojectservers")).toMap();
+            GetUserDefaultValueFromPreferenceByServerType(type, QStringLiteral("cloudprojectservers"))
+                .toMap();
         accounts.remove(account);
         SetUserDefaultValueToPreferenceByServerType(type, QStringLiteral("cloudprojectservers"), accounts);
     }
@@ -128,7 +134,8 @@ void TAdmServer::saveAllServersToPlist()
         QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server->serverType(), account);
         if (!isCloud(*server) && !all.contains(kMyConnections))
             all.insert(kMyConnections, QVariantMap());
-        SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all, server->qcxProjectUUID());
+        SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all,
+                              server->qcxProjectUUID());
         if (isCloud(*server) && !server->qcxUUID().isEmpty())
             mapped.insert(server->qcxUUID(), server->savepath());
         SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account, cloudId);
@@ -145,13 +152,15 @@ void TAdmServer::saveAllDeletedServersToPlist()
     const QString account = currentAccountId();
     if (account.isEmpty())
         return;
-    SetDeletedServersSettingsByServerTypeAndUserInfo(type, QVariantMap(), account, currentAccountCloudId(account));
+    SetDeletedServersSettingsByServerTypeAndUserInfo(type, QVariantMap(), account,
+                                                     currentAccountCloudId(account));
     for (const TAdmServerPtr &server : deletedServers()) {
         QVariantMap deleted = GetDeletedServersSettingsByServerTypeAndUUID(type, account).toMap();
         QVariantMap project = deleted.value(server->qcxProjectUUID()).toMap();
         project.insert(server->name(), server->userPreference());
         deleted.insert(server->qcxProjectUUID(), project);
-        SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account, currentAccountCloudId(account));
+        SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account,
+                                                         currentAccountCloudId(account));
     }
     SynchronizeSettings();
 }
@@ -164,8 +173,10 @@ void TAdmServer::saveOneServerToPlist(TAdmServer *server)
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server->serverType(), account);
     if (!isCloud(*server) && !all.contains(kMyConnections))
         all.insert(kMyConnections, QVariantMap());
-    SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all, server->qcxProjectUUID());
-    SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account, currentAccountCloudId(account));
+    SetServerToAllServers(server->name(), isCloud(*server), server->userPreference(), all,
+                          server->qcxProjectUUID());
+    SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account,
+                                                 currentAccountCloudId(account));
     SynchronizeSettings();
 }
 
@@ -180,9 +191,11 @@ bool TAdmServer::dropOneServerFromPlist(TAdmObject *object)
     RemoveServerFromAllServers(server->name(), isCloud(*server), all, server->qcxProjectUUID());
     SetAllServersSettingsByServerTypeAndUserInfo(type, all, account, currentAccountCloudId(account));
     QVariantMap prefs = GetAllServersPreferencesSettingsByServerTypeAndUUID(type, account);
-    if (GetServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID()).isValid()) {
+    if (GetServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID())
+            .isValid()) {
         RemoveServerFromAllServers(server->name(), isCloud(*server), prefs, server->qcxProjectUUID());
-        SetAllServersPreferencesSettingsByServerTypeAndUserInfo(type, prefs, account, currentAccountCloudId(account));
+        SetAllServersPreferencesSettingsByServerTypeAndUserInfo(type, prefs, account,
+                                                                currentAccountCloudId(account));
     }
     SynchronizeSettings();
     return true;

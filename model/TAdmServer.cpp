@@ -11,7 +11,8 @@
 #include "model/ModelTabManager.h"
 
 // What the tunnel proxy reads of its saved connection.
-struct TAdmServer::TunnelLink : public TunnelServerLink {
+struct TAdmServer::TunnelLink : public TunnelServerLink
+{
     explicit TunnelLink(TAdmServer *owner) : server(owner) {}
     QString tunnelServerName() const override { return server->name(); }
     int tunnelServerType() const override { return server->serverType(); }
@@ -42,7 +43,8 @@ TAdmServerPtr TAdmServer::GetInstanceByServerType(int32_t serverType)
             return nullptr;
         return server;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -93,7 +95,8 @@ TAdmServer::~TAdmServer()
         m_connection->disconnect();
     // The proxy must not outlive the link it reads through.
     if (auto connection = std::dynamic_pointer_cast<SQLConnection>(m_connection)) {
-        if (connection->tunnelProxy() && m_tunnelLink && connection->tunnelProxy()->lnkServer() == m_tunnelLink.get())
+        if (connection->tunnelProxy() && m_tunnelLink &&
+            connection->tunnelProxy()->lnkServer() == m_tunnelLink.get())
             connection->tunnelProxy()->setLnkServer(nullptr);
     }
 }
@@ -139,7 +142,8 @@ bool TAdmServer::Activate()
     const bool connected = m_connection->connect(false);
     const int type = serverType();
     if (connected && !wasConnected && (type == 1 || type == 6)) {
-        if (std::unique_ptr<SQLResult> result = m_connection->queryString(QStringLiteral("show variables like 'profiling'"))) {
+        if (std::unique_ptr<SQLResult> result =
+                m_connection->queryString(QStringLiteral("show variables like 'profiling'"))) {
             allowProfiling = result->fetchRowAsArray().isValid();
             result->fetchIsOver();
         }
@@ -222,7 +226,8 @@ bool TAdmServer::duplicate()
 
 TAdmObjectSpacePtr TAdmServer::FindDatabase(const QString &name) const
 {
-    const Qt::CaseSensitivity cs = ConnectionIsCaseSensitive(m_connection.get()) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const Qt::CaseSensitivity cs =
+        ConnectionIsCaseSensitive(m_connection.get()) ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (const TAdmObjectSpacePtr &database : databases()) {
         if (QString::compare(database->name(), name, cs) == 0)
             return database;

@@ -28,7 +28,8 @@ using TAdmServerPtr = std::shared_ptr<TAdmServer>;
 using TAdmServerList = QList<TAdmServerPtr>;
 
 // What the connection carries besides its address, as the saved dictionary stores it.
-struct ServerConnectionOptions {
+struct ServerConnectionOptions
+{
     bool useSSL = false;
     bool useCompression = false;
     bool useSSHTunnel = false;
@@ -76,7 +77,8 @@ public:
 
     // The saved connection dictionary (TAdmServer+Settings.cpp). With no server, a new one of the
     // type is made.
-    static TAdmServerPtr setServerAttributes(const QVariantMap &dictionary, TAdmServerPtr server, int32_t serverType);
+    static TAdmServerPtr setServerAttributes(const QVariantMap &dictionary, TAdmServerPtr server,
+                                             int32_t serverType);
     void loadUserPreference(const QVariantMap &) {}
     // A message for the user about the last settings read or written (a password refused because it
     // does not fit), or the empty text.
@@ -117,7 +119,8 @@ public:
 
     // Statements on the connection (TAdmServer+Statements.cpp); NO at once when not open.
     bool DropEntity(const QString &name, const QString &kind);
-    bool RenameEntity(const QString &name, const QString &kind, const QString &newName, const QString &suffix);
+    bool RenameEntity(const QString &name, const QString &kind, const QString &newName,
+                      const QString &suffix);
     bool DropDatabase(const QString &name);
     bool Flush(int code);
     bool CreateDatabase(const QString &name, const QString &grantSQL);
@@ -137,14 +140,17 @@ public:
     virtual bool GetSelectedTypeOfObjects(int typeId, bool refresh);
     void GetQueries() { GetQueriesAndReloadCategories(true); }
     void GetQueriesAndReloadCategories(bool reloadCategories);
-    void GetQueriesLocalAndReloadCategories(bool reloadCategories); // the flag has no effect
+    void GetQueriesLocalAndReloadCategories(bool reloadCategories);  // the flag has no effect
     std::shared_ptr<TAdmQuery> FindQuery(const QString &name) const; // letter case ignored
     QList<std::shared_ptr<TAdmQuery>> queries() const { return m_queries; }
     QList<TAdmObjectPtr> queriesCategories() const { return m_queriesCategories; }
     QList<std::shared_ptr<TAdmQuery>> queriesNotInCategories() const { return m_queriesNotInCategories; }
     void GetQueryProfiles();
     QList<std::shared_ptr<TAdmProfile>> queryProfiles() const { return m_queryProfiles; }
-    QList<std::shared_ptr<TAdmProfile>> queryProfilesNotInCategories() const { return m_queryProfilesNotInCategories; }
+    QList<std::shared_ptr<TAdmProfile>> queryProfilesNotInCategories() const
+    {
+        return m_queryProfilesNotInCategories;
+    }
     // The first profile of exactly the export class (isExportProfile) or of any other class, named
     // name (letter case ignored).
     std::shared_ptr<TAdmProfile> FindQueryProfiles(const QString &name, bool isExportProfile) const;

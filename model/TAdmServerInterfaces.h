@@ -66,7 +66,8 @@ public:
     virtual void GetEncodings() {}
 
     // Public objects
-    KORVANE_NEUTRAL_KIND(TAdmNamedObjectPtr, GetPublicDatabaseLinks, FindPublicDatabaseLink, publicdatabaselinks)
+    KORVANE_NEUTRAL_KIND(TAdmNamedObjectPtr, GetPublicDatabaseLinks, FindPublicDatabaseLink,
+                         publicdatabaselinks)
 
     // Other
     KORVANE_NEUTRAL_PROPERTY(bool, saveEncryptPassword, SaveEncryptPassword, false)
@@ -105,7 +106,10 @@ public:
     virtual ~TAdmServerExtendedAbstractInterfaceSQLite() = default;
 
     // database file, its bookmark, password
-    virtual bool attachDatabase(const QString &, const SecurityScopedBookmark *, const QString &) { return false; }
+    virtual bool attachDatabase(const QString &, const SecurityScopedBookmark *, const QString &)
+    {
+        return false;
+    }
     virtual bool detachDatabase(const QString &) { return false; }
 };
 

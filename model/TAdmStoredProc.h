@@ -151,10 +151,7 @@ public:
     KORVANE_NEUTRAL_PROPERTY(QVariant, definitionBody, DefinitionBody, QVariant())
     KORVANE_NEUTRAL_PROPERTY(QVariant, param_display, ParamDisplay, QVariant())
     virtual void setConfigParamArrayWithString(const QString &) {}
-    virtual QVariant configParamString() const
-    {
-        return QVariant();
-    }
+    virtual QVariant configParamString() const { return QVariant(); }
     KORVANE_NEUTRAL_PROPERTY(bool, deterministic, Deterministic, false)
     KORVANE_NEUTRAL_PROPERTY(bool, returnset, Returnset, false)
     KORVANE_NEUTRAL_PROPERTY(bool, strict, Strict, false)

@@ -5,7 +5,8 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 
-std::shared_ptr<TAdmTable> TAdmTable::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const
+std::shared_ptr<TAdmTable>
+TAdmTable::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const
 {
     std::shared_ptr<TAdmTable> table = GetInstanceByContext(connection);
     table->setName(name());
@@ -32,7 +33,8 @@ namespace {
 // The first item whose loaded name equals the name. A null name equals no loaded name, and an item
 // without one (added in a designer) is never found; the empty name finds an item loaded without one.
 template <class Item, class LoadedName>
-std::shared_ptr<Item> firstLoadedAs(const QList<std::shared_ptr<Item>> &items, const QString &name, LoadedName loadedName)
+std::shared_ptr<Item> firstLoadedAs(const QList<std::shared_ptr<Item>> &items, const QString &name,
+                                    LoadedName loadedName)
 {
     if (name.isNull())
         return nullptr;
@@ -67,7 +69,8 @@ TAdmConstraintDefPtr TAdmTable::FindUnique(const QVariant &name) const
     // A null object read from a result row finds nothing.
     if (!name.isValid() || name.isNull() || name.metaType().id() != QMetaType::QString)
         return nullptr;
-    return firstLoadedAs(GetUniqueDefs(), name.toString(), [](const TAdmConstraintDef &unique) { return unique.oldname; });
+    return firstLoadedAs(GetUniqueDefs(), name.toString(),
+                         [](const TAdmConstraintDef &unique) { return unique.oldname; });
 }
 
 TAdmConstraintDefPtr TAdmTable::FindCheck(const QString &name) const
@@ -82,7 +85,8 @@ QString TAdmTable::GetDropFieldSQL(const TAdmTable *originalTable) const
     QString text = QStringLiteral("");
     for (const TAdmFieldDefPtr &column : GetFieldDefs()) {
         if (column->getChangeStatus() == ChangeStatusDropped && originalTable->FindField(column->oldname()))
-            text = QStringLiteral("%1 DROP COLUMN %2,").arg(text, FormatIdent(column->oldname(), connection().get()));
+            text = QStringLiteral("%1 DROP COLUMN %2,")
+                       .arg(text, FormatIdent(column->oldname(), connection().get()));
     }
     return text;
 }

@@ -19,7 +19,8 @@ class TAdmSchema;
 class TAdmView;
 class SQLConnectionBase;
 
-struct TableSQLGenerateOptions {
+struct TableSQLGenerateOptions
+{
     bool includeSchemaName = false;
     bool includePrimaryKeys = false;
     bool includeForeignKeys = false;
@@ -104,7 +105,8 @@ public:
     TAdmFieldDefPtr FindField(const QString &name) const;
 
     // Details interface, shared set (TAdmTableDetailsInterfaceCommon; TAdmTable+Details.cpp)
-    virtual std::shared_ptr<TAdmTable> cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const;
+    virtual std::shared_ptr<TAdmTable>
+    cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const;
     // A view model of the same name, holder and connection (to show the table's rows as a view's).
     std::shared_ptr<TAdmView> copyAsViewBase() const;
     void setupTmpTable(const QString &tableName, const QString &schemaName,
@@ -115,13 +117,17 @@ public:
     TAdmConstraintDefPtr FindCheck(const QString &name) const;
     TAdmTriggerPtr FindTrigger(const QString &name) const;
     virtual QString GetDropFieldSQL(const TAdmTable *originalTable) const;
-    virtual QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder, const TAdmTable *originalTable) const;
+    virtual QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder,
+                                                       const TAdmTable *originalTable) const;
     virtual QString GetAddChangeIndexSQL(bool flag, const TAdmTable *) const
     {
         (void)flag;
         return QStringLiteral("");
     }
-    QString GetAddChangeIndexSQL(const TAdmTable *originalTable) const { return GetAddChangeIndexSQL(true, originalTable); }
+    QString GetAddChangeIndexSQL(const TAdmTable *originalTable) const
+    {
+        return GetAddChangeIndexSQL(true, originalTable);
+    }
     virtual QString GetDropIndexSQL(const TAdmTable *) const { return QStringLiteral(""); }
     virtual QString GetAddChangeForeignKeySQL(const TAdmTable *) const { return QStringLiteral(""); }
     virtual QString GetDropForeignKeySQL(const TAdmTable *) const { return QStringLiteral(""); }
@@ -142,9 +148,10 @@ public:
     virtual void ResetGenerateTableSQLOptions() {}
     void SetGenerateTableSQLOptions(const TableSQLGenerateOptions &options) { m_options = options; }
     TableSQLGenerateOptions GenerateTableSQLOptions() const { return m_options; }
-    virtual bool PrepareAlterSQL(QStringList *statements, QStringList *followUp, const TAdmTable *originalTable);
-    bool PrepareAlterSQL(QStringList *statements, QStringList *followUp, bool withForeignKeys, bool withTableOptions,
-                         const TAdmTable *originalTable);
+    virtual bool PrepareAlterSQL(QStringList *statements, QStringList *followUp,
+                                 const TAdmTable *originalTable);
+    bool PrepareAlterSQL(QStringList *statements, QStringList *followUp, bool withForeignKeys,
+                         bool withTableOptions, const TAdmTable *originalTable);
 
     // Oracle details set (TAdmTableDetailsInterfaceOracle): neutral here. Constraint types: 0 both,
     // 1 uniques, 2 checks. A null text stands for "none".
@@ -190,7 +197,8 @@ public:
     KORVANE_NEUTRAL_PROPERTY(QString, partitionExpression, PartitionExpression, KORVANE_TABLE_EMPTY_TEXT)
     KORVANE_NEUTRAL_PROPERTY(QString, partitionNumber, PartitionNumber, KORVANE_TABLE_EMPTY_TEXT)
     KORVANE_NEUTRAL_PROPERTY(QString, subpartitionMethod, SubpartitionMethod, KORVANE_TABLE_EMPTY_TEXT)
-    KORVANE_NEUTRAL_PROPERTY(QString, subpartitionExpression, SubpartitionExpression, KORVANE_TABLE_EMPTY_TEXT)
+    KORVANE_NEUTRAL_PROPERTY(QString, subpartitionExpression, SubpartitionExpression,
+                             KORVANE_TABLE_EMPTY_TEXT)
     KORVANE_NEUTRAL_PROPERTY(QString, subpartitionNumber, SubpartitionNumber, KORVANE_TABLE_EMPTY_TEXT)
     KORVANE_NEUTRAL_PROPERTY(QString, partitionDefinition, PartitionDefinition, KORVANE_TABLE_EMPTY_TEXT)
     KORVANE_NEUTRAL_PROPERTY(bool, checkSum, CheckSum, false)

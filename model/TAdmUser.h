@@ -97,50 +97,20 @@ public:
     KORVANE_NEUTRAL_PROPERTY(int32_t, maxConnectionsPerHour, MaxConnectionsPerHour, -1)
     KORVANE_NEUTRAL_PROPERTY(int32_t, maxUserConnections, MaxUserConnections, -1)
     KORVANE_NEUTRAL_PROPERTY(int32_t, connectionLimit, ConnectionLimit, -1)
-    virtual QString typeDescription() const
-    {
-        return QString();
-    }
+    virtual QString typeDescription() const { return QString(); }
 
     virtual std::shared_ptr<TAdmUser> copyUser() const;
     // The server's drop statement for the account ("user", the quoted name).
     bool drop() override;
-    bool rename(const QString &) override
-    {
-        return false;
-    }
-    bool duplicate() override
-    {
-        return false;
-    }
-    bool shouldOpenNewDesignView() override
-    {
-        return false;
-    }
-    bool openDesignView(QObject *) override
-    {
-        return false;
-    }
-    virtual bool runAlterAction(const QString &)
-    {
-        return false;
-    }
-    virtual int compare(const TAdmUser *) const
-    {
-        return TAdmCompareUnchanged;
-    }
-    virtual QStringList GetAddChangeSQL(const TAdmUser *, const QString &)
-    {
-        return {};
-    }
-    QStringList getObjectLabels() override
-    {
-        return {};
-    }
-    QVariantList getObjectValues() override
-    {
-        return {};
-    }
+    bool rename(const QString &) override { return false; }
+    bool duplicate() override { return false; }
+    bool shouldOpenNewDesignView() override { return false; }
+    bool openDesignView(QObject *) override { return false; }
+    virtual bool runAlterAction(const QString &) { return false; }
+    virtual int compare(const TAdmUser *) const { return TAdmCompareUnchanged; }
+    virtual QStringList GetAddChangeSQL(const TAdmUser *, const QString &) { return {}; }
+    QStringList getObjectLabels() override { return {}; }
+    QVariantList getObjectValues() override { return {}; }
 
 private:
     std::weak_ptr<TAdmServer> m_server;

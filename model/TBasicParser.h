@@ -10,7 +10,8 @@
 
 class SQLContext;
 
-struct TTokenProps {
+struct TTokenProps
+{
     enum Type { End = 0, Word, Number, String, QuotedIdentifier, Comment, Symbol };
     int TokenType = End;
     qsizetype TokenPos = 0;

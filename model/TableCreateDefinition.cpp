@@ -25,8 +25,7 @@ QString parentName(const DEMObject *object)
     return named ? named->name() : QString();
 }
 
-template <class T>
-QList<std::shared_ptr<T>> objectsOf(const QList<TAdmNamedObjectPtr> &list)
+template <class T> QList<std::shared_ptr<T>> objectsOf(const QList<TAdmNamedObjectPtr> &list)
 {
     QList<std::shared_ptr<T>> objects;
     for (const TAdmNamedObjectPtr &object : list) {
@@ -42,17 +41,22 @@ bool loadMembers(const DEMObject *object, int code, Loader loader, QList<std::sh
 {
     QList<TAdmNamedObjectPtr> storage;
     DEMObjectStorageProxy proxy(
-        &storage, [](const std::shared_ptr<SQLContext> &context) -> TAdmNamedObjectPtr { return T::GetInstanceByContext(context); },
+        &storage,
+        [](const std::shared_ptr<SQLContext> &context) -> TAdmNamedObjectPtr {
+            return T::GetInstanceByContext(context);
+        },
         true, object->sharedConnection());
     QSet<QString> names;
-    const bool loaded = loader(dynamic_cast<TAdmObject *>(const_cast<DEMObject *>(object)), code, &proxy, &names);
+    const bool loaded =
+        loader(dynamic_cast<TAdmObject *>(const_cast<DEMObject *>(object)), code, &proxy, &names);
     *out = objectsOf<T>(storage);
     return loaded;
 }
 } // namespace
 
-bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements, const QList<TAdmFieldDefPtr> *columns,
-                                const QList<TAdmIndexPtr> *indexes, const QString &schemaName, QString *foreignKeys)
+bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements,
+                                const QList<TAdmFieldDefPtr> *columns, const QList<TAdmIndexPtr> *indexes,
+                                const QString &schemaName, QString *foreignKeys)
 {
     if (!object || !statements)
         return false;
@@ -79,10 +83,12 @@ bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements, co
             add(item);
         return true;
     };
-    if (!giveOrLoad(columns, [&](const TAdmFieldDefPtr &column) { lists->addField(column); },
-                    [&] { table->GetFieldsInfo(); }) ||
-        !giveOrLoad(indexes, [&](const TAdmIndexPtr &index) { lists->addIndex(index); },
-                    [&] { table->GetIndexesInfoWithUpdatePrimaryKeyInfo(true); }))
+    if (!giveOrLoad(
+            columns, [&](const TAdmFieldDefPtr &column) { lists->addField(column); },
+            [&] { table->GetFieldsInfo(); }) ||
+        !giveOrLoad(
+            indexes, [&](const TAdmIndexPtr &index) { lists->addIndex(index); },
+            [&] { table->GetIndexesInfoWithUpdatePrimaryKeyInfo(true); }))
         return false;
     table->GetForeignKeysInfo();
     loaded();
@@ -117,7 +123,8 @@ bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements, co
     return succeeded;
 }
 
-bool D_GetTableCreateDefinition_Hide(const DEMObject *object, QString *statement, const QList<TAdmFieldDefPtr> *columns,
+bool D_GetTableCreateDefinition_Hide(const DEMObject *object, QString *statement,
+                                     const QList<TAdmFieldDefPtr> *columns,
                                      const QList<TAdmIndexPtr> *indexes, const QString &schemaName)
 {
     if (!object || !statement)
@@ -136,7 +143,8 @@ bool D_GetTableCreateDefinition_Hide(const DEMObject *object, QString *statement
 
     QString text = QStringLiteral("(");
     for (const TAdmFieldDefPtr &column : columnList)
-        text += QStringLiteral("%1,\n").arg(column->getSaveChangeSQL(ChangeStatusFullDefinition, nullptr, nullptr));
+        text += QStringLiteral("%1,\n").arg(
+            column->getSaveChangeSQL(ChangeStatusFullDefinition, nullptr, nullptr));
     for (const TAdmIndexPtr &index : indexList) {
         if (index->constraintSymbol.isEmpty() && index->type == TAdmIndex::PrimaryKeyType)
             text += QStringLiteral("primary key (%1),\n").arg(index->getListFromColumns());
@@ -147,8 +155,9 @@ bool D_GetTableCreateDefinition_Hide(const DEMObject *object, QString *statement
 
     const SQLContext *context = object->sharedConnection().get();
     const QString table = FormatIdent(objectName(object), context);
-    *statement = schemaName.isEmpty()
-                     ? QStringLiteral("create table %1 %2").arg(table, text)
-                     : QStringLiteral("create table %1.%2 %3").arg(FormatIdent(schemaName, context), table, text);
+    *statement =
+        schemaName.isEmpty()
+            ? QStringLiteral("create table %1 %2").arg(table, text)
+            : QStringLiteral("create table %1.%2 %3").arg(FormatIdent(schemaName, context), table, text);
     return succeeded;
 }

@@ -16,8 +16,8 @@ void SetPlainAlertTexts(QMessageBox &box, const QString &text, const QString &in
             label->setTextFormat(Qt::PlainText);
 }
 
-int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text, const QString &informativeText,
-             const QList<AlertButton> &buttons)
+int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text,
+             const QString &informativeText, const QList<AlertButton> &buttons)
 {
     QMessageBox box;
     box.setIcon(icon);

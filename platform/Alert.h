@@ -14,5 +14,5 @@ void SetPlainAlertTexts(QMessageBox &box, const QString &text, const QString &in
 
 // Runs the alert modally on the calling (main) thread and answers the index of the clicked button
 // in `buttons`, or -1 when the alert was closed without one. The first button is the default.
-int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text, const QString &informativeText,
-             const QList<AlertButton> &buttons);
+int RunAlert(QMessageBox::Icon icon, const QString &title, const QString &text,
+             const QString &informativeText, const QList<AlertButton> &buttons);

@@ -64,7 +64,8 @@ const StringEncodingInfo kEncodings[] = {
 };
 
 // ICU converts these two without a table and so knows no Windows name for them.
-struct KnownCodepage {
+struct KnownCodepage
+{
     StringEncoding encoding;
     uint32_t codepage;
 };
@@ -126,7 +127,8 @@ uint32_t WindowsCodepageOfStringEncoding(StringEncoding encoding)
     if (!info || !*info->ianaName)
         return 0;
     UErrorCode error = U_ZERO_ERROR;
-    if (const char *windowsName = ucnv_getStandardName(info->ianaName, "WINDOWS", &error); U_SUCCESS(error) && windowsName)
+    if (const char *windowsName = ucnv_getStandardName(info->ianaName, "WINDOWS", &error);
+        U_SUCCESS(error) && windowsName)
         if (const uint32_t codepage = codepageInName(windowsName))
             return codepage;
     return codepageInName(info->ianaName);

@@ -57,8 +57,8 @@ std::shared_ptr<SQLConnection> NewOwnConnection()
 }
 
 // The own connection takes the settings of the given one; an Oracle schema comes from the profile.
-void TakeConnectionSettings(std::shared_ptr<SQLConnection> &own, SQLConnectionBase *given, const QString &schema,
-                            const char *side)
+void TakeConnectionSettings(std::shared_ptr<SQLConnection> &own, SQLConnectionBase *given,
+                            const QString &schema, const char *side)
 {
     auto *settings = dynamic_cast<SQLConnection *>(given);
     if (!settings || !own) {
@@ -74,7 +74,8 @@ void TakeConnectionSettings(std::shared_ptr<SQLConnection> &own, SQLConnectionBa
 } // namespace
 
 // What one run holds: the file being written and the bookmark being accessed.
-struct DTTransfer::Run {
+struct DTTransfer::Run
+{
     std::unique_ptr<QSaveFile> file;
     std::optional<SecurityScopedBookmark> bookmark;
     QString path;
@@ -87,9 +88,11 @@ DTTransfer::DTTransfer(const TAdmDataTransferProfilePtr &profile,
     : m_profile(profile), m_sourceConnection(NewOwnConnection()), m_targetConnection(NewOwnConnection()),
       m_isCallFromDump(isCallFromDump)
 {
-    TakeConnectionSettings(m_sourceConnection, sourceConnection.get(), m_profile->sourceDatabaseName(), "source");
+    TakeConnectionSettings(m_sourceConnection, sourceConnection.get(), m_profile->sourceDatabaseName(),
+                           "source");
     if (m_profile->isToServer()) {
-        TakeConnectionSettings(m_targetConnection, targetConnection.get(), m_profile->toServerDatabaseName(), "target");
+        TakeConnectionSettings(m_targetConnection, targetConnection.get(), m_profile->toServerDatabaseName(),
+                               "target");
     } else if (m_profile->isToFile() && m_sourceConnection && m_targetConnection) {
         // Never opened: it tells the server type, version and encoding the file is written for.
         CopyConnectionConfig(m_targetConnection.get(), m_sourceConnection.get());
@@ -203,15 +206,18 @@ QString DTTransfer::fileHeader() const
         return std::find(types.begin(), types.end(), sourceType) != types.end();
     };
     const DBSocketAddress *address = m_sourceConnection ? m_sourceConnection->address() : nullptr;
-    const QString hostLine = typeIn({1, 6, 2, 3, 5})
-                                 ? QStringLiteral(" Source Host           : %1\n").arg(address ? address->host() : QString())
-                                 : QString();
-    const QString databaseLine = typeIn({1, 6, 2, 4, 5})
-                                     ? QStringLiteral(" Source Database       : %1\n").arg(m_profile->sourceDatabaseName())
-                                     : QString();
-    const QString schemaLine = typeIn({2, 3, 5})
-                                   ? QStringLiteral(" Source Schema         : %1\n").arg(m_profile->sourceDatabaseName())
-                                   : QString();
+    const QString hostLine =
+        typeIn({1, 6, 2, 3, 5})
+            ? QStringLiteral(" Source Host           : %1\n").arg(address ? address->host() : QString())
+            : QString();
+    const QString databaseLine =
+        typeIn({1, 6, 2, 4, 5})
+            ? QStringLiteral(" Source Database       : %1\n").arg(m_profile->sourceDatabaseName())
+            : QString();
+    const QString schemaLine =
+        typeIn({2, 3, 5})
+            ? QStringLiteral(" Source Schema         : %1\n").arg(m_profile->sourceDatabaseName())
+            : QString();
     const StringEncodingInfo *encoding =
         FindStringEncoding(m_targetConnection ? m_targetConnection->encoding() : m_profile->toFileEncoding());
     const QString date =
@@ -227,7 +233,8 @@ void DTTransfer::write(Run &run, const QString &text, const char *terminator, ui
 {
     if (m_cancel || !run.file)
         return;
-    const QByteArray bytes = m_targetConnection->cStringFromString(text + QLatin1String(terminator) + QLatin1Char('\n'));
+    const QByteArray bytes =
+        m_targetConnection->cStringFromString(text + QLatin1String(terminator) + QLatin1Char('\n'));
     if (run.file->write(bytes) != bytes.size()) {
         logError(QStringLiteral("Cannot write to file: %1").arg(m_profile->toFilePath()));
         m_cancel = true;
@@ -240,7 +247,10 @@ void DTTransfer::write(Run &run, const QString &text, const char *terminator, ui
 
 void DTTransfer::addHeader(Run &run, const QString &title)
 {
-    write(run, QStringLiteral("-- ----------------------------\n--  %1\n-- ----------------------------").arg(title), "");
+    write(
+        run,
+        QStringLiteral("-- ----------------------------\n--  %1\n-- ----------------------------").arg(title),
+        "");
 }
 
 void DTTransfer::addFooter(Run &run)
@@ -277,7 +287,8 @@ bool DTTransfer::openFile(Run &run)
             run.file.reset();
     }
     if (!run.file) {
-        logError(QStringLiteral("%1 \n\t%2").arg(Localized(QStringLiteral("cannotOpenFileForWriting")), run.path));
+        logError(
+            QStringLiteral("%1 \n\t%2").arg(Localized(QStringLiteral("cannotOpenFileForWriting")), run.path));
         return false;
     }
     write(run, fileHeader().chopped(1), "");
@@ -307,7 +318,8 @@ QList<std::shared_ptr<TAdmTable>> DTTransfer::prepareTables(TAdmSchema &schema)
         if (std::shared_ptr<TAdmTable> table = schema.FindTable(path.lastPathComponent()))
             tables.append(table);
         else
-            logError(QStringLiteral("Table %1 not exist").arg(FormatIdent(path.lastPathComponent(), m_sourceConnection.get())));
+            logError(QStringLiteral("Table %1 not exist")
+                         .arg(FormatIdent(path.lastPathComponent(), m_sourceConnection.get())));
     }
     return tables;
 }
@@ -315,7 +327,8 @@ QList<std::shared_ptr<TAdmTable>> DTTransfer::prepareTables(TAdmSchema &schema)
 uint64_t DTTransfer::queryRowsCountForTable(const TAdmTable &table)
 {
     const QString name = FormatIdent(table.name(), m_sourceConnection.get());
-    std::unique_ptr<SQLResult> result = m_sourceConnection->queryString(QStringLiteral("SELECT COUNT(1) FROM %1").arg(name));
+    std::unique_ptr<SQLResult> result =
+        m_sourceConnection->queryString(QStringLiteral("SELECT COUNT(1) FROM %1").arg(name));
     uint64_t count = 0;
     if (result) {
         result->setAbsentOfBinaryData(true);
@@ -336,7 +349,8 @@ QString DTTransfer::targetName(const QString &name) const
     const QString quoted = FormatIdent(name, m_targetConnection.get());
     if (!m_profile->isIncludeSchemaNameInStatements())
         return quoted;
-    return QStringLiteral("%1.%2").arg(FormatIdent(m_profile->sourceDatabaseName(), m_targetConnection.get()), quoted);
+    return QStringLiteral("%1.%2").arg(FormatIdent(m_profile->sourceDatabaseName(), m_targetConnection.get()),
+                                       quoted);
 }
 
 bool DTTransfer::dumpTableStructure(Run &run, TAdmTable &table)
@@ -372,8 +386,8 @@ bool DTTransfer::dumpTableStructure(Run &run, TAdmTable &table)
 
 bool DTTransfer::ignoreField(const SQLDatasetField &field) const
 {
-    return m_profile->isIgnoreBLOB() &&
-           (field.typeIsBLOB() || field.typeIsOracleCLOB() || field.typeIsOracleLONG() || field.typeIsOracleRAW());
+    return m_profile->isIgnoreBLOB() && (field.typeIsBLOB() || field.typeIsOracleCLOB() ||
+                                         field.typeIsOracleLONG() || field.typeIsOracleRAW());
 }
 
 QString DTTransfer::valueText(const SQLDatasetField &field, const QVariant &value) const
@@ -382,9 +396,11 @@ QString DTTransfer::valueText(const SQLDatasetField &field, const QVariant &valu
     if (IsNullValue(value))
         return FormatValue(value, target);
     if (field.typeIsOracleDate())
-        return QStringLiteral("TO_DATE(%1,%2)").arg(FormatValue(value, target), FormatValue(kOracleDateFormat, target));
+        return QStringLiteral("TO_DATE(%1,%2)")
+            .arg(FormatValue(value, target), FormatValue(kOracleDateFormat, target));
     if (field.typeIsOracleTimestamp())
-        return QStringLiteral("TO_TIMESTAMP(%1,%2)").arg(FormatValue(value, target), FormatValue(kOracleTimestampFormat, target));
+        return QStringLiteral("TO_TIMESTAMP(%1,%2)")
+            .arg(FormatValue(value, target), FormatValue(kOracleTimestampFormat, target));
     if (field.typeIsOracleTimestampWithTimezone())
         return QStringLiteral("TO_TIMESTAMP_TZ(%1,%2)")
             .arg(FormatValue(value, target), FormatValue(kOracleTimestampTZFormat, target));
@@ -399,11 +415,14 @@ QString DTTransfer::valueText(const SQLDatasetField &field, const QVariant &valu
 
 void DTTransfer::dumpTableRecords(Run &run, TAdmTable &table)
 {
-    logMessage(QStringLiteral("Get table data for %1").arg(FormatIdent(table.name(), m_sourceConnection.get())));
+    logMessage(
+        QStringLiteral("Get table data for %1").arg(FormatIdent(table.name(), m_sourceConnection.get())));
     // The table is named by its schema-qualified quoted identity, never by raw text.
-    const QString source = QStringLiteral("%1.%2").arg(FormatIdent(m_profile->sourceDatabaseName(), m_sourceConnection.get()),
-                                                        FormatIdent(table.name(), m_sourceConnection.get()));
-    std::unique_ptr<SQLResult> result = m_sourceConnection->queryString(QStringLiteral("SELECT * FROM %1").arg(source));
+    const QString source =
+        QStringLiteral("%1.%2").arg(FormatIdent(m_profile->sourceDatabaseName(), m_sourceConnection.get()),
+                                    FormatIdent(table.name(), m_sourceConnection.get()));
+    std::unique_ptr<SQLResult> result =
+        m_sourceConnection->queryString(QStringLiteral("SELECT * FROM %1").arg(source));
     if (!m_sourceConnection->getLastErrorMessage().isEmpty() || !result) {
         logError(m_sourceConnection->getLastErrorMessage());
         return;
@@ -423,8 +442,10 @@ void DTTransfer::dumpTableRecords(Run &run, TAdmTable &table)
                 columns.append(FormatIdent(field.name(), m_targetConnection.get()));
         }
     }
-    const QString columnList = columns.isEmpty() ? QString() : QStringLiteral("(%1) ").arg(columns.join(QStringLiteral(", ")));
-    const QString insertFormat = QStringLiteral("INSERT INTO %1 %2VALUES (").arg(targetName(table.name()), columnList);
+    const QString columnList =
+        columns.isEmpty() ? QString() : QStringLiteral("(%1) ").arg(columns.join(QStringLiteral(", ")));
+    const QString insertFormat =
+        QStringLiteral("INSERT INTO %1 %2VALUES (").arg(targetName(table.name()), columnList);
 
     addHeader(run, QStringLiteral("Records of %1").arg(table.name()));
     bool firstRecord = true;
@@ -438,9 +459,11 @@ void DTTransfer::dumpTableRecords(Run &run, TAdmTable &table)
         ++m_numProcessedRecords;
         if (!texts.isEmpty()) {
             if (firstRecord)
-                logMessage(QStringLiteral("Start transfer data for table: %1").arg(FormatIdent(table.name(), m_targetConnection.get())));
+                logMessage(QStringLiteral("Start transfer data for table: %1")
+                               .arg(FormatIdent(table.name(), m_targetConnection.get())));
             firstRecord = false;
-            write(run, insertFormat + texts.join(QStringLiteral(", ")) + QLatin1Char(')'), sqlDelimiter, 1, true);
+            write(run, insertFormat + texts.join(QStringLiteral(", ")) + QLatin1Char(')'), sqlDelimiter, 1,
+                  true);
         } else {
             stepProgress(1);
         }
@@ -499,10 +522,12 @@ void DTTransfer::transfer(Run &run)
     m_sourceConnection->setSuspendPing(true);
     m_totalLoads = uint64_t(tables.size()) + rows;
     m_progressBarInterval = m_totalLoads / 100;
-    changeBar([](QProgressBar &bar) {
-        bar.setRange(0, 100);
-        bar.setValue(0);
-    }, false);
+    changeBar(
+        [](QProgressBar &bar) {
+            bar.setRange(0, 100);
+            bar.setValue(0);
+        },
+        false);
     for (const std::shared_ptr<TAdmTable> &table : tables) {
         if (!shouldContinue())
             break;
@@ -535,20 +560,23 @@ bool DTTransfer::Start()
     if (m_sourceConnection && m_sourceConnection->isConnected())
         m_sourceConnection->disconnect();
     if (succeeded) {
-        changeBar([](QProgressBar &bar) {
-            bar.setRange(0, 100);
-            bar.setValue(bar.maximum());
-        }, true);
+        changeBar(
+            [](QProgressBar &bar) {
+                bar.setRange(0, 100);
+                bar.setValue(bar.maximum());
+            },
+            true);
     }
     return succeeded;
 }
 
 void InstallTransferEngine()
 {
-    SetTransferEngineFactory([](const TAdmDataTransferProfilePtr &profile, const std::shared_ptr<SQLConnectionBase> &source,
-                                const std::shared_ptr<SQLConnectionBase> &target, bool isCallFromDump) -> TransferEnginePtr {
-        if (!profile)
-            return nullptr;
-        return std::make_shared<DTTransfer>(profile, source, target, isCallFromDump);
-    });
+    SetTransferEngineFactory(
+        [](const TAdmDataTransferProfilePtr &profile, const std::shared_ptr<SQLConnectionBase> &source,
+           const std::shared_ptr<SQLConnectionBase> &target, bool isCallFromDump) -> TransferEnginePtr {
+            if (!profile)
+                return nullptr;
+            return std::make_shared<DTTransfer>(profile, source, target, isCallFromDump);
+        });
 }

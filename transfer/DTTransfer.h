@@ -24,7 +24,8 @@ class DTTransfer : public TransferEngine
 {
 public:
     // initWithProfile:sourceConnection:targetConnection:isCallFromDump:
-    DTTransfer(const TAdmDataTransferProfilePtr &profile, const std::shared_ptr<SQLConnectionBase> &sourceConnection,
+    DTTransfer(const TAdmDataTransferProfilePtr &profile,
+               const std::shared_ptr<SQLConnectionBase> &sourceConnection,
                const std::shared_ptr<SQLConnectionBase> &targetConnection, bool isCallFromDump);
     ~DTTransfer() override;
 

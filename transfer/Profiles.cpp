@@ -20,10 +20,14 @@ QString TAdmImportProfile::FileExtension(int typeId, int32_t serverType)
 int TAdmExportProfile::entityTypeId() const
 {
     switch (m_typeId) {
-    case 4: return 130;
-    case 8: return 134;
-    case 56: return 132;
-    default: return 3;
+    case 4:
+        return 130;
+    case 8:
+        return 134;
+    case 56:
+        return 132;
+    default:
+        return 3;
     }
 }
 
@@ -41,16 +45,21 @@ QString TAdmExportProfile::FileExtension(int typeId, int32_t serverType)
     switch (typeId) {
     case 1:
     case 3:
-    case 153: return QStringLiteral("kope");
+    case 153:
+        return QStringLiteral("kope");
     case 4:
     case 129:
-    case 130: return QStringLiteral("kopev");
+    case 130:
+        return QStringLiteral("kopev");
     case 8:
-    case 134: return QStringLiteral("kopeq");
+    case 134:
+        return QStringLiteral("kopeq");
     case 56:
     case 131:
-    case 132: return QStringLiteral("kopem");
-    default: return QStringLiteral("");
+    case 132:
+        return QStringLiteral("kopem");
+    default:
+        return QStringLiteral("");
     }
 }
 

@@ -14,7 +14,10 @@ public:
     int entityTypeId() const override;
     static QString FileExtension(int32_t serverType);
     static QString FileExtension(int typeId, int32_t serverType);
-    QString fileExtension(int typeId, int32_t serverType) const override { return FileExtension(typeId, serverType); }
+    QString fileExtension(int typeId, int32_t serverType) const override
+    {
+        return FileExtension(typeId, serverType);
+    }
     bool isExportProfile() const override { return true; }
 
 private:

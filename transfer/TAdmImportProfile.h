@@ -11,5 +11,8 @@ public:
     int entityTypeId() const override { return 2; }
     static QString FileExtension(int32_t serverType);
     static QString FileExtension(int typeId, int32_t serverType);
-    QString fileExtension(int typeId, int32_t serverType) const override { return FileExtension(typeId, serverType); }
+    QString fileExtension(int typeId, int32_t serverType) const override
+    {
+        return FileExtension(typeId, serverType);
+    }
 };

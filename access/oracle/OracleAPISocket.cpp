@@ -20,7 +20,10 @@ namespace {
 std::mutex g_servicesLock;
 OracleSessionServices g_services;
 
-bool succeeded(sword rc) { return rc == OCI_SUCCESS || rc == OCI_SUCCESS_WITH_INFO; }
+bool succeeded(sword rc)
+{
+    return rc == OCI_SUCCESS || rc == OCI_SUCCESS_WITH_INFO;
+}
 
 } // namespace
 
@@ -32,7 +35,8 @@ void SetOracleSessionServices(OracleSessionServices services)
 
 // Descriptors, locators and buffers of one statement's binds: they live until the statement has run and
 // are released with it. A temporary LOB outlives its locator in the session unless it is freed first.
-struct OracleBindMemory {
+struct OracleBindMemory
+{
     OCISvcCtx *serviceContext = nullptr;
     OCIError *error = nullptr;
     std::vector<std::pair<void *, ub4>> descriptors;
@@ -63,13 +67,14 @@ OracleAPISocket::OracleAPISocket()
     m_libraryLoaded = LoadOracleLibrary();
     if (!m_libraryLoaded)
         return;
-    if (KrvOCIEnvNlsCreate && KrvOCIEnvNlsCreate(&environmentHandler_, OCI_THREADED | OCI_OBJECT, nullptr, nullptr,
-                                                 nullptr, nullptr, 0, nullptr, OCI_AL32UTF8_CHARSET_ID,
-                                                 OCI_AL32UTF8_CHARSET_ID) != OCI_SUCCESS)
+    if (KrvOCIEnvNlsCreate &&
+        KrvOCIEnvNlsCreate(&environmentHandler_, OCI_THREADED | OCI_OBJECT, nullptr, nullptr, nullptr,
+                           nullptr, 0, nullptr, OCI_AL32UTF8_CHARSET_ID,
+                           OCI_AL32UTF8_CHARSET_ID) != OCI_SUCCESS)
         environmentHandler_ = nullptr;
     if (environmentHandler_ &&
-        KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&errorHandler_), OCI_HTYPE_ERROR, 0, nullptr) !=
-            OCI_SUCCESS)
+        KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&errorHandler_), OCI_HTYPE_ERROR, 0,
+                          nullptr) != OCI_SUCCESS)
         errorHandler_ = nullptr;
 }
 
@@ -107,14 +112,16 @@ QString OracleAPISocket::connectStringFor(const ImmutableDBSocketAddress &a, QSt
         return a.serviceName();
     // The fields go into the descriptor's text: a "(", ")" or "=" would add or replace its parts.
     const QString instance = a.instanceType().isEmpty() ? QStringLiteral("SERVICE_NAME") : a.instanceType();
-    const struct {
+    const struct
+    {
         const char *what;
         QString value;
     } fields[] = {{"host", a.host()}, {"port", a.port()}, {"service name", a.serviceName()}};
     for (const auto &f : fields)
         if (f.value.contains('(') || f.value.contains(')') || f.value.contains('=')) {
             if (problem)
-                *problem = QString("The %1 \"%2\" may not contain \"(\", \")\" or \"=\".").arg(f.what, f.value);
+                *problem =
+                    QString("The %1 \"%2\" may not contain \"(\", \")\" or \"=\".").arg(f.what, f.value);
             return QString();
         }
     if (instance != "SERVICE_NAME" && instance != "SID") {
@@ -154,25 +161,31 @@ bool OracleAPISocket::connect()
     const bool osAuth = address->useOSAuth();
     QByteArray link = cStringFromString(connectString, m_ourEncoding, nullptr);
     QByteArray user = osAuth ? QByteArray() : cStringFromString(address->login(), m_ourEncoding, nullptr);
-    QByteArray password = osAuth ? QByteArray() : cStringFromString(address->password(), m_ourEncoding, nullptr);
+    QByteArray password =
+        osAuth ? QByteArray() : cStringFromString(address->password(), m_ourEncoding, nullptr);
 
-    KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&serverHandler), OCI_HTYPE_SERVER, 0, nullptr);
-    m_status = KrvOCIServerAttach(serverHandler, errorHandler_, reinterpret_cast<const OraText *>(link.constData()),
-                                  static_cast<sb4>(link.size()), OCI_DEFAULT);
-    if (!succeeded(m_status))
-        return false;
-    KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&serviceContextHandler_), OCI_HTYPE_SVCCTX, 0,
+    KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&serverHandler), OCI_HTYPE_SERVER, 0,
                       nullptr);
-    m_status = KrvOCIAttrSet(serviceContextHandler_, OCI_HTYPE_SVCCTX, serverHandler, 0, OCI_ATTR_SERVER, errorHandler_);
+    m_status =
+        KrvOCIServerAttach(serverHandler, errorHandler_, reinterpret_cast<const OraText *>(link.constData()),
+                           static_cast<sb4>(link.size()), OCI_DEFAULT);
     if (!succeeded(m_status))
         return false;
-    KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&sessionHandler), OCI_HTYPE_SESSION, 0, nullptr);
-    m_status = KrvOCIAttrSet(serviceContextHandler_, OCI_HTYPE_SVCCTX, sessionHandler, 0, OCI_ATTR_SESSION, errorHandler_);
+    KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&serviceContextHandler_),
+                      OCI_HTYPE_SVCCTX, 0, nullptr);
+    m_status = KrvOCIAttrSet(serviceContextHandler_, OCI_HTYPE_SVCCTX, serverHandler, 0, OCI_ATTR_SERVER,
+                             errorHandler_);
+    if (!succeeded(m_status))
+        return false;
+    KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&sessionHandler), OCI_HTYPE_SESSION, 0,
+                      nullptr);
+    m_status = KrvOCIAttrSet(serviceContextHandler_, OCI_HTYPE_SVCCTX, sessionHandler, 0, OCI_ATTR_SESSION,
+                             errorHandler_);
     if (!succeeded(m_status))
         return false;
     if (!osAuth) {
-        m_status = KrvOCIAttrSet(sessionHandler, OCI_HTYPE_SESSION, user.data(), static_cast<ub4>(user.size()),
-                                 OCI_ATTR_USERNAME, errorHandler_);
+        m_status = KrvOCIAttrSet(sessionHandler, OCI_HTYPE_SESSION, user.data(),
+                                 static_cast<ub4>(user.size()), OCI_ATTR_USERNAME, errorHandler_);
         if (succeeded(m_status))
             m_status = KrvOCIAttrSet(sessionHandler, OCI_HTYPE_SESSION, password.data(),
                                      static_cast<ub4>(password.size()), OCI_ATTR_PASSWORD, errorHandler_);
@@ -191,18 +204,16 @@ bool OracleAPISocket::connect()
             services = g_services;
         }
         QString oldPassword = address->password(), newPassword;
-        if (services.GetNewPassword &&
-            services.GetNewPassword(address->connectionName(), address->login(), &oldPassword, &newPassword)) {
+        if (services.GetNewPassword && services.GetNewPassword(address->connectionName(), address->login(),
+                                                               &oldPassword, &newPassword)) {
             QByteArray oldBytes = cStringFromString(oldPassword, m_ourEncoding, nullptr);
             QByteArray newBytes = cStringFromString(newPassword, m_ourEncoding, nullptr);
-            sword changed = KrvOCIPasswordChange(serviceContextHandler_, errorHandler_,
-                                                 reinterpret_cast<const OraText *>(user.constData()),
-                                                 static_cast<ub4>(user.size()),
-                                                 reinterpret_cast<const OraText *>(oldBytes.constData()),
-                                                 static_cast<ub4>(oldBytes.size()),
-                                                 reinterpret_cast<const OraText *>(newBytes.constData()),
-                                                 static_cast<ub4>(newBytes.size()),
-                                                 OCI_AUTH | (role == 1 ? OCI_CPW_SYSDBA : (role == 2 ? OCI_CPW_SYSOPER : 0)));
+            sword changed = KrvOCIPasswordChange(
+                serviceContextHandler_, errorHandler_, reinterpret_cast<const OraText *>(user.constData()),
+                static_cast<ub4>(user.size()), reinterpret_cast<const OraText *>(oldBytes.constData()),
+                static_cast<ub4>(oldBytes.size()), reinterpret_cast<const OraText *>(newBytes.constData()),
+                static_cast<ub4>(newBytes.size()),
+                OCI_AUTH | (role == 1 ? OCI_CPW_SYSDBA : (role == 2 ? OCI_CPW_SYSOPER : 0)));
             m_status = changed;
             begin = changed;
             if (succeeded(changed)) {
@@ -226,8 +237,9 @@ bool OracleAPISocket::connect()
 void OracleAPISocket::readSessionId()
 {
     QVariant version = getServerVersion();
-    const char *query = version.isValid() && version.toLongLong() > 99999 ? "SELECT USERENV('SID') FROM DUAL"
-                                                                          : "SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1";
+    const char *query = version.isValid() && version.toLongLong() > 99999
+                            ? "SELECT USERENV('SID') FROM DUAL"
+                            : "SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1";
     runQuery(query, strlen(query));
     std::shared_ptr<DBResult> result = getLastDbResult();
     if (result && result->hasTableBody() && result->numberOfColumns() == 1) {
@@ -236,7 +248,8 @@ void OracleAPISocket::readSessionId()
         if (result->fetchRowsMaxCount(&table, 1) == 1) {
             tabu_row *row = tabu_table_row(&table, 0);
             if (row->values[0])
-                m_sessionId = QByteArray(row->values[0], static_cast<qsizetype>(row->lengths[0])).toLongLong();
+                m_sessionId =
+                    QByteArray(row->values[0], static_cast<qsizetype>(row->lengths[0])).toLongLong();
         }
         tabu_table_free(table);
     }
@@ -321,8 +334,9 @@ int32_t OracleAPISocket::execute(OCIStmt *stmt, OracleBindMemory *)
     m_status = KrvOCIAttrGet(stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, errorHandler_);
     if (m_status == OCI_SUCCESS) {
         lockSocket();
-        m_status = KrvOCIStmtExecute(serviceContextHandler_, stmt, errorHandler_, type == OCI_STMT_SELECT ? 0 : 1, 0,
-                                     nullptr, nullptr, m_fAutoCommit ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT);
+        m_status =
+            KrvOCIStmtExecute(serviceContextHandler_, stmt, errorHandler_, type == OCI_STMT_SELECT ? 0 : 1, 0,
+                              nullptr, nullptr, m_fAutoCommit ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT);
         unlockSocket();
     }
     // Success with information keeps its result: the warning is reported, the rows are not lost.
@@ -349,7 +363,8 @@ int32_t OracleAPISocket::runQuery(const char *query, uint64_t length)
         return m_status;
     }
     OCIStmt *stmt = nullptr;
-    m_status = KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
+    m_status =
+        KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
     if (m_status == OCI_SUCCESS)
         m_status = KrvOCIStmtPrepare(stmt, errorHandler_, reinterpret_cast<const OraText *>(query),
                                      static_cast<ub4>(length), OCI_NTV_SYNTAX, OCI_DEFAULT);
@@ -389,22 +404,26 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                 return v.toByteArray();
             return cStringFromString(v.toString(), m_ourEncoding, nullptr);
         };
-        if (value.canConvert<BindOutputObject *>() && value.metaType() == QMetaType::fromType<BindOutputObject *>()) {
+        if (value.canConvert<BindOutputObject *>() &&
+            value.metaType() == QMetaType::fromType<BindOutputObject *>()) {
             BindOutputObject *out = value.value<BindOutputObject *>();
             m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, out->pointer(),
-                                       static_cast<sb4>(out->length()), type, nullptr, nullptr, nullptr, 0, nullptr,
-                                       OCI_DEFAULT);
+                                       static_cast<sb4>(out->length()), type, nullptr, nullptr, nullptr, 0,
+                                       nullptr, OCI_DEFAULT);
         } else if (IsNullValue(value) || !value.isValid()) {
             memory.indicators.push_back(std::make_unique<sb2>(OCI_IND_NULL));
-            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, nullptr, 0, type,
-                                       memory.indicators.back().get(), nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+            m_status =
+                KrvOCIBindByPos(stmt, &bind, errorHandler_, position, nullptr, 0, type,
+                                memory.indicators.back().get(), nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
             if (m_status == OCI_SUCCESS && type == SQLT_CLOB)
                 m_status = setForm();
         } else if (type == SQLT_TIMESTAMP || type == SQLT_TIMESTAMP_TZ || type == SQLT_TIMESTAMP_LTZ) {
-            ub4 dtype = type == SQLT_TIMESTAMP ? OCI_DTYPE_TIMESTAMP
-                                               : (type == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ : OCI_DTYPE_TIMESTAMP_LTZ);
+            ub4 dtype = type == SQLT_TIMESTAMP
+                            ? OCI_DTYPE_TIMESTAMP
+                            : (type == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ : OCI_DTYPE_TIMESTAMP_LTZ);
             OCIDateTime *dt = nullptr;
-            m_status = KrvOCIDescriptorAlloc(environmentHandler_, reinterpret_cast<void **>(&dt), dtype, 0, nullptr);
+            m_status =
+                KrvOCIDescriptorAlloc(environmentHandler_, reinterpret_cast<void **>(&dt), dtype, 0, nullptr);
             if (m_status != OCI_SUCCESS)
                 return false;
             memory.descriptors.push_back({dt, dtype});
@@ -416,28 +435,29 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                 int zoneLength = snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
                                           std::abs(offset) / 60, std::abs(offset) % 60);
                 const bool zoned = type != SQLT_TIMESTAMP;
-                m_status = KrvOCIDateTimeConstruct(environmentHandler_, errorHandler_, dt,
-                                                   static_cast<sb2>(t.date().year()), static_cast<ub1>(t.date().month()),
-                                                   static_cast<ub1>(t.date().day()), static_cast<ub1>(t.time().hour()),
-                                                   static_cast<ub1>(t.time().minute()),
-                                                   static_cast<ub1>(t.time().second()), 0,
-                                                   zoned ? reinterpret_cast<OraText *>(zone) : nullptr,
-                                                   zoned ? static_cast<size_t>(zoneLength) : 0);
+                m_status = KrvOCIDateTimeConstruct(
+                    environmentHandler_, errorHandler_, dt, static_cast<sb2>(t.date().year()),
+                    static_cast<ub1>(t.date().month()), static_cast<ub1>(t.date().day()),
+                    static_cast<ub1>(t.time().hour()), static_cast<ub1>(t.time().minute()),
+                    static_cast<ub1>(t.time().second()), 0,
+                    zoned ? reinterpret_cast<OraText *>(zone) : nullptr,
+                    zoned ? static_cast<size_t>(zoneLength) : 0);
             } else {
                 QByteArray text = textOf(value);
                 const char *fmt = DateTimeFormatForType(type);
-                m_status = KrvOCIDateTimeFromText(environmentHandler_, errorHandler_,
-                                                  reinterpret_cast<const OraText *>(text.constData()),
-                                                  static_cast<size_t>(text.size()), reinterpret_cast<const OraText *>(fmt),
-                                                  static_cast<ub1>(strlen(fmt)), nullptr, 0, dt);
+                m_status = KrvOCIDateTimeFromText(
+                    environmentHandler_, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
+                    static_cast<size_t>(text.size()), reinterpret_cast<const OraText *>(fmt),
+                    static_cast<ub1>(strlen(fmt)), nullptr, 0, dt);
             }
             if (m_status != OCI_SUCCESS)
                 return false;
             auto holder = std::make_unique<char[]>(sizeof(void *));
             memcpy(holder.get(), &dt, sizeof dt);
             memory.buffers.push_back(std::move(holder));
-            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, memory.buffers.back().get(),
-                                       sizeof(void *), type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+            m_status =
+                KrvOCIBindByPos(stmt, &bind, errorHandler_, position, memory.buffers.back().get(),
+                                sizeof(void *), type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else if (type == SQLT_DAT || type == SQLT_ODT || type == SQLT_DATE) {
             OCIDate date{};
             if (value.metaType().id() == QMetaType::QDateTime) {
@@ -450,21 +470,22 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                 date.OCIDateTime.OCITimeSS = static_cast<ub1>(t.time().second());
             } else {
                 QByteArray text = textOf(value);
-                m_status = KrvOCIDateFromText(errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
-                                              static_cast<ub4>(text.size()),
-                                              reinterpret_cast<const OraText *>(OracleDateFormat),
-                                              static_cast<ub1>(strlen(OracleDateFormat)), nullptr, 0, &date);
+                m_status = KrvOCIDateFromText(
+                    errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
+                    static_cast<ub4>(text.size()), reinterpret_cast<const OraText *>(OracleDateFormat),
+                    static_cast<ub1>(strlen(OracleDateFormat)), nullptr, 0, &date);
                 if (m_status != OCI_SUCCESS)
                     return false;
             }
             char *buf = keep(QByteArray(reinterpret_cast<const char *>(&date), sizeof date), 0);
-            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf, sizeof(OCIDate), SQLT_ODT, nullptr,
-                                       nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf, sizeof(OCIDate), SQLT_ODT,
+                                       nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else if (type == SQLT_BFILEE || type == SQLT_CFILEE || type == SQLT_CLOB || type == SQLT_BLOB) {
             const bool file = type == SQLT_BFILEE || type == SQLT_CFILEE;
             OCILobLocator *lob = nullptr;
             ub4 dtype = file ? OCI_DTYPE_FILE : OCI_DTYPE_LOB;
-            m_status = KrvOCIDescriptorAlloc(environmentHandler_, reinterpret_cast<void **>(&lob), dtype, 0, nullptr);
+            m_status = KrvOCIDescriptorAlloc(environmentHandler_, reinterpret_cast<void **>(&lob), dtype, 0,
+                                             nullptr);
             if (m_status != OCI_SUCCESS)
                 return false;
             memory.descriptors.push_back({lob, dtype});
@@ -472,15 +493,14 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
                 FileObject fo = value.canConvert<FileObject>() ? value.value<FileObject>() : FileObject();
                 QByteArray dir = cStringFromString(fo.directory(), m_ourEncoding, nullptr);
                 QByteArray name = cStringFromString(fo.fileName(), m_ourEncoding, nullptr);
-                m_status = KrvOCILobFileSetName(environmentHandler_, errorHandler_, &lob,
-                                                reinterpret_cast<const OraText *>(dir.constData()),
-                                                static_cast<ub2>(dir.size()),
-                                                reinterpret_cast<const OraText *>(name.constData()),
-                                                static_cast<ub2>(name.size()));
+                m_status = KrvOCILobFileSetName(
+                    environmentHandler_, errorHandler_, &lob,
+                    reinterpret_cast<const OraText *>(dir.constData()), static_cast<ub2>(dir.size()),
+                    reinterpret_cast<const OraText *>(name.constData()), static_cast<ub2>(name.size()));
             } else {
-                m_status = KrvOCILobCreateTemporary(serviceContextHandler_, errorHandler_, lob, OCI_AL32UTF8_CHARSET_ID,
-                                                    form, type == SQLT_BLOB ? OCI_TEMP_BLOB : OCI_TEMP_CLOB, 1,
-                                                    OCI_DURATION_SESSION);
+                m_status = KrvOCILobCreateTemporary(
+                    serviceContextHandler_, errorHandler_, lob, OCI_AL32UTF8_CHARSET_ID, form,
+                    type == SQLT_BLOB ? OCI_TEMP_BLOB : OCI_TEMP_CLOB, 1, OCI_DURATION_SESSION);
                 if (m_status == OCI_SUCCESS)
                     memory.temporaryLobs.push_back(lob);
             }
@@ -489,21 +509,24 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             auto holder = std::make_unique<char[]>(sizeof(void *));
             memcpy(holder.get(), &lob, sizeof lob);
             memory.buffers.push_back(std::move(holder));
-            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, memory.buffers.back().get(),
-                                       sizeof(void *), type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+            m_status =
+                KrvOCIBindByPos(stmt, &bind, errorHandler_, position, memory.buffers.back().get(),
+                                sizeof(void *), type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
             if (m_status == OCI_SUCCESS && type == SQLT_CLOB)
                 m_status = setForm();
             if (m_status == OCI_SUCCESS && !file) {
-                // The locator is not buffered: the write reaches the LOB itself and there is nothing to flush.
+                // The locator is not buffered: the write reaches the LOB itself and there is nothing to
+                // flush.
                 QByteArray bytes = textOf(value);
                 oraub8 amount = static_cast<oraub8>(bytes.size());
                 oraub8 characters = 0; // 0: the byte amount counts
                 m_status = KrvOCILobOpen(serviceContextHandler_, errorHandler_, lob, OCI_LOB_READWRITE);
                 if (m_status == OCI_SUCCESS && !bytes.isEmpty())
-                    m_status = KrvOCILobWrite2(serviceContextHandler_, errorHandler_, lob, &amount, &characters, 1,
-                                               bytes.data(), static_cast<oraub8>(bytes.size()), OCI_ONE_PIECE, nullptr,
-                                               nullptr, type == SQLT_CLOB ? OCI_AL32UTF8_CHARSET_ID : 0,
-                                               type == SQLT_CLOB ? form : SQLCS_IMPLICIT);
+                    m_status =
+                        KrvOCILobWrite2(serviceContextHandler_, errorHandler_, lob, &amount, &characters, 1,
+                                        bytes.data(), static_cast<oraub8>(bytes.size()), OCI_ONE_PIECE,
+                                        nullptr, nullptr, type == SQLT_CLOB ? OCI_AL32UTF8_CHARSET_ID : 0,
+                                        type == SQLT_CLOB ? form : SQLCS_IMPLICIT);
                 if (m_status == OCI_SUCCESS)
                     m_status = KrvOCILobClose(serviceContextHandler_, errorHandler_, lob);
             }
@@ -518,18 +541,20 @@ bool OracleAPISocket::bindValues(OCIStmt *stmt, BindSQL *bindSQL, OracleBindMemo
             QByteArray prefixed(shortForm ? 2 : 4, '\0');
             const ub4 length = static_cast<ub4>(bytes.size());
             const ub2 shortLength = static_cast<ub2>(length);
-            memcpy(prefixed.data(), shortForm ? static_cast<const void *>(&shortLength) : &length, prefixed.size());
+            memcpy(prefixed.data(), shortForm ? static_cast<const void *>(&shortLength) : &length,
+                   prefixed.size());
             prefixed += bytes;
             char *buf = keep(prefixed, 0);
-            m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf, static_cast<sb4>(prefixed.size()),
-                                       type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+            m_status =
+                KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf, static_cast<sb4>(prefixed.size()),
+                                type, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else {
             QByteArray bytes = textOf(value);
             const bool raw = type == SQLT_BIN || type == SQLT_LBI;
             char *buf = keep(bytes, raw ? 0 : 2);
             m_status = KrvOCIBindByPos(stmt, &bind, errorHandler_, position, buf,
-                                       static_cast<sb4>(bytes.size() + (raw ? 0 : 2)), raw ? type : SQLT_STR, nullptr,
-                                       nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+                                       static_cast<sb4>(bytes.size() + (raw ? 0 : 2)), raw ? type : SQLT_STR,
+                                       nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
             if (m_status == OCI_SUCCESS && !raw)
                 m_status = setForm();
         }
@@ -548,10 +573,12 @@ int32_t OracleAPISocket::runQueryBindSQL(BindSQL *bindSQL)
         notConnected();
         return m_status;
     }
-    QByteArray text = bindSQL->usecquery ? QByteArray(bindSQL->cquery, static_cast<qsizetype>(bindSQL->cquerylen))
-                                         : cStringFromString(bindSQL->query, m_ourEncoding, nullptr);
+    QByteArray text = bindSQL->usecquery
+                          ? QByteArray(bindSQL->cquery, static_cast<qsizetype>(bindSQL->cquerylen))
+                          : cStringFromString(bindSQL->query, m_ourEncoding, nullptr);
     OCIStmt *stmt = nullptr;
-    m_status = KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
+    m_status =
+        KrvOCIHandleAlloc(environmentHandler_, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
     if (m_status == OCI_SUCCESS)
         m_status = KrvOCIStmtPrepare(stmt, errorHandler_, reinterpret_cast<const OraText *>(text.constData()),
                                      static_cast<ub4>(text.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
@@ -594,8 +621,9 @@ QVariant OracleAPISocket::getServerInfo()
             return QString("");
         m_versionStr = std::make_unique<char[]>(513);
         memset(m_versionStr.get(), 0, 513);
-        m_status = KrvOCIServerVersion(serviceContextHandler_, errorHandler_,
-                                       reinterpret_cast<OraText *>(m_versionStr.get()), 513, OCI_HTYPE_SVCCTX);
+        m_status =
+            KrvOCIServerVersion(serviceContextHandler_, errorHandler_,
+                                reinterpret_cast<OraText *>(m_versionStr.get()), 513, OCI_HTYPE_SVCCTX);
     }
     return stringFromCString(m_versionStr.get(), strnlen(m_versionStr.get(), 513), m_ourEncoding);
 }
@@ -681,15 +709,16 @@ bool OracleAPISocket::getFileData(const QString &fileName, const QString &direct
     if (!m_libraryLoaded || !serviceContextHandler_)
         return false;
     OCILobLocator *lob = nullptr;
-    if (KrvOCIDescriptorAlloc(environmentHandler_, reinterpret_cast<void **>(&lob), OCI_DTYPE_FILE, 0, nullptr) !=
-        OCI_SUCCESS)
+    if (KrvOCIDescriptorAlloc(environmentHandler_, reinterpret_cast<void **>(&lob), OCI_DTYPE_FILE, 0,
+                              nullptr) != OCI_SUCCESS)
         return false;
     QByteArray dir = cStringFromString(directory, m_ourEncoding, nullptr);
     QByteArray name = cStringFromString(fileName, m_ourEncoding, nullptr);
-    KrvOCILobFileSetName(environmentHandler_, errorHandler_, &lob, reinterpret_cast<const OraText *>(dir.constData()),
-                         static_cast<ub2>(dir.size()), reinterpret_cast<const OraText *>(name.constData()),
-                         static_cast<ub2>(name.size()));
-    const bool opened = KrvOCILobFileOpen(serviceContextHandler_, errorHandler_, lob, OCI_FILE_READONLY) == OCI_SUCCESS;
+    KrvOCILobFileSetName(environmentHandler_, errorHandler_, &lob,
+                         reinterpret_cast<const OraText *>(dir.constData()), static_cast<ub2>(dir.size()),
+                         reinterpret_cast<const OraText *>(name.constData()), static_cast<ub2>(name.size()));
+    const bool opened =
+        KrvOCILobFileOpen(serviceContextHandler_, errorHandler_, lob, OCI_FILE_READONLY) == OCI_SUCCESS;
     boolean exists = 0;
     m_status = KrvOCILobFileExists(serviceContextHandler_, errorHandler_, lob, &exists);
     if (outExists)
@@ -700,8 +729,8 @@ bool OracleAPISocket::getFileData(const QString &fileName, const QString &direct
         KrvOCILobGetLength(serviceContextHandler_, errorHandler_, lob, &length);
         QByteArray data(static_cast<qsizetype>(length), '\0');
         oraub8 amount = length, characters = 0;
-        m_status = KrvOCILobRead2(serviceContextHandler_, errorHandler_, lob, &amount, &characters, 1, data.data(), length,
-                                  OCI_ONE_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT);
+        m_status = KrvOCILobRead2(serviceContextHandler_, errorHandler_, lob, &amount, &characters, 1,
+                                  data.data(), length, OCI_ONE_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT);
         if (outData)
             *outData = data.left(static_cast<qsizetype>(amount));
     }

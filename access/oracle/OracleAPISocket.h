@@ -11,7 +11,8 @@ class OracleDBResult;
 
 // What the session start needs from the connection dialogs: the expired-password sheet and the saved
 // connection's password update. Registered by the program; without them an expired password fails.
-struct OracleSessionServices {
+struct OracleSessionServices
+{
     // Asks for a new password: answers false when cancelled.
     std::function<bool(const QString &connectionName, const QString &user, QString *oldPassword,
                        QString *newPassword)>
@@ -43,9 +44,13 @@ public:
     std::shared_ptr<DBResult> grabPendingDbResult() override;
     bool hasMoreResult() override { return false; }
     bool readNextResult() override { return false; }
-    QVariant lookupBackendPid() override { return QVariant::fromValue<qulonglong>(static_cast<qulonglong>(m_sessionId)); }
+    QVariant lookupBackendPid() override
+    {
+        return QVariant::fromValue<qulonglong>(static_cast<qulonglong>(m_sessionId));
+    }
     QString getLastErrorMessage() override { return getLastMessage(true); }
-    bool getFileData(const QString &fileName, const QString &directory, bool *outExists, QByteArray *outData) override;
+    bool getFileData(const QString &fileName, const QString &directory, bool *outExists,
+                     QByteArray *outData) override;
 
     // BasicSocketInfo
     QVariant getServerVersion() override;

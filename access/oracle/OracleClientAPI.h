@@ -52,31 +52,39 @@ typedef struct xmlctx xmlctx;
 typedef struct xmlnode xmlnode;
 typedef int xmlerr;
 
-typedef struct ocixmldbparam {
+typedef struct ocixmldbparam
+{
     int name_ocixmldbparam;
     void *value_ocixmldbparam;
 } ocixmldbparam;
 
-typedef enum OCIPinOpt { OCI_PIN_DEFAULT = 1, OCI_PIN_ANY = 3, OCI_PIN_RECENT = 4, OCI_PIN_LATEST = 5 } OCIPinOpt;
+typedef enum OCIPinOpt {
+    OCI_PIN_DEFAULT = 1,
+    OCI_PIN_ANY = 3,
+    OCI_PIN_RECENT = 4,
+    OCI_PIN_LATEST = 5
+} OCIPinOpt;
 typedef enum OCILockOpt { OCI_LOCK_NONE = 1, OCI_LOCK_X = 2, OCI_LOCK_X_NOWAIT = 3 } OCILockOpt;
 typedef enum OCITypeGetOpt { OCI_TYPEGET_HEADER = 0, OCI_TYPEGET_ALL = 1 } OCITypeGetOpt;
 
 // The library's date value: year, month, day and time of day.
-typedef struct OCITime {
+typedef struct OCITime
+{
     ub1 OCITimeHH;
     ub1 OCITimeMI;
     ub1 OCITimeSS;
 } OCITime;
 
-typedef struct OCIDate {
+typedef struct OCIDate
+{
     sb2 OCIDateYYYY;
     ub1 OCIDateMM;
     ub1 OCIDateDD;
     OCITime OCIDateTime;
 } OCIDate;
 
-typedef sb4 (*OCICallbackLobRead2)(void *ctxp, const void *bufp, oraub8 lenp, ub1 piecep, void **changed_bufpp,
-                                   oraub8 *changed_lenp);
+typedef sb4 (*OCICallbackLobRead2)(void *ctxp, const void *bufp, oraub8 lenp, ub1 piecep,
+                                   void **changed_bufpp, oraub8 *changed_lenp);
 typedef sb4 (*OCICallbackLobWrite2)(void *ctxp, void *bufp, oraub8 *lenp, ub1 *piece, void **changed_bufpp,
                                     oraub8 *changed_lenp);
 
@@ -254,133 +262,140 @@ constexpr OCITypeCode OCI_TYPECODE_TABLE = 248;
 
 // Every entry point the program resolves, in the order of the loader's table:
 // X(return type, name, parameter list).
-#define KRV_OCI_ENTRY_POINTS(X)                                                                                   \
-    X(sword, OCIEnvNlsCreate,                                                                                     \
-      (OCIEnv * *envp, ub4 mode, void *ctxp, void *(*malocfp)(void *, size_t),                                    \
-       void *(*ralocfp)(void *, void *, size_t), void (*mfreefp)(void *, void *), size_t xtramem_sz,              \
-       void **usrmempp, ub2 charset, ub2 ncharset))                                                               \
-    X(sword, OCIHandleAlloc, (const void *parenth, void **hndlpp, ub4 type, size_t xtramem_sz, void **usrmempp))  \
-    X(sword, OCIHandleFree, (void *hndlp, ub4 type))                                                              \
-    X(sword, OCIDescriptorAlloc, (const void *parenth, void **descpp, ub4 type, size_t xtramem_sz, void **usrmempp)) \
-    X(sword, OCIDescriptorFree, (void *descp, ub4 type))                                                          \
-    X(sword, OCIServerAttach, (OCIServer * srvhp, OCIError *errhp, const OraText *dblink, sb4 dblink_len, ub4 mode)) \
-    X(sword, OCIServerDetach, (OCIServer * srvhp, OCIError *errhp, ub4 mode))                                     \
-    X(sword, OCISessionBegin, (OCISvcCtx * svchp, OCIError *errhp, OCISession *usrhp, ub4 credt, ub4 mode))       \
-    X(sword, OCISessionEnd, (OCISvcCtx * svchp, OCIError *errhp, OCISession *usrhp, ub4 mode))                    \
-    X(sword, OCIStmtPrepare,                                                                                      \
-      (OCIStmt * stmtp, OCIError *errhp, const OraText *stmt, ub4 stmt_len, ub4 language, ub4 mode))              \
-    X(sword, OCIBindByPos,                                                                                        \
-      (OCIStmt * stmtp, OCIBind **bindp, OCIError *errhp, ub4 position, void *valuep, sb4 value_sz, ub2 dty,      \
-       void *indp, ub2 *alenp, ub2 *rcodep, ub4 maxarr_len, ub4 *curelep, ub4 mode))                              \
-    X(sword, OCIStmtExecute,                                                                                      \
-      (OCISvcCtx * svchp, OCIStmt *stmtp, OCIError *errhp, ub4 iters, ub4 rowoff, const OCISnapshot *snap_in,     \
-       OCISnapshot *snap_out, ub4 mode))                                                                          \
-    X(sword, OCIDefineByPos,                                                                                      \
-      (OCIStmt * stmtp, OCIDefine **defnp, OCIError *errhp, ub4 position, void *valuep, sb4 value_sz, ub2 dty,    \
-       void *indp, ub2 *rlenp, ub2 *rcodep, ub4 mode))                                                            \
-    X(sword, OCIDefineArrayOfStruct,                                                                              \
-      (OCIDefine * defnp, OCIError *errhp, ub4 pvskip, ub4 indskip, ub4 rlskip, ub4 rcskip))                      \
-    X(sword, OCIDefineObject,                                                                                     \
-      (OCIDefine * defnp, OCIError *errhp, const OCIType *type, void **pgvpp, ub4 *pvszsp, void **indpp,          \
-       ub4 *indszp))                                                                                              \
-    X(sword, OCIStmtGetPieceInfo,                                                                                 \
-      (OCIStmt * stmtp, OCIError *errhp, void **hndlpp, ub4 *typep, ub1 *in_outp, ub4 *iterp, ub4 *idxp,          \
-       ub1 *piecep))                                                                                              \
-    X(sword, OCIStmtSetPieceInfo,                                                                                 \
-      (void *hndlp, ub4 type, OCIError *errhp, const void *bufp, ub4 *alenp, ub1 piece, const void *indp,         \
-       ub2 *rcodep))                                                                                              \
-    X(sword, OCIStmtFetch2,                                                                                       \
-      (OCIStmt * stmtp, OCIError *errhp, ub4 nrows, ub2 orientation, sb4 scrollOffset, ub4 mode))                 \
-    X(sword, OCIAttrSet, (void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 size, ub4 attrtype, OCIError *errhp)) \
-    X(sword, OCIAttrGet,                                                                                          \
-      (const void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 *sizep, ub4 attrtype, OCIError *errhp))      \
-    X(sword, OCIDescribeAny,                                                                                      \
-      (OCISvcCtx * svchp, OCIError *errhp, void *objptr, ub4 objnm_len, ub1 objptr_typ, ub1 info_level,           \
-       ub1 objtyp, OCIDescribe *dschp))                                                                           \
-    X(sword, OCIParamGet, (const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos))               \
-    X(sword, OCINlsCharSetIdToName, (void *envhp, oratext *buf, size_t buflen, ub2 id))                           \
-    X(sword, OCIErrorGet,                                                                                         \
-      (void *hndlp, ub4 recordno, OraText *sqlstate, sb4 *errcodep, OraText *bufp, ub4 bufsiz, ub4 type))         \
-    X(sword, OCIPing, (OCISvcCtx * svchp, OCIError *errhp, ub4 mode))                                             \
-    X(sword, OCIServerVersion, (void *hndlp, OCIError *errhp, OraText *bufp, ub4 bufsz, ub1 hndltype))            \
-    X(void, OCIClientVersion, (sword * major_version, sword *minor_version, sword *update_num, sword *patch_num,  \
-                               sword *port_update_num))                                                           \
-    X(sword, OCIPasswordChange,                                                                                   \
-      (OCISvcCtx * svchp, OCIError *errhp, const OraText *user_name, ub4 usernm_len, const OraText *opasswd,      \
-       ub4 opasswd_len, const OraText *npasswd, ub4 npasswd_len, ub4 mode))                                       \
-    X(sword, OCIBreak, (void *hndlp, OCIError *errhp))                                                            \
-    X(sword, OCILobCreateTemporary,                                                                               \
-      (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp, ub2 csid, ub1 csfrm, ub1 lobtype, boolean cache,  \
-       OCIDuration duration))                                                                                     \
-    X(sword, OCILobOpen, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp, ub1 mode))                     \
-    X(sword, OCILobClose, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp))                              \
-    X(sword, OCILobCharSetId, (OCIEnv * envhp, OCIError *errhp, const OCILobLocator *locp, ub2 *csid))            \
-    X(sword, OCILobCharSetForm, (OCIEnv * envhp, OCIError *errhp, const OCILobLocator *locp, ub1 *csfrm))         \
-    X(sword, OCILobGetLength, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp, ub4 *lenp))               \
-    X(sword, OCILobRead2,                                                                                         \
-      (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *char_amtp,             \
-       oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *ctxp, OCICallbackLobRead2 cbfp, ub2 csid,         \
-       ub1 csfrm))                                                                                                \
-    X(sword, OCILobWrite2,                                                                                        \
-      (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *char_amtp,             \
-       oraub8 offset, void *bufp, oraub8 buflen, ub1 piece, void *ctxp, OCICallbackLobWrite2 cbfp, ub2 csid,      \
-       ub1 csfrm))                                                                                                \
-    X(sword, OCILobFlushBuffer, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp, ub4 flag))              \
-    X(sword, OCILobFreeTemporary, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *locp))                      \
-    X(sword, OCILobFileSetName,                                                                                   \
-      (OCIEnv * envhp, OCIError *errhp, OCILobLocator **filepp, const OraText *dir_alias, ub2 d_length,           \
-       const OraText *filename, ub2 f_length))                                                                    \
-    X(sword, OCILobFileGetName,                                                                                   \
-      (OCIEnv * envhp, OCIError *errhp, const OCILobLocator *filep, OraText *dir_alias, ub2 *d_length,            \
-       OraText *filename, ub2 *f_length))                                                                         \
-    X(sword, OCILobFileOpen, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *filep, ub1 mode))                \
-    X(sword, OCILobFileClose, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *filep))                         \
-    X(sword, OCILobFileExists, (OCISvcCtx * svchp, OCIError *errhp, OCILobLocator *filep, boolean *flag))         \
-    X(sword, OCIDateFromText,                                                                                     \
-      (OCIError * err, const oratext *date_str, ub4 d_str_length, const oratext *fmt, ub1 fmt_length,            \
-       const oratext *lang_name, ub4 lang_length, OCIDate *date))                                                 \
-    X(sword, OCIDateToText,                                                                                       \
-      (OCIError * err, const OCIDate *date, const oratext *fmt, ub1 fmt_length, const oratext *lang_name,         \
-       ub4 lang_length, ub4 *buf_size, oratext *buf))                                                             \
-    X(sword, OCIDateTimeFromText,                                                                                 \
-      (void *hndl, OCIError *err, const OraText *date_str, size_t dstr_length, const OraText *fmt,                \
-       ub1 fmt_length, const OraText *lang_name, size_t lang_length, OCIDateTime *datetime))                      \
-    X(sword, OCIDateTimeToText,                                                                                   \
-      (void *hndl, OCIError *err, const OCIDateTime *date, const OraText *fmt, ub1 fmt_length, ub1 fsprec,        \
-       const OraText *lang_name, size_t lang_length, ub4 *buf_size, OraText *buf))                                \
-    X(sword, OCIDateTimeConstruct,                                                                                \
-      (void *hndl, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth, ub1 dy, ub1 hr, ub1 mm, ub1 ss,        \
-       ub4 fsec, OraText *timezone, size_t timezone_length))                                                      \
-    X(OraText *, OCIStringPtr, (OCIEnv * env, const OCIString *vs))                                               \
-    X(ub4, OCIStringSize, (OCIEnv * env, const OCIString *vs))                                                    \
-    X(ub1 *, OCIRawPtr, (OCIEnv * env, const OCIRaw *raw))                                                        \
-    X(ub4, OCIRawSize, (OCIEnv * env, const OCIRaw *raw))                                                         \
-    X(sword, OCIIntervalToText,                                                                                   \
-      (void *hndl, OCIError *err, const OCIInterval *inter, ub1 lfprec, ub1 fsprec, OraText *buffer,              \
-       size_t buflen, size_t *resultlen))                                                                         \
-    X(sword, OCIObjectNew,                                                                                        \
-      (OCIEnv * env, OCIError *err, const OCISvcCtx *svc, OCITypeCode typecode, OCIType *tdo, void *table,        \
-       OCIDuration duration, boolean value, void **instance))                                                     \
-    X(sword, OCIObjectFree, (OCIEnv * env, OCIError *err, void *instance, ub2 flags))                             \
-    X(sword, OCIObjectGetTypeRef, (OCIEnv * env, OCIError *err, void *instance, OCIRef *type_ref))                \
-    X(sword, OCIObjectGetInd, (OCIEnv * env, OCIError *err, void *instance, void **null_struct))                  \
-    X(sword, OCIObjectGetAttr,                                                                                    \
-      (OCIEnv * env, OCIError *err, void *instance, void *null_struct, OCIType *tdo, const OraText **names,       \
-       const ub4 *lengths, const ub4 name_count, const ub4 *indexes, const ub4 index_count,                       \
-       OCIInd *attr_null_status, void **attr_null_struct, void **attr_value, OCIType **attr_tdo))                 \
-    X(sword, OCIObjectPin,                                                                                        \
-      (OCIEnv * env, OCIError *err, OCIRef *object_ref, OCIComplexObject *corhdl, OCIPinOpt pin_option,           \
-       OCIDuration pin_duration, OCILockOpt lock_option, void **object))                                          \
-    X(sword, OCIObjectUnpin, (OCIEnv * env, OCIError *err, void *object))                                         \
-    X(sword, OCITypeByRef,                                                                                        \
-      (OCIEnv * env, OCIError *err, const OCIRef *type_ref, OCIDuration pin_duration, OCITypeGetOpt get_option,   \
-       OCIType **tdo))                                                                                            \
-    X(sword, OCITableExists, (OCIEnv * env, OCIError *err, const OCITable *tbl, sb4 index, boolean *exists))      \
-    X(sword, OCIIterCreate, (OCIEnv * env, OCIError *err, const OCIColl *coll, OCIIter **itr))                    \
-    X(sword, OCIIterNext,                                                                                         \
-      (OCIEnv * env, OCIError *err, OCIIter *itr, void **elem, void **elemind, boolean *eoc))                     \
-    X(sword, OCIIterDelete, (OCIEnv * env, OCIError *err, OCIIter **itr))                                         \
-    X(xmlctx *, OCIXmlDbInitXmlCtx,                                                                               \
-      (OCIEnv * envhp, OCISvcCtx *svchp, OCIError *err, ocixmldbparam *params, int num_params))                   \
-    X(void, OCIXmlDbFreeXmlCtx, (xmlctx * xctx))                                                                  \
-    X(oraub8, XmlSaveDom, (xmlctx * xctx, xmlerr *err, xmlnode *root, ...))
+#define KRV_OCI_ENTRY_POINTS(X)                                                                              \
+    X(sword, OCIEnvNlsCreate,                                                                                \
+      (OCIEnv * *envp, ub4 mode, void *ctxp, void *(*malocfp)(void *, size_t),                               \
+       void *(*ralocfp)(void *, void *, size_t), void (*mfreefp)(void *, void *), size_t xtramem_sz,         \
+       void **usrmempp, ub2 charset, ub2 ncharset))                                                          \
+    X(sword, OCIHandleAlloc,                                                                                 \
+      (const void *parenth, void **hndlpp, ub4 type, size_t xtramem_sz, void **usrmempp))                    \
+    X(sword, OCIHandleFree, (void *hndlp, ub4 type))                                                         \
+    X(sword, OCIDescriptorAlloc,                                                                             \
+      (const void *parenth, void **descpp, ub4 type, size_t xtramem_sz, void **usrmempp))                    \
+    X(sword, OCIDescriptorFree, (void *descp, ub4 type))                                                     \
+    X(sword, OCIServerAttach,                                                                                \
+      (OCIServer * srvhp, OCIError * errhp, const OraText *dblink, sb4 dblink_len, ub4 mode))                \
+    X(sword, OCIServerDetach, (OCIServer * srvhp, OCIError * errhp, ub4 mode))                               \
+    X(sword, OCISessionBegin,                                                                                \
+      (OCISvcCtx * svchp, OCIError * errhp, OCISession * usrhp, ub4 credt, ub4 mode))                        \
+    X(sword, OCISessionEnd, (OCISvcCtx * svchp, OCIError * errhp, OCISession * usrhp, ub4 mode))             \
+    X(sword, OCIStmtPrepare,                                                                                 \
+      (OCIStmt * stmtp, OCIError * errhp, const OraText *stmt, ub4 stmt_len, ub4 language, ub4 mode))        \
+    X(sword, OCIBindByPos,                                                                                   \
+      (OCIStmt * stmtp, OCIBind * *bindp, OCIError * errhp, ub4 position, void *valuep, sb4 value_sz,        \
+       ub2 dty, void *indp, ub2 *alenp, ub2 *rcodep, ub4 maxarr_len, ub4 *curelep, ub4 mode))                \
+    X(sword, OCIStmtExecute,                                                                                 \
+      (OCISvcCtx * svchp, OCIStmt * stmtp, OCIError * errhp, ub4 iters, ub4 rowoff,                          \
+       const OCISnapshot *snap_in, OCISnapshot *snap_out, ub4 mode))                                         \
+    X(sword, OCIDefineByPos,                                                                                 \
+      (OCIStmt * stmtp, OCIDefine * *defnp, OCIError * errhp, ub4 position, void *valuep, sb4 value_sz,      \
+       ub2 dty, void *indp, ub2 *rlenp, ub2 *rcodep, ub4 mode))                                              \
+    X(sword, OCIDefineArrayOfStruct,                                                                         \
+      (OCIDefine * defnp, OCIError * errhp, ub4 pvskip, ub4 indskip, ub4 rlskip, ub4 rcskip))                \
+    X(sword, OCIDefineObject,                                                                                \
+      (OCIDefine * defnp, OCIError * errhp, const OCIType *type, void **pgvpp, ub4 *pvszsp, void **indpp,    \
+       ub4 *indszp))                                                                                         \
+    X(sword, OCIStmtGetPieceInfo,                                                                            \
+      (OCIStmt * stmtp, OCIError * errhp, void **hndlpp, ub4 *typep, ub1 *in_outp, ub4 *iterp, ub4 *idxp,    \
+       ub1 *piecep))                                                                                         \
+    X(sword, OCIStmtSetPieceInfo,                                                                            \
+      (void *hndlp, ub4 type, OCIError *errhp, const void *bufp, ub4 *alenp, ub1 piece, const void *indp,    \
+       ub2 *rcodep))                                                                                         \
+    X(sword, OCIStmtFetch2,                                                                                  \
+      (OCIStmt * stmtp, OCIError * errhp, ub4 nrows, ub2 orientation, sb4 scrollOffset, ub4 mode))           \
+    X(sword, OCIAttrSet,                                                                                     \
+      (void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 size, ub4 attrtype, OCIError *errhp))          \
+    X(sword, OCIAttrGet,                                                                                     \
+      (const void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 *sizep, ub4 attrtype, OCIError *errhp))  \
+    X(sword, OCIDescribeAny,                                                                                 \
+      (OCISvcCtx * svchp, OCIError * errhp, void *objptr, ub4 objnm_len, ub1 objptr_typ, ub1 info_level,     \
+       ub1 objtyp, OCIDescribe *dschp))                                                                      \
+    X(sword, OCIParamGet, (const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos))          \
+    X(sword, OCINlsCharSetIdToName, (void *envhp, oratext *buf, size_t buflen, ub2 id))                      \
+    X(sword, OCIErrorGet,                                                                                    \
+      (void *hndlp, ub4 recordno, OraText *sqlstate, sb4 *errcodep, OraText *bufp, ub4 bufsiz, ub4 type))    \
+    X(sword, OCIPing, (OCISvcCtx * svchp, OCIError * errhp, ub4 mode))                                       \
+    X(sword, OCIServerVersion, (void *hndlp, OCIError *errhp, OraText *bufp, ub4 bufsz, ub1 hndltype))       \
+    X(void, OCIClientVersion,                                                                                \
+      (sword * major_version, sword * minor_version, sword * update_num, sword * patch_num,                  \
+       sword * port_update_num))                                                                             \
+    X(sword, OCIPasswordChange,                                                                              \
+      (OCISvcCtx * svchp, OCIError * errhp, const OraText *user_name, ub4 usernm_len,                        \
+       const OraText *opasswd, ub4 opasswd_len, const OraText *npasswd, ub4 npasswd_len, ub4 mode))          \
+    X(sword, OCIBreak, (void *hndlp, OCIError *errhp))                                                       \
+    X(sword, OCILobCreateTemporary,                                                                          \
+      (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp, ub2 csid, ub1 csfrm, ub1 lobtype,          \
+       boolean cache, OCIDuration duration))                                                                 \
+    X(sword, OCILobOpen, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp, ub1 mode))              \
+    X(sword, OCILobClose, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp))                       \
+    X(sword, OCILobCharSetId, (OCIEnv * envhp, OCIError * errhp, const OCILobLocator *locp, ub2 *csid))      \
+    X(sword, OCILobCharSetForm, (OCIEnv * envhp, OCIError * errhp, const OCILobLocator *locp, ub1 *csfrm))   \
+    X(sword, OCILobGetLength, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp, ub4 * lenp))       \
+    X(sword, OCILobRead2,                                                                                    \
+      (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp, oraub8 * byte_amtp, oraub8 * char_amtp,    \
+       oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *ctxp, OCICallbackLobRead2 cbfp, ub2 csid,    \
+       ub1 csfrm))                                                                                           \
+    X(sword, OCILobWrite2,                                                                                   \
+      (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp, oraub8 * byte_amtp, oraub8 * char_amtp,    \
+       oraub8 offset, void *bufp, oraub8 buflen, ub1 piece, void *ctxp, OCICallbackLobWrite2 cbfp, ub2 csid, \
+       ub1 csfrm))                                                                                           \
+    X(sword, OCILobFlushBuffer, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp, ub4 flag))       \
+    X(sword, OCILobFreeTemporary, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp))               \
+    X(sword, OCILobFileSetName,                                                                              \
+      (OCIEnv * envhp, OCIError * errhp, OCILobLocator * *filepp, const OraText *dir_alias, ub2 d_length,    \
+       const OraText *filename, ub2 f_length))                                                               \
+    X(sword, OCILobFileGetName,                                                                              \
+      (OCIEnv * envhp, OCIError * errhp, const OCILobLocator *filep, OraText *dir_alias, ub2 *d_length,      \
+       OraText *filename, ub2 *f_length))                                                                    \
+    X(sword, OCILobFileOpen, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * filep, ub1 mode))         \
+    X(sword, OCILobFileClose, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * filep))                  \
+    X(sword, OCILobFileExists, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * filep, boolean * flag)) \
+    X(sword, OCIDateFromText,                                                                                \
+      (OCIError * err, const oratext *date_str, ub4 d_str_length, const oratext *fmt, ub1 fmt_length,        \
+       const oratext *lang_name, ub4 lang_length, OCIDate *date))                                            \
+    X(sword, OCIDateToText,                                                                                  \
+      (OCIError * err, const OCIDate *date, const oratext *fmt, ub1 fmt_length, const oratext *lang_name,    \
+       ub4 lang_length, ub4 *buf_size, oratext *buf))                                                        \
+    X(sword, OCIDateTimeFromText,                                                                            \
+      (void *hndl, OCIError *err, const OraText *date_str, size_t dstr_length, const OraText *fmt,           \
+       ub1 fmt_length, const OraText *lang_name, size_t lang_length, OCIDateTime *datetime))                 \
+    X(sword, OCIDateTimeToText,                                                                              \
+      (void *hndl, OCIError *err, const OCIDateTime *date, const OraText *fmt, ub1 fmt_length, ub1 fsprec,   \
+       const OraText *lang_name, size_t lang_length, ub4 *buf_size, OraText *buf))                           \
+    X(sword, OCIDateTimeConstruct,                                                                           \
+      (void *hndl, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth, ub1 dy, ub1 hr, ub1 mm, ub1 ss,   \
+       ub4 fsec, OraText *timezone, size_t timezone_length))                                                 \
+    X(OraText *, OCIStringPtr, (OCIEnv * env, const OCIString *vs))                                          \
+    X(ub4, OCIStringSize, (OCIEnv * env, const OCIString *vs))                                               \
+    X(ub1 *, OCIRawPtr, (OCIEnv * env, const OCIRaw *raw))                                                   \
+    X(ub4, OCIRawSize, (OCIEnv * env, const OCIRaw *raw))                                                    \
+    X(sword, OCIIntervalToText,                                                                              \
+      (void *hndl, OCIError *err, const OCIInterval *inter, ub1 lfprec, ub1 fsprec, OraText *buffer,         \
+       size_t buflen, size_t *resultlen))                                                                    \
+    X(sword, OCIObjectNew,                                                                                   \
+      (OCIEnv * env, OCIError * err, const OCISvcCtx *svc, OCITypeCode typecode, OCIType *tdo, void *table,  \
+       OCIDuration duration, boolean value, void **instance))                                                \
+    X(sword, OCIObjectFree, (OCIEnv * env, OCIError * err, void *instance, ub2 flags))                       \
+    X(sword, OCIObjectGetTypeRef, (OCIEnv * env, OCIError * err, void *instance, OCIRef *type_ref))          \
+    X(sword, OCIObjectGetInd, (OCIEnv * env, OCIError * err, void *instance, void **null_struct))            \
+    X(sword, OCIObjectGetAttr,                                                                               \
+      (OCIEnv * env, OCIError * err, void *instance, void *null_struct, OCIType *tdo, const OraText **names, \
+       const ub4 *lengths, const ub4 name_count, const ub4 *indexes, const ub4 index_count,                  \
+       OCIInd *attr_null_status, void **attr_null_struct, void **attr_value, OCIType **attr_tdo))            \
+    X(sword, OCIObjectPin,                                                                                   \
+      (OCIEnv * env, OCIError * err, OCIRef * object_ref, OCIComplexObject * corhdl, OCIPinOpt pin_option,   \
+       OCIDuration pin_duration, OCILockOpt lock_option, void **object))                                     \
+    X(sword, OCIObjectUnpin, (OCIEnv * env, OCIError * err, void *object))                                   \
+    X(sword, OCITypeByRef,                                                                                   \
+      (OCIEnv * env, OCIError * err, const OCIRef *type_ref, OCIDuration pin_duration,                       \
+       OCITypeGetOpt get_option, OCIType **tdo))                                                             \
+    X(sword, OCITableExists,                                                                                 \
+      (OCIEnv * env, OCIError * err, const OCITable *tbl, sb4 index, boolean *exists))                       \
+    X(sword, OCIIterCreate, (OCIEnv * env, OCIError * err, const OCIColl *coll, OCIIter **itr))              \
+    X(sword, OCIIterNext,                                                                                    \
+      (OCIEnv * env, OCIError * err, OCIIter * itr, void **elem, void **elemind, boolean *eoc))              \
+    X(sword, OCIIterDelete, (OCIEnv * env, OCIError * err, OCIIter * *itr))                                  \
+    X(xmlctx *, OCIXmlDbInitXmlCtx,                                                                          \
+      (OCIEnv * envhp, OCISvcCtx * svchp, OCIError * err, ocixmldbparam * params, int num_params))           \
+    X(void, OCIXmlDbFreeXmlCtx, (xmlctx * xctx))                                                             \
+    X(oraub8, XmlSaveDom, (xmlctx * xctx, xmlerr * err, xmlnode * root, ...))

@@ -22,12 +22,13 @@ class TypeDescribe
 public:
     TypeDescribe(OracleAPISocket *socket, OCIType *tdo) : m_socket(socket)
     {
-        KrvOCIHandleAlloc(socket->environmentHandler(), reinterpret_cast<void **>(&m_handle), OCI_HTYPE_DESCRIBE, 0,
-                          nullptr);
+        KrvOCIHandleAlloc(socket->environmentHandler(), reinterpret_cast<void **>(&m_handle),
+                          OCI_HTYPE_DESCRIBE, 0, nullptr);
         if (m_handle && tdo &&
-            KrvOCIDescribeAny(socket->serviceContextHandler(), socket->errorHandler(), tdo, 0, OCI_OTYPE_PTR, 1,
-                              OCI_PTYPE_TYPE, m_handle) == OCI_SUCCESS)
-            KrvOCIAttrGet(m_handle, OCI_HTYPE_DESCRIBE, &m_param, nullptr, OCI_ATTR_PARAM, socket->errorHandler());
+            KrvOCIDescribeAny(socket->serviceContextHandler(), socket->errorHandler(), tdo, 0, OCI_OTYPE_PTR,
+                              1, OCI_PTYPE_TYPE, m_handle) == OCI_SUCCESS)
+            KrvOCIAttrGet(m_handle, OCI_HTYPE_DESCRIBE, &m_param, nullptr, OCI_ATTR_PARAM,
+                          socket->errorHandler());
     }
     ~TypeDescribe()
     {
@@ -45,7 +46,9 @@ public:
     {
         char *p = nullptr;
         ub4 n = 0;
-        if (!param || KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &p, &n, attribute, m_socket->errorHandler()) != OCI_SUCCESS ||
+        if (!param ||
+            KrvOCIAttrGet(param, OCI_DTYPE_PARAM, &p, &n, attribute, m_socket->errorHandler()) !=
+                OCI_SUCCESS ||
             !p)
             return {};
         return QByteArray(p, static_cast<qsizetype>(n));
@@ -62,8 +65,8 @@ public:
         OCIRef *ref = numberOf<OCIRef *>(param, OCI_ATTR_REF_TDO);
         OCIType *tdo = nullptr;
         if (ref)
-            KrvOCITypeByRef(m_socket->environmentHandler(), m_socket->errorHandler(), ref, OCI_DURATION_SESSION,
-                            OCI_TYPEGET_HEADER, &tdo);
+            KrvOCITypeByRef(m_socket->environmentHandler(), m_socket->errorHandler(), ref,
+                            OCI_DURATION_SESSION, OCI_TYPEGET_HEADER, &tdo);
         return tdo;
     }
 
@@ -76,7 +79,17 @@ private:
 bool isNumberCode(OCITypeCode code)
 {
     switch (code) {
-    case 2: case 3: case 4: case 7: case 21: case 22: case 25: case 26: case 28: case 29: case 246:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 21:
+    case 22:
+    case 25:
+    case 26:
+    case 28:
+    case 29:
+    case 246:
         return true;
     default:
         return false;
@@ -126,7 +139,8 @@ OCIType *OracleDBResult::_tdoOfObject(void *instance, OCIType *fallback)
     return tdo ? tdo : fallback;
 }
 
-void OracleDBResult::appendNTY(QByteArray &out, void *instance, OCIType *tdo, OCITypeCode code, void *nullStruct)
+void OracleDBResult::appendNTY(QByteArray &out, void *instance, OCIType *tdo, OCITypeCode code,
+                               void *nullStruct)
 {
     OCIEnv *env = m_oracleSocket->environmentHandler();
     OCIError *err = m_oracleSocket->errorHandler();
@@ -137,7 +151,8 @@ void OracleDBResult::appendNTY(QByteArray &out, void *instance, OCIType *tdo, OC
     if (code == OCI_TYPECODE_OPAQUE || xml) {
         if (!xml)
             return;
-        xmlctx *context = KrvOCIXmlDbInitXmlCtx(env, m_oracleSocket->serviceContextHandler(), err, nullptr, 0);
+        xmlctx *context =
+            KrvOCIXmlDbInitXmlCtx(env, m_oracleSocket->serviceContextHandler(), err, nullptr, 0);
         QByteArray text;
         for (size_t size = kXmlStep; context; size += kXmlStep) {
             text.resize(static_cast<qsizetype>(size));
@@ -213,8 +228,8 @@ void OracleDBResult::appendNTY(QByteArray &out, void *instance, OCIType *tdo, OC
     closeList(out);
 }
 
-void OracleDBResult::_manuiplateNTYValue(QByteArray &out, void *value, OCITypeCode code, OCIType *tdo, OCIInd nullInd,
-                                         void *nullStruct)
+void OracleDBResult::_manuiplateNTYValue(QByteArray &out, void *value, OCITypeCode code, OCIType *tdo,
+                                         OCIInd nullInd, void *nullStruct)
 {
     OCIEnv *env = m_oracleSocket->environmentHandler();
     OCIError *err = m_oracleSocket->errorHandler();
@@ -230,14 +245,16 @@ void OracleDBResult::_manuiplateNTYValue(QByteArray &out, void *value, OCITypeCo
     }
     if (isNumberCode(code)) {
         char text[kOracleNumberTextMax];
-        out.append(text, static_cast<qsizetype>(OracleVarnumToText(static_cast<const uint8_t *>(value), text)));
+        out.append(text,
+                   static_cast<qsizetype>(OracleVarnumToText(static_cast<const uint8_t *>(value), text)));
     } else if (code == 1 || code == 9 || code == 96) {
         const OCIString *s = *static_cast<OCIString **>(value);
         quoted(reinterpret_cast<const char *>(KrvOCIStringPtr(env, s)), KrvOCIStringSize(env, s));
     } else if (code == SQLT_DAT) {
         char buf[255];
         ub4 size = sizeof buf;
-        if (KrvOCIDateToText(err, static_cast<const OCIDate *>(value), reinterpret_cast<const oratext *>(OracleDateFormat),
+        if (KrvOCIDateToText(err, static_cast<const OCIDate *>(value),
+                             reinterpret_cast<const oratext *>(OracleDateFormat),
                              static_cast<ub1>(strlen(OracleDateFormat)), nullptr, 0, &size,
                              reinterpret_cast<oratext *>(buf)) != OCI_SUCCESS)
             size = 0;
@@ -246,17 +263,17 @@ void OracleDBResult::_manuiplateNTYValue(QByteArray &out, void *value, OCITypeCo
         const char *format = OracleAPISocket::DateTimeFormatForType(code);
         char buf[255];
         ub4 size = sizeof buf;
-        if (KrvOCIDateTimeToText(env, err, *static_cast<OCIDateTime **>(value), reinterpret_cast<const OraText *>(format),
-                                 static_cast<ub1>(strlen(format)), 9, nullptr, 0, &size,
-                                 reinterpret_cast<OraText *>(buf)) != OCI_SUCCESS)
+        if (KrvOCIDateTimeToText(env, err, *static_cast<OCIDateTime **>(value),
+                                 reinterpret_cast<const OraText *>(format), static_cast<ub1>(strlen(format)),
+                                 9, nullptr, 0, &size, reinterpret_cast<OraText *>(buf)) != OCI_SUCCESS)
             size = 0;
-        formatted(code == SQLT_TIMESTAMP_TZ ? "TO_TIMESTAMP_TZ" : "TO_TIMESTAMP", QByteArray(buf, static_cast<qsizetype>(size)),
-                  format);
+        formatted(code == SQLT_TIMESTAMP_TZ ? "TO_TIMESTAMP_TZ" : "TO_TIMESTAMP",
+                  QByteArray(buf, static_cast<qsizetype>(size)), format);
     } else if (code == SQLT_INTERVAL_YM || code == SQLT_INTERVAL_DS) {
         char buf[41] = {0};
         size_t length = 0;
-        if (KrvOCIIntervalToText(env, err, *static_cast<OCIInterval **>(value), 9, 9, reinterpret_cast<OraText *>(buf),
-                                 40, &length) != OCI_SUCCESS)
+        if (KrvOCIIntervalToText(env, err, *static_cast<OCIInterval **>(value), 9, 9,
+                                 reinterpret_cast<OraText *>(buf), 40, &length) != OCI_SUCCESS)
             length = 0;
         out += code == SQLT_INTERVAL_YM ? "TO_YMINTERVAL('" : "TO_DSINTERVAL('";
         out += QByteArray(buf, static_cast<qsizetype>(length)) + "')";
@@ -285,7 +302,8 @@ void OracleDBResult::_manuiplateNTYValue(QByteArray &out, void *value, OCITypeCo
         nested->values[0] = nullptr; // the locator belongs to the object
         nested->defineType = 0;
         oracle_fetch_field_free(nested, 1);
-    } else if (code == OCI_TYPECODE_OBJECT || code == OCI_TYPECODE_NAMEDCOLLECTION || code == OCI_TYPECODE_OPAQUE) {
+    } else if (code == OCI_TYPECODE_OBJECT || code == OCI_TYPECODE_NAMEDCOLLECTION ||
+               code == OCI_TYPECODE_OPAQUE) {
         appendNTY(out, value, tdo, code, code == OCI_TYPECODE_OBJECT ? nullStruct : nullptr);
     } else if (code == OCI_TYPECODE_REF) {
         TypeDescribe type(m_oracleSocket, tdo);

@@ -18,13 +18,31 @@ namespace {
 constexpr ub4 kLongPiece = 32768;
 constexpr size_t kLobPiece = 65536;
 
-bool isTimestamp(ub2 t) { return t == SQLT_TIMESTAMP || t == SQLT_TIMESTAMP_TZ || t == SQLT_TIMESTAMP_LTZ; }
-bool isLob(ub2 t) { return t == SQLT_CLOB || t == SQLT_BLOB || t == SQLT_BFILEE || t == SQLT_CFILEE; }
-bool isLong(ub2 t) { return t == SQLT_LNG || t == SQLT_LBI; }
-bool isObject(ub2 t) { return t == SQLT_NTY || t == SQLT_REF; }
-bool isCursor(ub2 t) { return t == SQLT_CUR || t == SQLT_RSET; }
+bool isTimestamp(ub2 t)
+{
+    return t == SQLT_TIMESTAMP || t == SQLT_TIMESTAMP_TZ || t == SQLT_TIMESTAMP_LTZ;
+}
+bool isLob(ub2 t)
+{
+    return t == SQLT_CLOB || t == SQLT_BLOB || t == SQLT_BFILEE || t == SQLT_CFILEE;
+}
+bool isLong(ub2 t)
+{
+    return t == SQLT_LNG || t == SQLT_LBI;
+}
+bool isObject(ub2 t)
+{
+    return t == SQLT_NTY || t == SQLT_REF;
+}
+bool isCursor(ub2 t)
+{
+    return t == SQLT_CUR || t == SQLT_RSET;
+}
 
-template <typename T> T *zeroed(size_t n) { return static_cast<T *>(calloc(n ? n : 1, sizeof(T))); }
+template <typename T> T *zeroed(size_t n)
+{
+    return static_cast<T *>(calloc(n ? n : 1, sizeof(T)));
+}
 
 } // namespace
 
@@ -63,10 +81,12 @@ void oracle_fetch_field_free(oracle_fetch_field *fields, uint32_t count)
         } else if (isLob(f.defineType) || isTimestamp(f.defineType)) {
             for (uint32_t r = 0; r < f.rowCapacity; ++r)
                 if (f.values[r] && KrvOCIDescriptorFree)
-                    KrvOCIDescriptorFree(f.values[r], isLob(f.defineType) ? (f.defineType >= SQLT_BFILEE ? OCI_DTYPE_FILE : OCI_DTYPE_LOB)
-                                                                          : (f.defineType == SQLT_TIMESTAMP ? OCI_DTYPE_TIMESTAMP
-                                                                                                            : f.defineType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
-                                                                                                                                                : OCI_DTYPE_TIMESTAMP_LTZ));
+                    KrvOCIDescriptorFree(
+                        f.values[r], isLob(f.defineType)
+                                         ? (f.defineType >= SQLT_BFILEE ? OCI_DTYPE_FILE : OCI_DTYPE_LOB)
+                                         : (f.defineType == SQLT_TIMESTAMP      ? OCI_DTYPE_TIMESTAMP
+                                            : f.defineType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
+                                                                                : OCI_DTYPE_TIMESTAMP_LTZ));
         }
         free(f.block);
         free(f.converted);
@@ -116,7 +136,8 @@ uint64_t OracleDBResult::getAffectedRows() const
     if (selectStatement || !m_APIStatement)
         return 0;
     ub4 rows = 0;
-    KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, m_oracleSocket->errorHandler());
+    KrvOCIAttrGet(m_APIStatement, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT,
+                  m_oracleSocket->errorHandler());
     return rows;
 }
 
@@ -297,8 +318,8 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
         }
         for (ub4 r = 0; r < rows; ++r)
             f->values[r] = handles[r];
-        rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, f->values, 0, f->defineType, f->indicators,
-                               nullptr, nullptr, OCI_DEFAULT);
+        rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, f->values, 0, f->defineType,
+                               f->indicators, nullptr, nullptr, OCI_DEFAULT);
         KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *), sizeof(sb2), 0, 0);
     } else if (isObject(f->defineType)) {
         if (typeRef)
@@ -307,7 +328,8 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
         rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, nullptr, 0, f->defineType, f->indicators,
                                nullptr, nullptr, OCI_DEFAULT);
         if (rc == OCI_SUCCESS)
-            rc = KrvOCIDefineObject(f->define, err, f->typeDescriptor, f->values, nullptr, f->nullStructures, nullptr);
+            rc = KrvOCIDefineObject(f->define, err, f->typeDescriptor, f->values, nullptr, f->nullStructures,
+                                    nullptr);
         KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *),
                                   f->defineType == SQLT_NTY ? sizeof(void *) : sizeof(sb2), 0, 0);
     } else {
@@ -374,7 +396,9 @@ void OracleDBResult::_handleCDataType(oracle_fetch_field *f)
 void OracleDBResult::_handleVNU(oracle_fetch_field *f)
 {
     char text[kOracleNumberTextMax];
-    size_t n = OracleVarnumToText(reinterpret_cast<const uint8_t *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize), text);
+    size_t n = OracleVarnumToText(
+        reinterpret_cast<const uint8_t *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize),
+        text);
     setConverted(f, text, n);
 }
 
@@ -382,9 +406,11 @@ void OracleDBResult::_handleDate(oracle_fetch_field *f)
 {
     char buf[255];
     ub4 size = sizeof buf;
-    const auto *date = reinterpret_cast<const OCIDate *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize);
-    sword rc = KrvOCIDateToText(m_oracleSocket->errorHandler(), date, reinterpret_cast<const oratext *>(f->format),
-                                static_cast<ub1>(strlen(f->format)), nullptr, 0, &size, reinterpret_cast<oratext *>(buf));
+    const auto *date =
+        reinterpret_cast<const OCIDate *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize);
+    sword rc = KrvOCIDateToText(
+        m_oracleSocket->errorHandler(), date, reinterpret_cast<const oratext *>(f->format),
+        static_cast<ub1>(strlen(f->format)), nullptr, 0, &size, reinterpret_cast<oratext *>(buf));
     m_oracleSocket->setStatus(rc);
     setConverted(f, buf, rc == OCI_SUCCESS ? strnlen(buf, size) : 0);
 }
@@ -394,10 +420,10 @@ void OracleDBResult::_handleDateTime(oracle_fetch_field *f)
     char buf[255];
     ub4 size = sizeof buf;
     ub1 precision = static_cast<ub1>(f->scale > 0 ? f->scale : 9);
-    sword rc = KrvOCIDateTimeToText(m_oracleSocket->environmentHandler(), m_oracleSocket->errorHandler(),
-                                    static_cast<OCIDateTime *>(f->values[f->currentRow]),
-                                    reinterpret_cast<const OraText *>(f->format), static_cast<ub1>(strlen(f->format)),
-                                    precision, nullptr, 0, &size, reinterpret_cast<OraText *>(buf));
+    sword rc = KrvOCIDateTimeToText(
+        m_oracleSocket->environmentHandler(), m_oracleSocket->errorHandler(),
+        static_cast<OCIDateTime *>(f->values[f->currentRow]), reinterpret_cast<const OraText *>(f->format),
+        static_cast<ub1>(strlen(f->format)), precision, nullptr, 0, &size, reinterpret_cast<OraText *>(buf));
     m_oracleSocket->setStatus(rc);
     setConverted(f, buf, rc == OCI_SUCCESS ? strnlen(buf, size) : 0);
 }
@@ -415,8 +441,9 @@ void OracleDBResult::_handleLOB(oracle_fetch_field *f)
         char record[286];
         memset(record, 0, sizeof record);
         ub2 dirLength = 30, nameLength = 255;
-        KrvOCILobFileGetName(m_oracleSocket->environmentHandler(), err, lob, reinterpret_cast<OraText *>(record),
-                             &dirLength, reinterpret_cast<OraText *>(record + 30), &nameLength);
+        KrvOCILobFileGetName(m_oracleSocket->environmentHandler(), err, lob,
+                             reinterpret_cast<OraText *>(record), &dirLength,
+                             reinterpret_cast<OraText *>(record + 30), &nameLength);
         boolean exists = 0;
         m_oracleSocket->setStatus(KrvOCILobFileExists(svc, err, lob, &exists));
         record[285] = exists ? 1 : 0;
@@ -436,10 +463,11 @@ void OracleDBResult::_handleLOB(oracle_fetch_field *f)
     std::unique_ptr<char[]> piece(new char[kLobPiece]);
     ub1 which = OCI_FIRST_PIECE;
     for (;;) {
-        // Both amounts 0: the whole LOB, piece by piece. A CLOB's character amount is always read and written.
+        // Both amounts 0: the whole LOB, piece by piece. A CLOB's character amount is always read and
+        // written.
         oraub8 amount = 0, characters = 0;
-        sword rc = KrvOCILobRead2(svc, err, lob, &amount, &characters, 1, piece.get(), kLobPiece, which, nullptr,
-                                  nullptr, charset, form);
+        sword rc = KrvOCILobRead2(svc, err, lob, &amount, &characters, 1, piece.get(), kLobPiece, which,
+                                  nullptr, nullptr, charset, form);
         m_oracleSocket->setStatus(rc);
         if (rc == OCI_NEED_DATA || rc == OCI_SUCCESS)
             value.append(piece.get(), static_cast<qsizetype>(amount));
@@ -523,8 +551,8 @@ uint64_t OracleDBResult::_dymanicFetchForFields(oracle_fetch_field *fields, uint
         void *handle = nullptr;
         ub4 type = 0, iteration = 0, index = 0;
         ub1 direction = 0, piece = 0;
-        m_oracleSocket->setStatus(
-            KrvOCIStmtGetPieceInfo(m_APIStatement, err, &handle, &type, &direction, &iteration, &index, &piece));
+        m_oracleSocket->setStatus(KrvOCIStmtGetPieceInfo(m_APIStatement, err, &handle, &type, &direction,
+                                                         &iteration, &index, &piece));
         oracle_fetch_field *field = nullptr;
         for (uint32_t i = 0; i < count; ++i)
             if (fields[i].define == handle)
@@ -544,9 +572,10 @@ uint64_t OracleDBResult::_dymanicFetchForFields(oracle_fetch_field *fields, uint
             memset(grown + have, 0, kLongPiece + 1);
             field->values[iteration] = grown;
             ub4 length = kLongPiece;
-            KrvOCIStmtSetPieceInfo(handle, type, err, grown + have, &length, piece, &field->indicators[iteration],
-                                   nullptr);
-            m_oracleSocket->setStatus(KrvOCIStmtFetch2(m_APIStatement, err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT));
+            KrvOCIStmtSetPieceInfo(handle, type, err, grown + have, &length, piece,
+                                   &field->indicators[iteration], nullptr);
+            m_oracleSocket->setStatus(
+                KrvOCIStmtFetch2(m_APIStatement, err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT));
             field->pieceLengths[iteration] += length;
         }
     } while (m_oracleSocket->status() == OCI_NEED_DATA);
@@ -588,7 +617,8 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
         if (rc != OCI_SUCCESS && rc != OCI_SUCCESS_WITH_INFO) {
             QString message = m_oracleSocket->getLastErrorMessage();
             if (!message.isEmpty()) {
-                SystemLog(QString("fetch error (at row %1): %2").arg(static_cast<qlonglong>(fetched)).arg(message));
+                SystemLog(
+                    QString("fetch error (at row %1): %2").arg(static_cast<qlonglong>(fetched)).arg(message));
                 if (error)
                     *error = 1;
             }
@@ -601,7 +631,8 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
             const QString message = QString("Out of memory: row %1 of the result could not be stored.")
                                         .arg(static_cast<qlonglong>(fetched + 1));
             m_oracleSocket->setLocalError(message);
-            SystemLog(QString("fetch error (at row %1): %2").arg(static_cast<qlonglong>(fetched)).arg(message));
+            SystemLog(
+                QString("fetch error (at row %1): %2").arg(static_cast<qlonglong>(fetched)).arg(message));
             if (error)
                 *error = 1;
             resultFetched = true;

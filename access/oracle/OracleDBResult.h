@@ -13,7 +13,8 @@ class OracleAPISocket;
 
 // One column's fetch buffers for one fetch call. Sizes and row counts are 32-bit: extended VARCHAR2
 // columns (32767 characters, four bytes each) and large fetch sizes do not fit 16 bits.
-struct oracle_fetch_field {
+struct oracle_fetch_field
+{
     OCIDefine *define = nullptr;
     ub2 typeCode = 0;
     ub2 defineType = 0;
@@ -64,7 +65,10 @@ public:
     // DBResult
     uint64_t encoding() const override { return m_ourEncoding; }
     bool hasTableBody() const override { return m_APIStatement && selectStatement; }
-    void setRecoversSourceTablesOfFields(bool recovers) override { m_fRecoversSourceTablesOfFields = recovers; }
+    void setRecoversSourceTablesOfFields(bool recovers) override
+    {
+        m_fRecoversSourceTablesOfFields = recovers;
+    }
     bool supportDoNotFetchBLOB() const override { return true; }
     void setDoNotFetchBLOB() override { m_fDoNotFetchBLOB = true; }
     bool supportCursor() const override { return false; }

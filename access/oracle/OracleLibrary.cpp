@@ -24,7 +24,8 @@ std::mutex g_libraryLock;
 
 void resolveEntryPoints(void *handle)
 {
-#define KRV_RESOLVE_ENTRY_POINT(ret, name, params) Krv##name = reinterpret_cast<name##_fn>(dlsym(handle, #name));
+#define KRV_RESOLVE_ENTRY_POINT(ret, name, params)                                                           \
+    Krv##name = reinterpret_cast<name##_fn>(dlsym(handle, #name));
     KRV_OCI_ENTRY_POINTS(KRV_RESOLVE_ENTRY_POINT)
 #undef KRV_RESOLVE_ENTRY_POINT
 }

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <cstdint>
 
-#define KRV_DECLARE_ENTRY_POINT(ret, name, params)                                                                  \
-    using name##_fn = ret(*) params;                                                                                \
+#define KRV_DECLARE_ENTRY_POINT(ret, name, params)                                                           \
+    using name##_fn = ret(*) params;                                                                         \
     extern name##_fn Krv##name;
 KRV_OCI_ENTRY_POINTS(KRV_DECLARE_ENTRY_POINT)
 #undef KRV_DECLARE_ENTRY_POINT

@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-OracleLibraryErrorWindow::OracleLibraryErrorWindow(const QString &loaderMessages, QWidget *parent) : QDialog(parent)
+OracleLibraryErrorWindow::OracleLibraryErrorWindow(const QString &loaderMessages, QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle("Load Library Error");
     setWindowModality(Qt::ApplicationModal);
@@ -32,7 +33,8 @@ OracleLibraryErrorWindow::OracleLibraryErrorWindow(const QString &loaderMessages
     environmentsButton = new QPushButton(Localized("setenvironments"), this);
     errorOKButton = new QPushButton(Localized("ok") == "ok" ? QStringLiteral("OK") : Localized("ok"), this);
     errorOKButton->setDefault(true);
-    environmentsButton->setMinimumWidth(environmentsButton->fontMetrics().horizontalAdvance(environmentsButton->text()) + 60);
+    environmentsButton->setMinimumWidth(
+        environmentsButton->fontMetrics().horizontalAdvance(environmentsButton->text()) + 60);
     buttons->addWidget(environmentsButton);
     buttons->addStretch();
     buttons->addWidget(errorOKButton);

@@ -36,7 +36,8 @@ const QStringList &AnsiStatementsSplitter::splitStatements(const QByteArray &dat
     if (m_fExcludeUncutPortion)
         m_uncutPortion = data.mid(qsizetype(result.rest.start), qsizetype(result.rest.length));
     else if (result.hasRest)
-        m_statements.append(stringFromCString(data.constData() + result.rest.start, result.rest.length, m_encoding));
+        m_statements.append(
+            stringFromCString(data.constData() + result.rest.start, result.rest.length, m_encoding));
     return m_statements;
 }
 

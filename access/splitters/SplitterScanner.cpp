@@ -102,7 +102,8 @@ private:
     void finishRest()
     {
         size_t end = m_length;
-        if (m_options.serverType == kOracle && m_terminatorPos != kNone && m_stmtStart + m_terminatorPos < end)
+        if (m_options.serverType == kOracle && m_terminatorPos != kNone &&
+            m_stmtStart + m_terminatorPos < end)
             end = m_stmtStart + m_terminatorPos;
         size_t start = m_stmtStart;
         while (start < end && IsWhite(m_text[start]))

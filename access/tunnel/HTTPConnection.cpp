@@ -45,7 +45,8 @@ HTTPConnection::Response HTTPConnection::sendRequest(const QNetworkRequest &requ
     } else {
         response.statusCode = status.toInt();
         response.statusPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        response.mimeType = reply->header(QNetworkRequest::ContentTypeHeader).toString().section(';', 0, 0).trimmed();
+        response.mimeType =
+            reply->header(QNetworkRequest::ContentTypeHeader).toString().section(';', 0, 0).trimmed();
         response.body = reply->readAll();
     }
     delete reply;

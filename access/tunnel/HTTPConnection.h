@@ -23,9 +23,9 @@ public:
     struct Response
     {
         QByteArray body;
-        bool failed = false;  // no HTTP answer: the error text says why
+        bool failed = false; // no HTTP answer: the error text says why
         QString errorText;
-        int statusCode = -1;  // -1: no HTTP status
+        int statusCode = -1; // -1: no HTTP status
         QString statusPhrase;
         QString mimeType;
     };

@@ -90,7 +90,8 @@ int unwrapConnect(const QByteArray &body, qsizetype *offset, int serverType, Ans
             if (!ok)
                 return 12001;
         }
-        a->serverVersion = serverType == 4 ? n[0] * 1000000LL + n[1] * 1000LL + n[2] : n[0] * 10000LL + n[1] * 100LL + n[2];
+        a->serverVersion =
+            serverType == 4 ? n[0] * 1000000LL + n[1] * 1000LL + n[2] : n[0] * 10000LL + n[1] * 100LL + n[2];
         a->simplifiedVersion = n[0] * 10000LL + n[1] * 100LL + n[2];
         a->hasServerVersion = a->hasSimplifiedVersion = true;
         return 0;

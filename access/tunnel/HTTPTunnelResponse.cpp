@@ -28,13 +28,16 @@ void HTTPTunnelResponse::_fetchFieldsAndTables()
         return;
     }
     QList<HTTPTunnelProtocol::FieldDescriptor> descriptors;
-    if (!HTTPTunnelProtocol::ReadFieldDescriptors(*m_datDatasetBody, m_numFields, &descriptors, &m_ptrDataset)) {
+    if (!HTTPTunnelProtocol::ReadFieldDescriptors(*m_datDatasetBody, m_numFields, &descriptors,
+                                                  &m_ptrDataset)) {
         m_numFields = 0;
         m_nRowCount = m_nRemainRows = 0;
         m_datDatasetBody.reset();
         return;
     }
-    auto text = [this](const QByteArray &b) { return stringFromCString(b.constData(), uint64_t(b.size()), m_ourEncoding); };
+    auto text = [this](const QByteArray &b) {
+        return stringFromCString(b.constData(), uint64_t(b.size()), m_ourEncoding);
+    };
     // Type ids of MySQL, MariaDB and SQLite answers are read as SQLite's, PostgreSQL's as its own.
     const int family = (m_serverType == 1 || m_serverType == 6 || m_serverType == 4) ? 4 : m_serverType;
     QList<QString> tables;
@@ -80,7 +83,8 @@ QVariant HTTPTunnelResponse::getInsertId() const
 
 QString HTTPTunnelResponse::getErrorMessage() const
 {
-    return m_lnkResultInfo && !m_lnkResultInfo->errorMessage.isNull() ? m_lnkResultInfo->errorMessage : QString("");
+    return m_lnkResultInfo && !m_lnkResultInfo->errorMessage.isNull() ? m_lnkResultInfo->errorMessage
+                                                                      : QString("");
 }
 
 QString HTTPTunnelResponse::getQueryInfo() const
@@ -121,7 +125,8 @@ uint64_t HTTPTunnelResponse::fetchRowsMaxCountError(tabu_table *table, uint64_t 
         uint64_t total = 0;
         uint64_t *lengths = tabu_row_init_lengths(&row, &total);
         for (uint32_t i = 0; i < m_numFields; ++i)
-            lengths = tabu_row_add_length(lengths, nulls[i] ? TABU_NULL_LENGTH : uint64_t(cells[i].size()), &total);
+            lengths =
+                tabu_row_add_length(lengths, nulls[i] ? TABU_NULL_LENGTH : uint64_t(cells[i].size()), &total);
         char *cursor = tabu_row_init_columns(&row, total);
         if (cursor == nullptr) {
             tabu_row_free(row);

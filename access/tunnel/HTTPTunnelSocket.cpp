@@ -30,7 +30,10 @@ public:
     uint64_t getAffectedRows() const override { return m_info.affectedRows; }
     uint64_t getWarningCount() const override { return m_info.warningCount; }
     QVariant getInsertId() const override { return m_info.insertId; }
-    QString getErrorMessage() const override { return m_info.errorMessage.isNull() ? QString("") : m_info.errorMessage; }
+    QString getErrorMessage() const override
+    {
+        return m_info.errorMessage.isNull() ? QString("") : m_info.errorMessage;
+    }
     QString getQueryInfo() const override { return m_info.queryInfo; }
 
 private:
@@ -132,9 +135,9 @@ QList<HTTPTunnelProtocol::Field> HTTPTunnelSocket::formFields(const QList<QByteA
     }
     f << HTTPTunnelProtocol::Field{"encodeBase64", m_httpParameter.encodeBase64 ? "1" : "0"};
     for (qsizetype i = 0; i < queries.size(); ++i)
-        f << HTTPTunnelProtocol::Field{QStringLiteral("q[%1]").arg(i), m_httpParameter.encodeBase64
-                                                                       ? HTTPTunnelProtocol::EncodeBase64(queries[i])
-                                                                       : queries[i]};
+        f << HTTPTunnelProtocol::Field{
+            QStringLiteral("q[%1]").arg(i),
+            m_httpParameter.encodeBase64 ? HTTPTunnelProtocol::EncodeBase64(queries[i]) : queries[i]};
     return f;
 }
 
@@ -154,7 +157,8 @@ int32_t HTTPTunnelSocket::_runQuery(const QList<QByteArray> &queries, const QByt
     QNetworkRequest request(QUrl(m_httpParameter.url));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(requestTimeoutMs(action));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + boundary);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("multipart/form-data; boundary=") + boundary);
     request.setRawHeader("Connection", "Keep-Alive");
     QByteArray body = HTTPTunnelProtocol::BuildMultipartBody(fields, boundary);
 
@@ -170,14 +174,15 @@ int32_t HTTPTunnelSocket::_runQuery(const QList<QByteArray> &queries, const QByt
                                                                 m_serverType, &a);
         resultInfo.errorNumber = a.errorNumber;
         if (a.errorNumber != 0)
-            resultInfo.errorMessage = stringFromCString(a.errorMessage.constData(), uint64_t(a.errorMessage.size()),
-                                                        m_ourEncoding);
+            resultInfo.errorMessage =
+                stringFromCString(a.errorMessage.constData(), uint64_t(a.errorMessage.size()), m_ourEncoding);
         if (code != 0) {
             resultInfo.errorNumber = -3;
-            resultInfo.errorMessage = QStringLiteral("%1 - %2\n\n%3")
-                                          .arg(QStringLiteral("HTTP tunnel: Bad response / Protocol mismatch"))
-                                          .arg(code)
-                                          .arg(httpStatusMessageFromUrlResponse(response));
+            resultInfo.errorMessage =
+                QStringLiteral("%1 - %2\n\n%3")
+                    .arg(QStringLiteral("HTTP tunnel: Bad response / Protocol mismatch"))
+                    .arg(code)
+                    .arg(httpStatusMessageFromUrlResponse(response));
             qWarning("HTTP tunnel: Bad response data (MIMEType: %s): \n%s", qPrintable(response.mimeType),
                      qPrintable(describeBadBody(response.body)));
         } else if (a.errorNumber == 0) {
@@ -185,8 +190,8 @@ int32_t HTTPTunnelSocket::_runQuery(const QList<QByteArray> &queries, const QByt
             if (a.hasInsertId)
                 resultInfo.insertId = QVariant::fromValue<qulonglong>(a.insertId);
             if (a.hasQueryInfo)
-                resultInfo.queryInfo = stringFromCString(a.queryInfo.constData(), uint64_t(a.queryInfo.size()),
-                                                         m_ourEncoding);
+                resultInfo.queryInfo =
+                    stringFromCString(a.queryInfo.constData(), uint64_t(a.queryInfo.size()), m_ourEncoding);
             m_lastFieldCount = a.fieldCount;
             m_lastRowCount = a.rowCount;
             if (a.hasDataset)
@@ -197,8 +202,10 @@ int32_t HTTPTunnelSocket::_runQuery(const QList<QByteArray> &queries, const QByt
                 };
                 m_strHostInfo = text(a.hostInfo);
                 m_strServerInfo = text(a.serverInfo);
-                m_numProtocolVersion = a.hasProtocolVersion ? QVariant::fromValue<qlonglong>(a.protocolVersion) : QVariant();
-                m_numServerVersion = a.hasServerVersion ? QVariant::fromValue<qlonglong>(a.serverVersion) : QVariant();
+                m_numProtocolVersion =
+                    a.hasProtocolVersion ? QVariant::fromValue<qlonglong>(a.protocolVersion) : QVariant();
+                m_numServerVersion =
+                    a.hasServerVersion ? QVariant::fromValue<qlonglong>(a.serverVersion) : QVariant();
                 m_numSimplifiedServerVersion =
                     a.hasSimplifiedVersion ? QVariant::fromValue<qlonglong>(a.simplifiedVersion) : QVariant();
             }
@@ -210,7 +217,8 @@ int32_t HTTPTunnelSocket::_runQuery(const QList<QByteArray> &queries, const QByt
 
 std::shared_ptr<DBResult> HTTPTunnelSocket::grabPendingDbResult()
 {
-    auto response = std::make_shared<HTTPTunnelResponse>(this, true, m_lastDataset, m_lastRowCount, weak_from_this().lock());
+    auto response = std::make_shared<HTTPTunnelResponse>(this, true, m_lastDataset, m_lastRowCount,
+                                                         weak_from_this().lock());
     m_lastDataset.reset();
     m_insertId = response->getInsertId();
     return response;
@@ -249,7 +257,8 @@ std::optional<QString> HTTPTunnelSocket::passwordForConnection()
 {
     if (!m_httpParameter.savepwd && !m_httpParameter.cachedpwd) {
         std::optional<QString> typed = tunnelServices().inputPassword(
-            TunnelLocalized("enterhttppassword"), TunnelFormat(TunnelLocalized("enterpasswordforlogin"), {m_httpParameter.login}));
+            TunnelLocalized("enterhttppassword"),
+            TunnelFormat(TunnelLocalized("enterpasswordforlogin"), {m_httpParameter.login}));
         if (!typed)
             return std::nullopt;
         m_httpParameter.password = *typed;

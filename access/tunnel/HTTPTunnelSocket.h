@@ -49,7 +49,10 @@ public:
     bool hasMoreResult() override { return false; }
     bool readNextResult() override { return false; }
     QVariant lookupBackendPid() override { return {}; }
-    QString getLastErrorMessage() override { return resultInfo.errorMessage.isNull() ? QString("") : resultInfo.errorMessage; }
+    QString getLastErrorMessage() override
+    {
+        return resultInfo.errorMessage.isNull() ? QString("") : resultInfo.errorMessage;
+    }
 
     QVariant getServerVersion() override { return m_numServerVersion; }
     QVariant getServerEdition() override { return QVariant(0); }
@@ -84,7 +87,8 @@ private:
     friend class HTTPTunnelResponse;
     int32_t _runQuery(const QList<QByteArray> &queries, const QByteArray &action);
     void clearLastResult();
-    QList<HTTPTunnelProtocol::Field> formFields(const QList<QByteArray> &queries, const QByteArray &action) const;
+    QList<HTTPTunnelProtocol::Field> formFields(const QList<QByteArray> &queries,
+                                                const QByteArray &action) const;
     QByteArray encoded(const QString &text) const;
 
     HTTPParam m_httpParameter;

@@ -82,8 +82,8 @@ bool SSHProofMatches(const QByteArray &digits, pid_t pid, const QByteArray &pref
     if (pid <= 0 || digits.size() != 40)
         return false;
     const QByteArray p = fitPrefix(prefix);
-    const QByteArray expected = one_way_pass_crypt(
-        QByteArray::number(quint32(pid), 16).toUpper().rightJustified(8, '0'), p);
+    const QByteArray expected =
+        one_way_pass_crypt(QByteArray::number(quint32(pid), 16).toUpper().rightJustified(8, '0'), p);
     return CRYPTO_memcmp(expected.constData(), (p + digits).constData(), expected.size()) == 0;
 }
 
@@ -122,7 +122,9 @@ QString ProcExecutable(pid_t pid)
 
 uid_t ProcOwner(pid_t pid, bool *ok)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     const QByteArray path = QStringLiteral("/proc/%1").arg(pid).toLocal8Bit();
     *ok = ::stat(path.constData(), &st) == 0;
     return *ok ? st.st_uid : uid_t(-1);

@@ -88,7 +88,6 @@ QString proofPath(pid_t pid)
     return SSHProofFolder() + QLatin1Char('/') + tmpFifoNameForTunnelPID(pid);
 }
 
-
 bool beginsAsOption(const QString &s)
 {
     return s.startsWith(QLatin1Char('-'));
@@ -96,7 +95,8 @@ bool beginsAsOption(const QString &s)
 
 bool hasControlOrBlank(const QString &s)
 {
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    return std::any_of(s.begin(), s.end(),
+                       [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
 }
 
 void readStderr(std::shared_ptr<SSHTunnelStderr> state, int fd, bool echo)
@@ -131,7 +131,8 @@ struct Spawned
 
 // Starts the program stopped (so that the proof file for its pid exists before it can ask anything),
 // with standard output on the null device and standard error into a pipe.
-Spawned spawnStopped(const QString &program, const QStringList &args, const QStringList &env, const QString &cwd)
+Spawned spawnStopped(const QString &program, const QStringList &args, const QStringList &env,
+                     const QString &cwd)
 {
     std::vector<QByteArray> argStore, envStore;
     argStore.push_back(QFile::encodeName(program));
@@ -275,8 +276,9 @@ QStringList SSHTunnel::arguments(bool verbose, QString *error) const
         refused = QStringLiteral("invalidsshhost");
     else if (beginsAsOption(sshLogin) || hasControlOrBlank(sshLogin))
         refused = QStringLiteral("invalidsshuser");
-    else if (authMethod == 1 && (beginsAsOption(pkeyPath) || pkeyPath.contains(QLatin1Char('"')) ||
-                                 pkeyPath.contains(QLatin1Char('\n')) || pkeyPath.contains(QLatin1Char('\r'))))
+    else if (authMethod == 1 &&
+             (beginsAsOption(pkeyPath) || pkeyPath.contains(QLatin1Char('"')) ||
+              pkeyPath.contains(QLatin1Char('\n')) || pkeyPath.contains(QLatin1Char('\r'))))
         refused = QStringLiteral("invalidsshkeypath");
     if (!refused.isEmpty()) {
         if (error != nullptr)
@@ -311,8 +313,9 @@ QStringList SSHTunnel::environment(const QStringList &base, const QString &askpa
                                    const QString &serviceName, pid_t ownPid) const
 {
     // DISPLAY stays as the user has it: ssh is told to use the prompt program without one.
-    static const QStringList replaced{"SSH_ASKPASS", "SSH_ASKPASS_REQUIRE", "CACHED_PASSWORD", "SERVER_NAME",
-                                      "SERVER_TYPE", "CIPHER",              "TUNNEL_ID",       kTunnelSocketVariable};
+    static const QStringList replaced{"SSH_ASKPASS", "SSH_ASKPASS_REQUIRE", "CACHED_PASSWORD",
+                                      "SERVER_NAME", "SERVER_TYPE",         "CIPHER",
+                                      "TUNNEL_ID",   kTunnelSocketVariable};
     QStringList env;
     for (const QString &entry : base) {
         const QString name = entry.section(QLatin1Char('='), 0, 0);
@@ -322,7 +325,8 @@ QStringList SSHTunnel::environment(const QStringList &base, const QString &askpa
     env << QStringLiteral("SSH_ASKPASS=%1").arg(askpass) << QStringLiteral("SSH_ASKPASS_REQUIRE=force")
         << QStringLiteral("CACHED_PASSWORD=%1").arg(cachedPassword ? "1" : "0");
     if (!_ownerName.isEmpty())
-        env << QStringLiteral("SERVER_NAME=%1").arg(_ownerName) << QStringLiteral("SERVER_TYPE=%1").arg(_ownerType);
+        env << QStringLiteral("SERVER_NAME=%1").arg(_ownerName)
+            << QStringLiteral("SERVER_TYPE=%1").arg(_ownerType);
     env << QStringLiteral("CIPHER=%1").arg(QString::fromLatin1(SSHProofDigits(ownPid, SSHProofPrefixA())))
         << QStringLiteral("TUNNEL_ID=%1").arg(tunnelId);
     if (!serviceName.isEmpty())
@@ -335,7 +339,8 @@ int SSHTunnel::ParseStderrChunk(const QString &chunk, int status, bool *sessionS
     const QStringList lines = chunk.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         // OpenSSH 8.5 and later say "Authenticated to <host> ... using ..." instead.
-        if (line.contains(QLatin1String("Authentication succeeded")) || line.startsWith(QLatin1String("Authenticated to ")))
+        if (line.contains(QLatin1String("Authentication succeeded")) ||
+            line.startsWith(QLatin1String("Authenticated to ")))
             status = AuthSucceeded;
         else if (line.contains(QLatin1String("Permission denied")))
             status = PermissionDenied;
@@ -353,7 +358,8 @@ QString SSHTunnel::ErrorTextForStatus(int status, quint32 method)
     case AuthSucceeded:
         return QString();
     case PermissionDenied:
-        return TunnelErrorText(method != 0 ? QStringLiteral("badprivatekey") : QStringLiteral("invalidusernamepwd"));
+        return TunnelErrorText(method != 0 ? QStringLiteral("badprivatekey")
+                                           : QStringLiteral("invalidusernamepwd"));
     case ConnectionRefused:
         return TunnelErrorText(QStringLiteral("connrefused"));
     case UserCancelled:
@@ -434,8 +440,8 @@ int SSHTunnel::openTunnel()
 
     auto child = std::make_shared<SSHTunnelChild>();
     const QString tunnelId = QString::asprintf("%p", static_cast<void *>(child.get()));
-    const QStringList env = environment(QProcessEnvironment::systemEnvironment().toStringList(), askpassProgram(),
-                                        tunnelId, service, ::getpid());
+    const QStringList env = environment(QProcessEnvironment::systemEnvironment().toStringList(),
+                                        askpassProgram(), tunnelId, service, ::getpid());
     const Spawned s = spawnStopped(program, args, env, QCoreApplication::applicationDirPath());
     if (s.pid <= 0)
         return -1;
@@ -455,7 +461,8 @@ int SSHTunnel::openTunnel()
     }
     QFile proof(proofPath(s.pid));
     proof.remove();
-    bool written = proof.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner);
+    bool written =
+        proof.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner);
     if (written)
         written = proof.write(SSHProofDigits(s.pid, SSHProofPrefixB())) == 40 && proof.flush();
     proof.close();
@@ -469,7 +476,8 @@ int SSHTunnel::openTunnel()
         }
         stopChild(child);
         lock.unlock();
-        tunnelServices().alert(TunnelLocalized("error"), QStringLiteral("Require privilege to directory %1").arg(folder));
+        tunnelServices().alert(TunnelLocalized("error"),
+                               QStringLiteral("Require privilege to directory %1").arg(folder));
         return -1;
     }
     std::thread(readStderr, m_stderr, s.stderrFd, tunnelServices().showSSHDebugMessage()).detach();
@@ -536,7 +544,8 @@ std::shared_ptr<SSHTunnel> SSHTunnel::AcquireTunnelServiceForConnection(TunnelCo
     const std::optional<SSHParam> param = server->sshParam();
     if (!param)
         return nullptr;
-    return acquireWith(conn, *param, server->tunnelServerName(), server->tunnelServerType(), conn->_tunnelproxy());
+    return acquireWith(conn, *param, server->tunnelServerName(), server->tunnelServerType(),
+                       conn->_tunnelproxy());
 }
 
 std::shared_ptr<SSHTunnel> SSHTunnel::AcquireTunnelServiceForConnection(TunnelConnectionLink *conn,
@@ -619,7 +628,8 @@ void SSHTunnel::dropFromList(const std::shared_ptr<SSHTunnel> &tunnel)
     std::vector<std::shared_ptr<SSHTunnel>> leaving;
     std::lock_guard<std::mutex> g(C_lckTunnelResource);
     auto &list = C_aAllTunnelResources;
-    const auto from = std::stable_partition(list.begin(), list.end(), [&](const auto &t) { return t != tunnel; });
+    const auto from =
+        std::stable_partition(list.begin(), list.end(), [&](const auto &t) { return t != tunnel; });
     leaving.assign(std::make_move_iterator(from), std::make_move_iterator(list.end()));
     list.erase(from, list.end());
 }
@@ -636,7 +646,8 @@ std::shared_ptr<SSHTunnel> SSHTunnel::AcquireTunnelServiceForServerNamed(const Q
             }
         }
     }
-    TunnelServerLink *server = tunnelServices().findServer ? tunnelServices().findServer(name, type, projectUUID) : nullptr;
+    TunnelServerLink *server =
+        tunnelServices().findServer ? tunnelServices().findServer(name, type, projectUUID) : nullptr;
     if (server == nullptr || !server->sshParam())
         return nullptr;
     return AcquireTunnelServiceForConnection(server->sharedConnection(), server);
@@ -672,7 +683,8 @@ std::shared_ptr<SSHTunnel> SSHTunnel::ReopenTunnelServiceBy(std::shared_ptr<SSHT
 {
     if (!tunnel)
         return AcquireTunnelServiceForServerNamed(name, type, projectUUID);
-    TunnelServerLink *server = tunnelServices().findServer ? tunnelServices().findServer(name, type, projectUUID) : nullptr;
+    TunnelServerLink *server =
+        tunnelServices().findServer ? tunnelServices().findServer(name, type, projectUUID) : nullptr;
     if (server == nullptr || !server->sshParam()) {
         dropFromList(tunnel);
         return nullptr;
@@ -748,8 +760,8 @@ int SSHTunnel::AnswerPromptRequest(QString &out, pid_t peerPid, uid_t peerUid, c
         return -2;
 
     if (confirm) {
-        const bool yes = tunnelServices().hasGUI() &&
-                         tunnelServices().confirm(TunnelLocalized("warning"), phrase);
+        const bool yes =
+            tunnelServices().hasGUI() && tunnelServices().confirm(TunnelLocalized("warning"), phrase);
         out = yes ? QStringLiteral("yes") : QStringLiteral("no");
         return 0;
     }
@@ -762,7 +774,8 @@ int SSHTunnel::AnswerPromptRequest(QString &out, pid_t peerPid, uid_t peerUid, c
     } else {
         if (!tunnelServices().hasGUI())
             return 1;
-        std::optional<QString> typed = tunnelServices().inputPassword(TunnelLocalized("entersshpassword"), phrase);
+        std::optional<QString> typed =
+            tunnelServices().inputPassword(TunnelLocalized("entersshpassword"), phrase);
         if (!typed) {
             if (found->childPid() > 0)
                 ::kill(found->childPid(), SIGINT);

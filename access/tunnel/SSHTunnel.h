@@ -24,7 +24,13 @@ quint16 probeAvailablePort(quint16 port);
 class SSHTunnel : public std::enable_shared_from_this<SSHTunnel>
 {
 public:
-    enum Status { StatusUnknown = 0, AuthSucceeded = 1, PermissionDenied = 2, ConnectionRefused = 3, UserCancelled = 4 };
+    enum Status {
+        StatusUnknown = 0,
+        AuthSucceeded = 1,
+        PermissionDenied = 2,
+        ConnectionRefused = 3,
+        UserCancelled = 4
+    };
 
     SSHTunnel(const QString &host, const QString &login); // initWithHost:andLogin:
     ~SSHTunnel();

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr quint32 kRequestMagic = 0x4b535031; // "KSP1"
-constexpr int kAnswerWaitMs = 10 * 60 * 1000;  // a user typing a password
+constexpr int kAnswerWaitMs = 10 * 60 * 1000; // a user typing a password
 
 QPointer<QLocalServer> &server()
 {
@@ -56,7 +56,9 @@ void answerClient(QLocalSocket *socket)
 
     int status = -1;
     QString answer;
-    struct ucred cred {};
+    struct ucred cred
+    {
+    };
     socklen_t len = sizeof cred;
     const bool haveCred =
         ::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0;
@@ -213,8 +215,9 @@ int SSHTunnelPromptMain(int argc, char **argv)
 
     if (argc > 1 && IsYesNoQuestion(question)) {
         QString answer;
-        const int rc = SSHPasswordService::request(QString::fromLocal8Bit(qgetenv(kTunnelSocketVariable)), true,
-                                                   tunnelId, QString::fromLocal8Bit(question.left(495)), answer);
+        const int rc =
+            SSHPasswordService::request(QString::fromLocal8Bit(qgetenv(kTunnelSocketVariable)), true,
+                                        tunnelId, QString::fromLocal8Bit(question.left(495)), answer);
         if (rc != 0)
             return 1;
         std::printf("%s\n", qPrintable(answer));
@@ -225,8 +228,9 @@ int SSHTunnelPromptMain(int argc, char **argv)
     QString password;
     int rc = -1;
     if (qEnvironmentVariableIsSet("CIPHER"))
-        rc = GetPasswordByScripting(password, qgetenv("CIPHER"), tunnelId,
-                                    argc > 1 ? QString::fromLocal8Bit(question) : QStringLiteral("Password:"));
+        rc =
+            GetPasswordByScripting(password, qgetenv("CIPHER"), tunnelId,
+                                   argc > 1 ? QString::fromLocal8Bit(question) : QStringLiteral("Password:"));
     if (rc == 0) {
         QByteArray bytes = password.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

@@ -14,7 +14,8 @@ inline constexpr const char *kTunnelSocketVariable = "TUNNEL_SOCKET";
 int SSHTunnelPromptMain(int argc, char **argv);
 
 // Prompt process: proof checks, then the request to the running program. 0: out holds the answer.
-int GetPasswordByScripting(QString &out, const QVariant &key, const QVariant &tunnelId, const QString &phrase);
+int GetPasswordByScripting(QString &out, const QVariant &key, const QVariant &tunnelId,
+                           const QString &phrase);
 // The parent is ssh, its parent is the program whose "CIPHER" proof is candidate; writes that pid.
 bool VerifyAncestorIsKorvane(const QByteArray &candidate, pid_t *outPid);
 // The proof file content matches the parent (ssh) process.

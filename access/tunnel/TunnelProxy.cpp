@@ -48,7 +48,6 @@ void wipe(QByteArray &b)
     b.clear();
 }
 
-
 } // namespace
 
 // ---- the library's callbacks ----
@@ -58,9 +57,9 @@ extern "C" char *vavezadevPasswordPromptCallbackFunc(char **out, const char *use
 {
     const QString title = TunnelLocalized(kind <= 0 ? QStringLiteral("entersshpassword")
                                                     : QStringLiteral("enterpkeypassphrase"));
-    const QString message = QStringLiteral("%1@%2%3")
-                                .arg(QString::fromUtf8(user), QString::fromUtf8(host),
-                                     port == 22 ? QString() : QStringLiteral(":%1").arg(port));
+    const QString message =
+        QStringLiteral("%1@%2%3").arg(QString::fromUtf8(user), QString::fromUtf8(host),
+                                      port == 22 ? QString() : QStringLiteral(":%1").arg(port));
     std::optional<QString> typed = tunnelServices().inputPassword(title, message);
     if (!typed)
         return nullptr;
@@ -75,25 +74,26 @@ extern "C" char *vavezadevPasswordPromptCallbackFunc(char **out, const char *use
     return s;
 }
 
-extern "C" int vavezadevVerifySSHHostKeyPromptCallbackFunc(void *receiver, const char *messageKey, const char *text1,
-                                                           const char *text2, const char *fingerprint)
+extern "C" int vavezadevVerifySSHHostKeyPromptCallbackFunc(void *receiver, const char *messageKey,
+                                                           const char *text1, const char *text2,
+                                                           const char *fingerprint)
 {
     if (receiver == nullptr)
         return 0;
     const QString fp = QString::fromUtf8(fingerprint).trimmed();
     const QString lastWord = fp.section(QLatin1Char(' '), -1);
     const QString message = TunnelFormat(TunnelLocalized(QString::fromUtf8(messageKey)),
-                                       {QString::fromUtf8(text1), QString::fromUtf8(text2), lastWord});
+                                         {QString::fromUtf8(text1), QString::fromUtf8(text2), lastWord});
     return tunnelServices().confirm && tunnelServices().confirm(TunnelLocalized("warning"), message) ? 1 : 0;
 }
 
 extern "C" void vavezadevErrorWithConnInfoCallbackFunc(const char *errorKey, const char *sshHost, int sshPort,
-                                                       const char *user, const char *remoteHost, int remotePort)
+                                                       const char *user, const char *remoteHost,
+                                                       int remotePort)
 {
-    sshRubbishBin().incomingRubbish(
-        TunnelLocalized(QString::fromUtf8(errorKey)),
-        SSHIdentity{QString::fromUtf8(sshHost), sshPort, QString::fromUtf8(user), QString::fromUtf8(remoteHost),
-                    remotePort});
+    sshRubbishBin().incomingRubbish(TunnelLocalized(QString::fromUtf8(errorKey)),
+                                    SSHIdentity{QString::fromUtf8(sshHost), sshPort, QString::fromUtf8(user),
+                                                QString::fromUtf8(remoteHost), remotePort});
 }
 
 void TunnelLibraryStartUp(bool withUserInterface, void *callbackReceiver)
@@ -176,7 +176,8 @@ void SSHRubbishBin::incomingRubbish(const QString &error, const SSHIdentity &ide
                 slot.rubbish = error;
 }
 
-std::optional<QString> SSHRubbishBin::rubbishScavengingBy(const void *proxy, const SSHIdentity &identity) const
+std::optional<QString> SSHRubbishBin::rubbishScavengingBy(const void *proxy,
+                                                          const SSHIdentity &identity) const
 {
     std::lock_guard<std::mutex> g(m_lock);
     for (const ScavengerID &id : m_rubbishScavengerLog)
@@ -421,7 +422,7 @@ void TunnelProxy_SSHMgr::acquireTunnel()
     m_timeedout = false;
     // A cancelled or failed open must not leave the port of an earlier tunnel as the entry.
     m_localPort = 0;
-    TunnelConnectionLink *conn = m_lnkConn != nullptr ? m_lnkConn
+    TunnelConnectionLink *conn = m_lnkConn != nullptr     ? m_lnkConn
                                  : m_lnkServer != nullptr ? m_lnkServer->sharedConnection()
                                                           : nullptr;
     {
@@ -508,7 +509,7 @@ void TunnelProxy_SSHMgr::openTunnelThread()
     QByteArray key;
     if (param->authmethod == 1) {
         QString path = !param->pkeySecurityScopedBookmark.isEmpty() ? param->pkeySecurityScopedBookmark
-                                                                     : param->pkeypath;
+                                                                    : param->pkeypath;
         if (path.startsWith(QLatin1String("~/")))
             path = QDir::homePath() + path.mid(1);
         key = QFile::encodeName(path);

@@ -32,7 +32,8 @@ TunnelServices makeDefaults()
             return answer;
         RunOnTunnelMainThreadAndWait([&] {
             bool ok = false;
-            QString text = QInputDialog::getText(nullptr, title, message, QLineEdit::Password, QString(), &ok);
+            QString text =
+                QInputDialog::getText(nullptr, title, message, QLineEdit::Password, QString(), &ok);
             if (ok)
                 answer = text;
         });
@@ -44,7 +45,8 @@ TunnelServices makeDefaults()
             return false;
         RunOnTunnelMainThreadAndWait([&] {
             yes = RunAlert(QMessageBox::Warning, title, message, QString(),
-                           {{TunnelLocalized("yes"), QMessageBox::YesRole}, {TunnelLocalized("no"), QMessageBox::NoRole}}) == 0;
+                           {{TunnelLocalized("yes"), QMessageBox::YesRole},
+                            {TunnelLocalized("no"), QMessageBox::NoRole}}) == 0;
         });
         return yes;
     };
@@ -54,7 +56,8 @@ TunnelServices makeDefaults()
             return;
         }
         RunOnTunnelMainThreadAndWait([&] {
-            RunAlert(QMessageBox::Critical, title, message, QString(), {{TunnelLocalized("ok"), QMessageBox::AcceptRole}});
+            RunAlert(QMessageBox::Critical, title, message, QString(),
+                     {{TunnelLocalized("ok"), QMessageBox::AcceptRole}});
         });
     };
     s.findServer = [](const QString &, int, const QString &) -> TunnelServerLink * { return nullptr; };

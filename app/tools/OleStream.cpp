@@ -41,7 +41,8 @@ GsfPtr<GsfInput> OpenStream(GsfInfile *root, const std::string &path)
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? path.size() + 1 : slash + 1;
         if (name.empty())
             continue;
@@ -60,7 +61,8 @@ GsfPtr<GsfInput> OpenStream(GsfInfile *root, const std::string &path)
 
 bool isOleStream(const void *bytes, size_t length)
 {
-    return bytes != nullptr && length >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+    return bytes != nullptr && length >= sizeof kSignature &&
+           std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
 }
 
 int extractOleStream(const char *filePath, const char *streamPath, const char *outputPath)

@@ -13,7 +13,8 @@ PerformanceRecord::~PerformanceRecord()
 
 int timeval_subtract(timeval *result, const timeval *later, const timeval *earlier)
 {
-    long long micros = (long long)(later->tv_sec - earlier->tv_sec) * 1000000LL + (later->tv_usec - earlier->tv_usec);
+    long long micros =
+        (long long)(later->tv_sec - earlier->tv_sec) * 1000000LL + (later->tv_usec - earlier->tv_usec);
     const int negative = micros < 0;
     long long seconds = micros / 1000000LL;
     long long rest = micros % 1000000LL;
@@ -30,7 +31,8 @@ TimingEntry *alloc_timing(PerformanceRecord *record, const char *key)
 {
     if (record->entryCount == record->capacity) {
         const uint64_t capacity = record->capacity ? record->capacity * 2 : 16;
-        auto *grown = static_cast<TimingEntry *>(std::realloc(record->entries, capacity * sizeof(TimingEntry)));
+        auto *grown =
+            static_cast<TimingEntry *>(std::realloc(record->entries, capacity * sizeof(TimingEntry)));
         if (!grown)
             return nullptr;
         std::memset(grown + record->capacity, 0, (capacity - record->capacity) * sizeof(TimingEntry));
@@ -170,8 +172,9 @@ void report_performance(PerformanceRecord *record, FILE *out)
         last = first;
     bool countLast = true;
     if (last->executions != 1) {
-        std::fprintf(out, "warning: better to have the last record (%s) singly-executed for proper coverage value.\n",
-                     last->key);
+        std::fprintf(
+            out, "warning: better to have the last record (%s) singly-executed for proper coverage value.\n",
+            last->key);
         countLast = false;
     }
     record->coverage = countLast ? last->elapsed : 0;
@@ -191,7 +194,8 @@ void report_performance(PerformanceRecord *record, FILE *out)
                           double(entry.start->tv_usec) / 100.0);
         std::fprintf(out, "%24.24s[%hu] : time elapsed is %luMs/%.4lg%% (%u exec.; ts_last:%s)\n", entry.key,
                      entry.number, (unsigned long)entry.elapsed,
-                     record->totalElapsed ? double(entry.elapsed) / double(record->totalElapsed) * 100.0 : 0.0,
+                     record->totalElapsed ? double(entry.elapsed) / double(record->totalElapsed) * 100.0
+                                          : 0.0,
                      entry.executions, started);
     }
     std::fprintf(out, "history:");

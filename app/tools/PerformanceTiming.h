@@ -8,12 +8,12 @@
 // executions; the record keeps the last 512 switches and prints a report.
 struct TimingEntry
 {
-    const char *key;   // matched by pointer
-    uint64_t elapsed;  // microseconds
-    timeval *start;    // owned; null when the clock could not be read
+    const char *key;  // matched by pointer
+    uint64_t elapsed; // microseconds
+    timeval *start;   // owned; null when the clock could not be read
     uint32_t executions;
     uint16_t tag;
-    uint16_t number;   // 1-based position at creation
+    uint16_t number; // 1-based position at creation
 };
 
 struct PerformanceRecord

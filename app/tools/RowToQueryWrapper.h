@@ -64,7 +64,8 @@ struct RowToQueryWrapper
     QString errorMessage() const;
 
 private:
-    using RowWriter = void (RowToQueryWrapper::*)(const tabu_row &, bool statementStart, std::string &out) const;
+    using RowWriter = void (RowToQueryWrapper::*)(const tabu_row &, bool statementStart,
+                                                  std::string &out) const;
     char *generate(char *buffer, std::vector<char *> *starts, RowWriter writer, bool update);
     std::string escapeName(const char *bytes, size_t length) const;
     void appendValue(const tabu_row &row, uint32_t column, std::string &out) const;

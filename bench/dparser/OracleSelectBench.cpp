@@ -32,19 +32,23 @@ std::string statement(int i)
     const std::string e = "e" + std::to_string(i % 7);
     switch (i % 12) {
     case 0:
-        return "SELECT " + e + ".first_name, " + e + ".last_name AS name, d.department_name FROM hr.employees " + e +
-               " JOIN hr.departments d ON " + e + ".department_id = d.department_id WHERE " + e + "." + col +
-               " > " + n + " ORDER BY " + e + ".last_name NULLS LAST";
+        return "SELECT " + e + ".first_name, " + e +
+               ".last_name AS name, d.department_name FROM hr.employees " + e + " JOIN hr.departments d ON " +
+               e + ".department_id = d.department_id WHERE " + e + "." + col + " > " + n + " ORDER BY " + e +
+               ".last_name NULLS LAST";
     case 1:
-        return "SELECT department_id, COUNT(*), MAX(" + col + ") max_val FROM employees GROUP BY department_id "
-               "HAVING COUNT(*) > " + n + " ORDER BY department_id DESC";
+        return "SELECT department_id, COUNT(*), MAX(" + col +
+               ") max_val FROM employees GROUP BY department_id "
+               "HAVING COUNT(*) > " +
+               n + " ORDER BY department_id DESC";
     case 2:
         return "SELECT * FROM employees " + e + " LEFT OUTER JOIN departments d ON " + e +
                ".department_id = d.department_id WHERE " + e + ".manager_id = :mgr" + n + " AND " + e +
                ".hire_date > DATE '2005-01-01'";
     case 3:
         return "SELECT \"EMPLOYEE_ID\", \"LAST_NAME\" AS \"Name\" FROM \"HR\".\"EMPLOYEES\" WHERE job_id IN "
-               "('IT_PROG', 'SA_REP', 'J" + n + "') AND commission_pct IS NOT NULL";
+               "('IT_PROG', 'SA_REP', 'J" +
+               n + "') AND commission_pct IS NOT NULL";
     case 4:
         return "SELECT x.city FROM (SELECT city, country_id FROM locations WHERE location_id > " + n +
                ") x WHERE x.country_id IN (SELECT country_id FROM countries WHERE region_id = " +
@@ -53,24 +57,30 @@ std::string statement(int i)
         return "SELECT " + e + ".last_name, j.job_title FROM employees " + e + ", jobs j WHERE " + e +
                ".job_id = j.job_id AND " + e + ".salary BETWEEN j.min_salary AND j.max_salary + " + n;
     case 6:
-        return "SELECT CASE WHEN " + col + " > " + n + " THEN 'high' ELSE 'low' END band, NVL(commission_pct, 0) "
+        return "SELECT CASE WHEN " + col + " > " + n +
+               " THEN 'high' ELSE 'low' END band, NVL(commission_pct, 0) "
                "FROM employees WHERE last_name LIKE 'K%' ORDER BY 1 DESC NULLS FIRST";
     case 7:
         return "SELECT l.city, c.country_name FROM locations l CROSS JOIN countries c WHERE EXISTS (SELECT 1 FROM "
-               "departments d WHERE d.location_id = l.location_id AND d.manager_id <> " + n + ")";
+               "departments d WHERE d.location_id = l.location_id AND d.manager_id <> " +
+               n + ")";
     case 8:
         return "SELECT DISTINCT d.department_name, l.city FROM departments d JOIN locations l USING (location_id) "
-               "WHERE l.country_id = 'US' OR d.department_id = " + n;
+               "WHERE l.country_id = 'US' OR d.department_id = " +
+               n;
     case 9:
-        return "SELECT " + e + ".employee_id, (" + e + ".salary * 12 + " + n + ") / 100 AS yearly FROM employees " +
-               e + " WHERE NOT " + e + ".salary < 1000 AND " + e + ".email IS NULL";
+        return "SELECT " + e + ".employee_id, (" + e + ".salary * 12 + " + n +
+               ") / 100 AS yearly FROM employees " + e + " WHERE NOT " + e + ".salary < 1000 AND " + e +
+               ".email IS NULL";
     case 10:
-        return "SELECT d.department_id, SUM(" + e + ".salary) total FROM departments d INNER JOIN employees " + e +
-               " ON d.department_id = " + e + ".department_id AND " + e + ".job_id NOT IN ('AD_PRES', 'X" + n +
+        return "SELECT d.department_id, SUM(" + e +
+               ".salary) total FROM departments d INNER JOIN employees " + e + " ON d.department_id = " + e +
+               ".department_id AND " + e + ".job_id NOT IN ('AD_PRES', 'X" + n +
                "') GROUP BY d.department_id";
     default:
         return "SELECT a.last_name, b.last_name manager FROM employees a RIGHT OUTER JOIN employees b ON "
-               "a.manager_id = b.employee_id WHERE a.hire_date < SYSDATE - " + n + " ORDER BY 2, 1 DESC";
+               "a.manager_id = b.employee_id WHERE a.hire_date < SYSDATE - " +
+               n + " ORDER BY 2, 1 DESC";
     }
 }
 
@@ -177,7 +187,8 @@ int main(int argc, char **argv)
     }
     if (file.empty()) {
         const char *tmp = std::getenv("TMPDIR");
-        file = writeStatements(std::string(tmp && *tmp ? tmp : "/tmp") + "/dparser_oracle_selects.sql", count);
+        file =
+            writeStatements(std::string(tmp && *tmp ? tmp : "/tmp") + "/dparser_oracle_selects.sql", count);
     }
     g_statements = readStatements(file);
     if (g_statements.empty()) {
@@ -200,7 +211,8 @@ int main(int argc, char **argv)
         std::printf("sqlglot: not available (/usr/bin/python3 with python3-sqlglot)\n");
         return 0;
     }
-    std::printf("sqlglot %s (oracle): %.0f statements/s, %d not parsed\n", version.c_str(), theirs, theirFailed);
+    std::printf("sqlglot %s (oracle): %.0f statements/s, %d not parsed\n", version.c_str(), theirs,
+                theirFailed);
     std::printf("ratio dparser/sqlglot: %.1f\n", ours / theirs);
     return 0;
 }

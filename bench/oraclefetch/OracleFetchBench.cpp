@@ -68,15 +68,18 @@ double cpuSecondsOf(const std::function<void()> &f)
 // indicators and lengths, and the texts the date conversions answered. While replaying, each fetch
 // writes that batch into the buffers of the current fetch call without asking the server, and the date
 // conversions answer the kept texts in the same order, so that what is left is the program's own work.
-struct MemoryClient {
-    struct Define {
+struct MemoryClient
+{
+    struct Define
+    {
         char *values = nullptr;
         sb4 size = 0;
         ub2 type = 0;
         sb2 *indicators = nullptr;
         ub2 *lengths = nullptr;
     };
-    struct Kept {
+    struct Kept
+    {
         ub4 position;
         ub4 row;
         std::string bytes; // the used part of the row's value slot
@@ -112,17 +115,19 @@ struct MemoryClient {
         KrvOCIDateTimeToText = dateTimeToText;
     }
 
-    static sword define(OCIStmt *stmt, OCIDefine **handle, OCIError *err, ub4 position, void *values, sb4 size,
-                        ub2 type, void *indicators, ub2 *lengths, ub2 *codes, ub4 mode)
+    static sword define(OCIStmt *stmt, OCIDefine **handle, OCIError *err, ub4 position, void *values,
+                        sb4 size, ub2 type, void *indicators, ub2 *lengths, ub2 *codes, ub4 mode)
     {
-        sword rc = realDefine(stmt, handle, err, position, values, size, type, indicators, lengths, codes, mode);
+        sword rc =
+            realDefine(stmt, handle, err, position, values, size, type, indicators, lengths, codes, mode);
         if (position == 1)
             defines.clear();
         if (defines.size() <= position)
             defines.resize(position + 1);
         // Descriptor and locator arrays stay the library's own business.
-        const bool buffered = type != SQLT_TIMESTAMP && type != SQLT_TIMESTAMP_TZ && type != SQLT_TIMESTAMP_LTZ &&
-                              type != SQLT_CLOB && type != SQLT_BLOB && type != SQLT_BFILEE && type != SQLT_CFILEE;
+        const bool buffered = type != SQLT_TIMESTAMP && type != SQLT_TIMESTAMP_TZ &&
+                              type != SQLT_TIMESTAMP_LTZ && type != SQLT_CLOB && type != SQLT_BLOB &&
+                              type != SQLT_BFILEE && type != SQLT_CFILEE;
         defines[position] = Define{buffered ? static_cast<char *>(values) : nullptr, size, type,
                                    static_cast<sb2 *>(indicators), lengths};
         return rc;
@@ -155,8 +160,8 @@ struct MemoryClient {
                 if (d.lengths)
                     d.lengths[k.row] = k.length;
                 if (d.values && d.size > 0)
-                    memcpy(d.values + static_cast<size_t>(k.row) * static_cast<size_t>(d.size), k.bytes.data(),
-                           k.bytes.size());
+                    memcpy(d.values + static_cast<size_t>(k.row) * static_cast<size_t>(d.size),
+                           k.bytes.data(), k.bytes.size());
             }
             answeredRows = batchRows;
             return OCI_SUCCESS;
@@ -168,9 +173,14 @@ struct MemoryClient {
             for (ub4 position = 1; position < defines.size(); ++position)
                 for (ub4 r = 0; r < fetched; ++r) {
                     const Define &d = defines[position];
-                    Kept k{position, r, {}, d.indicators ? d.indicators[r] : sb2(0), d.lengths ? d.lengths[r] : ub2(0)};
+                    Kept k{position,
+                           r,
+                           {},
+                           d.indicators ? d.indicators[r] : sb2(0),
+                           d.lengths ? d.lengths[r] : ub2(0)};
                     if (d.values && d.size > 0 && k.indicator != -1)
-                        k.bytes.assign(d.values + static_cast<size_t>(r) * static_cast<size_t>(d.size), usedBytes(d, r));
+                        k.bytes.assign(d.values + static_cast<size_t>(r) * static_cast<size_t>(d.size),
+                                       usedBytes(d, r));
                     batch.push_back(std::move(k));
                 }
             batchRows = fetched;
@@ -211,13 +221,15 @@ struct MemoryClient {
         return keepText(realDateToText(err, date, fmt, fmtLength, lang, langLength, size, buf), size, buf);
     }
 
-    static sword dateTimeToText(void *env, OCIError *err, const OCIDateTime *date, const OraText *fmt, ub1 fmtLength,
-                                ub1 precision, const OraText *lang, size_t langLength, ub4 *size, OraText *buf)
+    static sword dateTimeToText(void *env, OCIError *err, const OCIDateTime *date, const OraText *fmt,
+                                ub1 fmtLength, ub1 precision, const OraText *lang, size_t langLength,
+                                ub4 *size, OraText *buf)
     {
         if (replaying)
             return answerText(size, buf);
-        return keepText(realDateTimeToText(env, err, date, fmt, fmtLength, precision, lang, langLength, size, buf),
-                        size, buf);
+        return keepText(
+            realDateTimeToText(env, err, date, fmt, fmtLength, precision, lang, langLength, size, buf), size,
+            buf);
     }
 };
 

@@ -14,7 +14,8 @@ constexpr uint64_t kRows = 1000000;
 constexpr uint32_t kColumns = 8;
 constexpr uint64_t kValueLength = 16;
 
-struct Source {
+struct Source
+{
     std::vector<char> bytes; // kRows * kColumns values of kValueLength bytes
     uint64_t payload = 0;    // bytes a row table holds for them (values + terminators)
     Source() : bytes(kRows * kColumns * kValueLength)
@@ -48,7 +49,8 @@ uint64_t appendAndRead(tabu_table *table)
         uint64_t total = 0;
         uint64_t *lengths = tabu_row_init_lengths(&row, &total);
         for (uint32_t c = 0; c < kColumns; ++c)
-            lengths = tabu_row_add_length(lengths, Source::isNull(r, c) ? TABU_NULL_LENGTH : kValueLength, &total);
+            lengths =
+                tabu_row_add_length(lengths, Source::isNull(r, c) ? TABU_NULL_LENGTH : kValueLength, &total);
         char *cursor = tabu_row_init_columns(&row, total);
         for (uint32_t c = 0; c < kColumns; ++c)
             cursor = tabu_row_add_column(&row, cursor, c, Source::isNull(r, c) ? nullptr : src.value(r, c));
@@ -66,7 +68,8 @@ uint64_t appendAndRead(tabu_table *table)
 
 // The thread's CPU time, not the wall clock: on a shared machine the wall clock also counts the time
 // other processes hold the core, which would make the ratio depend on the load.
-struct ThreadClock {
+struct ThreadClock
+{
     using duration = std::chrono::nanoseconds;
     using time_point = std::chrono::time_point<ThreadClock>;
     static time_point now()

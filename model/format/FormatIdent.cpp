@@ -52,11 +52,16 @@ const QSet<QString> &reservedWords(int languageCode)
         return QSet<QString>(l.begin(), l.end());
     }();
     switch (languageCode) {
-    case 2: return pgsql;
-    case 3: return oracle;
-    case 4: return sqlite;
-    case 5: return mssql;
-    default: return mysql;
+    case 2:
+        return pgsql;
+    case 3:
+        return oracle;
+    case 4:
+        return sqlite;
+    case 5:
+        return mssql;
+    default:
+        return mysql;
     }
 }
 
@@ -70,7 +75,8 @@ bool holdsNonWordCharacter(const QString &name)
 
 bool isAsciiLetter(QChar c)
 {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 
 bool isDecimalDigit(QChar c)
@@ -93,12 +99,19 @@ bool needsQuotes(const QString &name, int32_t type)
     const QChar first = name.front();
     switch (type) {
     case 1:
-    case 6: return isDecimalDigit(first);
-    case 2: return isDecimalDigit(first) || holds(name, &QChar::isUpper);
-    case 3: return !isAsciiLetter(first) || holds(name, &QChar::isLower);
-    case 4: return !isAsciiLetter(first);
-    case 5: return !isAsciiLetter(first) && first != QLatin1Char('_') && first != QLatin1Char('@') && first != QLatin1Char('#');
-    default: return true;
+    case 6:
+        return isDecimalDigit(first);
+    case 2:
+        return isDecimalDigit(first) || holds(name, &QChar::isUpper);
+    case 3:
+        return !isAsciiLetter(first) || holds(name, &QChar::isLower);
+    case 4:
+        return !isAsciiLetter(first);
+    case 5:
+        return !isAsciiLetter(first) && first != QLatin1Char('_') && first != QLatin1Char('@') &&
+               first != QLatin1Char('#');
+    default:
+        return true;
     }
 }
 
@@ -119,7 +132,8 @@ QString FormatIdent(const QString &name, const FormatContext *connection)
 {
     if (!quotesWithDoubleQuotes(typeOf(connection)))
         return name;
-    return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 QString FormatIdent0(const QString &name, const FormatContext *connection)
@@ -343,9 +357,12 @@ QString HexStringToString(const QString &text)
     QByteArray bytes;
     auto digit = [](QChar c) -> int {
         const char ch = c.toLatin1();
-        if (ch >= '0' && ch <= '9') return ch - '0';
-        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        if (ch >= '0' && ch <= '9')
+            return ch - '0';
+        if (ch >= 'a' && ch <= 'f')
+            return ch - 'a' + 10;
+        if (ch >= 'A' && ch <= 'F')
+            return ch - 'A' + 10;
         return 0;
     };
     for (qsizetype i = 0; i + 1 < text.size(); i += 2)
@@ -363,7 +380,8 @@ QString StringToHexString(const QString &text)
 QString GetStringFromData(const QVariant &value, const FormatContext *connection)
 {
     switch (value.typeId()) {
-    case QMetaType::QString: return value.toString();
+    case QMetaType::QString:
+        return value.toString();
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
         if (connection)
@@ -384,7 +402,8 @@ QString GetStringFromData(const QVariant &value, const FormatContext *connection
     case QMetaType::Short:
     case QMetaType::UShort:
         return value.toString();
-    default: return QString("");
+    default:
+        return QString("");
     }
 }
 
@@ -409,7 +428,8 @@ bool isNumericValue(const QString &text)
     }
     if (text.size() >= 2 && text[0] == QLatin1Char('0') && isDecimalDigit(text[1]))
         return false;
-    if (text.size() >= 3 && text[0] == QLatin1Char('-') && text[1] == QLatin1Char('0') && isDecimalDigit(text[2]))
+    if (text.size() >= 3 && text[0] == QLatin1Char('-') && text[1] == QLatin1Char('0') &&
+        isDecimalDigit(text[2]))
         return false;
     if (text.size() >= 2 && text[0] == QLatin1Char('-') && text[1] == QLatin1Char('.'))
         return false;

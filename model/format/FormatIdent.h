@@ -14,7 +14,8 @@
 
 class NonFlattenPath;
 
-struct QuoteSyntax {
+struct QuoteSyntax
+{
     QChar openingQuote;
     QChar closingQuote;
     QString quoteText;

@@ -64,12 +64,23 @@ QStringList Keywords::highlightKeywordList(int languageCode)
     const char *words = nullptr;
     switch (languageCode) {
     case 1:
-    case 6: words = kMySQL; break;
-    case 2: words = kPostgreSQL; break;
-    case 3: words = kOracle; break;
-    case 4: words = kSQLite; break;
-    case 5: words = kSQLServer; break;
-    default: return {};
+    case 6:
+        words = kMySQL;
+        break;
+    case 2:
+        words = kPostgreSQL;
+        break;
+    case 3:
+        words = kOracle;
+        break;
+    case 4:
+        words = kSQLite;
+        break;
+    case 5:
+        words = kSQLServer;
+        break;
+    default:
+        return {};
     }
     return QString::fromLatin1(words).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }

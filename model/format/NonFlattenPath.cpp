@@ -76,7 +76,8 @@ bool NonFlattenPath::splitPath(const QString &text, const QString &separator, co
                     return false;
                 qsizetype p = pos + 1;
                 QString value;
-                if (!ScanQuoteDelimitedValue(text, &p, &value, qs->closingQuote, doubled, false, QChar(), nullptr, 0))
+                if (!ScanQuoteDelimitedValue(text, &p, &value, qs->closingQuote, doubled, false, QChar(),
+                                             nullptr, 0))
                     return false;
                 components << value;
                 ++p; // past the closing quote
@@ -202,8 +203,9 @@ QString HashedTuple::description() const
 {
     QStringList parts;
     for (const QVariant &v : values)
-        parts << (v.metaType() == QMetaType::fromType<NonFlattenPath>() ? v.value<NonFlattenPath>().description()
-                                                                           : v.toString());
+        parts << (v.metaType() == QMetaType::fromType<NonFlattenPath>()
+                      ? v.value<NonFlattenPath>().description()
+                      : v.toString());
     return QStringLiteral("(%1)").arg(parts.join(QStringLiteral(", ")));
 }
 
@@ -259,7 +261,8 @@ QString UnwrapPascalString(const QString &text, QChar quote)
         return QString();
     qsizetype p = 1;
     QString value;
-    if (!ScanQuoteDelimitedValue(text, &p, &value, quote, true, false, QChar(), nullptr, 0) || p != text.size() - 1)
+    if (!ScanQuoteDelimitedValue(text, &p, &value, quote, true, false, QChar(), nullptr, 0) ||
+        p != text.size() - 1)
         return QString();
     return value.isNull() ? QString("") : value;
 }
@@ -292,15 +295,17 @@ void ComputePathsFromStrings(QList<NonFlattenPath> &output, const QStringList &s
     }
 }
 
-int64_t ConstrainedPathsCompletion(QList<NonFlattenPath> &paths, int64_t targetLengthSpec, uint64_t numAvailable,
-                                   const QStringList &leading1, const QStringList &leading2, int64_t *position)
+int64_t ConstrainedPathsCompletion(QList<NonFlattenPath> &paths, int64_t targetLengthSpec,
+                                   uint64_t numAvailable, const QStringList &leading1,
+                                   const QStringList &leading2, int64_t *position)
 {
     // The available leading components, outermost first: the first array, continued by the second.
     const QStringList available = (leading1 + leading2).mid(0, static_cast<qsizetype>(numAvailable));
     const int64_t target =
         targetLengthSpec < 0 ? -targetLengthSpec : targetLengthSpec + static_cast<int64_t>(numAvailable);
     int64_t failed = 0;
-    for (qsizetype i = position && *position > 0 ? static_cast<qsizetype>(*position) : 0; i < paths.size(); ++i) {
+    for (qsizetype i = position && *position > 0 ? static_cast<qsizetype>(*position) : 0; i < paths.size();
+         ++i) {
         const int64_t have = static_cast<int64_t>(paths[i].numComponents());
         if (have >= target)
             continue;
@@ -313,7 +318,8 @@ int64_t ConstrainedPathsCompletion(QList<NonFlattenPath> &paths, int64_t targetL
             }
             continue;
         }
-        paths[i].setComponentsWithArray(available.mid(available.size() - missing) + paths[i].pathComponents());
+        paths[i].setComponentsWithArray(available.mid(available.size() - missing) +
+                                        paths[i].pathComponents());
     }
     if (position)
         *position = -1;

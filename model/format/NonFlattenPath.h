@@ -29,7 +29,10 @@ public:
     void deleteLastPathComponent();
     void reversePathComponents();
     QString fullPathUnderSeparator(const QString &separator, const QuoteSyntax *quoteSyntax) const;
-    QString fullPathUnderSeparator(const QString &separator) const { return fullPathUnderSeparator(separator, nullptr); }
+    QString fullPathUnderSeparator(const QString &separator) const
+    {
+        return fullPathUnderSeparator(separator, nullptr);
+    }
     QString description() const { return aComponents.join(QLatin1Char('%')); }
     // Null (ok == false) when the text is malformed.
     static bool splitPath(const QString &text, const QString &separator, const QuoteSyntax *quoteSyntax,
@@ -66,7 +69,10 @@ public:
     explicit HashedTuple(const QVariantList &values);
     QVariantList allValues() const { return values; }
     uint64_t hash() const { return hashValue; }
-    bool isEqual(const HashedTuple &other) const { return hashValue == other.hashValue && values == other.values; }
+    bool isEqual(const HashedTuple &other) const
+    {
+        return hashValue == other.hashValue && values == other.values;
+    }
     bool operator==(const HashedTuple &other) const { return isEqual(other); }
     QString description() const;
 
@@ -92,5 +98,6 @@ QString EncodedStringFromPath(const NonFlattenPath &path);
 bool DecodedPathFromString(const QString &text, NonFlattenPath *out);
 void ComputeStringsFromPaths(QStringList &output, const QList<NonFlattenPath> &paths, bool lastComponentOnly);
 void ComputePathsFromStrings(QList<NonFlattenPath> &output, const QStringList &strings, bool singleComponent);
-int64_t ConstrainedPathsCompletion(QList<NonFlattenPath> &paths, int64_t targetLengthSpec, uint64_t numAvailable,
-                                   const QStringList &leading1, const QStringList &leading2, int64_t *position);
+int64_t ConstrainedPathsCompletion(QList<NonFlattenPath> &paths, int64_t targetLengthSpec,
+                                   uint64_t numAvailable, const QStringList &leading1,
+                                   const QStringList &leading2, int64_t *position);

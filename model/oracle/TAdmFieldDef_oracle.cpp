@@ -9,32 +9,68 @@ const OracleFieldTypeTables &OracleFieldTypeDictionaries()
     static const OracleFieldTypeTables dictionaries = [] {
         OracleFieldTypeTables d;
         const std::pair<const char *, const char *> aliases[] = {
-            {"varchar", "varchar2"},           {"character varying", "varchar2"},
-            {"char varying", "varchar2"},      {"national character varying", "nvarchar2"},
-            {"national char varying", "nvarchar2"}, {"nchar varying", "nvarchar2"},
-            {"numeric", "number"},             {"decimal", "number"},
-            {"integer", "int"},                {"smallint", "int"},
-            {"double precision", "float"},     {"real", "float"},
-            {"long varchar", "long"},          {"character", "char"},
-            {"national character", "nchar"},   {"national char", "nchar"},
+            {"varchar", "varchar2"},
+            {"character varying", "varchar2"},
+            {"char varying", "varchar2"},
+            {"national character varying", "nvarchar2"},
+            {"national char varying", "nvarchar2"},
+            {"nchar varying", "nvarchar2"},
+            {"numeric", "number"},
+            {"decimal", "number"},
+            {"integer", "int"},
+            {"smallint", "int"},
+            {"double precision", "float"},
+            {"real", "float"},
+            {"long varchar", "long"},
+            {"character", "char"},
+            {"national character", "nchar"},
+            {"national char", "nchar"},
         };
         for (const auto &[alias, standard] : aliases)
             d.aliasToStandard.insert(QString::fromLatin1(alias), QString::fromLatin1(standard));
         const std::pair<const char *, int32_t> names[] = {
-            {"varchar2", 30}, {"nvarchar2", 30}, {"number", 9},   {"int", 3},       {"float", 6},
-            {"long", 34},     {"date", 14},      {"raw", 30},     {"long raw", 41}, {"rowid", 31},
-            {"char", 29},     {"urowid", 29},    {"nchar", 29},   {"binary_float", 7},
-            {"binary_double", 7}, {"clob", 34},  {"nclob", 34},   {"blob", 41},     {"bfile", 41},
-            {"timestamp", 10}, {"timestamp with time zone", 11}, {"timestamp with local time zone", 11},
-            {"interval year to month", 17}, {"interval day to second", 17},
+            {"varchar2", 30},
+            {"nvarchar2", 30},
+            {"number", 9},
+            {"int", 3},
+            {"float", 6},
+            {"long", 34},
+            {"date", 14},
+            {"raw", 30},
+            {"long raw", 41},
+            {"rowid", 31},
+            {"char", 29},
+            {"urowid", 29},
+            {"nchar", 29},
+            {"binary_float", 7},
+            {"binary_double", 7},
+            {"clob", 34},
+            {"nclob", 34},
+            {"blob", 41},
+            {"bfile", 41},
+            {"timestamp", 10},
+            {"timestamp with time zone", 11},
+            {"timestamp with local time zone", 11},
+            {"interval year to month", 17},
+            {"interval day to second", 17},
         };
         for (const auto &[name, number] : names)
             d.standardToNumber.insert(QString::fromLatin1(name), number);
         // The inverse keeps the plainest name of each number.
         const std::pair<int32_t, const char *> inverse[] = {
-            {30, "varchar2"}, {9, "number"}, {3, "int"},    {6, "float"},     {34, "clob"},
-            {14, "date"},     {41, "blob"},  {31, "rowid"}, {29, "char"},     {7, "binary_double"},
-            {10, "timestamp"}, {11, "timestamp with time zone"}, {17, "interval day to second"},
+            {30, "varchar2"},
+            {9, "number"},
+            {3, "int"},
+            {6, "float"},
+            {34, "clob"},
+            {14, "date"},
+            {41, "blob"},
+            {31, "rowid"},
+            {29, "char"},
+            {7, "binary_double"},
+            {10, "timestamp"},
+            {11, "timestamp with time zone"},
+            {17, "interval day to second"},
         };
         for (const auto &[number, name] : inverse)
             d.numberToStandard.insert(number, QString::fromLatin1(name));
@@ -45,7 +81,8 @@ const OracleFieldTypeTables &OracleFieldTypeDictionaries()
 
 namespace {
 // The exact (case-sensitive) type names with their Oracle type number and bind type code.
-struct OracleTypeName {
+struct OracleTypeName
+{
     const char *name;
     int32_t number;
     int32_t bindCode;
@@ -138,7 +175,8 @@ int TAdmFieldDef_oracle::compare(const TAdmFieldDef &other, const SQLContext *) 
         !(lengthWritten && hasDecimals && getDecimals() != other.getDecimals()) &&
         isAllowNull() == other.isAllowNull() && isDefaultNull() == other.isDefaultNull() &&
         compareString(getDefaultValue(), other.getDefaultValue()) && dayPrecision() == other.dayPrecision() &&
-        yearPrecision() == other.yearPrecision() && fractionalSecondPrecision() == other.fractionalSecondPrecision() &&
+        yearPrecision() == other.yearPrecision() &&
+        fractionalSecondPrecision() == other.fractionalSecondPrecision() &&
         compareString(sizeUnit(), other.sizeUnit()) && compareString(typeSchema(), other.typeSchema()) &&
         compareString(userDefinedType(), other.userDefinedType());
     return same ? TAdmCompareUnchanged : TAdmCompareChanged;
@@ -149,7 +187,9 @@ bool TAdmFieldDef_oracle::typeHasLength(bool *hasLength, bool *hasDecimals) cons
     const int32_t number = typeUDDT();
     bool length = false, decimals = false, timestamp = false;
     switch (UDDT_FormatForType(static_cast<UniversalDbDataType>(number))) {
-    case 2: length = number == 29 || number == 30; break;
+    case 2:
+        length = number == 29 || number == 30;
+        break;
     case 4:
         timestamp = number == 10 || number == 11;
         length = timestamp || number == 16;
@@ -158,7 +198,9 @@ bool TAdmFieldDef_oracle::typeHasLength(bool *hasLength, bool *hasDecimals) cons
         length = number == 6 || number == 8 || number == 9;
         decimals = number == 9;
         break;
-    default: length = number == 22 || number == 23 || number == 27 || number == 28; break;
+    default:
+        length = number == 22 || number == 23 || number == 27 || number == 28;
+        break;
     }
     if (hasLength)
         *hasLength = length;
@@ -184,12 +226,15 @@ QString TAdmFieldDef_oracle::typeWithLengthAndModifiers() const
         text = QStringLiteral("INTERVAL DAY%1 TO SECOND%2")
                    .arg(precisionText(dayPrecision()), precisionText(fractionalSecondPrecision()));
         break;
-    case 11: text = QStringLiteral("INTERVAL YEAR%1 TO MONTH").arg(precisionText(yearPrecision())); break;
+    case 11:
+        text = QStringLiteral("INTERVAL YEAR%1 TO MONTH").arg(precisionText(yearPrecision()));
+        break;
     case 4:
     case 23:
         // Character semantics are written from 9.0 on, without a blank: VARCHAR2(20CHAR).
         if (connection && connection->version >= 90000)
-            text = getLength() == 0 ? type() : QStringLiteral("%1(%2%3)").arg(type()).arg(getLength()).arg(sizeUnit());
+            text = getLength() == 0 ? type()
+                                    : QStringLiteral("%1(%2%3)").arg(type()).arg(getLength()).arg(sizeUnit());
         break;
     case 20:
     case 21:
@@ -203,7 +248,8 @@ QString TAdmFieldDef_oracle::typeWithLengthAndModifiers() const
                    : QStringLiteral("%1.%2").arg(FormatIdent0(typeSchema(), connection),
                                                  FormatIdent0(userDefinedType(), connection));
         break;
-    default: break;
+    default:
+        break;
     }
     const QString modifiersText = typeModifiers(FilterCompatibleModifiers(word, typeUDDT(), connection));
     if (!modifiersText.isEmpty())

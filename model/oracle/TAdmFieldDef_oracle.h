@@ -10,7 +10,8 @@
 #include <QHash>
 
 // The three type tables RephraseType reads for Oracle connections.
-struct OracleFieldTypeTables {
+struct OracleFieldTypeTables
+{
     QHash<QString, QString> aliasToStandard;  // stdSQLTypeNameByAlias_oracle: lower-case alias -> name
     QHash<QString, int32_t> standardToNumber; // stdSQLTypeUDDTByName_oracle: name -> UniversalDbDataType
     QHash<int32_t, QString> numberToStandard; // stdSQLTypeNameByUDDT_oracle: the inverse, one name each

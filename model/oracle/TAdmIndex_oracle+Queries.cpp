@@ -36,7 +36,8 @@ const char *const kJoinQuery =
     "OUTER_TABLE_NAME, OUTER_TABLE_COLUMN FROM %1 WHERE INDEX_OWNER = %2 %3ORDER BY INDEX_OWNER, INDEX_NAME";
 
 // The object a query is about, with its active holder schema.
-struct QueryTarget {
+struct QueryTarget
+{
     TAdmSchema *schema = nullptr;
     TAdmIndex_oracle *index = nullptr;
     TAdmTable *table = nullptr;
@@ -80,16 +81,20 @@ QString TAdmIndex_oracle::GetBasicInfoQueryForObject(TAdmObject *object)
     QueryTarget t;
     if (!resolve(object, &t))
         return QStringLiteral("");
-    const QString condition =
-        t.index   ? QStringLiteral("OWNER = %1 AND INDEX_NAME = %2").arg(t.literal(t.index->owner()), t.literal(t.index->name()))
-        : t.table ? QStringLiteral("TABLE_OWNER = %1 AND TABLE_NAME = %2").arg(t.literal(t.schema->name()), t.literal(t.table->name()))
-                  : QStringLiteral("OWNER = %1").arg(t.literal(t.schema->name()));
+    const QString condition = t.index ? QStringLiteral("OWNER = %1 AND INDEX_NAME = %2")
+                                            .arg(t.literal(t.index->owner()), t.literal(t.index->name()))
+                              : t.table ? QStringLiteral("TABLE_OWNER = %1 AND TABLE_NAME = %2")
+                                              .arg(t.literal(t.schema->name()), t.literal(t.table->name()))
+                                        : QStringLiteral("OWNER = %1").arg(t.literal(t.schema->name()));
     return QString::fromLatin1(kBasicQuery)
-        .arg(t.from(81000, "COMPRESSION, PREFIX_LENGTH, "), t.from(81000, "SECONDARY, "),
-             t.from(81000, ", USER_STATS, DURATION, PCT_DIRECT_ACCESS"),
-             t.from(81600, ", ITYP_OWNER, ITYP_NAME, PARAMETERS, GLOBAL_STATS, DOMIDX_STATUS, DOMIDX_OPSTATUS, FUNCIDX_STATUS"),
-             t.from(100000, ", JOIN_INDEX, IOT_REDUNDANT_PKEY_ELIM"), t.from(110000, ", VISIBILITY, DOMIDX_MANAGEMENT"),
-             t.view("INDEXES"), condition);
+        .arg(
+            t.from(81000, "COMPRESSION, PREFIX_LENGTH, "), t.from(81000, "SECONDARY, "),
+            t.from(81000, ", USER_STATS, DURATION, PCT_DIRECT_ACCESS"),
+            t.from(
+                81600,
+                ", ITYP_OWNER, ITYP_NAME, PARAMETERS, GLOBAL_STATS, DOMIDX_STATUS, DOMIDX_OPSTATUS, FUNCIDX_STATUS"),
+            t.from(100000, ", JOIN_INDEX, IOT_REDUNDANT_PKEY_ELIM"),
+            t.from(110000, ", VISIBILITY, DOMIDX_MANAGEMENT"), t.view("INDEXES"), condition);
 }
 
 QString TAdmIndex_oracle::GetDesignInfoQueryForObject(TAdmObject *object, bool skipPrimaryKeyIndex)
@@ -97,23 +102,27 @@ QString TAdmIndex_oracle::GetDesignInfoQueryForObject(TAdmObject *object, bool s
     QueryTarget t;
     if (!resolve(object, &t))
         return QStringLiteral("");
-    const QString condition =
-        t.index   ? QStringLiteral("I.OWNER = %1 AND I.INDEX_NAME = %2 ").arg(t.literal(t.index->owner()), t.literal(t.index->name()))
-        : t.table ? QStringLiteral("I.TABLE_OWNER = %1 AND I.TABLE_NAME = %2 ").arg(t.literal(t.schema->name()), t.literal(t.table->name()))
-                  : QStringLiteral("I.OWNER = %1 ").arg(t.literal(t.schema->name()));
+    const QString condition = t.index ? QStringLiteral("I.OWNER = %1 AND I.INDEX_NAME = %2 ")
+                                            .arg(t.literal(t.index->owner()), t.literal(t.index->name()))
+                              : t.table ? QStringLiteral("I.TABLE_OWNER = %1 AND I.TABLE_NAME = %2 ")
+                                              .arg(t.literal(t.schema->name()), t.literal(t.table->name()))
+                                        : QStringLiteral("I.OWNER = %1 ").arg(t.literal(t.schema->name()));
     // Indexes named like a constraint of their table back that key and are left out.
     const bool withoutKeyIndexes = skipPrimaryKeyIndex || t.table;
     const QString constraints = withoutKeyIndexes ? t.view("CONSTRAINTS C, ") : QString();
     const QString constraintJoin =
-        withoutKeyIndexes ? QStringLiteral("AND C.OWNER(+) = I.OWNER AND C.TABLE_NAME(+) = I.TABLE_NAME AND "
-                                           "C.CONSTRAINT_NAME(+) = I.INDEX_NAME AND C.CONSTRAINT_NAME IS NULL ")
-                          : QString();
+        withoutKeyIndexes
+            ? QStringLiteral("AND C.OWNER(+) = I.OWNER AND C.TABLE_NAME(+) = I.TABLE_NAME AND "
+                             "C.CONSTRAINT_NAME(+) = I.INDEX_NAME AND C.CONSTRAINT_NAME IS NULL ")
+            : QString();
     const bool expressions = t.version >= 81000;
     return QString::fromLatin1(kDesignQuery)
         .arg(t.from(100000, "I.JOIN_INDEX, "), t.from(81000, "I.COMPRESSION, I.PREFIX_LENGTH, "),
              t.from(110000, "I.VISIBILITY, "), t.from(81600, "I.ITYP_OWNER, I.ITYP_NAME, I.PARAMETERS, "),
-             t.from(81000, ", IE.COLUMN_EXPRESSION, IC.DESCEND"), t.view("INDEXES"), constraints, t.view("IND_COLUMNS"),
-             expressions ? QStringLiteral(", SYS.") + t.view("IND_EXPRESSIONS") + QStringLiteral(" IE") : QString())
+             t.from(81000, ", IE.COLUMN_EXPRESSION, IC.DESCEND"), t.view("INDEXES"), constraints,
+             t.view("IND_COLUMNS"),
+             expressions ? QStringLiteral(", SYS.") + t.view("IND_EXPRESSIONS") + QStringLiteral(" IE")
+                         : QString())
         .arg(condition, constraintJoin,
              t.from(81000, "AND IE.INDEX_OWNER(+) = IC.INDEX_OWNER AND IE.INDEX_NAME(+) = IC.INDEX_NAME AND "
                            "IE.COLUMN_POSITION(+) = IC.COLUMN_POSITION "));
@@ -126,8 +135,10 @@ QString TAdmIndex_oracle::GetJoinInfoQueryForObject(TAdmObject *object)
         return QStringLiteral("");
     if (t.table)
         return QString::fromLatin1(kTableJoinQuery)
-            .arg(t.view("JOIN_IND_COLUMNS"), t.view("INDEXES"), t.literal(t.schema->name()), t.literal(t.table->name()));
+            .arg(t.view("JOIN_IND_COLUMNS"), t.view("INDEXES"), t.literal(t.schema->name()),
+                 t.literal(t.table->name()));
     const QString owner = t.index ? t.index->owner() : t.schema->name();
-    const QString oneIndex = t.index ? QStringLiteral("AND INDEX_NAME = %1 ").arg(t.literal(t.index->name())) : QString();
+    const QString oneIndex =
+        t.index ? QStringLiteral("AND INDEX_NAME = %1 ").arg(t.literal(t.index->name())) : QString();
     return QString::fromLatin1(kJoinQuery).arg(t.view("JOIN_IND_COLUMNS"), t.literal(owner), oneIndex);
 }

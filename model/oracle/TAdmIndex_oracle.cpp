@@ -40,7 +40,9 @@ QVariantMap columnEntry(const QString &column, const QString &order)
 
 QVariantMap joinEntry(const QString &schema, const QString &table, const QString &column)
 {
-    return {{QStringLiteral("schema"), schema}, {QStringLiteral("table"), table}, {QStringLiteral("column"), column}};
+    return {{QStringLiteral("schema"), schema},
+            {QStringLiteral("table"), table},
+            {QStringLiteral("column"), column}};
 }
 } // namespace
 
@@ -77,7 +79,8 @@ std::shared_ptr<TAdmIndex> TAdmIndex_oracle::copy() const
     return index;
 }
 
-std::shared_ptr<TAdmIndex> TAdmIndex_oracle::cloneIndexWithConnection(const std::shared_ptr<SQLConnectionBase> &target) const
+std::shared_ptr<TAdmIndex>
+TAdmIndex_oracle::cloneIndexWithConnection(const std::shared_ptr<SQLConnectionBase> &target) const
 {
     auto index = std::static_pointer_cast<TAdmIndex_oracle>(GetInstanceByContext(target));
     copyIndexFieldsTo(*index);
@@ -118,7 +121,8 @@ void TAdmIndex_oracle::clearContent(bool newPhysicalAttributes)
 
 QString TAdmIndex_oracle::getListFromColumns() const
 {
-    const SQLContext *context = connection() ? static_cast<const SQLContext *>(connection().get()) : getSQLContext().get();
+    const SQLContext *context =
+        connection() ? static_cast<const SQLContext *>(connection().get()) : getSQLContext().get();
     QStringList parts;
     if (m_isJoin) {
         for (const QVariant &entry : m_joinColumns) {
@@ -151,8 +155,9 @@ void TAdmIndex_oracle::setColumnsWithList(const QString &list)
             break;
         const QStringList parts = piece.split(QLatin1Char(' '));
         const QString order = parts.value(1);
-        columns.append(columnEntry(parts.value(0),
-                                   order == QLatin1String("ASC") || order == QLatin1String("DESC") ? order : QString("")));
+        columns.append(columnEntry(
+            parts.value(0),
+            order == QLatin1String("ASC") || order == QLatin1String("DESC") ? order : QString("")));
     }
 }
 
@@ -160,7 +165,8 @@ void TAdmIndex_oracle::setColumnsWithFieldNames(const QStringList &names)
 {
     QVariantList entries;
     for (const QString &name : names)
-        entries.append(m_isJoin ? joinEntry(m_tableSchema, m_tableName, name) : columnEntry(name, QStringLiteral("")));
+        entries.append(m_isJoin ? joinEntry(m_tableSchema, m_tableName, name)
+                                : columnEntry(name, QStringLiteral("")));
     (m_isJoin ? m_joinColumns : columns) = entries;
 }
 
@@ -195,8 +201,9 @@ void TAdmIndex_oracle::_setCommonInfoForBasicAndDesign(const QVariantMap &row)
             m_indextypeParameters = text(row, "PARAMETERS");
         }
     } else {
-        const std::pair<const char *, int32_t> others[] = {
-            {"CLUSTER", 7}, {"IOT - TOP", 8}, {"IOT - NESTED", 9}, {"SECONDARY", 10}, {"ANSI", 11}, {"LOB", 12}};
+        const std::pair<const char *, int32_t> others[] = {{"CLUSTER", 7},      {"IOT - TOP", 8},
+                                                           {"IOT - NESTED", 9}, {"SECONDARY", 10},
+                                                           {"ANSI", 11},        {"LOB", 12}};
         type = 254;
         for (const auto &[word, number] : others) {
             if (indexType.contains(QLatin1String(word))) {
@@ -212,7 +219,7 @@ void TAdmIndex_oracle::_setCommonInfoForBasicAndDesign(const QVariantMap &row)
     m_compress = v >= 81000 && equals(row, "COMPRESSION", "ENABLED") ? integer(row, "PREFIX_LENGTH") : -1;
     m_degree = text(row, "DEGREE").trimmed() == QLatin1String("DEFAULT") ? 0 : integer(row, "DEGREE");
     m_reverse = indexType.endsWith(QLatin1String("/REV"));
-    m_logging = isNull(row, "LOGGING") ? QStringLiteral("")
+    m_logging = isNull(row, "LOGGING")          ? QStringLiteral("")
                 : equals(row, "LOGGING", "YES") ? QStringLiteral("LOGGING")
                                                 : QStringLiteral("NOLOGGING");
     if (v >= 110000)
@@ -247,7 +254,8 @@ void TAdmIndex_oracle::setBasicInfo(const QVariantMap &row)
     m_numRows = isNull(row, "NUM_ROWS") ? -1 : integer(row, "NUM_ROWS");
     m_sampleSize = text(row, "SAMPLE_SIZE");
     m_lastAnalyzed = text(row, "LAST_ANALYZED");
-    m_instances = text(row, "INSTANCES").trimmed() == QLatin1String("DEFAULT") ? -1 : integer(row, "INSTANCES");
+    m_instances =
+        text(row, "INSTANCES").trimmed() == QLatin1String("DEFAULT") ? -1 : integer(row, "INSTANCES");
     m_partitioned = equals(row, "PARTITIONED", "YES");
     m_temporary = equals(row, "TEMPORARY", "Y");
     m_generated = equals(row, "GENERATED", "Y");
@@ -268,7 +276,8 @@ void TAdmIndex_oracle::setDesignInfo(const QVariantMap &row)
 {
     _setCommonInfoForBasicAndDesign(row);
     const int32_t v = version();
-    const char *columnKey = v >= 81000 && !isNull(row, "COLUMN_EXPRESSION") ? "COLUMN_EXPRESSION" : "COLUMN_NAME";
+    const char *columnKey =
+        v >= 81000 && !isNull(row, "COLUMN_EXPRESSION") ? "COLUMN_EXPRESSION" : "COLUMN_NAME";
     if (isNull(row, columnKey))
         return; // an index without columns
     const QString column = text(row, columnKey);
@@ -282,10 +291,10 @@ void TAdmIndex_oracle::setDesignInfo(const QVariantMap &row)
 
 void TAdmIndex_oracle::addJoinInfo(const QVariantMap &row)
 {
-    m_joinLeftColumns.append(
-        joinEntry(text(row, "INNER_TABLE_OWNER"), text(row, "INNER_TABLE_NAME"), text(row, "INNER_TABLE_COLUMN")));
-    m_joinRightColumns.append(
-        joinEntry(text(row, "OUTER_TABLE_OWNER"), text(row, "OUTER_TABLE_NAME"), text(row, "OUTER_TABLE_COLUMN")));
+    m_joinLeftColumns.append(joinEntry(text(row, "INNER_TABLE_OWNER"), text(row, "INNER_TABLE_NAME"),
+                                       text(row, "INNER_TABLE_COLUMN")));
+    m_joinRightColumns.append(joinEntry(text(row, "OUTER_TABLE_OWNER"), text(row, "OUTER_TABLE_NAME"),
+                                        text(row, "OUTER_TABLE_COLUMN")));
 }
 
 void TAdmIndex_oracle::afterSetDesignInfo()
@@ -313,15 +322,24 @@ QString TAdmIndex_oracle::typeInString() const
     case 1:
     case 2:
         return QString(functionBased ? "FUNCTION-BASED NORMAL" : "NORMAL") + (m_reverse ? "/REV" : "");
-    case 5: return functionBased ? QStringLiteral("FUNCTION-BASED BITMAP") : QStringLiteral("BITMAP");
-    case 6: return QStringLiteral("DOMAIN");
-    case 7: return QStringLiteral("CLUSTER");
-    case 8: return QStringLiteral("IOT - TOP");
-    case 9: return QStringLiteral("IOT - NESTED");
-    case 10: return QStringLiteral("SECONDARY");
-    case 11: return QStringLiteral("ANSI");
-    case 12: return QStringLiteral("LOB");
-    default: return QStringLiteral("UNKNOWN");
+    case 5:
+        return functionBased ? QStringLiteral("FUNCTION-BASED BITMAP") : QStringLiteral("BITMAP");
+    case 6:
+        return QStringLiteral("DOMAIN");
+    case 7:
+        return QStringLiteral("CLUSTER");
+    case 8:
+        return QStringLiteral("IOT - TOP");
+    case 9:
+        return QStringLiteral("IOT - NESTED");
+    case 10:
+        return QStringLiteral("SECONDARY");
+    case 11:
+        return QStringLiteral("ANSI");
+    case 12:
+        return QStringLiteral("LOB");
+    default:
+        return QStringLiteral("UNKNOWN");
     }
 }
 
@@ -350,7 +368,8 @@ QString yesNo(bool flag)
 
 // One row of the information pane: its label key, the first server version that shows it, and
 // its value.
-struct InfoRow {
+struct InfoRow
+{
     const char *key;
     int32_t from;
     QString value;
@@ -452,19 +471,32 @@ QVariantMap TAdmIndex_oracle::encodeWithCoder() const
     KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(KORVANE_ARCHIVE_PHY)
 #undef KORVANE_ARCHIVE_PHY
     phyAttrs.insert(QStringLiteral("bufferPool"), m_phyAttrs.bufferPool());
-    return {{"name", name()},          {"type", type},
-            {"status", status},        {"oldname", oldname},
-            {"oldowner", m_oldowner},  {"owner", m_owner},
-            {"isJoin", m_isJoin},      {"tableSchema", m_tableSchema},
-            {"tableName", m_tableName}, {"columns", columns},
-            {"joinColumns", m_joinColumns}, {"joinLeftColumns", m_joinLeftColumns},
-            {"joinRightColumns", m_joinRightColumns}, {"indextypeSchema", m_indextypeSchema},
-            {"indextypeName", m_indextypeName}, {"indextypeParameters", m_indextypeParameters},
-            {"unusable", m_unusable},  {"tablespace", m_tablespace},
-            {"compress", QVariant::fromValue(m_compress)}, {"degree", QVariant::fromValue(m_degree)},
-            {"reverse", m_reverse},    {"logging", m_logging},
-            {"visibility", m_visibility}, {"online", m_buildOptions.online},
-            {"noSort", m_buildOptions.noSort}, {"computeStatistics", m_buildOptions.computeStatistics},
+    return {{"name", name()},
+            {"type", type},
+            {"status", status},
+            {"oldname", oldname},
+            {"oldowner", m_oldowner},
+            {"owner", m_owner},
+            {"isJoin", m_isJoin},
+            {"tableSchema", m_tableSchema},
+            {"tableName", m_tableName},
+            {"columns", columns},
+            {"joinColumns", m_joinColumns},
+            {"joinLeftColumns", m_joinLeftColumns},
+            {"joinRightColumns", m_joinRightColumns},
+            {"indextypeSchema", m_indextypeSchema},
+            {"indextypeName", m_indextypeName},
+            {"indextypeParameters", m_indextypeParameters},
+            {"unusable", m_unusable},
+            {"tablespace", m_tablespace},
+            {"compress", QVariant::fromValue(m_compress)},
+            {"degree", QVariant::fromValue(m_degree)},
+            {"reverse", m_reverse},
+            {"logging", m_logging},
+            {"visibility", m_visibility},
+            {"online", m_buildOptions.online},
+            {"noSort", m_buildOptions.noSort},
+            {"computeStatistics", m_buildOptions.computeStatistics},
             {"phyAttrs", phyAttrs}};
 }
 
@@ -493,9 +525,11 @@ void TAdmIndex_oracle::initWithCoder(const QVariantMap &a)
     m_reverse = a.value("reverse").toBool();
     m_logging = a.value("logging").toString();
     m_visibility = a.value("visibility").toString();
-    m_buildOptions = {a.value("online").toBool(), a.value("noSort").toBool(), a.value("computeStatistics").toBool()};
+    m_buildOptions = {a.value("online").toBool(), a.value("noSort").toBool(),
+                      a.value("computeStatistics").toBool()};
     const QVariantMap phyAttrs = a.value("phyAttrs").toMap();
-#define KORVANE_RESTORE_PHY(field, Setter) m_phyAttrs.set##Setter(phyAttrs.value(QStringLiteral(#field)).toString());
+#define KORVANE_RESTORE_PHY(field, Setter)                                                                   \
+    m_phyAttrs.set##Setter(phyAttrs.value(QStringLiteral(#field)).toString());
     KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(KORVANE_RESTORE_PHY)
 #undef KORVANE_RESTORE_PHY
     m_phyAttrs.setBufferPool(phyAttrs.value(QStringLiteral("bufferPool")).toString());

@@ -12,24 +12,29 @@
 #include <QVariantMap>
 
 #define KORVANE_ORACLE_INDEX_TEXTS(X)                                                                        \
-    X(oldowner, Oldowner) X(owner, Owner) X(tableSchema, TableSchema) X(tableName, TableName)                \
-    X(indextypeSchema, IndextypeSchema) X(indextypeName, IndextypeName)                                       \
-    X(indextypeParameters, IndextypeParameters) X(tablespace, Tablespace) X(logging, Logging)                \
-    X(visibility, Visibility) X(tableType, TableType) X(lastAnalyzed, LastAnalyzed)                          \
-    X(domainIndexStatus, DomainIndexStatus) X(domainIndexOPStatus, DomainIndexOPStatus)                       \
-    X(functionBasedIndexStatus, FunctionBasedIndexStatus) X(pctThreshold, PctThreshold)                       \
-    X(includeColumn, IncludeColumn) X(bLevel, BLevel) X(leafBlocks, LeafBlocks) X(distinctKeys, DistinctKeys) \
-    X(avgLeafBlocksPerKey, AvgLeafBlocksPerKey) X(avgDataBlocksPerKey, AvgDataBlocksPerKey)                   \
-    X(clusteringFactor, ClusteringFactor) X(sampleSize, SampleSize) X(userStats, UserStats)                  \
-    X(globalStats, GlobalStats) X(duration, Duration) X(pctDirectAccess, PctDirectAccess)                     \
-    X(domainIndexManagement, DomainIndexManagement)
+    X(oldowner, Oldowner)                                                                                    \
+    X(owner, Owner) X(tableSchema, TableSchema) X(tableName, TableName) X(indextypeSchema, IndextypeSchema)  \
+        X(indextypeName, IndextypeName) X(indextypeParameters, IndextypeParameters)                          \
+            X(tablespace, Tablespace) X(logging, Logging) X(visibility, Visibility) X(tableType, TableType)  \
+                X(lastAnalyzed, LastAnalyzed) X(domainIndexStatus, DomainIndexStatus)                        \
+                    X(domainIndexOPStatus, DomainIndexOPStatus)                                              \
+                        X(functionBasedIndexStatus, FunctionBasedIndexStatus) X(pctThreshold, PctThreshold)  \
+                            X(includeColumn, IncludeColumn) X(bLevel, BLevel) X(leafBlocks, LeafBlocks)      \
+                                X(distinctKeys, DistinctKeys) X(avgLeafBlocksPerKey, AvgLeafBlocksPerKey)    \
+                                    X(avgDataBlocksPerKey, AvgDataBlocksPerKey)                              \
+                                        X(clusteringFactor, ClusteringFactor) X(sampleSize, SampleSize)      \
+                                            X(userStats, UserStats) X(globalStats, GlobalStats)              \
+                                                X(duration, Duration) X(pctDirectAccess, PctDirectAccess)    \
+                                                    X(domainIndexManagement, DomainIndexManagement)
 
 #define KORVANE_ORACLE_INDEX_FLAGS(X)                                                                        \
-    X(isJoin, IsJoin) X(unusable, Unusable) X(reverse, Reverse) X(valid, Valid) X(partitioned, Partitioned)  \
-    X(temporary, Temporary) X(generated, Generated) X(secondary, Secondary)                                  \
-    X(IOTRedundantPkeyElim, IOTRedundantPkeyElim)
+    X(isJoin, IsJoin)                                                                                        \
+    X(unusable, Unusable) X(reverse, Reverse) X(valid, Valid) X(partitioned, Partitioned)                    \
+        X(temporary, Temporary) X(generated, Generated) X(secondary, Secondary)                              \
+            X(IOTRedundantPkeyElim, IOTRedundantPkeyElim)
 
-struct IndexBuildOptions {
+struct IndexBuildOptions
+{
     bool online = false;
     bool noSort = false;
     bool computeStatistics = false;
@@ -43,7 +48,8 @@ class TAdmIndex_oracle : public TAdmIndex,
 public:
     std::shared_ptr<TAdmIndex> copy() const override;
     // The index carried to another connection: as loaded names and status start afresh.
-    std::shared_ptr<TAdmIndex> cloneIndexWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const;
+    std::shared_ptr<TAdmIndex>
+    cloneIndexWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const;
     // Empties the definition; with newPhysicalAttributes the segment attributes start afresh and
     // the statistics stay, without it the statistics are emptied too.
     void clearContent(bool newPhysicalAttributes);
@@ -82,36 +88,93 @@ public:
     void initWithCoder(const QVariantMap &archive);
 
 #define KORVANE_ORACLE_INDEX_TEXT(field, Setter)                                                             \
-    QString field() const { return m_##field; }                                                              \
-    void set##Setter(const QString &value) { m_##field = value; }
+    QString field() const                                                                                    \
+    {                                                                                                        \
+        return m_##field;                                                                                    \
+    }                                                                                                        \
+    void set##Setter(const QString &value)                                                                   \
+    {                                                                                                        \
+        m_##field = value;                                                                                   \
+    }
     KORVANE_ORACLE_INDEX_TEXTS(KORVANE_ORACLE_INDEX_TEXT)
 #undef KORVANE_ORACLE_INDEX_TEXT
 #define KORVANE_ORACLE_INDEX_FLAG(field, Setter)                                                             \
-    bool field() const { return m_##field; }                                                                 \
-    void set##Setter(bool value) { m_##field = value; }
+    bool field() const                                                                                       \
+    {                                                                                                        \
+        return m_##field;                                                                                    \
+    }                                                                                                        \
+    void set##Setter(bool value)                                                                             \
+    {                                                                                                        \
+        m_##field = value;                                                                                   \
+    }
     KORVANE_ORACLE_INDEX_FLAGS(KORVANE_ORACLE_INDEX_FLAG)
 #undef KORVANE_ORACLE_INDEX_FLAG
     // -1 no key compression, 0 the server's prefix length, n a prefix of n columns.
-    int64_t compress() const { return m_compress; }
-    void setCompress(int64_t v) { m_compress = v; }
+    int64_t compress() const
+    {
+        return m_compress;
+    }
+    void setCompress(int64_t v)
+    {
+        m_compress = v;
+    }
     // 1 none, 0 the default degree, n a degree of n.
-    int64_t degree() const { return m_degree; }
-    void setDegree(int64_t v) { m_degree = v; }
-    int64_t numRows() const { return m_numRows; }
-    void setNumRows(int64_t v) { m_numRows = v; }
-    int64_t instances() const { return m_instances; }
-    void setInstances(int64_t v) { m_instances = v; }
+    int64_t degree() const
+    {
+        return m_degree;
+    }
+    void setDegree(int64_t v)
+    {
+        m_degree = v;
+    }
+    int64_t numRows() const
+    {
+        return m_numRows;
+    }
+    void setNumRows(int64_t v)
+    {
+        m_numRows = v;
+    }
+    int64_t instances() const
+    {
+        return m_instances;
+    }
+    void setInstances(int64_t v)
+    {
+        m_instances = v;
+    }
     // online bits 0-7, noSort 8-15, computeStatistics 16-23
     int64_t buildOptions() const;
     void setBuildOptions(int64_t options);
-    const TAdmPhysicalAttributes &phyAttrs() const { return m_phyAttrs; }
-    TAdmPhysicalAttributes &phyAttrs() { return m_phyAttrs; }
-    void setPhyAttrs(const TAdmPhysicalAttributes &v) { m_phyAttrs = v; }
+    const TAdmPhysicalAttributes &phyAttrs() const
+    {
+        return m_phyAttrs;
+    }
+    TAdmPhysicalAttributes &phyAttrs()
+    {
+        return m_phyAttrs;
+    }
+    void setPhyAttrs(const TAdmPhysicalAttributes &v)
+    {
+        m_phyAttrs = v;
+    }
     // Entries with "schema", "table" and "column"; the left and right lists pair up by position.
-    QVariantList &joinColumns() { return m_joinColumns; }
-    const QVariantList &joinColumns() const { return m_joinColumns; }
-    const QVariantList &joinLeftColumns() const { return m_joinLeftColumns; }
-    const QVariantList &joinRightColumns() const { return m_joinRightColumns; }
+    QVariantList &joinColumns()
+    {
+        return m_joinColumns;
+    }
+    const QVariantList &joinColumns() const
+    {
+        return m_joinColumns;
+    }
+    const QVariantList &joinLeftColumns() const
+    {
+        return m_joinLeftColumns;
+    }
+    const QVariantList &joinRightColumns() const
+    {
+        return m_joinRightColumns;
+    }
 
 private:
     void _setCommonInfoForBasicAndDesign(const QVariantMap &row);

@@ -21,15 +21,15 @@ QString OracleObjectDDL(SQLConnectionBase *connection, const QString &objectType
         if (!connection->isConnected())
             connection->connect();
         const QString statement =
-            owner.isNull()
-                ? QStringLiteral("SELECT DBMS_METADATA.GET_DDL(%1, %2) AS DDL FROM DUAL")
-                      .arg(FormatValue(objectType, connection), FormatValue(name, connection))
-                : QStringLiteral("SELECT DBMS_METADATA.GET_DDL(%1, %2, %3) AS DDL FROM DUAL")
-                      .arg(FormatValue(objectType, connection), FormatValue(name, connection),
-                           FormatValue(owner, connection));
+            owner.isNull() ? QStringLiteral("SELECT DBMS_METADATA.GET_DDL(%1, %2) AS DDL FROM DUAL")
+                                 .arg(FormatValue(objectType, connection), FormatValue(name, connection))
+                           : QStringLiteral("SELECT DBMS_METADATA.GET_DDL(%1, %2, %3) AS DDL FROM DUAL")
+                                 .arg(FormatValue(objectType, connection), FormatValue(name, connection),
+                                      FormatValue(owner, connection));
         std::unique_ptr<SQLResult> result = connection->queryString(statement);
         if (result && ConnectionSucceeded(connection)) {
-            for (QVariant row = result->fetchRowAsDictionary(); row.isValid(); row = result->fetchRowAsDictionary()) {
+            for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
+                 row = result->fetchRowAsDictionary()) {
                 const QVariant ddl = row.toMap().value(QStringLiteral("DDL"));
                 if (ddl.typeId() == QMetaType::QString)
                     texts << ddl.toString();
@@ -47,10 +47,14 @@ QString OracleObjectDDL(SQLConnectionBase *connection, const QString &objectType
 QString OracleMaintenanceClause(OracleMaintenanceAction action)
 {
     switch (action) {
-    case OracleMaintenanceAction::Compile: return QStringLiteral("COMPILE");
-    case OracleMaintenanceAction::CompileDebug: return QStringLiteral("COMPILE DEBUG");
-    case OracleMaintenanceAction::Enable: return QStringLiteral("ENABLE");
-    case OracleMaintenanceAction::Disable: return QStringLiteral("DISABLE");
+    case OracleMaintenanceAction::Compile:
+        return QStringLiteral("COMPILE");
+    case OracleMaintenanceAction::CompileDebug:
+        return QStringLiteral("COMPILE DEBUG");
+    case OracleMaintenanceAction::Enable:
+        return QStringLiteral("ENABLE");
+    case OracleMaintenanceAction::Disable:
+        return QStringLiteral("DISABLE");
     }
     return QString();
 }

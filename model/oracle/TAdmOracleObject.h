@@ -39,11 +39,12 @@ public:
     virtual void performCloseTab() = 0;
 };
 
-struct OracleDesignerRequest {
+struct OracleDesignerRequest
+{
     QString className;    // the designer class, such as "IndexDesign" or "TriggerDesign"
     TAdmObjectPtr object; // the object as loaded; the designer makes its own working copy
     std::shared_ptr<SQLConnectionBase> connection;
-    QString kind;         // the object type word of source designers ("TRIGGER"), else empty
+    QString kind; // the object type word of source designers ("TRIGGER"), else empty
 };
 
 // The tabs side of designers: an open tab of the class showing the object, and new tabs.

@@ -10,7 +10,8 @@ enum class Mode { Create, Alter };
 
 // One clause of the table below: where it goes, its keyword, its value and unit, and when it is
 // written in each mode.
-struct Clause {
+struct Clause
+{
     bool storage;
     const char *keyword;
     QString (TAdmPhysicalAttributes::*value)() const;
@@ -23,7 +24,8 @@ const Clause kClauses[] = {
     {false, "PCTUSED", &TAdmPhysicalAttributes::pctUsed, nullptr, true, true},
     {false, "INITRANS", &TAdmPhysicalAttributes::iniTrans, nullptr, true, true},
     {false, "MAXTRANS", &TAdmPhysicalAttributes::maxTrans, nullptr, true, true},
-    {true, "INITIAL", &TAdmPhysicalAttributes::initialExtent, &TAdmPhysicalAttributes::initialExtentUnit, true, false},
+    {true, "INITIAL", &TAdmPhysicalAttributes::initialExtent, &TAdmPhysicalAttributes::initialExtentUnit,
+     true, false},
     {true, "NEXT", &TAdmPhysicalAttributes::nextExtent, &TAdmPhysicalAttributes::nextExtentUnit, true, true},
     {true, "MINEXTENTS", &TAdmPhysicalAttributes::minExtents, nullptr, true, true},
     {true, "MAXEXTENTS", &TAdmPhysicalAttributes::maxExtents, nullptr, true, true},
@@ -33,7 +35,8 @@ const Clause kClauses[] = {
     {true, "FREELIST GROUPS", &TAdmPhysicalAttributes::freelistGroups, nullptr, true, false},
 };
 
-bool written(const Clause &clause, const TAdmPhysicalAttributes &attributes, const TAdmPhysicalAttributes *original)
+bool written(const Clause &clause, const TAdmPhysicalAttributes &attributes,
+             const TAdmPhysicalAttributes *original)
 {
     const QString value = (attributes.*clause.value)();
     const bool bufferPool = clause.value == &TAdmPhysicalAttributes::bufferPool;

@@ -7,21 +7,31 @@
 #include <QString>
 
 #define KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(X)                                                                  \
-    X(iniTrans, IniTrans) X(maxTrans, MaxTrans) X(initialExtent, InitialExtent)                             \
-    X(initialExtentUnit, InitialExtentUnit) X(nextExtent, NextExtent) X(nextExtentUnit, NextExtentUnit)     \
-    X(minExtents, MinExtents) X(maxExtents, MaxExtents) X(pctIncrease, PctIncrease)                         \
-    X(freelists, Freelists) X(freelistGroups, FreelistGroups) X(pctFree, PctFree) X(pctUsed, PctUsed)
+    X(iniTrans, IniTrans)                                                                                    \
+    X(maxTrans, MaxTrans) X(initialExtent, InitialExtent) X(initialExtentUnit, InitialExtentUnit)            \
+        X(nextExtent, NextExtent) X(nextExtentUnit, NextExtentUnit) X(minExtents, MinExtents)                \
+            X(maxExtents, MaxExtents) X(pctIncrease, PctIncrease) X(freelists, Freelists)                    \
+                X(freelistGroups, FreelistGroups) X(pctFree, PctFree) X(pctUsed, PctUsed)
 
 class TAdmPhysicalAttributes
 {
 public:
 #define KORVANE_PHYSICAL_ATTRIBUTE_ACCESSORS(field, Setter)                                                  \
-    QString field() const { return m_##field; }                                                              \
-    void set##Setter(const QString &value) { m_##field = value; }
+    QString field() const                                                                                    \
+    {                                                                                                        \
+        return m_##field;                                                                                    \
+    }                                                                                                        \
+    void set##Setter(const QString &value)                                                                   \
+    {                                                                                                        \
+        m_##field = value;                                                                                   \
+    }
     KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(KORVANE_PHYSICAL_ATTRIBUTE_ACCESSORS)
 #undef KORVANE_PHYSICAL_ATTRIBUTE_ACCESSORS
 
-    QString bufferPool() const { return m_bufferPool; }
+    QString bufferPool() const
+    {
+        return m_bufferPool;
+    }
     // The empty text stores DEFAULT.
     void setBufferPool(const QString &value);
 

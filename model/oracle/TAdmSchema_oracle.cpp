@@ -36,12 +36,14 @@ bool TAdmSchema_oracle::RenameEntity(const QString &identity, const QString &kin
         return false;
     SQLConnectionBase *connection = sharedConnection().get();
     const QString upper = kind.toUpper();
-    if (upper == QLatin1String("VIEW") || upper == QLatin1String("SEQUENCE") || upper == QLatin1String("SYNONYM")) {
+    if (upper == QLatin1String("VIEW") || upper == QLatin1String("SEQUENCE") ||
+        upper == QLatin1String("SYNONYM")) {
         ConnectionSelectDB(connection, name());
-        connection->queryString(QStringLiteral("RENAME %1 TO %2").arg(identity, FormatIdent(newName, connection)));
-    } else {
         connection->queryString(
-            QStringLiteral("ALTER %1 %2 RENAME TO %3%4").arg(upper, identity, FormatIdent(newName, connection), suffix));
+            QStringLiteral("RENAME %1 TO %2").arg(identity, FormatIdent(newName, connection)));
+    } else {
+        connection->queryString(QStringLiteral("ALTER %1 %2 RENAME TO %3%4")
+                                    .arg(upper, identity, FormatIdent(newName, connection), suffix));
     }
     return reportStatementOutcome(connection);
 }
@@ -149,44 +151,77 @@ void TAdmSchema_oracle::setKindList(Kind kind, const QList<TAdmNamedObjectPtr> &
 QStringList TAdmSchema_oracle::getAvailableFieldTypes(bool includeBoolean) const
 {
     QStringList names = {
-        "BFILE", "BLOB", "CHAR", "CHAR VARYING", "CHARACTER", "CHARACTER VARYING", "CLOB", "DATE", "DECIMAL",
-        "DOUBLE PRECISION", "FLOAT", "INT", "INTEGER", "LONG", "LONG RAW", "LONG VARCHAR", "NATIONAL CHAR",
-        "NATIONAL CHAR VARYING", "NATIONAL CHARACTER", "NATIONAL CHARACTER VARYING", "NCHAR", "NCHAR VARYING",
-        "NCLOB", "NUMBER", "NUMERIC", "NVARCHAR2", "RAW", "REAL", "ROWID", "SMALLINT", "UROWID", "VARCHAR",
+        "BFILE",
+        "BLOB",
+        "CHAR",
+        "CHAR VARYING",
+        "CHARACTER",
+        "CHARACTER VARYING",
+        "CLOB",
+        "DATE",
+        "DECIMAL",
+        "DOUBLE PRECISION",
+        "FLOAT",
+        "INT",
+        "INTEGER",
+        "LONG",
+        "LONG RAW",
+        "LONG VARCHAR",
+        "NATIONAL CHAR",
+        "NATIONAL CHAR VARYING",
+        "NATIONAL CHARACTER",
+        "NATIONAL CHARACTER VARYING",
+        "NCHAR",
+        "NCHAR VARYING",
+        "NCLOB",
+        "NUMBER",
+        "NUMERIC",
+        "NVARCHAR2",
+        "RAW",
+        "REAL",
+        "ROWID",
+        "SMALLINT",
+        "UROWID",
+        "VARCHAR",
         "VARCHAR2",
     };
     if (includeBoolean)
         names << "BOOLEAN";
     const int32_t version = sharedConnection() ? sharedConnection()->version : 0;
     if (version >= 90000)
-        names << "INTERVAL DAY TO SECOND" << "INTERVAL YEAR TO MONTH" << "TIMESTAMP"
-              << "TIMESTAMP WITH LOCAL TIME ZONE" << "TIMESTAMP WITH TIME ZONE";
+        names << "INTERVAL DAY TO SECOND"
+              << "INTERVAL YEAR TO MONTH"
+              << "TIMESTAMP"
+              << "TIMESTAMP WITH LOCAL TIME ZONE"
+              << "TIMESTAMP WITH TIME ZONE";
     if (version >= 100000)
-        names << "BINARY_DOUBLE" << "BINARY_FLOAT";
+        names << "BINARY_DOUBLE"
+              << "BINARY_FLOAT";
     // Character-code order, not the locale's.
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b) < 0; });
     return names;
 }
 
 // Dump profiles.
 namespace {
-struct DumpDefault {
+struct DumpDefault
+{
     const char *key;
     bool value;
 };
 const DumpDefault kDumpObjectDefaults[] = {
-    {"includeTables", true}, {"includeViews", true}, {"includeProcedures", true},
+    {"includeTables", true},    {"includeViews", true},     {"includeProcedures", true},
     {"includeFunctions", true}, {"includeSequences", true},
 };
 const DumpDefault kDumpOptionDefaults[] = {
-    {"toIgnoreErrors", false},      {"toDropObjects", true},     {"toLockSourceTables", false},
-    {"toIncludeSchemaName", true},  {"toCreateTriggers", true},  {"toIncludeForeignKeys", true},
-    {"toIncludeUniques", true},     {"toIncludeChecks", true},   {"toCreateIndexes", true},
-    {"toCompleteInsert", false},    {"toIgnoreLobForFile", false},
+    {"toIgnoreErrors", false},     {"toDropObjects", true},       {"toLockSourceTables", false},
+    {"toIncludeSchemaName", true}, {"toCreateTriggers", true},    {"toIncludeForeignKeys", true},
+    {"toIncludeUniques", true},    {"toIncludeChecks", true},     {"toCreateIndexes", true},
+    {"toCompleteInsert", false},   {"toIgnoreLobForFile", false},
 };
 
-template <size_t N>
-void AddMissingDefaults(QVariantMap *dictionary, const DumpDefault (&defaults)[N])
+template <size_t N> void AddMissingDefaults(QVariantMap *dictionary, const DumpDefault (&defaults)[N])
 {
     for (const DumpDefault &entry : defaults) {
         const QString key = QString::fromLatin1(entry.key);
@@ -227,8 +262,8 @@ TAdmDataTransferProfilePtr DumpProfileWithOptions(const TAdmSchema_oracle &schem
 }
 } // namespace
 
-std::shared_ptr<TAdmDataTransferProfile> TAdmSchema_oracle::ProfileForDumpToFileWithObjects(QVariantMap *objects,
-                                                                                            QVariantMap *options)
+std::shared_ptr<TAdmDataTransferProfile>
+TAdmSchema_oracle::ProfileForDumpToFileWithObjects(QVariantMap *objects, QVariantMap *options)
 {
     AddMissingDefaults(objects, kDumpObjectDefaults);
     if (!Active())
@@ -242,8 +277,8 @@ std::shared_ptr<TAdmDataTransferProfile> TAdmSchema_oracle::ProfileForDumpToFile
     return profile;
 }
 
-std::shared_ptr<TAdmDataTransferProfile> TAdmSchema_oracle::ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &tables,
-                                                                                           QVariantMap *options)
+std::shared_ptr<TAdmDataTransferProfile>
+TAdmSchema_oracle::ProfileForDumpToFileWithTables(const QList<TAdmTablePtr> &tables, QVariantMap *options)
 {
     TAdmDataTransferProfilePtr profile = DumpProfileWithOptions(*this, options);
     QList<NonFlattenPath> paths;

@@ -26,8 +26,14 @@ public:
     void releaseAllEntities() override;
 
 #define KORVANE_ORACLE_SCHEMA_KIND(Find, list, kind)                                                         \
-    TAdmNamedObjectPtr Find(const QString &name) const override { return FindNamedObject(name, m_kinds[kind].internal); } \
-    QList<TAdmNamedObjectPtr> list() const override { return m_kinds[kind].shown; }
+    TAdmNamedObjectPtr Find(const QString &name) const override                                              \
+    {                                                                                                        \
+        return FindNamedObject(name, m_kinds[kind].internal);                                                \
+    }                                                                                                        \
+    QList<TAdmNamedObjectPtr> list() const override                                                          \
+    {                                                                                                        \
+        return m_kinds[kind].shown;                                                                          \
+    }
     KORVANE_ORACLE_SCHEMA_KIND(FindTrigger, triggers, TriggerKind)
     KORVANE_ORACLE_SCHEMA_KIND(FindType, types, TypeKind)
     KORVANE_ORACLE_SCHEMA_KIND(FindSequence, sequences, SequenceKind)
@@ -38,13 +44,25 @@ public:
     KORVANE_ORACLE_SCHEMA_KIND(FindMaterializedView, materializedviews, MaterializedViewKind)
     KORVANE_ORACLE_SCHEMA_KIND(FindMaterializedViewLog, materializedviewslogs, MaterializedViewLogKind)
 #undef KORVANE_ORACLE_SCHEMA_KIND
-    QList<TAdmNamedObjectPtr> xmlschemas() const override { return m_kinds[XMLSchemaKind].shown; }
-    QList<TAdmNamedObjectPtr> java() const override { return m_kinds[JavaKind].shown; }
-    QList<TAdmNamedObjectPtr> recyclebinobjects() const override { return m_kinds[RecycleBinKind].shown; }
+    QList<TAdmNamedObjectPtr> xmlschemas() const override
+    {
+        return m_kinds[XMLSchemaKind].shown;
+    }
+    QList<TAdmNamedObjectPtr> java() const override
+    {
+        return m_kinds[JavaKind].shown;
+    }
+    QList<TAdmNamedObjectPtr> recyclebinobjects() const override
+    {
+        return m_kinds[RecycleBinKind].shown;
+    }
 
     // The column type names designers offer, sorted by character code; BOOLEAN for PL/SQL.
     QStringList getAvailableFieldTypes(bool includeBoolean) const;
-    QStringList getAvailableFieldTypes() const override { return getAvailableFieldTypes(false); }
+    QStringList getAvailableFieldTypes() const override
+    {
+        return getAvailableFieldTypes(false);
+    }
     // saved queries and profiles: the materialized-view export profiles are kept here
     QList<TAdmObjectPtr> materializedViewProfiles() const override
     {
@@ -59,18 +77,33 @@ public:
 
     // The lazily loaded kinds, in the order their type ids are tested.
     enum Kind {
-        TriggerKind, TypeKind, SequenceKind, SynonymKind, DatabaseLinkKind, PackageKind, IndexKind,
-        MaterializedViewKind, MaterializedViewLogKind, XMLSchemaKind, JavaKind, RecycleBinKind, KindCount
+        TriggerKind,
+        TypeKind,
+        SequenceKind,
+        SynonymKind,
+        DatabaseLinkKind,
+        PackageKind,
+        IndexKind,
+        MaterializedViewKind,
+        MaterializedViewLogKind,
+        XMLSchemaKind,
+        JavaKind,
+        RecycleBinKind,
+        KindCount
     };
 
 protected:
     // A loader's result: the internal list becomes the new list, the shown list a copy of it.
     void setKindList(Kind kind, const QList<TAdmNamedObjectPtr> &objects);
     // saved queries and profiles
-    QList<std::shared_ptr<TAdmProfile>> *materializedViewProfileList() override { return &m_materializedViewProfiles; }
+    QList<std::shared_ptr<TAdmProfile>> *materializedViewProfileList() override
+    {
+        return &m_materializedViewProfiles;
+    }
 
 private:
-    struct KindLists {
+    struct KindLists
+    {
         QList<TAdmNamedObjectPtr> internal, shown;
         bool obtained = false;
     };

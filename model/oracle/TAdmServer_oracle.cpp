@@ -10,7 +10,8 @@
 
 namespace {
 const QString kSessionPrivilegesQuery = QStringLiteral("SELECT PRIVILEGE FROM SYS.SESSION_PRIVS");
-const QString kSystemPrivilegesQuery = QStringLiteral("SELECT NAME FROM SYS.SYSTEM_PRIVILEGE_MAP ORDER BY NAME");
+const QString kSystemPrivilegesQuery =
+    QStringLiteral("SELECT NAME FROM SYS.SYSTEM_PRIVILEGE_MAP ORDER BY NAME");
 constexpr uint64_t kFetchBatch = 100;
 
 // The error rule of the connection's loaders: with showError a failed statement is shown and the
@@ -101,8 +102,8 @@ void TAdmServer_oracle::GetSchemas(bool showError)
     SQLConnectionBase *connection = sharedConnection().get();
     m_currentSchema.reset();
     m_otherSchemasGroup->removeAllSchemas();
-    std::unique_ptr<SQLResult> result =
-        connection->queryString(SQLConnection::listSchemasStatement(connection->serverType(), connection->version));
+    std::unique_ptr<SQLResult> result = connection->queryString(
+        SQLConnection::listSchemasStatement(connection->serverType(), connection->version));
     if (StopAfterShownError(connection, showError))
         return;
     QList<TAdmNamedObjectPtr> listed;
@@ -145,8 +146,8 @@ void TAdmServer_oracle::GetDBAUser(bool showError)
     if (StopAfterShownError(connection, showError) || !result)
         return;
     // Dictionary access decides: a privilege of its own from 9.0, the table privilege before.
-    const QString deciding =
-        connection->version >= 90000 ? QStringLiteral("SELECT ANY DICTIONARY") : QStringLiteral("SELECT ANY TABLE");
+    const QString deciding = connection->version >= 90000 ? QStringLiteral("SELECT ANY DICTIONARY")
+                                                          : QStringLiteral("SELECT ANY TABLE");
     for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
         if (row.toList().value(0).toString() == deciding) {
             m_DBAUser = true;
@@ -159,7 +160,8 @@ void TAdmServer_oracle::GetDBAUser(bool showError)
 bool TAdmServer_oracle::GetSelectedTypeOfObjects(int typeId, bool refresh)
 {
     bool result = TAdmServer::GetSelectedTypeOfObjects(typeId, refresh);
-    struct ServerList {
+    struct ServerList
+    {
         int typeId;
         bool *obtained;
         // A plain function rather than a member pointer: the loaders are declared in interface bases,
@@ -198,7 +200,8 @@ QList<int> TAdmServer_oracle::GetSupportedPrivs()
     if (!result)
         return supportedPrivilegeArray;
     for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-        const uint32_t type = PrivilegeTypeFromString(row.toList().value(0).toString(), connection->serverType(), true);
+        const uint32_t type =
+            PrivilegeTypeFromString(row.toList().value(0).toString(), connection->serverType(), true);
         if (type != 0)
             supportedPrivilegeArray.append(static_cast<int>(type));
     }

@@ -21,7 +21,8 @@ bool TAdmTable_oracle::init()
     return TAdmTable::init();
 }
 
-std::shared_ptr<TAdmTable> TAdmTable_oracle::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const
+std::shared_ptr<TAdmTable>
+TAdmTable_oracle::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const
 {
     auto copy = std::static_pointer_cast<TAdmTable_oracle>(TAdmTable::cloneTableWithConnection(connection));
     copy->setHolder(holder());
@@ -105,10 +106,12 @@ bool TAdmTable_oracle::_duplicateTo(TAdmObject *target, bool withData)
     return false;
 }
 
-QString TAdmTable_oracle::GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool, const TAdmTable *originalTable) const
+QString TAdmTable_oracle::GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool,
+                                                             const TAdmTable *originalTable) const
 {
     const bool creating = isNewTable() || !originalTable;
-    return fieldClauses(withPrimaryKey, originalTable).join(creating ? QStringLiteral(",\n") : QStringLiteral(" "));
+    return fieldClauses(withPrimaryKey, originalTable)
+        .join(creating ? QStringLiteral(",\n") : QStringLiteral(" "));
 }
 
 QStringList TAdmTable_oracle::fieldClauses(bool withPrimaryKey, const TAdmTable *originalTable) const
@@ -123,7 +126,8 @@ QStringList TAdmTable_oracle::fieldClauses(bool withPrimaryKey, const TAdmTable 
             clauses << QStringLiteral("  ") + field->getFieldDefinition(true, nullptr, false);
             continue;
         }
-        const TAdmFieldDefPtr loaded = field->oldname().isNull() ? nullptr : originalTable->FindField(field->oldname());
+        const TAdmFieldDefPtr loaded =
+            field->oldname().isNull() ? nullptr : originalTable->FindField(field->oldname());
         if (!loaded) {
             clauses << QStringLiteral("ADD (%1)").arg(field->getFieldDefinition(true, nullptr, false));
         } else {
@@ -137,7 +141,8 @@ QStringList TAdmTable_oracle::fieldClauses(bool withPrimaryKey, const TAdmTable 
                 const bool nullabilityChanged = field->isAllowNull() != loaded->isAllowNull();
                 clauses << QStringLiteral("MODIFY (%1%2)")
                                .arg(modified->getFieldDefinition(true, nullptr, !nullabilityChanged),
-                                    nullabilityChanged && field->isAllowNull() ? QStringLiteral(" NULL") : QString());
+                                    nullabilityChanged && field->isAllowNull() ? QStringLiteral(" NULL")
+                                                                               : QString());
             }
         }
     }
@@ -150,7 +155,8 @@ QString TAdmTable_oracle::GetDropPrimaryKeySQL(const TAdmTable *originalTable) c
 {
     if (!originalTable || isNewTable() || !originalTable->primaryKeyDef() || !originalTable->hasPrimaryKey())
         return QStringLiteral("");
-    if (m_primaryKey && m_primaryKey->compare(originalTable->primaryKeyDef().get(), connection().get()) == TAdmCompareUnchanged)
+    if (m_primaryKey && m_primaryKey->compare(originalTable->primaryKeyDef().get(), connection().get()) ==
+                            TAdmCompareUnchanged)
         return QStringLiteral("");
     return QStringLiteral("ALTER TABLE %1 DROP PRIMARY KEY").arg(identity());
 }
@@ -171,9 +177,10 @@ QString TAdmTable_oracle::primaryKeyClause() const
     QStringList columns;
     for (qsizetype i = 0; i < m_primaryKey->numberOfColumns(); ++i)
         columns << FormatIdent(m_primaryKey->columnNameAtIndex(i), context);
-    const QString constraint = m_primaryKey->name().isEmpty()
-                                   ? QString()
-                                   : QStringLiteral("CONSTRAINT %1 ").arg(FormatIdent(m_primaryKey->name(), context));
+    const QString constraint =
+        m_primaryKey->name().isEmpty()
+            ? QString()
+            : QStringLiteral("CONSTRAINT %1 ").arg(FormatIdent(m_primaryKey->name(), context));
     return QStringLiteral("%1PRIMARY KEY (%2)").arg(constraint, columns.join(QStringLiteral(", ")));
 }
 
@@ -188,12 +195,14 @@ QStringList TAdmTable_oracle::GetRenameFieldArray() const
             field->oldname() == field->name())
             continue;
         statements << QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
-                          .arg(identity(), FormatIdent(field->oldname(), context), FormatIdent(field->name(), context));
+                          .arg(identity(), FormatIdent(field->oldname(), context),
+                               FormatIdent(field->name(), context));
     }
     return statements;
 }
 
-bool TAdmTable_oracle::PrepareAlterSQL(QStringList *statements, QStringList *followUp, const TAdmTable *originalTable)
+bool TAdmTable_oracle::PrepareAlterSQL(QStringList *statements, QStringList *followUp,
+                                       const TAdmTable *originalTable)
 {
     statements->clear();
     if (isNewTable() || !originalTable) {
@@ -216,7 +225,8 @@ bool TAdmTable_oracle::PrepareAlterSQL(QStringList *statements, QStringList *fol
                 dropped << FormatIdent(field->oldname(), connection().get());
         }
         if (!dropped.isEmpty())
-            statements->append(QStringLiteral("ALTER TABLE %1 DROP (%2)").arg(identity(), dropped.join(QStringLiteral(", "))));
+            statements->append(QStringLiteral("ALTER TABLE %1 DROP (%2)")
+                                   .arg(identity(), dropped.join(QStringLiteral(", "))));
         for (const QString &clause : fieldClauses(true, originalTable))
             statements->append(QStringLiteral("ALTER TABLE %1 %2").arg(identity(), clause));
         *followUp += GetRenameFieldArray();
@@ -281,7 +291,8 @@ QStringList TAdmTable_oracle::foreignKeyAdditions(const TAdmTable *originalTable
         if (!key->enable)
             rules += QStringLiteral(" DISABLE");
         const QString constraint =
-            key->name().isEmpty() ? QString() : QStringLiteral("CONSTRAINT %1 ").arg(FormatIdent(key->name(), context));
+            key->name().isEmpty() ? QString()
+                                  : QStringLiteral("CONSTRAINT %1 ").arg(FormatIdent(key->name(), context));
         statements << QStringLiteral("ALTER TABLE %1 ADD %2FOREIGN KEY (%3) REFERENCES %4 (%5)%6")
                           .arg(identity(), constraint, columns.join(QStringLiteral(", ")), target,
                                referenced.join(QStringLiteral(", ")), rules);
@@ -300,8 +311,10 @@ QStringList TAdmTable_oracle::foreignKeyDrops(const TAdmTable *originalTable) co
         if (!loaded)
             continue;
         // A changed key is dropped and added again.
-        if (key->status == ChangeStatusDropped || key->compare(*loaded, context, false) != TAdmCompareUnchanged)
-            statements << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(identity(), FormatIdent(key->oldname, context));
+        if (key->status == ChangeStatusDropped ||
+            key->compare(*loaded, context, false) != TAdmCompareUnchanged)
+            statements << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                              .arg(identity(), FormatIdent(key->oldname, context));
     }
     return statements;
 }

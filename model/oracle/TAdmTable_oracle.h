@@ -11,7 +11,8 @@ class TAdmTable_oracle : public TAdmTable
 {
 public:
     bool init() override;
-    std::shared_ptr<TAdmTable> cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const override;
+    std::shared_ptr<TAdmTable>
+    cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const override;
 
     QList<TAdmFieldDefPtr> GetFieldDefs() const override { return m_fields; }
     QList<TAdmIndexPtr> GetIndexDefs() const override { return m_indexes; }
@@ -38,7 +39,8 @@ public:
     bool empty() override;
     bool _duplicateTo(TAdmObject *target, bool withData) override;
 
-    QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder, const TAdmTable *originalTable) const override;
+    QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder,
+                                               const TAdmTable *originalTable) const override;
     QString GetDropPrimaryKeySQL(const TAdmTable *originalTable) const override;
     QString GetAddChangePrimaryKeySQL(const TAdmTable *originalTable) const override;
     using TAdmTable::GetDropPrimaryKeySQL;
@@ -47,18 +49,31 @@ public:
     QString GetDropForeignKeySQL(const TAdmTable *originalTable) const override;
     using TAdmTable::GetDropForeignKeySQL;
     QStringList GetRenameFieldArray() const override;
-    bool PrepareAlterSQL(QStringList *statements, QStringList *followUp, const TAdmTable *originalTable) override;
+    bool PrepareAlterSQL(QStringList *statements, QStringList *followUp,
+                         const TAdmTable *originalTable) override;
     using TAdmTable::PrepareAlterSQL;
 
 #define KORVANE_ORACLE_STORED_PROPERTY(Type, getter, Setter, fallback)                                       \
-    Type getter() const override { return m_properties.getter; }                                             \
-    void set##Setter(const Type &value) override { m_properties.getter = value; }
+    Type getter() const override                                                                             \
+    {                                                                                                        \
+        return m_properties.getter;                                                                          \
+    }                                                                                                        \
+    void set##Setter(const Type &value) override                                                             \
+    {                                                                                                        \
+        m_properties.getter = value;                                                                         \
+    }
     KORVANE_ORACLE_SHARED_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
     KORVANE_ORACLE_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
 #undef KORVANE_ORACLE_STORED_PROPERTY
     // Dictionary texts: a number (blanks around it allowed), or DEFAULT and anything else for -1.
-    void setDegreeWithString(const QString &text) override { m_properties.degree = parallelCount(text); }
-    void setInstancesWithString(const QString &text) override { m_properties.instances = parallelCount(text); }
+    void setDegreeWithString(const QString &text) override
+    {
+        m_properties.degree = parallelCount(text);
+    }
+    void setInstancesWithString(const QString &text) override
+    {
+        m_properties.instances = parallelCount(text);
+    }
 
 private:
     // "[CONSTRAINT name ]PRIMARY KEY (columns)" of the primary key, names quoted.
@@ -69,7 +84,8 @@ private:
     static int64_t parallelCount(const QString &text);
 
 #define KORVANE_ORACLE_PROPERTY_FIELD(Type, getter, Setter, fallback) Type getter = fallback;
-    struct Properties {
+    struct Properties
+    {
         KORVANE_ORACLE_SHARED_TABLE_PROPERTIES(KORVANE_ORACLE_PROPERTY_FIELD)
         KORVANE_ORACLE_TABLE_PROPERTIES(KORVANE_ORACLE_PROPERTY_FIELD)
     };

@@ -35,7 +35,8 @@ std::shared_ptr<TAdmTrigger> TAdmTrigger_oracle::copy() const
 }
 
 namespace {
-bool sameFollows(const QList<std::shared_ptr<TAdmTrigger>> &edited, const QList<std::shared_ptr<TAdmTrigger>> &loaded)
+bool sameFollows(const QList<std::shared_ptr<TAdmTrigger>> &edited,
+                 const QList<std::shared_ptr<TAdmTrigger>> &loaded)
 {
     if (edited.size() != loaded.size())
         return false;
@@ -43,7 +44,8 @@ bool sameFollows(const QList<std::shared_ptr<TAdmTrigger>> &edited, const QList<
     for (const std::shared_ptr<TAdmTrigger> &l : loaded) {
         bool found = false;
         for (const std::shared_ptr<TAdmTrigger> &e : edited)
-            found = found || (e && l && compareString(e->name(), l->name()) && compareString(e->owner(), l->owner()));
+            found = found ||
+                    (e && l && compareString(e->name(), l->name()) && compareString(e->owner(), l->owner()));
         if (!found)
             return false;
     }
@@ -61,10 +63,13 @@ int TAdmTrigger_oracle::compare(const TAdmTrigger &other) const
     const bool same =
         compareString(name(), loaded->name()) && compareString(statement(), loaded->statement()) &&
         (ownTable || compareString(tableOwner(), loaded->tableOwner())) &&
-        compareString(tableName(), loaded->tableName()) && compareString(baseObjectType(), loaded->baseObjectType()) &&
-        compareString(nestedTableColumn(), loaded->nestedTableColumn()) && compareString(refOld(), loaded->refOld()) &&
-        compareString(refNew(), loaded->refNew()) && compareString(refParent(), loaded->refParent()) &&
-        compareString(whenClause(), loaded->whenClause()) && sameFollows(m_followsList, loaded->m_followsList) &&
+        compareString(tableName(), loaded->tableName()) &&
+        compareString(baseObjectType(), loaded->baseObjectType()) &&
+        compareString(nestedTableColumn(), loaded->nestedTableColumn()) &&
+        compareString(refOld(), loaded->refOld()) && compareString(refNew(), loaded->refNew()) &&
+        compareString(refParent(), loaded->refParent()) &&
+        compareString(whenClause(), loaded->whenClause()) &&
+        sameFollows(m_followsList, loaded->m_followsList) &&
         compareString(followsString(), loaded->followsString()) &&
         m_updateOfColumnList == loaded->m_updateOfColumnList && before() == loaded->before() &&
         forEachStatement() == loaded->forEachStatement() && compound() == loaded->compound() &&
@@ -100,7 +105,8 @@ QStringList TAdmTrigger_oracle::GetAddChangeSQL(const TAdmTrigger_oracle *loaded
     QStringList statements;
 
     if (!loaded || difference == TAdmCompareChanged) {
-        const QString header = QStringLiteral("CREATE OR REPLACE TRIGGER ") + prefix + q(triggerName) + separator;
+        const QString header =
+            QStringLiteral("CREATE OR REPLACE TRIGGER ") + prefix + q(triggerName) + separator;
         QString enableClause, followsClause;
         if (version11) {
             enableClause = QLatin1Char(' ') + QString(enabled() ? "ENABLE" : "DISABLE") + separator;
@@ -145,28 +151,32 @@ QStringList TAdmTrigger_oracle::GetAddChangeSQL(const TAdmTrigger_oracle *loaded
             if (!referencing.isEmpty())
                 referencing = QStringLiteral("REFERENCING") + referencing + separator;
             // A statement-level trigger never writes its WHEN clause.
-            const QString rowClause = forEachStatement() ? QString() : QStringLiteral("FOR EACH ROW") + separator;
+            const QString rowClause =
+                forEachStatement() ? QString() : QStringLiteral("FOR EACH ROW") + separator;
             const QString rowWhen = forEachStatement() ? QString() : when;
             if (type == QLatin1String("TABLE") && !compound()) {
-                head = header + QLatin1Char(' ') + timing + QLatin1Char(' ') + eventText + QStringLiteral(" ON ") + target +
-                       separator + referencing + rowClause + followsClause + enableClause + rowWhen;
+                head = header + QLatin1Char(' ') + timing + QLatin1Char(' ') + eventText +
+                       QStringLiteral(" ON ") + target + separator + referencing + rowClause + followsClause +
+                       enableClause + rowWhen;
             } else if (type == QLatin1String("TABLE")) {
-                head = header + QStringLiteral(" FOR ") + eventText + QStringLiteral(" ON ") + target + separator +
-                       referencing + followsClause + enableClause;
+                head = header + QStringLiteral(" FOR ") + eventText + QStringLiteral(" ON ") + target +
+                       separator + referencing + followsClause + enableClause;
             } else {
                 if (!nestedTableColumn().isEmpty())
                     target = QStringLiteral("NESTED TABLE %1 OF %2").arg(q(nestedTableColumn()), target);
-                head = header + QLatin1Char(' ') + (compound() ? QStringLiteral("FOR") : QStringLiteral("INSTEAD OF")) +
-                       QLatin1Char(' ') + eventText + QStringLiteral(" ON ") + target + separator + referencing +
-                       followsClause + enableClause;
+                head = header + QLatin1Char(' ') +
+                       (compound() ? QStringLiteral("FOR") : QStringLiteral("INSTEAD OF")) +
+                       QLatin1Char(' ') + eventText + QStringLiteral(" ON ") + target + separator +
+                       referencing + followsClause + enableClause;
             }
         } else if (type == QLatin1String("SCHEMA") || type == QLatin1String("DATABASE")) {
             const QString events = m_updateOfColumnList.join(QStringLiteral(" OR "));
-            const QString on = type == QLatin1String("SCHEMA")
-                                   ? (tableOwner().isEmpty() ? q(holderName()) : q(tableOwner())) + QStringLiteral(".SCHEMA")
-                                   : QStringLiteral("DATABASE");
-            head = header + QLatin1Char(' ') + timing + QLatin1Char(' ') + events + QStringLiteral(" ON ") + on +
-                   separator + followsClause + enableClause + when;
+            const QString on =
+                type == QLatin1String("SCHEMA")
+                    ? (tableOwner().isEmpty() ? q(holderName()) : q(tableOwner())) + QStringLiteral(".SCHEMA")
+                    : QStringLiteral("DATABASE");
+            head = header + QLatin1Char(' ') + timing + QLatin1Char(' ') + events + QStringLiteral(" ON ") +
+                   on + separator + followsClause + enableClause + when;
         }
         statements << head + triggerBody(statement(), connection);
     }
@@ -194,24 +204,58 @@ QStringList TAdmTrigger_oracle::availableEvent(int kind) const
     const bool version102 = connection && connection->version >= 102000;
     switch (kind) {
     case 0:
-        events << "DDL" << "DISASSOCIATE STATISTICS" << "DROP" << "GRANT" << "LOGOFF" << "NOAUDIT" << "RENAME"
-               << "REVOKE" << "TRUNCATE";
+        events << "DDL"
+               << "DISASSOCIATE STATISTICS"
+               << "DROP"
+               << "GRANT"
+               << "LOGOFF"
+               << "NOAUDIT"
+               << "RENAME"
+               << "REVOKE"
+               << "TRUNCATE";
         break;
     case 1:
         if (version102)
             events << "DB_ROLE_CHANGE";
-        events << "DDL" << "DISASSOCIATE STATISTICS" << "DROP" << "GRANT" << "LOGON" << "NOAUDIT" << "RENAME"
-               << "REVOKE" << "SERVERERROR" << "SUSPEND" << "TRUNCATE";
+        events << "DDL"
+               << "DISASSOCIATE STATISTICS"
+               << "DROP"
+               << "GRANT"
+               << "LOGON"
+               << "NOAUDIT"
+               << "RENAME"
+               << "REVOKE"
+               << "SERVERERROR"
+               << "SUSPEND"
+               << "TRUNCATE";
         break;
     case 2:
-        events << "DDL" << "DISASSOCIATE STATISTICS" << "DROP" << "GRANT" << "LOGOFF" << "NOAUDIT" << "RENAME"
-               << "REVOKE" << "SHUTDOWN" << "TRUNCATE";
+        events << "DDL"
+               << "DISASSOCIATE STATISTICS"
+               << "DROP"
+               << "GRANT"
+               << "LOGOFF"
+               << "NOAUDIT"
+               << "RENAME"
+               << "REVOKE"
+               << "SHUTDOWN"
+               << "TRUNCATE";
         break;
     default:
         if (kind == 3 && version102)
             events << "DB_ROLE_CHANGE";
-        events << "DDL" << "DISASSOCIATE STATISTICS" << "DROP" << "GRANT" << "LOGON" << "NOAUDIT" << "RENAME"
-               << "REVOKE" << "SERVERERROR" << "STARTUP" << "SUSPEND" << "TRUNCATE";
+        events << "DDL"
+               << "DISASSOCIATE STATISTICS"
+               << "DROP"
+               << "GRANT"
+               << "LOGON"
+               << "NOAUDIT"
+               << "RENAME"
+               << "REVOKE"
+               << "SERVERERROR"
+               << "STARTUP"
+               << "SUSPEND"
+               << "TRUNCATE";
         break;
     }
     return events;
@@ -231,8 +275,8 @@ void TAdmTrigger_oracle::setTarget()
 bool TAdmTrigger_oracle::drop()
 {
     const std::shared_ptr<TAdmSchema> schema = holder();
-    if (!schema || !schema->DropEntity(ObjectIdentityInSchema(name(), schema.get()), QStringLiteral("trigger"),
-                                       QStringLiteral("")))
+    if (!schema || !schema->DropEntity(ObjectIdentityInSchema(name(), schema.get()),
+                                       QStringLiteral("trigger"), QStringLiteral("")))
         return false;
     TAdmTrigger::drop();
     return true;
@@ -243,8 +287,8 @@ bool TAdmTrigger_oracle::rename(const QString &newName)
     const std::shared_ptr<TAdmSchema> schema = holder();
     if (newName == name() || !schema)
         return false;
-    return schema->RenameEntity(ObjectIdentityInSchema(name(), schema.get()), QStringLiteral("TRIGGER"), newName,
-                                QStringLiteral(""));
+    return schema->RenameEntity(ObjectIdentityInSchema(name(), schema.get()), QStringLiteral("TRIGGER"),
+                                newName, QStringLiteral(""));
 }
 
 bool TAdmTrigger_oracle::runAlterAction(OracleMaintenanceAction action)
@@ -265,14 +309,15 @@ bool TAdmTrigger_oracle::shouldOpenNewDesignView()
 
 bool TAdmTrigger_oracle::openDesignView(QObject *)
 {
-    return OpenOracleDesigner({QStringLiteral("TriggerDesign"), shared_from_this(), sharedConnection(),
-                               QStringLiteral("TRIGGER")});
+    return OpenOracleDesigner(
+        {QStringLiteral("TriggerDesign"), shared_from_this(), sharedConnection(), QStringLiteral("TRIGGER")});
 }
 
 namespace {
 const char *const kTriggerLabelKeys[] = {
-    "triggername", "triggertype", "triggeringevent", "tableowner", "fires", "tablename", "columnname",
-    "referencingnames", "whenclause", "status", "description", "actiontype", "triggerbody", "columns", "valid",
+    "triggername", "triggertype", "triggeringevent",  "tableowner", "fires",
+    "tablename",   "columnname",  "referencingnames", "whenclause", "status",
+    "description", "actiontype",  "triggerbody",      "columns",    "valid",
 };
 } // namespace
 

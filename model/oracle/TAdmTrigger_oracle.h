@@ -11,11 +11,12 @@
 #include <QStringList>
 
 #define KORVANE_ORACLE_TRIGGER_TEXTS(X)                                                                      \
-    X(statement, Statement) X(tableOwner, TableOwner) X(tableName, TableName)                               \
-    X(baseObjectType, BaseObjectType) X(nestedTableColumn, NestedTableColumn) X(refOld, RefOld)             \
-    X(refNew, RefNew) X(refParent, RefParent) X(whenClause, WhenClause) X(description, Description)         \
-    X(triggerType, TriggerType) X(referencingNames, ReferencingNames) X(actionType, ActionType)             \
-    X(followsString, FollowsString)
+    X(statement, Statement)                                                                                  \
+    X(tableOwner, TableOwner) X(tableName, TableName) X(baseObjectType, BaseObjectType)                      \
+        X(nestedTableColumn, NestedTableColumn) X(refOld, RefOld) X(refNew, RefNew) X(refParent, RefParent)  \
+            X(whenClause, WhenClause) X(description, Description) X(triggerType, TriggerType)                \
+                X(referencingNames, ReferencingNames) X(actionType, ActionType)                              \
+                    X(followsString, FollowsString)
 
 class TAdmTrigger_oracle : public TAdmTrigger,
                            public TAdmDesignableItem,
@@ -28,7 +29,8 @@ public:
     int compare(const TAdmTrigger &loaded) const override;
     // The statements that create the trigger (no loaded trigger) or bring it to this copy; empty
     // when nothing changed. The trigger designer asks without the schema.
-    QStringList GetAddChangeSQL(const TAdmTrigger_oracle *loaded, const QString &name, bool includeSchema) const;
+    QStringList GetAddChangeSQL(const TAdmTrigger_oracle *loaded, const QString &name,
+                                bool includeSchema) const;
     QString getQuotedTriggerColumnList() const override;
     // The system events offered for schema and database triggers (bit 0 AFTER, bit 1 database).
     QStringList availableEvent(int kind) const;
@@ -48,25 +50,70 @@ public:
     void initWithCoder(const QVariantMap &archive);
 
 #define KORVANE_ORACLE_TRIGGER_TEXT(field, Setter)                                                           \
-    QString field() const { return m_##field; }                                                              \
-    void set##Setter(const QString &value) { m_##field = value; }
+    QString field() const                                                                                    \
+    {                                                                                                        \
+        return m_##field;                                                                                    \
+    }                                                                                                        \
+    void set##Setter(const QString &value)                                                                   \
+    {                                                                                                        \
+        m_##field = value;                                                                                   \
+    }
     KORVANE_ORACLE_TRIGGER_TEXTS(KORVANE_ORACLE_TRIGGER_TEXT)
 #undef KORVANE_ORACLE_TRIGGER_TEXT
-    QString target() const { return m_target; }
+    QString target() const
+    {
+        return m_target;
+    }
     // For DML triggers the UPDATE OF columns; for schema and database triggers the event names.
-    QStringList updateOfColumnList() const { return m_updateOfColumnList; }
-    void setUpdateOfColumnList(const QStringList &v) { m_updateOfColumnList = v; }
+    QStringList updateOfColumnList() const
+    {
+        return m_updateOfColumnList;
+    }
+    void setUpdateOfColumnList(const QStringList &v)
+    {
+        m_updateOfColumnList = v;
+    }
     // The triggers this one FOLLOWS (owner and name of each).
-    QList<std::shared_ptr<TAdmTrigger>> followsList() const { return m_followsList; }
-    void setFollowsList(const QList<std::shared_ptr<TAdmTrigger>> &v) { m_followsList = v; }
-    bool valid() const { return m_valid; }
-    void setValid(bool v) { m_valid = v; }
-    bool forEachStatement() const { return m_forEachStatement; }
-    void setForEachStatement(bool v) { m_forEachStatement = v; }
-    bool enabled() const { return m_enabled; }
-    void setEnabled(bool v) { m_enabled = v; }
-    bool compound() const { return m_compound; }
-    void setCompound(bool v) { m_compound = v; }
+    QList<std::shared_ptr<TAdmTrigger>> followsList() const
+    {
+        return m_followsList;
+    }
+    void setFollowsList(const QList<std::shared_ptr<TAdmTrigger>> &v)
+    {
+        m_followsList = v;
+    }
+    bool valid() const
+    {
+        return m_valid;
+    }
+    void setValid(bool v)
+    {
+        m_valid = v;
+    }
+    bool forEachStatement() const
+    {
+        return m_forEachStatement;
+    }
+    void setForEachStatement(bool v)
+    {
+        m_forEachStatement = v;
+    }
+    bool enabled() const
+    {
+        return m_enabled;
+    }
+    void setEnabled(bool v)
+    {
+        m_enabled = v;
+    }
+    bool compound() const
+    {
+        return m_compound;
+    }
+    void setCompound(bool v)
+    {
+        m_compound = v;
+    }
 
 private:
     const SQLContext *quotingContext() const;

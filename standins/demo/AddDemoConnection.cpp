@@ -18,10 +18,8 @@ int main(int argc, char **argv)
         return 0;
     }
     const QVariantMap settings{
-        {QStringLiteral("connectionname"), name},
-        {QStringLiteral("username"), user},
-        {QStringLiteral("connectionmode"), 1},
-        {QStringLiteral("servicename"), name},
+        {QStringLiteral("connectionname"), name}, {QStringLiteral("username"), user},
+        {QStringLiteral("connectionmode"), 1},    {QStringLiteral("servicename"), name},
         {QStringLiteral("savepassword"), 0},
     };
     const TAdmServerPtr server = TAdmServer::CreateServerFromServerDictionary(settings, 3);

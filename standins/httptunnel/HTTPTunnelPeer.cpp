@@ -329,7 +329,8 @@ private:
 std::string versionOf(const std::string &banner)
 {
     for (size_t i = 0; i < banner.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(banner[i])) || (i > 0 && std::isdigit(static_cast<unsigned char>(banner[i - 1]))))
+        if (!std::isdigit(static_cast<unsigned char>(banner[i])) ||
+            (i > 0 && std::isdigit(static_cast<unsigned char>(banner[i - 1]))))
             continue;
         int parts[3];
         int consumed = 0;
@@ -410,8 +411,8 @@ void reply(int fd, int status, const std::string &reason, const std::string &typ
            const std::string &extra = "")
 {
     std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + type +
-                       "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" + extra +
-                       "\r\n";
+                       "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+                       extra + "\r\n";
     const std::string all = head + body;
     size_t off = 0;
     while (off < all.size()) {
@@ -480,7 +481,8 @@ int main(int argc, char **argv)
         else if (a == "--slow-ms")
             g_slowMs = std::atoi(v.c_str()), ++i;
         else {
-            std::fprintf(stderr, "usage: korvane-httptunnel-peer [--port N] [--auth USER:PASSWORD] [--slow-ms N]\n");
+            std::fprintf(stderr,
+                         "usage: korvane-httptunnel-peer [--port N] [--auth USER:PASSWORD] [--slow-ms N]\n");
             return 2;
         }
     }

@@ -27,7 +27,10 @@ void put(std::string &out, char32_t c)
     }
 }
 
-bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 // One sequence from `at`, valid when at most `maxBytes` long; surrogate code points are decoded as they stand
 // (CESU-8 is made of them). Answers false for a sequence that is not well formed.
@@ -105,7 +108,10 @@ std::string utf8ToCesu8(const std::string &s)
 
 } // namespace
 
-bool knownCharset(uint16_t id) { return id == OCI_UTF8_CHARSET_ID || id == OCI_AL32UTF8_CHARSET_ID; }
+bool knownCharset(uint16_t id)
+{
+    return id == OCI_UTF8_CHARSET_ID || id == OCI_AL32UTF8_CHARSET_ID;
+}
 
 std::string clientToServer(uint16_t id, const std::string &bytes)
 {

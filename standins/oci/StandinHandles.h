@@ -14,7 +14,8 @@ namespace standin_oci {
 
 constexpr uint32_t kMagic = 0x4b52564f;
 
-struct Handle {
+struct Handle
+{
     uint32_t magic = kMagic;
     ub4 type = 0;
     // The character sets the environment declared, inherited by every handle made from it.
@@ -23,7 +24,8 @@ struct Handle {
     virtual ~Handle() = default;
 };
 
-struct Err : Handle {
+struct Err : Handle
+{
     sb4 code = 0;
     std::string text;
 };

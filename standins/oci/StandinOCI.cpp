@@ -23,7 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
-#define STANDIN_EXPORT_DECL(ret, name, params) extern "C" __attribute__((visibility("default"))) ret name params;
+#define STANDIN_EXPORT_DECL(ret, name, params)                                                               \
+    extern "C" __attribute__((visibility("default"))) ret name params;
 KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
 
 using standin::Column;
@@ -111,9 +112,12 @@ void toOCIDate(const standin::DateTimeFields &f, OCIDate *d)
 
 namespace {
 
-struct Env : Handle {};
+struct Env : Handle
+{
+};
 
-struct Server : Handle {
+struct Server : Handle
+{
     std::mutex io;
     int fd = -1;
     bool dead = false;
@@ -128,16 +132,19 @@ struct Server : Handle {
     }
 };
 
-struct Session : Handle {
+struct Session : Handle
+{
     std::string user, password;
 };
 
-struct SvcCtx : Handle {
+struct SvcCtx : Handle
+{
     Server *server = nullptr;
     Session *session = nullptr;
 };
 
-struct Bind : Handle {
+struct Bind : Handle
+{
     ub4 pos = 0;
     void *valuep = nullptr;
     sb4 size = 0;
@@ -148,7 +155,8 @@ struct Bind : Handle {
     ub2 csid = 0; // OCI_ATTR_CHARSET_ID; 0: the environment's
 };
 
-struct Define : Handle {
+struct Define : Handle
+{
     ub4 pos = 0;
     void *valuep = nullptr;
     sb4 size = 0;
@@ -167,13 +175,15 @@ struct Define : Handle {
     sb2 *pieceInd = nullptr;
 };
 
-struct Param : Handle {
+struct Param : Handle
+{
     Column col;
 };
 
 struct SvcCtx;
 
-struct Lob : Handle {
+struct Lob : Handle
+{
     bool clob = false;
     bool isFile = false;
     std::string data; // the server's bytes: UTF-8 for a CLOB
@@ -186,15 +196,18 @@ struct Lob : Handle {
     size_t readPos = 0;
 };
 
-struct DateTime : Handle {
+struct DateTime : Handle
+{
     standin::DateTimeFields f;
 };
 
-struct Interval : Handle {
+struct Interval : Handle
+{
     std::string text;
 };
 
-struct Stmt : Handle {
+struct Stmt : Handle
+{
     std::string sql;
     ub2 stmtType = 0;
     std::map<ub4, Bind *> binds;
@@ -222,7 +235,6 @@ struct Stmt : Handle {
     }
 };
 
-
 void clearError(OCIError *errhp)
 {
     if (Err *e = as<Err>(errhp, OCI_HTYPE_ERROR)) {
@@ -231,7 +243,10 @@ void clearError(OCIError *errhp)
     }
 }
 
-sword invalid() { return OCI_INVALID_HANDLE; }
+sword invalid()
+{
+    return OCI_INVALID_HANDLE;
+}
 
 // The character set a bind, define or LOB call works in: its own id when set, else the environment's
 // set of its form.
@@ -431,7 +446,8 @@ standin::DateTimeFields fromOCIDate(const OCIDate *d)
 
 template <typename T> T *slot(void *base, ub4 skip, ub4 row)
 {
-    return base ? reinterpret_cast<T *>(static_cast<char *>(base) + static_cast<size_t>(skip) * row) : nullptr;
+    return base ? reinterpret_cast<T *>(static_cast<char *>(base) + static_cast<size_t>(skip) * row)
+                : nullptr;
 }
 
 // Copies one fetched value into row `row` of a define; answers false when it was truncated.
@@ -443,9 +459,10 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     sb2 *ind = slot<sb2>(d->ind, d->skipInd ? d->skipInd : sizeof(sb2), row);
     ub2 *rlen = slot<ub2>(d->rlen, d->skipLen ? d->skipLen : sizeof(ub2), row);
     ub2 *rcode = slot<ub2>(d->rcode, d->skipCode ? d->skipCode : sizeof(ub2), row);
-    bool pointerArray = d->dty == SQLT_TIMESTAMP || d->dty == SQLT_TIMESTAMP_TZ || d->dty == SQLT_TIMESTAMP_LTZ ||
-                        d->dty == SQLT_CLOB || d->dty == SQLT_BLOB || d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE ||
-                        d->dty == SQLT_RSET || d->dty == SQLT_CUR;
+    bool pointerArray = d->dty == SQLT_TIMESTAMP || d->dty == SQLT_TIMESTAMP_TZ ||
+                        d->dty == SQLT_TIMESTAMP_LTZ || d->dty == SQLT_CLOB || d->dty == SQLT_BLOB ||
+                        d->dty == SQLT_BFILEE || d->dty == SQLT_CFILEE || d->dty == SQLT_RSET ||
+                        d->dty == SQLT_CUR;
     ub4 skip = d->skipValue ? d->skipValue : (pointerArray ? sizeof(void *) : static_cast<ub4>(d->size));
     char *dst = slot<char>(d->valuep, skip, row);
     if (rcode)
@@ -496,7 +513,8 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     }
     case SQLT_BIN:
     case SQLT_LBI:
-        return v.kind == Value::Text || v.kind == Value::Blob ? copyBytes(v.s, false) : copyBytes(v.asText(), false);
+        return v.kind == Value::Text || v.kind == Value::Blob ? copyBytes(v.s, false)
+                                                              : copyBytes(v.asText(), false);
     case SQLT_VBI:
     case SQLT_LVB: {
         // A length prefix (2 bytes for VARRAW, 4 for LONG VARRAW) before the bytes.
@@ -571,9 +589,13 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
             if (rlen)
                 *rlen = sizeof od;
         } else {
-            ub1 b[7] = {static_cast<ub1>(f.year / 100 + 100), static_cast<ub1>(f.year % 100 + 100),
-                        static_cast<ub1>(f.month), static_cast<ub1>(f.day), static_cast<ub1>(f.hour + 1),
-                        static_cast<ub1>(f.minute + 1), static_cast<ub1>(f.second + 1)};
+            ub1 b[7] = {static_cast<ub1>(f.year / 100 + 100),
+                        static_cast<ub1>(f.year % 100 + 100),
+                        static_cast<ub1>(f.month),
+                        static_cast<ub1>(f.day),
+                        static_cast<ub1>(f.hour + 1),
+                        static_cast<ub1>(f.minute + 1),
+                        static_cast<ub1>(f.second + 1)};
             memcpy(dst, b, 7);
             if (rlen)
                 *rlen = 7;
@@ -647,7 +669,8 @@ bool bindValue(const Bind *b, Value &out)
     const size_t bufferSize = b->size > 0 ? static_cast<size_t>(b->size) : 0;
     auto text = [&](std::string bytes) {
         const ub2 cs = charsetOf(b, b->csid, b->csform);
-        out = Value::text(cs == OCI_AL32UTF8_CHARSET_ID ? std::move(bytes) : standin::clientToServer(cs, bytes));
+        out = Value::text(cs == OCI_AL32UTF8_CHARSET_ID ? std::move(bytes)
+                                                        : standin::clientToServer(cs, bytes));
         return true;
     };
     switch (b->dty) {
@@ -745,9 +768,9 @@ ub2 statementType(const std::string &sql)
         ++j;
     std::string w = upper(sql.substr(i, j - i));
     static const std::pair<const char *, ub2> kinds[] = {
-        {"SELECT", OCI_STMT_SELECT}, {"WITH", OCI_STMT_SELECT}, {"UPDATE", OCI_STMT_UPDATE},
-        {"DELETE", OCI_STMT_DELETE}, {"INSERT", OCI_STMT_INSERT}, {"CREATE", OCI_STMT_CREATE},
-        {"DROP", OCI_STMT_DROP},     {"ALTER", OCI_STMT_ALTER},   {"BEGIN", OCI_STMT_BEGIN},
+        {"SELECT", OCI_STMT_SELECT},   {"WITH", OCI_STMT_SELECT},   {"UPDATE", OCI_STMT_UPDATE},
+        {"DELETE", OCI_STMT_DELETE},   {"INSERT", OCI_STMT_INSERT}, {"CREATE", OCI_STMT_CREATE},
+        {"DROP", OCI_STMT_DROP},       {"ALTER", OCI_STMT_ALTER},   {"BEGIN", OCI_STMT_BEGIN},
         {"DECLARE", OCI_STMT_DECLARE}, {"CALL", OCI_STMT_CALL}};
     for (const auto &[word, kind] : kinds)
         if (w == word)
@@ -937,7 +960,8 @@ extern "C" sword OCIDescriptorFree(void *descp, ub4 type)
 
 // --- sessions -------------------------------------------------------------------------------------
 
-extern "C" sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraText *dblink, sb4 dblink_len, ub4)
+extern "C" sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraText *dblink, sb4 dblink_len,
+                                 ub4)
 {
     Server *srv = as<Server>(srvhp, OCI_HTYPE_SERVER);
     if (!srv)
@@ -1022,8 +1046,8 @@ extern "C" sword OCISessionBegin(OCISvcCtx *svchp, OCIError *errhp, OCISession *
         return invalid();
     // The stand-in knows no operating-system accounts: external credentials log in as nobody.
     bool external = credt == OCI_CRED_EXT;
-    sword rc = login(svc, errhp, external ? std::string() : ses->user, external ? std::string() : ses->password,
-                     nullptr, mode);
+    sword rc = login(svc, errhp, external ? std::string() : ses->user,
+                     external ? std::string() : ses->password, nullptr, mode);
     if (rc != OCI_ERROR)
         svc->session = ses;
     return rc;
@@ -1044,9 +1068,9 @@ extern "C" sword OCISessionEnd(OCISvcCtx *svchp, OCIError *errhp, OCISession *, 
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIPasswordChange(OCISvcCtx *svchp, OCIError *errhp, const OraText *user_name, ub4 usernm_len,
-                                   const OraText *opasswd, ub4 opasswd_len, const OraText *npasswd, ub4 npasswd_len,
-                                   ub4 mode)
+extern "C" sword OCIPasswordChange(OCISvcCtx *svchp, OCIError *errhp, const OraText *user_name,
+                                   ub4 usernm_len, const OraText *opasswd, ub4 opasswd_len,
+                                   const OraText *npasswd, ub4 npasswd_len, ub4 mode)
 {
     SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
     if (!svc)
@@ -1061,7 +1085,8 @@ extern "C" sword OCIPasswordChange(OCISvcCtx *svchp, OCIError *errhp, const OraT
     std::string newPassword = text(npasswd, npasswd_len);
     Session *ses = svc->session;
     std::string user = text(user_name, usernm_len);
-    const ub4 privilege = ((mode & OCI_CPW_SYSDBA) ? OCI_SYSDBA : 0) | ((mode & OCI_CPW_SYSOPER) ? OCI_SYSOPER : 0);
+    const ub4 privilege =
+        ((mode & OCI_CPW_SYSDBA) ? OCI_SYSDBA : 0) | ((mode & OCI_CPW_SYSOPER) ? OCI_SYSOPER : 0);
     sword rc = login(svc, errhp, user, text(opasswd, opasswd_len), &newPassword, privilege);
     if (rc != OCI_ERROR && ses) {
         ses->password = newPassword;
@@ -1122,8 +1147,8 @@ extern "C" sword OCIServerVersion(void *hndlp, OCIError *errhp, OraText *bufp, u
 }
 
 #ifndef STANDIN_LEGACY_CLIENT
-extern "C" void OCIClientVersion(sword *major_version, sword *minor_version, sword *update_num, sword *patch_num,
-                                 sword *port_update_num)
+extern "C" void OCIClientVersion(sword *major_version, sword *minor_version, sword *update_num,
+                                 sword *patch_num, sword *port_update_num)
 {
     *major_version = 11;
     *minor_version = 2;
@@ -1133,7 +1158,8 @@ extern "C" void OCIClientVersion(sword *major_version, sword *minor_version, swo
 }
 #endif
 
-extern "C" sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errcodep, OraText *bufp, ub4 bufsiz, ub4 type)
+extern "C" sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errcodep, OraText *bufp, ub4 bufsiz,
+                             ub4 type)
 {
     if (type != OCI_HTYPE_ERROR)
         return OCI_NO_DATA;
@@ -1154,7 +1180,8 @@ extern "C" sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errcodep
 
 extern "C" sword OCINlsCharSetIdToName(void *, oratext *buf, size_t buflen, ub2 id)
 {
-    const char *name = id == OCI_UTF8_CHARSET_ID ? "UTF8" : (id == 873 ? "AL32UTF8" : (id == 1 ? "US7ASCII" : ""));
+    const char *name =
+        id == OCI_UTF8_CHARSET_ID ? "UTF8" : (id == 873 ? "AL32UTF8" : (id == 1 ? "US7ASCII" : ""));
     if (!*name || !buf || buflen <= strlen(name))
         return OCI_ERROR;
     strcpy(reinterpret_cast<char *>(buf), name);
@@ -1163,7 +1190,8 @@ extern "C" sword OCINlsCharSetIdToName(void *, oratext *buf, size_t buflen, ub2 
 
 // --- attributes -----------------------------------------------------------------------------------
 
-extern "C" sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 size, ub4 attrtype, OCIError *errhp)
+extern "C" sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 size, ub4 attrtype,
+                            OCIError *errhp)
 {
     auto *h = static_cast<Handle *>(trgthndlp);
     if (!h || h->magic != kMagic)
@@ -1181,7 +1209,8 @@ extern "C" sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, u
     }
     case OCI_HTYPE_SESSION: {
         auto *ses = static_cast<Session *>(h);
-        std::string v = standin::clientToServer(h->charset, std::string(static_cast<const char *>(attributep), size));
+        std::string v =
+            standin::clientToServer(h->charset, std::string(static_cast<const char *>(attributep), size));
         if (attrtype == OCI_ATTR_USERNAME)
             ses->user = v;
         else if (attrtype == OCI_ATTR_PASSWORD)
@@ -1306,7 +1335,8 @@ extern "C" sword OCIStmtPrepare(OCIStmt *stmtp, OCIError *errhp, const OraText *
     Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
     if (!st)
         return invalid();
-    st->sql = standin::clientToServer(st->charset, std::string(reinterpret_cast<const char *>(stmt), stmt_len));
+    st->sql =
+        standin::clientToServer(st->charset, std::string(reinterpret_cast<const char *>(stmt), stmt_len));
     st->stmtType = statementType(st->sql);
     st->cols.clear();
     st->cursorOpen = false;
@@ -1339,8 +1369,8 @@ extern "C" sword OCIBindByPos(OCIStmt *stmtp, OCIBind **bindp, OCIError *errhp, 
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errhp, ub4, ub4, const OCISnapshot *,
-                                OCISnapshot *, ub4 mode)
+extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errhp, ub4, ub4,
+                                const OCISnapshot *, OCISnapshot *, ub4 mode)
 {
     SvcCtx *svc = as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX);
     Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
@@ -1350,7 +1380,10 @@ extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errh
         return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
     ub4 count = st->binds.empty() ? 0 : st->binds.rbegin()->first;
     standin::Writer req;
-    req.u8(static_cast<uint8_t>(standin::Op::Exec)).str(st->sql).u8((mode & OCI_COMMIT_ON_SUCCESS) ? 1 : 0).u32(count);
+    req.u8(static_cast<uint8_t>(standin::Op::Exec))
+        .str(st->sql)
+        .u8((mode & OCI_COMMIT_ON_SUCCESS) ? 1 : 0)
+        .u32(count);
     for (ub4 pos = 1; pos <= count; ++pos) {
         auto it = st->binds.find(pos);
         Value v;
@@ -1398,8 +1431,9 @@ extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errh
     return rc;
 }
 
-extern "C" sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **defnp, OCIError *errhp, ub4 position, void *valuep,
-                                sb4 value_sz, ub2 dty, void *indp, ub2 *rlenp, ub2 *rcodep, ub4 mode)
+extern "C" sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **defnp, OCIError *errhp, ub4 position,
+                                void *valuep, sb4 value_sz, ub2 dty, void *indp, ub2 *rlenp, ub2 *rcodep,
+                                ub4 mode)
 {
     Stmt *st = as<Stmt>(stmtp, OCI_HTYPE_STMT);
     if (!st)
@@ -1426,7 +1460,8 @@ extern "C" sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **defnp, OCIError *err
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIDefineArrayOfStruct(OCIDefine *defnp, OCIError *, ub4 pvskip, ub4 indskip, ub4 rlskip, ub4 rcskip)
+extern "C" sword OCIDefineArrayOfStruct(OCIDefine *defnp, OCIError *, ub4 pvskip, ub4 indskip, ub4 rlskip,
+                                        ub4 rcskip)
 {
     Define *d = as<Define>(defnp, OCI_HTYPE_DEFINE);
     if (!d)
@@ -1489,7 +1524,8 @@ static sword fetchPieces(Stmt *st, OCIError *errhp)
     }
     Define *d = st->pieceDefines[st->pieceIndex];
     const Value &v = st->pieceRow[d->pos - 1];
-    std::string bytes = v.isNull() ? std::string() : (v.kind == Value::Blob || v.kind == Value::Text ? v.s : v.asText());
+    std::string bytes =
+        v.isNull() ? std::string() : (v.kind == Value::Blob || v.kind == Value::Text ? v.s : v.asText());
     if (d->pieceBuf && d->pieceLen) {
         size_t n = std::min<size_t>(bytes.size() - st->pieceOffset, *d->pieceLen);
         memcpy(d->pieceBuf, bytes.data() + st->pieceOffset, n);
@@ -1519,8 +1555,9 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
     clearError(errhp);
     st->rowsFetched = 0;
     if (!st->cursorOpen)
-        return st->cols.empty() ? fail(errhp, 24374, "ORA-24374: define not done before fetch or execute and fetch")
-                                : OCI_NO_DATA;
+        return st->cols.empty()
+                   ? fail(errhp, 24374, "ORA-24374: define not done before fetch or execute and fetch")
+                   : OCI_NO_DATA;
     for (auto &[pos, d] : st->defines)
         if (d->dynamic)
             return fetchPieces(st, errhp);
@@ -1583,8 +1620,8 @@ extern "C" sword OCIStmtGetPieceInfo(OCIStmt *stmtp, OCIError *errhp, void **hnd
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIStmtSetPieceInfo(void *hndlp, ub4 type, OCIError *errhp, const void *bufp, ub4 *alenp, ub1,
-                                     const void *indp, ub2 *)
+extern "C" sword OCIStmtSetPieceInfo(void *hndlp, ub4 type, OCIError *errhp, const void *bufp, ub4 *alenp,
+                                     ub1, const void *indp, ub2 *)
 {
     Define *d = type == OCI_HTYPE_DEFINE ? as<Define>(hndlp, OCI_HTYPE_DEFINE) : nullptr;
     if (!d)
@@ -1611,7 +1648,9 @@ static sword noteTemporaryLob(SvcCtx *svc, OCIError *errhp, bool cached, int del
     if (!svc->server || !svc->session)
         return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
     standin::Writer req;
-    req.u8(static_cast<uint8_t>(standin::Op::TemporaryLob)).u8(cached ? 1 : 0).u32(static_cast<uint32_t>(delta));
+    req.u8(static_cast<uint8_t>(standin::Op::TemporaryLob))
+        .u8(cached ? 1 : 0)
+        .u32(static_cast<uint32_t>(delta));
     std::string body;
     return call(svc->server, errhp, req, body);
 }
@@ -1710,9 +1749,9 @@ extern "C" sword OCILobGetLength(OCISvcCtx *, OCIError *, OCILobLocator *locp, u
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *char_amtp,
-                             oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *, OCICallbackLobRead2, ub2 csid,
-                             ub1 csfrm)
+extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
+                             oraub8 *char_amtp, oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *,
+                             OCICallbackLobRead2, ub2 csid, ub1 csfrm)
 {
     Lob *lob = asLob(locp);
     if (!lob || !bufp || !byte_amtp)
@@ -1723,15 +1762,17 @@ extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, 
     if (lob->isFile && !lob->open)
         return fail(errhp, 22289, "ORA-22289: cannot perform FILEREAD operation on an unopened file or LOB");
     if (piece == OCI_FIRST_PIECE || piece == OCI_ONE_PIECE) {
-        lob->reading = lob->clob ? standin::serverToClient(charsetOf(lob, csid, csfrm ? csfrm : lob->csform), lob->data)
-                                 : lob->data;
+        lob->reading =
+            lob->clob ? standin::serverToClient(charsetOf(lob, csid, csfrm ? csfrm : lob->csform), lob->data)
+                      : lob->data;
         // The offset counts characters of a CLOB and bytes of anything else, from 1.
         size_t pos = 0;
         oraub8 skip = offset > 0 ? offset - 1 : 0;
         if (lob->clob) {
             while (pos < lob->reading.size() && skip > 0) {
                 ++pos;
-                while (pos < lob->reading.size() && (static_cast<unsigned char>(lob->reading[pos]) & 0xC0) == 0x80)
+                while (pos < lob->reading.size() &&
+                       (static_cast<unsigned char>(lob->reading[pos]) & 0xC0) == 0x80)
                     ++pos;
                 --skip;
             }
@@ -1755,9 +1796,9 @@ extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, 
     return lob->readPos < from.size() ? OCI_NEED_DATA : OCI_SUCCESS;
 }
 
-extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *char_amtp,
-                              oraub8 offset, void *bufp, oraub8 buflen, ub1, void *, OCICallbackLobWrite2, ub2 csid,
-                              ub1 csfrm)
+extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
+                              oraub8 *char_amtp, oraub8 offset, void *bufp, oraub8 buflen, ub1, void *,
+                              OCICallbackLobWrite2, ub2 csid, ub1 csfrm)
 {
     Lob *lob = asLob(locp);
     if (!lob || lob->isFile || !byte_amtp)
@@ -1868,8 +1909,8 @@ extern "C" sword OCIDateFromText(OCIError *err, const oratext *date_str, ub4 d_s
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIDateToText(OCIError *err, const OCIDate *date, const oratext *fmt, ub1 fmt_length, const oratext *,
-                               ub4, ub4 *buf_size, oratext *buf)
+extern "C" sword OCIDateToText(OCIError *err, const OCIDate *date, const oratext *fmt, ub1 fmt_length,
+                               const oratext *, ub4, ub4 *buf_size, oratext *buf)
 {
     if (!date)
         return invalid();
@@ -1881,13 +1922,15 @@ static DateTime *asDateTime(const void *p)
 {
     auto *h = static_cast<Handle *>(const_cast<void *>(p));
     if (!h || h->magic != kMagic ||
-        (h->type != OCI_DTYPE_TIMESTAMP && h->type != OCI_DTYPE_TIMESTAMP_TZ && h->type != OCI_DTYPE_TIMESTAMP_LTZ))
+        (h->type != OCI_DTYPE_TIMESTAMP && h->type != OCI_DTYPE_TIMESTAMP_TZ &&
+         h->type != OCI_DTYPE_TIMESTAMP_LTZ))
         return nullptr;
     return static_cast<DateTime *>(h);
 }
 
 extern "C" sword OCIDateTimeFromText(void *, OCIError *err, const OraText *date_str, size_t dstr_length,
-                                     const OraText *fmt, ub1 fmt_length, const OraText *, size_t, OCIDateTime *datetime)
+                                     const OraText *fmt, ub1 fmt_length, const OraText *, size_t,
+                                     OCIDateTime *datetime)
 {
     DateTime *dt = asDateTime(datetime);
     if (!dt)
@@ -1900,8 +1943,9 @@ extern "C" sword OCIDateTimeFromText(void *, OCIError *err, const OraText *date_
     return OCI_SUCCESS;
 }
 
-extern "C" sword OCIDateTimeToText(void *, OCIError *err, const OCIDateTime *date, const OraText *fmt, ub1 fmt_length,
-                                   ub1 fsprec, const OraText *, size_t, ub4 *buf_size, OraText *buf)
+extern "C" sword OCIDateTimeToText(void *, OCIError *err, const OCIDateTime *date, const OraText *fmt,
+                                   ub1 fmt_length, ub1 fsprec, const OraText *, size_t, ub4 *buf_size,
+                                   OraText *buf)
 {
     DateTime *dt = asDateTime(date);
     if (!dt)
@@ -1910,8 +1954,9 @@ extern "C" sword OCIDateTimeToText(void *, OCIError *err, const OCIDateTime *dat
     return writeText(err, standin::formatWithFormat(dt->f, format, fsprec), buf_size, buf);
 }
 
-extern "C" sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth, ub1 dy, ub1 hr,
-                                      ub1 mm, ub1 ss, ub4 fsec, OraText *timezone, size_t timezone_length)
+extern "C" sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth, ub1 dy,
+                                      ub1 hr, ub1 mm, ub1 ss, ub4 fsec, OraText *timezone,
+                                      size_t timezone_length)
 {
     DateTime *dt = asDateTime(datetime);
     if (!dt)
@@ -1928,14 +1973,15 @@ extern "C" sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *dateti
         // The zone is "[+|-]HH:MM" of exactly the length given: no terminator counted, no other form.
         std::string tz(reinterpret_cast<const char *>(timezone), timezone_length);
         auto digit = [&](size_t i) { return isdigit(static_cast<unsigned char>(tz[i])) != 0; };
-        bool shaped = tz.size() == 6 && (tz[0] == '+' || tz[0] == '-') && digit(1) && digit(2) && tz[3] == ':' &&
-                      digit(4) && digit(5);
+        bool shaped = tz.size() == 6 && (tz[0] == '+' || tz[0] == '-') && digit(1) && digit(2) &&
+                      tz[3] == ':' && digit(4) && digit(5);
         if (!shaped || !standin::parseZone(tz, f.zoneMinutes))
             return fail(err, 1857, "ORA-01857: not a valid time zone");
         // A plain TIMESTAMP keeps no zone.
         f.hasZone = dt->type != OCI_DTYPE_TIMESTAMP;
     }
-    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 || f.second > 59)
+    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 ||
+        f.second > 59)
         return fail(err, 1858, "ORA-01858: a non-numeric character was found where a numeric was expected");
     dt->f = f;
     return OCI_SUCCESS;
@@ -1943,7 +1989,8 @@ extern "C" sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *dateti
 
 namespace {
 // Strings and raws of object attributes: a length followed by the bytes.
-struct VarBytes {
+struct VarBytes
+{
     ub4 length;
     ub1 bytes[1];
 };
@@ -1954,14 +2001,20 @@ extern "C" OraText *OCIStringPtr(OCIEnv *, const OCIString *vs)
     return vs ? const_cast<ub1 *>(reinterpret_cast<const VarBytes *>(vs)->bytes) : nullptr;
 }
 
-extern "C" ub4 OCIStringSize(OCIEnv *, const OCIString *vs) { return vs ? reinterpret_cast<const VarBytes *>(vs)->length : 0; }
+extern "C" ub4 OCIStringSize(OCIEnv *, const OCIString *vs)
+{
+    return vs ? reinterpret_cast<const VarBytes *>(vs)->length : 0;
+}
 
 extern "C" ub1 *OCIRawPtr(OCIEnv *, const OCIRaw *raw)
 {
     return raw ? const_cast<ub1 *>(reinterpret_cast<const VarBytes *>(raw)->bytes) : nullptr;
 }
 
-extern "C" ub4 OCIRawSize(OCIEnv *, const OCIRaw *raw) { return raw ? reinterpret_cast<const VarBytes *>(raw)->length : 0; }
+extern "C" ub4 OCIRawSize(OCIEnv *, const OCIRaw *raw)
+{
+    return raw ? reinterpret_cast<const VarBytes *>(raw)->length : 0;
+}
 
 extern "C" sword OCIIntervalToText(void *, OCIError *err, const OCIInterval *inter, ub1, ub1, OraText *buffer,
                                    size_t buflen, size_t *resultlen)

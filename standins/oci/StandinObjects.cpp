@@ -10,7 +10,8 @@
 #include <set>
 
 // Declared from the shared header, so each definition below must carry the library's own signature.
-#define STANDIN_EXPORT_DECL(ret, name, params) extern "C" __attribute__((visibility("default"))) ret name params;
+#define STANDIN_EXPORT_DECL(ret, name, params)                                                               \
+    extern "C" __attribute__((visibility("default"))) ret name params;
 KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
 #define STANDIN_EXPORT
 
@@ -28,31 +29,37 @@ constexpr ub4 kInstance = 1003;
 constexpr ub4 kIterator = 1004;
 constexpr ub4 kXmlContext = 1005;
 
-struct TypeDesc : Handle {
+struct TypeDesc : Handle
+{
     std::shared_ptr<TypeInfo> info;
 };
 
-struct TypeRef : Handle {
+struct TypeRef : Handle
+{
     std::shared_ptr<TypeInfo> info;
 };
 
 // A describe's parameter: the type itself, its attribute list, or one attribute or element.
-struct TypeParam : Handle {
+struct TypeParam : Handle
+{
     enum Kind { Type, List, Member } kind = Type;
-    std::shared_ptr<TypeInfo> info;       // Type and List: the type
+    std::shared_ptr<TypeInfo> info;         // Type and List: the type
     const TypeInfo::Attr *member = nullptr; // Member
-    std::deque<TypeParam> children;        // what was asked of it, owned here
+    std::deque<TypeParam> children;         // what was asked of it, owned here
 };
 
-struct Describe : Handle {
+struct Describe : Handle
+{
     TypeParam param;
 };
 
 // One object, collection or XML value with the memory its attributes are read from.
-struct Instance : Handle {
+struct Instance : Handle
+{
     std::shared_ptr<TypeInfo> info;
     std::vector<OCIInd> nulls; // [0] the whole value, then one per attribute or element
-    struct Slot {
+    struct Slot
+    {
         ub1 number[22] = {};
         OCIDate date = {};
         std::vector<ub1> varBytes; // OCIString and OCIRaw: a 4-byte count, then the bytes
@@ -64,16 +71,20 @@ struct Instance : Handle {
     std::string xml;
 };
 
-struct Iterator : Handle {
+struct Iterator : Handle
+{
     Instance *collection = nullptr;
     size_t next = 0;
 };
 
-struct XmlContext : Handle {};
+struct XmlContext : Handle
+{
+};
 
 std::mutex g_lock;
 // The type handles by schema.name, kept for the process and freed with it.
-struct TypeCache : std::map<std::string, std::pair<TypeDesc *, TypeRef *>> {
+struct TypeCache : std::map<std::string, std::pair<TypeDesc *, TypeRef *>>
+{
     ~TypeCache()
     {
         for (auto &[name, handles] : *this) {
@@ -83,7 +94,7 @@ struct TypeCache : std::map<std::string, std::pair<TypeDesc *, TypeRef *>> {
     }
 };
 TypeCache g_types;
-std::set<const Handle *> g_instances;                           // instances the program may still free
+std::set<const Handle *> g_instances; // instances the program may still free
 
 std::pair<TypeDesc *, TypeRef *> handlesOf(const std::shared_ptr<TypeInfo> &info)
 {
@@ -185,7 +196,8 @@ void *memberValue(Instance::Slot &slot, const TypeInfo::Attr &attr)
     }
 }
 
-TypeParam &child(TypeParam &parent, TypeParam::Kind kind, std::shared_ptr<TypeInfo> info, const TypeInfo::Attr *member)
+TypeParam &child(TypeParam &parent, TypeParam::Kind kind, std::shared_ptr<TypeInfo> info,
+                 const TypeInfo::Attr *member)
 {
     TypeParam &p = parent.children.emplace_back();
     p.type = OCI_DTYPE_PARAM;
@@ -211,7 +223,10 @@ sword putText(void *attributep, ub4 *sizep, const std::string &text)
     return OCI_SUCCESS;
 }
 
-sword illegal(OCIError *errhp) { return fail(errhp, 24315, "ORA-24315: illegal attribute type"); }
+sword illegal(OCIError *errhp)
+{
+    return fail(errhp, 24315, "ORA-24315: illegal attribute type");
+}
 
 } // namespace
 
@@ -223,7 +238,10 @@ ObjectDefine::~ObjectDefine()
             delete h;
 }
 
-Handle *newDescribe() { return new Describe; }
+Handle *newDescribe()
+{
+    return new Describe;
+}
 
 OCIRef *typeRefOf(const std::string &objectType)
 {
@@ -233,7 +251,10 @@ OCIRef *typeRefOf(const std::string &objectType)
     return reinterpret_cast<OCIRef *>(static_cast<Handle *>(handlesOf(info).second));
 }
 
-bool isTypeParameter(const Handle *h) { return dynamic_cast<const TypeParam *>(h) != nullptr; }
+bool isTypeParameter(const Handle *h)
+{
+    return dynamic_cast<const TypeParam *>(h) != nullptr;
+}
 
 bool objectAttrGet(Handle *h, ub4 handleType, void *attributep, ub4 *sizep, ub4 attrtype, OCIError *errhp,
                    sword &rc)
@@ -261,7 +282,8 @@ bool objectAttrGet(Handle *h, ub4 handleType, void *attributep, ub4 *sizep, ub4 
         rc = type ? putText(attributep, sizep, type->name) : illegal(errhp);
         return true;
     case OCI_ATTR_REF_TDO:
-        rc = type ? put<void *>(attributep, sizep, handlesOf(p->kind == TypeParam::Member ? p->member->type : p->info).second)
+        rc = type ? put<void *>(attributep, sizep,
+                                handlesOf(p->kind == TypeParam::Member ? p->member->type : p->info).second)
                   : illegal(errhp);
         return true;
     case OCI_ATTR_NUM_TYPE_ATTRS:
@@ -277,8 +299,9 @@ bool objectAttrGet(Handle *h, ub4 handleType, void *attributep, ub4 *sizep, ub4 
         rc = put<void *>(attributep, sizep, &child(*p, TypeParam::List, p->info, nullptr));
         return true;
     case OCI_ATTR_COLLECTION_TYPECODE:
-        rc = type && type->code == standin::kTypeCollection ? put<OCITypeCode>(attributep, sizep, type->collectionCode)
-                                                             : illegal(errhp);
+        rc = type && type->code == standin::kTypeCollection
+                 ? put<OCITypeCode>(attributep, sizep, type->collectionCode)
+                 : illegal(errhp);
         return true;
     case OCI_ATTR_COLLECTION_ELEMENT:
         if (p->kind != TypeParam::Type || type->code != standin::kTypeCollection) {
@@ -322,11 +345,11 @@ bool placeObject(ObjectDefine &d, ub4 row, const Value &value, const std::string
         delete d.placed[row];
     d.placed[row] = inst.get();
     g_instances.insert(inst.get());
-    *reinterpret_cast<void **>(reinterpret_cast<char *>(d.objects) + static_cast<size_t>(d.objectSkip) * row) =
-        inst.get();
+    *reinterpret_cast<void **>(reinterpret_cast<char *>(d.objects) +
+                               static_cast<size_t>(d.objectSkip) * row) = inst.get();
     if (d.nullStructs)
-        *reinterpret_cast<void **>(reinterpret_cast<char *>(d.nullStructs) + static_cast<size_t>(d.nullSkip) * row) =
-            inst->nulls.data();
+        *reinterpret_cast<void **>(reinterpret_cast<char *>(d.nullStructs) +
+                                   static_cast<size_t>(d.nullSkip) * row) = inst->nulls.data();
     inst.release();
     return true;
 }
@@ -335,8 +358,8 @@ bool placeObject(ObjectDefine &d, ub4 row, const Value &value, const std::string
 
 using namespace standin_oci;
 
-extern "C" STANDIN_EXPORT sword OCIDescribeAny(OCISvcCtx *, OCIError *errhp, void *objptr, ub4, ub1 objptr_typ, ub1,
-                                               ub1 objtyp, OCIDescribe *dschp)
+extern "C" STANDIN_EXPORT sword OCIDescribeAny(OCISvcCtx *, OCIError *errhp, void *objptr, ub4,
+                                               ub1 objptr_typ, ub1, ub1 objtyp, OCIDescribe *dschp)
 {
     auto *describe = dynamic_cast<Describe *>(static_cast<Handle *>(static_cast<void *>(dschp)));
     auto *tdo = as<TypeDesc>(objptr, kTypeDescriptor);
@@ -361,8 +384,9 @@ extern "C" STANDIN_EXPORT sword OCITypeByRef(OCIEnv *, OCIError *errhp, const OC
     return OCI_SUCCESS;
 }
 
-extern "C" STANDIN_EXPORT sword OCIObjectNew(OCIEnv *, OCIError *errhp, const OCISvcCtx *, OCITypeCode typecode,
-                                             OCIType *, void *, OCIDuration, boolean, void **instance)
+extern "C" STANDIN_EXPORT sword OCIObjectNew(OCIEnv *, OCIError *errhp, const OCISvcCtx *,
+                                             OCITypeCode typecode, OCIType *, void *, OCIDuration, boolean,
+                                             void **instance)
 {
     // References only: a new object instance needs a type the program builds, which it never does.
     if (typecode != OCI_TYPECODE_REF || !instance)
@@ -394,7 +418,8 @@ extern "C" STANDIN_EXPORT sword OCIObjectFree(OCIEnv *, OCIError *errhp, void *i
     return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
 }
 
-extern "C" STANDIN_EXPORT sword OCIObjectGetTypeRef(OCIEnv *, OCIError *errhp, void *instance, OCIRef *type_ref)
+extern "C" STANDIN_EXPORT sword OCIObjectGetTypeRef(OCIEnv *, OCIError *errhp, void *instance,
+                                                    OCIRef *type_ref)
 {
     auto *inst = as<Instance>(instance, kInstance);
     auto *ref = as<TypeRef>(type_ref, kTypeReference);
@@ -414,9 +439,10 @@ extern "C" STANDIN_EXPORT sword OCIObjectGetInd(OCIEnv *, OCIError *errhp, void 
 }
 
 extern "C" STANDIN_EXPORT sword OCIObjectGetAttr(OCIEnv *, OCIError *errhp, void *instance, void *, OCIType *,
-                                                 const OraText **names, const ub4 *lengths, const ub4 name_count,
-                                                 const ub4 *, const ub4, OCIInd *attr_null_status,
-                                                 void **attr_null_struct, void **attr_value, OCIType **attr_tdo)
+                                                 const OraText **names, const ub4 *lengths,
+                                                 const ub4 name_count, const ub4 *, const ub4,
+                                                 OCIInd *attr_null_status, void **attr_null_struct,
+                                                 void **attr_value, OCIType **attr_tdo)
 {
     auto *inst = as<Instance>(instance, kInstance);
     if (!inst || inst->info->code != standin::kTypeObject || !names || !lengths || name_count != 1)
@@ -440,8 +466,8 @@ extern "C" STANDIN_EXPORT sword OCIObjectGetAttr(OCIEnv *, OCIError *errhp, void
     return fail(errhp, 22305, "ORA-22305: attribute/element not found");
 }
 
-extern "C" STANDIN_EXPORT sword OCIObjectPin(OCIEnv *, OCIError *errhp, OCIRef *, OCIComplexObject *, OCIPinOpt,
-                                             OCIDuration, OCILockOpt, void **)
+extern "C" STANDIN_EXPORT sword OCIObjectPin(OCIEnv *, OCIError *errhp, OCIRef *, OCIComplexObject *,
+                                             OCIPinOpt, OCIDuration, OCILockOpt, void **)
 {
     // The stand-in has no object tables, so no reference points at an object.
     return fail(errhp, 3001, "ORA-03001: unimplemented feature");
@@ -474,8 +500,8 @@ extern "C" STANDIN_EXPORT sword OCIIterCreate(OCIEnv *, OCIError *errhp, const O
     return OCI_SUCCESS;
 }
 
-extern "C" STANDIN_EXPORT sword OCIIterNext(OCIEnv *, OCIError *errhp, OCIIter *itr, void **elem, void **elemind,
-                                            boolean *eoc)
+extern "C" STANDIN_EXPORT sword OCIIterNext(OCIEnv *, OCIError *errhp, OCIIter *itr, void **elem,
+                                            void **elemind, boolean *eoc)
 {
     auto *it = as<Iterator>(itr, kIterator);
     if (!it || !eoc)

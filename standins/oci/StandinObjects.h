@@ -23,7 +23,8 @@ bool objectParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdp
 bool isTypeParameter(const Handle *h);
 
 // Where an object define puts each row's instance and null structure.
-struct ObjectDefine {
+struct ObjectDefine
+{
     void **objects = nullptr;
     void **nullStructs = nullptr;
     ub4 objectSkip = sizeof(void *);

@@ -56,23 +56,25 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
     if (base != "VARCHAR2" && base != "VARCHAR" && base != "CHAR" && !national)
         return;
     const size_t open = d.find('(');
-    long size = open == std::string::npos ? (base.find("CHAR") == 0 ? 1 : 4000) : strtol(d.c_str() + open + 1, nullptr, 10);
+    long size = open == std::string::npos ? (base.find("CHAR") == 0 ? 1 : 4000)
+                                          : strtol(d.c_str() + open + 1, nullptr, 10);
     const size_t comma = d.find(',', open == std::string::npos ? d.size() : open);
-    const bool characters = national || (comma != std::string::npos && strtol(d.c_str() + comma + 1, nullptr, 10) == 1);
+    const bool characters =
+        national || (comma != std::string::npos && strtol(d.c_str() + comma + 1, nullptr, 10) == 1);
     const std::string value = "NEW." + quoted(name, '"');
     const std::string bytes = "length(CAST(" + value + " AS BLOB))";
     const long maximum = characters ? size : std::min(size, kMaxTextBytes);
-    std::string tooLong = characters ? "(length(" + value + ") > " + std::to_string(size) + " OR " + bytes + " > " +
-                                           std::to_string(kMaxTextBytes) + ")"
+    std::string tooLong = characters ? "(length(" + value + ") > " + std::to_string(size) + " OR " + bytes +
+                                           " > " + std::to_string(kMaxTextBytes) + ")"
                                      : bytes + " > " + std::to_string(maximum);
     const std::string message = "ORA-12899: value too large for column \"" + table + "\".\"" + name +
                                 "\" (maximum: " + std::to_string(maximum) + ")";
     for (const char *op : {"INSERT", "UPDATE"}) {
         const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op;
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quoted(trigger, '"') + " BEFORE " + op + " ON " +
-                                quoted(table, '"') + " WHEN " + value + " IS NOT NULL AND typeof(" + value +
-                                ") = 'text' AND " + tooLong + " BEGIN SELECT RAISE(ABORT, " + quoted(message, '\'') +
-                                "); END";
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quoted(trigger, '"') + " BEFORE " + op +
+                                " ON " + quoted(table, '"') + " WHEN " + value + " IS NOT NULL AND typeof(" +
+                                value + ") = 'text' AND " + tooLong + " BEGIN SELECT RAISE(ABORT, " +
+                                quoted(message, '\'') + "); END";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
 }
@@ -82,16 +84,17 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
 void addColumnLimits(sqlite3 *db)
 {
     sqlite3_stmt *st = nullptr;
-    const std::string tables = std::string("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                           "'sqlite_%' AND name NOT IN (SELECT tbl_name FROM main.sqlite_master WHERE "
-                                           "type = 'trigger' AND name LIKE '") +
-                               kPrefix + "%')";
+    const std::string tables =
+        std::string("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                    "'sqlite_%' AND name NOT IN (SELECT tbl_name FROM main.sqlite_master WHERE "
+                    "type = 'trigger' AND name LIKE '") +
+        kPrefix + "%')";
     if (sqlite3_prepare_v2(db, tables.c_str(), -1, &st, nullptr) != SQLITE_OK)
         return;
     for (std::string table : column(st, 1)) {
         table.pop_back();
-        if (sqlite3_prepare_v2(db, ("PRAGMA main.table_info(" + quoted(table, '"') + ")").c_str(), -1, &st, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v2(db, ("PRAGMA main.table_info(" + quoted(table, '"') + ")").c_str(), -1, &st,
+                               nullptr) != SQLITE_OK)
             continue;
         // cid, name, type, ...
         for (const std::string &row : column(st, 3)) {

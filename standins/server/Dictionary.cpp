@@ -17,15 +17,24 @@ const char *const kCatalog =
 
 // A fixed part of the server's map, in no particular order; ADMINISTER KEY MANAGEMENT is a
 // privilege of a later release than the program's list knows.
-struct MapEntry {
+struct MapEntry
+{
     int number;
     const char *name;
 };
 const MapEntry kSystemPrivileges[] = {
-    {-5, "CREATE SESSION"},       {-40, "CREATE TABLE"},          {-47, "SELECT ANY TABLE"},
-    {-237, "SELECT ANY DICTIONARY"}, {-80, "CREATE PROCEDURE"},   {-45, "ALTER ANY TABLE"},
-    {-285, "ADMINISTER KEY MANAGEMENT"}, {-41, "CREATE ANY TABLE"}, {-106, "CREATE SEQUENCE"},
-    {-140, "CREATE TRIGGER"},     {-71, "CREATE VIEW"},           {-3, "ALTER SYSTEM"},
+    {-5, "CREATE SESSION"},
+    {-40, "CREATE TABLE"},
+    {-47, "SELECT ANY TABLE"},
+    {-237, "SELECT ANY DICTIONARY"},
+    {-80, "CREATE PROCEDURE"},
+    {-45, "ALTER ANY TABLE"},
+    {-285, "ADMINISTER KEY MANAGEMENT"},
+    {-41, "CREATE ANY TABLE"},
+    {-106, "CREATE SEQUENCE"},
+    {-140, "CREATE TRIGGER"},
+    {-71, "CREATE VIEW"},
+    {-3, "ALTER SYSTEM"},
 };
 
 } // namespace
@@ -83,7 +92,8 @@ bool createDictionaryCatalog(sqlite3 *sys, std::string *err)
     if (!runSql(sys, kCatalog, err) || !runSql(sys, "DELETE FROM SYSTEM_PRIVILEGE_MAP", err))
         return false;
     for (const MapEntry &entry : kSystemPrivileges) {
-        if (!insert(sys, "INSERT INTO SYSTEM_PRIVILEGE_MAP VALUES (?, ?, 0)", {entry.name}, entry.number, err))
+        if (!insert(sys, "INSERT INTO SYSTEM_PRIVILEGE_MAP VALUES (?, ?, 0)", {entry.name}, entry.number,
+                    err))
             return false;
     }
     return true;
@@ -108,12 +118,13 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
 bool hasDictionaryRights(sqlite3 *sys, const std::string &user, int version)
 {
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(sys, "SELECT 1 FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE IN (?, ?)", -1, &st,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(sys, "SELECT 1 FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE IN (?, ?)",
+                           -1, &st, nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, "SELECT ANY DICTIONARY", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, version < 90000 ? "SELECT ANY TABLE" : "SELECT ANY DICTIONARY", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, version < 90000 ? "SELECT ANY TABLE" : "SELECT ANY DICTIONARY", -1,
+                      SQLITE_STATIC);
     const bool granted = sqlite3_step(st) == SQLITE_ROW;
     sqlite3_finalize(st);
     return granted;

@@ -12,56 +12,100 @@ namespace standin {
 namespace {
 
 // A column of a dictionary view: its name, declared type and the first release that has it.
-struct ViewColumn {
+struct ViewColumn
+{
     const char *name;
     const char *type;
     int from;
 };
 
 const ViewColumn kIndexColumns[] = {
-    {"OWNER", "VARCHAR2(128)", 0}, {"INDEX_NAME", "VARCHAR2(128)", 0}, {"INDEX_TYPE", "VARCHAR2(27)", 0},
-    {"TABLE_OWNER", "VARCHAR2(128)", 0}, {"TABLE_NAME", "VARCHAR2(128)", 0}, {"TABLE_TYPE", "VARCHAR2(11)", 0},
-    {"UNIQUENESS", "VARCHAR2(9)", 0}, {"COMPRESSION", "VARCHAR2(8)", 81000}, {"PREFIX_LENGTH", "NUMBER", 81000},
-    {"TABLESPACE_NAME", "VARCHAR2(30)", 0}, {"INI_TRANS", "NUMBER", 0}, {"MAX_TRANS", "NUMBER", 0},
-    {"INITIAL_EXTENT", "NUMBER", 0}, {"NEXT_EXTENT", "NUMBER", 0}, {"MIN_EXTENTS", "NUMBER", 0},
-    {"MAX_EXTENTS", "NUMBER", 0}, {"PCT_INCREASE", "NUMBER", 0}, {"PCT_THRESHOLD", "NUMBER", 0},
-    {"INCLUDE_COLUMN", "NUMBER", 0}, {"FREELISTS", "NUMBER", 0}, {"FREELIST_GROUPS", "NUMBER", 0},
-    {"PCT_FREE", "NUMBER", 0}, {"LOGGING", "VARCHAR2(3)", 0}, {"BLEVEL", "NUMBER", 0}, {"LEAF_BLOCKS", "NUMBER", 0},
-    {"DISTINCT_KEYS", "NUMBER", 0}, {"AVG_LEAF_BLOCKS_PER_KEY", "NUMBER", 0}, {"AVG_DATA_BLOCKS_PER_KEY", "NUMBER", 0},
-    {"CLUSTERING_FACTOR", "NUMBER", 0}, {"STATUS", "VARCHAR2(8)", 0}, {"NUM_ROWS", "NUMBER", 0},
-    {"SAMPLE_SIZE", "NUMBER", 0}, {"LAST_ANALYZED", "DATE", 0}, {"DEGREE", "VARCHAR2(40)", 0},
-    {"INSTANCES", "VARCHAR2(40)", 0}, {"PARTITIONED", "VARCHAR2(3)", 0}, {"TEMPORARY", "VARCHAR2(1)", 0},
-    {"GENERATED", "VARCHAR2(1)", 0}, {"SECONDARY", "VARCHAR2(1)", 81000}, {"BUFFER_POOL", "VARCHAR2(7)", 0},
-    {"USER_STATS", "VARCHAR2(3)", 81000}, {"DURATION", "VARCHAR2(15)", 81000}, {"PCT_DIRECT_ACCESS", "NUMBER", 81000},
-    {"ITYP_OWNER", "VARCHAR2(128)", 81600}, {"ITYP_NAME", "VARCHAR2(128)", 81600}, {"PARAMETERS", "VARCHAR2(1000)", 81600},
-    {"GLOBAL_STATS", "VARCHAR2(3)", 81600}, {"DOMIDX_STATUS", "VARCHAR2(12)", 81600},
-    {"DOMIDX_OPSTATUS", "VARCHAR2(6)", 81600}, {"FUNCIDX_STATUS", "VARCHAR2(8)", 81600},
-    {"JOIN_INDEX", "VARCHAR2(3)", 100000}, {"IOT_REDUNDANT_PKEY_ELIM", "VARCHAR2(3)", 100000},
-    {"VISIBILITY", "VARCHAR2(9)", 110000}, {"DOMIDX_MANAGEMENT", "VARCHAR2(14)", 110000},
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"INDEX_NAME", "VARCHAR2(128)", 0},
+    {"INDEX_TYPE", "VARCHAR2(27)", 0},
+    {"TABLE_OWNER", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"TABLE_TYPE", "VARCHAR2(11)", 0},
+    {"UNIQUENESS", "VARCHAR2(9)", 0},
+    {"COMPRESSION", "VARCHAR2(8)", 81000},
+    {"PREFIX_LENGTH", "NUMBER", 81000},
+    {"TABLESPACE_NAME", "VARCHAR2(30)", 0},
+    {"INI_TRANS", "NUMBER", 0},
+    {"MAX_TRANS", "NUMBER", 0},
+    {"INITIAL_EXTENT", "NUMBER", 0},
+    {"NEXT_EXTENT", "NUMBER", 0},
+    {"MIN_EXTENTS", "NUMBER", 0},
+    {"MAX_EXTENTS", "NUMBER", 0},
+    {"PCT_INCREASE", "NUMBER", 0},
+    {"PCT_THRESHOLD", "NUMBER", 0},
+    {"INCLUDE_COLUMN", "NUMBER", 0},
+    {"FREELISTS", "NUMBER", 0},
+    {"FREELIST_GROUPS", "NUMBER", 0},
+    {"PCT_FREE", "NUMBER", 0},
+    {"LOGGING", "VARCHAR2(3)", 0},
+    {"BLEVEL", "NUMBER", 0},
+    {"LEAF_BLOCKS", "NUMBER", 0},
+    {"DISTINCT_KEYS", "NUMBER", 0},
+    {"AVG_LEAF_BLOCKS_PER_KEY", "NUMBER", 0},
+    {"AVG_DATA_BLOCKS_PER_KEY", "NUMBER", 0},
+    {"CLUSTERING_FACTOR", "NUMBER", 0},
+    {"STATUS", "VARCHAR2(8)", 0},
+    {"NUM_ROWS", "NUMBER", 0},
+    {"SAMPLE_SIZE", "NUMBER", 0},
+    {"LAST_ANALYZED", "DATE", 0},
+    {"DEGREE", "VARCHAR2(40)", 0},
+    {"INSTANCES", "VARCHAR2(40)", 0},
+    {"PARTITIONED", "VARCHAR2(3)", 0},
+    {"TEMPORARY", "VARCHAR2(1)", 0},
+    {"GENERATED", "VARCHAR2(1)", 0},
+    {"SECONDARY", "VARCHAR2(1)", 81000},
+    {"BUFFER_POOL", "VARCHAR2(7)", 0},
+    {"USER_STATS", "VARCHAR2(3)", 81000},
+    {"DURATION", "VARCHAR2(15)", 81000},
+    {"PCT_DIRECT_ACCESS", "NUMBER", 81000},
+    {"ITYP_OWNER", "VARCHAR2(128)", 81600},
+    {"ITYP_NAME", "VARCHAR2(128)", 81600},
+    {"PARAMETERS", "VARCHAR2(1000)", 81600},
+    {"GLOBAL_STATS", "VARCHAR2(3)", 81600},
+    {"DOMIDX_STATUS", "VARCHAR2(12)", 81600},
+    {"DOMIDX_OPSTATUS", "VARCHAR2(6)", 81600},
+    {"FUNCIDX_STATUS", "VARCHAR2(8)", 81600},
+    {"JOIN_INDEX", "VARCHAR2(3)", 100000},
+    {"IOT_REDUNDANT_PKEY_ELIM", "VARCHAR2(3)", 100000},
+    {"VISIBILITY", "VARCHAR2(9)", 110000},
+    {"DOMIDX_MANAGEMENT", "VARCHAR2(14)", 110000},
 };
 const ViewColumn kIndColumnsColumns[] = {
-    {"INDEX_OWNER", "VARCHAR2(128)", 0}, {"INDEX_NAME", "VARCHAR2(128)", 0}, {"TABLE_OWNER", "VARCHAR2(128)", 0},
-    {"TABLE_NAME", "VARCHAR2(128)", 0}, {"COLUMN_NAME", "VARCHAR2(4000)", 0}, {"COLUMN_POSITION", "NUMBER", 0},
-    {"COLUMN_LENGTH", "NUMBER", 0}, {"DESCEND", "VARCHAR2(4)", 81000},
+    {"INDEX_OWNER", "VARCHAR2(128)", 0},  {"INDEX_NAME", "VARCHAR2(128)", 0},
+    {"TABLE_OWNER", "VARCHAR2(128)", 0},  {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"COLUMN_NAME", "VARCHAR2(4000)", 0}, {"COLUMN_POSITION", "NUMBER", 0},
+    {"COLUMN_LENGTH", "NUMBER", 0},       {"DESCEND", "VARCHAR2(4)", 81000},
 };
 const ViewColumn kIndExpressionsColumns[] = {
     {"INDEX_OWNER", "VARCHAR2(128)", 81000}, {"INDEX_NAME", "VARCHAR2(128)", 81000},
     {"TABLE_OWNER", "VARCHAR2(128)", 81000}, {"TABLE_NAME", "VARCHAR2(128)", 81000},
-    {"COLUMN_EXPRESSION", "LONG", 81000}, {"COLUMN_POSITION", "NUMBER", 81000},
+    {"COLUMN_EXPRESSION", "LONG", 81000},    {"COLUMN_POSITION", "NUMBER", 81000},
 };
 const ViewColumn kJoinIndColumnsColumns[] = {
-    {"INDEX_OWNER", "VARCHAR2(128)", 90000}, {"INDEX_NAME", "VARCHAR2(128)", 90000},
-    {"INNER_TABLE_OWNER", "VARCHAR2(128)", 90000}, {"INNER_TABLE_NAME", "VARCHAR2(128)", 90000},
+    {"INDEX_OWNER", "VARCHAR2(128)", 90000},         {"INDEX_NAME", "VARCHAR2(128)", 90000},
+    {"INNER_TABLE_OWNER", "VARCHAR2(128)", 90000},   {"INNER_TABLE_NAME", "VARCHAR2(128)", 90000},
     {"INNER_TABLE_COLUMN", "VARCHAR2(4000)", 90000}, {"OUTER_TABLE_OWNER", "VARCHAR2(128)", 90000},
-    {"OUTER_TABLE_NAME", "VARCHAR2(128)", 90000}, {"OUTER_TABLE_COLUMN", "VARCHAR2(4000)", 90000},
+    {"OUTER_TABLE_NAME", "VARCHAR2(128)", 90000},    {"OUTER_TABLE_COLUMN", "VARCHAR2(4000)", 90000},
 };
 const ViewColumn kConstraintsColumns[] = {
-    {"OWNER", "VARCHAR2(128)", 0}, {"CONSTRAINT_NAME", "VARCHAR2(128)", 0}, {"CONSTRAINT_TYPE", "VARCHAR2(1)", 0},
-    {"TABLE_NAME", "VARCHAR2(128)", 0}, {"SEARCH_CONDITION", "LONG", 0}, {"R_OWNER", "VARCHAR2(128)", 0},
-    {"R_CONSTRAINT_NAME", "VARCHAR2(128)", 0}, {"DELETE_RULE", "VARCHAR2(9)", 0}, {"STATUS", "VARCHAR2(8)", 0},
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"CONSTRAINT_NAME", "VARCHAR2(128)", 0},
+    {"CONSTRAINT_TYPE", "VARCHAR2(1)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"SEARCH_CONDITION", "LONG", 0},
+    {"R_OWNER", "VARCHAR2(128)", 0},
+    {"R_CONSTRAINT_NAME", "VARCHAR2(128)", 0},
+    {"DELETE_RULE", "VARCHAR2(9)", 0},
+    {"STATUS", "VARCHAR2(8)", 0},
 };
 
-struct View {
+struct View
+{
     const char *name; // without the ALL_/DBA_ prefix
     const ViewColumn *columns;
     size_t count;
@@ -95,7 +139,8 @@ bool insertRow(sqlite3 *sys, const View &view, int version, const Row &row, std:
         auto it = row.find(view.columns[i].name);
         values.push_back(it == row.end() ? nullptr : &it->second);
     }
-    const std::string sql = std::string("INSERT INTO ALL_") + view.name + " (" + names + ") VALUES (" + marks + ")";
+    const std::string sql =
+        std::string("INSERT INTO ALL_") + view.name + " (" + names + ") VALUES (" + marks + ")";
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(sys, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         *err = sqlite3_errmsg(sys);
@@ -143,9 +188,13 @@ size_t firstOpen(const std::vector<Token> &t, size_t from = 0)
     return t.size();
 }
 
-bool word(const Token &t, const char *w) { return t.kind == Token::Word && upperCase(t.text) == w; }
+bool word(const Token &t, const char *w)
+{
+    return t.kind == Token::Word && upperCase(t.text) == w;
+}
 
-struct KeyConstraint {
+struct KeyConstraint
+{
     std::string name;
     char type; // 'P' or 'U'
     std::vector<std::string> columns;
@@ -190,17 +239,38 @@ std::string padded(const std::string &number)
     return std::string(number.size() < 10 ? 10 - number.size() : 0, ' ') + number;
 }
 
-Row indexRow(const std::string &schema, const std::string &name, const std::string &table, bool unique, bool functionBased,
-             bool generated)
+Row indexRow(const std::string &schema, const std::string &name, const std::string &table, bool unique,
+             bool functionBased, bool generated)
 {
-    return {{"OWNER", schema}, {"INDEX_NAME", name}, {"INDEX_TYPE", functionBased ? "FUNCTION-BASED NORMAL" : "NORMAL"},
-            {"TABLE_OWNER", schema}, {"TABLE_NAME", table}, {"TABLE_TYPE", "TABLE"},
-            {"UNIQUENESS", unique ? "UNIQUE" : "NONUNIQUE"}, {"COMPRESSION", "DISABLED"}, {"TABLESPACE_NAME", "USERS"},
-            {"INI_TRANS", "2"}, {"MAX_TRANS", "255"}, {"INITIAL_EXTENT", "65536"}, {"NEXT_EXTENT", "1048576"},
-            {"MIN_EXTENTS", "1"}, {"MAX_EXTENTS", "2147483645"}, {"PCT_FREE", "10"}, {"LOGGING", "YES"},
-            {"STATUS", "VALID"}, {"DEGREE", padded("1")}, {"INSTANCES", padded("1")}, {"PARTITIONED", "NO"},
-            {"TEMPORARY", "N"}, {"GENERATED", generated ? "Y" : "N"}, {"SECONDARY", "N"}, {"BUFFER_POOL", "DEFAULT"},
-            {"USER_STATS", "NO"}, {"GLOBAL_STATS", "NO"}, {"JOIN_INDEX", "NO"}, {"IOT_REDUNDANT_PKEY_ELIM", "NO"},
+    return {{"OWNER", schema},
+            {"INDEX_NAME", name},
+            {"INDEX_TYPE", functionBased ? "FUNCTION-BASED NORMAL" : "NORMAL"},
+            {"TABLE_OWNER", schema},
+            {"TABLE_NAME", table},
+            {"TABLE_TYPE", "TABLE"},
+            {"UNIQUENESS", unique ? "UNIQUE" : "NONUNIQUE"},
+            {"COMPRESSION", "DISABLED"},
+            {"TABLESPACE_NAME", "USERS"},
+            {"INI_TRANS", "2"},
+            {"MAX_TRANS", "255"},
+            {"INITIAL_EXTENT", "65536"},
+            {"NEXT_EXTENT", "1048576"},
+            {"MIN_EXTENTS", "1"},
+            {"MAX_EXTENTS", "2147483645"},
+            {"PCT_FREE", "10"},
+            {"LOGGING", "YES"},
+            {"STATUS", "VALID"},
+            {"DEGREE", padded("1")},
+            {"INSTANCES", padded("1")},
+            {"PARTITIONED", "NO"},
+            {"TEMPORARY", "N"},
+            {"GENERATED", generated ? "Y" : "N"},
+            {"SECONDARY", "N"},
+            {"BUFFER_POOL", "DEFAULT"},
+            {"USER_STATS", "NO"},
+            {"GLOBAL_STATS", "NO"},
+            {"JOIN_INDEX", "NO"},
+            {"IOT_REDUNDANT_PKEY_ELIM", "NO"},
             {"VISIBILITY", "VISIBLE"}};
 }
 
@@ -208,7 +278,10 @@ std::string text(const std::vector<Token> &tokens)
 {
     std::string s;
     for (const Token &t : tokens)
-        s += (s.empty() || t.text == ")" || t.text == "," || s.back() == '(' ? "" : t.text == "(" ? "" : " ") + t.text;
+        s += (s.empty() || t.text == ")" || t.text == "," || s.back() == '(' ? ""
+              : t.text == "("                                                ? ""
+                                                                             : " ") +
+             t.text;
     return s;
 }
 
@@ -220,7 +293,8 @@ int versionOfBanner(const std::string &banner)
     if (at == std::string::npos)
         return 0;
     std::string digits;
-    for (size_t i = at + 8; i < banner.size() && (isdigit(static_cast<unsigned char>(banner[i])) || banner[i] == '.'); ++i)
+    for (size_t i = at + 8;
+         i < banner.size() && (isdigit(static_cast<unsigned char>(banner[i])) || banner[i] == '.'); ++i)
         if (banner[i] != '.')
             digits += banner[i];
     return digits.empty() ? 0 : std::stoi(digits.substr(0, 6));
@@ -230,22 +304,28 @@ bool createIndexDictionary(sqlite3 *sys, int version, std::string *err)
 {
     for (const View &view : kViews) {
         std::string all = std::string("ALL_") + view.name;
-        if (!runSql(sys, "DROP VIEW IF EXISTS DBA_" + std::string(view.name) + "; DROP TABLE IF EXISTS " + all, err))
+        if (!runSql(sys,
+                    "DROP VIEW IF EXISTS DBA_" + std::string(view.name) + "; DROP TABLE IF EXISTS " + all,
+                    err))
             return false;
         if (!viewExists(view, version))
             continue; // a view of a later release: ORA-00942 as on the real server
         std::string columns;
         for (size_t i = 0; i < view.count; ++i)
             if (version >= view.columns[i].from)
-                columns += std::string(columns.empty() ? "" : ", ") + view.columns[i].name + " " + view.columns[i].type;
-        if (!runSql(sys, "CREATE TABLE " + all + " (" + columns + "); CREATE VIEW DBA_" + view.name + " AS SELECT * FROM " + all,
-                 err))
+                columns += std::string(columns.empty() ? "" : ", ") + view.columns[i].name + " " +
+                           view.columns[i].type;
+        if (!runSql(sys,
+                    "CREATE TABLE " + all + " (" + columns + "); CREATE VIEW DBA_" + view.name +
+                        " AS SELECT * FROM " + all,
+                    err))
             return false;
     }
     return true;
 }
 
-bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version, std::string *err)
+bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
+                            std::string *err)
 {
     if (!runSql(sys, "BEGIN", err))
         return false;
@@ -265,19 +345,27 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                     key.name = name;
                 }
                 ok = ok && insertRow(sys, constraints, version,
-                                     {{"OWNER", catalog.schema}, {"CONSTRAINT_NAME", key.name},
-                                      {"CONSTRAINT_TYPE", std::string(1, key.type)}, {"TABLE_NAME", table.name},
+                                     {{"OWNER", catalog.schema},
+                                      {"CONSTRAINT_NAME", key.name},
+                                      {"CONSTRAINT_TYPE", std::string(1, key.type)},
+                                      {"TABLE_NAME", table.name},
                                       {"STATUS", "ENABLED"}},
                                      err);
                 // The key's index carries the key's name.
-                ok = ok && insertRow(sys, indexes, version,
-                                     indexRow(catalog.schema, key.name, table.name, true, false, generatedName), err);
+                ok = ok &&
+                     insertRow(sys, indexes, version,
+                               indexRow(catalog.schema, key.name, table.name, true, false, generatedName),
+                               err);
                 for (size_t p = 0; p < key.columns.size(); ++p)
                     ok = ok && insertRow(sys, columns, version,
-                                         {{"INDEX_OWNER", catalog.schema}, {"INDEX_NAME", key.name},
-                                          {"TABLE_OWNER", catalog.schema}, {"TABLE_NAME", table.name},
-                                          {"COLUMN_NAME", key.columns[p]}, {"COLUMN_POSITION", std::to_string(p + 1)},
-                                          {"COLUMN_LENGTH", "22"}, {"DESCEND", "ASC"}},
+                                         {{"INDEX_OWNER", catalog.schema},
+                                          {"INDEX_NAME", key.name},
+                                          {"TABLE_OWNER", catalog.schema},
+                                          {"TABLE_NAME", table.name},
+                                          {"COLUMN_NAME", key.columns[p]},
+                                          {"COLUMN_POSITION", std::to_string(p + 1)},
+                                          {"COLUMN_LENGTH", "22"},
+                                          {"DESCEND", "ASC"}},
                                          err);
             }
         }
@@ -298,22 +386,30 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                     order = upperCase(item.back().text);
                     item.pop_back();
                 }
-                const bool plain = item.size() == 1 && (item[0].kind == Token::Word || item[0].kind == Token::Quoted);
+                const bool plain =
+                    item.size() == 1 && (item[0].kind == Token::Word || item[0].kind == Token::Quoted);
                 std::string column = plain ? identifierName(item[0]) : std::string();
                 // Expressions and DESC columns are kept as expressions on hidden columns.
                 if (!plain || order == "DESC") {
                     functionBased = true;
                     char hidden[32];
                     snprintf(hidden, sizeof hidden, "SYS_NC%05d$", position);
-                    expressionRows.push_back({{"INDEX_OWNER", catalog.schema}, {"INDEX_NAME", index.name},
-                                              {"TABLE_OWNER", catalog.schema}, {"TABLE_NAME", index.table},
-                                              {"COLUMN_EXPRESSION", plain ? "\"" + column + "\"" : text(item)},
-                                              {"COLUMN_POSITION", std::to_string(position)}});
+                    expressionRows.push_back(
+                        {{"INDEX_OWNER", catalog.schema},
+                         {"INDEX_NAME", index.name},
+                         {"TABLE_OWNER", catalog.schema},
+                         {"TABLE_NAME", index.table},
+                         {"COLUMN_EXPRESSION", plain ? "\"" + column + "\"" : text(item)},
+                         {"COLUMN_POSITION", std::to_string(position)}});
                     column = hidden;
                 }
-                columnRows.push_back({{"INDEX_OWNER", catalog.schema}, {"INDEX_NAME", index.name},
-                                      {"TABLE_OWNER", catalog.schema}, {"TABLE_NAME", index.table}, {"COLUMN_NAME", column},
-                                      {"COLUMN_POSITION", std::to_string(position)}, {"COLUMN_LENGTH", "22"},
+                columnRows.push_back({{"INDEX_OWNER", catalog.schema},
+                                      {"INDEX_NAME", index.name},
+                                      {"TABLE_OWNER", catalog.schema},
+                                      {"TABLE_NAME", index.table},
+                                      {"COLUMN_NAME", column},
+                                      {"COLUMN_POSITION", std::to_string(position)},
+                                      {"COLUMN_LENGTH", "22"},
                                       {"DESCEND", order}});
             }
             Row row = indexRow(catalog.schema, index.name, index.table, unique, functionBased, false);
@@ -333,8 +429,8 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
 bool readSchemaCatalog(const std::string &path, const std::string &schema, SchemaCatalog *catalog)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(("file:" + path + "?mode=ro").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(("file:" + path + "?mode=ro").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return false;
     }
@@ -344,8 +440,11 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
                         "type IN ('table', 'index') AND name NOT LIKE 'sqlite_%' ORDER BY name";
     const bool ok = sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK;
     while (ok && sqlite3_step(st) == SQLITE_ROW) {
-        const auto column = [&](int i) { return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i))); };
-        (column(0) == "table" ? catalog->tables : catalog->indexes).push_back({column(1), column(2), column(3)});
+        const auto column = [&](int i) {
+            return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        };
+        (column(0) == "table" ? catalog->tables : catalog->indexes)
+            .push_back({column(1), column(2), column(3)});
     }
     sqlite3_finalize(st);
     sqlite3_close_v2(db);
@@ -361,7 +460,8 @@ bool namesView(const std::string &sql, bool dbaOnly)
             continue;
         const std::string name = identifierName(token);
         for (const View &view : kViews)
-            if (name == std::string("DBA_") + view.name || (!dbaOnly && name == std::string("ALL_") + view.name))
+            if (name == std::string("DBA_") + view.name ||
+                (!dbaOnly && name == std::string("ALL_") + view.name))
                 return true;
     }
     return false;

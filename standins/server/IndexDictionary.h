@@ -14,8 +14,10 @@
 
 namespace standin {
 
-struct SchemaCatalog {
-    struct Object {
+struct SchemaCatalog
+{
+    struct Object
+    {
         std::string name, table, sql;
     };
     std::string schema;
@@ -28,7 +30,8 @@ int versionOfBanner(const std::string &banner);
 // Creates the views' tables for the server's release in the SYS database (once per start).
 bool createIndexDictionary(sqlite3 *sys, int version, std::string *err);
 // Replaces their rows by those of the catalogs.
-bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version, std::string *err);
+bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
+                            std::string *err);
 // Reads the tables and indexes of one schema database; false when it cannot be read.
 bool readSchemaCatalog(const std::string &path, const std::string &schema, SchemaCatalog *catalog);
 

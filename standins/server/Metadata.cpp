@@ -4,9 +4,8 @@
 
 namespace standin {
 
-
-bool rewriteMetadataCall(const std::string &oracleSql, const std::string &currentSchema, const CreateTextLookup &lookup,
-                         Rewritten *r)
+bool rewriteMetadataCall(const std::string &oracleSql, const std::string &currentSchema,
+                         const CreateTextLookup &lookup, Rewritten *r)
 {
     const std::vector<Token> t = tokenize(oracleSql);
     const std::vector<size_t> s = solid(t);
@@ -24,8 +23,9 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
             return false;
         arguments.push_back(literalValue(at(k)));
     }
-    if (arguments.size() < 2 || arguments.size() > 3 || k + 5 > s.size() || upperCase(at(k + 1).text) != "AS" ||
-        upperCase(at(k + 3).text) != "FROM" || upperCase(at(k + 4).text) != "DUAL")
+    if (arguments.size() < 2 || arguments.size() > 3 || k + 5 > s.size() ||
+        upperCase(at(k + 1).text) != "AS" || upperCase(at(k + 3).text) != "FROM" ||
+        upperCase(at(k + 4).text) != "DUAL")
         return false;
     const std::string &type = arguments[0], &name = arguments[1];
     const std::string owner = arguments.size() == 3 ? arguments[2] : currentSchema;
@@ -34,7 +34,8 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
     if (text.empty()) {
         r->kind = Rewritten::Error;
         r->errorCode = 31603;
-        r->errorText = "ORA-31603: object \"" + name + "\" of type " + type + " not found in schema \"" + owner + "\"";
+        r->errorText =
+            "ORA-31603: object \"" + name + "\" of type " + type + " not found in schema \"" + owner + "\"";
         return true;
     }
     r->kind = Rewritten::Sql;

@@ -12,11 +12,11 @@
 namespace standin {
 
 // The stored CREATE text of a table or an index ("table" or "index") of a schema; empty when none.
-using CreateTextLookup = std::function<std::string(const std::string &schema, const std::string &kind,
-                                                   const std::string &name)>;
+using CreateTextLookup =
+    std::function<std::string(const std::string &schema, const std::string &kind, const std::string &name)>;
 
 // False when the statement is not such a call; otherwise r holds the query or the error.
-bool rewriteMetadataCall(const std::string &oracleSql, const std::string &currentSchema, const CreateTextLookup &lookup,
-                         Rewritten *r);
+bool rewriteMetadataCall(const std::string &oracleSql, const std::string &currentSchema,
+                         const CreateTextLookup &lookup, Rewritten *r);
 
 } // namespace standin

@@ -7,12 +7,16 @@ namespace standin {
 
 namespace {
 
-bool isKeyword(const Token &t, const char *word) { return t.kind == Token::Word && upperCase(t.text) == word; }
+bool isKeyword(const Token &t, const char *word)
+{
+    return t.kind == Token::Word && upperCase(t.text) == word;
+}
 
 using Span = std::vector<Token>;
 
 // Splits tokens [from, to) at top-level separators.
-std::vector<Span> splitTopLevel(const std::vector<Token> &t, size_t from, size_t to, bool (*isSeparator)(const Token &))
+std::vector<Span> splitTopLevel(const std::vector<Token> &t, size_t from, size_t to,
+                                bool (*isSeparator)(const Token &))
 {
     std::vector<Span> parts(1);
     int depth = 0;
@@ -72,7 +76,8 @@ std::set<std::string> aliasesIn(const Span &condition)
     std::set<std::string> names;
     const std::vector<size_t> s = solid(condition);
     for (size_t k = 0; k + 1 < s.size(); ++k)
-        if (condition[s[k + 1]].text == "." && (condition[s[k]].kind == Token::Word || condition[s[k]].kind == Token::Quoted))
+        if (condition[s[k + 1]].text == "." &&
+            (condition[s[k]].kind == Token::Word || condition[s[k]].kind == Token::Quoted))
             names.insert(identifierName(condition[s[k]]));
     return names;
 }
@@ -100,7 +105,8 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
             fromAt = i;
         else if (fromAt && !whereAt && isKeyword(t[i], "WHERE"))
             whereAt = i;
-        else if (whereAt && (isKeyword(t[i], "ORDER") || isKeyword(t[i], "GROUP") || isKeyword(t[i], "UNION"))) {
+        else if (whereAt &&
+                 (isKeyword(t[i], "ORDER") || isKeyword(t[i], "GROUP") || isKeyword(t[i], "UNION"))) {
             endAt = i;
             break;
         }
@@ -109,7 +115,8 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
         return false;
     std::vector<Span> conditions =
         splitTopLevel(t, whereAt + 1, endAt, [](const Token &k) { return isKeyword(k, "AND"); });
-    std::vector<Span> items = splitTopLevel(t, fromAt + 1, whereAt, [](const Token &k) { return k.text == ","; });
+    std::vector<Span> items =
+        splitTopLevel(t, fromAt + 1, whereAt, [](const Token &k) { return k.text == ","; });
     std::vector<std::vector<Span>> onClauses(items.size());
     std::vector<Span> remaining;
     bool marked = false;
@@ -161,7 +168,8 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
             }
             append(from, items[k]);
             for (size_t c = 0; c < onClauses[k].size(); ++c) {
-                append(from, {{Token::Space, " "}, {Token::Word, c == 0 ? "ON" : "AND"}, {Token::Space, " "}});
+                append(from,
+                       {{Token::Space, " "}, {Token::Word, c == 0 ? "ON" : "AND"}, {Token::Space, " "}});
                 append(from, onClauses[k][c]);
             }
             joined.insert(aliasOf(items[k]));

@@ -72,7 +72,8 @@ std::vector<Token> tokenize(const std::string &s)
             out.push_back({Token::Word, s.substr(start, i - start)});
         } else {
             ++i;
-            if ((c == '<' || c == '>' || c == '!' || c == '|' || c == ':') && i < n && (s[i] == '=' || s[i] == '>' || s[i] == '|'))
+            if ((c == '<' || c == '>' || c == '!' || c == '|' || c == ':') && i < n &&
+                (s[i] == '=' || s[i] == '>' || s[i] == '|'))
                 ++i;
             out.push_back({Token::Punct, s.substr(start, i - start)});
         }
@@ -92,7 +93,10 @@ std::vector<size_t> solid(const std::vector<Token> &t)
 
 namespace {
 
-bool isWord(const Token &t, const char *w) { return t.kind == Token::Word && upper(t.text) == w; }
+bool isWord(const Token &t, const char *w)
+{
+    return t.kind == Token::Word && upper(t.text) == w;
+}
 
 std::string join(const std::vector<Token> &t)
 {
@@ -122,7 +126,10 @@ Rewritten error(int code, const std::string &text)
     return r;
 }
 
-Rewritten invalidStatement() { return error(900, "ORA-00900: invalid SQL statement"); }
+Rewritten invalidStatement()
+{
+    return error(900, "ORA-00900: invalid SQL statement");
+}
 
 // Removes "ROWNUM <op> n" from the outermost WHERE clause and answers the row limit (-1 when none).
 long takeRownumLimit(std::vector<Token> &t)
@@ -158,7 +165,8 @@ long takeRownumLimit(std::vector<Token> &t)
         } else {
             continue;
         }
-        if (to + 1 < t.size() && t[to + 1].kind == Token::Space && from > 0 && t[from - 1].kind == Token::Space)
+        if (to + 1 < t.size() && t[to + 1].kind == Token::Space && from > 0 &&
+            t[from - 1].kind == Token::Space)
             ++to;
         t.erase(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to) + 1);
         return limit;
@@ -237,7 +245,8 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
             tok.text = "korvane_sysdate()";
         else if (!call && w == "SYSTIMESTAMP")
             tok.text = "korvane_systimestamp()";
-        else if ((w == "CHAR" || w == "BYTE") && prev && prev->kind == Token::Number && next && next->text == ")") {
+        else if ((w == "CHAR" || w == "BYTE") && prev && prev->kind == Token::Number && next &&
+                 next->text == ")") {
             // "VARCHAR2(40 CHAR)" keeps the character semantics as a second size number.
             tok.text = w == "CHAR" ? ",1" : "";
             t[s[k] - 1].text = t[s[k] - 1].kind == Token::Space ? "" : t[s[k] - 1].text;
@@ -252,8 +261,8 @@ std::string unquoteString(const std::string &lit);
 bool rewriteTableList(const std::vector<Token> &t, const RewriteContext &ctx, Rewritten &r)
 {
     const std::vector<size_t> s = solid(t);
-    const char *shape[] = {"SELECT", "TABLE_NAME", "FROM", "ALL_TABLES", "WHERE", "OWNER", "=", nullptr,
-                           "ORDER", "BY", "TABLE_NAME"};
+    const char *shape[] = {"SELECT", "TABLE_NAME", "FROM",  "ALL_TABLES", "WHERE",     "OWNER",
+                           "=",      nullptr,      "ORDER", "BY",         "TABLE_NAME"};
     if (s.size() != std::size(shape))
         return false;
     for (size_t k = 0; k < s.size(); ++k)
@@ -287,7 +296,8 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     std::vector<size_t> s = solid(t);
     std::string first = upper(t[s[0]].text);
     r.query = first == "SELECT" || first == "WITH";
-    r.ddl = first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
+    r.ddl =
+        first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
 
     if ((first == "ALTER" || first == "DROP") && s.size() > 2 && isWord(t[s[1]], "TRIGGER")) {
         // The stand-in keeps no Oracle triggers, so every one named is missing.
@@ -309,7 +319,8 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         // RENAME a TO b
         if (s.size() < 4 || !isWord(t[s[2]], "TO"))
             return invalidStatement();
-        std::vector<Token> n = {{Token::Word, "ALTER TABLE "}, t[s[1]], {Token::Word, " RENAME TO "}, t[s[3]]};
+        std::vector<Token> n = {
+            {Token::Word, "ALTER TABLE "}, t[s[1]], {Token::Word, " RENAME TO "}, t[s[3]]};
         t = n;
     } else if (first == "TRUNCATE") {
         if (s.size() < 3 || !isWord(t[s[1]], "TABLE"))
@@ -437,8 +448,8 @@ Rewritten rewriteBlock(const std::vector<Token> &t, const RewriteContext &ctx)
         } else {
             std::string head = upper(p[s[0]].text);
             if (head != "INSERT" && head != "UPDATE" && head != "DELETE" && head != "COMMIT")
-                return error(6550, "ORA-06550: line 1, column 7:\nPLS-00201: identifier '" + upper(p[s[0]].text) +
-                                       "' must be declared");
+                return error(6550, "ORA-06550: line 1, column 7:\nPLS-00201: identifier '" +
+                                       upper(p[s[0]].text) + "' must be declared");
             Rewritten inner = rewriteSql(p, ctx);
             if (inner.kind == Rewritten::Error)
                 return inner;
@@ -470,8 +481,8 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
     }
     if (first == "ALTER" && s.size() > 1 && isWord(t[s[1]], "SESSION")) {
         // ALTER SESSION SET CURRENT_SCHEMA = name
-        if (s.size() >= 6 && isWord(t[s[2]], "SET") && isWord(t[s[3]], "CURRENT_SCHEMA") && t[s[4]].text == "=" &&
-            (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted)) {
+        if (s.size() >= 6 && isWord(t[s[2]], "SET") && isWord(t[s[3]], "CURRENT_SCHEMA") &&
+            t[s[4]].text == "=" && (t[s[5]].kind == Token::Word || t[s[5]].kind == Token::Quoted)) {
             r.kind = Rewritten::SetSchema;
             r.schema = identName(t[s[5]]);
             return r;
@@ -496,8 +507,8 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
     }
     if (first == "BEGIN")
         return rewriteBlock(t, ctx);
-    static const char *sqlHeads[] = {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "CREATE",
-                                     "DROP",   "ALTER", "RENAME", "TRUNCATE"};
+    static const char *sqlHeads[] = {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE",
+                                     "CREATE", "DROP", "ALTER",  "RENAME", "TRUNCATE"};
     for (const char *h : sqlHeads)
         if (first == h)
             return rewriteSql(t, ctx);

@@ -10,28 +10,31 @@
 
 namespace standin {
 
-struct BlockStep {
+struct BlockStep
+{
     enum Kind { PutLine, Sleep, Null, Enable, Disable, Sql } kind = Null;
     std::string text; // PutLine: the line; Sql: the rewritten SQLite text
     double seconds = 0;
     bool ddl = false;
 };
 
-struct Rewritten {
+struct Rewritten
+{
     enum Kind { Sql, Commit, Rollback, SetSchema, Enable, Disable, GetLine, Block, Error } kind = Error;
-    std::string sql;                    // Sql: SQLite text
-    bool ddl = false;                   // Sql: ends the open transaction first
-    bool query = false;                 // Sql: returns rows
-    std::string schema;                 // SetSchema: the schema name as stored
-    std::vector<std::string> attach;    // Sql: schema names to attach before running
-    std::vector<BlockStep> steps;       // Block
-    int errorCode = 0;                  // Error: the ORA number
-    std::string errorText;              // Error: the whole "ORA-nnnnn: ..." text
+    std::string sql;                 // Sql: SQLite text
+    bool ddl = false;                // Sql: ends the open transaction first
+    bool query = false;              // Sql: returns rows
+    std::string schema;              // SetSchema: the schema name as stored
+    std::vector<std::string> attach; // Sql: schema names to attach before running
+    std::vector<BlockStep> steps;    // Block
+    int errorCode = 0;               // Error: the ORA number
+    std::string errorText;           // Error: the whole "ORA-nnnnn: ..." text
 };
 
-struct RewriteContext {
-    std::string currentSchema;          // names qualified with it become "main"
-    std::set<std::string> schemas;      // every schema that exists (upper case as stored)
+struct RewriteContext
+{
+    std::string currentSchema;     // names qualified with it become "main"
+    std::set<std::string> schemas; // every schema that exists (upper case as stored)
 };
 
 Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &ctx);

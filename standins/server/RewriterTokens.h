@@ -8,7 +8,8 @@
 
 namespace standin {
 
-struct Token {
+struct Token
+{
     enum Kind { Word, Quoted, String, Number, Bind, Punct, Space } kind;
     std::string text;
 };

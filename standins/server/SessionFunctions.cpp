@@ -40,9 +40,10 @@ void fnCursor(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void installSessionFunctions(sqlite3 *db)
 {
-    sqlite3_create_function(db, "korvane_cursor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnCursor, nullptr,
+    sqlite3_create_function(db, "korvane_cursor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnCursor,
+                            nullptr, nullptr);
+    sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr,
                             nullptr);
-    sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr, nullptr);
 }
 
 } // namespace standin

@@ -45,14 +45,15 @@ namespace {
 using standin::Column;
 using standin::Value;
 
-struct Options {
+struct Options
+{
     std::string dataDir;
     std::string host = "127.0.0.1";
     int port = 0;
     std::string banner = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
-    std::vector<std::string> users;  // NAME:PASSWORD[:flag,...]
-    std::vector<std::string> seeds;  // SCHEMA=file.sql
-    std::string warnOn;              // statements holding this text succeed with a warning
+    std::vector<std::string> users; // NAME:PASSWORD[:flag,...]
+    std::vector<std::string> seeds; // SCHEMA=file.sql
+    std::string warnOn;             // statements holding this text succeed with a warning
 };
 
 Options g_options;
@@ -60,7 +61,8 @@ std::mutex g_sysMutex;
 sqlite3 *g_sys = nullptr;
 std::atomic<uint64_t> g_nextSid{100};
 
-struct OraError {
+struct OraError
+{
     int code = 0;
     std::string text;
 };
@@ -72,7 +74,10 @@ std::string upper(std::string s)
     return s;
 }
 
-std::string schemaPath(const std::string &schema) { return g_options.dataDir + "/" + schema + ".db"; }
+std::string schemaPath(const std::string &schema)
+{
+    return g_options.dataDir + "/" + schema + ".db";
+}
 
 // Schema names become file names: only plain identifier characters are allowed.
 bool safeSchemaName(const std::string &name)
@@ -150,7 +155,8 @@ OraError mapSqliteError(sqlite3 *db, int rc)
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
         return {1, "ORA-00001: unique constraint violated"};
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
-        return {1400, "ORA-01400: cannot insert NULL into (\"" + after("NOT NULL constraint failed: ") + "\")"};
+        return {1400,
+                "ORA-01400: cannot insert NULL into (\"" + after("NOT NULL constraint failed: ") + "\")"};
     if (msg.find("already exists") != std::string::npos)
         return {955, "ORA-00955: name is already used by an existing object"};
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
@@ -218,7 +224,9 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
         c.type = 12;
         c.size = 7;
     } else if (base.rfind("TIMESTAMP", 0) == 0) {
-        c.type = d.find("LOCAL TIME ZONE") != std::string::npos ? 232 : (d.find("TIME ZONE") != std::string::npos ? 188 : 187);
+        c.type = d.find("LOCAL TIME ZONE") != std::string::npos
+                     ? 232
+                     : (d.find("TIME ZONE") != std::string::npos ? 188 : 187);
         c.size = 11;
         c.scale = static_cast<int8_t>(n1 >= 0 ? n1 : 6);
     } else if (base == "CLOB" || base == "NCLOB") {
@@ -326,7 +334,8 @@ void fnSystimestamp(sqlite3_context *ctx, int, sqlite3_value **)
     f.minute = local.tm_min;
     f.second = local.tm_sec;
     f.nanos = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000 * 1000);
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000 *
+        1000);
     f.hasZone = true;
     f.zoneMinutes = static_cast<int>(local.tm_gmtoff / 60);
     std::string s = standin::storedDateTime(f, true, true);
@@ -342,10 +351,13 @@ void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
 void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
-        bool bothNull = sqlite3_value_type(argv[0]) == SQLITE_NULL && sqlite3_value_type(argv[i]) == SQLITE_NULL;
+        bool bothNull =
+            sqlite3_value_type(argv[0]) == SQLITE_NULL && sqlite3_value_type(argv[i]) == SQLITE_NULL;
         bool equal = false;
-        if (!bothNull && sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_type(argv[i]) != SQLITE_NULL) {
-            if (sqlite3_value_numeric_type(argv[0]) != SQLITE_TEXT && sqlite3_value_numeric_type(argv[i]) != SQLITE_TEXT)
+        if (!bothNull && sqlite3_value_type(argv[0]) != SQLITE_NULL &&
+            sqlite3_value_type(argv[i]) != SQLITE_NULL) {
+            if (sqlite3_value_numeric_type(argv[0]) != SQLITE_TEXT &&
+                sqlite3_value_numeric_type(argv[i]) != SQLITE_TEXT)
                 equal = sqlite3_value_double(argv[0]) == sqlite3_value_double(argv[i]);
             else
                 equal = strcmp(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
@@ -395,7 +407,8 @@ void fnHexToRaw(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_blob(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
-class Session {
+class Session
+{
 public:
     Session(int fd) : m_fd(fd) {}
     ~Session()
@@ -498,9 +511,9 @@ private:
     bool openSchema(const std::string &schema, OraError &err)
     {
         sqlite3 *db = nullptr;
-        int rc = sqlite3_open_v2(schemaPath(schema).c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(
+            schemaPath(schema).c_str(), &db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             err = {1034, "ORA-01034: ORACLE not available"};
             sqlite3_close_v2(db);
@@ -509,7 +522,8 @@ private:
         sqlite3_busy_timeout(db, 3000);
         execSimple(db, "PRAGMA journal_mode=WAL");
         if (schema != "SYS")
-            execSimple(db, "ATTACH " + quoteLiteral("file:" + schemaPath("SYS") + "?mode=ro") + " AS \"SYS\"");
+            execSimple(db,
+                       "ATTACH " + quoteLiteral("file:" + schemaPath("SYS") + "?mode=ro") + " AS \"SYS\"");
         execSimple(db, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
         execSimple(db, "CREATE TEMP VIEW \"V$MYSTAT\" AS SELECT " + std::to_string(m_sid) +
                            " AS SID, 0 AS \"STATISTIC#\", 0 AS VALUE");
@@ -519,15 +533,18 @@ private:
         sqlite3_create_function(db, "korvane_user", 0, SQLITE_UTF8, this, fnUser, nullptr, nullptr);
         sqlite3_create_function(db, "userenv", 1, SQLITE_UTF8, this, fnUserenv, nullptr, nullptr);
         sqlite3_create_function(db, "korvane_sysdate", 0, SQLITE_UTF8, nullptr, fnSysdate, nullptr, nullptr);
-        sqlite3_create_function(db, "korvane_systimestamp", 0, SQLITE_UTF8, nullptr, fnSystimestamp, nullptr, nullptr);
-        sqlite3_create_function(db, "nvl", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnNvl, nullptr, nullptr);
-        sqlite3_create_function(db, "decode", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDecode, nullptr,
+        sqlite3_create_function(db, "korvane_systimestamp", 0, SQLITE_UTF8, nullptr, fnSystimestamp, nullptr,
                                 nullptr);
+        sqlite3_create_function(db, "nvl", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnNvl, nullptr,
+                                nullptr);
+        sqlite3_create_function(db, "decode", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDecode,
+                                nullptr, nullptr);
         sqlite3_create_function(db, "to_date", -1, SQLITE_UTF8, nullptr, fnToDateTime, nullptr, nullptr);
         static int timestampFlag = 1;
-        sqlite3_create_function(db, "to_timestamp", -1, SQLITE_UTF8, &timestampFlag, fnToDateTime, nullptr, nullptr);
-        sqlite3_create_function(db, "hextoraw", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnHexToRaw, nullptr,
+        sqlite3_create_function(db, "to_timestamp", -1, SQLITE_UTF8, &timestampFlag, fnToDateTime, nullptr,
                                 nullptr);
+        sqlite3_create_function(db, "hextoraw", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnHexToRaw,
+                                nullptr, nullptr);
         closeDb();
         std::lock_guard<std::mutex> lock(m_dbMutex);
         m_db = db;
@@ -552,7 +569,8 @@ private:
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(g_sys, "SELECT PASSWORD, EXPIRED, FLAGS FROM USERS WHERE USERNAME = ?", -1, &st, nullptr);
+            sqlite3_prepare_v2(g_sys, "SELECT PASSWORD, EXPIRED, FLAGS FROM USERS WHERE USERNAME = ?", -1,
+                               &st, nullptr);
             sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW) {
                 found = true;
@@ -577,7 +595,8 @@ private:
             }
             std::lock_guard<std::mutex> lock(g_sysMutex);
             sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(g_sys, "UPDATE USERS SET PASSWORD = ?, EXPIRED = 0 WHERE USERNAME = ?", -1, &st, nullptr);
+            sqlite3_prepare_v2(g_sys, "UPDATE USERS SET PASSWORD = ?, EXPIRED = 0 WHERE USERNAME = ?", -1,
+                               &st, nullptr);
             sqlite3_bind_text(st, 1, passwordDigest(user, newPassword).c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 2, user.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_step(st);
@@ -607,7 +626,8 @@ private:
             if (m_attached.count(name) || name == "SYS" || !safeSchemaName(name))
                 continue;
             std::string sqlErr;
-            if (!execSimple(m_db, "ATTACH " + quoteLiteral(schemaPath(name)) + " AS \"" + name + "\"", &sqlErr)) {
+            if (!execSimple(m_db, "ATTACH " + quoteLiteral(schemaPath(name)) + " AS \"" + name + "\"",
+                            &sqlErr)) {
                 err = {942, "ORA-00942: table or view does not exist"};
                 return false;
             }
@@ -676,7 +696,8 @@ private:
 
     bool sleepInterruptibly(double seconds)
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+        auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
         while (std::chrono::steady_clock::now() < until) {
             if (m_interrupted)
                 return false;
@@ -826,8 +847,9 @@ private:
             return;
         }
         if (!g_options.warnOn.empty() && sql.find(g_options.warnOn) != std::string::npos)
-            out.u8(static_cast<uint8_t>(standin::Reply::Info)).u32(24347).str(
-                "ORA-24347: Warning of a NULL column in an aggregate function");
+            out.u8(static_cast<uint8_t>(standin::Reply::Info))
+                .u32(24347)
+                .str("ORA-24347: Warning of a NULL column in an aggregate function");
         else
             out.u8(0);
         out.u64(static_cast<uint64_t>(rows)).u32(static_cast<uint32_t>(cols.size()));
@@ -839,13 +861,15 @@ private:
     }
 
     // The CREATE text a schema database keeps for a table or an index; empty when there is none.
-    static std::string storedCreateText(const std::string &schema, const std::string &kind, const std::string &name)
+    static std::string storedCreateText(const std::string &schema, const std::string &kind,
+                                        const std::string &name)
     {
         standin::SchemaCatalog catalog;
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
             !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
             return {};
-        for (const standin::SchemaCatalog::Object &object : kind == "table" ? catalog.tables : catalog.indexes)
+        for (const standin::SchemaCatalog::Object &object :
+             kind == "table" ? catalog.tables : catalog.indexes)
             if (object.name == name)
                 return object.sql;
         return {};
@@ -876,7 +900,8 @@ private:
         return true;
     }
 
-    bool openCursor(const std::string &sql, const std::vector<Value> &binds, std::vector<Column> &cols, OraError &err)
+    bool openCursor(const std::string &sql, const std::vector<Value> &binds, std::vector<Column> &cols,
+                    OraError &err)
     {
         sqlite3_stmt *st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
@@ -1006,8 +1031,9 @@ void fnUser(sqlite3_context *ctx, int, sqlite3_value **)
 void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     auto *s = static_cast<Session *>(sqlite3_user_data(ctx));
-    std::string what = upper(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]) ? sqlite3_value_text(argv[0])
-                                                                                        : reinterpret_cast<const unsigned char *>("")));
+    std::string what = upper(reinterpret_cast<const char *>(
+        sqlite3_value_text(argv[0]) ? sqlite3_value_text(argv[0])
+                                    : reinterpret_cast<const unsigned char *>("")));
     if (what == "SID" || what == "SESSIONID")
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(s->sid()));
     else if (what == "LANGUAGE")
@@ -1018,7 +1044,8 @@ void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 bool openSys(std::string &err)
 {
-    if (sqlite3_open_v2(schemaPath("SYS").c_str(), &g_sys, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(schemaPath("SYS").c_str(), &g_sys, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         err = sqlite3_errmsg(g_sys);
         return false;
     }
@@ -1052,10 +1079,11 @@ bool addUser(const std::string &argument, std::string &err)
         return false;
     }
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(g_sys,
-                       "INSERT OR REPLACE INTO USERS (USERNAME, PASSWORD, EXPIRED, FLAGS, USER_ID, CREATED) VALUES "
-                       "(?, ?, ?, ?, (SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM USERS), datetime('now'))",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        g_sys,
+        "INSERT OR REPLACE INTO USERS (USERNAME, PASSWORD, EXPIRED, FLAGS, USER_ID, CREATED) VALUES "
+        "(?, ?, ?, ?, (SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM USERS), datetime('now'))",
+        -1, &st, nullptr);
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, passwordDigest(name, password).c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(st, 3, flags.find("expired") != std::string::npos ? 1 : 0);
@@ -1098,10 +1126,11 @@ bool seedSchema(const std::string &argument, std::string &err)
 
 int usage()
 {
-    fprintf(stderr,
-            "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
-            "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
-            "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
+    fprintf(
+        stderr,
+        "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
+        "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
+        "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
     return 2;
 }
 
@@ -1153,8 +1182,9 @@ int main(int argc, char **argv)
         size_t eq = d.find('=');
         if (eq == std::string::npos)
             return usage();
-        execSimple(g_sys, "INSERT OR REPLACE INTO DIRECTORIES VALUES (" + quoteLiteral(upper(d.substr(0, eq))) + ", " +
-                              quoteLiteral(d.substr(eq + 1)) + ")");
+        execSimple(g_sys, "INSERT OR REPLACE INTO DIRECTORIES VALUES (" +
+                              quoteLiteral(upper(d.substr(0, eq))) + ", " + quoteLiteral(d.substr(eq + 1)) +
+                              ")");
     }
 
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -1165,7 +1195,8 @@ int main(int argc, char **argv)
     addr.sin_port = htons(static_cast<uint16_t>(g_options.port));
     if (inet_pton(AF_INET, g_options.host.c_str(), &addr.sin_addr) != 1 ||
         bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(listener, 64) != 0) {
-        fprintf(stderr, "standin: cannot listen on %s:%d: %s\n", g_options.host.c_str(), g_options.port, strerror(errno));
+        fprintf(stderr, "standin: cannot listen on %s:%d: %s\n", g_options.host.c_str(), g_options.port,
+                strerror(errno));
         return 1;
     }
     socklen_t len = sizeof addr;

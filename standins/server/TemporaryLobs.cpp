@@ -10,7 +10,8 @@ namespace standin {
 
 namespace {
 
-struct Counts {
+struct Counts
+{
     int64_t cached = 0;
     int64_t uncached = 0;
 };
@@ -60,9 +61,9 @@ void installTemporaryLobView(sqlite3 *db, uint64_t sid)
     sqlite3_create_function(db, "korvane_temporary_lobs", 2, SQLITE_UTF8, nullptr, fnTemporaryLobs, nullptr,
                             nullptr);
     const std::string id = std::to_string(sid);
-    const std::string sql = "CREATE TEMP VIEW \"V$TEMPORARY_LOBS\" AS SELECT " + id + " AS SID, korvane_temporary_lobs(" +
-                            id + ", 1) AS CACHE_LOBS, korvane_temporary_lobs(" + id +
-                            ", 0) AS NOCACHE_LOBS, 0 AS ABSTRACT_LOBS";
+    const std::string sql =
+        "CREATE TEMP VIEW \"V$TEMPORARY_LOBS\" AS SELECT " + id + " AS SID, korvane_temporary_lobs(" + id +
+        ", 1) AS CACHE_LOBS, korvane_temporary_lobs(" + id + ", 0) AS NOCACHE_LOBS, 0 AS ABSTRACT_LOBS";
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 

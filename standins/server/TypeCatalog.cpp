@@ -53,8 +53,8 @@ std::vector<std::string> words(const std::string &sql)
             i = end + 1;
         } else if (isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#') {
             size_t j = i;
-            while (j < sql.size() && (isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' || sql[j] == '$' ||
-                                      sql[j] == '#'))
+            while (j < sql.size() && (isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' ||
+                                      sql[j] == '$' || sql[j] == '#'))
                 ++j;
             out.push_back(upper(sql.substr(i, j - i)));
             i = j;
@@ -69,18 +69,25 @@ std::vector<std::string> words(const std::string &sql)
 }
 
 // One attribute or element type from `at`: a scalar, or a type of the schema. Sizes are skipped.
-bool readMemberType(const std::vector<std::string> &w, size_t &at, const std::map<std::string, std::shared_ptr<TypeInfo>> &known,
-                    TypeInfo::Attr &attr)
+bool readMemberType(const std::vector<std::string> &w, size_t &at,
+                    const std::map<std::string, std::shared_ptr<TypeInfo>> &known, TypeInfo::Attr &attr)
 {
     if (at >= w.size())
         return false;
     std::string name = w[at++];
     if ((name == "LONG" || name == "DOUBLE") && at < w.size())
         name += " " + w[at++];
-    static const std::map<std::string, uint16_t> scalars = {
-        {"NUMBER", kTypeNumber},     {"INTEGER", kTypeNumber},  {"INT", kTypeNumber},     {"FLOAT", kTypeNumber},
-        {"VARCHAR2", kTypeVarchar2}, {"VARCHAR", kTypeVarchar2}, {"NVARCHAR2", kTypeVarchar2},
-        {"CHAR", kTypeChar},         {"NCHAR", kTypeChar},      {"DATE", kTypeDate},      {"RAW", kTypeRaw}};
+    static const std::map<std::string, uint16_t> scalars = {{"NUMBER", kTypeNumber},
+                                                            {"INTEGER", kTypeNumber},
+                                                            {"INT", kTypeNumber},
+                                                            {"FLOAT", kTypeNumber},
+                                                            {"VARCHAR2", kTypeVarchar2},
+                                                            {"VARCHAR", kTypeVarchar2},
+                                                            {"NVARCHAR2", kTypeVarchar2},
+                                                            {"CHAR", kTypeChar},
+                                                            {"NCHAR", kTypeChar},
+                                                            {"DATE", kTypeDate},
+                                                            {"RAW", kTypeRaw}};
     if (auto s = scalars.find(name); s != scalars.end()) {
         attr.code = s->second;
     } else if (name == "XMLTYPE") {
@@ -134,7 +141,8 @@ void fnConstruct(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             break;
         case SQLITE_BLOB: {
             const char *p = static_cast<const char *>(sqlite3_value_blob(v));
-            members.push_back(Value::blob(std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)))));
+            members.push_back(
+                Value::blob(std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)))));
             break;
         }
         default:
@@ -155,7 +163,8 @@ void addConstructor(sqlite3 *db, const std::shared_ptr<TypeInfo> &type)
 
 } // namespace
 
-bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string &sql, int &code, std::string &text)
+bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string &sql, int &code,
+                      std::string &text)
 {
     const std::vector<std::string> w = words(sql);
     code = 0;

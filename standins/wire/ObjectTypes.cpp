@@ -61,7 +61,10 @@ Value objectValue(const std::vector<Value> &members)
     return Value::blob(w.bytes());
 }
 
-bool isObjectValue(const Value &v) { return v.kind == Value::Blob && v.s.rfind(kObjectValueTag, 0) == 0; }
+bool isObjectValue(const Value &v)
+{
+    return v.kind == Value::Blob && v.s.rfind(kObjectValueTag, 0) == 0;
+}
 
 bool objectMembers(const Value &v, std::vector<Value> &members)
 {

@@ -29,13 +29,15 @@ enum : uint16_t {
     kTypeNestedTable = 248,
 };
 
-struct TypeInfo {
-    struct Attr {
+struct TypeInfo
+{
+    struct Attr
+    {
         std::string name;
         uint16_t code = 0;
         std::shared_ptr<TypeInfo> type; // objects and collections
     };
-    uint16_t code = kTypeObject;  // object, collection or opaque (XMLTYPE)
+    uint16_t code = kTypeObject; // object, collection or opaque (XMLTYPE)
     std::string schema, name;
     uint16_t collectionCode = 0; // varray or nested table
     std::vector<Attr> attrs;     // an object's attributes; a collection's one element

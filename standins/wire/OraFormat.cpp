@@ -12,7 +12,8 @@ bool readInt(const std::string &s, size_t &pos, int maxDigits, int &out)
 {
     size_t start = pos;
     int v = 0;
-    while (pos < s.size() && pos - start < static_cast<size_t>(maxDigits) && isdigit(static_cast<unsigned char>(s[pos])))
+    while (pos < s.size() && pos - start < static_cast<size_t>(maxDigits) &&
+           isdigit(static_cast<unsigned char>(s[pos])))
         v = v * 10 + (s[pos++] - '0');
     out = v;
     return pos > start;
@@ -37,7 +38,8 @@ void appendNumber(std::string &s, long long v, int width)
 {
     char digits[24];
     int n = 0;
-    unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    unsigned long long a =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     do {
         digits[n++] = static_cast<char>('0' + a % 10);
         a /= 10;
@@ -132,7 +134,8 @@ bool parseStoredDateTime(const std::string &text, DateTimeFields &out)
 std::string storedDateTime(const DateTimeFields &f, bool withFraction, bool withZone)
 {
     char buf[64];
-    snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+    snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
+             f.second);
     std::string s = buf;
     if (withFraction) {
         snprintf(buf, sizeof buf, ".%09u", f.nanos);

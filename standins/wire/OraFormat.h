@@ -9,7 +9,8 @@
 
 namespace standin {
 
-struct DateTimeFields {
+struct DateTimeFields
+{
     int year = 0;
     int month = 1;
     int day = 1;

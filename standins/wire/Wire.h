@@ -26,7 +26,8 @@ enum class Reply : uint8_t { Ok = 0, Info = 1, Error = 2 };
 inline constexpr char kCursorValueTag[] = "\x01KORVANE-CURSOR\x01";
 
 // One value of a row or a bind: SQLite's storage classes.
-struct Value {
+struct Value
+{
     enum Kind : uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, Blob = 4 } kind = Null;
     int64_t i = 0;
     double d = 0;
@@ -42,11 +43,12 @@ struct Value {
 };
 
 // Column description sent with a query's first answer.
-struct Column {
+struct Column
+{
     std::string name;
-    uint16_t type = 1;      // the external type code of the describe (1 VARCHAR2, 2 NUMBER, 12 DATE, ...)
-    uint32_t size = 0;      // data size in bytes
-    uint32_t charSize = 0;  // size in characters when charUsed
+    uint16_t type = 1;     // the external type code of the describe (1 VARCHAR2, 2 NUMBER, 12 DATE, ...)
+    uint32_t size = 0;     // data size in bytes
+    uint32_t charSize = 0; // size in characters when charUsed
     int16_t precision = 0;
     int8_t scale = 0;
     uint8_t nullable = 1;
@@ -55,7 +57,8 @@ struct Column {
     std::string objectType; // object, collection and XMLTYPE columns: the type's description
 };
 
-class Writer {
+class Writer
+{
 public:
     Writer &u8(uint8_t v);
     Writer &u16(uint16_t v);
@@ -76,7 +79,8 @@ private:
     std::string m_bytes;
 };
 
-class Reader {
+class Reader
+{
 public:
     explicit Reader(const std::string &bytes) : m_bytes(bytes) {}
     // Reads from the byte at `from` on (the body after a reply's head).

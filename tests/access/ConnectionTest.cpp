@@ -24,7 +24,8 @@ QDialog *visibleConnectingWindow()
 }
 
 // Watches for the connecting window while a connect runs; presses Stop when asked.
-struct WindowWatch {
+struct WindowWatch
+{
     explicit WindowWatch(bool pressStop)
     {
         timer.setInterval(20);
@@ -52,8 +53,7 @@ struct WindowWatch {
 };
 
 // Runs the event loop until the condition holds or the time is up; answers the condition.
-template <typename Condition>
-bool spinUntil(Condition condition, int maxMs)
+template <typename Condition> bool spinUntil(Condition condition, int maxMs)
 {
     QElapsedTimer t;
     t.start();
@@ -74,7 +74,8 @@ ScriptedReply failing(int32_t number, const QString &message)
 
 TEST(SocketConnectHandler, OutcomesAndTheDelayedWindow)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int delayMs;
         bool fails;
@@ -250,7 +251,8 @@ TEST(KeepAlive, TimerBelongsToTheThreadThatConnected)
     onWorker.moveToThread(&worker);
     worker.start();
     std::atomic<bool> connected{false};
-    QMetaObject::invokeMethod(&onWorker, [&] { connected = connection.connect(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &onWorker, [&] { connected = connection.connect(); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(connected.load());
     // The main thread does not run the worker's loop; the worker pings on its own.
     QElapsedTimer waited;
@@ -258,7 +260,8 @@ TEST(KeepAlive, TimerBelongsToTheThreadThatConnected)
     while (server->pings.load() == 0 && waited.elapsed() < 5000)
         QThread::msleep(20);
     EXPECT_GE(server->pings.load(), 1);
-    QMetaObject::invokeMethod(&onWorker, [&] { connection.disconnect(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &onWorker, [&] { connection.disconnect(); }, Qt::BlockingQueuedConnection);
     worker.quit();
     worker.wait();
 }
@@ -361,7 +364,8 @@ TEST(Statements, MySQLStatusCountersMeasureTheStatementsBetween)
     auto server = std::make_shared<ScriptedServer>();
     ScriptedReply status;
     status.columns = {"Variable_name", "Value"};
-    status.rows = {{QByteArray("Questions"), QByteArray("10")}, {QByteArray("Bytes_sent"), QByteArray("100")}};
+    status.rows = {{QByteArray("Questions"), QByteArray("10")},
+                   {QByteArray("Bytes_sent"), QByteArray("100")}};
     server->script("SHOW STATUS", status);
     ScriptedConnection mysql(server, 1);
     ASSERT_TRUE(mysql.connect());
@@ -369,7 +373,8 @@ TEST(Statements, MySQLStatusCountersMeasureTheStatementsBetween)
     mysql.prepareStatusArray_part1(counters);
     ASSERT_EQ(counters.size(), 44);
     EXPECT_EQ(counters[33], 10.0); // Questions: 2 x 10 - 10
-    status.rows = {{QByteArray("Questions"), QByteArray("25")}, {QByteArray("Bytes_sent"), QByteArray("160")}};
+    status.rows = {{QByteArray("Questions"), QByteArray("25")},
+                   {QByteArray("Bytes_sent"), QByteArray("160")}};
     server->script("SHOW STATUS", status);
     mysql.prepareStatusArray_part2(counters);
     EXPECT_EQ(counters[33], 15.0);

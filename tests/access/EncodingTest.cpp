@@ -14,15 +14,13 @@ TEST(Escaping, OracleDoublesSingleQuotes)
     SQLConnectionBase oracle;
     oracle.setServerType(3);
     oracle.setEncoding(4);
-    struct Case {
+    struct Case
+    {
         const char *text;
         const char *escaped;
     };
     const Case cases[] = {
-        {"O'Brien", "O''Brien"},
-        {"'''", "''''''"},
-        {"", ""},
-        {"no quotes", "no quotes"},
+        {"O'Brien", "O''Brien"},       {"'''", "''''''"}, {"", ""}, {"no quotes", "no quotes"},
         {"Zoë's café", "Zoë''s café"},
     };
     for (const Case &c : cases)
@@ -95,11 +93,13 @@ TEST(Escaping, ContextCopySharesTheEscapeObject)
 
 TEST(Encoding, ConversionsRoundTripAndFallBackToLatin1)
 {
-    struct Case {
+    struct Case
+    {
         uint64_t encoding;
         const char *text;
     };
-    const Case cases[] = {{4, "Zoë – 東京"}, {5, "Zoë"}, {10, "Zoë – 東京"}, {11, "Привет"}, {3, "東京"}, {30, "café"}};
+    const Case cases[] = {{4, "Zoë – 東京"}, {5, "Zoë"},  {10, "Zoë – 東京"},
+                          {11, "Привет"},    {3, "東京"}, {30, "café"}};
     for (const Case &c : cases) {
         uint64_t length = 0;
         const QString text = QString::fromUtf8(c.text);
@@ -125,17 +125,18 @@ TEST(Encoding, ConversionsRoundTripAndFallBackToLatin1)
 
 TEST(Encoding, MySQLCharsetNames)
 {
-    struct Case {
+    struct Case
+    {
         uint64_t encoding;
         int32_t version;
         const char *charset;
     };
     const Case cases[] = {
-        {4, 50502, "utf8"},          {4, 50503, "utf8mb4"},     {1, 0, "ascii"},
-        {7, 0, "ascii"},             {5, 0, "latin1"},          {10, 0, "ucs2"},
-        {11, 0, "cp1251"},           {30, 0, "macroman"},       {0x80000A02, 0, "koi8r"},
-        {0x80000940, 0, "euckr"},    {0x90000100, 0, "ucs2"},   {0x80000421, 0, "gb2312"},
-        {13, 0, "greek"},            {14, 0, "latin5"},         {0x80000585, 0, "latin1"},
+        {4, 50502, "utf8"},       {4, 50503, "utf8mb4"},   {1, 0, "ascii"},
+        {7, 0, "ascii"},          {5, 0, "latin1"},        {10, 0, "ucs2"},
+        {11, 0, "cp1251"},        {30, 0, "macroman"},     {0x80000A02, 0, "koi8r"},
+        {0x80000940, 0, "euckr"}, {0x90000100, 0, "ucs2"}, {0x80000421, 0, "gb2312"},
+        {13, 0, "greek"},         {14, 0, "latin5"},       {0x80000585, 0, "latin1"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MySQLCharsetFromStringEncoding(c.encoding, c.version), QString(c.charset)) << c.encoding;
@@ -171,8 +172,8 @@ TEST(SQLEncoding, CollationAndCharsetListsFromTheServer)
     ASSERT_EQ(menu.actions().size(), 3);
     EXPECT_EQ(menu.actions()[1]->text(), "latin1_swedish_ci");
 
-    const QVariantList byName =
-        SQLEncoding::fetchValuesOfColumn(QString("Charset"), "SHOW COLLATION", &mysql, false, nullptr, nullptr, nullptr);
+    const QVariantList byName = SQLEncoding::fetchValuesOfColumn(QString("Charset"), "SHOW COLLATION", &mysql,
+                                                                 false, nullptr, nullptr, nullptr);
     EXPECT_EQ(byName, (QVariantList{"utf8mb4", "latin1", "ascii"}));
 
     korvane::test::ScriptedConnection oracle(server, 3);

@@ -52,7 +52,8 @@ protected:
 
 TEST(QueryLogEntry, HeadLineFormat)
 {
-    struct Case {
+    struct Case
+    {
         unsigned session;
         int serverType;
         const char *head;
@@ -68,13 +69,15 @@ TEST(QueryLogEntry, HeadLineFormat)
         {7, 50, "[2026-12-16 09:05:07] [000007] [Sales] []"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(QueryLogEntry("2026-12-16 09:05:07", c.session, "Sales", c.serverType, "select 1 from dual"),
-                  QString(c.head) + "\nselect 1 from dual\n\n");
+        EXPECT_EQ(
+            QueryLogEntry("2026-12-16 09:05:07", c.session, "Sales", c.serverType, "select 1 from dual"),
+            QString(c.head) + "\nselect 1 from dual\n\n");
 }
 
 TEST(QueryLogMasking, SecretsAfterIdentifiedByNeverReachTheLog)
 {
-    struct Case {
+    struct Case
+    {
         const char *statement;
         const char *logged;
     };

@@ -9,18 +9,19 @@
 
 namespace {
 
-QVariant convert(const QByteArray &bytes, UniversalDbDataType code, int32_t serverType = 3, bool isUnsigned = false,
-                 bool binaryAsText = false)
+QVariant convert(const QByteArray &bytes, UniversalDbDataType code, int32_t serverType = 3,
+                 bool isUnsigned = false, bool binaryAsText = false)
 {
-    return ObjectFromRawDataWithUDDT(bytes.constData(), static_cast<uint64_t>(bytes.size()), code, 4, binaryAsText,
-                                     serverType, isUnsigned, false, serverType);
+    return ObjectFromRawDataWithUDDT(bytes.constData(), static_cast<uint64_t>(bytes.size()), code, 4,
+                                     binaryAsText, serverType, isUnsigned, false, serverType);
 }
 
 } // namespace
 
 TEST(RawValues, ConvertedByUniversalType)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray bytes;
         UniversalDbDataType code;
@@ -44,7 +45,8 @@ TEST(RawValues, ConvertedByUniversalType)
         {"raw as text", "ab", 37, 3, false, true, QVariant(QString("ab"))},
         {"interval is text on Oracle", "+02-03", 17, 3, false, false, QVariant(QString("+02-03"))},
         {"interval is data elsewhere", "x", 17, 1, false, false, QVariant(QByteArray("x"))},
-        {"object type text on Oracle", "HR.POINT_T(1, 2)", 44, 3, false, false, QVariant(QString("HR.POINT_T(1, 2)"))},
+        {"object type text on Oracle", "HR.POINT_T(1, 2)", 44, 3, false, false,
+         QVariant(QString("HR.POINT_T(1, 2)"))},
         {"object type nil elsewhere", "x", 44, 1, false, false, QVariant()},
         {"unknown code is text", "x", -1, 3, false, false, QVariant(QString("x"))},
     };
@@ -55,7 +57,8 @@ TEST(RawValues, ConvertedByUniversalType)
 TEST(RawValues, NullPointerIsTheNullObjectWhateverTheType)
 {
     for (UniversalDbDataType code : {-1, 0, 3, 9, 13, 30, 37, 43, 44})
-        EXPECT_TRUE(IsNullValue(ObjectFromRawDataWithUDDT(nullptr, 0, code, 4, false, 3, false, false, 3))) << code;
+        EXPECT_TRUE(IsNullValue(ObjectFromRawDataWithUDDT(nullptr, 0, code, 4, false, 3, false, false, 3)))
+            << code;
 }
 
 TEST(RawValues, ServerFileValues)

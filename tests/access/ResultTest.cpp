@@ -32,8 +32,9 @@ TEST(SQLResult, RowsAsArraysAndDictionariesConvertedByType)
     ScriptedReply reply;
     reply.columns = {"EMP.ID", "EMP.NAME", "EMP.SALARY", "EMP.PHOTO", "EMP.NOTE"};
     reply.typeIds = {3, 1, 2, 23, 1};
-    reply.rows = {{QByteArray("7"), QByteArray("Zoë"), QByteArray("1234.50"), QByteArray("\x01\xff", 2), std::nullopt},
-                  {QByteArray("8"), QByteArray(""), std::nullopt, QByteArray(), QByteArray("x")}};
+    reply.rows = {
+        {QByteArray("7"), QByteArray("Zoë"), QByteArray("1234.50"), QByteArray("\x01\xff", 2), std::nullopt},
+        {QByteArray("8"), QByteArray(""), std::nullopt, QByteArray(), QByteArray("x")}};
     auto result = SQLResult::initWithDBResultServerType(resultOf(reply), 3);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->numOfFields(), 5u);
@@ -61,7 +62,8 @@ TEST(SQLResult, BatchesOfAHundred)
     ASSERT_TRUE(result);
     QList<qsizetype> sizes;
     qlonglong expected = 0;
-    for (QVariant batch = result->fetchRowsAsArrays(100); batch.isValid(); batch = result->fetchRowsAsArrays(100)) {
+    for (QVariant batch = result->fetchRowsAsArrays(100); batch.isValid();
+         batch = result->fetchRowsAsArrays(100)) {
         sizes << batch.toList().size();
         for (const QVariant &row : batch.toList())
             EXPECT_EQ(row.toList().value(0), QVariant(expected++));
@@ -160,19 +162,33 @@ TEST(SQLResult, ConnectionHandsOverOnlyRowReturningResults)
 
 TEST(UniversalTypes, OracleIdsCodesAndNames)
 {
-    struct Case {
+    struct Case
+    {
         uint32_t id;
         UniversalDbDataType code;
         const char *name;
         int format;
     };
     const Case cases[] = {
-        {187, 10, "TIMESTAMP", 4}, {232, 11, "TIMESTAMP WITH LOCAL TIME ZONE", 4},
-        {188, 11, "TIMESTAMP WITH LOCAL TIME ZONE", 4}, {186, 12, "TIMESTAMP WITH TIME ZONE", 4},
-        {108, 44, "UNKNOWN", 0}, {2, 9, "DECIMAL", 3}, {3, 3, "INTEGER", 3}, {68, 3, "INTEGER", 3},
-        {100, 6, "FLOAT", 3}, {101, 7, "DOUBLE PRECISION", 3}, {12, 13, "DATE", 4}, {96, 29, "VARCHAR2", 2},
-        {1, 30, "VARCHAR2", 2}, {112, 34, "CLOB", 2}, {24, 37, "BLOB", 0}, {113, 41, "BLOB", 0},
-        {114, 43, "BFILE", 0}, {190, 17, "UNKNOWN", -1}, {9999, -1, "UNKNOWN", 1},
+        {187, 10, "TIMESTAMP", 4},
+        {232, 11, "TIMESTAMP WITH LOCAL TIME ZONE", 4},
+        {188, 11, "TIMESTAMP WITH LOCAL TIME ZONE", 4},
+        {186, 12, "TIMESTAMP WITH TIME ZONE", 4},
+        {108, 44, "UNKNOWN", 0},
+        {2, 9, "DECIMAL", 3},
+        {3, 3, "INTEGER", 3},
+        {68, 3, "INTEGER", 3},
+        {100, 6, "FLOAT", 3},
+        {101, 7, "DOUBLE PRECISION", 3},
+        {12, 13, "DATE", 4},
+        {96, 29, "VARCHAR2", 2},
+        {1, 30, "VARCHAR2", 2},
+        {112, 34, "CLOB", 2},
+        {24, 37, "BLOB", 0},
+        {113, 41, "BLOB", 0},
+        {114, 43, "BFILE", 0},
+        {190, 17, "UNKNOWN", -1},
+        {9999, -1, "UNKNOWN", 1},
     };
     for (const Case &c : cases) {
         const SQLDatasetField field(c.id, 3, false);

@@ -24,8 +24,8 @@ public:
 
 DBSocketAddress sampleAddress()
 {
-    return DBSocketAddress("Sales", "db.example", "1521", QString(), 0, "ORCL", "SERVICE_NAME", 1, false, "HR", 0,
-                           QString(), "scott", "tiger", QString(), QByteArray(), false, QString());
+    return DBSocketAddress("Sales", "db.example", "1521", QString(), 0, "ORCL", "SERVICE_NAME", 1, false,
+                           "HR", 0, QString(), "scott", "tiger", QString(), QByteArray(), false, QString());
 }
 
 } // namespace
@@ -141,7 +141,8 @@ TEST(DBSocketBase, LockIsNotRecursiveAndTryLockAnswersAtOnce)
 
 TEST(Fingerprint, DerivedFromTheAddress)
 {
-    struct Case {
+    struct Case
+    {
         uintptr_t address;
         const char *tag;
     };

@@ -8,7 +8,8 @@
 namespace {
 
 // Little-endian WKB writer for fixtures.
-struct Wkb {
+struct Wkb
+{
     QByteArray bytes;
     Wkb &u8(uint8_t v)
     {
@@ -53,7 +54,8 @@ QByteArray mysqlValue(const Wkb &wkb, uint32_t srid = 4326)
 
 TEST(MySQLGeometry, WkbFixturesToWkt)
 {
-    struct Case {
+    struct Case
+    {
         const char *wkt;
         Wkb wkb;
     };
@@ -66,7 +68,8 @@ TEST(MySQLGeometry, WkbFixturesToWkt)
         {"MULTIPOINT(1 2, 3 4)", Wkb().header(4).u32(2).header(1).d(1).d(2).header(1).d(3).d(4)},
         {"MULTILINESTRING((0 0, 1 1), (2 2, 3 3))",
          Wkb().header(5).u32(2).header(2).points({{0, 0}, {1, 1}}).header(2).points({{2, 2}, {3, 3}})},
-        {"MULTIPOLYGON(((0 0, 1 0, 0 0)))", Wkb().header(6).u32(1).header(3).u32(1).points({{0, 0}, {1, 0}, {0, 0}})},
+        {"MULTIPOLYGON(((0 0, 1 0, 0 0)))",
+         Wkb().header(6).u32(1).header(3).u32(1).points({{0, 0}, {1, 0}, {0, 0}})},
         {"GEOMETRYCOLLECTION(POINT(1 2), LINESTRING(0 0, 1 1))",
          Wkb().header(7).u32(2).header(1).d(1).d(2).header(2).points({{0, 0}, {1, 1}})},
     };
@@ -86,15 +89,22 @@ TEST(MySQLGeometry, ShortOrUnknownValuesGiveTheEmptyText)
 
 TEST(MySQLGeometry, TruncatedAndHostileValuesNeverReadPastTheEnd)
 {
-    const QByteArray whole = mysqlValue(
-        Wkb().header(6).u32(2).header(3).u32(1).points({{0, 0}, {1, 0}, {0, 0}}).header(3).u32(1).points(
-            {{5, 5}, {6, 5}, {5, 5}}));
+    const QByteArray whole = mysqlValue(Wkb()
+                                            .header(6)
+                                            .u32(2)
+                                            .header(3)
+                                            .u32(1)
+                                            .points({{0, 0}, {1, 0}, {0, 0}})
+                                            .header(3)
+                                            .u32(1)
+                                            .points({{5, 5}, {6, 5}, {5, 5}}));
     ASSERT_FALSE(MySQLRawToWKT(whole).isEmpty());
     // Every cut-off value is an error value; each prefix is a copy of its own, so ASan sees any overread.
     for (qsizetype n = 0; n < whole.size(); ++n)
         EXPECT_EQ(MySQLRawToWKT(QByteArray(whole.constData(), n)), "") << n;
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         Wkb wkb;
     };
@@ -134,7 +144,8 @@ QByteArray clrPoint(uint32_t srid, double a, double b)
 
 TEST(SQLServerGeometry, SinglePointsAndSegments)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray data;
         bool isGeometry;
@@ -192,7 +203,8 @@ TEST(SQLServerGeometry, FiguresAndShapes)
 
 TEST(SQLServerGeometry, WktBackToSql)
 {
-    struct Case {
+    struct Case
+    {
         const char *literal;
         bool isGeometry;
         const char *sql;

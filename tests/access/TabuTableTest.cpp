@@ -102,7 +102,8 @@ TEST(TabuRow, AllocationFailuresAreReported)
 
 TEST(TabuTable, PageCountsAndBoundaries)
 {
-    struct Case {
+    struct Case
+    {
         uint64_t rows;
         uint64_t pages;
     };
@@ -205,7 +206,8 @@ TEST(TabuTable, FreedRowsGiveBackTheirMemory)
     // Rows share large blocks; once the last row of a block is freed the block must go, whichever way
     // the rows leave: the whole table at once, or one by one out of order, or from another thread than
     // the one that built them (which has ended by then).
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool buildOnAThread;
         bool removeOneByOne;

@@ -21,19 +21,47 @@ TEST(PreferencesForm, FreshUserGetsEveryKeyButEmptyPaths)
     MySQLPreferences shared;
     const auto result = LoadAndSave({}, shared, [](PreferencesForm &form) { form.rowsPerPage.clear(); });
     const QVariantMap &saved = result.preferences;
-    for (const char *key : {"fShowSystemObject", "fRefreshObjectList", "fAskToSaveNewQueries", "AllowMultipleInstances",
-                            "ShowTablesInConnectionsTree", "TabsPreferences", "ObjectListFontSyntax", "gridFontSyntax",
-                            "fontSyntax", "colorSyntaxCommon", "colorSyntaxKeyword", "colorSyntaxComment",
-                            "colorSyntaxString", "colorSyntaxNumber", "colorSyntaxBackground", "ShowLineNumber",
-                            "AutocompleteDelay", "UseSyntaxHighlight", "UseCodeCompletion", "TabWidth", "UseCodeFolding",
-                            "UseBraceHighlight", "AutosaveDelay", "fLimitRecords", "rpp",
-                            "fLimitForeignKeyEditorRecords", "numOfFkey", "fShowPrimaryKeyWarning", "fDefaultShowText",
-                            "fDefaultShowImage", "fTriggerEditingByDoubleClick", "fAutoCommit", "grid-shading",
-                            "DefaultRowHeight", "DefaultColumnWidth", "LogBatchJob", "LogQueries",
+    for (const char *key : {"fShowSystemObject",
+                            "fRefreshObjectList",
+                            "fAskToSaveNewQueries",
+                            "AllowMultipleInstances",
+                            "ShowTablesInConnectionsTree",
+                            "TabsPreferences",
+                            "ObjectListFontSyntax",
+                            "gridFontSyntax",
+                            "fontSyntax",
+                            "colorSyntaxCommon",
+                            "colorSyntaxKeyword",
+                            "colorSyntaxComment",
+                            "colorSyntaxString",
+                            "colorSyntaxNumber",
+                            "colorSyntaxBackground",
+                            "ShowLineNumber",
+                            "AutocompleteDelay",
+                            "UseSyntaxHighlight",
+                            "UseCodeCompletion",
+                            "TabWidth",
+                            "UseCodeFolding",
+                            "UseBraceHighlight",
+                            "AutosaveDelay",
+                            "fLimitRecords",
+                            "rpp",
+                            "fLimitForeignKeyEditorRecords",
+                            "numOfFkey",
+                            "fShowPrimaryKeyWarning",
+                            "fDefaultShowText",
+                            "fDefaultShowImage",
+                            "fTriggerEditingByDoubleClick",
+                            "fAutoCommit",
+                            "grid-shading",
+                            "DefaultRowHeight",
+                            "DefaultColumnWidth",
+                            "LogBatchJob",
+                            "LogQueries",
                             "QueryLogClearsOnLaunch"})
         EXPECT_TRUE(saved.contains(QString::fromLatin1(key))) << key;
-    for (const char *key : {"CmdLineLogPath", "QueryLogPath", "SQLPlusPath", "SQLiteDylibPath", "ExternalEditorPath",
-                            "DataModelsPath", "VirtualGroupPath", "oci"})
+    for (const char *key : {"CmdLineLogPath", "QueryLogPath", "SQLPlusPath", "SQLiteDylibPath",
+                            "ExternalEditorPath", "DataModelsPath", "VirtualGroupPath", "oci"})
         EXPECT_FALSE(saved.contains(QString::fromLatin1(key))) << key;
     EXPECT_EQ(saved.value("rpp"), QVariant(QStringLiteral("1000")));
     EXPECT_EQ(saved.value("TabsPreferences").toMap().value("DefaultOpenInNewTab").toInt(), 3);
@@ -53,7 +81,8 @@ TEST(PreferencesForm, NumbersBelowOneFallBack)
         qint64 rpp;
         QString stored;
     };
-    const Case cases[] = {{"0", 1000, "1000"}, {"-5", 1000, "1000"}, {"abc", 1000, "1000"}, {" 250 ", 250, "250"}};
+    const Case cases[] = {
+        {"0", 1000, "1000"}, {"-5", 1000, "1000"}, {"abc", 1000, "1000"}, {" 250 ", 250, "250"}};
     for (const Case &c : cases) {
         MySQLPreferences shared;
         const auto result = LoadAndSave({}, shared, [&](PreferencesForm &form) {
@@ -108,7 +137,9 @@ TEST(PreferencesForm, LoadRules)
 TEST(PreferencesForm, SaveKeepsForeignKeysAndReportsChanges)
 {
     MySQLPreferences shared;
-    QVariantMap stored{{"encoding", "4"}, {"VirtualGroupPath", "/x"}, {"QueryLogPath", "/tmp/q.log"},
+    QVariantMap stored{{"encoding", "4"},
+                       {"VirtualGroupPath", "/x"},
+                       {"QueryLogPath", "/tmp/q.log"},
                        {"AutosaveDelay", 30.0}};
     auto first = LoadAndSave(stored, shared);
     EXPECT_EQ(first.preferences.value("encoding"), QVariant(QStringLiteral("4")));
@@ -128,7 +159,8 @@ TEST(PreferencesForm, SaveKeepsForeignKeysAndReportsChanges)
     EXPECT_EQ(second.preferences.value("AutosaveDelay").toDouble(), 60.0);
     EXPECT_TRUE(second.showSystemObjectChanged);
 
-    auto third = LoadAndSave(second.preferences, shared, [](PreferencesForm &form) { form.objectListFont.setPointSize(31); });
+    auto third = LoadAndSave(second.preferences, shared,
+                             [](PreferencesForm &form) { form.objectListFont.setPointSize(31); });
     EXPECT_TRUE(third.objectListFontChanged);
 }
 
@@ -150,7 +182,8 @@ TEST(PreferencesForm, FontsAndColoursRoundTrip)
 TEST(PreferencesForm, LargeFileHighlightingIsLoadedAndKept)
 {
     MySQLPreferences shared;
-    QVariantMap stored{{"UseSyntaxHighlight", true}, {"DisableHighlightForLarge", true}, {"DisableHighlightSize", 25}};
+    QVariantMap stored{
+        {"UseSyntaxHighlight", true}, {"DisableHighlightForLarge", true}, {"DisableHighlightSize", 25}};
     PreferencesForm form = PreferencesForm::load(stored, shared, kShadingItems, kExampleTabWidth);
     EXPECT_TRUE(form.disableHighlightForLarge);
     EXPECT_TRUE(form.disableHighlightSizeEnabled);

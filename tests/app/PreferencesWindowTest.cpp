@@ -56,7 +56,8 @@ TEST(PreferencesWindow, OpensOnTheLastPaneAndRemembersSwitches)
         EXPECT_FALSE(w.window->loadPrefsPaneNamed("nosuchpane", true));
         w.window->CloseButton();
     }
-    EXPECT_EQ(GetUserDefaultValue(0, QStringLiteral("Preferences_Last_Pane_Defaults_Key")).toString(), "tabs");
+    EXPECT_EQ(GetUserDefaultValue(0, QStringLiteral("Preferences_Last_Pane_Defaults_Key")).toString(),
+              "tabs");
     SetUserDefaultValue(QStringLiteral("Preferences_Last_Pane_Defaults_Key"), QStringLiteral("not a pane"));
     Window w;
     EXPECT_EQ(w.window->currentPaneName(), "general");
@@ -64,8 +65,12 @@ TEST(PreferencesWindow, OpensOnTheLastPaneAndRemembersSwitches)
 
 TEST(PreferencesWindow, ShowsStoredValuesAndSavesTheEdits)
 {
-    Store({{"fAutoCommit", false}, {"rpp", "200"}, {"encoding", "4"}, {"AutosaveDelay", 30.0},
-           {"QueryLogPath", "/tmp/q.log"}, {"LogQueries", 1}});
+    Store({{"fAutoCommit", false},
+           {"rpp", "200"},
+           {"encoding", "4"},
+           {"AutosaveDelay", 30.0},
+           {"QueryLogPath", "/tmp/q.log"},
+           {"LogQueries", 1}});
     Window w(200);
     Preferences *p = w.window;
     double autosaveDelay = -1;
@@ -245,7 +250,8 @@ TEST_F(EnvironmentTest, PaneRecordsOciOnlyAfterASuccessfulWrite)
         EXPECT_FALSE(Stored().contains("oci"));
         EXPECT_FALSE(QFile::exists(schedule));
     }
-    ASSERT_TRUE(WritePlistFile(schedule, QVariantMap{{"Jobs", QVariantList{QVariantMap{{"name", "nightly"}}}}}));
+    ASSERT_TRUE(
+        WritePlistFile(schedule, QVariantMap{{"Jobs", QVariantList{QVariantMap{{"name", "nightly"}}}}}));
     {
         Window w;
         w.window->EnvironmentAuthView->click();
@@ -302,14 +308,26 @@ TEST_F(EnvironmentTest, LaunchCheck)
     const Case cases[] = {
         {"incomplete record", {{"ORACLE_HOME", "/x"}}, {}, false},
         {"bundled client ignores ORACLE_HOME",
-         {{"fUseBundledInstantClient", true}, {"ORACLE_HOME", ""}, {"LD_LIBRARY_PATH", bundled}, {"TNS_ADMIN", "/t"}},
-         {{"ORACLE_HOME", "/anything"}, {"LD_LIBRARY_PATH", bundled.toStdString()}, {"TNS_ADMIN", "/t"}}, false},
+         {{"fUseBundledInstantClient", true},
+          {"ORACLE_HOME", ""},
+          {"LD_LIBRARY_PATH", bundled},
+          {"TNS_ADMIN", "/t"}},
+         {{"ORACLE_HOME", "/anything"}, {"LD_LIBRARY_PATH", bundled.toStdString()}, {"TNS_ADMIN", "/t"}},
+         false},
         {"unset TNS_ADMIN equals an empty one",
-         {{"fUseBundledInstantClient", false}, {"ORACLE_HOME", "/h"}, {"LD_LIBRARY_PATH", "/l"}, {"TNS_ADMIN", ""}},
-         {{"ORACLE_HOME", "/h"}, {"LD_LIBRARY_PATH", "/l"}}, false},
+         {{"fUseBundledInstantClient", false},
+          {"ORACLE_HOME", "/h"},
+          {"LD_LIBRARY_PATH", "/l"},
+          {"TNS_ADMIN", ""}},
+         {{"ORACLE_HOME", "/h"}, {"LD_LIBRARY_PATH", "/l"}},
+         false},
         {"changed home",
-         {{"fUseBundledInstantClient", false}, {"ORACLE_HOME", "/h"}, {"LD_LIBRARY_PATH", "/l"}, {"TNS_ADMIN", ""}},
-         {{"ORACLE_HOME", "/other"}, {"LD_LIBRARY_PATH", "/l"}}, true},
+         {{"fUseBundledInstantClient", false},
+          {"ORACLE_HOME", "/h"},
+          {"LD_LIBRARY_PATH", "/l"},
+          {"TNS_ADMIN", ""}},
+         {{"ORACLE_HOME", "/other"}, {"LD_LIBRARY_PATH", "/l"}},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,19 +28,26 @@ protected:
         TAdmServer::serversRemained().clear();
         SetUserDefaultValue("preferences", QVariantMap());
         resources.reset(KorvaneMainResources::GetInstanceByContext());
-        ds = std::make_unique<ConnectionTreeDataSource>(resources.get(), MainConnectionTreeSetting::sharedObject(nullptr));
+        ds = std::make_unique<ConnectionTreeDataSource>(resources.get(),
+                                                        MainConnectionTreeSetting::sharedObject(nullptr));
         ds->isLogin = [this] { return signedIn; };
         ds->reloadConnectionTreeItem = [this](const ConnectionTreeItem *) {
             ++reloads;
-            QMetaObject::invokeMethod(model.get(), [this] { model->reloadItem(nullptr); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                model.get(), [this] { model->reloadItem(nullptr); }, Qt::QueuedConnection);
         };
-        ds->alert = [this](const QString &title, const QString &message) { alerts << title + ": " + message; };
+        ds->alert = [this](const QString &title, const QString &message) {
+            alerts << title + ": " + message;
+        };
         model = std::make_unique<ConnectionTreeModel>(*ds);
-        tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         view.setModel(model.get());
         model->setView(&view);
-        QObject::connect(&view, &QTreeView::expanded, [this](const QModelIndex &i) { ds->itemDidExpand(model->itemForIndex(i)); });
-        QObject::connect(&view, &QTreeView::collapsed, [this](const QModelIndex &i) { ds->itemDidCollapse(model->itemForIndex(i)); });
+        QObject::connect(&view, &QTreeView::expanded,
+                         [this](const QModelIndex &i) { ds->itemDidExpand(model->itemForIndex(i)); });
+        QObject::connect(&view, &QTreeView::collapsed,
+                         [this](const QModelIndex &i) { ds->itemDidCollapse(model->itemForIndex(i)); });
     }
     void TearDown() override
     {
@@ -134,8 +141,8 @@ TEST_F(ConnectionTree, AnOpenConnectionShowsItsCurrentSchemaThenTheOtherSchemas)
     QStringList sorted = otherNames;
     sorted.sort(Qt::CaseInsensitive);
     EXPECT_EQ(otherNames, sorted) << "by name";
-    EXPECT_EQ(texts(model->index(0, 0, server)),
-              (QStringList{Localized("tables"), Localized("views"), Localized("functions"), Localized("queries")}));
+    EXPECT_EQ(texts(model->index(0, 0, server)), (QStringList{Localized("tables"), Localized("views"),
+                                                              Localized("functions"), Localized("queries")}));
     EXPECT_EQ(model->index(0, 0, model->index(0, 0, server)).data(ConnectionTreeTagRole).toInt(), 1);
 }
 

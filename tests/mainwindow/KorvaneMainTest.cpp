@@ -49,9 +49,10 @@ protected:
     // Saves a connection to the stand-in through the model, as the connection dialogs do.
     void saveConnection(const QString &name, const QString &login)
     {
-        const QVariantMap settings{{"connectionname", name}, {"username", login}, {"host", "127.0.0.1"},
-                                   {"port", QString::number(server->port())}, {"connectionmode", 0},
-                                   {"defaultdatabase", "ORCL"}, {"savepassword", 0}};
+        const QVariantMap settings{{"connectionname", name}, {"username", login},
+                                   {"host", "127.0.0.1"},    {"port", QString::number(server->port())},
+                                   {"connectionmode", 0},    {"defaultdatabase", "ORCL"},
+                                   {"savepassword", 0}};
         auto s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
         ASSERT_TRUE(s);
         TAdmServer::servers() << s;
@@ -73,7 +74,8 @@ TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButto
 {
     saveConnection("KORVANE_DEMO", "demo");
     auto main = started();
-    EXPECT_EQ(main->window()->windowTitle().remove("[*]"), "Korvane Corelite for Oracle") << "[*] marks edits";
+    EXPECT_EQ(main->window()->windowTitle().remove("[*]"), "Korvane Corelite for Oracle")
+        << "[*] marks edits";
     EXPECT_EQ(main->window()->minimumSize(), QSize(910, 480));
     EXPECT_EQ(KorvaneApp::sharedInstance(), main.get());
     EXPECT_EQ(ModelMainController(), main.get());
@@ -92,7 +94,8 @@ TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButto
     TunnelServerLink *link = tunnelServices().findServer("korvane_demo", 3, "");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->tunnelServerName(), "KORVANE_DEMO");
-    EXPECT_EQ(tunnelServices().savedSSHPassword("KORVANE_DEMO"), std::nullopt) << "no saved-password store: asked";
+    EXPECT_EQ(tunnelServices().savedSSHPassword("KORVANE_DEMO"), std::nullopt)
+        << "no saved-password store: asked";
 }
 
 TEST_F(MainWindow, ASecondControllerLogsAndKeepsTheFirst)
@@ -101,7 +104,8 @@ TEST_F(MainWindow, ASecondControllerLogsAndKeepsTheFirst)
     testing::internal::CaptureStderr();
     auto second = started();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Unexpected: Two nib for KorvaneMain had been initialized!"), std::string::npos) << log;
+    EXPECT_NE(log.find("Unexpected: Two nib for KorvaneMain had been initialized!"), std::string::npos)
+        << log;
     EXPECT_EQ(KorvaneApp::sharedInstance(), first.get());
     EXPECT_TRUE(first->isSSHMgrInitializer());
     EXPECT_FALSE(second->isSSHMgrInitializer()) << "the tunnel library is made once";
@@ -127,7 +131,8 @@ TEST_F(MainWindow, TheSystemSSHChoiceFollowsThePreferences)
         auto s = TAdmServer::GetInstanceByServerType(3);
         auto connection = std::dynamic_pointer_cast<SQLConnection>(s->sqlConnection());
         ASSERT_TRUE(connection);
-        EXPECT_EQ(dynamic_cast<TunnelProxy_original *>(connection->tunnelProxy().get()) != nullptr, row.systemSSH)
+        EXPECT_EQ(dynamic_cast<TunnelProxy_original *>(connection->tunnelProxy().get()) != nullptr,
+                  row.systemSSH)
             << row.name << ": a saved connection's tunnel";
     }
     SetUserDefaultValue("preferences", QVariantMap());
@@ -151,7 +156,9 @@ TEST_F(MainWindow, ClosingWritesTheFrameAndWidthsAndTheNextStartRestoresThem)
     auto next = started();
     // The test screen is narrower than the window's minimum width: the height tells.
     EXPECT_EQ(next->window()->height(), frame.height());
-    EXPECT_EQ(next->window()->width(), std::max(910, std::min(frame.width(), QGuiApplication::primaryScreen()->availableGeometry().width())));
+    EXPECT_EQ(next->window()->width(),
+              std::max(910, std::min(frame.width(),
+                                     QGuiApplication::primaryScreen()->availableGeometry().width())));
     EXPECT_EQ(next->splitView()->sizes().value(0), 310);
     next->splitView()->collapseSubview(next->splitView()->widget(0), false);
     EXPECT_TRUE(next->splitView()->isSubviewCollapsed(next->splitView()->widget(0)));
@@ -210,7 +217,8 @@ TEST_F(MainWindow, AnExpiredUserReachesASessionThroughThePrompt)
     EXPECT_TRUE(connected) << s->sqlConnection()->getLastErrorMessage().toStdString();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0], Localized("passwordnotmatch")) << "the prompt stays open";
-    EXPECT_EQ(s->sqlConnection()->address()->password(), "renewed") << "the open connection takes the new password";
+    EXPECT_EQ(s->sqlConnection()->address()->password(), "renewed")
+        << "the open connection takes the new password";
 }
 
 TEST_F(MainWindow, ClosingTheWindowAsksTheTabsFirst)

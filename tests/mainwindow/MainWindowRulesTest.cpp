@@ -12,7 +12,8 @@ TEST(MainSplitFrames, SavedWidthsPlaceThePanes)
         MainSplitInput in;
         MainSplitFrames expected;
     };
-    const auto input = [](bool tree, std::optional<int> left, bool activity, std::optional<int> activityWidth) {
+    const auto input = [](bool tree, std::optional<int> left, bool activity,
+                          std::optional<int> activityWidth) {
         MainSplitInput in;
         in.width = 1200;
         in.height = 700;
@@ -25,16 +26,23 @@ TEST(MainSplitFrames, SavedWidthsPlaceThePanes)
         return in;
     };
     const Row rows[] = {
-        {"no saved width keeps the pane's own", input(true, std::nullopt, false, std::nullopt),
+        {"no saved width keeps the pane's own",
+         input(true, std::nullopt, false, std::nullopt),
          {QRect(0, 0, 240, 700), QRect(240, 0, 960, 700), QRect()}},
-        {"saved tree width", input(true, 300, false, 250), {QRect(0, 0, 300, 700), QRect(300, 0, 900, 700), QRect()}},
-        {"hidden tree: the main area spans the split", input(false, 300, false, std::nullopt),
+        {"saved tree width",
+         input(true, 300, false, 250),
+         {QRect(0, 0, 300, 700), QRect(300, 0, 900, 700), QRect()}},
+        {"hidden tree: the main area spans the split",
+         input(false, 300, false, std::nullopt),
          {QRect(), QRect(0, 0, 1200, 700), QRect()}},
-        {"activity width only while the activity pane is shown", input(false, 300, true, 250),
+        {"activity width only while the activity pane is shown",
+         input(false, 300, true, 250),
          {QRect(), QRect(0, 0, 950, 700), QRect(950, 0, 250, 700)}},
-        {"a tree wider than the split is clamped", input(true, 5000, false, std::nullopt),
+        {"a tree wider than the split is clamped",
+         input(true, 5000, false, std::nullopt),
          {QRect(0, 0, 1200, 700), QRect(1200, 0, 0, 700), QRect()}},
-        {"a negative width is clamped", input(true, -40, true, 9999),
+        {"a negative width is clamped",
+         input(true, -40, true, 9999),
          {QRect(0, 0, 0, 700), QRect(0, 0, 0, 700), QRect(0, 0, 1200, 700)}},
     };
     for (const Row &row : rows)
@@ -61,14 +69,19 @@ TEST(ToolbarMigration, ModelGoesTwoBeforeTheEndOnce)
         return QVariant(QVariantMap{{"TB Item Identifiers", items}, {"TB Display Mode", 1}});
     };
     const Row rows[] = {
-        {"inserted two places before the end", {}, config({"A", "B", "C", "D"}), true, QStringList{"A", "B", "Model", "C", "D"}},
+        {"inserted two places before the end",
+         {},
+         config({"A", "B", "C", "D"}),
+         true,
+         QStringList{"A", "B", "Model", "C", "D"}},
         {"at the start for two entries", {}, config({"A", "B"}), true, QStringList{"Model", "A", "B"}},
         {"at the start for an empty list", {}, config({}), true, QStringList{"Model"}},
         {"present: unchanged", {}, config({"A", "Model", "B"}), true, std::nullopt},
         {"no configuration: only the marker", {}, {}, true, std::nullopt},
         {"stored as the text 1: done", QStringLiteral("1"), config({"A", "B", "C"}), false, std::nullopt},
         {"integer 1: done", 1, config({"A", "B", "C"}), false, std::nullopt},
-        {"another value runs", QStringLiteral("yes"), config({"A", "B", "C"}), true, QStringList{"A", "Model", "B", "C"}},
+        {"another value runs", QStringLiteral("yes"), config({"A", "B", "C"}), true,
+         QStringList{"A", "Model", "B", "C"}},
     };
     for (const Row &row : rows) {
         const ToolbarMigration m = MigrateModelToolbarItem(row.modelInToolbar, row.configuration);
@@ -76,7 +89,8 @@ TEST(ToolbarMigration, ModelGoesTwoBeforeTheEndOnce)
         ASSERT_EQ(m.configuration.has_value(), row.items.has_value()) << row.name;
         if (row.items) {
             EXPECT_EQ(m.configuration->value("TB Item Identifiers").toStringList(), *row.items) << row.name;
-            EXPECT_EQ(m.configuration->value("TB Display Mode").toInt(), 1) << row.name << ": other keys kept";
+            EXPECT_EQ(m.configuration->value("TB Display Mode").toInt(), 1)
+                << row.name << ": other keys kept";
         }
     }
 }
@@ -124,8 +138,16 @@ TEST(BottomBar, RowByObjectKind)
         QStringList keys;
     };
     const Row rows[] = {
-        {"Oracle tables: add with arrow", 1, true, 3, {"addWithArrow", "remove", "edit", "~", "open", "import", "export", "_", "refresh", "more info"}},
-        {"tables without a connection: plain add", 1, true, 0, {"add", "remove", "edit", "~", "open", "import", "export", "_", "refresh", "more info"}},
+        {"Oracle tables: add with arrow",
+         1,
+         true,
+         3,
+         {"addWithArrow", "remove", "edit", "~", "open", "import", "export", "_", "refresh", "more info"}},
+        {"tables without a connection: plain add",
+         1,
+         true,
+         0,
+         {"add", "remove", "edit", "~", "open", "import", "export", "_", "refresh", "more info"}},
         {"views", 4, true, 3, {"add", "remove", "edit", "~", "open", "export", "_", "refresh", "more info"}},
         {"functions", 6, true, 3, {"add", "remove", "edit", "~", "execute", "_", "refresh", "more info"}},
         {"types", 23, true, 3, {"addWithArrow", "remove", "edit", "~", "refresh", "more info"}},
@@ -140,7 +162,8 @@ TEST(BottomBar, RowByObjectKind)
 
 TEST(BottomBar, RightGroupKeepsToTheRightEdgeAndFlexibleSpaceSpreads)
 {
-    const QList<BottomBarEntry> row = BottomBarRowForType(4, true, 3); // add remove edit ~ open export _ refresh info
+    const QList<BottomBarEntry> row =
+        BottomBarRowForType(4, true, 3); // add remove edit ~ open export _ refresh info
     const QList<int> widths{40, 40, 40, 40, 40, 50, 50};
     for (int W : {600, 900}) {
         const QList<int> x = BottomBarButtonPositions(row, widths, W);

@@ -21,7 +21,8 @@ TEST(CloneObjectSpaceConnection, FromServerAndSchema)
     schema->setName("HR");
     schema->setServer(server);
 
-    const struct {
+    const struct
+    {
         const char *what;
         TAdmObject *object;
         QString defaultSchema;

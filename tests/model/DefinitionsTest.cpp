@@ -27,7 +27,8 @@ TEST(ModelRoot, BindingVisibilityAndChangeStatus)
     a->setAsNewDesignItem();
     EXPECT_TRUE(a->isNewDesignItem());
 
-    struct Row {
+    struct Row
+    {
         bool system, forced, visible;
     } rows[] = {{true, true, true}, {true, false, false}, {false, false, true}, {false, true, true}};
     for (const Row &r : rows) {
@@ -94,7 +95,8 @@ TEST(ColumnDefinition, NewColumnAndModifierWord)
 TEST(ColumnDefinition, TypeNamesAreNormalisedOnOracle)
 {
     auto oracle = PlainConnection(3);
-    struct Row {
+    struct Row
+    {
         const char *given;
         const char *normalised;
         bool found;
@@ -128,7 +130,8 @@ TEST(ColumnDefinition, TypeNamesAreNormalisedOnOracle)
 TEST(ColumnDefinition, FormattedDefaultValues)
 {
     auto oracle = PlainConnection(3);
-    struct Row {
+    struct Row
+    {
         const char *type;
         const char *value;
         bool formatted;
@@ -155,14 +158,22 @@ TEST(ColumnDefinition, FormattedDefaultValues)
 TEST(ColumnDefinition, ModifierFilterPerTypeAndServer)
 {
     const uint16_t all = 0xFFFF;
-    struct Row {
+    struct Row
+    {
         int type;
         int typeNumber;
         int version;
         uint16_t expected;
-    } rows[] = {{3, 0, 0, 0xFFFF},    {3, 3, 0, 0xFFE3},   {3, 9, 0, 0xEFE3},     {3, 30, 0, 0xEFF8},
-                {3, 13, 0, 0xEFE4},   {3, 24, 0, 0xEFE8},  {3, 41, 0, 0xEFE0},    {1, 3, 40100, 0xFFE3 & 0x381B},
-                {1, 3, 40000, 0xFFE3 & 0x3813}, {2, 30, 0, 0xEFF8 & 0xA824}};
+    } rows[] = {{3, 0, 0, 0xFFFF},
+                {3, 3, 0, 0xFFE3},
+                {3, 9, 0, 0xEFE3},
+                {3, 30, 0, 0xEFF8},
+                {3, 13, 0, 0xEFE4},
+                {3, 24, 0, 0xEFE8},
+                {3, 41, 0, 0xEFE0},
+                {1, 3, 40100, 0xFFE3 & 0x381B},
+                {1, 3, 40000, 0xFFE3 & 0x3813},
+                {2, 30, 0, 0xEFF8 & 0xA824}};
     for (const Row &r : rows) {
         auto connection = PlainConnection(r.type, r.version);
         EXPECT_EQ(FilterCompatibleModifiers(all, r.typeNumber, connection.get()), r.expected)
@@ -181,7 +192,8 @@ TEST(ColumnDefinition, ChangeStatementsAndCopies)
     column->setLength(10, true);
     column->setDecimals(2, true);
     column->setDefaultValue("0", false);
-    struct Row {
+    struct Row
+    {
         int status;
         const char *sql;
     } rows[] = {{0, "\"SAL\" NUMBER(10,2) DEFAULT '0' NOT NULL"},
@@ -219,14 +231,13 @@ TEST(ConstraintDefinition, ColumnListTextBothWays)
     EXPECT_EQ(unique->fields[1].toMap().value("order").toString(), "DESC");
     EXPECT_EQ(unique->getListFromColumns(), "\"a\", \"b\" COLLATE x DESC");
 
-    struct Row {
+    struct Row
+    {
         const char *text;
         QStringList columns;
         QStringList orders;
-    } rows[] = {{"a,,b", {"a", "b"}, {"", ""}},
-                {"a desc", {"a"}, {""}},
-                {"a ASC", {"a"}, {"ASC"}},
-                {"", {}, {}}};
+    } rows[] = {
+        {"a,,b", {"a", "b"}, {"", ""}}, {"a desc", {"a"}, {""}}, {"a ASC", {"a"}, {"ASC"}}, {"", {}, {}}};
     for (const Row &r : rows) {
         unique->setColumnsWithList(r.text);
         QStringList columns, orders;
@@ -272,7 +283,8 @@ TEST(KeyDefinitions, CompareCodesPerServer)
         k->comment = comment;
         return k;
     };
-    struct Row {
+    struct Row
+    {
         int serverType;
         int expected;
     } rows[] = {{3, 13}, {2, -1}, {5, 29}};
@@ -285,7 +297,8 @@ TEST(KeyDefinitions, CompareCodesPerServer)
     auto original = fk("one");
     original->referTable = NonFlattenPath({"HR", "DEPT"});
     EXPECT_EQ(moved->compare(*original, PlainConnection(3).get(), false), 13);
-    EXPECT_EQ(moved->compare(*original, PlainConnection(3).get(), true), -1) << "structure sync compares the table name only";
+    EXPECT_EQ(moved->compare(*original, PlainConnection(3).get(), true), -1)
+        << "structure sync compares the table name only";
 
     auto pk = [](const QString &comment) {
         auto k = NewModelObject<TAdmPrimaryKeyDef>(nullptr);
@@ -311,19 +324,25 @@ TEST(KeyDefinitions, CompareCodesPerServer)
 // change there, and only there.
 TEST(KeyDefinitions, IndexOptionsCopiedArchivedAndComparedPerServer)
 {
-    struct Option {
+    struct Option
+    {
         const char *what;
         std::function<void(TAdmConstraintDef &)> onConstraint;
         std::function<void(TAdmPrimaryKeyDef &)> onKey;
         bool keyNeedsNewerServer;
     } options[] = {
-        {"clustered", [](auto &c) { c.isClustered = !c.isClustered; }, [](auto &k) { k.isClustered = !k.isClustered; }, false},
+        {"clustered", [](auto &c) { c.isClustered = !c.isClustered; },
+         [](auto &k) { k.isClustered = !k.isClustered; }, false},
         {"padded", [](auto &c) { c.isPadded = true; }, [](auto &k) { k.isPadded = true; }, true},
-        {"fill factor", [](auto &c) { c.fillfactor_mssql = 80; }, [](auto &k) { k.fillfactor_mssql = 80; }, false},
-        {"statistics", [](auto &c) { c.recomputeStatistics = false; }, [](auto &k) { k.recomputeStatistics = false; }, false},
+        {"fill factor", [](auto &c) { c.fillfactor_mssql = 80; }, [](auto &k) { k.fillfactor_mssql = 80; },
+         false},
+        {"statistics", [](auto &c) { c.recomputeStatistics = false; },
+         [](auto &k) { k.recomputeStatistics = false; }, false},
         {"duplicates", [](auto &c) { c.ignoreDupKey = true; }, [](auto &k) { k.ignoreDupKey = true; }, true},
-        {"row locks", [](auto &c) { c.allowRowLocks = false; }, [](auto &k) { k.allowRowLocks = false; }, true},
-        {"page locks", [](auto &c) { c.allowPageLocks = false; }, [](auto &k) { k.allowPageLocks = false; }, true},
+        {"row locks", [](auto &c) { c.allowRowLocks = false; }, [](auto &k) { k.allowRowLocks = false; },
+         true},
+        {"page locks", [](auto &c) { c.allowPageLocks = false; }, [](auto &k) { k.allowPageLocks = false; },
+         true},
     };
     const auto sqlServer = PlainConnection(5, 9000000);
     const auto olderSqlServer = PlainConnection(5, 8000000);
@@ -343,7 +362,8 @@ TEST(KeyDefinitions, IndexOptionsCopiedArchivedAndComparedPerServer)
         auto changedKey = NewModelObject<TAdmPrimaryKeyDef>(nullptr);
         o.onKey(*changedKey);
         EXPECT_EQ(changedKey->compare(key.get(), sqlServer.get()), 13) << o.what;
-        EXPECT_EQ(changedKey->compare(key.get(), olderSqlServer.get()), o.keyNeedsNewerServer ? -1 : 13) << o.what;
+        EXPECT_EQ(changedKey->compare(key.get(), olderSqlServer.get()), o.keyNeedsNewerServer ? -1 : 13)
+            << o.what;
         EXPECT_EQ(changedKey->compare(key.get(), oracle.get()), -1) << o.what;
         EXPECT_EQ(changedKey->copy()->compare(changedKey.get(), sqlServer.get()), -1) << o.what << " copied";
     }
@@ -385,7 +405,8 @@ class ScriptedChange : public TAdmNamedObject, public SaveChangeSQLGeneration
 public:
     QString getSaveChangeSQL(int, QStringList *overflowQueries, void *) override
     {
-        *overflowQueries << "SECOND" << "THIRD";
+        *overflowQueries << "SECOND"
+                         << "THIRD";
         return "FIRST";
     }
 };
@@ -407,7 +428,8 @@ TEST(ModelRoot, SaveChangeStopsAtTheFirstFailingStatement)
     connections.server->script("FIRST", failure);
     EXPECT_EQ(change->saveChange(0, nullptr, connection.get()), 3);
     EXPECT_EQ(connections.statements().count("SECOND"), 1) << "nothing runs after the failing statement";
-    EXPECT_EQ(NewModelObject<TAdmNamedObject>(nullptr)->saveChange(0, nullptr, nullptr), 1) << "not applicable";
+    EXPECT_EQ(NewModelObject<TAdmNamedObject>(nullptr)->saveChange(0, nullptr, nullptr), 1)
+        << "not applicable";
 }
 
 } // namespace

@@ -30,7 +30,8 @@ TEST(EntityKinds, TypeIdsAndNames)
         p->setTypeId(typeId);
         return p;
     };
-    struct Row {
+    struct Row
+    {
         const char *what;
         TAdmObjectPtr object;
         int id;
@@ -52,8 +53,9 @@ TEST(EntityKinds, TypeIdsAndNames)
         EXPECT_EQ(GetTypeIdForEntity(r.object.get()), r.id) << r.what;
         EXPECT_EQ(GetTypeNameForEntity(r.object.get()), QString::fromLatin1(r.name)) << r.what;
     }
-    const std::pair<int, const char *> aliases[] = {{96, "TABLE"}, {97, "VIEW"},   {98, "PROCEDURE"}, {100, "QUERY"},
-                                                    {153, "IPROFILE"}, {70, "Unknown"}, {49, "PublicSynonym"}};
+    const std::pair<int, const char *> aliases[] = {
+        {96, "TABLE"},     {97, "VIEW"},    {98, "PROCEDURE"},    {100, "QUERY"},
+        {153, "IPROFILE"}, {70, "Unknown"}, {49, "PublicSynonym"}};
     for (const auto &[id, name] : aliases)
         EXPECT_EQ(GetTypeNameForEntityId(id, false), QString::fromLatin1(name)) << id;
 }
@@ -66,7 +68,8 @@ TEST(EntityKinds, ContextsAndIdentities)
     auto table = TAdmTable::GetInstanceByContext(server->sqlConnection());
     table->setHolder(schema);
     EXPECT_EQ(GetContextForEntity(server.get()), server->sqlConnection());
-    EXPECT_EQ(GetContextForEntity(schema.get()), server->sqlConnection()) << "object spaces share the server's connection";
+    EXPECT_EQ(GetContextForEntity(schema.get()), server->sqlConnection())
+        << "object spaces share the server's connection";
     EXPECT_EQ(GetContextForEntity(table.get()), server->sqlConnection());
     EXPECT_EQ(GetContextForEntity(nullptr), nullptr);
     EXPECT_EQ(GetServerTypeForEntity(table.get()), 3);
@@ -107,7 +110,8 @@ TEST(EntityStorage, RefreshKeepsObjectsThatStay)
 {
     auto a = named("A"), c = named("C");
     QList<TAdmNamedObjectPtr> storage{c, a};
-    DEMObjectStorageProxy proxy(&storage, [](const auto &ctx) { return NewModelObject<TAdmNamedObject>(ctx); }, true, nullptr);
+    DEMObjectStorageProxy proxy(
+        &storage, [](const auto &ctx) { return NewModelObject<TAdmNamedObject>(ctx); }, true, nullptr);
     proxy.beginRefresh();
     TAdmNamedObjectPtr freshB = named("B"), freshA = named("A");
     proxy.putDEMObject(&freshB);

@@ -234,8 +234,8 @@ struct ReportTable : TAdmTable
 TEST(StructureReport, ReadsThroughACopyWithTheConnectionsSettings)
 {
     // The program's own connection class: nothing here connects.
-    auto connection = std::make_shared<SQLConnection>(3, QStringLiteral("behind.tunnel"), QStringLiteral("scott"),
-                                                      QStringLiteral("tiger"), 1521);
+    auto connection = std::make_shared<SQLConnection>(3, QStringLiteral("behind.tunnel"),
+                                                      QStringLiteral("scott"), QStringLiteral("tiger"), 1521);
     connection->version = 112040;
     connection->setUsesSSL(true);
     connection->setUsesSSHTunnel(true);
@@ -288,7 +288,8 @@ TEST(StructureReport, FileDeclaresTheConnectionsCharsetAndIsOpened)
     EXPECT_TRUE(opened.isEmpty());
 
     schema->setActive(true);
-    struct Row {
+    struct Row
+    {
         uint64_t encoding;
         int32_t version;
         QString charset; // empty: nothing declared
@@ -304,9 +305,11 @@ TEST(StructureReport, FileDeclaresTheConnectionsCharsetAndIsOpened)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(file.readAll());
-        const QString meta = "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + r.charset + "\">";
+        const QString meta =
+            "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + r.charset + "\">";
         EXPECT_EQ(html.startsWith("<html>\n" + meta), declared) << r.encoding;
-        EXPECT_EQ(html.count("charset="), declared ? 1 : 0) << "an existing file is replaced, not appended to";
+        EXPECT_EQ(html.count("charset="), declared ? 1 : 0)
+            << "an existing file is replaced, not appended to";
         EXPECT_TRUE(html.contains("<h3>Schema: HR</h3>"));
     }
 }

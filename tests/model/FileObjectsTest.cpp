@@ -169,7 +169,8 @@ TEST_F(QueryFolders, FileTakesTheProjectOfItsHolder)
     makeSynchronised();
     auto project = TAdmProject::initWithAdmObject();
     project->setQcxProjectUUID("P-9");
-    struct Row {
+    struct Row
+    {
         const char *name;
         TAdmObjectPtr holder;
         const char *projectUUID;

@@ -16,7 +16,8 @@ ModelConnectionFactory g_previousFactory;
 class ScrambledStore : public SavedPasswordStore
 {
 public:
-    int StorePassword(const QString &, const QString &, QByteArray *outBlob, const QByteArray &password) override
+    int StorePassword(const QString &, const QString &, QByteArray *outBlob,
+                      const QByteArray &password) override
     {
         *outBlob = QByteArray();
         if (password.isEmpty())
@@ -55,7 +56,8 @@ ScriptedConnections::ScriptedConnections()
 {
     auto scripted = server;
     g_previousFactory = SetModelConnectionFactory([scripted](int32_t serverType) {
-        return std::static_pointer_cast<SQLConnectionBase>(std::make_shared<ScriptedConnection>(scripted, serverType));
+        return std::static_pointer_cast<SQLConnectionBase>(
+            std::make_shared<ScriptedConnection>(scripted, serverType));
     });
 }
 
@@ -79,7 +81,8 @@ ReversiblePasswordStore::~ReversiblePasswordStore()
     InstallSavedPasswordStore(m_previous);
 }
 
-struct AlertCatcher::Impl {
+struct AlertCatcher::Impl
+{
     QTimer timer;
 };
 

@@ -15,24 +15,39 @@ using namespace korvane::test;
 namespace {
 
 // Answers rendered as text, so that one table holds every kind of value.
-QString describe(bool value) { return value ? "YES" : "NO"; }
-QString describe(int value) { return QString::number(value); }
-QString describe(qsizetype value) { return QString::number(value); }
-QString describe(const QString &value) { return value.isNull() ? "nil" : "\"" + value + "\""; }
-QString describe(const QVariant &value) { return "number " + value.toString(); }
-QString describe(const QVariantMap &value) { return value.isEmpty() ? "empty dictionary" : "dictionary"; }
-template <class T>
-QString describe(const std::shared_ptr<T> &value)
+QString describe(bool value)
+{
+    return value ? "YES" : "NO";
+}
+QString describe(int value)
+{
+    return QString::number(value);
+}
+QString describe(qsizetype value)
+{
+    return QString::number(value);
+}
+QString describe(const QString &value)
+{
+    return value.isNull() ? "nil" : "\"" + value + "\"";
+}
+QString describe(const QVariant &value)
+{
+    return "number " + value.toString();
+}
+QString describe(const QVariantMap &value)
+{
+    return value.isEmpty() ? "empty dictionary" : "dictionary";
+}
+template <class T> QString describe(const std::shared_ptr<T> &value)
 {
     return value ? "object" : "nil";
 }
-template <class T>
-QString describe(T *value)
+template <class T> QString describe(T *value)
 {
     return value ? "object" : "nil";
 }
-template <class T>
-QString describe(const QList<T> &value)
+template <class T> QString describe(const QList<T> &value)
 {
     return value.isEmpty() ? "empty list" : QString("list of %1").arg(value.size());
 }
@@ -88,7 +103,8 @@ protected:
 
 TEST_F(NeutralInterfaces, AnswerTheirNeutralValueAndLogOnlyWhereAsked)
 {
-    struct Case {
+    struct Case
+    {
         const char *selector;
         std::function<QString()> answer;
         QString expected;
@@ -96,10 +112,13 @@ TEST_F(NeutralInterfaces, AnswerTheirNeutralValueAndLogOnlyWhereAsked)
     };
     const Case cases[] = {
         // connection
-        {"FindUserByName:host:", [&] { return describe(server->FindUserByName("scott", "localhost")); }, "nil", nullptr},
-        {"getAvailablePrincipals:", [&] { return describe(server->getAvailablePrincipals(113)); }, "empty list", nullptr},
+        {"FindUserByName:host:", [&] { return describe(server->FindUserByName("scott", "localhost")); },
+         "nil", nullptr},
+        {"getAvailablePrincipals:", [&] { return describe(server->getAvailablePrincipals(113)); },
+         "empty list", nullptr},
         {"catalogs", [&] { return describe(server->catalogs()); }, "empty list", nullptr},
-        {"FindUserByDisplayName:", [&] { return describe(server->FindUserByDisplayName("SCOTT")); }, "nil", nullptr},
+        {"FindUserByDisplayName:", [&] { return describe(server->FindUserByDisplayName("SCOTT")); }, "nil",
+         nullptr},
         {"attachDatabase:securityScopedBookmark:password:",
          [&] { return describe(server->attachDatabase("/tmp/a.db", nullptr, "")); }, "NO", nullptr},
         {"linkedServers", [&] { return describe(server->linkedServers()); }, "empty list", nullptr},
@@ -116,26 +135,32 @@ TEST_F(NeutralInterfaces, AnswerTheirNeutralValueAndLogOnlyWhereAsked)
          },
          "nil", nullptr},
         {"synonyms", [&] { return describe(space->synonyms()); }, "empty list", nullptr},
-        {"GetIndexDetails:showError:", [&] { return describe(space->GetIndexDetails(false, true)); }, "\"\"", nullptr},
-        {"indexOfOperatorWith:array:",
-         [&] { return describe(space->indexOfOperatorWith(nullptr, {})); }, "-1", nullptr},
-        {"eventsNotInCategories", [&] { return describe(space->eventsNotInCategories()); }, "empty list", nullptr},
+        {"GetIndexDetails:showError:", [&] { return describe(space->GetIndexDetails(false, true)); }, "\"\"",
+         nullptr},
+        {"indexOfOperatorWith:array:", [&] { return describe(space->indexOfOperatorWith(nullptr, {})); },
+         "-1", nullptr},
+        {"eventsNotInCategories", [&] { return describe(space->eventsNotInCategories()); }, "empty list",
+         nullptr},
         {"isAttached", [&] { return describe(space->isAttached()); }, "NO", nullptr},
-        {"FindPureIndex:withObject:", [&] { return describe(space->FindPureIndex("I", "T")); }, "nil", nullptr},
+        {"FindPureIndex:withObject:", [&] { return describe(space->FindPureIndex("I", "T")); }, "nil",
+         nullptr},
         // catalog
         {"recoveryModel", [&] { return describe(catalog->recoveryModel()); }, "-1", nullptr},
         {"isReadOnly", [&] { return describe(catalog->isReadOnly()); }, "NO", nullptr},
         {"userAccess", [&] { return describe(catalog->userAccess()); }, "0", nullptr},
-        {"lastSystemObjectOid", [&] { return describe(catalog->lastSystemObjectOid()); }, "number 0", nullptr},
+        {"lastSystemObjectOid", [&] { return describe(catalog->lastSystemObjectOid()); }, "number 0",
+         nullptr},
         {"acl", [&] { return describe(catalog->acl()); }, "empty dictionary", nullptr},
         {"lc_collate", [&] { return describe(catalog->lc_collate()); }, "\"\"", nullptr},
         {"OpenCatalog", [&] { return describe(catalog->OpenCatalog()); }, "NO", nullptr},
-        {"GetSchemaAndTypeDict:", [&] { return describe(catalog->GetSchemaAndTypeDict(false)); }, "empty dictionary", nullptr},
+        {"GetSchemaAndTypeDict:", [&] { return describe(catalog->GetSchemaAndTypeDict(false)); },
+         "empty dictionary", nullptr},
         {"filegroups", [&] { return describe(catalog->filegroups()); }, "empty list", nullptr},
         // schema
         {"parent", [&] { return describe(schema->parent()); }, "nil", "parent implemented in subclasses."},
         {"DropEntity:type:", [&] { return describe(schema->DropEntity("\"T\"", "table")); }, "NO", nullptr},
-        {"IsObjectGottenForExtraSelectedType:", [&] { return describe(schema->IsObjectGottenForExtraSelectedType(56)); }, "YES", nullptr},
+        {"IsObjectGottenForExtraSelectedType:",
+         [&] { return describe(schema->IsObjectGottenForExtraSelectedType(56)); }, "YES", nullptr},
         {"getMySQLCharset", [&] { return describe(schema->getMySQLCharset()); }, "nil", nullptr},
         {"owner", [&] { return describe(schema->owner()); }, "\"\"", nullptr},
         {"databaseFilePath", [&] { return describe(schema->databaseFilePath()); }, "\"\"", nullptr},
@@ -204,8 +229,9 @@ TEST_F(NeutralInterfaces, EventsLoadWithCategories)
 
 TEST_F(NeutralInterfaces, StandardFieldTypesAreOneListInOrder)
 {
-    const QStringList expected{"int",  "integer", "bigint", "real", "double",    "float", "decimal", "numeric",
-                               "char", "varchar", "date",   "time", "timestamp", "blob",  "text"};
+    const QStringList expected{"int",   "integer", "bigint",    "real", "double",
+                               "float", "decimal", "numeric",   "char", "varchar",
+                               "date",  "time",    "timestamp", "blob", "text"};
     const QStringList &first = TAdmObjectSpace::getStandardFieldTypes();
     EXPECT_EQ(first, expected);
     EXPECT_EQ(&first, &TAdmObjectSpace::getStandardFieldTypes());

@@ -12,7 +12,8 @@ using namespace korvane::test;
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnSpec
+{
     const char *type;
     int32_t length = 0;
     int16_t scale = 0;
@@ -40,18 +41,25 @@ TAdmFieldDefPtr column(const ColumnSpec &spec, int version = 112040, const char 
 
 TEST(OracleColumn, TypeNumbers)
 {
-    struct Case {
+    struct Case
+    {
         const char *type;
         int32_t uddt, oracle, bind;
         bool national;
     };
     const Case cases[] = {
-        {"NUMERIC", 9, 16, 2, false},       {"DECIMAL", 9, 16, 2, false},
-        {"NCHAR VARYING", 30, 17, 1, true}, {"integer", 3, -1, -1, false},
-        {"(USER-DEFINED)", -1, 24, 108, false}, {"BOOLEAN", -1, -1, -1, false},
-        {"TIMESTAMP WITH LOCAL TIME ZONE", 11, 21, 188, false}, {"LONG VARCHAR", 34, 12, 94, false},
-        {"NCLOB", 34, 15, 112, true},       {"UROWID", 29, 22, 11, false},
-        {"BINARY_FLOAT", 7, 2, 21, false},  {"INTERVAL DAY TO SECOND", 17, 10, 190, false},
+        {"NUMERIC", 9, 16, 2, false},
+        {"DECIMAL", 9, 16, 2, false},
+        {"NCHAR VARYING", 30, 17, 1, true},
+        {"integer", 3, -1, -1, false},
+        {"(USER-DEFINED)", -1, 24, 108, false},
+        {"BOOLEAN", -1, -1, -1, false},
+        {"TIMESTAMP WITH LOCAL TIME ZONE", 11, 21, 188, false},
+        {"LONG VARCHAR", 34, 12, 94, false},
+        {"NCLOB", 34, 15, 112, true},
+        {"UROWID", 29, 22, 11, false},
+        {"BINARY_FLOAT", 7, 2, 21, false},
+        {"INTERVAL DAY TO SECOND", 17, 10, 190, false},
     };
     for (const Case &c : cases) {
         auto col = column({c.type});
@@ -65,7 +73,8 @@ TEST(OracleColumn, TypeNumbers)
 
 TEST(OracleColumn, TypeTexts)
 {
-    struct Case {
+    struct Case
+    {
         ColumnSpec spec;
         int version;
         const char *text;
@@ -102,7 +111,8 @@ using Edit = std::function<void(TAdmFieldDef &)>;
 
 TEST(OracleColumn, DefinitionsAndModifyClauses)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         ColumnSpec spec;
         Edit edit;
@@ -113,33 +123,64 @@ TEST(OracleColumn, DefinitionsAndModifyClauses)
     const auto notNull = [](TAdmFieldDef &c) { c.setAllowNull(false); };
     const auto nullable = [](TAdmFieldDef &c) { c.setAllowNull(true); };
     const Case cases[] = {
-        {"nullable plain timestamp", {"TIMESTAMP"}, nullable, false, "\"C\" TIMESTAMP NULL", "MODIFY \"C\" TIMESTAMP"},
-        {"nullable timestamp with zone", {"TIMESTAMP WITH TIME ZONE"}, nullable, false,
-         "\"C\" TIMESTAMP WITH TIME ZONE", "MODIFY \"C\" TIMESTAMP WITH TIME ZONE"},
-        {"nullable varchar2", {"VARCHAR2", 10}, nullable, false, "\"C\" VARCHAR2(10)", "MODIFY \"C\" VARCHAR2(10)"},
-        {"not null", {"NUMBER", 5, 0}, notNull, false, "\"C\" NUMBER(5,0) NOT NULL",
+        {"nullable plain timestamp",
+         {"TIMESTAMP"},
+         nullable,
+         false,
+         "\"C\" TIMESTAMP NULL",
+         "MODIFY \"C\" TIMESTAMP"},
+        {"nullable timestamp with zone",
+         {"TIMESTAMP WITH TIME ZONE"},
+         nullable,
+         false,
+         "\"C\" TIMESTAMP WITH TIME ZONE",
+         "MODIFY \"C\" TIMESTAMP WITH TIME ZONE"},
+        {"nullable varchar2",
+         {"VARCHAR2", 10},
+         nullable,
+         false,
+         "\"C\" VARCHAR2(10)",
+         "MODIFY \"C\" VARCHAR2(10)"},
+        {"not null",
+         {"NUMBER", 5, 0},
+         notNull,
+         false,
+         "\"C\" NUMBER(5,0) NOT NULL",
          "MODIFY \"C\" NUMBER(5,0) NOT NULL"},
-        {"not null without nullability", {"NUMBER", 5, 0}, notNull, true, "\"C\" NUMBER(5,0)",
+        {"not null without nullability",
+         {"NUMBER", 5, 0},
+         notNull,
+         true,
+         "\"C\" NUMBER(5,0)",
          "MODIFY \"C\" NUMBER(5,0) NOT NULL"},
-        {"default null wins", {"VARCHAR2", 10},
+        {"default null wins",
+         {"VARCHAR2", 10},
          [](TAdmFieldDef &c) {
              c.setAllowNull(true);
              c.setDefaultValue("x", false);
              c.setDefaultNull(true);
          },
-         false, "\"C\" VARCHAR2(10) DEFAULT NULL", "MODIFY \"C\" VARCHAR2(10) DEFAULT NULL"},
-        {"typed default is quoted", {"VARCHAR2", 10},
+         false,
+         "\"C\" VARCHAR2(10) DEFAULT NULL",
+         "MODIFY \"C\" VARCHAR2(10) DEFAULT NULL"},
+        {"typed default is quoted",
+         {"VARCHAR2", 10},
          [](TAdmFieldDef &c) {
              c.setAllowNull(true);
              c.setDefaultValue("it's", false);
          },
-         false, "\"C\" VARCHAR2(10) DEFAULT 'it''s'", "MODIFY \"C\" VARCHAR2(10) DEFAULT 'it''s'"},
-        {"dictionary default is an expression", {"DATE"},
+         false,
+         "\"C\" VARCHAR2(10) DEFAULT 'it''s'",
+         "MODIFY \"C\" VARCHAR2(10) DEFAULT 'it''s'"},
+        {"dictionary default is an expression",
+         {"DATE"},
          [](TAdmFieldDef &c) {
              c.setAllowNull(true);
              c.setDefaultValue("SYSDATE", true);
          },
-         false, "\"C\" DATE DEFAULT SYSDATE", "MODIFY \"C\" DATE DEFAULT SYSDATE"},
+         false,
+         "\"C\" DATE DEFAULT SYSDATE",
+         "MODIFY \"C\" DATE DEFAULT SYSDATE"},
     };
     for (const Case &c : cases) {
         auto col = column(c.spec);
@@ -167,7 +208,8 @@ TEST(OracleColumn, ModifyNamesTheLoadedColumnAndRepeatsTheDefault)
 
 TEST(OracleColumn, CompareWithTheColumnAsLoaded)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         ColumnSpec loaded;
         Edit edit;
@@ -175,21 +217,28 @@ TEST(OracleColumn, CompareWithTheColumnAsLoaded)
     };
     const Case cases[] = {
         {"unchanged copy", {"NUMBER", 10, 2}, [](TAdmFieldDef &) {}, -1},
-        {"name and comment are not compared", {"NUMBER", 10, 2},
+        {"name and comment are not compared",
+         {"NUMBER", 10, 2},
          [](TAdmFieldDef &c) {
              c.setName("OTHER");
              c.setComment("note");
          },
          -1},
         {"length", {"VARCHAR2", 10}, [](TAdmFieldDef &c) { c.setLength(20, false); }, 13},
-        {"length 0 of the edit compares equal", {"VARCHAR2", 10}, [](TAdmFieldDef &c) { c.setLength(0, false); }, -1},
+        {"length 0 of the edit compares equal",
+         {"VARCHAR2", 10},
+         [](TAdmFieldDef &c) { c.setLength(0, false); },
+         -1},
         {"scale", {"NUMBER", 10, 2}, [](TAdmFieldDef &c) { c.setDecimals(3, false); }, 13},
         {"type", {"NUMBER", 10, 2}, [](TAdmFieldDef &c) { c.setType("FLOAT"); }, 13},
         {"nullability", {"DATE"}, [](TAdmFieldDef &c) { c.setAllowNull(!c.isAllowNull()); }, 13},
         {"stored default", {"DATE"}, [](TAdmFieldDef &c) { c.setDefaultValue("SYSDATE", true); }, 13},
         {"fraction", {"TIMESTAMP"}, [](TAdmFieldDef &c) { c.setFractionalSecondPrecision(3); }, 13},
         {"size unit", {"VARCHAR2", 10, 0, "BYTE"}, [](TAdmFieldDef &c) { c.setSizeUnit("CHAR"); }, 13},
-        {"type owner", {"(USER-DEFINED)", 0, 0, "", 0, 0, 0, "HR", "T"}, [](TAdmFieldDef &c) { c.setTypeSchema("X"); }, 13},
+        {"type owner",
+         {"(USER-DEFINED)", 0, 0, "", 0, 0, 0, "HR", "T"},
+         [](TAdmFieldDef &c) { c.setTypeSchema("X"); },
+         13},
     };
     for (const Case &c : cases) {
         auto loaded = column(c.loaded);
@@ -215,7 +264,8 @@ TEST(OracleColumn, CopiesAndArchivesKeepEveryOracleProperty)
         EXPECT_EQ(other->encodeWithCoder(), col->encodeWithCoder());
         EXPECT_EQ(other->compare(*col, nullptr), -1);
         EXPECT_EQ(other->typeWithLengthAndModifiers(), "TIMESTAMP(6) WITH TIME ZONE");
-        EXPECT_EQ(other->getFieldDefinition(true, nullptr, false), col->getFieldDefinition(true, nullptr, false));
+        EXPECT_EQ(other->getFieldDefinition(true, nullptr, false),
+                  col->getFieldDefinition(true, nullptr, false));
     }
     EXPECT_EQ(col->GetSupportedPrivs(), QList<int>({16, 19, 29}));
 }
@@ -224,7 +274,8 @@ TEST(OracleColumn, CopiesAndArchivesKeepEveryOracleProperty)
 // and old MySQL servers take long VARCHARs as BLOBs.
 TEST(OracleColumn, ConversionForAnotherConnection)
 {
-    struct Case {
+    struct Case
+    {
         int sourceType, targetType, targetVersion;
         const char *type;
         int32_t length;
@@ -232,14 +283,10 @@ TEST(OracleColumn, ConversionForAnotherConnection)
         const char *typeAfter;
     };
     const Case cases[] = {
-        {3, 3, 90000, "VARCHAR2", 300, true, "VARCHAR2"},
-        {3, 1, 50002, "varchar", 300, false, "varchar"},
-        {1, 3, 112040, "varchar", 300, false, "varchar"},
-        {1, 1, 50002, "varchar", 256, true, "blob"},
-        {1, 1, 50001, "varchar", 4000, true, "blob"},
-        {1, 1, 50002, "varchar", 255, true, "varchar"},
-        {1, 1, 50003, "varchar", 300, true, "varchar"},
-        {1, 1, 50002, "VARCHAR", 300, true, "VARCHAR"},
+        {3, 3, 90000, "VARCHAR2", 300, true, "VARCHAR2"}, {3, 1, 50002, "varchar", 300, false, "varchar"},
+        {1, 3, 112040, "varchar", 300, false, "varchar"}, {1, 1, 50002, "varchar", 256, true, "blob"},
+        {1, 1, 50001, "varchar", 4000, true, "blob"},     {1, 1, 50002, "varchar", 255, true, "varchar"},
+        {1, 1, 50003, "varchar", 300, true, "varchar"},   {1, 1, 50002, "VARCHAR", 300, true, "VARCHAR"},
         {2, 2, 50002, "varchar", 300, true, "varchar"},
     };
     for (const Case &c : cases) {
@@ -250,7 +297,11 @@ TEST(OracleColumn, ConversionForAnotherConnection)
         const auto target = PlainConnection(c.targetType, c.targetVersion);
         const TAdmFieldDefPtr converted = col->convertByContext(target);
         const QString label = QString("%1 -> %2/%3 %4(%5)")
-                                  .arg(c.sourceType).arg(c.targetType).arg(c.targetVersion).arg(c.type).arg(c.length);
+                                  .arg(c.sourceType)
+                                  .arg(c.targetType)
+                                  .arg(c.targetVersion)
+                                  .arg(c.type)
+                                  .arg(c.length);
         EXPECT_EQ(converted, c.converted ? col : nullptr) << qPrintable(label);
         EXPECT_EQ(col->getSQLContext(), c.converted ? target : source) << qPrintable(label);
         EXPECT_EQ(col->type(), QString(c.typeAfter)) << qPrintable(label);

@@ -38,7 +38,8 @@ QVariantMap row(std::initializer_list<std::pair<const char *, QVariant>> values)
 
 TEST(OracleIndex, CommonRowFields)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int version;
         QVariantMap row;
@@ -49,25 +50,33 @@ TEST(OracleIndex, CommonRowFields)
     };
     const QVariant null = KNullValue();
     const Case cases[] = {
-        {"reverse normal", 112040, row({{"INDEX_TYPE", "NORMAL/REV"}, {"UNIQUENESS", "NONUNIQUE"}, {"DEGREE", "1"}}), 1,
-         true, false, -1, 1, ""},
+        {"reverse normal", 112040,
+         row({{"INDEX_TYPE", "NORMAL/REV"}, {"UNIQUENESS", "NONUNIQUE"}, {"DEGREE", "1"}}), 1, true, false,
+         -1, 1, ""},
         {"unique function-based", 112040,
-         row({{"INDEX_TYPE", "FUNCTION-BASED NORMAL"}, {"UNIQUENESS", "UNIQUE"}, {"DEGREE", "DEFAULT"}, {"LOGGING", "YES"}}),
+         row({{"INDEX_TYPE", "FUNCTION-BASED NORMAL"},
+              {"UNIQUENESS", "UNIQUE"},
+              {"DEGREE", "DEFAULT"},
+              {"LOGGING", "YES"}}),
          2, false, false, -1, 0, "LOGGING"},
-        {"bitmap join on 10g", 102040, row({{"INDEX_TYPE", "BITMAP"}, {"JOIN_INDEX", "YES"}, {"LOGGING", "NO"}}), 5, false,
-         true, -1, 0, "NOLOGGING"},
-        {"bitmap on 9i has no join flag", 92010, row({{"INDEX_TYPE", "BITMAP"}, {"JOIN_INDEX", "YES"}}), 5, false, false,
-         -1, 0, ""},
+        {"bitmap join on 10g", 102040,
+         row({{"INDEX_TYPE", "BITMAP"}, {"JOIN_INDEX", "YES"}, {"LOGGING", "NO"}}), 5, false, true, -1, 0,
+         "NOLOGGING"},
+        {"bitmap on 9i has no join flag", 92010, row({{"INDEX_TYPE", "BITMAP"}, {"JOIN_INDEX", "YES"}}), 5,
+         false, false, -1, 0, ""},
         {"domain below 8.1.6", 81500, row({{"INDEX_TYPE", "DOMAIN"}}), 254, false, false, -1, 0, ""},
         {"domain", 112040, row({{"INDEX_TYPE", "DOMAIN"}, {"LOGGING", null}}), 6, false, false, -1, 0, ""},
-        {"iot top", 112040, row({{"INDEX_TYPE", "IOT - TOP"}, {"DEGREE", "         4"}}), 8, false, false, -1, 4, ""},
+        {"iot top", 112040, row({{"INDEX_TYPE", "IOT - TOP"}, {"DEGREE", "         4"}}), 8, false, false, -1,
+         4, ""},
         {"unknown", 112040, row({{"INDEX_TYPE", "SPATIAL"}}), 254, false, false, -1, 0, ""},
-        {"compressed", 112040, row({{"INDEX_TYPE", "NORMAL"}, {"COMPRESSION", "ENABLED"}, {"PREFIX_LENGTH", "2"}}), 1,
-         false, false, 2, 0, ""},
+        {"compressed", 112040,
+         row({{"INDEX_TYPE", "NORMAL"}, {"COMPRESSION", "ENABLED"}, {"PREFIX_LENGTH", "2"}}), 1, false, false,
+         2, 0, ""},
         {"compression without a length", 112040,
-         row({{"INDEX_TYPE", "NORMAL"}, {"COMPRESSION", "ENABLED"}, {"PREFIX_LENGTH", null}}), 1, false, false, 0, 0, ""},
-        {"compression below 8.1", 80500, row({{"INDEX_TYPE", "NORMAL"}, {"COMPRESSION", "ENABLED"}}), 1, false, false, -1,
-         0, ""},
+         row({{"INDEX_TYPE", "NORMAL"}, {"COMPRESSION", "ENABLED"}, {"PREFIX_LENGTH", null}}), 1, false,
+         false, 0, 0, ""},
+        {"compression below 8.1", 80500, row({{"INDEX_TYPE", "NORMAL"}, {"COMPRESSION", "ENABLED"}}), 1,
+         false, false, -1, 0, ""},
     };
     for (const Case &c : cases) {
         auto i = index(c.version);
@@ -134,7 +143,8 @@ TEST(OracleIndex, DesignRowsAndJoinRows)
                     {"DESCEND", descend}});
     };
     auto functionBased = index(112040);
-    functionBased->setDesignInfo(design("FX", "FUNCTION-BASED NORMAL", "SYS_NC00009$", "UPPER(\"ENAME\")", "ASC"));
+    functionBased->setDesignInfo(
+        design("FX", "FUNCTION-BASED NORMAL", "SYS_NC00009$", "UPPER(\"ENAME\")", "ASC"));
     functionBased->setDesignInfo(design("FX", "FUNCTION-BASED NORMAL", "SAL", null, "DESC"));
     functionBased->afterSetDesignInfo();
     EXPECT_EQ(functionBased->getListFromColumns(), "UPPER(\"ENAME\") ASC, SAL DESC");
@@ -155,8 +165,12 @@ TEST(OracleIndex, DesignRowsAndJoinRows)
     EXPECT_EQ(plain->columns.size(), 1);
     EXPECT_EQ(plain->joinColumns().size(), 1);
     joined->setIsJoin(true);
-    joined->addJoinInfo(row({{"INNER_TABLE_OWNER", "SCOTT"}, {"INNER_TABLE_NAME", "DEPT"}, {"INNER_TABLE_COLUMN", "DEPTNO"},
-                             {"OUTER_TABLE_OWNER", "SCOTT"}, {"OUTER_TABLE_NAME", "EMP"}, {"OUTER_TABLE_COLUMN", "DEPTNO"}}));
+    joined->addJoinInfo(row({{"INNER_TABLE_OWNER", "SCOTT"},
+                             {"INNER_TABLE_NAME", "DEPT"},
+                             {"INNER_TABLE_COLUMN", "DEPTNO"},
+                             {"OUTER_TABLE_OWNER", "SCOTT"},
+                             {"OUTER_TABLE_NAME", "EMP"},
+                             {"OUTER_TABLE_COLUMN", "DEPTNO"}}));
     for (const auto &i : {plain, joined})
         i->afterSetDesignInfo();
     EXPECT_EQ(plain->columns.size(), 1);
@@ -169,7 +183,8 @@ TEST(OracleIndex, DesignRowsAndJoinRows)
 
 TEST(OracleIndex, ColumnListText)
 {
-    struct Case {
+    struct Case
+    {
         const char *list;
         int32_t type;
         QStringList names;
@@ -201,7 +216,8 @@ TEST(OracleIndex, ColumnListText)
 TEST(OracleIndex, CopiesOwnTheirEntriesAndClonesStartAfresh)
 {
     auto loaded = index(112040);
-    loaded->setBasicInfo(row({{"OWNER", "SCOTT"}, {"INDEX_NAME", "IX"}, {"INDEX_TYPE", "NORMAL"}, {"PCT_FREE", "10"}}));
+    loaded->setBasicInfo(
+        row({{"OWNER", "SCOTT"}, {"INDEX_NAME", "IX"}, {"INDEX_TYPE", "NORMAL"}, {"PCT_FREE", "10"}}));
     loaded->setColumnsWithList("A ASC");
     loaded->status = 12;
     auto copy = std::static_pointer_cast<TAdmIndex_oracle>(loaded->copy());
@@ -227,8 +243,12 @@ TEST(OracleIndex, CopiesOwnTheirEntriesAndClonesStartAfresh)
 TEST(OracleIndex, ArchiveAndReset)
 {
     auto i = index(112040);
-    i->setBasicInfo(row({{"OWNER", "SCOTT"}, {"INDEX_NAME", "IX"}, {"INDEX_TYPE", "NORMAL/REV"}, {"STATUS", "UNUSABLE"},
-                         {"BUFFER_POOL", "RECYCLE"}, {"BLEVEL", "2"}}));
+    i->setBasicInfo(row({{"OWNER", "SCOTT"},
+                         {"INDEX_NAME", "IX"},
+                         {"INDEX_TYPE", "NORMAL/REV"},
+                         {"STATUS", "UNUSABLE"},
+                         {"BUFFER_POOL", "RECYCLE"},
+                         {"BLEVEL", "2"}}));
     i->setColumnsWithList("A DESC");
     i->setBuildOptions(0x10001);
     auto restored = std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(nullptr));
@@ -253,16 +273,20 @@ TEST(OracleIndex, ArchiveAndReset)
 
 TEST(OracleIndex, TypeTexts)
 {
-    struct Case {
+    struct Case
+    {
         int32_t type;
         bool reverse;
         const char *functionStatus;
         const char *text;
     };
     const Case cases[] = {
-        {1, true, "", "NORMAL/REV"},           {2, false, "ENABLED", "FUNCTION-BASED NORMAL"},
-        {2, true, "ENABLED", "FUNCTION-BASED NORMAL/REV"}, {5, false, "ENABLED", "FUNCTION-BASED BITMAP"},
-        {8, false, "", "IOT - TOP"},           {254, false, "", "UNKNOWN"},
+        {1, true, "", "NORMAL/REV"},
+        {2, false, "ENABLED", "FUNCTION-BASED NORMAL"},
+        {2, true, "ENABLED", "FUNCTION-BASED NORMAL/REV"},
+        {5, false, "ENABLED", "FUNCTION-BASED BITMAP"},
+        {8, false, "", "IOT - TOP"},
+        {254, false, "", "UNKNOWN"},
     };
     for (const Case &c : cases) {
         auto i = index(112040);
@@ -285,7 +309,8 @@ protected:
         auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
         server->setDBAUser(dba);
         auto connection = PlainConnection(3, version);
-        auto schema = std::static_pointer_cast<TAdmSchema_oracle>(TAdmSchema::GetInstanceByContext(connection));
+        auto schema =
+            std::static_pointer_cast<TAdmSchema_oracle>(TAdmSchema::GetInstanceByContext(connection));
         schema->setName("SCOTT");
         schema->setServer(server);
         schema->setActive(true);
@@ -297,8 +322,9 @@ protected:
         i->setOwner("SCOTT");
         i->setName("EMP_IX");
         QStringList list;
-        for (TAdmObject *object : {static_cast<TAdmObject *>(schema.get()), static_cast<TAdmObject *>(table.get()),
-                                   static_cast<TAdmObject *>(i.get())}) {
+        for (TAdmObject *object :
+             {static_cast<TAdmObject *>(schema.get()), static_cast<TAdmObject *>(table.get()),
+              static_cast<TAdmObject *>(i.get())}) {
             list << TAdmIndex_oracle::GetBasicInfoQueryForObject(object)
                  << TAdmIndex_oracle::GetDesignInfoQueryForObject(object, false)
                  << TAdmIndex_oracle::GetDesignInfoQueryForObject(object, true)
@@ -311,29 +337,31 @@ protected:
 TEST_F(OracleIndexQueries, DocumentedExamples)
 {
     const QStringList q = statements(112040, false);
-    EXPECT_EQ(q.value(0),
-              "SELECT OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS, COMPRESSION, "
-              "PREFIX_LENGTH, TABLESPACE_NAME, INI_TRANS, MAX_TRANS, INITIAL_EXTENT, NEXT_EXTENT, MIN_EXTENTS, "
-              "MAX_EXTENTS, PCT_INCREASE, PCT_THRESHOLD, INCLUDE_COLUMN, FREELISTS, FREELIST_GROUPS, PCT_FREE, LOGGING, "
-              "BLEVEL, LEAF_BLOCKS, DISTINCT_KEYS, AVG_LEAF_BLOCKS_PER_KEY, AVG_DATA_BLOCKS_PER_KEY, CLUSTERING_FACTOR, "
-              "STATUS, NUM_ROWS, SAMPLE_SIZE, LAST_ANALYZED, DEGREE, INSTANCES, PARTITIONED, TEMPORARY, GENERATED, "
-              "SECONDARY, BUFFER_POOL, USER_STATS, DURATION, PCT_DIRECT_ACCESS, ITYP_OWNER, ITYP_NAME, PARAMETERS, "
-              "GLOBAL_STATS, DOMIDX_STATUS, DOMIDX_OPSTATUS, FUNCIDX_STATUS, JOIN_INDEX, IOT_REDUNDANT_PKEY_ELIM, "
-              "VISIBILITY, DOMIDX_MANAGEMENT FROM SYS.ALL_INDEXES WHERE OWNER = 'SCOTT' ORDER BY OWNER ASC, INDEX_NAME "
-              "ASC");
+    EXPECT_EQ(
+        q.value(0),
+        "SELECT OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS, COMPRESSION, "
+        "PREFIX_LENGTH, TABLESPACE_NAME, INI_TRANS, MAX_TRANS, INITIAL_EXTENT, NEXT_EXTENT, MIN_EXTENTS, "
+        "MAX_EXTENTS, PCT_INCREASE, PCT_THRESHOLD, INCLUDE_COLUMN, FREELISTS, FREELIST_GROUPS, PCT_FREE, LOGGING, "
+        "BLEVEL, LEAF_BLOCKS, DISTINCT_KEYS, AVG_LEAF_BLOCKS_PER_KEY, AVG_DATA_BLOCKS_PER_KEY, CLUSTERING_FACTOR, "
+        "STATUS, NUM_ROWS, SAMPLE_SIZE, LAST_ANALYZED, DEGREE, INSTANCES, PARTITIONED, TEMPORARY, GENERATED, "
+        "SECONDARY, BUFFER_POOL, USER_STATS, DURATION, PCT_DIRECT_ACCESS, ITYP_OWNER, ITYP_NAME, PARAMETERS, "
+        "GLOBAL_STATS, DOMIDX_STATUS, DOMIDX_OPSTATUS, FUNCIDX_STATUS, JOIN_INDEX, IOT_REDUNDANT_PKEY_ELIM, "
+        "VISIBILITY, DOMIDX_MANAGEMENT FROM SYS.ALL_INDEXES WHERE OWNER = 'SCOTT' ORDER BY OWNER ASC, INDEX_NAME "
+        "ASC");
     // The table form, which always leaves out the key indexes.
-    EXPECT_EQ(q.value(6),
-              "SELECT I.OWNER, I.INDEX_NAME, I.INDEX_TYPE, I.UNIQUENESS, I.JOIN_INDEX, I.TABLE_OWNER, I.TABLE_NAME, "
-              "I.STATUS, I.TABLESPACE_NAME, I.COMPRESSION, I.PREFIX_LENGTH, I.DEGREE, I.LOGGING, I.VISIBILITY, "
-              "I.INI_TRANS, I.MAX_TRANS, I.INITIAL_EXTENT, I.NEXT_EXTENT, I.MIN_EXTENTS, I.MAX_EXTENTS, I.PCT_INCREASE, "
-              "I.BUFFER_POOL, I.FREELISTS, I.FREELIST_GROUPS, I.PCT_FREE, I.ITYP_OWNER, I.ITYP_NAME, I.PARAMETERS, "
-              "IC.TABLE_OWNER COLUMN_OWNER, IC.TABLE_NAME COLUMN_TABLE, IC.COLUMN_NAME, IE.COLUMN_EXPRESSION, "
-              "IC.DESCEND FROM SYS.ALL_INDEXES I, ALL_CONSTRAINTS C, SYS.ALL_IND_COLUMNS IC, SYS.ALL_IND_EXPRESSIONS "
-              "IE WHERE I.TABLE_OWNER = 'SCOTT' AND I.TABLE_NAME = 'EMP' AND C.OWNER(+) = I.OWNER AND "
-              "C.TABLE_NAME(+) = I.TABLE_NAME AND C.CONSTRAINT_NAME(+) = I.INDEX_NAME AND C.CONSTRAINT_NAME IS NULL "
-              "AND IC.INDEX_OWNER(+) = I.OWNER AND IC.INDEX_NAME(+) = I.INDEX_NAME AND IE.INDEX_OWNER(+) = "
-              "IC.INDEX_OWNER AND IE.INDEX_NAME(+) = IC.INDEX_NAME AND IE.COLUMN_POSITION(+) = IC.COLUMN_POSITION "
-              "ORDER BY I.OWNER, I.INDEX_NAME, IC.COLUMN_POSITION");
+    EXPECT_EQ(
+        q.value(6),
+        "SELECT I.OWNER, I.INDEX_NAME, I.INDEX_TYPE, I.UNIQUENESS, I.JOIN_INDEX, I.TABLE_OWNER, I.TABLE_NAME, "
+        "I.STATUS, I.TABLESPACE_NAME, I.COMPRESSION, I.PREFIX_LENGTH, I.DEGREE, I.LOGGING, I.VISIBILITY, "
+        "I.INI_TRANS, I.MAX_TRANS, I.INITIAL_EXTENT, I.NEXT_EXTENT, I.MIN_EXTENTS, I.MAX_EXTENTS, I.PCT_INCREASE, "
+        "I.BUFFER_POOL, I.FREELISTS, I.FREELIST_GROUPS, I.PCT_FREE, I.ITYP_OWNER, I.ITYP_NAME, I.PARAMETERS, "
+        "IC.TABLE_OWNER COLUMN_OWNER, IC.TABLE_NAME COLUMN_TABLE, IC.COLUMN_NAME, IE.COLUMN_EXPRESSION, "
+        "IC.DESCEND FROM SYS.ALL_INDEXES I, ALL_CONSTRAINTS C, SYS.ALL_IND_COLUMNS IC, SYS.ALL_IND_EXPRESSIONS "
+        "IE WHERE I.TABLE_OWNER = 'SCOTT' AND I.TABLE_NAME = 'EMP' AND C.OWNER(+) = I.OWNER AND "
+        "C.TABLE_NAME(+) = I.TABLE_NAME AND C.CONSTRAINT_NAME(+) = I.INDEX_NAME AND C.CONSTRAINT_NAME IS NULL "
+        "AND IC.INDEX_OWNER(+) = I.OWNER AND IC.INDEX_NAME(+) = I.INDEX_NAME AND IE.INDEX_OWNER(+) = "
+        "IC.INDEX_OWNER AND IE.INDEX_NAME(+) = IC.INDEX_NAME AND IE.COLUMN_POSITION(+) = IC.COLUMN_POSITION "
+        "ORDER BY I.OWNER, I.INDEX_NAME, IC.COLUMN_POSITION");
     EXPECT_EQ(q.value(5), q.value(6)) << "the skip flag does not matter for a table";
     EXPECT_FALSE(q.value(9).contains("CONSTRAINTS")) << "the index form never leaves out key indexes";
 }
@@ -344,24 +372,29 @@ TEST_F(OracleIndexQueries, NamesAreLiterals)
     auto schema = std::static_pointer_cast<TAdmSchema_oracle>(TAdmSchema::GetInstanceByContext(connection));
     schema->setName("O'B");
     schema->setActive(true);
-    EXPECT_TRUE(TAdmIndex_oracle::GetBasicInfoQueryForObject(schema.get()).contains("WHERE OWNER = 'O''B' ORDER"));
+    EXPECT_TRUE(
+        TAdmIndex_oracle::GetBasicInfoQueryForObject(schema.get()).contains("WHERE OWNER = 'O''B' ORDER"));
     auto column = TAdmFieldDef::GetInstanceByContext(connection);
-    EXPECT_EQ(TAdmIndex_oracle::GetBasicInfoQueryForObject(column.get()), "") << "not an index, schema or table";
+    EXPECT_EQ(TAdmIndex_oracle::GetBasicInfoQueryForObject(column.get()), "")
+        << "not an index, schema or table";
     auto closed = std::static_pointer_cast<TAdmSchema_oracle>(TAdmSchema::GetInstanceByContext(connection));
     auto onClosed = index(112040);
     onClosed->setHolder(closed);
-    EXPECT_EQ(TAdmIndex_oracle::GetJoinInfoQueryForObject(onClosed.get()), "") << "a holder that cannot be activated";
+    EXPECT_EQ(TAdmIndex_oracle::GetJoinInfoQueryForObject(onClosed.get()), "")
+        << "a holder that cannot be activated";
 }
 
 // Golden files: one per release and rights, each holding the twelve statements in order. With
 // KORVANE_WRITE_GOLDEN set the files are written instead (review them before committing).
 TEST_F(OracleIndexQueries, GoldenStatementsPerRelease)
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-queries");
+    const QString folder =
+        qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-queries");
     const bool write = qEnvironmentVariableIsSet("KORVANE_WRITE_GOLDEN");
     for (int version : {80500, 81600, 92010, 102040, 112040}) {
         for (bool dba : {false, true}) {
-            const QString path = QStringLiteral("%1/indexes-%2-%3.sql").arg(folder).arg(version).arg(dba ? "dba" : "all");
+            const QString path =
+                QStringLiteral("%1/indexes-%2-%3.sql").arg(folder).arg(version).arg(dba ? "dba" : "all");
             const QString actual = statements(version, dba).join(QStringLiteral("\n")) + QLatin1Char('\n');
             QFile file(path);
             if (write) {

@@ -9,11 +9,12 @@ namespace {
 
 using Edit = std::function<void(TAdmPhysicalAttributes &)>;
 
-struct Case {
+struct Case
+{
     const char *name;
-    Edit base;    // the attributes as loaded (CREATE mode when withBase is false)
+    Edit base; // the attributes as loaded (CREATE mode when withBase is false)
     bool withBase;
-    Edit edit;    // applied to a copy of the base
+    Edit edit; // applied to a copy of the base
     const char *clause;
 };
 
@@ -24,7 +25,8 @@ TEST(OraclePhysicalAttributes, Clauses)
     const Case cases[] = {
         {"fresh object in create mode", none, false, none, ""},
         {"fresh object against a fresh base", none, true, none, ""},
-        {"buffer pool alone", none, false, [](auto &a) { a.setBufferPool("KEEP"); }, " STORAGE( BUFFER_POOL KEEP)"},
+        {"buffer pool alone", none, false, [](auto &a) { a.setBufferPool("KEEP"); },
+         " STORAGE( BUFFER_POOL KEEP)"},
         {"head and storage in order", none, false,
          [](auto &a) {
              a.setMaxExtents("UNLIMITED");
@@ -55,8 +57,8 @@ TEST(OraclePhysicalAttributes, Clauses)
          [](auto &a) { a.setNextExtentUnit("K"); }, " STORAGE( NEXT 1 K)"},
         {"a cleared value writes nothing", [](auto &a) { a.setPctFree("10"); }, true,
          [](auto &a) { a.setPctFree(""); }, ""},
-        {"values compare as typed", [](auto &a) { a.setPctFree("10"); }, true, [](auto &a) { a.setPctFree("010"); },
-         " PCTFREE 010"},
+        {"values compare as typed", [](auto &a) { a.setPctFree("10"); }, true,
+         [](auto &a) { a.setPctFree("010"); }, " PCTFREE 010"},
         {"back to the default buffer pool", [](auto &a) { a.setBufferPool("KEEP"); }, true,
          [](auto &a) { a.setBufferPool("DEFAULT"); }, " STORAGE( BUFFER_POOL DEFAULT)"},
         {"only changes are written", [](auto &a) { a.setPctFree("10"), a.setMinExtents("1"); }, true,

@@ -77,7 +77,8 @@ TEST_F(OracleLazyLoading, AllServerListsLoadOnceUntilRefresh)
     auto server = newServer();
     ASSERT_TRUE(server->sqlConnection()->connect());
     EXPECT_TRUE(server->GetSelectedTypeOfObjects(39, false));
-    EXPECT_EQ(server->calls, QStringList({"users", "roles", "directories", "links", "synonyms", "tablespaces"}));
+    EXPECT_EQ(server->calls,
+              QStringList({"users", "roles", "directories", "links", "synonyms", "tablespaces"}));
     server->calls.clear();
     EXPECT_FALSE(server->GetSelectedTypeOfObjects(39, false)) << "nothing left to load";
     EXPECT_TRUE(server->calls.isEmpty());
@@ -171,7 +172,8 @@ TEST(OracleSchemaStorage, RefreshMergesIntoTheSchemaList)
 
 TEST(OracleColumnTypeNames, ByServerVersion)
 {
-    struct Case {
+    struct Case
+    {
         int version;
         bool withBoolean;
         qsizetype count;
@@ -199,7 +201,8 @@ TEST(OracleColumnTypeNames, ByServerVersion)
 
 TEST(OraclePrivilegeTypes, NamesAndCodes)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int32_t serverType;
         uint32_t type;

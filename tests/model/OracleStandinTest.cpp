@@ -30,10 +30,7 @@ const char *const kBanner112 = "Oracle Database 11g Enterprise Edition Release 1
 class OracleServerOnStandin : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1);
-    }
+    void SetUp() override { setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1); }
     std::shared_ptr<TAdmServer_oracle> open(const std::string &banner, const std::string &scottFlags = "")
     {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -85,7 +82,8 @@ TEST_F(OracleServerOnStandin, SchemaListKeepsObjectsAndDropsTemporaryOnes)
     const qsizetype listed = server->schemas().size();
     const TAdmObjectSpacePtr temporary = server->AddTmpDatabase("NOT_LISTED");
     EXPECT_EQ(server->schemas().size(), listed + 1);
-    EXPECT_FALSE(server->otherSchemasGroup()->schemas().contains(std::dynamic_pointer_cast<TAdmSchema>(temporary)));
+    EXPECT_FALSE(
+        server->otherSchemasGroup()->schemas().contains(std::dynamic_pointer_cast<TAdmSchema>(temporary)));
 
     server->GetSchemas(true);
     EXPECT_EQ(server->currentSchema(), scott) << "a reload keeps the object of a listed schema";
@@ -97,17 +95,15 @@ TEST_F(OracleServerOnStandin, SchemaListKeepsObjectsAndDropsTemporaryOnes)
 
 TEST_F(OracleServerOnStandin, DictionaryRightsDecideByRelease)
 {
-    struct Case {
+    struct Case
+    {
         const char *banner;
         const char *flags;
         bool dba;
     };
     const Case cases[] = {
-        {kBanner817, "anytable", true},
-        {kBanner92, "anytable", false},
-        {kBanner92, "dba", true},
-        {kBanner102, "", false},
-        {kBanner112, "dba", true},
+        {kBanner817, "anytable", true}, {kBanner92, "anytable", false}, {kBanner92, "dba", true},
+        {kBanner102, "", false},        {kBanner112, "dba", true},
     };
     for (const Case &c : cases) {
         auto server = open(c.banner, c.flags);
@@ -129,8 +125,8 @@ TEST_F(OracleServerOnStandin, SupportedPrivilegesAreQueriedOnce)
     // The map's known names in NAME order; the name the program's list does not know is left out.
     QList<int> expected;
     for (const char *name : {"ALTER ANY TABLE", "ALTER SYSTEM", "CREATE ANY TABLE", "CREATE PROCEDURE",
-                             "CREATE SEQUENCE", "CREATE SESSION", "CREATE TABLE", "CREATE TRIGGER", "CREATE VIEW",
-                             "SELECT ANY DICTIONARY", "SELECT ANY TABLE"})
+                             "CREATE SEQUENCE", "CREATE SESSION", "CREATE TABLE", "CREATE TRIGGER",
+                             "CREATE VIEW", "SELECT ANY DICTIONARY", "SELECT ANY TABLE"})
         expected << static_cast<int>(PrivilegeTypeFromString(name, 3, true));
     EXPECT_EQ(privileges, expected);
     process()->stop();
@@ -148,11 +144,12 @@ protected:
         if (!server || !server->Activate())
             return nullptr;
         SQLConnectionBase *c = server->sqlConnection().get();
-        for (const char *statement :
-             {"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14))",
-              "CREATE TABLE EMP (EMPNO NUMBER(4), ENAME VARCHAR2(10), DEPTNO NUMBER(2), CONSTRAINT PK_EMP PRIMARY KEY (EMPNO))",
-              "CREATE UNIQUE INDEX EMP_DEPT_NAME_UX ON EMP (DEPTNO, ENAME DESC)",
-              "CREATE INDEX EMP_UPPER_IX ON EMP (UPPER(ENAME))"}) {
+        for (
+            const char *statement :
+            {"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14))",
+             "CREATE TABLE EMP (EMPNO NUMBER(4), ENAME VARCHAR2(10), DEPTNO NUMBER(2), CONSTRAINT PK_EMP PRIMARY KEY (EMPNO))",
+             "CREATE UNIQUE INDEX EMP_DEPT_NAME_UX ON EMP (DEPTNO, ENAME DESC)",
+             "CREATE INDEX EMP_UPPER_IX ON EMP (UPPER(ENAME))"}) {
             c->queryString(statement);
             if (!c->getLastErrorMessage().isEmpty())
                 ADD_FAILURE() << statement << ": " << c->getLastErrorMessage().toStdString();
@@ -175,8 +172,8 @@ protected:
         return list;
     }
     // Definitions of the schema's indexes in the order of the schema loaders.
-    QMap<QString, std::shared_ptr<TAdmIndex_oracle>> definitions(const std::shared_ptr<TAdmSchema_oracle> &schema,
-                                                                bool skipKeyIndexes)
+    QMap<QString, std::shared_ptr<TAdmIndex_oracle>>
+    definitions(const std::shared_ptr<TAdmSchema_oracle> &schema, bool skipKeyIndexes)
     {
         QMap<QString, std::shared_ptr<TAdmIndex_oracle>> indexes;
         QString error;
@@ -188,7 +185,8 @@ protected:
             const QString name = row.toMap().value("INDEX_NAME").toString();
             auto &index = indexes[name];
             if (!index) {
-                index = std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(schema->sharedConnection()));
+                index = std::static_pointer_cast<TAdmIndex_oracle>(
+                    TAdmIndex::GetInstanceByContext(schema->sharedConnection()));
                 index->setHolder(schema);
                 index->setConnection(schema->sharedConnection());
             }
@@ -197,7 +195,8 @@ protected:
         }
         const int version = schema->sharedConnection()->version;
         if (anyJoin || (version >= 90000 && version <= 99999)) {
-            for (const QVariant &row : rows(TAdmIndex_oracle::GetJoinInfoQueryForObject(schema.get()), &error)) {
+            for (const QVariant &row :
+                 rows(TAdmIndex_oracle::GetJoinInfoQueryForObject(schema.get()), &error)) {
                 if (auto index = indexes.value(row.toMap().value("INDEX_NAME").toString())) {
                     index->setIsJoin(true);
                     index->addJoinInfo(row.toMap());
@@ -221,7 +220,8 @@ TEST_F(OracleIndexesOnStandin, QueriesFillIndexesOnEveryRelease)
         QString error;
         QStringList listed;
         for (const QVariant &row : rows(TAdmIndex_oracle::GetBasicInfoQueryForObject(scott.get()), &error)) {
-            auto index = std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(scott->sharedConnection()));
+            auto index = std::static_pointer_cast<TAdmIndex_oracle>(
+                TAdmIndex::GetInstanceByContext(scott->sharedConnection()));
             index->setConnection(scott->sharedConnection());
             index->setBasicInfo(row.toMap());
             listed << index->name();
@@ -238,12 +238,14 @@ TEST_F(OracleIndexesOnStandin, QueriesFillIndexesOnEveryRelease)
         ASSERT_TRUE(all.value("PK_EMP"));
         EXPECT_EQ(all.value("PK_EMP")->getListFromColumns(), "EMPNO ASC");
         const auto designed = definitions(scott, true);
-        EXPECT_EQ(designed.keys(), QStringList({"EMP_DEPT_NAME_UX", "EMP_UPPER_IX"})) << "key indexes are left out";
+        EXPECT_EQ(designed.keys(), QStringList({"EMP_DEPT_NAME_UX", "EMP_UPPER_IX"}))
+            << "key indexes are left out";
         ASSERT_TRUE(designed.value("EMP_DEPT_NAME_UX"));
         EXPECT_EQ(designed.value("EMP_DEPT_NAME_UX")->type, 2);
         EXPECT_EQ(designed.value("EMP_DEPT_NAME_UX")->getListFromColumns(), "DEPTNO ASC, \"ENAME\" DESC");
         EXPECT_EQ(designed.value("EMP_UPPER_IX")->getListFromColumns(), "UPPER(ENAME) ASC");
-        EXPECT_TRUE(designed.value("EMP_UPPER_IX")->joinColumns().isEmpty()) << "the duplicated list of 9.x is dropped";
+        EXPECT_TRUE(designed.value("EMP_UPPER_IX")->joinColumns().isEmpty())
+            << "the duplicated list of 9.x is dropped";
     }
 }
 
@@ -267,7 +269,8 @@ TEST_F(OracleIndexesOnStandin, DdlPaneShowsTheServersTextOrTheFallback)
 {
     auto scott = scottWithIndexes(kBanner112);
     ASSERT_TRUE(scott);
-    auto index = std::static_pointer_cast<TAdmIndex_oracle>(TAdmIndex::GetInstanceByContext(scott->sharedConnection()));
+    auto index = std::static_pointer_cast<TAdmIndex_oracle>(
+        TAdmIndex::GetInstanceByContext(scott->sharedConnection()));
     index->setConnection(scott->sharedConnection());
     index->setHolder(scott);
     index->setName("EMP_UPPER_IX");
@@ -287,7 +290,8 @@ TEST_F(OracleIndexesOnStandin, MissingObjectsAnswerTheServersErrors)
     c->queryString("DROP INDEX \"SCOTT\".\"EMP_UPPER_IX\"");
     EXPECT_EQ(c->getLastErrorMessage(), "");
     QString error;
-    EXPECT_EQ(rows("SELECT INDEX_NAME FROM SYS.ALL_INDEXES WHERE INDEX_NAME = 'EMP_UPPER_IX'", &error).size(), 0)
+    EXPECT_EQ(rows("SELECT INDEX_NAME FROM SYS.ALL_INDEXES WHERE INDEX_NAME = 'EMP_UPPER_IX'", &error).size(),
+              0)
         << "the dictionary follows the catalog";
     c->queryString("ALTER TRIGGER \"SCOTT\".\"TR\" ENABLE");
     EXPECT_TRUE(c->getLastErrorMessage().startsWith("ORA-04080")) << c->getLastErrorMessage().toStdString();

@@ -15,9 +15,11 @@ using namespace korvane::test;
 
 namespace {
 
-std::shared_ptr<TAdmTrigger_oracle> trigger(int version, const std::function<void(TAdmTrigger_oracle &)> &setup)
+std::shared_ptr<TAdmTrigger_oracle> trigger(int version,
+                                            const std::function<void(TAdmTrigger_oracle &)> &setup)
 {
-    auto t = std::static_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(PlainConnection(3, version)));
+    auto t = std::static_pointer_cast<TAdmTrigger_oracle>(
+        TAdmTrigger::GetInstanceByContext(PlainConnection(3, version)));
     t->setName("TR_EMP");
     t->setOwner("SCOTT");
     t->setStatement("BEGIN NULL; END;");
@@ -39,7 +41,8 @@ void rowTrigger(TAdmTrigger_oracle &t)
 
 TEST(OracleTrigger, CreateStatements)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int version;
         std::function<void(TAdmTrigger_oracle &)> setup;
@@ -47,13 +50,20 @@ TEST(OracleTrigger, CreateStatements)
         QStringList statements;
     };
     const Case cases[] = {
-        {"row trigger on 11g", 112040, rowTrigger, false,
+        {"row trigger on 11g",
+         112040,
+         rowTrigger,
+         false,
          {"CREATE OR REPLACE TRIGGER TR_EMP\n BEFORE INSERT OR UPDATE OF SAL,\"comm\" ON HR.EMP\nFOR EACH ROW\n"
           " ENABLE\nBEGIN NULL; END;"}},
-        {"row trigger on 10g", 102040, rowTrigger, false,
+        {"row trigger on 10g",
+         102040,
+         rowTrigger,
+         false,
          {"CREATE OR REPLACE TRIGGER TR_EMP\n BEFORE INSERT OR UPDATE OF SAL,\"comm\" ON HR.EMP\nFOR EACH ROW\n"
           "BEGIN NULL; END;"}},
-        {"disabled on 10g: a second statement", 102040,
+        {"disabled on 10g: a second statement",
+         102040,
          [](TAdmTrigger_oracle &t) {
              rowTrigger(t);
              t.setEnabled(false);
@@ -62,7 +72,8 @@ TEST(OracleTrigger, CreateStatements)
          {"CREATE OR REPLACE TRIGGER TR_EMP\n BEFORE INSERT OR UPDATE OF SAL,\"comm\" ON HR.EMP\nFOR EACH ROW\n"
           "BEGIN NULL; END;",
           "ALTER TRIGGER TR_EMP DISABLE"}},
-        {"disabled on 11g: the enable clause", 112040,
+        {"disabled on 11g: the enable clause",
+         112040,
          [](TAdmTrigger_oracle &t) {
              rowTrigger(t);
              t.setEnabled(false);
@@ -70,14 +81,16 @@ TEST(OracleTrigger, CreateStatements)
          true,
          {"CREATE OR REPLACE TRIGGER SCOTT.TR_EMP  BEFORE INSERT OR UPDATE OF SAL,\"comm\" ON HR.EMP FOR EACH ROW "
           " DISABLE BEGIN NULL; END;"}},
-        {"row when clause, referencing and follows", 112040,
+        {"row when clause, referencing and follows",
+         112040,
          [](TAdmTrigger_oracle &t) {
              rowTrigger(t);
              t.setUpdateEvent(false);
              t.setDeleteEvent(true);
              t.setRefOld("O");
              t.setWhenClause("O.SAL > 0");
-             auto other = std::static_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(nullptr));
+             auto other =
+                 std::static_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(nullptr));
              other->setOwner("HR");
              other->setName("TR_FIRST");
              t.setFollowsList({other});
@@ -85,31 +98,38 @@ TEST(OracleTrigger, CreateStatements)
          false,
          {"CREATE OR REPLACE TRIGGER TR_EMP\n BEFORE INSERT OR DELETE ON HR.EMP\nREFERENCING OLD AS O\n"
           "FOR EACH ROW\n FOLLOWS HR.TR_FIRST ENABLE\nWHEN (O.SAL > 0)\nBEGIN NULL; END;"}},
-        {"statement level never writes when", 102040,
+        {"statement level never writes when",
+         102040,
          [](TAdmTrigger_oracle &t) {
              t.setTableName("EMP");
              t.setDeleteEvent(true);
              t.setBefore(false);
              t.setWhenClause("1 = 1");
          },
-         false, {"CREATE OR REPLACE TRIGGER TR_EMP\n AFTER DELETE ON EMP\nBEGIN NULL; END;"}},
-        {"view: instead of and plain update", 102040,
+         false,
+         {"CREATE OR REPLACE TRIGGER TR_EMP\n AFTER DELETE ON EMP\nBEGIN NULL; END;"}},
+        {"view: instead of and plain update",
+         102040,
          [](TAdmTrigger_oracle &t) {
              t.setBaseObjectType("VIEW");
              t.setTableName("V");
              t.setUpdateEvent(true);
              t.setUpdateOfColumnList({"A", "B"});
          },
-         false, {"CREATE OR REPLACE TRIGGER TR_EMP\n INSTEAD OF UPDATE ON V\nBEGIN NULL; END;"}},
-        {"compound view trigger", 102040,
+         false,
+         {"CREATE OR REPLACE TRIGGER TR_EMP\n INSTEAD OF UPDATE ON V\nBEGIN NULL; END;"}},
+        {"compound view trigger",
+         102040,
          [](TAdmTrigger_oracle &t) {
              t.setBaseObjectType("VIEW");
              t.setTableName("V");
              t.setInsertEvent(true);
              t.setCompound(true);
          },
-         false, {"CREATE OR REPLACE TRIGGER TR_EMP\n FOR INSERT ON V\nBEGIN NULL; END;"}},
-        {"compound table trigger", 112040,
+         false,
+         {"CREATE OR REPLACE TRIGGER TR_EMP\n FOR INSERT ON V\nBEGIN NULL; END;"}},
+        {"compound table trigger",
+         112040,
          [](TAdmTrigger_oracle &t) {
              t.setTableName("EMP");
              t.setInsertEvent(true);
@@ -117,8 +137,10 @@ TEST(OracleTrigger, CreateStatements)
              t.setForEachStatement(false);
              t.setWhenClause("X");
          },
-         false, {"CREATE OR REPLACE TRIGGER TR_EMP\n FOR INSERT ON EMP\n ENABLE\nBEGIN NULL; END;"}},
-        {"schema trigger writes when", 102040,
+         false,
+         {"CREATE OR REPLACE TRIGGER TR_EMP\n FOR INSERT ON EMP\n ENABLE\nBEGIN NULL; END;"}},
+        {"schema trigger writes when",
+         102040,
          [](TAdmTrigger_oracle &t) {
              t.setBaseObjectType("SCHEMA");
              t.setTableOwner("SCOTT");
@@ -129,17 +151,21 @@ TEST(OracleTrigger, CreateStatements)
          false,
          {"CREATE OR REPLACE TRIGGER TR_EMP\n AFTER CREATE OR DROP ON SCOTT.SCHEMA\nWHEN (ORA_SYSEVENT = 'CREATE')\n"
           "BEGIN NULL; END;"}},
-        {"database trigger with a call", 112040,
+        {"database trigger with a call",
+         112040,
          [](TAdmTrigger_oracle &t) {
              t.setBaseObjectType("DATABASE");
              t.setBefore(false);
              t.setUpdateOfColumnList({"LOGON"});
              t.setStatement("CALL LOG_LOGON();");
          },
-         false, {"CREATE OR REPLACE TRIGGER TR_EMP\n AFTER LOGON ON DATABASE\n ENABLE\nCALL LOG_LOGON()"}},
+         false,
+         {"CREATE OR REPLACE TRIGGER TR_EMP\n AFTER LOGON ON DATABASE\n ENABLE\nCALL LOG_LOGON()"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(trigger(c.version, c.setup)->GetAddChangeSQL(nullptr, QString(), c.withSchema), c.statements) << c.name;
+        EXPECT_EQ(trigger(c.version, c.setup)->GetAddChangeSQL(nullptr, QString(), c.withSchema),
+                  c.statements)
+            << c.name;
 }
 
 TEST(OracleTrigger, ChangesAgainstTheLoadedTrigger)
@@ -151,11 +177,13 @@ TEST(OracleTrigger, ChangesAgainstTheLoadedTrigger)
         EXPECT_TRUE(edited->GetAddChangeSQL(loaded.get(), QString(), false).isEmpty());
         edited->setEnabled(false);
         EXPECT_EQ(edited->compare(*loaded), 29);
-        EXPECT_EQ(edited->GetAddChangeSQL(loaded.get(), QString(), false), QStringList({"ALTER TRIGGER TR_EMP DISABLE"}))
+        EXPECT_EQ(edited->GetAddChangeSQL(loaded.get(), QString(), false),
+                  QStringList({"ALTER TRIGGER TR_EMP DISABLE"}))
             << version;
         edited->setStatement("BEGIN :NEW.SAL := 0; END;");
         EXPECT_EQ(edited->compare(*loaded), 13);
-        EXPECT_EQ(edited->GetAddChangeSQL(loaded.get(), QString(), false).size(), version < 110000 ? 2 : 1) << version;
+        EXPECT_EQ(edited->GetAddChangeSQL(loaded.get(), QString(), false).size(), version < 110000 ? 2 : 1)
+            << version;
     }
 }
 
@@ -185,7 +213,8 @@ TEST(OracleTrigger, ComparisonOrderRules)
 TEST(OracleTrigger, BodyAndColumnTexts)
 {
     auto oracle = PlainConnection(3, 112040);
-    struct Case {
+    struct Case
+    {
         const char *body;
         const char *saved;
     };
@@ -202,8 +231,8 @@ TEST(OracleTrigger, BodyAndColumnTexts)
     EXPECT_TRUE(triggerBody(QString(), oracle.get()).isNull());
 
     const Case columns[] = {
-        {"\"Mixed\"", "\"Mixed\""}, {"UPPER(ENAME)", "UPPER(ENAME)"}, {"ename", "\"ename\""}, {"ENAME", "ENAME"},
-        {"SELECT", "\"SELECT\""},
+        {"\"Mixed\"", "\"Mixed\""}, {"UPPER(ENAME)", "UPPER(ENAME)"}, {"ename", "\"ename\""},
+        {"ENAME", "ENAME"},         {"SELECT", "\"SELECT\""},
     };
     for (const Case &c : columns)
         EXPECT_EQ(SmartFormatColumnStr(c.body, oracle.get()), QString(c.saved)) << c.body;
@@ -223,7 +252,8 @@ TEST(OracleTrigger, EventLists)
     EXPECT_FALSE(old->availableEvent(0).contains("LOGON"));
     for (int kind = 0; kind < 4; ++kind) {
         const QStringList events = recent->availableEvent(kind);
-        EXPECT_EQ(events.mid(0, 6), QStringList({"ALTER", "ANALYZE", "ASSOCIATE STATISTICS", "AUDIT", "COMMENT", "CREATE"}));
+        EXPECT_EQ(events.mid(0, 6),
+                  QStringList({"ALTER", "ANALYZE", "ASSOCIATE STATISTICS", "AUDIT", "COMMENT", "CREATE"}));
         QStringList sorted = events;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(events, sorted) << kind;
@@ -235,7 +265,8 @@ TEST(OracleTrigger, ArchiveAndInformation)
     auto t = trigger(112040, rowTrigger);
     t->oldName = "TR_EMP";
     t->setEnabled(false);
-    auto restored = std::static_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(PlainConnection(3, 112040)));
+    auto restored = std::static_pointer_cast<TAdmTrigger_oracle>(
+        TAdmTrigger::GetInstanceByContext(PlainConnection(3, 112040)));
     restored->initWithCoder(t->encodeWithCoder());
     EXPECT_EQ(restored->encodeWithCoder(), t->encodeWithCoder());
     EXPECT_EQ(restored->compare(*t), -1);
@@ -276,9 +307,9 @@ TEST_F(OracleTriggerStatements, MaintenanceDropAndRename)
     EXPECT_TRUE(t->drop());
     EXPECT_FALSE(t->rename("Tr")) << "the present name runs nothing";
     EXPECT_TRUE(t->rename("TR2"));
-    EXPECT_EQ(connections.statements(), QStringList({"ALTER TRIGGER \"SCOTT\".\"Tr\" COMPILE DEBUG",
-                                                     "drop trigger \"SCOTT\".\"Tr\"",
-                                                     "ALTER TRIGGER \"SCOTT\".\"Tr\" RENAME TO \"TR2\""}));
+    EXPECT_EQ(connections.statements(),
+              QStringList({"ALTER TRIGGER \"SCOTT\".\"Tr\" COMPILE DEBUG", "drop trigger \"SCOTT\".\"Tr\"",
+                           "ALTER TRIGGER \"SCOTT\".\"Tr\" RENAME TO \"TR2\""}));
 }
 
 TEST_F(OracleTriggerStatements, FailedActionAlertsAndAnswersNo)
@@ -297,13 +328,15 @@ TEST_F(OracleTriggerStatements, DdlPaneNeverShowsAnError)
     ScriptedReply denied;
     denied.errorNo = 31603;
     denied.errorMessage = "ORA-31603: object \"Tr\" of type TRIGGER not found in schema \"SCOTT\"";
-    connections.server->script("SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'Tr', 'SCOTT') AS DDL FROM DUAL", denied);
+    connections.server->script("SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'Tr', 'SCOTT') AS DDL FROM DUAL",
+                               denied);
     EXPECT_EQ(t->getObjectDDL().left(3), "-- ");
     EXPECT_FALSE(t->getObjectDDL().contains("ORA-"));
     ScriptedReply ddl;
     ddl.columns = {"DDL"};
     ddl.rows = {{QByteArray("CREATE TRIGGER A")}, {QByteArray("ALTER TRIGGER A ENABLE")}};
-    connections.server->script("SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'Tr', 'SCOTT') AS DDL FROM DUAL", ddl);
+    connections.server->script("SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'Tr', 'SCOTT') AS DDL FROM DUAL",
+                               ddl);
     EXPECT_EQ(t->getObjectDDL(), "CREATE TRIGGER A\n/\nALTER TRIGGER A ENABLE");
 }
 

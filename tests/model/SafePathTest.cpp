@@ -10,7 +10,8 @@ namespace {
 
 TEST(SafePath, ComponentsStayInTheirFolder)
 {
-    struct Row {
+    struct Row
+    {
         QString name;
         QString safe;
     } rows[] = {{"HR", "HR"},
@@ -57,7 +58,8 @@ TEST(SafePath, RenameNeverOverwrites)
     EXPECT_EQ(readFile(dir + "/Query.sql"), "other");
     EXPECT_EQ(readFile(dir + "/query.sql"), "mine");
 
-    EXPECT_TRUE(RenamePathWithoutOverwriting(dir + "/query.sql", dir + "/QUERY.sql", &error)) << error.toStdString();
+    EXPECT_TRUE(RenamePathWithoutOverwriting(dir + "/query.sql", dir + "/QUERY.sql", &error))
+        << error.toStdString();
     EXPECT_EQ(readFile(dir + "/QUERY.sql"), "mine");
     EXPECT_FALSE(QFile::exists(dir + "/query.sql"));
     EXPECT_FALSE(RenamePathWithoutOverwriting(dir + "/missing.sql", dir + "/x.sql"));

@@ -19,7 +19,8 @@ namespace {
 QVariantMap fixture()
 {
     QVariant doc;
-    const QString path = qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/model/data/saved-connections.plist";
+    const QString path =
+        qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/model/data/saved-connections.plist";
     EXPECT_TRUE(ReadPlistFile(path, &doc)) << path.toStdString();
     return doc.toMap();
 }
@@ -33,9 +34,12 @@ QVariant storedEntry(const QString &key)
 void expectSameKeys(const QVariantMap &expected, const QVariantMap &actual, const QString &what)
 {
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        EXPECT_EQ(actual.value(it.key()), it.value()) << what.toStdString() << " key " << it.key().toStdString() << " " << PlistToData(actual.value(it.key())).toStdString() << PlistToData(it.value()).toStdString();
+        EXPECT_EQ(actual.value(it.key()), it.value())
+            << what.toStdString() << " key " << it.key().toStdString() << " "
+            << PlistToData(actual.value(it.key())).toStdString() << PlistToData(it.value()).toStdString();
     for (auto it = actual.cbegin(); it != actual.cend(); ++it)
-        EXPECT_TRUE(expected.contains(it.key())) << what.toStdString() << " extra key " << it.key().toStdString();
+        EXPECT_TRUE(expected.contains(it.key()))
+            << what.toStdString() << " extra key " << it.key().toStdString();
 }
 
 class SavedConnections : public ::testing::Test
@@ -48,7 +52,8 @@ protected:
         TAdmServer::deletedServers().clear();
         const QVariantMap doc = fixture();
         SetUserDefaultValueToPreferenceByServerType(3, "servers", doc.value("servers"));
-        SetUserDefaultValueToPreferenceByServerType(3, "cloudprojectservers", doc.value("cloudprojectservers"));
+        SetUserDefaultValueToPreferenceByServerType(3, "cloudprojectservers",
+                                                    doc.value("cloudprojectservers"));
         SetLoginDataSettings(QVariantMap{{"id", "acc-1"}, {"tgt", "ticket"}});
         ASSERT_TRUE(SynchronizeSettings());
         PlistManager::defaultManager().loadPlistSetting(true);
@@ -133,8 +138,15 @@ TEST_F(SavedConnections, SaveWritesBackEqualKeyByKeyWithCloudKeptApart)
 
 TEST_F(SavedConnections, DeletedCloudConnectionsLoadAndSurviveTheNextSave)
 {
-    QVariantMap gone = fixture().value("cloudprojectservers").toMap().value("acc-1").toMap().value("proj-1").toMap()
-                           .value("Cloud HR").toMap();
+    QVariantMap gone = fixture()
+                           .value("cloudprojectservers")
+                           .toMap()
+                           .value("acc-1")
+                           .toMap()
+                           .value("proj-1")
+                           .toMap()
+                           .value("Cloud HR")
+                           .toMap();
     gone.insert("connectionname", "Gone HR");
     gone.insert("qcxProjectUUID", "proj-2");
     SetDeletedServersSettingsByServerTypeAndUserInfo(
@@ -263,7 +275,8 @@ TEST(SavedConnectionRules, ReadingEdgeCases)
 {
     ScriptedConnections connections;
     TAdmServer::servers().clear();
-    struct Row {
+    struct Row
+    {
         const char *what;
         QVariantMap dictionary;
         int mode;
@@ -271,9 +284,24 @@ TEST(SavedConnectionRules, ReadingEdgeCases)
         QString instance;
         QString port;
     } rows[] = {
-        {"neither mode nor tns", {{"connectionname", "a"}, {"defaultdatabase", "XE"}}, 0, "XE", "SERVICE_NAME", ""},
-        {"tns", {{"connectionname", "b"}, {"netservicename", "T"}, {"instancetype", "SID"}}, 1, "T", "SID", ""},
-        {"mode", {{"connectionmode", 2}, {"servicename", "S"}, {"netservicename", "T"}}, 2, "S", "SERVICE_NAME", ""},
+        {"neither mode nor tns",
+         {{"connectionname", "a"}, {"defaultdatabase", "XE"}},
+         0,
+         "XE",
+         "SERVICE_NAME",
+         ""},
+        {"tns",
+         {{"connectionname", "b"}, {"netservicename", "T"}, {"instancetype", "SID"}},
+         1,
+         "T",
+         "SID",
+         ""},
+        {"mode",
+         {{"connectionmode", 2}, {"servicename", "S"}, {"netservicename", "T"}},
+         2,
+         "S",
+         "SERVICE_NAME",
+         ""},
         {"bad mode", {{"connectionmode", "x"}, {"port", 1521}}, 0, "", "SERVICE_NAME", "1521"},
     };
     for (const Row &r : rows) {
@@ -288,13 +316,15 @@ TEST(SavedConnectionRules, ReadingEdgeCases)
         EXPECT_EQ(written.contains("defaultdatabase"), r.mode == 0) << r.what;
     }
     auto accounts = TAdmServer::setServerAttributes(
-        {{"advdatabasenames", QStringList{"A", "B"}}, {"advdatabaseaccounts", QVariantList{QVariantMap()}}}, nullptr, 3);
+        {{"advdatabasenames", QStringList{"A", "B"}}, {"advdatabaseaccounts", QVariantList{QVariantMap()}}},
+        nullptr, 3);
     EXPECT_FALSE(accounts->advdatabaseaccounts.isValid()) << "a shorter account list is dropped";
     auto url = TAdmServer::GetInstanceByServerType(3);
     url->options.httpParam.url = "http://h/a b.php";
     EXPECT_EQ(url->userPreference().value("http_param").toList().value(0).toString(), "http://h/a%20b.php");
 
-    TAdmServer::servers() << TAdmServer::setServerAttributes({{"connectionname", "x"}, {"order", 5}}, nullptr, 3);
+    TAdmServer::servers() << TAdmServer::setServerAttributes({{"connectionname", "x"}, {"order", 5}}, nullptr,
+                                                             3);
     auto second = TAdmServer::setServerAttributes({{"connectionname", "y"}, {"order", 5}}, nullptr, 3);
     EXPECT_EQ(second->order, 6) << "a taken order becomes the largest plus one";
     TAdmServer::servers().clear();
@@ -311,7 +341,8 @@ TEST(SavedConnectionActivation, ActivateCloseAndActivateAgain)
     users.columns = {"USERNAME", "ISCURRENTUSER"};
     users.rows = {{QByteArray("HR"), QByteArray("0")}, {QByteArray("SCOTT"), QByteArray("1")}};
     connections.server->script(
-        "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS", users);
+        "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS",
+        users);
     auto s = TAdmServer::GetInstanceByServerType(3);
     s->setName("local");
     ASSERT_TRUE(s->Activate());

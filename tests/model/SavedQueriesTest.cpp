@@ -31,8 +31,7 @@ void touch(const QString &path)
     file.write("select 1 from dual");
 }
 
-template <class T>
-QStringList namesOf(const QList<std::shared_ptr<T>> &list)
+template <class T> QStringList namesOf(const QList<std::shared_ptr<T>> &list)
 {
     QStringList names;
     for (const auto &object : list)
@@ -47,7 +46,8 @@ protected:
     {
         InstallProfileKinds();
         // Every test of the process shares one home folder: each gets a folder of its own.
-        root = QDir::homePath() + "/queries-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root =
+            QDir::homePath() + "/queries-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         server = TAdmServer::GetInstanceByServerType(3);
         ASSERT_TRUE(server);
         server->setName("local");
@@ -135,7 +135,8 @@ TEST_F(SavedQueries, SchemaNamesCannotLeadOutOfTheConnectionFolder)
     touch(root + "/outside.sql");
     touch(root + "/outside.kopeq");
     touch(folder() + "/own.sql");
-    struct Row {
+    struct Row
+    {
         const char *name;
         const char *folder; // where the schema's files lie instead, inside the connection's folder
     };
@@ -191,9 +192,11 @@ TEST_F(SavedQueries, ClosingTheConnectionForgetsTheFetchedCloudCopy)
 TEST_F(SavedQueries, ProfilesLandInTheListOfTheirTypeId)
 {
     const QString space = folder() + "/HR/";
-    for (const char *file : {"imp.kopi", "tab.kope", "vw.kopev", "qry.kopeq", "mv.kopem", "plain", "notes.txt"})
+    for (const char *file :
+         {"imp.kopi", "tab.kope", "vw.kopev", "qry.kopeq", "mv.kopem", "plain", "notes.txt"})
         touch(space + file);
-    struct Row {
+    struct Row
+    {
         const char *name;
         int typeId;
         QStringList tables, views, queries, materialized;
@@ -247,7 +250,8 @@ TEST_F(SavedQueries, ReloadedProfilesKeepTheirObjectsAndDirection)
 
     hr->GetImportExportProfiles(1);
     hr->GetImportExportProfiles(56);
-    EXPECT_EQ(hr->tableProfiles(), QList<std::shared_ptr<TAdmProfile>>({tableExport, import})) << "in folder order";
+    EXPECT_EQ(hr->tableProfiles(), QList<std::shared_ptr<TAdmProfile>>({tableExport, import}))
+        << "in folder order";
     EXPECT_EQ(hr->FindImportExportProfiles("mv", 132, true), mv);
 
     hr->GetImportExportProfiles();
@@ -310,9 +314,10 @@ TEST_F(SavedQueries, ReleasingEmptiesEveryList)
     EXPECT_TRUE(hr->queries().isEmpty());
     EXPECT_TRUE(hr->queriesCategories().isEmpty());
     EXPECT_TRUE(hr->queriesNotInCategories().isEmpty());
-    for (const auto &list : {hr->profiles(), hr->profilesNotInCategories(), hr->tableProfiles(),
-                             hr->tableProfilesNotInCategories(), hr->viewProfiles(), hr->viewProfilesNotInCategories(),
-                             hr->queryProfiles(), hr->queryProfilesNotInCategories()})
+    for (const auto &list :
+         {hr->profiles(), hr->profilesNotInCategories(), hr->tableProfiles(),
+          hr->tableProfilesNotInCategories(), hr->viewProfiles(), hr->viewProfilesNotInCategories(),
+          hr->queryProfiles(), hr->queryProfilesNotInCategories()})
         EXPECT_TRUE(list.isEmpty());
     EXPECT_TRUE(hr->materializedViewProfiles().isEmpty());
 }
@@ -323,9 +328,12 @@ TEST(SavedQueriesOpenSchema, OpeningLoadsQueriesAndProfilesWithMaterializedViews
     InstallProfileKinds();
     ProfileKinds kinds = *CurrentProfileKinds();
     kinds.importExtension = [](int32_t) { return TAdmImportProfile::FileExtension(3); };
-    kinds.exportExtensionForType = [](int typeId, int32_t) { return TAdmExportProfile::FileExtension(typeId, 3); };
+    kinds.exportExtensionForType = [](int typeId, int32_t) {
+        return TAdmExportProfile::FileExtension(typeId, 3);
+    };
     SetProfileKinds(kinds);
-    struct Row {
+    struct Row
+    {
         int serverType;
         bool materializedViews;
     };
@@ -419,13 +427,15 @@ protected:
 
 TEST_F(AdvancedDatabases, OneSpacePerNameWithTheAccountLoginOnItsOwnConnection)
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         bool asList;
     };
     for (const Row row : {Row{"accounts by name", false}, Row{"accounts by position", true}}) {
         SetUp();
-        const QVariantMap sales{{"username", "sales_user"}, {"passkey", blobOf("sales_pw")}, {"dbname", "SALES"}};
+        const QVariantMap sales{
+            {"username", "sales_user"}, {"passkey", blobOf("sales_pw")}, {"dbname", "SALES"}};
         const QVariantMap hr{{"username", "hr_user"}, {"passkey", blobOf("hr_pw")}, {"dbname", "HR"}};
         server->advdatabaseaccounts = row.asList ? QVariant(QVariantList{hr, sales, QVariantMap()})
                                                  : QVariant(QVariantMap{{"SALES", sales}, {"HR", hr}});
@@ -457,7 +467,8 @@ TEST_F(AdvancedDatabases, OneSpacePerNameWithTheAccountLoginOnItsOwnConnection)
 TEST_F(AdvancedDatabases, FactoryMakesTheSpacesAndAnUnreadablePasswordIsEmpty)
 {
     server->advdatabasenames = {"SALES"};
-    server->advdatabaseaccounts = QVariantMap{{"SALES", QVariantMap{{"username", "sales_user"}, {"passkey", "garbage"}}}};
+    server->advdatabaseaccounts =
+        QVariantMap{{"SALES", QVariantMap{{"username", "sales_user"}, {"passkey", "garbage"}}}};
     int made = 0;
     QList<TAdmObjectSpacePtr> list;
     server->LoadAdvancedDatabases(&list, [&](const std::shared_ptr<SQLContext> &context) {
@@ -472,7 +483,8 @@ TEST_F(AdvancedDatabases, FactoryMakesTheSpacesAndAnUnreadablePasswordIsEmpty)
 
 TEST(CodePages, EncodingsAndWindowsCodePagesBothWays)
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         uint64_t encoding;
         uint32_t codepage;

@@ -93,10 +93,14 @@ TEST_F(Schemas, EachListLoadsOncePerTypeIdUntilRefresh)
     EXPECT_EQ(countOf(kTablesOfHR), 2);
     EXPECT_EQ(schema->FindTable("EMP"), emp) << "a refresh keeps the table objects";
 
-    struct Row {
+    struct Row
+    {
         int typeId;
         int *counter;
-    } rows[] = {{4, &schema->viewLoads}, {97, &schema->viewLoads}, {5, &schema->routineLoads}, {98, &schema->routineLoads}};
+    } rows[] = {{4, &schema->viewLoads},
+                {97, &schema->viewLoads},
+                {5, &schema->routineLoads},
+                {98, &schema->routineLoads}};
     for (const Row &r : rows) {
         const int before = *r.counter;
         schema->GetSelectedTypeOfObjects(true, r.typeId, false);
@@ -148,7 +152,8 @@ TEST_F(Schemas, LookupsFollowTheConnectionsCaseRule)
 
 TEST_F(Schemas, RoutineTableAndViewLookups)
 {
-    auto routine = [&](const QString &name, const QString &type, const QString &param, int number, bool stored) {
+    auto routine = [&](const QString &name, const QString &type, const QString &param, int number,
+                       bool stored) {
         auto r = NewModelObject<NumberedRoutine>(server->sqlConnection());
         r->setName(name);
         r->setProcedureType(type);
@@ -164,7 +169,8 @@ TEST_F(Schemas, RoutineTableAndViewLookups)
     auto notStored = routine("TMP", "FUNCTION", "", -1, false);
     schema->giveRoutines({addProc, addProc2, addFunc, lowerProc, notStored});
 
-    struct Row {
+    struct Row
+    {
         const char *name;
         TAdmNamedObjectPtr found;
         TAdmNamedObjectPtr expected;
@@ -172,9 +178,10 @@ TEST_F(Schemas, RoutineTableAndViewLookups)
         {"by type", schema->FindStoredProcOfProcedureType("ADD", "FUNCTION"), addFunc},
         {"type compared exactly", schema->FindStoredProcOfProcedureType("ADD", "function"), nullptr},
         {"name by the case rule", schema->FindStoredProcOfProcedureType("add", "PROCEDURE"), nullptr},
-        {"procedure number", schema->FindStoredProcOfProcedureTypeProcedureNumber("ADD", "PROCEDURE", 2), addProc2},
-        {"number only for procedures", schema->FindStoredProcOfProcedureTypeProcedureNumber("ADD", "FUNCTION", 7),
-         addFunc},
+        {"procedure number", schema->FindStoredProcOfProcedureTypeProcedureNumber("ADD", "PROCEDURE", 2),
+         addProc2},
+        {"number only for procedures",
+         schema->FindStoredProcOfProcedureTypeProcedureNumber("ADD", "FUNCTION", 7), addFunc},
         {"parameters without quotes", schema->FindStoredProcWithParam("ADD", "A NUMBER"), addProc},
         {"quoted parameters", schema->FindStoredProcWithParam("ADD", "\"B NUMBER\""), addProc2},
         {"a lone quote stays", schema->FindStoredProcWithParam("LOG", "\""), lowerProc},
@@ -187,7 +194,8 @@ TEST_F(Schemas, RoutineTableAndViewLookups)
     QList<TAdmNamedObjectPtr> procedures, functions{addProc};
     schema->splitStoredProcsIntoProcedures(&procedures, &functions);
     EXPECT_EQ(procedures, (QList<TAdmNamedObjectPtr>{addProc, addProc2, lowerProc})) << "type ignoring case";
-    EXPECT_EQ(functions, QList<TAdmNamedObjectPtr>{addFunc}) << "replaced, routines that are not stored left out";
+    EXPECT_EQ(functions, QList<TAdmNamedObjectPtr>{addFunc})
+        << "replaced, routines that are not stored left out";
     schema->splitStoredProcsIntoProcedures(nullptr, &functions);
 
     auto emp = TAdmTable::GetInstanceByContext(server->sqlConnection());
@@ -216,7 +224,8 @@ TEST_F(Schemas, CloseEmptiesListsAndKeepsTheServerConnection)
     EXPECT_TRUE(schema->Close());
     EXPECT_TRUE(schema->tables().isEmpty());
     EXPECT_FALSE(schema->IsObjectGottenForSelectedType(1));
-    EXPECT_TRUE(server->sqlConnection()->isConnected()) << "an Oracle schema leaves its server's connection open";
+    EXPECT_TRUE(server->sqlConnection()->isConnected())
+        << "an Oracle schema leaves its server's connection open";
 }
 
 TEST_F(Schemas, DropAndRenameStatements)

@@ -43,7 +43,8 @@ protected:
         schema->setName("HR");
         schema->setServer(server);
         ASSERT_TRUE(schema->Activate());
-        table = std::static_pointer_cast<TAdmTable_oracle>(TAdmTable::GetInstanceByContext(server->sqlConnection()));
+        table = std::static_pointer_cast<TAdmTable_oracle>(
+            TAdmTable::GetInstanceByContext(server->sqlConnection()));
         table->setName("EMP");
         table->setHolder(schema);
         table->setConnection(server->sqlConnection());
@@ -64,7 +65,8 @@ protected:
         c->setLength(length, true);
         return c;
     }
-    TAdmIndexPtr index(const QString &loadedName, const QString &constraint, int32_t type, const QStringList &names)
+    TAdmIndexPtr index(const QString &loadedName, const QString &constraint, int32_t type,
+                       const QStringList &names)
     {
         auto i = TAdmIndex::GetInstanceByContext(server->sqlConnection());
         i->oldname = loadedName;
@@ -74,7 +76,8 @@ protected:
             i->columns.append(QVariantMap{{"column", n}, {"collate", ""}, {"order", ""}});
         return i;
     }
-    TAdmForeignKeyDefPtr foreignKey(const QString &name, const QString &column, const QString &target, int32_t onDelete)
+    TAdmForeignKeyDefPtr foreignKey(const QString &name, const QString &column, const QString &target,
+                                    int32_t onDelete)
     {
         auto key = NewModelObject<TAdmForeignKeyDef>(server->sqlConnection());
         key->setName(name);
@@ -95,7 +98,8 @@ protected:
 
 TEST_F(Tables, LifecycleStatements)
 {
-    struct Row {
+    struct Row
+    {
         const char *what;
         std::function<bool()> run;
         const char *statement;
@@ -157,7 +161,8 @@ TEST_F(Tables, AlterScriptAgainstTheTableAsLoaded)
     pk->addColumnName("ID", 0);
     table->setPrimaryKeyDef(pk);
 
-    auto edited = std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
+    auto edited =
+        std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
     const QList<TAdmFieldDefPtr> fields = edited->GetFieldDefs();
     ASSERT_EQ(fields.size(), 3);
     EXPECT_NE(fields[0], table->GetFieldDefs()[0]) << "the working copy has its own columns";
@@ -177,7 +182,8 @@ TEST_F(Tables, AlterScriptAgainstTheTableAsLoaded)
     EXPECT_EQ(followUp, QStringList({"ALTER TABLE \"HR\".\"EMP\" RENAME COLUMN \"NAME\" TO \"FULL_NAME\""}));
     EXPECT_EQ(edited->GetDropFieldSQL(table.get()), " DROP COLUMN \"OLD\",");
 
-    auto created = std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
+    auto created =
+        std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
     created->setNewTable(true);
     EXPECT_EQ(created->GetDropFieldSQL(table.get()), "") << "a new table has no drop clauses";
     ASSERT_TRUE(created->PrepareAlterSQL(&statements, &followUp, nullptr));
@@ -242,7 +248,8 @@ TEST_F(Tables, FindersLookAtLoadedNames)
     designedKey->oldname = QString();
     table->addForeignKey(designedKey);
 
-    struct Row {
+    struct Row
+    {
         const char *what;
         TAdmObjectPtr found;
         TAdmObjectPtr expected;
@@ -265,7 +272,8 @@ TEST_F(Tables, FindersLookAtLoadedNames)
     for (const Row &r : rows)
         EXPECT_EQ(r.found, r.expected) << r.what;
 
-    auto copy = std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
+    auto copy =
+        std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
     ASSERT_EQ(copy->GetIndexDefs().size(), 3);
     EXPECT_NE(copy->FindIndex("IX_A"), named) << "the working copy has its own indexes";
     EXPECT_EQ(copy->FindTrigger("TR_EMP")->name(), "TR_RENAMED");
@@ -275,7 +283,8 @@ TEST_F(Tables, PropertyAnswers)
 {
     // Generic setters do nothing; the Oracle table keeps what it is given.
     TAdmTable &t = *table;
-    struct Row {
+    struct Row
+    {
         const char *what;
         std::function<void()> set;
         std::function<QVariant()> get;
@@ -283,31 +292,37 @@ TEST_F(Tables, PropertyAnswers)
         QVariant afterSet;
     } rows[] = {
         {"SQL Server identity seed", [&] { t.setIdentitySeed(5); }, [&] { return t.identitySeed(); }, -1, -1},
-        {"SQL Server change tracking", [&] { t.setChangeTracking(true); }, [&] { return t.changeTracking(); }, false, false},
+        {"SQL Server change tracking", [&] { t.setChangeTracking(true); }, [&] { return t.changeTracking(); },
+         false, false},
         {"PostgreSQL oids", [&] { t.setHasOids(true); }, [&] { return t.hasOids(); }, false, false},
-        {"PostgreSQL fill factor", [&] { t.setFillFactor("70"); }, [&] { return QVariant(t.fillFactor()); }, "", ""},
+        {"PostgreSQL fill factor", [&] { t.setFillFactor("70"); }, [&] { return QVariant(t.fillFactor()); },
+         "", ""},
         {"SQLite root page", [&] { t.setRootpage(7); }, [&] { return QVariant::fromValue(t.rootpage()); },
          qint64(0), qint64(0)},
-        {"SQLite without row id", [&] { t.setWithoutRowID(true); }, [&] { return QVariant(t.withoutRowID()); }, false, false},
+        {"SQLite without row id", [&] { t.setWithoutRowID(true); },
+         [&] { return QVariant(t.withoutRowID()); }, false, false},
         {"MySQL auto increment", [&] { t.setAutoInc(9); }, [&] { return t.autoInc(); }, 0, 0},
         {"MySQL collation", [&] { t.setCollation("utf8"); }, [&] { return QVariant(t.collation()); }, "", ""},
-        {"MySQL check sum", [&] { t.setCheckSum(true); }, [&] { return QVariant(t.checkSum()); }, false, false},
+        {"MySQL check sum", [&] { t.setCheckSum(true); }, [&] { return QVariant(t.checkSum()); }, false,
+         false},
         {"SQLite view flag", [&] { t.setIsView(true); }, [&] { return QVariant(t.isView()); }, false, false},
         {"table type id", [&] { t.setTableTypeID(3); }, [&] { return QVariant(t.tableTypeID()); }, 1, 3},
         {"comment", [&] { t.setComment("staff"); }, [&] { return QVariant(t.comment()); }, "", "staff"},
         {"rows", [&] { t.setRows(12); }, [&] { return t.rows(); }, QVariant(), 12},
-        {"degree", [&] { t.setDegree(4); }, [&] { return QVariant::fromValue(t.degree()); }, qint64(-1), qint64(4)},
-        {"degree read as text", [&] { t.setDegreeWithString("         8"); }, [&] { return QVariant::fromValue(t.degree()); },
-         qint64(-1), qint64(8)},
+        {"degree", [&] { t.setDegree(4); }, [&] { return QVariant::fromValue(t.degree()); }, qint64(-1),
+         qint64(4)},
+        {"degree read as text", [&] { t.setDegreeWithString("         8"); },
+         [&] { return QVariant::fromValue(t.degree()); }, qint64(-1), qint64(8)},
         {"instances DEFAULT", [&] { t.setInstancesWithString("DEFAULT"); },
          [&] { return QVariant::fromValue(t.instances()); }, qint64(-1), qint64(-1)},
-        {"index-organized name", [&] { t.setIOTName("SYS_IOT"); }, [&] { return QVariant(t.IOTName()); }, QVariant(QString()),
-         "SYS_IOT"},
-        {"key compression", [&] { t.setKeyCompress(2); }, [&] { return QVariant::fromValue(t.keyCompress()); }, qint64(0),
-         qint64(2)},
-        {"external locations", [&] { t.setLocationList({"a.csv"}); }, [&] { return QVariant(t.locationList()); },
-         QVariantList(), QVariantList({"a.csv"})},
-        {"row movement", [&] { t.setRowMovement(true); }, [&] { return QVariant(t.rowMovement()); }, false, true},
+        {"index-organized name", [&] { t.setIOTName("SYS_IOT"); }, [&] { return QVariant(t.IOTName()); },
+         QVariant(QString()), "SYS_IOT"},
+        {"key compression", [&] { t.setKeyCompress(2); },
+         [&] { return QVariant::fromValue(t.keyCompress()); }, qint64(0), qint64(2)},
+        {"external locations", [&] { t.setLocationList({"a.csv"}); },
+         [&] { return QVariant(t.locationList()); }, QVariantList(), QVariantList({"a.csv"})},
+        {"row movement", [&] { t.setRowMovement(true); }, [&] { return QVariant(t.rowMovement()); }, false,
+         true},
     };
     for (const Row &r : rows) {
         table->init();
@@ -334,7 +349,8 @@ TEST_F(Tables, ForeignKeysFollowTheTable)
     table->addForeignKey(foreignKey("FK_DEPT", "DEPT", "DEPT", 1));
     table->addForeignKey(foreignKey("FK_BOSS", "ID", "EMP", 0));
 
-    auto edited = std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
+    auto edited =
+        std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
     const QList<TAdmForeignKeyDefPtr> keys = edited->GetForeignKeyDefs();
     keys[0]->deleteTrigger = 2;
     keys[1]->status = ChangeStatusDropped;
@@ -346,12 +362,14 @@ TEST_F(Tables, ForeignKeysFollowTheTable)
     ASSERT_TRUE(edited->PrepareAlterSQL(&statements, &followUp, table.get()));
     EXPECT_EQ(statements, QStringList({"ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_DEPT\"",
                                        "ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_BOSS\""}));
-    EXPECT_EQ(followUp, QStringList({"ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_DEPT\" FOREIGN KEY (\"DEPT\") "
-                                     "REFERENCES \"HR\".\"DEPT\" (\"ID\") ON DELETE SET NULL",
-                                     "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_NEW\" FOREIGN KEY (\"DEPT\") "
-                                     "REFERENCES \"HR\".\"DEPT\" (\"ID\")"}));
-    EXPECT_EQ(edited->GetDropForeignKeySQL(table.get()),
-              "ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_DEPT\";\nALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_BOSS\";\n");
+    EXPECT_EQ(followUp,
+              QStringList({"ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_DEPT\" FOREIGN KEY (\"DEPT\") "
+                           "REFERENCES \"HR\".\"DEPT\" (\"ID\") ON DELETE SET NULL",
+                           "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_NEW\" FOREIGN KEY (\"DEPT\") "
+                           "REFERENCES \"HR\".\"DEPT\" (\"ID\")"}));
+    EXPECT_EQ(
+        edited->GetDropForeignKeySQL(table.get()),
+        "ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_DEPT\";\nALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_BOSS\";\n");
 
     statements.clear();
     followUp.clear();
@@ -372,7 +390,8 @@ TEST_F(Tables, MinimalCreateStatement)
     };
     const auto stub = DEMStubObject::stubWithName("T", schema, server->sqlConnection());
 
-    struct Row {
+    struct Row
+    {
         const char *what;
         const DEMObject *object;
         const QList<TAdmFieldDefPtr> *columns;
@@ -393,7 +412,8 @@ TEST_F(Tables, MinimalCreateStatement)
     };
     for (const Row &r : rows) {
         QString statement;
-        EXPECT_EQ(D_GetTableCreateDefinition_Hide(r.object, &statement, r.columns, r.indexes, r.schemaName), r.succeeded)
+        EXPECT_EQ(D_GetTableCreateDefinition_Hide(r.object, &statement, r.columns, r.indexes, r.schemaName),
+                  r.succeeded)
             << r.what;
         EXPECT_EQ(statement, QString::fromUtf8(r.statement)) << r.what;
     }
@@ -401,8 +421,9 @@ TEST_F(Tables, MinimalCreateStatement)
 
 TEST_F(Tables, CreateScriptOfATableObject)
 {
-    TAdmTable::SetInstanceMaker(
-        [](const std::shared_ptr<SQLContext> &context) -> TAdmTablePtr { return NewModelObject<ReadingTable>(context); });
+    TAdmTable::SetInstanceMaker([](const std::shared_ptr<SQLContext> &context) -> TAdmTablePtr {
+        return NewModelObject<ReadingTable>(context);
+    });
     ReadingTable::keys = {foreignKey("FK_DEPT", "DEPT", "DEPT", 1), foreignKey("FK_BOSS", "BOSS", "EMP", 0)};
     const QList<TAdmFieldDefPtr> columns = {column("ID", "NUMBER", 10), column("DEPT", "NUMBER", 10),
                                             column("BOSS", "NUMBER", 10)};
@@ -417,7 +438,8 @@ TEST_F(Tables, CreateScriptOfATableObject)
     const QString bossKey = "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_BOSS\" FOREIGN KEY (\"BOSS\") "
                             "REFERENCES \"HR\".\"EMP\" (\"ID\")";
 
-    struct Row {
+    struct Row
+    {
         const char *what;
         bool keysApart;
         QString failingTriggerQuery;

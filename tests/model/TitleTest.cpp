@@ -21,7 +21,8 @@ TEST(DbIdentifierForTitle, NameQualifiedByParentAndConnection)
     auto loose = TAdmTable::GetInstanceByContext(server->sqlConnection());
     loose->setName("TMP");
 
-    struct Row {
+    struct Row
+    {
         const char *name;
         const TAdmObject *object;
         const char *title;

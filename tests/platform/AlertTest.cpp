@@ -9,7 +9,8 @@
 namespace {
 
 // What the open alert shows: the text format of every label that carries one of the given texts.
-struct Shown {
+struct Shown
+{
     QList<Qt::TextFormat> formats;
     QStringList labelTexts;
 };
@@ -36,7 +37,8 @@ void inspectThenClick(Shown *shown, const QString &buttonTitle)
 
 TEST(RunAlert, ServerTextIsNeverRichText)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QString text;
         QString informative;

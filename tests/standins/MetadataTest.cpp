@@ -17,7 +17,8 @@ std::string lookup(const std::string &schema, const std::string &kind, const std
 
 TEST(StandinMetadata, CreateTextsAndMissingObjects)
 {
-    struct Case {
+    struct Case
+    {
         const char *sql;
         Rewritten::Kind kind;
         const char *text; // Sql: the query run; Error: the ORA text
@@ -43,7 +44,8 @@ TEST(StandinMetadata, CreateTextsAndMissingObjects)
     }
     Rewritten r;
     EXPECT_FALSE(standin::rewriteMetadataCall("SELECT 1 FROM DUAL", "SCOTT", lookup, &r));
-    EXPECT_FALSE(standin::rewriteMetadataCall("SELECT DBMS_METADATA.GET_DDL(X, 'EMP') AS DDL FROM DUAL", "SCOTT", lookup, &r))
+    EXPECT_FALSE(standin::rewriteMetadataCall("SELECT DBMS_METADATA.GET_DDL(X, 'EMP') AS DDL FROM DUAL",
+                                              "SCOTT", lookup, &r))
         << "only literal arguments";
 }
 

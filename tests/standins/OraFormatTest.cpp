@@ -16,7 +16,8 @@ standin::DateTimeFields fields(int year, int month, int day, int hour, int minut
 
 TEST(StandinFormat, FormatsEveryElementWithItsWidth)
 {
-    struct Case {
+    struct Case
+    {
         standin::DateTimeFields value;
         const char *format;
         int fsprec;
@@ -24,7 +25,8 @@ TEST(StandinFormat, FormatsEveryElementWithItsWidth)
     };
     const Case cases[] = {
         {fields(2021, 2, 3, 4, 5, 6, 250000000), "YYYY-MM-DD HH24:MI:SS", 0, "2021-02-03 04:05:06"},
-        {fields(2021, 2, 3, 4, 5, 6, 250000000), "YYYY-MM-DD HH24:MI:SS.FF", 9, "2021-02-03 04:05:06.250000000"},
+        {fields(2021, 2, 3, 4, 5, 6, 250000000), "YYYY-MM-DD HH24:MI:SS.FF", 9,
+         "2021-02-03 04:05:06.250000000"},
         // A bare FF takes the precision asked for, or 6; FF1 to FF9 their own.
         {fields(2021, 2, 3, 4, 5, 6, 250000000), "SS.FF", 0, "06.250000"},
         {fields(2021, 2, 3, 4, 5, 6, 123456789), "SS.FF3", 9, "06.123"},

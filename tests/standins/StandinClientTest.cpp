@@ -20,7 +20,8 @@ using korvane::test::StandinServerProcess;
 
 namespace {
 
-struct Client {
+struct Client
+{
     OCIEnv *env = nullptr;
     OCIError *err = nullptr;
     OCIServer *srv = nullptr;
@@ -29,8 +30,8 @@ struct Client {
 
     explicit Client(ub2 charset = OCI_UTF8_CHARSET_ID)
     {
-        OCIEnvNlsCreate(&env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr, nullptr, nullptr, 0, nullptr, charset,
-                        charset);
+        OCIEnvNlsCreate(&env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                        charset, charset);
         OCIHandleAlloc(env, reinterpret_cast<void **>(&err), OCI_HTYPE_ERROR, 0, nullptr);
     }
     ~Client()
@@ -63,8 +64,8 @@ struct Client {
         OCIAttrSet(svc, OCI_HTYPE_SVCCTX, ses, 0, OCI_ATTR_SESSION, err);
         OCIAttrSet(ses, OCI_HTYPE_SESSION, const_cast<char *>(user.data()), static_cast<ub4>(user.size()),
                    OCI_ATTR_USERNAME, err);
-        OCIAttrSet(ses, OCI_HTYPE_SESSION, const_cast<char *>(password.data()), static_cast<ub4>(password.size()),
-                   OCI_ATTR_PASSWORD, err);
+        OCIAttrSet(ses, OCI_HTYPE_SESSION, const_cast<char *>(password.data()),
+                   static_cast<ub4>(password.size()), OCI_ATTR_PASSWORD, err);
         return OCISessionBegin(svc, err, ses, OCI_CRED_RDBMS, OCI_DEFAULT);
     }
 
@@ -120,8 +121,10 @@ protected:
     void SetUp() override
     {
         server = std::make_unique<StandinServerProcess>(
-            korvane::test::TestHomePath() + "/standin-" + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{"--user", "scott:tiger", "--user", "old:secret:expired", "--user", "hr:hr"});
+            korvane::test::TestHomePath() + "/standin-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "scott:tiger", "--user", "old:secret:expired", "--user",
+                                     "hr:hr"});
         ASSERT_TRUE(server->start());
     }
     std::unique_ptr<StandinServerProcess> server;
@@ -131,15 +134,17 @@ protected:
 
 TEST_F(StandinClient, LoginErrors)
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         std::string where;
         const char *user, *password;
         sb4 code;
     };
     const Row rows[] = {
-        {"no listener", "(DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=" +
-                            std::to_string(StandinServerProcess::unusedPort()) + "))(CONNECT_DATA=(SERVICE_NAME=X)))",
+        {"no listener",
+         "(DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=" +
+             std::to_string(StandinServerProcess::unusedPort()) + "))(CONNECT_DATA=(SERVICE_NAME=X)))",
          "scott", "tiger", 12541},
         {"unknown net service name", "NOSUCHNAME", "scott", "tiger", 12154},
         {"wrong password", server->descriptor(), "scott", "lion", 1017},
@@ -165,8 +170,8 @@ TEST_F(StandinClient, ExpiredPasswordChangeLogsIn)
     ASSERT_EQ(c.connect(server->descriptor(), "old", "secret"), OCI_ERROR);
     const char *user = "old", *oldPw = "secret", *newPw = "fresh";
     ASSERT_EQ(OCIPasswordChange(c.svc, c.err, reinterpret_cast<const OraText *>(user), 3,
-                                reinterpret_cast<const OraText *>(oldPw), 6, reinterpret_cast<const OraText *>(newPw), 5,
-                                OCI_AUTH),
+                                reinterpret_cast<const OraText *>(oldPw), 6,
+                                reinterpret_cast<const OraText *>(newPw), 5, OCI_AUTH),
               OCI_SUCCESS)
         << c.error();
     EXPECT_EQ(c.scalar("select user from dual"), "OLD");
@@ -178,14 +183,16 @@ TEST_F(StandinClient, NetServiceNameFromTnsnames)
 {
     std::string admin = server->dataDir() + "/admin";
     std::filesystem::create_directories(admin);
-    std::ofstream(admin + "/tnsnames.ora") << "# demo\nOTHER = (DESCRIPTION=(ADDRESS=(HOST=nowhere)(PORT=1)))\n"
-                                           << "ORCL.EXAMPLE =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = 127.0.0.1)(PORT = "
-                                           << server->port() << "))\n    (CONNECT_DATA = (SERVICE_NAME = ORCL)))\n";
+    std::ofstream(admin + "/tnsnames.ora")
+        << "# demo\nOTHER = (DESCRIPTION=(ADDRESS=(HOST=nowhere)(PORT=1)))\n"
+        << "ORCL.EXAMPLE =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = 127.0.0.1)(PORT = "
+        << server->port() << "))\n    (CONNECT_DATA = (SERVICE_NAME = ORCL)))\n";
     setenv("TNS_ADMIN", admin.c_str(), 1);
     Client c;
     EXPECT_EQ(c.connect("ORCL", "scott", "tiger"), OCI_SUCCESS) << c.error();
     unsetenv("TNS_ADMIN");
-    EXPECT_EQ(c.scalar("SELECT USERENV('SID') FROM DUAL"), c.scalar("SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1"));
+    EXPECT_EQ(c.scalar("SELECT USERENV('SID') FROM DUAL"),
+              c.scalar("SELECT SID FROM V$MYSTAT WHERE ROWNUM = 1"));
 }
 
 TEST_F(StandinClient, StatementErrors)
@@ -193,7 +200,8 @@ TEST_F(StandinClient, StatementErrors)
     Client c;
     ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
     ASSERT_EQ(c.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << c.error();
-    struct Row {
+    struct Row
+    {
         const char *sql;
         sb4 code;
     } rows[] = {
@@ -222,7 +230,8 @@ TEST_F(StandinClient, TransactionsAndSchemas)
     EXPECT_NE(a.scalar("SELECT USERENV('SID') FROM DUAL"), b.scalar("SELECT USERENV('SID') FROM DUAL"));
     ASSERT_EQ(a.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << a.error();
     OCIStmt *st = a.prepare("INSERT INTO T VALUES (1)");
-    ASSERT_EQ(OCIStmtExecute(a.svc, st, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS) << a.error();
+    ASSERT_EQ(OCIStmtExecute(a.svc, st, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+        << a.error();
     OCIHandleFree(st, OCI_HTYPE_STMT);
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM SCOTT.T"), "0"); // not committed yet
     ASSERT_EQ(a.run("COMMIT"), OCI_SUCCESS);
@@ -242,13 +251,15 @@ TEST_F(StandinClient, FetchesOracleForms)
 {
     Client c;
     ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
-    ASSERT_EQ(c.run("CREATE TABLE V (N NUMBER, D DATE, TS TIMESTAMP(6), C CLOB, L LONG)"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE V (N NUMBER, D DATE, TS TIMESTAMP(6), C CLOB, L LONG)"), OCI_SUCCESS)
+        << c.error();
     ASSERT_EQ(c.run("INSERT INTO V VALUES (12.5, TO_DATE('2020-01-01 10:00:00','YYYY-MM-DD HH24:MI:SS'), "
                     "'2021-02-03 04:05:06.250000', 'abcdefghij', 'long text')"),
               OCI_SUCCESS)
         << c.error();
     OCIStmt *st = c.prepare("SELECT N, D, TS, C FROM V");
-    ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+        << c.error();
     ub4 cols = 0;
     OCIAttrGet(st, OCI_HTYPE_STMT, &cols, nullptr, OCI_ATTR_PARAM_COUNT, c.err);
     ASSERT_EQ(cols, 4u);
@@ -274,7 +285,8 @@ TEST_F(StandinClient, FetchesOracleForms)
     sb2 ind[4];
     OCIDefineByPos(st, &d[0], c.err, 1, num, sizeof num, SQLT_VNU, &ind[0], nullptr, nullptr, OCI_DEFAULT);
     OCIDefineByPos(st, &d[1], c.err, 2, &date, sizeof date, SQLT_ODT, &ind[1], nullptr, nullptr, OCI_DEFAULT);
-    OCIDefineByPos(st, &d[2], c.err, 3, &ts, sizeof ts, SQLT_TIMESTAMP, &ind[2], nullptr, nullptr, OCI_DEFAULT);
+    OCIDefineByPos(st, &d[2], c.err, 3, &ts, sizeof ts, SQLT_TIMESTAMP, &ind[2], nullptr, nullptr,
+                   OCI_DEFAULT);
     OCIDefineByPos(st, &d[3], c.err, 4, &lob, sizeof lob, SQLT_CLOB, &ind[3], nullptr, nullptr, OCI_DEFAULT);
     ASSERT_EQ(OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT), OCI_SUCCESS) << c.error();
     const ub1 expectedNumber[] = {3, 0xC1, 13, 51}; // 12.5: exponent 0, base-100 digits 12 and 50
@@ -297,7 +309,8 @@ TEST_F(StandinClient, FetchesOracleForms)
     do {
         amount = 0;
         chars = 0;
-        rc = OCILobRead2(c.svc, c.err, lob, &amount, &chars, 1, piece, sizeof piece, which, nullptr, nullptr, 871, 1);
+        rc = OCILobRead2(c.svc, c.err, lob, &amount, &chars, 1, piece, sizeof piece, which, nullptr, nullptr,
+                         871, 1);
         clob.append(piece, amount);
         which = OCI_NEXT_PIECE;
     } while (rc == OCI_NEED_DATA);
@@ -310,7 +323,8 @@ TEST_F(StandinClient, FetchesOracleForms)
     st = c.prepare("SELECT L FROM V");
     ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS);
     OCIDefine *ld = nullptr;
-    OCIDefineByPos(st, &ld, c.err, 1, nullptr, 0x7fffffff, SQLT_LNG, nullptr, nullptr, nullptr, OCI_DYNAMIC_FETCH);
+    OCIDefineByPos(st, &ld, c.err, 1, nullptr, 0x7fffffff, SQLT_LNG, nullptr, nullptr, nullptr,
+                   OCI_DYNAMIC_FETCH);
     ASSERT_EQ(OCIStmtFetch2(st, c.err, 10, OCI_FETCH_NEXT, 0, OCI_DEFAULT), OCI_NEED_DATA);
     std::string longValue;
     do {
@@ -370,8 +384,9 @@ TEST_F(StandinClient, VersionBanner)
     OraText banner[513];
     ASSERT_EQ(OCIServerVersion(c.svc, c.err, banner, sizeof banner, OCI_HTYPE_SVCCTX), OCI_SUCCESS);
     EXPECT_NE(std::string(reinterpret_cast<char *>(banner)).find("Release 11.2.0.4.0"), std::string::npos);
-    StandinServerProcess old(server->dataDir() + "-old", {"--user", "scott:tiger", "--banner",
-                                                           "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"});
+    StandinServerProcess old(
+        server->dataDir() + "-old",
+        {"--user", "scott:tiger", "--banner", "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"});
     ASSERT_TRUE(old.start());
     Client c9;
     ASSERT_EQ(c9.connect(old.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c9.error();
@@ -381,14 +396,15 @@ TEST_F(StandinClient, VersionBanner)
 
 TEST_F(StandinClient, CharacterSetsConvertAsDeclared)
 {
-    const std::string smile = "\xF0\x9F\x98\x80";          // U+1F600 in UTF-8
+    const std::string smile = "\xF0\x9F\x98\x80";              // U+1F600 in UTF-8
     const std::string surrogates = "\xED\xA0\xBD\xED\xB8\x80"; // the same in CESU-8 ("UTF8")
     const std::string replacement = "\xEF\xBF\xBD";
     Client setup(OCI_AL32UTF8_CHARSET_ID);
     ASSERT_EQ(setup.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << setup.error();
     ASSERT_EQ(setup.run("CREATE TABLE T (ID NUMBER, S VARCHAR2(20))"), OCI_SUCCESS) << setup.error();
     // Each row: what a client of that set sends, and what the server then holds.
-    const struct {
+    const struct
+    {
         ub2 charset;
         std::string sent, stored;
     } sent[] = {
@@ -402,7 +418,8 @@ TEST_F(StandinClient, CharacterSetsConvertAsDeclared)
         Client c(row.charset);
         ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
         ++id;
-        ASSERT_EQ(c.run("INSERT INTO T VALUES (" + std::to_string(id) + ", 'a" + row.sent + "b')"), OCI_SUCCESS)
+        ASSERT_EQ(c.run("INSERT INTO T VALUES (" + std::to_string(id) + ", 'a" + row.sent + "b')"),
+                  OCI_SUCCESS)
             << c.error();
         EXPECT_EQ(setup.scalar("SELECT S FROM T WHERE ID = " + std::to_string(id)), "a" + row.stored + "b");
     }
@@ -411,7 +428,8 @@ TEST_F(StandinClient, CharacterSetsConvertAsDeclared)
     EXPECT_EQ(cesu.scalar("SELECT S FROM T WHERE ID = 1"), "a" + surrogates + "b");
 
     OCIEnv *env = nullptr;
-    EXPECT_EQ(OCIEnvNlsCreate(&env, OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 1, 1), OCI_ERROR);
+    EXPECT_EQ(OCIEnvNlsCreate(&env, OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 1, 1),
+              OCI_ERROR);
     EXPECT_EQ(env, nullptr);
 }
 
@@ -444,13 +462,15 @@ TEST_F(StandinClient, RefusesWhatTheClientLibraryRefuses)
     };
     char text[] = "abc";
     oraub8 bytes = 3, chars = 0;
-    const struct {
+    const struct
+    {
         const char *what;
         std::function<sword()> call;
         sb4 code; // 0: accepted
     } cases[] = {
         {"flush of an unbuffered LOB",
-         [&] { return OCILobFlushBuffer(c.svc, c.err, temporary(OCI_TEMP_BLOB), OCI_LOB_BUFFER_NOFREE); }, 22276},
+         [&] { return OCILobFlushBuffer(c.svc, c.err, temporary(OCI_TEMP_BLOB), OCI_LOB_BUFFER_NOFREE); },
+         22276},
         {"a LOB opened twice",
          [&] {
              OCILobLocator *lob = temporary(OCI_TEMP_BLOB);
@@ -501,8 +521,8 @@ TEST_F(StandinClient, RefusesWhatTheClientLibraryRefuses)
              OCIStmt *st = c.prepare("UPDATE R SET B = :1");
              const char raw[] = "\xAB\xCD"; // read as a count of 52651 bytes
              OCIBind *b = nullptr;
-             OCIBindByPos(st, &b, c.err, 1, const_cast<char *>(raw), 2, SQLT_VBI, nullptr, nullptr, nullptr, 0,
-                          nullptr, OCI_DEFAULT);
+             OCIBindByPos(st, &b, c.err, 1, const_cast<char *>(raw), 2, SQLT_VBI, nullptr, nullptr, nullptr,
+                          0, nullptr, OCI_DEFAULT);
              sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
              OCIHandleFree(st, OCI_HTYPE_STMT);
              return rc;
@@ -539,8 +559,8 @@ TEST_F(StandinClient, TemporaryLobsStayUntilFreed)
     auto make = [&] {
         OCILobLocator *lob = nullptr;
         OCIDescriptorAlloc(c.env, reinterpret_cast<void **>(&lob), OCI_DTYPE_LOB, 0, nullptr);
-        EXPECT_EQ(OCILobCreateTemporary(c.svc, c.err, lob, OCI_AL32UTF8_CHARSET_ID, SQLCS_IMPLICIT, OCI_TEMP_CLOB, 1,
-                                        OCI_DURATION_SESSION),
+        EXPECT_EQ(OCILobCreateTemporary(c.svc, c.err, lob, OCI_AL32UTF8_CHARSET_ID, SQLCS_IMPLICIT,
+                                        OCI_TEMP_CLOB, 1, OCI_DURATION_SESSION),
                   OCI_SUCCESS);
         return lob;
     };

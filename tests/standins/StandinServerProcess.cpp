@@ -21,14 +21,26 @@ StandinServerProcess::StandinServerProcess(std::string dataDir, std::vector<std:
 {
 }
 
-StandinServerProcess::~StandinServerProcess() { stop(); }
+StandinServerProcess::~StandinServerProcess()
+{
+    stop();
+}
 
 // The build tree is compiled in: the test environment does not always carry it.
-std::string StandinServerProcess::serverProgram() { return STANDIN_SERVER_PROGRAM; }
+std::string StandinServerProcess::serverProgram()
+{
+    return STANDIN_SERVER_PROGRAM;
+}
 
-std::string StandinServerProcess::oracleHome() { return STANDIN_ORACLE_HOME_DIR; }
+std::string StandinServerProcess::oracleHome()
+{
+    return STANDIN_ORACLE_HOME_DIR;
+}
 
-std::string StandinServerProcess::legacyOracleHome() { return STANDIN_LEGACY_ORACLE_HOME_DIR; }
+std::string StandinServerProcess::legacyOracleHome()
+{
+    return STANDIN_LEGACY_ORACLE_HOME_DIR;
+}
 
 int StandinServerProcess::unusedPort()
 {

@@ -57,7 +57,8 @@ QVariantMap DumpSettings()
 }
 
 // An engine that only records what the dump handed it; its Start ends at once.
-struct RecordingEngine : TransferEngine {
+struct RecordingEngine : TransferEngine
+{
     TAdmDataTransferProfilePtr profile;
     bool hasBar = false, hasLabel = false;
     std::atomic<bool> started{false};
@@ -76,15 +77,15 @@ class RecordedDump : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previous = SetTransferEngineFactory([this](const TAdmDataTransferProfilePtr &profile,
-                                                     const std::shared_ptr<SQLConnectionBase> &,
-                                                     const std::shared_ptr<SQLConnectionBase> &target, bool fromDump) {
-            EXPECT_EQ(target, nullptr) << "a dump has no target connection";
-            EXPECT_TRUE(fromDump);
-            engine = std::make_shared<RecordingEngine>();
-            engine->profile = profile;
-            return engine;
-        });
+        m_previous = SetTransferEngineFactory(
+            [this](const TAdmDataTransferProfilePtr &profile, const std::shared_ptr<SQLConnectionBase> &,
+                   const std::shared_ptr<SQLConnectionBase> &target, bool fromDump) {
+                EXPECT_EQ(target, nullptr) << "a dump has no target connection";
+                EXPECT_TRUE(fromDump);
+                engine = std::make_shared<RecordingEngine>();
+                engine->profile = profile;
+                return engine;
+            });
         SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(), QVariant());
     }
     void TearDown() override { SetTransferEngineFactory(m_previous); }
@@ -135,7 +136,8 @@ TEST_F(RecordedDump, WholeSchemaFillsTheSixteenDefaultsIntoTheSettingsStore)
     const QVariantMap settings = DumpSettings();
     const QVariantMap objects = settings.value("databaseobjects").toMap();
     const QVariantMap options = settings.value("databaseoptions").toMap();
-    struct Default {
+    struct Default
+    {
         const char *key;
         bool value;
         bool (TAdmDataTransferProfile::*setting)() const;
@@ -184,7 +186,8 @@ TEST_F(RecordedDump, WholeSchemaFillsTheSixteenDefaultsIntoTheSettingsStore)
 
 TEST_F(RecordedDump, IgnoringLargeObjectsForcesCompleteInserts)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool tables; // the chosen-tables dump, else the whole schema
         QVariant ignoreLob, completeInsert;
@@ -210,8 +213,9 @@ TEST_F(RecordedDump, IgnoringLargeObjectsForcesCompleteInserts)
         table->setName("T");
         table->setHolder(schema);
         QVariantMap objects;
-        const TAdmDataTransferProfilePtr profile = c.tables ? schema->ProfileForDumpToFileWithTables({table}, &options)
-                                                            : schema->ProfileForDumpToFileWithObjects(&objects, &options);
+        const TAdmDataTransferProfilePtr profile =
+            c.tables ? schema->ProfileForDumpToFileWithTables({table}, &options)
+                     : schema->ProfileForDumpToFileWithObjects(&objects, &options);
         ASSERT_TRUE(profile);
         EXPECT_EQ(options.value("toCompleteInsert").toBool(), c.expectComplete);
         EXPECT_EQ(profile->isUseCompleteInsert(), c.expectComplete);
@@ -311,7 +315,8 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
     const QList<QVariantList> original = rows(select);
     ASSERT_EQ(original.size(), 3);
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool wholeSchema;
         bool completeInsert;
@@ -330,8 +335,9 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString key = c.wholeSchema ? "databaseoptions" : "tableoptions";
-        SetDumpSQLSettingsByServerType(GetServerTypeForCurrentApp(),
-                                       QVariantMap{{key, QVariantMap{{"toCompleteInsert", c.completeInsert}}}});
+        SetDumpSQLSettingsByServerType(
+            GetServerTypeForCurrentApp(),
+            QVariantMap{{key, QVariantMap{{"toCompleteInsert", c.completeInsert}}}});
         const QString path = folder + "/" + c.name + ".sql";
         bool started = false;
         if (c.bookmark) {
@@ -343,16 +349,19 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
             started = c.wholeSchema ? schema->DumpToFileSSB(target, true)
                                     : schema->DumpTables({table("T_DUMP")}, target, true);
         } else {
-            started = c.wholeSchema ? schema->DumpToFile(path, true) : schema->DumpTables({table("T_DUMP")}, path, true);
+            started = c.wholeSchema ? schema->DumpToFile(path, true)
+                                    : schema->DumpTables({table("T_DUMP")}, path, true);
         }
         ASSERT_TRUE(started);
         ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
 
         const QString text = readFile(path);
-        EXPECT_TRUE(text.startsWith("/*\n Korvane Oracle Data Transfer\n\n Source Server         : demo\n")) << text.toStdString();
+        EXPECT_TRUE(text.startsWith("/*\n Korvane Oracle Data Transfer\n\n Source Server         : demo\n"))
+            << text.toStdString();
         EXPECT_TRUE(text.contains("\n Source Schema         : SCOTT\n")) << text.toStdString();
         EXPECT_TRUE(text.contains("\n File Encoding         : utf-8\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains("-- ----------------------------\n--  Records of T_DUMP\n-- ----------------------------\n"));
+        EXPECT_TRUE(text.contains(
+            "-- ----------------------------\n--  Records of T_DUMP\n-- ----------------------------\n"));
         QStringList inserts;
         for (const QString &line : text.split('\n')) {
             if (line.startsWith("INSERT INTO \"SCOTT\".\"T_DUMP\""))
@@ -392,10 +401,12 @@ TEST_F(StandinDump, StopButtonLeavesNoFileAtTheTarget)
             stop->click();
         }
     });
-    ASSERT_TRUE(WaitUntil([] { return !DumpProgressWindow(); })) << "the progress window closes when the run ends";
+    ASSERT_TRUE(WaitUntil([] { return !DumpProgressWindow(); }))
+        << "the progress window closes when the run ends";
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary file stays behind";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file stays behind";
 }
 
 TEST_F(StandinDump, FailuresAreReportedAndWriteNoFile)
@@ -406,7 +417,8 @@ TEST_F(StandinDump, FailuresAreReportedAndWriteNoFile)
     QFile blocker(folder + "/not-a-folder");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    struct Case {
+    struct Case
+    {
         const char *name;
         QString table;
         QString path;

@@ -10,7 +10,10 @@ namespace {
 struct FakeTab : QObject
 {
     enum class Answer { Close, RefuseWithSheet, RefuseSilently };
-    FakeTab(QObject *document, Answer answer, bool canClose = true) : document(document), answer(answer), closable(canClose) {}
+    FakeTab(QObject *document, Answer answer, bool canClose = true)
+        : document(document), answer(answer), closable(canClose)
+    {
+    }
     QObject *document;
     Answer answer;
     bool closable;
@@ -96,8 +99,8 @@ protected:
         g_cancelClosingTab = true;
     }
 
-    FakeTab *tab(const char *name, QObject *document = nullptr, FakeTab::Answer answer = FakeTab::Answer::Close,
-                 bool canClose = true)
+    FakeTab *tab(const char *name, QObject *document = nullptr,
+                 FakeTab::Answer answer = FakeTab::Answer::Close, bool canClose = true)
     {
         auto *made = new FakeTab(document, answer, canClose);
         made->setObjectName(QString::fromLatin1(name));
@@ -131,8 +134,8 @@ TEST_F(TabCloseRunTest, ConnectionRunClosesOnlyItsDocumentsAndStopsAtTheEditedOn
 {
     const TAdmServerPtr server = TAdmServer::GetInstanceByServerType(3);
     QObject designerA, designerB, edited, elsewhere;
-    host.windows = {{tab("A", &designerA), tab("E", &edited, FakeTab::Answer::RefuseWithSheet), tab("B", &designerB),
-                     tab("other", &elsewhere)}};
+    host.windows = {{tab("A", &designerA), tab("E", &edited, FakeTab::Answer::RefuseWithSheet),
+                     tab("B", &designerB), tab("other", &elsewhere)}};
     EXPECT_FALSE(run.closeObjectSpace(server.get(), {&designerA, &edited, &designerB}));
     EXPECT_EQ(host.log, (QStringList{"B", "E"}));
     EXPECT_EQ(names(run.tabsPendingToClose()), (QStringList{"A", "E"}));

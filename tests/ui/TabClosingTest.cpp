@@ -181,7 +181,8 @@ TEST_F(TabClosingTest, ClosingAWindowOfSeveralTabsWarnsFirstWhenAsked)
             QList<QMessageBox *> sheets = sheetsOver(window);
             ASSERT_EQ(sheets.size(), 1);
             EXPECT_EQ(sheets[0]->windowModality(), Qt::WindowModal);
-            const QString wanted = Localized(row.confirm ? QStringLiteral("close") : QStringLiteral("cancel"));
+            const QString wanted =
+                Localized(row.confirm ? QStringLiteral("close") : QStringLiteral("cancel"));
             for (QAbstractButton *button : sheets[0]->buttons()) {
                 if (button->text() == wanted)
                     button->click();

@@ -53,7 +53,8 @@ QDialog *FakeDocument::tabClosingAlert()
 {
     if (refusal != Refusal::WithClosingAlert)
         return nullptr;
-    return new QMessageBox(QMessageBox::Question, title, QStringLiteral("Still running"), QMessageBox::Ok | QMessageBox::Cancel);
+    return new QMessageBox(QMessageBox::Question, title, QStringLiteral("Still running"),
+                           QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 bool FakeDocument::tabShouldContinueBatchClosingWithClosingAlertReturnCode(int returnCode)

@@ -82,10 +82,18 @@ TEST_F(TabPlacementTest, NewTabsGoWhereTheTabPreferencesSay)
         {"style 3, current window (the main one)", {}, false, false, Main, Main},
         {"style 3, main window", {{"OpenTabInCurrentWindow", false}}, true, false, Main, Main},
         {"style 1, latest window", {{"DefaultOpenInNewTab", 1}}, false, false, Latest, Latest},
-        {"style 1, current secondary window", {{"DefaultOpenInNewTab", 1}, {"OpenTabInCurrentWindow", false}}, true,
-         false, Secondary, Secondary},
-        {"style 1, main current: latest", {{"DefaultOpenInNewTab", 1}, {"OpenTabInCurrentWindow", false}}, false,
-         false, Latest, Latest},
+        {"style 1, current secondary window",
+         {{"DefaultOpenInNewTab", 1}, {"OpenTabInCurrentWindow", false}},
+         true,
+         false,
+         Secondary,
+         Secondary},
+        {"style 1, main current: latest",
+         {{"DefaultOpenInNewTab", 1}, {"OpenTabInCurrentWindow", false}},
+         false,
+         false,
+         Latest,
+         Latest},
         {"style 2, a window each", {{"DefaultOpenInNewTab", 2}}, true, false, NewWindow, NewWindow},
         {"Alt, style 3", {}, true, true, NewWindow, NewWindow},
         {"Alt, style 1", {{"DefaultOpenInNewTab", 1}}, false, true, NewWindow, NewWindow},
@@ -428,7 +436,8 @@ TEST_F(TabWindowTest, CtrlShiftArrowsMoveTheCaretInTextFieldsAndBracesSwitchTabs
     QWidget *window = view->window();
     window->show();
     view->tabView()->selectTabViewItemAtIndex(0);
-    auto *field = new QLineEdit(QStringLiteral("select these words"), view->tabView()->selectedTabViewItem()->tabContentView());
+    auto *field = new QLineEdit(QStringLiteral("select these words"),
+                                view->tabView()->selectedTabViewItem()->tabContentView());
     field->show();
     field->setFocus();
     field->setCursorPosition(0);
@@ -521,7 +530,8 @@ TEST_F(TabWindowTest, TheObjectListTabTakesNoRoomShowsNoCloseButtonAndCannotBeCl
     QStringList entries;
     for (QAction *action : menu->actions())
         entries << action->text() + (action->isEnabled() ? "" : " (disabled)");
-    EXPECT_EQ(entries, (QStringList{L("closeothertabs"), L("closetab") + " (disabled)", L("opentabinnewwindow") + " (disabled)"}));
+    EXPECT_EQ(entries, (QStringList{L("closeothertabs"), L("closetab") + " (disabled)",
+                                    L("opentabinnewwindow") + " (disabled)"}));
 
     // The home button follows the selection.
     controller->mainView->tabView()->selectTabViewItemAtIndex(1);

@@ -91,19 +91,55 @@ TEST(NewTabWindowFrame, SavedFrameTabViewSizeOrMouse)
     };
     const QRect screen(0, 0, 1920, 1080);
     const Row rows[] = {
-        {"no saved frame: 1080 x 720, top a quarter height above the mouse", std::nullopt, 3, {}, {1000, 600}, screen,
+        {"no saved frame: 1080 x 720, top a quarter height above the mouse",
+         std::nullopt,
+         3,
+         {},
+         {1000, 600},
+         screen,
          QRect(460, 420, 1080, 720)},
-        {"saved frame opens exactly over it", QRectF(200, 150, 900, 600), 3, {}, {1000, 600}, screen,
+        {"saved frame opens exactly over it",
+         QRectF(200, 150, 900, 600),
+         3,
+         {},
+         {1000, 600},
+         screen,
          QRect(200, 150, 900, 600)},
-        {"style 0 takes the size of the tab view the tab leaves", QRectF(200, 150, 900, 600), 0, {800, 500},
-         {1000, 600}, screen, QRect(200, 150, 800, 500)},
-        {"style 0 without a tab view keeps the saved size", QRectF(200, 150, 900, 600), 0, {}, {1000, 600}, screen,
+        {"style 0 takes the size of the tab view the tab leaves",
+         QRectF(200, 150, 900, 600),
+         0,
+         {800, 500},
+         {1000, 600},
+         screen,
+         QRect(200, 150, 800, 500)},
+        {"style 0 without a tab view keeps the saved size",
+         QRectF(200, 150, 900, 600),
+         0,
+         {},
+         {1000, 600},
+         screen,
          QRect(200, 150, 900, 600)},
-        {"style 3 ignores the tab view", std::nullopt, 3, {800, 500}, {540, 180}, screen, QRect(0, 0, 1080, 720)},
-        {"a saved origin off the screen comes back into it", QRectF(3000, -400, 900, 600), 3, {}, {100, 100}, screen,
+        {"style 3 ignores the tab view",
+         std::nullopt,
+         3,
+         {800, 500},
+         {540, 180},
+         screen,
+         QRect(0, 0, 1080, 720)},
+        {"a saved origin off the screen comes back into it",
+         QRectF(3000, -400, 900, 600),
+         3,
+         {},
+         {100, 100},
+         screen,
          QRect(1020, 0, 900, 600)},
-        {"a saved origin on a screen that went away lands on this one", QRectF(-2500, 900, 900, 600), 3, {},
-         {100, 100}, screen, QRect(0, 480, 900, 600)},
+        {"a saved origin on a screen that went away lands on this one",
+         QRectF(-2500, 900, 900, 600),
+         3,
+         {},
+         {100, 100},
+         screen,
+         QRect(0, 480, 900, 600)},
     };
     for (const Row &row : rows) {
         NewTabWindowQuestion question;
@@ -124,14 +160,12 @@ TEST(TabDragImageSize, LongerSideIs128)
         QSize expected;
     };
     const Row rows[] = {
-        {{800, 400}, {128, 64}},
-        {{400, 800}, {64, 128}},
-        {{300, 300}, {128, 128}},
-        {{1000, 333}, {128, 43}},
-        {{0, 400}, {}},
+        {{800, 400}, {128, 64}},  {{400, 800}, {64, 128}}, {{300, 300}, {128, 128}},
+        {{1000, 333}, {128, 43}}, {{0, 400}, {}},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(TabDragImageSize(row.content), row.expected) << row.content.width() << "x" << row.content.height();
+        EXPECT_EQ(TabDragImageSize(row.content), row.expected)
+            << row.content.width() << "x" << row.content.height();
 }
 
 } // namespace

@@ -18,12 +18,11 @@ TEST(TabStripCellWidth, OptimumShareOrMinimum)
         {1000, 10, 170}, // the share (100) is below the minimum
         {1000, 6, 170},  // floor(166.67) below the minimum
         {920, 4, 230},   // exactly fitting is not shrinking
-        {919, 4, 229},
-        {1000, 0, 230},
-        {999.9, 5, 199},
+        {919, 4, 229},   {1000, 0, 230}, {999.9, 5, 199},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(TabStripCellWidth(row.available, row.cells), row.expected) << row.available << " / " << row.cells;
+        EXPECT_EQ(TabStripCellWidth(row.available, row.cells), row.expected)
+            << row.available << " / " << row.cells;
 }
 
 TEST(TabStripScroll, TargetDistanceAndSteps)
@@ -63,9 +62,11 @@ TEST(TabStripScroll, TargetDistanceAndSteps)
     {
         double x, target, increment, expected;
     };
-    const MoveRow moves[] = {{0, 100, 10, 10}, {95, 100, 10, 100}, {100, 0, 30, 70}, {20, 0, 30, 0}, {50, 50, 10, 50}};
+    const MoveRow moves[] = {
+        {0, 100, 10, 10}, {95, 100, 10, 100}, {100, 0, 30, 70}, {20, 0, 30, 0}, {50, 50, 10, 50}};
     for (const MoveRow &move : moves)
-        EXPECT_DOUBLE_EQ(TabStripScrollStep(move.x, move.target, move.increment), move.expected) << move.x << "->" << move.target;
+        EXPECT_DOUBLE_EQ(TabStripScrollStep(move.x, move.target, move.increment), move.expected)
+            << move.x << "->" << move.target;
     // A scroll of 1000 points takes ten steps; one of 30 points three.
     for (const auto &[distance, steps] : {std::pair{1000.0, 10}, std::pair{30.0, 3}}) {
         double x = 0;
@@ -97,8 +98,8 @@ TEST(TabStripDragThreshold, TenPointsStartADrag)
         bool starts;
     };
     const QPointF from(100, 10);
-    for (const Row &row : {Row{{109, 10}, false}, Row{{110, 10}, true}, Row{{106, 17}, false}, Row{{106, 18}, true},
-                           Row{{100, 10}, false}, Row{{90, 10}, true}})
+    for (const Row &row : {Row{{109, 10}, false}, Row{{110, 10}, true}, Row{{106, 17}, false},
+                           Row{{106, 18}, true}, Row{{100, 10}, false}, Row{{90, 10}, true}})
         EXPECT_EQ(TabStripDragThresholdReached(from, row.to), row.starts) << row.to.x() << "," << row.to.y();
 }
 

@@ -156,8 +156,8 @@ TEST_F(TabStripTest, TheWheelScrollsTheStripAndTheButtonsFollowItsEnds)
     TBXTabBarScrollControl *container = strip()->scrollControl();
     const auto wheel = [container](int delta, int times) {
         for (int i = 0; i < times; ++i) {
-            QWheelEvent event(QPointF(100, 12), container->mapToGlobal(QPointF(100, 12)), QPoint(), QPoint(0, delta),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent event(QPointF(100, 12), container->mapToGlobal(QPointF(100, 12)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(container, &event);
         }
     };
@@ -208,8 +208,9 @@ TEST_F(TabStripTest, APressMovedNinePixelsStartsNoDragTenPixelsDo)
     for (const Row &row : {Row{9, 0}, Row{10, 1}}) {
         counter.asked = 0;
         QTest::mousePress(strip(), Qt::LeftButton, {}, press);
-        QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(row.dx, 0)), strip()->mapToGlobal(QPointF(press + QPoint(row.dx, 0))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(row.dx, 0)),
+                         strip()->mapToGlobal(QPointF(press + QPoint(row.dx, 0))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(strip(), &move);
         QTest::mouseRelease(strip(), Qt::LeftButton, {}, press + QPoint(row.dx, 0));
         EXPECT_EQ(counter.asked, row.asked) << row.dx;
@@ -290,7 +291,9 @@ TEST_F(TabStripTest, ListMenuPutsTabsWithoutColourFirstThenEachColourUnderItsSep
     QStringList entries;
     for (QAction *action : strip()->scrollListMenu()->actions()) {
         if (auto *separator = qobject_cast<QWidgetAction *>(action))
-            entries << "--" + colorRGBAComponent(static_cast<TBXKorvaneSeparatorItemView *>(separator->defaultWidget())->labelColor());
+            entries << "--" + colorRGBAComponent(
+                                  static_cast<TBXKorvaneSeparatorItemView *>(separator->defaultWidget())
+                                      ->labelColor());
         else
             entries << action->text() + (action->isChecked() ? " *" : "");
     }
@@ -334,7 +337,14 @@ TEST(TabStyleGeometry, PartsOfATabSitWhereTheStyleSays)
     };
     // A tab at x 100, 200 wide.
     const Row rows[] = {
-        {"colour and icon", QColor(Qt::red), true, 0, {106, 8, 8, 8}, {108, 3, 16, 16}, 142, {276, 4, 16, 16}},
+        {"colour and icon",
+         QColor(Qt::red),
+         true,
+         0,
+         {106, 8, 8, 8},
+         {108, 3, 16, 16},
+         142,
+         {276, 4, 16, 16}},
         {"icon, no colour", QColor(), true, 0, {}, {108, 3, 16, 16}, 134, {276, 4, 16, 16}},
         {"no icon, no colour", QColor(), false, 0, {}, {}, 118, {276, 4, 16, 16}},
     };

@@ -69,10 +69,18 @@ void BorderView::setBorderProportion(double fraction, quint64 edge)
 {
     const float p = float(fraction);
     switch (edge) {
-    case 1: m_borderProportion.minY = p; break;
-    case 2: m_borderProportion.maxX = p; break;
-    case 3: m_borderProportion.maxY = p; break;
-    default: m_borderProportion.minX = p; break;
+    case 1:
+        m_borderProportion.minY = p;
+        break;
+    case 2:
+        m_borderProportion.maxX = p;
+        break;
+    case 3:
+        m_borderProportion.maxY = p;
+        break;
+    default:
+        m_borderProportion.minX = p;
+        break;
     }
 }
 
@@ -200,8 +208,8 @@ void TopBar::changeEvent(QEvent *event)
 
 QPainterPath RoundedBorderPath(const QRectF &rect, double lineWidth, double radius)
 {
-    const QRectF inner = rect.adjusted(lineWidth + radius, lineWidth + radius, -(lineWidth + radius),
-                                       -(lineWidth + radius));
+    const QRectF inner =
+        rect.adjusted(lineWidth + radius, lineWidth + radius, -(lineWidth + radius), -(lineWidth + radius));
     QPainterPath path;
     path.addRoundedRect(inner.adjusted(-radius, -radius, radius, radius), radius, radius);
     return path;

@@ -125,7 +125,10 @@ public:
     void setLowerColor(const QColor &color) { _lowerColor = color; }
     void setIsFocused(bool focused) { m_isFocused = focused; }
     bool isFocused() const { return m_isFocused; }
-    QPainterPath borderPathWithRect(const QRectF &rect) const { return RoundedBorderPath(rect, _lineWidth, _radius); }
+    QPainterPath borderPathWithRect(const QRectF &rect) const
+    {
+        return RoundedBorderPath(rect, _lineWidth, _radius);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

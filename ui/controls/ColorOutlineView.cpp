@@ -38,7 +38,8 @@ VetoingSelectionModel::VetoingSelectionModel(QAbstractItemModel *model, ColorOut
 {
 }
 
-bool VetoingSelectionModel::allowed(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) const
+bool VetoingSelectionModel::allowed(const QItemSelection &selection,
+                                    QItemSelectionModel::SelectionFlags command) const
 {
     const auto &ask = m_view->colorDelegate().shouldSelectRow;
     if (!ask || !(command & QItemSelectionModel::Select) || selection.isEmpty())
@@ -65,7 +66,8 @@ void VetoingSelectionModel::select(const QModelIndex &index, QItemSelectionModel
     QItemSelectionModel::select(index, command);
 }
 
-void VetoingSelectionModel::select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command)
+void VetoingSelectionModel::select(const QItemSelection &selection,
+                                   QItemSelectionModel::SelectionFlags command)
 {
     if (allowed(selection, command))
         QItemSelectionModel::select(selection, command);
@@ -155,7 +157,8 @@ bool ColorOutlineView::typeSelect(const QString &characters)
 {
     const QString search = m_typeSelect.append(characters, now());
     QStringList texts;
-    for (QModelIndex i = model() ? model()->index(0, 0, rootIndex()) : QModelIndex(); i.isValid(); i = indexBelow(i))
+    for (QModelIndex i = model() ? model()->index(0, 0, rootIndex()) : QModelIndex(); i.isValid();
+         i = indexBelow(i))
         texts << i.data(Qt::DisplayRole).toString();
     const int row = TypeSelectMatch(texts, search);
     if (row < 0)
@@ -183,7 +186,8 @@ void ColorOutlineView::keyPressEvent(QKeyEvent *event)
         if (!(event->modifiers() & Qt::ShiftModifier) && selectedRow() >= 0 && m_dataSource.DeleteOutlineView)
             m_dataSource.DeleteOutlineView(this);
         return;
-    default: break;
+    default:
+        break;
     }
     // Keys without text (arrows, function keys) still extend the run with a character no row
     // text holds, so they match nothing and reach the inherited handling.
@@ -198,7 +202,8 @@ void ColorOutlineView::mousePressEvent(QMouseEvent *event)
 {
     QTreeView::mousePressEvent(event);
     const qint64 t = now();
-    if (m_lastClickedTime >= 0 && t - m_lastClickedTime > QApplication::styleHints()->mouseDoubleClickInterval() + 1000) {
+    if (m_lastClickedTime >= 0 &&
+        t - m_lastClickedTime > QApplication::styleHints()->mouseDoubleClickInterval() + 1000) {
         const QModelIndex index = indexAt(event->position().toPoint());
         const int row = rowForIndex(index);
         const int column = columnAt(event->position().toPoint().x());
@@ -293,7 +298,8 @@ int ConnectionOutlineView::levelForIndex(const QModelIndex &index) const
     return level;
 }
 
-void ConnectionOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ConnectionOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
 {
     auto *self = const_cast<ConnectionOutlineView *>(this);
     const int row = rowForIndex(index);

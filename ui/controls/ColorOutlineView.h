@@ -88,7 +88,7 @@ public:
     int rowForIndex(const QModelIndex &index) const;
     QModelIndex indexForRow(int row) const;
     int numberOfRows() const;
-    int selectedRow() const; // the first selected row, -1 for none
+    int selectedRow() const;      // the first selected row, -1 for none
     void selectRowAlone(int row); // through the veto
 
     void resetTypeSelection() { m_typeSelect.reset(); }
@@ -149,7 +149,8 @@ public:
     int levelForIndex(const QModelIndex &index) const;
 
 protected:
-    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
 };
 
 // A table whose Delete keys ask the data source to remove the selected row.
@@ -158,7 +159,10 @@ class ScheduleTableView : public QTableView
     Q_OBJECT
 public:
     using QTableView::QTableView;
-    void setRemoveButton(std::function<void(ScheduleTableView *)> remove) { m_removeButton = std::move(remove); }
+    void setRemoveButton(std::function<void(ScheduleTableView *)> remove)
+    {
+        m_removeButton = std::move(remove);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

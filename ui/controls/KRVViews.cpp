@@ -15,7 +15,8 @@ QRect KRVImageAndTextCell::imageFrameForCellFrame(const QRect &cellFrame, const 
 {
     if (imageSize.isEmpty())
         return QRect();
-    return QRect(cellFrame.x() + 3, cellFrame.y() + int(std::ceil((cellFrame.height() - imageSize.height()) * 0.5)),
+    return QRect(cellFrame.x() + 3,
+                 cellFrame.y() + int(std::ceil((cellFrame.height() - imageSize.height()) * 0.5)),
                  imageSize.width(), imageSize.height());
 }
 
@@ -36,7 +37,8 @@ QSize ImageSizeOf(const QStyleOptionViewItem &option, const QModelIndex &index)
 
 } // namespace
 
-void KRVImageAndTextCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void KRVImageAndTextCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     QStyleOptionViewItem text = option;
     initStyleOption(&text, index);
@@ -266,7 +268,8 @@ QList<BorderEdgeLine> BorderEdgeLines(const QRectF &rect, quint64 edges, bool di
         rest.setTop(rest.top() + 1);
     }
     if (edges & 8) {
-        lines << BorderEdgeLine{QRectF(rest.left(), rest.bottom() - 1, rest.width(), 1), divider ? light : dark};
+        lines << BorderEdgeLine{QRectF(rest.left(), rest.bottom() - 1, rest.width(), 1),
+                                divider ? light : dark};
         rest.setBottom(rest.bottom() - 1);
     }
     if (edges & 2) {
@@ -286,7 +289,8 @@ QRectF DrawEdges(QPainter *painter, const QRectF &rect, quint64 edges, bool divi
     const QList<BorderEdgeLine> lines = BorderEdgeLines(rect, edges, divider, &inner);
     if (painter) {
         for (const BorderEdgeLine &line : lines)
-            painter->fillRect(line.line, QColor::fromRgbF(float(line.grey), float(line.grey), float(line.grey)));
+            painter->fillRect(line.line,
+                              QColor::fromRgbF(float(line.grey), float(line.grey), float(line.grey)));
     }
     return inner;
 }

@@ -32,9 +32,11 @@ public:
     // The width a cell needs beyond its text: image width + 13, or 13 without an image.
     static int extraCellWidth(const QSize &imageSize);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
 };
 
 // An image view that acts as a button: a click sends clicked(), a right click shows its menu.
@@ -82,7 +84,8 @@ public:
 class KRVColorView : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(
+        QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
 public:
     using QWidget::QWidget;
     QColor backgroundColor() const { return m_bgColor; }

@@ -200,7 +200,8 @@ void MySplitView::addSubview(QWidget *view, int edge, bool animate, bool allowsR
     insertWidget(near ? 0 : 1, view);
     refresh();
     m_keptSizes.remove(view);
-    const QList<int> endSizes = near ? QList<int>{end.newPane, end.existingPane} : QList<int>{end.existingPane, end.newPane};
+    const QList<int> endSizes =
+        near ? QList<int>{end.newPane, end.existingPane} : QList<int>{end.existingPane, end.newPane};
     if (!animate) {
         setSizes(endSizes);
         return;
@@ -271,7 +272,8 @@ void MySplitView::replaceSubview(QWidget *oldView, QWidget *newView, bool animat
         in->setDuration(100);
         in->setStartValue(0.0);
         in->setEndValue(1.0);
-        connect(in, &QPropertyAnimation::finished, newPane, [newPane] { newPane->setGraphicsEffect(nullptr); });
+        connect(in, &QPropertyAnimation::finished, newPane,
+                [newPane] { newPane->setGraphicsEffect(nullptr); });
         in->start(QAbstractAnimation::DeleteWhenStopped);
     });
     out->start(QAbstractAnimation::DeleteWhenStopped);

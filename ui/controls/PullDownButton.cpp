@@ -248,7 +248,8 @@ void K11SegmentedControl::paintEvent(QPaintEvent *)
         const QImage &image = m_segments[i].image;
         if (!image.isNull()) {
             painter.setOpacity(p[i].opacity);
-            painter.drawImage(int(p[i].x + (p[i].width - image.width()) * 0.5), int((height() - image.height()) * 0.5), image);
+            painter.drawImage(int(p[i].x + (p[i].width - image.width()) * 0.5),
+                              int((height() - image.height()) * 0.5), image);
         }
         painter.restore();
     }

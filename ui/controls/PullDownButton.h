@@ -68,7 +68,7 @@ struct SegmentPlacement
 };
 struct SegmentSpec
 {
-    int width = 0;      // 0: image width + 20
+    int width = 0; // 0: image width + 20
     int imageWidth = 0;
     // A segment without an image is 20 wide whatever its width.
     bool hasImage = false;

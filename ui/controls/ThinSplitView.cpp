@@ -105,7 +105,8 @@ ThreePaneWidths AdditionalRectOfDividerSplitView::paneWidths() const
 
 void AdditionalRectOfDividerSplitView::applyWidths(const ThreePaneWidths &w, bool animate, QWidget *hideAtEnd)
 {
-    const QList<int> end{w.firstCollapsed ? 0 : int(w.first), int(w.middle), w.lastCollapsed ? 0 : int(w.last)};
+    const QList<int> end{w.firstCollapsed ? 0 : int(w.first), int(w.middle),
+                         w.lastCollapsed ? 0 : int(w.last)};
     const auto finish = [this, end, hideAtEnd] {
         if (hideAtEnd)
             hideAtEnd->hide();

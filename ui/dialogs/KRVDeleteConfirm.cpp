@@ -5,13 +5,11 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-std::unique_ptr<KRVDeleteConfirm> KRVDeleteConfirm::alertWithMessageText(const QString &message,
-                                                                         const QString &confirmMessage,
-                                                                         const QString &defaultButton,
-                                                                         const QString &alternateButton,
-                                                                         const QString &otherButton,
-                                                                         const QString &informationText,
-                                                                         QWidget *parent)
+std::unique_ptr<KRVDeleteConfirm>
+KRVDeleteConfirm::alertWithMessageText(const QString &message, const QString &confirmMessage,
+                                       const QString &defaultButton, const QString &alternateButton,
+                                       const QString &otherButton, const QString &informationText,
+                                       QWidget *parent)
 {
     std::unique_ptr<KRVDeleteConfirm> alert(new KRVDeleteConfirm(parent));
     SetPlainAlertTexts(*alert, message, informationText);

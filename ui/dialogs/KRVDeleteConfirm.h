@@ -10,13 +10,10 @@ class KRVDeleteConfirm : public KRVTaggedAlert
 {
     Q_OBJECT
 public:
-    static std::unique_ptr<KRVDeleteConfirm> alertWithMessageText(const QString &message,
-                                                                  const QString &confirmMessage,
-                                                                  const QString &defaultButton,
-                                                                  const QString &alternateButton,
-                                                                  const QString &otherButton,
-                                                                  const QString &informationText,
-                                                                  QWidget *parent = nullptr);
+    static std::unique_ptr<KRVDeleteConfirm>
+    alertWithMessageText(const QString &message, const QString &confirmMessage, const QString &defaultButton,
+                         const QString &alternateButton, const QString &otherButton,
+                         const QString &informationText, QWidget *parent = nullptr);
 
     void action_suppressionButtonClicked(QObject *sender);
 

@@ -2,10 +2,7 @@
 
 #include "platform/ModalSession.h"
 
-KRVModalWindowController::KRVModalWindowController(QWidget *parent)
-    : QDialog(parent)
-{
-}
+KRVModalWindowController::KRVModalWindowController(QWidget *parent) : QDialog(parent) {}
 
 qint64 KRVModalWindowController::runModal()
 {

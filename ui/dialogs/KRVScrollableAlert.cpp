@@ -13,7 +13,8 @@
 void KRVTaggedAlert::addTaggedButtons(const QString &defaultButton, const QString &alternateButton,
                                       const QString &otherButton)
 {
-    struct Button {
+    struct Button
+    {
         QString title;
         Tag tag;
         ButtonRole role;
@@ -43,15 +44,12 @@ int KRVTaggedAlert::runModal()
     return clicked ? clicked->property("tag").toInt() : int(DefaultTag);
 }
 
-KRVScrollableAlert::KRVScrollableAlert(QWidget *parent)
-    : KRVTaggedAlert(parent)
-{
-}
+KRVScrollableAlert::KRVScrollableAlert(QWidget *parent) : KRVTaggedAlert(parent) {}
 
-std::unique_ptr<KRVScrollableAlert> KRVScrollableAlert::alertWithMessageText(const QString &message, const QString &defaultButton,
-                                                             const QString &alternateButton,
-                                                             const QString &otherButton, const QString &detailText,
-                                                             QWidget *parent)
+std::unique_ptr<KRVScrollableAlert>
+KRVScrollableAlert::alertWithMessageText(const QString &message, const QString &defaultButton,
+                                         const QString &alternateButton, const QString &otherButton,
+                                         const QString &detailText, QWidget *parent)
 {
     std::unique_ptr<KRVScrollableAlert> alert(new KRVScrollableAlert(parent));
     const bool toAccessory = !detailText.isNull() && detailGoesToAccessory(detailText);

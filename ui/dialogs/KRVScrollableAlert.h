@@ -19,7 +19,8 @@ public:
 protected:
     explicit KRVTaggedAlert(QWidget *parent) : QMessageBox(parent) {}
     // A null default title falls back to "ok"; null alternate and other titles add no button.
-    void addTaggedButtons(const QString &defaultButton, const QString &alternateButton, const QString &otherButton);
+    void addTaggedButtons(const QString &defaultButton, const QString &alternateButton,
+                          const QString &otherButton);
 };
 
 // The alert of error reports: a message, up to three buttons and a detail text that moves into a
@@ -28,14 +29,11 @@ class KRVScrollableAlert : public KRVTaggedAlert
 {
     Q_OBJECT
 public:
-
     // Null texts fall back: the message to "alert", the default button to "ok"; null alternate and
     // other titles add no button; a null detail text gives neither informative text nor scroll view.
-    static std::unique_ptr<KRVScrollableAlert> alertWithMessageText(const QString &message, const QString &defaultButton,
-                                                                    const QString &alternateButton,
-                                                                    const QString &otherButton,
-                                                                    const QString &detailText,
-                                                                    QWidget *parent = nullptr);
+    static std::unique_ptr<KRVScrollableAlert>
+    alertWithMessageText(const QString &message, const QString &defaultButton, const QString &alternateButton,
+                         const QString &otherButton, const QString &detailText, QWidget *parent = nullptr);
 
     void setAccessoryText(const QString &text);
 

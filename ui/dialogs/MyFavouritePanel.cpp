@@ -11,8 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-MyFavouritePanel::MyFavouritePanel(QWidget *parent)
-    : QDialog(parent)
+MyFavouritePanel::MyFavouritePanel(QWidget *parent) : QDialog(parent)
 {
     favNumCmb = new QComboBox(this);
     favNumCmb->setEditable(true);

@@ -9,7 +9,8 @@
 
 namespace {
 
-struct ServerWords {
+struct ServerWords
+{
     int32_t type;
     const char *word;
 };
@@ -30,7 +31,8 @@ QString serverWord(int32_t serverType)
 // The first release in each band names the band of the MySQL pages.
 QString mysqlSuffix(int32_t version)
 {
-    struct Band {
+    struct Band
+    {
         int32_t from;
         const char *suffix;
     };
@@ -83,7 +85,8 @@ QString OnlineDocument::documentKey(int32_t serverType, int32_t version, const Q
     return key;
 }
 
-QString OnlineDocument::urlOfDocument(const SQLContext *connection, const QString &formName, const QString &subName)
+QString OnlineDocument::urlOfDocument(const SQLContext *connection, const QString &formName,
+                                      const QString &subName)
 {
     if (!connection)
         return {};

@@ -12,8 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TextSelection::TextSelection(QWidget *owner, const QString &value)
-    : QWidget(owner->window(), Qt::Tool)
+TextSelection::TextSelection(QWidget *owner, const QString &value) : QWidget(owner->window(), Qt::Tool)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     txtContent = new QPlainTextEdit(this);
@@ -31,8 +30,7 @@ TextSelection::TextSelection(QWidget *owner, const QString &value)
     layout->addLayout(buttons);
 }
 
-TextSelection::TextSelection(QLineEdit *textField)
-    : TextSelection(textField, textField->text())
+TextSelection::TextSelection(QLineEdit *textField) : TextSelection(textField, textField->text())
 {
     m_textField = textField;
     const QPoint topLeft = textField->mapToGlobal(QPoint(0, 0));
@@ -52,11 +50,13 @@ TextSelection::TextSelection(QAbstractItemView *tableView, int column, int row, 
     move(panelPositionBelowCell(bottomLeft, size(), screen ? screen->availableGeometry() : QRect()));
 }
 
-QPoint TextSelection::panelPositionBelowCell(const QPoint &cellBottomLeft, const QSize &panel, const QRect &available)
+QPoint TextSelection::panelPositionBelowCell(const QPoint &cellBottomLeft, const QSize &panel,
+                                             const QRect &available)
 {
     if (available.isEmpty())
         return cellBottomLeft;
-    const int x = std::min(available.x() + available.width(), cellBottomLeft.x() + panel.width()) - panel.width();
+    const int x =
+        std::min(available.x() + available.width(), cellBottomLeft.x() + panel.width()) - panel.width();
     const int y = std::min(cellBottomLeft.y(), available.y() + available.height() - panel.height());
     return {x, y};
 }

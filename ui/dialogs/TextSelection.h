@@ -25,7 +25,8 @@ public:
     QPlainTextEdit *txtContent = nullptr;
 
     // Top-left of a panel of the given size hung below a cell whose lower-left corner is given.
-    static QPoint panelPositionBelowCell(const QPoint &cellBottomLeft, const QSize &panel, const QRect &available);
+    static QPoint panelPositionBelowCell(const QPoint &cellBottomLeft, const QSize &panel,
+                                         const QRect &available);
 
 signals:
     void TextSelectionWillClose(TextSelection *panel);

@@ -11,7 +11,8 @@
 #include <cmath>
 
 KRVTabViewItem::KRVTabViewItem(QObject *identifier, QObject *parent)
-    : QObject(parent), m_identifier(identifier), m_itemLayoutView(new QWidget), m_itemContentContainer(nullptr)
+    : QObject(parent), m_identifier(identifier), m_itemLayoutView(new QWidget),
+      m_itemContentContainer(nullptr)
 {
     auto *layout = new QVBoxLayout(m_itemLayoutView);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,7 +51,8 @@ void KRVTabViewItem::setTabContentView(QWidget *view)
     m_itemContentContainer->layout()->addWidget(view);
     if (!m_colorObserver) {
         m_colorObserver = NotificationCenter::defaultCenter().addObserver(
-            QStringLiteral("TAdmServerColorDidChange"), this, [this](const Notification &) { serverColorDidChange(); });
+            QStringLiteral("TAdmServerColorDidChange"), this,
+            [this](const Notification &) { serverColorDidChange(); });
     }
 }
 

@@ -76,8 +76,9 @@ void KRVViewController::runShownEntity(bool, QObject *) {}
 
 void KRVViewController::performCloseTab()
 {
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("KRVViewControllerTabViewItemDidRequestClose"),
-                                                         QVariant::fromValue(static_cast<QObject *>(this)));
+    NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("KRVViewControllerTabViewItemDidRequestClose"),
+        QVariant::fromValue(static_cast<QObject *>(this)));
 }
 
 void KRVViewController::refreshTitleWithDocumentEdited(bool edited)

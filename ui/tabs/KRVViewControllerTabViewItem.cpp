@@ -59,7 +59,8 @@ KRVViewControllerTabViewItem::KRVViewControllerTabViewItem(KRVViewController *co
     }
 
     m_closeObserver = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("KRVViewControllerTabViewItemDidRequestClose"), this, [this](const Notification &note) {
+        QStringLiteral("KRVViewControllerTabViewItemDidRequestClose"), this,
+        [this](const Notification &note) {
             if (note.object.value<QObject *>() == m_viewController.data())
                 tabViewItemDidRequestClose();
         });
@@ -75,7 +76,8 @@ KRVViewControllerTabViewItem::KRVViewControllerTabViewItem(KRVViewController *co
         emit tabIconChanged();
         emit iconChanged();
     });
-    connect(controller, &KRVViewController::documentEditedChanged, this, &KRVTabViewItem::documentEditedChanged);
+    connect(controller, &KRVViewController::documentEditedChanged, this,
+            &KRVTabViewItem::documentEditedChanged);
     connect(controller, &KRVViewController::isProcessingChanged, this, &KRVTabViewItem::isProcessingChanged);
     connect(controller, &KRVViewController::statusStringChanged, this, &KRVTabViewItem::statusStringChanged);
 }

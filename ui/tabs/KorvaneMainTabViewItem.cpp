@@ -40,17 +40,27 @@ QList<BottomBarEntry> BottomBarRowForType(int typeId, bool withController, int s
         return {B("add"), B("remove"), B("edit"), kFlexible, B("refresh"), B("more info")};
     if (In(typeId, {1, 96})) {
         const bool pullDown = selectedServerType == 3 || selectedServerType == 2;
-        return {pullDown ? B("addWithArrow") : B("add"), B("remove"), B("edit"), kFlexible, B("open"), B("import"),
-                B("export"), kSpace, B("refresh"), B("more info")};
+        return {pullDown ? B("addWithArrow") : B("add"),
+                B("remove"),
+                B("edit"),
+                kFlexible,
+                B("open"),
+                B("import"),
+                B("export"),
+                kSpace,
+                B("refresh"),
+                B("more info")};
     }
     if (In(typeId, {4, 8, 56, 97, 100}))
-        return {B("add"), B("remove"), B("edit"), kFlexible, B("open"), B("export"), kSpace, B("refresh"), B("more info")};
+        return {B("add"),    B("remove"), B("edit"),    kFlexible,     B("open"),
+                B("export"), kSpace,      B("refresh"), B("more info")};
     if (In(typeId, {5, 6, 51, 98}))
-        return {B("add"), B("remove"), B("edit"), kFlexible, B("execute"), kSpace, B("refresh"), B("more info")};
+        return {B("add"),     B("remove"), B("edit"),    kFlexible,
+                B("execute"), kSpace,      B("refresh"), B("more info")};
     if (typeId == 23)
         return {B("addWithArrow"), B("remove"), B("edit"), kFlexible, B("refresh"), B("more info")};
-    if (In(typeId, {7, 19, 20, 21, 22, 24, 25, 32, 33, 34, 35, 41, 48, 49, 50, 53, 55, 57, 64, 70, 72, 99, 113, 114,
-                    115, 116, 117, 144}))
+    if (In(typeId, {7,  19, 20, 21, 22, 24, 25, 32, 33,  34,  35,  41,  48,  49,
+                    50, 53, 55, 57, 64, 70, 72, 99, 113, 114, 115, 116, 117, 144}))
         return {B("add"), B("remove"), B("edit"), kFlexible, B("refresh"), B("more info")};
     if (typeId == 73)
         return {B("flashback"), B("purge"), kFlexible, B("refresh"), B("more info")};
@@ -63,9 +73,17 @@ QList<int> BottomBarButtonPositions(const QList<BottomBarEntry> &row, const QLis
     qsizetype lastSpace = -1;
     for (qsizetype i = 0; i < row.size(); ++i) {
         switch (row[i].kind) {
-        case BottomBarEntry::Flexible: ++flexibles; lastSpace = i; break;
-        case BottomBarEntry::Space: fixed += kFixedSpace; lastSpace = i; break;
-        case BottomBarEntry::Button: fixed += buttonWidths.value(button++); break;
+        case BottomBarEntry::Flexible:
+            ++flexibles;
+            lastSpace = i;
+            break;
+        case BottomBarEntry::Space:
+            fixed += kFixedSpace;
+            lastSpace = i;
+            break;
+        case BottomBarEntry::Button:
+            fixed += buttonWidths.value(button++);
+            break;
         }
     }
     QList<int> positions(button, 0);
@@ -82,8 +100,12 @@ QList<int> BottomBarButtonPositions(const QList<BottomBarEntry> &row, const QLis
     button = 0;
     for (qsizetype i = 0; i <= lastSpace && x < right; ++i) {
         switch (row[i].kind) {
-        case BottomBarEntry::Flexible: x += flexibleWidth; break;
-        case BottomBarEntry::Space: x += kFixedSpace; break;
+        case BottomBarEntry::Flexible:
+            x += flexibleWidth;
+            break;
+        case BottomBarEntry::Space:
+            x += kFixedSpace;
+            break;
         case BottomBarEntry::Button:
             positions[button] = int(x);
             x += buttonWidths.value(button++);
@@ -93,7 +115,8 @@ QList<int> BottomBarButtonPositions(const QList<BottomBarEntry> &row, const QLis
     return positions;
 }
 
-KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObject *identifier, QObject *parent)
+KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObject *identifier,
+                                               QObject *parent)
     : KRVTabViewItem(identifier, parent), m_owner(owner)
 {
     setLabel(tabTitle());
@@ -116,7 +139,8 @@ KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObje
     auto *searchLayout = new QHBoxLayout(view_bottomSearchContainer);
     searchLayout->setContentsMargins(0, 0, 0, 0);
     btn_search = new QToolButton;
-    btn_search->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    btn_search->setIcon(QIcon::fromTheme(
+        QStringLiteral("edit-find"), QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     btn_search->setAutoRaise(true);
     search_searchField = new QLineEdit;
     search_searchField->setClearButtonEnabled(false);
@@ -138,7 +162,8 @@ KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObje
     connect(btn_searchClear, &QToolButton::clicked, this, &KorvaneMainTabViewItem::ibactionSearchClear);
     connect(search_searchField, &QLineEdit::textChanged, this, [this] {
         if (m_owner)
-            m_owner->controlTextDidChange(QStringLiteral("NSControlTextDidChangeNotification"), search_searchField);
+            m_owner->controlTextDidChange(QStringLiteral("NSControlTextDidChangeNotification"),
+                                          search_searchField);
     });
 
     btn_add = makeButton("add", "add", "list-add", "objectaddbuttontooltip");
@@ -188,8 +213,8 @@ KorvaneMainTabViewItem::~KorvaneMainTabViewItem()
         delete txf_statusBar.data();
 }
 
-QToolButton *KorvaneMainTabViewItem::makeButton(const QString &key, const QString &titleKey, const QString &iconName,
-                                                const QString &toolTipKey)
+QToolButton *KorvaneMainTabViewItem::makeButton(const QString &key, const QString &titleKey,
+                                                const QString &iconName, const QString &toolTipKey)
 {
     auto *button = new QToolButton(view_bottomControlBar);
     button->setText(Localized(titleKey));
@@ -214,8 +239,9 @@ QToolButton *KorvaneMainTabViewItem::makeButton(const QString &key, const QStrin
         } else if (key == QLatin1String("more info")) {
             m_owner->ToggleObjectInformation(this);
             return;
-        } else if (key == QLatin1String("add") || key == QLatin1String("remove") || key == QLatin1String("edit") ||
-                   key == QLatin1String("flashback") || key == QLatin1String("purge")) {
+        } else if (key == QLatin1String("add") || key == QLatin1String("remove") ||
+                   key == QLatin1String("edit") || key == QLatin1String("flashback") ||
+                   key == QLatin1String("purge")) {
             m_owner->ObjectLeftSegmentedControlAction(button);
             if (key == QLatin1String("flashback") || key == QLatin1String("purge"))
                 return;
@@ -254,10 +280,18 @@ QWidget *KorvaneMainTabViewItem::bottomBarButtonWithKey(const QString &key) cons
     {
         const char *key;
         QWidget *button;
-    } table[] = {{"add", btn_add},         {"addWithArrow", btn_addWithArrow}, {"remove", btn_remove},
-                 {"edit", btn_edit},       {"open", btn_open},                 {"import", btn_import},
-                 {"export", btn_export},   {"refresh", btn_refresh},           {"more info", btn_moreInfo},
-                 {"schedule", btn_schedule}, {"execute", btn_execute},         {"flashback", btn_flashback},
+    } table[] = {{"add", btn_add},
+                 {"addWithArrow", btn_addWithArrow},
+                 {"remove", btn_remove},
+                 {"edit", btn_edit},
+                 {"open", btn_open},
+                 {"import", btn_import},
+                 {"export", btn_export},
+                 {"refresh", btn_refresh},
+                 {"more info", btn_moreInfo},
+                 {"schedule", btn_schedule},
+                 {"execute", btn_execute},
+                 {"flashback", btn_flashback},
                  {"purge", btn_purge}};
     for (const auto &entry : table) {
         if (key == QLatin1String(entry.key))
@@ -366,7 +400,8 @@ bool KorvaneMainTabViewItem::eventFilter(QObject *watched, QEvent *event)
         if (watched == view_bottomControlBar)
             updateBottomBarButtonPosition();
         else if (watched == search_searchField)
-            btn_searchClear->setGeometry(search_searchField->width() - 24, (search_searchField->height() - 24) / 2, 24, 24);
+            btn_searchClear->setGeometry(search_searchField->width() - 24,
+                                         (search_searchField->height() - 24) / 2, 24, 24);
     }
     return KRVTabViewItem::eventFilter(watched, event);
 }

@@ -88,7 +88,8 @@ protected:
 
 private:
     void _bottomBarButtonPrepare();
-    QToolButton *makeButton(const QString &key, const QString &titleKey, const QString &iconName, const QString &toolTipKey);
+    QToolButton *makeButton(const QString &key, const QString &titleKey, const QString &iconName,
+                            const QString &toolTipKey);
     void animateSearchContainer(int width, bool showField);
 
     KorvaneMainTabOwner *m_owner;

@@ -11,7 +11,11 @@ class TabControlTabViewDelegate
 {
 public:
     virtual ~TabControlTabViewDelegate() = default;
-    virtual bool tabViewShouldSelectTabViewItem(KRVTabViewItem *item) { Q_UNUSED(item); return true; }
+    virtual bool tabViewShouldSelectTabViewItem(KRVTabViewItem *item)
+    {
+        Q_UNUSED(item);
+        return true;
+    }
     virtual void tabViewWillSelectTabViewItem(KRVTabViewItem *item) { Q_UNUSED(item); }
     virtual void tabViewDidSelectTabViewItem(KRVTabViewItem *item) { Q_UNUSED(item); }
     virtual void tabViewDidChangeNumberOfTabViewItems() {}

@@ -34,7 +34,6 @@ TabMainController *mainController()
     return manager()->mainController();
 }
 
-
 // The colour mark: an 8 x 8 square of the label colour in a 16 x 16 image, with a light border.
 QPixmap colourMark(const QColor &colour)
 {
@@ -183,7 +182,8 @@ void TabControlView::selectMainTab()
     TabMainController *main = mainController();
     if (!main || !isKorvaneMainTabControlView())
         return;
-    m_tabView->selectTabViewItemAtIndex(m_tabView->indexOfTabViewItemWithIdentifier(main->controllerObject()));
+    m_tabView->selectTabViewItemAtIndex(
+        m_tabView->indexOfTabViewItemWithIdentifier(main->controllerObject()));
     if (QAbstractButton *home = main->homeButton())
         home->setChecked(true);
 }
@@ -295,12 +295,13 @@ void TabControlView::becomeObserverForTabViewItem(KRVTabViewItem *item)
     if (!item)
         return;
     m_observed = item;
-    m_observations << connect(item, &KRVTabViewItem::statusStringChanged, this,
-                              [this, item] { updateStatus(item->statusString()); })
-                   << connect(item, &KRVTabViewItem::tabIconChanged, this,
-                              [this, item] { updateWindowIcon(item->tabIcon(), item->labelColor()); })
-                   << connect(item, &KRVTabViewItem::tabTitleChanged, this,
-                              [this, item] { updateWindowTitle(item->tabWindowTitle(), item->isDocumentEdited()); });
+    m_observations << connect(item, &KRVTabViewItem::statusStringChanged, this, [this, item] {
+        updateStatus(item->statusString());
+    }) << connect(item, &KRVTabViewItem::tabIconChanged, this, [this, item] {
+        updateWindowIcon(item->tabIcon(), item->labelColor());
+    }) << connect(item, &KRVTabViewItem::tabTitleChanged, this, [this, item] {
+        updateWindowTitle(item->tabWindowTitle(), item->isDocumentEdited());
+    });
 }
 
 void TabControlView::resignObserverForTabViewItem(KRVTabViewItem *)
@@ -443,7 +444,8 @@ QMenu *TabControlView::contextMenuForTabViewItem(KRVTabViewItem *item)
     return menu;
 }
 
-void TabControlView::tabViewDidControlClickOnTabViewItem(TabControlTabView *, KRVTabViewItem *item, const QPoint &globalPos)
+void TabControlView::tabViewDidControlClickOnTabViewItem(TabControlTabView *, KRVTabViewItem *item,
+                                                         const QPoint &globalPos)
 {
     if (!item)
         return;
@@ -496,17 +498,20 @@ QPixmap TabControlView::tabViewDragImageForTabViewItem(TabControlTabView *, KRVT
     return item->dragImage();
 }
 
-void TabControlView::tabViewWillDropTabViewItemToTabView(TabControlTabView *source, KRVTabViewItem *, TabControlTabView *)
+void TabControlView::tabViewWillDropTabViewItemToTabView(TabControlTabView *source, KRVTabViewItem *,
+                                                         TabControlTabView *)
 {
     resignObserverForTabViewItem(source->selectedTabViewItem());
 }
 
-void TabControlView::tabViewDidDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *item, TabControlTabView *destination)
+void TabControlView::tabViewDidDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *item,
+                                                        TabControlTabView *destination)
 {
     destination->selectTabViewItem(item);
 }
 
-void TabControlView::tabViewDidDropTabViewItemAtPoint(TabControlTabView *tabView, KRVTabViewItem *item, const QPoint &point)
+void TabControlView::tabViewDidDropTabViewItemAtPoint(TabControlTabView *tabView, KRVTabViewItem *item,
+                                                      const QPoint &point)
 {
     resignObserverForTabViewItem(tabView->selectedTabViewItem());
     if (tabView->numberOfTabViewItems() == 1) {
@@ -527,7 +532,8 @@ void TabControlView::tabViewDidChangeNumberOfTabViewItems(TabControlTabView *tab
     manager()->refreshMainMenuWithTabViewItem(tabView->selectedTabViewItem());
 }
 
-void TabControlView::tabViewChangeTabWindowKey(TabControlTabView *, KRVTabViewItem *item, bool useCurrentTabKey)
+void TabControlView::tabViewChangeTabWindowKey(TabControlTabView *, KRVTabViewItem *item,
+                                               bool useCurrentTabKey)
 {
     TabMainController *main = mainController();
     if (!main || !isKorvaneMainTabControlView())

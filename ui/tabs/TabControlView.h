@@ -82,8 +82,10 @@ public:
     void tabViewTabBarDidHide(TabControlTabView *, TBXTabBarControl *) override;
     void tabViewTabBarDidUnhide(TabControlTabView *, TBXTabBarControl *) override;
     QPixmap tabViewDragImageForTabViewItem(TabControlTabView *, KRVTabViewItem *) override;
-    void tabViewWillDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *, TabControlTabView *) override;
-    void tabViewDidDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *, TabControlTabView *) override;
+    void tabViewWillDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *,
+                                             TabControlTabView *) override;
+    void tabViewDidDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *,
+                                            TabControlTabView *) override;
     void tabViewDidDropTabViewItemAtPoint(TabControlTabView *, KRVTabViewItem *, const QPoint &) override;
     void tabViewCloseWindowForLastTabViewItem(TabControlTabView *) override;
     void tabViewWillSelectTabViewItem(TabControlTabView *, KRVTabViewItem *) override;

@@ -27,8 +27,8 @@ namespace {
 bool hasOpenSheet(const QWidget *window)
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top != window && top->isVisible() && top->windowModality() != Qt::NonModal && top->parentWidget()
-            && top->parentWidget()->window() == window)
+        if (top != window && top->isVisible() && top->windowModality() != Qt::NonModal &&
+            top->parentWidget() && top->parentWidget()->window() == window)
             return true;
     }
     return false;
@@ -119,7 +119,8 @@ void TabControlViewManager::addTabByViewController(KRVViewController *controller
     addTabByViewController(controller, selectTab, TabOptionKeyDown());
 }
 
-void TabControlViewManager::addTabByViewController(KRVViewController *controller, bool selectTab, bool optionKey)
+void TabControlViewManager::addTabByViewController(KRVViewController *controller, bool selectTab,
+                                                   bool optionKey)
 {
     placeTab(new KRVViewControllerTabViewItem(controller), selectTab, optionKey);
 }
@@ -199,9 +200,10 @@ TabControlView *TabControlViewManager::addTabToNewWindow(KRVTabViewItem *item, c
     const QVariant saved = GetUserDefaultValue(0, QStringLiteral("NewWindowProperty"));
     if (saved.isValid()) {
         const QVariantMap frame = saved.toMap();
-        question.saved = QRectF(frame.value(QStringLiteral("x")).toDouble(), frame.value(QStringLiteral("y")).toDouble(),
-                                frame.value(QStringLiteral("width")).toDouble(),
-                                frame.value(QStringLiteral("height")).toDouble());
+        question.saved =
+            QRectF(frame.value(QStringLiteral("x")).toDouble(), frame.value(QStringLiteral("y")).toDouble(),
+                   frame.value(QStringLiteral("width")).toDouble(),
+                   frame.value(QStringLiteral("height")).toDouble());
     }
     question.style = m_newTabStyle;
     question.tabViewSize = tabViewSize;
@@ -414,8 +416,9 @@ bool TabControlViewManager::windowShouldClose(TabControlEnclosingWindow *window)
         alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
         alert->setDefaultButton(close);
         alert->setAttribute(Qt::WA_DeleteOnClose);
-        connect(alert, &QMessageBox::finished, this,
-                [this, alert, close] { alertDidDismissTabControlViewWindowShouldClose(alert->clickedButton() == close ? 1 : 0); });
+        connect(alert, &QMessageBox::finished, this, [this, alert, close] {
+            alertDidDismissTabControlViewWindowShouldClose(alert->clickedButton() == close ? 1 : 0);
+        });
         alert->open();
         return false;
     }
@@ -485,7 +488,8 @@ QMenu *TabControlViewManager::fileMenu() const
 void TabControlViewManager::refreshMainMenuWithTabViewItem(KRVTabViewItem *item)
 {
     QObject *source = nullptr;
-    const bool objectList = m_mainController && item && item->identifier() == m_mainController->controllerObject();
+    const bool objectList =
+        m_mainController && item && item->identifier() == m_mainController->controllerObject();
     if (objectList)
         source = m_mainController->controllerObject();
     else if (KRVViewController *controller = ViewControllerOfTab(item))
@@ -535,7 +539,8 @@ void TabControlViewManager::windowDidBecomeKey(TabControlEnclosingWindow *window
     reloadPreferences();
     m_ignoreWarnCloseMultiTabs = false;
     m_currentTabControlView = window->tabControlView();
-    KRVTabViewItem *selected = m_currentTabControlView ? m_currentTabControlView->tabView()->selectedTabViewItem() : nullptr;
+    KRVTabViewItem *selected =
+        m_currentTabControlView ? m_currentTabControlView->tabView()->selectedTabViewItem() : nullptr;
     if (KRVViewController *controller = ViewControllerOfTab(selected))
         controller->tabWindowDidBecomeKey(window);
     refreshMainMenuWithTabViewItem(selected);
@@ -544,7 +549,8 @@ void TabControlViewManager::windowDidBecomeKey(TabControlEnclosingWindow *window
 void TabControlViewManager::windowDidResignKey(TabControlEnclosingWindow *window)
 {
     TabControlView *view = window->tabControlView();
-    if (KRVViewController *controller = ViewControllerOfTab(view ? view->tabView()->selectedTabViewItem() : nullptr))
+    if (KRVViewController *controller =
+            ViewControllerOfTab(view ? view->tabView()->selectedTabViewItem() : nullptr))
         controller->tabWindowDidResignKey(window);
 }
 

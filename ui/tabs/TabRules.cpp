@@ -50,8 +50,10 @@ QRect NewTabWindowFrame(const NewTabWindowQuestion &q)
     if (q.saved) {
         origin = q.saved->topLeft();
         if (!q.screen.isEmpty()) {
-            origin.setX(clampInto(origin.x(), size.width(), q.screen.left(), q.screen.left() + q.screen.width()));
-            origin.setY(clampInto(origin.y(), size.height(), q.screen.top(), q.screen.top() + q.screen.height()));
+            origin.setX(
+                clampInto(origin.x(), size.width(), q.screen.left(), q.screen.left() + q.screen.width()));
+            origin.setY(
+                clampInto(origin.y(), size.height(), q.screen.top(), q.screen.top() + q.screen.height()));
         }
     } else {
         origin = QPointF(q.mouse.x() - 0.5 * size.width(), q.mouse.y() - 0.25 * size.height());

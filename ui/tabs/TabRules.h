@@ -29,9 +29,9 @@ TabTarget TargetTabControlViewForAddTab(const TabTargetQuestion &question);
 // "close" (Ctrl+Shift+W) with two or more, only "close" (Ctrl+W) otherwise.
 struct FileMenuCloseItem
 {
-    QString key;           // localisation key of the title
+    QString key; // localisation key of the title
     QKeySequence shortcut;
-    bool closesTab;        // true: closes the current tab; false: closes the window
+    bool closesTab; // true: closes the current tab; false: closes the window
 };
 QList<FileMenuCloseItem> FileMenuCloseItems(int tabCount);
 

@@ -57,7 +57,8 @@ QString counterText(qint64 count)
 } // namespace
 
 TBXKorvaneTabStyle::TBXKorvaneTabStyle()
-    : m_metalCloseButton(closeImage(0)), m_metalCloseButtonDown(closeImage(160)), m_metalCloseButtonOver(closeImage(200))
+    : m_metalCloseButton(closeImage(0)), m_metalCloseButtonDown(closeImage(160)),
+      m_metalCloseButtonOver(closeImage(200))
 {
 }
 
@@ -188,7 +189,8 @@ void TBXKorvaneTabStyle::drawTabCell(QPainter &painter, const TBXTabCell &cell, 
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (cell.state) {
         if (view)
-            painter.fillRect(QRectF(std::trunc(f.x()), std::trunc(f.y()) + 1, std::trunc(f.width()), std::trunc(f.height()) - 1),
+            painter.fillRect(QRectF(std::trunc(f.x()), std::trunc(f.y()) + 1, std::trunc(f.width()),
+                                    std::trunc(f.height()) - 1),
                              white(selectedTabBackground(windowIsActive(view))));
         else
             painter.fillRect(f, white(246));
@@ -199,7 +201,8 @@ void TBXKorvaneTabStyle::drawTabCell(QPainter &painter, const TBXTabCell &cell, 
         painter.fillRect(f, white(235));
     }
     painter.setPen(white(kHairline));
-    painter.drawLine(QPointF(f.x() + f.width() - 1, f.y()), QPointF(f.x() + f.width() - 1, f.y() + f.height()));
+    painter.drawLine(QPointF(f.x() + f.width() - 1, f.y()),
+                     QPointF(f.x() + f.width() - 1, f.y() + f.height()));
     const QColor label = labelColorOf(cell);
     if (label.isValid()) {
         const QRectF swatch = labelColorRectForTabCell(cell);
@@ -214,7 +217,8 @@ void TBXKorvaneTabStyle::drawTabCell(QPainter &painter, const TBXTabCell &cell, 
     drawInteriorWithTabCell(painter, cell, view);
 }
 
-void TBXKorvaneTabStyle::drawInteriorWithTabCell(QPainter &painter, const TBXTabCell &cell, const QWidget *view) const
+void TBXKorvaneTabStyle::drawInteriorWithTabCell(QPainter &painter, const TBXTabCell &cell,
+                                                 const QWidget *view) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -261,7 +265,8 @@ void TBXKorvaneTabStyle::drawInteriorWithTabCell(QPainter &painter, const TBXTab
     painter.restore();
 }
 
-void TBXKorvaneTabStyle::drawTabBar(QPainter &painter, const TBXTabBarControl &strip, const QRectF &rect) const
+void TBXKorvaneTabStyle::drawTabBar(QPainter &painter, const TBXTabBarControl &strip,
+                                    const QRectF &rect) const
 {
     const bool active = windowIsActive(&strip);
     painter.save();
@@ -280,16 +285,19 @@ void TBXKorvaneTabStyle::drawTabBar(QPainter &painter, const TBXTabBarControl &s
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(white(kHairline));
-    painter.drawLine(QPointF(rect.x() + rect.width() - 0.5, rect.y()), QPointF(rect.x() + rect.width() - 0.5, rect.bottom()));
+    painter.drawLine(QPointF(rect.x() + rect.width() - 0.5, rect.y()),
+                     QPointF(rect.x() + rect.width() - 0.5, rect.bottom()));
     painter.drawLine(QPointF(rect.x() + 0.5, rect.y()), QPointF(rect.x() + 0.5, rect.bottom()));
     painter.restore();
 }
 
-void TBXKorvaneTabStyle::drawRectForOverflowButton(QPainter &painter, const QAbstractButton &button, const QRectF &rect) const
+void TBXKorvaneTabStyle::drawRectForOverflowButton(QPainter &painter, const QAbstractButton &button,
+                                                   const QRectF &rect) const
 {
     painter.fillRect(rect, white(listButtonBackground(windowIsActive(&button))));
     const QPixmap image = button.icon().pixmap(button.iconSize());
-    painter.drawPixmap(QPointF(rect.x() + (rect.width() - image.width()) / 2, rect.y() + (rect.height() - image.height()) / 2),
+    painter.drawPixmap(QPointF(rect.x() + (rect.width() - image.width()) / 2,
+                               rect.y() + (rect.height() - image.height()) / 2),
                        image);
 }
 

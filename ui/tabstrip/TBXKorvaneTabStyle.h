@@ -57,7 +57,8 @@ public:
     QString attributedStringValueForTabCell(const TBXTabCell &cell) const override;
     void drawTabCell(QPainter &painter, const TBXTabCell &cell, const QWidget *view) const override;
     void drawTabBar(QPainter &painter, const TBXTabBarControl &strip, const QRectF &rect) const override;
-    void drawRectForOverflowButton(QPainter &painter, const QAbstractButton &button, const QRectF &rect) const override;
+    void drawRectForOverflowButton(QPainter &painter, const QAbstractButton &button,
+                                   const QRectF &rect) const override;
 
     // Where the title is drawn in a cell, and its font and colour.
     QRectF titleRectForTabCell(const TBXTabCell &cell) const;

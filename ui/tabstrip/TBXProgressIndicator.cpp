@@ -7,8 +7,7 @@ namespace {
 constexpr int kSpokes = 12;
 }
 
-TBXProgressIndicator::TBXProgressIndicator(QWidget *parent)
-    : QWidget(parent), m_timer(new QTimer(this))
+TBXProgressIndicator::TBXProgressIndicator(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
 {
     setFixedSize(16, 16);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -24,13 +24,14 @@ constexpr double kEdgeTolerance = 0.001;
 
 bool liesInside(const QRectF &frame, const QRectF &visible)
 {
-    return frame.x() >= visible.x() - kEdgeTolerance
-           && frame.x() + frame.width() <= visible.x() + visible.width() + kEdgeTolerance;
+    return frame.x() >= visible.x() - kEdgeTolerance &&
+           frame.x() + frame.width() <= visible.x() + visible.width() + kEdgeTolerance;
 }
 } // namespace
 
 TBXTabBarControl::TBXTabBarControl(QWidget *parent)
-    : QWidget(nullptr), m_scrollView(new TBXTabBarScrollControl(parent)), m_style(std::make_unique<TBXKorvaneTabStyle>())
+    : QWidget(nullptr), m_scrollView(new TBXTabBarScrollControl(parent)),
+      m_style(std::make_unique<TBXKorvaneTabStyle>())
 {
     m_scrollView->resize(m_scrollView->width(), 24);
     m_scrollView->setMinimumHeight(0);
@@ -39,8 +40,10 @@ TBXTabBarControl::TBXTabBarControl(QWidget *parent)
     resize(0, 24);
     setAcceptDrops(true);
     setMouseTracking(true);
-    connect(m_scrollView, &TBXTabBarScrollControl::leftButtonClicked, this, &TBXTabBarControl::leftButtonClick);
-    connect(m_scrollView, &TBXTabBarScrollControl::rightButtonClicked, this, &TBXTabBarControl::rightButtonClick);
+    connect(m_scrollView, &TBXTabBarScrollControl::leftButtonClicked, this,
+            &TBXTabBarControl::leftButtonClick);
+    connect(m_scrollView, &TBXTabBarScrollControl::rightButtonClicked, this,
+            &TBXTabBarControl::rightButtonClick);
 }
 
 TBXTabBarControl::~TBXTabBarControl()
@@ -202,8 +205,8 @@ void TBXTabBarControl::updateTabBar(bool selectedIntoView)
             if (m_cells.size() == 1 && !m_canCloseOnlyTab)
                 cell->closeButtonSuppressed = true;
             else
-                cell->closeButtonSuppressed = m_delegate && item
-                                              && m_delegate->tabViewDisableTabCloseForTabViewItem(m_tabView, item);
+                cell->closeButtonSuppressed =
+                    m_delegate && item && m_delegate->tabViewDisableTabCloseForTabViewItem(m_tabView, item);
             const double cellWidth = cell->isResizable ? width : cell->frame.width();
             if (cell->isResizable)
                 cell->frame = QRectF(x, 0, cellWidth, availableCellHeight());
@@ -214,7 +217,8 @@ void TBXTabBarControl::updateTabBar(bool selectedIntoView)
                 const bool show = !cell->isIndicatorHidden() && !m_hideIndicators;
                 if (show) {
                     const double swatch = m_style->labelColorRectForTabCell(*cell).width();
-                    indicator->setGeometry(m_style->indicatorRectForTabCell(*cell).translated(swatch, 0).toRect());
+                    indicator->setGeometry(
+                        m_style->indicatorRectForTabCell(*cell).translated(swatch, 0).toRect());
                     indicator->startAnimation();
                 }
                 indicator->setVisible(show);
@@ -476,8 +480,8 @@ void TBXTabBarControl::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         TBXTabCell *cell = cellForPoint(event->position());
         if (m_delegate)
-            m_delegate->tabViewDidControlClickOnTabViewItem(m_tabView, cell ? cell->representedObject() : nullptr,
-                                                            event->globalPosition().toPoint());
+            m_delegate->tabViewDidControlClickOnTabViewItem(
+                m_tabView, cell ? cell->representedObject() : nullptr, event->globalPosition().toPoint());
         return;
     }
     if (event->button() != Qt::LeftButton)
@@ -489,13 +493,14 @@ void TBXTabBarControl::mousePressEvent(QMouseEvent *event)
     TBXTabCell *cell = cellForPoint(event->position(), &frame);
     if (event->modifiers() & Qt::ControlModifier) {
         if (m_delegate)
-            m_delegate->tabViewDidControlClickOnTabViewItem(m_tabView, cell ? cell->representedObject() : nullptr,
-                                                            event->globalPosition().toPoint());
+            m_delegate->tabViewDidControlClickOnTabViewItem(
+                m_tabView, cell ? cell->representedObject() : nullptr, event->globalPosition().toPoint());
         return;
     }
     if (cell) {
         scrollCellToVisible(int(m_cells.indexOf(cell)));
-        if (!cell->closeButtonSuppressed && m_style->closeButtonRectForTabCell(*cell).contains(event->position())) {
+        if (!cell->closeButtonSuppressed &&
+            m_style->closeButtonRectForTabCell(*cell).contains(event->position())) {
             cell->closeButtonPressed = true;
         } else {
             cell->closeButtonPressed = false;
@@ -520,7 +525,8 @@ void TBXTabBarControl::mouseMoveEvent(QMouseEvent *event)
     cell->closeButtonPressed = false;
     cell->pressed = false;
     TBXTabDragAssistant *assistant = TBXTabDragAssistant::sharedDragAssistant();
-    if (!TabStripDragThresholdReached(m_mouseDownPoint, event->position()) || m_didDrag || assistant->isDragging())
+    if (!TabStripDragThresholdReached(m_mouseDownPoint, event->position()) || m_didDrag ||
+        assistant->isDragging())
         return;
     if (m_delegate && !m_delegate->tabViewShouldDragTabViewItem(m_tabView, cell->representedObject()))
         return;
@@ -541,8 +547,8 @@ void TBXTabBarControl::mouseReleaseEvent(QMouseEvent *event)
     if (!released)
         return;
     released->pressed = false;
-    if (pressedCell && pressedCell->closeButtonPressed
-        && m_style->closeButtonRectForTabCell(*pressedCell).contains(event->position())) {
+    if (pressedCell && pressedCell->closeButtonPressed &&
+        m_style->closeButtonRectForTabCell(*pressedCell).contains(event->position())) {
         closeTabClick(pressedCell);
         return;
     }
@@ -564,7 +570,8 @@ void TBXTabBarControl::contextMenuEvent(QContextMenuEvent *event)
 {
     // Right clicks are reported from the press; the keyboard's menu key reports the selected tab.
     if (event->reason() != QContextMenuEvent::Mouse && m_delegate && m_tabView)
-        m_delegate->tabViewDidControlClickOnTabViewItem(m_tabView, m_tabView->selectedTabViewItem(), event->globalPos());
+        m_delegate->tabViewDidControlClickOnTabViewItem(m_tabView, m_tabView->selectedTabViewItem(),
+                                                        event->globalPos());
 }
 
 bool TBXTabBarControl::acceptsDrag(const QMimeData *mime) const
@@ -572,12 +579,14 @@ bool TBXTabBarControl::acceptsDrag(const QMimeData *mime) const
     if (!mime || !mime->hasFormat(QString::fromLatin1(kDraggedTabType)))
         return false;
     TBXTabDragAssistant *assistant = TBXTabDragAssistant::sharedDragAssistant();
-    if (mime->data(QString::fromLatin1(kDraggedTabType)) != assistant->dragIdentifier() || !assistant->isDragging())
+    if (mime->data(QString::fromLatin1(kDraggedTabType)) != assistant->dragIdentifier() ||
+        !assistant->isDragging())
         return false;
     TBXTabBarControl *source = assistant->sourceTabBar();
     if (source != this && !m_allowsDragBetweenWindows)
         return false;
-    if (source == this && m_tabView && m_tabView->numberOfTabViewItems() == 1 && window()->windowOpacity() == 0)
+    if (source == this && m_tabView && m_tabView->numberOfTabViewItems() == 1 &&
+        window()->windowOpacity() == 0)
         return false;
     return true;
 }

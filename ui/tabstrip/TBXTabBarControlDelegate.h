@@ -25,9 +25,18 @@ public:
     virtual bool tabViewShouldDragTabViewItem(TabControlTabView *, KRVTabViewItem *) { return true; }
     virtual void tabViewTabBarDidHide(TabControlTabView *, TBXTabBarControl *) {}
     virtual void tabViewTabBarDidUnhide(TabControlTabView *, TBXTabBarControl *) {}
-    virtual QPixmap tabViewDragImageForTabViewItem(TabControlTabView *, KRVTabViewItem *) { return QPixmap(); }
-    virtual void tabViewWillDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *, TabControlTabView *) {}
-    virtual void tabViewDidDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *, TabControlTabView *) {}
+    virtual QPixmap tabViewDragImageForTabViewItem(TabControlTabView *, KRVTabViewItem *)
+    {
+        return QPixmap();
+    }
+    virtual void tabViewWillDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *,
+                                                     TabControlTabView *)
+    {
+    }
+    virtual void tabViewDidDropTabViewItemToTabView(TabControlTabView *, KRVTabViewItem *,
+                                                    TabControlTabView *)
+    {
+    }
     // Dropped outside every strip, at a global screen point.
     virtual void tabViewDidDropTabViewItemAtPoint(TabControlTabView *, KRVTabViewItem *, const QPoint &) {}
     virtual void tabViewCloseWindowForLastTabViewItem(TabControlTabView *) {}

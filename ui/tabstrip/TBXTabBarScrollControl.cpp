@@ -34,7 +34,8 @@ QPixmap arrowImage(QSize size, bool left, bool chevron, double opacity)
         painter.drawPolyline(QList<QPointF>{c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)});
     } else {
         const double d = left ? 1 : -1;
-        painter.drawPolyline(QList<QPointF>{c + QPointF(d * 2, -4), c + QPointF(-d * 2, 0), c + QPointF(d * 2, 4)});
+        painter.drawPolyline(
+            QList<QPointF>{c + QPointF(d * 2, -4), c + QPointF(-d * 2, 0), c + QPointF(d * 2, 4)});
     }
     return image;
 }
@@ -159,7 +160,8 @@ void TBXScrollListButton::popUpMenu()
 {
     if (!m_menu)
         return;
-    connect(m_menu, &QMenu::aboutToHide, this, [this] { showPressed(false); }, Qt::SingleShotConnection);
+    connect(
+        m_menu, &QMenu::aboutToHide, this, [this] { showPressed(false); }, Qt::SingleShotConnection);
     m_menu->popup(mapToGlobal(rect().bottomRight()));
 }
 
@@ -208,8 +210,9 @@ void TBXTabBarScrollControlShadow::paintEvent(QPaintEvent *)
 
 TBXTabBarScrollControl::TBXTabBarScrollControl(QWidget *parent)
     : QWidget(parent), m_scrollLeftButton(new TBXScrollButton(true, this)),
-      m_scrollRightButton(new TBXScrollButton(false, this)), m_scrollListButton(new TBXScrollListButton(this)),
-      m_contentView(new QWidget(this)), m_shadowView(nullptr)
+      m_scrollRightButton(new TBXScrollButton(false, this)),
+      m_scrollListButton(new TBXScrollListButton(this)), m_contentView(new QWidget(this)),
+      m_shadowView(nullptr)
 {
     setFixedHeight(24);
     m_shadowView = new TBXTabBarScrollControlShadow(this);

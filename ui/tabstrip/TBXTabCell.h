@@ -25,7 +25,7 @@ public:
     KRVTabViewItem *representedObject() const { return m_item; }
 
     QRectF frame;
-    bool state = false;       // on for the selected tab
+    bool state = false; // on for the selected tab
     bool pressed = false;
     bool highlighted = false; // pointer over the cell
     bool hasCloseButton = true;

@@ -68,7 +68,8 @@ void TBXTabDragAssistant::placePlaceholder(TBXTabBarControl *strip, const QPoint
     const double width = cells.isEmpty() ? 0 : strip->cellOptimumWidth();
     for (TBXTabCell *cell : cells) {
         if (cell == m_placeholder)
-            cell->frame = QRectF(x, 0, m_draggedCell ? m_draggedCell->frame.width() : width, strip->availableCellHeight());
+            cell->frame = QRectF(x, 0, m_draggedCell ? m_draggedCell->frame.width() : width,
+                                 strip->availableCellHeight());
         else if (cell->isResizable)
             cell->frame.moveLeft(x);
         x += cell->frame.width();

@@ -9,7 +9,8 @@
 
 // The common width of resizable cells: the optimum while all fit, else an equal share of the
 // available width (floored in single precision), never below the minimum.
-double TabStripCellWidth(double availableWidth, int cellCount, double optimumWidth = 230, double minimumWidth = 170);
+double TabStripCellWidth(double availableWidth, int cellCount, double optimumWidth = 230,
+                         double minimumWidth = 170);
 
 // Where the visible area must start so that cell becomes fully visible, and how far it moves; none
 // when the cell is already fully visible.

@@ -316,11 +316,12 @@ const char *dparser_select_limit_offset(DParserSelectModel *m)
     return m && m->limit ? m->limit->offset : NULL;
 }
 
-void dparser_select_by_parts(DParser *p, char **selectPart, char **intoPart, char **fromPart, char **wherePart,
-                             char **groupByPart, char **havingPart, char **orderByPart, char **limitPart)
+void dparser_select_by_parts(DParser *p, char **selectPart, char **intoPart, char **fromPart,
+                             char **wherePart, char **groupByPart, char **havingPart, char **orderByPart,
+                             char **limitPart)
 {
-    char **outputs[8] = {selectPart, intoPart, fromPart, wherePart, groupByPart, havingPart, orderByPart,
-                         limitPart};
+    char **outputs[8] = {selectPart,  intoPart,   fromPart,    wherePart,
+                         groupByPart, havingPart, orderByPart, limitPart};
     const char *starts[8];
     const char *limit;
     DParserSelectModel *m;
@@ -362,7 +363,8 @@ void dparser_select_by_parts(DParser *p, char **selectPart, char **intoPart, cha
 
 /* ---- Name parts ---- */
 
-typedef struct NamePart {
+typedef struct NamePart
+{
     const char *name;
     const char *text;
     const char *start;
@@ -370,7 +372,8 @@ typedef struct NamePart {
     const char *quote;
 } NamePart;
 
-static NamePart makePart(const char *name, const char *text, const char *start, int32_t len, const char *quote)
+static NamePart makePart(const char *name, const char *text, const char *start, int32_t len,
+                         const char *quote)
 {
     NamePart r;
     r.name = name;
@@ -428,7 +431,8 @@ static NamePart tabPart(DParserTab *t, int which, int plain)
     if (t->nameExpr && (plain ? fromExpr.name != NULL : fromExpr.text != NULL))
         return fromExpr;
     if (which == 2)
-        return makePart(t->qualifierName, t->qualifierText, t->qualifierStart, t->qualifierLen, t->qualifierQuote);
+        return makePart(t->qualifierName, t->qualifierText, t->qualifierStart, t->qualifierLen,
+                        t->qualifierQuote);
     return makePart(t->tableName, t->tableText, t->tableStart, t->tableLen, t->tableQuote);
 }
 
@@ -439,14 +443,26 @@ static NamePart exprPartForm(DParserExpr *e, int which, int plain)
 }
 
 #define DPARSER_NAME_PART_DEFINE(prefix, rec, part, getter, which)                                           \
-    const char *prefix##_##part(rec *r) { return r ? getter(r, which, 1).name : NULL; }                      \
-    const char *prefix##_formatted_##part(rec *r) { return r ? getter(r, which, 0).text : NULL; }            \
+    const char *prefix##_##part(rec *r)                                                                      \
+    {                                                                                                        \
+        return r ? getter(r, which, 1).name : NULL;                                                          \
+    }                                                                                                        \
+    const char *prefix##_formatted_##part(rec *r)                                                            \
+    {                                                                                                        \
+        return r ? getter(r, which, 0).text : NULL;                                                          \
+    }                                                                                                        \
     int prefix##_formatted_##part##_start(DParserSelectModel *m, rec *r)                                     \
     {                                                                                                        \
         return r ? offsetFrom(m, getter(r, which, 0).start) : -1;                                            \
     }                                                                                                        \
-    int prefix##_formatted_##part##_length(rec *r) { return r ? getter(r, which, 0).len : 0; }               \
-    const char *prefix##_formatted_##part##_quote(rec *r) { return r ? getter(r, which, 0).quote : NULL; }
+    int prefix##_formatted_##part##_length(rec *r)                                                           \
+    {                                                                                                        \
+        return r ? getter(r, which, 0).len : 0;                                                              \
+    }                                                                                                        \
+    const char *prefix##_formatted_##part##_quote(rec *r)                                                    \
+    {                                                                                                        \
+        return r ? getter(r, which, 0).quote : NULL;                                                         \
+    }
 
 DPARSER_NAME_PART_DEFINE(dparser_select_column, DParserColumn, parent0, columnPart, 0)
 DPARSER_NAME_PART_DEFINE(dparser_select_column, DParserColumn, parent1, columnPart, 1)

@@ -56,8 +56,9 @@ DParserColumn *dparser_select_group_by_column_at(DParserSelectModel *m, unsigned
 const char *dparser_select_limit_string(DParserSelectModel *m);
 const char *dparser_select_limit_limit(DParserSelectModel *m);
 const char *dparser_select_limit_offset(DParserSelectModel *m);
-void dparser_select_by_parts(DParser *p, char **selectPart, char **intoPart, char **fromPart, char **wherePart,
-                             char **groupByPart, char **havingPart, char **orderByPart, char **limitPart);
+void dparser_select_by_parts(DParser *p, char **selectPart, char **intoPart, char **fromPart,
+                             char **wherePart, char **groupByPart, char **havingPart, char **orderByPart,
+                             char **limitPart);
 
 /* Name parts: plain (dequoted or case-folded), formatted (as written), start (from the model's SELECT
  * keyword; -1 when absent), length (as written), quote (one-character string, or null). */

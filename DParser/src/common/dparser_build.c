@@ -4,8 +4,8 @@
 #include <string.h>
 
 /* One name part: name, formatted text, start, length and quote, from one token (absent: all cleared). */
-static void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start, int32_t *len,
-                    char **quote)
+static void setPart(DParser *p, const DParserToken *t, char **name, char **text, const char **start,
+                    int32_t *len, char **quote)
 {
     free(*name);
     free(*text);
@@ -120,8 +120,8 @@ void DParserDeleteSelect(DParser *p, DParserSelectModel *m)
 /* ---- Columns ---- */
 
 DParserColumn *DParserAddSelectCol(DParser *p, DParserColumn *list, const DParserToken *qualifier,
-                                   const DParserToken *name, const DParserToken *alias, const DParserToken *span,
-                                   DParserExpr *expr)
+                                   const DParserToken *name, const DParserToken *alias,
+                                   const DParserToken *span, DParserExpr *expr)
 {
     DParserColumn *c, *last;
     if (!p) {
@@ -225,9 +225,10 @@ void DParserDeleteSelectCol(DParser *p, DParserColumn *c)
 
 /* ---- Join tree ---- */
 
-DParserTab *DParserAddSelectTab(DParser *p, DParserTab *left, DParserTab *right, const DParserToken *qualifier,
-                                const DParserToken *table, const DParserToken *alias, const DParserToken *span,
-                                DParserTab *existing, DParserExpr *nameExpr)
+DParserTab *DParserAddSelectTab(DParser *p, DParserTab *left, DParserTab *right,
+                                const DParserToken *qualifier, const DParserToken *table,
+                                const DParserToken *alias, const DParserToken *span, DParserTab *existing,
+                                DParserExpr *nameExpr)
 {
     DParserTab *t;
     if (!p)
@@ -271,8 +272,8 @@ DParserTab *DParserAddSelectTab(DParser *p, DParserTab *left, DParserTab *right,
     return t;
 }
 
-void DParserSetSelectTabJoinAction(DParser *p, DParserTab *node, const DParserToken3 *joinTokens, int32_t raise,
-                                   DParserExpr *onExpr)
+void DParserSetSelectTabJoinAction(DParser *p, DParserTab *node, const DParserToken3 *joinTokens,
+                                   int32_t raise, DParserExpr *onExpr)
 {
     if (!p || !node) {
         DParserDeleteExpr(p, onExpr);
@@ -349,8 +350,8 @@ static DParserExpr *newNamedExpr(DParser *p, const DParserToken *p0, const DPars
 }
 
 DParserExpr *DParserAddExpr(DParser *p, DParserExpr *left, DParserExpr *right, const DParserToken *parent0,
-                            const DParserToken *parent1, const DParserToken *parent2, const DParserToken *name,
-                            const DParserToken *span)
+                            const DParserToken *parent1, const DParserToken *parent2,
+                            const DParserToken *name, const DParserToken *span)
 {
     DParserExpr *e;
     if (!p)
@@ -420,8 +421,9 @@ void DParserSetExprOp(DParser *p, DParserExpr *e, const DParserToken *op, const 
     }
 }
 
-static void movePart(char **name, char **text, const char **start, int32_t *len, char **quote, char **fromName,
-                     char **fromText, const char **fromStart, int32_t *fromLen, char **fromQuote)
+static void movePart(char **name, char **text, const char **start, int32_t *len, char **quote,
+                     char **fromName, char **fromText, const char **fromStart, int32_t *fromLen,
+                     char **fromQuote)
 {
     free(*name);
     free(*text);
@@ -472,8 +474,8 @@ void DParserSetExprAggreFunc(DParser *p, DParserExpr *e, const DParserToken *fun
                      &a->parent1Name, &a->parent1Text, &a->parent1Start, &a->parent1Len, &a->parent1Quote);
             movePart(&e->parent2Name, &e->parent2Text, &e->parent2Start, &e->parent2Len, &e->parent2Quote,
                      &a->parent2Name, &a->parent2Text, &a->parent2Start, &a->parent2Len, &a->parent2Quote);
-            movePart(&e->name, &e->nameText, &e->nameStart, &e->nameLen, &e->nameQuote, &a->name, &a->nameText,
-                     &a->nameStart, &a->nameLen, &a->nameQuote);
+            movePart(&e->name, &e->nameText, &e->nameStart, &e->nameLen, &e->nameQuote, &a->name,
+                     &a->nameText, &a->nameStart, &a->nameLen, &a->nameQuote);
         }
         return;
     }

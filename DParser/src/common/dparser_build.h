@@ -8,25 +8,29 @@
 extern "C" {
 #endif
 
-typedef struct DParserSelectCondition {
+typedef struct DParserSelectCondition
+{
     DParserToken span;
     DParserExpr *expr;
 } DParserSelectCondition;
 
-typedef struct DParserColumnList {
+typedef struct DParserColumnList
+{
     DParserToken span;
     char *text;
     DParserColumn *columns;
 } DParserColumnList;
 
-typedef struct DParserSelectLimit {
+typedef struct DParserSelectLimit
+{
     DParserToken span;
     char *limit;
     char *offset;
     char *whole;
 } DParserSelectLimit;
 
-struct DParserExpr {
+struct DParserExpr
+{
     DParserToken span;
     DParserToken fullSpan;
     char *parent0Name, *parent1Name, *parent2Name, *name;
@@ -45,7 +49,8 @@ struct DParserExpr {
     int32_t isAggre;
 };
 
-struct DParserColumn {
+struct DParserColumn
+{
     DParserToken span;
     char *qualifierName, *name, *aliasName;
     char *wholeName;
@@ -60,7 +65,8 @@ struct DParserColumn {
     DParserColumn *prev, *next;
 };
 
-struct DParserTab {
+struct DParserTab
+{
     DParserToken span;
     char *qualifierName, *tableName, *aliasName;
     char *complex;
@@ -76,7 +82,8 @@ struct DParserTab {
     int32_t parens;
 };
 
-struct DParserSelectModel {
+struct DParserSelectModel
+{
     int32_t distinct;
     DParserColumn *columns;
     DParserTab *from;
@@ -102,8 +109,8 @@ void DParserDeleteSelect(DParser *p, DParserSelectModel *m);
 
 /* Columns */
 DParserColumn *DParserAddSelectCol(DParser *p, DParserColumn *list, const DParserToken *qualifier,
-                                   const DParserToken *name, const DParserToken *alias, const DParserToken *span,
-                                   DParserExpr *expr);
+                                   const DParserToken *name, const DParserToken *alias,
+                                   const DParserToken *span, DParserExpr *expr);
 DParserColumn *DParserGetLastSelectCol(DParser *p, DParserColumn *list);
 void DParserSetSelectOrderByDesc(DParser *p, DParserColumn *list, int32_t value);
 void DParserSetSelectOrderByNulls(DParser *p, DParserColumn *list, int32_t value);
@@ -112,18 +119,19 @@ void DParserDeleteSelectCol(DParser *p, DParserColumn *c);
 void _DParserDeleteSelectCol(DParser *p, DParserColumn *c);
 
 /* Join tree */
-DParserTab *DParserAddSelectTab(DParser *p, DParserTab *left, DParserTab *right, const DParserToken *qualifier,
-                                const DParserToken *table, const DParserToken *alias, const DParserToken *span,
-                                DParserTab *existing, DParserExpr *nameExpr);
-void DParserSetSelectTabJoinAction(DParser *p, DParserTab *node, const DParserToken3 *joinTokens, int32_t raise,
-                                   DParserExpr *onExpr);
+DParserTab *DParserAddSelectTab(DParser *p, DParserTab *left, DParserTab *right,
+                                const DParserToken *qualifier, const DParserToken *table,
+                                const DParserToken *alias, const DParserToken *span, DParserTab *existing,
+                                DParserExpr *nameExpr);
+void DParserSetSelectTabJoinAction(DParser *p, DParserTab *node, const DParserToken3 *joinTokens,
+                                   int32_t raise, DParserExpr *onExpr);
 DParserTab *DParserSetSelectTabParen(DParser *p, DParserTab *node, int32_t flag, const DParserToken *span);
 void DParserDeleteSelectTab(DParser *p, DParserTab *t);
 
 /* Expressions */
 DParserExpr *DParserAddExpr(DParser *p, DParserExpr *left, DParserExpr *right, const DParserToken *parent0,
-                            const DParserToken *parent1, const DParserToken *parent2, const DParserToken *name,
-                            const DParserToken *span);
+                            const DParserToken *parent1, const DParserToken *parent2,
+                            const DParserToken *name, const DParserToken *span);
 void DParserSetExprOp(DParser *p, DParserExpr *e, const DParserToken *op, const DParserToken3 *ops,
                       const DParserToken *span, int32_t paren, DParserColumn *listItems);
 void DParserSetExprAggreFunc(DParser *p, DParserExpr *e, const DParserToken *func, DParserColumn *args,

@@ -10,7 +10,8 @@
 extern "C" {
 #endif
 
-typedef struct DParserDialect {
+typedef struct DParserDialect
+{
     DParserAllocFn alloc;                       /* new state, every field cleared; null on failure */
     DParserRunFn run;                           /* tokenize and parse the whole text */
     DParserFreeFn free;                         /* clear the handle's error, free the dialect's records */

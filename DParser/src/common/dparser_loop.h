@@ -11,9 +11,11 @@
 extern "C" {
 #endif
 
-typedef struct DParserTokenLoop {
+typedef struct DParserTokenLoop
+{
     int semi, illegal, space, any; /* the dialect's terminal codes */
-    /* Cuts one token at z (never at the NUL): returns its length (>= 1), sets kind, sets *isParam for [$name]. */
+    /* Cuts one token at z (never at the NUL): returns its length (>= 1), sets kind, sets *isParam for
+     * [$name]. */
     int (*getToken)(void *state, const unsigned char *z, int *kind, int *isParam);
     void *(*parseAlloc)(void *(*allocate)(size_t));
     void (*parse)(void *engine, int kind, DParserToken token, void *state);

@@ -10,13 +10,15 @@ extern "C" {
 #endif
 
 /* A span of the analysed text; n == 0 is an empty or absent token. */
-typedef struct DParserToken {
+typedef struct DParserToken
+{
     const char *z;
     uint32_t n;
 } DParserToken;
 
 /* Node of a linked token list; the first node's span covers the whole list. */
-typedef struct DParserDToken {
+typedef struct DParserDToken
+{
     DParserToken token;
     DParserToken span;
     struct DParserDToken *prev;
@@ -24,11 +26,13 @@ typedef struct DParserDToken {
 } DParserDToken;
 
 /* Up to four consecutive words of one operator (NOT LIKE, LEFT OUTER JOIN); unused slots are empty. */
-typedef struct DParserToken3 {
+typedef struct DParserToken3
+{
     DParserToken t[4];
 } DParserToken3;
 
-struct DParserKrvParam {
+struct DParserKrvParam
+{
     int32_t start;
     int32_t length;
     DParserKrvParam *prev;
@@ -39,7 +43,8 @@ typedef void *(*DParserAllocFn)(void);
 typedef int (*DParserRunFn)(void *state, const char *text);
 typedef void (*DParserFreeFn)(void *state);
 
-struct DParser {
+struct DParser
+{
     int32_t dialect;
     int32_t mysqlLowerCaseTableNames;
     void *state; /* owned; its first field points back to this handle */

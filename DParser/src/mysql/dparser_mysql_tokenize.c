@@ -181,7 +181,6 @@ static const DParserOperatorCodes operators = {
     MYSQL_TK_EQ,     MYSQL_TK_NE,     MYSQL_TK_LT,    MYSQL_TK_LE,     MYSQL_TK_GT,     MYSQL_TK_GE,
     MYSQL_TK_LSHIFT, MYSQL_TK_RSHIFT, MYSQL_TK_BITOR, MYSQL_TK_CONCAT, MYSQL_TK_ILLEGAL};
 
-
 int DParserMySQLKeywordCode(const char *z, int n)
 {
     return DParserKeywordLookup(mysqlKeywords, (int)(sizeof(mysqlKeywords) / sizeof(mysqlKeywords[0])), z, n,

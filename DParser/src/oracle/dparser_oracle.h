@@ -10,7 +10,8 @@
 extern "C" {
 #endif
 
-typedef struct DParserOracleStoredProg {
+typedef struct DParserOracleStoredProg
+{
     int32_t kind; /* 1 procedure, 2 function, 3 package, 4 type */
     char *schema;
     char *name;
@@ -20,7 +21,8 @@ typedef struct DParserOracleStoredProg {
     struct DParserOracleStoredProg *next;
 } DParserOracleStoredProg;
 
-typedef struct DParserOracleState {
+typedef struct DParserOracleState
+{
     DParser *handle; /* must stay first */
     DParserToken current;
     const char *tail;

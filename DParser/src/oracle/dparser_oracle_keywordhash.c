@@ -3,7 +3,8 @@
 
 #include <stdlib.h>
 
-typedef struct OracleKeyword {
+typedef struct OracleKeyword
+{
     const char *word; /* upper case, sorted */
     int code;
 } OracleKeyword;

@@ -24,7 +24,7 @@ static const unsigned char DParserOracleIsAsciiIdChar[96] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, /* 0x70 */
 };
 
-#define IdChar(c) (((c) & 0x80) || ((c) >= 0x20 && (c) < 0x80 && DParserOracleIsAsciiIdChar[(c) - 0x20]))
+#define IdChar(c) (((c)&0x80) || ((c) >= 0x20 && (c) < 0x80 && DParserOracleIsAsciiIdChar[(c)-0x20]))
 
 static int quotedText(const unsigned char *z, int *kind, int kindClosed)
 {
@@ -338,8 +338,8 @@ static void parse(void *engine, int kind, DParserToken token, void *state)
     DParserOracleParse(engine, kind, token, (DParserOracleState *)state);
 }
 
-static const DParserTokenLoop oracleLoop = {TK_SEMI,  TK_ILLEGAL, TK_SPACE, TK_ANY, getToken, DParserOracleParseAlloc,
-                                            parse,    DParserOracleParseFree};
+static const DParserTokenLoop oracleLoop = {
+    TK_SEMI, TK_ILLEGAL, TK_SPACE, TK_ANY, getToken, DParserOracleParseAlloc, parse, DParserOracleParseFree};
 
 int DParserOracleRun(DParserOracleState *state, const char *text, DParser *handle, uint32_t length)
 {

@@ -145,7 +145,6 @@ static const DParserOperatorCodes operators = {PG_TK_EQ,    PG_TK_NE,     PG_TK_
                                                PG_TK_GT,    PG_TK_GE,     PG_TK_LSHIFT, PG_TK_RSHIFT,
                                                PG_TK_BITOR, PG_TK_CONCAT, PG_TK_ILLEGAL};
 
-
 int DParserPostgreSQLKeywordCode(const char *z, int n)
 {
     return DParserKeywordLookup(pgKeywords, (int)(sizeof(pgKeywords) / sizeof(pgKeywords[0])), z, n,

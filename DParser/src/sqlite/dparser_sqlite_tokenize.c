@@ -137,7 +137,6 @@ static const DParserOperatorCodes operators = {
     SQLITE_TK_EQ,     SQLITE_TK_NE,     SQLITE_TK_LT,    SQLITE_TK_LE,     SQLITE_TK_GT,     SQLITE_TK_GE,
     SQLITE_TK_LSHIFT, SQLITE_TK_RSHIFT, SQLITE_TK_BITOR, SQLITE_TK_CONCAT, SQLITE_TK_ILLEGAL};
 
-
 int DParserSQLiteKeywordCode(const char *z, int n)
 {
     return DParserKeywordLookup(sqliteKeywords, (int)(sizeof(sqliteKeywords) / sizeof(sqliteKeywords[0])), z,

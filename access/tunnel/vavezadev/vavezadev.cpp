@@ -177,8 +177,9 @@ bool verifyHostKey(LIBSSH2_SESSION *session, const Identity &id)
     const std::string path = knownHostsPath();
     libssh2_knownhost_readfile(kh, path.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH);
     libssh2_knownhost *found = nullptr;
-    const int check = libssh2_knownhost_checkp(kh, id.sshHost.c_str(), id.sshPort, key, keyLen,
-                                               LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW, &found);
+    const int check =
+        libssh2_knownhost_checkp(kh, id.sshHost.c_str(), id.sshPort, key, keyLen,
+                                 LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW, &found);
     bool ok = false;
     if (check == LIBSSH2_KNOWNHOST_CHECK_MATCH) {
         ok = true;
@@ -205,7 +206,8 @@ bool verifyHostKey(LIBSSH2_SESSION *session, const Identity &id)
         const std::string hostText =
             id.sshPort == 22 ? id.sshHost : "[" + id.sshHost + "]:" + std::to_string(id.sshPort);
         if (receiver != nullptr && cb != nullptr &&
-            cb(receiver, "sshunknownhostkey", hostText.c_str(), hostKeyTypeName(keyType), fingerprint.c_str()) == 1) {
+            cb(receiver, "sshunknownhostkey", hostText.c_str(), hostKeyTypeName(keyType),
+               fingerprint.c_str()) == 1) {
             const int type = knownHostKeyType(keyType);
             if (type != LIBSSH2_KNOWNHOST_KEY_UNKNOWN &&
                 libssh2_knownhost_addc(kh, hostText.c_str(), nullptr, key, keyLen, nullptr, 0,
@@ -242,11 +244,11 @@ bool authenticate(LIBSSH2_SESSION *session, const Identity &id, const char *keyP
         }
         int rc;
         if (keyPath != nullptr)
-            rc = libssh2_userauth_publickey_fromfile_ex(session, id.user.c_str(), unsigned(id.user.size()), nullptr,
-                                                        keyPath, secret.c_str());
+            rc = libssh2_userauth_publickey_fromfile_ex(session, id.user.c_str(), unsigned(id.user.size()),
+                                                        nullptr, keyPath, secret.c_str());
         else
-            rc = libssh2_userauth_password_ex(session, id.user.c_str(), unsigned(id.user.size()), secret.c_str(),
-                                              unsigned(secret.size()), nullptr);
+            rc = libssh2_userauth_password_ex(session, id.user.c_str(), unsigned(id.user.size()),
+                                              secret.c_str(), unsigned(secret.size()), nullptr);
         ok = rc == 0;
         if (!ok && typed)
             break;
@@ -319,8 +321,7 @@ public:
                 break;
             if (fds[1].revents & POLLIN) {
                 const int client = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (client >= 0)
-                    {
+                if (client >= 0) {
                     Channel c;
                     c.client = client;
                     channels.push_back(std::move(c));
@@ -474,7 +475,8 @@ int openTunnel(void *mgrHandle, const void *conn, const char *sshHost, int sshPo
     auto *mgr = static_cast<Manager *>(mgrHandle);
     if (mgr == nullptr || sshHost == nullptr || remoteHost == nullptr)
         return -1;
-    const Identity id{conn, sshHost, sshPort > 0 ? sshPort : 22, user != nullptr ? user : "", remoteHost, remotePort};
+    const Identity id{conn,       sshHost,   sshPort > 0 ? sshPort : 22, user != nullptr ? user : "",
+                      remoteHost, remotePort};
     {
         std::lock_guard<std::mutex> g(mgr->lock);
         auto it = mgr->tunnels.find(id);
@@ -529,7 +531,8 @@ void closeTunnel(void *mgrHandle, const void *conn, const char *sshHost, int ssh
     auto *mgr = static_cast<Manager *>(mgrHandle);
     if (mgr == nullptr || sshHost == nullptr || remoteHost == nullptr)
         return;
-    const Identity id{conn, sshHost, sshPort > 0 ? sshPort : 22, user != nullptr ? user : "", remoteHost, remotePort};
+    const Identity id{conn,       sshHost,   sshPort > 0 ? sshPort : 22, user != nullptr ? user : "",
+                      remoteHost, remotePort};
     std::unique_ptr<Tunnel> t;
     {
         std::lock_guard<std::mutex> g(mgr->lock);

@@ -10,14 +10,15 @@ extern "C" {
 // Password or key passphrase (kind 0 password, above 0 passphrase). The callback stores a string
 // allocated with malloc in *out and returns it, or returns null on Cancel; the library wipes and frees it.
 typedef char *(*vavezadevPasswordPromptCallback_t)(char **out, const char *user, const char *host, int port,
-                                                     int kind);
+                                                   int kind);
 // An unknown host key: 1 accept (the key is then added to ~/.ssh/known_hosts), 0 reject.
 typedef int (*vavezadevVerifySSHHostKeyPromptCallback_t)(void *receiver, const char *messageKey,
-                                                           const char *text1, const char *text2,
-                                                           const char *fingerprint);
+                                                         const char *text1, const char *text2,
+                                                         const char *fingerprint);
 // A failure of an open, reported with a text key and the identity it concerns.
 typedef void (*vavezadevErrorWithConnInfoCallback_t)(const char *errorKey, const char *sshHost, int sshPort,
-                                                       const char *user, const char *remoteHost, int remotePort);
+                                                     const char *user, const char *remoteHost,
+                                                     int remotePort);
 
 void *createSSHMgr(void);
 void deleteSSHMgr(void *mgr);

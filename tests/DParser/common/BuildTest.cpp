@@ -9,7 +9,8 @@
 
 namespace {
 
-class Builder : public ::testing::Test {
+class Builder : public ::testing::Test
+{
 protected:
     // Tokens are spans of one text, as the tokenizers produce them.
     const char *text = "a LEFT  OUTER JOIN b ON x , c (t) s.t u";
@@ -42,13 +43,14 @@ protected:
     DParserTab *joined(DParserTab *tree, DParserTab *right, DParserToken3 ops)
     {
         DParserToken span = DParserSpan(&tree->span, &ops.t[3]);
-        DParserTab *node = DParserAddSelectTab(&handle, nullptr, nullptr, nullptr, nullptr, nullptr, &span, nullptr,
-                                               nullptr);
+        DParserTab *node = DParserAddSelectTab(&handle, nullptr, nullptr, nullptr, nullptr, nullptr, &span,
+                                               nullptr, nullptr);
         DParserSetSelectTabJoinAction(&handle, node, &ops, 0, nullptr);
         node->left = tree;
         tree->parent = node;
         DParserToken whole = DParserSpan(&tree->span, &right->span);
-        return DParserAddSelectTab(&handle, node->left, right, nullptr, nullptr, nullptr, &whole, node, nullptr);
+        return DParserAddSelectTab(&handle, node->left, right, nullptr, nullptr, nullptr, &whole, node,
+                                   nullptr);
     }
     DParserSelectModel *model(DParserTab *from)
     {
@@ -175,7 +177,8 @@ TEST_F(Builder, OperatorTokensWinOverTheOperatorToken)
 
 TEST_F(Builder, AggregatesAreTheFiveFunctionsOfOneArgument)
 {
-    struct Row {
+    struct Row
+    {
         const char *function;
         int arguments;
         bool aggregate;

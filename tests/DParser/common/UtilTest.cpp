@@ -22,14 +22,14 @@ std::string take(char *s)
 
 TEST(DParserUtil, DequoteRemovesQuotesAndFoldsDoubledClosers)
 {
-    struct Row {
+    struct Row
+    {
         const char *in;
         int length;
         const char *out;
     } rows[] = {
-        {"\"ab\"\"c\"", 4, "ab\"c"}, {"[a]]b]", 3, "a]b"}, {"'ab'cd", 2, "ab"},
-        {"`x`", 1, "x"},             {"plain", -1, "plain"}, {"\"open", 4, "open"},
-        {"[", 0, ""},
+        {"\"ab\"\"c\"", 4, "ab\"c"}, {"[a]]b]", 3, "a]b"},  {"'ab'cd", 2, "ab"}, {"`x`", 1, "x"},
+        {"plain", -1, "plain"},      {"\"open", 4, "open"}, {"[", 0, ""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.in);
@@ -52,7 +52,8 @@ TEST(DParserUtil, Comparisons)
 
 TEST(DParserUtil, NameComparisonFollowsTheDialect)
 {
-    struct Row {
+    struct Row
+    {
         int dialect;
         int lowerCaseNames;
         bool equal;
@@ -70,12 +71,17 @@ TEST(DParserUtil, NameComparisonFollowsTheDialect)
 
 TEST(DParserUtil, NamesFromTokensFoldByDialect)
 {
-    struct Row {
+    struct Row
+    {
         int dialect;
         const char *text;
         const char *name;
-    } rows[] = {{2, "MyTab", "mytab"},       {3, "MyTab", "MYTAB"},       {1, "MyTab", "MyTab"},
-                {4, "MyTab", "MyTab"},       {2, "\"MyTab\"", "MyTab"},   {3, "\"MyTab\"", "MyTab"},
+    } rows[] = {{2, "MyTab", "mytab"},
+                {3, "MyTab", "MYTAB"},
+                {1, "MyTab", "MyTab"},
+                {4, "MyTab", "MyTab"},
+                {2, "\"MyTab\"", "MyTab"},
+                {3, "\"MyTab\"", "MyTab"},
                 {3, "n\xc3\xa4me", "N\xc3\xa4ME"}};
     for (const Row &row : rows) {
         DParser p{};
@@ -101,7 +107,8 @@ TEST(DParserUtil, QuotesAndStarts)
 
 TEST(DParserUtil, CombinedTokensAndToken3)
 {
-    DParserToken left = tok("LEFT"), empty{"", 0}, outer = tok("OUTER"), join = tok("JOIN"), notTok = tok("NOT");
+    DParserToken left = tok("LEFT"), empty{"", 0}, outer = tok("OUTER"), join = tok("JOIN"),
+                 notTok = tok("NOT");
     EXPECT_EQ(take(DParserGetCombinedTokens(&left, &empty, &outer, &join)), "LEFT OUTER JOIN");
     EXPECT_EQ(take(DParserGetCombinedTokensNoSpaces(&left, nullptr, &outer, &join)), "LEFTOUTERJOIN");
     EXPECT_EQ(DParserGetCombinedTokens(nullptr, &empty, nullptr, nullptr), nullptr);

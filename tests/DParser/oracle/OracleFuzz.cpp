@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         DumpModels(p);
         char *parts[8];
-        dparser_select_by_parts(p, &parts[0], &parts[1], &parts[2], &parts[3], &parts[4], &parts[5], &parts[6],
-                                &parts[7]);
+        dparser_select_by_parts(p, &parts[0], &parts[1], &parts[2], &parts[3], &parts[4], &parts[5],
+                                &parts[6], &parts[7]);
         DParserSelectModel *m = dparser_select(p);
         for (DParserTab *t = dparser_select_tab_first(m); t; t = dparser_select_tab_next(t)) {
             dparser_select_tab_parens_level(t);

@@ -12,7 +12,8 @@ void RunDParserCases(int dialect, const std::vector<DParserCase> &rows)
         DParser *p = dparser_create(dialect, row.text, 0);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(DumpModels(p), row.dump) << row.text;
-        EXPECT_EQ(dparser_number_of_error(p), row.errors) << row.text << "\n" << (p->errorMsg ? p->errorMsg : "");
+        EXPECT_EQ(dparser_number_of_error(p), row.errors) << row.text << "\n"
+                                                          << (p->errorMsg ? p->errorMsg : "");
         if (row.message) {
             EXPECT_STREQ(dparser_last_error_msg(p), row.message) << row.text;
         }

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-struct DParserCase {
+struct DParserCase
+{
     const char *name;
     const char *text;
     const char *dump;              // expected DumpModels text of every model built

@@ -35,7 +35,8 @@ void join(std::string &to, const std::string &piece)
 }
 
 // The five read functions of one name part of a record kind.
-template <typename Rec> struct PartReaders {
+template <typename Rec> struct PartReaders
+{
     const char *(*name)(Rec *);
     const char *(*text)(Rec *);
     int (*start)(DParserSelectModel *, Rec *);
@@ -46,7 +47,7 @@ template <typename Rec> struct PartReaders {
 #define READERS(prefix, part)                                                                                \
     {                                                                                                        \
         prefix##_##part, prefix##_formatted_##part, prefix##_formatted_##part##_start,                       \
-            prefix##_formatted_##part##_length, prefix##_formatted_##part##_quote                           \
+            prefix##_formatted_##part##_length, prefix##_formatted_##part##_quote                            \
     }
 
 const PartReaders<DParserExpr> kExprParts[] = {READERS(dparser_expr, parent1), READERS(dparser_expr, parent2),
@@ -55,8 +56,9 @@ const PartReaders<DParserColumn> kColumnParts[] = {
     READERS(dparser_select_column, parent0), READERS(dparser_select_column, parent1),
     READERS(dparser_select_column, parent2), READERS(dparser_select_column, name)};
 const PartReaders<DParserColumn> kColumnAlias = READERS(dparser_select_column, alias);
-const PartReaders<DParserTab> kTabParts[] = {READERS(dparser_select_tab, parent0), READERS(dparser_select_tab, parent1),
-                                             READERS(dparser_select_tab, parent), READERS(dparser_select_tab, name)};
+const PartReaders<DParserTab> kTabParts[] = {
+    READERS(dparser_select_tab, parent0), READERS(dparser_select_tab, parent1),
+    READERS(dparser_select_tab, parent), READERS(dparser_select_tab, name)};
 const PartReaders<DParserTab> kTabAlias = READERS(dparser_select_tab, alias);
 
 template <typename Rec> std::string readPart(DParserSelectModel *m, Rec *r, const PartReaders<Rec> &p)
@@ -113,7 +115,8 @@ void dumpTab(DParserSelectModel *m, DParserTab *t, const std::string &indent, st
     dumpTab(m, r, indent + "  ", out);
 }
 
-void dumpItems(DParserSelectModel *m, const char *keyword, const char *text, DParserColumn *c, std::string &out)
+void dumpItems(DParserSelectModel *m, const char *keyword, const char *text, DParserColumn *c,
+               std::string &out)
 {
     if (!c && !text)
         return;
@@ -143,7 +146,8 @@ std::string DumpExpr(DParserSelectModel *m, DParserExpr *e)
     if (r.empty() && (!children || !op))
         r = quoted(dparser_expr_complex(e));
     if (children)
-        r += "(" + (l ? DumpExpr(m, l) : "_") + " " + (op ? op : "?") + " " + (rt ? DumpExpr(m, rt) : "_") + ")";
+        r += "(" + (l ? DumpExpr(m, l) : "_") + " " + (op ? op : "?") + " " + (rt ? DumpExpr(m, rt) : "_") +
+             ")";
     else if (op)
         r += " op=" + std::string(op);
     if (e->parens)
@@ -189,9 +193,9 @@ std::string DumpModel(DParserSelectModel *m)
     if (m->orderBy)
         dumpItems(m, "order", dparser_select_order_by_string(m), m->orderBy->columns, out);
     if (m->limit) {
-        out += "  limit " + quoted(dparser_select_limit_string(m)) + " limit=" +
-               (dparser_select_limit_limit(m) ? dparser_select_limit_limit(m) : "-") + " offset=" +
-               (dparser_select_limit_offset(m) ? dparser_select_limit_offset(m) : "-") + "\n";
+        out += "  limit " + quoted(dparser_select_limit_string(m)) +
+               " limit=" + (dparser_select_limit_limit(m) ? dparser_select_limit_limit(m) : "-") +
+               " offset=" + (dparser_select_limit_offset(m) ? dparser_select_limit_offset(m) : "-") + "\n";
     }
     return out;
 }

@@ -12,8 +12,8 @@
 //     group '<text>' / order '<text>', then one "item <expr>[ desc][ nulls=<n>]" line per column
 //     limit '<whole>' limit=<text> offset=<text>
 // A name part is NAME:formatted@offset, offset from the model's SELECT keyword, with /<quote> when quoted
-// and #<length> when the length differs from the formatted text's; a name with no text is NAME alone. Dotted parts are joined by ".".
-// An expression is its names, or 'text' for a leaf without names; operands follow in
+// and #<length> when the length differs from the formatted text's; a name with no text is NAME alone. Dotted
+// parts are joined by ".". An expression is its names, or 'text' for a leaf without names; operands follow in
 // "(left op right)" with _ for an absent operand; then ^<parens>, {list items} and !AGG(param).
 #pragma once
 

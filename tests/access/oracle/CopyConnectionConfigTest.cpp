@@ -7,7 +7,8 @@ namespace {
 
 TEST(CopyConnectionConfig, TargetTakesEverySettingOnAnAddressOfItsOwn)
 {
-    SQLConnection source(3, QStringLiteral("db.example"), QStringLiteral("scott"), QStringLiteral("tiger"), 1521);
+    SQLConnection source(3, QStringLiteral("db.example"), QStringLiteral("scott"), QStringLiteral("tiger"),
+                         1521);
     source.version = 112040;
     source.setEncoding(4);
     source.setUsesSSL(true);

@@ -17,7 +17,10 @@ namespace {
 
 const std::string kSmile = "\xF0\x9F\x98\x80"; // U+1F600 in UTF-8
 
-std::string docsFolder() { return korvane::test::TestHomePath() + "/oracle-docs"; }
+std::string docsFolder()
+{
+    return korvane::test::TestHomePath() + "/oracle-docs";
+}
 
 class OracleClientCalls : public OracleStandinTest
 {
@@ -25,7 +28,9 @@ protected:
     std::vector<std::string> serverArgs() const override
     {
         std::filesystem::create_directories(docsFolder());
-        return {"--user", "scott:tiger", "--user", "old:secret:expired", "--user", "olddba:secret:expired,sysdba",
+        return {"--user",      "scott:tiger",
+                "--user",      "old:secret:expired",
+                "--user",      "olddba:secret:expired,sysdba",
                 "--directory", "DOCS=" + docsFolder()};
     }
 
@@ -34,14 +39,15 @@ protected:
         ASSERT_EQ(run(socket, sql.c_str()), 0) << sql << ": " << socket.getLastErrorMessage().toStdString();
     }
 
-    void bind(OracleAPISocket &socket, const char *sql, const QList<QVariant> &values, const QList<int> &types,
-              const QList<bool> &nchars = {})
+    void bind(OracleAPISocket &socket, const char *sql, const QList<QVariant> &values,
+              const QList<int> &types, const QList<bool> &nchars = {})
     {
         QList<bool> national = nchars;
         while (national.size() < values.size())
             national << false;
         BindSQL statement(sql, values, types, national);
-        ASSERT_EQ(socket.runQueryBindSQL(&statement), 0) << sql << ": " << socket.getLastErrorMessage().toStdString();
+        ASSERT_EQ(socket.runQueryBindSQL(&statement), 0)
+            << sql << ": " << socket.getLastErrorMessage().toStdString();
     }
 
     std::vector<std::optional<std::string>> onlyRow(OracleAPISocket &socket, const std::string &sql)
@@ -78,7 +84,8 @@ TEST_F(OracleClientCalls, CharactersAboveTheBasicPlaneRoundTripByteForByte)
 
     const std::vector<std::optional<std::string>> four = {bytes, bytes, bytes, bytes};
     EXPECT_EQ(onlyRow(*socket, "SELECT S, NS, C, NC FROM U WHERE ID = 1"), four);
-    EXPECT_EQ(onlyRow(*socket, "SELECT S FROM U WHERE ID = 2"), std::vector<std::optional<std::string>>{bytes});
+    EXPECT_EQ(onlyRow(*socket, "SELECT S FROM U WHERE ID = 2"),
+              std::vector<std::optional<std::string>>{bytes});
     // Bind and literal reached the server as the same character, not two halves of a pair or a replacement.
     EXPECT_EQ(onlyRow(*socket, "SELECT COUNT(*) FROM U WHERE S = '" + bytes + "'"),
               std::vector<std::optional<std::string>>{"2"});
@@ -102,7 +109,8 @@ TEST_F(OracleClientCalls, LobBindsRoundTripAndLeaveNoTemporaryLob)
         for (size_t i = 0; i < blob.size(); ++i)
             blob[i] = static_cast<char>(i * 7);
         bind(*socket, "INSERT INTO L VALUES (:1, :2, :3)",
-             {QString::number(id), QString::fromStdString(clob), QByteArray::fromStdString(blob)}, {5, 112, 113});
+             {QString::number(id), QString::fromStdString(clob), QByteArray::fromStdString(blob)},
+             {5, 112, 113});
         EXPECT_EQ(temporaryLobsLeft(*socket), "0");
         const std::vector<std::optional<std::string>> expected = {clob, blob};
         EXPECT_EQ(onlyRow(*socket, "SELECT C, B FROM L WHERE ID = " + std::to_string(id)), expected);
@@ -111,7 +119,8 @@ TEST_F(OracleClientCalls, LobBindsRoundTripAndLeaveNoTemporaryLob)
 
 TEST_F(OracleClientCalls, ExpiredPasswordIsChangedForEveryRole)
 {
-    const struct {
+    const struct
+    {
         const char *login;
         int role;
     } cases[] = {{"old", 0}, {"olddba", 1}};
@@ -148,9 +157,9 @@ TEST_F(OracleClientCalls, TimestampBindsWithAndWithoutZone)
     exec(*socket, "CREATE TABLE T (ID NUMBER, TS TIMESTAMP(6), TZ TIMESTAMP WITH TIME ZONE)");
     const QDateTime local(QDate(2020, 1, 2), QTime(3, 4, 5));
     const int offset = local.offsetFromUtc() / 60;
-    const std::string zone = QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60,
-                                               std::abs(offset) % 60)
-                                 .toStdString();
+    const std::string zone =
+        QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60, std::abs(offset) % 60)
+            .toStdString();
     bind(*socket, "INSERT INTO T VALUES (1, :1, :2)", {local, local}, {187, 188});
     bind(*socket, "INSERT INTO T VALUES (2, :1, :2)",
          {QString("2021-02-03 04:05:06.25"), QString("2021-02-03 04:05:06.25 +05:30")}, {187, 188});
@@ -181,7 +190,8 @@ TEST_F(OracleClientCalls, CursorColumnReturnsItsRows)
     EXPECT_EQ(fields[1].getTypeIDOfAPI(), SQLT_RSET);
     // Batches of one: the cursor handles of the first fetch serve the next ones.
     Fetched rows = fetchAll(*socket, 1);
-    const std::vector<std::vector<std::optional<std::string>>> expected = {{"1", "", "one"}, {"2", "", "two"}};
+    const std::vector<std::vector<std::optional<std::string>>> expected = {{"1", "", "one"},
+                                                                           {"2", "", "two"}};
     EXPECT_EQ(rows.rows, expected);
     EXPECT_EQ(socket->getLastErrorMessage(), "");
 }
@@ -193,7 +203,8 @@ TEST_F(OracleClientCalls, TextValuesKeepTheirFullLength)
     const std::string logical = "*" + std::string(300, 'A'); // a logical rowid, far wider than a physical one
     exec(*socket, "CREATE TABLE R (U UROWID)");
     exec(*socket, "INSERT INTO R VALUES ('" + logical + "')");
-    const struct {
+    const struct
+    {
         const char *sql;
         std::string expected;
     } cases[] = {
@@ -218,17 +229,17 @@ TEST_F(OracleClientCalls, TextColumnsHoldWhatTheirSizeAllows)
             s += QString::fromStdString(kSmile);
         return s;
     };
-    const struct {
+    const struct
+    {
         const char *column;
         QString value;
         bool fits;
     } cases[] = {
-        {"WIDE", smiles(8191), true},   // 32764 bytes
-        {"WIDE", smiles(8192), false},  // 32768 bytes: a VARCHAR2 holds 32767 bytes at most
-        {"CHARS", smiles(5), true},     // five characters of four bytes each
-        {"CHARS", smiles(6), false},
-        {"BYTES", "abcde", true},
-        {"BYTES", smiles(2), false},    // two characters, eight bytes
+        {"WIDE", smiles(8191), true},  // 32764 bytes
+        {"WIDE", smiles(8192), false}, // 32768 bytes: a VARCHAR2 holds 32767 bytes at most
+        {"CHARS", smiles(5), true},    // five characters of four bytes each
+        {"CHARS", smiles(6), false},   {"BYTES", "abcde", true},
+        {"BYTES", smiles(2), false}, // two characters, eight bytes
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.value.size()));

@@ -50,9 +50,10 @@ std::string freshFolder(const char *name)
 TEST(OracleLoader, CandidateOrder)
 {
     EXPECT_EQ(OracleLibraryCandidates("/opt/oracle"),
-              QStringList({"/opt/oracle/lib/libclntsh.so", "/opt/oracle/libclntsh.so", "/opt/oracle/libclntsh.so.12.1",
-                           "/opt/oracle/libclntsh.so.11.1"}));
-    EXPECT_EQ(OracleLibraryCandidates(nullptr), QStringList({"libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"}));
+              QStringList({"/opt/oracle/lib/libclntsh.so", "/opt/oracle/libclntsh.so",
+                           "/opt/oracle/libclntsh.so.12.1", "/opt/oracle/libclntsh.so.11.1"}));
+    EXPECT_EQ(OracleLibraryCandidates(nullptr),
+              QStringList({"libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"}));
     EXPECT_STREQ(OracleDateTimeFormat(1), "YYYY-MM-DD HH24:MI:SS");
     EXPECT_STREQ(OracleDateTimeFormat(2), "YYYY-MM-DD HH24:MI:SS.FF");
     EXPECT_STREQ(OracleDateTimeFormat(3), "YYYY-MM-DD HH24:MI:SS.FF TZR");
@@ -63,7 +64,8 @@ TEST(OracleLoader, CandidateOrder)
 
 TEST(OracleLoader, RenamedLibraryFiles)
 {
-    const fs::path library = fs::path(korvane::test::StandinServerProcess::oracleHome()) / "lib" / "libclntsh.so";
+    const fs::path library =
+        fs::path(korvane::test::StandinServerProcess::oracleHome()) / "lib" / "libclntsh.so";
     // Each row: the one file the home holds; every row must load it and show nothing.
     const char *rows[] = {"lib/libclntsh.so", "libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"};
     for (const char *file : rows) {
@@ -99,7 +101,8 @@ TEST(OracleLoader, WrongHomeShowsEveryLoaderMessage)
     // The Environments button closes the window and opens the Preferences on that pane.
     UserDefaults::standard().removeValue("Preferences_Last_Pane_Defaults_Key");
     failureWindowDuring(LoadOracleLibrary, &loaded, true);
-    EXPECT_EQ(UserDefaults::standard().value("Preferences_Last_Pane_Defaults_Key").toString(), Localized("environments"));
+    EXPECT_EQ(UserDefaults::standard().value("Preferences_Last_Pane_Defaults_Key").toString(),
+              Localized("environments"));
 }
 
 TEST(OracleLoader, ReferenceCounted)

@@ -7,7 +7,8 @@
 
 TEST(OracleNumber, VarnumToText)
 {
-    struct Case {
+    struct Case
+    {
         const char *expected;
         std::vector<uint8_t> varnum; // length byte, exponent byte, base-100 mantissa
     };

@@ -23,7 +23,8 @@ TEST_F(OracleObjectValues, ReadAsConstructorText)
     for (const char *sql : setup)
         ASSERT_EQ(run(*socket, sql), 0) << sql << ": " << socket->getLastErrorMessage().toStdString();
 
-    ASSERT_EQ(run(*socket, "SELECT WHO, TAGS, DOC FROM P ORDER BY ID"), 0) << socket->getLastErrorMessage().toStdString();
+    ASSERT_EQ(run(*socket, "SELECT WHO, TAGS, DOC FROM P ORDER BY ID"), 0)
+        << socket->getLastErrorMessage().toStdString();
     const std::vector<std::vector<std::optional<std::string>>> expected = {
         {"\"SCOTT\".\"PERSON_T\"('O''Brien',\"SCOTT\".\"ADDRESS_T\"('Main St',5.5,TO_DATE('2020-01-02 03:04:05',"
          "'YYYY-MM-DD HH24:MI:SS'),HEXTORAW('0AFF')),\"SCOTT\".\"PHONES_T\"('1','2'))",
@@ -41,7 +42,8 @@ TEST_F(OracleObjectValues, TypeStatementsAreChecked)
     auto socket = connected(address());
     ASSERT_TRUE(socket);
     ASSERT_EQ(run(*socket, "CREATE TYPE T1 AS OBJECT (A NUMBER)"), 0);
-    const struct {
+    const struct
+    {
         const char *sql;
         int code;
     } cases[] = {

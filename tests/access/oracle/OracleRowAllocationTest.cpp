@@ -35,8 +35,8 @@ TEST_F(OracleRowAllocation, AFailedRowIsAnErrorAndNotAppended)
     // The second row is too large to share a block: its buffer is an allocation of its own.
     const int lengths[] = {100, 20000, 50};
     for (int i = 0; i < 3; ++i) {
-        BindSQL insert("INSERT INTO A VALUES (:1, :2)", {QString::number(i + 1), QString(lengths[i], 'x')}, {5, 5},
-                       {false, false});
+        BindSQL insert("INSERT INTO A VALUES (:1, :2)", {QString::number(i + 1), QString(lengths[i], 'x')},
+                       {5, 5}, {false, false});
         ASSERT_EQ(socket->runQueryBindSQL(&insert), 0);
     }
     ASSERT_EQ(run(*socket, "SELECT 'x', S FROM A ORDER BY ID"), 0);
@@ -52,7 +52,8 @@ TEST_F(OracleRowAllocation, AFailedRowIsAnErrorAndNotAppended)
     ASSERT_EQ(table.row_count, 1u);
     EXPECT_EQ(tabu_table_row(&table, 0)->lengths[1], 100u);
     EXPECT_TRUE(result->hasABadState());
-    EXPECT_TRUE(socket->getLastErrorMessage().contains("row 2")) << socket->getLastErrorMessage().toStdString();
+    EXPECT_TRUE(socket->getLastErrorMessage().contains("row 2"))
+        << socket->getLastErrorMessage().toStdString();
     // The result is finished: nothing after the lost row is handed out as if complete.
     EXPECT_EQ(result->fetchRowsMaxCount(&table, 10), 0u);
     tabu_table_free(table);

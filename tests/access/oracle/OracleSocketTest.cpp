@@ -11,10 +11,10 @@
 #include <malloc.h>
 #include <thread>
 
-
 TEST(OracleConnectString, FromAddress)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int mode;
         QString host, port, instance, service;
@@ -47,7 +47,8 @@ TEST(OracleConnectString, FromAddress)
 
 TEST(OracleBanner, VersionNumbers)
 {
-    struct Case {
+    struct Case
+    {
         const char *banner;
         int64_t version, simplified;
     } cases[] = {
@@ -97,7 +98,8 @@ TEST_F(OracleSocket, LoginFailures)
     second->setDestinationAddress(bad.get());
     EXPECT_FALSE(second->connect());
     EXPECT_NE(second->errorNo(), 0);
-    EXPECT_TRUE(second->getLastErrorMessage().contains("may not contain")) << second->getLastErrorMessage().toStdString();
+    EXPECT_TRUE(second->getLastErrorMessage().contains("may not contain"))
+        << second->getLastErrorMessage().toStdString();
 }
 
 TEST_F(OracleSocket, ExpiredPasswordIsChanged)
@@ -146,15 +148,18 @@ TEST_F(OracleSocket, FetchesEveryTypeAsText)
 {
     auto socket = connected(address());
     ASSERT_TRUE(socket);
-    ASSERT_EQ(run(*socket, "CREATE TABLE V (ID NUMBER, N NUMBER(10,2), S VARCHAR2(40), NS NVARCHAR2(10), D DATE, "
-                           "TS TIMESTAMP(6), C CLOB, B BLOB, R RAW(16), F FLOAT)"),
+    ASSERT_EQ(run(*socket,
+                  "CREATE TABLE V (ID NUMBER, N NUMBER(10,2), S VARCHAR2(40), NS NVARCHAR2(10), D DATE, "
+                  "TS TIMESTAMP(6), C CLOB, B BLOB, R RAW(16), F FLOAT)"),
               0)
         << socket->getLastErrorMessage().toStdString();
     BindSQL insert("INSERT INTO V VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10)",
                    {QString("1"), QString("12.5"), QString("O'Brien"), QString("äö"),
                     QDateTime(QDate(2020, 1, 1), QTime(10, 0, 0)), QString("2021-02-03 04:05:06.25"),
-                    QString("clob text"), QByteArray("\x01\x00\x02", 3), QByteArray("\xAB\xCD", 2), QString("0.5")},
-                   {5, 5, 5, 5, 12, 187, 112, 113, 23, 5}, {false, false, false, true, false, false, false, false, false, false});
+                    QString("clob text"), QByteArray("\x01\x00\x02", 3), QByteArray("\xAB\xCD", 2),
+                    QString("0.5")},
+                   {5, 5, 5, 5, 12, 187, 112, 113, 23, 5},
+                   {false, false, false, true, false, false, false, false, false, false});
     ASSERT_EQ(socket->runQueryBindSQL(&insert), 0) << socket->getLastErrorMessage().toStdString();
     BindSQL nulls("INSERT INTO V (ID, N, S, D, TS, C) VALUES (:1, :2, :3, :4, :5, :6)",
                   {QString("2"), KNullValue(), KNullValue(), KNullValue(), KNullValue(), KNullValue()},
@@ -174,9 +179,15 @@ TEST_F(OracleSocket, FetchesEveryTypeAsText)
     EXPECT_TRUE(fields[2].getIsNCharType());
     Fetched one = fetchAll(*socket);
     ASSERT_EQ(one.rows.size(), 1u);
-    const std::vector<std::optional<std::string>> expected = {
-        "12.5", "O'Brien", "äö", "2020-01-01 10:00:00", "2021-02-03 04:05:06.250000", "clob text",
-        std::string("\x01\x00\x02", 3), std::string("\xAB\xCD", 2), "0.5"};
+    const std::vector<std::optional<std::string>> expected = {"12.5",
+                                                              "O'Brien",
+                                                              "äö",
+                                                              "2020-01-01 10:00:00",
+                                                              "2021-02-03 04:05:06.250000",
+                                                              "clob text",
+                                                              std::string("\x01\x00\x02", 3),
+                                                              std::string("\xAB\xCD", 2),
+                                                              "0.5"};
     EXPECT_EQ(one.rows[0], expected);
 
     ASSERT_EQ(run(*socket, "SELECT N, S, D, TS, C FROM V WHERE ID = 2"), 0);
@@ -208,9 +219,10 @@ TEST_F(OracleSocket, BindMemoryIsReleasedAfterTheStatement)
     const QString text(200000, 'c');
     const QByteArray bytes(200000, 'b');
     auto statement = [&] {
-        BindSQL insert("INSERT INTO M VALUES (:1, :2, :3, :4)",
-                       {text, bytes, QString("2021-02-03 04:05:06.25"), QDateTime(QDate(2020, 1, 1), QTime(10, 0))},
-                       {112, 113, 187, 12}, {false, false, false, false});
+        BindSQL insert(
+            "INSERT INTO M VALUES (:1, :2, :3, :4)",
+            {text, bytes, QString("2021-02-03 04:05:06.25"), QDateTime(QDate(2020, 1, 1), QTime(10, 0))},
+            {112, 113, 187, 12}, {false, false, false, false});
         return socket->runQueryBindSQL(&insert);
     };
     ASSERT_EQ(statement(), 0) << socket->getLastErrorMessage().toStdString();
@@ -282,7 +294,8 @@ TEST_F(OracleSocket, PingKeepsItsResult)
     EXPECT_FALSE(socket->ping());
     EXPECT_EQ(socket->status(), OCI_ERROR);
     EXPECT_EQ(socket->errorNo(), 3113);
-    EXPECT_TRUE(socket->getLastErrorMessage().startsWith("ORA-03113")) << socket->getLastErrorMessage().toStdString();
+    EXPECT_TRUE(socket->getLastErrorMessage().startsWith("ORA-03113"))
+        << socket->getLastErrorMessage().toStdString();
 }
 
 TEST_F(OracleSocket, StatementErrors)
@@ -302,7 +315,8 @@ class OracleOldServer : public OracleStandinTest
 protected:
     std::vector<std::string> serverArgs() const override
     {
-        return {"--user", "scott:tiger", "--banner", "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"};
+        return {"--user", "scott:tiger", "--banner",
+                "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"};
     }
 };
 

@@ -21,7 +21,8 @@ class OracleStandinTest : public ::testing::Test
 protected:
     virtual std::vector<std::string> serverArgs() const
     {
-        return {"--user", "scott:tiger", "--user", "hr:hr", "--user", "old:secret:expired", "--user", "old2:secret:expired", "--warn-on", "WARN_ME"};
+        return {"--user", "scott:tiger",         "--user",    "hr:hr",  "--user", "old:secret:expired",
+                "--user", "old2:secret:expired", "--warn-on", "WARN_ME"};
     }
     void SetUp() override
     {
@@ -32,17 +33,19 @@ protected:
             serverArgs());
         ASSERT_TRUE(server->start());
     }
-    std::shared_ptr<DBSocketAddress> address(const QString &login = "scott", const QString &password = "tiger") const
+    std::shared_ptr<DBSocketAddress> address(const QString &login = "scott",
+                                             const QString &password = "tiger") const
     {
-        return std::make_shared<DBSocketAddress>(QString("demo"), QString("127.0.0.1"), QString::number(server->port()),
-                                                 QString(""), 0, QString("ORCL"), QString("SERVICE_NAME"), 0, false,
-                                                 QString(""), 0, QString(""), login, password, QString(""), QByteArray(),
-                                                 false, QString(""));
+        return std::make_shared<DBSocketAddress>(
+            QString("demo"), QString("127.0.0.1"), QString::number(server->port()), QString(""), 0,
+            QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), login, password,
+            QString(""), QByteArray(), false, QString(""));
     }
     std::unique_ptr<korvane::test::StandinServerProcess> server;
 };
 
-struct Fetched {
+struct Fetched
+{
     std::vector<std::vector<std::optional<std::string>>> rows;
 };
 
@@ -71,7 +74,10 @@ inline Fetched fetchAll(OracleAPISocket &socket, uint64_t batch = 100)
     return out;
 }
 
-inline int32_t run(OracleAPISocket &s, const char *sql) { return s.runQuery(sql, strlen(sql)); }
+inline int32_t run(OracleAPISocket &s, const char *sql)
+{
+    return s.runQuery(sql, strlen(sql));
+}
 
 inline std::shared_ptr<OracleAPISocket> connected(const std::shared_ptr<DBSocketAddress> &address)
 {

@@ -20,7 +20,8 @@ QString firstValue(SQLConnection &c, const QString &sql)
     return row.isEmpty() ? QString("<no row>") : row[0].toString();
 }
 
-std::unique_ptr<SQLConnection> oracleConnection(int port, const QString &login = "scott", const QString &password = "tiger")
+std::unique_ptr<SQLConnection> oracleConnection(int port, const QString &login = "scott",
+                                                const QString &password = "tiger")
 {
     auto c = std::make_unique<SQLConnection>(3, "127.0.0.1", login, password, port);
     c->setServiceName("ORCL");
@@ -42,8 +43,9 @@ TEST(SQLConnectionDefaults, OracleConnection)
     c.setUsesSocketFileAt("");
     EXPECT_TRUE(c.usesSocketFile());
     EXPECT_TRUE(c.selectDB("")); // nothing to switch: the server is not asked
-    EXPECT_EQ(SQLConnection::listDBsStatement(3, 0),
-              "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS");
+    EXPECT_EQ(
+        SQLConnection::listDBsStatement(3, 0),
+        "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS");
     EXPECT_EQ(MinimaxString(QString("abcdefghij"), 2, 3, "...", 4), "ab...hij");
     EXPECT_EQ(MinimaxString(QString("abc"), 2, 3, "...", 4), "abc");
     c.setUsesHTTPTunnel(true);
@@ -62,8 +64,9 @@ TEST_F(SQLConnectionOracle, ConnectsByDescriptorAndByServiceName)
 
     std::string admin = server->dataDir() + "/admin";
     std::filesystem::create_directories(admin);
-    std::ofstream(admin + "/tnsnames.ora") << "DEMO = (DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT="
-                                           << server->port() << "))(CONNECT_DATA=(SERVICE_NAME=ORCL)))\n";
+    std::ofstream(admin + "/tnsnames.ora")
+        << "DEMO = (DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=127.0.0.1)(PORT=" << server->port()
+        << "))(CONNECT_DATA=(SERVICE_NAME=ORCL)))\n";
     setenv("TNS_ADMIN", admin.c_str(), 1);
     auto named = oracleConnection(1);
     named->setMode(1);
@@ -123,7 +126,8 @@ TEST_F(SQLConnectionOracle, ServerOutputLines)
     ASSERT_TRUE(c->connect());
     c->enableDBMSOutput();
     ASSERT_FALSE(c->queryStringGrabsResult(
-        "BEGIN DBMS_OUTPUT.PUT_LINE('a'); DBMS_OUTPUT.PUT_LINE(''); DBMS_OUTPUT.PUT_LINE('c'); END;", nullptr))
+        "BEGIN DBMS_OUTPUT.PUT_LINE('a'); DBMS_OUTPUT.PUT_LINE(''); DBMS_OUTPUT.PUT_LINE('c'); END;",
+        nullptr))
         << c->getLastErrorMessage().toStdString();
     EXPECT_EQ(c->getDBMSOutput(), "a\n \nc\n");
     EXPECT_EQ(c->getDBMSOutput(), "");

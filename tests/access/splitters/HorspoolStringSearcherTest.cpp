@@ -23,7 +23,8 @@ const FindCase kCases[] = {
     {"one byte", "c", "abc", 2},
     {"utf-8 pattern is not jumped over", "\xc3\xa9x", "ab\xc3\xa9x", 2},
     {"high byte at the window end", "ab", "\xff\xffzab", 3},
-    {"pattern longer than 255 bytes", std::string(300, 'q') + "!", std::string(10, 'q') + std::string(300, 'q') + "!", 10},
+    {"pattern longer than 255 bytes", std::string(300, 'q') + "!",
+     std::string(10, 'q') + std::string(300, 'q') + "!", 10},
 };
 
 TEST(HorspoolStringSearcher, FindsTheFirstOccurrence)

@@ -23,12 +23,14 @@ QByteArray lpv(const QByteArray &v)
 
 QByteArray mainHeader(int32_t error, uint32_t magic = 1111, uint16_t version = 201)
 {
-    return be32(magic) + char(version >> 8) + char(version & 0xff) + be32(uint32_t(error)) + QByteArray(6, '\0');
+    return be32(magic) + char(version >> 8) + char(version & 0xff) + be32(uint32_t(error)) +
+           QByteArray(6, '\0');
 }
 
 QByteArray result(int32_t error, uint32_t affected, uint32_t fields, uint32_t rows)
 {
-    return be32(uint32_t(error)) + be32(affected) + be32(7) + be32(fields) + be32(rows) + QByteArray(12, '\0');
+    return be32(uint32_t(error)) + be32(affected) + be32(7) + be32(fields) + be32(rows) +
+           QByteArray(12, '\0');
 }
 
 QByteArray descriptor(const QByteArray &name, const QByteArray &table, uint32_t type)
@@ -95,8 +97,8 @@ TEST(HTTPTunnelUnwrap, CodesOfMalformedAnswers)
         {"cut result header", mainHeader(0) + QByteArray(31, '\0'), "Q", 1, 3, 201},
         {"cut result error", mainHeader(0) + result(942, 0, 0, 0) + char(9) + "O", "Q", 1, 3, 202},
         {"cut query info", mainHeader(0) + result(0, 0, 0, 0) + char(9) + "i", "Q", 1, 3, 203},
-        {"rows not last", mainHeader(0) + result(0, 0, 1, 0) + descriptor("X", "", 1) + char(1) + okInfo, "Q", 2, 3,
-         10004},
+        {"rows not last", mainHeader(0) + result(0, 0, 1, 0) + descriptor("X", "", 1) + char(1) + okInfo, "Q",
+         2, 3, 10004},
         {"no continuation byte", mainHeader(0) + okInfo + char(0) + okInfo, "Q", 2, 3, 10005},
         {"continuation missing at the end", mainHeader(0) + okInfo, "Q", 2, 3, 10005},
         {"two results", mainHeader(0) + okInfo + char(1) + okInfo, "Q", 2, 3, 0},
@@ -114,8 +116,9 @@ TEST(HTTPTunnelUnwrap, CodesOfMalformedAnswers)
 TEST(HTTPTunnelUnwrap, ResultsAndConnectAnswers)
 {
     Answer a;
-    const QByteArray body = mainHeader(0) + result(0, 3, 0, 0) + lpv("Rows matched: 3") + char(1) + result(0, 0, 2, 1) +
-                            descriptor("ID", "T", 2) + descriptor("NAME", "T", 1) + lpv("1") + char(255);
+    const QByteArray body = mainHeader(0) + result(0, 3, 0, 0) + lpv("Rows matched: 3") + char(1) +
+                            result(0, 0, 2, 1) + descriptor("ID", "T", 2) + descriptor("NAME", "T", 1) +
+                            lpv("1") + char(255);
     ASSERT_EQ(UnwrapResponseBody(body, "Q", 2, 3, &a), 0);
     EXPECT_EQ(a.fieldCount, 2u);
     EXPECT_EQ(a.rowCount, 1u);
@@ -142,8 +145,8 @@ TEST(HTTPTunnelUnwrap, ResultsAndConnectAnswers)
     };
     for (const Version &v : versions) {
         Answer c;
-        const QByteArray answer = mainHeader(0, 1111, v.serverType == 1 ? 101 : 201) + lpv("localhost via TCP/IP") +
-                                  lpv("10") + lpv(v.info);
+        const QByteArray answer = mainHeader(0, 1111, v.serverType == 1 ? 101 : 201) +
+                                  lpv("localhost via TCP/IP") + lpv("10") + lpv(v.info);
         ASSERT_EQ(UnwrapResponseBody(answer, "C", 0, v.serverType, &c), 0) << v.info.constData();
         EXPECT_EQ(c.serverVersion, v.version) << v.info.constData();
         EXPECT_EQ(c.simplifiedVersion, v.simplified) << v.info.constData();
@@ -156,10 +159,12 @@ TEST(HTTPTunnelRequest, MultipartBodyAndBase64)
 {
     const QList<Field> fields{{"actn", "Q"}, {"q[0]", "SELECT 1 FROM DUAL"}};
     EXPECT_EQ(ChooseBoundary(fields), QByteArray(kBoundary));
-    EXPECT_EQ(BuildMultipartBody(fields, kBoundary),
-              QByteArray("--0xKhTmLbOuNdArY\r\nContent-Disposition: form-data; name=\"actn\"\r\n\r\nQ\r\n"
-                         "--0xKhTmLbOuNdArY\r\nContent-Disposition: form-data; name=\"q[0]\"\r\n\r\nSELECT 1 FROM DUAL\r\n"
-                         "--0xKhTmLbOuNdArY--\r\n"));
+    EXPECT_EQ(
+        BuildMultipartBody(fields, kBoundary),
+        QByteArray(
+            "--0xKhTmLbOuNdArY\r\nContent-Disposition: form-data; name=\"actn\"\r\n\r\nQ\r\n"
+            "--0xKhTmLbOuNdArY\r\nContent-Disposition: form-data; name=\"q[0]\"\r\n\r\nSELECT 1 FROM DUAL\r\n"
+            "--0xKhTmLbOuNdArY--\r\n"));
     EXPECT_EQ(EncodeBase64("x"), "eA");
     EXPECT_EQ(EncodeBase64("xy"), "eHk");
     EXPECT_EQ(EncodeBase64("xyz"), "eHl6");

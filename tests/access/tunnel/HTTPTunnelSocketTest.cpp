@@ -87,7 +87,8 @@ protected:
             QStringList row;
             const tabu_row *r = tabu_table_row(&table, i);
             for (uint32_t c = 0; c < table.column_count; ++c)
-                row << (r->values[c] ? QString::fromUtf8(r->values[c], qsizetype(r->lengths[c])) : QString("<null>"));
+                row << (r->values[c] ? QString::fromUtf8(r->values[c], qsizetype(r->lengths[c]))
+                                     : QString("<null>"));
             rows << row;
         }
         tabu_table_free(table);
@@ -118,7 +119,8 @@ TEST_F(HTTPTunnelPeerTest, ConnectsAndQueriesRows)
     EXPECT_TRUE(s->ping());
 
     const QByteArray sql = "SELECT ENAME, COMM FROM EMP WHERE DEPTNO = 30 ORDER BY EMPNO";
-    ASSERT_EQ(s->runQuery(sql.constData(), uint64_t(sql.size())), 0) << s->getLastErrorMessage().toStdString();
+    ASSERT_EQ(s->runQuery(sql.constData(), uint64_t(sql.size())), 0)
+        << s->getLastErrorMessage().toStdString();
     std::shared_ptr<DBResult> result = s->grabPendingDbResult();
     ASSERT_TRUE(result->hasTableBody());
     EXPECT_EQ(result->numberOfColumns(), 2u);
@@ -126,7 +128,8 @@ TEST_F(HTTPTunnelPeerTest, ConnectsAndQueriesRows)
     const QList<SQLDatasetField> fields = result->newFetchFields();
     ASSERT_EQ(fields.size(), 2);
     EXPECT_EQ(fields[0].name(), "ENAME");
-    EXPECT_EQ(fetchAll(*result, 2), (QList<QStringList>{{"ALLEN", "300"}, {"WARD", "500"}, {"BLAKE", "<null>"}}));
+    EXPECT_EQ(fetchAll(*result, 2),
+              (QList<QStringList>{{"ALLEN", "300"}, {"WARD", "500"}, {"BLAKE", "<null>"}}));
     EXPECT_EQ(result->fetchRowsMaxCount(nullptr, 0), 0u) << "nothing is left";
 }
 
@@ -168,8 +171,10 @@ TEST_F(HTTPTunnelPeerTest, StatementsHoldingTheBoundaryArriveWhole)
     for (bool base64 : {false, true}) {
         auto s = socket("tunnel", "demo", base64);
         const QByteArray sql = "SELECT 'a\r\n--0xKhTmLbOuNdArY--\r\nb' AS V FROM DUAL";
-        ASSERT_EQ(s->runQuery(sql.constData(), uint64_t(sql.size())), 0) << s->getLastErrorMessage().toStdString();
-        EXPECT_EQ(fetchAll(*s->grabPendingDbResult(), 0), (QList<QStringList>{{"a\r\n--0xKhTmLbOuNdArY--\r\nb"}}))
+        ASSERT_EQ(s->runQuery(sql.constData(), uint64_t(sql.size())), 0)
+            << s->getLastErrorMessage().toStdString();
+        EXPECT_EQ(fetchAll(*s->grabPendingDbResult(), 0),
+                  (QList<QStringList>{{"a\r\n--0xKhTmLbOuNdArY--\r\nb"}}))
             << "base64 " << base64;
     }
 }
@@ -182,9 +187,9 @@ TEST_F(HTTPTunnelPeerTest, MalformedAnswersGiveTheirCodes)
         bool connect;
         int code;
     } rows[] = {
-        {"empty", true, 101},           {"html", false, 107},        {"wrongmagic", false, 107},
-        {"errtrunc", false, 102},       {"qtrunc", false, 201},      {"qerrtrunc", false, 202},
-        {"qinfotrunc", false, 203},     {"rowsnotlast", false, 10004}, {"nocontinuation", false, 10005},
+        {"empty", true, 101},       {"html", false, 107},          {"wrongmagic", false, 107},
+        {"errtrunc", false, 102},   {"qtrunc", false, 201},        {"qerrtrunc", false, 202},
+        {"qinfotrunc", false, 203}, {"rowsnotlast", false, 10004}, {"nocontinuation", false, 10005},
         {"conntrunc", true, 12001},
     };
     for (const Row &r : rows) {
@@ -199,7 +204,8 @@ TEST_F(HTTPTunnelPeerTest, MalformedAnswersGiveTheirCodes)
         }
         EXPECT_EQ(rc, -3) << r.path;
         EXPECT_TRUE(s->getLastErrorMessage().startsWith(
-            QStringLiteral("HTTP tunnel: Bad response / Protocol mismatch - %1\n\nHTTP response status: ").arg(r.code)))
+            QStringLiteral("HTTP tunnel: Bad response / Protocol mismatch - %1\n\nHTTP response status: ")
+                .arg(r.code)))
             << r.path << ": " << s->getLastErrorMessage().toStdString();
         EXPECT_FALSE(s->grabPendingDbResult()->hasTableBody()) << r.path;
     }
@@ -250,13 +256,15 @@ TEST_F(HTTPTunnelPeerTest, TimeOutAndAPeerThatIsGone)
     UserDefaults::standard().setValue("HTTPTunnelRequestTimeout", 1);
     auto slow = socket("slow");
     EXPECT_EQ(slow->runQuery("SELECT 1 FROM DUAL", 18), -2);
-    EXPECT_TRUE(slow->getLastErrorMessage().startsWith("HTTP tunnel: ")) << slow->getLastErrorMessage().toStdString();
+    EXPECT_TRUE(slow->getLastErrorMessage().startsWith("HTTP tunnel: "))
+        << slow->getLastErrorMessage().toStdString();
     UserDefaults::standard().setValue("HTTPTunnelRequestTimeout", 10);
     EXPECT_EQ(slow->runQuery("SELECT 1 FROM DUAL", 18), 0) << slow->getLastErrorMessage().toStdString();
 
     auto gone = std::make_shared<HTTPTunnelSocket>(3);
     HTTPParam p;
-    p.url = QStringLiteral("http://127.0.0.1:%1/tunnel").arg(korvane::test::StandinServerProcess::unusedPort());
+    p.url =
+        QStringLiteral("http://127.0.0.1:%1/tunnel").arg(korvane::test::StandinServerProcess::unusedPort());
     gone->setHTTPParameter(p);
     EXPECT_FALSE(gone->connect());
     EXPECT_EQ(gone->errorNo(), -2);
@@ -268,14 +276,14 @@ TEST_F(HTTPTunnelPeerTest, AnUntrustedCertificateIsATransportError)
     // A TLS server whose certificate nobody signed: the request must not go through.
     const QString dir = QString::fromStdString(korvane::test::TestHomePath());
     QProcess keygen;
-    keygen.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
-                             "-keyout", dir + "/tls.key", "-out", dir + "/tls.crt"});
+    keygen.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+                             "-days", "1", "-keyout", dir + "/tls.key", "-out", dir + "/tls.crt"});
     ASSERT_TRUE(keygen.waitForFinished(30000));
     ASSERT_EQ(keygen.exitCode(), 0);
     const int port = korvane::test::StandinServerProcess::unusedPort();
     QProcess tls;
-    tls.start("openssl", {"s_server", "-quiet", "-accept", QString("127.0.0.1:%1").arg(port), "-cert", dir + "/tls.crt",
-                          "-key", dir + "/tls.key", "-www"});
+    tls.start("openssl", {"s_server", "-quiet", "-accept", QString("127.0.0.1:%1").arg(port), "-cert",
+                          dir + "/tls.crt", "-key", dir + "/tls.key", "-www"});
     ASSERT_TRUE(tls.waitForStarted(5000));
     auto s = std::make_shared<HTTPTunnelSocket>(3);
     HTTPParam p;

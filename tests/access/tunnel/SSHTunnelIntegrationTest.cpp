@@ -126,7 +126,8 @@ TEST_F(TunnelWithSshd, SystemSshForwardsAndIsSharedByOwnerName)
     EXPECT_EQ(EchoThrough(first->entryPort(), "through system ssh"), "through system ssh");
     // The unknown host key was confirmed through the program (the prompt role's yes/no question).
     EXPECT_EQ(prompts.hostKeyAsks, 1);
-    EXPECT_TRUE(prompts.lastHostKeyMessage.contains("authenticity")) << prompts.lastHostKeyMessage.toStdString();
+    EXPECT_TRUE(prompts.lastHostKeyMessage.contains("authenticity"))
+        << prompts.lastHostKeyMessage.toStdString();
 
     second->acquireTunnel();
     auto *a = dynamic_cast<TunnelProxy_original *>(first.get());
@@ -195,7 +196,8 @@ TEST_F(TunnelWithSshd, SystemSshAsksThroughTheProgramsOwnExecutable)
 {
     TunnelProxy::iHateNewSSH = true;
     SSHTunnel::setAskpassProgram(QStringLiteral(KORVANE_PROGRAM_PATH));
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool knownHost;
         bool acceptHostKey;
@@ -220,11 +222,13 @@ TEST_F(TunnelWithSshd, SystemSshAsksThroughTheProgramsOwnExecutable)
         std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
         conn.proxy = proxy.get();
         proxy->acquireTunnel();
-        EXPECT_EQ(!proxy->entryHost().isEmpty(), c.up) << c.name << " " << proxy->getLastErrorMessage().toStdString();
+        EXPECT_EQ(!proxy->entryHost().isEmpty(), c.up)
+            << c.name << " " << proxy->getLastErrorMessage().toStdString();
         EXPECT_EQ(prompts.hostKeyAsks, c.hostKeyAsks) << c.name;
         EXPECT_EQ(prompts.passwordAsks, c.passwordAsks) << c.name;
         if (c.hostKeyAsks) {
-            EXPECT_TRUE(prompts.lastHostKeyMessage.trimmed().endsWith('?')) << prompts.lastHostKeyMessage.toStdString();
+            EXPECT_TRUE(prompts.lastHostKeyMessage.trimmed().endsWith('?'))
+                << prompts.lastHostKeyMessage.toStdString();
         }
         if (c.up) {
             EXPECT_EQ(EchoThrough(proxy->entryPort(), c.name), c.name);
@@ -318,7 +322,8 @@ TEST_F(TunnelWithSshd, LibraryRefusesAChangedHostKeyAndUnknownKeysWithoutUI)
             QFile other(sshd->plainKey() + ".pub"); // any other ed25519 key
             other.open(QIODevice::ReadOnly);
             const QList<QByteArray> parts = other.readAll().split(' ');
-            kh.write("[127.0.0.1]:" + QByteArray::number(sshd->port()) + " " + parts[0] + " " + parts[1] + "\n");
+            kh.write("[127.0.0.1]:" + QByteArray::number(sshd->port()) + " " + parts[0] + " " + parts[1] +
+                     "\n");
         }
         kh.close();
         std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedConnection(&conn);
@@ -419,8 +424,9 @@ std::string queryThroughTunnel(int port, const std::string &sql)
 
 TEST_F(TunnelWithSshd, BothPathsReachTheStandinServerBehindSshd)
 {
-    korvane::test::StandinServerProcess standin(korvane::test::TestHomePath() + "/standin-ssh",
-                                                {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
+    korvane::test::StandinServerProcess standin(
+        korvane::test::TestHomePath() + "/standin-ssh",
+        {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
     ASSERT_TRUE(standin.start());
     conn.port = standin.port();
     QFile::remove(QDir::homePath() + "/.ssh/known_hosts");
@@ -431,7 +437,8 @@ TEST_F(TunnelWithSshd, BothPathsReachTheStandinServerBehindSshd)
         conn.proxy = proxy.get();
         proxy->acquireTunnel();
         ASSERT_EQ(proxy->entryHost(), "127.0.0.1") << proxy->getLastErrorMessage().toStdString();
-        EXPECT_EQ(queryThroughTunnel(proxy->entryPort(), "SELECT DNAME FROM DEPT WHERE DEPTNO = 20"), "RESEARCH")
+        EXPECT_EQ(queryThroughTunnel(proxy->entryPort(), "SELECT DNAME FROM DEPT WHERE DEPTNO = 20"),
+                  "RESEARCH")
             << "system ssh " << systemSsh;
         proxy->releaseTunnel();
         EXPECT_EQ(SSHTunnel::liveTunnelCount(), 0);
@@ -463,8 +470,9 @@ QString FirstValue(SQLConnection &c, const QString &sql)
 TEST_F(TunnelWithSshd, OracleConnectionsGoThroughBothPathsAndShareTheirTunnel)
 {
     setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    korvane::test::StandinServerProcess standin(korvane::test::TestHomePath() + "/standin-oracle-ssh",
-                                                {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
+    korvane::test::StandinServerProcess standin(
+        korvane::test::TestHomePath() + "/standin-oracle-ssh",
+        {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
     ASSERT_TRUE(standin.start());
     QFile::remove(QDir::homePath() + "/.ssh/known_hosts");
     startLibrary(true);

@@ -36,9 +36,12 @@ TEST(SSHTunnelArguments, FollowTheSettings)
         {"port 0 passes no -p", "db.example", "joe", 0, false, 0, "", false,
          head + QStringList{"-ljoe", "-L5000:10.0.0.5:1521", "db.example", pw} + tail},
         {"compression and debug", "h", "u", 22, true, 0, "", true,
-         QStringList{"-n", "-N", "-Snone", "-vvv", "-C", "-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pw} + tail},
+         QStringList{"-n", "-N", "-Snone", "-vvv", "-C", "-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pw} +
+             tail},
         {"key file in quotes", "h", "u", 22, false, 1, "/home/u/my key", false,
-         head + QStringList{"-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pk, "-oIdentityFile \"/home/u/my key\""} +
+         head +
+             QStringList{"-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pk,
+                         "-oIdentityFile \"/home/u/my key\""} +
              tail},
         {"public key without a path", "h", "u", 22, false, 1, "", false,
          head + QStringList{"-lu", "-L5000:10.0.0.5:1521", "-p22", "h", pk} + tail},
@@ -176,14 +179,16 @@ TEST(SSHTunnelStderr, LinesSetTheStatusLastMatchWins)
     const StderrCase cases[] = {
         {"nothing known", "debug1: Reading configuration data\n", 0, 0, false},
         {"success", "debug1: Authentication succeeded (publickey).\n", 0, 1, false},
-        {"success, current OpenSSH", "Authenticated to h ([127.0.0.1]:22) using \"publickey\".\n", 0, 1, false},
+        {"success, current OpenSSH", "Authenticated to h ([127.0.0.1]:22) using \"publickey\".\n", 0, 1,
+         false},
         {"denied", "root@h: Permission denied (publickey).\n", 0, 2, false},
         {"refused", "ssh: connect to host h port 22: Connection refused\n", 0, 3, false},
-        {"later line wins", "Permission denied (password).\ndebug1: Authentication succeeded (password).\n", 0, 1,
-         false},
+        {"later line wins", "Permission denied (password).\ndebug1: Authentication succeeded (password).\n",
+         0, 1, false},
         {"status kept without a match", "debug1: channel 0: new\n", 1, 1, false},
-        {"session start", "debug1: Authentication succeeded (publickey).\ndebug1: Entering interactive session.\n",
-         0, 1, true},
+        {"session start",
+         "debug1: Authentication succeeded (publickey).\ndebug1: Entering interactive session.\n", 0, 1,
+         true},
     };
     for (const StderrCase &c : cases) {
         bool started = false;
@@ -236,7 +241,8 @@ TEST(SSHTunnelPrompt, AnswersOnlyOurOwnPendingSshChild)
     QString out;
     // No such tunnel, a foreign user, and a missing identifier are all refused.
     EXPECT_EQ(SSHTunnel::AnswerPromptRequest(out, ::getpid(), ::geteuid(), "0xdead", "Password:", false), -2);
-    EXPECT_EQ(SSHTunnel::AnswerPromptRequest(out, ::getpid(), ::geteuid() + 1, "0xdead", "Password:", false), -1);
+    EXPECT_EQ(SSHTunnel::AnswerPromptRequest(out, ::getpid(), ::geteuid() + 1, "0xdead", "Password:", false),
+              -1);
     EXPECT_EQ(SSHTunnel::AnswerPromptRequest(out, ::getpid(), ::geteuid(), "", "Password:", false), -1);
     EXPECT_TRUE(out.isEmpty());
 }
@@ -251,7 +257,8 @@ TEST(SSHTunnelPrompt, PromptProcessNotUnderOurSshAnswersAnEmptyLine)
         QStringList env;
     } rows[] = {
         {"no CIPHER", {"TUNNEL_ID=0x1"}},
-        {"forged CIPHER", {"TUNNEL_ID=0x1", "CIPHER=" + QString::fromLatin1(SSHProofDigits(::getpid(), SSHProofPrefixA()))}},
+        {"forged CIPHER",
+         {"TUNNEL_ID=0x1", "CIPHER=" + QString::fromLatin1(SSHProofDigits(::getpid(), SSHProofPrefixA()))}},
     };
     for (const Row &r : rows) {
         QProcess p;

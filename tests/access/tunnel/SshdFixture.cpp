@@ -90,10 +90,11 @@ SshdFixture::SshdFixture()
     }();
     QFile cfg(m_dir + "/sshd_config");
     cfg.open(QIODevice::WriteOnly);
-    cfg.write(QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/host\nAuthorizedKeysFile %2/authorized_keys\n"
-                             "StrictModes no\nUsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                             "PubkeyAuthentication yes\nAllowTcpForwarding yes\nPermitRootLogin prohibit-password\n"
-                             "PidFile %2/sshd.pid\nLogLevel VERBOSE\n")
+    cfg.write(QStringLiteral(
+                  "Port %1\nListenAddress 127.0.0.1\nHostKey %2/host\nAuthorizedKeysFile %2/authorized_keys\n"
+                  "StrictModes no\nUsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                  "PubkeyAuthentication yes\nAllowTcpForwarding yes\nPermitRootLogin prohibit-password\n"
+                  "PidFile %2/sshd.pid\nLogLevel VERBOSE\n")
                   .arg(port)
                   .arg(m_dir)
                   .toUtf8());
@@ -101,10 +102,11 @@ SshdFixture::SshdFixture()
 
     QFile wrapper(sshWrapper());
     wrapper.open(QIODevice::WriteOnly);
-    wrapper.write(QStringLiteral("#!/bin/sh\nexec /usr/bin/ssh -F /dev/null -oUserKnownHostsFile=%1/known_hosts_ssh "
-                                 "-oGlobalKnownHostsFile=/dev/null -oIdentitiesOnly=yes -oIdentityAgent=none \"$@\"\n")
-                      .arg(m_dir)
-                      .toUtf8());
+    wrapper.write(
+        QStringLiteral("#!/bin/sh\nexec /usr/bin/ssh -F /dev/null -oUserKnownHostsFile=%1/known_hosts_ssh "
+                       "-oGlobalKnownHostsFile=/dev/null -oIdentitiesOnly=yes -oIdentityAgent=none \"$@\"\n")
+            .arg(m_dir)
+            .toUtf8());
     wrapper.close();
     QFile::setPermissions(sshWrapper(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

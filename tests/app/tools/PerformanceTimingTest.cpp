@@ -94,7 +94,8 @@ TEST(PerformanceTiming, ReportNamesEveryEntryAndWarnsAboutTheLast)
     std::fclose(out);
     const std::string report(text, size);
     std::free(text);
-    EXPECT_NE(report.find("warning: better to have the last record (draw) singly-executed"), std::string::npos);
+    EXPECT_NE(report.find("warning: better to have the last record (draw) singly-executed"),
+              std::string::npos);
     EXPECT_NE(report.find("total time elapsed is "), std::string::npos);
     EXPECT_NE(report.find("load[1] : time elapsed is "), std::string::npos);
     EXPECT_NE(report.find("draw[2] : time elapsed is "), std::string::npos);

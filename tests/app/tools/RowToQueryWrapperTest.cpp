@@ -54,12 +54,14 @@ private:
 constexpr int16_t kInt = 3, kText = 29;
 
 // Every text of a generator until it answers nothing; own buffers are freed.
-std::vector<std::string> Drain(RowToQueryWrapper &w, bool update, std::vector<size_t> *startsPerCall = nullptr)
+std::vector<std::string> Drain(RowToQueryWrapper &w, bool update,
+                               std::vector<size_t> *startsPerCall = nullptr)
 {
     std::vector<std::string> texts;
     for (;;) {
         std::vector<char *> starts;
-        char *text = update ? w.generateMoreUpdateQueries(nullptr, 0, &starts) : w.generateMoreQueries(nullptr, 0, &starts);
+        char *text = update ? w.generateMoreUpdateQueries(nullptr, 0, &starts)
+                            : w.generateMoreQueries(nullptr, 0, &starts);
         if (!text)
             break;
         EXPECT_EQ(size_t(w.textLengthOfLastCall), std::strlen(text));
@@ -103,12 +105,23 @@ TEST(RowToQueryWrapper, InsertTextsInEveryMode)
         std::vector<size_t> startsPerCall;
     };
     const Case cases[] = {
-        {"one row per call", 0, false, false,
-         {"INSERT INTO T VALUES (1,'it''s');", "INSERT INTO T VALUES (2,NULL);", "INSERT INTO T VALUES (NULL,'');"},
+        {"one row per call",
+         0,
+         false,
+         false,
+         {"INSERT INTO T VALUES (1,'it''s');", "INSERT INTO T VALUES (2,NULL);",
+          "INSERT INTO T VALUES (NULL,'');"},
          {1, 1, 1}},
-        {"many rows in one statement", 1, true, false,
-         {"INSERT INTO T(a,b) VALUES (1,'it''s'), (2,NULL), (NULL,'');"}, {1}},
-        {"one statement per row", 2, false, true,
+        {"many rows in one statement",
+         1,
+         true,
+         false,
+         {"INSERT INTO T(a,b) VALUES (1,'it''s'), (2,NULL), (NULL,'');"},
+         {1}},
+        {"one statement per row",
+         2,
+         false,
+         true,
          {"INSERT INTO \"T\" VALUES (1,'it''s');\nINSERT INTO \"T\" VALUES (2,NULL);\nINSERT INTO \"T\" VALUES (NULL,'');"},
          {3}},
     };
@@ -183,13 +196,14 @@ TEST(RowToQueryWrapper, UpdateTextsKeyedByPrimaryKey)
     w.bufferSize = 1024;
     w.quoteIdentifiers = true;
     w.readyToStart();
-    EXPECT_EQ(Drain(w, true), std::vector<std::string>({"UPDATE T SET \"k\"=1,\"v\"='a''b' WHERE \"k\"=1;\n"
-                                                         "UPDATE T SET \"k\"=NULL,\"v\"='c' WHERE \"k\" IS NULL;"}));
+    EXPECT_EQ(Drain(w, true),
+              std::vector<std::string>({"UPDATE T SET \"k\"=1,\"v\"='a''b' WHERE \"k\"=1;\n"
+                                        "UPDATE T SET \"k\"=NULL,\"v\"='c' WHERE \"k\" IS NULL;"}));
 
     RowToQueryWrapper single = rows.wrapper(0);
     single.readyToStart();
-    EXPECT_EQ(Drain(single, true),
-              std::vector<std::string>({"UPDATE T SET k=1,v='a''b' WHERE k=1;", "UPDATE T SET k=NULL,v='c' WHERE k IS NULL;"}));
+    EXPECT_EQ(Drain(single, true), std::vector<std::string>({"UPDATE T SET k=1,v='a''b' WHERE k=1;",
+                                                             "UPDATE T SET k=NULL,v='c' WHERE k IS NULL;"}));
 }
 
 TEST(RowToQueryWrapper, UpdateWithoutKeyColumnsIsRefused)

@@ -8,7 +8,17 @@
 
 namespace {
 
-enum Server { None = 0, MySQL = 1, PgSQL = 2, Oracle = 3, SQLite = 4, MSSQL = 5, MariaDB = 6, Other = 50, SQLite2 = 104 };
+enum Server {
+    None = 0,
+    MySQL = 1,
+    PgSQL = 2,
+    Oracle = 3,
+    SQLite = 4,
+    MSSQL = 5,
+    MariaDB = 6,
+    Other = 50,
+    SQLite2 = 104
+};
 
 // One connection per server type, made once.
 const SQLContext *ctx(int type)
@@ -24,7 +34,8 @@ const SQLContext *ctx(int type)
     return c.get();
 }
 
-struct IdentCase {
+struct IdentCase
+{
     int server;
     const char *name;
     const char *expected;
@@ -49,7 +60,8 @@ TEST(FormatIdent, QuotesPerServer)
     };
     for (const IdentCase &c : cases) {
         const QString name = QString::fromUtf8(c.name);
-        EXPECT_EQ(FormatIdent(name, ctx(c.server)), QString::fromUtf8(c.expected)) << c.server << " " << c.name;
+        EXPECT_EQ(FormatIdent(name, ctx(c.server)), QString::fromUtf8(c.expected))
+            << c.server << " " << c.name;
         EXPECT_EQ(FormatIdent0(name, ctx(c.server)), FormatIdent(name, ctx(c.server)));
     }
 }
@@ -111,13 +123,9 @@ TEST(UnFormatIdent, StripsQuotesAndBlanks)
 TEST(UnFormatIdent0, StripsOnlyWhenBothEndsAreQuotes)
 {
     const IdentCase cases[] = {
-        {Oracle, "\"EMP\"", "EMP"},
-        {Oracle, "EMP\"", "EMP\""}, // ends with a quote only: unchanged
-        {Oracle, "\"EMP", "\"EMP"},
-        {Oracle, "\"", "\""},
-        {Oracle, "\"\"", ""},
-        {PgSQL, "\"t\"", "t"},
-        {MySQL, "\"t\"", "\"t\""},
+        {Oracle, "\"EMP\"", "EMP"}, {Oracle, "EMP\"", "EMP\""}, // ends with a quote only: unchanged
+        {Oracle, "\"EMP", "\"EMP"}, {Oracle, "\"", "\""},       {Oracle, "\"\"", ""},
+        {PgSQL, "\"t\"", "t"},      {MySQL, "\"t\"", "\"t\""},
     };
     for (const IdentCase &c : cases)
         EXPECT_EQ(UnFormatIdent0(QString::fromUtf8(c.name), ctx(c.server)), QString::fromUtf8(c.expected))
@@ -126,7 +134,8 @@ TEST(UnFormatIdent0, StripsOnlyWhenBothEndsAreQuotes)
 
 TEST(NameInOracleDB, DictionaryForm)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         const char *stored;
     };
@@ -176,7 +185,8 @@ TEST(identsSeparatedByString, QuotedAndParenthesisedParts)
 
 TEST(FormatValue, LiteralsPerServer)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QVariant value;
         int server;
@@ -193,14 +203,16 @@ TEST(FormatValue, LiteralsPerServer)
         {"empty data on SQL Server", QVariant(QByteArray()), MSSQL, "CAST('' AS varbinary(8000))"},
         {"string escaped", QVariant(QString("O'Brien")), Oracle, "'O''Brien'"},
         {"non-ASCII string", QVariant(QString::fromUtf8("Zoë")), Oracle, "'Zoë'"},
-        {"file", QVariant::fromValue(FileObject("DIR", "a'b.txt", 0)), Oracle, "BFILENAME('DIR', 'a''b.txt')"},
+        {"file", QVariant::fromValue(FileObject("DIR", "a'b.txt", 0)), Oracle,
+         "BFILENAME('DIR', 'a''b.txt')"},
         {"other value escaped", QVariant(QChar('\'')), Oracle, "''''"},
         {"no connection: string escaped", QVariant(QString("O'Brien")), None, "'O''Brien'"},
         {"no connection: number", QVariant(5), None, "'5'"},
         {"no connection: other value", QVariant(QChar('\'')), None, "''''"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FormatValue(c.value, c.server == None ? nullptr : ctx(c.server)), QString::fromUtf8(c.literal))
+        EXPECT_EQ(FormatValue(c.value, c.server == None ? nullptr : ctx(c.server)),
+                  QString::fromUtf8(c.literal))
             << c.name;
 
     EXPECT_EQ(FormatValueWithBoolean(QString("TRUE"), ctx(Oracle)), "true");

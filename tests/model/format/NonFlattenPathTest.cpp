@@ -6,21 +6,20 @@
 
 TEST(NonFlattenPath, SplitAndJoinUnderQuoteSyntax)
 {
-    struct Case {
+    struct Case
+    {
         const char *text;
         QStringList components;
     };
     const Case cases[] = {
-        {"HR.EMP", {"HR", "EMP"}},
-        {"HR.\"my.t\"\"ab\"", {"HR", "my.t\"ab"}},
-        {"\"Größe\".x", {"Größe", "x"}},
-        {"HR.", {"HR", ""}},
-        {"a b.c", {"a b", "c"}},
-        {"", {}},
+        {"HR.EMP", {"HR", "EMP"}},       {"HR.\"my.t\"\"ab\"", {"HR", "my.t\"ab"}},
+        {"\"Größe\".x", {"Größe", "x"}}, {"HR.", {"HR", ""}},
+        {"a b.c", {"a b", "c"}},         {"", {}},
     };
     for (const Case &c : cases) {
         NonFlattenPath path;
-        ASSERT_TRUE(NonFlattenPath::splitPath(QString::fromUtf8(c.text), ".", &g_PostgresQuoteSyntax, &path)) << c.text;
+        ASSERT_TRUE(NonFlattenPath::splitPath(QString::fromUtf8(c.text), ".", &g_PostgresQuoteSyntax, &path))
+            << c.text;
         QStringList expected;
         for (const QString &s : c.components)
             expected << s;

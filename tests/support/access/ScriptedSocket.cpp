@@ -29,7 +29,8 @@ QStringList ScriptedServer::statements()
     return m_statements;
 }
 
-ScriptedResult::ScriptedResult(const ScriptedReply &reply, int32_t serverType) : m_reply(reply), m_serverType(serverType)
+ScriptedResult::ScriptedResult(const ScriptedReply &reply, int32_t serverType)
+    : m_reply(reply), m_serverType(serverType)
 {
 }
 
@@ -56,7 +57,8 @@ uint64_t ScriptedResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
         uint64_t *lengths = tabu_row_init_lengths(&row, &total);
         for (uint32_t c = 0; c < columns; ++c) {
             const ScriptedValue &v = values.value(c);
-            lengths = tabu_row_add_length(lengths, v ? static_cast<uint64_t>(v->size()) : TABU_NULL_LENGTH, &total);
+            lengths =
+                tabu_row_add_length(lengths, v ? static_cast<uint64_t>(v->size()) : TABU_NULL_LENGTH, &total);
         }
         char *cursor = tabu_row_init_columns(&row, total);
         for (uint32_t c = 0; c < columns; ++c) {
@@ -86,7 +88,8 @@ QList<SQLDatasetField> ScriptedResult::newFetchFields()
 }
 
 namespace {
-struct AffectedRows : BasicResultInfoProtocol {
+struct AffectedRows : BasicResultInfoProtocol
+{
     uint64_t rows = 0;
     bool bad = false;
     QString message;

@@ -17,7 +17,8 @@ namespace korvane::test {
 
 using ScriptedValue = std::optional<QByteArray>; // std::nullopt = SQL NULL
 
-struct ScriptedReply {
+struct ScriptedReply
+{
     QStringList columns;     // field paths, "." separated ("EMP.ID" names table EMP)
     QList<uint32_t> typeIds; // native Oracle type ids per column; VARCHAR2 (1) when missing
     QList<QList<ScriptedValue>> rows;
@@ -44,7 +45,7 @@ public:
     std::atomic<int> closes{0};
     std::atomic<uint32_t> nextSessionId{41};
     std::atomic<int> serverVersion{121020};
-    QString replacedPassword; // set before a connect: the driver changes an expired password
+    QString replacedPassword;               // set before a connect: the driver changes an expired password
     QHash<QString, QByteArray> serverFiles; // "DIRECTORY/file name" -> content, read through getFileData
 
 private:
@@ -104,7 +105,8 @@ public:
     QVariant lookupBackendPid() override { return QVariant(m_sessionId); }
     QString getLastErrorMessage() override { return m_lastMessage; }
     QVariant getServerVersion() override { return QVariant(m_server->serverVersion.load()); }
-    bool getFileData(const QString &fileName, const QString &directory, bool *outExists, QByteArray *outData) override;
+    bool getFileData(const QString &fileName, const QString &directory, bool *outExists,
+                     QByteArray *outData) override;
     std::shared_ptr<BasicResultInfoProtocol> _retainInfoProxyOfLastResult() override { return m_info; }
     void _clearLastResult() override;
 

@@ -11,7 +11,8 @@ namespace {
 // Bottom-bar pull-downs come ready: a hold opens the menu without further setup, a click acts.
 TEST(KRVBottomBarPullDownButton, HoldOpensTheMenuAndAClickRunsTheAction)
 {
-    struct Case {
+    struct Case
+    {
         int holdMs;
         bool menuShown;
         int clicks;

@@ -25,7 +25,8 @@ TEST(KRVExtendableTextField, ShowsBreaksAsFiveBlanks)
 
 TEST(KRVExtendableTextField, EditsOnScreenMapBackOntoTheValue)
 {
-    struct Case {
+    struct Case
+    {
         const char *value;
         const char *after;
         const char *edited;
@@ -47,8 +48,9 @@ TEST(KRVExtendableTextField, EditsOnScreenMapBackOntoTheValue)
     };
     for (const Case &c : cases) {
         const QString value = QString::fromLatin1(c.value);
-        EXPECT_EQ(KRVExtendableTextField::editedValue(value, KRVExtendableTextField::displayText(value), c.after),
-                  QString(c.edited))
+        EXPECT_EQ(
+            KRVExtendableTextField::editedValue(value, KRVExtendableTextField::displayText(value), c.after),
+            QString(c.edited))
             << c.value << " -> " << c.after;
     }
 }

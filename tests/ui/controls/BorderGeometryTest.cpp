@@ -23,7 +23,10 @@ TEST(BorderViewGeometry, EdgeLinesCoverTheCentredFractionHalfAPointInside)
         {"whole left edge", BorderLeft, {}, {QLineF(0.5, 0, 0.5, 100)}},
         {"middle half of the bottom", BorderBottom, half, {QLineF(50, 99.5, 150, 99.5)}},
         {"middle half of the right", BorderRight, half, {QLineF(199.5, 25, 199.5, 75)}},
-        {"top and left in order", BorderTop | BorderLeft, {}, {QLineF(0.5, 0, 0.5, 100), QLineF(0, 0.5, 200, 0.5)}},
+        {"top and left in order",
+         BorderTop | BorderLeft,
+         {},
+         {QLineF(0.5, 0, 0.5, 100), QLineF(0, 0.5, 200, 0.5)}},
     };
     for (const Row &row : rows)
         EXPECT_EQ(BorderViewEdgeLines(row.flags, row.proportions, size), row.expected) << row.name;
@@ -36,8 +39,11 @@ TEST(BorderViewGeometry, ProportionEdgeNumbersOutsideOneToThreeSetTheLeftEdge)
         quint64 edge;
         float BorderProportions::*field;
     };
-    const Row rows[] = {{0, &BorderProportions::minX}, {1, &BorderProportions::minY}, {2, &BorderProportions::maxX},
-                        {3, &BorderProportions::maxY}, {7, &BorderProportions::minX}};
+    const Row rows[] = {{0, &BorderProportions::minX},
+                        {1, &BorderProportions::minY},
+                        {2, &BorderProportions::maxX},
+                        {3, &BorderProportions::maxY},
+                        {7, &BorderProportions::minX}};
     for (const Row &row : rows) {
         BorderView view;
         view.setBorderProportion(0.25, row.edge);
@@ -83,14 +89,16 @@ TEST(DrawBorder, EdgesShrinkTheRectangleAndTheBottomIsDarker)
     EXPECT_EQ(lines[0].line, QRectF(10, 20, 1, 50)) << "left first, full height";
     EXPECT_EQ(lines[1].line, QRectF(11, 20, 99, 1)) << "top of what is left";
     EXPECT_DOUBLE_EQ(lines[2].grey, 142.0 / 255);
-    EXPECT_DOUBLE_EQ(BorderEdgeLines(rect, 15, true, &inner)[2].grey, 190.0 / 255) << "divider border is even";
+    EXPECT_DOUBLE_EQ(BorderEdgeLines(rect, 15, true, &inner)[2].grey, 190.0 / 255)
+        << "divider border is even";
 }
 
 TEST(ImageAndTextCell, WidensByTheImageAndItsMargins)
 {
     EXPECT_EQ(KRVImageAndTextCell::extraCellWidth(QSize()), 13);
     EXPECT_EQ(KRVImageAndTextCell::extraCellWidth(QSize(16, 16)), 29);
-    EXPECT_EQ(KRVImageAndTextCell::imageFrameForCellFrame(QRect(0, 10, 100, 21), QSize(16, 16)), QRect(3, 13, 16, 16));
+    EXPECT_EQ(KRVImageAndTextCell::imageFrameForCellFrame(QRect(0, 10, 100, 21), QSize(16, 16)),
+              QRect(3, 13, 16, 16));
     EXPECT_TRUE(KRVImageAndTextCell::imageFrameForCellFrame(QRect(0, 0, 100, 20), QSize()).isNull());
 
     QStandardItemModel model;
@@ -130,13 +138,15 @@ TEST(SeparatorRows, TopLineIsWholeAndBottomLineInset)
     EXPECT_TRUE(row.separatorRects(QSizeF(100, 20)).isEmpty());
     row.setDrawTopSeparator(true);
     row.setDrawBottomSeparator(true);
-    EXPECT_EQ(row.separatorRects(QSizeF(100, 20)), (QList<QRectF>{QRectF(0, 0, 100, 1), QRectF(5, 19, 90, 1)}));
+    EXPECT_EQ(row.separatorRects(QSizeF(100, 20)),
+              (QList<QRectF>{QRectF(0, 0, 100, 1), QRectF(5, 19, 90, 1)}));
 }
 
 TEST(PullDownArrow, ToolbarImageHoldsTheArrowRightOfTheImage)
 {
     EXPECT_EQ(ToolbarImageWithArrowSize(QSize(16, 16), QSize(7, 5)), QSize(23, 16));
-    EXPECT_EQ(ToolbarArrowRect(QSize(16, 16), QSize(7, 5)), QRect(16, 10, 7, 5)) << "1 point above the bottom";
+    EXPECT_EQ(ToolbarArrowRect(QSize(16, 16), QSize(7, 5)), QRect(16, 10, 7, 5))
+        << "1 point above the bottom";
     EXPECT_EQ(ToolbarArrowRect(QSize(16, 3), QSize(7, 5)).height(), 3) << "never taller than the image";
 }
 
@@ -152,10 +162,16 @@ TEST(SegmentedControl, LayoutSeparatorsAndOpacity)
     };
     const Row rows[] = {
         {"three 30-point segments, middle selected",
-         {{30, 16, true, true}, {30, 16, true, true}, {30, 16, true, true}}, 1, {0, 30, 60}, {0.7, 1.0, 0.7}},
+         {{30, 16, true, true}, {30, 16, true, true}, {30, 16, true, true}},
+         1,
+         {0, 30, 60},
+         {0.7, 1.0, 0.7}},
         {"disabled segment dimmer", {{30, 16, true, false}, {30, 16, true, true}}, 1, {0, 30}, {0.3, 1.0}},
-        {"width from the image, no image is 20", {{0, 16, true, true}, {50, 0, false, true}, {0, 10, true, true}}, -1,
-         {0, 36, 56}, {0.7, 0.7, 0.7}},
+        {"width from the image, no image is 20",
+         {{0, 16, true, true}, {50, 0, false, true}, {0, 10, true, true}},
+         -1,
+         {0, 36, 56},
+         {0.7, 0.7, 0.7}},
     };
     for (const Row &row : rows) {
         const QList<SegmentPlacement> placed = K11SegmentLayout(row.segments, row.selected);

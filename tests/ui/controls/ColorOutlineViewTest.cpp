@@ -133,7 +133,9 @@ TEST(ColorOutlineView, SlowSecondClickOnTheSelectedRowAsksToEdit)
 {
     ListFixture f({"a", "b", "c"});
     int edits = 0;
-    f.view.colorDelegate().shouldEditTableColumn = [](ColorOutlineView *, int, const QModelIndex &) { return true; };
+    f.view.colorDelegate().shouldEditTableColumn = [](ColorOutlineView *, int, const QModelIndex &) {
+        return true;
+    };
     f.view.colorDelegate().editTableColumn = [&](ColorOutlineView *, int, const QModelIndex &item) {
         EXPECT_FALSE(item.isValid());
         ++edits;
@@ -168,13 +170,15 @@ TEST(ColorOutlineView, ContextClickOnEmptySpaceClearsTheSelectionAndAsksForRowMi
         askedRow = row;
         return &rowMenu;
     };
-    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(10, 380), f.view.viewport()->mapToGlobal(QPoint(10, 380)));
+    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(10, 380),
+                            f.view.viewport()->mapToGlobal(QPoint(10, 380)));
     QApplication::sendEvent(f.view.viewport(), &below);
     rowMenu.close();
     EXPECT_EQ(askedRow, -1);
     EXPECT_EQ(f.view.selectedRow(), -1);
 
-    QContextMenuEvent onRow(QContextMenuEvent::Mouse, f.centreOfRow(1), f.view.viewport()->mapToGlobal(f.centreOfRow(1)));
+    QContextMenuEvent onRow(QContextMenuEvent::Mouse, f.centreOfRow(1),
+                            f.view.viewport()->mapToGlobal(f.centreOfRow(1)));
     QApplication::sendEvent(f.view.viewport(), &onRow);
     rowMenu.close();
     EXPECT_EQ(askedRow, 1);

@@ -34,8 +34,8 @@ protected:
 TEST_F(DatePickerTest, PickersKeepInStepAndOkHandsOverTheDate)
 {
     QList<QDateTime> chosen;
-    QPointer<KRVDatePickerPanel> panel =
-        KRVDatePickerPanel::runPanelWithTriggerButton(trigger, 3, [&chosen](const QDateTime &d) { chosen << d; });
+    QPointer<KRVDatePickerPanel> panel = KRVDatePickerPanel::runPanelWithTriggerButton(
+        trigger, 3, [&chosen](const QDateTime &d) { chosen << d; });
     EXPECT_EQ(panel->frameGeometry().bottom() + 1, trigger->mapToGlobal(QPoint(0, 0)).y());
     panel->graphicalDatePicker()->setSelectedDate(QDate(2027, 3, 14));
     EXPECT_EQ(panel->textualDatePicker()->date(), QDate(2027, 3, 14));
@@ -51,8 +51,8 @@ TEST_F(DatePickerTest, CancelOrAClickElsewhereCallsNothing)
 {
     for (const bool deactivate : {false, true}) {
         int calls = 0;
-        QPointer<KRVDatePickerPanel> panel =
-            KRVDatePickerPanel::runPanelWithParentWindow(&window, 2, [&calls](const QDateTime &) { ++calls; });
+        QPointer<KRVDatePickerPanel> panel = KRVDatePickerPanel::runPanelWithParentWindow(
+            &window, 2, [&calls](const QDateTime &) { ++calls; });
         if (deactivate) {
             QEvent away(QEvent::WindowDeactivate);
             QApplication::sendEvent(panel, &away);

@@ -46,7 +46,8 @@ TEST(MyFavouritePanel, ProposesANameFromConnectionTypeAndObject)
     const QString table = Localized("table");
     const QString tableView = Localized("tableview");
     const QString designView = Localized("designview");
-    struct Case {
+    struct Case
+    {
         const char *connection;
         QString type;
         const char *object;
@@ -68,11 +69,15 @@ TEST(MyFavouritePanel, ProposesANameFromConnectionTypeAndObject)
 
 TEST(MyFavouritePanel, OkRefusesABadNumberAndKeepsThePanelOpen)
 {
-    struct Case {
+    struct Case
+    {
         const char *number;
         const char *complaint;
         int result;
-    } cases[] = {{"12", "inputmustbetween0and9", -1}, {"1a", "inputnotnumerical", -1}, {"", nullptr, 1}, {"4", nullptr, 1}};
+    } cases[] = {{"12", "inputmustbetween0and9", -1},
+                 {"1a", "inputnotnumerical", -1},
+                 {"", nullptr, 1},
+                 {"4", nullptr, 1}};
     for (const Case &c : cases) {
         MyFavouritePanel panel;
         panel.setResult(-1);

@@ -29,7 +29,8 @@ public:
 
 TEST(KRVModalWindowController, AnswersTheUserActionOfTheRun)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<void(SavingDialog &)> end;
         qint64 answer;
@@ -47,14 +48,16 @@ TEST(KRVModalWindowController, AnswersTheUserActionOfTheRun)
 
 TEST(KRVScrollableAlert, AccessoryHeightIsWholePointsUpToTheCap)
 {
-    const std::pair<qreal, int> cases[] = {{0, 0}, {15.9, 15}, {150.5, 150}, {199.99, 199}, {200, 200}, {812.3, 200}};
+    const std::pair<qreal, int> cases[] = {{0, 0},        {15.9, 15}, {150.5, 150},
+                                           {199.99, 199}, {200, 200}, {812.3, 200}};
     for (const auto &[fitted, height] : cases)
         EXPECT_EQ(KRVScrollableAlert::accessoryHeight(fitted), height) << fitted;
 }
 
 TEST(KRVScrollableAlert, LongDetailMovesIntoTheScrollView)
 {
-    struct Case {
+    struct Case
+    {
         QString detail;
         bool scrolls;
     } cases[] = {
@@ -87,11 +90,12 @@ TEST(KRVScrollableAlert, ScrollViewIsAsTallAsItsTextUpTo200)
     EXPECT_LT(fitted, 200);
     EXPECT_EQ(view->height(), fitted);
     shortText->show();
-    EXPECT_EQ(static_cast<int>(view->document()->size().height()), fitted) << "the text keeps its width when shown";
+    EXPECT_EQ(static_cast<int>(view->document()->size().height()), fitted)
+        << "the text keeps its width when shown";
     shortText->hide();
 
-    auto manyLines =
-        KRVScrollableAlert::alertWithMessageText("Error", "OK", {}, {}, QString("ORA-00942 at line\n").repeated(40));
+    auto manyLines = KRVScrollableAlert::alertWithMessageText("Error", "OK", {}, {},
+                                                              QString("ORA-00942 at line\n").repeated(40));
     ASSERT_NE(manyLines->accessoryTextView(), nullptr);
     EXPECT_EQ(manyLines->accessoryTextView()->height(), 200);
     manyLines->show();
@@ -106,7 +110,8 @@ TEST(KRVScrollableAlert, ReportsThePressedButtonByItsTag)
 {
     const std::pair<const char *, int> cases[] = {{"Retry", 1}, {"Cancel", 0}, {"Details", -1}};
     for (const auto &[title, tag] : cases) {
-        auto alert = KRVScrollableAlert::alertWithMessageText("Error", "Retry", "Cancel", "Details", "ORA-01017");
+        auto alert =
+            KRVScrollableAlert::alertWithMessageText("Error", "Retry", "Cancel", "Details", "ORA-01017");
         QTimer::singleShot(0, alert.get(), [&alert, title = title] {
             for (QAbstractButton *button : alert->buttons())
                 if (button->text() == title)
@@ -147,8 +152,8 @@ namespace {
 
 TEST(KRVDeleteConfirm, ConfirmingButtonFollowsTheCheckBox)
 {
-    auto alert = KRVDeleteConfirm::alertWithMessageText("Delete 3 tables?", "I understand", "Delete", "Cancel", {},
-                                                        "<b>EMP</b>, DEPT, BONUS");
+    auto alert = KRVDeleteConfirm::alertWithMessageText("Delete 3 tables?", "I understand", "Delete",
+                                                        "Cancel", {}, "<b>EMP</b>, DEPT, BONUS");
     QPushButton *confirming = alert->defaultButton();
     ASSERT_NE(confirming, nullptr);
     EXPECT_EQ(confirming->text(), "Delete");

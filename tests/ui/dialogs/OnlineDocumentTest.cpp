@@ -6,7 +6,8 @@
 
 namespace {
 
-struct KeyCase {
+struct KeyCase
+{
     int32_t serverType;
     int32_t version;
     const char *form;
@@ -50,7 +51,8 @@ TEST(OnlineDocument, BuildsKeysFromFormServerAndVersion)
         EXPECT_EQ(OnlineDocument::documentKey(c.serverType, c.version, QString::fromLatin1(c.form),
                                               QString::fromLatin1(c.sub)),
                   QString::fromLatin1(c.key))
-            << c.serverType << " " << c.version << " " << (c.form ? c.form : "nil") << " " << (c.sub ? c.sub : "nil");
+            << c.serverType << " " << c.version << " " << (c.form ? c.form : "nil") << " "
+            << (c.sub ? c.sub : "nil");
 }
 
 TEST(OnlineDocument, LooksTheKeyUpInTheStringsTable)
@@ -61,7 +63,8 @@ TEST(OnlineDocument, LooksTheKeyUpInTheStringsTable)
     SQLContextStub sqlServer;
     sqlServer.setServerType(5);
     sqlServer.version = 130000;
-    struct Case {
+    struct Case
+    {
         const SQLContext *connection;
         const char *form;
         const char *sub;
@@ -75,7 +78,8 @@ TEST(OnlineDocument, LooksTheKeyUpInTheStringsTable)
         {nullptr, "SEQUENCEDESIGN", "GENERAL", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(OnlineDocument::urlOfDocument(c.connection, QString::fromLatin1(c.form), QString::fromLatin1(c.sub)),
+        EXPECT_EQ(OnlineDocument::urlOfDocument(c.connection, QString::fromLatin1(c.form),
+                                                QString::fromLatin1(c.sub)),
                   QString::fromLatin1(c.answer))
             << (c.form ? c.form : "nil");
 }
@@ -83,8 +87,8 @@ TEST(OnlineDocument, LooksTheKeyUpInTheStringsTable)
 TEST(OnlineDocument, OpensOnlyWebAddresses)
 {
     // Nothing here reaches a browser: each answer is refused before the desktop is asked.
-    for (const char *address : {"", "DBLINKDESIGN_GENERAL_ORA_112", "file:///etc/passwd", "javascript:alert(1)",
-                                "mailto:dba@example.org", "https://"})
+    for (const char *address : {"", "DBLINKDESIGN_GENERAL_ORA_112", "file:///etc/passwd",
+                                "javascript:alert(1)", "mailto:dba@example.org", "https://"})
         EXPECT_FALSE(OnlineDocument::openDocumentURL(QString::fromLatin1(address))) << address;
 }
 

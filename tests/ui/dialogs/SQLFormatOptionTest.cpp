@@ -51,8 +51,9 @@ protected:
 
 TEST_F(SQLFormatOptionTest, NumberTextsHoldDigitsOnly)
 {
-    const std::pair<const char *, bool> cases[] = {{"", true}, {"4", true}, {"0030", true}, {"4a", false},
-                                                   {"-1", false}, {" 4", false}, {"\xd9\xa4", false}};
+    const std::pair<const char *, bool> cases[] = {{"", true},         {"4", true},   {"0030", true},
+                                                   {"4a", false},      {"-1", false}, {" 4", false},
+                                                   {"\xd9\xa4", false}};
     for (const auto &[text, valid] : cases)
         EXPECT_EQ(SQLFormatOption::isValidNumberText(QString::fromUtf8(text)), valid) << text;
 }
@@ -80,8 +81,8 @@ TEST_F(SQLFormatOptionTest, SaveStoresNumbersAndCancelFormatsNothing)
     options->tabSizeTextField->setText("");
     options->shortBraceLengthTextField->setText("12");
     options->saveBtn();
-    const QVariantMap expected{{"UseTabCharacter", true}, {"UpperCaseKeywords", false}, {"TabSize", 0},
-                               {"ShortBraceLength", 12}};
+    const QVariantMap expected{
+        {"UseTabCharacter", true}, {"UpperCaseKeywords", false}, {"TabSize", 0}, {"ShortBraceLength", 12}};
     EXPECT_EQ(stored(), expected);
     EXPECT_TRUE(window) << "Save keeps the window open";
     options->cancelBtn();
@@ -103,7 +104,9 @@ TEST_F(SQLFormatOptionTest, FormatHandsTheShownOptionsToTheEditorAndCloses)
     options->tabSizeTextField->setText("2");
     options->formatBtn();
     ASSERT_EQ(editor.formats.size(), 1);
-    const QVariantMap expected{{"UseTabCharacter", false}, {"UpperCaseKeywords", true}, {"TabSize", "2"},
+    const QVariantMap expected{{"UseTabCharacter", false},
+                               {"UpperCaseKeywords", true},
+                               {"TabSize", "2"},
                                {"ShortBraceLength", "30"}};
     EXPECT_EQ(editor.formats.front(), expected);
     QApplication::processEvents();
@@ -112,7 +115,8 @@ TEST_F(SQLFormatOptionTest, FormatHandsTheShownOptionsToTheEditorAndCloses)
 
 TEST_F(SQLFormatOptionTest, ABadNumberKeepsTheWindowOpenAndFormatsNothing)
 {
-    struct Case {
+    struct Case
+    {
         const char *tabSize;
         const char *braceLength;
         bool tabSizeSelected;

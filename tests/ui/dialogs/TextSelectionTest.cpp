@@ -16,7 +16,8 @@ TEST(TextSelection, PanelBelowACellStaysOnTheScreen)
 {
     const QRect screen(0, 0, 1000, 800);
     const QSize panel(300, 200);
-    struct Case {
+    struct Case
+    {
         QPoint cell;
         QPoint at;
     } cases[] = {
@@ -28,7 +29,8 @@ TEST(TextSelection, PanelBelowACellStaysOnTheScreen)
         {{900, 790}, {700, 600}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TextSelection::panelPositionBelowCell(c.cell, panel, screen), c.at) << c.cell.x() << "," << c.cell.y();
+        EXPECT_EQ(TextSelection::panelPositionBelowCell(c.cell, panel, screen), c.at)
+            << c.cell.x() << "," << c.cell.y();
 }
 
 // A model without edits, as a table whose data source takes none.
@@ -94,7 +96,8 @@ TEST_F(TextSelectionTest, OkWritesTheCellOnlyWhenTheModelTakesEdits)
 {
     QStringListModel editable({"a", "b"});
     ReadOnlyModel readOnly({"a", "b"});
-    for (QStringListModel *model : {static_cast<QStringListModel *>(&editable), static_cast<QStringListModel *>(&readOnly)}) {
+    for (QStringListModel *model :
+         {static_cast<QStringListModel *>(&editable), static_cast<QStringListModel *>(&readOnly)}) {
         auto *table = new QTableView(&window);
         table->setModel(model);
         QPointer<TextSelection> panel = new TextSelection(table, 0, 1, "b");

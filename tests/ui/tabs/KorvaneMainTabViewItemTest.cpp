@@ -49,7 +49,8 @@ TEST(ObjectListTab, TheRowFollowsTheListedKindAndTheButtonsReachTheController)
     EXPECT_FALSE(f.item->bottomBarButtonWithKey("add")->isVisible());
     EXPECT_TRUE(f.item->bottomBarButtonWithKey("addWithArrow")->isVisible());
     QWidget *info = f.item->bottomBarButtonWithKey("more info");
-    EXPECT_EQ(info->geometry().right() + 1, f.item->bottomBarButtonWithKey("more info")->parentWidget()->width())
+    EXPECT_EQ(info->geometry().right() + 1,
+              f.item->bottomBarButtonWithKey("more info")->parentWidget()->width())
         << "the right group keeps to the right edge";
 
     f.owner.type = 73;

@@ -15,8 +15,7 @@ void applyBottomBarLook(QToolButton *button)
 
 } // namespace
 
-KRVBottomBarButton::KRVBottomBarButton(QWidget *parent)
-    : QToolButton(parent)
+KRVBottomBarButton::KRVBottomBarButton(QWidget *parent) : QToolButton(parent)
 {
     applyBottomBarLook(this);
 }
@@ -26,8 +25,7 @@ double KRVBottomBarButton::widthOfString(const QString &text, const QFont &font)
     return QFontMetricsF(font).horizontalAdvance(text) + 10;
 }
 
-KRVBottomBarPullDownButton::KRVBottomBarPullDownButton(QWidget *parent)
-    : PullDownButton(parent)
+KRVBottomBarPullDownButton::KRVBottomBarPullDownButton(QWidget *parent) : PullDownButton(parent)
 {
     applyBottomBarLook(this);
     setPullDownEnabled(true);

@@ -61,8 +61,7 @@ QString KRVExtendableTextField::editedValue(const QString &value, const QString 
     return value.left(first) + after.mid(shownFrom, shownTo - shownFrom) + value.mid(last);
 }
 
-KRVExtendableTextField::KRVExtendableTextField(QWidget *parent)
-    : QLineEdit(parent)
+KRVExtendableTextField::KRVExtendableTextField(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, &KRVExtendableTextField::takeEdit);
 }
