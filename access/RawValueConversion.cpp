@@ -1,8 +1,8 @@
 #include "access/RawValueConversion.h"
 
 #include "access/FileObject.h"
-#include "platform/NullValue.h"
 #include "access/SQLEncoding.h"
+#include "platform/NullValue.h"
 
 #include <cstdlib>
 #include <cstring>

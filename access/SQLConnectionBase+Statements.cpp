@@ -3,10 +3,10 @@
 #include "access/SQLConnectionBase.h"
 
 #include "access/BasicResultInfo.h"
-#include "platform/NullValue.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
+#include "platform/NullValue.h"
 
 #include <QThread>
 #include <QTimer>

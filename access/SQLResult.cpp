@@ -1,7 +1,7 @@
 #include "access/SQLResult.h"
 
-#include "platform/NullValue.h"
 #include "access/RawValueConversion.h"
+#include "platform/NullValue.h"
 
 SQLResult::SQLResult(const std::shared_ptr<DBResult> &result, int32_t serverType)
     : m_resultPtr(result), m_serverType(serverType), mEncoding(result ? result->encoding() : 4)

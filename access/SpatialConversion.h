@@ -5,9 +5,9 @@
 // a null QString from the readers and the empty text from the entry points, never a read past the end.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 QString MySQLRawToWKT(const QByteArray &data);
 QString WKBGeometryToWKT(const QByteArray &data, qsizetype *position);

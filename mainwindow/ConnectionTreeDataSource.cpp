@@ -1,5 +1,6 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 
+#include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/EntityKinds.h"
@@ -8,7 +9,6 @@
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
-#include "app/ApplicationFolders.h"
 
 #include <QAction>
 #include <QMenu>

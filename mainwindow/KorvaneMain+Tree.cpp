@@ -6,12 +6,12 @@
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
-#include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QInputDialog>

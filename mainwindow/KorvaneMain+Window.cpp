@@ -8,11 +8,11 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowRules.h"
 #include "platform/Localized.h"
-#include "ui/tabs/TabControlViewManager.h"
 #include "ui/controls/BorderView.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/ThinSplitView.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,8 +11,8 @@
 
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
-#include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
+#include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabMainController.h"
 
 #include <QMainWindow>

@@ -1,13 +1,13 @@
 #include "model/EntityKinds.h"
 
 #include "access/SQLConnectionBase.h"
-#include "model/format/FormatIdent.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmForeignKeyDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 #include "platform/SystemLog.h"
 

@@ -3,8 +3,8 @@
 // What kind of thing a model object is and which connection serves it, without asking each class
 // by name; and the entity-model kinds (DEntityType) with their operations and children.
 
-#include "model/format/NonFlattenPath.h"
 #include "model/TAdmObject.h"
+#include "model/format/NonFlattenPath.h"
 
 #include <QList>
 #include <cstdint>

@@ -5,13 +5,13 @@
 #include "access/SQLEncoding.h"
 #include "app/ApplicationFolders.h"
 #include "model/EntityKinds.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
-#include "model/format/NonFlattenPath.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "model/format/FormatIdent.h"
+#include "model/format/NonFlattenPath.h"
 #include "platform/SystemLog.h"
 
 #include <QDateTime>

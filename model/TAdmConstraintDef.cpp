@@ -1,8 +1,8 @@
 #include "model/TAdmConstraintDef.h"
 
-#include "platform/NullValue.h"
 #include "access/SQLContext.h"
 #include "model/format/FormatIdent.h"
+#include "platform/NullValue.h"
 
 bool TAdmConstraintDef::init()
 {

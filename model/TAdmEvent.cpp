@@ -3,10 +3,10 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 
 namespace {

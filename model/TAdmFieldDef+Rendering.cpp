@@ -1,8 +1,8 @@
 // The SQL text pieces of a column: default value, type suffix, column clauses, change statement.
 #include "access/SQLContext.h"
 #include "access/UniversalDbDataType.h"
-#include "model/format/FormatIdent.h"
 #include "model/TAdmFieldDef.h"
+#include "model/format/FormatIdent.h"
 
 namespace {
 QString quoted(const QString &value, const SQLContext *connection)

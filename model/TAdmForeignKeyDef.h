@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/format/NonFlattenPath.h"
 #include "model/TAdmObject.h"
+#include "model/format/NonFlattenPath.h"
 
 #include <QVariantMap>
 

@@ -2,11 +2,11 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelServices.h"
-#include "model/TAdmSchema.h"
-#include "platform/UserDefaults.h"
 #include "model/ModelTabManager.h"
+#include "model/TAdmSchema.h"
+#include "model/format/FormatIdent.h"
+#include "platform/UserDefaults.h"
 
 #include <QApplication>
 

@@ -2,10 +2,10 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmServer.h"
+#include "model/format/FormatIdent.h"
 #include "platform/UserDefaults.h"
 
 bool TAdmObjectSpace::init()

@@ -3,12 +3,12 @@
 #include "access/SQLConnectionBase.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
+#include "model/ModelTabManager.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmSchema_oracle.h"
-#include "model/ModelTabManager.h"
 
 std::shared_ptr<TAdmSchema> TAdmSchema::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {

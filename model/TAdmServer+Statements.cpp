@@ -1,9 +1,9 @@
 // Statements a saved connection runs directly; success is an empty last error text.
 #include "access/SQLResult.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmServer.h"
+#include "model/format/FormatIdent.h"
 
 namespace {
 bool runAndReport(SQLConnectionBase *connection, const QString *statement)

@@ -6,9 +6,9 @@
 #include "access/tunnel/TunnelProxy.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
+#include "model/ModelTabManager.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "platform/NotificationCenter.h"
-#include "model/ModelTabManager.h"
 
 // What the tunnel proxy reads of its saved connection.
 struct TAdmServer::TunnelLink : public TunnelServerLink

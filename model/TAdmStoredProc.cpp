@@ -1,12 +1,12 @@
 #include "model/TAdmStoredProc.h"
 
 #include "access/SQLConnectionBase.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelServices.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "model/format/FormatIdent.h"
 
 namespace {
 TAdmStoredProc::DesignerOpener g_opener;

@@ -1,9 +1,9 @@
 // The details interface shared by every table: working copies, detached tables, lookups of
 // definition items by loaded name, drop-column clauses and the script builder's options.
 #include "access/SQLConnectionBase.h"
-#include "model/format/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
+#include "model/format/FormatIdent.h"
 
 std::shared_ptr<TAdmTable>
 TAdmTable::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const

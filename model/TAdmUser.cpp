@@ -1,10 +1,10 @@
 #include "model/TAdmUser.h"
 
 #include "access/SQLConnectionBase.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmServer.h"
+#include "model/format/FormatIdent.h"
 
 std::shared_ptr<TAdmUser> TAdmUser::GetInstanceByContext(const std::shared_ptr<SQLContext> &context, bool)
 {

@@ -4,9 +4,9 @@
 #include "DParser/src/mssql/dparser_mssql.h"
 #include "access/SQLConnectionBase.h"
 #include "model/EntityKinds.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "model/format/FormatIdent.h"
 
 #include <algorithm>
 

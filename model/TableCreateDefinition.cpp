@@ -2,11 +2,11 @@
 // object, from the given columns and indexes or from those loaded for it.
 #include "access/SQLConnectionBase.h"
 #include "model/DEMObjectStorageProxy.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmTable.h"
+#include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmTable_oracle.h"
 
 namespace {

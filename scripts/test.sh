@@ -1,5 +1,5 @@
 #!/bin/bash
-# Builds everything and runs every test with ctest:
+# Checks the format of every source, then builds everything and runs every test with ctest:
 #   1. the whole program with g++ (unit, UI and integration tests),
 #   2. the layers below the user interface with g++, ASan/UBSan in a Debug build (their tests again),
 #   3. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 # ccache hits across clones in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 scripts/setup.sh
+
+# Every source keeps the checked-in format (clang-format -i fixes a file).
+scripts/check-format.sh
 
 jobs=$(nproc)
 seconds() { date +%s; }

@@ -3,11 +3,11 @@
 #include "access/BasicResultInfo.h"
 #include "access/BindSQL.h"
 #include "access/FileObject.h"
-#include "platform/NullValue.h"
 #include "access/SQLEncoding.h"
 #include "access/oracle/OracleDBResult.h"
 #include "access/oracle/OracleLibrary.h"
 #include "platform/Localized.h"
+#include "platform/NullValue.h"
 
 #include <QDateTime>
 #include <QTimeZone>

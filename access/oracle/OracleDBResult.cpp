@@ -9,9 +9,9 @@
 #include "platform/SystemLog.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
-#include <cstring>
 
 namespace {
 

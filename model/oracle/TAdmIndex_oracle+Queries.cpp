@@ -1,10 +1,10 @@
 // The catalog queries of indexes: the basic list with statistics, the definitions (one row per
 // index column) and the join conditions of bitmap join indexes, for an index, a schema or a table.
 #include "access/SQLConnectionBase.h"
-#include "model/format/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "model/oracle/TAdmIndex_oracle.h"
 
-#include "platform/NullValue.h"
 #include "access/SQLConnectionBase.h"
-#include "model/format/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmTrigger_oracle.h" // SmartFormatColumnStr, SmartFormatIdentWithDot
 #include "platform/Localized.h"
+#include "platform/NullValue.h"
 
 namespace {
 // A row's text: null and missing columns read as the empty text.

@@ -11,27 +11,51 @@
 
 #include <QVariantMap>
 
-#define KORVANE_ORACLE_INDEX_TEXTS(X)                                                                        \
-    X(oldowner, Oldowner)                                                                                    \
-    X(owner, Owner) X(tableSchema, TableSchema) X(tableName, TableName) X(indextypeSchema, IndextypeSchema)  \
-        X(indextypeName, IndextypeName) X(indextypeParameters, IndextypeParameters)                          \
-            X(tablespace, Tablespace) X(logging, Logging) X(visibility, Visibility) X(tableType, TableType)  \
-                X(lastAnalyzed, LastAnalyzed) X(domainIndexStatus, DomainIndexStatus)                        \
-                    X(domainIndexOPStatus, DomainIndexOPStatus)                                              \
-                        X(functionBasedIndexStatus, FunctionBasedIndexStatus) X(pctThreshold, PctThreshold)  \
-                            X(includeColumn, IncludeColumn) X(bLevel, BLevel) X(leafBlocks, LeafBlocks)      \
-                                X(distinctKeys, DistinctKeys) X(avgLeafBlocksPerKey, AvgLeafBlocksPerKey)    \
-                                    X(avgDataBlocksPerKey, AvgDataBlocksPerKey)                              \
-                                        X(clusteringFactor, ClusteringFactor) X(sampleSize, SampleSize)      \
-                                            X(userStats, UserStats) X(globalStats, GlobalStats)              \
-                                                X(duration, Duration) X(pctDirectAccess, PctDirectAccess)    \
-                                                    X(domainIndexManagement, DomainIndexManagement)
+// clang-format off
+#define KORVANE_ORACLE_INDEX_TEXTS(X) \
+    X(oldowner, Oldowner) \
+    X(owner, Owner) \
+    X(tableSchema, TableSchema) \
+    X(tableName, TableName) \
+    X(indextypeSchema, IndextypeSchema) \
+    X(indextypeName, IndextypeName) \
+    X(indextypeParameters, IndextypeParameters) \
+    X(tablespace, Tablespace) \
+    X(logging, Logging) \
+    X(visibility, Visibility) \
+    X(tableType, TableType) \
+    X(lastAnalyzed, LastAnalyzed) \
+    X(domainIndexStatus, DomainIndexStatus) \
+    X(domainIndexOPStatus, DomainIndexOPStatus) \
+    X(functionBasedIndexStatus, FunctionBasedIndexStatus) \
+    X(pctThreshold, PctThreshold) \
+    X(includeColumn, IncludeColumn) \
+    X(bLevel, BLevel) \
+    X(leafBlocks, LeafBlocks) \
+    X(distinctKeys, DistinctKeys) \
+    X(avgLeafBlocksPerKey, AvgLeafBlocksPerKey) \
+    X(avgDataBlocksPerKey, AvgDataBlocksPerKey) \
+    X(clusteringFactor, ClusteringFactor) \
+    X(sampleSize, SampleSize) \
+    X(userStats, UserStats) \
+    X(globalStats, GlobalStats) \
+    X(duration, Duration) \
+    X(pctDirectAccess, PctDirectAccess) \
+    X(domainIndexManagement, DomainIndexManagement)
+// clang-format on
 
-#define KORVANE_ORACLE_INDEX_FLAGS(X)                                                                        \
-    X(isJoin, IsJoin)                                                                                        \
-    X(unusable, Unusable) X(reverse, Reverse) X(valid, Valid) X(partitioned, Partitioned)                    \
-        X(temporary, Temporary) X(generated, Generated) X(secondary, Secondary)                              \
-            X(IOTRedundantPkeyElim, IOTRedundantPkeyElim)
+// clang-format off
+#define KORVANE_ORACLE_INDEX_FLAGS(X) \
+    X(isJoin, IsJoin) \
+    X(unusable, Unusable) \
+    X(reverse, Reverse) \
+    X(valid, Valid) \
+    X(partitioned, Partitioned) \
+    X(temporary, Temporary) \
+    X(generated, Generated) \
+    X(secondary, Secondary) \
+    X(IOTRedundantPkeyElim, IOTRedundantPkeyElim)
+// clang-format on
 
 struct IndexBuildOptions
 {

@@ -2,12 +2,12 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 

@@ -6,12 +6,22 @@
 
 #include <QString>
 
-#define KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(X)                                                                  \
-    X(iniTrans, IniTrans)                                                                                    \
-    X(maxTrans, MaxTrans) X(initialExtent, InitialExtent) X(initialExtentUnit, InitialExtentUnit)            \
-        X(nextExtent, NextExtent) X(nextExtentUnit, NextExtentUnit) X(minExtents, MinExtents)                \
-            X(maxExtents, MaxExtents) X(pctIncrease, PctIncrease) X(freelists, Freelists)                    \
-                X(freelistGroups, FreelistGroups) X(pctFree, PctFree) X(pctUsed, PctUsed)
+// clang-format off
+#define KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(X) \
+    X(iniTrans, IniTrans) \
+    X(maxTrans, MaxTrans) \
+    X(initialExtent, InitialExtent) \
+    X(initialExtentUnit, InitialExtentUnit) \
+    X(nextExtent, NextExtent) \
+    X(nextExtentUnit, NextExtentUnit) \
+    X(minExtents, MinExtents) \
+    X(maxExtents, MaxExtents) \
+    X(pctIncrease, PctIncrease) \
+    X(freelists, Freelists) \
+    X(freelistGroups, FreelistGroups) \
+    X(pctFree, PctFree) \
+    X(pctUsed, PctUsed)
+// clang-format on
 
 class TAdmPhysicalAttributes
 {

@@ -3,12 +3,12 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "model/format/FormatIdent.h"
 
 #include <algorithm>
 

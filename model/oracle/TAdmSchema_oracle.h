@@ -5,8 +5,8 @@
 // loaded lazily by object type id through the kinds' loaders (virtual members of the per-database
 // interfaces; each kind's own loader reads the dictionary).
 
-#include "model/TAdmSchema.h"
 #include "model/TAdmProfile.h" // materialized-view profiles
+#include "model/TAdmSchema.h"
 
 class TAdmSchema_oracle : public TAdmSchema
 {

@@ -2,10 +2,10 @@
 
 #include "access/SQLConnectionBase.h"
 #include "model/EntityKinds.h"
-#include "model/format/FormatIdent.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
+#include "model/format/FormatIdent.h"
 
 bool TAdmTable_oracle::init()
 {

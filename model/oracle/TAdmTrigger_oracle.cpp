@@ -2,9 +2,9 @@
 
 #include "access/SQLConnectionBase.h"
 #include "model/EntityKinds.h"
-#include "model/format/FormatIdent.h"
 #include "model/TAdmSchema.h"
 #include "model/TBasicParser.h"
+#include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
 
 bool TAdmTrigger_oracle::init()

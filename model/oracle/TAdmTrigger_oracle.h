@@ -10,13 +10,23 @@
 
 #include <QStringList>
 
-#define KORVANE_ORACLE_TRIGGER_TEXTS(X)                                                                      \
-    X(statement, Statement)                                                                                  \
-    X(tableOwner, TableOwner) X(tableName, TableName) X(baseObjectType, BaseObjectType)                      \
-        X(nestedTableColumn, NestedTableColumn) X(refOld, RefOld) X(refNew, RefNew) X(refParent, RefParent)  \
-            X(whenClause, WhenClause) X(description, Description) X(triggerType, TriggerType)                \
-                X(referencingNames, ReferencingNames) X(actionType, ActionType)                              \
-                    X(followsString, FollowsString)
+// clang-format off
+#define KORVANE_ORACLE_TRIGGER_TEXTS(X) \
+    X(statement, Statement) \
+    X(tableOwner, TableOwner) \
+    X(tableName, TableName) \
+    X(baseObjectType, BaseObjectType) \
+    X(nestedTableColumn, NestedTableColumn) \
+    X(refOld, RefOld) \
+    X(refNew, RefNew) \
+    X(refParent, RefParent) \
+    X(whenClause, WhenClause) \
+    X(description, Description) \
+    X(triggerType, TriggerType) \
+    X(referencingNames, ReferencingNames) \
+    X(actionType, ActionType) \
+    X(followsString, FollowsString)
+// clang-format on
 
 class TAdmTrigger_oracle : public TAdmTrigger,
                            public TAdmDesignableItem,

@@ -8,9 +8,9 @@
 #include "standins/server/Metadata.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/SessionFunctions.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TypeCatalog.h"
-#include "standins/server/SessionFunctions.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 

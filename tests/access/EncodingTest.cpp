@@ -6,8 +6,8 @@
 
 #include <QMenu>
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 TEST(Escaping, OracleDoublesSingleQuotes)
 {

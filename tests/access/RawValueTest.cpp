@@ -1,11 +1,11 @@
 #include "access/FileObject.h"
-#include "platform/NullValue.h"
 #include "access/RawValueConversion.h"
+#include "platform/NullValue.h"
 #include "support/access/ScriptedSocket.h"
 
 #include <QIODevice>
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/NullValue.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLResult.h"
 #include "access/UniversalDbDataType.h"
+#include "platform/NullValue.h"
 #include "support/access/ScriptedSocket.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "access/tabu_table.h"
 #include "support/access/TabuRows.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>

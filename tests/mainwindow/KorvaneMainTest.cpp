@@ -1,6 +1,7 @@
 // The main window controller as the program builds it: the window, the hooks it installs, what
 // closing writes and the next start restores, and the expired-password prompt.
 
+#include "mainwindow/KorvaneMain.h"
 #include "OracleTestSupport.h"
 #include "TabFixtures.h"
 #include "access/SQLConnection.h"
@@ -12,14 +13,13 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ExpiredPasswordPrompt.h"
-#include "mainwindow/KorvaneMain.h"
 #include "model/ModelServices.h"
 #include "platform/Localized.h"
+#include "ui/controls/KRVViews.h"
+#include "ui/controls/ThinSplitView.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
-#include "ui/controls/KRVViews.h"
-#include "ui/controls/ThinSplitView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,13 +3,13 @@
 // (golden files per release and dictionary rights; the documented examples byte for byte).
 #include "ModelFixtures.h"
 
-#include "platform/NullValue.h"
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
+#include "platform/NullValue.h"
 
 #include <QDir>
 #include <QFile>

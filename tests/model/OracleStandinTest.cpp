@@ -4,8 +4,8 @@
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
-#include "model/PrivilegeTypes.h"
 #include "access/SQLResult.h"
+#include "model/PrivilegeTypes.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmSchema_oracle.h"

@@ -7,8 +7,8 @@
 #include "model/TAdmView.h"
 #include "support/access/ScriptedSocket.h"
 
-#include <QSet>
 #include "ModelMoreFixtures.h"
+#include <QSet>
 
 #include <gtest/gtest.h>
 

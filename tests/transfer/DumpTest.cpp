@@ -7,13 +7,13 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "app/SecurityScopedBookmark.h"
+#include "model/ModelFixtures.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TransferEngine.h"
 #include "platform/Localized.h"
-#include "model/ModelFixtures.h"
 #include "transfer/DTTransfer.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "model/TAdmServer.h"
-#include "model/TAdmSchema.h"
 #include "ui/tabs/TabCloseRun.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "support/TestHome.h"
 #include "tests/ui/TabFixtures.h"
+#include "support/TestHome.h"
 
 #include "app/ApplicationFolders.h"
 #include "model/TAdmServer.h"

@@ -4,9 +4,9 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
+#include "ui/tabs/TabCloseRun.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlTabView.h"
-#include "ui/tabs/TabCloseRun.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 #include "ui/tabstrip/TBXTabBarControl.h"
@@ -14,16 +14,16 @@
 #include "ui/tabstrip/TBXTabCell.h"
 
 #include <QApplication>
-#include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <Qsci/qsciscintilla.h>
 
 // The arrow keys are left to views of this class name, whoever supplies it.
 class InnerView : public QWidget

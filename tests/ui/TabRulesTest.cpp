@@ -1,5 +1,5 @@
-#include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabRules.h"
+#include "ui/tabs/KRVTabViewItem.h"
 
 #include <gtest/gtest.h>
 

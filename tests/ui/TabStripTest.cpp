@@ -11,9 +11,9 @@
 #include "ui/tabstrip/TBXTabDragAssistant.h"
 
 #include <QMenu>
-#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QWidgetAction>
 

@@ -5,8 +5,8 @@
 
 #include <QImage>
 #include <QPixmap>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 class QMenu;

@@ -1,7 +1,7 @@
 #include "ui/dialogs/MyFavouritePanel.h"
 
-#include "ui/dialogs/InputAlert.h"
 #include "platform/Localized.h"
+#include "ui/dialogs/InputAlert.h"
 
 #include <QComboBox>
 #include <QFormLayout>

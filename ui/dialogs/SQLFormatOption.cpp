@@ -1,8 +1,8 @@
 #include "ui/dialogs/SQLFormatOption.h"
 
-#include "ui/dialogs/InputAlert.h"
 #include "app/ApplicationFolders.h"
 #include "platform/Localized.h"
+#include "ui/dialogs/InputAlert.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

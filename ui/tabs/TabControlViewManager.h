@@ -7,8 +7,8 @@
 #include <QList>
 #include <QMenu>
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 
 class QWidget;
 class KRVTabViewItem;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "DParser/src/common/dparser_build.h"
-#include "DParser/src/mssql/dparser_mssql.h"
 #include "DParser/src/common/dparser_grammar.h"
+#include "DParser/src/mssql/dparser_mssql.h"
 
 #ifdef __cplusplus
 extern "C" {

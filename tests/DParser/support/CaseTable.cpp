@@ -1,7 +1,7 @@
 #include "DParser/support/CaseTable.h"
 
-#include "DParser/support/ModelDump.h"
 #include "DParser/src/common/dparser_util.h"
+#include "DParser/support/ModelDump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "OracleTestSupport.h"
 
 #include "access/BindSQL.h"
-#include "platform/NullValue.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLEscapeMethods.h"
 #include "access/oracle/OracleAPISocket.h"
 #include "access/oracle/OracleLibrary.h"
+#include "platform/NullValue.h"
 
 #include <QDateTime>
 #include <malloc.h>

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 // A stand-in server of its own for each test, with ORACLE_HOME at the stand-in client library.
 class OracleStandinTest : public ::testing::Test

@@ -1,8 +1,8 @@
+#include "access/tunnel/HTTPTunnelSocket.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLEscapeMethods.h"
 #include "access/tunnel/HTTPTunnelResponse.h"
-#include "access/tunnel/HTTPTunnelSocket.h"
 #include "access/tunnel/TunnelServices.h"
 #include "platform/UserDefaults.h"
 #include "standins/StandinServerProcess.h"
@@ -10,8 +10,8 @@
 
 #include <QProcess>
 #include <QThread>
-#include <thread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 

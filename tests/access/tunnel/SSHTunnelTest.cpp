@@ -1,5 +1,5 @@
-#include "access/tunnel/SSHProof.h"
 #include "access/tunnel/SSHTunnel.h"
+#include "access/tunnel/SSHProof.h"
 #include "access/tunnel/SSHTunnelPrompt.h"
 #include "access/tunnel/TunnelServices.h"
 

@@ -1,7 +1,7 @@
+#include "access/tunnel/TunnelProxy.h"
 #include "access/SQLConnectionBase.h"
 #include "access/tunnel/SSHTunnelPrompt.h"
 #include "access/tunnel/TunnelLinks.h"
-#include "access/tunnel/TunnelProxy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "access/SQLDatasetField.h"
 #include "app/tools/RowToQueryWrapper.h"
+#include "access/SQLDatasetField.h"
 #include "support/access/TabuRows.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "access/FileObject.h"
-#include "platform/NullValue.h"
-#include "access/SQLConnectionBase.h"
 #include "model/format/FormatIdent.h"
+#include "access/FileObject.h"
+#include "access/SQLConnectionBase.h"
 #include "model/format/NonFlattenPath.h"
+#include "platform/NullValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/format/FormatIdent.h"
 #include "model/format/NonFlattenPath.h"
+#include "model/format/FormatIdent.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

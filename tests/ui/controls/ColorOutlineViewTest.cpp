@@ -1,9 +1,9 @@
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QStyleHints>
-#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "ui/dialogs/KRVModalWindowController.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
-#include <QDialogButtonBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
