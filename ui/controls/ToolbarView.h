@@ -88,6 +88,7 @@ public:
     QList<ToolbarButton *> buttons() const;
     PullDownButton *overflowButton() const { return m_moreButton; }
     QSizeF minSize() const { return m_minSize; }
+    QSize sizeHint() const override { return QSize(int(m_minSize.width()), minimumHeight()); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
