@@ -23,8 +23,8 @@ TEST(TableCells, ButtonEditorAndSwatchGeometryAsATable)
     {
         QRectF cell, frame;
     } swatches[] = {
-        {QRectF(0, 0, 100, 20), QRectF(22, 0.5, 57, 19)},   // three times its height, centred
-        {QRectF(0, 0, 30, 20), QRectF(0.5, 0.5, 29, 19)},   // narrow enough as it is
+        {QRectF(0, 0, 100, 20), QRectF(22, 0.5, 57, 19)}, // three times its height, centred
+        {QRectF(0, 0, 30, 20), QRectF(0.5, 0.5, 29, 19)}, // narrow enough as it is
         {QRectF(10, 5, 200, 10), QRectF(97, 5.5, 27, 9)}, // offset cells keep their origin
     };
     for (const Swatch &s : swatches)
