@@ -1,86 +1,131 @@
 #include "model/format/Keywords.h"
 
+#include "model/format/keywords/KeywordTables.h"
+
+#include <algorithm>
+#include <optional>
+
 namespace {
 
-// Reserved words per dialect (the words that cannot stand as bare identifiers).
-const char kOracle[] =
-    "ACCESS ADD ALL ALTER AND ANY AS ASC AUDIT BETWEEN BY CHAR CHECK CLUSTER COLUMN COLUMN_VALUE COMMENT "
-    "COMPRESS CONNECT CREATE CURRENT DATE DECIMAL DEFAULT DELETE DESC DISTINCT DROP ELSE EXCLUSIVE EXISTS FILE "
-    "FLOAT FOR FROM GRANT GROUP HAVING IDENTIFIED IMMEDIATE IN INCREMENT INDEX INITIAL INSERT INTEGER INTERSECT "
-    "INTO IS LEVEL LIKE LOCK LONG MAXEXTENTS MINUS MLSLABEL MODE MODIFY NESTED_TABLE_ID NOAUDIT NOCOMPRESS NOT "
-    "NOWAIT NULL NUMBER OF OFFLINE ON ONLINE OPTION OR ORDER PCTFREE PRIOR PUBLIC RAW RENAME RESOURCE REVOKE ROW "
-    "ROWID ROWNUM ROWS SELECT SESSION SET SHARE SIZE SMALLINT START SUCCESSFUL SYNONYM SYSDATE TABLE THEN TO "
-    "TRIGGER UID UNION UNIQUE UPDATE USER VALIDATE VALUES VARCHAR VARCHAR2 VIEW WHENEVER WHERE WITH";
-const char kMySQL[] =
-    "ACCESSIBLE ADD ALL ALTER ANALYZE AND AS ASC ASENSITIVE BEFORE BETWEEN BIGINT BINARY BLOB BOTH BY CALL "
-    "CASCADE CASE CHANGE CHAR CHARACTER CHECK COLLATE COLUMN CONDITION CONSTRAINT CONTINUE CONVERT CREATE CROSS "
-    "CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP CURRENT_USER CURSOR DATABASE DATABASES DAY_HOUR "
-    "DAY_MICROSECOND DAY_MINUTE DAY_SECOND DEC DECIMAL DECLARE DEFAULT DELAYED DELETE DESC DESCRIBE "
-    "DETERMINISTIC DISTINCT DISTINCTROW DIV DOUBLE DROP DUAL EACH ELSE ELSEIF ENCLOSED ESCAPED EXISTS EXIT "
-    "EXPLAIN FALSE FETCH FLOAT FOR FORCE FOREIGN FROM FULLTEXT GRANT GROUP HAVING HIGH_PRIORITY IF IGNORE IN "
-    "INDEX INFILE INNER INOUT INSERT INT INTEGER INTERVAL INTO IS ITERATE JOIN KEY KEYS KILL LEADING LEAVE LEFT "
-    "LIKE LIMIT LINES LOAD LOCK LONG LOOP MATCH MOD NATURAL NOT NULL NUMERIC ON OPTIMIZE OPTION OR ORDER OUT "
-    "OUTER PRECISION PRIMARY PROCEDURE PURGE RANGE READ REAL REFERENCES REGEXP RELEASE RENAME REPEAT REPLACE "
-    "REQUIRE RESTRICT RETURN REVOKE RIGHT RLIKE SCHEMA SCHEMAS SELECT SET SHOW SMALLINT SPATIAL SQL TABLE "
-    "TERMINATED THEN TO TRAILING TRIGGER TRUE UNDO UNION UNIQUE UNLOCK UNSIGNED UPDATE USAGE USE USING VALUES "
-    "VARBINARY VARCHAR VARYING WHEN WHERE WHILE WITH WRITE XOR YEAR_MONTH ZEROFILL";
-const char kPostgreSQL[] =
-    "ALL ANALYSE ANALYZE AND ANY ARRAY AS ASC ASYMMETRIC AUTHORIZATION BINARY BOTH CASE CAST CHECK COLLATE "
-    "COLUMN CONCURRENTLY CONSTRAINT CREATE CROSS CURRENT_CATALOG CURRENT_DATE CURRENT_ROLE CURRENT_SCHEMA "
-    "CURRENT_TIME CURRENT_TIMESTAMP CURRENT_USER DEFAULT DEFERRABLE DESC DISTINCT DO ELSE END EXCEPT FALSE "
-    "FETCH FOR FOREIGN FREEZE FROM FULL GRANT GROUP HAVING ILIKE IN INITIALLY INNER INTERSECT INTO IS ISNULL "
-    "JOIN LATERAL LEADING LEFT LIKE LIMIT LOCALTIME LOCALTIMESTAMP NATURAL NOT NOTNULL NULL OFFSET ON ONLY OR "
-    "ORDER OUTER OVERLAPS PLACING PRIMARY REFERENCES RETURNING RIGHT SELECT SESSION_USER SIMILAR SOME SYMMETRIC "
-    "TABLE THEN TO TRAILING TRUE UNION UNIQUE USER USING VARIADIC VERBOSE WHEN WHERE WINDOW WITH";
-const char kSQLite[] =
-    "ABORT ACTION ADD AFTER ALL ALTER ANALYZE AND AS ASC ATTACH AUTOINCREMENT BEFORE BEGIN BETWEEN BY CASCADE "
-    "CASE CAST CHECK COLLATE COLUMN COMMIT CONFLICT CONSTRAINT CREATE CROSS CURRENT_DATE CURRENT_TIME "
-    "CURRENT_TIMESTAMP DATABASE DEFAULT DEFERRABLE DEFERRED DELETE DESC DETACH DISTINCT DROP EACH ELSE END "
-    "ESCAPE EXCEPT EXCLUSIVE EXISTS EXPLAIN FAIL FOR FOREIGN FROM FULL GLOB GROUP HAVING IF IGNORE IMMEDIATE IN "
-    "INDEX INDEXED INITIALLY INNER INSERT INSTEAD INTERSECT INTO IS ISNULL JOIN KEY LEFT LIKE LIMIT MATCH "
-    "NATURAL NO NOT NOTNULL NULL OF OFFSET ON OR ORDER OUTER PLAN PRAGMA PRIMARY QUERY RAISE RECURSIVE "
-    "REFERENCES REGEXP REINDEX RELEASE RENAME REPLACE RESTRICT RIGHT ROLLBACK ROW SAVEPOINT SELECT SET TABLE "
-    "TEMP TEMPORARY THEN TO TRANSACTION TRIGGER UNION UNIQUE UPDATE USING VACUUM VALUES VIEW VIRTUAL WHEN WHERE "
-    "WITH WITHOUT";
-const char kSQLServer[] =
-    "ADD ALL ALTER AND ANY AS ASC AUTHORIZATION BACKUP BEGIN BETWEEN BREAK BROWSE BULK BY CASCADE CASE CHECK "
-    "CHECKPOINT CLOSE CLUSTERED COALESCE COLLATE COLUMN COMMIT COMPUTE CONSTRAINT CONTAINS CONTAINSTABLE "
-    "CONTINUE CONVERT CREATE CROSS CURRENT CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP CURRENT_USER CURSOR "
-    "DATABASE DBCC DEALLOCATE DECLARE DEFAULT DELETE DENY DESC DISK DISTINCT DISTRIBUTED DOUBLE DROP DUMP ELSE "
-    "END ERRLVL ESCAPE EXCEPT EXEC EXECUTE EXISTS EXIT EXTERNAL FETCH FILE FILLFACTOR FOR FOREIGN FREETEXT "
-    "FREETEXTTABLE FROM FULL FUNCTION GOTO GRANT GROUP HAVING HOLDLOCK IDENTITY IDENTITY_INSERT IDENTITYCOL IF "
-    "IN INDEX INNER INSERT INTERSECT INTO IS JOIN KEY KILL LEFT LIKE LINENO LOAD MERGE NATIONAL NOCHECK "
-    "NONCLUSTERED NOT NULL NULLIF OF OFF OFFSETS ON OPEN OPENDATASOURCE OPENQUERY OPENROWSET OPENXML OPTION OR "
-    "ORDER OUTER OVER PERCENT PIVOT PLAN PRECISION PRIMARY PRINT PROC PROCEDURE PUBLIC RAISERROR READ READTEXT "
-    "RECONFIGURE REFERENCES REPLICATION RESTORE RESTRICT RETURN REVERT REVOKE RIGHT ROLLBACK ROWCOUNT ROWGUIDCOL "
-    "RULE SAVE SCHEMA SELECT SESSION_USER SET SETUSER SHUTDOWN SOME STATISTICS SYSTEM_USER TABLE TABLESAMPLE "
-    "TEXTSIZE THEN TO TOP TRAN TRANSACTION TRIGGER TRUNCATE TSEQUAL UNION UNIQUE UNPIVOT UPDATE UPDATETEXT USE "
-    "USER VALUES VARYING VIEW WAITFOR WHEN WHERE WHILE WITH WRITETEXT";
+// Language codes; the SQL ones are server types.
+constexpr int kLanguageMySQL = 1;
+constexpr int kLanguagePostgreSQL = 2;
+constexpr int kLanguageOracle = 3;
+constexpr int kLanguageSQLite = 4;
+constexpr int kLanguageSQLServer = 5;
+constexpr int kLanguageMariaDB = 6;
+constexpr int kLanguageHTML = 97;
+constexpr int kLanguageJava = 98;
+constexpr int kLanguageXML = 99;
+
+// Statement keywords of every dialect before its own exclusions.
+const char *const kCommonMajorKeywords[] = {
+    "ALTER",  "AND",      "BEGIN",    "COMMIT", "CREATE", "DELETE", "DROP",
+    "END",    "FROM",     "GROUP BY", "HAVING", "INSERT", "INTO",   "LIMIT",
+    "OFFSET", "ORDER BY", "SELECT",   "SET",    "UPDATE", "VALUES", "WHERE",
+};
+
+std::optional<DialectWords> dialectOf(int languageCode)
+{
+    switch (languageCode) {
+    case kLanguageMySQL:
+    case kLanguageMariaDB:
+        return mySQLWords();
+    case kLanguagePostgreSQL:
+        return postgreSQLWords();
+    case kLanguageOracle:
+        return oracleWords();
+    case kLanguageSQLite:
+        return sqliteWords();
+    case kLanguageSQLServer:
+        return sqlServerWords();
+    default:
+        return std::nullopt;
+    }
+}
+
+void append(QStringList &list, WordList words)
+{
+    for (const char *word : words)
+        list.append(QString::fromLatin1(word));
+}
+
+QStringList listOf(WordList words)
+{
+    QStringList list;
+    list.reserve(qsizetype(words.size()));
+    append(list, words);
+    return list;
+}
+
+QStringList majorKeywordsOf(const DialectWords &dialect)
+{
+    QStringList list;
+    for (const char *word : kCommonMajorKeywords) {
+        const auto &excluded = dialect.notMajor;
+        if (std::none_of(excluded.begin(), excluded.end(),
+                         [word](const char *e) { return qstrcmp(e, word) == 0; }))
+            list.append(QString::fromLatin1(word));
+    }
+    return list;
+}
 
 } // namespace
 
 QStringList Keywords::highlightKeywordList(int languageCode)
 {
-    const char *words = nullptr;
+    if (const auto dialect = dialectOf(languageCode)) {
+        QStringList list = listOf(dialect->keywords);
+        list += majorKeywordsOf(*dialect);
+        append(list, dialect->highlightOnly);
+        return list;
+    }
     switch (languageCode) {
-    case 1:
-    case 6:
-        words = kMySQL;
-        break;
-    case 2:
-        words = kPostgreSQL;
-        break;
-    case 3:
-        words = kOracle;
-        break;
-    case 4:
-        words = kSQLite;
-        break;
-    case 5:
-        words = kSQLServer;
-        break;
+    case kLanguageJava:
+        return listOf(javaWords());
+    case kLanguageXML:
+        return listOf(xmlWords());
     default:
         return {};
     }
-    return QString::fromLatin1(words).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QStringList Keywords::keywordList(int languageCode)
+{
+    if (const auto dialect = dialectOf(languageCode))
+        return listOf(dialect->keywords);
+    switch (languageCode) {
+    case kLanguageHTML:
+        return listOf(htmlWords());
+    case kLanguageJava:
+        return listOf(javaWords());
+    case kLanguageXML:
+        return listOf(xmlWords());
+    default:
+        return {};
+    }
+}
+
+QStringList Keywords::majorKeywordList(int languageCode)
+{
+    const auto dialect = dialectOf(languageCode);
+    return dialect ? majorKeywordsOf(*dialect) : QStringList();
+}
+
+QStringList Keywords::functionKeywordList(int languageCode)
+{
+    const auto dialect = dialectOf(languageCode);
+    return dialect ? listOf(dialect->functions) : QStringList();
+}
+
+QStringList Keywords::aggregateKeywordList(int languageCode)
+{
+    const auto dialect = dialectOf(languageCode);
+    return dialect ? listOf(dialect->aggregates) : QStringList();
+}
+
+QStringList Keywords::functionWithArugmentKeywordList(int languageCode)
+{
+    const auto dialect = dialectOf(languageCode);
+    return dialect ? listOf(dialect->templates) : QStringList();
 }

@@ -89,7 +89,8 @@ TEST(SmartFormatIdent, QuotesOnlyWhenNeeded)
         {PgSQL, "select", "\"select\""},
         {SQLite, "Tab1", "Tab1"},
         {SQLite, "_t", "\"_t\""},
-        {SQLite, "order", "\"order\""},
+        {SQLite, "table", "\"table\""},
+        {Oracle, "NAV", "\"NAV\""}, // every highlight word is reserved, hint and function names too
         {MySQL, "select", "select"},
         {MySQL, "a b", "a b"},
         {MSSQL, "_t", "_t"},
