@@ -1,6 +1,7 @@
 #include "SQLSplitter/KSplitter.h"
 
 #include "Common/AntlrTextRange.h"
+#include "Common/PossibleIdent.h"
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/KSplitterMSSQL.h"
 #include "SQLSplitter/KSplitterMySQL.h"
@@ -188,23 +189,6 @@ void KSplitter::run(const char *text, uint64_t length, uint64_t start)
     tokens->free(tokens);
     cutter.release(cutter.context);
     input->close(input);
-}
-
-bool mystr_equal_cs(const char *a, const char *b, int connType)
-{
-    if (!a || !b)
-        return false;
-    if (connType == 3)
-        return std::strcmp(a, b) == 0;
-    // One pass: texts of different lengths differ at the shorter one's terminator.
-    for (;; ++a, ++b) {
-        const auto ca = static_cast<unsigned char>(*a);
-        const auto cb = static_cast<unsigned char>(*b);
-        if (ca != cb && korvane::cutter::upper(ca) != korvane::cutter::upper(cb))
-            return false;
-        if (ca == 0)
-            return true;
-    }
 }
 
 bool mystr_equal(const char *a, const char *b)

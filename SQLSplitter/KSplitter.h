@@ -83,6 +83,6 @@ private:
     uint64_t textLength_ = 0; // of the last split: positions past it belong to no statement
 };
 
-// Keyword comparison of the splitters: any letter case, except byte for byte for dialect 3.
-bool mystr_equal_cs(const char *a, const char *b, int connType);
+// Keyword comparison of the splitters: any letter case (mystr_equal_cs, byte for byte for Oracle, is
+// the engine's identifier comparison).
 bool mystr_equal(const char *a, const char *b);

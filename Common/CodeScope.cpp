@@ -1,0 +1,57 @@
+#include "Common/CodeScope.h"
+
+CODE_MODEL_POOL_DEFINE(CodeScope)
+
+CodeScope::CodeScope(pANTLR3_BASE_TREE node, CodeUnit *holder) : CodeObj(node, holder)
+{
+    setAsChildScope();
+}
+
+CodeScope::~CodeScope()
+{
+    delete scopes;
+}
+
+bool CodeScope::isClassType(ClassType type) const
+{
+    return type == ClassTypeCodeScope;
+}
+
+bool CodeScope::isInheritedFrom(ClassType type) const
+{
+    return CodeScope::isClassType(type) || CodeObj::isInheritedFrom(type);
+}
+
+void CodeScope::setHolder(CodeUnit *newHolder)
+{
+    CodeObj::setHolder(newHolder);
+    setAsChildScope();
+}
+
+CodeUnit *CodeScope::getHolderScope() const
+{
+    for (CodeUnit *unit = holder; unit; unit = unit->getHolder())
+        if (unit->isInheritedFrom(ClassTypeCodeScope))
+            return unit;
+    return nullptr;
+}
+
+void CodeScope::setAsChildScope()
+{
+    if (CodeUnit *scope = getHolderScope())
+        static_cast<CodeScope *>(scope)->addScope(this);
+}
+
+void CodeScope::addScope(CodeScope *scope)
+{
+    appendTo(scopes, scope);
+}
+
+CodeScope *CodeScope::findScope(uint64_t offset, uint64_t base)
+{
+    if (scopes)
+        for (CodeScope *child : *scopes)
+            if (child && child->beginPos - base <= offset && child->endPos - base > offset)
+                return child->findScope(offset, base);
+    return this;
+}

@@ -1,0 +1,68 @@
+#include "Common/ParameterCreateStmt.h"
+
+#include "Common/OutlineIdent_.h"
+#include "Common/PossibleIdent.h"
+#include "Common/VariableInfo.h"
+
+CODE_MODEL_POOL_DEFINE(ParameterCreateStmt)
+
+namespace {
+
+int32_t outlineMask(int32_t createStmtType)
+{
+    static constexpr int32_t masks[] = {OutlineMaskUnknownCreate, OutlineMaskProcedure, OutlineMaskFunction,
+                                        OutlineMaskPackage,       OutlineMaskType,      OutlineMaskTrigger};
+    return createStmtType > 0 && createStmtType < 6 ? masks[createStmtType] : OutlineMaskUnknownCreate;
+}
+
+} // namespace
+
+ParameterCreateStmt::ParameterCreateStmt(pANTLR3_BASE_TREE node, CodeUnit *holder, CodeUnit *nameUnit,
+                                         std::vector<CodeUnit *> *parentUnits)
+    : CompoundStmt(node, holder)
+{
+    adoptNameParts(nameUnit, parentUnits, nullptr);
+}
+
+ParameterCreateStmt::~ParameterCreateStmt()
+{
+    deleteVector(parameters);
+}
+
+bool ParameterCreateStmt::isClassType(ClassType type) const
+{
+    return type == ClassTypeParameterCreateStmt;
+}
+
+bool ParameterCreateStmt::isInheritedFrom(ClassType type) const
+{
+    return ParameterCreateStmt::isClassType(type) || CompoundStmt::isInheritedFrom(type);
+}
+
+void ParameterCreateStmt::addParameter(VariableInfo *parameter)
+{
+    appendTo(parameters, parameter);
+}
+
+void ParameterCreateStmt::getPossibleIdents(ConnType type, std::vector<PossibleIdent *> &result)
+{
+    appendVariableCandidates(parameters, result);
+    CompoundStmt::getPossibleIdents(type, result);
+}
+
+void ParameterCreateStmt::getOutlineIdents(ConnType type, CompoundStmtIdent &node, int &counter,
+                                           uint64_t base)
+{
+    CompoundStmt::getOutlineIdents(type, node, counter, base);
+    // A routine met as a nested block already carries its block name: its own name replaces it.
+    replaceIdentText(node.name1, newIdentFromIdent(getLastParentText()));
+    replaceIdentText(node.name2, newIdentFromIdent(getNameText()));
+    replaceIdentText(node.type, newIdentFromIdent(returnType));
+    node.mask = outlineMask(createStmtType);
+    const uint64_t first = getFirstParentPos();
+    node.position = markerOffset(first ? first : getNamePos(), base);
+    if (parameters)
+        for (const VariableInfo *parameter : *parameters)
+            if (parameter)
+                node.parameters->push_back(newVariableIdentFrom(parameter, base));
+}

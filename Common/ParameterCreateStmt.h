@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Common/CompoundStmt.h"
+
+// The kind of a stored-program CREATE.
+enum CreateStmtType : int32_t {
+    CreateStmtNone = 0,
+    CreateStmtProcedure = 1,
+    CreateStmtFunction = 2,
+    CreateStmtPackage = 3,
+    CreateStmtTypeOrBody = 4,
+    CreateStmtTrigger = 5,
+};
+
+// A CREATE PROCEDURE, FUNCTION, PACKAGE, TYPE (BODY) or TRIGGER: the routine's body block with its
+// name (qualifiers: the schema), parameters (owned) and a function's return type (the parse's text).
+class ParameterCreateStmt : public CompoundStmt
+{
+public:
+    // The name and qualifier units (owned) get the statement as holder.
+    ParameterCreateStmt(pANTLR3_BASE_TREE node, CodeUnit *holder, CodeUnit *nameUnit,
+                        std::vector<CodeUnit *> *parentUnits);
+    ~ParameterCreateStmt() override;
+
+    bool isInheritedFrom(ClassType type) const override;
+    bool isClassType(ClassType type) const override;
+    void getPossibleIdents(ConnType type, std::vector<PossibleIdent *> &result) override;
+    void getOutlineIdents(ConnType type, CompoundStmtIdent &node, int &counter, uint64_t base) override;
+
+    void setCreateStmtType(int32_t type) { createStmtType = type; }
+    int32_t getCreateStmtType() const { return createStmtType; }
+    void addParameter(VariableInfo *parameter);
+    const std::vector<VariableInfo *> *getParameters() const { return parameters; }
+    void setReturnType(const char *type) { returnType = type; }
+    const char *getReturnType() const { return returnType; }
+
+    CODE_MODEL_POOLED(ParameterCreateStmt)
+
+private:
+    int32_t createStmtType = CreateStmtNone;
+    std::vector<VariableInfo *> *parameters = nullptr;
+    const char *returnType = nullptr;
+};

@@ -1,0 +1,168 @@
+#include "SQLParser/KParser.h"
+
+#include "Common/CodeScope.h"
+#include "Common/CompoundStmt.h"
+#include "Common/OutlineIdent_.h"
+#include "Common/PossibleIdent.h"
+#include "SQLParser/ReservedWords.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Shared by every engine and never changed.
+const std::vector<const char *> kNoWords;
+
+char *copyOf(const char *text)
+{
+    const size_t length = std::strlen(text);
+    char *copy = static_cast<char *>(std::malloc(length + 1));
+    if (copy)
+        std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+} // namespace
+
+KParser::KParser() : delimiter(copyOf(";"))
+{
+    outlineRoot = newCompoundStmtIdent();
+    outlineRoots.push_back(outlineRoot);
+}
+
+KParser::~KParser()
+{
+    deleteStmts();
+    clearPossibleIdentsData();
+    std::free(delimiter);
+    std::free(sqlMemory);
+    for (CompoundStmtIdent *root : outlineRoots)
+        deleteCompoundStmtIdent(root);
+}
+
+const std::vector<const char *> &KParser::getReservedWordsForFunc()
+{
+    return kNoWords;
+}
+
+const std::vector<const char *> &KParser::getNonReservedWordsNotForFunc()
+{
+    return kNoWords;
+}
+
+void KParser::deleteStmts()
+{
+    for (CodeScope *stmt : stmts)
+        delete stmt;
+    stmts.clear();
+}
+
+void KParser::beforeParse()
+{
+    deleteStmts();
+    clearPossibleIdentsData();
+    setDelimiter(";");
+}
+
+void KParser::addStmt(CodeScope *stmt)
+{
+    if (stmt)
+        stmts.push_back(stmt);
+}
+
+CodeScope *KParser::findStmt(uint64_t offset) const
+{
+    const size_t n = stmts.size();
+    // Offsets before the first statement (leading blanks) belong to it, not to the last statement.
+    if (n > 1)
+        for (CodeScope *stmt : stmts)
+            if (stmt) {
+                if (offset < stmt->beginPos - streamStartingPos)
+                    return stmt;
+                break;
+            }
+    for (size_t i = 0; i < n; ++i) {
+        CodeScope *stmt = stmts[i];
+        if (!stmt)
+            continue;
+        const uint64_t start = stmt->beginPos - streamStartingPos;
+        const uint64_t next =
+            n > 1 && i + 1 < n && stmts[i + 1] ? stmts[i + 1]->beginPos - streamStartingPos : 0;
+        if (next != 0) {
+            if (start <= offset && offset < next)
+                return stmt;
+        } else if (offset == 0 || start <= offset) {
+            return stmt;
+        }
+    }
+    return nullptr;
+}
+
+char *KParser::allocSQLMemory(uint64_t size)
+{
+    char *grown = static_cast<char *>(std::realloc(sqlMemory, size ? size : 1));
+    if (!grown)
+        std::free(sqlMemory);
+    sqlMemory = grown;
+    return sqlMemory;
+}
+
+void KParser::setDelimiter(const char *text)
+{
+    if (!text)
+        return;
+    if (char *copy = copyOf(text)) {
+        std::free(delimiter);
+        delimiter = copy;
+    }
+}
+
+void KParser::clearPossibleIdentsData()
+{
+    for (PossibleIdent *ident : ownedIdents)
+        deletePossibleIdent(ident);
+    ownedIdents.clear();
+    possibleIdents.clear();
+}
+
+void KParser::clearPossibleIdentsData(PossibleIdent *ident)
+{
+    const auto it = std::find(ownedIdents.begin(), ownedIdents.end(), ident);
+    if (it == ownedIdents.end())
+        return;
+    possibleIdents.erase(std::remove(possibleIdents.begin(), possibleIdents.end(), ident),
+                         possibleIdents.end());
+    ownedIdents.erase(it);
+    deletePossibleIdent(ident);
+}
+
+CompoundStmtIdent *KParser::getOutline(uint64_t offset)
+{
+    outlineRoot = newCompoundStmtIdent();
+    CodeScope *stmt = findStmt(offset);
+    if (stmt && stmt->isInheritedFrom(ClassTypeCompoundStmt)) {
+        static_cast<CompoundStmt *>(stmt)->getOutlineIdents(connType, *outlineRoot, outlineBlockCounter,
+                                                            streamStartingPos);
+        outlineRoots.push_back(outlineRoot);
+    } else {
+        deleteCompoundStmtIdent(outlineRoot);
+        outlineRoot = nullptr;
+    }
+    return outlineRoot;
+}
+
+void KParser::clearOutlineData()
+{
+    for (CompoundStmtIdent *root : outlineRoots)
+        deleteCompoundStmtIdent(root);
+    outlineRoots.clear();
+    outlineRoot = nullptr;
+    outlineBlockCounter = 0;
+}
+
+bool is_reserved_word(KParser *engine, const char *word)
+{
+    return engine && isWordInSortedList(engine->getReservedWords(), word);
+}
