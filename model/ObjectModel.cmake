@@ -35,11 +35,16 @@ target_sources(model PRIVATE
     oracle/TAdmIndex_oracle.cpp
     oracle/TAdmIndex_oracle+Queries.cpp
     oracle/TAdmOracleObject.cpp
+    oracle/TAdmOracleSource.cpp
     oracle/TAdmPhysicalAttributes.cpp
     oracle/TAdmSchema_oracle.cpp
+    oracle/TAdmSchema_oracle+Loaders.cpp
     oracle/TAdmServer_oracle.cpp
     oracle/TAdmTable_oracle.cpp
+    oracle/TAdmStoredProc_oracle.cpp
     oracle/TAdmTrigger_oracle.cpp
+    oracle/TAdmType_oracle.cpp
+    oracle/TAdmView_oracle.cpp
     TBasicParser.cpp)
 # The settings store (app) is used through its headers; the tab system above reaches the model
 # through the hook of ModelTabManager.h.

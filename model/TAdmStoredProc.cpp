@@ -1,4 +1,5 @@
 #include "model/TAdmStoredProc.h"
+#include "model/oracle/TAdmStoredProc_oracle.h"
 
 #include "access/SQLConnectionBase.h"
 #include "model/ModelServices.h"
@@ -15,7 +16,7 @@ TAdmStoredProc::DesignerOpener g_opener;
 std::shared_ptr<TAdmStoredProc> TAdmStoredProc::GetInstanceByContext(const std::shared_ptr<SQLContext> &,
                                                                      bool storedProc)
 {
-    auto routine = std::make_shared<TAdmStoredProc>();
+    std::shared_ptr<TAdmStoredProc> routine = std::make_shared<TAdmStoredProc_oracle>();
     routine->init();
     routine->m_isStoredProc = storedProc;
     return routine;

@@ -1,4 +1,5 @@
 #include "model/TAdmView.h"
+#include "model/oracle/TAdmView_oracle.h"
 
 #include "DParser/src/common/dparser.h"
 #include "DParser/src/mssql/dparser_mssql.h"
@@ -48,7 +49,7 @@ std::shared_ptr<SQLContext> TAdmViewBase::contextForEntity() const
 
 std::shared_ptr<TAdmView> TAdmView::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
-    return NewModelObject<TAdmView>(context);
+    return NewModelObject<TAdmView_oracle>(context);
 }
 
 bool TAdmView::initWithHolder(const std::shared_ptr<TAdmSchema> &holder)

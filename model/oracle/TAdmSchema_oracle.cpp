@@ -12,12 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-// The owner is a bound literal made by FormatValue, never pasted as raw text.
-const QString kTablesOfOwnerQuery =
-    QStringLiteral("SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = %1 ORDER BY TABLE_NAME");
-} // namespace
-
 TAdmObject *TAdmSchema_oracle::parent() const
 {
     return serverObject();
@@ -46,37 +40,6 @@ bool TAdmSchema_oracle::RenameEntity(const QString &identity, const QString &kin
                                     .arg(upper, identity, FormatIdent(newName, connection), suffix));
     }
     return reportStatementOutcome(connection);
-}
-
-bool TAdmSchema_oracle::RealGetTables(bool, bool showError)
-{
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
-        return false;
-    std::unique_ptr<SQLResult> result =
-        connection->queryString(kTablesOfOwnerQuery.arg(FormatValue(name(), connection.get())));
-    if (!result) {
-        if (showError && !connection->getLastErrorMessage().isEmpty())
-            ModelQueueAlertError(connection->getLastErrorMessage());
-        return connection->getLastErrorMessage().isEmpty();
-    }
-    const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
-    QList<TAdmTablePtr> tables;
-    for (QVariant row = result->fetchRowAsArray(); row.isValid(); row = result->fetchRowAsArray()) {
-        const QString tableName = row.toList().value(0).toString();
-        // Objects other windows hold stay the same objects across a reload.
-        TAdmTablePtr table = FindTable(tableName);
-        if (!table || table->name() != tableName) {
-            table = TAdmTable::GetInstanceByContext(connection);
-            table->setName(tableName);
-            table->setHolder(self);
-            table->setConnection(connection);
-        }
-        tables.append(table);
-    }
-    result->fetchIsOver();
-    setTables(tables);
-    return true;
 }
 
 bool TAdmSchema_oracle::Activate()

@@ -8,6 +8,8 @@
 #include "model/TAdmProfile.h" // materialized-view profiles
 #include "model/TAdmSchema.h"
 
+class TAdmPackage;
+
 class TAdmSchema_oracle : public TAdmSchema
 {
 public:
@@ -15,7 +17,24 @@ public:
     QString savepath() const override;
     bool RenameEntity(const QString &identity, const QString &kind, const QString &newName,
                       const QString &suffix) override;
+    // The list loaders of the main kinds (TAdmSchema_oracle+Loaders.cpp); an inactive schema
+    // empties the kind's list, a failed statement keeps it when errors are shown.
     bool RealGetTables(bool details, bool showError) override;
+    bool RealGetTables(bool details, bool withObjectTables, bool showError);
+    bool RealGetViews(bool details, bool showError) override;
+    bool RealGetStoredProcs(bool showError) override;
+    void GetTypes(bool showError) override;
+    void GetPackages(bool showError) override;
+    // Replaces the package's routines, with their parameter texts and return types.
+    void GetStoredProcsInPackage(TAdmPackage *package, bool showError);
+    // The loaders' statements for a server version; owner and package are literals.
+    static QString tablesStatement(int32_t version, bool withObjectTables, const QString &owner);
+    static QString viewsStatement(int32_t version, const QString &owner);
+    static QString routinesStatement(int32_t version, const QString &owner);
+    static QString typesStatement(int32_t version, const QString &owner);
+    static QString packagesStatement(int32_t version, const QString &owner);
+    static QString packageRoutinesStatement(int32_t version, const QString &owner, const QString &package);
+    static QString packageArgumentsStatement(const QString &owner, const QString &package);
     void extraOpenSchema(bool) override {}
 
     // Selects this schema on the connection before the first activation.

@@ -1,6 +1,7 @@
 #include "standins/server/IndexDictionary.h"
 
 #include "standins/server/Dictionary.h"
+#include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
 
 #include <cctype>
@@ -10,14 +11,6 @@
 namespace standin {
 
 namespace {
-
-// A column of a dictionary view: its name, declared type and the first release that has it.
-struct ViewColumn
-{
-    const char *name;
-    const char *type;
-    int from;
-};
 
 const ViewColumn kIndexColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0},
@@ -104,12 +97,8 @@ const ViewColumn kConstraintsColumns[] = {
     {"STATUS", "VARCHAR2(8)", 0},
 };
 
-struct View
-{
-    const char *name; // without the ALL_/DBA_ prefix
-    const ViewColumn *columns;
-    size_t count;
-};
+using View = DictionaryView;
+using Row = DictionaryRow;
 const View kViews[] = {
     {"INDEXES", kIndexColumns, std::size(kIndexColumns)},
     {"IND_COLUMNS", kIndColumnsColumns, std::size(kIndColumnsColumns)},
@@ -118,45 +107,9 @@ const View kViews[] = {
     {"CONSTRAINTS", kConstraintsColumns, std::size(kConstraintsColumns)},
 };
 
-// A view exists from the release of its first column on.
-bool viewExists(const View &view, int version)
-{
-    return version >= view.columns[0].from;
-}
-
-// The values of one row by column name; a missing name is NULL.
-using Row = std::map<std::string, std::string>;
-
 bool insertRow(sqlite3 *sys, const View &view, int version, const Row &row, std::string *err)
 {
-    std::string names, marks;
-    std::vector<const std::string *> values;
-    for (size_t i = 0; i < view.count; ++i) {
-        if (version < view.columns[i].from)
-            continue;
-        names += std::string(names.empty() ? "" : ", ") + view.columns[i].name;
-        marks += std::string(marks.empty() ? "?" : ", ?");
-        auto it = row.find(view.columns[i].name);
-        values.push_back(it == row.end() ? nullptr : &it->second);
-    }
-    const std::string sql =
-        std::string("INSERT INTO ALL_") + view.name + " (" + names + ") VALUES (" + marks + ")";
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(sys, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        *err = sqlite3_errmsg(sys);
-        return false;
-    }
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i])
-            sqlite3_bind_text(st, static_cast<int>(i + 1), values[i]->c_str(), -1, SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_null(st, static_cast<int>(i + 1));
-    }
-    const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    if (!ok)
-        *err = sqlite3_errmsg(sys);
-    sqlite3_finalize(st);
-    return ok;
+    return insertDictionaryRow(sys, view, version, row, err);
 }
 
 // The solid tokens of the parts of a parenthesised list, split at its top-level commas.
@@ -234,11 +187,6 @@ std::vector<KeyConstraint> keyConstraints(const std::string &sql)
     return keys;
 }
 
-std::string padded(const std::string &number)
-{
-    return std::string(number.size() < 10 ? 10 - number.size() : 0, ' ') + number;
-}
-
 Row indexRow(const std::string &schema, const std::string &name, const std::string &table, bool unique,
              bool functionBased, bool generated)
 {
@@ -302,25 +250,9 @@ int versionOfBanner(const std::string &banner)
 
 bool createIndexDictionary(sqlite3 *sys, int version, std::string *err)
 {
-    for (const View &view : kViews) {
-        std::string all = std::string("ALL_") + view.name;
-        if (!runSql(sys,
-                    "DROP VIEW IF EXISTS DBA_" + std::string(view.name) + "; DROP TABLE IF EXISTS " + all,
-                    err))
+    for (const View &view : kViews)
+        if (!createDictionaryView(sys, view, version, err))
             return false;
-        if (!viewExists(view, version))
-            continue; // a view of a later release: ORA-00942 as on the real server
-        std::string columns;
-        for (size_t i = 0; i < view.count; ++i)
-            if (version >= view.columns[i].from)
-                columns += std::string(columns.empty() ? "" : ", ") + view.columns[i].name + " " +
-                           view.columns[i].type;
-        if (!runSql(sys,
-                    "CREATE TABLE " + all + " (" + columns + "); CREATE VIEW DBA_" + view.name +
-                        " AS SELECT * FROM " + all,
-                    err))
-            return false;
-    }
     return true;
 }
 
@@ -437,13 +369,16 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
     catalog->schema = schema;
     sqlite3_stmt *st = nullptr;
     const char *query = "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
-                        "type IN ('table', 'index') AND name NOT LIKE 'sqlite_%' ORDER BY name";
+                        "type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite_%' ORDER BY name";
     const bool ok = sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK;
     while (ok && sqlite3_step(st) == SQLITE_ROW) {
         const auto column = [&](int i) {
             return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
         };
-        (column(0) == "table" ? catalog->tables : catalog->indexes)
+        const std::string type = column(0);
+        (type == "table"  ? catalog->tables
+         : type == "view" ? catalog->views
+                          : catalog->indexes)
             .push_back({column(1), column(2), column(3)});
     }
     sqlite3_finalize(st);

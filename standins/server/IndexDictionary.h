@@ -21,7 +21,7 @@ struct SchemaCatalog
         std::string name, table, sql;
     };
     std::string schema;
-    std::vector<Object> tables, indexes; // in name order
+    std::vector<Object> tables, indexes, views; // in name order
 };
 
 // The release number of a banner: the digits of the release with the dots removed (112040).

@@ -207,6 +207,64 @@ void foldCursorExpressions(std::vector<Token> &t)
 }
 
 // Rewrites the tokens of one SQL statement in place: binds, pseudo-columns, type sizes, schemas.
+// Oracle sorts NULLs as the greatest value: last ascending, first descending. Each ORDER BY item
+// without its own NULLS FIRST/LAST gets the Oracle order spelled out.
+void orderNullsAsOracle(std::vector<Token> &t)
+{
+    std::vector<Token> out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        out.push_back(t[i]);
+        if (!isWord(t[i], "BY") || out.size() < 2)
+            continue;
+        size_t before = out.size() - 2;
+        while (before > 0 && out[before].kind == Token::Space)
+            --before;
+        if (!isWord(out[before], "ORDER"))
+            continue;
+        int depth = 0;
+        bool hasNulls = false, descending = false, any = false;
+        const auto closeItem = [&]() {
+            if (any && !hasNulls) {
+                while (!out.empty() && out.back().kind == Token::Space)
+                    out.pop_back();
+                out.push_back({Token::Space, " "});
+                out.push_back({Token::Word, descending ? "NULLS FIRST" : "NULLS LAST"});
+            }
+            hasNulls = descending = any = false;
+        };
+        for (++i; i < t.size(); ++i) {
+            const Token &k = t[i];
+            if (k.text == "(")
+                ++depth;
+            if ((k.text == ")" && depth == 0) ||
+                (depth == 0 && (isWord(k, "LIMIT") || isWord(k, "FOR") || isWord(k, "OFFSET") ||
+                                isWord(k, "FETCH") || k.text == ";"))) {
+                closeItem();
+                out.push_back({Token::Space, " "});
+                break;
+            }
+            if (k.text == ")")
+                --depth;
+            if (depth == 0 && k.text == ",") {
+                closeItem();
+                out.push_back(k);
+                continue;
+            }
+            if (depth == 0 && isWord(k, "NULLS"))
+                hasNulls = true;
+            if (depth == 0 && k.kind != Token::Space)
+                descending = isWord(k, "DESC");
+            any = any || k.kind != Token::Space;
+            out.push_back(k);
+        }
+        if (i >= t.size())
+            closeItem();
+        else
+            out.push_back(t[i]);
+    }
+    t = out;
+}
+
 void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector<std::string> &attach)
 {
     foldCursorExpressions(t);
@@ -346,6 +404,8 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     if (r.query && !rewriteOuterJoins(t, &joinError) && !joinError.empty())
         return error(atoi(joinError.c_str() + 4), joinError);
     long limit = r.query ? takeRownumLimit(t) : -1;
+    if (r.query)
+        orderNullsAsOracle(t);
     rewriteTokens(t, ctx, r.attach);
     r.sql = join(t);
     if (limit >= 0)

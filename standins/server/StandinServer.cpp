@@ -6,6 +6,7 @@
 #include "standins/server/Dictionary.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/Metadata.h"
+#include "standins/server/ObjectDictionary.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SessionFunctions.h"
@@ -310,14 +311,20 @@ std::map<uint64_t, Session *> g_sessions;
 void fnUser(sqlite3_context *ctx, int, sqlite3_value **);
 void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **);
 
-void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
+// The server's local time as DATE values are kept.
+std::string serverTime()
 {
     time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
     char buf[32];
     strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    sqlite3_result_text(ctx, buf, -1, SQLITE_TRANSIENT);
+    return buf;
+}
+
+void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_text(ctx, serverTime().c_str(), -1, SQLITE_TRANSIENT);
 }
 
 void fnSystimestamp(sqlite3_context *ctx, int, sqlite3_value **)
@@ -727,12 +734,42 @@ private:
                 return;
             }
         }
-        OraError typeErr;
-        if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
-            if (typeErr.code)
-                fail(out, typeErr);
+        if (standin::namesObjectDictionary(sql)) {
+            OraError dictionaryError;
+            if (!refreshObjectDictionary(dictionaryError)) {
+                fail(out, dictionaryError);
+                return;
+            }
+        }
+        standin::CatalogStatementResult catalogResult;
+        OraError commitErr;
+        bool catalogStatement = false;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            catalogStatement =
+                standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult);
+        }
+        if (catalogStatement) {
+            // DDL: the open transaction ends first.
+            if (catalogResult.code)
+                fail(out, {catalogResult.code, catalogResult.text});
+            else if (!commit(commitErr))
+                fail(out, commitErr);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
+        OraError typeErr;
+        if (standin::runTypeStatement(m_db, m_schema, sql, typeErr.code, typeErr.text)) {
+            if (typeErr.code) {
+                fail(out, typeErr);
+            } else {
+                {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    standin::recordTypeStatement(g_sys, m_schema, sql, serverTime());
+                }
+                out.u8(0).u64(0).u32(0).u32(0);
+            }
             return;
         }
 
@@ -900,6 +937,27 @@ private:
         return true;
     }
 
+    // The object views read the schemas, types and stored units as they are now.
+    bool refreshObjectDictionary(OraError &err)
+    {
+        const int version = standin::versionOfBanner(g_options.banner);
+        const std::set<std::string> schemas = existingSchemas();
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        std::vector<standin::SchemaCatalog> catalogs;
+        for (const std::string &schema : schemas) {
+            standin::SchemaCatalog catalog;
+            if (schema != "SYS" && access(schemaPath(schema).c_str(), F_OK) == 0 &&
+                standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+                catalogs.push_back(catalog);
+        }
+        std::string text;
+        if (!standin::refreshObjectDictionary(g_sys, catalogs, version, &text)) {
+            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            return false;
+        }
+        return true;
+    }
+
     bool openCursor(const std::string &sql, const std::vector<Value> &binds, std::vector<Column> &cols,
                     OraError &err)
     {
@@ -1059,7 +1117,8 @@ bool openSys(std::string &err)
                       "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
                       &err) &&
            standin::createDictionaryCatalog(g_sys, &err) &&
-           standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
+           standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]

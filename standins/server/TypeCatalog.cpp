@@ -262,4 +262,15 @@ bool describeTypedColumn(const std::string &schema, const char *declaredType, Co
     return true;
 }
 
+std::vector<TypeSummary> schemaTypes(const std::string &schema)
+{
+    std::vector<TypeSummary> list;
+    std::lock_guard<std::mutex> lock(g_lock);
+    for (const auto &[name, type] : g_types[schema]) {
+        const bool collection = type->code == kTypeCollection;
+        list.push_back({name, collection, collection ? 0 : type->attrs.size()});
+    }
+    return list;
+}
+
 } // namespace standin

@@ -6,6 +6,7 @@
 #include "standins/wire/Wire.h"
 
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -19,5 +20,14 @@ bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string 
 void installTypeCatalog(sqlite3 *db, const std::string &schema);
 // A column declared with a type of the schema or XMLTYPE becomes an object column; false otherwise.
 bool describeTypedColumn(const std::string &schema, const char *declaredType, Column &column);
+
+// The types of a schema in name order, as the dictionary lists them.
+struct TypeSummary
+{
+    std::string name;
+    bool collection = false;
+    size_t attributes = 0;
+};
+std::vector<TypeSummary> schemaTypes(const std::string &schema);
 
 } // namespace standin

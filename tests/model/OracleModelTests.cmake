@@ -5,6 +5,7 @@ korvane_add_test(test_model_oracle QT
         OracleColumnTest.cpp
         OracleIndexTest.cpp
         OraclePhysicalAttributesTest.cpp
+        OracleSchemaLoadersTest.cpp
         OracleServerSchemaTest.cpp
         OracleTriggerTest.cpp
     LIBS model korvane_test_socket_double)
@@ -13,6 +14,7 @@ if(TARGET korvane-standin-server AND EXISTS ${PROJECT_SOURCE_DIR}/tests/standins
     korvane_add_test(test_model_oracle_standin QT
         SOURCES
             ModelFixtures.cpp
+            OracleSchemaLoadersStandinTest.cpp
             OracleStandinTest.cpp
         LIBS model korvane_standin_testing korvane_test_socket_double
         LABELS standin)

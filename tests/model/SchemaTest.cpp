@@ -55,7 +55,11 @@ ScriptedReply tables(std::initializer_list<const char *> names)
     return reply;
 }
 
-const QString kTablesOfHR = "SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER = 'HR' ORDER BY TABLE_NAME";
+// The table loader's statement; the scripted server reports a release from 11.0 on.
+QString tablesOfHR()
+{
+    return TAdmSchema_oracle::tablesStatement(110000, true, "'HR'");
+}
 
 class Schemas : public ::testing::Test
 {
@@ -67,7 +71,7 @@ protected:
         schema->initWithSharedConnection(server->sqlConnection());
         schema->setName("HR");
         schema->setServer(server);
-        connections.server->script(kTablesOfHR, tables({"DEPT", "EMP"}));
+        connections.server->script(tablesOfHR(), tables({"DEPT", "EMP"}));
     }
     int countOf(const QString &statement) const { return connections.statements().count(statement); }
 
@@ -80,7 +84,7 @@ TEST_F(Schemas, EachListLoadsOncePerTypeIdUntilRefresh)
 {
     ASSERT_TRUE(schema->OpenSchema(true, 96));
     EXPECT_TRUE(schema->IsObjectGottenForSelectedType(1));
-    EXPECT_EQ(countOf(kTablesOfHR), 1);
+    EXPECT_EQ(countOf(tablesOfHR()), 1);
     ASSERT_EQ(schema->tables().size(), 2);
     const TAdmTablePtr emp = schema->FindTable("EMP");
     ASSERT_TRUE(emp);
@@ -88,9 +92,9 @@ TEST_F(Schemas, EachListLoadsOncePerTypeIdUntilRefresh)
     EXPECT_EQ(emp->sharedConnection(), server->sqlConnection());
 
     EXPECT_FALSE(schema->GetSelectedTypeOfObjects(true, 1, false)) << "nothing to load: the subclass answers";
-    EXPECT_EQ(countOf(kTablesOfHR), 1);
+    EXPECT_EQ(countOf(tablesOfHR()), 1);
     EXPECT_TRUE(schema->GetSelectedTypeOfObjects(true, 1, true));
-    EXPECT_EQ(countOf(kTablesOfHR), 2);
+    EXPECT_EQ(countOf(tablesOfHR()), 2);
     EXPECT_EQ(schema->FindTable("EMP"), emp) << "a refresh keeps the table objects";
 
     struct Row

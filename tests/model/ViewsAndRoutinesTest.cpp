@@ -141,7 +141,7 @@ TEST_F(SchemaOnScriptedServer, ViewDropAndRenameStatements)
     auto view = TAdmView::GetInstanceByContext(connection);
     ASSERT_TRUE(view->initWithHolder(schema));
     view->setName("V1");
-    EXPECT_EQ(view->owner(), "") << "the generic class keeps no owner";
+    EXPECT_EQ(view->owner(), "HR") << "the Oracle view keeps the holder's name as its owner";
     EXPECT_TRUE(view->drop());
     EXPECT_TRUE(view->rename("V2"));
     EXPECT_FALSE(view->rename("V1")) << "same name";

@@ -17,6 +17,15 @@ struct Case
 };
 
 const Case kCases[] = {
+    {"order by: NULLs last ascending, first descending, an explicit order kept",
+     "SELECT A, B FROM T ORDER BY A, B DESC, C ASC NULLS FIRST", Rewritten::Sql,
+     "SELECT A, B FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, C ASC NULLS FIRST"},
+    {"order by inside a subquery and a window",
+     "SELECT (SELECT MAX(X) FROM (SELECT X FROM U ORDER BY X)) M, "
+     "ROW_NUMBER() OVER (ORDER BY Y DESC) R FROM T ORDER BY M",
+     Rewritten::Sql,
+     "SELECT (SELECT MAX(X) FROM (SELECT X FROM U ORDER BY X NULLS LAST )) M, "
+     "ROW_NUMBER() OVER (ORDER BY Y DESC NULLS FIRST ) R FROM T ORDER BY M NULLS LAST"},
     {"dual", "select 1 from dual", Rewritten::Sql, "select 1 from dual"},
     {"alter trigger", "ALTER TRIGGER \"SCOTT\".\"Tr\" COMPILE DEBUG", Rewritten::Error,
      "ORA-04080: trigger 'Tr' does not exist"},
@@ -25,7 +34,7 @@ const Case kCases[] = {
      Rewritten::Sql, "SELECT A.X FROM T A LEFT JOIN U B ON B.K = A.K WHERE A.X = 1"},
     {"outer join, marked on the right and the first table marked",
      "SELECT * FROM J, I WHERE I.T = 'S' AND I.O(+) = J.O AND I.N(+) = J.N ORDER BY J.O", Rewritten::Sql,
-     "SELECT * FROM J LEFT JOIN I ON I.O = J.O AND I.N = J.N WHERE I.T = 'S' ORDER BY J.O"},
+     "SELECT * FROM J LEFT JOIN I ON I.O = J.O AND I.N = J.N WHERE I.T = 'S' ORDER BY J.O NULLS LAST"},
     {"outer join against a constant", "SELECT * FROM P A, S B WHERE B.N(+) = A.N AND B.K(+) = 'debug'",
      Rewritten::Sql, "SELECT * FROM P A LEFT JOIN S B ON B.N = A.N AND B.K = 'debug'"},
     {"outer join chain and anti-join",
@@ -33,7 +42,7 @@ const Case kCases[] = {
      "IE.N(+) = IC.N ORDER BY I.N",
      Rewritten::Sql,
      "SELECT I.N FROM X I LEFT JOIN C C ON C.N = I.N LEFT JOIN Y IC ON IC.N = I.N LEFT JOIN Z IE ON IE.N = IC.N WHERE "
-     "I.O = 'S' AND C.N IS NULL ORDER BY I.N"},
+     "I.O = 'S' AND C.N IS NULL ORDER BY I.N NULLS LAST"},
     {"outer join in an or", "SELECT * FROM A, B WHERE B.K(+) = A.K OR A.K = 1", Rewritten::Error,
      "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
     {"outer joins both ways", "SELECT * FROM A, B WHERE B.K(+) = A.K AND A.J(+) = B.J", Rewritten::Error,

@@ -1,0 +1,82 @@
+#pragma once
+
+// Object and collection types of a schema and their bodies: what the dictionary lists of them,
+// their source, drop and compile.
+
+#include "model/oracle/TAdmOracleSource.h"
+
+class TAdmType_oracle;
+
+class TAdmObjectTypeBody : public TAdmOracleSource
+{
+public:
+    static std::shared_ptr<TAdmObjectTypeBody>
+    GetInstanceByContext(const std::shared_ptr<SQLContext> &context);
+    bool shouldOpenNewDesignView() override;
+    bool openDesignView(QObject *) override;
+    void obtainObjectDetail() { TAdmOracleSource::obtainObjectDetail(QStringLiteral("TYPE BODY")); }
+    bool runAlterAction(const QString &action);
+
+    std::shared_ptr<TAdmType_oracle> interface() const { return m_interface.lock(); }
+    void setInterface(const std::shared_ptr<TAdmType_oracle> &type) { m_interface = type; }
+
+private:
+    std::weak_ptr<TAdmType_oracle> m_interface;
+};
+
+class TAdmType_oracle : public TAdmOracleSource, public TAdmObjectInformation, public TAdmObjectDDL
+{
+public:
+    static std::shared_ptr<TAdmType_oracle> GetInstanceByContext(const std::shared_ptr<SQLContext> &context);
+    int entityTypeId() const override { return 23; }
+    bool shouldOpenNewDesignView() override;
+    bool openDesignView(QObject *) override;
+    void obtainObjectDetail() { TAdmOracleSource::obtainObjectDetail(QStringLiteral("TYPE")); }
+    bool drop() { return drop(true); }
+    // NO drops only the body.
+    bool drop(bool whole);
+    bool runAlterAction(const QString &action);
+
+    QString typecode() const { return m_typecode; }
+    void setTypecode(const QString &v) { m_typecode = v; }
+    bool isObjectType() const { return m_isObjectType; }
+    void setIsObjectType(bool v) { m_isObjectType = v; }
+    bool predefined() const { return m_predefined; }
+    void setPredefined(bool v) { m_predefined = v; }
+    bool incomplete() const { return m_incomplete; }
+    void setIncomplete(bool v) { m_incomplete = v; }
+    bool instantiable() const { return m_instantiable; }
+    void setInstantiable(bool v) { m_instantiable = v; }
+    bool isFinal() const { return m_final; }
+    void setFinal(bool v) { m_final = v; }
+    int attributes() const { return m_attributes; }
+    void setAttributesWithString(const QString &v) { m_attributes = v.trimmed().toInt(); }
+    int methods() const { return m_methods; }
+    void setMethodsWithString(const QString &v) { m_methods = v.trimmed().toInt(); }
+    int localAttributes() const { return m_localAttributes; }
+    void setLocalAttributesWithString(const QString &v) { m_localAttributes = v.trimmed().toInt(); }
+    int localMethods() const { return m_localMethods; }
+    void setLocalMethodsWithString(const QString &v) { m_localMethods = v.trimmed().toInt(); }
+    QString supertypeOwner() const { return m_supertypeOwner; }
+    void setSupertypeOwner(const QString &v) { m_supertypeOwner = v; }
+    QString supertypeName() const { return m_supertypeName; }
+    void setSupertypeName(const QString &v) { m_supertypeName = v; }
+    bool hasBody() const { return m_hasBody; }
+    void setHasBody(bool v) { m_hasBody = v; }
+    std::shared_ptr<TAdmObjectTypeBody> body() const { return m_body; }
+    void setBody(const std::shared_ptr<TAdmObjectTypeBody> &body) { m_body = body; }
+
+    QStringList getObjectLabels() override;
+    QVariantList getObjectValues() override;
+    QString getObjectDDL() override;
+
+private:
+    QString m_typecode, m_supertypeOwner, m_supertypeName;
+    bool m_isObjectType = true, m_predefined = false, m_incomplete = false, m_instantiable = true,
+         m_final = true;
+    bool m_hasBody = false;
+    int m_attributes = 0, m_methods = 0, m_localAttributes = 0, m_localMethods = 0;
+    std::shared_ptr<TAdmObjectTypeBody> m_body;
+};
+
+using TAdmTypePtr = std::shared_ptr<TAdmType_oracle>;

@@ -1,0 +1,44 @@
+#pragma once
+
+// The dictionary views of the stand-in are tables in the SYS database, one per view, created for the
+// server's release: a view of a later release is missing (ORA-00942) and a column of a later
+// release is too (ORA-00904). Their rows are rebuilt from the schemas whenever a statement reads them.
+
+#include <sqlite3.h>
+
+#include <map>
+#include <string>
+
+namespace standin {
+
+// A column of a dictionary view: its name, declared type and the first release that has it.
+struct ViewColumn
+{
+    const char *name;
+    const char *type;
+    int from;
+};
+
+struct DictionaryView
+{
+    const char *name; // without the ALL_/DBA_ prefix, or the whole name when plain
+    const ViewColumn *columns;
+    size_t count;
+    bool plain = false; // a view without the ALL_ and DBA_ forms, such as RECYCLEBIN
+    int from = 0;       // the first release with the view
+    std::string table() const { return plain ? name : std::string("ALL_") + name; }
+};
+
+// The values of one row by column name; a missing name is NULL.
+using DictionaryRow = std::map<std::string, std::string>;
+
+// Whether the view exists on the release.
+bool viewExists(const DictionaryView &view, int version);
+// Drops and creates the view's table (and its DBA_ form) for the release.
+bool createDictionaryView(sqlite3 *sys, const DictionaryView &view, int version, std::string *err);
+bool insertDictionaryRow(sqlite3 *sys, const DictionaryView &view, int version, const DictionaryRow &row,
+                         std::string *err);
+// A number right-aligned in ten columns, as the server writes DEGREE and INSTANCES.
+std::string padded(const std::string &number);
+
+} // namespace standin

@@ -1,0 +1,894 @@
+#include "standins/server/ObjectDictionary.h"
+
+#include "standins/server/Dictionary.h"
+#include "standins/server/DictionaryViews.h"
+#include "standins/server/RewriterTokens.h"
+#include "standins/server/TypeCatalog.h"
+
+#include <cctype>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace standin {
+
+namespace {
+
+const char *const kStores =
+    "CREATE TABLE IF NOT EXISTS STORED_UNITS (OWNER VARCHAR2(128) NOT NULL, NAME VARCHAR2(128) NOT NULL,"
+    " TYPE VARCHAR2(12) NOT NULL, SOURCE CLOB NOT NULL, CREATED DATE, LAST_DDL_TIME DATE,"
+    " DEBUG VARCHAR2(5) DEFAULT 'FALSE', PRIMARY KEY (OWNER, NAME, TYPE));"
+    "CREATE TABLE IF NOT EXISTS STORED_COMMENTS (OWNER VARCHAR2(128) NOT NULL, TABLE_NAME VARCHAR2(128) NOT NULL,"
+    " COLUMN_NAME VARCHAR2(128) NOT NULL, COMMENTS VARCHAR2(4000), PRIMARY KEY (OWNER, TABLE_NAME, COLUMN_NAME));";
+
+const ViewColumn kTablesColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"TABLESPACE_NAME", "VARCHAR2(30)", 0},
+    {"CLUSTER_NAME", "VARCHAR2(128)", 0},
+    {"IOT_NAME", "VARCHAR2(128)", 0},
+    {"PCT_FREE", "NUMBER", 0},
+    {"PCT_USED", "NUMBER", 0},
+    {"INI_TRANS", "NUMBER", 0},
+    {"MAX_TRANS", "NUMBER", 0},
+    {"INITIAL_EXTENT", "NUMBER", 0},
+    {"NEXT_EXTENT", "NUMBER", 0},
+    {"MIN_EXTENTS", "NUMBER", 0},
+    {"MAX_EXTENTS", "NUMBER", 0},
+    {"PCT_INCREASE", "NUMBER", 0},
+    {"FREELISTS", "NUMBER", 0},
+    {"FREELIST_GROUPS", "NUMBER", 0},
+    {"LOGGING", "VARCHAR2(3)", 0},
+    {"BACKED_UP", "VARCHAR2(1)", 0},
+    {"NUM_ROWS", "NUMBER", 0},
+    {"BLOCKS", "NUMBER", 0},
+    {"EMPTY_BLOCKS", "NUMBER", 0},
+    {"AVG_SPACE", "NUMBER", 0},
+    {"CHAIN_CNT", "NUMBER", 0},
+    {"AVG_ROW_LEN", "NUMBER", 0},
+    {"AVG_SPACE_FREELIST_BLOCKS", "NUMBER", 0},
+    {"NUM_FREELIST_BLOCKS", "NUMBER", 0},
+    {"DEGREE", "VARCHAR2(10)", 0},
+    {"INSTANCES", "VARCHAR2(10)", 0},
+    {"CACHE", "VARCHAR2(5)", 0},
+    {"TABLE_LOCK", "VARCHAR2(8)", 0},
+    {"SAMPLE_SIZE", "NUMBER", 0},
+    {"LAST_ANALYZED", "DATE", 0},
+    {"PARTITIONED", "VARCHAR2(3)", 0},
+    {"IOT_TYPE", "VARCHAR2(12)", 0},
+    {"TEMPORARY", "VARCHAR2(1)", 0},
+    {"SECONDARY", "VARCHAR2(1)", 0},
+    {"NESTED", "VARCHAR2(3)", 0},
+    {"BUFFER_POOL", "VARCHAR2(7)", 0},
+    {"ROW_MOVEMENT", "VARCHAR2(8)", 81000},
+    {"GLOBAL_STATS", "VARCHAR2(3)", 81000},
+    {"USER_STATS", "VARCHAR2(3)", 81000},
+    {"DURATION", "VARCHAR2(15)", 81000},
+    {"SKIP_CORRUPT", "VARCHAR2(8)", 81000},
+    {"MONITORING", "VARCHAR2(3)", 0},
+    {"CLUSTER_OWNER", "VARCHAR2(128)", 0},
+    {"DEPENDENCIES", "VARCHAR2(8)", 100000},
+    {"COMPRESSION", "VARCHAR2(8)", 100000},
+    {"DROPPED", "VARCHAR2(3)", 100000},
+    {"STATUS", "VARCHAR2(8)", 102000},
+    {"COMPRESS_FOR", "VARCHAR2(18)", 110000},
+};
+const ViewColumn kTabCommentsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"TABLE_TYPE", "VARCHAR2(11)", 0},
+    {"COMMENTS", "VARCHAR2(4000)", 0},
+};
+const ViewColumn kColCommentsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"COLUMN_NAME", "VARCHAR2(128)", 0},
+    {"COMMENTS", "VARCHAR2(4000)", 0},
+};
+const ViewColumn kObjectsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"OBJECT_NAME", "VARCHAR2(128)", 0},
+    {"SUBOBJECT_NAME", "VARCHAR2(128)", 0},
+    {"OBJECT_ID", "NUMBER", 0},
+    {"DATA_OBJECT_ID", "NUMBER", 0},
+    {"OBJECT_TYPE", "VARCHAR2(23)", 0},
+    {"CREATED", "DATE", 0},
+    {"LAST_DDL_TIME", "DATE", 0},
+    {"TIMESTAMP", "VARCHAR2(19)", 0},
+    {"STATUS", "VARCHAR2(7)", 0},
+    {"TEMPORARY", "VARCHAR2(1)", 0},
+    {"GENERATED", "VARCHAR2(1)", 0},
+    {"SECONDARY", "VARCHAR2(1)", 0},
+    {"NAMESPACE", "NUMBER", 100000},
+    {"EDITION_NAME", "VARCHAR2(128)", 110000},
+};
+const ViewColumn kViewsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"VIEW_NAME", "VARCHAR2(128)", 0},
+    {"TEXT_LENGTH", "NUMBER", 0},
+    {"TEXT", "LONG", 0},
+    {"TYPE_TEXT_LENGTH", "NUMBER", 0},
+    {"TYPE_TEXT", "VARCHAR2(4000)", 0},
+    {"OID_TEXT_LENGTH", "NUMBER", 0},
+    {"OID_TEXT", "VARCHAR2(4000)", 0},
+    {"VIEW_TYPE_OWNER", "VARCHAR2(128)", 0},
+    {"VIEW_TYPE", "VARCHAR2(128)", 0},
+    {"SUPERVIEW_NAME", "VARCHAR2(128)", 90000},
+    {"EDITIONING_VIEW", "VARCHAR2(1)", 110000},
+    {"READ_ONLY", "VARCHAR2(1)", 110000},
+};
+const ViewColumn kMviewsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"MVIEW_NAME", "VARCHAR2(128)", 0},
+    {"CONTAINER_NAME", "VARCHAR2(128)", 0},
+    {"QUERY", "LONG", 0},
+};
+const ViewColumn kSourceColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0}, {"NAME", "VARCHAR2(128)", 0},  {"TYPE", "VARCHAR2(12)", 0},
+    {"LINE", "NUMBER", 0},         {"TEXT", "VARCHAR2(4000)", 0},
+};
+const ViewColumn kProceduresColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 90000},          {"OBJECT_NAME", "VARCHAR2(128)", 90000},
+    {"PROCEDURE_NAME", "VARCHAR2(128)", 90000}, {"OBJECT_ID", "NUMBER", 110000},
+    {"SUBPROGRAM_ID", "NUMBER", 110000},        {"OVERLOAD", "VARCHAR2(40)", 110000},
+    {"OBJECT_TYPE", "VARCHAR2(13)", 110000},    {"AGGREGATE", "VARCHAR2(3)", 90000},
+    {"PIPELINED", "VARCHAR2(3)", 90000},        {"IMPLTYPEOWNER", "VARCHAR2(128)", 90000},
+    {"IMPLTYPENAME", "VARCHAR2(128)", 90000},   {"PARALLEL", "VARCHAR2(3)", 90000},
+    {"INTERFACE", "VARCHAR2(3)", 90000},        {"DETERMINISTIC", "VARCHAR2(3)", 90000},
+    {"AUTHID", "VARCHAR2(12)", 90000},
+};
+const ViewColumn kStoredSettingsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},      {"OBJECT_NAME", "VARCHAR2(128)", 0},
+    {"OBJECT_ID", "NUMBER", 0},         {"OBJECT_TYPE", "VARCHAR2(12)", 0},
+    {"PARAM_NAME", "VARCHAR2(128)", 0}, {"PARAM_VALUE", "VARCHAR2(4000)", 0},
+};
+const ViewColumn kArgumentsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"OBJECT_NAME", "VARCHAR2(128)", 0},
+    {"PACKAGE_NAME", "VARCHAR2(128)", 0},
+    {"OBJECT_ID", "NUMBER", 0},
+    {"OVERLOAD", "VARCHAR2(40)", 0},
+    {"SUBPROGRAM_ID", "NUMBER", 100000},
+    {"ARGUMENT_NAME", "VARCHAR2(128)", 0},
+    {"POSITION", "NUMBER", 0},
+    {"SEQUENCE", "NUMBER", 0},
+    {"DATA_LEVEL", "NUMBER", 0},
+    {"DATA_TYPE", "VARCHAR2(30)", 0},
+    {"DEFAULTED", "VARCHAR2(1)", 81000},
+    {"IN_OUT", "VARCHAR2(9)", 0},
+    {"DATA_LENGTH", "NUMBER", 0},
+    {"DATA_PRECISION", "NUMBER", 0},
+    {"DATA_SCALE", "NUMBER", 0},
+    {"TYPE_OWNER", "VARCHAR2(128)", 0},
+    {"TYPE_NAME", "VARCHAR2(128)", 0},
+    {"TYPE_SUBNAME", "VARCHAR2(128)", 0},
+    {"TYPE_LINK", "VARCHAR2(128)", 0},
+    {"PLS_TYPE", "VARCHAR2(128)", 0},
+};
+const ViewColumn kTypesColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TYPE_NAME", "VARCHAR2(128)", 0},
+    {"TYPE_OID", "RAW(16)", 0},
+    {"TYPECODE", "VARCHAR2(128)", 0},
+    {"ATTRIBUTES", "NUMBER", 0},
+    {"METHODS", "NUMBER", 0},
+    {"PREDEFINED", "VARCHAR2(3)", 0},
+    {"INCOMPLETE", "VARCHAR2(3)", 0},
+    {"FINAL", "VARCHAR2(3)", 90000},
+    {"INSTANTIABLE", "VARCHAR2(3)", 90000},
+    {"SUPERTYPE_OWNER", "VARCHAR2(128)", 90000},
+    {"SUPERTYPE_NAME", "VARCHAR2(128)", 90000},
+    {"LOCAL_ATTRIBUTES", "NUMBER", 90000},
+    {"LOCAL_METHODS", "NUMBER", 90000},
+};
+const ViewColumn kRecycleBinColumns[] = {
+    {"OBJECT_NAME", "VARCHAR2(128)", 0}, {"ORIGINAL_NAME", "VARCHAR2(128)", 0},
+    {"OPERATION", "VARCHAR2(9)", 0},     {"TYPE", "VARCHAR2(25)", 0},
+    {"TS_NAME", "VARCHAR2(30)", 0},      {"CREATETIME", "VARCHAR2(19)", 0},
+    {"DROPTIME", "VARCHAR2(19)", 0},     {"CAN_UNDROP", "VARCHAR2(3)", 0},
+    {"CAN_PURGE", "VARCHAR2(3)", 0},     {"BASE_OBJECT", "NUMBER", 0},
+    {"PURGE_OBJECT", "NUMBER", 0},       {"SPACE", "NUMBER", 0},
+};
+
+enum ViewIndex {
+    Tables,
+    AllTables,
+    TabComments,
+    ColComments,
+    Objects,
+    Views,
+    Mviews,
+    Source,
+    Procedures,
+    StoredSettings,
+    Arguments,
+    Types,
+    RecycleBin,
+    ViewCount
+};
+const DictionaryView kViews[ViewCount] = {
+    {"TABLES", kTablesColumns, std::size(kTablesColumns)},
+    {"ALL_TABLES", kTablesColumns, std::size(kTablesColumns)},
+    {"TAB_COMMENTS", kTabCommentsColumns, std::size(kTabCommentsColumns)},
+    {"COL_COMMENTS", kColCommentsColumns, std::size(kColCommentsColumns)},
+    {"OBJECTS", kObjectsColumns, std::size(kObjectsColumns)},
+    {"VIEWS", kViewsColumns, std::size(kViewsColumns)},
+    {"MVIEWS", kMviewsColumns, std::size(kMviewsColumns)},
+    {"SOURCE", kSourceColumns, std::size(kSourceColumns)},
+    {"PROCEDURES", kProceduresColumns, std::size(kProceduresColumns)},
+    {"STORED_SETTINGS", kStoredSettingsColumns, std::size(kStoredSettingsColumns)},
+    {"ARGUMENTS", kArgumentsColumns, std::size(kArgumentsColumns)},
+    {"TYPES", kTypesColumns, std::size(kTypesColumns)},
+    {"RECYCLEBIN", kRecycleBinColumns, std::size(kRecycleBinColumns), true, 100000},
+};
+
+bool isWord(const Token &t, const char *w)
+{
+    return t.kind == Token::Word && upperCase(t.text) == w;
+}
+
+// The unit kinds a CREATE or DROP statement names, with the word count of the kind.
+std::string unitKind(const std::vector<Token> &t, const std::vector<size_t> &s, size_t at, size_t *words)
+{
+    *words = 0;
+    if (at >= s.size())
+        return {};
+    const std::string first = upperCase(t[s[at]].text);
+    if (first != "PROCEDURE" && first != "FUNCTION" && first != "PACKAGE" && first != "TYPE")
+        return {};
+    *words = 1;
+    if ((first == "PACKAGE" || first == "TYPE") && at + 1 < s.size() && isWord(t[s[at + 1]], "BODY")) {
+        *words = 2;
+        return first + " BODY";
+    }
+    return first;
+}
+
+// [owner.]name at s[at]; answers the number of solid tokens it took (0: none).
+size_t qualifiedName(const std::vector<Token> &t, const std::vector<size_t> &s, size_t at, std::string *owner,
+                     std::string *name)
+{
+    if (at >= s.size() || (t[s[at]].kind != Token::Word && t[s[at]].kind != Token::Quoted))
+        return 0;
+    if (at + 2 < s.size() && t[s[at + 1]].text == ".") {
+        *owner = identifierName(t[s[at]]);
+        *name = identifierName(t[s[at + 2]]);
+        return 3;
+    }
+    *name = identifierName(t[s[at]]);
+    return 1;
+}
+
+bool step(sqlite3 *sys, const char *sql, const std::vector<std::string> &texts, std::string *err = nullptr)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys, sql, -1, &st, nullptr) != SQLITE_OK) {
+        if (err)
+            *err = sqlite3_errmsg(sys);
+        return false;
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    if (!ok && err)
+        *err = sqlite3_errmsg(sys);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+int changes(sqlite3 *sys)
+{
+    return sqlite3_changes(sys);
+}
+
+bool unitExists(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(sys, "SELECT 1 FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?", -1, &st,
+                       nullptr);
+    sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, type.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+bool refuse(CatalogStatementResult *result, int code, const std::string &text)
+{
+    result->code = code;
+    result->text = text;
+    return true;
+}
+
+// The source as the server keeps it: from the unit's kind word on, without trailing blanks.
+std::string unitSource(const std::string &sql)
+{
+    static const std::regex header(
+        R"(^\s*CREATE\s+(OR\s+REPLACE\s+)?((NON)?EDITIONABLE\s+)?(PROCEDURE|FUNCTION|PACKAGE|TYPE)\b)",
+        std::regex::icase);
+    std::smatch m;
+    if (!std::regex_search(sql, m, header))
+        return {};
+    std::string source = sql.substr(static_cast<size_t>(m.position(4)));
+    while (!source.empty() && isspace(static_cast<unsigned char>(source.back())))
+        source.pop_back();
+    return source;
+}
+
+bool storeUnit(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type,
+               const std::string &source, const std::string &now)
+{
+    return step(
+        sys,
+        "INSERT INTO STORED_UNITS (OWNER, NAME, TYPE, SOURCE, CREATED, LAST_DDL_TIME) VALUES (?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT (OWNER, NAME, TYPE) DO UPDATE SET SOURCE = excluded.SOURCE,"
+        " LAST_DDL_TIME = excluded.LAST_DDL_TIME",
+        {owner, name, type, source, now, now});
+}
+
+// One subprogram declared in a unit, with its arguments.
+struct Argument
+{
+    std::string name, mode, plsType, typeName;
+    bool defaulted = false;
+};
+struct Subprogram
+{
+    std::string kind, name, returnType, returnTypeName;
+    std::vector<Argument> arguments;
+    bool deterministic = false, pipelined = false;
+};
+
+// The type word of a declaration: scalars as PL/SQL names them, anything else a named type.
+void typeOf(const std::vector<Token> &item, size_t at, std::string *plsType, std::string *typeName)
+{
+    static const std::set<std::string> scalars = {"VARCHAR2",    "VARCHAR",        "CHAR",          "NCHAR",
+                                                  "NVARCHAR2",   "NUMBER",         "INTEGER",       "INT",
+                                                  "PLS_INTEGER", "BINARY_INTEGER", "BOOLEAN",       "DATE",
+                                                  "TIMESTAMP",   "CLOB",           "BLOB",          "NCLOB",
+                                                  "RAW",         "LONG",           "FLOAT",         "REAL",
+                                                  "ROWID",       "BINARY_FLOAT",   "BINARY_DOUBLE", "NATURAL",
+                                                  "POSITIVE",    "SIMPLE_INTEGER", "XMLTYPE"};
+    if (at >= item.size())
+        return;
+    const std::string word = identifierName(item[at]);
+    if (at + 1 < item.size() && item[at + 1].text == ".")
+        *typeName = word; // a %TYPE or a qualified type: no PL/SQL type of its own
+    else if (scalars.count(word))
+        *plsType = word;
+    else
+        *typeName = word;
+}
+
+Argument argumentOf(const std::vector<Token> &item)
+{
+    Argument a;
+    a.name = identifierName(item[0]);
+    a.mode = "IN";
+    size_t p = 1;
+    if (p < item.size() && isWord(item[p], "IN")) {
+        ++p;
+        if (p < item.size() && isWord(item[p], "OUT")) {
+            a.mode = "IN/OUT";
+            ++p;
+        }
+    } else if (p < item.size() && isWord(item[p], "OUT")) {
+        a.mode = "OUT";
+        ++p;
+    }
+    if (p < item.size() && isWord(item[p], "NOCOPY"))
+        ++p;
+    typeOf(item, p, &a.plsType, &a.typeName);
+    for (const Token &w : item)
+        a.defaulted = a.defaulted || isWord(w, "DEFAULT") || w.text == ":";
+    return a;
+}
+
+// The PROCEDURE and FUNCTION declarations at the top level of a source; with firstOnly the
+// unit's own header.
+std::vector<Subprogram> declaredSubprograms(const std::string &source, bool firstOnly)
+{
+    std::vector<Token> t;
+    for (const Token &token : tokenize(source))
+        if (token.kind != Token::Space)
+            t.push_back(token);
+    std::vector<Subprogram> list;
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].text == "(")
+            ++depth;
+        else if (t[i].text == ")")
+            --depth;
+        if (depth != 0 || !(isWord(t[i], "PROCEDURE") || isWord(t[i], "FUNCTION")) || i + 1 >= t.size())
+            continue;
+        Subprogram sub;
+        sub.kind = upperCase(t[i].text);
+        sub.name = identifierName(t[++i]);
+        size_t k = i + 1;
+        if (k < t.size() && t[k].text == "(") {
+            std::vector<std::vector<Token>> items(1);
+            int inner = 0;
+            for (++k; k < t.size(); ++k) {
+                if (t[k].text == "(")
+                    ++inner;
+                else if (t[k].text == ")" && inner-- == 0)
+                    break;
+                if (t[k].text == "," && inner == 0)
+                    items.emplace_back();
+                else
+                    items.back().push_back(t[k]);
+            }
+            for (const std::vector<Token> &item : items)
+                if (!item.empty())
+                    sub.arguments.push_back(argumentOf(item));
+            ++k;
+        }
+        if (sub.kind == "FUNCTION" && k < t.size() && isWord(t[k], "RETURN")) {
+            const std::vector<Token> rest(t.begin() + static_cast<long>(k), t.end());
+            typeOf(rest, 1, &sub.returnType, &sub.returnTypeName);
+        }
+        for (size_t j = k; j < t.size() && t[j].text != ";" && !isWord(t[j], "IS") && !isWord(t[j], "AS");
+             ++j) {
+            sub.deterministic = sub.deterministic || isWord(t[j], "DETERMINISTIC");
+            sub.pipelined = sub.pipelined || isWord(t[j], "PIPELINED");
+        }
+        i = k > i ? k - 1 : i;
+        list.push_back(sub);
+        if (firstOnly)
+            break;
+    }
+    return list;
+}
+
+bool hasWord(const std::string &source, const char *word, const char *next)
+{
+    const std::vector<Token> all = tokenize(source);
+    const std::vector<size_t> s = solid(all);
+    for (size_t k = 0; k + 1 < s.size(); ++k)
+        if (isWord(all[s[k]], word) && isWord(all[s[k + 1]], next))
+            return true;
+    return false;
+}
+
+struct Unit
+{
+    std::string owner, name, type, source, created, lastDdl, debug;
+};
+
+std::vector<Unit> storedUnits(sqlite3 *sys)
+{
+    std::vector<Unit> units;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys,
+                           "SELECT OWNER, NAME, TYPE, SOURCE, CREATED, LAST_DDL_TIME, DEBUG FROM STORED_UNITS"
+                           " ORDER BY OWNER, NAME, TYPE",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return units;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto text = [&](int i) {
+            const unsigned char *v = sqlite3_column_text(st, i);
+            return v ? std::string(reinterpret_cast<const char *>(v)) : std::string();
+        };
+        units.push_back({text(0), text(1), text(2), text(3), text(4), text(5), text(6)});
+    }
+    sqlite3_finalize(st);
+    return units;
+}
+
+std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> storedComments(sqlite3 *sys)
+{
+    std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> comments;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys, "SELECT OWNER, TABLE_NAME, COLUMN_NAME, COMMENTS FROM STORED_COMMENTS", -1,
+                           &st, nullptr) != SQLITE_OK)
+        return comments;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto text = [&](int i) {
+            const unsigned char *v = sqlite3_column_text(st, i);
+            return v ? std::string(reinterpret_cast<const char *>(v)) : std::string();
+        };
+        comments[{text(0), text(1)}][text(2)] = text(3);
+    }
+    sqlite3_finalize(st);
+    return comments;
+}
+
+// The SELECT of a CREATE VIEW text, as ALL_VIEWS keeps it.
+std::string viewQuery(const std::string &sql)
+{
+    static const std::regex as(R"(\bAS\s+)", std::regex::icase);
+    std::smatch m;
+    if (!std::regex_search(sql, m, as))
+        return sql;
+    return sql.substr(static_cast<size_t>(m.position(0) + m.length(0)));
+}
+
+// The column names of a table, in their order, from the schema database's own description.
+DictionaryRow tableRow(const std::string &owner, const std::string &name, int version)
+{
+    return {{"OWNER", owner},
+            {"TABLE_NAME", name},
+            {"TABLESPACE_NAME", "USERS"},
+            {"PCT_FREE", "10"},
+            {"PCT_USED", "40"},
+            {"INI_TRANS", "1"},
+            {"MAX_TRANS", "255"},
+            {"INITIAL_EXTENT", "65536"},
+            {"NEXT_EXTENT", "1048576"},
+            {"MIN_EXTENTS", "1"},
+            {"MAX_EXTENTS", "2147483645"},
+            {"FREELISTS", "1"},
+            {"FREELIST_GROUPS", "1"},
+            {"LOGGING", "YES"},
+            {"BACKED_UP", "N"},
+            {"DEGREE", padded("1")},
+            {"INSTANCES", padded("1")},
+            {"CACHE", "    N"},
+            {"TABLE_LOCK", "ENABLED"},
+            {"PARTITIONED", "NO"},
+            {"TEMPORARY", "N"},
+            {"SECONDARY", "N"},
+            {"NESTED", "NO"},
+            {"BUFFER_POOL", "DEFAULT"},
+            {"ROW_MOVEMENT", "DISABLED"},
+            {"GLOBAL_STATS", "NO"},
+            {"USER_STATS", "NO"},
+            {"SKIP_CORRUPT", "DISABLED"},
+            {"MONITORING", version >= 100000 ? "YES" : "NO"},
+            {"DEPENDENCIES", "DISABLED"},
+            {"COMPRESSION", "DISABLED"},
+            {"DROPPED", "NO"},
+            {"STATUS", "VALID"}};
+}
+
+} // namespace
+
+bool createObjectDictionary(sqlite3 *sys, int version, std::string *err)
+{
+    if (!runSql(sys, kStores, err) ||
+        !runSql(sys, "DROP VIEW IF EXISTS RECYCLEBIN; DROP TABLE IF EXISTS RECYCLEBIN_ALL", err))
+        return false;
+    for (const DictionaryView &view : kViews)
+        if (!createDictionaryView(sys, view, version, err))
+            return false;
+    // The bin is the session user's.
+    if (viewExists(kViews[RecycleBin], version))
+        return runSql(sys,
+                      "ALTER TABLE RECYCLEBIN ADD COLUMN OWNER VARCHAR2(128);"
+                      " ALTER TABLE RECYCLEBIN RENAME TO RECYCLEBIN_ALL;"
+                      " CREATE VIEW RECYCLEBIN AS SELECT * FROM RECYCLEBIN_ALL WHERE OWNER = korvane_user()",
+                      err);
+    return true;
+}
+
+bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
+                             std::string *err)
+{
+    if (!runSql(sys, "BEGIN", err))
+        return false;
+    bool ok = true;
+    for (const DictionaryView &view : kViews)
+        if (viewExists(view, version) && !view.plain)
+            ok = ok && runSql(sys, "DELETE FROM " + view.table(), err);
+    const auto insert = [&](ViewIndex view, const DictionaryRow &row) {
+        ok = ok && (!viewExists(kViews[view], version) ||
+                    insertDictionaryRow(sys, kViews[view], version, row, err));
+    };
+    const std::vector<Unit> units = storedUnits(sys);
+    const auto comments = storedComments(sys);
+    const std::string created = "2026-01-01 00:00:00";
+    int objectId = 70000;
+    const auto object = [&](const std::string &owner, const std::string &name, const std::string &type,
+                            const std::string &createdAt, const std::string &lastDdl, bool generated) {
+        const std::string id = std::to_string(++objectId);
+        std::string stamp = lastDdl.empty() ? created : lastDdl;
+        stamp[10] = ':';
+        const bool segment = type == "TABLE" || type == "INDEX";
+        insert(Objects, {{"OWNER", owner},
+                         {"OBJECT_NAME", name},
+                         {"OBJECT_ID", id},
+                         {"DATA_OBJECT_ID", segment ? id : std::string()},
+                         {"OBJECT_TYPE", type},
+                         {"CREATED", createdAt.empty() ? created : createdAt},
+                         {"LAST_DDL_TIME", lastDdl.empty() ? created : lastDdl},
+                         {"TIMESTAMP", stamp},
+                         {"STATUS", "VALID"},
+                         {"TEMPORARY", "N"},
+                         {"GENERATED", generated ? "Y" : "N"},
+                         {"SECONDARY", "N"},
+                         {"NAMESPACE", type == "INDEX"                          ? "4"
+                                       : type.find("BODY") != std::string::npos ? "2"
+                                                                                : "1"}});
+        return id;
+    };
+    for (const SchemaCatalog &catalog : catalogs) {
+        const std::string &owner = catalog.schema;
+        for (const SchemaCatalog::Object &table : catalog.tables) {
+            object(owner, table.name, "TABLE", {}, {}, false);
+            const DictionaryRow row = tableRow(owner, table.name, version);
+            insert(Tables, row);
+            insert(AllTables, row);
+            const auto found = comments.find({owner, table.name});
+            DictionaryRow comment = {{"OWNER", owner}, {"TABLE_NAME", table.name}, {"TABLE_TYPE", "TABLE"}};
+            if (found != comments.end() && found->second.count(""))
+                comment["COMMENTS"] = found->second.at("");
+            insert(TabComments, comment);
+            if (found != comments.end())
+                for (const auto &[column, text] : found->second)
+                    if (!column.empty())
+                        insert(ColComments, {{"OWNER", owner},
+                                             {"TABLE_NAME", table.name},
+                                             {"COLUMN_NAME", column},
+                                             {"COMMENTS", text}});
+        }
+        for (const SchemaCatalog::Object &index : catalog.indexes)
+            object(owner, index.name, "INDEX", {}, {}, false);
+        for (const SchemaCatalog::Object &view : catalog.views) {
+            object(owner, view.name, "VIEW", {}, {}, false);
+            const std::string text = viewQuery(view.sql);
+            insert(Views, {{"OWNER", owner},
+                           {"VIEW_NAME", view.name},
+                           {"TEXT_LENGTH", std::to_string(text.size())},
+                           {"TEXT", text},
+                           {"READ_ONLY", "N"},
+                           {"EDITIONING_VIEW", "N"}});
+            DictionaryRow comment = {{"OWNER", owner}, {"TABLE_NAME", view.name}, {"TABLE_TYPE", "VIEW"}};
+            const auto found = comments.find({owner, view.name});
+            if (found != comments.end() && found->second.count(""))
+                comment["COMMENTS"] = found->second.at("");
+            insert(TabComments, comment);
+        }
+        for (const TypeSummary &type : schemaTypes(owner)) {
+            object(owner, type.name, "TYPE", {}, {}, false);
+            insert(Types, {{"OWNER", owner},
+                           {"TYPE_NAME", type.name},
+                           {"TYPECODE", type.collection ? "COLLECTION" : "OBJECT"},
+                           {"ATTRIBUTES", std::to_string(type.attributes)},
+                           {"METHODS", "0"},
+                           {"PREDEFINED", "NO"},
+                           {"INCOMPLETE", "NO"},
+                           {"FINAL", "YES"},
+                           {"INSTANTIABLE", "YES"},
+                           {"LOCAL_ATTRIBUTES", type.collection ? "" : std::to_string(type.attributes)},
+                           {"LOCAL_METHODS", type.collection ? "" : "0"}});
+        }
+    }
+    for (const Unit &unit : units) {
+        // A type's specification is listed with the type catalog's types.
+        const std::string id =
+            unit.type == "TYPE" ? std::string()
+                                : object(unit.owner, unit.name, unit.type, unit.created, unit.lastDdl, false);
+        size_t line = 0;
+        for (size_t from = 0; from < unit.source.size();) {
+            size_t end = unit.source.find('\n', from);
+            end = end == std::string::npos ? unit.source.size() : end + 1;
+            insert(Source, {{"OWNER", unit.owner},
+                            {"NAME", unit.name},
+                            {"TYPE", unit.type},
+                            {"LINE", std::to_string(++line)},
+                            {"TEXT", unit.source.substr(from, end - from)}});
+            from = end;
+        }
+        insert(StoredSettings, {{"OWNER", unit.owner},
+                                {"OBJECT_NAME", unit.name},
+                                {"OBJECT_ID", id},
+                                {"OBJECT_TYPE", unit.type},
+                                {"PARAM_NAME", "plsql_debug"},
+                                {"PARAM_VALUE", unit.debug}});
+        if (unit.type != "PROCEDURE" && unit.type != "FUNCTION" && unit.type != "PACKAGE")
+            continue;
+        const bool standAlone = unit.type != "PACKAGE";
+        const std::string authid =
+            hasWord(unit.source, "AUTHID", "CURRENT_USER") ? "CURRENT_USER" : "DEFINER";
+        const std::vector<Subprogram> subs = declaredSubprograms(unit.source, standAlone);
+        const auto procedureRow = [&](const std::string &name, const std::string &subprogram,
+                                      const std::string &overload, const Subprogram *sub) {
+            insert(Procedures, {{"OWNER", unit.owner},
+                                {"OBJECT_NAME", unit.name},
+                                {"PROCEDURE_NAME", name},
+                                {"OBJECT_ID", id},
+                                {"SUBPROGRAM_ID", subprogram},
+                                {"OVERLOAD", overload},
+                                {"OBJECT_TYPE", unit.type},
+                                {"AGGREGATE", "NO"},
+                                {"PIPELINED", sub && sub->pipelined ? "YES" : "NO"},
+                                {"PARALLEL", "NO"},
+                                {"INTERFACE", "NO"},
+                                {"DETERMINISTIC", sub && sub->deterministic ? "YES" : "NO"},
+                                {"AUTHID", authid}});
+        };
+        // The unit's own row carries no subprogram name.
+        procedureRow({}, standAlone ? "1" : "0", {}, standAlone && !subs.empty() ? &subs[0] : nullptr);
+        std::map<std::string, int> declared, seen;
+        for (const Subprogram &sub : subs)
+            ++declared[sub.name];
+        int subprogramId = 0;
+        for (const Subprogram &sub : subs) {
+            ++subprogramId;
+            const std::string overload =
+                !standAlone && declared[sub.name] > 1 ? std::to_string(++seen[sub.name]) : std::string();
+            if (!standAlone)
+                procedureRow(sub.name, std::to_string(subprogramId), overload, &sub);
+            const std::string objectName = standAlone ? unit.name : sub.name;
+            const std::string packageName = standAlone ? std::string() : unit.name;
+            const auto argumentRow = [&](const std::string &name, int position, const std::string &mode,
+                                         const std::string &pls, const std::string &typeName,
+                                         bool defaulted) {
+                std::string dataType = pls == "INTEGER" || pls == "PLS_INTEGER" || pls == "BINARY_INTEGER"
+                                           ? std::string(pls == "INTEGER" ? "NUMBER" : "BINARY_INTEGER")
+                                       : pls == "BOOLEAN" ? std::string("PL/SQL BOOLEAN")
+                                                          : pls;
+                if (pls.empty() && !typeName.empty())
+                    dataType = "OBJECT";
+                insert(Arguments, {{"OWNER", unit.owner},
+                                   {"OBJECT_NAME", objectName},
+                                   {"PACKAGE_NAME", packageName},
+                                   {"OBJECT_ID", id},
+                                   {"OVERLOAD", overload},
+                                   {"SUBPROGRAM_ID", std::to_string(standAlone ? 1 : subprogramId)},
+                                   {"ARGUMENT_NAME", name},
+                                   {"POSITION", std::to_string(position)},
+                                   {"SEQUENCE", std::to_string(position + (sub.kind == "FUNCTION" ? 1 : 0))},
+                                   {"DATA_LEVEL", "0"},
+                                   {"DATA_TYPE", dataType},
+                                   {"DEFAULTED", defaulted ? "Y" : "N"},
+                                   {"IN_OUT", mode},
+                                   {"TYPE_OWNER", typeName.empty() ? std::string() : unit.owner},
+                                   {"TYPE_NAME", typeName},
+                                   {"PLS_TYPE", pls}});
+            };
+            if (sub.kind == "FUNCTION")
+                argumentRow({}, 0, "OUT", sub.returnType, sub.returnTypeName, false);
+            int position = 0;
+            for (const Argument &a : sub.arguments)
+                argumentRow(a.name, ++position, a.mode, a.plsType, a.typeName, a.defaulted);
+            // A procedure without arguments has one row without a name or a type.
+            if (sub.kind == "PROCEDURE" && sub.arguments.empty())
+                argumentRow({}, 1, "IN", {}, {}, false);
+        }
+    }
+    return runSql(sys, ok ? "COMMIT" : "ROLLBACK", ok ? err : nullptr) && ok;
+}
+
+bool namesObjectDictionary(const std::string &sql)
+{
+    for (const Token &token : tokenize(sql)) {
+        if (token.kind != Token::Word && token.kind != Token::Quoted)
+            continue;
+        const std::string name = identifierName(token);
+        for (const DictionaryView &view : kViews)
+            if (name == view.table() || (!view.plain && name == "DBA_" + std::string(view.name)))
+                return true;
+    }
+    return false;
+}
+
+bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::string &schema,
+                         const std::string &sql, const std::string &now, CatalogStatementResult *result)
+{
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    if (s.size() < 3)
+        return false;
+    const std::string first = upperCase(t[s[0]].text);
+    size_t at = 1, kindWords = 0;
+    std::string owner = schema, name;
+    if (first == "CREATE") {
+        bool replace = false;
+        if (isWord(t[s[1]], "OR") && s.size() > 3 && isWord(t[s[2]], "REPLACE")) {
+            replace = true;
+            at = 3;
+        }
+        if (at < s.size() && (isWord(t[s[at]], "EDITIONABLE") || isWord(t[s[at]], "NONEDITIONABLE")))
+            ++at;
+        const std::string kind = unitKind(t, s, at, &kindWords);
+        if (kind.empty() || kind == "TYPE")
+            return false; // CREATE TYPE belongs to the type catalog
+        at += kindWords;
+        if (!qualifiedName(t, s, at, &owner, &name))
+            return refuse(result, 900, "ORA-00900: invalid SQL statement");
+        if (owner != user && owner != schema)
+            return refuse(result, 1031, "ORA-01031: insufficient privileges");
+        if (!replace && unitExists(sys, owner, name, kind))
+            return refuse(result, 955, "ORA-00955: name is already used by an existing object");
+        std::string err;
+        if (!storeUnit(sys, owner, name, kind, unitSource(sql), now))
+            return refuse(result, 600, "ORA-00600: internal error code, arguments: [" + err + "]");
+        return true;
+    }
+    if (first == "DROP") {
+        const std::string kind = unitKind(t, s, at, &kindWords);
+        if (kind.empty() || kind == "TYPE")
+            return false;
+        if (!qualifiedName(t, s, at + kindWords, &owner, &name))
+            return refuse(result, 900, "ORA-00900: invalid SQL statement");
+        step(sys, "DELETE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?", {owner, name, kind});
+        if (changes(sys) == 0)
+            return refuse(result, 4043, "ORA-04043: object " + name + " does not exist");
+        // Dropping a package drops its body.
+        if (kind == "PACKAGE")
+            step(sys, "DELETE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = 'PACKAGE BODY'",
+                 {owner, name});
+        return true;
+    }
+    if (first == "ALTER") {
+        const std::string kind = unitKind(t, s, at, &kindWords);
+        if (kind.empty())
+            return false;
+        const size_t taken = qualifiedName(t, s, at + kindWords, &owner, &name);
+        size_t k = at + kindWords + taken;
+        if (!taken || k >= s.size() || !isWord(t[s[k]], "COMPILE"))
+            return false;
+        const bool debug = k + 1 < s.size() && isWord(t[s[k + 1]], "DEBUG");
+        bool bodyOnly = false, specOnly = false;
+        for (size_t j = k + 1; j < s.size(); ++j) {
+            bodyOnly = bodyOnly || isWord(t[s[j]], "BODY");
+            specOnly = specOnly || isWord(t[s[j]], "SPECIFICATION");
+        }
+        std::string sqlText =
+            "UPDATE STORED_UNITS SET DEBUG = ?, LAST_DDL_TIME = ? WHERE OWNER = ? AND NAME = ? AND ";
+        if (kind == "PACKAGE" || kind == "TYPE")
+            sqlText += bodyOnly   ? "TYPE = '" + kind + " BODY'"
+                       : specOnly ? "TYPE = '" + kind + "'"
+                                  : "TYPE LIKE '" + kind + "%'";
+        else
+            sqlText += "TYPE = '" + kind + "'";
+        step(sys, sqlText.c_str(), {debug ? "TRUE" : "FALSE", now, owner, name});
+        if (changes(sys) == 0 && kind != "TYPE")
+            return refuse(result, 4043, "ORA-04043: object " + name + " does not exist");
+        return true;
+    }
+    if (first == "COMMENT" && isWord(t[s[1]], "ON") && s.size() > 5) {
+        const bool column = isWord(t[s[2]], "COLUMN");
+        if (!column && !isWord(t[s[2]], "TABLE"))
+            return false;
+        // [owner.]table[.column] IS 'text'
+        std::vector<std::string> parts;
+        size_t k = 3;
+        for (; k < s.size() && !isWord(t[s[k]], "IS"); ++k)
+            if (t[s[k]].text != ".")
+                parts.push_back(identifierName(t[s[k]]));
+        if (k + 1 >= s.size() || t[s[k + 1]].kind != Token::String || parts.empty() ||
+            parts.size() > (column ? 3u : 2u) || (column && parts.size() < 2))
+            return refuse(result, 900, "ORA-00900: invalid SQL statement");
+        std::string columnName = column ? parts.back() : std::string();
+        if (column)
+            parts.pop_back();
+        if (parts.size() == 2)
+            owner = parts[0];
+        const std::string table = parts.back();
+        const std::string text = literalValue(t[s[k + 1]]);
+        if (text.empty())
+            step(sys, "DELETE FROM STORED_COMMENTS WHERE OWNER = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?",
+                 {owner, table, columnName});
+        else
+            step(
+                sys,
+                "INSERT INTO STORED_COMMENTS VALUES (?, ?, ?, ?) ON CONFLICT (OWNER, TABLE_NAME, COLUMN_NAME)"
+                " DO UPDATE SET COMMENTS = excluded.COMMENTS",
+                {owner, table, columnName, text});
+        return true;
+    }
+    return false;
+}
+
+void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                         const std::string &now)
+{
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    std::string owner = schema, name;
+    if (s.size() > 2 && isWord(t[s[0]], "DROP") && isWord(t[s[1]], "TYPE") &&
+        qualifiedName(t, s, 2, &owner, &name)) {
+        step(sys, "DELETE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE LIKE 'TYPE%'",
+             {owner, name});
+        return;
+    }
+    size_t at = s.size() > 3 && isWord(t[s[1]], "OR") ? 3 : 1;
+    if (at + 1 < s.size() && isWord(t[s[0]], "CREATE") && isWord(t[s[at]], "TYPE") &&
+        qualifiedName(t, s, at + 1, &owner, &name))
+        storeUnit(sys, owner, name, "TYPE", unitSource(sql), now);
+}
+
+} // namespace standin

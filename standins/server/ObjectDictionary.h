@@ -1,0 +1,44 @@
+#pragma once
+
+// The object views of the stand-in's data dictionary: ALL_TABLES and ALL_ALL_TABLES,
+// ALL_TAB_COMMENTS, ALL_OBJECTS, ALL_VIEWS, ALL_MVIEWS, ALL_SOURCE, ALL_PROCEDURES,
+// ALL_STORED_SETTINGS, ALL_ARGUMENTS, ALL_TYPES and (from 10.0) the session user's RECYCLEBIN,
+// with the real column names and types, later columns only from their release. Tables, views
+// and indexes come from the schema databases, types from the type catalog, and PL/SQL units from
+// the stored sources: CREATE PROCEDURE, FUNCTION, PACKAGE [BODY] and TYPE [BODY] are stored, not
+// run (their lines, a VALID object, their subprograms and arguments as declared).
+
+#include "standins/server/IndexDictionary.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// Creates the views' tables for the release and the stores of sources and comments (kept).
+bool createObjectDictionary(sqlite3 *sys, int version, std::string *err);
+// Replaces the views' rows by those of the schemas as they are now.
+bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &catalogs, int version,
+                             std::string *err);
+// Whether a statement reads one of these views.
+bool namesObjectDictionary(const std::string &sql);
+
+struct CatalogStatementResult
+{
+    int code = 0;     // 0: done; else the ORA number
+    std::string text; // the whole "ORA-nnnnn: ..." text
+};
+
+// CREATE [OR REPLACE] PROCEDURE/FUNCTION/PACKAGE [BODY]/TYPE BODY, their DROP, ALTER ... COMPILE
+// [DEBUG] and COMMENT ON TABLE/COLUMN, for a session of `user` whose current schema is `schema`;
+// `now` is the server's time. False when the statement is another one.
+bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::string &schema,
+                         const std::string &sql, const std::string &now, CatalogStatementResult *result);
+// After the type catalog ran CREATE TYPE or DROP TYPE: keeps the specification's source, or forgets
+// the type's sources with its body.
+void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                         const std::string &now);
+
+} // namespace standin
