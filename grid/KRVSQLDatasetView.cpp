@@ -39,6 +39,7 @@ void KRVSQLDatasetView::setDatasetViewObject(std::unique_ptr<SQLDatasetView> gri
     if (!m_object)
         return;
     SQLDatasetView *g = m_object.get();
+    g->unbindStatusBarProperty(); // a grid set up for another owner follows this container now
     g->setCallbackView(this);
     g->setupView();
     g->DrawDBGrid();

@@ -47,7 +47,9 @@ void SQLExecuter::OpenQueryThread()
     }
     if (isTableDataOwner() && m_callbackView->gridView())
         m_callbackView->gridView()->BeforeOpenQuery();
-    m_isGettingResult.store(true); // before the thread starts, so that a second call only terminates
+    // Both before the thread starts: a second call then only terminates, and its request is not lost.
+    m_isGettingResult.store(true);
+    m_terminate.store(false);
     std::shared_ptr<SQLExecuter> self = shared_from_this();
     std::thread([self] { self->OpenQueryWithThread(true); }).detach();
 }
@@ -56,7 +58,8 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
 {
     const uint64_t generation = ++m_loadGeneration;
     m_isGettingResult.store(true);
-    m_terminate.store(false);
+    if (!threaded)
+        m_terminate.store(false);
     {
         std::lock_guard<std::mutex> lock(m_textLock);
         m_lastErrorMessage = QString("");
@@ -207,8 +210,8 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
         kind == GridCallbackView::Kind::ForeignKeyPicker)
         onOwner(generation, true, [](GridCallbackView *owner) { owner->setupSQLDatasetView(); });
     m_isGettingResult.store(false);
-    if ((outcome == Done || outcome == Failed) &&
-        (kind == GridCallbackView::Kind::TableData || kind == GridCallbackView::Kind::ForeignKeyPicker))
+    // A stopped load also returns its grid to browse: a grid left busy could not be reloaded again.
+    if (kind == GridCallbackView::Kind::TableData || kind == GridCallbackView::Kind::ForeignKeyPicker)
         onOwner(generation, false, [](GridCallbackView *owner) {
             if (SQLDatasetView *grid = owner->gridView())
                 grid->AfterOpenQuery();
