@@ -1,5 +1,6 @@
 #include "standins/server/Rewriter.h"
 #include "standins/server/OuterJoins.h"
+#include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
 
 #include <cctype>
@@ -403,9 +404,17 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     std::string joinError;
     if (r.query && !rewriteOuterJoins(t, &joinError) && !joinError.empty())
         return error(atoi(joinError.c_str() + 4), joinError);
-    long limit = r.query ? takeRownumLimit(t) : -1;
+    if (r.query && ordersAggregateByPlainColumn(t))
+        return error(979, "ORA-00979: not a GROUP BY expression");
     if (r.query)
+        rewriteNestedRownumLimits(t);
+    long limit = r.query ? takeRownumLimit(t) : -1;
+    if (r.query) {
         orderNullsAsOracle(t);
+        rewriteRownumColumns(t);
+        dropSchemaOfStarColumns(t);
+    }
+    rewriteRowidColumns(t, &r.rowidColumns, &r.rowidSources);
     rewriteTokens(t, ctx, r.attach);
     r.sql = join(t);
     if (limit >= 0)

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -21,14 +22,17 @@ struct BlockStep
 struct Rewritten
 {
     enum Kind { Sql, Commit, Rollback, SetSchema, Enable, Disable, GetLine, Block, Error } kind = Error;
-    std::string sql;                 // Sql: SQLite text
-    bool ddl = false;                // Sql: ends the open transaction first
-    bool query = false;              // Sql: returns rows
-    std::string schema;              // SetSchema: the schema name as stored
-    std::vector<std::string> attach; // Sql: schema names to attach before running
-    std::vector<BlockStep> steps;    // Block
-    int errorCode = 0;               // Error: the ORA number
-    std::string errorText;           // Error: the whole "ORA-nnnnn: ..." text
+    std::string sql;                       // Sql: SQLite text
+    bool ddl = false;                      // Sql: ends the open transaction first
+    bool query = false;                    // Sql: returns rows
+    std::string schema;                    // SetSchema: the schema name as stored
+    std::vector<std::string> attach;       // Sql: schema names to attach before running
+    std::vector<BlockStep> steps;          // Block
+    std::vector<std::string> rowidColumns; // Sql: result columns that hold a ROWID
+    std::vector<std::pair<std::string, std::string>>
+        rowidSources;      // Sql: (schema or empty, name) read with ROWID
+    int errorCode = 0;     // Error: the ORA number
+    std::string errorText; // Error: the whole "ORA-nnnnn: ..." text
 };
 
 struct RewriteContext

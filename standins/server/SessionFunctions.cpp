@@ -1,5 +1,6 @@
 #include "standins/server/SessionFunctions.h"
 
+#include "standins/server/PseudoColumns.h"
 #include "standins/wire/Wire.h"
 
 #include <sqlite3.h>
@@ -36,11 +37,24 @@ void fnCursor(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_blob(ctx, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
 
+// A row's ROWID; NULL where SQLite has no rowid (the rows of a view).
+void fnRowid(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::string text = rowidText(sqlite3_value_int64(argv[0]));
+    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void installSessionFunctions(sqlite3 *db)
 {
     sqlite3_create_function(db, "korvane_cursor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnCursor,
+                            nullptr, nullptr);
+    sqlite3_create_function(db, "korvane_rowid", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnRowid,
                             nullptr, nullptr);
     sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr,
                             nullptr);

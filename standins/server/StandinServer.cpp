@@ -7,11 +7,13 @@
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
+#include "standins/server/PseudoColumns.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SessionFunctions.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TypeCatalog.h"
+#include "standins/server/ViewDictionary.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -121,16 +123,21 @@ std::string quoteLiteral(const std::string &v)
     return standin::stringLiteral(v);
 }
 
-std::set<std::string> existingSchemas()
+std::set<std::string> existingSchemasLocked()
 {
     std::set<std::string> names;
-    std::lock_guard<std::mutex> lock(g_sysMutex);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(g_sys, "SELECT USERNAME FROM USERS", -1, &st, nullptr) == SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW)
             names.insert(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     return names;
+}
+
+std::set<std::string> existingSchemas()
+{
+    std::lock_guard<std::mutex> lock(g_sysMutex);
+    return existingSchemasLocked();
 }
 
 // Maps SQLite's failure texts onto the ORA errors a client expects.
@@ -741,6 +748,14 @@ private:
                 return;
             }
         }
+        if (standin::namesUpdatableColumns(sql)) {
+            std::string text;
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            if (!standin::refreshUpdatableColumns(g_sys, existingSchemasLocked(), schemaPath, &text)) {
+                fail(out, {600, "ORA-00600: internal error code, arguments: [" + text + "]"});
+                return;
+            }
+        }
         standin::CatalogStatementResult catalogResult;
         OraError commitErr;
         bool catalogStatement = false;
@@ -858,9 +873,15 @@ private:
             }
             break;
         case standin::Rewritten::Sql:
-            ok = attachSchemas(r.attach, err);
+            ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
             if (ok && r.query) {
                 ok = openCursor(r.sql, binds, cols, err);
+                for (Column &c : cols)
+                    for (const std::string &name : r.rowidColumns)
+                        if (c.name == name) {
+                            c.type = 104;
+                            c.size = 10;
+                        }
             } else if (ok) {
                 if (r.ddl)
                     ok = commit(err);
@@ -895,6 +916,46 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // ROWID comes from a table or a view over one table; a view that joins has no key-preserved table
+    // (ORA-01445), one that aggregates or removes duplicates no rows of a table (ORA-01446).
+    bool rowidReadable(const std::vector<std::pair<std::string, std::string>> &sources, OraError &err)
+    {
+        for (const auto &[schema, name] : sources) {
+            const std::string catalog =
+                schema.empty() || schema == m_schema ? std::string("main") : "\"" + schema + "\"";
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(
+                    m_db,
+                    ("SELECT sql FROM " + catalog + ".sqlite_master WHERE type = 'view' AND name = ?")
+                        .c_str(),
+                    -1, &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                continue;
+            }
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            std::string text;
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+                text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            if (text.empty())
+                continue;
+            const standin::ViewShape shape = standin::viewShapeOfCreateText(text);
+            if (shape == standin::ViewShape::Join) {
+                err = {
+                    1445,
+                    "ORA-01445: cannot select ROWID from, or sample, a join view without a key-preserved table"};
+                return false;
+            }
+            if (shape == standin::ViewShape::Aggregate) {
+                err = {
+                    1446,
+                    "ORA-01446: cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc."};
+                return false;
+            }
+        }
+        return true;
     }
 
     // The CREATE text a schema database keeps for a table or an index; empty when there is none.
@@ -1117,6 +1178,7 @@ bool openSys(std::string &err)
                       "CREATE VIEW IF NOT EXISTS ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM USERS;",
                       &err) &&
            standin::createDictionaryCatalog(g_sys, &err) &&
+           standin::createUpdatableColumnsDictionary(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }

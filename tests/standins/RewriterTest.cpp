@@ -1,4 +1,5 @@
 #include "standins/server/Rewriter.h"
+#include "standins/server/PseudoColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,43 @@ const Case kCases[] = {
      "SELECT * FROM T WHERE A = 1 LIMIT 10"},
     {"rownum before and", "SELECT * FROM T WHERE ROWNUM < 3 AND A = 1", Rewritten::Sql,
      "SELECT * FROM T WHERE A = 1 LIMIT 2"},
-    {"rownum inside a subquery stays", "SELECT * FROM (SELECT A FROM T WHERE ROWNUM <= 5)", Rewritten::Sql,
-     "SELECT * FROM (SELECT A FROM T WHERE ROWNUM <= 5)"},
+    {"rownum inside a subquery limits it", "SELECT * FROM (SELECT A FROM T WHERE ROWNUM <= 5)",
+     Rewritten::Sql, "SELECT * FROM (SELECT A FROM T LIMIT 5)"},
+    // The data grid's table select: its ROWID list, filter and order tails, trailing blanks and paging.
+    {"grid rowid select", "select \"SCOTT\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"SCOTT\".\"T\"  ",
+     Rewritten::Sql, "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\""},
+    {"grid rowid select of another schema",
+     "select \"HR\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"HR\".\"T\" where \"A\" > 1 order by \"A\", \"B\" desc ",
+     Rewritten::Sql,
+     "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from \"HR\".\"T\" where \"A\" > 1 order by \"A\", "
+     "\"B\" desc",
+     false, "HR"},
+    {"grid page",
+     "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select \"SCOTT\".\"T\".*, ROWID "
+     "\"KORVANE_ROWID\" from \"SCOTT\".\"T\"  ) \"KORVANE_TABLE\" WHERE ROWNUM <= 300) WHERE \"KORVANE_ROWNUM\" > 200",
+     Rewritten::Sql,
+     "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, row_number() OVER () \"KORVANE_ROWNUM\" FROM (select \"T\".*, "
+     "korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\" ) \"KORVANE_TABLE\" LIMIT 300) WHERE \"KORVANE_ROWNUM\" > 200"},
+    {"grid retry of a view",
+     "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select * from \"SCOTT\".\"V\" "
+     "where \"A\" = 1 order by \"A\", \"B\" desc ) \"KORVANE_TABLE\" WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0",
+     Rewritten::Sql,
+     "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, row_number() OVER () \"KORVANE_ROWNUM\" FROM (select * from "
+     "main.\"V\" where \"A\" = 1 order by \"A\", \"B\" desc ) \"KORVANE_TABLE\" LIMIT 100) WHERE \"KORVANE_ROWNUM\" > 0"},
+    {"update by rowid", "UPDATE T SET A = 1 WHERE ROWID = 'AAAAAAAAAAAAAAAAAB'", Rewritten::Sql,
+     "UPDATE T SET A = 1 WHERE korvane_rowid(rowid) = 'AAAAAAAAAAAAAAAAAB'"},
+    {"updatable columns of a view",
+     "SELECT COLUMN_NAME FROM SYS.ALL_UPDATABLE_COLUMNS WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'V' AND UPDATABLE = 'YES'",
+     Rewritten::Sql,
+     "SELECT COLUMN_NAME FROM \"SYS\".ALL_UPDATABLE_COLUMNS WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'V' AND UPDATABLE = "
+     "'YES'",
+     false, "SYS"},
+    {"grid page count", "select count(1) from \"SCOTT\".\"T\" where \"A\" > 1", Rewritten::Sql,
+     "select count(1) from main.\"T\" where \"A\" > 1"},
+    {"count ordered by a column", "select count(1) from \"SCOTT\".\"T\" order by \"A\"", Rewritten::Error,
+     "ORA-00979: not a GROUP BY expression"},
+    {"count ordered by itself", "select count(1) from T order by count(1)", Rewritten::Sql,
+     "select count(1) from T order by count(1)"},
     {"user listing",
      "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS",
      Rewritten::Sql,
@@ -142,6 +178,47 @@ TEST(Rewriter, StatementShapes)
             EXPECT_EQ(r.errorText, c.sqlite);
         }
     }
+}
+
+TEST(Rewriter, RowidColumnsAndSources)
+{
+    standin::RewriteContext ctx{"SCOTT", {"SCOTT", "HR", "SYS"}};
+    Rewritten r = standin::rewriteStatement(
+        "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select \"HR\".\"V\".*, ROWID "
+        "\"KORVANE_ROWID\" from \"HR\".\"V\"  ) \"KORVANE_TABLE\" WHERE ROWNUM <= 10) WHERE \"KORVANE_ROWNUM\" > 0",
+        ctx);
+    ASSERT_EQ(r.kind, Rewritten::Sql);
+    EXPECT_EQ(r.rowidColumns, std::vector<std::string>{"KORVANE_ROWID"});
+    ASSERT_EQ(r.rowidSources.size(), 1u);
+    EXPECT_EQ(r.rowidSources[0], (std::pair<std::string, std::string>{"HR", "V"}));
+    r = standin::rewriteStatement("select rowid, a from t", ctx);
+    EXPECT_EQ(r.sql, "select korvane_rowid(rowid), a from t");
+    EXPECT_EQ(r.rowidColumns, std::vector<std::string>{"ROWID"});
+    r = standin::rewriteStatement("select * from t", ctx);
+    EXPECT_TRUE(r.rowidColumns.empty());
+    EXPECT_TRUE(r.rowidSources.empty());
+}
+
+TEST(Rewriter, ViewShapesForRowid)
+{
+    using standin::ViewShape;
+    struct Case
+    {
+        const char *text;
+        ViewShape shape;
+    } cases[] = {
+        {"CREATE VIEW V AS SELECT A, B FROM T WHERE A > 1", ViewShape::SingleTable},
+        {"CREATE VIEW V AS SELECT T.A, U.B FROM T, U WHERE T.K = U.K", ViewShape::Join},
+        {"CREATE VIEW V AS SELECT T.A FROM T JOIN U ON T.K = U.K", ViewShape::Join},
+        {"CREATE VIEW V AS SELECT A FROM T WHERE A IN (SELECT B FROM U, W)", ViewShape::SingleTable},
+        {"CREATE VIEW V AS SELECT DISTINCT A FROM T", ViewShape::Aggregate},
+        {"CREATE VIEW V AS SELECT A, COUNT(*) C FROM T GROUP BY A", ViewShape::Aggregate},
+        {"CREATE VIEW V AS SELECT MAX(A) M FROM T", ViewShape::Aggregate},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(standin::viewShapeOfCreateText(c.text), c.shape) << c.text;
+    EXPECT_EQ(standin::rowidText(1), "AAAAAAAAAAAAAAAAAB");
+    EXPECT_EQ(standin::rowidText(64), "AAAAAAAAAAAAAAAABA");
 }
 
 TEST(Rewriter, BlocksBecomeSteps)

@@ -1,0 +1,122 @@
+// Opens a table of 1,000,000 rows of 8 columns in a table grid over the stand-in server, as the table
+// data window does (no record limit), and prints how many milliseconds after the first rows arrive
+// from the query the grid's table view paints them, and how long the whole load takes.
+
+#include "grid/GridCallbackView.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr int kRows = 1000000;
+
+bool buildSchemaFile(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        return false;
+    const char *sql =
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE BIG (ID NUMBER, NAME VARCHAR2(40), CREATED DATE, AMOUNT NUMBER(10,2), CODE "
+        "VARCHAR2(10), QTY NUMBER, NOTE VARCHAR2(200), FLAG NUMBER);"
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000000) "
+        "INSERT INTO BIG SELECT I, 'name ' || I, '2020-01-01 10:00:00', (I % 100000) / 100.0, "
+        "'C' || (I % 97), I % 1000, 'a note for row ' || I, I % 2 FROM N;";
+    const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+class BenchOwner : public GridCallbackView, public QObject
+{
+public:
+    Kind ownerKind() const override { return Kind::TableData; }
+    QWidget *window() override { return &host; }
+    QWidget *contentView() override { return &host; }
+    SQLDatasetView *gridView() override { return grid.get(); }
+    void setupSQLDatasetView() override
+    {
+        if (firstRows < 0)
+            firstRows = clock.elapsed();
+        if (!executer->resultSets().isEmpty()) {
+            grid->setSQLDataset(executer->resultSets().first());
+            grid->DrawDBGrid();
+            grid->tableModel()->reloadData();
+        }
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && firstRows >= 0 && firstPaint < 0 &&
+            grid->tableModel()->rowCount() > 0)
+            firstPaint = clock.elapsed();
+        return QObject::eventFilter(watched, event);
+    }
+
+    QWidget host;
+    std::shared_ptr<SQLExecuter> executer;
+    std::unique_ptr<SQLDatasetView> grid;
+    QElapsedTimer clock;
+    qint64 firstRows = -1, firstPaint = -1;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    korvane::test::IsolateHome();
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const std::string data = korvane::test::TestHomePath() + "/grid-bench";
+    std::filesystem::create_directories(data);
+    if (!buildSchemaFile(data + "/BENCH.db")) {
+        fprintf(stderr, "cannot build the table\n");
+        return 1;
+    }
+    korvane::test::StandinServerProcess server(data, {"--user", "bench:bench"});
+    if (!server.start()) {
+        fprintf(stderr, "cannot start the stand-in server\n");
+        return 1;
+    }
+    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+    SQLConnection connection(3, "127.0.0.1", "bench", "bench", server.port());
+    connection.setServiceName("ORCL");
+
+    BenchOwner owner;
+    owner.executer = SQLExecuter::GetInstanceByContext(&connection, "BENCH", &owner);
+    owner.grid = SQLDatasetView::GetInstanceWithoutDatasetByContext(owner.executer->connection(),
+                                                                    kResultViewTableData);
+    owner.grid->setSQLExecuter(owner.executer);
+    owner.grid->setCallbackView(&owner);
+    owner.executer->setTablePath(NonFlattenPath({"BENCH", "BIG"}));
+    owner.executer->setRpp(-1);
+    owner.grid->setupView();
+    owner.grid->showControls(true);
+    owner.host.resize(1000, 700);
+    owner.host.show();
+    owner.grid->dbgrid()->viewport()->installEventFilter(&owner);
+    owner.executer->GenQuerySql();
+    owner.clock.start();
+    owner.executer->OpenQueryThread();
+    while (owner.executer->isGettingResult() || owner.grid->state() == kGridBusy)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 total = owner.clock.elapsed();
+    printf("rows: %lld of %d\n", static_cast<long long>(owner.grid->numberOfRows()), kRows);
+    printf("first_rows_ms: %lld\n", static_cast<long long>(owner.firstRows));
+    printf("first_page_painted_after_first_rows_ms: %lld\n",
+           static_cast<long long>(owner.firstPaint - owner.firstRows));
+    printf("whole_load_ms: %lld\n", static_cast<long long>(total));
+    return owner.grid->numberOfRows() == kRows ? 0 : 1;
+}

@@ -1,0 +1,142 @@
+#include "grid/FormControls.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+void CustomView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_dataSource)
+        m_dataSource->Cancel();
+    QWidget::keyPressEvent(event);
+}
+
+void SelectableTextView::mousePressEvent(QMouseEvent *event)
+{
+    if (m_delegate)
+        m_delegate->didClickControl(this);
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void SelectableTextView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_delegate) {
+        const bool backtab = event->key() == Qt::Key_Backtab ||
+                             (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+        if (backtab && m_delegate->pressShiftAndTabForControl(this))
+            return event->accept();
+        if (!backtab && event->text() == QLatin1String("\t") && m_delegate->pressTabForControl(this))
+            return event->accept();
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// Without a delegate that takes Tab, a Tab is typed into the text rather than moving the focus.
+bool SelectableTextView::focusNextPrevChild(bool)
+{
+    return false;
+}
+
+void SelectableTextField::mousePressEvent(QMouseEvent *event)
+{
+    if (m_delegate)
+        m_delegate->didClickControl(this);
+    QLineEdit::mousePressEvent(event);
+}
+
+void SelectableComboBox::mousePressEvent(QMouseEvent *event)
+{
+    if (m_delegate)
+        m_delegate->didClickControl(this);
+    QComboBox::mousePressEvent(event);
+}
+
+SelectableImageView::SelectableImageView(QWidget *parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAlignment(Qt::AlignCenter);
+}
+
+void SelectableImageView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        setFocus(Qt::MouseFocusReason); // the menu that follows acts on this control
+    if (m_delegate)
+        m_delegate->didClickControl(this);
+    QLabel::mousePressEvent(event);
+}
+
+void SelectableImageView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_delegate) {
+        if (event->key() == Qt::Key_Backtab)
+            m_delegate->pressShiftAndTabForControl(this);
+        else if (event->key() == Qt::Key_Tab)
+            m_delegate->pressTabForControl(this);
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void SelectableImageView::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus() || !isEnabled())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect ring;
+    ring.initFrom(this);
+    ring.rect = rect().adjusted(4, 4, -4, -4);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
+}
+
+TextFieldAndButtonCell_formView::TextFieldAndButtonCell_formView(const QString &text, QWidget *parent)
+    : QWidget(parent), m_text(new QLineEdit(text, this)), m_button(new QToolButton(this))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    m_button->setText(QString(QChar(0x2026)));
+    row->addWidget(m_text, 1);
+    row->addWidget(m_button);
+    connect(m_button, &QToolButton::clicked, this, &TextFieldAndButtonCell_formView::buttonClicked);
+}
+
+DBFormView::DBFormView(QWidget *recordsNavigationView, QWidget *parent)
+    : QWidget(parent), m_dbFormContainer(new QScrollArea(this))
+{
+    m_dbFormContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_dbFormContainer->setFrameShape(QFrame::StyledPanel);
+    setRecordsNavigationView(recordsNavigationView);
+}
+
+void DBFormView::setRecordsNavigationView(QWidget *view)
+{
+    if (m_recordsNavigationView && m_recordsNavigationView != view)
+        delete m_recordsNavigationView.data();
+    m_recordsNavigationView = view;
+    if (view)
+        view->setParent(this);
+    tile();
+}
+
+void DBFormView::tile()
+{
+    const QRect bounds = rect();
+    if (!m_recordsNavigationView) {
+        m_dbFormContainer->setGeometry(bounds);
+        return;
+    }
+    const int bar = recordsNavigationViewHeight();
+    m_recordsNavigationView->setGeometry(0, 0, bounds.width(), bar);
+    if (bounds.height() > bar)
+        m_dbFormContainer->setGeometry(0, bar, bounds.width(), bounds.height() - bar);
+    else
+        m_dbFormContainer->setGeometry(0, bar, bounds.width(), 0);
+}
+
+void DBFormView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    tile();
+}

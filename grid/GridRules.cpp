@@ -1,0 +1,129 @@
+#include "grid/GridRules.h"
+
+#include "app/ApplicationFolders.h"
+#include "grid/GridTypes.h"
+#include "platform/Localized.h"
+
+#include <climits>
+#include <cmath>
+
+std::optional<GridControlEnables> ControlEnablesForState(int state, bool editable)
+{
+    switch (state) {
+    case kGridBrowse:
+        return GridControlEnables{editable, editable, false, false, true, false, true};
+    case kGridEdit:
+    case kGridInsert:
+        return GridControlEnables{false, false, true, true, false, false, false};
+    case kGridBatchEdit:
+        return GridControlEnables{false, true, true, true, false, false, false};
+    case kGridBusy:
+        return GridControlEnables{false, false, false, false, false, true, false};
+    default:
+        return std::nullopt;
+    }
+}
+
+int64_t PageCountFor(int64_t recordCount, int64_t recordsPerPage)
+{
+    if (recordsPerPage <= 0)
+        return 1; // nothing to divide by: one page holds everything
+    if (recordCount <= 0)
+        return 0;
+    return (recordCount + recordsPerPage - 1) / recordsPerPage;
+}
+
+int64_t PageAfterLimitChange(int64_t page, int64_t oldRecordsPerPage, int64_t newRecordsPerPage)
+{
+    if (newRecordsPerPage == 0)
+        return page;
+    if (oldRecordsPerPage < 0 || newRecordsPerPage < 0 || page < 1)
+        return 1;
+    const uint64_t first = static_cast<uint64_t>(page - 1) * static_cast<uint64_t>(oldRecordsPerPage);
+    return static_cast<int64_t>(first / static_cast<uint64_t>(newRecordsPerPage) + 1);
+}
+
+int64_t PreferredRecordsPerPage()
+{
+    const QVariant rpp = GetPreferencesDictionary().value(QStringLiteral("rpp"));
+    const int64_t value = rpp.toLongLong();
+    return value > 0 ? value : 1000;
+}
+
+int64_t RecordsPerPageFromLimitEditor(bool limitOn, const QString &text, bool fromTextField, int64_t current,
+                                      int64_t preference)
+{
+    if (!limitOn)
+        return -1;
+    // The field's text read as a decimal number's unsigned value: a fraction is cut, a sign or junk is 0.
+    const double number = text.trimmed().toDouble();
+    uint64_t value = 0;
+    if (std::isfinite(number) && number >= 1)
+        value = number >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(number);
+    if (value == 0)
+        return preference;
+    if (value > static_cast<uint64_t>(INT64_MAX))
+        value = static_cast<uint64_t>(INT64_MAX);
+    if (fromTextField && value > static_cast<uint64_t>(INT_MAX) && static_cast<int64_t>(value) != current)
+        return INT_MAX;
+    return static_cast<int64_t>(value);
+}
+
+StatusText PageStatusText(int state, int64_t page, int64_t recordsPerPage, int64_t rows, int64_t selectedRow)
+{
+    if (state == kGridInsert)
+        return {QStringLiteral("newrecord"), {}};
+    if (state != kGridBrowse)
+        return {};
+    const qlonglong r = rows, s = selectedRow + 1, p = page;
+    if (page < 0 || recordsPerPage < 0) {
+        if (rows == 0)
+            return {QStringLiteral("norecord"), {}};
+        if (selectedRow < 0)
+            return {rows == 1 ? QStringLiteral("numrecord") : QStringLiteral("numrecords"), {r}};
+        return {QStringLiteral("recordof"), {s, r}};
+    }
+    if (rows == 0)
+        return {QStringLiteral("norecordinpage"), {p}};
+    if (selectedRow < 0)
+        return {QStringLiteral("numrecordsinpage"), {r, p}};
+    return {QStringLiteral("recordofinpage"), {s, r, p}};
+}
+
+QString LocalizedStatusText(const StatusText &status)
+{
+    QString text = Localized(status.key);
+    for (const QVariant &a : status.args)
+        text = text.arg(a.toLongLong());
+    return text;
+}
+
+int DefaultWidthForColumn(const QString &identifier, int defaultColumnWidth)
+{
+    if (identifier == QLatin1String("query"))
+        return 300;
+    if (identifier == QLatin1String("message"))
+        return 200;
+    return defaultColumnWidth;
+}
+
+int PreferredDefaultColumnWidth()
+{
+    const QVariant width = GetPreferencesDictionary().value(QStringLiteral("DefaultColumnWidth"));
+    return width.isValid() ? width.toInt() : 100;
+}
+
+PaneHeights ResizeGridAndEditorPanes(int oldUpper, int oldLower, int oldHeight, int newHeight, int divider)
+{
+    const float half = static_cast<float>(newHeight - oldHeight) * 0.5f;
+    int upper = oldUpper + static_cast<int>(std::ceil(half));
+    int lower = oldLower + static_cast<int>(std::floor(half));
+    if (lower > newHeight - divider) {
+        upper = 0;
+        lower = newHeight - divider;
+    } else if (lower < kEditorPaneMinHeight) {
+        lower = kEditorPaneMinHeight;
+        upper = newHeight - lower - divider;
+    }
+    return {upper, lower};
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The grid's rules that depend on no widget: which controls a state enables, page arithmetic, the
+// status text, column widths and the split of the grid and editor panes.
+
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+#include <optional>
+
+// Controls of the edit, reload and paging bars that a grid state enables.
+struct GridControlEnables
+{
+    bool add, del, post, cancel, reload, stop, paging;
+    bool operator==(const GridControlEnables &) const = default;
+};
+// Nothing for a state outside browse .. batch edit (such a state changes no control).
+std::optional<GridControlEnables> ControlEnablesForState(int state, bool editable);
+
+// Pages of a count at a number of records per page; 1 page without a positive records per page.
+int64_t PageCountFor(int64_t recordCount, int64_t recordsPerPage);
+// The page that keeps the first record of the current page after the records per page change.
+int64_t PageAfterLimitChange(int64_t page, int64_t oldRecordsPerPage, int64_t newRecordsPerPage);
+// Records per page from the limit editor: off is no limit (-1); a text that is no number, or 0, takes the
+// preference; typed into the field, a value above 2147483647 is cut to it.
+int64_t RecordsPerPageFromLimitEditor(bool limitOn, const QString &text, bool fromTextField, int64_t current,
+                                      int64_t preference);
+// The records per page of the preferences (1000 without a main controller).
+int64_t PreferredRecordsPerPage();
+
+// The status text as its localisation key and arguments; no key: the text stays as it is.
+struct StatusText
+{
+    QString key;
+    QVariantList args;
+    bool operator==(const StatusText &) const = default;
+};
+StatusText PageStatusText(int state, int64_t page, int64_t recordsPerPage, int64_t rows, int64_t selectedRow);
+QString LocalizedStatusText(const StatusText &status);
+
+// Width of a column without a remembered width.
+int DefaultWidthForColumn(const QString &identifier, int defaultColumnWidth);
+// "DefaultColumnWidth" of the preferences, 100 when absent.
+int PreferredDefaultColumnWidth();
+
+// Heights of the grid (upper) and editor (lower) panes after the split view's height changed.
+struct PaneHeights
+{
+    int upper, lower;
+    bool operator==(const PaneHeights &) const = default;
+};
+inline constexpr int kEditorPaneMinHeight = 86;
+PaneHeights ResizeGridAndEditorPanes(int oldUpper, int oldLower, int oldHeight, int newHeight, int divider);

@@ -1,0 +1,207 @@
+#include "grid/GridCallbackView.h"
+#include "grid/GridFormatters.h"
+#include "grid/GridRules.h"
+#include "grid/SQLDatasetView.h"
+
+#include "access/SQLConnection.h"
+#include "platform/NullValue.h"
+
+#include <QHeaderView>
+
+namespace {
+
+constexpr int kValueNull = 1, kValueBLOB = 2, kValueRAW = 3, kValueTEXT = 4, kValueCLOB = 5, kValueLONG = 6;
+
+} // namespace
+
+CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row)
+{
+    CellValue out;
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
+        return out;
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    const SQLDatasetField &f = *column.field;
+    const QVariant value = getRowAtIndex(row).value(column.identifier);
+    const bool primitiveString = m_editMode == 1 && value.userType() == QMetaType::QString;
+    if (!primitiveString) {
+        if (f.typeIsBinary() && value.userType() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            out.value = m_dataset->connection()->stringWithCString(bytes.constData(), bytes.size());
+            return out;
+        }
+        if (IsNullValue(value)) {
+            out.valueType = kValueNull;
+            out.value = QString("");
+            return out;
+        }
+        if (f.typeIsBLOB() && m_showimageingrid) {
+            out.value = value.userType() == QMetaType::QByteArray ? value : QVariant();
+            return out;
+        }
+        if (f.typeIsBLOB() && column.cell == CustomTableColumn::Cell::Text) {
+            out.valueType = f.typeIsOracleRAW() ? kValueRAW : kValueBLOB;
+            out.value = QString(f.typeIsOracleRAW() ? "[RAW]" : "[BLOB]");
+            return out;
+        }
+        if (f.typeIsText() && !m_showtextingrid && column.cell == CustomTableColumn::Cell::Text) {
+            out.valueType =
+                f.typeIsOracleCLOB() ? kValueCLOB : (f.typeIsOracleLONG() ? kValueLONG : kValueTEXT);
+            out.value = value;
+            return out;
+        }
+    }
+    if (column.fileFormatter) {
+        out.value = FileObjectFormatter().stringForObjectValue(value);
+        return out;
+    }
+    if (column.numberFormatter && value.userType() == QMetaType::QString && !value.toString().isEmpty()) {
+        const QString number = CustomNumberFormatter::formattedNumber(value.toString());
+        out.value = number.isNull() ? value : QVariant(number);
+        return out;
+    }
+    out.value = value;
+    return out;
+}
+
+bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
+{
+    if (m_reloadSegment < 0 || (m_dataset && m_dataset->numberOfSourceTablesInDataset() >= 2)) {
+        beep(); // a grid without reload, or rows joined from several tables, cannot be saved back
+        return false;
+    }
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
+        return false;
+    const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
+    if (isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_editMode != 1) || f.typeIsBLOB() ||
+        f.typeIsFile() || (f.typeIsText() && !m_showtextingrid))
+        return false;
+    return true;
+}
+
+bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t)
+{
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
+        return false;
+    m_fEditingCellDirty = false;
+    return true;
+}
+
+void SQLDatasetView::controlTextDidChange(int shownColumn)
+{
+    if (m_state == kGridBrowse)
+        UpdateState(kGridEdit);
+    if (shownColumn >= 0 && shownColumn < m_shownColumns.size())
+        m_allTableColumns[m_shownColumns[shownColumn]].field->editing = true;
+    m_fEditingCellDirty = true;
+}
+
+void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int64_t row)
+{
+    if (m_setRowIndex != -1) {
+        setRowAtIndex(m_storedRow, m_setRowIndex);
+        m_setRowIndex = -1;
+    }
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || !m_dataset)
+        return;
+    if (typed.userType() == QMetaType::QString && typed.toString() == kGridNullMark && !m_fEditingCellDirty)
+        return; // the null mark shown in the cell, not a value
+    if (row != selectedRow())
+        return;
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    SQLDatasetField &f = *column.field;
+    if (isReadOnlyGrid() || !f.iseditable || !f.editing)
+        return;
+    if (f.typeIsBinary() && m_editMode != 1)
+        return;
+    if ((f.typeIsBLOB() && !f.typeIsOracleRAW()) || f.typeIsFile())
+        return;
+    if (m_isGridView && (f.typeIsText() || f.typeIsOracleRAW()) && !m_showtextingrid)
+        return;
+    QVariant value = typed;
+    if (!value.isValid() ||
+        (value.userType() == QMetaType::QString && value.toString().isEmpty() && f.typeIsNumeric())) {
+        if (!f.typeIsNumeric())
+            return;
+        value = f.oldvalue.userType() == QMetaType::QString ? QVariant(QString("")) : KNullValue();
+    }
+    QVariantMap current = getCurrentRow();
+    if (m_editMode == 1) {
+        if (current.value(column.identifier) != value) {
+            f.edited = true;
+            f.newvalue = value;
+            f.editing = false;
+        }
+    } else if (value == f.oldvalue) {
+        f.edited = false;
+    } else {
+        f.edited = true;
+        f.newvalue = value;
+        f.editing = false;
+    }
+    current.insert(column.identifier, value);
+    m_lastSelectedRow = current;
+    m_lastRow = current;
+    m_lastRowIndex = row;
+    m_storedRow = current;
+    m_setRowIndex = row;
+    if (m_state != kGridBatchEdit)
+        m_dataset->getEditedCellInGrid().append(
+            QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},
+                        {QStringLiteral("colIdent"), column.identifier}});
+}
+
+bool SQLDatasetView::selectionShouldChange()
+{
+    // Saving a pending edit on leaving the row belongs to the saving commands; until then the row
+    // being edited keeps the selection.
+    return m_state == kGridBrowse || m_state == kGridBatchEdit;
+}
+
+void SQLDatasetView::selectionDidChange()
+{
+    ResetFields();
+    RefreshPageTextField();
+    setRowButtons();
+}
+
+void SQLDatasetView::ResetFields()
+{
+    if ((m_state != kGridBrowse && m_state != kGridInsert) || !m_dataset || selectedRow() < 0)
+        return;
+    const QVariantMap row = getCurrentRow();
+    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+        f->edited = false;
+        f->editing = false;
+        QVariant value = row.value(f->composedName);
+        if (value.userType() == QMetaType::QByteArray) // a copy: the old value outlives the row's storage
+            value = QByteArray(value.toByteArray().constData(), value.toByteArray().size());
+        f->oldvalue = value;
+    }
+}
+
+int SQLDatasetView::GetColumnWidth(const QString &identifier) const
+{
+    if (m_fieldwidth.contains(identifier))
+        return m_fieldwidth.value(identifier);
+    return DefaultWidthForColumn(identifier, m_defaultcolumnwidth);
+}
+
+void SQLDatasetView::getDefaultColumnWidth()
+{
+    m_defaultcolumnwidth = PreferredDefaultColumnWidth();
+}
+
+void SQLDatasetView::columnDidResize()
+{
+    if (!m_dbgrid)
+        return;
+    m_fieldwidth.clear();
+    QHeaderView *header = m_dbgrid->horizontalHeader();
+    for (int i = 0; i < m_shownColumns.size(); ++i)
+        m_fieldwidth.insert(m_allTableColumns[m_shownColumns[i]].identifier, header->sectionSize(i));
+}
+
+QString SQLDatasetView::GetWhereStringAtIndex(int64_t row)
+{
+    return m_dataset ? m_dataset->GetWhereStringForRow(getRowAtIndex(row)) : QString();
+}

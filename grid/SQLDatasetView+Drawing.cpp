@@ -1,0 +1,79 @@
+#include "grid/DatasetFilterManager.h"
+#include "grid/GridCallbackView.h"
+#include "grid/SQLDatasetView.h"
+
+#include "access/SQLConnection.h"
+
+#include <QHeaderView>
+
+void SQLDatasetView::DrawDBGrid()
+{
+    initializeFetchedBlobValue();
+    if (m_filterManager)
+        m_filterManager->colorTheHeaderCells();
+    if (!m_dataset)
+        return _DrawDBGrid();
+    // The primary-key degrees of the source tables are not read: no degree is recorded, so the key
+    // rule applies to every row that has a key column.
+    m_dataset->setTablesPriKeyDeg({});
+    if (m_dataset->tablePath().lastPathComponent().isEmpty() &&
+        m_dataset->numberOfSourceTablesInDataset() == 1 && m_dataset->tablesname().size() == 1)
+        m_dataset->setTablePath(*m_dataset->tablesname().begin());
+    m_dataset->determineFieldsEditable();
+    _DrawDBGrid();
+}
+
+void SQLDatasetView::RedrawDBGrid()
+{
+    if (m_dbgrid)
+        m_dbgrid->abortEditing();
+    _DrawDBGrid();
+}
+
+bool SQLDatasetView::shouldDrawField(const SQLDatasetField &) const
+{
+    return true;
+}
+
+void SQLDatasetView::_DrawDBGrid()
+{
+    if (!m_dbgrid)
+        return;
+    m_allTableColumns.clear();
+    m_shownColumns.clear();
+    if (m_dataset) {
+        int order = 0;
+        for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+            if (!shouldDrawField(*f)) {
+                ++order;
+                continue;
+            }
+            CustomTableColumn column;
+            column.identifier = f->composedName;
+            column.field = f;
+            column.width = GetColumnWidth(f->composedName);
+            column.numberFormatter = f->typeIsNumeric() && !f->typeIsDecimal();
+            if (f->typeIsEnum())
+                column.cell = CustomTableColumn::Cell::Combo;
+            else if (f->typeIsSet())
+                column.cell = CustomTableColumn::Cell::TextAndButton;
+            else if (f->typeIsBLOB() && m_showimageingrid)
+                column.cell = CustomTableColumn::Cell::Image;
+            else if (f->typeIsFile()) {
+                column.cell = CustomTableColumn::Cell::TextAndButton;
+                column.fileFormatter = true;
+            }
+            column.order = ++order;
+            column.title = m_dataset->columnHeaderNameForField(*f);
+            column.sortType =
+                m_filterManager ? m_filterManager->sortTypeForField(NonFlattenPath({f->name()})) : 0;
+            m_allTableColumns.append(column);
+            m_shownColumns.append(static_cast<int>(m_allTableColumns.size() - 1));
+        }
+    }
+    m_model->reloadData();
+    QHeaderView *header = m_dbgrid->horizontalHeader();
+    const QSignalBlocker quiet(header); // the widths set here are not the user's resizing
+    for (int i = 0; i < m_shownColumns.size(); ++i)
+        header->resizeSection(i, m_allTableColumns[m_shownColumns[i]].width);
+}

@@ -1,0 +1,79 @@
+#include "grid/GridCallbackView.h"
+#include "grid/GridRules.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "platform/Localized.h"
+
+#include "access/SQLConnection.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+void SQLDatasetView::BeforeOpenQuery()
+{
+    UpdateState(kGridBusy);
+    setProcessing(true);
+    if (m_dataset && m_dataset->connection())
+        m_encoding = m_dataset->connection()->encoding();
+    if (m_dbgrid) {
+        m_dbgrid->abortEditing();
+        m_dbgrid->clearSelection();
+    }
+    if (m_dataset)
+        m_dataset->removeAllFields();
+    m_allTableColumns.clear();
+    m_shownColumns.clear();
+    removeAllRows();
+    setProcessing(false);
+    setStatusString(LocalizedStatusText({QStringLiteral("recordsfetched"), {0}}));
+    setProcessing(true);
+    if (m_model)
+        m_model->reloadData();
+    RefreshPageTextField();
+}
+
+void SQLDatasetView::rowsDidArrive(SQLDataset *dataset)
+{
+    if (m_model && dataset == m_dataset.get())
+        m_model->rowsAppended(static_cast<int>(std::min<int64_t>(numberOfRows(), INT_MAX)));
+}
+
+void SQLDatasetView::AfterOpenQuery(bool endProcessing)
+{
+    if (m_model)
+        m_model->reloadData();
+    UpdateState(kGridBrowse);
+    ResetFields();
+    m_storedRow.clear();
+    m_setRowIndex = -1;
+    RefreshPageTextField();
+    if (endProcessing)
+        setProcessing(false);
+    if (QWidget *window = callbackViewWindow())
+        window->update();
+}
+
+void SQLDatasetView::Refresh()
+{
+    if (m_dbgrid)
+        m_dbgrid->abortEditing();
+    getDefaultColumnWidth();
+    if (m_sqlExecuter)
+        m_sqlExecuter->OpenQueryThread();
+    if (m_dbgrid)
+        m_dbgrid->setFocus();
+}
+
+void SQLDatasetView::showQueryError(const QString &message)
+{
+    QWidget *window = callbackViewWindow();
+    if (!window)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
+                                QMessageBox::NoButton, window);
+    box->setInformativeText(message);
+    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}

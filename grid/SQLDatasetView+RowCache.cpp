@@ -1,0 +1,229 @@
+#include "grid/SQLDatasetView.h"
+
+#include "access/FileObject.h"
+#include "access/RawValueConversion.h"
+#include "access/SQLConnection.h"
+#include "platform/NullValue.h"
+
+#include <QApplication>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kFileRecordSize = 286;
+constexpr size_t kFileDirectoryField = 30;
+
+// The raw cell of one value: NULL, data as it is, a server file as its fixed record, else text.
+QByteArray rawCell(const QVariant &value, SQLConnection *connection, bool *isNull)
+{
+    *isNull = !value.isValid() || IsNullValue(value);
+    if (*isNull)
+        return {};
+    if (value.userType() == QMetaType::QByteArray)
+        return value.toByteArray();
+    if (value.userType() == qMetaTypeId<FileObject>()) {
+        const FileObject file = value.value<FileObject>();
+        QByteArray record(kFileRecordSize, '\0');
+        const QByteArray dir =
+            connection ? connection->cStringFromString(file.directory()) : file.directory().toUtf8();
+        const QByteArray name =
+            connection ? connection->cStringFromString(file.fileName()) : file.fileName().toUtf8();
+        memcpy(record.data(), dir.constData(), std::min<size_t>(dir.size(), kFileDirectoryField - 1));
+        memcpy(record.data() + kFileDirectoryField, name.constData(),
+               std::min<size_t>(name.size(), kFileRecordSize - kFileDirectoryField - 2));
+        record[kFileRecordSize - 1] = 1;
+        return record;
+    }
+    const QString text = value.toString();
+    return connection ? connection->cStringFromString(text) : text.toUtf8();
+}
+
+} // namespace
+
+int64_t SQLDatasetView::numberOfRows() const
+{
+    return m_dataset ? static_cast<int64_t>(m_dataset->rowCount()) : 0;
+}
+
+int64_t SQLDatasetView::selectedRow() const
+{
+    if (!m_dbgrid || !m_dbgrid->selectionModel() || !m_dbgrid->selectionModel()->hasSelection())
+        return -1;
+    const QModelIndex current = m_dbgrid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QVariantMap SQLDatasetView::getRowAtIndex(int64_t index)
+{
+    if (index == m_lastRowIndex)
+        return m_lastRow;
+    if (index == m_lastSelectedRowIndex && m_editMode != 1)
+        return m_lastSelectedRow;
+    QVariantMap row;
+    if (!m_dataset)
+        return row;
+    const int32_t serverType = m_dataset->connection() ? m_dataset->connection()->serverType() : 0;
+    std::lock_guard<std::mutex> lock(m_dataset->rowLock());
+    tabu_table *table = m_dataset->gridData();
+    if (index < 0 || static_cast<uint64_t>(index) >= table->row_count)
+        return row;
+    const tabu_row *raw = tabu_table_row(table, static_cast<uint64_t>(index));
+    const QList<DatasetFieldRef> &fields = m_dataset->fieldsInOrder();
+    for (qsizetype c = 0; c < fields.size() && c < static_cast<qsizetype>(table->column_count); ++c) {
+        const SQLDatasetField &f = *fields[c];
+        row.insert(f.composedName,
+                   ObjectFromRawDataWithUDDT(raw->values[c], raw->lengths[c], f.typeEnum(), m_encoding, false,
+                                             serverType, f.isunsigned, true, serverType));
+    }
+    m_lastRow = row;
+    m_lastRowIndex = index;
+    return row;
+}
+
+QVariantMap SQLDatasetView::getCurrentRow()
+{
+    const int64_t selected = selectedRow();
+    if (selected == m_lastSelectedRowIndex && selected >= 0) {
+        m_lastRow = m_lastSelectedRow;
+        m_lastRowIndex = selected;
+        return m_lastSelectedRow;
+    }
+    m_lastSelectedRow = getRowAtIndex(selected);
+    m_lastSelectedRowIndex = selected;
+    return m_lastSelectedRow;
+}
+
+void SQLDatasetView::setRowAtIndex(const QVariantMap &values, int64_t index)
+{
+    if (!m_dataset)
+        return;
+    SQLConnection *connection = m_dataset->connection();
+    const QList<DatasetFieldRef> &fields = m_dataset->fieldsInOrder();
+    std::lock_guard<std::mutex> lock(m_dataset->rowLock());
+    tabu_table *table = m_dataset->gridData();
+    if (index < 0 || static_cast<uint64_t>(index) > table->row_count)
+        return;
+    QList<QByteArray> cells;
+    QList<bool> nulls;
+    uint64_t total = 0;
+    tabu_row row{};
+    if (!tabu_row_alloc(&row, table->column_count))
+        return;
+    uint64_t *cursor = tabu_row_init_lengths(&row, &total);
+    for (uint32_t c = 0; c < table->column_count; ++c) {
+        bool isNull = true;
+        const QVariant value =
+            c < fields.size() ? values.value(fields[c]->composedName, KNullValue()) : KNullValue();
+        cells.append(rawCell(value, connection, &isNull));
+        nulls.append(isNull);
+        cursor = tabu_row_add_length(
+            cursor, isNull ? TABU_NULL_LENGTH : static_cast<uint64_t>(cells.last().size()), &total);
+    }
+    char *write = tabu_row_init_columns(&row, total);
+    if (!write) {
+        tabu_row_free(row);
+        return;
+    }
+    for (uint32_t c = 0; c < table->column_count; ++c)
+        write = tabu_row_add_column(&row, write, c, nulls[c] ? nullptr : cells[c].constData());
+    if (static_cast<uint64_t>(index) == table->row_count) {
+        if (tabu_table_add_row(table, row) != 0)
+            tabu_row_free(row);
+    } else {
+        // Values read without copying may still point into the replaced storage: it is kept with the
+        // dataset and freed with it, at the next load.
+        tabu_row *slot = tabu_table_row(table, static_cast<uint64_t>(index));
+        m_dataset->retireRow(*slot);
+        *slot = row;
+    }
+    removeRowCacheForRow(index, false, false);
+}
+
+void SQLDatasetView::removeAllRows()
+{
+    // The shown dataset stays alive with the executor (and as the retired one here) until the next
+    // dataset arrives, so values read from it without copying stay valid while anything shows them.
+    if (m_dataset && m_dataset->datasetView() == this)
+        m_dataset->setDatasetObject(nullptr);
+    m_retiredDataset = m_dataset;
+    m_dataset.reset();
+    m_lastRow.clear();
+    m_lastRowIndex = -1;
+    m_lastSelectedRow.clear();
+    m_lastSelectedRowIndex = -1;
+    m_fetchedBlobValue.clear();
+}
+
+void SQLDatasetView::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache)
+{
+    auto matches = [&](int64_t cached) {
+        return cached >= 0 && (cached == row || (allRowsAfter && cached >= row));
+    };
+    if (matches(m_lastRowIndex)) {
+        m_lastRow.clear();
+        m_lastRowIndex = -1;
+    }
+    if (clearEditingCache && matches(m_lastSelectedRowIndex)) {
+        m_lastSelectedRow.clear();
+        m_lastSelectedRowIndex = -1;
+    }
+}
+
+void SQLDatasetView::setRowButtons()
+{
+    // The form view's record buttons; the grid shows no record buttons of its own yet.
+}
+
+namespace {
+
+void selectRow(CustomTableView *grid, int64_t row)
+{
+    const QModelIndex index =
+        grid->model()->index(static_cast<int>(row), std::max(0, grid->currentIndex().column()));
+    grid->selectionModel()->setCurrentIndex(index,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+} // namespace
+
+// Saving the edited row first belongs to the saving commands; until they exist, a grid with a pending
+// edit does not move its selection.
+void SQLDatasetView::FirstRow()
+{
+    if (!m_dbgrid || m_model->columnCount() == 0 || m_state != kGridBrowse || numberOfRows() == 0)
+        return;
+    selectRow(m_dbgrid, 0);
+}
+
+void SQLDatasetView::PreviousRow()
+{
+    const int64_t s = selectedRow();
+    if (m_dbgrid && m_state == kGridBrowse && s > 0)
+        selectRow(m_dbgrid, s - 1);
+}
+
+void SQLDatasetView::NextRow()
+{
+    const int64_t s = selectedRow();
+    if (m_dbgrid && m_state == kGridBrowse && s + 1 < numberOfRows())
+        selectRow(m_dbgrid, s + 1);
+}
+
+void SQLDatasetView::LastRow()
+{
+    if (!m_dbgrid || m_model->columnCount() == 0 || m_state != kGridBrowse || numberOfRows() == 0)
+        return;
+    selectRow(m_dbgrid, numberOfRows() - 1);
+}
+
+void SQLDatasetView::jumpToRow(int64_t rowNumber)
+{
+    if (m_state != kGridBrowse || !m_dbgrid)
+        return;
+    m_dbgrid->setFocus();
+    if (rowNumber >= 1 && rowNumber <= numberOfRows())
+        selectRow(m_dbgrid, rowNumber - 1);
+    else
+        beep();
+}

@@ -1,0 +1,299 @@
+#pragma once
+
+// The data grid controller every result display embeds: it owns the views of one grid (table view,
+// tool bars, paging bar, status text), shows one dataset, keeps the grid state and enables its
+// controls by it, and talks to its owner through GridCallbackView. The Oracle grid adds the hidden
+// ROWID column, shown on request. Main thread only.
+
+#include "grid/CustomTableView.h"
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QSplitter;
+class QToolButton;
+class QWidget;
+class GridCallbackView;
+class MySQLDatasetFilterManager;
+class SQLConnection;
+class SQLExecuter;
+
+// The custom sort dialog (the toolkit's sort manager): keys in column order, the current order as
+// (key, ascending) pairs; false when cancelled or without keys.
+class SortManager
+{
+public:
+    virtual ~SortManager() = default;
+    virtual bool runModalForSortKeys(const QStringList &keys, QList<QPair<QString, bool>> *descriptors);
+};
+
+class SQLDatasetView : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
+    Q_PROPERTY(bool statusProgressIndicator READ isProcessing WRITE setProcessing NOTIFY processingChanged)
+
+public:
+    // An Oracle grid for an Oracle connection, else the generic one.
+    static std::unique_ptr<SQLDatasetView> GetInstanceByDataset(const std::shared_ptr<SQLDataset> &dataset,
+                                                                int type);
+    static std::unique_ptr<SQLDatasetView> GetInstanceWithoutDatasetByContext(SQLConnection *connection,
+                                                                              int type);
+    SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int type);
+    ~SQLDatasetView() override;
+
+    // Kinds
+    int resultViewType() const { return m_resultViewType; }
+    bool isQueryView() const
+    {
+        return m_resultViewType == kResultViewQuery || m_resultViewType == kResultViewExplain;
+    }
+    bool isTableView() const { return m_resultViewType == kResultViewTableData; }
+    bool isViewDesignPreview() const { return m_resultViewType == kResultViewDesignPreview; }
+    bool isGridView() const { return m_isGridView; }
+
+    // Dataset, executor, owner
+    const std::shared_ptr<SQLDataset> &dataset() const { return m_dataset; }
+    void setSQLDataset(const std::shared_ptr<SQLDataset> &dataset);
+    const std::shared_ptr<SQLExecuter> &sqlExecuter() const { return m_sqlExecuter; }
+    void setSQLExecuter(const std::shared_ptr<SQLExecuter> &executer) { m_sqlExecuter = executer; }
+    GridCallbackView *callbackView() const { return m_callbackView; }
+    void setCallbackView(GridCallbackView *owner) { m_callbackView = owner; }
+    MySQLDatasetFilterManager *filterManager() const { return m_filterManager.get(); }
+    QWidget *callbackViewWindow() const;
+    uint64_t encoding() const { return m_encoding; }
+
+    // Views
+    QWidget *contentView() const { return m_contentView; }
+    CustomTableView *dbgrid() const { return m_dbgrid; }
+    SQLDatasetTableModel *tableModel() const { return m_model; }
+    QLabel *progresstextfield() const { return m_progresstextfield; }
+    QLabel *pagetextfield() const { return m_pagetextfield; }
+    QLineEdit *pagesettingfield() const { return m_pagesettingfield; }
+    QCheckBox *chkLimitRecords() const { return m_chkLimitRecords; }
+    QLineEdit *txtRecordsPerPage() const { return m_txtRecordsPerPage; }
+    QWidget *vwLimit() const { return m_vwLimit; }
+    QWidget *vwPage() const { return m_vwPage; }
+    QToolButton *editSegment(int index) const;
+    QToolButton *reloadSegment(int index) const;
+    int addSegment() const { return m_addSegment; }
+    int deleteSegment() const { return m_deleteSegment; }
+    int postSegment() const { return m_postSegment; }
+    int cancelSegment() const { return m_cancelSegment; }
+    int reloadSegmentIndex() const { return m_reloadSegment; }
+    int stopSegment() const { return m_stopSegment; }
+    QSplitter *splitview() const { return m_splitview; }
+
+    // Set-up of the views
+    void setupView();
+    void setupViewWithOptions(int options);
+    bool setupViewBasic();
+    void showControls(bool show);
+    void setSQLTextFieldString(const QString &text);
+    QString sqlTextFieldString() const;
+    void showProgresstextfield(bool show);
+    void bindStatusBarProperty();
+    void unbindStatusBarProperty();
+
+    // State
+    int state() const { return m_state; }
+    void UpdateState(int state);
+    void disableAllButtonsInEditSegmentedControl();
+    void setReadOnlyGrid(bool readOnly);
+    bool isReadOnlyGrid() const;
+    bool isAllFieldsEditable() const;
+    QString statusString() const { return m_statusString; }
+    void setStatusString(const QString &text);
+    bool isProcessing() const { return m_processing; }
+    void setProcessing(bool busy);
+
+    // Loading
+    void BeforeOpenQuery();
+    void AfterOpenQuery() { AfterOpenQuery(true); }
+    void AfterOpenQuery(bool endProcessing);
+    void Refresh();
+    void showQueryError(const QString &message);
+    // The loader appended rows to the shown dataset.
+    void rowsDidArrive(SQLDataset *dataset);
+
+    // Drawing
+    virtual void DrawDBGrid();
+    void RedrawDBGrid();
+    virtual bool shouldDrawField(const SQLDatasetField &field) const;
+    const QList<CustomTableColumn> &allTableColumns() const { return m_allTableColumns; }
+    // The columns of the table view, in order.
+    const QList<int> &shownColumns() const { return m_shownColumns; }
+    void setShowTextInGrid(bool v) { m_showtextingrid = v; }
+    void setShowImageInGrid(bool v) { m_showimageingrid = v; }
+
+    // Row cache
+    QVariantMap getRowAtIndex(int64_t row);
+    QVariantMap getCurrentRow();
+    void setRowAtIndex(const QVariantMap &row, int64_t index);
+    void removeAllRows();
+    void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache);
+    int64_t numberOfRows() const;
+    int64_t selectedRow() const;
+    void FirstRow();
+    void PreviousRow();
+    void NextRow();
+    void LastRow();
+    void jumpToRow(int64_t rowNumber);
+
+    // Data source
+    CellValue objectValueForTableColumn(int shownColumn, int64_t row);
+    void setObjectValue(const QVariant &value, int shownColumn, int64_t row);
+    bool shouldEditTableColumn(int shownColumn, int64_t row);
+    bool textShouldBeginEditing(int shownColumn);
+    void controlTextDidChange(int shownColumn);
+    bool selectionShouldChange();
+    void selectionDidChange();
+    void ResetFields();
+    int GetColumnWidth(const QString &identifier) const;
+    void getDefaultColumnWidth();
+    void columnDidResize();
+    const QHash<QString, int> &fieldWidth() const { return m_fieldwidth; }
+    void setFieldwidth(const QHash<QString, int> &widths) { m_fieldwidth = widths; }
+    QString GetWhereStringAtIndex(int64_t row);
+    int editMode() const { return m_editMode; }
+    void setEditMode(int mode) { m_editMode = mode; }
+
+    // Paging
+    int64_t page() const { return m_page; }
+    int64_t rpp() const { return m_rpp; }
+    void setPage(int64_t page);
+    void setRpp(int64_t rpp);
+    int64_t GetPageCount();
+    int64_t GetPageCountUsingConnection(SQLConnection *connection);
+    QString pageCountStatement() const;
+    void FirstPage();
+    void PreviousPage();
+    void NextPage();
+    void LastPage();
+    void jumpToPage(int64_t page);
+    void LimitRecordButton();
+    void OnLimitRecordChange(QObject *sender);
+    void UpdateValuesOfLimitRecordsUI();
+    void RefreshPageTextField();
+
+    // Sorting
+    void SortColumn(int sortType, bool doRefresh);
+    void RemoveAllSortingsDoRefresh(bool doRefresh);
+    void CustomSortDoRefresh(bool doRefresh);
+    bool isSortField(const QString &name) const;
+    int64_t sortIndex() const { return m_sortColumnIndex; }
+    void setSortIndex(int64_t index) { m_sortColumnIndex = index; }
+    void setSortManager(std::unique_ptr<SortManager> manager) { m_sortManager = std::move(manager); }
+
+signals:
+    void statusStringChanged(const QString &text);
+    void processingChanged(bool busy);
+
+protected:
+    virtual void initializeFetchedBlobValue();
+
+private:
+    void loadNib();
+    void applyControlEnables();
+    void rebuildAndLoad();
+    void _DrawDBGrid();
+    void setRowButtons();
+    void beep() const;
+
+    std::shared_ptr<SQLDataset> m_dataset;
+    std::shared_ptr<SQLExecuter> m_sqlExecuter;
+    GridCallbackView *m_callbackView = nullptr;
+    int m_resultViewType;
+    int m_state = kGridBrowse;
+    uint64_t m_encoding = 4;
+    bool m_isGridView = false;
+    bool m_isReadOnly = false;
+    bool m_allowfilter = false;
+    bool m_showtextingrid = false;
+    bool m_showimageingrid = false;
+    bool m_processing = false;
+    bool m_statusBound = false;
+    bool m_fEditingCellDirty = false;
+    int m_editMode = 0;
+    QString m_statusString;
+    int64_t m_page = -1;
+    int64_t m_rpp = -1;
+    int64_t m_sortColumnIndex = 0;
+    int m_defaultcolumnwidth = 100;
+    QHash<QString, int> m_fieldwidth;
+    std::unique_ptr<MySQLDatasetFilterManager> m_filterManager;
+    std::unique_ptr<SortManager> m_sortManager;
+    QHash<QString, QList<bool>> m_fetchedBlobValue;
+    QList<CustomTableColumn> m_allTableColumns;
+    QList<int> m_shownColumns;
+
+    // Row cache
+    QVariantMap m_lastRow;
+    int64_t m_lastRowIndex = -1;
+    QVariantMap m_lastSelectedRow;
+    int64_t m_lastSelectedRowIndex = -1;
+    QVariantMap m_storedRow;
+    int64_t m_setRowIndex = -1;
+    int64_t m_lastClickedRow = -1;
+    // Old datasets stay alive until the next load: row values read without copying point into them.
+    std::shared_ptr<SQLDataset> m_retiredDataset;
+
+    // Segment indices; -1 while the segment does not exist.
+    int m_addSegment = -1, m_deleteSegment = -1, m_postSegment = -1, m_cancelSegment = -1;
+    int m_reloadSegment = -1, m_stopSegment = -1;
+
+    QPointer<QWidget> m_contentView;
+    QWidget *m_toolsView = nullptr;
+    QSplitter *m_toolsSplitView = nullptr;
+    QSplitter *m_splitview = nullptr;
+    CustomTableView *m_dbgrid = nullptr;
+    SQLDatasetTableModel *m_model = nullptr;
+    QList<QToolButton *> m_editSegments;
+    QList<QToolButton *> m_reloadSegments;
+    QWidget *m_editBar = nullptr;
+    QWidget *m_reloadBar = nullptr;
+    QLabel *m_sqltextfield = nullptr;
+    QWidget *m_vwLimit = nullptr;
+    QCheckBox *m_chkLimitRecords = nullptr;
+    QLineEdit *m_txtRecordsPerPage = nullptr;
+    QWidget *m_vwPage = nullptr;
+    QLineEdit *m_pagesettingfield = nullptr;
+    QToolButton *m_firstpagebutton = nullptr, *m_previouspagebutton = nullptr, *m_nextpagebutton = nullptr,
+                *m_lastpagebutton = nullptr;
+    QWidget *m_vwProgress = nullptr;
+    QProgressBar *m_progressindicator = nullptr;
+    QLabel *m_progresstextfield = nullptr;
+    QLabel *m_pagetextfield = nullptr;
+    QList<QMetaObject::Connection> m_statusBindings;
+
+    friend class SQLDatasetView_oracle;
+};
+
+class SQLDatasetView_oracle : public SQLDatasetView
+{
+    Q_OBJECT
+public:
+    using SQLDatasetView::SQLDatasetView;
+    void ShowHideRowID();
+    void DrawDBGrid() override;
+    bool isShowRowID() const { return m_showRowID; }
+    bool shouldDrawField(const SQLDatasetField &field) const override;
+    // The table data window whose ROWID menu item follows the dataset.
+    void setTableView(GridCallbackView *window) { m_tableview = window; }
+
+protected:
+    void initializeFetchedBlobValue() override;
+
+private:
+    bool m_showRowID = false;
+    GridCallbackView *m_tableview = nullptr;
+};

@@ -1,0 +1,126 @@
+#pragma once
+
+// Runs SQL for a data grid over a connection of its own: builds a table grid's SELECT (filter, sort,
+// ROWID, ROWNUM paging), loads result sets into datasets in blocks of rows on a worker thread, and hands
+// the result to its owner on the main thread. The Oracle executor is the only concrete kind.
+
+#include "grid/SQLDataset.h"
+#include "model/format/NonFlattenPath.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class SQLConnection;
+class SQLResult;
+class GridCallbackView;
+class MySQLDatasetFilterManager;
+
+class SQLExecuter : public std::enable_shared_from_this<SQLExecuter>
+{
+public:
+    // An Oracle executor on a copy of the connection; null for any other server type.
+    static std::shared_ptr<SQLExecuter>
+    GetInstanceByContext(SQLConnection *connection, const QString &defaultSchema, GridCallbackView *owner);
+    virtual ~SQLExecuter();
+    SQLExecuter(const SQLExecuter &) = delete;
+    SQLExecuter &operator=(const SQLExecuter &) = delete;
+
+    SQLConnection *connection() const { return mySQLConnection.get(); }
+    GridCallbackView *callbackView() const { return m_callbackView; }
+    // The owner leaves (main thread): a running load then hands its result to nobody.
+    void setCallbackView(GridCallbackView *owner) { m_callbackView = owner; }
+
+    // Query building
+    QString queryString() const;
+    void setQueryString(const QString &sql);
+    const NonFlattenPath &tablePath() const { return m_tablePath; }
+    void setTablePath(const NonFlattenPath &path);
+    MySQLDatasetFilterManager *filterManager() const { return m_filterManager; }
+    void setFilterManager(MySQLDatasetFilterManager *manager) { m_filterManager = manager; }
+    int64_t page() const { return m_page; }
+    void setPage(int64_t page) { m_page = page; }
+    int64_t rpp() const { return m_rpp; }
+    void setRpp(int64_t rpp) { m_rpp = rpp; }
+    bool blobTable() const { return m_blobTable; }
+    void setBlobTable(bool quick) { m_blobTable = quick; }
+    bool isDataSourceAView() const { return m_isDataSourceAView; }
+    void setDataSourceIsAView(bool view) { m_isDataSourceAView = view; }
+
+    void GenQuerySql() { GenQuerySql(true); }
+    virtual void GenQuerySql(bool rebuild);
+    QString GetORDERClause() const;
+    virtual QString GetSelectStatement();
+    virtual QString GetSelectStatementWithoutBlobValue();
+    virtual QString GetSelectFormatWithoutBlobValue() const;
+    virtual QString GenQueryLimitSql() const;
+
+    // Loading
+    void OpenQueryThread();
+    bool OpenQueryWithThread(bool threaded);
+    bool OpenQueryNoThread() { return OpenQueryWithThread(false); }
+    const QList<std::shared_ptr<SQLDataset>> &resultSets() const { return m_resultSets; }
+    QString lastErrorMessage() const;
+    QString lastWarningMessage() const;
+    bool isGettingResult() const { return m_isGettingResult.load(); }
+    void setTerminate(bool v) { m_terminate.store(v); }
+    bool isTerminated() const { return m_terminate.load(); }
+    void setStopFetch(bool v) { m_stopfetch.store(v); }
+    bool stopFetch() const { return m_stopfetch.load(); }
+    void setStopQueryView(bool v) { m_stopQueryView.store(v); }
+    bool isStopQueryView() const { return m_stopQueryView.load(); }
+    bool isDatasetPrepared() const { return stopFetch() && !isGettingResult(); }
+    // Rows per fetch of the load routine (1 through a cursor).
+    static constexpr uint64_t kLoadBlockRows = 100;
+
+protected:
+    SQLExecuter(SQLConnection *connection, const QString &defaultSchema, GridCallbackView *owner);
+    // The ORA-01445 retry: the plain select of a view, with the filter and order kept.
+    virtual bool retryWithoutRowID(const QString &, const QString &) { return false; }
+
+private:
+    enum Outcome { Done = 0, Failed = 1, Stopped = 2 };
+    bool isTableDataOwner() const;
+    // Runs on the main thread with the executor's current owner, when it has one and the load is current.
+    void onOwner(uint64_t generation, bool wait, const std::function<void(GridCallbackView *)> &call);
+
+    std::unique_ptr<SQLConnection> mySQLConnection;
+    GridCallbackView *m_callbackView;
+    mutable std::mutex m_textLock; // the texts are written by the load thread, read by the owner
+    QString m_queries;
+    QString m_lastErrorMessage;
+    QString m_lastWarningMessage;
+    NonFlattenPath m_tablePath{QStringList{QString()}};
+    MySQLDatasetFilterManager *m_filterManager = nullptr;
+    int64_t m_page = -1;
+    int64_t m_rpp = -1;
+    bool m_blobTable = false;
+    bool m_isDataSourceAView = false;
+    QList<std::shared_ptr<SQLDataset>> m_resultSets;
+    std::atomic<bool> m_isGettingResult{false};
+    std::atomic<bool> m_terminate{false};
+    std::atomic<bool> m_stopfetch{false};
+    std::atomic<bool> m_stopQueryView{false};
+    std::atomic<uint64_t> m_loadGeneration{0};
+
+    friend class SQLExecuter_oracle;
+};
+
+class SQLExecuter_oracle : public SQLExecuter
+{
+public:
+    SQLExecuter_oracle(SQLConnection *connection, const QString &defaultSchema, GridCallbackView *owner)
+        : SQLExecuter(connection, defaultSchema, owner)
+    {
+    }
+    void GenQuerySql(bool rebuild) override;
+    QString GetSelectStatement() override;
+    QString GetSelectStatementWithoutBlobValue() override { return GetSelectStatement(); }
+    QString GetSelectFormatWithoutBlobValue() const override;
+    QString GenQueryLimitSql() const override { return QString(""); }
+    bool _CanSelectRowId();
+
+protected:
+    bool retryWithoutRowID(const QString &where, const QString &order) override;
+};

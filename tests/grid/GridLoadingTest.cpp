@@ -1,0 +1,309 @@
+// A table grid over the stand-in server: its rows load on a worker thread into a real table view,
+// page by page, sorted, and a join view falls back to rows without ROWID.
+
+#include "grid/DatasetFilterManager.h"
+#include "grid/GridCallbackView.h"
+#include "grid/KRVSQLDatasetView.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "platform/NotificationCenter.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The table data window as the grid and its executor call it, recording what they do.
+class RecordingOwner : public GridCallbackView
+{
+public:
+    Kind ownerKind() const override { return Kind::TableData; }
+    QWidget *window() override { return &host; }
+    QWidget *contentView() override { return &host; }
+    SQLDatasetView *gridView() override { return grid.get(); }
+    void setupSQLDatasetView() override
+    {
+        ++setups;
+        if (!executer->resultSets().isEmpty()) {
+            grid->setSQLDataset(executer->resultSets().first());
+            grid->DrawDBGrid();
+        }
+    }
+    bool answersStatusString() const override { return true; }
+    void setStatusString(const QString &text) override { statuses << text; }
+    void insertShowHideRowIDItem() override { rowIdItem = true; }
+    void removeShowHideRowIDItem() override { rowIdItem = false; }
+
+    QWidget host;
+    std::shared_ptr<SQLExecuter> executer;
+    std::unique_ptr<SQLDatasetView> grid;
+    int setups = 0;
+    QStringList statuses;
+    bool rowIdItem = false;
+};
+
+class GridLoading : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+        server = std::make_unique<korvane::test::StandinServerProcess>(
+            korvane::test::TestHomePath() + "/grid-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "s:s"});
+        ASSERT_TRUE(server->start());
+        connection = std::make_unique<SQLConnection>(3, "127.0.0.1", "s", "s", server->port());
+        connection->setServiceName("ORCL");
+        ASSERT_TRUE(connection->connect()) << connection->getLastErrorMessage().toStdString();
+        run("CREATE TABLE T (A NUMBER, B VARCHAR2(20), C NUMBER, D VARCHAR2(20), E NUMBER)");
+        for (int i = 1; i <= 250; ++i)
+            run(QString("INSERT INTO T VALUES (%1, 'b%2', %3, 'd', %4)")
+                    .arg(i)
+                    .arg(i % 7)
+                    .arg(i % 3)
+                    .arg(i % 5));
+        run("CREATE TABLE U (K NUMBER, X VARCHAR2(10))");
+        run("INSERT INTO U VALUES (1, 'one')");
+        run("INSERT INTO U VALUES (2, 'two')");
+        run("CREATE VIEW J AS SELECT T.A, T.B, U.X FROM T, U WHERE T.C = U.K");
+        run("COMMIT");
+
+        owner.executer = SQLExecuter::GetInstanceByContext(connection.get(), "S", &owner);
+        owner.grid = SQLDatasetView::GetInstanceWithoutDatasetByContext(owner.executer->connection(),
+                                                                        kResultViewTableData);
+        owner.grid->setSQLExecuter(owner.executer);
+        owner.grid->setCallbackView(&owner);
+        static_cast<SQLDatasetView_oracle *>(owner.grid.get())->setTableView(&owner);
+    }
+    void TearDown() override
+    {
+        waitForLoad();
+        owner.grid.reset();
+        owner.executer.reset();
+    }
+    void run(const QString &sql)
+    {
+        std::unique_ptr<SQLResult> r = connection->queryString(sql);
+        ASSERT_TRUE(connection->getLastErrorMessage().isEmpty())
+            << sql.toStdString() << ": " << connection->getLastErrorMessage().toStdString();
+    }
+    void openTable(const QString &table, int64_t page, int64_t rpp)
+    {
+        owner.executer->setTablePath(NonFlattenPath({"S", table}));
+        owner.executer->setPage(page);
+        owner.executer->setRpp(rpp);
+        owner.grid->setupView();
+        owner.executer->GenQuerySql();
+    }
+    // The load thread hands over on the main thread: spin the event loop until it is back in browse.
+    void waitForLoad()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while ((owner.executer && owner.executer->isGettingResult()) ||
+               (owner.grid && owner.grid->state() == kGridBusy && timer.elapsed() < 20000)) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (timer.elapsed() > 20000)
+                break;
+        }
+        QApplication::processEvents();
+    }
+    QString cell(int column, int row)
+    {
+        return owner.grid->objectValueForTableColumn(column, row).value.toString();
+    }
+
+    std::unique_ptr<korvane::test::StandinServerProcess> server;
+    std::unique_ptr<SQLConnection> connection;
+    RecordingOwner owner;
+};
+
+} // namespace
+
+TEST_F(GridLoading, PagedTableLoadsOnAWorkerThreadIntoTheTableView)
+{
+    openTable("T", 3, 100);
+    EXPECT_EQ(
+        owner.executer->queryString(),
+        "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select \"S\".\"T\".*, ROWID "
+        "\"KORVANE_ROWID\" from \"S\".\"T\"  ) \"KORVANE_TABLE\" WHERE ROWNUM <= 300) WHERE \"KORVANE_ROWNUM\" > 200");
+    owner.executer->OpenQueryThread();
+    EXPECT_EQ(owner.grid->state(), kGridBusy);
+    waitForLoad();
+    ASSERT_EQ(owner.grid->state(), kGridBrowse) << owner.executer->lastErrorMessage().toStdString();
+    ASSERT_TRUE(owner.grid->dataset());
+    EXPECT_EQ(owner.grid->numberOfRows(), 50);
+    EXPECT_EQ(owner.grid->dataset()->fieldsInOrder().size(), 7);
+    SQLDatasetTableModel *model = owner.grid->tableModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(model->columnCount(), 5); // the ROWID and the row number are not drawn
+    EXPECT_EQ(model->rowCount(), 50);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "A");
+    EXPECT_EQ(cell(0, 0), "201");
+    EXPECT_EQ(cell(1, 49), "b5");
+    EXPECT_TRUE(owner.rowIdItem);
+    // A table row is addressed by its ROWID, typed and sent as text.
+    const DatasetFieldRef rowid = owner.grid->dataset()->fieldNamed(OracleExtraColumn_ROWID);
+    ASSERT_TRUE(rowid);
+    EXPECT_EQ(rowid->getTypeIDOfAPI(), 104u);
+    const QString where = owner.grid->GetWhereStringAtIndex(0);
+    EXPECT_TRUE(where.startsWith("where ROWID='")) << where.toStdString();
+    std::unique_ptr<SQLResult> back = connection->queryString("select A from T " + where);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fetchRowAsArray().toList().value(0).toString(), "201");
+    back->fetchIsOver();
+
+    auto *oracle = static_cast<SQLDatasetView_oracle *>(owner.grid.get());
+    oracle->ShowHideRowID();
+    EXPECT_EQ(model->columnCount(), 6);
+    EXPECT_EQ(model->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), "ROWID");
+    oracle->ShowHideRowID();
+    EXPECT_EQ(model->columnCount(), 5);
+
+    // 250 rows make 3 pages of 100; page moves reload on the worker thread.
+    EXPECT_EQ(owner.grid->GetPageCount(), 3);
+    owner.grid->NextPage(); // the last page already
+    EXPECT_EQ(owner.grid->page(), 3);
+    owner.grid->FirstPage();
+    waitForLoad();
+    EXPECT_EQ(owner.grid->page(), 1);
+    EXPECT_EQ(owner.grid->numberOfRows(), 100);
+    EXPECT_EQ(cell(0, 0), "1");
+    EXPECT_EQ(owner.grid->pagesettingfield()->text(), "1");
+    owner.grid->jumpToPage(0); // beeps and puts the page back
+    EXPECT_EQ(owner.grid->pagesettingfield()->text(), "1");
+    EXPECT_EQ(owner.grid->page(), 1);
+}
+
+TEST_F(GridLoading, StatusCountsRowsBetweenBlocks)
+{
+    openTable("T", 1, -1);
+    EXPECT_FALSE(owner.executer->queryString().startsWith("SELECT * FROM (SELECT"));
+    owner.grid->bindStatusBarProperty();
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    EXPECT_EQ(owner.grid->numberOfRows(), 250);
+    ASSERT_GE(owner.statuses.size(), 3);
+    EXPECT_EQ(owner.statuses[0], "0 records fetched");
+    EXPECT_TRUE(owner.statuses.contains("100 records fetched"));
+    EXPECT_TRUE(owner.statuses.contains("200 records fetched"));
+    EXPECT_EQ(owner.statuses.last(), "250 records");
+    EXPECT_EQ(owner.setups, 2); // once with the first block, once at the end
+}
+
+TEST_F(GridLoading, SecondLoadWhileOneRunsOnlyTerminates)
+{
+    openTable("T", 1, -1);
+    const qsizetype cleared = owner.statuses.count("0 records fetched"); // by the set-up
+    owner.executer->OpenQueryThread();
+    owner.executer->OpenQueryThread();
+    EXPECT_TRUE(owner.executer->isTerminated());
+    waitForLoad();
+    EXPECT_FALSE(owner.executer->isGettingResult());
+    EXPECT_EQ(owner.grid->state(), kGridBrowse); // usable again: the owner may ask once more
+    // One load was prepared (its empty grid's status), none after it.
+    EXPECT_EQ(owner.statuses.count("0 records fetched"), cleared + 1);
+    EXPECT_LE(owner.setups, 2);
+}
+
+TEST_F(GridLoading, SortingOrdersByTheSelectedColumnsOnTheServer)
+{
+    openTable("T", 1, 100);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    CustomTableView *view = owner.grid->dbgrid();
+    view->selectionModel()->select(owner.grid->tableModel()->index(0, 1),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Columns);
+    view->selectionModel()->select(owner.grid->tableModel()->index(0, 4),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Columns);
+    owner.grid->SortColumn(2, true);
+    EXPECT_TRUE(owner.executer->queryString().contains("order by \"B\" desc, \"E\" desc"))
+        << owner.executer->queryString().toStdString();
+    waitForLoad();
+    EXPECT_EQ(owner.grid->sortIndex(), 4);
+    EXPECT_EQ(cell(1, 0), "b6");
+    EXPECT_EQ(cell(4, 0), "4");
+    EXPECT_TRUE(owner.grid->tableModel()
+                    ->headerData(1, Qt::Horizontal, Qt::DisplayRole)
+                    .toString()
+                    .endsWith("\u25bc"));
+    // The page count leaves the order out: the server refuses an ordered count.
+    EXPECT_EQ(owner.grid->pageCountStatement(), "select count(1) from \"S\".\"T\" ");
+    EXPECT_EQ(owner.grid->GetPageCount(), 3);
+    std::unique_ptr<SQLResult> ordered =
+        connection->queryString("select count(1) from \"S\".\"T\" order by \"B\"");
+    EXPECT_TRUE(connection->getLastErrorMessage().startsWith("ORA-00979"))
+        << connection->getLastErrorMessage().toStdString();
+
+    owner.grid->RemoveAllSortingsDoRefresh(true);
+    EXPECT_FALSE(owner.executer->queryString().contains("order by"));
+    waitForLoad();
+    EXPECT_EQ(owner.grid->sortIndex(), 0);
+    EXPECT_EQ(cell(0, 0), "1");
+}
+
+TEST_F(GridLoading, JoinViewRetriesWithoutRowidAndKeepsTheFilter)
+{
+    owner.executer->setDataSourceIsAView(true);
+    openTable("J", 1, 100);
+    // The dictionary lists no updatable column of a join view: no ROWID is asked for.
+    EXPECT_EQ(
+        owner.executer->queryString(),
+        "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select * from \"S\".\"J\"  ) "
+        "\"KORVANE_TABLE\" WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0");
+
+    // An owner's own text with ROWID gets ORA-01445 and one retry, with the filter and the order.
+    owner.grid->filterManager()->setWhereString(" \"A\" <= 10");
+    owner.grid->filterManager()->setSortTypeForField(2, NonFlattenPath({"A"}));
+    owner.executer->setQueryString(
+        "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select "
+        "\"S\".\"J\".*, ROWID \"KORVANE_ROWID\" from \"S\".\"J\"  ) \"KORVANE_TABLE\" WHERE "
+        "ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0");
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    EXPECT_EQ(owner.executer->lastErrorMessage(), "");
+    EXPECT_EQ(
+        owner.executer->queryString(),
+        "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select * from \"S\".\"J\" where "
+        "\"A\" <= 10 order by \"A\" desc ) \"KORVANE_TABLE\" WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0");
+    ASSERT_TRUE(owner.grid->dataset());
+    EXPECT_FALSE(owner.grid->dataset()->fieldNamed(OracleExtraColumn_ROWID));
+    EXPECT_EQ(owner.grid->numberOfRows(), 7); // A <= 10 with C in (1, 2)
+    EXPECT_EQ(cell(0, 0), "10");
+    EXPECT_FALSE(owner.rowIdItem);
+}
+
+TEST_F(GridLoading, ContainerPostsTheGridsStatus)
+{
+    KRVSQLDatasetView container;
+    QStringList posted;
+    const quint64 token = NotificationCenter::defaultCenter().addObserver(
+        KRVSQLDatasetViewStatusStringDidChangeNotification, nullptr,
+        [&](const Notification &n) { posted << n.userInfo.value("statusString").toString(); });
+    owner.executer->setTablePath(NonFlattenPath({"S", "T"}));
+    owner.executer->setQueryString("select A, B from S.T where A <= 3");
+    ASSERT_TRUE(owner.executer->OpenQueryNoThread());
+    ASSERT_EQ(owner.executer->resultSets().size(), 1);
+    std::unique_ptr<SQLDatasetView> grid =
+        SQLDatasetView::GetInstanceByDataset(owner.executer->resultSets().first(), kResultViewQuery);
+    container.setDatasetViewObject(std::move(grid));
+    EXPECT_EQ(container.datasetViewObject()->tableModel()->rowCount(), 3);
+    container.datasetViewObject()->setStatusString("100 records fetched");
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_TRUE(posted.contains("3 records"));
+    EXPECT_EQ(posted.last(), "100 records fetched");
+    // A query result's fields are not editable, its bar has only the stop segment.
+    EXPECT_FALSE(container.datasetViewObject()->isAllFieldsEditable());
+    EXPECT_EQ(container.datasetViewObject()->reloadSegmentIndex(), 1);
+}

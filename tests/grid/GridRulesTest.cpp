@@ -1,0 +1,154 @@
+#include "grid/GridRules.h"
+#include "grid/GridFormatters.h"
+#include "grid/GridTypes.h"
+
+#include "access/FileObject.h"
+#include "platform/NullValue.h"
+
+#include <gtest/gtest.h>
+
+TEST(GridRules, ControlsEnabledPerState)
+{
+    struct Case
+    {
+        int state;
+        bool editable;
+        std::optional<GridControlEnables> expected;
+    } cases[] = {
+        {kGridBrowse, true, GridControlEnables{true, true, false, false, true, false, true}},
+        {kGridBrowse, false, GridControlEnables{false, false, false, false, true, false, true}},
+        {kGridEdit, true, GridControlEnables{false, false, true, true, false, false, false}},
+        {kGridInsert, true, GridControlEnables{false, false, true, true, false, false, false}},
+        {kGridBusy, true, GridControlEnables{false, false, false, false, false, true, false}},
+        {kGridBatchEdit, true, GridControlEnables{false, true, true, true, false, false, false}},
+        {7, true, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ControlEnablesForState(c.state, c.editable), c.expected) << "state " << c.state;
+}
+
+TEST(GridRules, PageArithmetic)
+{
+    EXPECT_EQ(PageCountFor(2500, 1000), 3);
+    EXPECT_EQ(PageCountFor(3000, 1000), 3);
+    EXPECT_EQ(PageCountFor(0, 1000), 0);
+    EXPECT_EQ(PageCountFor(250, 100), 3);
+    // No positive records per page: everything on one page, never a division by zero.
+    EXPECT_EQ(PageCountFor(2500, 0), 1);
+    EXPECT_EQ(PageCountFor(2500, -1), 1);
+    // Counts beyond what a float holds exactly still count exactly.
+    EXPECT_EQ(PageCountFor(16777217, 1), 16777217);
+
+    EXPECT_EQ(PageAfterLimitChange(3, 1000, 300), 7); // record 2,001 is on page 7
+    EXPECT_EQ(PageAfterLimitChange(7, 300, 1000), 2); // record 1,801 is on page 2
+    EXPECT_EQ(PageAfterLimitChange(3, 1000, -1), 1);
+    EXPECT_EQ(PageAfterLimitChange(1, -1, 1000), 1);
+
+    struct Limit
+    {
+        bool on;
+        const char *text;
+        bool fromField;
+        int64_t current;
+        int64_t expected;
+    } limits[] = {
+        {false, "300", false, 1000, -1},
+        {true, "300", true, 1000, 300},
+        {true, "0", true, 1000, 1000},
+        {true, "abc", true, 300, 1000},
+        {true, "5000000000", true, 1000, 2147483647},
+        {true, "12.7", true, 1000, 12},
+    };
+    for (const Limit &l : limits)
+        EXPECT_EQ(RecordsPerPageFromLimitEditor(l.on, l.text, l.fromField, l.current, 1000), l.expected)
+            << l.text;
+}
+
+TEST(GridRules, StatusTextKeys)
+{
+    struct Case
+    {
+        int state;
+        int64_t page, rpp, rows, selected;
+        StatusText expected;
+    } cases[] = {
+        {kGridInsert, 1, 100, 5, 2, {"newrecord", {}}},
+        {kGridEdit, 1, 100, 5, 2, {}},
+        {kGridBusy, 1, 100, 5, 2, {}},
+        {kGridBrowse, -1, -1, 0, -1, {"norecord", {}}},
+        {kGridBrowse, -1, -1, 1, -1, {"numrecord", {1}}},
+        {kGridBrowse, -1, -1, 7, -1, {"numrecords", {7}}},
+        {kGridBrowse, -1, -1, 7, 2, {"recordof", {3, 7}}},
+        {kGridBrowse, 1, 1000, 0, -1, {"norecordinpage", {1}}},
+        {kGridBrowse, 3, 100, 50, -1, {"numrecordsinpage", {50, 3}}},
+        {kGridBrowse, 3, 100, 50, 9, {"recordofinpage", {10, 50, 3}}},
+    };
+    for (const Case &c : cases) {
+        const StatusText got = PageStatusText(c.state, c.page, c.rpp, c.rows, c.selected);
+        EXPECT_EQ(got.key, c.expected.key);
+        EXPECT_EQ(got.args.size(), c.expected.args.size());
+        for (qsizetype i = 0; i < std::min(got.args.size(), c.expected.args.size()); ++i)
+            EXPECT_EQ(got.args[i].toLongLong(), c.expected.args[i].toLongLong());
+    }
+}
+
+TEST(GridRules, ColumnWidthsAndPaneSplit)
+{
+    EXPECT_EQ(DefaultWidthForColumn("query", 100), 300);
+    EXPECT_EQ(DefaultWidthForColumn("message", 100), 200);
+    EXPECT_EQ(DefaultWidthForColumn("NAME", 120), 120);
+    EXPECT_EQ(PreferredDefaultColumnWidth(), 100);
+
+    EXPECT_EQ(ResizeGridAndEditorPanes(300, 100, 401, 422, 1), (PaneHeights{311, 110}));
+    // The editor pane never gets lower than 86 points.
+    EXPECT_EQ(ResizeGridAndEditorPanes(300, 90, 391, 371, 1), (PaneHeights{284, 86}));
+    EXPECT_EQ(ResizeGridAndEditorPanes(0, 200, 201, 150, 1), (PaneHeights{0, 149}));
+}
+
+TEST(GridFormatters, NumberFormatterKeepsMarks)
+{
+    const CustomNumberFormatter &f = CustomNumberFormatter::shared();
+    EXPECT_EQ(&f, &CustomNumberFormatter::shared());
+    struct Shown
+    {
+        QVariant value;
+        QString text;
+    } shown[] = {
+        {QString("12.50"), "12.5"},
+        {QString("[Null]"), "[Null]"},
+        {QString(""), ""},
+        {QString("-0.000"), "0"},
+        {QString("007"), "7"},
+        {QString("abc"), "abc"},
+        {QString("1e3"), "1000"},
+        {KNullValue(), "[Null]"},
+        {QString("0.123456789012345678901234567890"), "0.12345678901234567890123456789"},
+    };
+    for (const Shown &s : shown)
+        EXPECT_EQ(f.stringForObjectValue(s.value), s.text) << s.value.toString().toStdString();
+
+    QVariant value;
+    QString error;
+    ASSERT_TRUE(f.getObjectValue("[Null]", &value, &error));
+    EXPECT_TRUE(IsNullValue(value));
+    ASSERT_TRUE(f.getObjectValue("", &value, &error));
+    EXPECT_EQ(value, QVariant(QString("")));
+    ASSERT_TRUE(f.getObjectValue("3.140", &value, &error));
+    EXPECT_EQ(value.toString(), "3.14");
+    EXPECT_FALSE(f.getObjectValue("x1", &value, &error));
+}
+
+TEST(GridFormatters, ServerFilesShowAsTextAndAreNeverTyped)
+{
+    FileObjectFormatter f;
+    EXPECT_EQ(f.stringForObjectValue(QVariant::fromValue(FileObject("DOCS", "a.pdf", 2))),
+              "[BFILE] (DOCS, a.pdf) (NOT EXISTS)");
+    EXPECT_EQ(f.stringForObjectValue(QVariant::fromValue(FileObject("DOCS", "a.pdf", 1))),
+              "[BFILE] (DOCS, a.pdf)");
+    EXPECT_EQ(f.stringForObjectValue(QString("[Null]")), "[Null]");
+    EXPECT_EQ(f.stringForObjectValue(QString("other")), "");
+    QVariant value;
+    QString error;
+    EXPECT_FALSE(f.getObjectValue("x", &value, &error));
+    EXPECT_EQ(error, "[Not supported]");
+}

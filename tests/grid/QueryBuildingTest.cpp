@@ -1,0 +1,180 @@
+// The grid's statements and row conditions, built without a server or a widget.
+
+#include "grid/DatasetFilterManager.h"
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "platform/NullValue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SQLDatasetField column(const QString &name, bool key, UniversalDbDataType type = 29)
+{
+    SQLDatasetField f(1, kGridServerOracle, false);
+    f.setPathname(NonFlattenPath({name}));
+    f.composedName = name;
+    f.primarykey = key;
+    f.setTypeWithUDDTAndAPITypeID(type, 1);
+    return f;
+}
+
+// A dataset whose fields hold one current row.
+std::shared_ptr<SQLDataset> datasetWithRow(SQLConnection &c,
+                                           const QList<QPair<SQLDatasetField, QVariant>> &row)
+{
+    std::shared_ptr<SQLDataset> d = SQLDataset::GetInstanceByContext(&c, nullptr, "select 1 from dual");
+    QList<SQLDatasetField> fields;
+    for (const auto &[f, v] : row)
+        fields.append(f);
+    d->setFields(fields);
+    for (const auto &[f, v] : row)
+        d->fieldNamed(f.composedName)->oldvalue = v;
+    return d;
+}
+
+} // namespace
+
+TEST(GridDataset, FactoryAnswersOracleOnly)
+{
+    SQLConnection oracle(kGridServerOracle), mysql(kGridServerMySQL);
+    EXPECT_TRUE(SQLDataset::GetInstanceByContext(&oracle, nullptr, "x"));
+    EXPECT_FALSE(SQLDataset::GetInstanceByContext(&mysql, nullptr, "x"));
+    EXPECT_TRUE(SQLExecuter::GetInstanceByContext(&oracle, "S", nullptr));
+    EXPECT_FALSE(SQLExecuter::GetInstanceByContext(&mysql, "S", nullptr));
+
+    std::shared_ptr<SQLDataset> d = SQLDataset::GetInstanceByContext(&oracle, nullptr, "x");
+    d->setTablesname({NonFlattenPath({"S", "A"}), NonFlattenPath({"S", "B"})});
+    d->setNumSourceTablesInDataset(1);
+    EXPECT_EQ(d->numberOfSourceTablesInDataset(), 2u);
+    EXPECT_EQ(d->tablePath().numComponents(), 1u);
+}
+
+TEST(GridDataset, WhereRules)
+{
+    SQLConnection c(kGridServerOracle);
+    struct Case
+    {
+        const char *name;
+        QList<QPair<SQLDatasetField, QVariant>> row;
+        QString current; // GetWhereString
+        QString forRow;  // GetWhereStringForRow with the same values
+    } cases[] = {
+        {"no key: every column, NULL as is null",
+         {{column("A", false), QString("x")}, {column("B", false), KNullValue()}},
+         "",
+         ""},
+        {"two keys among five: the keys only",
+         {{column("K1", true), QString("1")},
+          {column("A", false), QString("a")},
+          {column("K2", true), QString("2")},
+          {column("B", false), QString("b")},
+          {column("C", false), QString("c")}},
+         "",
+         ""},
+        {"ROWID addresses the row",
+         {{column(OracleExtraColumn_ROWID, false), QString("AAAAB")}, {column("A", false), QString("a")}},
+         "where ROWID='AAAAB'",
+         "where ROWID='AAAAB'"},
+        {"a NULL ROWID falls back to the columns",
+         {{column(OracleExtraColumn_ROWID, false), KNullValue()}, {column("A", false), QString("a")}},
+         "where \"A\"='a' ",
+         "where \"A\"='a'"},
+        {"only internal columns: no clause",
+         {{column(OracleExtraColumn_ROWNUM, false), QString("1")}},
+         "",
+         ""},
+    };
+    for (Case &k : cases) {
+        std::shared_ptr<SQLDataset> d = datasetWithRow(c, k.row);
+        QVariantMap values;
+        for (const auto &[f, v] : k.row)
+            values.insert(f.composedName, v);
+        const QString current = d->GetWhereString();
+        const QString forRow = d->GetWhereStringForRow(values);
+        if (!k.current.isEmpty()) {
+            EXPECT_EQ(current, k.current) << k.name;
+            EXPECT_EQ(forRow, k.forRow) << k.name;
+            continue;
+        }
+        if (k.row.size() == 1) {
+            EXPECT_EQ(current, "") << k.name;
+            EXPECT_EQ(forRow, "") << k.name;
+            continue;
+        }
+        // Dictionary order is not fixed: compare the terms.
+        QStringList expected;
+        bool keyed = false;
+        for (const auto &[f, v] : k.row)
+            keyed = keyed || f.primarykey;
+        for (const auto &[f, v] : k.row)
+            if (!keyed || f.primarykey)
+                expected << (IsNullValue(v) ? QString("\"%1\" is null").arg(f.composedName)
+                                            : QString("\"%1\"='%2'").arg(f.composedName, v.toString()));
+        ASSERT_TRUE(current.startsWith("where ")) << current.toStdString();
+        EXPECT_TRUE(current.endsWith(' ')) << k.name;
+        EXPECT_FALSE(forRow.endsWith(' ')) << k.name;
+        QStringList got = current.mid(6).trimmed().split(" and ");
+        QStringList gotRow = forRow.mid(6).split(" and ");
+        expected.sort();
+        got.sort();
+        gotRow.sort();
+        EXPECT_EQ(got, expected) << k.name;
+        EXPECT_EQ(gotRow, expected) << k.name;
+    }
+}
+
+TEST(GridQueryBuilding, OrderClauseFromSortRows)
+{
+    SQLConnection c(kGridServerOracle);
+    std::shared_ptr<SQLExecuter> e = SQLExecuter::GetInstanceByContext(&c, "S", nullptr);
+    MySQLDatasetFilterManager filter(nullptr);
+    EXPECT_EQ(e->GetORDERClause(), "");
+    e->setFilterManager(&filter);
+    EXPECT_EQ(e->GetORDERClause(), "");
+    filter.setSortTypeForField(1, NonFlattenPath({"A"}));
+    filter.setSortTypeForField(2, NonFlattenPath({"B"}));
+    EXPECT_EQ(e->GetORDERClause(), "order by \"A\", \"B\" desc");
+    filter.setSortTypeForField(0, NonFlattenPath({"A"}));
+    EXPECT_EQ(e->GetORDERClause(), "order by \"B\" desc");
+    filter.setSortTypeForField(1, NonFlattenPath({"B"}));
+    EXPECT_EQ(e->GetORDERClause(), "order by \"B\"");
+    filter.removeAllSortings();
+    EXPECT_EQ(e->GetORDERClause(), "");
+}
+
+TEST(GridQueryBuilding, RownumPagingWrap)
+{
+    SQLConnection c(kGridServerOracle);
+    std::shared_ptr<SQLExecuter> e = SQLExecuter::GetInstanceByContext(&c, "S", nullptr);
+    e->setTablePath(NonFlattenPath({"S", "T"}));
+    EXPECT_EQ(e->GetSelectStatement(), "select \"S\".\"T\".*, ROWID \"KORVANE_ROWID\"");
+    const QString inner = "select \"S\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"S\".\"T\"  ";
+    struct Case
+    {
+        int64_t page, rpp;
+        QString expected;
+    } cases[] = {
+        {3, 100,
+         "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (" + inner +
+             ") \"KORVANE_TABLE\" WHERE ROWNUM <= 300) WHERE \"KORVANE_ROWNUM\" > 200"},
+        {1, 1000,
+         "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (" + inner +
+             ") \"KORVANE_TABLE\" WHERE ROWNUM <= 1000) WHERE \"KORVANE_ROWNUM\" > 0"},
+        {1, -1, inner},
+    };
+    for (const Case &k : cases) {
+        e->setPage(k.page);
+        e->setRpp(k.rpp);
+        e->setQueryString(inner);
+        e->GenQuerySql(false);
+        EXPECT_EQ(e->queryString(), k.expected);
+    }
+    e->setRpp(100);
+    e->setQueryString("");
+    e->GenQuerySql(false);
+    EXPECT_EQ(e->queryString(), "");
+}
