@@ -387,3 +387,24 @@ TEST_F(ConnectionDialog, TestsAgainstTheStandinInBasicAndTNSMode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConnectionDialog, AFailureWithoutAMessageIsStillExplained)
+{
+    korvane::test::StandinServerProcess silent(korvane::test::TestHomePath() + "/silent",
+                                               {"--user", "scott:tiger", "--fail-logon", "1017"});
+    ASSERT_TRUE(silent.start());
+    auto d = openNew();
+    fillBasic(*d);
+    d->portfield->setText(QString::number(silent.port()));
+    d->testconnectionbutton->click();
+    QMessageBox *failure = alert(d.get(), "connectionfail");
+    ASSERT_TRUE(failure);
+    QTextEdit *detail = failure->findChild<QTextEdit *>();
+    ASSERT_TRUE(detail);
+    EXPECT_FALSE(detail->toPlainText().isEmpty());
+    EXPECT_FALSE(detail->toPlainText().contains("tiger"));
+}
+
+} // namespace
