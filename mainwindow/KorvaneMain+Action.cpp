@@ -43,8 +43,11 @@ int KorvaneMain::NewConnection()
     request.title = Localized(QStringLiteral("newconnection")) + QStringLiteral(" - Oracle");
     request.parent = mainsheet;
     const int result = run(request);
-    if (result == 1)
+    if (result == 1) {
+        // The saved connection joins the window's list, then the tree shows it.
+        _updateConnectionVGroup();
         refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    }
     return result;
 }
 
@@ -65,6 +68,7 @@ int KorvaneMain::realConnectionProperties(const TAdmServerPtr &server, bool dupl
     // An edited connection connects again with its new settings.
     if (!duplicateServer && !newServer)
         server->Close();
+    _updateConnectionVGroup();
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     return result;
 }

@@ -408,3 +408,61 @@ TEST_F(ConnectionDialog, AFailureWithoutAMessageIsStillExplained)
 }
 
 } // namespace
+
+#include "connection/ConnectionDialogs.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+// The main road: the main window's new connection command opens the dialog, the user fills and
+// tests it, saves it, and the connection appears in the tree.
+TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
+{
+    InstallConnectionDialogs();
+    auto main = std::make_unique<KorvaneMain>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    QAction *command = main->window()->findChild<QAction *>("newconnectionaction");
+    ASSERT_TRUE(command);
+
+    QString title;
+    bool tested = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        title = d->windowTitle();
+        d->connectionnamefield->setText("Sales");
+        fillBasic(*d);
+        d->testconnectionbutton->click();
+        QMessageBox *done = alert(d, "connectionsuc");
+        tested = done != nullptr;
+        if (done)
+            done->close();
+        d->savebutton->click();
+    });
+    command->trigger();
+    EXPECT_TRUE(tested);
+    EXPECT_EQ(title, Localized("newconnection") + " - Oracle");
+    EXPECT_TRUE(stored().contains("Sales"));
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndexList found =
+        tree->match(tree->index(0, 0), Qt::DisplayRole, "Sales", 1, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(found.size(), 1);
+
+    // Closing the dialog saves nothing.
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->connectionnamefield->setText("Other");
+        d->closebutton->click();
+    });
+    EXPECT_EQ(main->NewConnection(), 0);
+    EXPECT_FALSE(stored().contains("Other"));
+    main->window()->close();
+}
+
+} // namespace
