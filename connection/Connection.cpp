@@ -51,16 +51,18 @@ QLabel *title(const char *name, const QString &key)
     return label;
 }
 
-// A row holding several controls side by side; the row reports the shown ones.
-QWidget *rowOf(const char *name, std::initializer_list<QWidget *> controls)
+// A row holding several controls side by side; the row reports the shown ones. With fill, the
+// controls share the row's width (one of them shows at a time).
+QWidget *rowOf(const char *name, std::initializer_list<QWidget *> controls, bool fill = false)
 {
     auto *row = make<QWidget>(name);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (QWidget *control : controls)
-        layout->addWidget(control);
-    layout->addStretch();
+        layout->addWidget(control, fill && !qobject_cast<QPushButton *>(control) ? 1 : 0);
+    if (!fill)
+        layout->addStretch();
     return row;
 }
 
@@ -197,7 +199,7 @@ void Connection::buildNib(int type)
         selectdbfilenamebutton = make<QPushButton>("selectdbfilenamebutton");
         selectdbfilenamebutton->setText(QStringLiteral("…"));
         g->addRow(title("databasefilelabel", "databasefile"),
-                  rowOf("databasefilerow", {databasefilenamefield, selectdbfilenamebutton}));
+                  rowOf("databasefilerow", {databasefilenamefield, selectdbfilenamebutton}, true));
     } else {
         hostfield = make<QLineEdit>("hostfield");
         g->addRow(title("hostlabel", "host"), hostfield);
@@ -210,7 +212,8 @@ void Connection::buildNib(int type)
         netservicenamecombobox->setEditable(true);
         netservicenamecombobox->setInsertPolicy(QComboBox::NoInsert);
         servicenamelabel = make<QLabel>("servicenamelabel");
-        g->addRow(servicenamelabel, rowOf("servicenamerow", {defaultdatabasefield, netservicenamecombobox}));
+        g->addRow(servicenamelabel,
+                  rowOf("servicenamerow", {defaultdatabasefield, netservicenamecombobox}, true));
         radioServiceName = make<QRadioButton>("radioServiceName");
         radioServiceName->setText(Localized("servicename"));
         radioSID = make<QRadioButton>("radioSID");
@@ -265,7 +268,8 @@ void Connection::buildNib(int type)
     savepathfield = make<QLineEdit>("savepathfield");
     selectpathbutton = make<QPushButton>("selectpathbutton");
     selectpathbutton->setText(QStringLiteral("…"));
-    a->addRow(title("savepathlabel", "savepath"), rowOf("savepathrow", {savepathfield, selectpathbutton}));
+    a->addRow(title("savepathlabel", "savepath"),
+              rowOf("savepathrow", {savepathfield, selectpathbutton}, true));
     if (!sqlite) {
         usetimeoutbutton = checkBox("usetimeoutbutton", Localized("keepaliveinterval"));
         timeoutfield = make<QLineEdit>("timeoutfield");
@@ -335,7 +339,7 @@ void Connection::buildNib(int type)
         chooseSSHPrivateKeyButton = make<QPushButton>("chooseSSHPrivateKeyButton");
         chooseSSHPrivateKeyButton->setText(QStringLiteral("…"));
         m_sshForm->addRow(title("sshkeylabel", "privatekey"),
-                          rowOf("sshkeyrow", {txtSSHPrivateKey, chooseSSHPrivateKeyButton}));
+                          rowOf("sshkeyrow", {txtSSHPrivateKey, chooseSSHPrivateKeyButton}, true));
         _txtSSHPassphrase = secureField("_txtSSHPassphrase");
         m_sshForm->addRow(title("sshpassphraselabel", "passphrase"), _txtSSHPassphrase);
         chkSaveSSHPassphrase = checkBox("chkSaveSSHPassphrase", Localized("savepassphrase"));

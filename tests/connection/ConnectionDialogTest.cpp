@@ -227,6 +227,32 @@ TEST_F(ConnectionDialog, TheTunnelsExcludeEachOtherAndTheSocketFileNeedsLocalhos
     EXPECT_TRUE(both->usesslbutton->isChecked());
     EXPECT_FALSE(both->usehttptunnelbutton->isChecked());
 
+    // Opening a connection with another host and a socket file changes nothing on the connection;
+    // only saving does.
+    auto socket = TAdmServer::GetInstanceByServerType(3);
+    auto mysql = std::make_shared<SQLConnection>(DialogServerType::MySQL);
+    mysql->address()->setHost("127.0.0.1");
+    mysql->setUsesSocketFileAt("/run/db.sock");
+    socket->setSQLConnection(mysql);
+    auto opened = open(socket, false, DialogServerType::Oracle);
+    EXPECT_FALSE(opened->usesocketfilebutton->isChecked());
+    EXPECT_TRUE(opened->socketfilefield->text().isEmpty());
+    EXPECT_TRUE(mysql->usesSocketFile());
+
+    // Tunnel forms: escapes are added once, a key-less method keeps no password.
+    d->txtHTTPTunnelUrl->setText("https://example.com/tunnel dir/ntunnel%20x.php");
+    EXPECT_EQ(d->getHTTPParamFromForm().url, "https://example.com/tunnel%20dir/ntunnel%20x.php");
+    TunnelProxy::iHateNewSSH.store(true);
+    auto system = openNew();
+    system->popSSHAuthMethod->setCurrentIndex(system->popSSHAuthMethod->findData(2));
+    system->_txtSSHPassword->setText("typed");
+    system->chkSaveSSHPassword->setChecked(true);
+    const SSHParam ssh = system->getSSHParamFromForm();
+    EXPECT_EQ(ssh.authmethod, 2u);
+    EXPECT_TRUE(ssh.password.isEmpty());
+    EXPECT_FALSE(ssh.savepwd);
+    TunnelProxy::iHateNewSSH.store(false);
+
     // Operating-system authentication needs no user name or password.
     auto oracle = openNew();
     oracle->osauthbutton->click();
@@ -463,6 +489,52 @@ TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
     EXPECT_EQ(main->NewConnection(), 0);
     EXPECT_FALSE(stored().contains("Other"));
     main->window()->close();
+}
+
+} // namespace
+
+#include <QDir>
+#include <QScreen>
+
+namespace {
+
+// The dialog's pages as a user sees them; with KORVANE_SCREENSHOT_DIR set (scripts/connection-screenshots.sh,
+// under Xvfb) each is saved as a picture of the screen.
+TEST_F(ConnectionDialog, ItsPagesAsAUserSeesThem)
+{
+    auto d = openNew();
+    d->setWindowTitle(Localized("newconnection") + " - Oracle");
+    fillBasic(*d);
+    d->connectionnamefield->setText("Sales");
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    auto save = [&](const QString &name) {
+        QApplication::processEvents();
+        // Every shown row fits the window.
+        for (QWidget *w : d->generaltabitem->findChildren<QLineEdit *>())
+            if (w->isVisible())
+                EXPECT_LE(w->mapTo(d.get(), QPoint(w->width(), 0)).x(), d->width())
+                    << w->objectName().toStdString();
+        const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(shot.save(QDir(folder).filePath(name)));
+    };
+    save("connection-general-basic.png");
+    d->connectiontype->setCurrentIndex(1);
+    d->ConnectionTypeChanged();
+    d->netservicenamecombobox->setEditText("KORVANE_DEMO");
+    save("connection-general-tns.png");
+    d->tabview->setCurrentWidget(d->sshtabitem);
+    d->usetunnelbutton->click();
+    d->txtSSHHost->setText("gateway.example.com");
+    d->txtSSHPort->setText("22");
+    d->txtSSHUsername->setText("tunnel");
+    save("connection-ssh.png");
+    d->close();
 }
 
 } // namespace
