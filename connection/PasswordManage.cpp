@@ -93,6 +93,9 @@ public:
     int RetrievePassword(const QString &service, const QString &account, const QByteArray &blob,
                          QByteArray *outPassword, int bufferSize) override
     {
+        // The model keeps every password as a blob: without one there is no password.
+        if (blob.isNull())
+            return kPasswordItemNotFound;
         QByteArray buffer(bufferSize, '\0');
         uint32_t length = 0;
         const OSStatus status =

@@ -511,10 +511,12 @@ TEST_F(ConnectionDialog, ItsPagesAsAUserSeesThem)
     auto save = [&](const QString &name) {
         QApplication::processEvents();
         // Every shown row fits the window.
-        for (QWidget *w : d->generaltabitem->findChildren<QLineEdit *>())
-            if (w->isVisible())
+        for (QWidget *w : d->generaltabitem->findChildren<QLineEdit *>()) {
+            if (w->isVisible()) {
                 EXPECT_LE(w->mapTo(d.get(), QPoint(w->width(), 0)).x(), d->width())
                     << w->objectName().toStdString();
+            }
+        }
         const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
@@ -535,6 +537,39 @@ TEST_F(ConnectionDialog, ItsPagesAsAUserSeesThem)
     d->txtSSHUsername->setText("tunnel");
     save("connection-ssh.png");
     d->close();
+}
+
+} // namespace
+
+namespace {
+
+// Editing through the main window: the new settings are saved and the open connection is closed so
+// that it connects again with them.
+TEST_F(ConnectionDialog, EditingFromTheMainWindowClosesTheConnection)
+{
+    InstallConnectionDialogs();
+    saveNew("Sales");
+    auto main = std::make_unique<KorvaneMain>();
+    main->awakeFromNib();
+    TAdmServerPtr sales = TAdmServer::CreateServerFromServerDictionary(stored().value("Sales").toMap(), 3);
+    sales->savepassword = true;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        title = d->windowTitle();
+        EXPECT_TRUE(d->addToPopupbutton->isHidden());
+        fillBasic(*d);
+        d->savebutton->click();
+    });
+    EXPECT_EQ(main->realConnectionProperties(sales, false, false), 1);
+    EXPECT_EQ(title, Localized("editconnection") + " - Oracle");
+    EXPECT_EQ(stored().value("Sales").toMap().value("host"), "127.0.0.1");
+    EXPECT_FALSE(sales->Active());
+    ASSERT_TRUE(sales->Activate());
+    EXPECT_TRUE(sales->Active());
+    sales->Close();
+    main->window()->close();
 }
 
 } // namespace

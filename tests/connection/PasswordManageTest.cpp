@@ -110,5 +110,9 @@ TEST(PasswordManage, TheModelReadsBlobsThroughTheInstalledStore)
     EXPECT_TRUE(DecryptSavedPassword("korvanedb", "scott", blob, kLoginPasswordBufferSize, &password));
     EXPECT_EQ(password, QStringLiteral("tiger"));
     EXPECT_FALSE(DecryptSavedPassword("korvanedb", "scott", blob, 4, &password));
+    // A missing blob is no password, whatever the secret store holds under those labels.
+    ASSERT_EQ(StorePassword("korvSSH", "Sales", nullptr, "kept", 4), 0);
+    EXPECT_FALSE(DecryptSavedPassword("korvSSH", "Sales", QByteArray(), kSSHPasswordBufferSize, &password));
+    StorePassword("korvSSH", "Sales", nullptr, nullptr, 0);
     InstallSavedPasswordStore(nullptr);
 }
