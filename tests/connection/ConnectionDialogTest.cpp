@@ -365,6 +365,21 @@ TEST_F(ConnectionDialog, NamesAreCheckedBeforeAnythingIsWritten)
     emptied->savebutton->click();
     EXPECT_TRUE(alert(emptied.get(), "connectionnamewarning"));
 
+    // A duplicate starts with an empty save folder and is saved beside its original.
+    auto copy = TAdmServer::CreateServerFromServerDictionary(stored().value("SALES").toMap(), 3);
+    std::unique_ptr<Connection> dup(Connection::GetInstanceByContext(copy->sqlConnection()));
+    dup->server = copy;
+    dup->newServer = true;
+    dup->isAfterDuplicateServer = true;
+    dup->PrepareShow();
+    EXPECT_TRUE(dup->savepathfield->text().isEmpty());
+    EXPECT_TRUE(dup->oldconnectionname.isEmpty());
+    dup->connectionnamefield->setText("SALES copy");
+    dup->savebutton->click();
+    EXPECT_EQ(dup->userAction(), 1);
+    EXPECT_TRUE(stored().contains("SALES"));
+    EXPECT_TRUE(stored().contains("SALES copy"));
+
     // Save password off: no blob.
     auto off = open(TAdmServer::CreateServerFromServerDictionary(stored().value("PROD").toMap(), 3), false);
     off->passwordfield->setText("tiger");
