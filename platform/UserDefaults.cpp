@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/MainBundle.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/StandardPaths.h"
 #include "platform/SystemLog.h"
@@ -68,13 +69,18 @@ QVariant UserDefaults::value(const QString &key) const
 
 void UserDefaults::setValue(const QString &key, const QVariant &value)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    loadLocked();
-    if (value.isNull())
-        m_values.remove(key);
-    else
-        m_values.insert(key, value);
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        loadLocked();
+        if (value.isNull())
+            m_values.remove(key);
+        else
+            m_values.insert(key, value);
+        m_dirty = true;
+    }
+    // Observers may read the defaults again: told after the lock is released.
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("UserDefaultsDidChange"),
+                                                         m_applicationId, {{QStringLiteral("key"), key}});
 }
 
 void UserDefaults::removeValue(const QString &key)

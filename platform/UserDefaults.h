@@ -9,6 +9,8 @@
 // $XDG_CONFIG_HOME/<identifier>.plist. Loaded once, on first use; written whole by synchronize()
 // through a temporary file and a rename. A file that cannot be parsed is renamed aside
 // ("<file>.corrupt-<time>") and logged, and the defaults start empty. Safe from any thread.
+// Each change posts "UserDefaultsDidChange" (object: the identifier, userInfo "key") on the
+// changing thread.
 class UserDefaults
 {
 public:

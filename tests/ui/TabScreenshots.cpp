@@ -1,6 +1,8 @@
 #include "tests/ui/TabFixtures.h"
 
+#include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
 #include "ui/tabs/TabControlTabView.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -9,10 +11,14 @@
 #include "ui/tabstrip/TBXTabCell.h"
 
 #include <QDir>
+#include <QFormLayout>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
+#include <QToolBar>
 
 // A secondary tab window as a user sees it, checked here and, with KORVANE_SCREENSHOT_DIR set (see
 // scripts/tab-screenshots.sh), saved as a picture of the screen.
@@ -83,6 +89,58 @@ TEST_F(TabScreenshotTest, SecondaryWindowWithFiveTabsOnAScrolledStripAndItsListM
     ASSERT_TRUE(strip->scrollListMenu()->isVisible());
     save(QStringLiteral("tabs-secondary-window.png"));
     strip->scrollListMenu()->hide();
+}
+
+// A designer with a window of its own, shown as a tab with its tool bar in the tab's bar pane.
+class ScreenshotDesigner : public KRVWindowController
+{
+protected:
+    QMainWindow *loadWindow() override
+    {
+        auto *own = new QMainWindow;
+        own->setWindowTitle(QStringLiteral("Database Link - SALES_LINK"));
+        QToolBar *bar = own->addToolBar(QStringLiteral("tools"));
+        bar->setObjectName(QStringLiteral("DesignerToolbar"));
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogSaveButton,
+                                                QStyle::SP_FileDialogContentsView, QStyle::SP_BrowserReload};
+        const char *names[] = {"Save", "Preview SQL", "Refresh"};
+        for (int i = 0; i < 3; ++i) {
+            QAction *action =
+                bar->addAction(own->style()->standardIcon(icons[i]), QString::fromLatin1(names[i]));
+            action->setObjectName(QString::fromLatin1(names[i]));
+            if (i == 1)
+                AddToolbarSpace(bar, true);
+        }
+        auto *form = new QWidget;
+        auto *layout = new QFormLayout(form);
+        layout->addRow(QStringLiteral("Name"), new QLineEdit(QStringLiteral("SALES_LINK")));
+        layout->addRow(QStringLiteral("Connect to user"), new QLineEdit(QStringLiteral("SALES")));
+        layout->addRow(QStringLiteral("Service"), new QLineEdit(QStringLiteral("SALESDB")));
+        own->setCentralWidget(form);
+        return own;
+    }
+};
+
+TEST_F(TabScreenshotTest, WindowControllerTabWithItsToolbarInTheBarPane)
+{
+    TabControlViewManager *manager = TabControlViewManager::sharedInstance();
+    auto *designer = new ScreenshotDesigner;
+    manager->addTabByWindowController(designer, true, true);
+    TabControlView *view = manager->lastTabControlView();
+    ASSERT_NE(view, nullptr);
+    QWidget *window = view->window();
+    window->move(40, 40);
+    window->resize(720, 420);
+    QTest::qWait(200);
+    auto *item = qobject_cast<KRVWindowControllerTabViewItem *>(view->tabView()->selectedTabViewItem());
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->toolbarView(), nullptr);
+    EXPECT_TRUE(item->toolbarView()->isVisible());
+    save(QStringLiteral("tabs-window-controller.png"));
+    window->close();
+    flushDeletes();
+    delete designer;
 }
 
 } // namespace

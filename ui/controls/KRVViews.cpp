@@ -180,7 +180,39 @@ int KRVTabView::addTabViewItem(QWidget *page, const QString &label)
 {
     const int index = addWidget(page);
     m_labels.insert(index, label);
+    if (m_delegate)
+        m_delegate->tabViewDidChangeNumberOfTabViewItems(this);
     return index;
+}
+
+void KRVTabView::removeTabViewItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    removeWidget(widget(index));
+    m_labels.removeAt(index);
+    if (m_delegate)
+        m_delegate->tabViewDidChangeNumberOfTabViewItems(this);
+}
+
+void KRVTabView::setLabel(int index, const QString &label)
+{
+    if (index >= 0 && index < m_labels.size())
+        m_labels[index] = label;
+}
+
+bool KRVTabView::selectTabViewItemAtIndex(int index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    if (m_delegate && !m_delegate->tabViewShouldSelectTabViewItem(this, index))
+        return false;
+    if (m_delegate)
+        m_delegate->tabViewWillSelectTabViewItem(this, index);
+    setCurrentIndex(index);
+    if (m_delegate)
+        m_delegate->tabViewDidSelectTabViewItem(this, index);
+    return true;
 }
 
 void KRVTabView::setTabControl(K11SegmentedControl *control)
@@ -189,7 +221,7 @@ void KRVTabView::setTabControl(K11SegmentedControl *control)
         disconnect(m_tabControl, nullptr, this, nullptr);
     m_tabControl = control;
     if (control)
-        connect(control, &K11SegmentedControl::segmentActivated, this, &QStackedWidget::setCurrentIndex);
+        connect(control, &K11SegmentedControl::segmentActivated, this, &KRVTabView::selectTabViewItemAtIndex);
 }
 
 void KRVTabView::refreshTabControl()

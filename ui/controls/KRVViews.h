@@ -117,14 +117,49 @@ private:
     double m_dividerThickness = 1.0;
 };
 
-// Pages whose segmented control picks the page of the same index.
+class KRVTabView;
+
+// What a tab view tells the one object that follows its pages; each answer has a neutral default.
+class KRVTabViewDelegate
+{
+public:
+    virtual ~KRVTabViewDelegate() = default;
+    virtual bool tabViewShouldSelectTabViewItem(KRVTabView *tabView, int index)
+    {
+        Q_UNUSED(tabView);
+        Q_UNUSED(index);
+        return true;
+    }
+    virtual void tabViewWillSelectTabViewItem(KRVTabView *tabView, int index)
+    {
+        Q_UNUSED(tabView);
+        Q_UNUSED(index);
+    }
+    virtual void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)
+    {
+        Q_UNUSED(tabView);
+        Q_UNUSED(index);
+    }
+    virtual void tabViewDidChangeNumberOfTabViewItems(KRVTabView *tabView) { Q_UNUSED(tabView); }
+};
+
+// Labelled pages, one shown at a time. A page change asks the delegate first and tells it before
+// and after; its segmented control, when set, picks the page of the same index.
 class KRVTabView : public QStackedWidget
 {
     Q_OBJECT
 public:
     using QStackedWidget::QStackedWidget;
     int addTabViewItem(QWidget *page, const QString &label);
+    // Takes the page out without deleting it.
+    void removeTabViewItem(int index);
+    int numberOfTabViewItems() const { return count(); }
     QString labelAt(int index) const { return m_labels.value(index); }
+    void setLabel(int index, const QString &label);
+    // False when the index is out of range or the delegate refused.
+    bool selectTabViewItemAtIndex(int index);
+    KRVTabViewDelegate *delegate() const { return m_delegate; }
+    void setDelegate(KRVTabViewDelegate *delegate) { m_delegate = delegate; }
     K11SegmentedControl *tabControl() const { return m_tabControl; }
     void setTabControl(K11SegmentedControl *control);
     // One segment per page, labelled and selected as the pages are.
@@ -132,6 +167,7 @@ public:
 
 private:
     K11SegmentedControl *m_tabControl = nullptr;
+    KRVTabViewDelegate *m_delegate = nullptr;
     QStringList m_labels;
 };
 

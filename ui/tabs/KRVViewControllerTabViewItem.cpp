@@ -32,7 +32,13 @@ QSplitter *makeSplitView(QWidget *parent, QWidget **content, QWidget **bottomBar
 } // namespace
 
 KRVViewControllerTabViewItem::KRVViewControllerTabViewItem(KRVViewController *controller, QObject *parent)
-    : KRVTabViewItem(controller, parent), m_viewController(controller)
+    : KRVViewControllerTabViewItem(controller, controller, parent)
+{
+}
+
+KRVViewControllerTabViewItem::KRVViewControllerTabViewItem(KRVViewController *controller, QObject *identifier,
+                                                           QObject *parent)
+    : KRVTabViewItem(identifier, parent), m_viewController(controller)
 {
     QWidget *content = nullptr;
     m_splitView = makeSplitView(view(), &content, &m_bottomBar);

@@ -27,6 +27,10 @@ public:
     QSplitter *splitView() const { return m_splitView; }
     QWidget *bottomBar() const { return m_bottomBar; }
 
+protected:
+    // A tab whose identifier is another object than the controller it shows.
+    KRVViewControllerTabViewItem(KRVViewController *controller, QObject *identifier, QObject *parent);
+
 private:
     void tabViewItemDidRequestClose();
 

@@ -6,6 +6,7 @@
 #include "platform/Localized.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlTabView.h"
@@ -123,6 +124,12 @@ void TabControlViewManager::addTabByViewController(KRVViewController *controller
                                                    bool optionKey)
 {
     placeTab(new KRVViewControllerTabViewItem(controller), selectTab, optionKey);
+}
+
+void TabControlViewManager::addTabByWindowController(KRVWindowController *controller, bool selectTab,
+                                                     bool optionKey)
+{
+    placeTab(new KRVWindowControllerTabViewItem(controller), selectTab, optionKey);
 }
 
 void TabControlViewManager::addTabByViewControllerFromObjectTab(KRVViewController *controller)

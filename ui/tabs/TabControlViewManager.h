@@ -13,6 +13,7 @@
 class QWidget;
 class KRVTabViewItem;
 class KRVViewController;
+class KRVWindowController;
 class TabControlEnclosingWindow;
 class TabMainController;
 
@@ -50,6 +51,9 @@ public:
     void addTabByViewController(KRVViewController *controller, bool selectTab);
     void addTabByViewController(KRVViewController *controller, bool selectTab, bool optionKey);
     void addTabByViewControllerFromObjectTab(KRVViewController *controller);
+    // A document with a window of its own, shown in a tab until the tab goes.
+    void addTabByWindowController(KRVWindowController *controller, bool selectTab = true,
+                                  bool optionKey = false);
     void placeTab(KRVTabViewItem *item, bool selectTab, bool optionKey);
     void clearBackToMainTabFlag() { m_needToGetBackObjectTabAfterClose = false; }
     bool needToGetBackObjectTabAfterClose() const { return m_needToGetBackObjectTabAfterClose; }

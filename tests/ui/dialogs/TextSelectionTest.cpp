@@ -1,4 +1,6 @@
 #include "ui/dialogs/TextSelection.h"
+#include "platform/Localized.h"
+#include "ui/dialogs/ExtEditTextField.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -112,3 +114,30 @@ TEST_F(TextSelectionTest, OkWritesTheCellOnlyWhenTheModelTakesEdits)
 }
 
 } // namespace
+
+TEST(ExtEditTextField, TheCompanionFollowsTheFieldsStateAndCollapses)
+{
+    QWidget host;
+    auto *field = new ExtEditTextField(&host);
+    auto *companion = new QWidget(&host);
+    field->setControlAsSlave(companion);
+    host.resize(300, 100);
+    host.show();
+    field->resize(100, 22);
+    EXPECT_EQ(companion->size(), QSize(22, 22));
+    field->resize(0, 22);
+    EXPECT_EQ(companion->size(), QSize(0, 0));
+    field->resize(100, 22);
+    EXPECT_EQ(companion->size(), QSize(22, 22));
+    field->setEnabled(false);
+    EXPECT_FALSE(companion->isEnabled());
+    field->setEnabled(true);
+    EXPECT_TRUE(companion->isEnabled());
+
+    field->setText(QStringLiteral("a long comment"));
+    QPointer<TextSelection> panel = field->extendedEdit();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->windowTitle(), Localized(QStringLiteral("comment")));
+    EXPECT_EQ(panel->txtContent->toPlainText(), QStringLiteral("a long comment"));
+    panel->CancelButton();
+}
