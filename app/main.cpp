@@ -17,6 +17,10 @@
 #include "access/tunnel/SSHTunnelPrompt.h"
 #endif
 
+#ifdef KORVANE_WITH_CONNECTION_DIALOGS
+#include "connection/ConnectionDialogs.h"
+#endif
+
 namespace {
 
 MainWindowBuilder MainWindow()
@@ -40,6 +44,10 @@ int main(int argc, char **argv)
     // The object model lists profile files and dumps through the transfer library above it.
     InstallProfileKinds();
     InstallTransferEngine();
+#endif
+#ifdef KORVANE_WITH_CONNECTION_DIALOGS
+    // Saved passwords become blobs, and the main window gets its new and edit connection commands.
+    InstallConnectionDialogs();
 #endif
 #ifdef KORVANE_WITH_TABS
     // The object model closes a connection's tabs through the tab manager, which installs itself.

@@ -9,6 +9,7 @@
 #include "app/PlistManager.h"
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
+#include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -158,6 +159,19 @@ void KorvaneMain::awakeWindowAndPanes()
     refresh->setData(106);
     connect(refresh, &QAction::triggered, this,
             [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); });
+    if (InstalledConnectionDialog()) {
+        QAction *newConnection = connectionMenu->addAction(Localized(QStringLiteral("newconnection")));
+        newConnection->setObjectName(QStringLiteral("newconnectionaction"));
+        connect(newConnection, &QAction::triggered, this, [this] { NewConnection(); });
+        QAction *edit = connectionMenu->addAction(Localized(QStringLiteral("editconnection")));
+        edit->setObjectName(QStringLiteral("editconnectionaction"));
+        connect(edit, &QAction::triggered, this, [this] {
+            if (TAdmServerPtr server = GetSelectedServer())
+                realConnectionProperties(server, false, false);
+        });
+        connect(connectionMenu, &QMenu::aboutToShow, edit,
+                [this, edit] { edit->setEnabled(GetSelectedServer() != nullptr); });
+    }
     connect(connectionSegmentedControl, &K11SegmentedControl::segmentActivated, this, [this, connectionMenu] {
         connectionMenu->popup(
             connectionSegmentedControl->mapToGlobal(QPoint(0, connectionSegmentedControl->height())));

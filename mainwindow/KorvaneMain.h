@@ -152,6 +152,9 @@ public:
 
     // Connections
     void OpenConnection(TAdmServer *server); // null: the tree's selection
+    // The connection dialog's commands (KorvaneMain+Action.cpp); 1 when the dialog saved.
+    int NewConnection();
+    int realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer, bool newServer);
     void CloseConnection(TAdmServer *server) override;
     void renameMajorOutlineView();
 

@@ -3,6 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmServer.h"
+#include "model/TunnelParamForms.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
@@ -16,6 +17,46 @@ TAdmObject *settingsHolderMarker()
     static TAdmObject marker;
     return &marker;
 }
+
+bool isData(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QByteArray;
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Encrypts through the saved-password store; a null blob when it refused or the password does not
+// fit the buffer it will be restored into (then *warning says why).
+QByteArray encryptPassword(const QString &service, const QString &account, const QString &password,
+                           int bufferSize, const QString &what, QString *warning)
+{
+    QString message;
+    if (!SavedPasswordFits(password, bufferSize, what, &message)) {
+        SystemLog(message);
+        if (warning)
+            *warning = message;
+        return {};
+    }
+    QByteArray blob;
+    if (CurrentSavedPasswordStore().StorePassword(service, account, &blob, password.toUtf8()) != 0)
+        return {};
+    return blob;
+}
+
+} // namespace
 
 QVariantList sshParamToArray(const SSHParam &p)
 {
@@ -73,46 +114,6 @@ QString escapeTunnelURL(const QString &url)
     }
     return QString::fromLatin1(out);
 }
-
-bool isData(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::QByteArray;
-}
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Encrypts through the saved-password store; a null blob when it refused or the password does not
-// fit the buffer it will be restored into (then *warning says why).
-QByteArray encryptPassword(const QString &service, const QString &account, const QString &password,
-                           int bufferSize, const QString &what, QString *warning)
-{
-    QString message;
-    if (!SavedPasswordFits(password, bufferSize, what, &message)) {
-        SystemLog(message);
-        if (warning)
-            *warning = message;
-        return {};
-    }
-    QByteArray blob;
-    if (CurrentSavedPasswordStore().StorePassword(service, account, &blob, password.toUtf8()) != 0)
-        return {};
-    return blob;
-}
-
-} // namespace
 
 QVariantMap TAdmServer::userPreference()
 {

@@ -57,6 +57,8 @@ struct Options
     std::vector<std::string> users; // NAME:PASSWORD[:flag,...]
     std::vector<std::string> seeds; // SCHEMA=file.sql
     std::string warnOn;             // statements holding this text succeed with a warning
+    int failLogon = 0;              // every logon fails with this error number (0: none) and text
+    std::string failLogonText;
 };
 
 Options g_options;
@@ -576,6 +578,10 @@ private:
         uint32_t mode = in.u32();
         if (m_db) {
             fail(out, {1, "ORA-24309: already connected to a server"});
+            return;
+        }
+        if (g_options.failLogon) {
+            fail(out, {g_options.failLogon, g_options.failLogonText});
             return;
         }
         std::string digest, flags;
@@ -1251,7 +1257,7 @@ int usage()
         stderr,
         "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
-        "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
+        "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n");
     return 2;
 }
 
@@ -1279,7 +1285,15 @@ int main(int argc, char **argv)
             g_options.warnOn = next();
         else if (a == "--directory")
             directories.push_back(next());
-        else
+        else if (a == "--fail-logon") {
+            // NUMBER[:TEXT]; the text may be empty, as some servers and tunnels leave it.
+            const std::string value = next();
+            const size_t colon = value.find(':');
+            g_options.failLogon = atoi(value.substr(0, colon).c_str());
+            g_options.failLogonText = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+            if (g_options.failLogon <= 0)
+                return usage();
+        } else
             return usage();
     }
     if (g_options.dataDir.empty())

@@ -164,6 +164,35 @@ TEST_F(StandinClient, LoginErrors)
     }
 }
 
+// --fail-logon NUMBER[:TEXT] refuses every logon, good password or not, with exactly that error.
+TEST(StandinFailLogon, EveryLogonFailsWithTheGivenError)
+{
+    const struct
+    {
+        const char *argument;
+        sb4 code;
+        const char *text;
+    } rows[] = {
+        {"12514:ORA-12514: TNS:listener does not currently know of service requested in connect descriptor",
+         12514, "ORA-12514: TNS:listener does not currently know of service requested in connect descriptor"},
+        {"28000:ORA-28000: the account is locked", 28000, "ORA-28000: the account is locked"},
+        {"1017", 1017, ""},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.argument);
+        StandinServerProcess server(korvane::test::TestHomePath() + "/standin-fail-" + std::to_string(r.code),
+                                    {"--user", "scott:tiger", "--fail-logon", r.argument});
+        ASSERT_TRUE(server.start());
+        for (const char *password : {"tiger", "lion"}) {
+            Client c;
+            EXPECT_EQ(c.connect(server.descriptor(), "scott", password), OCI_ERROR);
+            sb4 code = 0;
+            EXPECT_EQ(c.error(&code), r.text);
+            EXPECT_EQ(code, r.code);
+        }
+    }
+}
+
 TEST_F(StandinClient, ExpiredPasswordChangeLogsIn)
 {
     Client c;

@@ -1,4 +1,4 @@
-#include "SshdFixture.h"
+#include "support/SshdFixture.h"
 
 #include "access/tunnel/SSHTunnel.h"
 #include "access/tunnel/SSHTunnelPrompt.h"

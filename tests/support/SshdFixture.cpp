@@ -1,4 +1,4 @@
-#include "SshdFixture.h"
+#include "support/SshdFixture.h"
 
 #include "support/TestHome.h"
 

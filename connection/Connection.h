@@ -1,0 +1,207 @@
+#pragma once
+
+// The connection properties dialog: edits one saved connection (new, edited or duplicated) in a
+// modal window, tests it on a temporary connection and saves it into the settings store.
+//
+// Files: Connection.cpp (construction per server type, filling the form, the form's handlers),
+// Connection+Oracle.cpp (Oracle connect data and TNS names), Connection+Test.cpp (the form read
+// into a connection, the tunnel forms, the test and the choosers), Connection+Save.cpp (saving),
+// Connection+UIRalated.cpp (the rows each server type shows).
+
+#include "access/tunnel/TunnelParams.h"
+#include "model/TAdmServer.h"
+#include "ui/dialogs/KRVModalWindowController.h"
+
+#include <QMessageBox>
+#include <QStringList>
+#include <QVariantMap>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class SQLConnection;
+
+// Server types of the dialog's branches (the program itself creates Oracle connections only).
+namespace DialogServerType {
+enum : int { MySQL = 1, PostgreSQL = 2, Oracle = 3, SQLite = 4, SQLServer = 5, MariaDB = 6 };
+}
+
+class Connection : public KRVModalWindowController
+{
+    Q_OBJECT
+public:
+    // The dialog of the connection's server type ("Connection_oracle", "Connection_mysql", ...); null
+    // for an unknown type. The caller owns it.
+    static Connection *GetInstanceByContext(const std::shared_ptr<SQLConnectionBase> &context,
+                                            QWidget *parent = nullptr);
+    ~Connection() override;
+
+    // Set by the creator before PrepareShow.
+    TAdmServerPtr server;
+    bool newServer = false;
+    bool isAfterDuplicateServer = false;
+    QString addToInitialSelection;
+    QString encoding; // null: the connection's encoding
+
+    void PrepareShow();
+
+    // Actions of the form.
+    void StateOfUseButtonChanged(QCheckBox *sender);
+    void UseSocketFileButton(QCheckBox *sender);
+    void SSLUseAuthButtonChanged();
+    void HTTPUseAuthButtonChanged();
+    void UseTimeoutButton();
+    void OSAuthenticationChanged();
+    void ConnectionTypeChanged();
+    void AuthenticationTypeChanged();
+    void SQLiteTypeChanged();
+    void SSHAuthMethod();
+    void CloseButton();
+    void TestConnectionButton();
+    void SaveButton();
+    void ChooseSSLFile(int tag);
+    void ChooseSSHPrivateKey();
+    void SelectButton();
+    void didClickSaveUsernameButton();
+    void didClickSaveSSHUsernameButton();
+    void didClickSaveHTTPUsernameButton();
+
+    // The form read back (Connection+Test.cpp).
+    SSHParam getSSHParamFromForm() const;
+    HTTPParam getHTTPParamFromForm() const;
+    QString GetMySQLSocketFilePath() const; // null: a socket file without a path of its own
+    void SaveSocketPathTo(SQLConnection *connection) const;
+    void SaveSettingsToConnection(SQLConnection *connection) { _SaveSettingsToConnection(connection); }
+    void _SaveSettingsToConnection(SQLConnection *connection);
+    std::shared_ptr<SQLConnection> GetNewConnection();
+
+    // Oracle (Connection+Oracle.cpp).
+    bool GetNetServiceName();
+
+    // Layout per server type (Connection+UIRalated.cpp).
+    void setUpConstraintsForGeneralTab_mysql();
+    void setUpConstraintsForGeneralTab_pgsql();
+    void setUpConstraintsForGeneralTab_oracle(int type);
+    void setUpConstraintsForGeneralTab_sqlite(bool firstKind);
+    void setUpConstraintsForGeneralTab_mssql(int withDomain);
+    void setUpConstraintsForSSHTab(int publicKey);
+    void setUpConstraintsForHTTPTab();
+    // The object names of the fields of the rows shown on a page, top to bottom.
+    QStringList shownGeneralRows() const;
+    QStringList shownSSHRows() const;
+
+    QString oldconnectionname;
+    QString oldprojectuuid;
+
+    // The form ("nib" outlets; a control the server type lacks stays null).
+    QTabWidget *tabview = nullptr;
+    QWidget *generaltabitem = nullptr, *advancedtabitem = nullptr, *sshtabitem = nullptr,
+            *ssltabitem = nullptr, *httptabitem = nullptr;
+    // General
+    QLineEdit *connectionnamefield = nullptr;
+    QComboBox *addToPopupbutton = nullptr;
+    QLabel *addToLabel = nullptr;
+    QComboBox *connectiontype = nullptr;
+    QComboBox *netservicenamecombobox = nullptr;
+    QLabel *servicenamelabel = nullptr;
+    QLineEdit *hostfield = nullptr;
+    QLineEdit *portfield = nullptr;
+    QLineEdit *defaultdatabasefield = nullptr;
+    QWidget *oracleRadioButton = nullptr;
+    QRadioButton *radioServiceName = nullptr, *radioSID = nullptr;
+    QComboBox *rolepopupbutton = nullptr;
+    QCheckBox *osauthbutton = nullptr;
+    QComboBox *authenticationtype = nullptr;
+    QLineEdit *domainfield = nullptr;
+    QLineEdit *usernamefield = nullptr;
+    QCheckBox *saveUserNameButton = nullptr;
+    QLineEdit *passwordfield = nullptr;
+    QCheckBox *savepasswordbutton = nullptr;
+    QLabel *pwdNotSaveToCloud = nullptr;
+    QComboBox *encodepopupbutton = nullptr;
+    QCheckBox *usecompressionbutton = nullptr;
+    QWidget *sqlitetypematrix = nullptr;
+    QButtonGroup *sqlitetypes = nullptr;
+    QLineEdit *databasefilenamefield = nullptr;
+    QPushButton *selectdbfilenamebutton = nullptr;
+    QPushButton *testconnectionbutton = nullptr;
+    QPushButton *savebutton = nullptr;
+    QPushButton *closebutton = nullptr;
+    // Advanced
+    QLineEdit *savepathfield = nullptr;
+    QPushButton *selectpathbutton = nullptr;
+    QCheckBox *usetimeoutbutton = nullptr;
+    QLineEdit *timeoutfield = nullptr;
+    QCheckBox *useadvsettingbutton = nullptr;
+    QCheckBox *autoconnectbutton = nullptr;
+    QCheckBox *usesocketfilebutton = nullptr;
+    QLineEdit *socketfilefield = nullptr;
+    // SSL
+    QCheckBox *usesslbutton = nullptr;
+    QComboBox *popSSLMode = nullptr;
+    QCheckBox *chkSSLUseAuth = nullptr;
+    QLineEdit *txtSSLKeyFile = nullptr, *txtSSLCertFile = nullptr, *txtSSLCACertFile = nullptr,
+              *txtSSLCipher = nullptr, *txtSSLCertRevListFile = nullptr;
+    // SSH
+    QCheckBox *usetunnelbutton = nullptr;
+    QWidget *sshBox = nullptr;
+    QLineEdit *txtSSHHost = nullptr, *txtSSHPort = nullptr, *txtSSHUsername = nullptr;
+    QCheckBox *sshSaveUsernameButton = nullptr;
+    QComboBox *popSSHAuthMethod = nullptr;
+    QLineEdit *_txtSSHPassword = nullptr;
+    QCheckBox *chkSaveSSHPassword = nullptr;
+    QLineEdit *txtSSHPrivateKey = nullptr;
+    QPushButton *chooseSSHPrivateKeyButton = nullptr;
+    QLineEdit *_txtSSHPassphrase = nullptr;
+    QCheckBox *chkSaveSSHPassphrase = nullptr;
+    QCheckBox *chkSSHCompression = nullptr;
+    // HTTP
+    QCheckBox *usehttptunnelbutton = nullptr;
+    QLineEdit *txtHTTPTunnelUrl = nullptr;
+    QCheckBox *chkHTTPUseAuth = nullptr;
+    QWidget *httpBox = nullptr;
+    QLineEdit *txtHTTPAuthUser = nullptr;
+    QCheckBox *httpSaveUsernameButton = nullptr;
+    QLineEdit *_txtHTTPAuthPassword = nullptr;
+    QCheckBox *chkHTTPAuthSavePassword = nullptr;
+    QCheckBox *chkHTTPEncodeBase64 = nullptr;
+    QPushButton *httpSaveTunnelScriptButton = nullptr;
+
+    // Alerts: a sheet is window-modal, a panel application-modal; both open without waiting and are
+    // named after their message key.
+    void showSheet(const QString &messageKey, const QString &textKey);
+    void showPanel(const QString &titleKey, const QString &messageKey, const QString &message,
+                   const QString &button);
+
+protected:
+    void done(int code) override;
+
+private:
+    explicit Connection(int serverType, QWidget *parent);
+    void buildNib(int serverType);
+    void awakeFromNib();
+    void windowDidLoad();
+    SQLConnection *sqlConnection() const;
+    int serverType() const { return m_serverType; }
+    bool isCloudConnection() const;
+    bool applyTheFormToTheConnection(const QVariantMap &entry);
+
+    int m_serverType = 0;
+    QFormLayout *m_generalForm = nullptr;
+    QFormLayout *m_sshForm = nullptr;
+};
+
+// Free rules of the dialog, testable without a widget.
+// The first name of candidate ("db1", "db1 2", "db1 3", ...) that taken() refuses not.
+QString GenerateConnectionName(const QString &candidate, const std::function<bool(const QString &)> &taken);
+// Whether a connection name can be saved: no \ / : * ? " < > | and not "." or "..".
+bool IsValidConnectionName(const QString &name);
+// The folder of a connection's saved files under the application folder: "/" becomes ":" and the
+// component is made safe; empty for a name that cannot be a folder.
+QString ConnectionSavePath(const QString &applicationFolder, const QString &name);

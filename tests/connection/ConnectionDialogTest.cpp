@@ -1,0 +1,590 @@
+// The connection dialog on real widgets: what a new connection shows, the rows per server type, the
+// form's rules, saving into "preference.plist" and the test against the stand-in server.
+
+#include "OracleTestSupport.h"
+#include "access/SQLConnection.h"
+#include "access/tunnel/TunnelProxy.h"
+#include "app/PlistManager.h"
+#include "connection/Connection.h"
+#include "connection/PasswordManage.h"
+#include "model/SavedPasswordStore.h"
+#include "platform/Localized.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+class ConnectionDialog : public OracleStandinTest
+{
+protected:
+    std::vector<std::string> serverArgs() const override { return {"--user", "scott:tiger"}; }
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        InstallPasswordManage();
+        TunnelProxy::iHateNewSSH.store(false);
+        TAdmServer::servers().clear();
+        QFile::remove(PlistManager::defaultManager().settingsFilePath());
+        PlistManager::defaultManager().loadPlistSetting(true);
+    }
+    void TearDown() override
+    {
+        TAdmServer::servers().clear();
+        InstallSavedPasswordStore(nullptr);
+    }
+    // A dialog as the main window opens it; type other than Oracle replaces the connection's.
+    std::unique_ptr<Connection> open(TAdmServerPtr s, bool isNew, int type = DialogServerType::Oracle)
+    {
+        if (type != DialogServerType::Oracle)
+            s->setSQLConnection(std::make_shared<SQLConnection>(type));
+        std::unique_ptr<Connection> d(Connection::GetInstanceByContext(s->sqlConnection()));
+        d->server = s;
+        d->newServer = isNew;
+        d->PrepareShow();
+        return d;
+    }
+    std::unique_ptr<Connection> openNew(int type = DialogServerType::Oracle)
+    {
+        return open(TAdmServer::GetInstanceByServerType(3), true, type);
+    }
+    static QMessageBox *alert(QWidget *dialog, const QString &key)
+    {
+        for (QMessageBox *box : dialog->findChildren<QMessageBox *>())
+            if (box->objectName() == key && box->isVisible())
+                return box;
+        return nullptr;
+    }
+    static QVariantMap stored()
+    {
+        PlistManager::defaultManager().loadPlistSetting(true);
+        return GetAllServersSettingsByServerTypeAndUUID(3, QString()).value("MyConnections").toMap();
+    }
+    static QByteArray settingsFile()
+    {
+        QFile file(PlistManager::defaultManager().settingsFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void fillBasic(Connection &d, const QString &password = "tiger")
+    {
+        d.hostfield->setText("127.0.0.1");
+        d.portfield->setText(QString::number(server->port()));
+        d.defaultdatabasefield->setText("ORCL");
+        d.usernamefield->setText("scott");
+        d.passwordfield->setText(password);
+    }
+    // Saves a new connection named name through the dialog.
+    void saveNew(const QString &name, const QString &host = "db1")
+    {
+        auto d = openNew();
+        d->connectionnamefield->setText(name);
+        d->hostfield->setText(host);
+        d->savebutton->click();
+        ASSERT_EQ(d->userAction(), 1) << name.toStdString();
+    }
+};
+
+TEST_F(ConnectionDialog, ANewOracleConnectionOpensWithItsDefaults)
+{
+    auto d = openNew();
+    EXPECT_EQ(d->objectName(), "Connection_oracle");
+    EXPECT_EQ(d->hostfield->text(), "localhost");
+    EXPECT_EQ(d->portfield->text(), "1521");
+    EXPECT_EQ(d->connectiontype->currentIndex(), 0);
+    EXPECT_EQ(d->connectiontype->currentText(), Localized("basic"));
+    EXPECT_TRUE(d->radioServiceName->isChecked());
+    EXPECT_TRUE(d->defaultdatabasefield->text().isEmpty());
+    EXPECT_TRUE(d->savepasswordbutton->isChecked());
+    EXPECT_FALSE(d->usetimeoutbutton->isChecked());
+    EXPECT_TRUE(d->timeoutfield->text().isEmpty());
+    EXPECT_FALSE(d->timeoutfield->isEnabled());
+    EXPECT_EQ(d->tabview->indexOf(d->httptabitem), -1);
+    EXPECT_NE(d->tabview->indexOf(d->sshtabitem), -1);
+    // The SSH library: no compression switch and no key of the system's ssh.
+    EXPECT_TRUE(d->chkSSHCompression->isHidden());
+    EXPECT_EQ(d->popSSHAuthMethod->findData(2), -1);
+    EXPECT_EQ(d->shownGeneralRows(), QStringList({"connectionnamefield", "connectiontype", "hostfield",
+                                                  "portfield", "defaultdatabasefield",
+                                                  "radioServiceName+radioSID", "rolepopupbutton+osauthbutton",
+                                                  "usernamefield", "passwordfield", "savepasswordbutton"}));
+    EXPECT_EQ(d->shownSSHRows(), QStringList({"txtSSHHost", "txtSSHPort", "txtSSHUsername",
+                                              "popSSHAuthMethod", "_txtSSHPassword", "chkSaveSSHPassword"}));
+
+    d->connectiontype->setCurrentIndex(1);
+    d->ConnectionTypeChanged();
+    EXPECT_EQ(d->shownGeneralRows(), QStringList({"connectionnamefield", "connectiontype",
+                                                  "netservicenamecombobox", "rolepopupbutton+osauthbutton",
+                                                  "usernamefield", "passwordfield", "savepasswordbutton"}));
+    EXPECT_EQ(d->servicenamelabel->text(), Localized("netservicename") + ":");
+
+    d->popSSHAuthMethod->setCurrentIndex(d->popSSHAuthMethod->findData(1));
+    d->SSHAuthMethod();
+    EXPECT_EQ(d->shownSSHRows(),
+              QStringList({"txtSSHHost", "txtSSHPort", "txtSSHUsername", "popSSHAuthMethod",
+                           "txtSSHPrivateKey+chooseSSHPrivateKeyButton", "_txtSSHPassphrase",
+                           "chkSaveSSHPassphrase"}));
+
+    // The system ssh offers both.
+    TunnelProxy::iHateNewSSH.store(true);
+    auto system = openNew();
+    EXPECT_FALSE(system->chkSSHCompression->isHidden());
+    EXPECT_NE(system->popSSHAuthMethod->findData(2), -1);
+}
+
+TEST_F(ConnectionDialog, EveryServerTypeOpensWithItsRows)
+{
+    const struct
+    {
+        int type;
+        const char *nib;
+        QStringList rows;
+    } cases[] = {
+        {DialogServerType::MySQL,
+         "Connection_mysql",
+         {"connectionnamefield", "hostfield", "portfield", "usernamefield", "passwordfield",
+          "savepasswordbutton", "encodepopupbutton", "usecompressionbutton"}},
+        {DialogServerType::MariaDB,
+         "Connection_mysql",
+         {"connectionnamefield", "hostfield", "portfield", "usernamefield", "passwordfield",
+          "savepasswordbutton", "encodepopupbutton", "usecompressionbutton"}},
+        {DialogServerType::PostgreSQL,
+         "Connection_pg",
+         {"connectionnamefield", "hostfield", "portfield", "defaultdatabasefield", "usernamefield",
+          "passwordfield", "savepasswordbutton"}},
+        {DialogServerType::SQLite,
+         "Connection_sqlite",
+         {"connectionnamefield", "sqlitetypematrix", "databasefilenamefield+selectdbfilenamebutton",
+          "usernamefield", "passwordfield", "savepasswordbutton"}},
+        {DialogServerType::SQLServer,
+         "Connection_mssql",
+         {"connectionnamefield", "hostfield", "portfield", "defaultdatabasefield", "authenticationtype",
+          "usernamefield", "passwordfield", "savepasswordbutton"}},
+    };
+    for (const auto &c : cases) {
+        auto d = openNew(c.type);
+        EXPECT_EQ(d->objectName(), c.nib);
+        EXPECT_EQ(d->shownGeneralRows(), c.rows) << c.nib;
+        EXPECT_EQ(d->tabview->indexOf(d->httptabitem) >= 0, c.type != DialogServerType::SQLServer) << c.nib;
+    }
+    EXPECT_EQ(Connection::GetInstanceByContext(std::make_shared<SQLConnection>(7)), nullptr);
+
+    auto mssql = openNew(DialogServerType::SQLServer);
+    mssql->authenticationtype->setCurrentIndex(1);
+    mssql->AuthenticationTypeChanged();
+    EXPECT_TRUE(mssql->shownGeneralRows().contains("domainfield"));
+
+    auto sqlite = openNew(DialogServerType::SQLite);
+    sqlite->sqlitetypes->button(2)->click();
+    EXPECT_FALSE(sqlite->testconnectionbutton->isEnabled());
+    EXPECT_FALSE(sqlite->shownGeneralRows().contains("usernamefield"));
+}
+
+TEST_F(ConnectionDialog, TheTunnelsExcludeEachOtherAndTheSocketFileNeedsLocalhost)
+{
+    auto d = openNew(DialogServerType::MySQL);
+    d->usehttptunnelbutton->click();
+    EXPECT_TRUE(d->txtHTTPTunnelUrl->isEnabled());
+    d->usetunnelbutton->click();
+    EXPECT_TRUE(d->usetunnelbutton->isChecked());
+    EXPECT_FALSE(d->usehttptunnelbutton->isChecked());
+    EXPECT_FALSE(d->txtHTTPTunnelUrl->isEnabled());
+    d->usesslbutton->click();
+    d->usehttptunnelbutton->click();
+    EXPECT_FALSE(d->usesslbutton->isChecked());
+    EXPECT_FALSE(d->usetunnelbutton->isChecked());
+    EXPECT_FALSE(d->txtSSHHost->isEnabled());
+    // The socket file box unchecks nothing.
+    d->hostfield->setText("localhost");
+    d->usesocketfilebutton->click();
+    EXPECT_TRUE(d->usesocketfilebutton->isChecked());
+    EXPECT_TRUE(d->usehttptunnelbutton->isChecked());
+    EXPECT_TRUE(d->socketfilefield->isEnabled());
+    d->usesocketfilebutton->click();
+
+    // The comparison is exact.
+    d->hostfield->setText("LOCALHOST");
+    d->usesocketfilebutton->click();
+    EXPECT_FALSE(d->usesocketfilebutton->isChecked());
+    EXPECT_TRUE(alert(d.get(), "hostnamemustbelocalhost"));
+
+    // A connection saved with SSL and the HTTP tunnel opens with the HTTP tunnel off.
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->options.useSSL = true;
+    s->options.useHTTPTunnel = true;
+    auto both = open(s, false, DialogServerType::MySQL);
+    EXPECT_TRUE(both->usesslbutton->isChecked());
+    EXPECT_FALSE(both->usehttptunnelbutton->isChecked());
+
+    // Opening a connection with another host and a socket file changes nothing on the connection;
+    // only saving does.
+    auto socket = TAdmServer::GetInstanceByServerType(3);
+    auto mysql = std::make_shared<SQLConnection>(DialogServerType::MySQL);
+    mysql->address()->setHost("127.0.0.1");
+    mysql->setUsesSocketFileAt("/run/db.sock");
+    socket->setSQLConnection(mysql);
+    auto opened = open(socket, false, DialogServerType::Oracle);
+    EXPECT_FALSE(opened->usesocketfilebutton->isChecked());
+    EXPECT_TRUE(opened->socketfilefield->text().isEmpty());
+    EXPECT_TRUE(mysql->usesSocketFile());
+
+    // Tunnel forms: escapes are added once, a key-less method keeps no password.
+    d->txtHTTPTunnelUrl->setText("https://example.com/tunnel dir/ntunnel%20x.php");
+    EXPECT_EQ(d->getHTTPParamFromForm().url, "https://example.com/tunnel%20dir/ntunnel%20x.php");
+    TunnelProxy::iHateNewSSH.store(true);
+    auto system = openNew();
+    system->popSSHAuthMethod->setCurrentIndex(system->popSSHAuthMethod->findData(2));
+    system->_txtSSHPassword->setText("typed");
+    system->chkSaveSSHPassword->setChecked(true);
+    const SSHParam ssh = system->getSSHParamFromForm();
+    EXPECT_EQ(ssh.authmethod, 2u);
+    EXPECT_TRUE(ssh.password.isEmpty());
+    EXPECT_FALSE(ssh.savepwd);
+    TunnelProxy::iHateNewSSH.store(false);
+
+    // Operating-system authentication needs no user name or password.
+    auto oracle = openNew();
+    oracle->osauthbutton->click();
+    EXPECT_FALSE(oracle->usernamefield->isEnabled());
+    EXPECT_FALSE(oracle->passwordfield->isEnabled());
+    EXPECT_FALSE(oracle->savepasswordbutton->isEnabled());
+}
+
+TEST_F(ConnectionDialog, SavingWritesTheEntryWithPasswordBlobs)
+{
+    auto d = openNew();
+    fillBasic(*d);
+    d->connectionnamefield->setText("Sales");
+    d->usetunnelbutton->click();
+    d->txtSSHHost->setText("gateway");
+    d->txtSSHPort->setText("22");
+    d->txtSSHUsername->setText("tunnel");
+    d->_txtSSHPassword->setText("ssh-secret");
+    d->chkSaveSSHPassword->setChecked(true);
+    d->savebutton->click();
+    ASSERT_EQ(d->userAction(), 1);
+    EXPECT_TRUE(d->isHidden());
+    EXPECT_TRUE(TAdmServer::servers().contains(d->server));
+
+    const QVariantMap entry = stored().value("Sales").toMap();
+    EXPECT_EQ(entry.value("connectionname"), "Sales");
+    EXPECT_EQ(entry.value("host"), "127.0.0.1");
+    EXPECT_EQ(entry.value("defaultdatabase"), "ORCL");
+    EXPECT_EQ(entry.value("instancetype"), "SERVICE_NAME");
+    EXPECT_FALSE(entry.contains("netservicename"));
+    EXPECT_EQ(entry.value("username"), "scott");
+    EXPECT_EQ(entry.value("savepassword").toInt(), 1);
+    QString password;
+    ASSERT_TRUE(
+        DecryptSavedPassword("korvaneSales", "scott", entry.value("key").toByteArray(), 128, &password));
+    EXPECT_EQ(password, "tiger");
+    const QVariantList tunnel = entry.value("tunnel_param").toList();
+    ASSERT_GE(tunnel.size(), 8);
+    EXPECT_EQ(tunnel.value(0), "gateway");
+    EXPECT_EQ(tunnel.value(3).toString(), "");
+    EXPECT_TRUE(
+        DecryptSavedPassword("korvSSH", "Sales", entry.value("sshpass").toByteArray(), 256, &password));
+    EXPECT_EQ(password, "ssh-secret");
+    EXPECT_FALSE(settingsFile().contains("tiger"));
+    EXPECT_FALSE(settingsFile().contains("ssh-secret"));
+
+    // The saved connection reads back as the dialog showed it.
+    auto reread = TAdmServer::CreateServerFromServerDictionary(entry, 3);
+    auto again = open(reread, false);
+    EXPECT_EQ(again->passwordfield->text(), "tiger");
+    EXPECT_EQ(again->defaultdatabasefield->text(), "ORCL");
+    EXPECT_EQ(again->txtSSHHost->text(), "gateway");
+    EXPECT_TRUE(again->usetunnelbutton->isChecked());
+}
+
+TEST_F(ConnectionDialog, NamesAreCheckedBeforeAnythingIsWritten)
+{
+    saveNew("", "db1");
+    saveNew("", "db1");
+    EXPECT_TRUE(stored().contains("db1"));
+    EXPECT_TRUE(stored().contains("db1 2"));
+    saveNew("PROD");
+    saveNew("Sales");
+
+    const QByteArray before = settingsFile();
+    const struct
+    {
+        const char *name;
+        const char *refusal;
+    } refused[] = {
+        {"a/b", "connnamehasinvalidchars"}, {"..", "connnamehasinvalidchars"},
+        {"sales", "connectionnameexist"},   {"DB1", "connectionnameexist"},
+        {"", "connectionnamewarning"},
+    };
+    for (const auto &c : refused) {
+        auto d = openNew();
+        d->connectionnamefield->setText(c.name);
+        if (!*c.name)
+            d->hostfield->clear();
+        d->savebutton->click();
+        EXPECT_EQ(d->userAction(), 0) << c.name;
+        EXPECT_TRUE(alert(d.get(), c.refusal)) << c.name;
+        EXPECT_FALSE(d->isHidden() && d->result() == 1) << c.name;
+    }
+    // A password that could not be read back whole is refused too.
+    auto tooLong = openNew();
+    tooLong->connectionnamefield->setText("long");
+    tooLong->passwordfield->setText(QString(129, 'p'));
+    tooLong->savebutton->click();
+    EXPECT_EQ(tooLong->userAction(), 0);
+    EXPECT_TRUE(alert(tooLong.get(), "passwordtoolong"));
+    EXPECT_EQ(settingsFile(), before);
+
+    // Sales to SALES only changes the letter case; to Prod meets PROD.
+    auto sales = TAdmServer::CreateServerFromServerDictionary(stored().value("Sales").toMap(), 3);
+    auto rename = open(sales, false);
+    rename->connectionnamefield->setText("Prod");
+    rename->savebutton->click();
+    EXPECT_TRUE(alert(rename.get(), "connectionnameexist"));
+    rename->connectionnamefield->setText("SALES");
+    rename->savebutton->click();
+    EXPECT_EQ(rename->userAction(), 1);
+    EXPECT_TRUE(stored().contains("SALES"));
+    EXPECT_FALSE(stored().contains("Sales"));
+    EXPECT_EQ(sales->name(), "SALES");
+
+    // An existing connection whose name is emptied is refused even with a host.
+    auto emptied = open(sales, false);
+    emptied->connectionnamefield->clear();
+    emptied->savebutton->click();
+    EXPECT_TRUE(alert(emptied.get(), "connectionnamewarning"));
+
+    // A duplicate starts with an empty save folder and is saved beside its original.
+    auto copy = TAdmServer::CreateServerFromServerDictionary(stored().value("SALES").toMap(), 3);
+    std::unique_ptr<Connection> dup(Connection::GetInstanceByContext(copy->sqlConnection()));
+    dup->server = copy;
+    dup->newServer = true;
+    dup->isAfterDuplicateServer = true;
+    dup->PrepareShow();
+    EXPECT_TRUE(dup->savepathfield->text().isEmpty());
+    EXPECT_TRUE(dup->oldconnectionname.isEmpty());
+    dup->connectionnamefield->setText("SALES copy");
+    dup->savebutton->click();
+    EXPECT_EQ(dup->userAction(), 1);
+    EXPECT_TRUE(stored().contains("SALES"));
+    EXPECT_TRUE(stored().contains("SALES copy"));
+
+    // Save password off: no blob.
+    auto off = open(TAdmServer::CreateServerFromServerDictionary(stored().value("PROD").toMap(), 3), false);
+    off->passwordfield->setText("tiger");
+    off->savepasswordbutton->setChecked(false);
+    off->savebutton->click();
+    EXPECT_EQ(off->userAction(), 1);
+    EXPECT_FALSE(stored().value("PROD").toMap().contains("key"));
+}
+
+TEST_F(ConnectionDialog, TestsAgainstTheStandinInBasicAndTNSMode)
+{
+    auto d = openNew();
+    fillBasic(*d);
+    d->testconnectionbutton->click();
+    EXPECT_TRUE(alert(d.get(), "connectionsuc"));
+
+    fillBasic(*d, "wrong");
+    d->testconnectionbutton->click();
+    QMessageBox *failure = alert(d.get(), "connectionfail");
+    ASSERT_TRUE(failure);
+    QTextEdit *detail = failure->findChild<QTextEdit *>();
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->toPlainText().contains("ORA-01017")) << detail->toPlainText().toStdString();
+    failure->close();
+
+    // TNS: the name comes from tnsnames.ora in TNS_ADMIN.
+    const QString admin = QString::fromStdString(korvane::test::TestHomePath()) + "/tns";
+    QDir().mkpath(admin);
+    QFile tns(admin + "/tnsnames.ora");
+    ASSERT_TRUE(tns.open(QIODevice::WriteOnly));
+    tns.write(("KORVANE_TEST = " + server->descriptor()).c_str());
+    tns.close();
+    setenv("TNS_ADMIN", admin.toUtf8().constData(), 1);
+    auto t = openNew();
+    t->connectiontype->setCurrentIndex(1);
+    t->ConnectionTypeChanged();
+    t->ConnectionTypeChanged();
+    EXPECT_EQ(t->netservicenamecombobox->count(), 1);
+    EXPECT_EQ(t->netservicenamecombobox->itemText(0), "KORVANE_TEST");
+    t->netservicenamecombobox->setCurrentIndex(0);
+    t->usernamefield->setText("scott");
+    t->passwordfield->setText("tiger");
+    t->testconnectionbutton->click();
+    EXPECT_TRUE(alert(t.get(), "connectionsuc"));
+    unsetenv("TNS_ADMIN");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConnectionDialog, AFailureWithoutAMessageIsStillExplained)
+{
+    korvane::test::StandinServerProcess silent(korvane::test::TestHomePath() + "/silent",
+                                               {"--user", "scott:tiger", "--fail-logon", "1017"});
+    ASSERT_TRUE(silent.start());
+    auto d = openNew();
+    fillBasic(*d);
+    d->portfield->setText(QString::number(silent.port()));
+    d->testconnectionbutton->click();
+    QMessageBox *failure = alert(d.get(), "connectionfail");
+    ASSERT_TRUE(failure);
+    QTextEdit *detail = failure->findChild<QTextEdit *>();
+    ASSERT_TRUE(detail);
+    EXPECT_FALSE(detail->toPlainText().isEmpty());
+    EXPECT_FALSE(detail->toPlainText().contains("tiger"));
+}
+
+} // namespace
+
+#include "connection/ConnectionDialogs.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMain.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+// The main road: the main window's new connection command opens the dialog, the user fills and
+// tests it, saves it, and the connection appears in the tree.
+TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
+{
+    InstallConnectionDialogs();
+    auto main = std::make_unique<KorvaneMain>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    QAction *command = main->window()->findChild<QAction *>("newconnectionaction");
+    ASSERT_TRUE(command);
+
+    QString title;
+    bool tested = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        title = d->windowTitle();
+        d->connectionnamefield->setText("Sales");
+        fillBasic(*d);
+        d->testconnectionbutton->click();
+        QMessageBox *done = alert(d, "connectionsuc");
+        tested = done != nullptr;
+        if (done)
+            done->close();
+        d->savebutton->click();
+    });
+    command->trigger();
+    EXPECT_TRUE(tested);
+    EXPECT_EQ(title, Localized("newconnection") + " - Oracle");
+    EXPECT_TRUE(stored().contains("Sales"));
+    ConnectionTreeModel *tree = main->connectionTreeModel();
+    const QModelIndexList found =
+        tree->match(tree->index(0, 0), Qt::DisplayRole, "Sales", 1, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(found.size(), 1);
+
+    // Closing the dialog saves nothing.
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->connectionnamefield->setText("Other");
+        d->closebutton->click();
+    });
+    EXPECT_EQ(main->NewConnection(), 0);
+    EXPECT_FALSE(stored().contains("Other"));
+    main->window()->close();
+}
+
+} // namespace
+
+#include <QDir>
+#include <QScreen>
+
+namespace {
+
+// The dialog's pages as a user sees them; with KORVANE_SCREENSHOT_DIR set (scripts/connection-screenshots.sh,
+// under Xvfb) each is saved as a picture of the screen.
+TEST_F(ConnectionDialog, ItsPagesAsAUserSeesThem)
+{
+    auto d = openNew();
+    d->setWindowTitle(Localized("newconnection") + " - Oracle");
+    fillBasic(*d);
+    d->connectionnamefield->setText("Sales");
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    auto save = [&](const QString &name) {
+        QApplication::processEvents();
+        // Every shown row fits the window.
+        for (QWidget *w : d->generaltabitem->findChildren<QLineEdit *>()) {
+            if (w->isVisible()) {
+                EXPECT_LE(w->mapTo(d.get(), QPoint(w->width(), 0)).x(), d->width())
+                    << w->objectName().toStdString();
+            }
+        }
+        const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(shot.save(QDir(folder).filePath(name)));
+    };
+    save("connection-general-basic.png");
+    d->connectiontype->setCurrentIndex(1);
+    d->ConnectionTypeChanged();
+    d->netservicenamecombobox->setEditText("KORVANE_DEMO");
+    save("connection-general-tns.png");
+    d->tabview->setCurrentWidget(d->sshtabitem);
+    d->usetunnelbutton->click();
+    d->txtSSHHost->setText("gateway.example.com");
+    d->txtSSHPort->setText("22");
+    d->txtSSHUsername->setText("tunnel");
+    save("connection-ssh.png");
+    d->close();
+}
+
+} // namespace
+
+namespace {
+
+// Editing through the main window: the new settings are saved and the open connection is closed so
+// that it connects again with them.
+TEST_F(ConnectionDialog, EditingFromTheMainWindowClosesTheConnection)
+{
+    InstallConnectionDialogs();
+    saveNew("Sales");
+    auto main = std::make_unique<KorvaneMain>();
+    main->awakeFromNib();
+    TAdmServerPtr sales = TAdmServer::CreateServerFromServerDictionary(stored().value("Sales").toMap(), 3);
+    sales->savepassword = true;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        title = d->windowTitle();
+        EXPECT_TRUE(d->addToPopupbutton->isHidden());
+        fillBasic(*d);
+        d->savebutton->click();
+    });
+    EXPECT_EQ(main->realConnectionProperties(sales, false, false), 1);
+    EXPECT_EQ(title, Localized("editconnection") + " - Oracle");
+    EXPECT_EQ(stored().value("Sales").toMap().value("host"), "127.0.0.1");
+    EXPECT_FALSE(sales->Active());
+    ASSERT_TRUE(sales->Activate());
+    EXPECT_TRUE(sales->Active());
+    sales->Close();
+    main->window()->close();
+}
+
+} // namespace
