@@ -78,11 +78,7 @@ void KorvaneMain::connectTreeView()
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         renameMajorOutlineView();
     };
-    delegate.colorForRow = [this](ColorOutlineView *view, int row) {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(view->indexForRow(row));
-        auto server = std::dynamic_pointer_cast<TAdmServer>(item.object);
-        return server ? server->color() : QColor();
-    };
+    delegate.colorForRow = [this](ColorOutlineView *, int row) { return connectionColorForRow(row); };
     // A double click or Return on a closed connection opens it.
     connectiontree->setDoubleAction([this] {
         const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->currentIndex());
@@ -120,14 +116,6 @@ void KorvaneMain::RefreshByEntityId(int)
 {
     // The listed kinds live on their schemas; the tree shows them again from there.
     reloadConnectionTreeItem(nullptr);
-}
-
-void KorvaneMain::RefreshMajorOutlineView()
-{
-    if (m_majoroutlineview && m_majoroutlineview->selectionModel())
-        m_majoroutlineview->clearSelection();
-    if (m_mainTab)
-        m_mainTab->bottomBarButtonPrepare();
 }
 
 void KorvaneMain::_updateConnectionVGroup()
