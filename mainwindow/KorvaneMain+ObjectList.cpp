@@ -81,11 +81,11 @@ int GroupTypeOfObject(const TAdmObject &object)
     return -1;
 }
 
-// Switches an Oracle schema's session to the schema.
-void SelectSchemaOnConnection(const TAdmSchemaPtr &schema)
+// Switches the session of a schema's connection to the schema (onlyWhenOther: unless it is already).
+void SelectSchemaOnConnection(const TAdmSchemaPtr &schema, bool onlyWhenOther)
 {
     auto connection = std::dynamic_pointer_cast<SQLConnection>(schema->sqlConnection());
-    if (connection && connection->getDefaultSchema() != schema->name())
+    if (connection && !(onlyWhenOther && connection->getDefaultSchema() == schema->name()))
         connection->selectDB(schema->name());
 }
 
@@ -476,7 +476,7 @@ void KorvaneMain::didSelectConnectionTree()
         else if (item.kind == ConnectionTreeItem::Node || item.kind == ConnectionTreeItem::Object)
             schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(GetSelectedDatabase());
         if (schema && schema->Active())
-            SelectSchemaOnConnection(schema);
+            SelectSchemaOnConnection(schema, item.kind != ConnectionTreeItem::Schema);
     }
 
     const bool hasMenu = item.kind != ConnectionTreeItem::Object;

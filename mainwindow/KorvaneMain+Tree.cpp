@@ -98,7 +98,18 @@ void KorvaneMain::reloadConnectionTreeItem(const ConnectionTreeItem *item)
 {
     if (!m_treeModel)
         return;
-    RunOnMainThreadAndWait([&] { m_treeModel->reloadItem(item); });
+    RunOnMainThreadAndWait([&] {
+        // The reload keeps the selected row selected, without running the selection's work again.
+        const ConnectionTreeItem selected = m_treeModel->itemForIndex(connectiontree->currentIndex());
+        m_treeModel->reloadItem(item);
+        const QModelIndex again = selected.isValid() ? m_treeModel->indexForItem(selected) : QModelIndex();
+        if (again.isValid() && again != connectiontree->currentIndex()) {
+            const bool editing = m_majoroutlineviewEditConnectiontree;
+            m_majoroutlineviewEditConnectiontree = true;
+            connectiontree->setCurrentIndex(again);
+            m_majoroutlineviewEditConnectiontree = editing;
+        }
+    });
 }
 
 void KorvaneMain::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL)
