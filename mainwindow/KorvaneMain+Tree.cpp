@@ -16,6 +16,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QToolButton>
 
 namespace {
 
@@ -86,6 +87,17 @@ void KorvaneMain::connectTreeView()
         if (server && !server->Active())
             OpenConnection(server.get());
     });
+    // The tree's search field and the open-connections switch filter the tree.
+    const auto filterChanged = [this] {
+        m_dataSource->connectionTreeSearchText = connectionTreeSearchField->text();
+        m_dataSource->useConnectionTreeFilter = !connectionTreeSearchField->text().isEmpty();
+        m_dataSource->useActiveConnectionInFilter = useActiveConnectionButton->isChecked();
+        m_isFiltering = true;
+        reloadConnectionTreeItem(nullptr);
+        m_isFiltering = false;
+    };
+    connect(connectionTreeSearchField, &QLineEdit::textChanged, this, filterChanged);
+    connect(useActiveConnectionButton, &QToolButton::toggled, this, filterChanged);
     connect(connectiontree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         m_dataSource->itemDidExpand(m_treeModel->itemForIndex(index));
     });
