@@ -7,6 +7,7 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
 
@@ -101,26 +102,90 @@ const TAdmServerList &ConnectionTreeDataSource::localList() const
     return flattenConnections() ? filteredServers : filteredServersRemained;
 }
 
+bool ConnectionTreeDataSource::treeFilterTextInForce() const
+{
+    return useConnectionTreeFilter && !connectionTreeSearchText.isEmpty();
+}
+
+bool ConnectionTreeDataSource::nameMatchesTreeFilter(const QString &name) const
+{
+    return !connectionTreeSearchText.isEmpty() &&
+           name.contains(connectionTreeSearchText, Qt::CaseInsensitive);
+}
+
 TAdmServerList ConnectionTreeDataSource::filterServerArray(const TAdmServerList &list) const
 {
-    return list;
+    if (!useActiveConnectionInFilter && !treeFilterTextInForce())
+        return list;
+    TAdmServerList kept;
+    for (const TAdmServerPtr &server : list) {
+        if (useActiveConnectionInFilter && !server->Active())
+            continue;
+        QList<std::shared_ptr<TAdmSchema>> schemas;
+        for (const TAdmObjectSpacePtr &space : server->databases()) {
+            if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(space))
+                schemas << schema;
+        }
+        if (nameMatchesTreeFilter(server->name()) || !filterSchemaArray(schemas).isEmpty())
+            kept << server;
+    }
+    return kept;
 }
 
 QList<std::shared_ptr<TAdmSchema>>
 ConnectionTreeDataSource::filterSchemaArray(const QList<std::shared_ptr<TAdmSchema>> &list) const
 {
-    return list;
+    if (!treeFilterTextInForce())
+        return list;
+    // Only lists already loaded are looked at: filtering never loads from the server.
+    const auto holdsMatch = [this](const TAdmSchema &schema) {
+        const auto any = [this](const auto &objects) {
+            QList<TAdmObjectPtr> named;
+            for (const auto &object : objects)
+                named << object;
+            return !filterOtherItemsBelowSchemaArray(named).isEmpty();
+        };
+        return any(schema.tables()) || any(schema.views()) || any(schema.indexes()) ||
+               any(schema.storedprocs()) || any(schema.queries()) || any(schema.events()) ||
+               any(schema.triggers());
+    };
+    QList<std::shared_ptr<TAdmSchema>> kept;
+    for (const auto &schema : list) {
+        if (schema->Active() && holdsMatch(*schema))
+            kept << schema;
+    }
+    for (const auto &schema : list) {
+        if (!kept.contains(schema) && nameMatchesTreeFilter(schema->name()))
+            kept << schema;
+    }
+    return kept;
 }
 
 QList<TAdmProjectPtr> ConnectionTreeDataSource::filterProjectArray(const QList<TAdmProjectPtr> &list) const
 {
-    return list;
+    if (!useActiveConnectionInFilter && !treeFilterTextInForce())
+        return list;
+    QList<TAdmProjectPtr> kept;
+    for (const TAdmProjectPtr &project : list) {
+        if ((!useActiveConnectionInFilter && nameMatchesTreeFilter(project->name())) ||
+            !filterServerArray(filteredProjectsTableData.value(project->qcxProjectUUID())).isEmpty())
+            kept << project;
+    }
+    return kept;
 }
 
 QList<TAdmObjectPtr>
 ConnectionTreeDataSource::filterOtherItemsBelowSchemaArray(const QList<TAdmObjectPtr> &list) const
 {
-    return list;
+    if (!treeFilterTextInForce())
+        return list;
+    QList<TAdmObjectPtr> kept;
+    for (const TAdmObjectPtr &object : list) {
+        auto named = std::dynamic_pointer_cast<TAdmNamedObject>(object);
+        if (named && nameMatchesTreeFilter(named->name()))
+            kept << object;
+    }
+    return kept;
 }
 
 void ConnectionTreeDataSource::_updatefilterServersNVGroup()

@@ -71,7 +71,9 @@ public:
     QList<std::shared_ptr<TAdmSchema>> filteredSchemasOfSchemasGroup(OtherSchemasGroup *group);
     QList<TAdmObjectPtr> filteredChildrenOfNode(const ConnectionTreeNode &node);
 
-    // The tree filter. Nothing turns it on yet, so every list passes whole.
+    // The tree filter: names containing connectionTreeSearchText (any case) while
+    // useConnectionTreeFilter, and only open connections while useActiveConnectionInFilter; each
+    // answers its input when it has nothing to do.
     TAdmServerList filterServerArray(const TAdmServerList &list) const;
     QList<std::shared_ptr<TAdmSchema>>
     filterSchemaArray(const QList<std::shared_ptr<TAdmSchema>> &list) const;
@@ -87,6 +89,7 @@ public:
     bool showTablesInConnectionsTree = true;
     bool trackConnectionTreeNodesExpandedState = true;
     bool useConnectionTreeFilter = false;
+    bool useActiveConnectionInFilter = false;
     QString connectionTreeSearchText;
     QStringList korvaneSyncIdentifiers;
 
@@ -101,6 +104,8 @@ public:
     std::function<TAdmServerPtr()> selectedServer;
 
 private:
+    bool treeFilterTextInForce() const;
+    bool nameMatchesTreeFilter(const QString &name) const;
     void _updatefilterServersNVGroup();
     void _updateFilteredProjectsTableData();
     bool flattenConnections() const;

@@ -180,7 +180,8 @@ void ConnectionTreeModel::reloadItem(const ConnectionTreeItem *item)
         node->children.clear();
         endRemoveRows();
     }
-    node->listed = false;
+    // Still listed (now empty): a view asking between the two signals must not list the children
+    // into the node a second time.
     // List again without signals inside, then announce the new rows at once.
     Node fresh;
     fresh.item = node->item;

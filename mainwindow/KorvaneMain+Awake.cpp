@@ -250,6 +250,7 @@ void KorvaneMain::awakeMenusAndLists()
     _updateConnectionVGroup();
     // 33
     connectTreeView();
+    connectObjectList();
     reloadConnectionTreeItem(nullptr);
     // 34
     connectiontree->setFocus();
@@ -303,6 +304,7 @@ void KorvaneMain::awakeMainTab()
     // 41
     searchField = m_mainTab->outletSearchField();
     searchField->setToolTip(Localized(QStringLiteral("searchobjectonpage")));
+    connectSearchField();
     // 44
     setupStatusBar(nullptr);
 }

@@ -16,6 +16,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QToolButton>
 
 namespace {
 
@@ -78,11 +79,7 @@ void KorvaneMain::connectTreeView()
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         renameMajorOutlineView();
     };
-    delegate.colorForRow = [this](ColorOutlineView *view, int row) {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(view->indexForRow(row));
-        auto server = std::dynamic_pointer_cast<TAdmServer>(item.object);
-        return server ? server->color() : QColor();
-    };
+    delegate.colorForRow = [this](ColorOutlineView *, int row) { return connectionColorForRow(row); };
     // A double click or Return on a closed connection opens it.
     connectiontree->setDoubleAction([this] {
         const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->currentIndex());
@@ -90,6 +87,17 @@ void KorvaneMain::connectTreeView()
         if (server && !server->Active())
             OpenConnection(server.get());
     });
+    // The tree's search field and the open-connections switch filter the tree.
+    const auto filterChanged = [this] {
+        m_dataSource->connectionTreeSearchText = connectionTreeSearchField->text();
+        m_dataSource->useConnectionTreeFilter = !connectionTreeSearchField->text().isEmpty();
+        m_dataSource->useActiveConnectionInFilter = useActiveConnectionButton->isChecked();
+        m_isFiltering = true;
+        reloadConnectionTreeItem(nullptr);
+        m_isFiltering = false;
+    };
+    connect(connectionTreeSearchField, &QLineEdit::textChanged, this, filterChanged);
+    connect(useActiveConnectionButton, &QToolButton::toggled, this, filterChanged);
     connect(connectiontree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         m_dataSource->itemDidExpand(m_treeModel->itemForIndex(index));
     });
@@ -102,7 +110,18 @@ void KorvaneMain::reloadConnectionTreeItem(const ConnectionTreeItem *item)
 {
     if (!m_treeModel)
         return;
-    RunOnMainThreadAndWait([&] { m_treeModel->reloadItem(item); });
+    RunOnMainThreadAndWait([&] {
+        // The reload keeps the selected row selected, without running the selection's work again.
+        const ConnectionTreeItem selected = m_treeModel->itemForIndex(connectiontree->currentIndex());
+        m_treeModel->reloadItem(item);
+        const QModelIndex again = selected.isValid() ? m_treeModel->indexForItem(selected) : QModelIndex();
+        if (again.isValid() && again != connectiontree->currentIndex()) {
+            const bool editing = m_majoroutlineviewEditConnectiontree;
+            m_majoroutlineviewEditConnectiontree = true;
+            connectiontree->setCurrentIndex(again);
+            m_majoroutlineviewEditConnectiontree = editing;
+        }
+    });
 }
 
 void KorvaneMain::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL)
@@ -120,14 +139,6 @@ void KorvaneMain::RefreshByEntityId(int)
 {
     // The listed kinds live on their schemas; the tree shows them again from there.
     reloadConnectionTreeItem(nullptr);
-}
-
-void KorvaneMain::RefreshMajorOutlineView()
-{
-    if (m_majoroutlineview && m_majoroutlineview->selectionModel())
-        m_majoroutlineview->clearSelection();
-    if (m_mainTab)
-        m_mainTab->bottomBarButtonPrepare();
 }
 
 void KorvaneMain::_updateConnectionVGroup()

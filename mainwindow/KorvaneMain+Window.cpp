@@ -170,6 +170,8 @@ void KorvaneMain::windowWillClose()
     SetUserDefaultValue(kTreeWidthKey, qint64(widths.first));
     SetUserDefaultValue(kActivityWidthKey, qint64(widths.last));
     SynchronizeUserDefault();
+    SaveServerOrder();
+    m_detailColumns.SaveTableDetailView(m_selectedDetailView, m_selectedDiagramView);
 }
 
 void KorvaneMain::applicationWillTerminate()

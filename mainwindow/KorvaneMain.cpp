@@ -149,8 +149,6 @@ void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
 
 void KorvaneMain::ToggleObjectInformation(QObject *) {}
 
-void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *) {}
-
 QAbstractButton *KorvaneMain::homeButton()
 {
     return _homeButton;

@@ -10,6 +10,9 @@
 // KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
 
 #include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/ObjectListDetailColumns.h"
+#include "mainwindow/ObjectListRules.h"
+#include "mainwindow/ObjectListingState.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlView.h"
@@ -29,7 +32,11 @@ class KRVColorView;
 class KorvaneMain;
 class KorvaneMainResources;
 class MainConnectionTreeSetting;
+class MyColorPickerView;
 class MySQLPreferences;
+class ObjectListModel;
+class QAction;
+class QMenu;
 class MySplitView;
 class QCXActivityTableViewController;
 class QFrame;
@@ -166,6 +173,45 @@ public:
     void terminate();
     bool applicationShouldTerminate();
 
+    // The object list (KorvaneMain+ObjectList.cpp): its contents for selectedType, detail
+    // columns, sorting, the search field and the commands of both views.
+    ObjectListModel *objectListModel() const { return m_objectListModel; }
+    ObjectListingState &listingState() { return m_listing; }
+    ObjectListDetailColumns &detailColumns() { return m_detailColumns; }
+    ObjectListSource objectListSource() const;
+    void setSelectedType(int typeId) { m_selectedType = typeId; }
+    bool selectedDetailView() const { return m_selectedDetailView; }
+    bool selectedDiagramView() const { return m_selectedDiagramView; }
+    void UpdateTableColumn(bool detail);
+    void SetupSortByMenu();
+    // A header click (column identifier) or a Sort By item.
+    void SortTables(const QString &clickedColumn, QAction *item);
+    void AscendingOrder(QAction *sender);
+    void DescendingOrder(QAction *sender);
+    // The View menu's List, Detail and Diagram items (null: all off).
+    void ToggleShowDetail(QAction *sender);
+    void didSelectConnectionTree();
+    void majoroutlineviewSelectionDidChange();
+    void customSelectAll();
+    bool shouldSelectRow(int row, bool extend) const;
+    void goToNextFilteredObject();
+    void goToPreviousFilteredObject();
+    void openFilteredObject();
+    void OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &database);
+    void DeleteOutlineView(ColorOutlineView *view);
+    QString sortIndicatorColumn() const { return m_sortIndicatorColumn; }
+    bool sortIndicatorDescending() const { return m_sortIndicatorDescending; }
+    int headerTag(const QString &identifier) const { return m_headerTags.value(identifier); }
+    QMenu *sortByMenu() const { return m_sortByMenu; }
+
+    // Connection colours (KorvaneMain+Colour.cpp).
+    void setSelectedServerColor(const QColor &color);
+    QColor connectionColorForRow(int row) const;
+    MyColorPickerView *colorPicker();
+    void colorPickerViewDidSelectOtherColor();
+    void changeColor(const QColor &color);
+    void SaveServerOrder();
+
 signals:
     void statusStringChanged();
 
@@ -183,6 +229,10 @@ private:
     void connectTreeView();
     void restoreFrame();
     void applySavedSplitWidths();
+    void connectObjectList();
+    void connectSearchField();
+    void applySortIndicator();
+    void reloadObjectList();
 
     friend class KorvaneMainWindow;
 
@@ -236,4 +286,18 @@ private:
     bool m_doesKorvaneMainWithoutGUI = false;
     bool m_closed = false;
     quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
+
+    // Object list
+    ObjectListModel *m_objectListModel = nullptr;
+    ObjectListingState m_listing;
+    ObjectListDetailColumns m_detailColumns;
+    QMenu *m_sortByMenu = nullptr;
+    QHash<QString, int> m_headerTags;
+    QString m_sortIndicatorColumn;
+    bool m_sortIndicatorDescending = false;
+    bool m_selectedDetailView = false;
+    bool m_movingColumnBack = false;
+    TAdmObjectPtr m_selectedItem;
+    MyColorPickerView *m_colorPicker = nullptr;
+    bool m_shouldChangeServerColor = false;
 };

@@ -1,11 +1,15 @@
 #include "mainwindow/KorvaneMainResources.h"
 
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/ObjectListDetailColumns.h"
+#include "mainwindow/ObjectListRules.h"
+#include "mainwindow/ObjectListingState.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "ui/controls/MyColorPickerView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
@@ -14,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <QWidgetAction>
 
 namespace {
 
@@ -54,11 +59,23 @@ KorvaneMainResources::KorvaneMainResources()
     mainViewFlattenObjectListItem = ViewItem(this, "flattenobjectlist");
     mainViewListItem->setChecked(true);
     mainShowProjectActivityLog->setVisible(false);
+    // Sort By: the column items go in front of the fixed items tagged 10006.
+    m_sortByMenu = new QMenu;
+    mainViewSortByItem->setMenu(m_sortByMenu);
+    m_sortByMenu->addSeparator()->setData(10006);
+    for (QAction *direction : {mainViewSortByAscendingItem, mainViewSortByDescendingItem}) {
+        direction->setData(10006);
+        m_sortByMenu->addAction(direction);
+    }
+    mainViewSortByAscendingItem->setChecked(true);
 }
 
 KorvaneMainResources::~KorvaneMainResources()
 {
     delete m_connectionMenu;
+    delete m_schemaMenu;
+    delete m_projectMenu;
+    delete m_sortByMenu;
 }
 
 void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
@@ -75,6 +92,11 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     // states the window reads.
     m_viewMenu->addAction(mainShowConnectionTree);
     m_viewMenu->addAction(mainShowStatusItem);
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(mainViewListItem);
+    m_viewMenu->addAction(mainViewDetailItem);
+    m_viewMenu->addAction(mainViewSortByItem);
+    m_viewMenu->addAction(mainViewFlattenObjectListItem);
     QObject::connect(mainShowConnectionTree, &QAction::toggled, controller,
                      [controller](bool on) { controller->showHideConnectionTree(on, 0.2); });
     QObject::connect(mainShowStatusItem, &QAction::toggled, controller, &KorvaneMain::showStatusBar);
@@ -111,10 +133,31 @@ QIcon KorvaneMainResources::entityIconByContext(const std::shared_ptr<SQLContext
         return ThemeIcon("system-run", QStyle::SP_CommandLink);
     case 8:
         return ThemeIcon("text-x-sql", QStyle::SP_FileIcon);
+    case 22:
+        return ThemeIcon("view-sort-ascending", QStyle::SP_ArrowUp);
+    case 41:
+    case 49:
+        return ThemeIcon("emblem-symbolic-link", QStyle::SP_FileLinkIcon);
+    case 51:
+        return ThemeIcon("package-x-generic", QStyle::SP_DriveFDIcon);
+    case 53:
+        return ThemeIcon("media-playback-start", QStyle::SP_MediaPlay);
+    case 54:
+        return ThemeIcon("media-playback-pause", QStyle::SP_MediaPause);
+    case 55:
+        return ThemeIcon("format-justify-fill", QStyle::SP_FileDialogListView);
+    case 113:
+        return ThemeIcon("avatar-default", QStyle::SP_DirHomeIcon);
+    case 114:
+    case 118:
+        return ThemeIcon("system-users", QStyle::SP_DirHomeIcon);
+    case 52:
     case 65:
     case 66:
     case 67:
     case 68:
+    case 69:
+    case 71:
         return ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning);
     case 105:
         return ThemeIcon("folder-remote", QStyle::SP_DirLinkIcon);
@@ -136,24 +179,77 @@ QIcon KorvaneMainResources::imageNamed(const QString &name) const
 }
 
 QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &, int typeId,
-                                                    TAdmObject *)
+                                                    TAdmObject *item)
 {
-    if (typeId != 38 || !m_controller)
+    if (!m_controller)
         return nullptr;
-    if (!m_connectionMenu) {
-        m_connectionMenu = new QMenu;
-        KorvaneMain *controller = m_controller;
-        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("openconnection"))),
-                         &QAction::triggered, controller,
-                         [controller] { controller->OpenConnection(nullptr); });
-        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("closeconnection"))),
-                         &QAction::triggered, controller,
-                         [controller] { controller->CloseConnection(nullptr); });
-        m_connectionMenu->addSeparator();
-        QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("rename"))),
-                         &QAction::triggered, controller, &KorvaneMain::renameMajorOutlineView);
+    KorvaneMain *controller = m_controller;
+    const auto addRename = [controller](QMenu *menu) {
+        QObject::connect(menu->addAction(Localized(QStringLiteral("rename"))), &QAction::triggered,
+                         controller, &KorvaneMain::renameMajorOutlineView);
+    };
+    switch (typeId) {
+    case 38: {
+        if (!m_connectionMenu) {
+            m_connectionMenu = new QMenu;
+            QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("openconnection"))),
+                             &QAction::triggered, controller,
+                             [controller] { controller->OpenConnection(nullptr); });
+            QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("closeconnection"))),
+                             &QAction::triggered, controller,
+                             [controller] { controller->CloseConnection(nullptr); });
+            m_connectionMenu->addSeparator();
+            addRename(m_connectionMenu);
+            m_connectionMenu->addSeparator();
+            auto *colour = new QWidgetAction(m_connectionMenu);
+            colour->setDefaultWidget(controller->colorPicker());
+            colour->setData(30003);
+            m_connectionMenu->addAction(colour);
+        }
+        // The picker shows the colour of the row the menu is for.
+        for (QAction *action : m_connectionMenu->actions()) {
+            if (action->data().toInt() != 30003)
+                continue;
+            action->setVisible(dynamic_cast<TAdmServer *>(item) != nullptr);
+            MyColorPickerView *picker = controller->colorPicker();
+            picker->resetTrackedColorCellID();
+            const auto *server = dynamic_cast<TAdmServer *>(item);
+            picker->selectedColor = server && server->color().isValid()
+                                        ? PickerColor::fromQColor(server->color())
+                                        : PickerColor::clear();
+        }
+        return m_connectionMenu;
     }
-    return m_connectionMenu;
+    case 37:
+        if (!m_schemaMenu) {
+            m_schemaMenu = new QMenu;
+            QObject::connect(m_schemaMenu->addAction(Localized(QStringLiteral("refresh"))),
+                             &QAction::triggered, controller, &KorvaneMain::RefreshMajorOutlineView);
+        }
+        return m_schemaMenu;
+    case 80:
+        if (!m_projectMenu) {
+            m_projectMenu = new QMenu;
+            addRename(m_projectMenu);
+        }
+        return m_projectMenu;
+    default:
+        return nullptr;
+    }
+}
+
+QList<QVariantMap> KorvaneMainResources::GetDefaultDetailColumnForType(int typeId) const
+{
+    QList<QVariantMap> descriptors;
+    for (const ObjectListColumn &column : ObjectListColumnsOfKind(typeId)) {
+        const int width = column.identifier == QLatin1String("name") ? 200 : 100;
+        descriptors << QVariantMap{{identifierKey, column.identifier},
+                                   {headerKey, Localized(column.identifier)},
+                                   {sortFunctionKey, SortComparatorName(typeId, column.identifier)},
+                                   {widthKey, width},
+                                   {preferredWidthKey, width}};
+    }
+    return descriptors;
 }
 
 int SortServer(const TAdmServer &a, const TAdmServer &b, bool descending)

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QVariantMap>
 #include <memory>
 
 class KorvaneMain;
@@ -57,8 +58,11 @@ public:
     // The application images referred to by name ("OV_Project", "OV_Project_Collaborate").
     QIcon imageNamed(const QString &name) const;
 
-    // The context menu of a tree row of that kind (38 connection), or null.
+    // The context menu of a row of that kind (38 connection, 37 schema, 80 project), or null. The
+    // connection menu holds the colour picker in the item tagged 30003, set to the row's colour.
     QMenu *GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context, int typeId, TAdmObject *item);
+    // The object list's detail column descriptors of a type id, "name" first; empty for none.
+    QList<QVariantMap> GetDefaultDetailColumnForType(int typeId) const;
 
 protected:
     KorvaneMainResources();
@@ -68,6 +72,9 @@ private:
     QMenu *m_fileMenu = nullptr;
     QMenu *m_viewMenu = nullptr;
     QMenu *m_connectionMenu = nullptr;
+    QMenu *m_schemaMenu = nullptr;
+    QMenu *m_projectMenu = nullptr;
+    QMenu *m_sortByMenu = nullptr;
 };
 
 class KorvaneMainResources_oracle : public KorvaneMainResources

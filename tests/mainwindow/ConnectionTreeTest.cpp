@@ -222,3 +222,35 @@ TEST_F(ConnectionTree, ALocalSavedQueryRenamedWithSlashesKeepsItsFileInItsFolder
     EXPECT_TRUE(QFile::exists(query->path()));
     EXPECT_FALSE(QFile::exists(folder + "/report.sql"));
 }
+
+TEST_F(ConnectionTree, TheFilterKeepsSchemasWithMatchingObjectsFirstAndTheOpenOnlySwitchDropsClosedOnes)
+{
+    saved("closed", 2);
+    auto s = opened();
+    s->sqlConnection()->queryString("CREATE TABLE ZEBRA_T (ID NUMBER)");
+    ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "");
+    auto scott = std::dynamic_pointer_cast<TAdmSchema>(s->currentSchema());
+    ASSERT_TRUE(scott->GetTablesWithDetailsAndReloadCategories(false, true));
+    auto hr = std::dynamic_pointer_cast<TAdmSchema>(s->FindDatabase("HR"));
+    ASSERT_TRUE(hr);
+
+    ds->useConnectionTreeFilter = true;
+    ds->connectionTreeSearchText = "r";
+    EXPECT_EQ(ds->filterSchemaArray({hr, scott}), (QList<std::shared_ptr<TAdmSchema>>{scott, hr}))
+        << "a loaded table matches before a name";
+    ds->connectionTreeSearchText = "zEbRa";
+    model->reloadItem(nullptr);
+    EXPECT_EQ(texts(), QStringList({"demo"})) << "kept by its schema's table, any case";
+    EXPECT_EQ(texts(model->index(0, 0)).value(0), "SCOTT");
+    ds->connectionTreeSearchText = "nothing like it";
+    model->reloadItem(nullptr);
+    EXPECT_EQ(texts(), QStringList());
+
+    ds->useConnectionTreeFilter = false;
+    ds->useActiveConnectionInFilter = true;
+    model->reloadItem(nullptr);
+    EXPECT_EQ(texts(), QStringList({"demo"})) << "the closed connection is left out";
+    ds->useActiveConnectionInFilter = false;
+    model->reloadItem(nullptr);
+    EXPECT_EQ(texts(), QStringList({"demo", "closed"}));
+}

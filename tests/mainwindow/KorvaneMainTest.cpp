@@ -2,6 +2,7 @@
 // closing writes and the next start restores, and the expired-password prompt.
 
 #include "mainwindow/KorvaneMain.h"
+#include "MainWindowFixture.h"
 #include "OracleTestSupport.h"
 #include "TabFixtures.h"
 #include "access/SQLConnection.h"
@@ -27,48 +28,6 @@
 #include <QTest>
 #include <QTimer>
 #include <thread>
-
-namespace {
-
-class MainWindow : public OracleStandinTest
-{
-protected:
-    void SetUp() override
-    {
-        OracleStandinTest::SetUp();
-        TAdmServer::servers().clear();
-        TAdmServer::serversRemained().clear();
-    }
-    void TearDown() override
-    {
-        for (const TAdmServerPtr &s : TAdmServer::servers())
-            s->Close();
-        TAdmServer::servers().clear();
-        TAdmServer::serversRemained().clear();
-    }
-    // Saves a connection to the stand-in through the model, as the connection dialogs do.
-    void saveConnection(const QString &name, const QString &login)
-    {
-        const QVariantMap settings{{"connectionname", name}, {"username", login},
-                                   {"host", "127.0.0.1"},    {"port", QString::number(server->port())},
-                                   {"connectionmode", 0},    {"defaultdatabase", "ORCL"},
-                                   {"savepassword", 0}};
-        auto s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
-        ASSERT_TRUE(s);
-        TAdmServer::servers() << s;
-        TAdmServer::saveOneServerToPlist(s.get());
-        TAdmServer::servers().clear();
-    }
-    std::unique_ptr<KorvaneMain> started()
-    {
-        auto main = std::make_unique<KorvaneMain>();
-        main->awakeFromNib();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main->window()));
-        return main;
-    }
-};
-
-} // namespace
 
 TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButton)
 {

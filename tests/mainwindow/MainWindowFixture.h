@@ -1,0 +1,48 @@
+#pragma once
+
+// A main window controller started against the stand-in server, with saved connections written
+// through the model as the connection dialogs write them.
+
+#include "OracleTestSupport.h"
+#include "mainwindow/KorvaneMain.h"
+#include "model/TAdmServer.h"
+
+#include <QTest>
+
+class MainWindow : public OracleStandinTest
+{
+protected:
+    void SetUp() override
+    {
+        OracleStandinTest::SetUp();
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+    }
+    void TearDown() override
+    {
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            s->Close();
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+    }
+    // Saves a connection to the stand-in through the model, as the connection dialogs do.
+    void saveConnection(const QString &name, const QString &login)
+    {
+        const QVariantMap settings{{"connectionname", name}, {"username", login},
+                                   {"host", "127.0.0.1"},    {"port", QString::number(server->port())},
+                                   {"connectionmode", 0},    {"defaultdatabase", "ORCL"},
+                                   {"savepassword", 0}};
+        auto s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+        ASSERT_TRUE(s);
+        TAdmServer::servers() << s;
+        TAdmServer::saveOneServerToPlist(s.get());
+        TAdmServer::servers().clear();
+    }
+    std::unique_ptr<KorvaneMain> started()
+    {
+        auto main = std::make_unique<KorvaneMain>();
+        main->awakeFromNib();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+        return main;
+    }
+};

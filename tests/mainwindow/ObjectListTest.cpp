@@ -1,0 +1,266 @@
+// Browsing a schema in the main window against the stand-in server: opening the connection from
+// the tree, the schema's tables in the object list, detail columns, sorting, the search field,
+// the selection mirrored into the tree, and connection colours stored with the saved connection.
+// With KORVANE_SCREENSHOT_DIR set, pictures of the window are saved there.
+
+#include "MainWindowFixture.h"
+#include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/ObjectListModel.h"
+#include "model/TAdmSchema.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/MyColorPickerView.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+class ObjectList : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address());
+        ASSERT_TRUE(s->Activate());
+        for (const char *statement : {"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10))",
+                                      "CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY)",
+                                      "CREATE TABLE BONUS (ENAME VARCHAR2(10))"}) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+        }
+        s->Close();
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started();
+        tree = main->connectionTreeModel();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // Double-clicks the connection row and answers the password prompt.
+    TAdmServerPtr openFromTree()
+    {
+        const QModelIndex row = tree->index(0, 0);
+        main->connectionTree()->setCurrentIndex(row);
+        main->connectionTree()->doItemsLayout();
+        QTimer poll;
+        int asked = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                ++asked;
+                dialog->setTextValue("tiger");
+                dialog->accept();
+            }
+        });
+        poll.start(10);
+        // As the window system delivers a double click: press, release, double click, release.
+        QWidget *viewport = main->connectionTree()->viewport();
+        const QPoint at = main->connectionTree()->visualRect(row).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+        EXPECT_EQ(asked, 1) << "the password is asked";
+        const TAdmServerPtr server = main->GetSelectedServer();
+        EXPECT_TRUE(server && server->Active())
+            << (server ? server->sqlConnection()->getLastErrorMessage().toStdString() : "no selection");
+        return server;
+    }
+    QModelIndex child(const QModelIndex &parent, const QString &text) const
+    {
+        for (int r = 0; r < tree->rowCount(parent); ++r) {
+            if (tree->index(r, 0, parent).data().toString() == text)
+                return tree->index(r, 0, parent);
+        }
+        return {};
+    }
+    void selectSchema()
+    {
+        const QModelIndex schema = child(tree->index(0, 0), "SCOTT");
+        ASSERT_TRUE(schema.isValid());
+        main->connectionTree()->setCurrentIndex(schema);
+        QTest::qWait(10);
+    }
+    QStringList listed(int column = 0) const
+    {
+        QStringList names;
+        ObjectListModel *model = main->objectListModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names << model->index(r, column).data().toString();
+        return names;
+    }
+    void screenshot(const char *name) const
+    {
+        const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            main->window()->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+    ConnectionTreeModel *tree = nullptr;
+};
+
+} // namespace
+
+TEST_F(ObjectList, SelectingTheOpenedSchemaListsItsTablesAndMakesItCurrent)
+{
+    QAbstractItemModelTester tester(main->objectListModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const TAdmServerPtr server = openFromTree();
+    ASSERT_TRUE(server && server->Active()) << "the password was asked and the connection opened";
+    SQLConnectionBase *connection = server->sqlConnection().get();
+    connection->queryString("ALTER SESSION SET CURRENT_SCHEMA = HR");
+    ASSERT_EQ(connection->getLastErrorMessage(), "");
+
+    selectSchema();
+    EXPECT_EQ(listed(), QStringList({"BONUS", "DEPT", "EMP"})) << "tables in their default order";
+    connection->queryString("SELECT COUNT(*) FROM DEPT");
+    EXPECT_EQ(connection->getLastErrorMessage(), "") << "SCOTT is the session's schema again";
+
+    // With the tree filter on, selecting the schema leaves the session alone.
+    connection->queryString("ALTER SESSION SET CURRENT_SCHEMA = HR");
+    main->treeDataSource().useConnectionTreeFilter = true;
+    main->connectionTree()->setCurrentIndex(tree->index(0, 0));
+    selectSchema();
+    connection->queryString("SELECT COUNT(*) FROM DEPT");
+    EXPECT_NE(connection->getLastErrorMessage(), "");
+    main->treeDataSource().useConnectionTreeFilter = false;
+    screenshot("objectlist-list");
+}
+
+TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    KorvaneMainResources *resources = main->resources();
+    resources->mainViewDetailItem->trigger();
+    ASSERT_TRUE(main->selectedDetailView());
+    ObjectListModel *model = main->objectListModel();
+    ASSERT_GE(model->columnCount(), 3);
+    EXPECT_EQ(model->columns().at(0).identifier, "name");
+    EXPECT_EQ(model->columns().size(), 8) << "tables show eight columns until chosen";
+    QStringList identifiers;
+    for (const ObjectListModel::Column &column : model->columns())
+        identifiers << column.identifier;
+    EXPECT_EQ(identifiers, QStringList({"name", "owner", "rows", "tablespace", "comment", "status", "logging",
+                                        "compression"}));
+    EXPECT_EQ(model->index(0, model->columnOf("rows")).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(main->sortByMenu()->actions().first()->text(),
+              model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
+
+    // Detail again changes nothing (no column rebuild).
+    QHeaderView *header = main->majoroutlineview()->header();
+    header->resizeSection(1, 177);
+    resources->mainViewDetailItem->trigger();
+    EXPECT_TRUE(resources->mainViewDetailItem->isChecked());
+    EXPECT_EQ(header->sectionSize(1), 177);
+
+    // Clicking "name": ascending, descending, then the default order again.
+    const auto click = [&] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
+    };
+    click();
+    EXPECT_EQ(main->sortIndicatorColumn(), "name");
+    EXPECT_EQ(listed(), QStringList({"BONUS", "DEPT", "EMP"}));
+    click();
+    EXPECT_TRUE(main->sortIndicatorDescending());
+    EXPECT_EQ(listed(), QStringList({"EMP", "DEPT", "BONUS"}));
+    screenshot("objectlist-detail-descending");
+    click();
+    EXPECT_EQ(main->sortIndicatorColumn(), "");
+    EXPECT_EQ(listed(), QStringList({"BONUS", "DEPT", "EMP"}));
+
+    // The search field narrows the list; Return opens the match, Down wraps to row 0.
+    auto *search = main->mainTab()->outletSearchField();
+    search->setText("e");
+    EXPECT_EQ(listed(), QStringList({"DEPT", "EMP"}));
+    main->goToNextFilteredObject();
+    main->goToNextFilteredObject();
+    EXPECT_EQ(main->majoroutlineview()->selectedRow(), 1);
+    main->goToNextFilteredObject();
+    EXPECT_EQ(main->majoroutlineview()->selectedRow(), 0) << "next wraps";
+    main->goToPreviousFilteredObject();
+    EXPECT_EQ(main->majoroutlineview()->selectedRow(), 1) << "previous wraps";
+    search->clear();
+    EXPECT_EQ(listed().size(), 3);
+
+    // Closing the window stores the table key's launch state; the next start opens in detail.
+    main->windowWillClose();
+    const QVariantMap table = GetDetailViewsSettingsByServerType(kServerTypeOracle)
+                                  .toMap()
+                                  .value("korvanemain tabledetailview")
+                                  .toMap();
+    EXPECT_EQ(table.value("visibleatlaunch"), 1);
+    EXPECT_EQ(table.value("fieldwidth").toMap().value(model->columns().at(1).identifier), 177);
+}
+
+TEST_F(ObjectList, SelectingATableSelectsTheSchemasTablesRow)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    const QModelIndex schema = child(tree->index(0, 0), "SCOTT");
+    main->connectionTree()->expand(schema);
+    QTest::qWait(10);
+    main->majoroutlineview()->selectRowAlone(1);
+    const ConnectionTreeItem selected = tree->itemForIndex(main->connectionTree()->currentIndex());
+    ASSERT_EQ(selected.kind, ConnectionTreeItem::Node);
+    EXPECT_EQ(selected.node->type(), 1);
+    EXPECT_EQ(main->objectListModel()->rowCount(), 3) << "the Tables row lists the same tables";
+}
+
+TEST_F(ObjectList, AColourFromThePickerIsStoredTintsTheRowsAndClearRemovesIt)
+{
+    const TAdmServerPtr server = openFromTree();
+    ASSERT_TRUE(server);
+    QMenu *menu = main->resources()->GetEntityMenuByContext(server->sqlConnection(), 38, server.get());
+    ASSERT_TRUE(menu);
+    MyColorPickerView *picker = main->colorPicker();
+    bool inMenu = false;
+    for (QAction *action : menu->actions())
+        inMenu = inMenu || action->data().toInt() == 30003;
+    EXPECT_TRUE(inMenu);
+    picker->clickAt(picker->rectForColorCellID(3).center()); // red
+    EXPECT_EQ(server->color().name(QColor::HexArgb), "#ffff6666");
+    const auto stored = [&] {
+        const QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, QString());
+        return GetServerFromAllServers("KORVANE_DEMO", false, all, QString()).toMap();
+    };
+    EXPECT_EQ(stored().value("color").toByteArray(), "#ffff6666");
+    EXPECT_EQ(tree->rowCount(tree->index(0, 0)), 2) << "the repainted connection lists its rows once";
+    const QColor row = main->connectionColorForRow(0);
+    EXPECT_EQ(qRound(row.alphaF() * 100), 50) << "the connection's row at half";
+    EXPECT_EQ(main->connectionColorForRow(1).alpha(), 64) << "rows below at a quarter";
+
+    screenshot("objectlist-colour");
+    // The menu opened again outlines the stored colour.
+    main->resources()->GetEntityMenuByContext(server->sqlConnection(), 38, server.get());
+    EXPECT_EQ(picker->selectedColorCellID(), 3);
+
+    picker->clickAt(picker->rectForColorCellID(1).center()); // clear
+    EXPECT_FALSE(server->color().isValid());
+    EXPECT_FALSE(stored().contains("color"));
+    EXPECT_FALSE(main->connectionColorForRow(0).isValid());
+
+    // The next start reads the colour back.
+    picker->clickAt(picker->rectForColorCellID(7).center()); // blue
+    server->Close();
+    TAdmServer::servers().clear();
+    TAdmServer::loadServerFromPlist();
+    const TAdmServerPtr reloaded = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
+    ASSERT_TRUE(reloaded);
+    EXPECT_TRUE(NSEqualColors(PickerColor::fromQColor(reloaded->color()), picker->colorForColorCellID(7)));
+}
