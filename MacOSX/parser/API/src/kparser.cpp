@@ -1,0 +1,224 @@
+#include "MacOSX/parser/API/src/kparser.h"
+
+#include "Common/OutlineIdent_.h"
+#include "Common/PossibleIdent.h"
+#include "SQLParser/KParser.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template <class T> unsigned long countOf(const std::vector<T *> *list)
+{
+    return list ? list->size() : 0;
+}
+
+template <class T> T *elementAt(const std::vector<T *> *list, unsigned long index)
+{
+    return list && index < list->size() ? (*list)[index] : nullptr;
+}
+
+bool isStoredProgram(int32_t mask)
+{
+    switch (mask) {
+    case OutlineMaskProcedure:
+    case OutlineMaskFunction:
+    case OutlineMaskPackage:
+    case OutlineMaskType:
+    case OutlineMaskTrigger:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void kparser_set_version(KParser *engine, int version)
+{
+    if (engine)
+        engine->setVersion(version);
+}
+
+int kparser_get_version(KParser *engine)
+{
+    return engine ? engine->getVersion() : 0;
+}
+
+char *kparser_alloc_sql_memory(KParser *engine, unsigned long size)
+{
+    return engine ? engine->allocSQLMemory(size) : nullptr;
+}
+
+bool kparser_parse(KParser *engine, const char *text)
+{
+    return engine && text && engine->parse(text);
+}
+
+char **kparser_get_reserved_words(KParser *engine, unsigned long *count)
+{
+    if (count)
+        *count = 0;
+    if (!engine)
+        return nullptr;
+    const std::vector<const char *> &words = engine->getReservedWords();
+    if (words.empty())
+        return nullptr;
+    auto **array = static_cast<char **>(std::malloc(words.size() * sizeof(char *)));
+    if (!array)
+        return nullptr;
+    for (size_t i = 0; i < words.size(); ++i)
+        array[i] = const_cast<char *>(words[i]);
+    if (count)
+        *count = words.size();
+    return array;
+}
+
+void kparser_free_reserved_words(KParser *, char **words)
+{
+    std::free(words);
+}
+
+CompoundStmtIdent *kparser_get_outline(KParser *engine, unsigned long offset)
+{
+    return engine ? engine->getOutline(offset) : nullptr;
+}
+
+void kparser_clear_outline_data(KParser *engine)
+{
+    if (engine)
+        engine->clearOutlineData();
+}
+
+void kparser_free(KParser *engine)
+{
+    delete engine;
+}
+
+const char *possible_ident_name1(PossibleIdent *ident)
+{
+    return ident ? ident->name1 : nullptr;
+}
+
+const char *possible_ident_name2(PossibleIdent *ident)
+{
+    return ident ? ident->name2 : nullptr;
+}
+
+int possible_ident_mask(PossibleIdent *ident)
+{
+    return ident ? ident->mask : 0;
+}
+
+int possible_ident_desired_type(PossibleIdent *ident)
+{
+    return ident ? ident->desired_type : 0;
+}
+
+const char *compound_stmt_ident_name1(CompoundStmtIdent *node)
+{
+    return node ? node->name1 : nullptr;
+}
+
+const char *compound_stmt_ident_name2(CompoundStmtIdent *node)
+{
+    return node ? node->name2 : nullptr;
+}
+
+int compound_stmt_ident_mask(CompoundStmtIdent *node)
+{
+    return node ? node->mask : 0;
+}
+
+unsigned long compound_stmt_ident_position(CompoundStmtIdent *node)
+{
+    return node ? node->position : 0;
+}
+
+unsigned long compound_stmt_ident_end_position(CompoundStmtIdent *node)
+{
+    return node ? node->end_position : 0;
+}
+
+unsigned long compound_stmt_ident_declare_position(CompoundStmtIdent *node)
+{
+    return node ? node->declare_position : 0;
+}
+
+unsigned long compound_stmt_ident_end_declare_position(CompoundStmtIdent *node)
+{
+    return node ? node->end_declare_position : 0;
+}
+
+unsigned long compound_stmt_ident_number_of_parameters(CompoundStmtIdent *node)
+{
+    return node ? countOf(node->parameters) : 0;
+}
+
+VariableIdent *compound_stmt_ident_parameter_at(CompoundStmtIdent *node, unsigned long index)
+{
+    return node ? elementAt(node->parameters, index) : nullptr;
+}
+
+unsigned long compound_stmt_ident_number_of_variables_declarations(CompoundStmtIdent *node)
+{
+    return node ? countOf(node->variables) : 0;
+}
+
+VariableIdent *compound_stmt_ident_variable_at(CompoundStmtIdent *node, unsigned long index)
+{
+    return node ? elementAt(node->variables, index) : nullptr;
+}
+
+unsigned long compound_stmt_ident_number_of_methods_declarations(CompoundStmtIdent *node)
+{
+    return node ? countOf(node->methods) : 0;
+}
+
+CompoundStmtIdent *compound_stmt_ident_method_at(CompoundStmtIdent *node, unsigned long index)
+{
+    return node ? elementAt(node->methods, index) : nullptr;
+}
+
+CompoundStmtIdent *compound_stmt_ident_body(CompoundStmtIdent *node)
+{
+    if (node && isStoredProgram(node->mask) && countOf(node->blocks) == 1)
+        return node->blocks->front();
+    return node;
+}
+
+unsigned long compound_stmt_ident_body_number_of_blocks(CompoundStmtIdent *node)
+{
+    return node ? countOf(node->blocks) : 0;
+}
+
+CompoundStmtIdent *compound_stmt_ident_body_block_at(CompoundStmtIdent *node, unsigned long index)
+{
+    return node ? elementAt(node->blocks, index) : nullptr;
+}
+
+const char *variable_ident_name1(VariableIdent *ident)
+{
+    return ident ? ident->name1 : nullptr;
+}
+
+const char *variable_ident_name2(VariableIdent *ident)
+{
+    return ident ? ident->name2 : nullptr;
+}
+
+const char *variable_ident_type(VariableIdent *ident)
+{
+    return ident ? ident->type : nullptr;
+}
+
+int variable_ident_mask(VariableIdent *ident)
+{
+    return ident ? ident->mask : 0;
+}
+
+unsigned long variable_ident_position(VariableIdent *ident)
+{
+    return ident ? ident->position : 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// Flat interface of the parsing side of the SQL analysis engine (the part that stands so far: the engine
+// functions that need no completion query, and the readers of candidate and outline records). Records
+// stay the engine's: candidates until its next parse, outline nodes until kparser_clear_outline_data.
+// Offsets count bytes from the first character of the last parsed text. Every function accepts null
+// and then answers null, 0 or false; kparser_parse passes on the engine's std::invalid_argument
+// ("KParser is not able to parse the statement.") when a parse fails by an exception.
+
+#include <stdint.h>
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#ifdef __cplusplus
+class KParser;
+struct PossibleIdent;
+struct CompoundStmtIdent;
+struct VariableIdent;
+extern "C" {
+#else
+typedef struct KParser KParser;
+typedef struct PossibleIdent PossibleIdent;
+typedef struct CompoundStmtIdent CompoundStmtIdent;
+typedef struct VariableIdent VariableIdent;
+#endif
+
+void kparser_set_version(KParser *engine, int version);
+int kparser_get_version(KParser *engine);
+// Resizes the engine's statement buffer to exactly size bytes, keeping its content; null when memory
+// cannot be had (the engine then holds no buffer).
+char *kparser_alloc_sql_memory(KParser *engine, unsigned long size);
+// Parses a NUL-terminated text in place: it must stay alive and unchanged until the next parse or free.
+bool kparser_parse(KParser *engine, const char *text);
+// The engine's reserved words in sorted order as a new malloc'ed array (the words stay the engine's);
+// null for an empty list. count, when given, receives the number of words.
+char **kparser_get_reserved_words(KParser *engine, unsigned long *count);
+void kparser_free_reserved_words(KParser *engine, char **words);
+CompoundStmtIdent *kparser_get_outline(KParser *engine, unsigned long offset);
+void kparser_clear_outline_data(KParser *engine);
+void kparser_free(KParser *engine);
+
+const char *possible_ident_name1(PossibleIdent *ident);
+const char *possible_ident_name2(PossibleIdent *ident);
+int possible_ident_mask(PossibleIdent *ident);
+int possible_ident_desired_type(PossibleIdent *ident);
+
+const char *compound_stmt_ident_name1(CompoundStmtIdent *node);
+const char *compound_stmt_ident_name2(CompoundStmtIdent *node);
+int compound_stmt_ident_mask(CompoundStmtIdent *node);
+unsigned long compound_stmt_ident_position(CompoundStmtIdent *node);
+unsigned long compound_stmt_ident_end_position(CompoundStmtIdent *node);
+unsigned long compound_stmt_ident_declare_position(CompoundStmtIdent *node);
+unsigned long compound_stmt_ident_end_declare_position(CompoundStmtIdent *node);
+unsigned long compound_stmt_ident_number_of_parameters(CompoundStmtIdent *node);
+VariableIdent *compound_stmt_ident_parameter_at(CompoundStmtIdent *node, unsigned long index);
+unsigned long compound_stmt_ident_number_of_variables_declarations(CompoundStmtIdent *node);
+VariableIdent *compound_stmt_ident_variable_at(CompoundStmtIdent *node, unsigned long index);
+unsigned long compound_stmt_ident_number_of_methods_declarations(CompoundStmtIdent *node);
+CompoundStmtIdent *compound_stmt_ident_method_at(CompoundStmtIdent *node, unsigned long index);
+// A stored program whose body is one block answers that block; any other node answers itself.
+CompoundStmtIdent *compound_stmt_ident_body(CompoundStmtIdent *node);
+unsigned long compound_stmt_ident_body_number_of_blocks(CompoundStmtIdent *node);
+CompoundStmtIdent *compound_stmt_ident_body_block_at(CompoundStmtIdent *node, unsigned long index);
+
+const char *variable_ident_name1(VariableIdent *ident);
+const char *variable_ident_name2(VariableIdent *ident);
+const char *variable_ident_type(VariableIdent *ident);
+int variable_ident_mask(VariableIdent *ident);
+unsigned long variable_ident_position(VariableIdent *ident);
+
+#ifdef __cplusplus
+}
+#endif
