@@ -401,8 +401,9 @@ void SQLDatasetView::unbindStatusBarProperty()
 void SQLDatasetView::setStatusString(const QString &text)
 {
     m_statusString = text;
+    // The record position already stands in the page text field; the progress text shows load status.
     if (m_progresstextfield)
-        m_progresstextfield->setText(text);
+        m_progresstextfield->setText(m_pagetextfield && text == m_pagetextfield->text() ? QString() : text);
     emit statusStringChanged(text);
 }
 
