@@ -17,6 +17,7 @@
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -384,4 +385,49 @@ TEST_F(GridLoading, RebuildErrorOpensTheScrollableAlert)
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(owner.grid->state(), kGridBrowse);                     // nothing was loaded
     EXPECT_EQ(owner.grid->filterManager()->sortFilters().size(), 1); // the sort rows stay for the next reload
+}
+
+TEST_F(GridLoading, RecordLimitAndRowNavigationThroughTheWidgets)
+{
+    openTable("T", 3, 1000);
+    owner.grid->setPage(3);
+    owner.grid->setRpp(1000);
+    owner.grid->chkLimitRecords()->setChecked(true);
+    struct Step
+    {
+        const char *typed;
+        int64_t page, rpp;
+    } steps[] = {{"300", 7, 300}, {"1000", 2, 1000}, {"0", 2, 1000}, {"5000000000", 1, 2147483647}};
+    for (const Step &s : steps) {
+        owner.grid->txtRecordsPerPage()->setText(s.typed);
+        owner.grid->OnLimitRecordChange(owner.grid->txtRecordsPerPage());
+        EXPECT_EQ(owner.grid->page(), s.page) << s.typed;
+        EXPECT_EQ(owner.grid->rpp(), s.rpp) << s.typed;
+        EXPECT_EQ(owner.executer->rpp(), s.rpp) << s.typed; // grid and executor agree
+    }
+    owner.grid->chkLimitRecords()->setChecked(false);
+    owner.grid->OnLimitRecordChange(owner.grid->chkLimitRecords());
+    EXPECT_EQ(owner.grid->rpp(), -1);
+    EXPECT_EQ(owner.grid->page(), 1);
+
+    owner.grid->setRpp(100);
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    ASSERT_EQ(owner.grid->numberOfRows(), 100);
+    owner.grid->NextRow(); // no selection: the first row
+    EXPECT_EQ(owner.grid->selectedRow(), 0);
+    owner.grid->LastRow();
+    EXPECT_EQ(owner.grid->selectedRow(), 99);
+    owner.grid->NextRow();
+    EXPECT_EQ(owner.grid->selectedRow(), 99);
+    owner.grid->jumpToRow(5);
+    EXPECT_EQ(owner.grid->selectedRow(), 4);
+    owner.grid->jumpToRow(0);
+    owner.grid->jumpToRow(101);
+    EXPECT_EQ(owner.grid->selectedRow(), 4);
+    EXPECT_EQ(owner.grid->pagetextfield()->text(), "Record 5 of 100 in page 1");
+    owner.grid->UpdateState(kGridEdit);
+    owner.grid->jumpToRow(1); // only in browse
+    EXPECT_EQ(owner.grid->selectedRow(), 4);
 }
