@@ -242,7 +242,8 @@ void SQLDatasetView::setSQLDataset(const std::shared_ptr<SQLDataset> &dataset)
         return;
     if (m_dataset && m_dataset->datasetView() == this)
         m_dataset->setDatasetObject(nullptr);
-    m_retiredDataset = m_dataset;
+    if (m_dataset)
+        m_retiredDataset = m_dataset;
     m_dataset = dataset;
     if (dataset) {
         m_encoding = dataset->connection() ? dataset->connection()->encoding() : m_encoding;
