@@ -12,13 +12,6 @@ void CustomView::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void SelectableTextView::mousePressEvent(QMouseEvent *event)
-{
-    if (m_delegate)
-        m_delegate->didClickControl(this);
-    QPlainTextEdit::mousePressEvent(event);
-}
-
 void SelectableTextView::keyPressEvent(QKeyEvent *event)
 {
     if (m_delegate) {
@@ -38,21 +31,7 @@ bool SelectableTextView::focusNextPrevChild(bool)
     return false;
 }
 
-void SelectableTextField::mousePressEvent(QMouseEvent *event)
-{
-    if (m_delegate)
-        m_delegate->didClickControl(this);
-    QLineEdit::mousePressEvent(event);
-}
-
-void SelectableComboBox::mousePressEvent(QMouseEvent *event)
-{
-    if (m_delegate)
-        m_delegate->didClickControl(this);
-    QComboBox::mousePressEvent(event);
-}
-
-SelectableImageView::SelectableImageView(QWidget *parent) : QLabel(parent)
+SelectableImageView::SelectableImageView(QWidget *parent) : ClickReporting(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAlignment(Qt::AlignCenter);
@@ -62,9 +41,7 @@ void SelectableImageView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         setFocus(Qt::MouseFocusReason); // the menu that follows acts on this control
-    if (m_delegate)
-        m_delegate->didClickControl(this);
-    QLabel::mousePressEvent(event);
+    ClickReporting::mousePressEvent(event);
 }
 
 void SelectableImageView::keyPressEvent(QKeyEvent *event)

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -53,66 +54,47 @@ private:
     FormControlDelegate *m_dataSource = nullptr;
 };
 
-// Multi-line text: Tab and Shift-Tab go to the delegate when it takes them, else they are typed.
-class SelectableTextView : public QPlainTextEdit
+// A control that reports each click to the grid controller before its standard handling.
+template <class Control> class ClickReporting : public Control
 {
-    Q_OBJECT
 public:
-    explicit SelectableTextView(QWidget *parent = nullptr) : QPlainTextEdit(parent) {}
+    using Control::Control;
     void setDelegate(FormControlDelegate *delegate) { m_delegate = delegate; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (m_delegate)
+            m_delegate->didClickControl(this);
+        Control::mousePressEvent(event);
+    }
+    FormControlDelegate *m_delegate = nullptr;
+};
+
+using SelectableTextField = ClickReporting<QLineEdit>;
+using SelectableComboBox = ClickReporting<QComboBox>;
+
+// Multi-line text: Tab and Shift-Tab go to the delegate when it takes them, else they are typed.
+class SelectableTextView : public ClickReporting<QPlainTextEdit>
+{
+public:
+    using ClickReporting::ClickReporting;
+
+protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
-
-private:
-    FormControlDelegate *m_delegate = nullptr;
-};
-
-class SelectableTextField : public QLineEdit
-{
-    Q_OBJECT
-public:
-    explicit SelectableTextField(QWidget *parent = nullptr) : QLineEdit(parent) {}
-    void setDelegate(FormControlDelegate *delegate) { m_delegate = delegate; }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    FormControlDelegate *m_delegate = nullptr;
-};
-
-class SelectableComboBox : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit SelectableComboBox(QWidget *parent = nullptr) : QComboBox(parent) {}
-    void setDelegate(FormControlDelegate *delegate) { m_delegate = delegate; }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    FormControlDelegate *m_delegate = nullptr;
 };
 
 // An image control that takes the focus, draws its focus ring and leaves on Tab.
-class SelectableImageView : public QLabel
+class SelectableImageView : public ClickReporting<QLabel>
 {
-    Q_OBJECT
 public:
     explicit SelectableImageView(QWidget *parent = nullptr);
-    void setDelegate(FormControlDelegate *delegate) { m_delegate = delegate; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    FormControlDelegate *m_delegate = nullptr;
 };
 
 // A text field with a "…" button at its right edge; the button opens a picker.

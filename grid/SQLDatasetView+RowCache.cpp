@@ -145,8 +145,11 @@ void SQLDatasetView::removeAllRows()
     // dataset arrives, so values read from it without copying stay valid while anything shows them.
     if (m_dataset && m_dataset->datasetView() == this)
         m_dataset->setDatasetObject(nullptr);
-    m_retiredDataset = m_dataset;
+    if (m_dataset)
+        m_retiredDataset = m_dataset;
     m_dataset.reset();
+    m_storedRow.clear(); // its values may point into the rows that go
+    m_setRowIndex = -1;
     m_lastRow.clear();
     m_lastRowIndex = -1;
     m_lastSelectedRow.clear();

@@ -242,7 +242,8 @@ void SQLDatasetView::setSQLDataset(const std::shared_ptr<SQLDataset> &dataset)
         return;
     if (m_dataset && m_dataset->datasetView() == this)
         m_dataset->setDatasetObject(nullptr);
-    m_retiredDataset = m_dataset;
+    if (m_dataset)
+        m_retiredDataset = m_dataset;
     m_dataset = dataset;
     if (dataset) {
         m_encoding = dataset->connection() ? dataset->connection()->encoding() : m_encoding;
@@ -401,8 +402,9 @@ void SQLDatasetView::unbindStatusBarProperty()
 void SQLDatasetView::setStatusString(const QString &text)
 {
     m_statusString = text;
+    // The record position already stands in the page text field; the progress text shows load status.
     if (m_progresstextfield)
-        m_progresstextfield->setText(text);
+        m_progresstextfield->setText(m_pagetextfield && text == m_pagetextfield->text() ? QString() : text);
     emit statusStringChanged(text);
 }
 

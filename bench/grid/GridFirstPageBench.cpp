@@ -2,11 +2,8 @@
 // data window does (no record limit), and prints how many milliseconds after the first rows arrive
 // from the query the grid's table view paints them, and how long the whole load takes.
 
-#include "grid/GridCallbackView.h"
-#include "grid/SQLDatasetView.h"
-#include "grid/SQLExecuter.h"
+#include "grid/TableGridHost.h"
 
-#include "access/SQLConnection.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
@@ -39,22 +36,16 @@ bool buildSchemaFile(const std::string &path)
     return ok;
 }
 
-class BenchOwner : public GridCallbackView, public QObject
+// Notes when the first rows arrive and when the table view first paints rows.
+class BenchOwner : public TableGridHost, public QObject
 {
 public:
-    Kind ownerKind() const override { return Kind::TableData; }
-    QWidget *window() override { return &host; }
-    QWidget *contentView() override { return &host; }
-    SQLDatasetView *gridView() override { return grid.get(); }
     void setupSQLDatasetView() override
     {
         if (firstRows < 0)
             firstRows = clock.elapsed();
-        if (!executer->resultSets().isEmpty()) {
-            grid->setSQLDataset(executer->resultSets().first());
-            grid->DrawDBGrid();
-            grid->tableModel()->reloadData();
-        }
+        TableGridHost::setupSQLDatasetView();
+        grid->tableModel()->reloadData();
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -64,9 +55,6 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-    QWidget host;
-    std::shared_ptr<SQLExecuter> executer;
-    std::unique_ptr<SQLDatasetView> grid;
     QElapsedTimer clock;
     qint64 firstRows = -1, firstPaint = -1;
 };

@@ -1,6 +1,7 @@
 // A table grid over the stand-in server: its rows load on a worker thread into a real table view,
 // page by page, sorted, and a join view falls back to rows without ROWID.
 
+#include "TableGridHost.h"
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
 #include "grid/KRVSQLDatasetView.h"
@@ -13,40 +14,34 @@
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
+#include "ui/dialogs/KRVScrollableAlert.h"
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The table data window as the grid and its executor call it, recording what they do.
-class RecordingOwner : public GridCallbackView
+class RecordingOwner : public TableGridHost
 {
 public:
-    Kind ownerKind() const override { return Kind::TableData; }
-    QWidget *window() override { return &host; }
-    QWidget *contentView() override { return &host; }
-    SQLDatasetView *gridView() override { return grid.get(); }
     void setupSQLDatasetView() override
     {
         ++setups;
-        if (!executer->resultSets().isEmpty()) {
-            grid->setSQLDataset(executer->resultSets().first());
-            grid->DrawDBGrid();
-        }
+        TableGridHost::setupSQLDatasetView();
     }
     bool answersStatusString() const override { return true; }
     void setStatusString(const QString &text) override { statuses << text; }
     void insertShowHideRowIDItem() override { rowIdItem = true; }
     void removeShowHideRowIDItem() override { rowIdItem = false; }
 
-    QWidget host;
-    std::shared_ptr<SQLExecuter> executer;
-    std::unique_ptr<SQLDatasetView> grid;
     int setups = 0;
     QStringList statuses;
     bool rowIdItem = false;
@@ -306,4 +301,133 @@ TEST_F(GridLoading, ContainerPostsTheGridsStatus)
     // A query result's fields are not editable, its bar has only the stop segment.
     EXPECT_FALSE(container.datasetViewObject()->isAllFieldsEditable());
     EXPECT_EQ(container.datasetViewObject()->reloadSegmentIndex(), 1);
+}
+
+TEST_F(GridLoading, CellsShowMarksAndTakeEditsIntoTheSelectedRow)
+{
+    run("CREATE TABLE L (ID NUMBER PRIMARY KEY, NOTE CLOB, NAME VARCHAR2(10))");
+    run("INSERT INTO L VALUES (1, 'long text', NULL)");
+    run("COMMIT");
+    openTable("L", 1, 100);
+    owner.grid->showControls(true);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    ASSERT_EQ(owner.grid->numberOfRows(), 1) << owner.executer->lastErrorMessage().toStdString();
+    SQLDatasetTableModel *model = owner.grid->tableModel();
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->data(model->index(0, 1), SQLDatasetTableModel::ValueTypeRole).toInt(), 5);
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), "[CLOB]");
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(), "[Null]");
+    EXPECT_TRUE(model->data(model->index(0, 2), Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+
+    // Typing the old value again: not edited, but the cell is listed.
+    owner.grid->dbgrid()->selectionModel()->setCurrentIndex(model->index(0, 0),
+                                                            QItemSelectionModel::ClearAndSelect);
+    owner.grid->selectionDidChange();
+    const DatasetFieldRef name = owner.grid->dataset()->fieldNamed("NAME");
+    EXPECT_TRUE(owner.grid->textShouldBeginEditing(2));
+    owner.grid->controlTextDidChange(2);
+    EXPECT_EQ(owner.grid->state(), kGridEdit);
+    owner.grid->setObjectValue(QString("[Null]"), 2, 0); // the mark typed on purpose is a text
+    EXPECT_TRUE(name->edited);
+    owner.grid->controlTextDidChange(2);
+    owner.grid->setObjectValue(name->oldvalue, 2, 0);
+    EXPECT_FALSE(name->edited);
+    EXPECT_EQ(owner.grid->dataset()->getEditedCellInGrid().size(), 2);
+    EXPECT_EQ(owner.grid->dataset()->getEditedCellInGrid().last().value("colIdent").toString(), "NAME");
+    // Long text is not typed into the grid while it is not shown there.
+    EXPECT_FALSE(owner.grid->textShouldBeginEditing(1));
+}
+
+TEST_F(GridLoading, ResultsOfTwoTablesAndMaintenanceListsAreNotEdited)
+{
+    owner.executer->setQueryString("select T.A, U.X from T, U where T.C = U.K and T.A < 5");
+    ASSERT_TRUE(owner.executer->OpenQueryNoThread()) << owner.executer->lastErrorMessage().toStdString();
+    KRVSQLDatasetView container;
+    container.setDatasetViewObject(
+        SQLDatasetView::GetInstanceByDataset(owner.executer->resultSets().first(), kResultViewQuery));
+    SQLDatasetView *query = container.datasetViewObject();
+    // The stand-in's results name no source tables; a server's would name these two.
+    query->dataset()->setTablesname({NonFlattenPath({"S", "T"}), NonFlattenPath({"S", "U"})});
+    EXPECT_EQ(query->dataset()->numberOfSourceTablesInDataset(), 2u);
+    EXPECT_FALSE(query->textShouldBeginEditing(0)); // beeps: the rows cannot be saved back
+
+    std::unique_ptr<SQLDatasetView> list =
+        SQLDatasetView::GetInstanceByDataset(owner.executer->resultSets().first(), kResultViewMaintenance);
+    list->setupView();
+    EXPECT_TRUE(list->isReadOnlyGrid());
+    EXPECT_EQ(list->postSegment(), -1);
+    list->UpdateState(kGridEdit);
+    EXPECT_EQ(list->state(), kGridEdit);
+    list->UpdateState(7); // no such state: stored, no control changes
+    EXPECT_EQ(list->state(), 7);
+}
+
+TEST_F(GridLoading, RebuildErrorOpensTheScrollableAlert)
+{
+    openTable("T", 1, 100);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    owner.grid->dbgrid()->selectionModel()->select(
+        owner.grid->tableModel()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Columns);
+    owner.executer->connection()->disconnect();
+    server->stop(); // the rebuild cannot connect
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto *alert = qobject_cast<KRVScrollableAlert *>(QApplication::activeModalWidget())) {
+            shown = alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText()
+                                               : alert->informativeText();
+            alert->reject();
+        }
+    });
+    owner.grid->SortColumn(1, true);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(owner.grid->state(), kGridBrowse);                     // nothing was loaded
+    EXPECT_EQ(owner.grid->filterManager()->sortFilters().size(), 1); // the sort rows stay for the next reload
+}
+
+TEST_F(GridLoading, RecordLimitAndRowNavigationThroughTheWidgets)
+{
+    openTable("T", 3, 1000);
+    owner.grid->setPage(3);
+    owner.grid->setRpp(1000);
+    owner.grid->chkLimitRecords()->setChecked(true);
+    struct Step
+    {
+        const char *typed;
+        int64_t page, rpp;
+    } steps[] = {{"300", 7, 300}, {"1000", 2, 1000}, {"0", 2, 1000}, {"5000000000", 1, 2147483647}};
+    for (const Step &s : steps) {
+        owner.grid->txtRecordsPerPage()->setText(s.typed);
+        owner.grid->OnLimitRecordChange(owner.grid->txtRecordsPerPage());
+        EXPECT_EQ(owner.grid->page(), s.page) << s.typed;
+        EXPECT_EQ(owner.grid->rpp(), s.rpp) << s.typed;
+        EXPECT_EQ(owner.executer->rpp(), s.rpp) << s.typed; // grid and executor agree
+    }
+    owner.grid->chkLimitRecords()->setChecked(false);
+    owner.grid->OnLimitRecordChange(owner.grid->chkLimitRecords());
+    EXPECT_EQ(owner.grid->rpp(), -1);
+    EXPECT_EQ(owner.grid->page(), 1);
+
+    owner.grid->setRpp(100);
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    ASSERT_EQ(owner.grid->numberOfRows(), 100);
+    owner.grid->NextRow(); // no selection: the first row
+    EXPECT_EQ(owner.grid->selectedRow(), 0);
+    owner.grid->LastRow();
+    EXPECT_EQ(owner.grid->selectedRow(), 99);
+    owner.grid->NextRow();
+    EXPECT_EQ(owner.grid->selectedRow(), 99);
+    owner.grid->jumpToRow(5);
+    EXPECT_EQ(owner.grid->selectedRow(), 4);
+    owner.grid->jumpToRow(0);
+    owner.grid->jumpToRow(101);
+    EXPECT_EQ(owner.grid->selectedRow(), 4);
+    EXPECT_EQ(owner.grid->pagetextfield()->text(), "Record 5 of 100 in page 1");
+    owner.grid->UpdateState(kGridEdit);
+    owner.grid->jumpToRow(1); // only in browse
+    EXPECT_EQ(owner.grid->selectedRow(), 4);
 }
