@@ -19,7 +19,13 @@
 extern "C" {
 #endif
 
-enum { DPARSER_LEX_WORD = 0, DPARSER_LEX_SPACE, DPARSER_LEX_SINGLE, DPARSER_LEX_OPERATOR, DPARSER_LEX_DIALECT };
+enum {
+    DPARSER_LEX_WORD = 0,
+    DPARSER_LEX_SPACE,
+    DPARSER_LEX_SINGLE,
+    DPARSER_LEX_OPERATOR,
+    DPARSER_LEX_DIALECT
+};
 
 typedef struct DParserLexClass
 {
@@ -42,14 +48,23 @@ typedef struct DParserLexer
 extern const unsigned char DParserDollarIdChars[256];
 
 /* Table entries. */
-#define DPARSER_LEX_ONE(kind_) {DPARSER_LEX_SINGLE, (kind_)}
-#define DPARSER_LEX_OWN {DPARSER_LEX_DIALECT, 0}
-#define DPARSER_LEX_OP {DPARSER_LEX_OPERATOR, 0}
+#define DPARSER_LEX_ONE(kind_)                                                                               \
+    {                                                                                                        \
+        DPARSER_LEX_SINGLE, (kind_)                                                                          \
+    }
+#define DPARSER_LEX_OWN                                                                                      \
+    {                                                                                                        \
+        DPARSER_LEX_DIALECT, 0                                                                               \
+    }
+#define DPARSER_LEX_OP                                                                                       \
+    {                                                                                                        \
+        DPARSER_LEX_OPERATOR, 0                                                                              \
+    }
 #define DPARSER_LEX_SPACES                                                                                   \
-    [' '] = {DPARSER_LEX_SPACE, 0}, ['\t'] = {DPARSER_LEX_SPACE, 0}, ['\n'] = {DPARSER_LEX_SPACE, 0},       \
+    [' '] = {DPARSER_LEX_SPACE, 0}, ['\t'] = {DPARSER_LEX_SPACE, 0}, ['\n'] = {DPARSER_LEX_SPACE, 0},        \
     ['\f'] = {DPARSER_LEX_SPACE, 0}, ['\r'] = {DPARSER_LEX_SPACE, 0}
 #define DPARSER_LEX_OPERATORS                                                                                \
-    ['='] = DPARSER_LEX_OP, ['<'] = DPARSER_LEX_OP, ['>'] = DPARSER_LEX_OP, ['!'] = DPARSER_LEX_OP,         \
+    ['='] = DPARSER_LEX_OP, ['<'] = DPARSER_LEX_OP, ['>'] = DPARSER_LEX_OP, ['!'] = DPARSER_LEX_OP,          \
     ['|'] = DPARSER_LEX_OP
 #define DPARSER_LEX_DIGITS_OWN ['0' ... '9'] = DPARSER_LEX_OWN
 
