@@ -191,10 +191,11 @@ TEST(OracleIndex, ColumnListText)
         const char *text;
     };
     const Case cases[] = {
-        {"A DESC, B", 1, {"A", "B"}, "A DESC, B"},
-        {"A,,B", 1, {"A"}, "A"},
-        {"A  DESC", 1, {"A"}, "A"},
-        {"A ASC, B DESC", 5, {"A", "B"}, "A, B"},
+        {"X DESC, B", 1, {"X", "B"}, "X DESC, B"},
+        {"X,,B", 1, {"X"}, "X"},
+        {"X  DESC", 1, {"X"}, "X"},
+        {"X ASC, B DESC", 5, {"X", "B"}, "X, B"},
+        {"A DESC", 1, {"A"}, "\"A\" DESC"}, // a reserved word of Oracle
         {"a ASC,\n B DESC", 2, {"a", "B"}, "\"a\" ASC, B DESC"},
         {"", 1, {}, ""},
     };
@@ -218,14 +219,14 @@ TEST(OracleIndex, CopiesOwnTheirEntriesAndClonesStartAfresh)
     auto loaded = index(112040);
     loaded->setBasicInfo(
         row({{"OWNER", "SCOTT"}, {"INDEX_NAME", "IX"}, {"INDEX_TYPE", "NORMAL"}, {"PCT_FREE", "10"}}));
-    loaded->setColumnsWithList("A ASC");
+    loaded->setColumnsWithList("X ASC");
     loaded->status = 12;
     auto copy = std::static_pointer_cast<TAdmIndex_oracle>(loaded->copy());
     QVariantMap entry = copy->columns[0].toMap();
     entry["order"] = "DESC";
     copy->columns[0] = entry;
     copy->phyAttrs().setPctFree("20");
-    EXPECT_EQ(loaded->getListFromColumns(), "A ASC") << "an edit of the copy never reaches the loaded index";
+    EXPECT_EQ(loaded->getListFromColumns(), "X ASC") << "an edit of the copy never reaches the loaded index";
     EXPECT_EQ(loaded->phyAttrs().pctFree(), "10");
     EXPECT_EQ(copy->oldname, "IX");
     EXPECT_EQ(copy->status, 12);
@@ -237,7 +238,7 @@ TEST(OracleIndex, CopiesOwnTheirEntriesAndClonesStartAfresh)
     EXPECT_EQ(clone->oldname, "");
     EXPECT_EQ(clone->oldowner(), "");
     EXPECT_EQ(clone->status, -1);
-    EXPECT_EQ(clone->getListFromColumns(), "A ASC");
+    EXPECT_EQ(clone->getListFromColumns(), "X ASC");
 }
 
 TEST(OracleIndex, ArchiveAndReset)

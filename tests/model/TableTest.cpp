@@ -406,16 +406,17 @@ TEST_F(Tables, MinimalCreateStatement)
          "create table \"T\" (\"ID\" NUMBER(10,0) NOT NULL,\n\"NAME\" VARCHAR2(30) NOT NULL)"},
         {"columns and primary key", stub.get(), &columns, &indexes, "HR", true,
          "create table \"HR\".\"T\" (\"ID\" NUMBER(10,0) NOT NULL,\n\"NAME\" VARCHAR2(30) NOT NULL,\n"
-         "primary key (ID, NAME))"}, // the Oracle index renders its column list
+         "primary key (\"ID\", \"NAME\"))"}, // the Oracle index renders its column list; ID and NAME are
+                                             // reserved
         {"a table object names itself", table.get(), &none, &indexes, QString(), true,
-         "create table \"EMP\" (primary key (ID, NAME))"},
+         "create table \"EMP\" (primary key (\"ID\", \"NAME\"))"},
     };
     for (const Row &r : rows) {
         QString statement;
         EXPECT_EQ(D_GetTableCreateDefinition_Hide(r.object, &statement, r.columns, r.indexes, r.schemaName),
                   r.succeeded)
             << r.what;
-        EXPECT_EQ(statement, QString::fromUtf8(r.statement)) << r.what;
+        EXPECT_EQ(statement, QString::fromUtf8(r.statement)) << r.what << ": " << statement.toStdString();
     }
 }
 

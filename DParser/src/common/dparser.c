@@ -66,25 +66,36 @@ void dparser_set_mysql_lower_case_table_names(DParser *p, int value)
         p->mysqlLowerCaseTableNames = value;
 }
 
-int dparser_mysql_lower_case_table_names(DParser *p)
-{
-    return p ? p->mysqlLowerCaseTableNames : 0;
-}
+/* Getters that read one field of a record; a null record gives the default. */
+#define DPARSER_FIELD_GETTERS(X)                                                                             \
+    X(int, dparser_mysql_lower_case_table_names, DParser, mysqlLowerCaseTableNames, 0)                       \
+    X(int, dparser_number_of_error, DParser, errorCount, 0)                                                  \
+    X(const char *, dparser_last_error_msg, DParser, errorMsg, NULL)                                         \
+    X(int, dparser_last_stmt_type, DParser, lastStmtKind, 0)                                                 \
+    X(int, dparser_number_of_korvane_param, DParser, paramCount, 0)                                          \
+    X(int, dparser_korvane_param_start, DParserKrvParam, start, 0)                                           \
+    X(int, dparser_korvane_param_length, DParserKrvParam, length, 0)                                         \
+    X(int, dparser_select_is_distinct, DParserSelectModel, distinct, 0)                                      \
+    X(DParserTab *, dparser_select_tab, DParserSelectModel, from, NULL)                                      \
+    X(DParserColumn *, dparser_select_column_next, DParserColumn, next, NULL)                                \
+    X(int, dparser_select_column_is_desc, DParserColumn, desc, 0)                                            \
+    X(int, dparser_select_column_nulls_order, DParserColumn, nullsOrder, 0)                                  \
+    X(const char *, dparser_select_column_func, DParserColumn, func, NULL)                                   \
+    X(DParserTab *, dparser_select_tab_left, DParserTab, left, NULL)                                         \
+    X(DParserTab *, dparser_select_tab_right, DParserTab, right, NULL)                                       \
+    X(DParserTab *, dparser_select_tab_parent_tab, DParserTab, parent, NULL)                                 \
+    X(const char *, dparser_select_tab_join_op, DParserTab, joinOp, NULL)                                    \
+    X(DParserExpr *, dparser_select_tab_on_expr, DParserTab, onExpr, NULL)                                   \
+    X(const char *, dparser_select_tab_complex, DParserTab, complex, NULL)                                   \
+    X(DParserExpr *, dparser_expr_left, DParserExpr, left, NULL)                                             \
+    X(DParserExpr *, dparser_expr_right, DParserExpr, right, NULL)                                           \
+    X(DParserExpr *, dparser_expr_parent_expr, DParserExpr, parent, NULL)                                    \
+    X(const char *, dparser_expr_aggre_func, DParserExpr, aggreFunc, NULL)                                   \
+    X(const char *, dparser_expr_aggre_func_param, DParserExpr, aggreParam, NULL)                            \
+    X(DParserColumn *, dparser_expr_list_item, DParserExpr, listItems, NULL)                                 \
+    X(const char *, dparser_expr_op, DParserExpr, op, NULL)
 
-int dparser_number_of_error(DParser *p)
-{
-    return p ? p->errorCount : 0;
-}
-
-const char *dparser_last_error_msg(DParser *p)
-{
-    return p ? p->errorMsg : NULL;
-}
-
-int dparser_last_stmt_type(DParser *p)
-{
-    return p ? p->lastStmtKind : 0;
-}
+DPARSER_FIELD_GETTERS(DPARSER_DEFINE_FIELD_GETTER)
 
 int dparser_is_multi_stmts(DParser *p)
 {
@@ -148,11 +159,6 @@ void DParserDeleteKrvParam(DParser *p, DParserKrvParam *param)
     }
 }
 
-int dparser_number_of_korvane_param(DParser *p)
-{
-    return p ? p->paramCount : 0;
-}
-
 DParserKrvParam *dparser_korvane_param_at(DParser *p, unsigned int index)
 {
     DParserKrvParam *param;
@@ -161,16 +167,6 @@ DParserKrvParam *dparser_korvane_param_at(DParser *p, unsigned int index)
     for (param = p->params; param && index > 0; index--)
         param = param->next;
     return param;
-}
-
-int dparser_korvane_param_start(DParserKrvParam *param)
-{
-    return param ? param->start : 0;
-}
-
-int dparser_korvane_param_length(DParserKrvParam *param)
-{
-    return param ? param->length : 0;
 }
 
 /* ---- Model ---- */
@@ -197,11 +193,6 @@ static DParserColumn *columnAt(DParserColumn *c, unsigned int index)
     return c;
 }
 
-int dparser_select_is_distinct(DParserSelectModel *m)
-{
-    return m ? m->distinct : 0;
-}
-
 int dparser_select_number_of_columns(DParserSelectModel *m)
 {
     return m ? countColumns(m->columns) : 0;
@@ -210,11 +201,6 @@ int dparser_select_number_of_columns(DParserSelectModel *m)
 DParserColumn *dparser_select_column_at(DParserSelectModel *m, unsigned int index)
 {
     return m ? columnAt(m->columns, index) : NULL;
-}
-
-DParserTab *dparser_select_tab(DParserSelectModel *m)
-{
-    return m ? m->from : NULL;
 }
 
 static int get_number_of_tables(DParserTab *t)
@@ -480,11 +466,6 @@ DPARSER_NAME_PART_DEFINE(dparser_expr, DParserExpr, name, exprPartForm, 3)
 
 /* ---- Columns ---- */
 
-DParserColumn *dparser_select_column_next(DParserColumn *c)
-{
-    return c ? c->next : NULL;
-}
-
 const char *dparser_select_column_complex(DParserColumn *c)
 {
     const char *s;
@@ -513,47 +494,7 @@ const char *dparser_select_column_aggre_func_param(DParserColumn *c)
     return c && c->expr ? c->expr->aggreParam : NULL;
 }
 
-int dparser_select_column_is_desc(DParserColumn *c)
-{
-    return c ? c->desc : 0;
-}
-
-int dparser_select_column_nulls_order(DParserColumn *c)
-{
-    return c ? c->nullsOrder : 0;
-}
-
-const char *dparser_select_column_func(DParserColumn *c)
-{
-    return c ? c->func : NULL;
-}
-
 /* ---- Join tree ---- */
-
-DParserTab *dparser_select_tab_left(DParserTab *t)
-{
-    return t ? t->left : NULL;
-}
-
-DParserTab *dparser_select_tab_right(DParserTab *t)
-{
-    return t ? t->right : NULL;
-}
-
-DParserTab *dparser_select_tab_parent_tab(DParserTab *t)
-{
-    return t ? t->parent : NULL;
-}
-
-const char *dparser_select_tab_join_op(DParserTab *t)
-{
-    return t ? t->joinOp : NULL;
-}
-
-DParserExpr *dparser_select_tab_on_expr(DParserTab *t)
-{
-    return t ? t->onExpr : NULL;
-}
 
 static DParserTab *get_common_tab_root(DParserTab *a, DParserTab *b)
 {
@@ -574,11 +515,6 @@ DParserExpr *dparser_select_tab_on_expr_lr(DParserTab *a, DParserTab *b)
 {
     DParserTab *root = get_common_tab_root(a, b);
     return root ? root->onExpr : NULL;
-}
-
-const char *dparser_select_tab_complex(DParserTab *t)
-{
-    return t ? t->complex : NULL;
 }
 
 int dparser_select_tab_complex_start(DParserSelectModel *m, DParserTab *t)
@@ -645,21 +581,6 @@ int dparser_select_tab_parens_level(DParserTab *t)
 
 /* ---- Expressions ---- */
 
-DParserExpr *dparser_expr_left(DParserExpr *e)
-{
-    return e ? e->left : NULL;
-}
-
-DParserExpr *dparser_expr_right(DParserExpr *e)
-{
-    return e ? e->right : NULL;
-}
-
-DParserExpr *dparser_expr_parent_expr(DParserExpr *e)
-{
-    return e ? e->parent : NULL;
-}
-
 static DParserExpr *get_common_expr_root(DParserExpr *a, DParserExpr *b)
 {
     DParserExpr *x, *y;
@@ -687,26 +608,6 @@ const char *dparser_expr_complex(DParserExpr *e)
 int dparser_expr_complex_start(DParserSelectModel *m, DParserExpr *e)
 {
     return e ? offsetFrom(m, e->complexStart) : -1;
-}
-
-const char *dparser_expr_aggre_func(DParserExpr *e)
-{
-    return e ? e->aggreFunc : NULL;
-}
-
-const char *dparser_expr_aggre_func_param(DParserExpr *e)
-{
-    return e ? e->aggreParam : NULL;
-}
-
-DParserColumn *dparser_expr_list_item(DParserExpr *e)
-{
-    return e ? e->listItems : NULL;
-}
-
-const char *dparser_expr_op(DParserExpr *e)
-{
-    return e ? e->op : NULL;
 }
 
 static DParserExpr *get_left_bottom_most_expr(DParserExpr *e)

@@ -1,4 +1,5 @@
 #include "DParser/src/common/dparser_grammar.h"
+#include "DParser/src/common/dparser_lexer.h"
 
 #include <stdlib.h>
 
@@ -354,9 +355,13 @@ int DParserScanNumber(const unsigned char *z, int *isFloat)
     return i;
 }
 
+const unsigned char DParserDollarIdChars[256] = {
+    ['$'] = 1, ['0' ... '9'] = 1, ['A' ... 'Z'] = 1, ['_'] = 1, ['a' ... 'z'] = 1, [0x80 ... 0xFF] = 1,
+};
+
 int DParserIsDollarIdChar(unsigned char c)
 {
-    return c >= 0x80 || c == '$' || c == '_' || (DParserCtypeMap[c] & 0x06);
+    return DParserDollarIdChars[c];
 }
 
 int DParserQuotedToken(const unsigned char *z, int *kind, int okKind, int illegalKind)

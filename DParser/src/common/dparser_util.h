@@ -117,6 +117,14 @@ DParserToken DParserSpan(const DParserToken *a, const DParserToken *b);
 const DParserToken *DParserFirstPresent(int count, ...);
 #define DParserPresent(t) ((t) != 0 && (t)->n != 0)
 
+/* The getter of one field of a record for a field-getter list X(type, name, record, field, default):
+ * a null record gives the default. */
+#define DPARSER_DEFINE_FIELD_GETTER(type, name, rec, field, none)                                            \
+    type name(rec *r)                                                                                        \
+    {                                                                                                        \
+        return r ? r->field : none;                                                                          \
+    }
+
 #ifdef __cplusplus
 }
 #endif

@@ -30,72 +30,26 @@ DParserMSSQLProcFunc *dparser_mssql_proc_func_at(DParser *p, unsigned int index)
     DPARSER_RETURN_NTH(s ? s->procs : NULL, index);
 }
 
-const char *dparser_mssql_view_name(DParserMSSQLView *v)
-{
-    return v ? v->name : NULL;
-}
-int dparser_mssql_view_col_offset(DParserMSSQLView *v)
-{
-    return v ? v->colOffset : 0;
-}
-int dparser_mssql_view_col_len(DParserMSSQLView *v)
-{
-    return v ? v->colLength : 0;
-}
-int dparser_mssql_view_body_offset(DParserMSSQLView *v)
-{
-    return v ? v->bodyOffset : 0;
-}
-int dparser_mssql_view_body_len(DParserMSSQLView *v)
-{
-    return v ? v->bodyLength : 0;
-}
-int dparser_mssql_view_with_options(DParserMSSQLView *v)
-{
-    return v ? v->options : 0;
-}
+/* Getters that read one field of a record; a null record gives the default. */
+#define DPARSER_MSSQL_FIELD_GETTERS(X)                                                                       \
+    X(const char *, dparser_mssql_view_name, DParserMSSQLView, name, NULL)                                   \
+    X(int, dparser_mssql_view_col_offset, DParserMSSQLView, colOffset, 0)                                    \
+    X(int, dparser_mssql_view_col_len, DParserMSSQLView, colLength, 0)                                       \
+    X(int, dparser_mssql_view_body_offset, DParserMSSQLView, bodyOffset, 0)                                  \
+    X(int, dparser_mssql_view_body_len, DParserMSSQLView, bodyLength, 0)                                     \
+    X(int, dparser_mssql_view_with_options, DParserMSSQLView, options, 0)                                    \
+    X(const char *, dparser_mssql_trigger_name, DParserMSSQLTrigger, name, NULL)                             \
+    X(int, dparser_mssql_trigger_body_offset, DParserMSSQLTrigger, bodyOffset, 0)                            \
+    X(int, dparser_mssql_trigger_options, DParserMSSQLTrigger, options, 0)                                   \
+    X(const char *, dparser_mssql_proc_func_schema, DParserMSSQLProcFunc, schema, NULL)                      \
+    X(const char *, dparser_mssql_proc_func_name, DParserMSSQLProcFunc, name, NULL)                          \
+    X(const char *, dparser_mssql_proc_func_type, DParserMSSQLProcFunc, type, NULL)                          \
+    X(const char *, dparser_mssql_proc_func_num, DParserMSSQLProcFunc, number, NULL)                         \
+    X(int, dparser_mssql_proc_func_create_offset, DParserMSSQLProcFunc, createOffset, 0)                     \
+    X(int, dparser_mssql_proc_func_pos_of_name, DParserMSSQLProcFunc, nameOffset, 0)                         \
+    X(int, dparser_mssql_proc_func_pos_after_name, DParserMSSQLProcFunc, afterNameOffset, 0)
 
-const char *dparser_mssql_trigger_name(DParserMSSQLTrigger *t)
-{
-    return t ? t->name : NULL;
-}
-int dparser_mssql_trigger_body_offset(DParserMSSQLTrigger *t)
-{
-    return t ? t->bodyOffset : 0;
-}
-int dparser_mssql_trigger_options(DParserMSSQLTrigger *t)
-{
-    return t ? t->options : 0;
-}
-
-const char *dparser_mssql_proc_func_schema(DParserMSSQLProcFunc *r)
-{
-    return r ? r->schema : NULL;
-}
-const char *dparser_mssql_proc_func_name(DParserMSSQLProcFunc *r)
-{
-    return r ? r->name : NULL;
-}
-const char *dparser_mssql_proc_func_type(DParserMSSQLProcFunc *r)
-{
-    return r ? r->type : NULL;
-}
-const char *dparser_mssql_proc_func_num(DParserMSSQLProcFunc *r)
-{
-    return r ? r->number : NULL;
-}
-int dparser_mssql_proc_func_create_offset(DParserMSSQLProcFunc *r)
-{
-    return r ? r->createOffset : 0;
-}
-int dparser_mssql_proc_func_pos_of_name(DParserMSSQLProcFunc *r)
-{
-    return r ? r->nameOffset : 0;
-}
-int dparser_mssql_proc_func_pos_after_name(DParserMSSQLProcFunc *r)
-{
-    return r ? r->afterNameOffset : 0;
-}
+DPARSER_MSSQL_FIELD_GETTERS(DPARSER_DEFINE_FIELD_GETTER)
 
 static const char *part(DParser *p, int i)
 {

@@ -1,5 +1,6 @@
 /* SQL Server tokenizer and token loop. */
 #include "DParser/src/common/dparser_dialect.h"
+#include "DParser/src/common/dparser_lexer.h"
 #include "DParser/src/common/dparser_loop.h"
 #include "DParser/src/mssql/dparser_mssql_int.h"
 #include "dparser_mssql_parse.h"
@@ -270,10 +271,11 @@ static const DParserKeyword mssqlKeywords[] = {
 };
 
 /* "#", "$", digits, "@", letters, "_" and every byte from 0x80 up. */
-static int isIdChar(unsigned char c)
-{
-    return c >= 0x80 || c == '#' || c == '$' || c == '@' || c == '_' || (DParserCtypeMap[c] & 0x06);
-}
+static const unsigned char mssqlIdChars[256] = {
+    ['#'] = 1,         ['$'] = 1, ['0' ... '9'] = 1, ['@'] = 1,
+    ['A' ... 'Z'] = 1, ['_'] = 1, ['a' ... 'z'] = 1, [0x80 ... 0xFF] = 1,
+};
+#define isIdChar(c) mssqlIdChars[(unsigned char)(c)]
 
 int DParserMSSQLKeywordCode(const char *z, int n)
 {
@@ -339,17 +341,13 @@ static int quoted(const unsigned char *z, int *kind, int okKind)
     return DParserQuotedToken(z, kind, okKind, MSSQL_TK_ILLEGAL);
 }
 
-int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)
+/* The bytes the table below gives to this scan; 0 reads the byte as a word. The context is the option:
+ * double quotes enclose identifiers rather than strings. */
+static int mssqlScan(const unsigned char *z, int *kind, int *isParam, void *context)
 {
-    const unsigned char *z = (const unsigned char *)text;
+    int option = *(const int *)context;
     int i;
     switch (z[0]) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-        return cut(kind, MSSQL_TK_SPACE, DParserScanSpace(z));
     case '-':
         if (z[1] == '-') {
             return cut(kind, MSSQL_TK_SPACE, DParserScanToLineEnd(z, 2));
@@ -360,40 +358,6 @@ int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)
             return cut(kind, MSSQL_TK_SPACE, DParserScanBlockComment(z));
         }
         return cut(kind, MSSQL_TK_SLASH, 1);
-    case '(':
-        return cut(kind, MSSQL_TK_LP, 1);
-    case ')':
-        return cut(kind, MSSQL_TK_RP, 1);
-    case ',':
-        return cut(kind, MSSQL_TK_COMMA, 1);
-    case '+':
-        return cut(kind, MSSQL_TK_PLUS, 1);
-    case '*':
-        return cut(kind, MSSQL_TK_STAR, 1);
-    case '%':
-        return cut(kind, MSSQL_TK_REM, 1);
-    case '&':
-        return cut(kind, MSSQL_TK_BITAND, 1);
-    case '^':
-        return cut(kind, MSSQL_TK_BITXOR, 1);
-    case '~':
-        return cut(kind, MSSQL_TK_BITNOT, 1);
-    case '=':
-        return cut(kind, MSSQL_TK_EQ, z[1] == '=' ? 2 : 1);
-    case '<':
-        if (z[1] == '=')
-            return cut(kind, MSSQL_TK_LE, 2);
-        if (z[1] == '>')
-            return cut(kind, MSSQL_TK_NE, 2);
-        if (z[1] == '<')
-            return cut(kind, MSSQL_TK_LSHIFT, 2);
-        return cut(kind, MSSQL_TK_LT, 1);
-    case '>':
-        if (z[1] == '=')
-            return cut(kind, MSSQL_TK_GE, 2);
-        if (z[1] == '>')
-            return cut(kind, MSSQL_TK_RSHIFT, 2);
-        return cut(kind, MSSQL_TK_GT, 1);
     case '!':
         if (z[1] == '=')
             return cut(kind, MSSQL_TK_NE, 2);
@@ -402,8 +366,6 @@ int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)
         if (z[1] == '<')
             return cut(kind, MSSQL_TK_NLT, 2);
         return cut(kind, MSSQL_TK_ILLEGAL, z[1] ? 2 : 1);
-    case '|':
-        return z[1] == '|' ? cut(kind, MSSQL_TK_CONCAT, 2) : cut(kind, MSSQL_TK_BITOR, 1);
     case ';':
         for (i = 1; DParserIsAlpha(z[i]) || DParserIsDigit(z[i]); i++) {
         }
@@ -438,15 +400,7 @@ int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)
             return cut(kind, MSSQL_TK_BLOB_VALUE, i);
         }
         return number(z, kind);
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
+    case '1' ... '9':
         return number(z, kind);
     case '?':
         for (i = 1; DParserIsDigit(z[i]); i++) {
@@ -460,16 +414,58 @@ int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)
     case 'n':
         if (z[1] == '\'' || z[1] == '"')
             return cut(kind, MSSQL_TK_CHARSET_PREFIX, 1);
-        break;
+        return 0;
     default:
-        break;
+        return 0;
     }
-    if (!isIdChar(z[0]))
-        return cut(kind, MSSQL_TK_ILLEGAL, 1);
-    for (i = 1; isIdChar(z[i]); i++) {
-    }
-    *kind = DParserMSSQLKeywordCode(text, i);
-    return i;
+}
+
+/* "!" has two more operators here (!> and !<), so it is not among the shared operator bytes. */
+static const DParserLexer mssqlLexer = {
+    .first =
+        {
+            DPARSER_LEX_SPACES,
+            ['('] = DPARSER_LEX_ONE(MSSQL_TK_LP),
+            [')'] = DPARSER_LEX_ONE(MSSQL_TK_RP),
+            [','] = DPARSER_LEX_ONE(MSSQL_TK_COMMA),
+            ['+'] = DPARSER_LEX_ONE(MSSQL_TK_PLUS),
+            ['*'] = DPARSER_LEX_ONE(MSSQL_TK_STAR),
+            ['%'] = DPARSER_LEX_ONE(MSSQL_TK_REM),
+            ['&'] = DPARSER_LEX_ONE(MSSQL_TK_BITAND),
+            ['^'] = DPARSER_LEX_ONE(MSSQL_TK_BITXOR),
+            ['~'] = DPARSER_LEX_ONE(MSSQL_TK_BITNOT),
+            ['='] = DPARSER_LEX_OP,
+            ['<'] = DPARSER_LEX_OP,
+            ['>'] = DPARSER_LEX_OP,
+            ['|'] = DPARSER_LEX_OP,
+            ['-'] = DPARSER_LEX_OWN,
+            ['/'] = DPARSER_LEX_OWN,
+            ['!'] = DPARSER_LEX_OWN,
+            [';'] = DPARSER_LEX_OWN,
+            ['\''] = DPARSER_LEX_OWN,
+            ['"'] = DPARSER_LEX_OWN,
+            ['['] = DPARSER_LEX_OWN,
+            ['.'] = DPARSER_LEX_OWN,
+            DPARSER_LEX_DIGITS_OWN,
+            ['?'] = DPARSER_LEX_OWN,
+            ['$'] = DPARSER_LEX_OWN,
+            [':'] = DPARSER_LEX_OWN,
+            ['@'] = DPARSER_LEX_OWN,
+            ['N'] = DPARSER_LEX_OWN,
+            ['n'] = DPARSER_LEX_OWN,
+        },
+    .idChars = mssqlIdChars,
+    .spaceKind = MSSQL_TK_SPACE,
+    .illegalKind = MSSQL_TK_ILLEGAL,
+    .operators = {MSSQL_TK_EQ, MSSQL_TK_NE, MSSQL_TK_LT, MSSQL_TK_LE, MSSQL_TK_GT, MSSQL_TK_GE,
+                  MSSQL_TK_LSHIFT, MSSQL_TK_RSHIFT, MSSQL_TK_BITOR, MSSQL_TK_CONCAT, MSSQL_TK_ILLEGAL},
+    .scan = mssqlScan,
+    .keyword = DParserMSSQLKeywordCode,
+};
+
+int DParserMSSQLGetToken(const char *text, int *kind, int *isParam, int option)
+{
+    return DParserLexToken(&mssqlLexer, (const unsigned char *)text, kind, isParam, &option);
 }
 
 static int getToken(void *state, const unsigned char *z, int *kind, int *isParam)

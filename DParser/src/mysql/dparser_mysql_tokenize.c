@@ -1,5 +1,6 @@
 /* MySQL tokenizer and token loop. */
 #include "DParser/src/common/dparser_dialect.h"
+#include "DParser/src/common/dparser_lexer.h"
 #include "DParser/src/common/dparser_loop.h"
 #include "DParser/src/mysql/dparser_mysql_int.h"
 #include "dparser_mysql_parse.h"
@@ -177,10 +178,6 @@ static const DParserKeyword mysqlKeywords[] = {
     {"ZEROFILL", MYSQL_TK_TYPE_KW},
 };
 
-static const DParserOperatorCodes operators = {
-    MYSQL_TK_EQ,     MYSQL_TK_NE,     MYSQL_TK_LT,    MYSQL_TK_LE,     MYSQL_TK_GT,     MYSQL_TK_GE,
-    MYSQL_TK_LSHIFT, MYSQL_TK_RSHIFT, MYSQL_TK_BITOR, MYSQL_TK_CONCAT, MYSQL_TK_ILLEGAL};
-
 int DParserMySQLKeywordCode(const char *z, int n)
 {
     return DParserKeywordLookup(mysqlKeywords, (int)(sizeof(mysqlKeywords) / sizeof(mysqlKeywords[0])), z, n,
@@ -262,18 +259,13 @@ static int hostVariable(const unsigned char *z, int *kind)
     return i;
 }
 
-int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int *isParam)
+/* The bytes the table below gives to this scan; 0 reads the byte as a word. The context is the flag of
+ * an open versioned comment. */
+static int mysqlScan(const unsigned char *z, int *kind, int *isParam, void *context)
 {
-    const unsigned char *z = (const unsigned char *)text;
+    int *versionedComment = (int *)context;
     int i;
     switch (z[0]) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-        *kind = MYSQL_TK_SPACE;
-        return DParserScanSpace(z);
     case '-':
         if (z[1] == '-' && z[2] >= 1 && z[2] <= 37) {
             *kind = MYSQL_TK_SPACE;
@@ -306,39 +298,6 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
         }
         *kind = MYSQL_TK_STAR;
         return 1;
-    case '(':
-        *kind = MYSQL_TK_LP;
-        return 1;
-    case ')':
-        *kind = MYSQL_TK_RP;
-        return 1;
-    case ';':
-        *kind = MYSQL_TK_SEMI;
-        return 1;
-    case ',':
-        *kind = MYSQL_TK_COMMA;
-        return 1;
-    case '+':
-        *kind = MYSQL_TK_PLUS;
-        return 1;
-    case '%':
-        *kind = MYSQL_TK_REM;
-        return 1;
-    case '&':
-        *kind = MYSQL_TK_BITAND;
-        return 1;
-    case '~':
-        *kind = MYSQL_TK_BITNOT;
-        return 1;
-    case '@':
-        *kind = MYSQL_TK_AT_;
-        return 1;
-    case '=':
-    case '<':
-    case '>':
-    case '!':
-    case '|':
-        return DParserCutOperator(z, &operators, kind);
     case '\'':
     case '"':
         return quoted(z, kind, MYSQL_TK_STRING);
@@ -382,15 +341,7 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
             return i;
         }
         return number(z, kind);
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
+    case '1' ... '9':
         return number(z, kind);
     case 'b':
     case 'B':
@@ -406,7 +357,7 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
             }
             return i;
         }
-        break;
+        return 0;
     case 'x':
     case 'X':
         if (z[1] == '\'') {
@@ -415,14 +366,14 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
             *kind = valid ? MYSQL_TK_BLOB_VALUE : MYSQL_TK_ILLEGAL;
             return n;
         }
-        break;
+        return 0;
     case 'n':
     case 'N':
         if (z[1] == '\'' || z[1] == '"') {
             *kind = MYSQL_TK_CHARSET_PREFIX;
             return 1;
         }
-        break;
+        return 0;
     case '_':
         for (i = 1; DParserIsDollarIdChar(z[i]); i++) {
         }
@@ -430,18 +381,61 @@ int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int
             *kind = MYSQL_TK_CHARSET_PREFIX;
             return i;
         }
-        break;
+        return 0;
     default:
-        break;
+        return 0;
     }
-    if (!(z[0] >= 0x80 || z[0] == '_' || DParserIsAlpha(z[0]))) {
-        *kind = MYSQL_TK_ILLEGAL;
-        return 1;
-    }
-    for (i = 1; DParserIsDollarIdChar(z[i]); i++) {
-    }
-    *kind = DParserMySQLKeywordCode(text, i);
-    return i;
+}
+
+/* Words start with a letter, "_" or a byte from 0x80 up: "$" and digits are scanned above and never get
+ * here, so the identifier bytes serve for the start too. */
+static const DParserLexer mysqlLexer = {
+    .first =
+        {
+            DPARSER_LEX_SPACES,
+            DPARSER_LEX_OPERATORS,
+            ['('] = DPARSER_LEX_ONE(MYSQL_TK_LP),
+            [')'] = DPARSER_LEX_ONE(MYSQL_TK_RP),
+            [';'] = DPARSER_LEX_ONE(MYSQL_TK_SEMI),
+            [','] = DPARSER_LEX_ONE(MYSQL_TK_COMMA),
+            ['+'] = DPARSER_LEX_ONE(MYSQL_TK_PLUS),
+            ['%'] = DPARSER_LEX_ONE(MYSQL_TK_REM),
+            ['&'] = DPARSER_LEX_ONE(MYSQL_TK_BITAND),
+            ['~'] = DPARSER_LEX_ONE(MYSQL_TK_BITNOT),
+            ['@'] = DPARSER_LEX_ONE(MYSQL_TK_AT_),
+            ['-'] = DPARSER_LEX_OWN,
+            ['#'] = DPARSER_LEX_OWN,
+            ['/'] = DPARSER_LEX_OWN,
+            ['*'] = DPARSER_LEX_OWN,
+            ['\''] = DPARSER_LEX_OWN,
+            ['"'] = DPARSER_LEX_OWN,
+            ['`'] = DPARSER_LEX_OWN,
+            ['['] = DPARSER_LEX_OWN,
+            ['?'] = DPARSER_LEX_OWN,
+            ['$'] = DPARSER_LEX_OWN,
+            [':'] = DPARSER_LEX_OWN,
+            ['.'] = DPARSER_LEX_OWN,
+            DPARSER_LEX_DIGITS_OWN,
+            ['b'] = DPARSER_LEX_OWN,
+            ['B'] = DPARSER_LEX_OWN,
+            ['x'] = DPARSER_LEX_OWN,
+            ['X'] = DPARSER_LEX_OWN,
+            ['n'] = DPARSER_LEX_OWN,
+            ['N'] = DPARSER_LEX_OWN,
+            ['_'] = DPARSER_LEX_OWN,
+        },
+    .idChars = DParserDollarIdChars,
+    .spaceKind = MYSQL_TK_SPACE,
+    .illegalKind = MYSQL_TK_ILLEGAL,
+    .operators = {MYSQL_TK_EQ, MYSQL_TK_NE, MYSQL_TK_LT, MYSQL_TK_LE, MYSQL_TK_GT, MYSQL_TK_GE,
+                  MYSQL_TK_LSHIFT, MYSQL_TK_RSHIFT, MYSQL_TK_BITOR, MYSQL_TK_CONCAT, MYSQL_TK_ILLEGAL},
+    .scan = mysqlScan,
+    .keyword = DParserMySQLKeywordCode,
+};
+
+int DParserMySQLGetToken(const char *text, int *kind, int *versionedComment, int *isParam)
+{
+    return DParserLexToken(&mysqlLexer, (const unsigned char *)text, kind, isParam, versionedComment);
 }
 
 static int getToken(void *state, const unsigned char *z, int *kind, int *isParam)

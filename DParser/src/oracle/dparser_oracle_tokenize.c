@@ -8,23 +8,14 @@
  * keywords. Text that forms no token is ILLEGAL. */
 #include "DParser/src/common/dparser_dialect.h"
 #include "DParser/src/common/dparser_grammar.h"
+#include "DParser/src/common/dparser_lexer.h"
 #include "DParser/src/common/dparser_loop.h"
 #include "DParser/src/oracle/dparser_oracle.h"
 #include "dparser_oracle_parse.h"
 
 #include <string.h>
 
-/* Identifier characters among 0x20..0x7F: "$", digits, letters and "_"; 0x80 and up are identifier too. */
-static const unsigned char DParserOracleIsAsciiIdChar[96] = {
-    0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, /* 0x20 */
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, /* 0x30 */
-    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 0x40 */
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, /* 0x50 */
-    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, /* 0x60 */
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, /* 0x70 */
-};
-
-#define IdChar(c) (((c)&0x80) || ((c) >= 0x20 && (c) < 0x80 && DParserOracleIsAsciiIdChar[(c)-0x20]))
+#define IdChar(c) DParserDollarIdChars[(unsigned char)(c)]
 
 static int quotedText(const unsigned char *z, int *kind, int kindClosed)
 {
@@ -131,21 +122,12 @@ static int lineComment(const unsigned char *z, int *kind)
     return i;
 }
 
-int DParserOracleGetToken(const unsigned char *z, int *kind, int *isParam)
+/* The bytes the table below gives to this scan; 0 reads the byte as a word. */
+static int oracleScan(const unsigned char *z, int *kind, int *isParam, void *context)
 {
     int i;
-    if (!z || !kind || !isParam)
-        return 0;
+    (void)context;
     switch (z[0]) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-        for (i = 1; DParserIsSpace(z[i]); i++) {
-        }
-        *kind = TK_SPACE;
-        return i;
     case '-':
         if (z[1] == '-')
             return lineComment(z, kind);
@@ -161,76 +143,6 @@ int DParserOracleGetToken(const unsigned char *z, int *kind, int *isParam)
             return z[i] ? i + 1 : i;
         }
         *kind = TK_SLASH;
-        return 1;
-    case '(':
-        *kind = TK_LP;
-        return 1;
-    case ')':
-        *kind = TK_RP;
-        return 1;
-    case ';':
-        *kind = TK_SEMI;
-        return 1;
-    case ',':
-        *kind = TK_COMMA;
-        return 1;
-    case '+':
-        *kind = TK_PLUS;
-        return 1;
-    case '*':
-        *kind = TK_STAR;
-        return 1;
-    case '%':
-        *kind = TK_REM;
-        return 1;
-    case '&':
-        *kind = TK_BITAND;
-        return 1;
-    case '~':
-        *kind = TK_BITNOT;
-        return 1;
-    case '=':
-        *kind = TK_EQ;
-        return z[1] == '=' ? 2 : 1;
-    case '<':
-        if (z[1] == '=') {
-            *kind = TK_LE;
-            return 2;
-        }
-        if (z[1] == '>') {
-            *kind = TK_NE;
-            return 2;
-        }
-        if (z[1] == '<') {
-            *kind = TK_LSHIFT;
-            return 2;
-        }
-        *kind = TK_LT;
-        return 1;
-    case '>':
-        if (z[1] == '=') {
-            *kind = TK_GE;
-            return 2;
-        }
-        if (z[1] == '>') {
-            *kind = TK_RSHIFT;
-            return 2;
-        }
-        *kind = TK_GT;
-        return 1;
-    case '!':
-        if (z[1] == '=') {
-            *kind = TK_NE;
-            return 2;
-        }
-        *kind = TK_ILLEGAL;
-        return z[1] ? 2 : 1;
-    case '|':
-        if (z[1] == '|') {
-            *kind = TK_CONCAT;
-            return 2;
-        }
-        *kind = TK_BITOR;
         return 1;
     case '\'':
         return quotedText(z, kind, TK_STRING);
@@ -262,40 +174,71 @@ int DParserOracleGetToken(const unsigned char *z, int *kind, int *isParam)
             return number(z, kind);
         *kind = TK_DOT;
         return 1;
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-        return number(z, kind);
     case 'q':
     case 'Q':
         if (z[1] == '\'')
             return alternativeQuote(z, 1, kind);
-        break;
+        return 0;
     case 'n':
     case 'N':
         if ((z[1] == 'q' || z[1] == 'Q') && z[2] == '\'')
             return alternativeQuote(z, 2, kind);
         if (z[1] == '\'')
             return nationalString(z, kind);
-        break;
+        return 0;
+    case '0' ... '9':
+        return number(z, kind);
     default:
-        break;
+        return 0;
     }
-    if (!IdChar(z[0])) {
-        *kind = TK_ILLEGAL;
-        return 1;
-    }
-    for (i = 1; IdChar(z[i]); i++) {
-    }
-    *kind = OracleKeywordCode((const char *)z, i);
-    return i;
+}
+
+static const DParserLexer oracleLexer = {
+    .first =
+        {
+            DPARSER_LEX_SPACES,
+            DPARSER_LEX_OPERATORS,
+            ['('] = DPARSER_LEX_ONE(TK_LP),
+            [')'] = DPARSER_LEX_ONE(TK_RP),
+            [';'] = DPARSER_LEX_ONE(TK_SEMI),
+            [','] = DPARSER_LEX_ONE(TK_COMMA),
+            ['+'] = DPARSER_LEX_ONE(TK_PLUS),
+            ['*'] = DPARSER_LEX_ONE(TK_STAR),
+            ['%'] = DPARSER_LEX_ONE(TK_REM),
+            ['&'] = DPARSER_LEX_ONE(TK_BITAND),
+            ['~'] = DPARSER_LEX_ONE(TK_BITNOT),
+            ['-'] = DPARSER_LEX_OWN,
+            ['#'] = DPARSER_LEX_OWN,
+            ['/'] = DPARSER_LEX_OWN,
+            ['\''] = DPARSER_LEX_OWN,
+            ['"'] = DPARSER_LEX_OWN,
+            ['`'] = DPARSER_LEX_OWN,
+            ['['] = DPARSER_LEX_OWN,
+            ['$'] = DPARSER_LEX_OWN,
+            [':'] = DPARSER_LEX_OWN,
+            ['@'] = DPARSER_LEX_OWN,
+            ['?'] = DPARSER_LEX_OWN,
+            ['.'] = DPARSER_LEX_OWN,
+            DPARSER_LEX_DIGITS_OWN,
+            ['q'] = DPARSER_LEX_OWN,
+            ['Q'] = DPARSER_LEX_OWN,
+            ['n'] = DPARSER_LEX_OWN,
+            ['N'] = DPARSER_LEX_OWN,
+        },
+    .idChars = DParserDollarIdChars,
+    .spaceKind = TK_SPACE,
+    .illegalKind = TK_ILLEGAL,
+    .operators = {TK_EQ, TK_NE, TK_LT, TK_LE, TK_GT, TK_GE, TK_LSHIFT, TK_RSHIFT, TK_BITOR, TK_CONCAT,
+                  TK_ILLEGAL},
+    .scan = oracleScan,
+    .keyword = OracleKeywordCode,
+};
+
+int DParserOracleGetToken(const unsigned char *z, int *kind, int *isParam)
+{
+    if (!z || !kind || !isParam)
+        return 0;
+    return DParserLexToken(&oracleLexer, z, kind, isParam, NULL);
 }
 
 /* ---- State and token loop ---- */

@@ -1,5 +1,6 @@
 /* PostgreSQL tokenizer and token loop. */
 #include "DParser/src/common/dparser_dialect.h"
+#include "DParser/src/common/dparser_lexer.h"
 #include "DParser/src/common/dparser_loop.h"
 #include "DParser/src/postgresql/dparser_postgresql_int.h"
 #include "dparser_postgresql_parse.h"
@@ -141,10 +142,6 @@ static const DParserKeyword pgKeywords[] = {
     {"ZONE", PG_TK_TYPE_KW},
 };
 
-static const DParserOperatorCodes operators = {PG_TK_EQ,    PG_TK_NE,     PG_TK_LT,     PG_TK_LE,
-                                               PG_TK_GT,    PG_TK_GE,     PG_TK_LSHIFT, PG_TK_RSHIFT,
-                                               PG_TK_BITOR, PG_TK_CONCAT, PG_TK_ILLEGAL};
-
 int DParserPostgreSQLKeywordCode(const char *z, int n)
 {
     return DParserKeywordLookup(pgKeywords, (int)(sizeof(pgKeywords) / sizeof(pgKeywords[0])), z, n,
@@ -181,18 +178,13 @@ static int dollarString(const unsigned char *z, int *kind)
     return 1;
 }
 
-int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *paramLength)
+/* The bytes the table below gives to this scan; 0 reads the byte as a word. The context is the length
+ * of a bracketed parameter. */
+static int pgScan(const unsigned char *z, int *kind, int *isParam, void *context)
 {
-    const unsigned char *z = (const unsigned char *)text;
+    int *paramLength = (int *)context;
     int i;
     switch (z[0]) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-        *kind = PG_TK_SPACE;
-        return DParserScanSpace(z);
     case '-':
         if (z[1] == '-') {
             *kind = PG_TK_SPACE;
@@ -207,12 +199,6 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
         }
         *kind = PG_TK_SLASH;
         return 1;
-    case '(':
-        *kind = PG_TK_LP;
-        return 1;
-    case ')':
-        *kind = PG_TK_RP;
-        return 1;
     case '[':
         for (i = 1; z[i] && z[i] != ']'; i++) {
         }
@@ -222,9 +208,6 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
         }
         *kind = PG_TK_LB;
         return 1;
-    case ']':
-        *kind = PG_TK_RB;
-        return 1;
     case ':':
         if (z[1] == ':') {
             *kind = PG_TK_TYPECAST;
@@ -232,36 +215,6 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
         }
         *kind = PG_TK_COLON;
         return 1;
-    case ';':
-        *kind = PG_TK_SEMI;
-        return 1;
-    case ',':
-        *kind = PG_TK_COMMA;
-        return 1;
-    case '+':
-        *kind = PG_TK_PLUS;
-        return 1;
-    case '*':
-        *kind = PG_TK_STAR;
-        return 1;
-    case '%':
-        *kind = PG_TK_REM;
-        return 1;
-    case '^':
-        *kind = PG_TK_EXPO;
-        return 1;
-    case '&':
-        *kind = PG_TK_BITAND;
-        return 1;
-    case '~':
-        *kind = PG_TK_BITNOT;
-        return 1;
-    case '=':
-    case '<':
-    case '>':
-    case '!':
-    case '|':
-        return DParserCutOperator(z, &operators, kind);
     case '\'':
         return quoted(z, kind, PG_TK_VALUE_STRING);
     case '"':
@@ -273,16 +226,7 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
             return number(z, kind);
         *kind = PG_TK_DOT;
         return 1;
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
+    case '0' ... '9':
         return number(z, kind);
     case 'b':
         if (z[1] == '\'') {
@@ -293,7 +237,7 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
             }
             return z[i] ? i + 1 : i;
         }
-        break;
+        return 0;
     case 'x':
     case 'X':
         if (z[1] == '\'') {
@@ -302,18 +246,53 @@ int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *pa
             *kind = valid ? PG_TK_VALUE_BLOB : PG_TK_ILLEGAL;
             return n;
         }
-        break;
+        return 0;
     default:
-        break;
+        return 0;
     }
-    if (!DParserIsDollarIdChar(z[0])) {
-        *kind = PG_TK_ILLEGAL;
-        return 1;
-    }
-    for (i = 1; DParserIsDollarIdChar(z[i]); i++) {
-    }
-    *kind = DParserPostgreSQLKeywordCode(text, i);
-    return i;
+}
+
+static const DParserLexer pgLexer = {
+    .first =
+        {
+            DPARSER_LEX_SPACES,
+            DPARSER_LEX_OPERATORS,
+            ['('] = DPARSER_LEX_ONE(PG_TK_LP),
+            [')'] = DPARSER_LEX_ONE(PG_TK_RP),
+            [']'] = DPARSER_LEX_ONE(PG_TK_RB),
+            [';'] = DPARSER_LEX_ONE(PG_TK_SEMI),
+            [','] = DPARSER_LEX_ONE(PG_TK_COMMA),
+            ['+'] = DPARSER_LEX_ONE(PG_TK_PLUS),
+            ['*'] = DPARSER_LEX_ONE(PG_TK_STAR),
+            ['%'] = DPARSER_LEX_ONE(PG_TK_REM),
+            ['^'] = DPARSER_LEX_ONE(PG_TK_EXPO),
+            ['&'] = DPARSER_LEX_ONE(PG_TK_BITAND),
+            ['~'] = DPARSER_LEX_ONE(PG_TK_BITNOT),
+            ['-'] = DPARSER_LEX_OWN,
+            ['/'] = DPARSER_LEX_OWN,
+            ['['] = DPARSER_LEX_OWN,
+            [':'] = DPARSER_LEX_OWN,
+            ['\''] = DPARSER_LEX_OWN,
+            ['"'] = DPARSER_LEX_OWN,
+            ['$'] = DPARSER_LEX_OWN,
+            ['.'] = DPARSER_LEX_OWN,
+            DPARSER_LEX_DIGITS_OWN,
+            ['b'] = DPARSER_LEX_OWN,
+            ['x'] = DPARSER_LEX_OWN,
+            ['X'] = DPARSER_LEX_OWN,
+        },
+    .idChars = DParserDollarIdChars,
+    .spaceKind = PG_TK_SPACE,
+    .illegalKind = PG_TK_ILLEGAL,
+    .operators = {PG_TK_EQ, PG_TK_NE, PG_TK_LT, PG_TK_LE, PG_TK_GT, PG_TK_GE, PG_TK_LSHIFT, PG_TK_RSHIFT,
+                  PG_TK_BITOR, PG_TK_CONCAT, PG_TK_ILLEGAL},
+    .scan = pgScan,
+    .keyword = DParserPostgreSQLKeywordCode,
+};
+
+int DParserPostgreSQLGetToken(const char *text, int *kind, int *isParam, int *paramLength)
+{
+    return DParserLexToken(&pgLexer, (const unsigned char *)text, kind, isParam, paramLength);
 }
 
 /* The parameter is the whole bracketed text while the token is the "[" alone, so it is reported here. */

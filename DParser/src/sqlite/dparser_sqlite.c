@@ -27,39 +27,53 @@ DParserSQLiteTable *dparser_sqlite_find_table(DParser *p, const char *name)
     FIND(DParserSQLiteTable, s->tables, name, name);
 }
 
-const char *dparser_sqlite_table_name(DParserSQLiteTable *t)
-{
-    return t ? t->name : NULL;
-}
+/* Getters that read one field of a record; a null record gives the default. */
+#define DPARSER_SQLITE_FIELD_GETTERS(X)                                                                      \
+    X(const char *, dparser_sqlite_table_name, DParserSQLiteTable, name, NULL)                               \
+    X(int, dparser_sqlite_table_number_of_columns, DParserSQLiteTable, columnCount, 0)                       \
+    X(DParserSQLiteIndex *, dparser_sqlite_table_primary_key, DParserSQLiteTable, primaryKey, NULL)          \
+    X(int, dparser_sqlite_table_number_of_uniques, DParserSQLiteTable, uniqueCount, 0)                       \
+    X(int, dparser_sqlite_table_number_of_checks, DParserSQLiteTable, checkCount, 0)                         \
+    X(int, dparser_sqlite_table_number_of_fkeys, DParserSQLiteTable, fkeyCount, 0)                           \
+    X(const char *, dparser_sqlite_column_name, DParserSQLiteColumn, name, NULL)                             \
+    X(const char *, dparser_sqlite_column_default_value, DParserSQLiteColumn, defaultValue, NULL)            \
+    X(const char *, dparser_sqlite_column_type, DParserSQLiteColumn, type, NULL)                             \
+    X(const char *, dparser_sqlite_column_collate, DParserSQLiteColumn, collate, NULL)                       \
+    X(int, dparser_sqlite_column_not_null, DParserSQLiteColumn, notNull, 0)                                  \
+    X(int, dparser_sqlite_column_is_primary_key, DParserSQLiteColumn, primaryKey, 0)                         \
+    X(int, dparser_sqlite_column_is_auto_inc, DParserSQLiteColumn, autoInc, 0)                               \
+    X(const char *, dparser_sqlite_check_name, DParserSQLiteCheck, name, NULL)                               \
+    X(const char *, dparser_sqlite_check_expr, DParserSQLiteCheck, expr, NULL)                               \
+    X(const char *, dparser_sqlite_fkey_name, DParserSQLiteForeignKey, name, NULL)                           \
+    X(const char *, dparser_sqlite_fkey_reference_table, DParserSQLiteForeignKey, refTable, NULL)            \
+    X(int, dparser_sqlite_fkey_number_of_columns, DParserSQLiteForeignKey, columnCount, 0)                   \
+    X(int, dparser_sqlite_fkey_is_deferred, DParserSQLiteForeignKey, deferred, 0)                            \
+    X(int, dparser_sqlite_fkey_update_on_conflict, DParserSQLiteForeignKey, onUpdate, 0)                     \
+    X(int, dparser_sqlite_fkey_delete_on_conflict, DParserSQLiteForeignKey, onDelete, 0)                     \
+    X(const char *, dparser_sqlite_index_name, DParserSQLiteIndex, name, NULL)                               \
+    X(const char *, dparser_sqlite_index_table, DParserSQLiteIndex, table, NULL)                             \
+    X(int, dparser_sqlite_index_on_conflict, DParserSQLiteIndex, code, 0)                                    \
+    X(const char *, dparser_sqlite_trigger_name, DParserSQLiteTrigger, name, NULL)                           \
+    X(const char *, dparser_sqlite_trigger_table, DParserSQLiteTrigger, table, NULL)                         \
+    X(int, dparser_sqlite_trigger_event, DParserSQLiteTrigger, event, 0)                                     \
+    X(int, dparser_sqlite_trigger_number_of_update_of_columns, DParserSQLiteTrigger, updateOfCount, 0)       \
+    X(int, dparser_sqlite_trigger_type, DParserSQLiteTrigger, time, 0)                                       \
+    X(int, dparser_sqlite_trigger_is_for_each_row, DParserSQLiteTrigger, forEachRow, 0)                      \
+    X(const char *, dparser_sqlite_trigger_when, DParserSQLiteTrigger, when, NULL)                           \
+    X(const char *, dparser_sqlite_trigger_body, DParserSQLiteTrigger, body, NULL)                           \
+    X(const char *, dparser_sqlite_view_name, DParserSQLiteView, name, NULL)                                 \
+    X(const char *, dparser_sqlite_view_body, DParserSQLiteView, body, NULL)
+
+DPARSER_SQLITE_FIELD_GETTERS(DPARSER_DEFINE_FIELD_GETTER)
+
 int dparser_sqlite_table_is_without_rowid(DParserSQLiteTable *t)
 {
     return t ? (int)(t->flags & 0x20) : 0;
-}
-int dparser_sqlite_table_number_of_columns(DParserSQLiteTable *t)
-{
-    return t ? t->columnCount : 0;
 }
 int dparser_sqlite_table_has_primary_key(DParserSQLiteTable *t)
 {
     return t && t->primaryKey ? 1 : 0;
 }
-DParserSQLiteIndex *dparser_sqlite_table_primary_key(DParserSQLiteTable *t)
-{
-    return t ? t->primaryKey : NULL;
-}
-int dparser_sqlite_table_number_of_uniques(DParserSQLiteTable *t)
-{
-    return t ? t->uniqueCount : 0;
-}
-int dparser_sqlite_table_number_of_checks(DParserSQLiteTable *t)
-{
-    return t ? t->checkCount : 0;
-}
-int dparser_sqlite_table_number_of_fkeys(DParserSQLiteTable *t)
-{
-    return t ? t->fkeyCount : 0;
-}
-
 DParserSQLiteColumn *dparser_sqlite_table_column_at(DParserSQLiteTable *t, unsigned int index)
 {
     DPARSER_RETURN_NTH(t ? t->columns : NULL, index);
@@ -126,73 +140,10 @@ DParserSQLiteTrigger *dparser_sqlite_table_trigger_at(DParser *p, DParserSQLiteT
     return NULL;
 }
 
-const char *dparser_sqlite_column_name(DParserSQLiteColumn *c)
-{
-    return c ? c->name : NULL;
-}
-const char *dparser_sqlite_column_default_value(DParserSQLiteColumn *c)
-{
-    return c ? c->defaultValue : NULL;
-}
-const char *dparser_sqlite_column_type(DParserSQLiteColumn *c)
-{
-    return c ? c->type : NULL;
-}
-const char *dparser_sqlite_column_collate(DParserSQLiteColumn *c)
-{
-    return c ? c->collate : NULL;
-}
-int dparser_sqlite_column_not_null(DParserSQLiteColumn *c)
-{
-    return c ? c->notNull : 0;
-}
-int dparser_sqlite_column_is_primary_key(DParserSQLiteColumn *c)
-{
-    return c ? c->primaryKey : 0;
-}
-int dparser_sqlite_column_is_auto_inc(DParserSQLiteColumn *c)
-{
-    return c ? c->autoInc : 0;
-}
-
-const char *dparser_sqlite_check_name(DParserSQLiteCheck *c)
-{
-    return c ? c->name : NULL;
-}
-const char *dparser_sqlite_check_expr(DParserSQLiteCheck *c)
-{
-    return c ? c->expr : NULL;
-}
-
 /* Array readers answer null past the end rather than reading beyond the array. */
 static const char *nameAt(char **names, int count, unsigned int index)
 {
     return names && index < (unsigned int)count ? names[index] : NULL;
-}
-
-const char *dparser_sqlite_fkey_name(DParserSQLiteForeignKey *f)
-{
-    return f ? f->name : NULL;
-}
-const char *dparser_sqlite_fkey_reference_table(DParserSQLiteForeignKey *f)
-{
-    return f ? f->refTable : NULL;
-}
-int dparser_sqlite_fkey_number_of_columns(DParserSQLiteForeignKey *f)
-{
-    return f ? f->columnCount : 0;
-}
-int dparser_sqlite_fkey_is_deferred(DParserSQLiteForeignKey *f)
-{
-    return f ? f->deferred : 0;
-}
-int dparser_sqlite_fkey_update_on_conflict(DParserSQLiteForeignKey *f)
-{
-    return f ? f->onUpdate : 0;
-}
-int dparser_sqlite_fkey_delete_on_conflict(DParserSQLiteForeignKey *f)
-{
-    return f ? f->onDelete : 0;
 }
 
 const char *dparser_sqlite_fkey_column_at(DParserSQLiteForeignKey *f, unsigned int index)
@@ -213,18 +164,6 @@ DParserSQLiteIndex *dparser_sqlite_find_index(DParser *p, const char *name)
     FIND(DParserSQLiteIndex, s->indexes, name, name);
 }
 
-const char *dparser_sqlite_index_name(DParserSQLiteIndex *i)
-{
-    return i ? i->name : NULL;
-}
-const char *dparser_sqlite_index_table(DParserSQLiteIndex *i)
-{
-    return i ? i->table : NULL;
-}
-int dparser_sqlite_index_on_conflict(DParserSQLiteIndex *i)
-{
-    return i ? i->code : 0;
-}
 int dparser_sqlite_index_is_unique(DParserSQLiteIndex *i)
 {
     return i && i->code == 2 ? 1 : 0;
@@ -268,39 +207,6 @@ DParserSQLiteTrigger *dparser_sqlite_find_trigger(DParser *p, const char *name)
     FIND(DParserSQLiteTrigger, s->triggers, name, name);
 }
 
-const char *dparser_sqlite_trigger_name(DParserSQLiteTrigger *t)
-{
-    return t ? t->name : NULL;
-}
-const char *dparser_sqlite_trigger_table(DParserSQLiteTrigger *t)
-{
-    return t ? t->table : NULL;
-}
-int dparser_sqlite_trigger_event(DParserSQLiteTrigger *t)
-{
-    return t ? t->event : 0;
-}
-int dparser_sqlite_trigger_number_of_update_of_columns(DParserSQLiteTrigger *t)
-{
-    return t ? t->updateOfCount : 0;
-}
-int dparser_sqlite_trigger_type(DParserSQLiteTrigger *t)
-{
-    return t ? t->time : 0;
-}
-int dparser_sqlite_trigger_is_for_each_row(DParserSQLiteTrigger *t)
-{
-    return t ? t->forEachRow : 0;
-}
-const char *dparser_sqlite_trigger_when(DParserSQLiteTrigger *t)
-{
-    return t ? t->when : NULL;
-}
-const char *dparser_sqlite_trigger_body(DParserSQLiteTrigger *t)
-{
-    return t ? t->body : NULL;
-}
-
 const char *dparser_sqlite_trigger_update_of_column_at(DParserSQLiteTrigger *t, unsigned int index)
 {
     return t ? nameAt(t->updateOf, t->updateOfCount, index) : NULL;
@@ -312,13 +218,4 @@ DParserSQLiteView *dparser_sqlite_find_view(DParser *p, const char *name)
     if (!s)
         return NULL;
     FIND(DParserSQLiteView, s->views, name, name);
-}
-
-const char *dparser_sqlite_view_name(DParserSQLiteView *v)
-{
-    return v ? v->name : NULL;
-}
-const char *dparser_sqlite_view_body(DParserSQLiteView *v)
-{
-    return v ? v->body : NULL;
 }

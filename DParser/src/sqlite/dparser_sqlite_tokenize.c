@@ -1,5 +1,6 @@
 /* SQLite tokenizer and token loop. */
 #include "DParser/src/common/dparser_dialect.h"
+#include "DParser/src/common/dparser_lexer.h"
 #include "DParser/src/common/dparser_loop.h"
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 #include "dparser_sqlite_parse.h"
@@ -133,10 +134,6 @@ static const DParserKeyword sqliteKeywords[] = {
     {"WITHOUT", SQLITE_TK_WITHOUT},
 };
 
-static const DParserOperatorCodes operators = {
-    SQLITE_TK_EQ,     SQLITE_TK_NE,     SQLITE_TK_LT,    SQLITE_TK_LE,     SQLITE_TK_GT,     SQLITE_TK_GE,
-    SQLITE_TK_LSHIFT, SQLITE_TK_RSHIFT, SQLITE_TK_BITOR, SQLITE_TK_CONCAT, SQLITE_TK_ILLEGAL};
-
 int DParserSQLiteKeywordCode(const char *z, int n)
 {
     return DParserKeywordLookup(sqliteKeywords, (int)(sizeof(sqliteKeywords) / sizeof(sqliteKeywords[0])), z,
@@ -182,51 +179,18 @@ static int namedVariable(const unsigned char *z, int *kind)
     return i;
 }
 
-int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
+/* The bytes the table below gives to this scan; 0 reads the byte as a word. */
+static int sqliteScan(const unsigned char *z, int *kind, int *isParam, void *context)
 {
-    const unsigned char *z = (const unsigned char *)text;
     int i;
+    (void)context;
     switch (z[0]) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-        *kind = SQLITE_TK_SPACE;
-        return DParserScanSpace(z);
     case '-':
         if (z[1] == '-') {
             *kind = SQLITE_TK_SPACE;
             return DParserScanToLineEnd(z, 2);
         }
         *kind = SQLITE_TK_MINUS;
-        return 1;
-    case '(':
-        *kind = SQLITE_TK_LP;
-        return 1;
-    case ')':
-        *kind = SQLITE_TK_RP;
-        return 1;
-    case ';':
-        *kind = SQLITE_TK_SEMI;
-        return 1;
-    case '+':
-        *kind = SQLITE_TK_PLUS;
-        return 1;
-    case '*':
-        *kind = SQLITE_TK_STAR;
-        return 1;
-    case '%':
-        *kind = SQLITE_TK_REM;
-        return 1;
-    case ',':
-        *kind = SQLITE_TK_COMMA;
-        return 1;
-    case '&':
-        *kind = SQLITE_TK_BITAND;
-        return 1;
-    case '~':
-        *kind = SQLITE_TK_BITNOT;
         return 1;
     case '/':
         if (z[1] != '*' || z[2] == 0) {
@@ -235,12 +199,6 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
         }
         *kind = SQLITE_TK_SPACE;
         return DParserScanBlockComment(z);
-    case '=':
-    case '<':
-    case '>':
-    case '!':
-    case '|':
-        return DParserCutOperator(z, &operators, kind);
     case '\'':
         return quoted(z, kind, SQLITE_TK_STRING);
     case '"':
@@ -251,16 +209,7 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
             return number(z, kind);
         *kind = SQLITE_TK_DOT;
         return 1;
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
+    case '0' ... '9':
         return number(z, kind);
     case '?':
         for (i = 1; DParserIsDigit(z[i]); i++) {
@@ -287,7 +236,7 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
             *kind = valid ? SQLITE_TK_BLOB : SQLITE_TK_ILLEGAL;
             return n;
         }
-        break;
+        return 0;
     case '[':
         for (i = 1; z[i] && z[i] != ']'; i++) {
         }
@@ -300,16 +249,52 @@ int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
         *kind = SQLITE_TK_ID;
         return i + 1;
     default:
-        break;
+        return 0;
     }
-    if (!DParserIsDollarIdChar(z[0])) {
-        *kind = SQLITE_TK_ILLEGAL;
-        return 1;
-    }
-    for (i = 1; DParserIsDollarIdChar(z[i]); i++) {
-    }
-    *kind = DParserSQLiteKeywordCode(text, i);
-    return i;
+}
+
+static const DParserLexer sqliteLexer = {
+    .first =
+        {
+            DPARSER_LEX_SPACES,
+            DPARSER_LEX_OPERATORS,
+            ['('] = DPARSER_LEX_ONE(SQLITE_TK_LP),
+            [')'] = DPARSER_LEX_ONE(SQLITE_TK_RP),
+            [';'] = DPARSER_LEX_ONE(SQLITE_TK_SEMI),
+            ['+'] = DPARSER_LEX_ONE(SQLITE_TK_PLUS),
+            ['*'] = DPARSER_LEX_ONE(SQLITE_TK_STAR),
+            ['%'] = DPARSER_LEX_ONE(SQLITE_TK_REM),
+            [','] = DPARSER_LEX_ONE(SQLITE_TK_COMMA),
+            ['&'] = DPARSER_LEX_ONE(SQLITE_TK_BITAND),
+            ['~'] = DPARSER_LEX_ONE(SQLITE_TK_BITNOT),
+            ['-'] = DPARSER_LEX_OWN,
+            ['/'] = DPARSER_LEX_OWN,
+            ['\''] = DPARSER_LEX_OWN,
+            ['"'] = DPARSER_LEX_OWN,
+            ['`'] = DPARSER_LEX_OWN,
+            ['.'] = DPARSER_LEX_OWN,
+            DPARSER_LEX_DIGITS_OWN,
+            ['?'] = DPARSER_LEX_OWN,
+            ['#'] = DPARSER_LEX_OWN,
+            ['$'] = DPARSER_LEX_OWN,
+            [':'] = DPARSER_LEX_OWN,
+            ['@'] = DPARSER_LEX_OWN,
+            ['x'] = DPARSER_LEX_OWN,
+            ['X'] = DPARSER_LEX_OWN,
+            ['['] = DPARSER_LEX_OWN,
+        },
+    .idChars = DParserDollarIdChars,
+    .spaceKind = SQLITE_TK_SPACE,
+    .illegalKind = SQLITE_TK_ILLEGAL,
+    .operators = {SQLITE_TK_EQ, SQLITE_TK_NE, SQLITE_TK_LT, SQLITE_TK_LE, SQLITE_TK_GT, SQLITE_TK_GE,
+                  SQLITE_TK_LSHIFT, SQLITE_TK_RSHIFT, SQLITE_TK_BITOR, SQLITE_TK_CONCAT, SQLITE_TK_ILLEGAL},
+    .scan = sqliteScan,
+    .keyword = DParserSQLiteKeywordCode,
+};
+
+int DParserSQLiteGetToken(const char *text, int *kind, int *isParam)
+{
+    return DParserLexToken(&sqliteLexer, (const unsigned char *)text, kind, isParam, NULL);
 }
 
 static int getToken(void *state, const unsigned char *z, int *kind, int *isParam)

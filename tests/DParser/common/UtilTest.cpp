@@ -1,3 +1,4 @@
+#include "DParser/src/common/dparser_lexer.h"
 #include "DParser/src/common/dparser_util.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,10 @@ TEST(DParserUtil, CharacterTables)
         EXPECT_EQ(DParserIsXDigit(c) != 0,
                   (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
         EXPECT_EQ(DParserCtypeMap[c] & 0xD0, 0);
+        const bool dollarId = c >= 0x80 || c == '$' || c == '_' || (c >= '0' && c <= '9') ||
+                              (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        EXPECT_EQ(DParserDollarIdChars[c] != 0, dollarId);
+        EXPECT_EQ(DParserIsDollarIdChar(static_cast<unsigned char>(c)) != 0, dollarId);
     }
     EXPECT_EQ(DParserStrlen30(nullptr), 0);
     EXPECT_EQ(DParserStrlen30("abc"), 3);
