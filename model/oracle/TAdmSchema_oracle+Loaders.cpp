@@ -7,6 +7,7 @@
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
+#include "model/TAdmFieldDef.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
@@ -14,6 +15,7 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/NullValue.h"
 
@@ -109,6 +111,13 @@ const QString kPackageArgumentsQuery = QStringLiteral(
     "SELECT OBJECT_NAME, OVERLOAD, ARGUMENT_NAME, IN_OUT, TYPE_OWNER, TYPE_NAME, TYPE_SUBNAME, TYPE_LINK, PLS_TYPE "
     "FROM SYS.ALL_ARGUMENTS WHERE OWNER = %1 AND PACKAGE_NAME = %2 AND DATA_LEVEL = 0 ORDER BY OBJECT_NAME, "
     "OVERLOAD, POSITION");
+
+const QString kTableFieldsQuery = QStringLiteral(
+    "SELECT C.TABLE_NAME, C.COLUMN_NAME, C.DATA_TYPE, C.DATA_TYPE_OWNER, C.DATA_LENGTH, C.DATA_PRECISION, "
+    "C.DATA_SCALE, C.NULLABLE, C.COLUMN_ID, C.DATA_DEFAULT, %1 COM.COMMENTS FROM \"SYS\".\"ALL_TAB_COLUMNS\" C, "
+    "\"SYS\".\"ALL_COL_COMMENTS\" COM WHERE C.OWNER = %2 AND %3 COM.OWNER = C.OWNER AND COM.TABLE_NAME = "
+    "C.TABLE_NAME AND COM.COLUMN_NAME = C.COLUMN_NAME ORDER BY C.TABLE_NAME, C.COLUMN_ID");
+const VersionPiece kCharacterLength = {90000, "C.CHAR_LENGTH, C.CHAR_USED,"};
 
 bool isSqlNull(const QVariant &value)
 {
@@ -382,6 +391,13 @@ QString TAdmSchema_oracle::packageRoutinesStatement(int32_t version, const QStri
     if (version < 90000)
         return kPackageRoutinesQuery8.arg(owner, package);
     return kPackageRoutinesQuery.arg(versionPiece(kRoutineSubprogram, version), owner, package);
+}
+
+QString TAdmSchema_oracle::tableFieldsStatement(int32_t version, const QString &owner, const QString &table)
+{
+    return kTableFieldsQuery.arg(versionPiece(kCharacterLength, version), owner,
+                                 table.isEmpty() ? QStringLiteral("")
+                                                 : QStringLiteral("C.TABLE_NAME = %1 AND").arg(table));
 }
 
 QString TAdmSchema_oracle::packageArgumentsStatement(const QString &owner, const QString &package)
@@ -766,4 +782,118 @@ void TAdmSchema_oracle::GetStoredProcsInPackage(TAdmPackage *package, bool showE
         }
     }
     package->setFunctions(routines);
+}
+
+namespace {
+// DATA_TYPE without its parenthesised parts: "TIMESTAMP(6) WITH TIME ZONE" is "TIMESTAMP WITH TIME ZONE".
+QString typeWithoutParentheses(QString type)
+{
+    for (qsizetype open = type.indexOf(QLatin1Char('(')); open >= 0; open = type.indexOf(QLatin1Char('('))) {
+        const qsizetype close = type.indexOf(QLatin1Char(')'), open);
+        type = type.left(open) + (close < 0 ? QString() : type.mid(close + 1));
+    }
+    return type;
+}
+
+int32_t rowNumber(const QVariantMap &row, const char *column)
+{
+    return rowText(row, column).trimmed().toInt();
+}
+
+// The size settings of a column by its type (the numbers of TAdmFieldDef_oracle's type table).
+void setColumnSize(TAdmFieldDef &field, const QVariantMap &row, int32_t version)
+{
+    switch (field.GetOracleFieldNumber()) {
+    case 16: // NUMBER, NUMERIC, DECIMAL
+        field.setLength(rowNumber(row, "DATA_PRECISION"), true);
+        field.setDecimals(static_cast<int16_t>(rowNumber(row, "DATA_SCALE")), false);
+        break;
+    case 7: // FLOAT
+        field.setLength(rowNumber(row, "DATA_PRECISION"), true);
+        break;
+    case 20:
+    case 21:
+    case 22: // TIMESTAMP and its time zone forms
+        field.setFractionalSecondPrecision(rowNumber(row, "DATA_SCALE"));
+        break;
+    case 10: // INTERVAL DAY TO SECOND
+        field.setDayPrecision(rowNumber(row, "DATA_PRECISION"));
+        field.setFractionalSecondPrecision(rowNumber(row, "DATA_SCALE"));
+        break;
+    case 11: // INTERVAL YEAR TO MONTH
+        field.setYearPrecision(rowNumber(row, "DATA_PRECISION"));
+        break;
+    case 4:
+    case 23: // CHAR and VARCHAR2
+        if (rowFlag(row, "CHAR_USED", "C")) {
+            field.setLength(rowNumber(row, "CHAR_LENGTH"), true);
+            field.setSizeUnit(QStringLiteral("CHAR"));
+        } else {
+            field.setLength(rowNumber(row, "DATA_LENGTH"), true);
+            if (field.getLength() != 0)
+                field.setSizeUnit(QStringLiteral("BYTE"));
+        }
+        break;
+    default:
+        field.setLength(
+            rowNumber(row, version >= 90000 && field.isNCharType() ? "CHAR_LENGTH" : "DATA_LENGTH"), true);
+        break;
+    }
+}
+} // namespace
+
+void TAdmSchema_oracle::GetTableFields(TAdmTable *table, bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection || (!Active() && !Activate()))
+        return;
+    const int32_t version = connection->version;
+    const TAdmSchemaPtr tableHolder = table ? table->holder() : nullptr;
+    const QString owner = table && tableHolder ? tableHolder->name() : name();
+    QVariantList rows;
+    if (!fetchRows(connection.get(),
+                   tableFieldsStatement(version, FormatValue(owner, connection.get()),
+                                        table ? FormatValue(table->name(), connection.get()) : QString()),
+                   showError, &rows))
+        return;
+    const QStringList available = getAvailableFieldTypes();
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        TAdmTable *target = table;
+        TAdmTablePtr found;
+        if (!target) {
+            found = FindTable(rowText(row, "TABLE_NAME"));
+            target = found.get();
+        }
+        auto *oracleTable = dynamic_cast<TAdmTable_oracle *>(target);
+        if (!oracleTable)
+            continue;
+        TAdmFieldDefPtr field = TAdmFieldDef::GetInstanceByContext(connection);
+        const QString columnName = rowText(row, "COLUMN_NAME");
+        field->setName(columnName);
+        field->setOriginalKey(columnName);
+        field->setFieldHolder(oracleTable->shared_from_this());
+        const QString type = typeWithoutParentheses(rowText(row, "DATA_TYPE"));
+        if (available.contains(type)) {
+            field->setType(type);
+        } else {
+            field->setType(QStringLiteral("(USER-DEFINED)"));
+            field->setUserDefinedType(type);
+            field->setTypeSchema(rowText(row, "DATA_TYPE_OWNER"));
+        }
+        const QVariant defaultValue = row.value("DATA_DEFAULT");
+        if (!isSqlNull(defaultValue)) {
+            const bool isNullDefault = defaultValue.toString().trimmed() == QLatin1String("NULL");
+            field->setDefaultValue(isNullDefault ? QString() : defaultValue.toString(), !isNullDefault);
+            field->setDefaultNull(isNullDefault);
+        }
+        setColumnSize(*field, row, version);
+        const bool nullable = rowFlag(row, "NULLABLE", "Y");
+        field->setAllowNull(nullable);
+        field->setAllowNullOriginally(nullable);
+        if (!isSqlNull(row.value("COMMENTS")))
+            field->setComment(rowText(row, "COMMENTS"));
+        field->setChangeStatus(-1);
+        oracleTable->addField(field);
+    }
 }

@@ -25,6 +25,9 @@ public:
     bool RealGetStoredProcs(bool showError) override;
     void GetTypes(bool showError) override;
     void GetPackages(bool showError) override;
+    // Appends the columns to the table's field list (every listed table's without a table).
+    void GetTableFields(TAdmTable *table, bool showError) override;
+    static QString tableFieldsStatement(int32_t version, const QString &owner, const QString &table);
     // Replaces the package's routines, with their parameter texts and return types.
     void GetStoredProcsInPackage(TAdmPackage *package, bool showError);
     // The loaders' statements for a server version; owner and package are literals.

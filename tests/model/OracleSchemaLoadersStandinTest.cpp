@@ -4,6 +4,7 @@
 #include "OracleStandinFixture.h"
 
 #include "access/SQLResult.h"
+#include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
@@ -11,6 +12,7 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 
 namespace {
@@ -83,6 +85,54 @@ TEST_F(OracleSchemaLoadersOnStandin, TablesCarryTheirDictionaryValuesOnEveryRele
         ASSERT_TRUE(schema->RealGetTables(false, false, true));
         EXPECT_EQ(schema->tables().value(1), emp);
         EXPECT_EQ(schema->tables().size(), 2);
+    }
+}
+
+TEST_F(OracleSchemaLoadersOnStandin, TableReadsItsColumnsAndComment)
+{
+    for (const char *banner : {kBanner817, kBanner92, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto schema =
+            scott(banner, {"CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL, ENAME VARCHAR2(20 CHAR), "
+                           "JOB VARCHAR2(9) DEFAULT 'CLERK', SAL NUMBER(7,2), HIRED DATE)",
+                           "COMMENT ON COLUMN EMP.SAL IS 'monthly'", "COMMENT ON TABLE EMP IS 'staff'"});
+        ASSERT_TRUE(schema);
+        ASSERT_TRUE(schema->RealGetTables(false, true));
+        auto emp = std::dynamic_pointer_cast<TAdmTable_oracle>(schema->FindTable("EMP"));
+        ASSERT_TRUE(emp);
+        emp->setComment("");
+        emp->GetTableCommentInfo();
+        EXPECT_EQ(emp->comment(), "staff");
+        emp->GetFieldsInfo();
+        emp->GetFieldsInfo();
+        ASSERT_EQ(error(), "");
+        const QList<TAdmFieldDefPtr> fields = emp->GetFieldDefs();
+        ASSERT_EQ(fields.size(), 5) << "reading twice adds nothing";
+        const bool charSemantics = schema->sharedConnection()->version >= 90000;
+        struct Expected
+        {
+            const char *name, *type;
+            int length, decimals;
+            const char *unit;
+            bool allowNull;
+        } expected[] = {
+            {"EMPNO", "NUMBER", 4, 0, "", false},
+            {"ENAME", "VARCHAR2", charSemantics ? 20 : 80, 0, charSemantics ? "CHAR" : "BYTE", true},
+            {"JOB", "VARCHAR2", 9, 0, "BYTE", true},
+            {"SAL", "NUMBER", 7, 2, "", true},
+            {"HIRED", "DATE", 0, 0, "", true},
+        };
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(fields[i]->name(), expected[i].name);
+            EXPECT_EQ(fields[i]->type(), expected[i].type);
+            EXPECT_EQ(fields[i]->getLength(), expected[i].length);
+            EXPECT_EQ(fields[i]->getDecimals(), expected[i].decimals);
+            EXPECT_EQ(fields[i]->sizeUnit(), expected[i].unit);
+            EXPECT_EQ(fields[i]->isAllowNull(), expected[i].allowNull);
+        }
+        EXPECT_EQ(fields[2]->getDefaultValue(), "'CLERK'");
+        EXPECT_EQ(fields[3]->comment(), "monthly");
     }
 }
 
