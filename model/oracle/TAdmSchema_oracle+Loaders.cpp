@@ -348,6 +348,62 @@ void setRoutineTexts(TAdmStoredProc &routine, const QVariantMap &row, int32_t ve
     routine.setOverload(version >= 110000 ? rowText(row, "OVERLOAD") : QString(""));
 }
 
+// The rows of a list loader: none for an inactive schema or a failed statement, and the list
+// emptied (clear) unless the failure was shown.
+template <class Clear>
+bool loaderRows(bool active, SQLConnectionBase *connection, const QString &statement, bool showError,
+                QVariantList *rows, Clear clear)
+{
+    if (!active || !fetchRows(connection, statement, showError, rows)) {
+        if (!active || !showError)
+            clear();
+        return false;
+    }
+    return true;
+}
+
+// Name, holder, server, connection and owner of a PL/SQL unit of the schema.
+void bindUnit(TAdmOracleSource &unit, const QString &name, const std::shared_ptr<TAdmObjectSpace> &holder,
+              const std::shared_ptr<TAdmServer> &server, const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    unit.setName(name);
+    unit.setHolder(holder);
+    unit.setServer(server);
+    unit.setConnection(connection);
+    unit.setOwner(holder ? holder->name() : QString());
+}
+
+// The body of a package or type as BODY_STATUS reports it: made and tied to its unit when new,
+// dropped when the server has none.
+template <class Body, class Unit>
+std::shared_ptr<Body> keepBody(const std::shared_ptr<Unit> &unit, const QVariantMap &row,
+                               const std::shared_ptr<TAdmObjectSpace> &holder,
+                               const std::shared_ptr<TAdmServer> &server,
+                               const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    const bool hasBody = !isSqlNull(row.value("BODY_STATUS"));
+    unit->setHasBody(hasBody);
+    if (!hasBody) {
+        unit->setBody(nullptr);
+        return nullptr;
+    }
+    std::shared_ptr<Body> body = unit->body();
+    if (!body) {
+        body = Body::GetInstanceByContext(connection);
+        bindUnit(*body, unit->name(), holder, server, connection);
+        body->setInterface(unit);
+        unit->setBody(body);
+    }
+    body->setValid(rowFlag(row, "BODY_STATUS", "VALID"));
+    body->setStatus(rowText(row, "BODY_STATUS"));
+    return body;
+}
+
+std::shared_ptr<TAdmServer> sharedServerOf(TAdmServer *server)
+{
+    return server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
+}
+
 } // namespace
 
 QString TAdmSchema_oracle::tablesStatement(int32_t version, bool withObjectTables, const QString &owner)
@@ -415,19 +471,12 @@ bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showErro
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return false;
-    if (!Active()) {
-        setTables({});
-        return false;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(),
-                   tablesStatement(version, withObjectTables, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setTables({});
+    if (!loaderRows(Active(), connection.get(),
+                    tablesStatement(version, withObjectTables, FormatValue(name(), connection.get())),
+                    showError, &rows, [this] { setTables({}); }))
         return false;
-    }
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     QList<TAdmTablePtr> tables;
     for (const QVariant &entry : rows) {
@@ -458,18 +507,12 @@ bool TAdmSchema_oracle::RealGetViews(bool, bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return false;
-    if (!Active()) {
-        setViews({});
-        return false;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(), viewsStatement(version, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setViews({});
+    if (!loaderRows(Active(), connection.get(),
+                    viewsStatement(version, FormatValue(name(), connection.get())), showError, &rows,
+                    [this] { setViews({}); }))
         return false;
-    }
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     const QList<TAdmNamedObjectPtr> previous = views();
     QList<TAdmNamedObjectPtr> list;
@@ -497,18 +540,12 @@ bool TAdmSchema_oracle::RealGetStoredProcs(bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return false;
-    if (!Active()) {
-        setStoredProcs({});
-        return false;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(), routinesStatement(version, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setStoredProcs({});
+    if (!loaderRows(Active(), connection.get(),
+                    routinesStatement(version, FormatValue(name(), connection.get())), showError, &rows,
+                    [this] { setStoredProcs({}); }))
         return false;
-    }
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     TAdmServer *server = serverObject();
@@ -545,23 +582,15 @@ void TAdmSchema_oracle::GetTypes(bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return;
-    if (!Active()) {
-        setKindList(TypeKind, {});
-        return;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(), typesStatement(version, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setKindList(TypeKind, {});
+    if (!loaderRows(Active(), connection.get(),
+                    typesStatement(version, FormatValue(name(), connection.get())), showError, &rows,
+                    [this] { setKindList(TypeKind, {}); }))
         return;
-    }
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
-    TAdmServer *server = serverObject();
-    const std::shared_ptr<TAdmServer> sharedServer =
-        server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
+    const std::shared_ptr<TAdmServer> sharedServer = sharedServerOf(serverObject());
     QList<TAdmNamedObjectPtr> list;
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
@@ -569,11 +598,7 @@ void TAdmSchema_oracle::GetTypes(bool showError)
         auto type = std::dynamic_pointer_cast<TAdmType_oracle>(FindType(typeName));
         if (!type || type->name() != typeName)
             type = TAdmType_oracle::GetInstanceByContext(connection);
-        type->setName(typeName);
-        type->setHolder(self);
-        type->setServer(sharedServer);
-        type->setConnection(connection);
-        type->setOwner(name());
+        bindUnit(*type, typeName, self, sharedServer, connection);
         type->setTypecode(rowText(row, "TYPECODE"));
         type->setIsObjectType(rowText(row, "TYPECODE") != QLatin1String("COLLECTION"));
         type->setPredefined(rowFlag(row, "PREDEFINED", "YES"));
@@ -590,25 +615,7 @@ void TAdmSchema_oracle::GetTypes(bool showError)
         }
         type->setValid(rowFlag(row, "SPEC_STATUS", "VALID"));
         type->setStatus(rowText(row, "SPEC_STATUS"));
-        const bool hasBody = !isSqlNull(row.value("BODY_STATUS"));
-        type->setHasBody(hasBody);
-        if (hasBody) {
-            std::shared_ptr<TAdmObjectTypeBody> body = type->body();
-            if (!body) {
-                body = TAdmObjectTypeBody::GetInstanceByContext(connection);
-                body->setName(typeName);
-                body->setHolder(self);
-                body->setServer(sharedServer);
-                body->setConnection(connection);
-                body->setOwner(name());
-                body->setInterface(type);
-                type->setBody(body);
-            }
-            body->setValid(rowFlag(row, "BODY_STATUS", "VALID"));
-            body->setStatus(rowText(row, "BODY_STATUS"));
-        } else if (type->body()) {
-            type->setBody(nullptr);
-        }
+        keepBody<TAdmObjectTypeBody>(type, row, self, sharedServer, connection);
         list.append(type);
     }
     setKindList(TypeKind, list);
@@ -619,23 +626,15 @@ void TAdmSchema_oracle::GetPackages(bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return;
-    if (!Active()) {
-        setKindList(PackageKind, {});
-        return;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(), packagesStatement(version, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setKindList(PackageKind, {});
+    if (!loaderRows(Active(), connection.get(),
+                    packagesStatement(version, FormatValue(name(), connection.get())), showError, &rows,
+                    [this] { setKindList(PackageKind, {}); }))
         return;
-    }
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
-    TAdmServer *server = serverObject();
-    const std::shared_ptr<TAdmServer> sharedServer =
-        server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
+    const std::shared_ptr<TAdmServer> sharedServer = sharedServerOf(serverObject());
     QList<TAdmNamedObjectPtr> list;
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
@@ -643,15 +642,9 @@ void TAdmSchema_oracle::GetPackages(bool showError)
         auto package = std::dynamic_pointer_cast<TAdmPackage>(FindPackage(packageName));
         if (!package || package->name() != packageName)
             package = TAdmPackage::GetInstanceByContext(connection);
-        package->setName(packageName);
-        package->setHolder(self);
-        package->setServer(sharedServer);
-        package->setConnection(connection);
-        package->setOwner(name());
+        bindUnit(*package, packageName, self, sharedServer, connection);
         package->setValid(rowFlag(row, "STATUS", "VALID"));
         package->setStatus(rowText(row, "STATUS"));
-        const bool hasBody = !isSqlNull(row.value("BODY_STATUS"));
-        package->setHasBody(hasBody);
         package->setCreated(rowText(row, "CREATED"));
         package->setLastDDLTime(rowText(row, "LAST_DDL_TIME"));
         package->setTimestamp(rowText(row, "TIMESTAMP"));
@@ -663,25 +656,10 @@ void TAdmSchema_oracle::GetPackages(bool showError)
             package->setNameSpace(rowText(row, "NAMESPACE"));
             package->setEditionName(rowText(row, "EDITION_NAME"));
         }
-        if (hasBody) {
-            std::shared_ptr<TAdmPackageBody> body = package->body();
-            if (!body) {
-                body = TAdmPackageBody::GetInstanceByContext(connection);
-                body->setName(packageName);
-                body->setHolder(self);
-                body->setServer(sharedServer);
-                body->setOwner(name());
-                body->setConnection(connection);
-                body->setInterface(package);
-                package->setBody(body);
-            }
-            body->setValid(rowFlag(row, "BODY_STATUS", "VALID"));
-            body->setStatus(rowText(row, "BODY_STATUS"));
-            if (version >= 90000)
-                body->setCompiledDebug(rowText(row, "PARAM_VALUE"));
-        } else if (package->body()) {
-            package->setBody(nullptr);
-        }
+        const std::shared_ptr<TAdmPackageBody> body =
+            keepBody<TAdmPackageBody>(package, row, self, sharedServer, connection);
+        if (body && version >= 90000)
+            body->setCompiledDebug(rowText(row, "PARAM_VALUE"));
         list.append(package);
     }
     setKindList(PackageKind, list);

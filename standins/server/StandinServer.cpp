@@ -915,10 +915,23 @@ private:
     // The index views read the schemas' catalogs as they are now; their DBA_ forms need the rights.
     bool refreshIndexDictionary(const std::string &sql, OraError &err)
     {
+        return refreshDictionary(standin::refreshIndexDictionary, standin::namesDbaIndexView(sql), err);
+    }
+
+    // The object views read the schemas, types and stored units as they are now.
+    bool refreshObjectDictionary(OraError &err)
+    {
+        return refreshDictionary(standin::refreshObjectDictionary, false, err);
+    }
+
+    using DictionaryRefresh = bool (*)(sqlite3 *, const std::vector<standin::SchemaCatalog> &, int,
+                                       std::string *);
+    bool refreshDictionary(DictionaryRefresh refresh, bool needsRights, OraError &err)
+    {
         const int version = standin::versionOfBanner(g_options.banner);
         const std::set<std::string> schemas = existingSchemas();
         std::lock_guard<std::mutex> lock(g_sysMutex);
-        if (standin::namesDbaIndexView(sql) && !standin::hasDictionaryRights(g_sys, m_user, version)) {
+        if (needsRights && !standin::hasDictionaryRights(g_sys, m_user, version)) {
             err = {942, "ORA-00942: table or view does not exist"};
             return false;
         }
@@ -930,28 +943,7 @@ private:
                 catalogs.push_back(catalog);
         }
         std::string text;
-        if (!standin::refreshIndexDictionary(g_sys, catalogs, version, &text)) {
-            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
-            return false;
-        }
-        return true;
-    }
-
-    // The object views read the schemas, types and stored units as they are now.
-    bool refreshObjectDictionary(OraError &err)
-    {
-        const int version = standin::versionOfBanner(g_options.banner);
-        const std::set<std::string> schemas = existingSchemas();
-        std::lock_guard<std::mutex> lock(g_sysMutex);
-        std::vector<standin::SchemaCatalog> catalogs;
-        for (const std::string &schema : schemas) {
-            standin::SchemaCatalog catalog;
-            if (schema != "SYS" && access(schemaPath(schema).c_str(), F_OK) == 0 &&
-                standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
-                catalogs.push_back(catalog);
-        }
-        std::string text;
-        if (!standin::refreshObjectDictionary(g_sys, catalogs, version, &text)) {
+        if (!refresh(g_sys, catalogs, version, &text)) {
             err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
             return false;
         }
