@@ -20,6 +20,7 @@
 #include "platform/NullValue.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -117,6 +118,11 @@ const QString kTableFieldsQuery = QStringLiteral(
     "C.DATA_SCALE, C.NULLABLE, C.COLUMN_ID, C.DATA_DEFAULT, %1 COM.COMMENTS FROM \"SYS\".\"ALL_TAB_COLUMNS\" C, "
     "\"SYS\".\"ALL_COL_COMMENTS\" COM WHERE C.OWNER = %2 AND %3 COM.OWNER = C.OWNER AND COM.TABLE_NAME = "
     "C.TABLE_NAME AND COM.COLUMN_NAME = C.COLUMN_NAME ORDER BY C.TABLE_NAME, C.COLUMN_ID");
+const QString kRoutineSourcesQuery = QStringLiteral(
+    "SELECT NAME, TEXT FROM SYS.ALL_SOURCE WHERE OWNER = %1 AND TYPE IN ('PROCEDURE', 'FUNCTION') ORDER BY NAME, LINE");
+const QString kRoutineParametersQuery =
+    QStringLiteral("SELECT OBJECT_NAME, PLS_TYPE, IN_OUT, TYPE_OWNER, TYPE_NAME FROM SYS.ALL_ARGUMENTS WHERE "
+                   "POSITION > 0 AND OWNER = %1 AND PACKAGE_NAME is NULL ORDER BY OBJECT_NAME, POSITION");
 const VersionPiece kCharacterLength = {90000, "C.CHAR_LENGTH, C.CHAR_USED,"};
 
 bool isSqlNull(const QVariant &value)
@@ -873,5 +879,61 @@ void TAdmSchema_oracle::GetTableFields(TAdmTable *table, bool showError)
             field->setComment(rowText(row, "COMMENTS"));
         field->setChangeStatus(-1);
         oracleTable->addField(field);
+    }
+}
+
+void TAdmSchema_oracle::GetStoredProcDetails(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection || (!Active() && !Activate()))
+        return;
+    QVariantList rows;
+    if (!fetchRows(connection.get(), kRoutineSourcesQuery.arg(FormatValue(name(), connection.get())),
+                   showError, &rows))
+        return;
+    QString current, text;
+    const auto flush = [&]() {
+        if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc>(FindStoredProc(current)))
+            routine->setDefinition(text);
+    };
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        const QString routineName = rowText(row, "NAME");
+        if (routineName != current && !current.isNull()) {
+            flush();
+            text.clear();
+        }
+        current = routineName;
+        text += rowText(row, "TEXT");
+    }
+    if (!current.isNull())
+        flush();
+}
+
+void TAdmSchema_oracle::GetStoredProcParameters(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection || (!Active() && !Activate()))
+        return;
+    QVariantList rows;
+    if (!fetchRows(connection.get(), kRoutineParametersQuery.arg(FormatValue(name(), connection.get())),
+                   showError, &rows))
+        return;
+    // Each routine's text starts empty, so that reading again gives the same text.
+    QSet<TAdmStoredProc *> started;
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        auto routine = std::dynamic_pointer_cast<TAdmStoredProc>(FindStoredProc(rowText(row, "OBJECT_NAME")));
+        if (!routine)
+            continue;
+        if (!started.contains(routine.get())) {
+            started.insert(routine.get());
+            routine->setParam(QStringLiteral(""));
+        }
+        const QString separator = routine->param().isEmpty() ? QStringLiteral("") : QStringLiteral(", ");
+        const QString type = isSqlNull(row.value("PLS_TYPE"))
+                                 ? rowText(row, "TYPE_OWNER") + QLatin1Char('.') + rowText(row, "TYPE_NAME")
+                                 : rowText(row, "PLS_TYPE");
+        routine->setParam(routine->param() + separator + type);
     }
 }

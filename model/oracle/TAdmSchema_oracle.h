@@ -28,6 +28,9 @@ public:
     // Appends the columns to the table's field list (every listed table's without a table).
     void GetTableFields(TAdmTable *table, bool showError) override;
     static QString tableFieldsStatement(int32_t version, const QString &owner, const QString &table);
+    // The stand-alone routines' source texts, and their parameter texts (each built afresh).
+    void GetStoredProcDetails(bool showError) override;
+    void GetStoredProcParameters(bool showError) override;
     // Replaces the package's routines, with their parameter texts and return types.
     void GetStoredProcsInPackage(TAdmPackage *package, bool showError);
     // The loaders' statements for a server version; owner and package are literals.

@@ -12,6 +12,7 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmStoredProc_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 
@@ -188,6 +189,18 @@ TEST_F(OracleSchemaLoadersOnStandin, RoutinesKeepTheirIdentityAndDebugSetting)
         EXPECT_EQ(p1->authID().toString(), version >= 90000 ? "DEFINER" : "");
         EXPECT_EQ(p1->compiledDebug().toString(), version >= 90000 ? "FALSE" : "");
         EXPECT_EQ(p1->oid().isValid(), version >= 110000);
+
+        // Reading the parameters twice gives the same text, not the types twice.
+        schema->GetStoredProcParameters(true);
+        schema->GetStoredProcParameters(true);
+        EXPECT_EQ(p1->param(), "NUMBER");
+        EXPECT_EQ(f1->param(), "");
+        schema->GetStoredProcDetails(true);
+        EXPECT_EQ(p1->definition(), "PROCEDURE P1 (A IN NUMBER) AS\nBEGIN\n  NULL;\nEND;");
+        auto stored = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(p1);
+        ASSERT_TRUE(stored);
+        stored->obtainObjectDetailWithReplace(false);
+        EXPECT_EQ(p1->definition(), "CREATE\nPROCEDURE P1 (A IN NUMBER) AS\nBEGIN\n  NULL;\nEND;");
 
         run({"ALTER PROCEDURE P1 COMPILE DEBUG"});
         ASSERT_TRUE(schema->RealGetStoredProcs(true));
