@@ -29,6 +29,7 @@
 #include <ctime>
 #include <deque>
 #include <dirent.h>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,7 +55,10 @@ struct Options
     std::string banner = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
     std::vector<std::string> users; // NAME:PASSWORD[:flag,...]
     std::vector<std::string> seeds; // SCHEMA=file.sql
-    std::string warnOn;             // statements holding this text succeed with a warning
+    // Rows of the object views that cannot be made here (external, index-organized, clustered and
+    // temporary tables, ...): SQL run on the dictionary after each refresh.
+    std::string dictionarySeed;
+    std::string warnOn; // statements holding this text succeed with a warning
 };
 
 Options g_options;
@@ -921,7 +925,15 @@ private:
     // The object views read the schemas, types and stored units as they are now.
     bool refreshObjectDictionary(OraError &err)
     {
-        return refreshDictionary(standin::refreshObjectDictionary, false, err);
+        if (!refreshDictionary(standin::refreshObjectDictionary, false, err))
+            return false;
+        std::string text;
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) {
+            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            return false;
+        }
+        return true;
     }
 
     using DictionaryRefresh = bool (*)(sqlite3 *, const std::vector<standin::SchemaCatalog> &, int,
@@ -1181,7 +1193,7 @@ int usage()
         stderr,
         "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
-        "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
+        "                              [--directory NAME=PATH]... [--warn-on TEXT] [--dictionary FILE.sql]...\n");
     return 2;
 }
 
@@ -1207,7 +1219,12 @@ int main(int argc, char **argv)
             g_options.seeds.push_back(next());
         else if (a == "--warn-on")
             g_options.warnOn = next();
-        else if (a == "--directory")
+        else if (a == "--dictionary") {
+            std::ifstream file(next());
+            if (!file)
+                return usage();
+            g_options.dictionarySeed += std::string(std::istreambuf_iterator<char>(file), {}) + "\n";
+        } else if (a == "--directory")
             directories.push_back(next());
         else
             return usage();

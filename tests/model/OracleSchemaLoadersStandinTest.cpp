@@ -89,6 +89,30 @@ TEST_F(OracleSchemaLoadersOnStandin, TablesCarryTheirDictionaryValuesOnEveryRele
     }
 }
 
+TEST_F(OracleSchemaLoadersOnStandin, TableKindsGetTheirTypeIds)
+{
+    const std::string fixture =
+        qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/tests/model/data/table-kinds.sql";
+    for (const char *banner : {kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        server = open(banner, "", {"--dictionary", fixture});
+        ASSERT_TRUE(server && server->Activate());
+        server->GetSchemas(true);
+        auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(server->FindDatabase("SCOTT"));
+        ASSERT_TRUE(schema && schema->Activate());
+        ASSERT_TRUE(schema->RealGetTables(false, true));
+        ASSERT_EQ(error(), "");
+        QMap<QString, int> kinds;
+        for (const TAdmTablePtr &table : schema->tables())
+            kinds[table->name()] = table->tableTypeID();
+        // Overflow and nested tables are left out.
+        EXPECT_EQ(kinds, (QMap<QString, int>{
+                             {"CLU_T", 5}, {"EXT_T", 2}, {"IOT_T", 3}, {"PART_T", 1}, {"TEMP_T", 4}}));
+        EXPECT_EQ(schema->FindTable("PART_T")->degree(), -1) << "\"   DEFAULT\"";
+        EXPECT_EQ(schema->FindTable("EXT_T")->degree(), 1);
+    }
+}
+
 TEST_F(OracleSchemaLoadersOnStandin, TableReadsItsColumnsAndComment)
 {
     for (const char *banner : {kBanner817, kBanner92, kBanner112}) {
