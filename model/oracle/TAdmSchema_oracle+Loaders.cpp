@@ -583,16 +583,17 @@ bool TAdmSchema_oracle::RealGetStoredProcs(bool showError)
     return true;
 }
 
-void TAdmSchema_oracle::GetTypes(bool showError)
+template <class Unit, class Fill>
+void TAdmSchema_oracle::loadUnitKind(Kind kind, QString (*statement)(int32_t, const QString &),
+                                     const char *keyColumn, bool showError, Fill fill)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return;
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!loaderRows(Active(), connection.get(),
-                    typesStatement(version, FormatValue(name(), connection.get())), showError, &rows,
-                    [this] { setKindList(TypeKind, {}); }))
+    if (!loaderRows(Active(), connection.get(), statement(version, FormatValue(name(), connection.get())),
+                    showError, &rows, [this, kind] { setKindList(kind, {}); }))
         return;
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
@@ -600,75 +601,71 @@ void TAdmSchema_oracle::GetTypes(bool showError)
     QList<TAdmNamedObjectPtr> list;
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
-        const QString typeName = rowText(row, "TYPE_NAME");
-        auto type = std::dynamic_pointer_cast<TAdmType_oracle>(FindType(typeName));
-        if (!type || type->name() != typeName)
-            type = TAdmType_oracle::GetInstanceByContext(connection);
-        bindUnit(*type, typeName, self, sharedServer, connection);
-        type->setTypecode(rowText(row, "TYPECODE"));
-        type->setIsObjectType(rowText(row, "TYPECODE") != QLatin1String("COLLECTION"));
-        type->setPredefined(rowFlag(row, "PREDEFINED", "YES"));
-        type->setIncomplete(rowFlag(row, "INCOMPLETE", "YES"));
-        type->setAttributesWithString(rowText(row, "ATTRIBUTES"));
-        type->setMethodsWithString(rowText(row, "METHODS"));
-        if (version >= 90000) {
-            type->setInstantiable(rowFlag(row, "INSTANTIABLE", "YES"));
-            type->setFinal(rowFlag(row, "FINAL", "YES"));
-            type->setSupertypeOwner(rowText(row, "SUPERTYPE_OWNER"));
-            type->setSupertypeName(rowText(row, "SUPERTYPE_NAME"));
-            type->setLocalAttributesWithString(rowText(row, "LOCAL_ATTRIBUTES"));
-            type->setLocalMethodsWithString(rowText(row, "LOCAL_METHODS"));
-        }
-        type->setValid(rowFlag(row, "SPEC_STATUS", "VALID"));
-        type->setStatus(rowText(row, "SPEC_STATUS"));
-        keepBody<TAdmObjectTypeBody>(type, row, self, sharedServer, connection);
-        list.append(type);
+        const QString unitName = rowText(row, keyColumn);
+        auto unit = std::dynamic_pointer_cast<Unit>(FindNamedObject(unitName, m_kinds[kind].internal));
+        if (!unit || unit->name() != unitName)
+            unit = Unit::GetInstanceByContext(connection);
+        bindUnit(*unit, unitName, self, sharedServer, connection);
+        fill(unit, row, version, self, sharedServer);
+        list.append(unit);
     }
-    setKindList(TypeKind, list);
+    setKindList(kind, list);
+}
+
+void TAdmSchema_oracle::GetTypes(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    loadUnitKind<TAdmType_oracle>(
+        TypeKind, &TAdmSchema_oracle::typesStatement, "TYPE_NAME", showError,
+        [&connection](const std::shared_ptr<TAdmType_oracle> &type, const QVariantMap &row, int32_t version,
+                      const std::shared_ptr<TAdmObjectSpace> &self,
+                      const std::shared_ptr<TAdmServer> &server) {
+            type->setTypecode(rowText(row, "TYPECODE"));
+            type->setIsObjectType(rowText(row, "TYPECODE") != QLatin1String("COLLECTION"));
+            type->setPredefined(rowFlag(row, "PREDEFINED", "YES"));
+            type->setIncomplete(rowFlag(row, "INCOMPLETE", "YES"));
+            type->setAttributesWithString(rowText(row, "ATTRIBUTES"));
+            type->setMethodsWithString(rowText(row, "METHODS"));
+            if (version >= 90000) {
+                type->setInstantiable(rowFlag(row, "INSTANTIABLE", "YES"));
+                type->setFinal(rowFlag(row, "FINAL", "YES"));
+                type->setSupertypeOwner(rowText(row, "SUPERTYPE_OWNER"));
+                type->setSupertypeName(rowText(row, "SUPERTYPE_NAME"));
+                type->setLocalAttributesWithString(rowText(row, "LOCAL_ATTRIBUTES"));
+                type->setLocalMethodsWithString(rowText(row, "LOCAL_METHODS"));
+            }
+            type->setValid(rowFlag(row, "SPEC_STATUS", "VALID"));
+            type->setStatus(rowText(row, "SPEC_STATUS"));
+            keepBody<TAdmObjectTypeBody>(type, row, self, server, connection);
+        });
 }
 
 void TAdmSchema_oracle::GetPackages(bool showError)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
-        return;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(),
-                    packagesStatement(version, FormatValue(name(), connection.get())), showError, &rows,
-                    [this] { setKindList(PackageKind, {}); }))
-        return;
-    const std::shared_ptr<TAdmObjectSpace> self =
-        std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
-    const std::shared_ptr<TAdmServer> sharedServer = sharedServerOf(serverObject());
-    QList<TAdmNamedObjectPtr> list;
-    for (const QVariant &entry : rows) {
-        const QVariantMap row = entry.toMap();
-        const QString packageName = rowText(row, "OBJECT_NAME");
-        auto package = std::dynamic_pointer_cast<TAdmPackage>(FindPackage(packageName));
-        if (!package || package->name() != packageName)
-            package = TAdmPackage::GetInstanceByContext(connection);
-        bindUnit(*package, packageName, self, sharedServer, connection);
-        package->setValid(rowFlag(row, "STATUS", "VALID"));
-        package->setStatus(rowText(row, "STATUS"));
-        package->setCreated(rowText(row, "CREATED"));
-        package->setLastDDLTime(rowText(row, "LAST_DDL_TIME"));
-        package->setTimestamp(rowText(row, "TIMESTAMP"));
-        package->setOid(rowObjectId(row, "OBJECT_ID"));
-        package->setDataObjectID(rowText(row, "DATA_OBJECT_ID"));
-        package->setTemporary(rowFlag(row, "TEMPORARY", "Y"));
-        package->setGenerated(rowFlag(row, "GENERATED", "Y"));
-        if (version >= 110000) {
-            package->setNameSpace(rowText(row, "NAMESPACE"));
-            package->setEditionName(rowText(row, "EDITION_NAME"));
-        }
-        const std::shared_ptr<TAdmPackageBody> body =
-            keepBody<TAdmPackageBody>(package, row, self, sharedServer, connection);
-        if (body && version >= 90000)
-            body->setCompiledDebug(rowText(row, "PARAM_VALUE"));
-        list.append(package);
-    }
-    setKindList(PackageKind, list);
+    loadUnitKind<TAdmPackage>(PackageKind, &TAdmSchema_oracle::packagesStatement, "OBJECT_NAME", showError,
+                              [&connection](const std::shared_ptr<TAdmPackage> &package,
+                                            const QVariantMap &row, int32_t version,
+                                            const std::shared_ptr<TAdmObjectSpace> &self,
+                                            const std::shared_ptr<TAdmServer> &server) {
+                                  package->setValid(rowFlag(row, "STATUS", "VALID"));
+                                  package->setStatus(rowText(row, "STATUS"));
+                                  package->setCreated(rowText(row, "CREATED"));
+                                  package->setLastDDLTime(rowText(row, "LAST_DDL_TIME"));
+                                  package->setTimestamp(rowText(row, "TIMESTAMP"));
+                                  package->setOid(rowObjectId(row, "OBJECT_ID"));
+                                  package->setDataObjectID(rowText(row, "DATA_OBJECT_ID"));
+                                  package->setTemporary(rowFlag(row, "TEMPORARY", "Y"));
+                                  package->setGenerated(rowFlag(row, "GENERATED", "Y"));
+                                  if (version >= 110000) {
+                                      package->setNameSpace(rowText(row, "NAMESPACE"));
+                                      package->setEditionName(rowText(row, "EDITION_NAME"));
+                                  }
+                                  const std::shared_ptr<TAdmPackageBody> body =
+                                      keepBody<TAdmPackageBody>(package, row, self, server, connection);
+                                  if (body && version >= 90000)
+                                      body->setCompiledDebug(rowText(row, "PARAM_VALUE"));
+                              });
 }
 
 void TAdmSchema_oracle::GetStoredProcsInPackage(TAdmPackage *package, bool showError)

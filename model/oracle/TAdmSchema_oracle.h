@@ -127,6 +127,12 @@ protected:
     }
 
 private:
+    // Loads a kind of PL/SQL unit: each row's unit found again by its key column or made, bound to
+    // the schema, then filled (unit, row, version, holder, server).
+    template <class Unit, class Fill>
+    void loadUnitKind(Kind kind, QString (*statement)(int32_t, const QString &), const char *keyColumn,
+                      bool showError, Fill fill);
+
     struct KindLists
     {
         QList<TAdmNamedObjectPtr> internal, shown;
