@@ -7,6 +7,7 @@
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
+#include "model/TAdmFieldDef.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
@@ -14,10 +15,12 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/NullValue.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -109,6 +112,18 @@ const QString kPackageArgumentsQuery = QStringLiteral(
     "SELECT OBJECT_NAME, OVERLOAD, ARGUMENT_NAME, IN_OUT, TYPE_OWNER, TYPE_NAME, TYPE_SUBNAME, TYPE_LINK, PLS_TYPE "
     "FROM SYS.ALL_ARGUMENTS WHERE OWNER = %1 AND PACKAGE_NAME = %2 AND DATA_LEVEL = 0 ORDER BY OBJECT_NAME, "
     "OVERLOAD, POSITION");
+
+const QString kTableFieldsQuery = QStringLiteral(
+    "SELECT C.TABLE_NAME, C.COLUMN_NAME, C.DATA_TYPE, C.DATA_TYPE_OWNER, C.DATA_LENGTH, C.DATA_PRECISION, "
+    "C.DATA_SCALE, C.NULLABLE, C.COLUMN_ID, C.DATA_DEFAULT, %1 COM.COMMENTS FROM \"SYS\".\"ALL_TAB_COLUMNS\" C, "
+    "\"SYS\".\"ALL_COL_COMMENTS\" COM WHERE C.OWNER = %2 AND %3 COM.OWNER = C.OWNER AND COM.TABLE_NAME = "
+    "C.TABLE_NAME AND COM.COLUMN_NAME = C.COLUMN_NAME ORDER BY C.TABLE_NAME, C.COLUMN_ID");
+const QString kRoutineSourcesQuery = QStringLiteral(
+    "SELECT NAME, TEXT FROM SYS.ALL_SOURCE WHERE OWNER = %1 AND TYPE IN ('PROCEDURE', 'FUNCTION') ORDER BY NAME, LINE");
+const QString kRoutineParametersQuery =
+    QStringLiteral("SELECT OBJECT_NAME, PLS_TYPE, IN_OUT, TYPE_OWNER, TYPE_NAME FROM SYS.ALL_ARGUMENTS WHERE "
+                   "POSITION > 0 AND OWNER = %1 AND PACKAGE_NAME is NULL ORDER BY OBJECT_NAME, POSITION");
+const VersionPiece kCharacterLength = {90000, "C.CHAR_LENGTH, C.CHAR_USED,"};
 
 bool isSqlNull(const QVariant &value)
 {
@@ -339,6 +354,62 @@ void setRoutineTexts(TAdmStoredProc &routine, const QVariantMap &row, int32_t ve
     routine.setOverload(version >= 110000 ? rowText(row, "OVERLOAD") : QString(""));
 }
 
+// The rows of a list loader: none for an inactive schema or a failed statement, and the list
+// emptied (clear) unless the failure was shown.
+template <class Clear>
+bool loaderRows(bool active, SQLConnectionBase *connection, const QString &statement, bool showError,
+                QVariantList *rows, Clear clear)
+{
+    if (!active || !fetchRows(connection, statement, showError, rows)) {
+        if (!active || !showError)
+            clear();
+        return false;
+    }
+    return true;
+}
+
+// Name, holder, server, connection and owner of a PL/SQL unit of the schema.
+void bindUnit(TAdmOracleSource &unit, const QString &name, const std::shared_ptr<TAdmObjectSpace> &holder,
+              const std::shared_ptr<TAdmServer> &server, const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    unit.setName(name);
+    unit.setHolder(holder);
+    unit.setServer(server);
+    unit.setConnection(connection);
+    unit.setOwner(holder ? holder->name() : QString());
+}
+
+// The body of a package or type as BODY_STATUS reports it: made and tied to its unit when new,
+// dropped when the server has none.
+template <class Body, class Unit>
+std::shared_ptr<Body> keepBody(const std::shared_ptr<Unit> &unit, const QVariantMap &row,
+                               const std::shared_ptr<TAdmObjectSpace> &holder,
+                               const std::shared_ptr<TAdmServer> &server,
+                               const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    const bool hasBody = !isSqlNull(row.value("BODY_STATUS"));
+    unit->setHasBody(hasBody);
+    if (!hasBody) {
+        unit->setBody(nullptr);
+        return nullptr;
+    }
+    std::shared_ptr<Body> body = unit->body();
+    if (!body) {
+        body = Body::GetInstanceByContext(connection);
+        bindUnit(*body, unit->name(), holder, server, connection);
+        body->setInterface(unit);
+        unit->setBody(body);
+    }
+    body->setValid(rowFlag(row, "BODY_STATUS", "VALID"));
+    body->setStatus(rowText(row, "BODY_STATUS"));
+    return body;
+}
+
+std::shared_ptr<TAdmServer> sharedServerOf(TAdmServer *server)
+{
+    return server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
+}
+
 } // namespace
 
 QString TAdmSchema_oracle::tablesStatement(int32_t version, bool withObjectTables, const QString &owner)
@@ -384,6 +455,13 @@ QString TAdmSchema_oracle::packageRoutinesStatement(int32_t version, const QStri
     return kPackageRoutinesQuery.arg(versionPiece(kRoutineSubprogram, version), owner, package);
 }
 
+QString TAdmSchema_oracle::tableFieldsStatement(int32_t version, const QString &owner, const QString &table)
+{
+    return kTableFieldsQuery.arg(versionPiece(kCharacterLength, version), owner,
+                                 table.isEmpty() ? QStringLiteral("")
+                                                 : QStringLiteral("C.TABLE_NAME = %1 AND").arg(table));
+}
+
 QString TAdmSchema_oracle::packageArgumentsStatement(const QString &owner, const QString &package)
 {
     return kPackageArgumentsQuery.arg(owner, package);
@@ -399,19 +477,12 @@ bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showErro
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return false;
-    if (!Active()) {
-        setTables({});
-        return false;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(),
-                   tablesStatement(version, withObjectTables, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setTables({});
+    if (!loaderRows(Active(), connection.get(),
+                    tablesStatement(version, withObjectTables, FormatValue(name(), connection.get())),
+                    showError, &rows, [this] { setTables({}); }))
         return false;
-    }
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     QList<TAdmTablePtr> tables;
     for (const QVariant &entry : rows) {
@@ -442,18 +513,12 @@ bool TAdmSchema_oracle::RealGetViews(bool, bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return false;
-    if (!Active()) {
-        setViews({});
-        return false;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(), viewsStatement(version, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setViews({});
+    if (!loaderRows(Active(), connection.get(),
+                    viewsStatement(version, FormatValue(name(), connection.get())), showError, &rows,
+                    [this] { setViews({}); }))
         return false;
-    }
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     const QList<TAdmNamedObjectPtr> previous = views();
     QList<TAdmNamedObjectPtr> list;
@@ -481,18 +546,12 @@ bool TAdmSchema_oracle::RealGetStoredProcs(bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return false;
-    if (!Active()) {
-        setStoredProcs({});
-        return false;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(), routinesStatement(version, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setStoredProcs({});
+    if (!loaderRows(Active(), connection.get(),
+                    routinesStatement(version, FormatValue(name(), connection.get())), showError, &rows,
+                    [this] { setStoredProcs({}); }))
         return false;
-    }
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     TAdmServer *server = serverObject();
@@ -524,151 +583,89 @@ bool TAdmSchema_oracle::RealGetStoredProcs(bool showError)
     return true;
 }
 
-void TAdmSchema_oracle::GetTypes(bool showError)
+template <class Unit, class Fill>
+void TAdmSchema_oracle::loadUnitKind(Kind kind, QString (*statement)(int32_t, const QString &),
+                                     const char *keyColumn, bool showError, Fill fill)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return;
-    if (!Active()) {
-        setKindList(TypeKind, {});
-        return;
-    }
     const int32_t version = connection->version;
     QVariantList rows;
-    if (!fetchRows(connection.get(), typesStatement(version, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setKindList(TypeKind, {});
+    if (!loaderRows(Active(), connection.get(), statement(version, FormatValue(name(), connection.get())),
+                    showError, &rows, [this, kind] { setKindList(kind, {}); }))
         return;
-    }
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
-    TAdmServer *server = serverObject();
-    const std::shared_ptr<TAdmServer> sharedServer =
-        server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
+    const std::shared_ptr<TAdmServer> sharedServer = sharedServerOf(serverObject());
     QList<TAdmNamedObjectPtr> list;
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
-        const QString typeName = rowText(row, "TYPE_NAME");
-        auto type = std::dynamic_pointer_cast<TAdmType_oracle>(FindType(typeName));
-        if (!type || type->name() != typeName)
-            type = TAdmType_oracle::GetInstanceByContext(connection);
-        type->setName(typeName);
-        type->setHolder(self);
-        type->setServer(sharedServer);
-        type->setConnection(connection);
-        type->setOwner(name());
-        type->setTypecode(rowText(row, "TYPECODE"));
-        type->setIsObjectType(rowText(row, "TYPECODE") != QLatin1String("COLLECTION"));
-        type->setPredefined(rowFlag(row, "PREDEFINED", "YES"));
-        type->setIncomplete(rowFlag(row, "INCOMPLETE", "YES"));
-        type->setAttributesWithString(rowText(row, "ATTRIBUTES"));
-        type->setMethodsWithString(rowText(row, "METHODS"));
-        if (version >= 90000) {
-            type->setInstantiable(rowFlag(row, "INSTANTIABLE", "YES"));
-            type->setFinal(rowFlag(row, "FINAL", "YES"));
-            type->setSupertypeOwner(rowText(row, "SUPERTYPE_OWNER"));
-            type->setSupertypeName(rowText(row, "SUPERTYPE_NAME"));
-            type->setLocalAttributesWithString(rowText(row, "LOCAL_ATTRIBUTES"));
-            type->setLocalMethodsWithString(rowText(row, "LOCAL_METHODS"));
-        }
-        type->setValid(rowFlag(row, "SPEC_STATUS", "VALID"));
-        type->setStatus(rowText(row, "SPEC_STATUS"));
-        const bool hasBody = !isSqlNull(row.value("BODY_STATUS"));
-        type->setHasBody(hasBody);
-        if (hasBody) {
-            std::shared_ptr<TAdmObjectTypeBody> body = type->body();
-            if (!body) {
-                body = TAdmObjectTypeBody::GetInstanceByContext(connection);
-                body->setName(typeName);
-                body->setHolder(self);
-                body->setServer(sharedServer);
-                body->setConnection(connection);
-                body->setOwner(name());
-                body->setInterface(type);
-                type->setBody(body);
-            }
-            body->setValid(rowFlag(row, "BODY_STATUS", "VALID"));
-            body->setStatus(rowText(row, "BODY_STATUS"));
-        } else if (type->body()) {
-            type->setBody(nullptr);
-        }
-        list.append(type);
+        const QString unitName = rowText(row, keyColumn);
+        auto unit = std::dynamic_pointer_cast<Unit>(FindNamedObject(unitName, m_kinds[kind].internal));
+        if (!unit || unit->name() != unitName)
+            unit = Unit::GetInstanceByContext(connection);
+        bindUnit(*unit, unitName, self, sharedServer, connection);
+        fill(unit, row, version, self, sharedServer);
+        list.append(unit);
     }
-    setKindList(TypeKind, list);
+    setKindList(kind, list);
+}
+
+void TAdmSchema_oracle::GetTypes(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    loadUnitKind<TAdmType_oracle>(
+        TypeKind, &TAdmSchema_oracle::typesStatement, "TYPE_NAME", showError,
+        [&connection](const std::shared_ptr<TAdmType_oracle> &type, const QVariantMap &row, int32_t version,
+                      const std::shared_ptr<TAdmObjectSpace> &self,
+                      const std::shared_ptr<TAdmServer> &server) {
+            type->setTypecode(rowText(row, "TYPECODE"));
+            type->setIsObjectType(rowText(row, "TYPECODE") != QLatin1String("COLLECTION"));
+            type->setPredefined(rowFlag(row, "PREDEFINED", "YES"));
+            type->setIncomplete(rowFlag(row, "INCOMPLETE", "YES"));
+            type->setAttributesWithString(rowText(row, "ATTRIBUTES"));
+            type->setMethodsWithString(rowText(row, "METHODS"));
+            if (version >= 90000) {
+                type->setInstantiable(rowFlag(row, "INSTANTIABLE", "YES"));
+                type->setFinal(rowFlag(row, "FINAL", "YES"));
+                type->setSupertypeOwner(rowText(row, "SUPERTYPE_OWNER"));
+                type->setSupertypeName(rowText(row, "SUPERTYPE_NAME"));
+                type->setLocalAttributesWithString(rowText(row, "LOCAL_ATTRIBUTES"));
+                type->setLocalMethodsWithString(rowText(row, "LOCAL_METHODS"));
+            }
+            type->setValid(rowFlag(row, "SPEC_STATUS", "VALID"));
+            type->setStatus(rowText(row, "SPEC_STATUS"));
+            keepBody<TAdmObjectTypeBody>(type, row, self, server, connection);
+        });
 }
 
 void TAdmSchema_oracle::GetPackages(bool showError)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
-        return;
-    if (!Active()) {
-        setKindList(PackageKind, {});
-        return;
-    }
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!fetchRows(connection.get(), packagesStatement(version, FormatValue(name(), connection.get())),
-                   showError, &rows)) {
-        if (!showError)
-            setKindList(PackageKind, {});
-        return;
-    }
-    const std::shared_ptr<TAdmObjectSpace> self =
-        std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
-    TAdmServer *server = serverObject();
-    const std::shared_ptr<TAdmServer> sharedServer =
-        server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
-    QList<TAdmNamedObjectPtr> list;
-    for (const QVariant &entry : rows) {
-        const QVariantMap row = entry.toMap();
-        const QString packageName = rowText(row, "OBJECT_NAME");
-        auto package = std::dynamic_pointer_cast<TAdmPackage>(FindPackage(packageName));
-        if (!package || package->name() != packageName)
-            package = TAdmPackage::GetInstanceByContext(connection);
-        package->setName(packageName);
-        package->setHolder(self);
-        package->setServer(sharedServer);
-        package->setConnection(connection);
-        package->setOwner(name());
-        package->setValid(rowFlag(row, "STATUS", "VALID"));
-        package->setStatus(rowText(row, "STATUS"));
-        const bool hasBody = !isSqlNull(row.value("BODY_STATUS"));
-        package->setHasBody(hasBody);
-        package->setCreated(rowText(row, "CREATED"));
-        package->setLastDDLTime(rowText(row, "LAST_DDL_TIME"));
-        package->setTimestamp(rowText(row, "TIMESTAMP"));
-        package->setOid(rowObjectId(row, "OBJECT_ID"));
-        package->setDataObjectID(rowText(row, "DATA_OBJECT_ID"));
-        package->setTemporary(rowFlag(row, "TEMPORARY", "Y"));
-        package->setGenerated(rowFlag(row, "GENERATED", "Y"));
-        if (version >= 110000) {
-            package->setNameSpace(rowText(row, "NAMESPACE"));
-            package->setEditionName(rowText(row, "EDITION_NAME"));
-        }
-        if (hasBody) {
-            std::shared_ptr<TAdmPackageBody> body = package->body();
-            if (!body) {
-                body = TAdmPackageBody::GetInstanceByContext(connection);
-                body->setName(packageName);
-                body->setHolder(self);
-                body->setServer(sharedServer);
-                body->setOwner(name());
-                body->setConnection(connection);
-                body->setInterface(package);
-                package->setBody(body);
-            }
-            body->setValid(rowFlag(row, "BODY_STATUS", "VALID"));
-            body->setStatus(rowText(row, "BODY_STATUS"));
-            if (version >= 90000)
-                body->setCompiledDebug(rowText(row, "PARAM_VALUE"));
-        } else if (package->body()) {
-            package->setBody(nullptr);
-        }
-        list.append(package);
-    }
-    setKindList(PackageKind, list);
+    loadUnitKind<TAdmPackage>(PackageKind, &TAdmSchema_oracle::packagesStatement, "OBJECT_NAME", showError,
+                              [&connection](const std::shared_ptr<TAdmPackage> &package,
+                                            const QVariantMap &row, int32_t version,
+                                            const std::shared_ptr<TAdmObjectSpace> &self,
+                                            const std::shared_ptr<TAdmServer> &server) {
+                                  package->setValid(rowFlag(row, "STATUS", "VALID"));
+                                  package->setStatus(rowText(row, "STATUS"));
+                                  package->setCreated(rowText(row, "CREATED"));
+                                  package->setLastDDLTime(rowText(row, "LAST_DDL_TIME"));
+                                  package->setTimestamp(rowText(row, "TIMESTAMP"));
+                                  package->setOid(rowObjectId(row, "OBJECT_ID"));
+                                  package->setDataObjectID(rowText(row, "DATA_OBJECT_ID"));
+                                  package->setTemporary(rowFlag(row, "TEMPORARY", "Y"));
+                                  package->setGenerated(rowFlag(row, "GENERATED", "Y"));
+                                  if (version >= 110000) {
+                                      package->setNameSpace(rowText(row, "NAMESPACE"));
+                                      package->setEditionName(rowText(row, "EDITION_NAME"));
+                                  }
+                                  const std::shared_ptr<TAdmPackageBody> body =
+                                      keepBody<TAdmPackageBody>(package, row, self, server, connection);
+                                  if (body && version >= 90000)
+                                      body->setCompiledDebug(rowText(row, "PARAM_VALUE"));
+                              });
 }
 
 void TAdmSchema_oracle::GetStoredProcsInPackage(TAdmPackage *package, bool showError)
@@ -766,4 +763,174 @@ void TAdmSchema_oracle::GetStoredProcsInPackage(TAdmPackage *package, bool showE
         }
     }
     package->setFunctions(routines);
+}
+
+namespace {
+// DATA_TYPE without its parenthesised parts: "TIMESTAMP(6) WITH TIME ZONE" is "TIMESTAMP WITH TIME ZONE".
+QString typeWithoutParentheses(QString type)
+{
+    for (qsizetype open = type.indexOf(QLatin1Char('(')); open >= 0; open = type.indexOf(QLatin1Char('('))) {
+        const qsizetype close = type.indexOf(QLatin1Char(')'), open);
+        type = type.left(open) + (close < 0 ? QString() : type.mid(close + 1));
+    }
+    return type;
+}
+
+int32_t rowNumber(const QVariantMap &row, const char *column)
+{
+    return rowText(row, column).trimmed().toInt();
+}
+
+// The size settings of a column by its type (the numbers of TAdmFieldDef_oracle's type table).
+void setColumnSize(TAdmFieldDef &field, const QVariantMap &row, int32_t version)
+{
+    switch (field.GetOracleFieldNumber()) {
+    case 16: // NUMBER, NUMERIC, DECIMAL
+        field.setLength(rowNumber(row, "DATA_PRECISION"), true);
+        field.setDecimals(static_cast<int16_t>(rowNumber(row, "DATA_SCALE")), false);
+        break;
+    case 7: // FLOAT
+        field.setLength(rowNumber(row, "DATA_PRECISION"), true);
+        break;
+    case 20:
+    case 21:
+    case 22: // TIMESTAMP and its time zone forms
+        field.setFractionalSecondPrecision(rowNumber(row, "DATA_SCALE"));
+        break;
+    case 10: // INTERVAL DAY TO SECOND
+        field.setDayPrecision(rowNumber(row, "DATA_PRECISION"));
+        field.setFractionalSecondPrecision(rowNumber(row, "DATA_SCALE"));
+        break;
+    case 11: // INTERVAL YEAR TO MONTH
+        field.setYearPrecision(rowNumber(row, "DATA_PRECISION"));
+        break;
+    case 4:
+    case 23: // CHAR and VARCHAR2
+        if (rowFlag(row, "CHAR_USED", "C")) {
+            field.setLength(rowNumber(row, "CHAR_LENGTH"), true);
+            field.setSizeUnit(QStringLiteral("CHAR"));
+        } else {
+            field.setLength(rowNumber(row, "DATA_LENGTH"), true);
+            if (field.getLength() != 0)
+                field.setSizeUnit(QStringLiteral("BYTE"));
+        }
+        break;
+    default:
+        field.setLength(
+            rowNumber(row, version >= 90000 && field.isNCharType() ? "CHAR_LENGTH" : "DATA_LENGTH"), true);
+        break;
+    }
+}
+} // namespace
+
+void TAdmSchema_oracle::GetTableFields(TAdmTable *table, bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection || (!Active() && !Activate()))
+        return;
+    const int32_t version = connection->version;
+    const TAdmSchemaPtr tableHolder = table ? table->holder() : nullptr;
+    const QString owner = table && tableHolder ? tableHolder->name() : name();
+    QVariantList rows;
+    if (!fetchRows(connection.get(),
+                   tableFieldsStatement(version, FormatValue(owner, connection.get()),
+                                        table ? FormatValue(table->name(), connection.get()) : QString()),
+                   showError, &rows))
+        return;
+    const QStringList available = getAvailableFieldTypes();
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        TAdmTable *target = table;
+        TAdmTablePtr found;
+        if (!target) {
+            found = FindTable(rowText(row, "TABLE_NAME"));
+            target = found.get();
+        }
+        auto *oracleTable = dynamic_cast<TAdmTable_oracle *>(target);
+        if (!oracleTable)
+            continue;
+        TAdmFieldDefPtr field = TAdmFieldDef::GetInstanceByContext(connection);
+        const QString columnName = rowText(row, "COLUMN_NAME");
+        field->setName(columnName);
+        field->setOriginalKey(columnName);
+        field->setFieldHolder(oracleTable->shared_from_this());
+        const QString type = typeWithoutParentheses(rowText(row, "DATA_TYPE"));
+        if (available.contains(type)) {
+            field->setType(type);
+        } else {
+            field->setType(QStringLiteral("(USER-DEFINED)"));
+            field->setUserDefinedType(type);
+            field->setTypeSchema(rowText(row, "DATA_TYPE_OWNER"));
+        }
+        const QVariant defaultValue = row.value("DATA_DEFAULT");
+        if (!isSqlNull(defaultValue)) {
+            const bool isNullDefault = defaultValue.toString().trimmed() == QLatin1String("NULL");
+            field->setDefaultValue(isNullDefault ? QString() : defaultValue.toString(), !isNullDefault);
+            field->setDefaultNull(isNullDefault);
+        }
+        setColumnSize(*field, row, version);
+        const bool nullable = rowFlag(row, "NULLABLE", "Y");
+        field->setAllowNull(nullable);
+        field->setAllowNullOriginally(nullable);
+        if (!isSqlNull(row.value("COMMENTS")))
+            field->setComment(rowText(row, "COMMENTS"));
+        field->setChangeStatus(-1);
+        oracleTable->addField(field);
+    }
+}
+
+void TAdmSchema_oracle::GetStoredProcDetails(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection || (!Active() && !Activate()))
+        return;
+    QVariantList rows;
+    if (!fetchRows(connection.get(), kRoutineSourcesQuery.arg(FormatValue(name(), connection.get())),
+                   showError, &rows))
+        return;
+    QString current, text;
+    const auto flush = [&]() {
+        if (auto routine = std::dynamic_pointer_cast<TAdmStoredProc>(FindStoredProc(current)))
+            routine->setDefinition(text);
+    };
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        const QString routineName = rowText(row, "NAME");
+        if (routineName != current && !current.isNull()) {
+            flush();
+            text.clear();
+        }
+        current = routineName;
+        text += rowText(row, "TEXT");
+    }
+    if (!current.isNull())
+        flush();
+}
+
+void TAdmSchema_oracle::GetStoredProcParameters(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection || (!Active() && !Activate()))
+        return;
+    QVariantList rows;
+    if (!fetchRows(connection.get(), kRoutineParametersQuery.arg(FormatValue(name(), connection.get())),
+                   showError, &rows))
+        return;
+    // Each routine's text starts empty, so that reading again gives the same text.
+    QSet<TAdmStoredProc *> started;
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        auto routine = std::dynamic_pointer_cast<TAdmStoredProc>(FindStoredProc(rowText(row, "OBJECT_NAME")));
+        if (!routine)
+            continue;
+        if (!started.contains(routine.get())) {
+            started.insert(routine.get());
+            routine->setParam(QStringLiteral(""));
+        }
+        const QString separator = routine->param().isEmpty() ? QStringLiteral("") : QStringLiteral(", ");
+        const QString type = isSqlNull(row.value("PLS_TYPE"))
+                                 ? rowText(row, "TYPE_OWNER") + QLatin1Char('.') + rowText(row, "TYPE_NAME")
+                                 : rowText(row, "PLS_TYPE");
+        routine->setParam(routine->param() + separator + type);
+    }
 }

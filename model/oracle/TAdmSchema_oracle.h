@@ -25,6 +25,12 @@ public:
     bool RealGetStoredProcs(bool showError) override;
     void GetTypes(bool showError) override;
     void GetPackages(bool showError) override;
+    // Appends the columns to the table's field list (every listed table's without a table).
+    void GetTableFields(TAdmTable *table, bool showError) override;
+    static QString tableFieldsStatement(int32_t version, const QString &owner, const QString &table);
+    // The stand-alone routines' source texts, and their parameter texts (each built afresh).
+    void GetStoredProcDetails(bool showError) override;
+    void GetStoredProcParameters(bool showError) override;
     // Replaces the package's routines, with their parameter texts and return types.
     void GetStoredProcsInPackage(TAdmPackage *package, bool showError);
     // The loaders' statements for a server version; owner and package are literals.
@@ -121,6 +127,12 @@ protected:
     }
 
 private:
+    // Loads a kind of PL/SQL unit: each row's unit found again by its key column or made, bound to
+    // the schema, then filled (unit, row, version, holder, server).
+    template <class Unit, class Fill>
+    void loadUnitKind(Kind kind, QString (*statement)(int32_t, const QString &), const char *keyColumn,
+                      bool showError, Fill fill);
+
     struct KindLists
     {
         QList<TAdmNamedObjectPtr> internal, shown;

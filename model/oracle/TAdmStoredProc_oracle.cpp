@@ -1,5 +1,11 @@
 #include "model/oracle/TAdmStoredProc_oracle.h"
 
+#include "access/SQLConnectionBase.h"
+#include "access/SQLResult.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
+#include "model/oracle/TAdmOracleSource.h"
+
 std::shared_ptr<TAdmStoredProc> TAdmStoredProc_oracle::copyProc() const
 {
     std::shared_ptr<TAdmStoredProc> copy = TAdmStoredProc::copyProc();
@@ -14,4 +20,24 @@ std::shared_ptr<TAdmStoredProc> TAdmStoredProc_oracle::copyProc() const
     routine->m_valid = m_valid;
     routine->setOid(oid());
     return copy;
+}
+
+void TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
+{
+    const std::shared_ptr<TAdmObjectSpace> space = holder();
+    SQLConnectionBase *holderConnection = space ? space->sharedConnection().get() : nullptr;
+    TAdmServer *server = serverObject();
+    SQLConnectionBase *connection =
+        server && server->sqlConnection() ? server->sqlConnection().get() : holderConnection;
+    QString text = replace ? QStringLiteral("CREATE OR REPLACE\n") : QStringLiteral("CREATE\n");
+    if (space && connection) {
+        std::unique_ptr<SQLResult> result = connection->queryString(
+            TAdmOracleSource::sourceQuery(space->name(), name(), procedureType(), holderConnection));
+        for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+             row = result->fetchRowAsArray())
+            text += row.toList().value(0).toString();
+        if (result)
+            result->fetchIsOver();
+    }
+    setDefinition(text);
 }

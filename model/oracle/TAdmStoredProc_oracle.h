@@ -29,6 +29,9 @@ class TAdmStoredProc_oracle : public TAdmStoredProc
 {
 public:
     std::shared_ptr<TAdmStoredProc> copyProc() const override;
+    // The source text: "CREATE OR REPLACE\n" (or "CREATE\n") and the stored lines.
+    void obtainObjectDetailWithReplace(bool replace);
+    void obtainObjectDetail() override { obtainObjectDetailWithReplace(true); }
 
 #define KORVANE_ROUTINE_TEXT(getter, Setter)                                                                 \
     QVariant getter() const override                                                                         \

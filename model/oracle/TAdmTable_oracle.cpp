@@ -1,11 +1,13 @@
 #include "model/oracle/TAdmTable_oracle.h"
 
 #include "access/SQLConnectionBase.h"
+#include "access/SQLResult.h"
 #include "model/EntityKinds.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
+#include "platform/NullValue.h"
 
 bool TAdmTable_oracle::init()
 {
@@ -327,4 +329,33 @@ QString TAdmTable_oracle::GetAddChangeForeignKeySQL(const TAdmTable *originalTab
 QString TAdmTable_oracle::GetDropForeignKeySQL(const TAdmTable *originalTable) const
 {
     return statementsText(foreignKeyDrops(originalTable));
+}
+
+void TAdmTable_oracle::GetFieldsInfo()
+{
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    if (name().isEmpty() || !schema)
+        return;
+    m_fields.clear();
+    schema->GetTableFields(this, false);
+}
+
+void TAdmTable_oracle::GetTableCommentInfo()
+{
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (name().isEmpty() || !schema || !connection)
+        return;
+    connection->connect();
+    std::unique_ptr<SQLResult> result = connection->queryString(
+        QStringLiteral("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = %1 AND TABLE_NAME = %2 AND "
+                       "TABLE_TYPE = 'TABLE'")
+            .arg(FormatValue(schema->name(), connection.get()), FormatValue(name(), connection.get())));
+    const QVariant row = result ? result->fetchRowAsArray() : QVariant();
+    if (row.isValid()) {
+        const QVariant comment = row.toList().value(0);
+        setComment(comment.isNull() || IsNullValue(comment) ? QStringLiteral("") : comment.toString());
+    }
+    if (result)
+        result->fetchIsOver();
 }

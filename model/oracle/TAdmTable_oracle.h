@@ -36,6 +36,10 @@ public:
     void resetFollowingKeyOrder(int64_t position) override;
     void ResetGenerateTableSQLOptions() override;
 
+    // The definition readers: each replaces what its list held.
+    void GetFieldsInfo() override;
+    void GetTableCommentInfo() override;
+
     bool empty() override;
     bool _duplicateTo(TAdmObject *target, bool withData) override;
 

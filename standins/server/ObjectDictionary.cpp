@@ -85,6 +85,21 @@ const ViewColumn kColCommentsColumns[] = {
     {"COLUMN_NAME", "VARCHAR2(128)", 0},
     {"COMMENTS", "VARCHAR2(4000)", 0},
 };
+const ViewColumn kTabColumnsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"COLUMN_NAME", "VARCHAR2(128)", 0},
+    {"DATA_TYPE", "VARCHAR2(128)", 0},
+    {"DATA_TYPE_OWNER", "VARCHAR2(128)", 0},
+    {"DATA_LENGTH", "NUMBER", 0},
+    {"DATA_PRECISION", "NUMBER", 0},
+    {"DATA_SCALE", "NUMBER", 0},
+    {"NULLABLE", "VARCHAR2(1)", 0},
+    {"COLUMN_ID", "NUMBER", 0},
+    {"DATA_DEFAULT", "LONG", 0},
+    {"CHAR_LENGTH", "NUMBER", 90000},
+    {"CHAR_USED", "VARCHAR2(1)", 90000},
+};
 const ViewColumn kObjectsColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0},
     {"OBJECT_NAME", "VARCHAR2(128)", 0},
@@ -195,6 +210,7 @@ enum ViewIndex {
     AllTables,
     TabComments,
     ColComments,
+    TabColumns,
     Objects,
     Views,
     Mviews,
@@ -211,6 +227,7 @@ const DictionaryView kViews[ViewCount] = {
     {"ALL_TABLES", kTablesColumns, std::size(kTablesColumns)},
     {"TAB_COMMENTS", kTabCommentsColumns, std::size(kTabCommentsColumns)},
     {"COL_COMMENTS", kColCommentsColumns, std::size(kColCommentsColumns)},
+    {"TAB_COLUMNS", kTabColumnsColumns, std::size(kTabColumnsColumns)},
     {"OBJECTS", kObjectsColumns, std::size(kObjectsColumns)},
     {"VIEWS", kViewsColumns, std::size(kViewsColumns)},
     {"MVIEWS", kMviewsColumns, std::size(kMviewsColumns)},
@@ -504,7 +521,110 @@ std::string viewQuery(const std::string &sql)
     return sql.substr(static_cast<size_t>(m.position(0) + m.length(0)));
 }
 
-// The column names of a table, in their order, from the schema database's own description.
+// One column of a CREATE TABLE text as the dictionary describes it.
+struct TableColumn
+{
+    std::string name, type, length, precision, scale, charLength, charUsed, defaultValue;
+    bool nullable = true;
+};
+
+// The solid tokens of the items of the first parenthesised list, split at its top-level commas.
+std::vector<std::vector<Token>> columnItems(const std::string &sql)
+{
+    std::vector<std::vector<Token>> items(1);
+    int depth = 0;
+    for (const Token &t : tokenize(sql)) {
+        if (t.kind == Token::Space)
+            continue;
+        if (t.text == "(" && depth++ == 0)
+            continue;
+        if (t.text == ")" && --depth == 0)
+            break;
+        if (depth == 0)
+            continue;
+        if (t.text == "," && depth == 1)
+            items.emplace_back();
+        else
+            items.back().push_back(t);
+    }
+    return items;
+}
+
+// Bytes per character of the database character set (AL32UTF8).
+const int kBytesPerChar = 4;
+
+std::vector<TableColumn> tableColumns(const std::string &sql)
+{
+    static const std::set<std::string> constraintWords = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN",
+                                                          "CHECK"};
+    std::vector<TableColumn> columns;
+    for (const std::vector<Token> &item : columnItems(sql)) {
+        if (item.size() < 2 ||
+            (item[0].kind == Token::Word && constraintWords.count(upperCase(item[0].text))))
+            continue;
+        TableColumn c;
+        c.name = identifierName(item[0]);
+        size_t k = 1;
+        // The type: its words up to a parenthesis or a column clause.
+        static const std::set<std::string> clauseWords = {"DEFAULT", "NOT",    "NULL",  "CONSTRAINT",
+                                                          "PRIMARY", "UNIQUE", "CHECK", "REFERENCES"};
+        while (k < item.size() && item[k].kind == Token::Word && !clauseWords.count(upperCase(item[k].text)))
+            c.type += (c.type.empty() ? "" : " ") + upperCase(item[k++].text);
+        std::vector<std::string> sizes;
+        std::string unit;
+        if (k < item.size() && item[k].text == "(") {
+            for (++k; k < item.size() && item[k].text != ")"; ++k) {
+                if (item[k].kind == Token::Number)
+                    sizes.push_back(item[k].text);
+                else if (item[k].kind == Token::Word)
+                    unit = upperCase(item[k].text);
+            }
+            ++k;
+        }
+        const std::string &t = c.type;
+        const bool character =
+            t == "VARCHAR2" || t == "VARCHAR" || t == "CHAR" || t == "NCHAR" || t == "NVARCHAR2";
+        if (character) {
+            const std::string n = sizes.empty() ? "1" : sizes[0];
+            const bool national = t[0] == 'N';
+            c.type = t == "VARCHAR" ? "VARCHAR2" : t;
+            c.charLength = n;
+            // The schema keeps "VARCHAR2(n CHAR)" as "VARCHAR2(n,1)".
+            const bool characters = unit == "CHAR" || (sizes.size() > 1 && sizes[1] == "1");
+            c.charUsed = national || characters ? "C" : "B";
+            c.length = std::to_string(std::stoi(n) * (national ? 2 : c.charUsed == "C" ? kBytesPerChar : 1));
+        } else if (t == "NUMBER" || t == "NUMERIC" || t == "DECIMAL" || t == "INTEGER" || t == "INT") {
+            c.type = "NUMBER";
+            c.length = "22";
+            c.precision = sizes.empty() ? (t == "NUMBER" ? "" : "38") : sizes[0];
+            c.scale = sizes.size() > 1 ? sizes[1] : sizes.empty() && t == "NUMBER" ? "" : "0";
+            c.charLength = "0";
+        } else if (t == "DATE") {
+            c.length = "7";
+            c.charLength = "0";
+        } else if (t.rfind("TIMESTAMP", 0) == 0) {
+            c.length = "11";
+            c.scale = sizes.empty() ? "6" : sizes[0];
+            c.type = "TIMESTAMP(" + c.scale + ")" + t.substr(9);
+            c.charLength = "0";
+        } else {
+            c.length = t == "CLOB" || t == "BLOB" || t == "NCLOB" ? "4000" : sizes.empty() ? "0" : sizes[0];
+            c.charLength = "0";
+        }
+        for (; k < item.size(); ++k) {
+            const std::string word = item[k].kind == Token::Word ? upperCase(item[k].text) : std::string();
+            if (word == "NOT" && k + 1 < item.size() && upperCase(item[k + 1].text) == "NULL")
+                c.nullable = false;
+            else if (word == "PRIMARY")
+                c.nullable = false;
+            else if (word == "DEFAULT" && k + 1 < item.size())
+                c.defaultValue = item[++k].text;
+        }
+        columns.push_back(c);
+    }
+    return columns;
+}
+
 DictionaryRow tableRow(const std::string &owner, const std::string &name, int version)
 {
     return {{"OWNER", owner},
@@ -614,13 +734,27 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             if (found != comments.end() && found->second.count(""))
                 comment["COMMENTS"] = found->second.at("");
             insert(TabComments, comment);
-            if (found != comments.end())
-                for (const auto &[column, text] : found->second)
-                    if (!column.empty())
-                        insert(ColComments, {{"OWNER", owner},
-                                             {"TABLE_NAME", table.name},
-                                             {"COLUMN_NAME", column},
-                                             {"COMMENTS", text}});
+            int columnId = 0;
+            for (const TableColumn &c : tableColumns(table.sql)) {
+                insert(TabColumns, {{"OWNER", owner},
+                                    {"TABLE_NAME", table.name},
+                                    {"COLUMN_NAME", c.name},
+                                    {"DATA_TYPE", c.type},
+                                    {"DATA_LENGTH", c.length},
+                                    {"DATA_PRECISION", c.precision},
+                                    {"DATA_SCALE", c.scale},
+                                    {"NULLABLE", c.nullable ? "Y" : "N"},
+                                    {"COLUMN_ID", std::to_string(++columnId)},
+                                    {"DATA_DEFAULT", c.defaultValue},
+                                    {"CHAR_LENGTH", c.charLength},
+                                    {"CHAR_USED", c.charUsed}});
+                // Every column has its row, with or without a comment.
+                DictionaryRow comment = {
+                    {"OWNER", owner}, {"TABLE_NAME", table.name}, {"COLUMN_NAME", c.name}};
+                if (found != comments.end() && found->second.count(c.name))
+                    comment["COMMENTS"] = found->second.at(c.name);
+                insert(ColComments, comment);
+            }
         }
         for (const SchemaCatalog::Object &index : catalog.indexes)
             object(owner, index.name, "INDEX", {}, {}, false);

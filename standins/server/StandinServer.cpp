@@ -31,6 +31,7 @@
 #include <ctime>
 #include <deque>
 #include <dirent.h>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,8 +57,11 @@ struct Options
     std::string banner = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
     std::vector<std::string> users; // NAME:PASSWORD[:flag,...]
     std::vector<std::string> seeds; // SCHEMA=file.sql
-    std::string warnOn;             // statements holding this text succeed with a warning
-    int failLogon = 0;              // every logon fails with this error number (0: none) and text
+    // Rows of the object views that cannot be made here (external, index-organized, clustered and
+    // temporary tables, ...): SQL run on the dictionary after each refresh.
+    std::string dictionarySeed;
+    std::string warnOn; // statements holding this text succeed with a warning
+    int failLogon = 0;  // every logon fails with this error number (0: none) and text
     std::string failLogonText;
 };
 
@@ -982,10 +986,31 @@ private:
     // The index views read the schemas' catalogs as they are now; their DBA_ forms need the rights.
     bool refreshIndexDictionary(const std::string &sql, OraError &err)
     {
+        return refreshDictionary(standin::refreshIndexDictionary, standin::namesDbaIndexView(sql), err);
+    }
+
+    // The object views read the schemas, types and stored units as they are now.
+    bool refreshObjectDictionary(OraError &err)
+    {
+        if (!refreshDictionary(standin::refreshObjectDictionary, false, err))
+            return false;
+        std::string text;
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) {
+            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            return false;
+        }
+        return true;
+    }
+
+    using DictionaryRefresh = bool (*)(sqlite3 *, const std::vector<standin::SchemaCatalog> &, int,
+                                       std::string *);
+    bool refreshDictionary(DictionaryRefresh refresh, bool needsRights, OraError &err)
+    {
         const int version = standin::versionOfBanner(g_options.banner);
         const std::set<std::string> schemas = existingSchemas();
         std::lock_guard<std::mutex> lock(g_sysMutex);
-        if (standin::namesDbaIndexView(sql) && !standin::hasDictionaryRights(g_sys, m_user, version)) {
+        if (needsRights && !standin::hasDictionaryRights(g_sys, m_user, version)) {
             err = {942, "ORA-00942: table or view does not exist"};
             return false;
         }
@@ -997,28 +1022,7 @@ private:
                 catalogs.push_back(catalog);
         }
         std::string text;
-        if (!standin::refreshIndexDictionary(g_sys, catalogs, version, &text)) {
-            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
-            return false;
-        }
-        return true;
-    }
-
-    // The object views read the schemas, types and stored units as they are now.
-    bool refreshObjectDictionary(OraError &err)
-    {
-        const int version = standin::versionOfBanner(g_options.banner);
-        const std::set<std::string> schemas = existingSchemas();
-        std::lock_guard<std::mutex> lock(g_sysMutex);
-        std::vector<standin::SchemaCatalog> catalogs;
-        for (const std::string &schema : schemas) {
-            standin::SchemaCatalog catalog;
-            if (schema != "SYS" && access(schemaPath(schema).c_str(), F_OK) == 0 &&
-                standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
-                catalogs.push_back(catalog);
-        }
-        std::string text;
-        if (!standin::refreshObjectDictionary(g_sys, catalogs, version, &text)) {
+        if (!refresh(g_sys, catalogs, version, &text)) {
             err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
             return false;
         }
@@ -1257,7 +1261,8 @@ int usage()
         stderr,
         "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
-        "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n");
+        "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n"
+        "                              [--dictionary FILE.sql]...\n");
     return 2;
 }
 
@@ -1283,7 +1288,12 @@ int main(int argc, char **argv)
             g_options.seeds.push_back(next());
         else if (a == "--warn-on")
             g_options.warnOn = next();
-        else if (a == "--directory")
+        else if (a == "--dictionary") {
+            std::ifstream file(next());
+            if (!file)
+                return usage();
+            g_options.dictionarySeed += std::string(std::istreambuf_iterator<char>(file), {}) + "\n";
+        } else if (a == "--directory")
             directories.push_back(next());
         else if (a == "--fail-logon") {
             // NUMBER[:TEXT]; the text may be empty, as some servers and tunnels leave it.

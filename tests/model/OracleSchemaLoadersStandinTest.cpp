@@ -4,6 +4,7 @@
 #include "OracleStandinFixture.h"
 
 #include "access/SQLResult.h"
+#include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
@@ -11,6 +12,8 @@
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmStoredProc_oracle.h"
+#include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 
 namespace {
@@ -86,6 +89,78 @@ TEST_F(OracleSchemaLoadersOnStandin, TablesCarryTheirDictionaryValuesOnEveryRele
     }
 }
 
+TEST_F(OracleSchemaLoadersOnStandin, TableKindsGetTheirTypeIds)
+{
+    const std::string fixture =
+        qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/tests/model/data/table-kinds.sql";
+    for (const char *banner : {kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        server = open(banner, "", {"--dictionary", fixture});
+        ASSERT_TRUE(server && server->Activate());
+        server->GetSchemas(true);
+        auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(server->FindDatabase("SCOTT"));
+        ASSERT_TRUE(schema && schema->Activate());
+        ASSERT_TRUE(schema->RealGetTables(false, true));
+        ASSERT_EQ(error(), "");
+        QMap<QString, int> kinds;
+        for (const TAdmTablePtr &table : schema->tables())
+            kinds[table->name()] = table->tableTypeID();
+        // Overflow and nested tables are left out.
+        EXPECT_EQ(kinds, (QMap<QString, int>{
+                             {"CLU_T", 5}, {"EXT_T", 2}, {"IOT_T", 3}, {"PART_T", 1}, {"TEMP_T", 4}}));
+        EXPECT_EQ(schema->FindTable("PART_T")->degree(), -1) << "\"   DEFAULT\"";
+        EXPECT_EQ(schema->FindTable("EXT_T")->degree(), 1);
+    }
+}
+
+TEST_F(OracleSchemaLoadersOnStandin, TableReadsItsColumnsAndComment)
+{
+    for (const char *banner : {kBanner817, kBanner92, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto schema =
+            scott(banner, {"CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL, ENAME VARCHAR2(20 CHAR), "
+                           "JOB VARCHAR2(9) DEFAULT 'CLERK', SAL NUMBER(7,2), HIRED DATE)",
+                           "COMMENT ON COLUMN EMP.SAL IS 'monthly'", "COMMENT ON TABLE EMP IS 'staff'"});
+        ASSERT_TRUE(schema);
+        ASSERT_TRUE(schema->RealGetTables(false, true));
+        auto emp = std::dynamic_pointer_cast<TAdmTable_oracle>(schema->FindTable("EMP"));
+        ASSERT_TRUE(emp);
+        emp->setComment("");
+        emp->GetTableCommentInfo();
+        EXPECT_EQ(emp->comment(), "staff");
+        emp->GetFieldsInfo();
+        emp->GetFieldsInfo();
+        ASSERT_EQ(error(), "");
+        const QList<TAdmFieldDefPtr> fields = emp->GetFieldDefs();
+        ASSERT_EQ(fields.size(), 5) << "reading twice adds nothing";
+        const bool charSemantics = schema->sharedConnection()->version >= 90000;
+        struct Expected
+        {
+            const char *name, *type;
+            int length, decimals;
+            const char *unit;
+            bool allowNull;
+        } expected[] = {
+            {"EMPNO", "NUMBER", 4, 0, "", false},
+            {"ENAME", "VARCHAR2", charSemantics ? 20 : 80, 0, charSemantics ? "CHAR" : "BYTE", true},
+            {"JOB", "VARCHAR2", 9, 0, "BYTE", true},
+            {"SAL", "NUMBER", 7, 2, "", true},
+            {"HIRED", "DATE", 0, 0, "", true},
+        };
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(fields[i]->name(), expected[i].name);
+            EXPECT_EQ(fields[i]->type(), expected[i].type);
+            EXPECT_EQ(fields[i]->getLength(), expected[i].length);
+            EXPECT_EQ(fields[i]->getDecimals(), expected[i].decimals);
+            EXPECT_EQ(fields[i]->sizeUnit(), expected[i].unit);
+            EXPECT_EQ(fields[i]->isAllowNull(), expected[i].allowNull);
+        }
+        EXPECT_EQ(fields[2]->getDefaultValue(), "'CLERK'");
+        EXPECT_EQ(fields[3]->comment(), "monthly");
+    }
+}
+
 TEST_F(OracleSchemaLoadersOnStandin, ViewsCarryTheirTextStatusAndComment)
 {
     for (const char *banner : {kBanner817, kBanner112}) {
@@ -138,6 +213,18 @@ TEST_F(OracleSchemaLoadersOnStandin, RoutinesKeepTheirIdentityAndDebugSetting)
         EXPECT_EQ(p1->authID().toString(), version >= 90000 ? "DEFINER" : "");
         EXPECT_EQ(p1->compiledDebug().toString(), version >= 90000 ? "FALSE" : "");
         EXPECT_EQ(p1->oid().isValid(), version >= 110000);
+
+        // Reading the parameters twice gives the same text, not the types twice.
+        schema->GetStoredProcParameters(true);
+        schema->GetStoredProcParameters(true);
+        EXPECT_EQ(p1->param(), "NUMBER");
+        EXPECT_EQ(f1->param(), "");
+        schema->GetStoredProcDetails(true);
+        EXPECT_EQ(p1->definition(), "PROCEDURE P1 (A IN NUMBER) AS\nBEGIN\n  NULL;\nEND;");
+        auto stored = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(p1);
+        ASSERT_TRUE(stored);
+        stored->obtainObjectDetailWithReplace(false);
+        EXPECT_EQ(p1->definition(), "CREATE\nPROCEDURE P1 (A IN NUMBER) AS\nBEGIN\n  NULL;\nEND;");
 
         run({"ALTER PROCEDURE P1 COMPILE DEBUG"});
         ASSERT_TRUE(schema->RealGetStoredProcs(true));

@@ -99,4 +99,18 @@ TEST(OracleSchemaLoaderStatements, ViewRoutinePackageAndTypeStatementsByRelease)
                               "WHERE P.OWNER = 'SCOTT' AND P.OBJECT_NAME = 'PK'"));
 }
 
+TEST(OracleSchemaLoaderStatements, ColumnStatementForOneTableOrAll)
+{
+    EXPECT_EQ(
+        TAdmSchema_oracle::tableFieldsStatement(92000, kOwner, "'EMP'"),
+        "SELECT C.TABLE_NAME, C.COLUMN_NAME, C.DATA_TYPE, C.DATA_TYPE_OWNER, C.DATA_LENGTH, C.DATA_PRECISION, "
+        "C.DATA_SCALE, C.NULLABLE, C.COLUMN_ID, C.DATA_DEFAULT, C.CHAR_LENGTH, C.CHAR_USED, COM.COMMENTS FROM "
+        "\"SYS\".\"ALL_TAB_COLUMNS\" C, \"SYS\".\"ALL_COL_COMMENTS\" COM WHERE C.OWNER = 'SCOTT' AND "
+        "C.TABLE_NAME = 'EMP' AND COM.OWNER = C.OWNER AND COM.TABLE_NAME = C.TABLE_NAME AND COM.COLUMN_NAME = "
+        "C.COLUMN_NAME ORDER BY C.TABLE_NAME, C.COLUMN_ID");
+    const QString all = TAdmSchema_oracle::tableFieldsStatement(81700, kOwner, "");
+    EXPECT_TRUE(all.contains("C.DATA_DEFAULT,  COM.COMMENTS")) << "no character semantics before 9.0";
+    EXPECT_TRUE(all.contains("WHERE C.OWNER = 'SCOTT' AND  COM.OWNER = C.OWNER"));
+}
+
 } // namespace

@@ -29,15 +29,19 @@ class OracleServerOnStandin : public ::testing::Test
 {
 protected:
     void SetUp() override { setenv("ORACLE_HOME", StandinServerProcess::oracleHome().c_str(), 1); }
-    std::shared_ptr<TAdmServer_oracle> open(const std::string &banner, const std::string &scottFlags = "")
+    std::shared_ptr<TAdmServer_oracle> open(const std::string &banner, const std::string &scottFlags = "",
+                                            const std::vector<std::string> &serverOptions = {})
     {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::string scott = "scott:tiger";
         if (!scottFlags.empty())
             scott += ":" + scottFlags;
         m_server = std::make_unique<StandinServerProcess>(
-            korvane::test::TestHomePath() + "/oracle-" + name + "-" + std::to_string(++m_count),
-            std::vector<std::string>{"--banner", banner, "--user", scott, "--user", "hr:hr"});
+            korvane::test::TestHomePath() + "/oracle-" + name + "-" + std::to_string(++m_count), [&] {
+                std::vector<std::string> options{"--banner", banner, "--user", scott, "--user", "hr:hr"};
+                options.insert(options.end(), serverOptions.begin(), serverOptions.end());
+                return options;
+            }());
         if (!m_server->start())
             return nullptr;
         auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));

@@ -1,0 +1,17 @@
+-- Tables of every kind for the table loader, as a release 10 or 11 dictionary lists them: the
+-- stand-in cannot create external, index-organized, clustered, temporary or partitioned tables.
+CREATE TEMP TABLE KIND_ROWS (TABLE_NAME, CLUSTER_NAME, IOT_NAME, IOT_TYPE, PARTITIONED, TEMPORARY, NESTED, BUFFER_POOL, DEGREE);
+INSERT INTO KIND_ROWS VALUES
+    ('EXT_T', NULL, NULL, NULL, 'NO', 'N', 'NO', NULL, '         1'),
+    ('IOT_T', NULL, NULL, 'IOT', 'NO', 'N', 'NO', 'DEFAULT', '         1'),
+    ('IOT_T_OVERFLOW', NULL, 'IOT_T', 'IOT_OVERFLOW', 'NO', 'N', 'NO', 'DEFAULT', '         1'),
+    ('TEMP_T', NULL, NULL, NULL, 'NO', 'Y', 'NO', NULL, '         1'),
+    ('CLU_T', 'EMP_CLU', NULL, NULL, 'NO', 'N', 'NO', 'DEFAULT', '         1'),
+    ('PART_T', NULL, NULL, NULL, 'YES', 'N', 'NO', NULL, '   DEFAULT'),
+    ('NESTED_T', NULL, NULL, NULL, 'NO', 'N', 'YES', 'DEFAULT', '         1');
+INSERT INTO ALL_TABLES (OWNER, TABLE_NAME, CLUSTER_NAME, IOT_NAME, IOT_TYPE, PARTITIONED, TEMPORARY, NESTED,
+                        SECONDARY, BUFFER_POOL, DEGREE, INSTANCES, CACHE, TABLE_LOCK)
+    SELECT 'SCOTT', TABLE_NAME, CLUSTER_NAME, IOT_NAME, IOT_TYPE, PARTITIONED, TEMPORARY, NESTED, 'N',
+           BUFFER_POOL, DEGREE, DEGREE, '    N', 'ENABLED' FROM KIND_ROWS;
+INSERT INTO ALL_ALL_TABLES SELECT * FROM ALL_TABLES WHERE OWNER = 'SCOTT' AND TABLE_NAME IN (SELECT TABLE_NAME FROM KIND_ROWS);
+DROP TABLE KIND_ROWS;
