@@ -63,8 +63,8 @@ const Case kCases[] = {
     {"grid rowid select of another schema",
      "select \"HR\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"HR\".\"T\" where \"A\" > 1 order by \"A\", \"B\" desc ",
      Rewritten::Sql,
-     "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from \"HR\".\"T\" where \"A\" > 1 order by \"A\", "
-     "\"B\" desc",
+     "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from \"HR\".\"T\" where \"A\" > 1 order by \"A\" NULLS "
+     "LAST, \"B\" desc NULLS FIRST",
      false, "HR"},
     {"grid page",
      "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select \"SCOTT\".\"T\".*, ROWID "
@@ -77,7 +77,8 @@ const Case kCases[] = {
      "where \"A\" = 1 order by \"A\", \"B\" desc ) \"KORVANE_TABLE\" WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0",
      Rewritten::Sql,
      "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, row_number() OVER () \"KORVANE_ROWNUM\" FROM (select * from "
-     "main.\"V\" where \"A\" = 1 order by \"A\", \"B\" desc ) \"KORVANE_TABLE\" LIMIT 100) WHERE \"KORVANE_ROWNUM\" > 0"},
+     "main.\"V\" where \"A\" = 1 order by \"A\" NULLS LAST, \"B\" desc NULLS FIRST ) \"KORVANE_TABLE\" LIMIT 100) "
+     "WHERE \"KORVANE_ROWNUM\" > 0"},
     {"update by rowid", "UPDATE T SET A = 1 WHERE ROWID = 'AAAAAAAAAAAAAAAAAB'", Rewritten::Sql,
      "UPDATE T SET A = 1 WHERE korvane_rowid(rowid) = 'AAAAAAAAAAAAAAAAAB'"},
     {"updatable columns of a view",
@@ -91,7 +92,7 @@ const Case kCases[] = {
     {"count ordered by a column", "select count(1) from \"SCOTT\".\"T\" order by \"A\"", Rewritten::Error,
      "ORA-00979: not a GROUP BY expression"},
     {"count ordered by itself", "select count(1) from T order by count(1)", Rewritten::Sql,
-     "select count(1) from T order by count(1)"},
+     "select count(1) from T order by count(1) NULLS LAST"},
     {"user listing",
      "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS",
      Rewritten::Sql,
