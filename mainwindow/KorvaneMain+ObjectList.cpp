@@ -9,6 +9,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmEvent.h"
@@ -22,6 +23,7 @@
 #include "platform/Localized.h"
 #include "ui/tabs/TabControlView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -622,7 +624,52 @@ void KorvaneMain::OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpa
     object->performOpenAction(this);
 }
 
-void KorvaneMain::DeleteOutlineView(ColorOutlineView *)
+void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
 {
-    // The drop commands come with the main window's actions.
+    TAdmObjectPtr object;
+    if (view == m_majoroutlineview)
+        object = m_objectListModel->objectAt(view->selectedRow());
+    else if (view == connectiontree)
+        object = m_treeModel->itemForIndex(connectiontree->currentIndex()).object;
+    else
+        return;
+    const QString action = object ? DeleteActionForTypeId(GetTypeIdForEntity(object.get())) : QString();
+    if (action.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    emit deleteActionRequested(action, view);
+}
+
+void KorvaneMain::OnDoubleClickConnectionTree()
+{
+    const QModelIndex index = connectiontree->currentIndex();
+    const ConnectionTreeItem item = m_treeModel->itemForIndex(index);
+    const auto toggle = [this, &index] {
+        connectiontree->setExpanded(index, !connectiontree->isExpanded(index));
+    };
+    switch (item.kind) {
+    case ConnectionTreeItem::Server:
+        OpenConnection(static_cast<TAdmServer *>(item.object.get()));
+        return;
+    case ConnectionTreeItem::OtherSchemas:
+    case ConnectionTreeItem::Project:
+        toggle();
+        return;
+    case ConnectionTreeItem::Schema:
+        if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.object); schema && !schema->Active()) {
+            if (schema->Activate()) {
+                const ConnectionTreeItem row = ConnectionTreeItem::forObject(schema);
+                reloadConnectionTreeItem(&row);
+                didSelectConnectionTree();
+            }
+        }
+        return;
+    case ConnectionTreeItem::Object:
+        if (item.object)
+            OpenAdmObject(item.object, GetSelectedDatabase());
+        return;
+    default:
+        return;
+    }
 }

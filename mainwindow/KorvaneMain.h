@@ -195,7 +195,16 @@ public:
     void goToPreviousFilteredObject();
     void openFilteredObject();
     void OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &database);
+    // Delete in the tree or the list: the action chosen for the selected row's type id is announced
+    // through deleteActionRequested, or the computer beeps.
     void DeleteOutlineView(ColorOutlineView *view);
+    void OnDoubleClickConnectionTree();
+    // The host-key question of the SSH tunnels: list holds the message; a second entry 1 (yes) or 0
+    // is appended.
+    void sshAlertOnMainThread(QVariantList &list);
+    // Help menu: the web address under a localisation key (http and https only), the licence file.
+    void openHelpLink(const QString &key);
+    void LicenseAgreement();
     QString sortIndicatorColumn() const { return m_sortIndicatorColumn; }
     bool sortIndicatorDescending() const { return m_sortIndicatorDescending; }
     int headerTag(const QString &identifier) const { return m_headerTags.value(identifier); }
@@ -211,6 +220,7 @@ public:
 
 signals:
     void statusStringChanged();
+    void deleteActionRequested(const QString &action, ColorOutlineView *sender);
 
 private:
     void buildNib();

@@ -5,6 +5,7 @@
 #include "mainwindow/ObjectListRules.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListModel.h"
 #include "mainwindow/ObjectListingState.h"
@@ -286,4 +287,28 @@ TEST(ColorPicker, CellsLayoutAndExactColourMatch)
     picker.clickAt(picker.rectForColorCellID(1).center());
     picker.clickAt(QPointF(38, 30)); // between Clear and the colours
     EXPECT_EQ(reported, QList<qint64>({3, 1}));
+}
+
+TEST(MainWindowCommands, DeleteActionsByTypeIdAndWebAddresses)
+{
+    const std::pair<int, const char *> rows[] = {
+        {1, "DeleteTable:"},
+        {3, "DeleteTable:"},
+        {96, "DeleteVirtualGroup:"},
+        {38, "RemoveConnection:"},
+        {80, "DeleteProject:"},
+        {48, "DropDatabaseLink"},
+        {50, "DropDatabaseLink"},
+        {73, "PurgeRecycleBinObject:"},
+        {32, "DeleteAbstractFunction:isTrigger:"},
+        {999, ""},
+        {0, ""},
+    };
+    for (const auto &[typeId, action] : rows)
+        EXPECT_EQ(DeleteActionForTypeId(typeId), action) << typeId;
+    EXPECT_TRUE(IsWebAddress("https://example.org/feedback"));
+    EXPECT_TRUE(IsWebAddress("HTTP://example.org"));
+    EXPECT_FALSE(IsWebAddress("file:///etc/passwd"));
+    EXPECT_FALSE(IsWebAddress("javascript:alert(1)"));
+    EXPECT_FALSE(IsWebAddress("feedbacklink")) << "a missing key answers itself";
 }
