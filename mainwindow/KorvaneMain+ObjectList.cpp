@@ -7,6 +7,7 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/CustomizeColumns.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowCommands.h"
@@ -206,6 +207,8 @@ void KorvaneMain::connectObjectList()
     connect(m_resources->mainViewFlattenObjectListItem, &QAction::toggled, this,
             [this] { RefreshMajorOutlineView(); });
     m_sortByMenu = m_resources->mainViewSortByItem->menu();
+    connect(m_resources->mainViewCustomizeColumnsItem, &QAction::triggered, this,
+            [this] { CustomizeColumnsDialog(); });
     connect(m_resources->mainViewSortByAscendingItem, &QAction::triggered, this,
             [this] { AscendingOrder(m_resources->mainViewSortByAscendingItem); });
     connect(m_resources->mainViewSortByDescendingItem, &QAction::triggered, this,
@@ -215,6 +218,7 @@ void KorvaneMain::connectObjectList()
         ToggleShowDetail(m_resources->mainViewDetailItem);
     else {
         m_resources->mainViewSortByItem->setEnabled(false);
+        m_resources->mainViewCustomizeColumnsItem->setEnabled(false);
         UpdateTableColumn(false);
     }
 }
@@ -437,6 +441,18 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
     RefreshMajorOutlineView();
 }
 
+void KorvaneMain::CustomizeColumnsDialog()
+{
+    CustomizeColumns dialog(m_detailColumns, mainsheet);
+    dialog.setWindowTitle(m_resources->mainViewCustomizeColumnsItem->text());
+    dialog.SetViewPopupButton(m_selectedType);
+    dialog.exec();
+    if (m_resources->mainViewDetailItem->isChecked()) {
+        UpdateTableColumn(true);
+        SetupSortByMenu();
+    }
+}
+
 void KorvaneMain::ToggleShowDetail(QAction *sender)
 {
     KorvaneMainResources &r = *m_resources;
@@ -457,7 +473,7 @@ void KorvaneMain::ToggleShowDetail(QAction *sender)
     m_selectedDetailView = detail;
     UpdateTableColumn(detail);
     r.mainViewSortByItem->setEnabled(detail);
-    r.mainViewCustomizeColumnsItem->setEnabled(false);
+    r.mainViewCustomizeColumnsItem->setEnabled(detail);
     if (detail)
         SetupSortByMenu();
 }

@@ -187,6 +187,8 @@ public:
     void DescendingOrder(QAction *sender);
     // The View menu's List, Detail and Diagram items (null: all off).
     void ToggleShowDetail(QAction *sender);
+    // View > Customize Columns: the column dialog on the page of the listed kind.
+    void CustomizeColumnsDialog();
     void didSelectConnectionTree();
     void majoroutlineviewSelectionDidChange();
     void customSelectAll();

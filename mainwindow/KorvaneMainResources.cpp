@@ -96,6 +96,7 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     m_viewMenu->addAction(mainViewListItem);
     m_viewMenu->addAction(mainViewDetailItem);
     m_viewMenu->addAction(mainViewSortByItem);
+    m_viewMenu->addAction(mainViewCustomizeColumnsItem);
     m_viewMenu->addAction(mainViewFlattenObjectListItem);
     QObject::connect(mainShowConnectionTree, &QAction::toggled, controller,
                      [controller](bool on) { controller->showHideConnectionTree(on, 0.2); });
