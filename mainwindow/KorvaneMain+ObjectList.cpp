@@ -7,8 +7,10 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/CustomizeColumns.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmEvent.h"
@@ -22,6 +24,7 @@
 #include "platform/Localized.h"
 #include "ui/tabs/TabControlView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -204,6 +207,8 @@ void KorvaneMain::connectObjectList()
     connect(m_resources->mainViewFlattenObjectListItem, &QAction::toggled, this,
             [this] { RefreshMajorOutlineView(); });
     m_sortByMenu = m_resources->mainViewSortByItem->menu();
+    connect(m_resources->mainViewCustomizeColumnsItem, &QAction::triggered, this,
+            [this] { CustomizeColumnsDialog(); });
     connect(m_resources->mainViewSortByAscendingItem, &QAction::triggered, this,
             [this] { AscendingOrder(m_resources->mainViewSortByAscendingItem); });
     connect(m_resources->mainViewSortByDescendingItem, &QAction::triggered, this,
@@ -213,6 +218,7 @@ void KorvaneMain::connectObjectList()
         ToggleShowDetail(m_resources->mainViewDetailItem);
     else {
         m_resources->mainViewSortByItem->setEnabled(false);
+        m_resources->mainViewCustomizeColumnsItem->setEnabled(false);
         UpdateTableColumn(false);
     }
 }
@@ -435,6 +441,18 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
     RefreshMajorOutlineView();
 }
 
+void KorvaneMain::CustomizeColumnsDialog()
+{
+    CustomizeColumns dialog(m_detailColumns, mainsheet);
+    dialog.setWindowTitle(m_resources->mainViewCustomizeColumnsItem->text());
+    dialog.SetViewPopupButton(m_selectedType);
+    dialog.exec();
+    if (m_resources->mainViewDetailItem->isChecked()) {
+        UpdateTableColumn(true);
+        SetupSortByMenu();
+    }
+}
+
 void KorvaneMain::ToggleShowDetail(QAction *sender)
 {
     KorvaneMainResources &r = *m_resources;
@@ -455,7 +473,7 @@ void KorvaneMain::ToggleShowDetail(QAction *sender)
     m_selectedDetailView = detail;
     UpdateTableColumn(detail);
     r.mainViewSortByItem->setEnabled(detail);
-    r.mainViewCustomizeColumnsItem->setEnabled(false);
+    r.mainViewCustomizeColumnsItem->setEnabled(detail);
     if (detail)
         SetupSortByMenu();
 }
@@ -622,7 +640,52 @@ void KorvaneMain::OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpa
     object->performOpenAction(this);
 }
 
-void KorvaneMain::DeleteOutlineView(ColorOutlineView *)
+void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
 {
-    // The drop commands come with the main window's actions.
+    TAdmObjectPtr object;
+    if (view == m_majoroutlineview)
+        object = m_objectListModel->objectAt(view->selectedRow());
+    else if (view == connectiontree)
+        object = m_treeModel->itemForIndex(connectiontree->currentIndex()).object;
+    else
+        return;
+    const QString action = object ? DeleteActionForTypeId(GetTypeIdForEntity(object.get())) : QString();
+    if (action.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    emit deleteActionRequested(action, view);
+}
+
+void KorvaneMain::OnDoubleClickConnectionTree()
+{
+    const QModelIndex index = connectiontree->currentIndex();
+    const ConnectionTreeItem item = m_treeModel->itemForIndex(index);
+    const auto toggle = [this, &index] {
+        connectiontree->setExpanded(index, !connectiontree->isExpanded(index));
+    };
+    switch (item.kind) {
+    case ConnectionTreeItem::Server:
+        OpenConnection(static_cast<TAdmServer *>(item.object.get()));
+        return;
+    case ConnectionTreeItem::OtherSchemas:
+    case ConnectionTreeItem::Project:
+        toggle();
+        return;
+    case ConnectionTreeItem::Schema:
+        if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.object); schema && !schema->Active()) {
+            if (schema->Activate()) {
+                const ConnectionTreeItem row = ConnectionTreeItem::forObject(schema);
+                reloadConnectionTreeItem(&row);
+                didSelectConnectionTree();
+            }
+        }
+        return;
+    case ConnectionTreeItem::Object:
+        if (item.object)
+            OpenAdmObject(item.object, GetSelectedDatabase());
+        return;
+    default:
+        return;
+    }
 }

@@ -12,12 +12,20 @@
 #include "app/Preferences.h"
 #include "mainwindow/ExpiredPasswordPrompt.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "model/ModelServices.h"
 #include "model/SavedPasswordStore.h"
 #include "platform/Localized.h"
+#include "platform/MainBundle.h"
+#include "platform/MainThread.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -65,6 +73,11 @@ void KorvaneMain::installProgramServices()
         return server ? server->tunnelServerLink() : nullptr;
     };
     tunnels.savedSSHPassword = SavedSSHPassword;
+    tunnels.confirm = [this](const QString &, const QString &message) {
+        QVariantList list{message};
+        RunOnMainThreadAndWait([&] { sshAlertOnMainThread(list); });
+        return list.value(1).toInt() == 1;
+    };
 
     OracleSessionServices session;
     session.GetNewPassword = ExpiredPasswordPrompt::ask;
@@ -90,6 +103,36 @@ void KorvaneMain::installProgramServices()
             window->show();
         });
     }
+}
+
+void KorvaneMain::sshAlertOnMainThread(QVariantList &list)
+{
+    if (list.size() != 1)
+        return;
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), list.first().toString(),
+                    QMessageBox::NoButton, mainsheet);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yes = box.addButton(Localized(QStringLiteral("yes")), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(Localized(QStringLiteral("no")), QMessageBox::NoRole);
+    // An unknown host key is never accepted by Return or Escape.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    list << (box.clickedButton() == yes ? 1 : 0);
+}
+
+void KorvaneMain::openHelpLink(const QString &key)
+{
+    const QString address = Localized(key);
+    if (IsWebAddress(address))
+        QDesktopServices::openUrl(QUrl(address));
+}
+
+void KorvaneMain::LicenseAgreement()
+{
+    const QString path = MainBundle::resourcePath() + QStringLiteral("/license.txt");
+    if (QFileInfo(path).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void KorvaneMain::removeProgramServices()

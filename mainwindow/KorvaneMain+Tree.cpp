@@ -80,13 +80,10 @@ void KorvaneMain::connectTreeView()
         renameMajorOutlineView();
     };
     delegate.colorForRow = [this](ColorOutlineView *, int row) { return connectionColorForRow(row); };
-    // A double click or Return on a closed connection opens it.
-    connectiontree->setDoubleAction([this] {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->currentIndex());
-        auto server = std::dynamic_pointer_cast<TAdmServer>(item.object);
-        if (server && !server->Active())
-            OpenConnection(server.get());
-    });
+    connectiontree->setDoubleAction([this] { OnDoubleClickConnectionTree(); });
+    connectiontree->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
+        DeleteOutlineView(view);
+    };
     // The tree's search field and the open-connections switch filter the tree.
     const auto filterChanged = [this] {
         m_dataSource->connectionTreeSearchText = connectionTreeSearchField->text();

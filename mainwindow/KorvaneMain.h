@@ -190,6 +190,8 @@ public:
     void DescendingOrder(QAction *sender);
     // The View menu's List, Detail and Diagram items (null: all off).
     void ToggleShowDetail(QAction *sender);
+    // View > Customize Columns: the column dialog on the page of the listed kind.
+    void CustomizeColumnsDialog();
     void didSelectConnectionTree();
     void majoroutlineviewSelectionDidChange();
     void customSelectAll();
@@ -198,7 +200,16 @@ public:
     void goToPreviousFilteredObject();
     void openFilteredObject();
     void OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &database);
+    // Delete in the tree or the list: the action chosen for the selected row's type id is announced
+    // through deleteActionRequested, or the computer beeps.
     void DeleteOutlineView(ColorOutlineView *view);
+    void OnDoubleClickConnectionTree();
+    // The host-key question of the SSH tunnels: list holds the message; a second entry 1 (yes) or 0
+    // is appended.
+    void sshAlertOnMainThread(QVariantList &list);
+    // Help menu: the web address under a localisation key (http and https only), the licence file.
+    void openHelpLink(const QString &key);
+    void LicenseAgreement();
     QString sortIndicatorColumn() const { return m_sortIndicatorColumn; }
     bool sortIndicatorDescending() const { return m_sortIndicatorDescending; }
     int headerTag(const QString &identifier) const { return m_headerTags.value(identifier); }
@@ -214,6 +225,7 @@ public:
 
 signals:
     void statusStringChanged();
+    void deleteActionRequested(const QString &action, ColorOutlineView *sender);
 
 private:
     void buildNib();

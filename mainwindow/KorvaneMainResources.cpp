@@ -96,11 +96,21 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     m_viewMenu->addAction(mainViewListItem);
     m_viewMenu->addAction(mainViewDetailItem);
     m_viewMenu->addAction(mainViewSortByItem);
+    m_viewMenu->addAction(mainViewCustomizeColumnsItem);
     m_viewMenu->addAction(mainViewFlattenObjectListItem);
     QObject::connect(mainShowConnectionTree, &QAction::toggled, controller,
                      [controller](bool on) { controller->showHideConnectionTree(on, 0.2); });
     QObject::connect(mainShowStatusItem, &QAction::toggled, controller, &KorvaneMain::showStatusBar);
-    TabControlViewManager::sharedInstance()->setMainMenus({m_fileMenu, m_viewMenu});
+    // Help: the product's web pages (only web addresses open) and the licence file of the bundle.
+    m_helpMenu = new QMenu(Localized(QStringLiteral("help")), controller->mainWindow());
+    for (const char *key : {"feedbacklink", "customercenterlink", "communitylink"}) {
+        const QString link = QString::fromLatin1(key);
+        QObject::connect(m_helpMenu->addAction(Localized(link.chopped(4))), &QAction::triggered, controller,
+                         [controller, link] { controller->openHelpLink(link); });
+    }
+    QObject::connect(m_helpMenu->addAction(Localized(QStringLiteral("licenseagreement"))),
+                     &QAction::triggered, controller, &KorvaneMain::LicenseAgreement);
+    TabControlViewManager::sharedInstance()->setMainMenus({m_fileMenu, m_viewMenu, m_helpMenu});
 }
 
 QIcon KorvaneMainResources::getConnectionTreeIcon(bool cloud) const

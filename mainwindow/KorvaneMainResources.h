@@ -71,6 +71,7 @@ private:
     KorvaneMain *m_controller = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_viewMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
     QMenu *m_connectionMenu = nullptr;
     QMenu *m_schemaMenu = nullptr;
     QMenu *m_projectMenu = nullptr;

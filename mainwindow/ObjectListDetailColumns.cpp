@@ -116,6 +116,34 @@ int ObjectListDetailColumns::defaultVisibleCount(const QString &key)
     return -1;
 }
 
+int ObjectListDetailColumns::dialogDefaultCount(const QString &key)
+{
+    static const QHash<QString, int> counts{
+        {"korvanemain tabledetailview", 8},
+        {"korvanemain querydetailview", 4},
+        {"korvanemain batchdetailview", 4},
+        {"korvanemain modeldetailview", 4},
+        {"korvanemain backupdetailview", 3},
+        {"korvanemain triggerdetailview", 7},
+        {"korvanemain typedetailview", 8},
+        {"korvanemain viewdetailview", 4},
+        {"korvanemain materializedviewdetailview", 8},
+        {"korvanemain materializedviewlogdetailview", 8},
+        {"korvanemain proceduredetailview", 8},
+        {"korvanemain indexdetailview", 8},
+        {"korvanemain tablespacedetailview", 8},
+        {"korvanemain javadetailview", 3},
+        {"korvanemain recyclebindetailview", 8},
+    };
+    return counts.value(key, -1);
+}
+
+DetailColumnSet *ObjectListDetailColumns::detailColumnOfKey(const QString &key)
+{
+    Kind *kind = kindOfKey(key);
+    return kind ? &kind->set : nullptr;
+}
+
 void ObjectListDetailColumns::initialDetailColumns(
     const std::function<DetailColumnSet(int typeId)> &defaultDetailColumnForType)
 {
@@ -197,6 +225,19 @@ QVariantMap StoredDetailView(const QString &key)
     return GetUserDefaultValueByServerType(kServerTypeOracle, 1, key).toMap();
 }
 
+void StoreDetailView(const QString &key, const QVariantMap &entry)
+{
+    if (ObjectListDetailColumns::isCommonKey(key)) {
+        QVariantMap common = GetCommonDetailViewsSettings().toMap();
+        common.insert(key, entry);
+        SetCommonDetailViewsSettings(common);
+    } else {
+        QVariantMap perType = GetDetailViewsSettingsByServerType(kServerTypeOracle).toMap();
+        perType.insert(key, entry);
+        SetDetailViewsSettingsByServerType(kServerTypeOracle, perType);
+    }
+}
+
 void ObjectListDetailColumns::LoadTableDetailViewSettings(bool withWidths, bool *detailAtLaunch,
                                                           bool *diagramAtLaunch)
 {
@@ -263,14 +304,6 @@ void ObjectListDetailColumns::storeSelectedFields(int typeId)
         return;
     QVariantMap entry = StoredDetailView(key);
     entry.insert(QStringLiteral("selectedfield"), *selected);
-    QVariantMap common = GetCommonDetailViewsSettings().toMap();
-    QVariantMap perType = GetDetailViewsSettingsByServerType(kServerTypeOracle).toMap();
-    if (isCommonKey(key)) {
-        common.insert(key, entry);
-        SetCommonDetailViewsSettings(common);
-    } else {
-        perType.insert(key, entry);
-        SetDetailViewsSettingsByServerType(kServerTypeOracle, perType);
-    }
+    StoreDetailView(key, entry);
     SynchronizeSettings();
 }

@@ -32,13 +32,16 @@ public:
     static QString detailViewKeyOfType(int typeId);
     // Whether a key is stored in "commondetailviews" rather than "detailviews".
     static bool isCommonKey(const QString &key);
-    // The number of columns a kind shows until the user chooses (all: -1).
+    // The number of columns a kind shows until the user chooses (all: -1), and the number the
+    // column dialog stores and its Default button chooses.
     static int defaultVisibleCount(const QString &key);
+    static int dialogDefaultCount(const QString &key);
 
     // Builds the sets once from the descriptors the resources give for a type id.
     void initialDetailColumns(const std::function<DetailColumnSet(int typeId)> &defaultDetailColumnForType);
     // The set and the visible list of a kind; null where the kind has none.
     DetailColumnSet *getSelectedDetailColumn(int typeId);
+    DetailColumnSet *detailColumnOfKey(const QString &key);
     QStringList *getSelectedFieldArray(int typeId);
 
     static qsizetype indexOfColumn(const DetailColumnSet &set, const QString &identifier);
@@ -67,5 +70,7 @@ private:
     bool m_initialised = false;
 };
 
-// The stored dictionary of a detail-view key (settings store, else the user defaults).
+// The stored dictionary of a detail-view key (settings store, else the user defaults), and storing
+// it in its entry ("commondetailviews" or "detailviews"; the caller saves the file).
 QVariantMap StoredDetailView(const QString &key);
+void StoreDetailView(const QString &key, const QVariantMap &entry);

@@ -5,6 +5,8 @@
 #include "mainwindow/ObjectListRules.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "mainwindow/CustomizeColumns.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListModel.h"
 #include "mainwindow/ObjectListingState.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QColor>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 namespace {
@@ -286,4 +289,78 @@ TEST(ColorPicker, CellsLayoutAndExactColourMatch)
     picker.clickAt(picker.rectForColorCellID(1).center());
     picker.clickAt(QPointF(38, 30)); // between Clear and the colours
     EXPECT_EQ(reported, QList<qint64>({3, 1}));
+}
+
+TEST(MainWindowCommands, DeleteActionsByTypeIdAndWebAddresses)
+{
+    const std::pair<int, const char *> rows[] = {
+        {1, "DeleteTable:"},
+        {3, "DeleteTable:"},
+        {96, "DeleteVirtualGroup:"},
+        {38, "RemoveConnection:"},
+        {80, "DeleteProject:"},
+        {48, "DropDatabaseLink"},
+        {50, "DropDatabaseLink"},
+        {73, "PurgeRecycleBinObject:"},
+        {32, "DeleteAbstractFunction:isTrigger:"},
+        {999, ""},
+        {0, ""},
+    };
+    for (const auto &[typeId, action] : rows)
+        EXPECT_EQ(DeleteActionForTypeId(typeId), action) << typeId;
+    EXPECT_TRUE(IsWebAddress("https://example.org/feedback"));
+    EXPECT_TRUE(IsWebAddress("HTTP://example.org"));
+    EXPECT_FALSE(IsWebAddress("file:///etc/passwd"));
+    EXPECT_FALSE(IsWebAddress("javascript:alert(1)"));
+    EXPECT_FALSE(IsWebAddress("feedbacklink")) << "a missing key answers itself";
+}
+
+TEST(CustomizeColumns, PagesStoreDefaultsOnOpeningAndOKStoresTheVisibleColumns)
+{
+    SetDetailViewsSettingsByServerType(kServerTypeOracle, QVariantMap());
+    SetCommonDetailViewsSettings(QVariantMap());
+    ObjectListDetailColumns columns;
+    columns.initialDetailColumns([](int typeId) {
+        DetailColumnSet set;
+        for (const ObjectListColumn &column : ObjectListColumnsOfKind(typeId))
+            set << QVariantMap{{identifierKey, column.identifier}, {headerKey, column.identifier}};
+        return set;
+    });
+    columns.LoadTableDetailViewSettings(false, nullptr, nullptr);
+    EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 9) << "routines before the dialog opened";
+    CustomizeColumns dialog(columns);
+    columns.LoadTableDetailViewSettings(false, nullptr, nullptr);
+    EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 8)
+        << "the dialog stored its default, even unconfirmed";
+
+    dialog.SetViewPopupButton(97);
+    CustomizeTableColumnsProxy *views = dialog.currentProxy();
+    QAbstractItemModelTester tester(views, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(views->ownkey(), "korvanemain viewdetailview");
+    EXPECT_EQ(views->tableRows().first(), "name");
+    EXPECT_TRUE(views->isShown("comment"));
+    EXPECT_FALSE(views->isShown("viewtype")) << "views show four";
+    EXPECT_FALSE(views->setData(views->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
+    views->setData(views->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_TRUE(views->isShown("name")) << "the name column cannot be hidden";
+
+    // Rows 1 and 2 dragged behind row 3; nothing goes in front of "name".
+    const QStringList before = views->tableRows();
+    std::unique_ptr<QMimeData> drag(views->mimeData({views->index(1, 1), views->index(2, 1)}));
+    ASSERT_TRUE(drag);
+    EXPECT_FALSE(views->canDropMimeData(drag.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_FALSE(views->canDropMimeData(drag.get(), Qt::MoveAction, -1, -1, views->index(3, 0)))
+        << "onto a row";
+    ASSERT_TRUE(views->dropMimeData(drag.get(), Qt::MoveAction, 4, 0, {}));
+    EXPECT_EQ(views->tableRows().mid(0, 4), QStringList({before[0], before[3], before[1], before[2]}));
+    EXPECT_EQ(views->mimeData({views->index(0, 1)}), nullptr) << "the name row is not dragged";
+
+    views->deselectAll();
+    dialog.OKButton();
+    const QVariantMap stored = StoredDetailView("korvanemain viewdetailview");
+    EXPECT_EQ(stored.value("selectedfield").toStringList(), QStringList());
+    columns.LoadTableDetailViewSettings(false, nullptr, nullptr);
+    EXPECT_EQ(*columns.getSelectedFieldArray(4), QStringList({"name"})) << "name comes back in front";
+    views->setDefault();
+    EXPECT_TRUE(views->isShown("comment"));
 }

@@ -20,6 +20,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -263,4 +265,40 @@ TEST_F(ObjectList, AColourFromThePickerIsStoredTintsTheRowsAndClearRemovesIt)
     const TAdmServerPtr reloaded = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(NSEqualColors(PickerColor::fromQColor(reloaded->color()), picker->colorForColorCellID(7)));
+}
+
+TEST_F(ObjectList, TheHostKeyQuestionDefaultsToNoAndDeleteChoosesTheRowsAction)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(QMessageBox *)> answer;
+        int expected;
+    };
+    const Row rows[] = {
+        {"Return", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); }, 0},
+        {"Escape", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, 0},
+        {"yes", [](QMessageBox *box) { box->buttons().first()->click(); }, 1},
+    };
+    for (const Row &row : rows) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                poll.stop();
+                EXPECT_EQ(box->textFormat(), Qt::PlainText);
+                row.answer(box);
+            }
+        });
+        poll.start(10);
+        QVariantList list{"The host key of 127.0.0.1 is unknown. Connect anyway?"};
+        main->sshAlertOnMainThread(list);
+        EXPECT_EQ(list.value(1).toInt(), row.expected) << row.name;
+    }
+
+    QStringList requested;
+    QObject::connect(main.get(), &KorvaneMain::deleteActionRequested,
+                     [&](const QString &action, ColorOutlineView *) { requested << action; });
+    main->connectionTree()->setCurrentIndex(tree->index(0, 0));
+    QTest::keyClick(main->connectionTree(), Qt::Key_Delete);
+    EXPECT_EQ(requested, QStringList({"RemoveConnection:"}));
 }
