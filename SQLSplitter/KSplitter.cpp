@@ -1,6 +1,7 @@
 #include "SQLSplitter/KSplitter.h"
 
 #include "Common/AntlrTextRange.h"
+#include "Common/ServerType.h"
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/KSplitterMSSQL.h"
 #include "SQLSplitter/KSplitterMySQL.h"
@@ -14,15 +15,15 @@
 KSplitter *KSplitter::NewSplitter(int connType)
 {
     switch (connType) {
-    case 1:
+    case kServerTypeMySQL:
         return new KSplitterMySQL;
-    case 2:
+    case kServerTypePostgreSQL:
         return new KSplitterPostgreSQL;
-    case 3:
+    case kServerTypeOracle:
         return new KSplitterOracle;
-    case 4:
+    case kServerTypeSQLite:
         return new KSplitterSQLite;
-    case 5:
+    case kServerTypeSQLServer:
         return new KSplitterMSSQL;
     default:
         return nullptr;
@@ -194,7 +195,7 @@ bool mystr_equal_cs(const char *a, const char *b, int connType)
 {
     if (!a || !b)
         return false;
-    if (connType == 3)
+    if (connType == kServerTypeOracle)
         return std::strcmp(a, b) == 0;
     // One pass: texts of different lengths differ at the shorter one's terminator.
     for (;; ++a, ++b) {

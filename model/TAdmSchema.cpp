@@ -1,5 +1,6 @@
 #include "model/TAdmSchema.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
@@ -43,7 +44,8 @@ int32_t TAdmSchema::databaseType() const
 int TAdmSchema::entityTypeId() const
 {
     const int type = databaseType();
-    return (type == 2 || type == 3 || type == 5) ? 37 : 36;
+    return (type == kServerTypePostgreSQL || type == kServerTypeOracle || type == kServerTypeSQLServer) ? 37
+                                                                                                        : 36;
 }
 
 TAdmObject *TAdmSchema::parent() const
@@ -67,7 +69,7 @@ bool TAdmSchema::Close()
     }
     m_fActive = false;
     const int type = databaseType();
-    if ((type == 1 || type == 6) && sharedConnection())
+    if (IsMySQLFamily(type) && sharedConnection())
         sharedConnection()->disconnect();
     releaseAllEntities();
     return true;

@@ -1,5 +1,6 @@
 #include "model/TAdmStoredProc.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/ModelServices.h"
 #include "model/TAdmCatalog.h"
@@ -169,7 +170,7 @@ bool TAdmStoredProc::duplicateTo(TAdmObject *target)
     if (schema)
         catalog = dynamic_cast<TAdmCatalog *>(schema->parent());
     auto connection = dynamic_cast<TAdmObjectSpace *>(target)->sharedConnection();
-    if (connection && connection->serverType() == 2) {
+    if (connection && connection->serverType() == kServerTypePostgreSQL) {
         if (!catalog)
             return false;
         auto own = holder();
