@@ -2,6 +2,7 @@
 // SQLite file in the data folder; users live in its SYS database; each login is one session with its own
 // SQLite connection and transaction, served on its own thread.
 
+#include "access/oracle/OracleClientAPI.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/IndexDictionary.h"
@@ -43,6 +44,8 @@
 namespace {
 
 using standin::Column;
+using standin::OraError;
+using standin::oraError;
 using standin::Value;
 
 struct Options
@@ -60,12 +63,6 @@ Options g_options;
 std::mutex g_sysMutex;
 sqlite3 *g_sys = nullptr;
 std::atomic<uint64_t> g_nextSid{100};
-
-struct OraError
-{
-    int code = 0;
-    std::string text;
-};
 
 std::string upper(std::string s)
 {
@@ -142,30 +139,29 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return upper(dot == std::string::npos ? rest : rest.substr(dot + 1));
     };
     if (rc == SQLITE_INTERRUPT)
-        return {1013, "ORA-01013: user requested cancel of current operation"};
+        return oraError(1013);
     // A function of ours already names its Oracle error.
     if (msg.rfind("ORA-", 0) == 0 && msg.size() > 9 && isdigit(static_cast<unsigned char>(msg[4])))
         return {atoi(msg.c_str() + 4), msg};
     if (msg.rfind("no such table: ", 0) == 0)
-        return {942, "ORA-00942: table or view does not exist"};
+        return oraError(942);
     if (msg.rfind("no such index: ", 0) == 0)
-        return {1418, "ORA-01418: specified index does not exist"};
+        return oraError(1418);
     if (msg.rfind("no such column: ", 0) == 0)
-        return {904, "ORA-00904: \"" + after("no such column: ") + "\": invalid identifier"};
+        return oraError(904, {"\"" + after("no such column: ") + "\""});
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
-        return {1, "ORA-00001: unique constraint violated"};
+        return oraError(1);
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
-        return {1400,
-                "ORA-01400: cannot insert NULL into (\"" + after("NOT NULL constraint failed: ") + "\")"};
+        return oraError(1400, {"\"" + after("NOT NULL constraint failed: ") + "\""});
     if (msg.find("already exists") != std::string::npos)
-        return {955, "ORA-00955: name is already used by an existing object"};
+        return oraError(955);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return {54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"};
+        return oraError(54);
     if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos)
-        return {933, "ORA-00933: SQL command not properly ended"};
+        return oraError(933);
     if (msg.rfind("no such function: ", 0) == 0)
-        return {904, "ORA-00904: \"" + after("no such function: ") + "\": invalid identifier"};
-    return {600, "ORA-00600: internal error code, arguments: [" + msg + "]"};
+        return oraError(904, {"\"" + after("no such function: ") + "\""});
+    return oraError(600, {msg});
 }
 
 // The describe of a column: from its declared Oracle type, else from the first value.
@@ -196,86 +192,86 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
     };
     if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" || base == "INT" ||
         base == "SMALLINT") {
-        c.type = 2;
+        c.type = SQLT_NUM;
         c.size = 22;
         bool integer = base != "NUMBER" && base != "NUMERIC" && base != "DECIMAL";
         c.precision = static_cast<int16_t>(integer ? 38 : (n1 > 0 ? n1 : 0));
         c.scale = static_cast<int8_t>(integer ? 0 : (n2 >= 0 ? n2 : (n1 > 0 ? 0 : -127)));
     } else if (base == "FLOAT") {
-        c.type = 2;
+        c.type = SQLT_NUM;
         c.size = 22;
         c.precision = static_cast<int16_t>(n1 > 0 ? n1 : 126);
         c.scale = -127;
     } else if (base == "BINARY_DOUBLE") {
-        c.type = 101;
+        c.type = SQLT_IBDOUBLE;
         c.size = 8;
     } else if (base == "BINARY_FLOAT") {
-        c.type = 100;
+        c.type = SQLT_IBFLOAT;
         c.size = 4;
     } else if (base == "VARCHAR2" || base == "VARCHAR") {
-        text(1, n1, false);
+        text(SQLT_CHR, n1, false);
     } else if (base == "NVARCHAR2") {
-        text(1, n1, true);
+        text(SQLT_CHR, n1, true);
     } else if (base == "CHAR") {
-        text(96, n1 > 0 ? n1 : 1, false);
+        text(SQLT_AFC, n1 > 0 ? n1 : 1, false);
     } else if (base == "NCHAR") {
-        text(96, n1 > 0 ? n1 : 1, true);
+        text(SQLT_AFC, n1 > 0 ? n1 : 1, true);
     } else if (base == "DATE") {
-        c.type = 12;
+        c.type = SQLT_DAT;
         c.size = 7;
     } else if (base.rfind("TIMESTAMP", 0) == 0) {
         c.type = d.find("LOCAL TIME ZONE") != std::string::npos
-                     ? 232
-                     : (d.find("TIME ZONE") != std::string::npos ? 188 : 187);
+                     ? SQLT_TIMESTAMP_LTZ
+                     : (d.find("TIME ZONE") != std::string::npos ? SQLT_TIMESTAMP_TZ : SQLT_TIMESTAMP);
         c.size = 11;
         c.scale = static_cast<int8_t>(n1 >= 0 ? n1 : 6);
     } else if (base == "CLOB" || base == "NCLOB") {
-        c.type = 112;
+        c.type = SQLT_CLOB;
         c.size = 4000;
         c.charsetForm = base == "NCLOB" ? 2 : 1;
     } else if (base == "BLOB") {
-        c.type = 113;
+        c.type = SQLT_BLOB;
         c.size = 4000;
     } else if (base == "BFILE") {
-        c.type = 114;
+        c.type = SQLT_BFILEE;
         c.size = 530;
     } else if (base == "RAW") {
-        c.type = 23;
+        c.type = SQLT_BIN;
         c.size = static_cast<uint32_t>(n1 > 0 ? n1 : 2000);
     } else if (base == "LONG RAW") {
-        c.type = 24;
+        c.type = SQLT_LBI;
         c.size = 0;
     } else if (base == "LONG") {
-        c.type = 8;
+        c.type = SQLT_LNG;
         c.size = 0;
     } else if (base == "ROWID") {
-        c.type = 104;
+        c.type = SQLT_RDD;
         c.size = 10;
     } else if (base == "UROWID") {
-        c.type = 104;
+        c.type = SQLT_RDD;
         c.size = static_cast<uint32_t>(n1 > 0 ? n1 : 4000);
     } else if (base.rfind("INTERVAL YEAR", 0) == 0) {
-        c.type = 189;
+        c.type = SQLT_INTERVAL_YM;
         c.size = 5;
         c.precision = 2;
     } else if (base.rfind("INTERVAL DAY", 0) == 0) {
-        c.type = 190;
+        c.type = SQLT_INTERVAL_DS;
         c.size = 11;
         c.precision = 2;
         c.scale = 6;
     } else if (first && (first->kind == Value::Integer || first->kind == Value::Real)) {
-        c.type = 2;
+        c.type = SQLT_NUM;
         c.size = 22;
         c.precision = 0;
         c.scale = -127;
     } else if (first && first->kind == Value::Blob && first->s.rfind(standin::kCursorValueTag, 0) == 0) {
-        c.type = 116;
+        c.type = SQLT_RSET;
         c.size = 8;
     } else if (first && first->kind == Value::Blob) {
-        c.type = 23;
+        c.type = SQLT_BIN;
         c.size = 2000;
     } else {
-        text(1, 4000, false);
+        text(SQLT_CHR, 4000, false);
     }
     return c;
 }
@@ -387,7 +383,7 @@ void fnToDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                                : (timestamp ? "YYYY-MM-DD HH24:MI:SS.FF" : "YYYY-MM-DD HH24:MI:SS");
     standin::DateTimeFields f;
     if (!standin::parseWithFormat(text, fmt, f) && !standin::parseStoredDateTime(text, f)) {
-        sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
+        sqlite3_result_error(ctx, oraError(1861).text.c_str(), -1);
         return;
     }
     std::string s = standin::storedDateTime(f, timestamp, false);
@@ -439,7 +435,7 @@ public:
             case standin::Op::Ping:
                 out.u8(static_cast<uint8_t>(m_db ? standin::Reply::Ok : standin::Reply::Error));
                 if (!m_db)
-                    out.u32(1012).str("ORA-01012: not logged on");
+                    out.error(oraError(1012));
                 break;
             case standin::Op::ReadFile:
                 readFile(in, out);
@@ -456,7 +452,7 @@ public:
                 keep = false;
                 break;
             default:
-                fail(out, {3106, "ORA-03106: fatal two-task communication protocol error"});
+                fail(out, oraError(3106));
             }
             if (!standin::sendFrame(m_fd, out.bytes()) || !keep)
                 break;
@@ -515,7 +511,7 @@ private:
             schemaPath(schema).c_str(), &db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            err = {1034, "ORA-01034: ORACLE not available"};
+            err = oraError(1034);
             sqlite3_close_v2(db);
             return false;
         }
@@ -561,7 +557,7 @@ private:
         std::string newPassword = in.str();
         uint32_t mode = in.u32();
         if (m_db) {
-            fail(out, {1, "ORA-24309: already connected to a server"});
+            fail(out, oraError(24309));
             return;
         }
         std::string digest, flags;
@@ -581,16 +577,16 @@ private:
             sqlite3_finalize(st);
         }
         if (!found || !safeSchemaName(user) || digest != passwordDigest(user, password)) {
-            fail(out, {1017, "ORA-01017: invalid username/password; logon denied"});
+            fail(out, oraError(1017));
             return;
         }
         if ((mode & 0x6) && flags.find("sysdba") == std::string::npos) {
-            fail(out, {1031, "ORA-01031: insufficient privileges"});
+            fail(out, oraError(1031));
             return;
         }
         if (change) {
             if (newPassword.empty() || newPassword == password) {
-                fail(out, {28007, "ORA-28007: the password cannot be reused"});
+                fail(out, oraError(28007));
                 return;
             }
             std::lock_guard<std::mutex> lock(g_sysMutex);
@@ -602,7 +598,7 @@ private:
             sqlite3_step(st);
             sqlite3_finalize(st);
         } else if (expired) {
-            fail(out, {28001, "ORA-28001: the password has expired"});
+            fail(out, oraError(28001));
             return;
         }
         m_sid = g_nextSid++;
@@ -628,7 +624,7 @@ private:
             std::string sqlErr;
             if (!execSimple(m_db, "ATTACH " + quoteLiteral(schemaPath(name)) + " AS \"" + name + "\"",
                             &sqlErr)) {
-                err = {942, "ORA-00942: table or view does not exist"};
+                err = oraError(942);
                 return false;
             }
             m_attached.insert(name);
@@ -715,7 +711,7 @@ private:
         for (uint32_t i = 0; i < nbinds && in.ok(); ++i)
             binds.push_back(in.value());
         if (!m_db) {
-            fail(out, {1012, "ORA-01012: not logged on"});
+            fail(out, oraError(1012));
             return;
         }
         finishCursor();
@@ -759,7 +755,7 @@ private:
             break;
         case standin::Rewritten::SetSchema:
             if (!ctx.schemas.count(r.schema) || !safeSchemaName(r.schema)) {
-                err = {1435, "ORA-01435: user does not exist"};
+                err = oraError(1435);
                 ok = false;
             } else if (r.schema != m_schema) {
                 // A new schema means a new SQLite connection; what is open is committed first.
@@ -796,7 +792,7 @@ private:
                     break;
                 case standin::BlockStep::Sleep:
                     if (!sleepInterruptibly(step.seconds)) {
-                        err = {1013, "ORA-01013: user requested cancel of current operation"};
+                        err = oraError(1013);
                         ok = false;
                     }
                     break;
@@ -847,9 +843,7 @@ private:
             return;
         }
         if (!g_options.warnOn.empty() && sql.find(g_options.warnOn) != std::string::npos)
-            out.u8(static_cast<uint8_t>(standin::Reply::Info))
-                .u32(24347)
-                .str("ORA-24347: Warning of a NULL column in an aggregate function");
+            out.u8(static_cast<uint8_t>(standin::Reply::Info)).error(oraError(24347));
         else
             out.u8(0);
         out.u64(static_cast<uint64_t>(rows)).u32(static_cast<uint32_t>(cols.size()));
@@ -882,7 +876,7 @@ private:
         const std::set<std::string> schemas = existingSchemas();
         std::lock_guard<std::mutex> lock(g_sysMutex);
         if (standin::namesDbaIndexView(sql) && !standin::hasDictionaryRights(g_sys, m_user, version)) {
-            err = {942, "ORA-00942: table or view does not exist"};
+            err = oraError(942);
             return false;
         }
         std::vector<standin::SchemaCatalog> catalogs;
@@ -894,7 +888,7 @@ private:
         }
         std::string text;
         if (!standin::refreshIndexDictionary(g_sys, catalogs, version, &text)) {
-            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            err = oraError(600, {text});
             return false;
         }
         return true;
@@ -932,7 +926,7 @@ private:
     {
         uint32_t want = in.u32();
         if (!m_cursor) {
-            fail(out, {1002, "ORA-01002: fetch out of sequence"});
+            fail(out, oraError(1002));
             return;
         }
         m_interrupted = false;
@@ -975,7 +969,7 @@ private:
             sqlite3_finalize(st);
         }
         if (path.empty()) {
-            fail(out, {22285, "ORA-22285: non-existent directory or file for FILEEXISTS operation"});
+            fail(out, oraError(22285, {"FILEEXISTS"}));
             return;
         }
         // A file name never leaves its directory object.
@@ -1039,7 +1033,7 @@ void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **argv)
     else if (what == "LANGUAGE")
         sqlite3_result_text(ctx, "AMERICAN_AMERICA.AL32UTF8", -1, SQLITE_STATIC);
     else
-        sqlite3_result_error(ctx, "ORA-02003: invalid USERENV parameter", -1);
+        sqlite3_result_error(ctx, oraError(2003).text.c_str(), -1);
 }
 
 bool openSys(std::string &err)
@@ -1131,6 +1125,7 @@ int usage()
         "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
         "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
+
     return 2;
 }
 

@@ -4,6 +4,8 @@
 // followed by that many bytes. A request starts with an operation byte; an answer starts with a status
 // byte (0 success, 1 success with information, 2 error followed by the ORA number and its text).
 
+#include "standins/wire/OraErrors.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +70,8 @@ public:
     Writer &str(const std::string &v);
     Writer &value(const Value &v);
     Writer &column(const Column &c);
+    // An error's number and text.
+    Writer &error(const OraError &e) { return u32(static_cast<uint32_t>(e.code)).str(e.text); }
     Writer &raw(const std::string &bytes)
     {
         m_bytes += bytes;
