@@ -430,6 +430,9 @@ void DTTransfer::dumpTableRecords(Run &run, TAdmTable &table)
     }
     QVariant row = result->fetchRowAsArray();
     if (!row.isValid()) {
+        // No row, or the first fetch failed: a lost session must not pass for an empty table.
+        if (!m_sourceConnection->getLastErrorMessage().isEmpty())
+            logError(m_sourceConnection->getLastErrorMessage());
         result->fetchIsOver();
         return;
     }

@@ -5,6 +5,7 @@
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/Faults.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/Rewriter.h"
@@ -57,6 +58,7 @@ struct Options
     std::vector<std::string> users; // NAME:PASSWORD[:flag,...]
     std::vector<std::string> seeds; // SCHEMA=file.sql
     std::string warnOn;             // statements holding this text succeed with a warning
+    bool faultControl = false;      // the Faults request is served
 };
 
 Options g_options;
@@ -424,12 +426,16 @@ public:
             bool keep = true;
             switch (op) {
             case standin::Op::Login:
+                if (standin::connectFaultStrikes())
+                    return; // refused: the connection closes unanswered
                 login(in, out);
                 break;
             case standin::Op::Exec:
                 exec(in, out);
                 break;
             case standin::Op::Fetch:
+                if (standin::fetchFaultStrikes())
+                    return; // dropped, as a lost connection: the open transaction is rolled back
                 fetch(in, out);
                 break;
             case standin::Op::Ping:
@@ -442,6 +448,9 @@ public:
                 break;
             case standin::Op::TemporaryLob:
                 standin::answerTemporaryLob(m_sid, in, out);
+                break;
+            case standin::Op::Faults:
+                setFaults(in, out);
                 break;
             case standin::Op::Break:
                 breakSession(in, out);
@@ -702,6 +711,21 @@ private:
         return !m_interrupted;
     }
 
+    static void setFaults(standin::Reader &in, standin::Writer &out)
+    {
+        standin::FaultSwitches s;
+        s.failStatement = in.u32();
+        s.failCode = in.u32();
+        s.dropAfterFetches = static_cast<int32_t>(in.u32());
+        s.refuseConnect = in.u32();
+        if (!g_options.faultControl || !in.ok() ||
+            (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr)) {
+            fail(out, oraError(3106));
+            return;
+        }
+        out.u8(0).u32(standin::setFaults(s));
+    }
+
     void exec(standin::Reader &in, standin::Writer &out)
     {
         std::string sql = in.str();
@@ -716,6 +740,10 @@ private:
         }
         finishCursor();
         m_interrupted = false;
+        if (OraError fault; standin::statementFaultStrikes(&fault)) {
+            fail(out, fault);
+            return;
+        }
         if (standin::namesIndexDictionary(sql)) {
             OraError dictionaryError;
             if (!refreshIndexDictionary(sql, dictionaryError)) {
@@ -1124,8 +1152,9 @@ int usage()
         stderr,
         "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
-        "                              [--directory NAME=PATH]... [--warn-on TEXT]\n");
-
+        "                              [--directory NAME=PATH]... [--warn-on TEXT]\n"
+        "                              [--fail-statement N:CODE] [--drop-after-fetches N] [--refuse-connect N]\n"
+        "                              [--fault-control]\n");
     return 2;
 }
 
@@ -1134,6 +1163,7 @@ int usage()
 int main(int argc, char **argv)
 {
     std::vector<std::string> directories;
+    standin::FaultSwitches faults;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -1153,11 +1183,20 @@ int main(int argc, char **argv)
             g_options.warnOn = next();
         else if (a == "--directory")
             directories.push_back(next());
-        else
+        else if (a == "--fault-control")
+            g_options.faultControl = true;
+        else if (standin::isFaultFlag(a)) {
+            std::string err;
+            if (!standin::parseFaultFlag(a, next(), &faults, &err)) {
+                fprintf(stderr, "standin: %s\n", err.c_str());
+                return usage();
+            }
+        } else
             return usage();
     }
     if (g_options.dataDir.empty())
         return usage();
+    standin::setFaults(faults);
     std::string err;
     if (!openSys(err)) {
         fprintf(stderr, "standin: %s\n", err.c_str());

@@ -21,6 +21,9 @@ enum class Op : uint8_t {
     Break = 6,
     ReadFile = 7,
     TemporaryLob = 8, // a temporary LOB made (+1) or freed (-1): cached flag, signed 32-bit change
+    // Test control, served only with --fault-control: the fault switches (32-bit failing statement, its
+    // ORA number, signed fetches before a drop, refused logon); answers the faults struck since the last.
+    Faults = 9,
 };
 enum class Reply : uint8_t { Ok = 0, Info = 1, Error = 2 };
 
