@@ -92,7 +92,7 @@ bool TAdmSchema::OpenSchema(bool details, int typeId)
     ConvertOldImportExportProfiles();
     for (int profileType : {1, 4, 8})
         GetImportExportProfiles(profileType);
-    if (databaseType() == 3 || databaseType() == 2)
+    if (databaseType() == kServerTypeOracle || databaseType() == kServerTypePostgreSQL)
         GetImportExportProfiles(56);
     extraOpenSchema(details);
     GetSelectedTypeOfObjects(details, typeId, false);
@@ -187,7 +187,7 @@ bool TAdmSchema::GetTablesWithDetailsAndReloadCategories(bool details, bool relo
         queueConnectionErrorAlert();
         return false;
     }
-    if (databaseType() != 4 && !ConnectionSelectDB(sharedConnection().get(), name())) {
+    if (databaseType() != kServerTypeSQLite && !ConnectionSelectDB(sharedConnection().get(), name())) {
         queueConnectionErrorAlert();
         return false;
     }

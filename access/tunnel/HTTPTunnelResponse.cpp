@@ -40,7 +40,8 @@ void HTTPTunnelResponse::_fetchFieldsAndTables()
         return stringFromCString(b.constData(), uint64_t(b.size()), m_ourEncoding);
     };
     // Type ids of MySQL, MariaDB and SQLite answers are read as SQLite's, PostgreSQL's as its own.
-    const int family = (IsMySQLFamily(m_serverType) || m_serverType == kServerTypeSQLite) ? 4 : m_serverType;
+    const int family =
+        (IsMySQLFamily(m_serverType) || m_serverType == kServerTypeSQLite) ? kServerTypeSQLite : m_serverType;
     QList<QString> tables;
     for (const HTTPTunnelProtocol::FieldDescriptor &d : descriptors) {
         SQLDatasetField field = SQLDatasetField::initWithAPITypeID(d.typeId, family, false);
