@@ -5,8 +5,8 @@
 
 #include "access/oracle/OracleClientAPI.h"
 
-#include "standins/wire/OraFormat.h"
 #include "standins/wire/OraErrors.h"
+#include "standins/wire/OraFormat.h"
 
 #include <string>
 #include <vector>

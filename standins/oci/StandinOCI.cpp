@@ -1556,9 +1556,7 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
     clearError(errhp);
     st->rowsFetched = 0;
     if (!st->cursorOpen)
-        return st->cols.empty()
-                   ? fail(errhp, oraError(24374))
-                   : OCI_NO_DATA;
+        return st->cols.empty() ? fail(errhp, oraError(24374)) : OCI_NO_DATA;
     for (auto &[pos, d] : st->defines)
         if (d->dynamic)
             return fetchPieces(st, errhp);

@@ -1,5 +1,5 @@
-#include "access/oracle/OracleClientAPI.h"
 #include "standins/oci/StandinObjects.h"
+#include "access/oracle/OracleClientAPI.h"
 
 #include "standins/wire/ObjectTypes.h"
 
@@ -136,7 +136,8 @@ std::unique_ptr<Instance> makeInstance(const std::shared_ptr<TypeInfo> &info, co
         return inst;
     }
     for (size_t i = 0; i < members.size(); ++i) {
-        const TypeInfo::Attr &attr = info->code == OCI_TYPECODE_NAMEDCOLLECTION ? info->attrs[0] : info->attrs[i];
+        const TypeInfo::Attr &attr =
+            info->code == OCI_TYPECODE_NAMEDCOLLECTION ? info->attrs[0] : info->attrs[i];
         if (info->code == OCI_TYPECODE_OBJECT && i >= info->attrs.size())
             break;
         inst->nulls.push_back(members[i].isNull() ? OCI_IND_NULL : OCI_IND_NOTNULL);

@@ -449,7 +449,9 @@ Rewritten rewriteBlock(const std::vector<Token> &t, const RewriteContext &ctx)
         } else {
             std::string head = upper(p[s[0]].text);
             if (head != "INSERT" && head != "UPDATE" && head != "DELETE" && head != "COMMIT")
-                return error(oraError(6550, {"1", "7", "PLS-00201: identifier '" + upper(p[s[0]].text) + "' must be declared"}));
+                return error(
+                    oraError(6550, {"1", "7",
+                                    "PLS-00201: identifier '" + upper(p[s[0]].text) + "' must be declared"}));
             Rewritten inner = rewriteSql(p, ctx);
             if (inner.kind == Rewritten::Error)
                 return inner;

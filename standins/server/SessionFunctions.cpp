@@ -1,7 +1,7 @@
 #include "standins/server/SessionFunctions.h"
 
-#include "standins/wire/Wire.h"
 #include "standins/wire/OraErrors.h"
+#include "standins/wire/Wire.h"
 
 #include <sqlite3.h>
 

@@ -1,5 +1,5 @@
-#include "access/oracle/OracleClientAPI.h"
 #include "standins/server/TypeCatalog.h"
+#include "access/oracle/OracleClientAPI.h"
 
 #include "standins/wire/ObjectTypes.h"
 #include "standins/wire/OraErrors.h"
