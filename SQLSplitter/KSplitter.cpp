@@ -2,6 +2,7 @@
 
 #include "Common/AntlrTextRange.h"
 #include "Common/PossibleIdent.h"
+#include "Common/ServerType.h"
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/KSplitterMSSQL.h"
 #include "SQLSplitter/KSplitterMySQL.h"
@@ -15,15 +16,15 @@
 KSplitter *KSplitter::NewSplitter(int connType)
 {
     switch (connType) {
-    case 1:
+    case kServerTypeMySQL:
         return new KSplitterMySQL;
-    case 2:
+    case kServerTypePostgreSQL:
         return new KSplitterPostgreSQL;
-    case 3:
+    case kServerTypeOracle:
         return new KSplitterOracle;
-    case 4:
+    case kServerTypeSQLite:
         return new KSplitterSQLite;
-    case 5:
+    case kServerTypeSQLServer:
         return new KSplitterMSSQL;
     default:
         return nullptr;

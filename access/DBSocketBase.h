@@ -2,6 +2,7 @@
 
 #include "access/DBSocket.h"
 #include "access/DBSocketAddress.h"
+#include "platform/StringEncoding.h"
 
 #include <mutex>
 
@@ -71,7 +72,7 @@ public:
 protected:
     std::shared_ptr<DBResult> m_lastResult;
     DBNoticeReceiver *m_noticeReceiver = nullptr;
-    uint64_t m_ourEncoding = 4;
+    uint64_t m_ourEncoding = kStringEncodingUTF8;
     bool m_fConnected = false;
     std::shared_ptr<DBSocketAddress> m_destAddress;
     std::shared_ptr<BasicResultInfo> m_latestResultInfo;

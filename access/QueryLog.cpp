@@ -1,5 +1,6 @@
 #include "access/QueryLog.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 
 #include <QRegularExpression>
@@ -13,17 +14,17 @@ namespace {
 QString serverKind(int serverType)
 {
     switch (serverType) {
-    case 1:
+    case kServerTypeMySQL:
         return "MYSQL";
-    case 2:
+    case kServerTypePostgreSQL:
         return "PGSQL";
-    case 3:
+    case kServerTypeOracle:
         return "ORACLE";
-    case 4:
+    case kServerTypeSQLite:
         return "SQLITE";
-    case 5:
+    case kServerTypeSQLServer:
         return "SQL Server";
-    case 6:
+    case kServerTypeMariaDB:
         return "MARIADB";
     default:
         return "";

@@ -1,5 +1,6 @@
 #include "access/RawValueConversion.h"
 
+#include "Common/ServerType.h"
 #include "access/FileObject.h"
 #include "access/SQLEncoding.h"
 #include "platform/NullValue.h"
@@ -16,7 +17,8 @@ int conversionKind(UniversalDbDataType code, int32_t serverType)
     if (kind == -1) {
         const bool textual =
             code == 17 || code == 18 || code == 21 || code == 22 || code == 23 || code == 24 || code == 25;
-        const bool textServer = serverType == 2 || serverType == 3 || serverType == 5;
+        const bool textServer = serverType == kServerTypePostgreSQL || serverType == kServerTypeOracle ||
+                                serverType == kServerTypeSQLServer;
         kind = textual && textServer ? 1 : 0;
     }
     return kind;
@@ -67,9 +69,10 @@ QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int
                           : QVariant(std::atoi(text.c_str()));
     }
     if (code == 44)
-        return serverType == 3 ? QVariant(stringFromCString(bytes, length, encoding)) : QVariant();
+        return serverType == kServerTypeOracle ? QVariant(stringFromCString(bytes, length, encoding))
+                                               : QVariant();
     if (code == 43) {
-        if (serverType != 3)
+        if (serverType != kServerTypeOracle)
             return QVariant();
         FileObject file;
         // The driver writes 286 bytes: directory (NUL-terminated, up to 30 bytes), file name from byte 30,

@@ -1,5 +1,6 @@
 #include "access/SQLConnection.h"
 
+#include "Common/ServerType.h"
 #include "access/BindSQL.h"
 #include "access/QueryLog.h"
 #include "access/SQLEncoding.h"
@@ -10,6 +11,7 @@
 #include "access/tunnel/TunnelProxy.h"
 #include "model/format/FormatIdent.h"
 #include "model/format/NonFlattenPath.h"
+#include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
 
 SQLConnection::SQLConnection(int32_t serverType, const QString &host, const QString &login,
@@ -20,7 +22,7 @@ SQLConnection::SQLConnection(int32_t serverType, const QString &host, const QStr
 
 SQLConnection::SQLConnection(int32_t serverType)
 {
-    if (serverType == 3)
+    if (serverType == kServerTypeOracle)
         initWith(serverType, "localhost", QString(""), QString(""), 1521);
     else
         initWith(serverType, QString(""), QString(""), QString(""), 0);
@@ -34,9 +36,9 @@ void SQLConnection::initWith(int32_t serverType, const QString &host, const QStr
     fLogsQuery = true;
     fDBMSOutputLogs = true;
     setServerType(serverType);
-    if (serverType == 3)
-        setEncoding(4);
-    const bool oracle = serverType == 3;
+    if (serverType == kServerTypeOracle)
+        setEncoding(kStringEncodingUTF8);
+    const bool oracle = serverType == kServerTypeOracle;
     auto address = std::make_shared<DBSocketAddress>(
         QString(""), host, port ? QString::asprintf("%d", port) : QString(), QString(""), 0,
         oracle ? QString("") : QString(""), oracle ? QString("SERVICE_NAME") : QString(""), 0, false,
@@ -81,13 +83,13 @@ bool SQLConnection::_beforeConnect(bool wasConnected, DBSocketAddress *address)
     }
     address->setDB(defaultdatabase.isNull() ? QString("") : defaultdatabase);
     const int32_t type = serverType();
-    if (!failed && (type == 1 || type == 6) && !usesshtunnel) {
+    if (!failed && IsMySQLFamily(type) && !usesshtunnel) {
         if (address->socketFile() == "" &&
             (address->host().isEmpty() || (address->host() == "localhost" && !usehttptunnel))) {
             address->setHost("127.0.0.1");
             address->setSocketFile(QString());
         }
-    } else if (!failed && type == 2) {
+    } else if (!failed && type == kServerTypePostgreSQL) {
         if (address->db().isNull())
             address->setDB(QString(""));
         if (!usesshtunnel && !address->socketFile().isEmpty() && !address->socketFile().startsWith('/'))
@@ -104,7 +106,7 @@ std::shared_ptr<DBSocketBase> SQLConnection::_allocSocket()
         socket->setHTTPParameter(*http_param);
         return socket;
     }
-    if (serverType() == 3)
+    if (serverType() == kServerTypeOracle)
         return OracleAPISocket::create();
     return SQLConnectionBase::_allocSocket();
 }
@@ -168,7 +170,7 @@ QString SQLConnection::getLastErrorMessage()
 
 QString SQLConnection::getDBMSOutput()
 {
-    if (serverType() != 3)
+    if (serverType() != kServerTypeOracle)
         return QString("");
     const bool errorLogs = fDBMSOutputLogs;
     fDBMSOutputLogs = false;
@@ -202,13 +204,13 @@ QString SQLConnection::getDBMSOutput()
 void SQLConnection::setDefaultDatabase(const QString &name)
 {
     defaultdatabase = name;
-    if (serverType() == 1 || serverType() == 6)
+    if (IsMySQLFamily(serverType()))
         SQLContext::setDefaultSchema(name);
 }
 
 void SQLConnection::setDefaultSchema(const QString &name)
 {
-    if (serverType() == 1 || serverType() == 6)
+    if (IsMySQLFamily(serverType()))
         defaultdatabase = name;
     SQLContext::setDefaultSchema(name);
 }
@@ -224,7 +226,7 @@ bool SQLConnection::_selectDB(const QString &name, bool shouldReconnect)
     if (fLogsQuery && sqlEscapeMethods())
         MyLogQuery(this, sqlEscapeMethods()->getQueryToSwitchSqlSchema(name));
     SQLContext::setDefaultSchema(name);
-    if ((serverType() == 1 || serverType() == 6) && my_charset_connection == "@@character_set_database") {
+    if (IsMySQLFamily(serverType()) && my_charset_connection == "@@character_set_database") {
         m_isCharsetChangedMask |= 1;
         resendCharsetSettingsInRewriteMode(false);
     }
@@ -234,16 +236,16 @@ bool SQLConnection::_selectDB(const QString &name, bool shouldReconnect)
 QString SQLConnection::listDBsStatement(int32_t type, int32_t version)
 {
     switch (type) {
-    case 1:
-    case 6:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         return "SHOW DATABASES";
-    case 2:
+    case kServerTypePostgreSQL:
         return "SELECT datname FROM pg_catalog.pg_database";
-    case 3:
+    case kServerTypeOracle:
         return "SELECT USERNAME, CASE WHEN (USERNAME = USER) THEN 1 ELSE 0 END ISCURRENTUSER FROM SYS.ALL_USERS";
-    case 4:
+    case kServerTypeSQLite:
         return "PRAGMA database_list";
-    case 5:
+    case kServerTypeSQLServer:
         return version < 9000000 ? "SELECT name FROM master.dbo.sysdatabases"
                                  : "SELECT name FROM sys.databases";
     default:
@@ -254,9 +256,9 @@ QString SQLConnection::listDBsStatement(int32_t type, int32_t version)
 QString SQLConnection::listSchemasStatement(int32_t type, int32_t version)
 {
     switch (type) {
-    case 2:
+    case kServerTypePostgreSQL:
         return "SELECT nspname FROM pg_catalog.pg_namespace";
-    case 5:
+    case kServerTypeSQLServer:
         return version < 9000000 ? "SELECT name FROM sysusers" : "SELECT name FROM sys.schemas";
     default:
         return listDBsStatement(type, version);
@@ -280,9 +282,9 @@ std::unique_ptr<SQLResult> SQLConnection::listFieldsForTable(const NonFlattenPat
     SystemLog("listFieldsForTable: may not gurantee to work");
     const QString name = FormatIdent2(table, this);
     QString sql;
-    if (serverType() == 3)
+    if (serverType() == kServerTypeOracle)
         sql = QString("select * from %1 where 0=1").arg(name);
-    else if (serverType() == 5)
+    else if (serverType() == kServerTypeSQLServer)
         sql = QString("select top%1 * from %2").arg(version > 8999999 ? "(0)" : " 0", name);
     else
         sql = QString("select * from %1 limit 0").arg(name);
@@ -294,16 +296,16 @@ bool SQLConnection::isCaseSensitive()
     if (fCaseSensitive.isValid())
         return fCaseSensitive.toBool();
     switch (serverType()) {
-    case 2:
-    case 3:
+    case kServerTypePostgreSQL:
+    case kServerTypeOracle:
         fCaseSensitive = true;
         break;
-    case 4:
-    case 5:
+    case kServerTypeSQLite:
+    case kServerTypeSQLServer:
         fCaseSensitive = false;
         break;
-    case 1:
-    case 6: {
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB: {
         if (!isConnected())
             return true;
         std::unique_ptr<SQLResult> result = queryString("show variables like 'lower_case_table_names'");
@@ -510,9 +512,10 @@ QString MinimaxString(const QVariant &value, int head, int tail, const QString &
     if (value.metaType().id() == QMetaType::QByteArray) {
         QByteArray data = value.toByteArray();
         if (data.size() > head + tail) {
-            QByteArray sep = encoding == 10 ? QByteArray(reinterpret_cast<const char *>(separator.utf16()),
-                                                         separator.size() * 2)
-                                            : separator.toLatin1();
+            QByteArray sep =
+                encoding == kStringEncodingUTF16
+                    ? QByteArray(reinterpret_cast<const char *>(separator.utf16()), separator.size() * 2)
+                    : separator.toLatin1();
             data = data.left(head) + sep + data.right(tail);
         }
         return stringFromCString(data.constData(), static_cast<uint64_t>(data.size()), encoding);

@@ -2,6 +2,7 @@
 // status operations of SQLConnectionBase.
 #include "access/SQLConnectionBase.h"
 
+#include "Common/ServerType.h"
 #include "access/BasicResultInfo.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
@@ -207,13 +208,13 @@ bool SQLConnectionBase::readNextResult()
 
 void SQLConnectionBase::enableDBMSOutput()
 {
-    if (serverType() == 3)
+    if (serverType() == kServerTypeOracle)
         queryString(QStringLiteral("CALL DBMS_OUTPUT.ENABLE()"));
 }
 
 void SQLConnectionBase::disableDBMSOutput()
 {
-    if (serverType() == 3)
+    if (serverType() == kServerTypeOracle)
         queryString(QStringLiteral("CALL DBMS_OUTPUT.DISABLE()"));
 }
 
@@ -223,11 +224,6 @@ QString SQLConnectionBase::getDBMSOutput()
 }
 
 namespace {
-bool isMySQLFamily(int32_t type)
-{
-    return type == 1 || type == 6;
-}
-
 const char *const kStatusCounters[44] = {"Bytes_received",
                                          "Bytes_sent",
                                          "Com_commit",
@@ -276,14 +272,14 @@ const char *const kStatusCounters[44] = {"Bytes_received",
 
 void SQLConnectionBase::enableProfile()
 {
-    if (isMySQLFamily(serverType()))
+    if (IsMySQLFamily(serverType()))
         queryString(QStringLiteral("SET PROFILING = 1"));
 }
 
 QVariantMap SQLConnectionBase::getStatus()
 {
     QVariantMap status;
-    if (!isMySQLFamily(serverType()))
+    if (!IsMySQLFamily(serverType()))
         return status;
     std::unique_ptr<SQLResult> result = queryString(QStringLiteral("SHOW STATUS"));
     if (!result)
@@ -317,7 +313,7 @@ double SQLConnectionBase::getInitStatValueWithDict1(const QVariantMap &dict1, co
 
 void SQLConnectionBase::prepareStatusArray_part1(QList<double> &array)
 {
-    if (!isMySQLFamily(serverType()))
+    if (!IsMySQLFamily(serverType()))
         return;
     const QVariantMap first = getStatus();
     const QVariantMap second = getStatus();
@@ -328,7 +324,7 @@ void SQLConnectionBase::prepareStatusArray_part1(QList<double> &array)
 
 void SQLConnectionBase::prepareStatusArray_part2(QList<double> &array)
 {
-    if (!isMySQLFamily(serverType()) || array.size() < 44)
+    if (!IsMySQLFamily(serverType()) || array.size() < 44)
         return;
     const QVariantMap status = getStatus();
     for (int i = 0; i < 44; ++i)
@@ -337,7 +333,7 @@ void SQLConnectionBase::prepareStatusArray_part2(QList<double> &array)
 
 void SQLConnectionBase::prepareProfileArray(QVariantList &array, bool showStatus)
 {
-    if (!isMySQLFamily(serverType()))
+    if (!IsMySQLFamily(serverType()))
         return;
     array.clear();
     std::unique_ptr<SQLResult> sums =

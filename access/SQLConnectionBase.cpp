@@ -1,10 +1,12 @@
 #include "access/SQLConnectionBase.h"
 
+#include "Common/ServerType.h"
 #include "access/BasicResultInfo.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLEscapeMethods.h"
 #include "access/SQLResult.h"
 #include "platform/Localized.h"
+#include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
 
 #include <QAbstractEventDispatcher>
@@ -30,7 +32,7 @@ void onTimerThread(QTimer *timer, std::function<void(QTimer *)> work)
 
 SQLConnectionBase::SQLConnectionBase() : m_address(std::make_shared<DBSocketAddress>())
 {
-    mEncoding = 5;
+    mEncoding = kStringEncodingISOLatin1;
     setServerType(0);
     version = 0;
 }
@@ -52,7 +54,7 @@ SQLConnectionBase::~SQLConnectionBase()
 void SQLConnectionBase::setServerType(int32_t type)
 {
     mServiceProvider = type;
-    _setSqlEscapeMethods(type == 3 ? std::make_shared<OracleEscapeMethods>() : nullptr);
+    _setSqlEscapeMethods(type == kServerTypeOracle ? std::make_shared<OracleEscapeMethods>() : nullptr);
 }
 
 void SQLConnectionBase::_setSqlEscapeMethods(const std::shared_ptr<SQLEscapeMethods> &methods)
@@ -116,12 +118,13 @@ bool SQLConnectionBase::connect(bool onCallingThread)
     if (m_fConnected) {
         DBSocket *s = dbSocket();
         bool rebuild = false;
-        if (serverType() == 5 && m_timeoutValue >= 1 && s && s->requireForceClose(m_timeoutValue))
+        if (serverType() == kServerTypeSQLServer && m_timeoutValue >= 1 && s &&
+            s->requireForceClose(m_timeoutValue))
             rebuild = true;
         if (!rebuild && usesSSHTunnel() && !iHateNewSSH.load() && !_tunnelProxyLastErrorMessage().isNull())
             rebuild = true;
         if (!rebuild) {
-            if (m_fSuspendPing || serverType() == 1 || serverType() == 6)
+            if (m_fSuspendPing || IsMySQLFamily(serverType()))
                 return true;
             if (s && s->ping())
                 return true;
@@ -183,7 +186,7 @@ bool SQLConnectionBase::connect(bool onCallingThread)
         version = _getVersion();
         edition = _getEdition();
         s->lookupBackendPid();
-        if (serverType() != 5 && m_timeoutValue > 0)
+        if (serverType() != kServerTypeSQLServer && m_timeoutValue > 0)
             startKeepAliveTimer();
     }
     m_fConnected = ok;
@@ -264,7 +267,8 @@ void SQLConnectionBase::setSuspendPing(bool suspend)
     m_fSuspendPing = suspend;
     if (suspend)
         dropKeepAliveTimer();
-    else if (m_fConnected && m_pingTimer == nullptr && m_timeoutValue > 0 && serverType() != 5)
+    else if (m_fConnected && m_pingTimer == nullptr && m_timeoutValue > 0 &&
+             serverType() != kServerTypeSQLServer)
         startKeepAliveTimer();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/format/FormatContext.h"
+#include "platform/StringEncoding.h"
 
 #include <QString>
 #include <cstdint>
@@ -58,7 +59,7 @@ public:
 
 protected:
     int32_t mServiceProvider = 0;
-    uint64_t mEncoding = 5;
+    uint64_t mEncoding = kStringEncodingISOLatin1;
     std::shared_ptr<SQLEscapeMethods> m_escapeMethods;
     bool m_isEnablesServerCharsetSupport = false;
     QString m_defaultNamespace;

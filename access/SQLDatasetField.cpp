@@ -1,5 +1,6 @@
 #include "access/SQLDatasetField.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 #include "model/format/FormatIdent.h"
 
@@ -7,16 +8,16 @@ namespace {
 QString describe(int32_t serverType, UniversalDbDataType code)
 {
     switch (serverType) {
-    case 1:
-    case 6:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         return UDDT_DescribeMySQLType(code);
-    case 2:
+    case kServerTypePostgreSQL:
         return UDDT_DescribePgSQLType(code);
-    case 3:
+    case kServerTypeOracle:
         return UDDT_DescribeOracleType(code);
-    case 4:
+    case kServerTypeSQLite:
         return UDDT_DescribeSQLiteType(code);
-    case 5:
+    case kServerTypeSQLServer:
         return UDDT_DescribeMSSQLType(code);
     default:
         return QString("");
@@ -31,20 +32,20 @@ SQLDatasetField::SQLDatasetField(uint32_t apiTypeId, int32_t serverType, bool is
 {
     UniversalDbDataType code = -1;
     switch (serverType) {
-    case 2:
+    case kServerTypePostgreSQL:
         code = UniversalDbDataTypeFromPgSQLTypeID(apiTypeId);
         break;
-    case 3:
+    case kServerTypeOracle:
         code = UniversalDbDataTypeFromOracleTypeID(apiTypeId);
         break;
-    case 4:
+    case kServerTypeSQLite:
         code = UniversalDbDataTypeFromSQLiteTypeID(apiTypeId);
         break;
-    case 5:
+    case kServerTypeSQLServer:
         code = UniversalDbDataTypeFromMSSQLTypeID(apiTypeId);
         break;
-    case 1:
-    case 6:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         code = UniversalDbDataTypeFromMySQLTypeID(apiTypeId);
         if (!isBinary && code >= 37 && code <= 42)
             code = code == 37 ? 36 : static_cast<UniversalDbDataType>(code - 7);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/ServerType.h"
 #include "access/UniversalDbDataType.h"
 #include "model/format/NonFlattenPath.h"
 
@@ -102,7 +103,7 @@ public:
     QVariant newvalue;
 
 private:
-    bool isOracle() const { return m_serverType == 3; }
+    bool isOracle() const { return m_serverType == kServerTypeOracle; }
 
     NonFlattenPath m_path;
     QString m_table;

@@ -1,5 +1,6 @@
 #include "access/SQLEncoding.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLContext.h"
 #include "access/SQLResult.h"
@@ -13,8 +14,6 @@
 #include <iconv.h>
 
 namespace {
-
-constexpr uint64_t kCFBit = 0x80000000ull;
 
 const char *iconvName(uint64_t encoding)
 {
@@ -68,19 +67,19 @@ QByteArray cStringFromString(const QString &text, uint64_t encoding, uint64_t *l
     }
     QByteArray bytes;
     switch (encoding) {
-    case 4:
+    case kStringEncodingUTF8:
         bytes = text.toUtf8();
         break;
-    case 5:
+    case kStringEncodingISOLatin1:
         bytes = text.toLatin1();
         break;
-    case 1:
-    case 7:
+    case kStringEncodingASCII:
+    case kStringEncodingNonLossyASCII:
         bytes.reserve(text.size());
         for (QChar c : text)
             bytes.append(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?');
         break;
-    case 10: {
+    case kStringEncodingUTF16: {
         QStringEncoder enc(QStringConverter::Utf16);
         bytes = enc.encode(text);
         break;
@@ -107,9 +106,9 @@ QString stringFromCString(const char *bytes, uint64_t length, uint64_t encoding)
         return QString("");
     const QByteArray in = QByteArray::fromRawData(bytes, static_cast<qsizetype>(length));
     switch (encoding) {
-    case 5:
+    case kStringEncodingISOLatin1:
         return QString::fromLatin1(in);
-    case 4: {
+    case kStringEncodingUTF8: {
         QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QString s = dec.decode(in);
         if (!dec.hasError())
@@ -139,39 +138,39 @@ QString stringFromCString(const char *bytes, uint64_t length, uint64_t encoding)
 uint64_t defaultEncodingForServerType(int32_t serverType)
 {
     switch (serverType) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-        return 4;
+    case kServerTypePostgreSQL:
+    case kServerTypeOracle:
+    case kServerTypeSQLite:
+    case kServerTypeSQLServer:
+        return kStringEncodingUTF8;
     default:
-        return 5;
+        return kStringEncodingISOLatin1;
     }
 }
 
 QString MySQLCharsetFromStringEncoding(uint64_t encoding, int32_t serverVersion)
 {
     switch (encoding) {
-    case 1:
-    case 7:
+    case kStringEncodingASCII:
+    case kStringEncodingNonLossyASCII:
         return "ascii";
-    case 3:
+    case kStringEncodingJapaneseEUC:
         return "ujis";
-    case 4:
+    case kStringEncodingUTF8:
         return serverVersion < 50503 ? "utf8" : "utf8mb4";
-    case 5:
+    case kStringEncodingISOLatin1:
         return "latin1";
-    case 8:
+    case kStringEncodingShiftJIS:
         return "sjis";
-    case 9:
+    case kStringEncodingISOLatin2:
         return "latin2";
-    case 10:
+    case kStringEncodingUTF16:
         return "ucs2";
-    case 11:
+    case kStringEncodingWindowsCP1251:
         return "cp1251";
-    case 15:
+    case kStringEncodingWindowsCP1250:
         return "cp1250";
-    case 30:
+    case kStringEncodingMacRoman:
         return "macroman";
     default:
         break;
@@ -179,23 +178,24 @@ QString MySQLCharsetFromStringEncoding(uint64_t encoding, int32_t serverVersion)
     // The platform's own encodings that are not in the first table, by their Core Foundation numbers.
     uint64_t cf = 0;
     switch (encoding) {
-    case 12:
+    case kStringEncodingWindowsCP1252:
         cf = 0x0500;
         break;
-    case 13:
+    case kStringEncodingWindowsCP1253:
         cf = 0x0503;
         break;
-    case 14:
+    case kStringEncodingWindowsCP1254:
         cf = 0x0504;
         break;
-    case 21:
+    case kStringEncodingISO2022JP:
         cf = 0x0820;
         break;
-    case 2:
+    case kStringEncodingNextStep:
         cf = 0;
         break;
     default:
-        cf = (encoding & kCFBit) ? (encoding & ~kCFBit) : 0xFFFFFFFFu;
+        cf = (encoding & kStringEncodingCoreFoundationBit) ? (encoding & ~kStringEncodingCoreFoundationBit)
+                                                           : 0xFFFFFFFFu;
         break;
     }
     switch (cf) {
@@ -268,7 +268,7 @@ QString MySQLCharsetFromStringEncoding(uint64_t encoding, int32_t serverVersion)
 
 QString SQLEncoding::charsetForStringEncodingInSqlContext(uint64_t encoding, const SQLContext *context)
 {
-    if (context == nullptr || (context->serverType() != 1 && context->serverType() != 6))
+    if (context == nullptr || !IsMySQLFamily(context->serverType()))
         return QString();
     return MySQLCharsetFromStringEncoding(encoding, context->version);
 }
@@ -282,7 +282,7 @@ QVariantList SQLEncoding::fetchValuesOfColumn(const QVariant &column, const QStr
         return values;
     std::unique_ptr<SQLResult> result = connection->queryString(query);
     if (result) {
-        if (connection->serverType() == 1 || connection->serverType() == 6)
+        if (IsMySQLFamily(connection->serverType()))
             result->setAbsentOfBinaryData(true);
         const bool byIndex = column.typeId() != QMetaType::QString;
         for (;;) {
@@ -310,7 +310,7 @@ QVariantList SQLEncoding::fetchValuesOfColumn(const QVariant &column, const QStr
 QVariantList SQLEncoding::getAllCollationFromConnection(SQLConnectionBase *connection, QMenu *menu,
                                                         const char *action, QObject *target)
 {
-    if (connection == nullptr || (connection->serverType() != 1 && connection->serverType() != 6))
+    if (connection == nullptr || !IsMySQLFamily(connection->serverType()))
         return {};
     return fetchValuesOfColumn(0, "SHOW COLLATION", connection, true, menu, action, target);
 }
@@ -318,7 +318,7 @@ QVariantList SQLEncoding::getAllCollationFromConnection(SQLConnectionBase *conne
 QVariantList SQLEncoding::getAllCharsetsFromConnection(SQLConnectionBase *connection, QMenu *menu,
                                                        const char *action, QObject *target)
 {
-    if (connection == nullptr || (connection->serverType() != 1 && connection->serverType() != 6))
+    if (connection == nullptr || !IsMySQLFamily(connection->serverType()))
         return {};
     return fetchValuesOfColumn(0, "SHOW CHARACTER SET", connection, true, menu, action, target);
 }

@@ -4,6 +4,7 @@
 #include "access/SQLContext.h"
 #include "access/SQLEncoding.h"
 #include "model/format/FormatIdent.h"
+#include "platform/StringEncoding.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +48,7 @@ const char *SQLEscapeMethods::EscCStrLengthNewLengthNewBuffer(const char *bytes,
 
 QString SQLEscapeMethods::EscStr(const QString &text)
 {
-    return EscStrUsingEscCStr(text, this, m_sqlContext ? m_sqlContext->encoding() : 4);
+    return EscStrUsingEscCStr(text, this, m_sqlContext ? m_sqlContext->encoding() : kStringEncodingUTF8);
 }
 
 void SQLEscapeMethods::reduceMemoryUseSafely()

@@ -2,9 +2,11 @@
 
 #include "access/RawValueConversion.h"
 #include "platform/NullValue.h"
+#include "platform/StringEncoding.h"
 
 SQLResult::SQLResult(const std::shared_ptr<DBResult> &result, int32_t serverType)
-    : m_resultPtr(result), m_serverType(serverType), mEncoding(result ? result->encoding() : 4)
+    : m_resultPtr(result), m_serverType(serverType),
+      mEncoding(result ? result->encoding() : kStringEncodingUTF8)
 {
 }
 

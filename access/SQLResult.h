@@ -2,6 +2,7 @@
 
 #include "access/DBSocket.h"
 #include "access/SQLDatasetField.h"
+#include "platform/StringEncoding.h"
 
 #include <QSet>
 #include <QVariantList>
@@ -60,7 +61,7 @@ private:
     std::shared_ptr<DBResult> m_resultPtr;
     int32_t m_serverType = 0;
     std::unique_ptr<QList<SQLDatasetField>> m_cachedFields;
-    uint64_t mEncoding = 4;
+    uint64_t mEncoding = kStringEncodingUTF8;
     std::unique_ptr<QSet<NonFlattenPath>> m_cachedTableNames;
     uint64_t m_numSourceTables = 0;
     bool m_isNumSourceTablesComputed = false;

@@ -1,5 +1,6 @@
 #include "access/SQLConnectionBase.h"
 
+#include "Common/ServerType.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ QString connectingKey(int32_t serverType)
     static const char *const keys[] = {"connectingtomysqlserver",  "connectingtopostgresqlserver",
                                        "connectingtooracleserver", "connectingtosqliteserver",
                                        "connectingtomssqlserver",  "connectingtomariadbserver"};
-    if (serverType < 1 || serverType > 6)
+    if (serverType < kServerTypeMySQL || serverType > kServerTypeMariaDB)
         return QString();
     return QString::fromLatin1(keys[serverType - 1]);
 }

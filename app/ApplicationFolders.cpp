@@ -25,13 +25,13 @@ struct ServerTypeRow
 };
 
 const ServerTypeRow kServerTypes[] = {
-    {1, "Korvane for MySQL", "com.tovra.Korvane", false},
-    {2, "Korvane for PostgreSQL", "com.tovra.KorvanePG", true},
-    {3, "Korvane for Oracle", "com.tovra.KorvaneORA", false},
-    {4, "Korvane for SQLite", "com.tovra.KorvaneSQLite", false},
-    {5, "Korvane for SQL Server", "com.tovra.KorvaneMSSQL", true},
-    {6, "Korvane for MariaDB", "com.tovra.KorvaneMariaDB", false},
-    {50, "Korvane Zenith", "com.tovra.KorvaneZenith", false},
+    {kServerTypeMySQL, "Korvane for MySQL", "com.tovra.Korvane", false},
+    {kServerTypePostgreSQL, "Korvane for PostgreSQL", "com.tovra.KorvanePG", true},
+    {kServerTypeOracle, "Korvane for Oracle", "com.tovra.KorvaneORA", false},
+    {kServerTypeSQLite, "Korvane for SQLite", "com.tovra.KorvaneSQLite", false},
+    {kServerTypeSQLServer, "Korvane for SQL Server", "com.tovra.KorvaneMSSQL", true},
+    {kServerTypeMariaDB, "Korvane for MariaDB", "com.tovra.KorvaneMariaDB", false},
+    {kServerTypeAllDatabases, "Korvane Zenith", "com.tovra.KorvaneZenith", false},
 };
 
 const ServerTypeRow *FindServerType(int serverType)

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Common/ServerType.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
-// Server types passed everywhere (1 MySQL, 2 PostgreSQL, 3 Oracle, 4 SQLite, 5 SQL Server,
-// 6 MariaDB, 50 the all-databases edition); this program is type 3.
-inline constexpr int kServerTypeOracle = 3;
 
 // The company folder name, shared with the companion program.
 extern const char *const KORVANE_Company_Name;

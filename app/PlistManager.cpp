@@ -1,5 +1,6 @@
 #include "app/PlistManager.h"
 
+#include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "platform/AtomicFile.h"
@@ -85,12 +86,16 @@ QString TicketService()
 // The edition's database types for the clean operations.
 QList<int> DbTypesOfEdition(int edition)
 {
-    if (edition == 1)
-        return {1, 2, 3, 4, 5, 6};
-    if (edition == 8)
-        return {1, 2, 3, 4, 5, 6, 7};
-    if (edition >= 2 && edition <= 7)
-        return {edition - 1};
+    // The single-database editions follow the database types in the same order, one higher.
+    static_assert(kEditionMariaDB - kEditionMySQL == kPlistDBTypeMariaDB - kPlistDBTypeMySQL);
+    if (edition == kEditionZenith)
+        return {kPlistDBTypeMySQL,  kPlistDBTypePostgreSQL, kPlistDBTypeSQLServer,
+                kPlistDBTypeSQLite, kPlistDBTypeOracle,     kPlistDBTypeMariaDB};
+    if (edition == kEditionShaper)
+        return {kPlistDBTypeMySQL,  kPlistDBTypePostgreSQL, kPlistDBTypeSQLServer, kPlistDBTypeSQLite,
+                kPlistDBTypeOracle, kPlistDBTypeMariaDB,    kPlistDBTypeShaper};
+    if (edition >= kEditionMySQL && edition <= kEditionMariaDB)
+        return {edition - kEditionMySQL + kPlistDBTypeMySQL};
     return {};
 }
 
@@ -108,8 +113,15 @@ namespace {
 // Server types 1-6 and the settings file's database types swap 3 and 5; the map is its own inverse.
 int SwapOracleAndSQLServerNumbers(int value, int unknown)
 {
-    static constexpr int kNumbers[] = {0, 1, 2, 5, 4, 3, 6};
-    return value >= 1 && value <= 6 ? kNumbers[value] : unknown;
+    // By server type; read the other way, the same row gives the server type of each database type.
+    static constexpr int kNumbers[] = {0,
+                                       kPlistDBTypeMySQL,
+                                       kPlistDBTypePostgreSQL,
+                                       kPlistDBTypeOracle,
+                                       kPlistDBTypeSQLite,
+                                       kPlistDBTypeSQLServer,
+                                       kPlistDBTypeMariaDB};
+    return value >= kServerTypeMySQL && value <= kServerTypeMariaDB ? kNumbers[value] : unknown;
 }
 } // namespace
 
@@ -127,32 +139,35 @@ QString PlistManager::stringValueOfDBType(int dbType)
 {
     static const char *const names[] = {"MySQL",  "PostgreSQL", "SQL Server", "SQLite",
                                         "Oracle", "MariaDB",    "Shaper"};
-    return dbType >= 1 && dbType <= 7 ? QString::fromLatin1(names[dbType - 1]) : QString();
+    return dbType >= kPlistDBTypeMySQL && dbType <= kPlistDBTypeShaper
+               ? QString::fromLatin1(names[dbType - 1])
+               : QString();
 }
 
 QString PlistManager::stringValueOfEdition(int edition)
 {
     static const char *const names[] = {"Zenith", "MySQL",  "PostgreSQL", "SQL Server",
                                         "SQLite", "Oracle", "MariaDB",    "Shaper"};
-    return edition >= 1 && edition <= 8 ? QString::fromLatin1(names[edition - 1]) : QString();
+    return edition >= kEditionZenith && edition <= kEditionShaper ? QString::fromLatin1(names[edition - 1])
+                                                                  : QString();
 }
 
 QString PreferenceKeyNameByServerType(int serverType)
 {
     switch (serverType) {
-    case 1:
+    case kServerTypeMySQL:
         return QStringLiteral("MySQL");
-    case 2:
+    case kServerTypePostgreSQL:
         return QStringLiteral("PostgreSQL");
-    case 3:
+    case kServerTypeOracle:
         return QStringLiteral("Oracle");
-    case 4:
+    case kServerTypeSQLite:
         return QStringLiteral("SQLite");
-    case 5:
+    case kServerTypeSQLServer:
         return QStringLiteral("SQL Server");
-    case 6:
+    case kServerTypeMariaDB:
         return QStringLiteral("MariaDB");
-    case 50:
+    case kServerTypeAllDatabases:
         return QStringLiteral("Zenith");
     default:
         return {};
@@ -161,7 +176,8 @@ QString PreferenceKeyNameByServerType(int serverType)
 
 int ServerTypeByPreferenceKeyName(const QString &name)
 {
-    for (int type : {1, 2, 3, 4, 5, 6, 50}) {
+    for (int type : {kServerTypeMySQL, kServerTypePostgreSQL, kServerTypeOracle, kServerTypeSQLite,
+                     kServerTypeSQLServer, kServerTypeMariaDB, kServerTypeAllDatabases}) {
         if (PreferenceKeyNameByServerType(type) == name)
             return type;
     }
@@ -487,7 +503,7 @@ void PlistManager::cleanAllCloudServersOfProjectId(const QString &projectUUID)
 
 void PlistManager::cleanAllCloudServersOfCurrentAccount()
 {
-    for (int dbType = 1; dbType <= 6; ++dbType)
+    for (int dbType = kPlistDBTypeMySQL; dbType <= kPlistDBTypeMariaDB; ++dbType)
         cleancloudServersOfCurrentAccount_Korvane(dbType);
 }
 
@@ -535,7 +551,7 @@ void PlistManager::cleanAllCloudDeletedServersOfProjectIdDBType(const QString &p
 
 void PlistManager::cleanAllCloudDeletedServers()
 {
-    if (m_currentEdition == 8) {
+    if (m_currentEdition == kEditionShaper) {
         plistTopLevelEntryByProductEdition().remove(QStringLiteral("deletedprojectservers"));
         return;
     }

@@ -6,6 +6,25 @@
 #include <QVariant>
 #include <QVariantMap>
 
+// The settings file's own database types (`dbTypeValueOfServerType` maps server types onto them) and
+// the editions of the product line; the three numberings stay distinct.
+inline constexpr int kPlistDBTypeMySQL = 1;
+inline constexpr int kPlistDBTypePostgreSQL = 2;
+inline constexpr int kPlistDBTypeSQLServer = 3;
+inline constexpr int kPlistDBTypeSQLite = 4;
+inline constexpr int kPlistDBTypeOracle = 5;
+inline constexpr int kPlistDBTypeMariaDB = 6;
+inline constexpr int kPlistDBTypeShaper = 7;
+
+inline constexpr int kEditionZenith = 1; // every database type
+inline constexpr int kEditionMySQL = 2;
+inline constexpr int kEditionPostgreSQL = 3;
+inline constexpr int kEditionSQLServer = 4;
+inline constexpr int kEditionSQLite = 5;
+inline constexpr int kEditionOracle = 6;
+inline constexpr int kEditionMariaDB = 7;
+inline constexpr int kEditionShaper = 8; // every database type and the modeler's
+
 // What the settings store reads of a saved connection; the model's connection class implements it.
 class PlistServerInfo
 {
@@ -126,7 +145,7 @@ private:
     QVariantMap *storedServerDictionary(PlistServerInfo &server, bool create);
     QString currentAccountUUID() const;
 
-    int m_currentEdition = 6;
+    int m_currentEdition = kEditionOracle;
     QVariantMap m_settings;
     QVariantMap m_settings_snapshot;
     bool m_loaded = false;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 
+#include "Common/ServerType.h"
 #include "platform/SystemLog.h"
 
 namespace {
@@ -113,7 +114,7 @@ int GetFieldTypeCatagoryM(const QString &internalTypeName)
 
 int GetFieldTypeCatagoryN(const QString &typeName, int serverType)
 {
-    if (serverType != 3)
+    if (serverType != kServerTypeOracle)
         return 5;
     return Lookup(typeName,
                   {{1, {"INT", "INTEGER", "SMALLINT"}},
@@ -133,7 +134,7 @@ int GetFieldTypeCatagoryN(const QString &typeName, int serverType)
 
 QString GetFieldType(int category, int serverType)
 {
-    if (serverType != 3)
+    if (serverType != kServerTypeOracle)
         return QString(QLatin1String(""));
     switch (category) {
     case 1:

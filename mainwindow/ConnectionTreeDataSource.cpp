@@ -1,5 +1,6 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 
+#include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -279,7 +280,7 @@ qint64 ConnectionTreeDataSource::numberOfChildrenOfItem(const ConnectionTreeItem
     }
     case ConnectionTreeItem::Server: {
         const auto &server = static_cast<const TAdmServer &>(*item.object);
-        if (!server.Active() || server.serverType() != 3)
+        if (!server.Active() || server.serverType() != kServerTypeOracle)
             return 0;
         qint64 count = currentSchemaShown(server) ? 1 : 0;
         if (OtherSchemasGroup *group = server.otherSchemasGroup()) {

@@ -4,6 +4,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "access/oracle/OracleAPISocket.h"
@@ -40,7 +41,7 @@ TAdmServerPtr LookUpServer(const QString &name, int type, const QString &project
 // (then every password is asked for).
 std::optional<QString> SavedSSHPassword(const QString &ownerName)
 {
-    const QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, QString());
+    const QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(kServerTypeOracle, QString());
     const QVariantMap saved = GetServerFromAllServers(ownerName, false, all, QString()).toMap();
     if (!saved.contains(QStringLiteral("sshpass")))
         return std::nullopt;

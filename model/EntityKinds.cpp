@@ -1,5 +1,6 @@
 #include "model/EntityKinds.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmFieldDef.h"
@@ -110,7 +111,7 @@ QString ObjectIdentityInSchema(const QString &name, const TAdmObjectSpace *objec
 {
     const SQLContext *connection = objectSpace ? objectSpace->sharedConnection().get() : nullptr;
     const int type = connection ? connection->serverType() : 0;
-    if (type == 1 || type == 6 || !objectSpace)
+    if (IsMySQLFamily(type) || !objectSpace)
         return FormatIdent(name, connection);
     return QStringLiteral("%1.%2").arg(FormatIdent(objectSpace->name(), connection),
                                        FormatIdent(name, connection));
@@ -122,9 +123,9 @@ TAdmObject *FilterDatabaseOnly(TAdmObject *object)
     if (!space)
         return nullptr;
     const int type = GetServerTypeForEntity(space);
-    if ((type == 2 || type == 5) && dynamic_cast<TAdmCatalog *>(space))
+    if ((type == kServerTypePostgreSQL || type == kServerTypeSQLServer) && dynamic_cast<TAdmCatalog *>(space))
         return space;
-    if ((type == 1 || type == 6 || type == 4) && dynamic_cast<TAdmSchema *>(space))
+    if ((IsMySQLFamily(type) || type == kServerTypeSQLite) && dynamic_cast<TAdmSchema *>(space))
         return space;
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "model/ModelConnection.h"
 
+#include "Common/ServerType.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -50,8 +51,8 @@ bool ConnectionIsCaseSensitive(const SQLContext *connection)
     if (auto sql = dynamic_cast<const SQLConnection *>(connection))
         return const_cast<SQLConnection *>(sql)->isCaseSensitive();
     switch (connection->serverType()) {
-    case 4:
-    case 5:
+    case kServerTypeSQLite:
+    case kServerTypeSQLServer:
         return false;
     default:
         return true;

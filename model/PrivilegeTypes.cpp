@@ -1,4 +1,5 @@
 #include "model/PrivilegeTypes.h"
+#include "Common/ServerType.h"
 
 #include <QHash>
 #include <QStringList>
@@ -238,12 +239,12 @@ QString mixedCase(const QString &name)
 
 uint32_t PrivilegeTypeFromString(const QString &name, int32_t serverType, bool)
 {
-    return serverType == 3 ? oracleLists().typeByName.value(name, 0) : 0;
+    return serverType == kServerTypeOracle ? oracleLists().typeByName.value(name, 0) : 0;
 }
 
 QString PrivilegeStringFromType(uint32_t type, int32_t serverType)
 {
-    if (serverType != 3)
+    if (serverType != kServerTypeOracle)
         return QStringLiteral("");
     const QString name = oracleLists().nameByType.value(type);
     if (name == QLatin1String("SYSDBA") || name == QLatin1String("SYSOPER"))

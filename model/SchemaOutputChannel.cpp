@@ -1,5 +1,6 @@
 #include "model/SchemaOutputChannel.h"
 
+#include "Common/ServerType.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
@@ -215,7 +216,7 @@ void SchemaOutputChannel::writeTableSpec(TAdmTable *table)
                               : table->name();
     std::shared_ptr<TAdmTable> copy = table->cloneTableWithConnection(m_connToGetInfo);
     copy->GetFieldsInfo();
-    if (m_connToGetInfo->serverType() == 3)
+    if (m_connToGetInfo->serverType() == kServerTypeOracle)
         copy->GetForeignKeysInfo();
     const QList<TAdmFieldDefPtr> fields = copy->GetFieldDefs();
     copy.reset();

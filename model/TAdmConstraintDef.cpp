@@ -1,5 +1,6 @@
 #include "model/TAdmConstraintDef.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"
@@ -179,7 +180,7 @@ int TAdmConstraintDef::compare(const TAdmConstraintDef &o, const SQLContext *con
     const int version = context ? context->version : 0;
     if (!compareString(checkExpression, o.checkExpression) || fields != o.fields)
         return TAdmCompareChanged;
-    if (serverType == 2) {
+    if (serverType == kServerTypePostgreSQL) {
         // Both sides run on the same server here: the context's version stands for both.
         if (type == TypeUnique && version >= 80000 && indexTablespace != o.indexTablespace)
             return TAdmCompareChanged;
@@ -193,10 +194,10 @@ int TAdmConstraintDef::compare(const TAdmConstraintDef &o, const SQLContext *con
     if (type != o.type || isDeferrable != o.isDeferrable || initiallyDeferred != o.initiallyDeferred ||
         conflict != o.conflict || notForReplication != o.notForReplication)
         return TAdmCompareChanged;
-    const bool mssql = serverType == 5;
+    const bool mssql = serverType == kServerTypeSQLServer;
     if (enable != o.enable)
         return mssql ? TAdmCompareChangedLightly : TAdmCompareChanged;
-    if (comment != o.comment && serverType != 2)
+    if (comment != o.comment && serverType != kServerTypePostgreSQL)
         return mssql ? TAdmCompareChangedLightly : TAdmCompareChanged;
     if (constraintSymbol != o.constraintSymbol)
         return mssql ? TAdmCompareChangedLightly : TAdmCompareChanged;

@@ -7,6 +7,7 @@
 
 #include "app/SecurityScopedBookmark.h"
 #include "model/format/NonFlattenPath.h"
+#include "platform/StringEncoding.h"
 
 #include <QDateTime>
 #include <QList>
@@ -150,7 +151,7 @@ private:
     bool m_toFileSameAsSource = true;
     uint64_t m_toFileServerType = 0;
     uint64_t m_toFileServerVersion = 0;
-    uint64_t m_toFileEncoding = 4;
+    uint64_t m_toFileEncoding = kStringEncodingUTF8;
     bool m_continueOnError = false;
     bool m_createTable = false;
     bool m_convertObjectName = false;

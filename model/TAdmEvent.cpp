@@ -1,5 +1,6 @@
 #include "model/TAdmEvent.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
@@ -28,7 +29,7 @@ bool TAdmEvent::init()
     if (!TAdmNamedObject::init())
         return false;
     setName(QStringLiteral(""));
-    m_connection = NewConnectionForServerType(1);
+    m_connection = NewConnectionForServerType(kServerTypeMySQL);
     m_definer = m_formatdefiner = QStringLiteral("");
     for (QString *field : {&timeZone, &body, &definition, &executeAt, &intervalValue, &intervalField, &starts,
                            &ends, &createTime, &lastAlteredTime, &lastExecutedTime, &comment, &originator,

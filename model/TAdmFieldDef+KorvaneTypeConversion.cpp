@@ -1,9 +1,9 @@
 #include "model/TAdmFieldDef.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 
 namespace {
-constexpr int32_t kMySQLServerType = 1;
 // Up to this version a MySQL VARCHAR holds at most 255 characters.
 constexpr int32_t kMySQLShortVarcharVersion = 50002;
 constexpr int32_t kMySQLShortVarcharLength = 256;
@@ -19,7 +19,7 @@ std::shared_ptr<TAdmFieldDef> TAdmFieldDef::convertByContext(const std::shared_p
     const SQLContext *source = context();
     if (!source || !target || source->serverType() != target->serverType())
         return nullptr;
-    if (target->serverType() == kMySQLServerType && target->version <= kMySQLShortVarcharVersion &&
+    if (target->serverType() == kServerTypeMySQL && target->version <= kMySQLShortVarcharVersion &&
         type() == QStringLiteral("varchar") && getLength() >= kMySQLShortVarcharLength)
         setType(QStringLiteral("blob"));
     setSQLContext(target);

@@ -1,4 +1,5 @@
 // The SQL text pieces of a column: default value, type suffix, column clauses, change statement.
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 #include "access/UniversalDbDataType.h"
 #include "model/TAdmFieldDef.h"
@@ -60,7 +61,7 @@ QString TAdmFieldDef::typeModifiers(uint16_t word) const
     text += basedTypeModifiers(word);
     const int serverType = context() ? context()->serverType() : 0;
     if (word & FieldModCharset) {
-        if (serverType == 6 && isVirtualColumn())
+        if (serverType == kServerTypeMariaDB && isVirtualColumn())
             text += QStringLiteral(" %1 %2").arg(QStringLiteral("CHARACTER SET"), getCharacterSet());
         else
             text +=
@@ -68,7 +69,7 @@ QString TAdmFieldDef::typeModifiers(uint16_t word) const
                     .arg(QStringLiteral("CHARACTER SET"), getCharacterSet(),
                          getCollation().isEmpty() ? QString() : QStringLiteral(" COLLATE ") + getCollation());
     }
-    if ((word & FieldModArray) && serverType == 2) {
+    if ((word & FieldModArray) && serverType == kServerTypePostgreSQL) {
         for (int i = 0; i < getArrayDimension(); ++i)
             text += QStringLiteral("[]");
     }
@@ -86,7 +87,7 @@ QString TAdmFieldDef::fieldModifiers(uint16_t word) const
     if (word & FieldModAutoIncrement)
         text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("AUTO_INCREMENT");
     const int serverType = context() ? context()->serverType() : 0;
-    if (!comment().isEmpty() && (serverType == 1 || serverType == 6)) {
+    if (!comment().isEmpty() && IsMySQLFamily(serverType)) {
         text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("COMMENT ") +
                 quoted(comment(), context());
     }

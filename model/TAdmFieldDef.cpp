@@ -1,5 +1,6 @@
 #include "model/TAdmFieldDef.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 #include "access/UniversalDbDataType.h"
 #include "model/format/FormatIdent.h"
@@ -147,10 +148,10 @@ bool TAdmFieldDef::shouldTreatUserInputtedFieldDefaultValueAsRawSQLExpressionInC
     if (!connection)
         return false;
     switch (connection->serverType()) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
+    case kServerTypePostgreSQL:
+    case kServerTypeOracle:
+    case kServerTypeSQLite:
+    case kServerTypeSQLServer:
         return true;
     default:
         return false;
@@ -204,7 +205,7 @@ int32_t RephraseType(QString *typeName, const SQLContext *connection, bool *foun
     QString key = typeName->toLower();
     QString result = key;
     int32_t number = -1;
-    const bool oracle = connection && connection->serverType() == 3;
+    const bool oracle = connection && connection->serverType() == kServerTypeOracle;
     const OracleFieldTypeTables *dictionaries = oracle ? &OracleFieldTypeDictionaries() : nullptr;
     if (dictionaries) {
         const auto alias = dictionaries->aliasToStandard.constFind(key);
@@ -252,11 +253,11 @@ uint16_t FilterCompatibleModifiers(uint16_t word, int32_t typeNumber, const SQLC
     }
     if (connection) {
         switch (connection->serverType()) {
-        case 1:
-        case 6:
+        case kServerTypeMySQL:
+        case kServerTypeMariaDB:
             mask &= connection->version >= 40100 ? 0x381B : 0x3813;
             break;
-        case 2:
+        case kServerTypePostgreSQL:
             mask &= 0xA824;
             break;
         default:

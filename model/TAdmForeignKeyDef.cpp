@@ -1,5 +1,6 @@
 #include "model/TAdmForeignKeyDef.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 
 bool TAdmForeignKeyDef::init()
@@ -108,7 +109,7 @@ int TAdmForeignKeyDef::compare(const TAdmForeignKeyDef &o, const SQLContext *con
                                bool forStructureSync) const
 {
     const int serverType = context ? context->serverType() : 0;
-    const int changed = serverType == 5 ? TAdmCompareChangedLightly : TAdmCompareChanged;
+    const int changed = serverType == kServerTypeSQLServer ? TAdmCompareChangedLightly : TAdmCompareChanged;
     if (fieldNames != o.fieldNames)
         return TAdmCompareChanged;
     if (forStructureSync) {
@@ -124,7 +125,7 @@ int TAdmForeignKeyDef::compare(const TAdmForeignKeyDef &o, const SQLContext *con
         return TAdmCompareChanged;
     if (enable != o.enable)
         return changed;
-    if (serverType != 2 && comment != o.comment)
+    if (serverType != kServerTypePostgreSQL && comment != o.comment)
         return changed;
     if (name() != o.name())
         return changed;

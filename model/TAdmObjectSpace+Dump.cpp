@@ -12,6 +12,7 @@
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TransferEngine.h"
 #include "platform/Localized.h"
+#include "platform/StringEncoding.h"
 
 #include <QObject>
 #include <QPushButton>
@@ -75,7 +76,7 @@ bool RunDump(TAdmObjectSpace &space, const QString &path, const SecurityScopedBo
     else
         profile->setToFilePath(path);
     profile->setToFileSameAsSource(true);
-    profile->setToFileEncoding(connection ? connection->encoding() : 4);
+    profile->setToFileEncoding(connection ? connection->encoding() : kStringEncodingUTF8);
     profile->setCreateTable(true);
     profile->setCreateRecord(includingData);
 

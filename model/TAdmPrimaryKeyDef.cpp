@@ -1,5 +1,6 @@
 #include "model/TAdmPrimaryKeyDef.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 
 bool TAdmPrimaryKeyDef::init()
@@ -85,7 +86,7 @@ int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *con
     }
     const int serverType = context ? context->serverType() : 0;
     const int version = context ? context->version : 0;
-    if (serverType == 2) {
+    if (serverType == kServerTypePostgreSQL) {
         if (version >= 90000 &&
             (isDeferrable != o->isDeferrable || initiallyDeferred != o->initiallyDeferred))
             return TAdmCompareChanged;
@@ -94,9 +95,9 @@ int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *con
         if (version >= 80200 && fillFactor != o->fillFactor)
             return TAdmCompareChanged;
     }
-    if (serverType == 4 && conflict != o->conflict)
+    if (serverType == kServerTypeSQLite && conflict != o->conflict)
         return TAdmCompareChanged;
-    if (serverType == 5) {
+    if (serverType == kServerTypeSQLServer) {
         if (fillfactor_mssql != o->fillfactor_mssql || isClustered != o->isClustered ||
             recomputeStatistics != o->recomputeStatistics)
             return TAdmCompareChanged;
@@ -106,10 +107,11 @@ int TAdmPrimaryKeyDef::compare(const TAdmPrimaryKeyDef *o, const SQLContext *con
                                    allowRowLocks != o->allowRowLocks || allowPageLocks != o->allowPageLocks))
             return TAdmCompareChanged;
     }
-    if (serverType == 2 || serverType == 3 || serverType == 5) {
+    if (serverType == kServerTypePostgreSQL || serverType == kServerTypeOracle ||
+        serverType == kServerTypeSQLServer) {
         if (name() == o->name())
             return TAdmCompareUnchanged;
-        return serverType == 5 ? TAdmCompareChangedLightly : TAdmCompareChanged;
+        return serverType == kServerTypeSQLServer ? TAdmCompareChangedLightly : TAdmCompareChanged;
     }
     return TAdmCompareUnchanged;
 }

@@ -1,5 +1,6 @@
 #include "model/TAdmProfile.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "model/EntityKinds.h"
@@ -101,7 +102,7 @@ bool TAdmProfile::duplicateTo(TAdmObject *target)
         return false;
     if (targetSchema && !targetCatalog)
         targetCatalog = dynamic_cast<TAdmCatalog *>(targetSchema->parent());
-    if (serverTypeOf(target) == 2) {
+    if (serverTypeOf(target) == kServerTypePostgreSQL) {
         if (!targetCatalog)
             return false;
         auto ownSpace = dynamic_cast<TAdmObjectSpace *>(holder().get());

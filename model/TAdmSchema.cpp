@@ -1,5 +1,6 @@
 #include "model/TAdmSchema.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
@@ -43,7 +44,8 @@ int32_t TAdmSchema::databaseType() const
 int TAdmSchema::entityTypeId() const
 {
     const int type = databaseType();
-    return (type == 2 || type == 3 || type == 5) ? 37 : 36;
+    return (type == kServerTypePostgreSQL || type == kServerTypeOracle || type == kServerTypeSQLServer) ? 37
+                                                                                                        : 36;
 }
 
 TAdmObject *TAdmSchema::parent() const
@@ -67,7 +69,7 @@ bool TAdmSchema::Close()
     }
     m_fActive = false;
     const int type = databaseType();
-    if ((type == 1 || type == 6) && sharedConnection())
+    if (IsMySQLFamily(type) && sharedConnection())
         sharedConnection()->disconnect();
     releaseAllEntities();
     return true;
@@ -90,7 +92,7 @@ bool TAdmSchema::OpenSchema(bool details, int typeId)
     ConvertOldImportExportProfiles();
     for (int profileType : {1, 4, 8})
         GetImportExportProfiles(profileType);
-    if (databaseType() == 3 || databaseType() == 2)
+    if (databaseType() == kServerTypeOracle || databaseType() == kServerTypePostgreSQL)
         GetImportExportProfiles(56);
     extraOpenSchema(details);
     GetSelectedTypeOfObjects(details, typeId, false);
@@ -185,7 +187,7 @@ bool TAdmSchema::GetTablesWithDetailsAndReloadCategories(bool details, bool relo
         queueConnectionErrorAlert();
         return false;
     }
-    if (databaseType() != 4 && !ConnectionSelectDB(sharedConnection().get(), name())) {
+    if (databaseType() != kServerTypeSQLite && !ConnectionSelectDB(sharedConnection().get(), name())) {
         queueConnectionErrorAlert();
         return false;
     }

@@ -1,13 +1,18 @@
 // The saved connection dictionary: userPreference writes it, setServerAttributes reads it.
+#include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
+#include "model/SavedConnectionKeys.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmServer.h"
 #include "model/TunnelParamForms.h"
+#include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
 #include <cctype>
+
+namespace key = SavedConnectionKey;
 
 namespace {
 
@@ -123,40 +128,42 @@ QVariantMap TAdmServer::userPreference()
     DBSocketAddress empty;
     const DBSocketAddress &a = address ? *address : empty;
     QVariantMap d;
-    d.insert("dbsp", type);
-    d.insert("connectionname", name());
-    d.insert("autoconnect", autoconnect ? 1 : 0);
-    const bool networked = type == 1 || type == 2 || type == 3 || type == 5 || type == 6;
+    d.insert(key::ServerType, type);
+    d.insert(key::Name, name());
+    d.insert(key::AutoConnect, autoconnect ? 1 : 0);
+    const bool networked = type == kServerTypeMySQL || type == kServerTypePostgreSQL ||
+                           type == kServerTypeOracle || type == kServerTypeSQLServer ||
+                           type == kServerTypeMariaDB;
     if (networked) {
-        d.insert("host", a.host());
-        d.insert("port", a.port());
-        d.insert("username", a.login());
-        d.insert("cloudusername", a.cloudLogin());
+        d.insert(key::Host, a.host());
+        d.insert(key::Port, a.port());
+        d.insert(key::UserName, a.login());
+        d.insert(key::CloudUserName, a.cloudLogin());
         if (savepassword) {
             const QByteArray blob = encryptPassword(QStringLiteral("korvane%1").arg(name()), a.login(),
                                                     a.password(), kLoginPasswordBufferSize,
                                                     QStringLiteral("login password"), &m_lastSettingsWarning);
             if (!blob.isNull())
-                d.insert("key", blob);
+                d.insert(key::Password, blob);
         }
     }
     if (m_color.isValid())
-        d.insert("color", m_color.name(QColor::HexArgb).toUtf8());
-    d.insert("qcxSync", m_qcxSync);
-    d.insert("qcxID", m_qcxUUID);
-    d.insert("qcxLastRetrievedHash", m_qcxLastRetrievedHash);
-    d.insert("qcxProjectUUID", m_qcxProjectUUID);
-    d.insert("qcxLoginUserUUID", m_qcxLoginUserUUID);
+        d.insert(key::Color, m_color.name(QColor::HexArgb).toUtf8());
+    d.insert(key::QcxSync, m_qcxSync);
+    d.insert(key::QcxID, m_qcxUUID);
+    d.insert(key::QcxLastRetrievedHash, m_qcxLastRetrievedHash);
+    d.insert(key::QcxProjectUUID, m_qcxProjectUUID);
+    d.insert(key::QcxLoginUserUUID, m_qcxLoginUserUUID);
     if (m_qcxSync && order == 0)
         order = largestServerOrder() + 1;
-    d.insert("order", QVariant::fromValue<qlonglong>(order));
+    d.insert(key::Order, QVariant::fromValue<qlonglong>(order));
     if (!m_savepath.isEmpty())
-        d.insert("savepath", m_savepath);
-    d.insert("usecloudusername", useCloudUsername);
-    d.insert("savepassword", savepassword ? 1 : 0);
+        d.insert(key::SavePath, m_savepath);
+    d.insert(key::UseCloudUserName, useCloudUsername);
+    d.insert(key::SavePassword, savepassword ? 1 : 0);
 
     const HTTPParam &http = options.httpParam;
-    d.insert("usehttptunnel", options.useHTTPTunnel ? 1 : 0);
+    d.insert(key::UseHTTPTunnel, options.useHTTPTunnel ? 1 : 0);
     QVariantList httpList{escapeTunnelURL(http.url), http.useauth ? 1 : 0, http.login, http.savepwd ? 1 : 0};
     // The HTTP password is kept only when the user asked to keep it.
     if (options.useHTTPTunnel && http.savepwd) {
@@ -166,62 +173,63 @@ QVariantMap TAdmServer::userPreference()
         if (!blob.isNull())
             httpList.append(blob);
     }
-    d.insert("http_param", httpList);
-    d.insert("usecloudhttpusername", useCloudHTTPUsername);
+    d.insert(key::HTTPParam, httpList);
+    d.insert(key::UseCloudHTTPUserName, useCloudHTTPUsername);
     if (!cloudHTTPUsername.isEmpty())
-        d.insert("cloudhttpusername", cloudHTTPUsername);
+        d.insert(key::CloudHTTPUserName, cloudHTTPUsername);
 
-    if (type == 4)
+    if (type == kServerTypeSQLite)
         return d;
-    d.insert("usecompression", options.useCompression ? 1 : 0);
-    d.insert("timeout", QVariant::fromValue<qlonglong>(m_connection ? m_connection->timeoutValue() : 0));
-    const uint64_t encoding = m_connection ? m_connection->encoding() : 4;
-    if (type == 1 || type == 6)
-        d.insert("encoding", options.useMyCharset ? QStringLiteral("4") : QString::number(encoding));
+    d.insert(key::UseCompression, options.useCompression ? 1 : 0);
+    d.insert(key::Timeout, QVariant::fromValue<qlonglong>(m_connection ? m_connection->timeoutValue() : 0));
+    const uint64_t encoding = m_connection ? m_connection->encoding() : kStringEncodingUTF8;
+    if (IsMySQLFamily(type))
+        d.insert(key::Encoding,
+                 options.useMyCharset ? QString::number(kStringEncodingUTF8) : QString::number(encoding));
     else
-        d.insert("encoding", QVariant::fromValue<qulonglong>(encoding));
-    d.insert("http_param_adv", QVariantMap{{"encodebase64", http.encodeBase64 ? 1 : 0}});
-    d.insert("usessl", options.useSSL ? 1 : 0);
-    d.insert("usetunnel", usetunnel ? 1 : 0);
+        d.insert(key::Encoding, QVariant::fromValue<qulonglong>(encoding));
+    d.insert(key::HTTPParamAdvanced, QVariantMap{{key::HTTPEncodeBase64, http.encodeBase64 ? 1 : 0}});
+    d.insert(key::UseSSL, options.useSSL ? 1 : 0);
+    d.insert(key::UseTunnel, usetunnel ? 1 : 0);
     if (options.sshParam) {
         // The list form never holds the password; the in-memory password stays as it was.
         SSHParam stored = *options.sshParam;
         const QString password = stored.password;
         stored.password = QStringLiteral("");
-        d.insert("tunnel_param", sshParamToArray(stored));
-        d.insert("usecloudsshusername", useCloudSSHUsername);
+        d.insert(key::TunnelParam, sshParamToArray(stored));
+        d.insert(key::UseCloudSSHUserName, useCloudSSHUsername);
         if (!cloudSSHUsername.isEmpty())
-            d.insert("cloudsshusername", cloudSSHUsername);
+            d.insert(key::CloudSSHUserName, cloudSSHUsername);
         if (options.sshParam->savepwd) {
             const QByteArray blob = encryptPassword(QStringLiteral("korvane"), QStringLiteral("SSH"),
                                                     password, kSSHPasswordBufferSize,
                                                     QStringLiteral("SSH password"), &m_lastSettingsWarning);
             if (!blob.isNull())
-                d.insert("sshpass", blob);
+                d.insert(key::SSHPassword, blob);
         }
     }
-    d.insert("usemycharset", options.useMyCharset ? 1 : 0);
-    d.insert("socketfile", a.socketFile().isNull() ? QStringLiteral("") : a.socketFile());
-    d.insert("useadvsetting", useadvsetting ? 1 : 0);
-    d.insert("advdatabaseaccounts",
+    d.insert(key::UseMyCharset, options.useMyCharset ? 1 : 0);
+    d.insert(key::SocketFile, a.socketFile().isNull() ? QStringLiteral("") : a.socketFile());
+    d.insert(key::UseAdvancedSetting, useadvsetting ? 1 : 0);
+    d.insert(key::AdvancedDatabaseAccounts,
              advdatabaseaccounts.isValid() ? advdatabaseaccounts : QVariant(QVariantMap()));
-    d.insert("advdatabasenames", advdatabasenames);
-    if (type == 3) {
+    d.insert(key::AdvancedDatabaseNames, advdatabasenames);
+    if (type == kServerTypeOracle) {
         const bool tns = a.mode() != 0;
         if (tns)
-            d.insert("netservicename", a.serviceName());
-        d.insert("instancetype", a.instanceType() == QLatin1String("SERVICE_NAME")
-                                     ? QStringLiteral("SERVICE_NAME")
-                                     : QStringLiteral("SID"));
-        d.insert("authenticationrole", a.authRole());
-        d.insert("useosauthentication", a.useOSAuth());
+            d.insert(key::NetServiceName, a.serviceName());
+        d.insert(key::InstanceType, a.instanceType() == QLatin1String("SERVICE_NAME")
+                                        ? QStringLiteral("SERVICE_NAME")
+                                        : QStringLiteral("SID"));
+        d.insert(key::AuthenticationRole, a.authRole());
+        d.insert(key::UseOSAuthentication, a.useOSAuth());
         if (!tns)
-            d.insert("defaultdatabase", a.serviceName().isNull() ? QStringLiteral("") : a.serviceName());
+            d.insert(key::DefaultDatabase, a.serviceName().isNull() ? QStringLiteral("") : a.serviceName());
     }
-    if (type == 2 || type == 5)
-        d.insert("defaultdatabase", a.db());
-    if (type == 5)
-        d.insert("authenticationtype", a.authType() != 0 ? 1 : 0);
+    if (type == kServerTypePostgreSQL || type == kServerTypeSQLServer)
+        d.insert(key::DefaultDatabase, a.db());
+    if (type == kServerTypeSQLServer)
+        d.insert(key::AuthenticationType, a.authType() != 0 ? 1 : 0);
     return d;
 }
 
@@ -234,49 +242,49 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
     TAdmServer &s = *server;
     s.m_lastSettingsWarning.clear();
     s.holder = settingsHolderMarker();
-    const QString name = d.value("connectionname").toString();
+    const QString name = d.value(key::Name).toString();
     s.setName(name);
     s.m_oldName = name;
-    if (type == 4) {
+    if (type == kServerTypeSQLite) {
         s.useCloudUsername = false;
-        s.savepassword = d.value("saveloginpassword").toBool();
+        s.savepassword = d.value(key::SaveLoginPassword).toBool();
     } else {
-        s.useCloudUsername = d.value("usecloudusername").toBool();
-        s.savepassword = d.value("savepassword").toBool();
+        s.useCloudUsername = d.value(key::UseCloudUserName).toBool();
+        s.savepassword = d.value(key::SavePassword).toBool();
     }
-    s.autoconnect = d.value("autoconnect").toBool();
+    s.autoconnect = d.value(key::AutoConnect).toBool();
 
-    if (d.contains("qcxLastRetrievedHash"))
-        s.m_qcxLastRetrievedHashTmp = d.value("qcxLastRetrievedHash").toString();
-    s.m_qcxSyncTmp = d.value("qcxSync").toBool();
-    s.m_qcxDirtyFlag = d.value("qcxDirtyFlag").toBool();
-    s.m_qcxUUIDTmp = d.value("qcxID", QStringLiteral("")).toString();
-    s.m_qcxLoginUserUUID = d.value("qcxLoginUserUUID", QStringLiteral("")).toString();
-    s.m_qcxProjectUUIDTmp = d.value("qcxProjectUUID", QStringLiteral("")).toString();
+    if (d.contains(key::QcxLastRetrievedHash))
+        s.m_qcxLastRetrievedHashTmp = d.value(key::QcxLastRetrievedHash).toString();
+    s.m_qcxSyncTmp = d.value(key::QcxSync).toBool();
+    s.m_qcxDirtyFlag = d.value(key::QcxDirtyFlag).toBool();
+    s.m_qcxUUIDTmp = d.value(key::QcxID, QStringLiteral("")).toString();
+    s.m_qcxLoginUserUUID = d.value(key::QcxLoginUserUUID, QStringLiteral("")).toString();
+    s.m_qcxProjectUUIDTmp = d.value(key::QcxProjectUUID, QStringLiteral("")).toString();
     s.qcxCommitTmp();
 
     const QString mapped =
         s.m_qcxSync ? GetMappedConnectionsSettings().toMap().value(s.m_qcxUUID).toString() : QString();
-    s.m_savepath = !mapped.isEmpty() ? mapped : d.value("savepath", QStringLiteral("")).toString();
+    s.m_savepath = !mapped.isEmpty() ? mapped : d.value(key::SavePath, QStringLiteral("")).toString();
 
-    s.useadvsetting = d.value("useadvsetting").toBool();
-    const qlonglong storedOrder = d.value("order").toLongLong();
+    s.useadvsetting = d.value(key::UseAdvancedSetting).toBool();
+    const qlonglong storedOrder = d.value(key::Order).toLongLong();
     bool taken = false;
     for (const TAdmServerPtr &other : servers())
         taken = taken || (other.get() != &s && other->order == storedOrder);
-    s.order = d.contains("order") && !taken ? storedOrder : largestServerOrder() + 1;
-    if (d.contains("color")) {
-        const QColor color(QString::fromUtf8(d.value("color").toByteArray()));
+    s.order = d.contains(key::Order) && !taken ? storedOrder : largestServerOrder() + 1;
+    if (d.contains(key::Color)) {
+        const QColor color(QString::fromUtf8(d.value(key::Color).toByteArray()));
         if (color.isValid())
             s.m_color = color;
     }
 
-    s.advdatabasenames += d.value("advdatabasenames").toStringList();
-    const QVariant accounts = d.value("advdatabaseaccounts");
+    s.advdatabasenames += d.value(key::AdvancedDatabaseNames).toStringList();
+    const QVariant accounts = d.value(key::AdvancedDatabaseAccounts);
     if (accounts.metaType().id() == QMetaType::QVariantMap)
         s.advdatabaseaccounts = accounts;
     else if (accounts.metaType().id() == QMetaType::QVariantList &&
-             accounts.toList().size() == d.value("advdatabasenames").toList().size())
+             accounts.toList().size() == d.value(key::AdvancedDatabaseNames).toList().size())
         s.advdatabaseaccounts = accounts;
     else
         s.advdatabaseaccounts = QVariant();
@@ -285,68 +293,68 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
     if (s.m_connection && s.m_connection->address())
         address->setSocketAddress(*s.m_connection->address());
     address->setConnectionName(name);
-    address->setHost(d.value("host").toString());
-    const QVariant port = d.value("port");
+    address->setHost(d.value(key::Host).toString());
+    const QVariant port = d.value(key::Port);
     address->setPort(isNumber(port) ? QString::number(port.toLongLong()) : port.toString());
-    if ((type == 2 || type == 5) && d.contains("defaultdatabase"))
-        address->setDB(d.value("defaultdatabase").toString());
-    if (type == 3) {
-        if (d.contains("connectionmode")) {
-            const QVariant mode = d.value("connectionmode");
+    if ((type == kServerTypePostgreSQL || type == kServerTypeSQLServer) && d.contains(key::DefaultDatabase))
+        address->setDB(d.value(key::DefaultDatabase).toString());
+    if (type == kServerTypeOracle) {
+        if (d.contains(key::ConnectionMode)) {
+            const QVariant mode = d.value(key::ConnectionMode);
             address->setMode(isNumber(mode) ? mode.toInt() : 0);
-            address->setServiceName(d.value("servicename").toString());
-        } else if (d.contains("netservicename")) {
+            address->setServiceName(d.value(key::ServiceName).toString());
+        } else if (d.contains(key::NetServiceName)) {
             address->setMode(1);
-            address->setServiceName(d.value("netservicename").toString());
+            address->setServiceName(d.value(key::NetServiceName).toString());
         } else {
             address->setMode(0);
-            address->setServiceName(d.value("defaultdatabase").toString());
+            address->setServiceName(d.value(key::DefaultDatabase).toString());
         }
-        address->setInstanceType(d.value("instancetype", QStringLiteral("SERVICE_NAME")).toString());
-        address->setAuthRole(d.value("authenticationrole").toInt());
-        address->setUseOSAuth(d.value("useosauthentication").toBool());
+        address->setInstanceType(d.value(key::InstanceType, QStringLiteral("SERVICE_NAME")).toString());
+        address->setAuthRole(d.value(key::AuthenticationRole).toInt());
+        address->setUseOSAuth(d.value(key::UseOSAuthentication).toBool());
     }
-    if (type == 5) {
-        const QVariant auth = d.value("authenticationtype");
+    if (type == kServerTypeSQLServer) {
+        const QVariant auth = d.value(key::AuthenticationType);
         address->setAuthType(isNumber(auth) ? auth.toInt() : 0);
-        address->setDomain(d.value("domain").toString());
+        address->setDomain(d.value(key::Domain).toString());
     }
-    if (d.contains("socketfile"))
-        address->setSocketFile(d.value("socketfile").toString());
-    address->setLogin(d.value("username").toString());
-    if (d.contains("cloudusername"))
-        address->setCloudLogin(d.value("cloudusername").toString());
+    if (d.contains(key::SocketFile))
+        address->setSocketFile(d.value(key::SocketFile).toString());
+    address->setLogin(d.value(key::UserName).toString());
+    if (d.contains(key::CloudUserName))
+        address->setCloudLogin(d.value(key::CloudUserName).toString());
     address->setPassword(QStringLiteral(""));
-    if (s.savepassword && isData(d.value("key"))) {
+    if (s.savepassword && isData(d.value(key::Password))) {
         QString password;
         if (!DecryptSavedPassword(QStringLiteral("korvane%1").arg(name), address->login(),
-                                  d.value("key").toByteArray(), kLoginPasswordBufferSize, &password))
+                                  d.value(key::Password).toByteArray(), kLoginPasswordBufferSize, &password))
             password = QStringLiteral("");
         address->setPassword(password);
     }
 
     ServerConnectionOptions &o = s.options;
-    o.useSSL = d.value("usessl").toBool();
-    s.usetunnel = d.value("usetunnel").toBool();
+    o.useSSL = d.value(key::UseSSL).toBool();
+    s.usetunnel = d.value(key::UseTunnel).toBool();
     o.useSSHTunnel = s.usetunnel;
-    if (d.contains("tunnel_param")) {
+    if (d.contains(key::TunnelParam)) {
         const QString inMemory = o.sshParam ? o.sshParam->password : QString();
-        o.sshParam = sshParamFromArray(d.value("tunnel_param").toList());
+        o.sshParam = sshParamFromArray(d.value(key::TunnelParam).toList());
         o.sshParam->password = inMemory;
     }
-    s.useCloudSSHUsername = d.value("usecloudsshusername").toBool();
-    if (d.contains("cloudsshusername"))
-        s.cloudSSHUsername = d.value("cloudsshusername").toString();
-    if (d.contains("sshpass") && o.sshParam) {
+    s.useCloudSSHUsername = d.value(key::UseCloudSSHUserName).toBool();
+    if (d.contains(key::CloudSSHUserName))
+        s.cloudSSHUsername = d.value(key::CloudSSHUserName).toString();
+    if (d.contains(key::SSHPassword) && o.sshParam) {
         QString password;
-        if (DecryptSavedPassword(QStringLiteral("korvSSH"), name, d.value("sshpass").toByteArray(),
+        if (DecryptSavedPassword(QStringLiteral("korvSSH"), name, d.value(key::SSHPassword).toByteArray(),
                                  kSSHPasswordBufferSize, &password))
             o.sshParam->password = password;
     }
 
-    o.useHTTPTunnel = d.value("usehttptunnel").toBool();
+    o.useHTTPTunnel = d.value(key::UseHTTPTunnel).toBool();
     HTTPParam http;
-    const QVariantList httpList = d.value("http_param").toList();
+    const QVariantList httpList = d.value(key::HTTPParam).toList();
     http.url = httpList.value(0).toString();
     http.useauth = httpList.value(1).toBool();
     http.login = httpList.value(2).toString();
@@ -357,20 +365,20 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
                                  kHTTPPasswordBufferSize, &password))
             http.password = password;
     }
-    if (d.contains("http_param_adv"))
-        http.encodeBase64 = d.value("http_param_adv").toMap().value("encodebase64").toBool();
+    if (d.contains(key::HTTPParamAdvanced))
+        http.encodeBase64 = d.value(key::HTTPParamAdvanced).toMap().value(key::HTTPEncodeBase64).toBool();
     o.httpParam = http;
-    s.useCloudHTTPUsername = d.value("usecloudhttpusername").toBool();
-    if (d.contains("cloudhttpusername"))
-        s.cloudHTTPUsername = d.value("cloudhttpusername").toString();
-    o.useCompression = d.value("usecompression").toBool();
+    s.useCloudHTTPUsername = d.value(key::UseCloudHTTPUserName).toBool();
+    if (d.contains(key::CloudHTTPUserName))
+        s.cloudHTTPUsername = d.value(key::CloudHTTPUserName).toString();
+    o.useCompression = d.value(key::UseCompression).toBool();
 
     if (s.m_connection) {
         s.m_connection->setAddressNoCopy(address);
-        if (type == 2 || type == 3 || type == 5) {
-            s.m_connection->setEncoding(4);
-        } else if (type == 1 || type == 6) {
-            const QVariant stored = d.value("encoding");
+        if (type == kServerTypePostgreSQL || type == kServerTypeOracle || type == kServerTypeSQLServer) {
+            s.m_connection->setEncoding(kStringEncodingUTF8);
+        } else if (IsMySQLFamily(type)) {
+            const QVariant stored = d.value(key::Encoding);
             const QString text = stored.metaType().id() == QMetaType::QString
                                      ? stored.toString()
                                      : UserDefaults::standard()
@@ -382,13 +390,13 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
             uint64_t number = text.toULongLong(&ok);
             if (!ok)
                 number = 0;
-            o.useMyCharset = number == 0 || d.value("usemycharset").toInt() != 0;
-            s.m_connection->setEncoding(number == 0 ? 4 : number);
+            o.useMyCharset = number == 0 || d.value(key::UseMyCharset).toInt() != 0;
+            s.m_connection->setEncoding(number == 0 ? kStringEncodingUTF8 : number);
         }
-        s.m_connection->setTimeoutValue(d.value("timeout").toLongLong());
+        s.m_connection->setTimeoutValue(d.value(key::Timeout).toLongLong());
     }
-    if (type == 1 || type == 6) {
-        const QVariant timeout = d.value("sockettimeout");
+    if (IsMySQLFamily(type)) {
+        const QVariant timeout = d.value(key::SocketTimeout);
         o.socketTimeout = isNumber(timeout) ? timeout.toLongLong() : 30;
     }
     return server;

@@ -1,9 +1,13 @@
 // All saved connections in the settings store ("servers" locally, "cloudprojectservers" per cloud
 // project of the signed-in account).
+#include "Common/ServerType.h"
 #include "app/PlistManager.h"
 #include "model/ModelServices.h"
+#include "model/SavedConnectionKeys.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmServer.h"
+
+namespace key = SavedConnectionKey;
 
 namespace {
 
@@ -20,7 +24,8 @@ QString currentAccountCloudId(const QString &account)
 {
     if (account.isEmpty())
         return QString();
-    return GetUserDefaultValueFromPreferenceByServerType(3, QStringLiteral("cloudprojectservers"))
+    return GetUserDefaultValueFromPreferenceByServerType(kServerTypeOracle,
+                                                         QStringLiteral("cloudprojectservers"))
         .toMap()
         .value(account)
         .toMap()
@@ -235,7 +240,7 @@ bool TAdmServer::renameStoredServer(const QString &newName)
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
     QVariant stored = GetServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
     QVariantMap dictionary = stored.isValid() ? stored.toMap() : userPreference();
-    dictionary.insert("connectionname", newName);
+    dictionary.insert(key::Name, newName);
     RemoveServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
     SetServerToAllServers(newName, isCloud(*this), dictionary, all, qcxProjectUUID());
     SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account, currentAccountCloudId(account));
@@ -255,9 +260,9 @@ TAdmServerPtr TAdmServer::duplicateStoredServer()
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
     QVariant stored = GetServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
     QVariantMap dictionary = stored.isValid() ? stored.toMap() : userPreference();
-    dictionary.insert("connectionname", candidate);
-    dictionary.remove("savepath");
-    dictionary.remove("order");
+    dictionary.insert(key::Name, candidate);
+    dictionary.remove(key::SavePath);
+    dictionary.remove(key::Order);
     TAdmServerPtr copy = CreateServerFromServerDictionary(dictionary, serverType());
     if (!copy)
         return nullptr;

@@ -1,5 +1,6 @@
 #include "model/TAdmServer.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "access/tunnel/TunnelLinks.h"
@@ -33,10 +34,10 @@ TunnelServerLink *TAdmServer::tunnelServerLink() const
 TAdmServerPtr TAdmServer::GetInstanceByServerType(int32_t serverType)
 {
     switch (serverType) {
-    case 1:
-    case 2:
-    case 3:
-    case 6: {
+    case kServerTypeMySQL:
+    case kServerTypePostgreSQL:
+    case kServerTypeOracle:
+    case kServerTypeMariaDB: {
         auto server = std::make_shared<TAdmServer_oracle>();
         server->bindWithContext(nullptr);
         if (!server->init() || !server->initWithServerType(serverType))
@@ -50,9 +51,9 @@ TAdmServerPtr TAdmServer::GetInstanceByServerType(int32_t serverType)
 
 TAdmServerPtr TAdmServer::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
-    if (!context || context->serverType() != 3)
+    if (!context || context->serverType() != kServerTypeOracle)
         return nullptr;
-    return GetInstanceByServerType(3);
+    return GetInstanceByServerType(kServerTypeOracle);
 }
 
 TAdmServerPtr TAdmServer::CreateServerFromServerDictionary(const QVariantMap &dictionary, int32_t serverType)
@@ -141,7 +142,7 @@ bool TAdmServer::Activate()
     const bool wasConnected = m_connection->isConnected();
     const bool connected = m_connection->connect(false);
     const int type = serverType();
-    if (connected && !wasConnected && (type == 1 || type == 6)) {
+    if (connected && !wasConnected && IsMySQLFamily(type)) {
         if (std::unique_ptr<SQLResult> result =
                 m_connection->queryString(QStringLiteral("show variables like 'profiling'"))) {
             allowProfiling = result->fetchRowAsArray().isValid();
@@ -154,7 +155,8 @@ bool TAdmServer::Activate()
 
 bool TAdmServer::ShouldAskPasswordBeforeConnect() const
 {
-    if (serverType() == 3 && m_connection && m_connection->address() && m_connection->address()->useOSAuth())
+    if (serverType() == kServerTypeOracle && m_connection && m_connection->address() &&
+        m_connection->address()->useOSAuth())
         return false;
     return !savepassword;
 }

@@ -1,6 +1,7 @@
 #include "model/TAdmStoredProc.h"
 #include "model/oracle/TAdmStoredProc_oracle.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/ModelServices.h"
 #include "model/TAdmCatalog.h"
@@ -170,7 +171,7 @@ bool TAdmStoredProc::duplicateTo(TAdmObject *target)
     if (schema)
         catalog = dynamic_cast<TAdmCatalog *>(schema->parent());
     auto connection = dynamic_cast<TAdmObjectSpace *>(target)->sharedConnection();
-    if (connection && connection->serverType() == 2) {
+    if (connection && connection->serverType() == kServerTypePostgreSQL) {
         if (!catalog)
             return false;
         auto own = holder();

@@ -1,5 +1,6 @@
 #include "model/TAdmTable.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
@@ -105,7 +106,7 @@ bool TAdmTable::drop(bool cascade)
         return false;
     SQLConnectionBase *connection = schema->sharedConnection().get();
     const int type = connection ? connection->serverType() : 0;
-    if (cascade && (type == 1 || type == 6)) {
+    if (cascade && IsMySQLFamily(type)) {
         connection->queryString(QStringLiteral("SET foreign_key_checks = 0"));
         if (!ConnectionSucceeded(connection)) {
             ModelAlertError(connection->getLastErrorMessage());
@@ -120,9 +121,9 @@ bool TAdmTable::drop(bool cascade)
         return dropped;
     }
     QString suffix = QStringLiteral("");
-    if (cascade && type == 3)
+    if (cascade && type == kServerTypeOracle)
         suffix = QStringLiteral(" CASCADE CONSTRAINTS");
-    else if (cascade && type == 2)
+    else if (cascade && type == kServerTypePostgreSQL)
         suffix = QStringLiteral(" CASCADE");
     return schema->DropEntity(identity(), QStringLiteral("table"), suffix);
 }

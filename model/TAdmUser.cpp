@@ -1,5 +1,6 @@
 #include "model/TAdmUser.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
@@ -70,7 +71,7 @@ bool TAdmSynonym::init()
         return false;
     setName(QStringLiteral(""));
     // A fresh Oracle connection object, not connected, until one is given.
-    m_connection = NewConnectionForServerType(3);
+    m_connection = NewConnectionForServerType(kServerTypeOracle);
     m_holder.reset();
     return true;
 }

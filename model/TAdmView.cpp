@@ -1,6 +1,7 @@
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmView_oracle.h"
 
+#include "Common/ServerType.h"
 #include "DParser/src/common/dparser.h"
 #include "DParser/src/mssql/dparser_mssql.h"
 #include "access/SQLConnectionBase.h"
@@ -57,7 +58,7 @@ bool TAdmView::initWithHolder(const std::shared_ptr<TAdmSchema> &holder)
     if (!TAdmViewBase::initWithHolder(holder))
         return false;
     const int32_t type = connection() ? connection()->serverType() : 0;
-    if (type == 2 || type == 3)
+    if (type == kServerTypePostgreSQL || type == kServerTypeOracle)
         setOwner(holder->name());
     return true;
 }
@@ -294,9 +295,9 @@ QString TAdmView::extractSelectQueryFromSchema(const QString &text, QString *cre
                                                QString *securityDefiner, const SQLContext *connection)
 {
     const int32_t type = connection ? connection->serverType() : 0;
-    if (type == 5)
+    if (type == kServerTypeSQLServer)
         return selectOfMSSQLView(text);
-    if (type == 3) {
+    if (type == kServerTypeOracle) {
         QString body = trimSet(text, QStringLiteral(" \r\n"));
         const QString upper = body.toUpper();
         for (const QString &suffix :
@@ -322,7 +323,7 @@ QString TAdmView::extractSelectQueryFromSchema(const QString &text, QString *cre
     } else if (createAlgo) {
         *createAlgo = QString();
     }
-    if ((type == 1 || type == 6) && connection->version >= 50013) {
+    if (IsMySQLFamily(type) && connection->version >= 50013) {
         if (s.keyword(QStringLiteral("DEFINER"))) {
             if (!s.keyword(QStringLiteral("=")))
                 return QString();
@@ -342,7 +343,9 @@ QString TAdmView::extractSelectQueryFromSchema(const QString &text, QString *cre
     }
     if (!s.keyword(QStringLiteral("VIEW")))
         return QString();
-    const QChar quote = (type == 1 || type == 6) ? QLatin1Char('`') : type == 2 ? QLatin1Char('"') : QChar();
+    const QChar quote = IsMySQLFamily(type)             ? QLatin1Char('`')
+                        : type == kServerTypePostgreSQL ? QLatin1Char('"')
+                                                        : QChar();
     s.skipName(quote);
     if (!s.keyword(QStringLiteral("AS")))
         return QString();

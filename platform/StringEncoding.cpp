@@ -10,20 +10,20 @@ namespace {
 // Numbers of the platform's encoding constants; the ones above 0x80000000 are the platform's
 // conversions of its code-page encodings (0x80000000 | code-page encoding).
 const StringEncodingInfo kEncodings[] = {
-    {1, "us-ascii", "Western (ASCII)", "ASCII"},
-    {3, "euc-jp", "Japanese (EUC)", "EUC-JP"},
-    {4, "utf-8", "Unicode (UTF-8)", "UTF-8"},
-    {5, "iso-8859-1", "Western (ISO Latin 1)", "ISO-8859-1"},
-    {8, "shift_jis", "Japanese (Shift JIS)", "SHIFT_JIS"},
-    {9, "iso-8859-2", "Central European (ISO Latin 2)", "ISO-8859-2"},
-    {10, "utf-16", "Unicode (UTF-16)", "UTF-16"},
-    {11, "windows-1251", "Cyrillic (Windows)", "CP1251"},
-    {12, "windows-1252", "Western (Windows Latin 1)", "CP1252"},
-    {13, "windows-1253", "Greek (Windows)", "CP1253"},
-    {14, "windows-1254", "Turkish (Windows Latin 5)", "CP1254"},
-    {15, "windows-1250", "Central European (Windows Latin 2)", "CP1250"},
-    {21, "iso-2022-jp", "Japanese (ISO 2022-JP)", "ISO-2022-JP"},
-    {30, "macintosh", "Western (Mac OS Roman)", "MACINTOSH"},
+    {kStringEncodingASCII, "us-ascii", "Western (ASCII)", "ASCII"},
+    {kStringEncodingJapaneseEUC, "euc-jp", "Japanese (EUC)", "EUC-JP"},
+    {kStringEncodingUTF8, "utf-8", "Unicode (UTF-8)", "UTF-8"},
+    {kStringEncodingISOLatin1, "iso-8859-1", "Western (ISO Latin 1)", "ISO-8859-1"},
+    {kStringEncodingShiftJIS, "shift_jis", "Japanese (Shift JIS)", "SHIFT_JIS"},
+    {kStringEncodingISOLatin2, "iso-8859-2", "Central European (ISO Latin 2)", "ISO-8859-2"},
+    {kStringEncodingUTF16, "utf-16", "Unicode (UTF-16)", "UTF-16"},
+    {kStringEncodingWindowsCP1251, "windows-1251", "Cyrillic (Windows)", "CP1251"},
+    {kStringEncodingWindowsCP1252, "windows-1252", "Western (Windows Latin 1)", "CP1252"},
+    {kStringEncodingWindowsCP1253, "windows-1253", "Greek (Windows)", "CP1253"},
+    {kStringEncodingWindowsCP1254, "windows-1254", "Turkish (Windows Latin 5)", "CP1254"},
+    {kStringEncodingWindowsCP1250, "windows-1250", "Central European (Windows Latin 2)", "CP1250"},
+    {kStringEncodingISO2022JP, "iso-2022-jp", "Japanese (ISO 2022-JP)", "ISO-2022-JP"},
+    {kStringEncodingMacRoman, "macintosh", "Western (Mac OS Roman)", "MACINTOSH"},
     {0x90000100, "utf-16be", "Unicode (UTF-16BE)", "UTF-16BE"},
     {0x94000100, "utf-16le", "Unicode (UTF-16LE)", "UTF-16LE"},
     {0x8c000100, "utf-32", "Unicode (UTF-32)", "UTF-32"},
@@ -69,7 +69,8 @@ struct KnownCodepage
     StringEncoding encoding;
     uint32_t codepage;
 };
-constexpr KnownCodepage kAlgorithmicCodepages[] = {{5, 28591}, {10, 1200}};
+constexpr KnownCodepage kAlgorithmicCodepages[] = {{kStringEncodingISOLatin1, 28591},
+                                                   {kStringEncodingUTF16, 1200}};
 
 // "windows-1252" and "cp437" name their code page; anything else names none (0).
 uint32_t codepageInName(const char *name)

@@ -8,6 +8,26 @@
 // 10 UTF-16, ...), with their IANA character-set names and the names iconv knows them by.
 using StringEncoding = quint64;
 
+// The platform's built-in encoding numbers; the others are its Core Foundation numbers with the top
+// bit of the lower 32 set (kStringEncodingCoreFoundationBit).
+inline constexpr StringEncoding kStringEncodingASCII = 1;
+inline constexpr StringEncoding kStringEncodingNextStep = 2;
+inline constexpr StringEncoding kStringEncodingJapaneseEUC = 3;
+inline constexpr StringEncoding kStringEncodingUTF8 = 4;
+inline constexpr StringEncoding kStringEncodingISOLatin1 = 5;
+inline constexpr StringEncoding kStringEncodingNonLossyASCII = 7;
+inline constexpr StringEncoding kStringEncodingShiftJIS = 8;
+inline constexpr StringEncoding kStringEncodingISOLatin2 = 9;
+inline constexpr StringEncoding kStringEncodingUTF16 = 10;
+inline constexpr StringEncoding kStringEncodingWindowsCP1251 = 11;
+inline constexpr StringEncoding kStringEncodingWindowsCP1252 = 12;
+inline constexpr StringEncoding kStringEncodingWindowsCP1253 = 13;
+inline constexpr StringEncoding kStringEncodingWindowsCP1254 = 14;
+inline constexpr StringEncoding kStringEncodingWindowsCP1250 = 15;
+inline constexpr StringEncoding kStringEncodingISO2022JP = 21;
+inline constexpr StringEncoding kStringEncodingMacRoman = 30;
+inline constexpr StringEncoding kStringEncodingCoreFoundationBit = 0x80000000ull;
+
 struct StringEncodingInfo
 {
     StringEncoding encoding;

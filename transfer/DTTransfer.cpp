@@ -1,5 +1,6 @@
 #include "transfer/DTTransfer.h"
 
+#include "Common/ServerType.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -67,7 +68,7 @@ void TakeConnectionSettings(std::shared_ptr<SQLConnection> &own, SQLConnectionBa
         return;
     }
     CopyConnectionConfig(own.get(), settings);
-    if (own->serverType() == 3)
+    if (own->serverType() == kServerTypeOracle)
         own->setDefaultSchema(schema);
 }
 
@@ -429,6 +430,9 @@ void DTTransfer::dumpTableRecords(Run &run, TAdmTable &table)
     }
     QVariant row = result->fetchRowAsArray();
     if (!row.isValid()) {
+        // No row, or the first fetch failed: a lost session must not pass for an empty table.
+        if (!m_sourceConnection->getLastErrorMessage().isEmpty())
+            logError(m_sourceConnection->getLastErrorMessage());
         result->fetchIsOver();
         return;
     }
@@ -501,7 +505,8 @@ void DTTransfer::transfer(Run &run)
         m_targetConnection->version = m_sourceConnection->version;
     if (!openFile(run))
         return;
-    if (m_sourceConnection->serverType() != 3 || m_targetConnection->serverType() != 3) {
+    if (m_sourceConnection->serverType() != kServerTypeOracle ||
+        m_targetConnection->serverType() != kServerTypeOracle) {
         logError(QStringLiteral("Source process cannot be initiated"));
         return;
     }

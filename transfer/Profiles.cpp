@@ -1,3 +1,4 @@
+#include "Common/ServerType.h"
 #include "model/ProfileKinds.h"
 #include "model/TAdmObject.h"
 #include "transfer/ProfileKinds.h"
@@ -9,7 +10,7 @@
 // Profile file extensions of the Oracle edition; other server types have none here.
 QString TAdmImportProfile::FileExtension(int32_t serverType)
 {
-    return serverType == 3 ? QStringLiteral("kopi") : QStringLiteral("");
+    return serverType == kServerTypeOracle ? QStringLiteral("kopi") : QStringLiteral("");
 }
 
 QString TAdmImportProfile::FileExtension(int typeId, int32_t serverType)
@@ -40,7 +41,7 @@ QString TAdmExportProfile::FileExtension(int32_t serverType)
 // own path is built from the last).
 QString TAdmExportProfile::FileExtension(int typeId, int32_t serverType)
 {
-    if (serverType != 3)
+    if (serverType != kServerTypeOracle)
         return QStringLiteral("");
     switch (typeId) {
     case 1:

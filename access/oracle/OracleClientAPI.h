@@ -253,6 +253,22 @@ constexpr ub2 SQLT_INTERVAL_DS = 190;
 constexpr ub2 SQLT_TIMESTAMP_LTZ = 232;
 
 // Type codes of object attributes and collections.
+constexpr OCITypeCode OCI_TYPECODE_VARCHAR = SQLT_CHR;
+constexpr OCITypeCode OCI_TYPECODE_NUMBER = SQLT_NUM;
+constexpr OCITypeCode OCI_TYPECODE_INTEGER = SQLT_INT;
+constexpr OCITypeCode OCI_TYPECODE_FLOAT = SQLT_FLT;
+constexpr OCITypeCode OCI_TYPECODE_DECIMAL = SQLT_PDN;
+constexpr OCITypeCode OCI_TYPECODE_VARCHAR2 = SQLT_VCS;
+constexpr OCITypeCode OCI_TYPECODE_DATE = SQLT_DAT;
+constexpr OCITypeCode OCI_TYPECODE_REAL = 21;
+constexpr OCITypeCode OCI_TYPECODE_DOUBLE = 22;
+constexpr OCITypeCode OCI_TYPECODE_UNSIGNED16 = 25;
+constexpr OCITypeCode OCI_TYPECODE_UNSIGNED32 = 26;
+constexpr OCITypeCode OCI_TYPECODE_SIGNED16 = 28;
+constexpr OCITypeCode OCI_TYPECODE_SIGNED32 = 29;
+constexpr OCITypeCode OCI_TYPECODE_RAW = SQLT_LVB;
+constexpr OCITypeCode OCI_TYPECODE_CHAR = SQLT_AFC;
+constexpr OCITypeCode OCI_TYPECODE_SMALLINT = 246;
 constexpr OCITypeCode OCI_TYPECODE_OPAQUE = 58;
 constexpr OCITypeCode OCI_TYPECODE_OBJECT = 108;
 constexpr OCITypeCode OCI_TYPECODE_REF = 110;

@@ -79,17 +79,17 @@ private:
 bool isNumberCode(OCITypeCode code)
 {
     switch (code) {
-    case 2:
-    case 3:
-    case 4:
-    case 7:
-    case 21:
-    case 22:
-    case 25:
-    case 26:
-    case 28:
-    case 29:
-    case 246:
+    case OCI_TYPECODE_NUMBER:
+    case OCI_TYPECODE_INTEGER:
+    case OCI_TYPECODE_FLOAT:
+    case OCI_TYPECODE_DECIMAL:
+    case OCI_TYPECODE_REAL:
+    case OCI_TYPECODE_DOUBLE:
+    case OCI_TYPECODE_UNSIGNED16:
+    case OCI_TYPECODE_UNSIGNED32:
+    case OCI_TYPECODE_SIGNED16:
+    case OCI_TYPECODE_SIGNED32:
+    case OCI_TYPECODE_SMALLINT:
         return true;
     default:
         return false;
@@ -247,7 +247,7 @@ void OracleDBResult::_manuiplateNTYValue(QByteArray &out, void *value, OCITypeCo
         char text[kOracleNumberTextMax];
         out.append(text,
                    static_cast<qsizetype>(OracleVarnumToText(static_cast<const uint8_t *>(value), text)));
-    } else if (code == 1 || code == 9 || code == 96) {
+    } else if (code == OCI_TYPECODE_VARCHAR || code == OCI_TYPECODE_VARCHAR2 || code == OCI_TYPECODE_CHAR) {
         const OCIString *s = *static_cast<OCIString **>(value);
         quoted(reinterpret_cast<const char *>(KrvOCIStringPtr(env, s)), KrvOCIStringSize(env, s));
     } else if (code == SQLT_DAT) {

@@ -1,12 +1,13 @@
 #include "access/splitters/SplitterScanner.h"
 
+#include "Common/ServerType.h"
+
 #include <cstring>
 #include <type_traits>
 
 namespace splitter {
 namespace {
 
-constexpr int32_t kMySQL = 1, kPostgreSQL = 2, kOracle = 3, kSQLite = 4, kSQLServer = 5, kMariaDB = 6;
 constexpr size_t kNone = ~size_t(0);
 
 template <typename C> unsigned Unit(C c)
@@ -60,14 +61,14 @@ public:
         m_pos = begin;
         m_stmtStart = begin;
         while (m_pos < m_length) {
-            if (m_options.serverType == kOracle) {
+            if (m_options.serverType == kServerTypeOracle) {
                 if (!oracleStep())
                     break;
             } else {
                 genericStep();
             }
         }
-        if (m_options.serverType == kOracle && m_terminatorState == 2 && m_terminatorPos != kNone) {
+        if (m_options.serverType == kServerTypeOracle && m_terminatorState == 2 && m_terminatorPos != kNone) {
             // The end of the text after a terminator line ends the statement as a line end would.
             endStatement(m_stmtStart + m_terminatorPos, m_length - 1, m_length);
         }
@@ -102,7 +103,7 @@ private:
     void finishRest()
     {
         size_t end = m_length;
-        if (m_options.serverType == kOracle && m_terminatorPos != kNone &&
+        if (m_options.serverType == kServerTypeOracle && m_terminatorPos != kNone &&
             m_stmtStart + m_terminatorPos < end)
             end = m_stmtStart + m_terminatorPos;
         size_t start = m_stmtStart;
@@ -185,7 +186,7 @@ private:
         const size_t pos = m_pos;
         switch (classOf(pos)) {
         case Delimiter:
-            if (m_options.serverType == kSQLServer) {
+            if (m_options.serverType == kServerTypeSQLServer) {
                 ++m_pos;
                 return;
             }
@@ -211,7 +212,7 @@ private:
             }
             break;
         case Ordinary:
-            if (m_options.serverType == kSQLServer && m_text[pos] == '\n' && goLine(pos))
+            if (m_options.serverType == kServerTypeSQLServer && m_text[pos] == '\n' && goLine(pos))
                 return;
             break;
         }
@@ -413,8 +414,8 @@ void SetUpOptions(ScanOptions &options, int32_t serverType)
             options.classes[static_cast<unsigned char>(*c)] = cls;
     };
     switch (serverType) {
-    case kMySQL:
-    case kMariaDB:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         set("'\"", String);
         set("`", Quoted);
         set("#-", LineComment);
@@ -423,8 +424,8 @@ void SetUpOptions(ScanOptions &options, int32_t serverType)
         options.delimiter = u";";
         options.mySQLCommentStyle = true;
         break;
-    case kPostgreSQL:
-    case kSQLite:
+    case kServerTypePostgreSQL:
+    case kServerTypeSQLite:
         set("'", String);
         set("\"", Quoted);
         set("-", LineComment);
@@ -432,7 +433,7 @@ void SetUpOptions(ScanOptions &options, int32_t serverType)
         set(";", Delimiter);
         options.delimiter = u";";
         break;
-    case kOracle:
+    case kServerTypeOracle:
         set("'\"", Quoted);
         break;
     default:

@@ -1,4 +1,5 @@
 #include "access/tunnel/HTTPTunnelProtocol.h"
+#include "Common/ServerType.h"
 
 #include <QRandomGenerator>
 
@@ -90,8 +91,8 @@ int unwrapConnect(const QByteArray &body, qsizetype *offset, int serverType, Ans
             if (!ok)
                 return 12001;
         }
-        a->serverVersion =
-            serverType == 4 ? n[0] * 1000000LL + n[1] * 1000LL + n[2] : n[0] * 10000LL + n[1] * 100LL + n[2];
+        a->serverVersion = serverType == kServerTypeSQLite ? n[0] * 1000000LL + n[1] * 1000LL + n[2]
+                                                           : n[0] * 10000LL + n[1] * 100LL + n[2];
         a->simplifiedVersion = n[0] * 10000LL + n[1] * 100LL + n[2];
         a->hasServerVersion = a->hasSimplifiedVersion = true;
         return 0;
@@ -170,12 +171,12 @@ bool ReadLPV(const QByteArray &body, qsizetype *offset, QByteArray *value, bool 
 bool AcceptsVersion(int serverType, int version)
 {
     switch (serverType) {
-    case 1:
-    case 6:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         return (version >= 101 && version <= 299) || version == 0;
-    case 2:
-    case 3:
-    case 4:
+    case kServerTypePostgreSQL:
+    case kServerTypeOracle:
+    case kServerTypeSQLite:
         return (version >= 201 && version <= 299) || version == 1;
     default:
         return version == 0;

@@ -1,5 +1,6 @@
 #include "access/tunnel/HTTPTunnelResponse.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLEncoding.h"
 #include "model/format/NonFlattenPath.h"
 
@@ -39,14 +40,15 @@ void HTTPTunnelResponse::_fetchFieldsAndTables()
         return stringFromCString(b.constData(), uint64_t(b.size()), m_ourEncoding);
     };
     // Type ids of MySQL, MariaDB and SQLite answers are read as SQLite's, PostgreSQL's as its own.
-    const int family = (m_serverType == 1 || m_serverType == 6 || m_serverType == 4) ? 4 : m_serverType;
+    const int family =
+        (IsMySQLFamily(m_serverType) || m_serverType == kServerTypeSQLite) ? kServerTypeSQLite : m_serverType;
     QList<QString> tables;
     for (const HTTPTunnelProtocol::FieldDescriptor &d : descriptors) {
         SQLDatasetField field = SQLDatasetField::initWithAPITypeID(d.typeId, family, false);
         field.allownull = field.primarykey = field.autoincrement = field.isunsigned = false;
         const QString table = text(d.table);
         if (!table.isEmpty()) {
-            if (m_serverType == 2)
+            if (m_serverType == kServerTypePostgreSQL)
                 field.setOriginalTableAndName(table, QString());
             field.setTableName(table);
             m_cachedTableNames.insert(table);
@@ -55,7 +57,8 @@ void HTTPTunnelResponse::_fetchFieldsAndTables()
         field.setPathname(NonFlattenPath(QStringList{text(d.name)}));
         m_cachedFields << field;
     }
-    const bool qualify = m_cachedTableNames.size() > 1 && m_serverType != 2 && m_serverType != 4;
+    const bool qualify = m_cachedTableNames.size() > 1 && m_serverType != kServerTypePostgreSQL &&
+                         m_serverType != kServerTypeSQLite;
     for (qsizetype i = 0; qualify && i < m_cachedFields.size(); ++i)
         if (!tables[i].isEmpty())
             m_cachedFields[i].setPathname(NonFlattenPath(QStringList{tables[i], text(descriptors[i].name)}));

@@ -1,5 +1,6 @@
 #include "access/tunnel/HTTPTunnelSocket.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLEscapeMethods.h"
 #include "access/tunnel/HTTPTunnelResponse.h"
@@ -53,15 +54,15 @@ HTTPTunnelSocket::~HTTPTunnelSocket() = default;
 QString HTTPTunnelSocket::serverTypeIdentifier() const
 {
     switch (m_serverType) {
-    case 1:
+    case kServerTypeMySQL:
         return QStringLiteral("mysql");
-    case 2:
+    case kServerTypePostgreSQL:
         return QStringLiteral("pgsql");
-    case 3:
+    case kServerTypeOracle:
         return QStringLiteral("oracle");
-    case 4:
+    case kServerTypeSQLite:
         return QStringLiteral("sqlite");
-    case 6:
+    case kServerTypeMariaDB:
         return QStringLiteral("mariadb");
     default:
         return QStringLiteral("");
@@ -100,8 +101,7 @@ int32_t HTTPTunnelSocket::runQuery(const char *query, uint64_t length)
     QList<QByteArray> statements;
     for (const QString &q : m_aSessionHeaderQueries)
         statements << encoded(q);
-    if ((m_serverType == 1 || m_serverType == 6) && m_destAddress && !m_destAddress->db().isEmpty() &&
-        m_escapeMethods)
+    if (IsMySQLFamily(m_serverType) && m_destAddress && !m_destAddress->db().isEmpty() && m_escapeMethods)
         statements << encoded(m_escapeMethods->getQueryToSwitchDB(m_destAddress->db()));
     if (!m_sessionSchemaReferencingCharsetQuery.isEmpty())
         statements << encoded(m_sessionSchemaReferencingCharsetQuery);
@@ -118,7 +118,7 @@ QList<HTTPTunnelProtocol::Field> HTTPTunnelSocket::formFields(const QList<QByteA
     f << HTTPTunnelProtocol::Field{"servertype", encoded(serverTypeIdentifier())};
     f << HTTPTunnelProtocol::Field{"actn", action};
     const DBSocketAddress *a = m_destAddress.get();
-    if (m_serverType == 4) {
+    if (m_serverType == kServerTypeSQLite) {
         if (a != nullptr && !a->dbFilePath().isEmpty())
             f << HTTPTunnelProtocol::Field{"dbfile", encoded(a->dbFilePath())};
     } else if (a != nullptr) {
@@ -128,7 +128,7 @@ QList<HTTPTunnelProtocol::Field> HTTPTunnelSocket::formFields(const QList<QByteA
             f << HTTPTunnelProtocol::Field{"port", encoded(a->port())};
         f << HTTPTunnelProtocol::Field{"login", encoded(a->login())};
         f << HTTPTunnelProtocol::Field{"password", encoded(a->password())};
-        if (m_serverType == 1 || m_serverType == 6)
+        if (IsMySQLFamily(m_serverType))
             f << HTTPTunnelProtocol::Field{"db", QByteArray("")};
         else if (!a->db().isEmpty())
             f << HTTPTunnelProtocol::Field{"db", encoded(a->db())};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/ServerType.h"
 #include "access/DBSocketBase.h"
 #include "access/tunnel/HTTPConnection.h"
 #include "access/tunnel/HTTPTunnelProtocol.h"
@@ -42,7 +43,7 @@ public:
     void close() override;
     int32_t errorNo() override { return resultInfo.errorNumber; }
     bool hasPersistentConnection() override { return false; }
-    bool isSwitchDBAfterConnect() override { return m_serverType == 1 || m_serverType == 6; }
+    bool isSwitchDBAfterConnect() override { return IsMySQLFamily(m_serverType); }
     bool ping() override { return true; }
     int32_t runQuery(const char *query, uint64_t length) override;
     std::shared_ptr<DBResult> grabPendingDbResult() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "access/tabu_table.h"
+#include "platform/StringEncoding.h"
 
 #include <QString>
 #include <cstddef>
@@ -36,7 +37,7 @@ struct RowToQueryWrapper
     char quoteChar = '"';
     const char *tableName = nullptr;
     std::vector<const SQLDatasetField *> fields;
-    uint32_t encoding = 4;
+    uint32_t encoding = kStringEncodingUTF8;
     const char *statementPrefix = RS_STATEMENT_PREFIX;
     uint32_t bufferSize = 0;
     int32_t mode = OneRowPerCall;

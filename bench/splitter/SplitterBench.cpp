@@ -2,6 +2,7 @@
 // python3-sqlparse's split (x_sqlparse: how many times faster we are) and a plain byte scan that finds
 // every ";" with memchr (x_memchr: how many times slower we are). KORVANE_BENCH_MB sets the script
 // size (default 1).
+#include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "tests/SQLSplitter/ScriptGenerator.h"
 
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
     const size_t bytes = size_t((mb ? std::atof(mb) : 1.0) * (1u << 20));
     static std::string scripts[6];
     const auto dir = std::filesystem::temp_directory_path();
-    for (int dialect = 1; dialect <= 5; ++dialect) {
+    for (int dialect = kServerTypeMySQL; dialect <= kServerTypeSQLServer; ++dialect) {
         scripts[dialect] = splittest::generateScript(dialect, bytes);
         const auto file = dir / ("korvane-split-bench-" + std::to_string(dialect) + ".sql");
         std::ofstream(file, std::ios::binary) << scripts[dialect];

@@ -1,5 +1,6 @@
 #include "model/format/FormatIdent.h"
 
+#include "Common/ServerType.h"
 #include "model/format/Keywords.h"
 #include "model/format/NonFlattenPath.h"
 #include "platform/NullValue.h"
@@ -25,7 +26,7 @@ int32_t typeOf(const FormatContext *connection)
 
 bool quotesWithDoubleQuotes(int32_t type)
 {
-    return type == 2 || type == 3 || type == 4;
+    return type == kServerTypePostgreSQL || type == kServerTypeOracle || type == kServerTypeSQLite;
 }
 
 const QSet<QString> &reservedWords(int languageCode)
@@ -98,16 +99,16 @@ bool needsQuotes(const QString &name, int32_t type)
         return true;
     const QChar first = name.front();
     switch (type) {
-    case 1:
-    case 6:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         return isDecimalDigit(first);
-    case 2:
+    case kServerTypePostgreSQL:
         return isDecimalDigit(first) || holds(name, &QChar::isUpper);
-    case 3:
+    case kServerTypeOracle:
         return !isAsciiLetter(first) || holds(name, &QChar::isLower);
-    case 4:
+    case kServerTypeSQLite:
         return !isAsciiLetter(first);
-    case 5:
+    case kServerTypeSQLServer:
         return !isAsciiLetter(first) && first != QLatin1Char('_') && first != QLatin1Char('@') &&
                first != QLatin1Char('#');
     default:
@@ -156,7 +157,7 @@ QString SmartFormatIdent(const QString &name, const FormatContext *connection)
     if (name.isNull())
         return QString();
     const int32_t type = typeOf(connection);
-    if (type < 1 || type > 6)
+    if (type < kServerTypeMySQL || type > kServerTypeMariaDB)
         return FormatIdent(name, connection);
     return needsQuotes(name, type) ? FormatIdent(name, connection) : name;
 }
@@ -249,7 +250,7 @@ QString _UnFormatIdent(const QString &text, QChar quote)
 QString UnFormatIdent(const QString &text, const FormatContext *connection)
 {
     const int32_t type = typeOf(connection);
-    if (type == 2 || type == 3)
+    if (type == kServerTypePostgreSQL || type == kServerTypeOracle)
         return _UnFormatIdent(trim(text, QStringLiteral(" ")), QLatin1Char('"'));
     return trim(text, QStringLiteral(" \t"));
 }
@@ -258,8 +259,8 @@ QString UnFormatIdent0(const QString &text, const FormatContext *connection)
 {
     const int32_t type = typeOf(connection);
     // Only a name quoted at both ends loses its quotes; a name that merely ends with one keeps it.
-    if ((type == 2 || type == 3) && text.size() > 1 && text.front() == QLatin1Char('"') &&
-        text.back() == QLatin1Char('"'))
+    if ((type == kServerTypePostgreSQL || type == kServerTypeOracle) && text.size() > 1 &&
+        text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"'))
         return text.mid(1, text.size() - 2);
     return text;
 }
@@ -281,21 +282,22 @@ bool isValidQuote(QChar character, const FormatContext *connection)
 {
     if (character == QLatin1Char('`'))
         return true;
-    return character == QLatin1Char('"') && typeOf(connection) == 6;
+    return character == QLatin1Char('"') && typeOf(connection) == kServerTypeMariaDB;
 }
 
 QString HexStr(const QByteArray &data, const FormatContext *connection)
 {
     const int32_t type = typeOf(connection);
     if (data.isEmpty())
-        return type == 5 ? QStringLiteral("CAST('' AS varbinary(8000))") : QStringLiteral("''");
-    if (type == 4 && connection->serverVersion() < 3000000)
+        return type == kServerTypeSQLServer ? QStringLiteral("CAST('' AS varbinary(8000))")
+                                            : QStringLiteral("''");
+    if (type == kServerTypeSQLite && connection->serverVersion() < 3000000)
         return QString("");
     const QString digits = QString::fromLatin1(data.toHex());
-    if (type == 3)
+    if (type == kServerTypeOracle)
         return QStringLiteral("HEXTORAW('%1')").arg(digits);
     // A bytea literal that reads the same whatever the server's string-escape setting.
-    if (type == 2)
+    if (type == kServerTypePostgreSQL)
         return QStringLiteral("decode('%1', 'hex')").arg(digits);
     return digits;
 }

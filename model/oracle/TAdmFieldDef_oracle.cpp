@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmFieldDef_oracle.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 #include "access/UniversalDbDataType.h"
 #include "model/format/FormatIdent.h"
@@ -320,14 +321,14 @@ bool TAdmFieldDef_oracle::isNCharType() const
 QString TAdmFieldDef_oracle::formatedTypeSchema() const
 {
     SQLContext oracle;
-    oracle.setServerType(3);
+    oracle.setServerType(kServerTypeOracle);
     return FormatIdent(typeSchema(), &oracle);
 }
 
 QString TAdmFieldDef_oracle::formatedUserDefinedType() const
 {
     SQLContext oracle;
-    oracle.setServerType(3);
+    oracle.setServerType(kServerTypeOracle);
     return FormatIdent(userDefinedType(), &oracle);
 }
 

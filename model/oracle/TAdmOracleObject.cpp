@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmOracleObject.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelConnection.h"
@@ -161,7 +162,7 @@ TAdmObjectSpace *getDatabaseLevelEntity(TAdmObject *object)
         return nullptr;
     const std::shared_ptr<SQLConnectionBase> connection = space->sharedConnection();
     const int type = connection ? connection->serverType() : 0;
-    if (type != 2 && type != 5)
+    if (type != kServerTypePostgreSQL && type != kServerTypeSQLServer)
         return dynamic_cast<TAdmSchema *>(space);
     if (auto *catalog = dynamic_cast<TAdmCatalog *>(space))
         return catalog;

@@ -2,6 +2,8 @@
 // saved connections through the model's own save path, unless a connection of that name exists.
 // A tool of the demo set-up (scripts/run.sh), not part of the program.
 
+#include "Common/ServerType.h"
+#include "model/SavedConnectionKeys.h"
 #include "model/TAdmServer.h"
 
 #include <QCoreApplication>
@@ -13,16 +15,16 @@ int main(int argc, char **argv)
     const QString name = QStringLiteral("KORVANE_DEMO");
     const QString user = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demo");
     TAdmServer::loadServerFromPlist();
-    if (TAdmServer::findServer(name, 3, QString())) {
+    if (TAdmServer::findServer(name, kServerTypeOracle, QString())) {
         std::printf("The connection %s is already saved.\n", qPrintable(name));
         return 0;
     }
     const QVariantMap settings{
-        {QStringLiteral("connectionname"), name}, {QStringLiteral("username"), user},
-        {QStringLiteral("connectionmode"), 1},    {QStringLiteral("servicename"), name},
-        {QStringLiteral("savepassword"), 0},
+        {SavedConnectionKey::Name, name},        {SavedConnectionKey::UserName, user},
+        {SavedConnectionKey::ConnectionMode, 1}, {SavedConnectionKey::ServiceName, name},
+        {SavedConnectionKey::SavePassword, 0},
     };
-    const TAdmServerPtr server = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+    const TAdmServerPtr server = TAdmServer::CreateServerFromServerDictionary(settings, kServerTypeOracle);
     if (!server) {
         std::fprintf(stderr, "The demo connection could not be made.\n");
         return 1;

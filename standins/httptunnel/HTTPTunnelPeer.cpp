@@ -212,11 +212,7 @@ std::string resultHeader(int32_t error, uint32_t affected, uint32_t fields, uint
     return o;
 }
 
-struct ServerError
-{
-    uint32_t code = 0;
-    std::string text;
-};
+using ServerError = standin::OraError;
 
 class StandinSession
 {
@@ -239,7 +235,7 @@ public:
         const int port = f.count("port") ? std::atoi(f.at("port").c_str()) : 1521;
         m_fd = standin::connectTo(host, port);
         if (m_fd < 0) {
-            *err = {12541, "ORA-12541: TNS:no listener"};
+            *err = standin::oraError(12541);
             return false;
         }
         standin::Writer w;
@@ -247,12 +243,12 @@ public:
         w.str(f.count("password") ? f.at("password") : "").u8(0).str("").u32(0);
         std::string reply;
         if (!standin::sendFrame(m_fd, w.bytes()) || !standin::recvFrame(m_fd, reply)) {
-            *err = {3113, "ORA-03113: end-of-file on communication channel"};
+            *err = standin::oraError(3113);
             return false;
         }
         standin::Reader r(reply);
         if (r.u8() == uint8_t(standin::Reply::Error)) {
-            err->code = r.u32();
+            err->code = static_cast<int>(r.u32());
             err->text = r.str();
             return false;
         }
@@ -268,8 +264,9 @@ public:
         w.u8(uint8_t(standin::Op::Exec)).str(sql).u8(1).u32(0);
         std::string reply;
         if (!standin::sendFrame(m_fd, w.bytes()) || !standin::recvFrame(m_fd, reply)) {
-            out += resultHeader(3113, 0, 0, 0);
-            lpv(out, "ORA-03113: end-of-file on communication channel");
+            const standin::OraError lost = standin::oraError(3113);
+            out += resultHeader(lost.code, 0, 0, 0);
+            lpv(out, lost.text);
             return false;
         }
         standin::Reader r(reply);

@@ -5,6 +5,7 @@
 
 #include "access/oracle/OracleClientAPI.h"
 
+#include "standins/wire/OraErrors.h"
 #include "standins/wire/OraFormat.h"
 
 #include <string>
@@ -45,6 +46,11 @@ inline sword fail(OCIError *errhp, int code, const std::string &text)
         e->text = text;
     }
     return OCI_ERROR;
+}
+
+inline sword fail(OCIError *errhp, const standin::OraError &e)
+{
+    return fail(errhp, e.code, e.text);
 }
 
 // Oracle's NUMBER bytes (exponent byte and base-100 mantissa) of a decimal text; false when the text is

@@ -28,6 +28,7 @@
 KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
 
 using standin::Column;
+using standin::oraError;
 using standin::Value;
 
 using namespace standin_oci;
@@ -361,12 +362,12 @@ sword roundTrip(Server *srv, OCIError *errhp, const standin::Writer &req, std::s
 {
     std::lock_guard<std::mutex> lock(srv->io);
     if (srv->fd < 0 || srv->dead)
-        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+        return fail(errhp, oraError(3114));
     if (!standin::sendFrame(srv->fd, req.bytes()) || !standin::recvFrame(srv->fd, answer)) {
         srv->dead = true;
         ::close(srv->fd);
         srv->fd = -1;
-        return fail(errhp, 3113, "ORA-03113: end-of-file on communication channel");
+        return fail(errhp, oraError(3113));
     }
     standin::Reader r(answer);
     auto status = static_cast<standin::Reply>(r.u8());
@@ -817,7 +818,7 @@ size_t utf8Chars(const std::string &s)
 sword loadFile(Lob *lob, SvcCtx *svc, OCIError *errhp, bool wantData, bool &exists)
 {
     if (!svc || !svc->server)
-        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+        return fail(errhp, oraError(3114));
     standin::Writer req;
     req.u8(static_cast<uint8_t>(standin::Op::ReadFile)).str(lob->dir).str(lob->file).u8(wantData ? 1 : 0);
     std::string body;
@@ -983,7 +984,7 @@ extern "C" sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraTex
         host = hp.substr(0, hp.find(':'));
         port = hp.find(':') == std::string::npos ? "1521" : hp.substr(hp.find(':') + 1);
     } else if (!resolveServiceName(link, descriptor)) {
-        return fail(errhp, 12154, "ORA-12154: TNS:could not resolve the connect identifier specified");
+        return fail(errhp, oraError(12154));
     }
     if (!descriptor.empty()) {
         host = descriptorValue(descriptor, "HOST");
@@ -992,10 +993,10 @@ extern "C" sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraTex
             port = "1521";
     }
     if (host.empty())
-        return fail(errhp, 12545, "ORA-12545: Connect failed because target host or object does not exist");
+        return fail(errhp, oraError(12545));
     int fd = standin::connectTo(host, atoi(port.c_str()));
     if (fd < 0)
-        return fail(errhp, 12541, "ORA-12541: TNS:no listener");
+        return fail(errhp, oraError(12541));
     std::lock_guard<std::mutex> lock(srv->io);
     if (srv->fd >= 0)
         ::close(srv->fd);
@@ -1024,7 +1025,7 @@ static sword login(SvcCtx *svc, OCIError *errhp, const std::string &user, const 
                    const std::string *newPassword, ub4 mode)
 {
     if (!svc->server)
-        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+        return fail(errhp, oraError(3114));
     standin::Writer req;
     req.u8(static_cast<uint8_t>(standin::Op::Login)).str(user).str(password).u8(newPassword ? 1 : 0);
     req.str(newPassword ? *newPassword : std::string()).u32(mode);
@@ -1077,7 +1078,7 @@ extern "C" sword OCIPasswordChange(OCISvcCtx *svchp, OCIError *errhp, const OraT
         return invalid();
     // The privilege travels in bits of its own; the session-begin modes mean something else here.
     if (mode & ~(OCI_AUTH | OCI_CPW_SYSDBA | OCI_CPW_SYSOPER))
-        return fail(errhp, 24300, "ORA-24300: bad value for mode");
+        return fail(errhp, oraError(24300));
     auto text = [&](const OraText *p, ub4 n) {
         return p ? standin::clientToServer(svc->charset, std::string(reinterpret_cast<const char *>(p), n))
                  : std::string();
@@ -1124,13 +1125,13 @@ extern "C" sword OCIBreak(void *hndlp, OCIError *errhp)
     // The break travels on a connection of its own: the session's link is busy with the call.
     int fd = standin::connectTo(srv->host, srv->port);
     if (fd < 0)
-        return fail(errhp, 12541, "ORA-12541: TNS:no listener");
+        return fail(errhp, oraError(12541));
     standin::Writer req;
     req.u8(static_cast<uint8_t>(standin::Op::Break)).u64(srv->sid);
     std::string answer;
     bool ok = standin::sendFrame(fd, req.bytes()) && standin::recvFrame(fd, answer);
     ::close(fd);
-    return ok ? OCI_SUCCESS : fail(errhp, 3113, "ORA-03113: end-of-file on communication channel");
+    return ok ? OCI_SUCCESS : fail(errhp, oraError(3113));
 }
 
 extern "C" sword OCIServerVersion(void *hndlp, OCIError *errhp, OraText *bufp, ub4 bufsz, ub1)
@@ -1139,7 +1140,7 @@ extern "C" sword OCIServerVersion(void *hndlp, OCIError *errhp, OraText *bufp, u
     if (!srv || !bufp || bufsz == 0)
         return invalid();
     if (srv->banner.empty())
-        return fail(errhp, 1012, "ORA-01012: not logged on");
+        return fail(errhp, oraError(1012));
     size_t n = std::min<size_t>(srv->banner.size(), bufsz - 1);
     memcpy(bufp, srv->banner.data(), n);
     bufp[n] = 0;
@@ -1232,7 +1233,7 @@ extern "C" sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, u
         if (attrtype == OCI_ATTR_CHARSET_ID) {
             ub2 id = *static_cast<ub2 *>(attributep);
             if (!standin::knownCharset(id))
-                return fail(errhp, 12715, "ORA-12715: invalid character set specified");
+                return fail(errhp, oraError(12715));
             if (trghndltyp == OCI_HTYPE_BIND)
                 static_cast<Bind *>(h)->csid = id;
             else
@@ -1243,7 +1244,7 @@ extern "C" sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, u
     default:
         break;
     }
-    return fail(errhp, 24315, "ORA-24315: illegal attribute type");
+    return fail(errhp, oraError(24315));
 }
 
 extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 *sizep, ub4 attrtype,
@@ -1308,7 +1309,7 @@ extern "C" sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attribu
             break;
         }
     }
-    return fail(errhp, 24315, "ORA-24315: illegal attribute type");
+    return fail(errhp, oraError(24315));
 }
 
 extern "C" sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos)
@@ -1319,7 +1320,7 @@ extern "C" sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void
     if (!st || !parmdpp)
         return invalid();
     if (pos < 1 || pos > st->cols.size())
-        return fail(errhp, 24334, "ORA-24334: no descriptor for this position");
+        return fail(errhp, oraError(24334));
     auto *p = new Param;
     p->type = OCI_DTYPE_PARAM;
     p->col = st->cols[pos - 1];
@@ -1351,7 +1352,7 @@ extern "C" sword OCIBindByPos(OCIStmt *stmtp, OCIBind **bindp, OCIError *errhp, 
     if (!st)
         return invalid();
     if (position < 1)
-        return fail(errhp, 1036, "ORA-01036: illegal variable name/number");
+        return fail(errhp, oraError(1036));
     Bind *&b = st->binds[position];
     if (!b) {
         b = new Bind;
@@ -1377,7 +1378,7 @@ extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errh
     if (!svc || !st)
         return invalid();
     if (!svc->server || !svc->session)
-        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+        return fail(errhp, oraError(3114));
     ub4 count = st->binds.empty() ? 0 : st->binds.rbegin()->first;
     standin::Writer req;
     req.u8(static_cast<uint8_t>(standin::Op::Exec))
@@ -1388,7 +1389,7 @@ extern "C" sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errh
         auto it = st->binds.find(pos);
         Value v;
         if (it != st->binds.end() && !bindValue(it->second, v))
-            return fail(errhp, 1460, "ORA-01460: unimplemented or unreasonable conversion requested");
+            return fail(errhp, oraError(1460));
         req.value(v);
     }
     std::string body;
@@ -1439,7 +1440,7 @@ extern "C" sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **defnp, OCIError *err
     if (!st)
         return invalid();
     if (position < 1 || position > st->cols.size())
-        return fail(errhp, 1007, "ORA-01007: variable not in select list");
+        return fail(errhp, oraError(1007));
     Define *&d = st->defines[position];
     if (!d) {
         d = new Define;
@@ -1480,7 +1481,7 @@ extern "C" sword OCIDefineObject(OCIDefine *defnp, OCIError *errhp, const OCITyp
     if (!d)
         return invalid();
     if (d->dty != SQLT_NTY || !type || !pgvpp)
-        return fail(errhp, 1007, "ORA-01007: variable not in select list");
+        return fail(errhp, oraError(1007));
     d->object = std::make_unique<ObjectDefine>();
     d->object->objects = pgvpp;
     d->object->nullStructs = indpp;
@@ -1555,9 +1556,7 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
     clearError(errhp);
     st->rowsFetched = 0;
     if (!st->cursorOpen)
-        return st->cols.empty()
-                   ? fail(errhp, 24374, "ORA-24374: define not done before fetch or execute and fetch")
-                   : OCI_NO_DATA;
+        return st->cols.empty() ? fail(errhp, oraError(24374)) : OCI_NO_DATA;
     for (auto &[pos, d] : st->defines)
         if (d->dynamic)
             return fetchPieces(st, errhp);
@@ -1567,7 +1566,7 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
             for (ub4 r = 0; r < nrows; ++r) {
                 void **handle = slot<void *>(d->valuep, d->skipValue ? d->skipValue : sizeof(void *), r);
                 if (!handle || !as<Stmt>(*handle, OCI_HTYPE_STMT))
-                    return fail(errhp, 1008, "ORA-01008: not all variables bound");
+                    return fail(errhp, oraError(1008));
             }
     ub4 rows = 0;
     bool truncated = false;
@@ -1597,7 +1596,7 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
         return OCI_NO_DATA;
     }
     if (truncated) {
-        fail(errhp, 24345, "ORA-24345: A Truncation or null fetch error occurred");
+        fail(errhp, oraError(24345));
         return OCI_SUCCESS_WITH_INFO;
     }
     return OCI_SUCCESS;
@@ -1610,7 +1609,7 @@ extern "C" sword OCIStmtGetPieceInfo(OCIStmt *stmtp, OCIError *errhp, void **hnd
     if (!st)
         return invalid();
     if (!st->piecesActive || st->pieceIndex >= st->pieceDefines.size())
-        return fail(errhp, 24352, "ORA-24352: invalid piecewise operation");
+        return fail(errhp, oraError(24352));
     *hndlpp = st->pieceDefines[st->pieceIndex];
     *typep = OCI_HTYPE_DEFINE;
     *in_outp = OCI_PARAM_OUT;
@@ -1625,7 +1624,7 @@ extern "C" sword OCIStmtSetPieceInfo(void *hndlp, ub4 type, OCIError *errhp, con
 {
     Define *d = type == OCI_HTYPE_DEFINE ? as<Define>(hndlp, OCI_HTYPE_DEFINE) : nullptr;
     if (!d)
-        return fail(errhp, 24352, "ORA-24352: invalid piecewise operation");
+        return fail(errhp, oraError(24352));
     d->pieceBuf = const_cast<void *>(bufp);
     d->pieceLen = alenp;
     d->pieceInd = static_cast<sb2 *>(const_cast<void *>(indp));
@@ -1646,7 +1645,7 @@ static Lob *asLob(const OCILobLocator *p)
 static sword noteTemporaryLob(SvcCtx *svc, OCIError *errhp, bool cached, int delta)
 {
     if (!svc->server || !svc->session)
-        return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+        return fail(errhp, oraError(3114));
     standin::Writer req;
     req.u8(static_cast<uint8_t>(standin::Op::TemporaryLob))
         .u8(cached ? 1 : 0)
@@ -1663,7 +1662,7 @@ extern "C" sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILob
     if (!svc || !lob || lob->type != OCI_DTYPE_LOB)
         return invalid();
     if (lobtype != OCI_TEMP_BLOB && lobtype != OCI_TEMP_CLOB)
-        return fail(errhp, 24801, "ORA-24801: illegal parameter value in OCI lob function");
+        return fail(errhp, oraError(24801));
     sword rc = noteTemporaryLob(svc, errhp, cache != 0, 1);
     if (rc == OCI_ERROR)
         return rc;
@@ -1683,7 +1682,7 @@ extern "C" sword OCILobFreeTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLo
     if (!svc || !lob)
         return invalid();
     if (!lob->temporaryIn)
-        return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
+        return fail(errhp, oraError(22275));
     sword rc = noteTemporaryLob(svc, errhp, true, -1);
     lob->temporaryIn = nullptr;
     lob->open = false;
@@ -1697,14 +1696,14 @@ extern "C" sword OCILobOpen(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *lo
     if (!lob)
         return invalid();
     if (lob->open)
-        return fail(errhp, 22293, "ORA-22293: LOB already opened");
+        return fail(errhp, oraError(22293));
     if (lob->isFile) {
         bool exists = false;
         sword rc = loadFile(lob, as<SvcCtx>(svchp, OCI_HTYPE_SVCCTX), errhp, true, exists);
         if (rc == OCI_ERROR)
             return rc;
         if (!exists)
-            return fail(errhp, 22288, "ORA-22288: file or LOB operation FILEOPEN failed");
+            return fail(errhp, oraError(22288, {"FILEOPEN"}));
     }
     lob->open = true;
     lob->readPos = 0;
@@ -1717,7 +1716,7 @@ extern "C" sword OCILobClose(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp)
     if (!lob)
         return invalid();
     if (!lob->open)
-        return fail(errhp, 22289, "ORA-22289: cannot perform operation on an unopened file or LOB");
+        return fail(errhp, oraError(22289));
     lob->open = false;
     return OCI_SUCCESS;
 }
@@ -1758,9 +1757,9 @@ extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, 
         return invalid();
     // A character LOB's amount is counted in characters: the library reads and writes char_amtp.
     if (lob->clob && !char_amtp)
-        return fail(errhp, 24801, "ORA-24801: illegal parameter value in OCI lob function");
+        return fail(errhp, oraError(24801));
     if (lob->isFile && !lob->open)
-        return fail(errhp, 22289, "ORA-22289: cannot perform FILEREAD operation on an unopened file or LOB");
+        return fail(errhp, oraError(22289, {"FILEREAD"}));
     if (piece == OCI_FIRST_PIECE || piece == OCI_ONE_PIECE) {
         lob->reading =
             lob->clob ? standin::serverToClient(charsetOf(lob, csid, csfrm ? csfrm : lob->csform), lob->data)
@@ -1783,7 +1782,7 @@ extern "C" sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, 
     }
     const std::string &from = lob->reading;
     if (lob->readPos > from.size())
-        return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
+        return fail(errhp, oraError(22275));
     size_t n = std::min<size_t>(from.size() - lob->readPos, bufl);
     if (lob->clob && lob->readPos + n < from.size())
         while (n > 0 && (static_cast<unsigned char>(from[lob->readPos + n]) & 0xC0) == 0x80)
@@ -1804,7 +1803,7 @@ extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp,
     if (!lob || lob->isFile || !byte_amtp)
         return invalid();
     if (lob->clob && !char_amtp)
-        return fail(errhp, 24801, "ORA-24801: illegal parameter value in OCI lob function");
+        return fail(errhp, oraError(24801));
     std::string bytes(static_cast<const char *>(bufp), buflen);
     if (lob->clob)
         bytes = standin::clientToServer(charsetOf(lob, csid, csfrm ? csfrm : lob->csform), bytes);
@@ -1821,7 +1820,7 @@ extern "C" sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp,
 // Buffering is never enabled on a locator here, and flushing an unbuffered locator is refused.
 extern "C" sword OCILobFlushBuffer(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, ub4)
 {
-    return asLob(locp) ? fail(errhp, 22276, "ORA-22276: invalid locator for LOB buffering") : invalid();
+    return asLob(locp) ? fail(errhp, oraError(22276)) : invalid();
 }
 
 extern "C" sword OCILobFileSetName(OCIEnv *, OCIError *, OCILobLocator **filepp, const OraText *dir_alias,
@@ -1843,7 +1842,7 @@ extern "C" sword OCILobFileGetName(OCIEnv *, OCIError *errhp, const OCILobLocato
     if (!lob || !d_length || !f_length)
         return invalid();
     if (lob->dir.size() > *d_length || lob->file.size() > *f_length)
-        return fail(errhp, 24801, "ORA-24801: illegal parameter value in OCI lob function");
+        return fail(errhp, oraError(24801));
     memcpy(dir_alias, lob->dir.data(), lob->dir.size());
     memcpy(filename, lob->file.data(), lob->file.size());
     *d_length = static_cast<ub2>(lob->dir.size());
@@ -1890,7 +1889,7 @@ static sword writeText(OCIError *errhp, const std::string &text, ub4 *buf_size, 
     if (!buf_size || !buf)
         return invalid();
     if (text.size() >= *buf_size)
-        return fail(errhp, 1801, "ORA-01801: date format is too long for internal buffer");
+        return fail(errhp, oraError(1801));
     memcpy(buf, text.data(), text.size());
     buf[text.size()] = 0;
     *buf_size = static_cast<ub4>(text.size());
@@ -1904,7 +1903,7 @@ extern "C" sword OCIDateFromText(OCIError *err, const oratext *date_str, ub4 d_s
     std::string text = textArg(date_str, d_str_length);
     std::string format = fmt ? textArg(fmt, fmt_length) : "YYYY-MM-DD HH24:MI:SS";
     if (!date || !standin::parseWithFormat(text, format, f))
-        return fail(err, 1861, "ORA-01861: literal does not match format string");
+        return fail(err, oraError(1861));
     toOCIDate(f, date);
     return OCI_SUCCESS;
 }
@@ -1938,7 +1937,7 @@ extern "C" sword OCIDateTimeFromText(void *, OCIError *err, const OraText *date_
     standin::DateTimeFields f;
     std::string format = fmt ? textArg(fmt, fmt_length) : "YYYY-MM-DD HH24:MI:SS.FF";
     if (!standin::parseWithFormat(textArg(date_str, dstr_length), format, f))
-        return fail(err, 1861, "ORA-01861: literal does not match format string");
+        return fail(err, oraError(1861));
     dt->f = f;
     return OCI_SUCCESS;
 }
@@ -1976,13 +1975,13 @@ extern "C" sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *dateti
         bool shaped = tz.size() == 6 && (tz[0] == '+' || tz[0] == '-') && digit(1) && digit(2) &&
                       tz[3] == ':' && digit(4) && digit(5);
         if (!shaped || !standin::parseZone(tz, f.zoneMinutes))
-            return fail(err, 1857, "ORA-01857: not a valid time zone");
+            return fail(err, oraError(1857));
         // A plain TIMESTAMP keeps no zone.
         f.hasZone = dt->type != OCI_DTYPE_TIMESTAMP;
     }
     if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 ||
         f.second > 59)
-        return fail(err, 1858, "ORA-01858: a non-numeric character was found where a numeric was expected");
+        return fail(err, oraError(1858));
     dt->f = f;
     return OCI_SUCCESS;
 }
@@ -2024,7 +2023,7 @@ extern "C" sword OCIIntervalToText(void *, OCIError *err, const OCIInterval *int
         return invalid();
     const std::string &t = static_cast<Interval *>(h)->text;
     if (t.size() >= buflen)
-        return fail(err, 1873, "ORA-01873: the leading precision of the interval is too small");
+        return fail(err, oraError(1873));
     memcpy(buffer, t.c_str(), t.size() + 1);
     if (resultlen)
         *resultlen = t.size();

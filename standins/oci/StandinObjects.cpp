@@ -1,4 +1,5 @@
 #include "standins/oci/StandinObjects.h"
+#include "access/oracle/OracleClientAPI.h"
 
 #include "standins/wire/ObjectTypes.h"
 
@@ -15,6 +16,7 @@
 KRV_OCI_ENTRY_POINTS(STANDIN_EXPORT_DECL)
 #define STANDIN_EXPORT
 
+using standin::oraError;
 using standin::TypeInfo;
 using standin::Value;
 
@@ -129,13 +131,14 @@ std::unique_ptr<Instance> makeInstance(const std::shared_ptr<TypeInfo> &info, co
         return inst;
     }
     inst->nulls.push_back(OCI_IND_NOTNULL);
-    if (info->code == standin::kTypeOpaque) {
+    if (info->code == OCI_TYPECODE_OPAQUE) {
         inst->xml = members.empty() ? std::string() : members[0].asText();
         return inst;
     }
     for (size_t i = 0; i < members.size(); ++i) {
-        const TypeInfo::Attr &attr = info->code == standin::kTypeCollection ? info->attrs[0] : info->attrs[i];
-        if (info->code == standin::kTypeObject && i >= info->attrs.size())
+        const TypeInfo::Attr &attr =
+            info->code == OCI_TYPECODE_NAMEDCOLLECTION ? info->attrs[0] : info->attrs[i];
+        if (info->code == OCI_TYPECODE_OBJECT && i >= info->attrs.size())
             break;
         inst->nulls.push_back(members[i].isNull() ? OCI_IND_NULL : OCI_IND_NOTNULL);
         fillSlot(*inst, inst->slots.emplace_back(), attr, members[i]);
@@ -154,7 +157,7 @@ void fillSlot(Instance &owner, Instance::Slot &slot, const TypeInfo::Attr &attr,
     if (v.isNull())
         return;
     switch (attr.code) {
-    case standin::kTypeNumber: {
+    case OCI_TYPECODE_NUMBER: {
         std::vector<ub1> bytes;
         if (!numberBytes(v.asText(), bytes))
             numberBytes("0", bytes);
@@ -162,7 +165,7 @@ void fillSlot(Instance &owner, Instance::Slot &slot, const TypeInfo::Attr &attr,
         memcpy(slot.number + 1, bytes.data(), std::min<size_t>(bytes.size(), 21));
         break;
     }
-    case standin::kTypeDate: {
+    case OCI_TYPECODE_DATE: {
         standin::DateTimeFields f;
         if (standin::parseStoredDateTime(v.asText(), f))
             toOCIDate(f, &slot.date);
@@ -184,12 +187,12 @@ void fillSlot(Instance &owner, Instance::Slot &slot, const TypeInfo::Attr &attr,
 // objects; a pointer to the string, raw or collection pointer for the others.
 void *memberValue(Instance::Slot &slot, const TypeInfo::Attr &attr)
 {
-    if (attr.code == standin::kTypeObject || attr.code == standin::kTypeOpaque)
+    if (attr.code == OCI_TYPECODE_OBJECT || attr.code == OCI_TYPECODE_OPAQUE)
         return slot.nested;
     switch (attr.code) {
-    case standin::kTypeNumber:
+    case OCI_TYPECODE_NUMBER:
         return slot.number;
-    case standin::kTypeDate:
+    case OCI_TYPECODE_DATE:
         return &slot.date;
     default:
         return &slot.pointer;
@@ -225,7 +228,7 @@ sword putText(void *attributep, ub4 *sizep, const std::string &text)
 
 sword illegal(OCIError *errhp)
 {
-    return fail(errhp, 24315, "ORA-24315: illegal attribute type");
+    return fail(errhp, oraError(24315));
 }
 
 } // namespace
@@ -287,24 +290,24 @@ bool objectAttrGet(Handle *h, ub4 handleType, void *attributep, ub4 *sizep, ub4 
                   : illegal(errhp);
         return true;
     case OCI_ATTR_NUM_TYPE_ATTRS:
-        rc = p->kind == TypeParam::Type && type->code == standin::kTypeObject
+        rc = p->kind == TypeParam::Type && type->code == OCI_TYPECODE_OBJECT
                  ? put<ub2>(attributep, sizep, static_cast<ub2>(type->attrs.size()))
                  : put<ub2>(attributep, sizep, 0);
         return true;
     case OCI_ATTR_LIST_TYPE_ATTRS:
-        if (p->kind != TypeParam::Type || type->code != standin::kTypeObject) {
+        if (p->kind != TypeParam::Type || type->code != OCI_TYPECODE_OBJECT) {
             rc = illegal(errhp);
             return true;
         }
         rc = put<void *>(attributep, sizep, &child(*p, TypeParam::List, p->info, nullptr));
         return true;
     case OCI_ATTR_COLLECTION_TYPECODE:
-        rc = type && type->code == standin::kTypeCollection
+        rc = type && type->code == OCI_TYPECODE_NAMEDCOLLECTION
                  ? put<OCITypeCode>(attributep, sizep, type->collectionCode)
                  : illegal(errhp);
         return true;
     case OCI_ATTR_COLLECTION_ELEMENT:
-        if (p->kind != TypeParam::Type || type->code != standin::kTypeCollection) {
+        if (p->kind != TypeParam::Type || type->code != OCI_TYPECODE_NAMEDCOLLECTION) {
             rc = illegal(errhp);
             return true;
         }
@@ -322,7 +325,7 @@ bool objectParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdp
     if (!list || htype != OCI_DTYPE_PARAM)
         return false;
     if (list->kind != TypeParam::List || pos < 1 || pos > list->info->attrs.size()) {
-        rc = fail(errhp, 24334, "ORA-24334: no descriptor for this position");
+        rc = fail(errhp, oraError(24334));
         return true;
     }
     *parmdpp = &child(*list, TypeParam::Member, list->info, &list->info->attrs[pos - 1]);
@@ -367,7 +370,7 @@ extern "C" STANDIN_EXPORT sword OCIDescribeAny(OCISvcCtx *, OCIError *errhp, voi
         return OCI_INVALID_HANDLE;
     // Only types by their descriptor: the stand-in's catalog has no other describable objects.
     if (objptr_typ != OCI_OTYPE_PTR || objtyp != OCI_PTYPE_TYPE || !tdo)
-        return fail(errhp, 4043, "ORA-04043: object does not exist");
+        return fail(errhp, oraError(4043));
     describe->param = TypeParam();
     describe->param.type = OCI_DTYPE_PARAM;
     describe->param.info = tdo->info;
@@ -379,7 +382,7 @@ extern "C" STANDIN_EXPORT sword OCITypeByRef(OCIEnv *, OCIError *errhp, const OC
 {
     auto *ref = as<TypeRef>(type_ref, kTypeReference);
     if (!ref || !tdo)
-        return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
+        return fail(errhp, oraError(22275));
     *tdo = tdoOf(ref->info);
     return OCI_SUCCESS;
 }
@@ -390,7 +393,7 @@ extern "C" STANDIN_EXPORT sword OCIObjectNew(OCIEnv *, OCIError *errhp, const OC
 {
     // References only: a new object instance needs a type the program builds, which it never does.
     if (typecode != OCI_TYPECODE_REF || !instance)
-        return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+        return fail(errhp, oraError(3001));
     auto *ref = new TypeRef;
     ref->type = kTypeReference;
     *instance = ref;
@@ -415,7 +418,7 @@ extern "C" STANDIN_EXPORT sword OCIObjectFree(OCIEnv *, OCIError *errhp, void *i
         delete ref;
         return OCI_SUCCESS;
     }
-    return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    return fail(errhp, oraError(21710));
 }
 
 extern "C" STANDIN_EXPORT sword OCIObjectGetTypeRef(OCIEnv *, OCIError *errhp, void *instance,
@@ -424,7 +427,7 @@ extern "C" STANDIN_EXPORT sword OCIObjectGetTypeRef(OCIEnv *, OCIError *errhp, v
     auto *inst = as<Instance>(instance, kInstance);
     auto *ref = as<TypeRef>(type_ref, kTypeReference);
     if (!inst || !ref)
-        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+        return fail(errhp, oraError(21710));
     ref->info = inst->info;
     return OCI_SUCCESS;
 }
@@ -433,7 +436,7 @@ extern "C" STANDIN_EXPORT sword OCIObjectGetInd(OCIEnv *, OCIError *errhp, void 
 {
     auto *inst = as<Instance>(instance, kInstance);
     if (!inst || !null_struct)
-        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+        return fail(errhp, oraError(21710));
     *null_struct = inst->nulls.data();
     return OCI_SUCCESS;
 }
@@ -445,8 +448,8 @@ extern "C" STANDIN_EXPORT sword OCIObjectGetAttr(OCIEnv *, OCIError *errhp, void
                                                  void **attr_value, OCIType **attr_tdo)
 {
     auto *inst = as<Instance>(instance, kInstance);
-    if (!inst || inst->info->code != standin::kTypeObject || !names || !lengths || name_count != 1)
-        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    if (!inst || inst->info->code != OCI_TYPECODE_OBJECT || !names || !lengths || name_count != 1)
+        return fail(errhp, oraError(21710));
     const std::string name(reinterpret_cast<const char *>(names[0]), lengths[0]);
     for (size_t i = 0; i < inst->info->attrs.size() && i < inst->slots.size(); ++i) {
         const TypeInfo::Attr &attr = inst->info->attrs[i];
@@ -463,27 +466,27 @@ extern "C" STANDIN_EXPORT sword OCIObjectGetAttr(OCIEnv *, OCIError *errhp, void
             *attr_tdo = tdoOf(attr.type);
         return OCI_SUCCESS;
     }
-    return fail(errhp, 22305, "ORA-22305: attribute/element not found");
+    return fail(errhp, oraError(22305));
 }
 
 extern "C" STANDIN_EXPORT sword OCIObjectPin(OCIEnv *, OCIError *errhp, OCIRef *, OCIComplexObject *,
                                              OCIPinOpt, OCIDuration, OCILockOpt, void **)
 {
     // The stand-in has no object tables, so no reference points at an object.
-    return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+    return fail(errhp, oraError(3001));
 }
 
 extern "C" STANDIN_EXPORT sword OCIObjectUnpin(OCIEnv *, OCIError *errhp, void *)
 {
-    return fail(errhp, 3001, "ORA-03001: unimplemented feature");
+    return fail(errhp, oraError(3001));
 }
 
 extern "C" STANDIN_EXPORT sword OCITableExists(OCIEnv *, OCIError *errhp, const OCITable *tbl, sb4 index,
                                                boolean *exists)
 {
     auto *coll = as<Instance>(tbl, kInstance);
-    if (!coll || coll->info->code != standin::kTypeCollection || !exists)
-        return fail(errhp, 22275, "ORA-22275: invalid LOB locator specified");
+    if (!coll || coll->info->code != OCI_TYPECODE_NAMEDCOLLECTION || !exists)
+        return fail(errhp, oraError(22275));
     *exists = index >= 0 && static_cast<size_t>(index) < coll->slots.size();
     return OCI_SUCCESS;
 }
@@ -491,8 +494,8 @@ extern "C" STANDIN_EXPORT sword OCITableExists(OCIEnv *, OCIError *errhp, const 
 extern "C" STANDIN_EXPORT sword OCIIterCreate(OCIEnv *, OCIError *errhp, const OCIColl *coll, OCIIter **itr)
 {
     auto *c = as<Instance>(coll, kInstance);
-    if (!c || c->info->code != standin::kTypeCollection || !itr)
-        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+    if (!c || c->info->code != OCI_TYPECODE_NAMEDCOLLECTION || !itr)
+        return fail(errhp, oraError(21710));
     auto *it = new Iterator;
     it->type = kIterator;
     it->collection = c;
@@ -505,7 +508,7 @@ extern "C" STANDIN_EXPORT sword OCIIterNext(OCIEnv *, OCIError *errhp, OCIIter *
 {
     auto *it = as<Iterator>(itr, kIterator);
     if (!it || !eoc)
-        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+        return fail(errhp, oraError(21710));
     Instance *c = it->collection;
     if (it->next >= c->slots.size()) {
         *eoc = 1;
@@ -525,7 +528,7 @@ extern "C" STANDIN_EXPORT sword OCIIterDelete(OCIEnv *, OCIError *errhp, OCIIter
 {
     auto *it = itr ? as<Iterator>(*itr, kIterator) : nullptr;
     if (!it)
-        return fail(errhp, 21710, "ORA-21710: argument is expecting a valid memory address of an object");
+        return fail(errhp, oraError(21710));
     it->magic = 0;
     delete it;
     *itr = nullptr;
@@ -551,7 +554,7 @@ extern "C" STANDIN_EXPORT void OCIXmlDbFreeXmlCtx(xmlctx *xctx)
 extern "C" STANDIN_EXPORT oraub8 XmlSaveDom(xmlctx *xctx, xmlerr *err, xmlnode *root, ...)
 {
     auto *node = as<Instance>(root, kInstance);
-    if (!as<XmlContext>(xctx, kXmlContext) || !node || node->info->code != standin::kTypeOpaque) {
+    if (!as<XmlContext>(xctx, kXmlContext) || !node || node->info->code != OCI_TYPECODE_OPAQUE) {
         if (err)
             *err = 1;
         return 0;

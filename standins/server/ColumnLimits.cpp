@@ -1,4 +1,5 @@
 #include "standins/server/ColumnLimits.h"
+#include "standins/wire/OraErrors.h"
 
 #include <sqlite3.h>
 
@@ -67,8 +68,8 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
     std::string tooLong = characters ? "(length(" + value + ") > " + std::to_string(size) + " OR " + bytes +
                                            " > " + std::to_string(kMaxTextBytes) + ")"
                                      : bytes + " > " + std::to_string(maximum);
-    const std::string message = "ORA-12899: value too large for column \"" + table + "\".\"" + name +
-                                "\" (maximum: " + std::to_string(maximum) + ")";
+    const std::string message =
+        standin::oraError(12899, {"\"" + table + "\".\"" + name + "\"", std::to_string(maximum)}).text;
     for (const char *op : {"INSERT", "UPDATE"}) {
         const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op;
         const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quoted(trigger, '"') + " BEFORE " + op +

@@ -1,6 +1,7 @@
 #include "standins/server/Metadata.h"
 
 #include "standins/server/RewriterTokens.h"
+#include "standins/wire/OraErrors.h"
 
 namespace standin {
 
@@ -33,9 +34,9 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
     const std::string text = kind.empty() ? std::string() : lookup(owner, kind, name);
     if (text.empty()) {
         r->kind = Rewritten::Error;
-        r->errorCode = 31603;
-        r->errorText =
-            "ORA-31603: object \"" + name + "\" of type " + type + " not found in schema \"" + owner + "\"";
+        const standin::OraError error = standin::oraError(31603, {name, type, owner});
+        r->errorCode = error.code;
+        r->errorText = error.text;
         return true;
     }
     r->kind = Rewritten::Sql;

@@ -4,6 +4,7 @@
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TypeCatalog.h"
+#include "standins/wire/OraErrors.h"
 
 #include <cctype>
 #include <map>
@@ -311,10 +312,10 @@ bool unitExists(sqlite3 *sys, const std::string &owner, const std::string &name,
     return found;
 }
 
-bool refuse(CatalogStatementResult *result, int code, const std::string &text)
+bool refuse(CatalogStatementResult *result, const standin::OraError &error)
 {
-    result->code = code;
-    result->text = text;
+    result->code = error.code;
+    result->text = error.text;
     return true;
 }
 
@@ -921,14 +922,14 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
             return false; // CREATE TYPE belongs to the type catalog
         at += kindWords;
         if (!qualifiedName(t, s, at, &owner, &name))
-            return refuse(result, 900, "ORA-00900: invalid SQL statement");
+            return refuse(result, standin::oraError(900));
         if (owner != user && owner != schema)
-            return refuse(result, 1031, "ORA-01031: insufficient privileges");
+            return refuse(result, standin::oraError(1031));
         if (!replace && unitExists(sys, owner, name, kind))
-            return refuse(result, 955, "ORA-00955: name is already used by an existing object");
+            return refuse(result, standin::oraError(955));
         std::string err;
         if (!storeUnit(sys, owner, name, kind, unitSource(sql), now))
-            return refuse(result, 600, "ORA-00600: internal error code, arguments: [" + err + "]");
+            return refuse(result, standin::oraError(600, {err}));
         return true;
     }
     if (first == "DROP") {
@@ -936,10 +937,10 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
         if (kind.empty() || kind == "TYPE")
             return false;
         if (!qualifiedName(t, s, at + kindWords, &owner, &name))
-            return refuse(result, 900, "ORA-00900: invalid SQL statement");
+            return refuse(result, standin::oraError(900));
         step(sys, "DELETE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?", {owner, name, kind});
         if (changes(sys) == 0)
-            return refuse(result, 4043, "ORA-04043: object " + name + " does not exist");
+            return refuse(result, standin::oraError(4043, {name}));
         // Dropping a package drops its body.
         if (kind == "PACKAGE")
             step(sys, "DELETE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = 'PACKAGE BODY'",
@@ -970,7 +971,7 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
             sqlText += "TYPE = '" + kind + "'";
         step(sys, sqlText.c_str(), {debug ? "TRUE" : "FALSE", now, owner, name});
         if (changes(sys) == 0 && kind != "TYPE")
-            return refuse(result, 4043, "ORA-04043: object " + name + " does not exist");
+            return refuse(result, standin::oraError(4043, {name}));
         return true;
     }
     if (first == "COMMENT" && isWord(t[s[1]], "ON") && s.size() > 5) {
@@ -985,7 +986,7 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
                 parts.push_back(identifierName(t[s[k]]));
         if (k + 1 >= s.size() || t[s[k + 1]].kind != Token::String || parts.empty() ||
             parts.size() > (column ? 3u : 2u) || (column && parts.size() < 2))
-            return refuse(result, 900, "ORA-00900: invalid SQL statement");
+            return refuse(result, standin::oraError(900));
         std::string columnName = column ? parts.back() : std::string();
         if (column)
             parts.pop_back();

@@ -1,4 +1,5 @@
 #include "standins/server/OuterJoins.h"
+#include "standins/wire/OraErrors.h"
 
 #include <cctype>
 #include <set>
@@ -128,14 +129,14 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
         }
         for (const Token &k : condition)
             if (isKeyword(k, "OR")) {
-                *error = "ORA-01719: outer join operator (+) not allowed in operand of OR or IN";
+                *error = oraError(1719).text;
                 return false;
             }
         size_t k = 0;
         while (k < items.size() && aliasOf(items[k]) != alias)
             ++k;
         if (k == items.size()) {
-            *error = "ORA-00904: \"" + alias + "\": invalid identifier";
+            *error = oraError(904, {"\"" + alias + "\""}).text;
             return false;
         }
         onClauses[k].push_back(condition);
@@ -178,7 +179,7 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
             progress = true;
         }
         if (!progress) {
-            *error = "ORA-01416: two tables cannot be outer-joined to each other";
+            *error = oraError(1416).text;
             return false;
         }
     }

@@ -2,6 +2,7 @@
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/wire/OraErrors.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -118,18 +119,18 @@ std::string identName(const Token &t)
     return upper(t.text);
 }
 
-Rewritten error(int code, const std::string &text)
+Rewritten error(const OraError &e)
 {
     Rewritten r;
     r.kind = Rewritten::Error;
-    r.errorCode = code;
-    r.errorText = text;
+    r.errorCode = e.code;
+    r.errorText = e.text;
     return r;
 }
 
 Rewritten invalidStatement()
 {
-    return error(900, "ORA-00900: invalid SQL statement");
+    return error(oraError(900));
 }
 
 // Removes "ROWNUM <op> n" from the outermost WHERE clause and answers the row limit (-1 when none).
@@ -361,7 +362,7 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     if ((first == "ALTER" || first == "DROP") && s.size() > 2 && isWord(t[s[1]], "TRIGGER")) {
         // The stand-in keeps no Oracle triggers, so every one named is missing.
         const size_t last = s.size() > 4 && t[s[3]].text == "." ? s[4] : s[2];
-        return error(4080, "ORA-04080: trigger '" + identName(t[last]) + "' does not exist");
+        return error(oraError(4080, {identName(t[last])}));
     }
     if (first == "DROP") {
         // DROP TABLE t CASCADE CONSTRAINTS [PURGE] / DROP TABLE t PURGE
@@ -395,7 +396,7 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         if (what != "TABLE" && what != "INDEX" && what != "VIEW")
             return invalidStatement();
         if (upper(t[s[1]].text) == "OR") // CREATE OR REPLACE VIEW
-            return error(3001, "ORA-03001: unimplemented feature");
+            return error(oraError(3001));
     } else if (first == "ALTER") {
         if (s.size() < 2 || !isWord(t[s[1]], "TABLE"))
             return invalidStatement();
@@ -403,9 +404,9 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 
     std::string joinError;
     if (r.query && !rewriteOuterJoins(t, &joinError) && !joinError.empty())
-        return error(atoi(joinError.c_str() + 4), joinError);
+        return error({atoi(joinError.c_str() + 4), joinError}); // the text names its ORA number
     if (r.query && ordersAggregateByPlainColumn(t))
-        return error(979, "ORA-00979: not a GROUP BY expression");
+        return error(oraError(979));
     if (r.query)
         rewriteNestedRownumLimits(t);
     long limit = r.query ? takeRownumLimit(t) : -1;
@@ -489,7 +490,7 @@ Rewritten rewriteBlock(const std::vector<Token> &t, const RewriteContext &ctx)
 {
     std::vector<std::vector<Token>> parts;
     if (!blockBody(t, parts))
-        return error(6550, "ORA-06550: line 1, column 1:\nPLS-00103: Encountered the symbol \"end-of-file\"");
+        return error(oraError(6550, {"1", "1", "PLS-00103: Encountered the symbol \"end-of-file\""}));
     Rewritten r;
     r.kind = Rewritten::Block;
     for (const std::vector<Token> &p : parts) {
@@ -501,13 +502,13 @@ Rewritten rewriteBlock(const std::vector<Token> &t, const RewriteContext &ctx)
         } else if (proc == "DBMS_OUTPUT.PUT_LINE" || proc == "DBMS_OUTPUT.PUT") {
             const Token *arg = singleArgument(p, 0);
             if (!arg || (arg->kind != Token::String && arg->kind != Token::Number))
-                return error(3001, "ORA-03001: unimplemented feature");
+                return error(oraError(3001));
             step.kind = BlockStep::PutLine;
             step.text = arg->kind == Token::String ? unquoteString(arg->text) : arg->text;
         } else if (proc == "DBMS_LOCK.SLEEP") {
             const Token *arg = singleArgument(p, 0);
             if (!arg || arg->kind != Token::Number)
-                return error(3001, "ORA-03001: unimplemented feature");
+                return error(oraError(3001));
             step.kind = BlockStep::Sleep;
             step.seconds = atof(arg->text.c_str());
         } else if (proc == "DBMS_OUTPUT.ENABLE") {
@@ -517,8 +518,9 @@ Rewritten rewriteBlock(const std::vector<Token> &t, const RewriteContext &ctx)
         } else {
             std::string head = upper(p[s[0]].text);
             if (head != "INSERT" && head != "UPDATE" && head != "DELETE" && head != "COMMIT")
-                return error(6550, "ORA-06550: line 1, column 7:\nPLS-00201: identifier '" +
-                                       upper(p[s[0]].text) + "' must be declared");
+                return error(
+                    oraError(6550, {"1", "7",
+                                    "PLS-00201: identifier '" + upper(p[s[0]].text) + "' must be declared"}));
             Rewritten inner = rewriteSql(p, ctx);
             if (inner.kind == Rewritten::Error)
                 return inner;
@@ -544,7 +546,7 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
     Rewritten r;
     if (first == "COMMIT" || first == "ROLLBACK") {
         if (s.size() > 1 && !isWord(t[s[1]], "WORK") && t[s[1]].text != ";")
-            return error(3001, "ORA-03001: unimplemented feature");
+            return error(oraError(3001));
         r.kind = first == "COMMIT" ? Rewritten::Commit : Rewritten::Rollback;
         return r;
     }
@@ -556,7 +558,7 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
             r.schema = identName(t[s[5]]);
             return r;
         }
-        return error(922, "ORA-00922: missing or invalid option");
+        return error(oraError(922));
     }
     if (first == "CALL") {
         std::string proc = calledProcedure(t, 1);
@@ -564,7 +566,7 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
             r.kind = proc == "DBMS_OUTPUT.ENABLE" ? Rewritten::Enable : Rewritten::Disable;
             return r;
         }
-        return error(6576, "ORA-06576: not a valid function or procedure name");
+        return error(oraError(6576));
     }
     if (first == "DECLARE") {
         for (size_t k = 0; k + 2 < s.size(); ++k)
@@ -572,7 +574,7 @@ Rewritten rewriteStatement(const std::string &oracleSql, const RewriteContext &c
                 r.kind = Rewritten::GetLine;
                 return r;
             }
-        return error(3001, "ORA-03001: unimplemented feature");
+        return error(oraError(3001));
     }
     if (first == "BEGIN")
         return rewriteBlock(t, ctx);

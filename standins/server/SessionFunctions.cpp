@@ -1,6 +1,7 @@
 #include "standins/server/SessionFunctions.h"
 
 #include "standins/server/PseudoColumns.h"
+#include "standins/wire/OraErrors.h"
 #include "standins/wire/Wire.h"
 
 #include <sqlite3.h>
@@ -19,7 +20,7 @@ void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
     if (n < 0 || n > 0xFFFFFFFFLL) {
-        sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
+        sqlite3_result_error(ctx, oraError(1426).text.c_str(), -1);
         return;
     }
     std::string bytes;

@@ -2,8 +2,10 @@
 // SQLite file in the data folder; users live in its SYS database; each login is one session with its own
 // SQLite connection and transaction, served on its own thread.
 
+#include "access/oracle/OracleClientAPI.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/Faults.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
@@ -47,6 +49,8 @@
 namespace {
 
 using standin::Column;
+using standin::OraError;
+using standin::oraError;
 using standin::Value;
 
 struct Options
@@ -63,18 +67,13 @@ struct Options
     std::string warnOn; // statements holding this text succeed with a warning
     int failLogon = 0;  // every logon fails with this error number (0: none) and text
     std::string failLogonText;
+    bool faultControl = false; // the Faults request is served
 };
 
 Options g_options;
 std::mutex g_sysMutex;
 sqlite3 *g_sys = nullptr;
 std::atomic<uint64_t> g_nextSid{100};
-
-struct OraError
-{
-    int code = 0;
-    std::string text;
-};
 
 std::string upper(std::string s)
 {
@@ -156,30 +155,29 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return upper(dot == std::string::npos ? rest : rest.substr(dot + 1));
     };
     if (rc == SQLITE_INTERRUPT)
-        return {1013, "ORA-01013: user requested cancel of current operation"};
+        return oraError(1013);
     // A function of ours already names its Oracle error.
     if (msg.rfind("ORA-", 0) == 0 && msg.size() > 9 && isdigit(static_cast<unsigned char>(msg[4])))
         return {atoi(msg.c_str() + 4), msg};
     if (msg.rfind("no such table: ", 0) == 0)
-        return {942, "ORA-00942: table or view does not exist"};
+        return oraError(942);
     if (msg.rfind("no such index: ", 0) == 0)
-        return {1418, "ORA-01418: specified index does not exist"};
+        return oraError(1418);
     if (msg.rfind("no such column: ", 0) == 0)
-        return {904, "ORA-00904: \"" + after("no such column: ") + "\": invalid identifier"};
+        return oraError(904, {"\"" + after("no such column: ") + "\""});
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
-        return {1, "ORA-00001: unique constraint violated"};
+        return oraError(1);
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
-        return {1400,
-                "ORA-01400: cannot insert NULL into (\"" + after("NOT NULL constraint failed: ") + "\")"};
+        return oraError(1400, {"\"" + after("NOT NULL constraint failed: ") + "\""});
     if (msg.find("already exists") != std::string::npos)
-        return {955, "ORA-00955: name is already used by an existing object"};
+        return oraError(955);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return {54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"};
+        return oraError(54);
     if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos)
-        return {933, "ORA-00933: SQL command not properly ended"};
+        return oraError(933);
     if (msg.rfind("no such function: ", 0) == 0)
-        return {904, "ORA-00904: \"" + after("no such function: ") + "\": invalid identifier"};
-    return {600, "ORA-00600: internal error code, arguments: [" + msg + "]"};
+        return oraError(904, {"\"" + after("no such function: ") + "\""});
+    return oraError(600, {msg});
 }
 
 // The describe of a column: from its declared Oracle type, else from the first value.
@@ -210,86 +208,86 @@ Column describeColumn(const char *name, const char *decl, const Value *first)
     };
     if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" || base == "INT" ||
         base == "SMALLINT") {
-        c.type = 2;
+        c.type = SQLT_NUM;
         c.size = 22;
         bool integer = base != "NUMBER" && base != "NUMERIC" && base != "DECIMAL";
         c.precision = static_cast<int16_t>(integer ? 38 : (n1 > 0 ? n1 : 0));
         c.scale = static_cast<int8_t>(integer ? 0 : (n2 >= 0 ? n2 : (n1 > 0 ? 0 : -127)));
     } else if (base == "FLOAT") {
-        c.type = 2;
+        c.type = SQLT_NUM;
         c.size = 22;
         c.precision = static_cast<int16_t>(n1 > 0 ? n1 : 126);
         c.scale = -127;
     } else if (base == "BINARY_DOUBLE") {
-        c.type = 101;
+        c.type = SQLT_IBDOUBLE;
         c.size = 8;
     } else if (base == "BINARY_FLOAT") {
-        c.type = 100;
+        c.type = SQLT_IBFLOAT;
         c.size = 4;
     } else if (base == "VARCHAR2" || base == "VARCHAR") {
-        text(1, n1, false);
+        text(SQLT_CHR, n1, false);
     } else if (base == "NVARCHAR2") {
-        text(1, n1, true);
+        text(SQLT_CHR, n1, true);
     } else if (base == "CHAR") {
-        text(96, n1 > 0 ? n1 : 1, false);
+        text(SQLT_AFC, n1 > 0 ? n1 : 1, false);
     } else if (base == "NCHAR") {
-        text(96, n1 > 0 ? n1 : 1, true);
+        text(SQLT_AFC, n1 > 0 ? n1 : 1, true);
     } else if (base == "DATE") {
-        c.type = 12;
+        c.type = SQLT_DAT;
         c.size = 7;
     } else if (base.rfind("TIMESTAMP", 0) == 0) {
         c.type = d.find("LOCAL TIME ZONE") != std::string::npos
-                     ? 232
-                     : (d.find("TIME ZONE") != std::string::npos ? 188 : 187);
+                     ? SQLT_TIMESTAMP_LTZ
+                     : (d.find("TIME ZONE") != std::string::npos ? SQLT_TIMESTAMP_TZ : SQLT_TIMESTAMP);
         c.size = 11;
         c.scale = static_cast<int8_t>(n1 >= 0 ? n1 : 6);
     } else if (base == "CLOB" || base == "NCLOB") {
-        c.type = 112;
+        c.type = SQLT_CLOB;
         c.size = 4000;
         c.charsetForm = base == "NCLOB" ? 2 : 1;
     } else if (base == "BLOB") {
-        c.type = 113;
+        c.type = SQLT_BLOB;
         c.size = 4000;
     } else if (base == "BFILE") {
-        c.type = 114;
+        c.type = SQLT_BFILEE;
         c.size = 530;
     } else if (base == "RAW") {
-        c.type = 23;
+        c.type = SQLT_BIN;
         c.size = static_cast<uint32_t>(n1 > 0 ? n1 : 2000);
     } else if (base == "LONG RAW") {
-        c.type = 24;
+        c.type = SQLT_LBI;
         c.size = 0;
     } else if (base == "LONG") {
-        c.type = 8;
+        c.type = SQLT_LNG;
         c.size = 0;
     } else if (base == "ROWID") {
-        c.type = 104;
+        c.type = SQLT_RDD;
         c.size = 10;
     } else if (base == "UROWID") {
-        c.type = 104;
+        c.type = SQLT_RDD;
         c.size = static_cast<uint32_t>(n1 > 0 ? n1 : 4000);
     } else if (base.rfind("INTERVAL YEAR", 0) == 0) {
-        c.type = 189;
+        c.type = SQLT_INTERVAL_YM;
         c.size = 5;
         c.precision = 2;
     } else if (base.rfind("INTERVAL DAY", 0) == 0) {
-        c.type = 190;
+        c.type = SQLT_INTERVAL_DS;
         c.size = 11;
         c.precision = 2;
         c.scale = 6;
     } else if (first && (first->kind == Value::Integer || first->kind == Value::Real)) {
-        c.type = 2;
+        c.type = SQLT_NUM;
         c.size = 22;
         c.precision = 0;
         c.scale = -127;
     } else if (first && first->kind == Value::Blob && first->s.rfind(standin::kCursorValueTag, 0) == 0) {
-        c.type = 116;
+        c.type = SQLT_RSET;
         c.size = 8;
     } else if (first && first->kind == Value::Blob) {
-        c.type = 23;
+        c.type = SQLT_BIN;
         c.size = 2000;
     } else {
-        text(1, 4000, false);
+        text(SQLT_CHR, 4000, false);
     }
     return c;
 }
@@ -407,7 +405,7 @@ void fnToDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                                : (timestamp ? "YYYY-MM-DD HH24:MI:SS.FF" : "YYYY-MM-DD HH24:MI:SS");
     standin::DateTimeFields f;
     if (!standin::parseWithFormat(text, fmt, f) && !standin::parseStoredDateTime(text, f)) {
-        sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
+        sqlite3_result_error(ctx, oraError(1861).text.c_str(), -1);
         return;
     }
     std::string s = standin::storedDateTime(f, timestamp, false);
@@ -448,24 +446,31 @@ public:
             bool keep = true;
             switch (op) {
             case standin::Op::Login:
+                if (standin::connectFaultStrikes())
+                    return; // refused: the connection closes unanswered
                 login(in, out);
                 break;
             case standin::Op::Exec:
                 exec(in, out);
                 break;
             case standin::Op::Fetch:
+                if (standin::fetchFaultStrikes())
+                    return; // dropped, as a lost connection: the open transaction is rolled back
                 fetch(in, out);
                 break;
             case standin::Op::Ping:
                 out.u8(static_cast<uint8_t>(m_db ? standin::Reply::Ok : standin::Reply::Error));
                 if (!m_db)
-                    out.u32(1012).str("ORA-01012: not logged on");
+                    out.error(oraError(1012));
                 break;
             case standin::Op::ReadFile:
                 readFile(in, out);
                 break;
             case standin::Op::TemporaryLob:
                 standin::answerTemporaryLob(m_sid, in, out);
+                break;
+            case standin::Op::Faults:
+                setFaults(in, out);
                 break;
             case standin::Op::Break:
                 breakSession(in, out);
@@ -476,7 +481,7 @@ public:
                 keep = false;
                 break;
             default:
-                fail(out, {3106, "ORA-03106: fatal two-task communication protocol error"});
+                fail(out, oraError(3106));
             }
             if (!standin::sendFrame(m_fd, out.bytes()) || !keep)
                 break;
@@ -535,7 +540,7 @@ private:
             schemaPath(schema).c_str(), &db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            err = {1034, "ORA-01034: ORACLE not available"};
+            err = oraError(1034);
             sqlite3_close_v2(db);
             return false;
         }
@@ -581,7 +586,7 @@ private:
         std::string newPassword = in.str();
         uint32_t mode = in.u32();
         if (m_db) {
-            fail(out, {1, "ORA-24309: already connected to a server"});
+            fail(out, oraError(24309));
             return;
         }
         if (g_options.failLogon) {
@@ -605,16 +610,16 @@ private:
             sqlite3_finalize(st);
         }
         if (!found || !safeSchemaName(user) || digest != passwordDigest(user, password)) {
-            fail(out, {1017, "ORA-01017: invalid username/password; logon denied"});
+            fail(out, oraError(1017));
             return;
         }
         if ((mode & 0x6) && flags.find("sysdba") == std::string::npos) {
-            fail(out, {1031, "ORA-01031: insufficient privileges"});
+            fail(out, oraError(1031));
             return;
         }
         if (change) {
             if (newPassword.empty() || newPassword == password) {
-                fail(out, {28007, "ORA-28007: the password cannot be reused"});
+                fail(out, oraError(28007));
                 return;
             }
             std::lock_guard<std::mutex> lock(g_sysMutex);
@@ -626,7 +631,7 @@ private:
             sqlite3_step(st);
             sqlite3_finalize(st);
         } else if (expired) {
-            fail(out, {28001, "ORA-28001: the password has expired"});
+            fail(out, oraError(28001));
             return;
         }
         m_sid = g_nextSid++;
@@ -652,7 +657,7 @@ private:
             std::string sqlErr;
             if (!execSimple(m_db, "ATTACH " + quoteLiteral(schemaPath(name)) + " AS \"" + name + "\"",
                             &sqlErr)) {
-                err = {942, "ORA-00942: table or view does not exist"};
+                err = oraError(942);
                 return false;
             }
             m_attached.insert(name);
@@ -730,6 +735,21 @@ private:
         return !m_interrupted;
     }
 
+    static void setFaults(standin::Reader &in, standin::Writer &out)
+    {
+        standin::FaultSwitches s;
+        s.failStatement = in.u32();
+        s.failCode = in.u32();
+        s.dropAfterFetches = static_cast<int32_t>(in.u32());
+        s.refuseConnect = in.u32();
+        if (!g_options.faultControl || !in.ok() ||
+            (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr)) {
+            fail(out, oraError(3106));
+            return;
+        }
+        out.u8(0).u32(standin::setFaults(s));
+    }
+
     void exec(standin::Reader &in, standin::Writer &out)
     {
         std::string sql = in.str();
@@ -739,11 +759,15 @@ private:
         for (uint32_t i = 0; i < nbinds && in.ok(); ++i)
             binds.push_back(in.value());
         if (!m_db) {
-            fail(out, {1012, "ORA-01012: not logged on"});
+            fail(out, oraError(1012));
             return;
         }
         finishCursor();
         m_interrupted = false;
+        if (OraError fault; standin::statementFaultStrikes(&fault)) {
+            fail(out, fault);
+            return;
+        }
         if (standin::namesIndexDictionary(sql)) {
             OraError dictionaryError;
             if (!refreshIndexDictionary(sql, dictionaryError)) {
@@ -762,7 +786,7 @@ private:
             std::string text;
             std::lock_guard<std::mutex> lock(g_sysMutex);
             if (!standin::refreshUpdatableColumns(g_sys, existingSchemasLocked(), schemaPath, &text)) {
-                fail(out, {600, "ORA-00600: internal error code, arguments: [" + text + "]"});
+                fail(out, oraError(600, {text}));
                 return;
             }
         }
@@ -821,7 +845,7 @@ private:
             break;
         case standin::Rewritten::SetSchema:
             if (!ctx.schemas.count(r.schema) || !safeSchemaName(r.schema)) {
-                err = {1435, "ORA-01435: user does not exist"};
+                err = oraError(1435);
                 ok = false;
             } else if (r.schema != m_schema) {
                 // A new schema means a new SQLite connection; what is open is committed first.
@@ -858,7 +882,7 @@ private:
                     break;
                 case standin::BlockStep::Sleep:
                     if (!sleepInterruptibly(step.seconds)) {
-                        err = {1013, "ORA-01013: user requested cancel of current operation"};
+                        err = oraError(1013);
                         ok = false;
                     }
                     break;
@@ -915,9 +939,7 @@ private:
             return;
         }
         if (!g_options.warnOn.empty() && sql.find(g_options.warnOn) != std::string::npos)
-            out.u8(static_cast<uint8_t>(standin::Reply::Info))
-                .u32(24347)
-                .str("ORA-24347: Warning of a NULL column in an aggregate function");
+            out.u8(static_cast<uint8_t>(standin::Reply::Info)).error(oraError(24347));
         else
             out.u8(0);
         out.u64(static_cast<uint64_t>(rows)).u32(static_cast<uint32_t>(cols.size()));
@@ -953,15 +975,11 @@ private:
                 continue;
             const standin::ViewShape shape = standin::viewShapeOfCreateText(text);
             if (shape == standin::ViewShape::Join) {
-                err = {
-                    1445,
-                    "ORA-01445: cannot select ROWID from, or sample, a join view without a key-preserved table"};
+                err = oraError(1445);
                 return false;
             }
             if (shape == standin::ViewShape::Aggregate) {
-                err = {
-                    1446,
-                    "ORA-01446: cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc."};
+                err = oraError(1446);
                 return false;
             }
         }
@@ -997,7 +1015,7 @@ private:
         std::string text;
         std::lock_guard<std::mutex> lock(g_sysMutex);
         if (!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) {
-            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            err = oraError(600, {text});
             return false;
         }
         return true;
@@ -1011,7 +1029,7 @@ private:
         const std::set<std::string> schemas = existingSchemas();
         std::lock_guard<std::mutex> lock(g_sysMutex);
         if (needsRights && !standin::hasDictionaryRights(g_sys, m_user, version)) {
-            err = {942, "ORA-00942: table or view does not exist"};
+            err = oraError(942);
             return false;
         }
         std::vector<standin::SchemaCatalog> catalogs;
@@ -1023,7 +1041,7 @@ private:
         }
         std::string text;
         if (!refresh(g_sys, catalogs, version, &text)) {
-            err = {600, "ORA-00600: internal error code, arguments: [" + text + "]"};
+            err = oraError(600, {text});
             return false;
         }
         return true;
@@ -1061,7 +1079,7 @@ private:
     {
         uint32_t want = in.u32();
         if (!m_cursor) {
-            fail(out, {1002, "ORA-01002: fetch out of sequence"});
+            fail(out, oraError(1002));
             return;
         }
         m_interrupted = false;
@@ -1104,7 +1122,7 @@ private:
             sqlite3_finalize(st);
         }
         if (path.empty()) {
-            fail(out, {22285, "ORA-22285: non-existent directory or file for FILEEXISTS operation"});
+            fail(out, oraError(22285, {"FILEEXISTS"}));
             return;
         }
         // A file name never leaves its directory object.
@@ -1168,7 +1186,7 @@ void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **argv)
     else if (what == "LANGUAGE")
         sqlite3_result_text(ctx, "AMERICAN_AMERICA.AL32UTF8", -1, SQLITE_STATIC);
     else
-        sqlite3_result_error(ctx, "ORA-02003: invalid USERENV parameter", -1);
+        sqlite3_result_error(ctx, oraError(2003).text.c_str(), -1);
 }
 
 bool openSys(std::string &err)
@@ -1262,7 +1280,8 @@ int usage()
         "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
         "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n"
-        "                              [--dictionary FILE.sql]...\n");
+        "                              [--dictionary FILE.sql]... [--fail-statement N:CODE] [--drop-after-fetches N]\n"
+        "                              [--refuse-connect N] [--fault-control]\n");
     return 2;
 }
 
@@ -1271,6 +1290,7 @@ int usage()
 int main(int argc, char **argv)
 {
     std::vector<std::string> directories;
+    standin::FaultSwitches faults;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -1303,11 +1323,20 @@ int main(int argc, char **argv)
             g_options.failLogonText = colon == std::string::npos ? std::string() : value.substr(colon + 1);
             if (g_options.failLogon <= 0)
                 return usage();
+        } else if (a == "--fault-control") {
+            g_options.faultControl = true;
+        } else if (standin::isFaultFlag(a)) {
+            std::string err;
+            if (!standin::parseFaultFlag(a, next(), &faults, &err)) {
+                fprintf(stderr, "standin: %s\n", err.c_str());
+                return usage();
+            }
         } else
             return usage();
     }
     if (g_options.dataDir.empty())
         return usage();
+    standin::setFaults(faults);
     std::string err;
     if (!openSys(err)) {
         fprintf(stderr, "standin: %s\n", err.c_str());

@@ -36,14 +36,14 @@ void answerTemporaryLob(uint64_t sid, Reader &in, Writer &out)
     const bool cached = in.u8() != 0;
     const auto delta = static_cast<int32_t>(in.u32());
     if (!sid) {
-        out.u8(static_cast<uint8_t>(Reply::Error)).u32(1012).str("ORA-01012: not logged on");
+        out.u8(static_cast<uint8_t>(Reply::Error)).error(oraError(1012));
         return;
     }
     std::lock_guard<std::mutex> lock(g_lock);
     Counts &c = g_counts[sid];
     int64_t &n = cached ? c.cached : c.uncached;
     if (n + delta < 0) {
-        out.u8(static_cast<uint8_t>(Reply::Error)).u32(22275).str("ORA-22275: invalid LOB locator specified");
+        out.u8(static_cast<uint8_t>(Reply::Error)).error(oraError(22275));
         return;
     }
     n += delta;

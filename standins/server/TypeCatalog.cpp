@@ -1,6 +1,8 @@
 #include "standins/server/TypeCatalog.h"
+#include "access/oracle/OracleClientAPI.h"
 
 #include "standins/wire/ObjectTypes.h"
+#include "standins/wire/OraErrors.h"
 
 #include <sqlite3.h>
 
@@ -21,7 +23,7 @@ std::shared_ptr<TypeInfo> xmlType()
 {
     static const auto type = [] {
         auto t = std::make_shared<TypeInfo>();
-        t->code = kTypeOpaque;
+        t->code = OCI_TYPECODE_OPAQUE;
         t->schema = "SYS";
         t->name = "XMLTYPE";
         return t;
@@ -77,21 +79,21 @@ bool readMemberType(const std::vector<std::string> &w, size_t &at,
     std::string name = w[at++];
     if ((name == "LONG" || name == "DOUBLE") && at < w.size())
         name += " " + w[at++];
-    static const std::map<std::string, uint16_t> scalars = {{"NUMBER", kTypeNumber},
-                                                            {"INTEGER", kTypeNumber},
-                                                            {"INT", kTypeNumber},
-                                                            {"FLOAT", kTypeNumber},
-                                                            {"VARCHAR2", kTypeVarchar2},
-                                                            {"VARCHAR", kTypeVarchar2},
-                                                            {"NVARCHAR2", kTypeVarchar2},
-                                                            {"CHAR", kTypeChar},
-                                                            {"NCHAR", kTypeChar},
-                                                            {"DATE", kTypeDate},
-                                                            {"RAW", kTypeRaw}};
+    static const std::map<std::string, uint16_t> scalars = {{"NUMBER", OCI_TYPECODE_NUMBER},
+                                                            {"INTEGER", OCI_TYPECODE_NUMBER},
+                                                            {"INT", OCI_TYPECODE_NUMBER},
+                                                            {"FLOAT", OCI_TYPECODE_NUMBER},
+                                                            {"VARCHAR2", OCI_TYPECODE_VARCHAR2},
+                                                            {"VARCHAR", OCI_TYPECODE_VARCHAR2},
+                                                            {"NVARCHAR2", OCI_TYPECODE_VARCHAR2},
+                                                            {"CHAR", OCI_TYPECODE_CHAR},
+                                                            {"NCHAR", OCI_TYPECODE_CHAR},
+                                                            {"DATE", OCI_TYPECODE_DATE},
+                                                            {"RAW", OCI_TYPECODE_RAW}};
     if (auto s = scalars.find(name); s != scalars.end()) {
         attr.code = s->second;
     } else if (name == "XMLTYPE") {
-        attr.code = kTypeOpaque;
+        attr.code = OCI_TYPECODE_OPAQUE;
         attr.type = xmlType();
     } else if (auto t = known.find(name); t != known.end()) {
         attr.code = t->second->code;
@@ -107,22 +109,22 @@ bool readMemberType(const std::vector<std::string> &w, size_t &at,
     return true;
 }
 
-bool refuse(int &code, std::string &text, int c, const char *t)
+bool refuse(int &code, std::string &text, const OraError &e)
 {
-    code = c;
-    text = t;
+    code = e.code;
+    text = e.text;
     return true;
 }
 
 void fnConstruct(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const TypeInfo *type = static_cast<std::shared_ptr<TypeInfo> *>(sqlite3_user_data(ctx))->get();
-    if (type->code == kTypeObject && static_cast<size_t>(argc) != type->attrs.size()) {
-        sqlite3_result_error(ctx, "ORA-02315: incorrect number of arguments for default constructor", -1);
+    if (type->code == OCI_TYPECODE_OBJECT && static_cast<size_t>(argc) != type->attrs.size()) {
+        sqlite3_result_error(ctx, oraError(2315).text.c_str(), -1);
         return;
     }
-    if (type->code == kTypeOpaque && argc != 1) {
-        sqlite3_result_error(ctx, "ORA-00909: invalid number of arguments", -1);
+    if (type->code == OCI_TYPECODE_OPAQUE && argc != 1) {
+        sqlite3_result_error(ctx, oraError(909).text.c_str(), -1);
         return;
     }
     std::vector<Value> members;
@@ -172,7 +174,7 @@ bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string 
     if (w.size() >= 3 && w[0] == "DROP" && w[1] == "TYPE") {
         std::lock_guard<std::mutex> lock(g_lock);
         if (!g_types[schema].erase(w[2]))
-            return refuse(code, text, 4043, "ORA-04043: object does not exist");
+            return refuse(code, text, oraError(4043));
         return true;
     }
     if (w.size() < 2 || w[0] != "CREATE")
@@ -183,47 +185,47 @@ bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string 
     if (at >= w.size() || w[at] != "TYPE")
         return false;
     if (++at >= w.size())
-        return refuse(code, text, 902, "ORA-00902: invalid datatype");
+        return refuse(code, text, oraError(902));
     auto type = std::make_shared<TypeInfo>();
     type->schema = schema;
     type->name = w[at++];
     if (at < w.size() && w[at] == "FORCE")
         ++at;
     if (at >= w.size() || (w[at] != "AS" && w[at] != "IS"))
-        return refuse(code, text, 922, "ORA-00922: missing or invalid option");
+        return refuse(code, text, oraError(922));
     ++at;
     std::lock_guard<std::mutex> lock(g_lock);
     auto &known = g_types[schema];
     if (known.count(type->name) && w[1] != "OR")
-        return refuse(code, text, 955, "ORA-00955: name is already used by an existing object");
+        return refuse(code, text, oraError(955));
     const std::string kind = at < w.size() ? w[at++] : "";
     if (kind == "OBJECT") {
-        type->code = kTypeObject;
+        type->code = OCI_TYPECODE_OBJECT;
         if (at >= w.size() || w[at++] != "(")
-            return refuse(code, text, 906, "ORA-00906: missing left parenthesis");
+            return refuse(code, text, oraError(906));
         while (at < w.size() && w[at] != ")") {
             TypeInfo::Attr attr;
             attr.name = w[at++];
             if (!readMemberType(w, at, known, attr))
-                return refuse(code, text, 902, "ORA-00902: invalid datatype");
+                return refuse(code, text, oraError(902));
             type->attrs.push_back(attr);
             if (at < w.size() && w[at] == ",")
                 ++at;
         }
         if (type->attrs.empty())
-            return refuse(code, text, 904, "ORA-00904: : invalid identifier");
+            return refuse(code, text, oraError(904, {""}));
     } else if (kind == "TABLE" || kind == "VARRAY" || kind == "VARYING") {
-        type->code = kTypeCollection;
-        type->collectionCode = kind == "TABLE" ? kTypeNestedTable : kTypeVarray;
+        type->code = OCI_TYPECODE_NAMEDCOLLECTION;
+        type->collectionCode = kind == "TABLE" ? OCI_TYPECODE_TABLE : OCI_TYPECODE_VARRAY;
         while (at < w.size() && w[at] != "OF")
             ++at;
         ++at;
         TypeInfo::Attr element;
         if (!readMemberType(w, at, known, element))
-            return refuse(code, text, 902, "ORA-00902: invalid datatype");
+            return refuse(code, text, oraError(902));
         type->attrs.push_back(element);
     } else {
-        return refuse(code, text, 3001, "ORA-03001: unimplemented feature");
+        return refuse(code, text, oraError(3001));
     }
     known[type->name] = type;
     addConstructor(db, type);
@@ -256,7 +258,7 @@ bool describeTypedColumn(const std::string &schema, const char *declaredType, Co
             return false;
         type = it->second;
     }
-    column.type = 108; // objects, collections and XMLTYPE all describe as named types
+    column.type = SQLT_NTY; // objects, collections and XMLTYPE all describe as named types
     column.size = 0;
     column.objectType = encodeType(*type);
     return true;

@@ -4,6 +4,7 @@
 // such a type carries its type description; each value is a tagged blob holding the values of its
 // attributes (or elements), nested ones as tagged blobs again.
 
+#include "access/oracle/OracleClientAPI.h"
 #include "standins/wire/Wire.h"
 
 #include <cstdint>
@@ -15,20 +16,6 @@ namespace standin {
 
 inline constexpr char kObjectValueTag[] = "\x01KORVANE-OBJECT\x01";
 
-// Type codes as the client library names them.
-enum : uint16_t {
-    kTypeNumber = 2,
-    kTypeVarchar2 = 9,
-    kTypeDate = 12,
-    kTypeRaw = 95,
-    kTypeChar = 96,
-    kTypeObject = 108,
-    kTypeCollection = 122,
-    kTypeOpaque = 58,
-    kTypeVarray = 247,
-    kTypeNestedTable = 248,
-};
-
 struct TypeInfo
 {
     struct Attr
@@ -37,7 +24,7 @@ struct TypeInfo
         uint16_t code = 0;
         std::shared_ptr<TypeInfo> type; // objects and collections
     };
-    uint16_t code = kTypeObject; // object, collection or opaque (XMLTYPE)
+    uint16_t code = OCI_TYPECODE_OBJECT; // object, collection or opaque (XMLTYPE)
     std::string schema, name;
     uint16_t collectionCode = 0; // varray or nested table
     std::vector<Attr> attrs;     // an object's attributes; a collection's one element

@@ -4,6 +4,8 @@
 // followed by that many bytes. A request starts with an operation byte; an answer starts with a status
 // byte (0 success, 1 success with information, 2 error followed by the ORA number and its text).
 
+#include "standins/wire/OraErrors.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ enum class Op : uint8_t {
     Break = 6,
     ReadFile = 7,
     TemporaryLob = 8, // a temporary LOB made (+1) or freed (-1): cached flag, signed 32-bit change
+    // Test control, served only with --fault-control: the fault switches (32-bit failing statement, its
+    // ORA number, signed fetches before a drop, refused logon); answers the faults struck since the last.
+    Faults = 9,
 };
 enum class Reply : uint8_t { Ok = 0, Info = 1, Error = 2 };
 
@@ -68,6 +73,8 @@ public:
     Writer &str(const std::string &v);
     Writer &value(const Value &v);
     Writer &column(const Column &c);
+    // An error's number and text.
+    Writer &error(const OraError &e) { return u32(static_cast<uint32_t>(e.code)).str(e.text); }
     Writer &raw(const std::string &bytes)
     {
         m_bytes += bytes;

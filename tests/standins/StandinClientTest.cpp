@@ -2,6 +2,7 @@
 
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/StandinServerProcess.h"
+#include "standins/wire/Wire.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 #define STANDIN_DECL(ret, name, params) extern "C" ret name params;
 KRV_OCI_ENTRY_POINTS(STANDIN_DECL)
@@ -605,4 +607,22 @@ TEST_F(StandinClient, TemporaryLobsStayUntilFreed)
     Client other(OCI_AL32UTF8_CHARSET_ID);
     ASSERT_EQ(other.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS);
     EXPECT_EQ(other.scalar(count), "0");
+}
+
+// An error's number is the one its text names: a second logon on a logged-on session.
+TEST_F(StandinClient, SecondLogonOnOneSessionAnswersItsOwnNumber)
+{
+    const int fd = standin::connectTo("127.0.0.1", server->port());
+    ASSERT_GE(fd, 0);
+    standin::Writer login;
+    login.u8(static_cast<uint8_t>(standin::Op::Login)).str("scott").str("tiger").u8(0).str("").u32(0);
+    std::string reply;
+    ASSERT_TRUE(standin::sendFrame(fd, login.bytes()) && standin::recvFrame(fd, reply));
+    EXPECT_EQ(standin::Reader(reply).u8(), static_cast<uint8_t>(standin::Reply::Ok));
+    ASSERT_TRUE(standin::sendFrame(fd, login.bytes()) && standin::recvFrame(fd, reply));
+    standin::Reader again(reply);
+    EXPECT_EQ(again.u8(), static_cast<uint8_t>(standin::Reply::Error));
+    EXPECT_EQ(again.u32(), 24309u);
+    EXPECT_EQ(again.str(), "ORA-24309: already connected to a server");
+    ::close(fd);
 }

@@ -1,5 +1,6 @@
 #include "standins/StandinServerProcess.h"
 
+#include "standins/wire/Wire.h"
 #include "support/TestHome.h"
 
 #include <cerrno>
@@ -115,6 +116,30 @@ void StandinServerProcess::stop()
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
+}
+
+int StandinServerProcess::setFaults(const standin::FaultSwitches &faults) const
+{
+    const int fd = standin::connectTo("127.0.0.1", m_port);
+    if (fd < 0)
+        return -1;
+    standin::Writer request;
+    request.u8(static_cast<uint8_t>(standin::Op::Faults))
+        .u32(faults.failStatement)
+        .u32(faults.failCode)
+        .u32(static_cast<uint32_t>(faults.dropAfterFetches))
+        .u32(faults.refuseConnect);
+    std::string reply;
+    int struck = -1;
+    if (standin::sendFrame(fd, request.bytes()) && standin::recvFrame(fd, reply)) {
+        standin::Reader in(reply);
+        if (in.u8() == static_cast<uint8_t>(standin::Reply::Ok)) {
+            const uint32_t n = in.u32();
+            struck = in.ok() ? static_cast<int>(n) : -1;
+        }
+    }
+    ::close(fd);
+    return struck;
 }
 
 std::string StandinServerProcess::descriptor(const std::string &service) const

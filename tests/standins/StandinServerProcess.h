@@ -2,6 +2,8 @@
 
 // Starts the stand-in Oracle server on 127.0.0.1 on a free port for one test and stops it again.
 
+#include "standins/server/Faults.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ public:
     int port() const { return m_port; }
     bool running() const { return m_pid > 0; }
     const std::string &dataDir() const { return m_dataDir; }
+
+    // Sets the fault switches of a server started with --fault-control; the faults struck since the
+    // previous set, or -1 when the server did not take them.
+    int setFaults(const standin::FaultSwitches &faults) const;
 
     // "(DESCRIPTION=...)" for this server and the given service name.
     std::string descriptor(const std::string &service = "ORCL") const;

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -471,6 +472,116 @@ TEST_F(StandinDump, EngineRunEndsWithoutSuccessWhenCancelledFromAnotherThread)
     EXPECT_TRUE(engine->IsCancelled());
     EXPECT_LT(engine->numberOfTransferredRecords(), 250u);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The server fails on purpose at each step of a dump in turn: a statement, the session dropped after
+// each number of fetches, the engine's logon. Wherever it strikes, the run ends without success, logs
+// the server's error and leaves no file; past the last step the whole file is written.
+class FaultyStandinDump : public StandinDump
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = StandinDump::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
+    // One run of the engine on a thread of its own, as the dump window runs it.
+    bool runEngine(DTTransfer &engine)
+    {
+        QProgressBar bar;
+        bar.setMaximum(100);
+        engine.setProgressIndicator(&bar);
+        std::atomic<int> outcome{-1};
+        std::thread worker([&] { outcome = engine.Start() ? 1 : 0; });
+        EXPECT_TRUE(WaitUntil([&] { return outcome.load() >= 0; }));
+        worker.join();
+        return outcome.load() == 1;
+    }
+};
+
+TEST_F(FaultyStandinDump, EveryFaultEndsTheRunWithoutSuccessOrFile)
+{
+    constexpr int kRows = 12 << 6; // the rows travel in several fetches of 256
+    run("CREATE TABLE T_SWEEP (ID NUMBER, NAME VARCHAR2(20))");
+    for (int i = 0; i < 12; ++i)
+        run(QString("INSERT INTO T_SWEEP (ID, NAME) VALUES (%1, 'row %1')").arg(i));
+    for (int doubling = 1; doubling <= 6; ++doubling)
+        run(QString("INSERT INTO T_SWEEP (ID, NAME) SELECT ID + %1, NAME FROM T_SWEEP")
+                .arg(12 << (doubling - 1)));
+    QVariantMap options;
+    TAdmDataTransferProfilePtr profile = schema->ProfileForDumpToFileWithTables({table("T_SWEEP")}, &options);
+    const QString path = folder + "/sweep.sql";
+    profile->setToFile(true);
+    profile->setToFilePath(path);
+    profile->setCreateRecord(true);
+
+    struct Sweep
+    {
+        const char *name;
+        standin::FaultSwitches (*fault)(uint32_t step);
+        const char *error; // what the log names
+    };
+    const Sweep sweeps[] = {
+        {"statement fails",
+         [](uint32_t step) {
+             standin::FaultSwitches f;
+             f.failStatement = step + 1;
+             f.failCode = 1031;
+             return f;
+         },
+         "ORA-01031"},
+        {"session dropped after fetches",
+         [](uint32_t step) {
+             standin::FaultSwitches f;
+             f.dropAfterFetches = static_cast<int32_t>(step);
+             return f;
+         },
+         "ORA-03113"},
+        {"logon refused",
+         [](uint32_t step) {
+             standin::FaultSwitches f;
+             f.refuseConnect = step + 1;
+             return f;
+         },
+         "ORA-03113"},
+    };
+    for (const Sweep &sweep : sweeps) {
+        int failedRuns = 0;
+        for (uint32_t step = 0;; ++step) {
+            SCOPED_TRACE(std::string(sweep.name) + " at step " + std::to_string(step));
+            ASSERT_LT(step, 100u) << "the sweep never ran past the last step";
+            QFile::remove(path);
+            korvane::test::AlertCatcher alerts;
+            DTTransfer engine(profile, server->sqlConnection(), nullptr, false);
+            ASSERT_EQ(OracleStandinTest::server->setFaults(sweep.fault(step)), 0);
+            const bool succeeded = runEngine(engine);
+            const int struck = OracleStandinTest::server->setFaults({});
+            const QString log = engine.logLines().join('\n');
+            const QString text = readFile(path);
+            const bool whole =
+                text.count("INSERT INTO \"SCOTT\".\"T_SWEEP\"") == kRows && text.contains("\nCOMMIT;\n");
+            if (struck == 0) {
+                EXPECT_TRUE(succeeded) << log.toStdString();
+                EXPECT_TRUE(whole) << text.toStdString();
+                EXPECT_GT(failedRuns, 0) << "some step of the run failed";
+                break;
+            }
+            // The session-id lookup and the schema switch of a logon are allowed to fail: the engine
+            // switches the schema itself and checks that. Any other failure ends the run.
+            if (succeeded) {
+                EXPECT_TRUE(whole) << "success reported for a file that is not whole\n"
+                                   << log.toStdString() << "\n"
+                                   << text.toStdString();
+                continue;
+            }
+            ++failedRuns;
+            EXPECT_TRUE(log.contains("[Err]") && log.contains(sweep.error)) << log.toStdString();
+            EXPECT_FALSE(QFile::exists(path)) << text.toStdString();
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList())
+                << "nothing half-written stays behind";
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/dialogs/OnlineDocument.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLContext.h"
 #include "platform/Localized.h"
 
@@ -46,14 +47,14 @@ QString mysqlSuffix(int32_t version)
 QString versionSuffix(int32_t serverType, int32_t v)
 {
     switch (serverType) {
-    case 3:
+    case kServerTypeOracle:
         return QString::number(v / 10000) + QString::number((v % 10000) / 1000);
-    case 4:
+    case kServerTypeSQLite:
         return QString::number(v / 1000000);
-    case 1:
+    case kServerTypeMySQL:
         return mysqlSuffix(v);
-    case 5:
-    case 6:
+    case kServerTypeSQLServer:
+    case kServerTypeMariaDB:
         return {};
     default:
         return QString::number(v / 10000) + QString::number((v % 1000) / 100);
@@ -62,7 +63,7 @@ QString versionSuffix(int32_t serverType, int32_t v)
 
 QString defaultKey(int32_t serverType)
 {
-    if (serverType == 5)
+    if (serverType == kServerTypeSQLServer)
         return {};
     const QString word = serverWord(serverType);
     return word.isEmpty() ? QString() : QStringLiteral("DEFAULT_") + word;

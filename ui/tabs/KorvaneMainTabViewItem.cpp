@@ -1,5 +1,6 @@
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 
+#include "Common/ServerType.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "ui/controls/BorderView.h"
@@ -39,7 +40,8 @@ QList<BottomBarEntry> BottomBarRowForType(int typeId, bool withController, int s
     if (!withController)
         return {B("add"), B("remove"), B("edit"), kFlexible, B("refresh"), B("more info")};
     if (In(typeId, {1, 96})) {
-        const bool pullDown = selectedServerType == 3 || selectedServerType == 2;
+        const bool pullDown =
+            selectedServerType == kServerTypeOracle || selectedServerType == kServerTypePostgreSQL;
         return {pullDown ? B("addWithArrow") : B("add"),
                 B("remove"),
                 B("edit"),

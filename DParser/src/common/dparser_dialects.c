@@ -1,3 +1,4 @@
+#include "Common/ServerType.h"
 #include "DParser/src/common/dparser_dialect.h"
 
 #include <stddef.h>
@@ -33,13 +34,15 @@ extern const DParserDialect DParserMSSQLDialect;
 #define MSSQL_ROW NULL
 #endif
 
-static const DParserDialect *const dialects[7] = {
-    NULL, MYSQL_ROW, POSTGRESQL_ROW, ORACLE_ROW, SQLITE_ROW, MSSQL_ROW, MYSQL_ROW,
+static const DParserDialect *const dialects[kServerTypeMariaDB + 1] = {
+    [kServerTypeMySQL] = MYSQL_ROW,     [kServerTypePostgreSQL] = POSTGRESQL_ROW,
+    [kServerTypeOracle] = ORACLE_ROW,   [kServerTypeSQLite] = SQLITE_ROW,
+    [kServerTypeSQLServer] = MSSQL_ROW, [kServerTypeMariaDB] = MYSQL_ROW,
 };
 
 const DParserDialect *DParserFindDialect(int dialect)
 {
-    if (dialect < 1 || dialect > 6)
+    if (dialect < kServerTypeMySQL || dialect > kServerTypeMariaDB)
         return NULL;
     return dialects[dialect];
 }

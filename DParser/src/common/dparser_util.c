@@ -1,4 +1,5 @@
 #include "DParser/src/common/dparser_util.h"
+#include "Common/ServerType.h"
 
 #include <math.h>
 #include <stdarg.h>
@@ -96,9 +97,9 @@ static int caseSensitiveNames(DParser *p)
 {
     if (!p)
         return 0;
-    if (p->dialect == 1)
+    if (p->dialect == kServerTypeMySQL)
         return p->mysqlLowerCaseTableNames == 0;
-    return p->dialect == 2 || p->dialect == 3;
+    return p->dialect == kServerTypePostgreSQL || p->dialect == kServerTypeOracle;
 }
 
 int32_t DParserNameCmp(DParser *p, const char *a, const char *b)
@@ -132,10 +133,10 @@ char *DParserGetNameFromToken(DParser *p, const DParserToken *t)
         return NULL;
     if (DParserDequote(s) >= 0)
         return s;
-    if (p && p->dialect == 2) {
+    if (p && p->dialect == kServerTypePostgreSQL) {
         for (c = (unsigned char *)s; *c; c++)
             *c = DParserUpperToLower[*c];
-    } else if (p && p->dialect == 3) {
+    } else if (p && p->dialect == kServerTypeOracle) {
         for (c = (unsigned char *)s; *c; c++)
             if (DParserIsLower(*c))
                 *c &= (unsigned char)~0x20;

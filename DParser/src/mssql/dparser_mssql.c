@@ -1,9 +1,10 @@
 /* Readers of the SQL Server object records. */
+#include "Common/ServerType.h"
 #include "DParser/src/mssql/dparser_mssql_int.h"
 
 static DParserMSSQLState *mssqlState(DParser *p)
 {
-    return p && p->dialect == 5 ? (DParserMSSQLState *)p->state : NULL;
+    return p && p->dialect == kServerTypeSQLServer ? (DParserMSSQLState *)p->state : NULL;
 }
 
 int dparser_mssql_number_of_views(DParser *p)

@@ -1,11 +1,12 @@
 /* Readers of the SQLite schema records. */
+#include "Common/ServerType.h"
 #include "DParser/src/sqlite/dparser_sqlite_int.h"
 
 #include <stddef.h>
 
 static DParserSQLiteState *sqliteState(DParser *p)
 {
-    return p && p->dialect == 4 ? (DParserSQLiteState *)p->state : NULL;
+    return p && p->dialect == kServerTypeSQLite ? (DParserSQLiteState *)p->state : NULL;
 }
 
 #define FIND(type, head, field, name)                                                                        \

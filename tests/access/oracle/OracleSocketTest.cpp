@@ -334,3 +334,99 @@ TEST_F(OracleOldServer, SessionIdAndPingWithoutPing)
     socket.reset();
     EXPECT_FALSE(IsOracleLibraryLoaded());
 }
+
+// The server fails on purpose at each step in turn: the query itself, or the session dropped after
+// each number of fetches. Wherever it strikes, the error reaches the caller and the rows stop short;
+// past the last step the whole result arrives without error.
+class OracleFaultySocket : public OracleStandinTest
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        return {"--user", "scott:tiger", "--fault-control"};
+    }
+};
+
+TEST_F(OracleFaultySocket, EveryFetchOrStatementFaultReachesTheCaller)
+{
+    constexpr int kRows = 40;
+    {
+        auto setup = connected(address());
+        ASSERT_TRUE(setup);
+        ASSERT_EQ(run(*setup, "CREATE TABLE T_ROWS (ID NUMBER)"), 0);
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_EQ(run(*setup, ("INSERT INTO T_ROWS (ID) VALUES (" + std::to_string(i) + ")").c_str()), 0);
+    }
+    struct Sweep
+    {
+        const char *name;
+        standin::FaultSwitches (*fault)(uint32_t step);
+        int code; // the error the caller sees
+    };
+    const Sweep sweeps[] = {
+        {"statement fails",
+         [](uint32_t step) {
+             standin::FaultSwitches f;
+             f.failStatement = step + 1;
+             f.failCode = 1031;
+             return f;
+         },
+         1031},
+        {"session dropped after fetches",
+         [](uint32_t step) {
+             standin::FaultSwitches f;
+             f.dropAfterFetches = static_cast<int32_t>(step);
+             return f;
+         },
+         3113},
+    };
+    for (const Sweep &sweep : sweeps) {
+        for (uint32_t step = 0;; ++step) {
+            SCOPED_TRACE(std::string(sweep.name) + " at step " + std::to_string(step));
+            ASSERT_LT(step, 100u) << "the sweep never ran past the last step";
+            auto socket = connected(address());
+            ASSERT_TRUE(socket);
+            ASSERT_EQ(server->setFaults(sweep.fault(step)), 0);
+            uint64_t rows = 0;
+            char failed = 0;
+            if (run(*socket, "SELECT ID FROM T_ROWS ORDER BY ID") == 0) {
+                std::shared_ptr<DBResult> result = socket->getLastDbResult();
+                ASSERT_TRUE(result);
+                tabu_table table;
+                tabu_table_alloc(&table, static_cast<uint32_t>(result->numberOfColumns()));
+                for (uint64_t n; (n = result->fetchRowsMaxCountError(&table, 7, &failed)) > 0;)
+                    rows += n;
+                tabu_table_free(table);
+            } else {
+                failed = 1;
+            }
+            const int struck = server->setFaults({});
+            if (struck == 0) {
+                EXPECT_FALSE(failed) << socket->getLastErrorMessage().toStdString();
+                EXPECT_EQ(rows, static_cast<uint64_t>(kRows));
+                break;
+            }
+            EXPECT_TRUE(failed) << "no success is reported when the server failed";
+            EXPECT_LT(rows, static_cast<uint64_t>(kRows));
+            EXPECT_EQ(socket->errorNo(), sweep.code);
+            EXPECT_TRUE(socket->getLastErrorMessage().startsWith(
+                QString("ORA-%1:").arg(sweep.code, 5, 10, QChar('0'))))
+                << socket->getLastErrorMessage().toStdString();
+        }
+    }
+}
+
+TEST_F(OracleFaultySocket, RefusedLogonIsReportedAndTheNextOneWorks)
+{
+    ASSERT_EQ(server->setFaults({0, 0, -1, 1}), 0);
+    auto socket = OracleAPISocket::create();
+    ASSERT_TRUE(socket);
+    socket->setSQLEscapeMethods(std::make_shared<OracleEscapeMethods>());
+    auto where = address();
+    socket->setDestinationAddress(where.get());
+    EXPECT_FALSE(socket->connect());
+    EXPECT_TRUE(socket->getLastErrorMessage().startsWith("ORA-03113:"))
+        << socket->getLastErrorMessage().toStdString();
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(connected(address()));
+}

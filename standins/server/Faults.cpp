@@ -1,0 +1,95 @@
+#include "standins/server/Faults.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace standin {
+namespace {
+
+std::mutex g_faultsMutex;
+FaultSwitches g_switches;
+uint32_t g_statements = 0, g_fetches = 0, g_connects = 0, g_struck = 0;
+
+bool parseCount(const std::string &text, long minimum, long *value)
+{
+    char *end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < minimum || n > 0x7fffffffL)
+        return false;
+    *value = n;
+    return true;
+}
+
+} // namespace
+
+uint32_t setFaults(const FaultSwitches &switches)
+{
+    std::lock_guard<std::mutex> lock(g_faultsMutex);
+    const uint32_t struck = g_struck;
+    g_switches = switches;
+    g_statements = g_fetches = g_connects = g_struck = 0;
+    return struck;
+}
+
+bool statementFaultStrikes(OraError *error)
+{
+    std::lock_guard<std::mutex> lock(g_faultsMutex);
+    if (g_switches.failStatement == 0 || ++g_statements != g_switches.failStatement)
+        return false;
+    ++g_struck;
+    *error = oraError(static_cast<int>(g_switches.failCode));
+    return true;
+}
+
+bool fetchFaultStrikes()
+{
+    std::lock_guard<std::mutex> lock(g_faultsMutex);
+    if (g_switches.dropAfterFetches < 0 || g_fetches++ != static_cast<uint32_t>(g_switches.dropAfterFetches))
+        return false;
+    ++g_struck;
+    return true;
+}
+
+bool connectFaultStrikes()
+{
+    std::lock_guard<std::mutex> lock(g_faultsMutex);
+    if (g_switches.refuseConnect == 0 || ++g_connects != g_switches.refuseConnect)
+        return false;
+    ++g_struck;
+    return true;
+}
+
+bool isFaultFlag(const std::string &flag)
+{
+    return flag == "--fail-statement" || flag == "--drop-after-fetches" || flag == "--refuse-connect";
+}
+
+bool parseFaultFlag(const std::string &flag, const std::string &value, FaultSwitches *switches,
+                    std::string *error)
+{
+    long n = 0, code = 0;
+    if (flag == "--fail-statement") {
+        const size_t colon = value.find(':');
+        if (colon == std::string::npos || !parseCount(value.substr(0, colon), 1, &n) ||
+            !parseCount(value.substr(colon + 1), 1, &code) ||
+            OraMessageOf(static_cast<int>(code)) == nullptr) {
+            *error = "--fail-statement needs N:CODE with an ORA number the stand-in knows";
+            return false;
+        }
+        switches->failStatement = static_cast<uint32_t>(n);
+        switches->failCode = static_cast<uint32_t>(code);
+        return true;
+    }
+    if (flag == "--drop-after-fetches" && parseCount(value, 0, &n)) {
+        switches->dropAfterFetches = static_cast<int32_t>(n);
+        return true;
+    }
+    if (flag == "--refuse-connect" && parseCount(value, 1, &n)) {
+        switches->refuseConnect = static_cast<uint32_t>(n);
+        return true;
+    }
+    *error = flag + " needs a count";
+    return false;
+}
+
+} // namespace standin

@@ -1,0 +1,37 @@
+#pragma once
+
+// Failures on purpose, for the tests of the program's failure paths. Each switch counts server-wide,
+// over all sessions, from the moment it is set (the command line or the control request): the Nth
+// statement fails with the given ORA error, the session that asks for a fetch after the first N is
+// dropped unanswered (as a lost connection), the Nth logon is refused by closing its connection unanswered.
+
+#include "standins/wire/OraErrors.h"
+
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+struct FaultSwitches
+{
+    uint32_t failStatement = 0;    // 1-based; 0 off
+    uint32_t failCode = 0;         // the ORA number the failing statement answers
+    int32_t dropAfterFetches = -1; // fetches answered before the drop; -1 off
+    uint32_t refuseConnect = 0;    // 1-based; 0 off
+};
+
+// Sets all switches and starts their counts again; answers how many faults struck since the last set.
+uint32_t setFaults(const FaultSwitches &switches);
+
+// Each step of a session asks here; true when the fault strikes this step.
+bool statementFaultStrikes(OraError *error);
+bool fetchFaultStrikes();
+bool connectFaultStrikes();
+
+// A command-line switch of this set ("--fail-statement N:CODE", "--drop-after-fetches N",
+// "--refuse-connect N"); false with a message when the value is wrong. Other flags are not handled.
+bool isFaultFlag(const std::string &flag);
+bool parseFaultFlag(const std::string &flag, const std::string &value, FaultSwitches *switches,
+                    std::string *error);
+
+} // namespace standin

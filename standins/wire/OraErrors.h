@@ -1,0 +1,137 @@
+#pragma once
+
+// The ORA errors the stand-in server and client library answer, by number: one table holds each
+// message, so an error's code is always the number its text shows. A "%s" in a message takes the next
+// detail; without one, the placeholder goes with one space beside it ("object %s does not exist" reads
+// "object does not exist").
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+namespace standin {
+
+struct OraError
+{
+    int code = 0;
+    std::string text; // "ORA-00942: table or view does not exist"
+};
+
+struct OraMessage
+{
+    int code;
+    const char *message;
+};
+
+inline constexpr OraMessage kOraMessages[] = {
+    {1, "unique constraint violated"},
+    {54, "resource busy and acquire with NOWAIT specified or timeout expired"},
+    {600, "internal error code, arguments: [%s]"},
+    {900, "invalid SQL statement"},
+    {902, "invalid datatype"},
+    {904, "%s: invalid identifier"},
+    {906, "missing left parenthesis"},
+    {909, "invalid number of arguments"},
+    {922, "missing or invalid option"},
+    {933, "SQL command not properly ended"},
+    {942, "table or view does not exist"},
+    {955, "name is already used by an existing object"},
+    {979, "not a GROUP BY expression"},
+    {1002, "fetch out of sequence"},
+    {1007, "variable not in select list"},
+    {1008, "not all variables bound"},
+    {1012, "not logged on"},
+    {1013, "user requested cancel of current operation"},
+    {1017, "invalid username/password; logon denied"},
+    {1031, "insufficient privileges"},
+    {1034, "ORACLE not available"},
+    {1036, "illegal variable name/number"},
+    {1400, "cannot insert NULL into (%s)"},
+    {1416, "two tables cannot be outer-joined to each other"},
+    {1418, "specified index does not exist"},
+    {1426, "numeric overflow"},
+    {1435, "user does not exist"},
+    {1445, "cannot select ROWID from, or sample, a join view without a key-preserved table"},
+    {1446, "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc."},
+    {1460, "unimplemented or unreasonable conversion requested"},
+    {1719, "outer join operator (+) not allowed in operand of OR or IN"},
+    {1801, "date format is too long for internal buffer"},
+    {1857, "not a valid time zone"},
+    {1858, "a non-numeric character was found where a numeric was expected"},
+    {1861, "literal does not match format string"},
+    {1873, "the leading precision of the interval is too small"},
+    {2003, "invalid USERENV parameter"},
+    {2315, "incorrect number of arguments for default constructor"},
+    {3001, "unimplemented feature"},
+    {3106, "fatal two-task communication protocol error"},
+    {3113, "end-of-file on communication channel"},
+    {3114, "not connected to ORACLE"},
+    {4043, "object %s does not exist"},
+    {4080, "trigger '%s' does not exist"},
+    {6550, "line %s, column %s:\n%s"},
+    {6576, "not a valid function or procedure name"},
+    {12154, "TNS:could not resolve the connect identifier specified"},
+    {12541, "TNS:no listener"},
+    {12545, "Connect failed because target host or object does not exist"},
+    {12715, "invalid character set specified"},
+    {12899, "value too large for column %s (maximum: %s)"},
+    {21710, "argument is expecting a valid memory address of an object"},
+    {22275, "invalid LOB locator specified"},
+    {22276, "invalid locator for LOB buffering"},
+    {22285, "non-existent directory or file for %s operation"},
+    {22288, "file or LOB operation %s failed"},
+    {22289, "cannot perform %s operation on an unopened file or LOB"},
+    {22293, "LOB already opened"},
+    {22305, "attribute/element not found"},
+    {24300, "bad value for mode"},
+    {24309, "already connected to a server"},
+    {24315, "illegal attribute type"},
+    {24334, "no descriptor for this position"},
+    {24345, "A Truncation or null fetch error occurred"},
+    {24347, "Warning of a NULL column in an aggregate function"},
+    {24352, "invalid piecewise operation"},
+    {24374, "define not done before fetch or execute and fetch"},
+    {24801, "illegal parameter value in OCI lob function"},
+    {28001, "the password has expired"},
+    {28007, "the password cannot be reused"},
+    {31603, "object \"%s\" of type %s not found in schema \"%s\""},
+};
+
+// The message of an ORA number; null for a number the table does not hold.
+inline const char *OraMessageOf(int code)
+{
+    for (const OraMessage &m : kOraMessages)
+        if (m.code == code)
+            return m.message;
+    return nullptr;
+}
+
+// The error of an ORA number with its details filled in. A number missing from the table is a fault of
+// the stand-in: it answers ORA-00600 naming that number.
+inline OraError oraError(int code, std::initializer_list<std::string> details = {})
+{
+    const char *message = OraMessageOf(code);
+    if (message == nullptr)
+        return oraError(600, {"stand-in error " + std::to_string(code)});
+    char head[16];
+    std::snprintf(head, sizeof head, "ORA-%05d: ", code);
+    std::string text = head;
+    const std::string *detail = details.begin();
+    for (const char *p = message; *p; ++p) {
+        if (p[0] != '%' || p[1] != 's') {
+            text += *p;
+            continue;
+        }
+        ++p;
+        if (detail != details.end()) {
+            text += *detail++;
+        } else if (!text.empty() && text.back() == ' ') {
+            text.pop_back(); // "perform %s operation" without a detail: "perform operation"
+        } else if (p[1] == ' ') {
+            ++p;
+        }
+    }
+    return {code, text};
+}
+
+} // namespace standin
