@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/ServerType.h"
+
 // The connection properties dialog: edits one saved connection (new, edited or duplicated) in a
 // modal window, tests it on a temporary connection and saves it into the settings store.
 //
@@ -29,7 +31,14 @@ class SQLConnection;
 
 // Server types of the dialog's branches (the program itself creates Oracle connections only).
 namespace DialogServerType {
-enum : int { MySQL = 1, PostgreSQL = 2, Oracle = 3, SQLite = 4, SQLServer = 5, MariaDB = 6 };
+enum : int {
+    MySQL = kServerTypeMySQL,
+    PostgreSQL = kServerTypePostgreSQL,
+    Oracle = kServerTypeOracle,
+    SQLite = kServerTypeSQLite,
+    SQLServer = kServerTypeSQLServer,
+    MariaDB = kServerTypeMariaDB,
+};
 }
 
 class Connection : public KRVModalWindowController

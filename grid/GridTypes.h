@@ -2,14 +2,9 @@
 
 // Names and numbers the data grid shares with its owners, the filter and the transfer code.
 
-#include <QString>
+#include "Common/ServerType.h"
 
-// Server types the grid tells apart (the connection's serverType).
-inline constexpr int kGridServerMySQL = 1;
-inline constexpr int kGridServerPostgreSQL = 2;
-inline constexpr int kGridServerOracle = 3;
-inline constexpr int kGridServerSQLServer = 5;
-inline constexpr int kGridServerMariaDB = 6;
+#include <QString>
 
 // The hidden columns the Oracle grid selects: the row's ROWID and the row number of ROWNUM paging.
 extern const QString OracleExtraColumn_ROWID;

@@ -24,7 +24,7 @@ constexpr int kMySQLVersionWithLimitInUpdates = 32300;
 std::shared_ptr<SQLDataset> SQLDataset::GetInstanceByContext(SQLConnection *connection,
                                                              GridCallbackView *owner, const QString &query)
 {
-    if (!connection || connection->serverType() != kGridServerOracle)
+    if (!connection || connection->serverType() != kServerTypeOracle)
         return nullptr;
     return std::make_shared<SQLDataset_oracle>(connection, owner, query);
 }
@@ -150,7 +150,7 @@ QString SQLDataset::columnWhere(const QVariantMap *row) const
     if (row && otherCount == 0)
         return QString();
     const int type = mySQLConnection ? mySQLConnection->serverType() : 0;
-    if ((type == kGridServerMySQL || type == kGridServerMariaDB) &&
+    if ((type == kServerTypeMySQL || type == kServerTypeMariaDB) &&
         mySQLConnection->version >= kMySQLVersionWithLimitInUpdates)
         otherText += QStringLiteral(" LIMIT 1");
     return otherText;

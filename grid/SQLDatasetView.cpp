@@ -55,7 +55,7 @@ QToolButton *segmentButton(const QString &text, const QString &name, QWidget *pa
 std::unique_ptr<SQLDatasetView>
 SQLDatasetView::GetInstanceByDataset(const std::shared_ptr<SQLDataset> &dataset, int type)
 {
-    if (dataset && dataset->connection() && dataset->connection()->serverType() == kGridServerOracle)
+    if (dataset && dataset->connection() && dataset->connection()->serverType() == kServerTypeOracle)
         return std::make_unique<SQLDatasetView_oracle>(dataset, type);
     return std::make_unique<SQLDatasetView>(dataset, type);
 }
@@ -63,7 +63,7 @@ SQLDatasetView::GetInstanceByDataset(const std::shared_ptr<SQLDataset> &dataset,
 std::unique_ptr<SQLDatasetView> SQLDatasetView::GetInstanceWithoutDatasetByContext(SQLConnection *connection,
                                                                                    int type)
 {
-    if (connection && connection->serverType() == kGridServerOracle)
+    if (connection && connection->serverType() == kServerTypeOracle)
         return std::make_unique<SQLDatasetView_oracle>(nullptr, type);
     return std::make_unique<SQLDatasetView>(nullptr, type);
 }

@@ -97,7 +97,7 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
         QElapsedTimer started;
         started.start();
         std::unique_ptr<SQLResult> result = c->queryString(queryString());
-        if (c->serverType() == kGridServerOracle && m_isDataSourceAView &&
+        if (c->serverType() == kServerTypeOracle && m_isDataSourceAView &&
             c->getLastErrorNumber() == kOraRowidFromJoinView) {
             const QString where = m_filterManager ? m_filterManager->GetWhereString() : QString();
             retryWithoutRowID(where, GetORDERClause());

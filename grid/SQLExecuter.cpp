@@ -12,7 +12,7 @@ std::shared_ptr<SQLExecuter> SQLExecuter::GetInstanceByContext(SQLConnection *co
                                                                const QString &defaultSchema,
                                                                GridCallbackView *owner)
 {
-    if (!connection || connection->serverType() != kGridServerOracle)
+    if (!connection || connection->serverType() != kServerTypeOracle)
         return nullptr;
     return std::shared_ptr<SQLExecuter>(new SQLExecuter_oracle(connection, defaultSchema, owner));
 }

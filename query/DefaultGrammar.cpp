@@ -2,6 +2,7 @@
 // ORDER BY, LIMIT) and its expressions, with the few rules that differ per server type. "SELECT stmt" is
 // the top symbol. In the rule texts \f skips blanks and \n forbids one.
 
+#include "Common/ServerType.h"
 #include "model/format/FormatContext.h"
 #include "query/BNFParser.h"
 
@@ -9,10 +10,6 @@
 #include <mutex>
 
 namespace {
-
-// Local until the server types have shared names.
-constexpr int kServerTypePostgreSQL = 2;
-constexpr int kServerTypeOracle = 3;
 
 enum class Kind { Plain, Optional, Pattern };
 enum class Dialects { All, PostgreSQLOnly, AllButPostgreSQL, PostgreSQLAndOracle, AllButPostgreSQLAndOracle };

@@ -1,5 +1,6 @@
 #include "model/format/Keywords.h"
 
+#include "Common/ServerType.h"
 #include "model/format/keywords/KeywordTables.h"
 
 #include <algorithm>
@@ -8,12 +9,12 @@
 namespace {
 
 // Language codes; the SQL ones are server types.
-constexpr int kLanguageMySQL = 1;
-constexpr int kLanguagePostgreSQL = 2;
-constexpr int kLanguageOracle = 3;
-constexpr int kLanguageSQLite = 4;
-constexpr int kLanguageSQLServer = 5;
-constexpr int kLanguageMariaDB = 6;
+constexpr int kLanguageMySQL = kServerTypeMySQL;
+constexpr int kLanguagePostgreSQL = kServerTypePostgreSQL;
+constexpr int kLanguageOracle = kServerTypeOracle;
+constexpr int kLanguageSQLite = kServerTypeSQLite;
+constexpr int kLanguageSQLServer = kServerTypeSQLServer;
+constexpr int kLanguageMariaDB = kServerTypeMariaDB;
 constexpr int kLanguageHTML = 97;
 constexpr int kLanguageJava = 98;
 constexpr int kLanguageXML = 99;

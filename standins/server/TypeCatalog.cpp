@@ -269,7 +269,7 @@ std::vector<TypeSummary> schemaTypes(const std::string &schema)
     std::vector<TypeSummary> list;
     std::lock_guard<std::mutex> lock(g_lock);
     for (const auto &[name, type] : g_types[schema]) {
-        const bool collection = type->code == kTypeCollection;
+        const bool collection = type->code == OCI_TYPECODE_NAMEDCOLLECTION;
         list.push_back({name, collection, collection ? 0 : type->attrs.size()});
     }
     return list;

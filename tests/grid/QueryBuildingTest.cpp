@@ -14,7 +14,7 @@ namespace {
 
 SQLDatasetField column(const QString &name, bool key, UniversalDbDataType type = 29)
 {
-    SQLDatasetField f(1, kGridServerOracle, false);
+    SQLDatasetField f(1, kServerTypeOracle, false);
     f.setPathname(NonFlattenPath({name}));
     f.composedName = name;
     f.primarykey = key;
@@ -40,7 +40,7 @@ std::shared_ptr<SQLDataset> datasetWithRow(SQLConnection &c,
 
 TEST(GridDataset, FactoryAnswersOracleOnly)
 {
-    SQLConnection oracle(kGridServerOracle), mysql(kGridServerMySQL);
+    SQLConnection oracle(kServerTypeOracle), mysql(kServerTypeMySQL);
     EXPECT_TRUE(SQLDataset::GetInstanceByContext(&oracle, nullptr, "x"));
     EXPECT_FALSE(SQLDataset::GetInstanceByContext(&mysql, nullptr, "x"));
     EXPECT_TRUE(SQLExecuter::GetInstanceByContext(&oracle, "S", nullptr));
@@ -55,7 +55,7 @@ TEST(GridDataset, FactoryAnswersOracleOnly)
 
 TEST(GridDataset, WhereRules)
 {
-    SQLConnection c(kGridServerOracle);
+    SQLConnection c(kServerTypeOracle);
     struct Case
     {
         const char *name;
@@ -129,7 +129,7 @@ TEST(GridDataset, WhereRules)
 
 TEST(GridQueryBuilding, OrderClauseFromSortRows)
 {
-    SQLConnection c(kGridServerOracle);
+    SQLConnection c(kServerTypeOracle);
     std::shared_ptr<SQLExecuter> e = SQLExecuter::GetInstanceByContext(&c, "S", nullptr);
     MySQLDatasetFilterManager filter(nullptr);
     EXPECT_EQ(e->GetORDERClause(), "");
@@ -148,7 +148,7 @@ TEST(GridQueryBuilding, OrderClauseFromSortRows)
 
 TEST(GridQueryBuilding, RownumPagingWrap)
 {
-    SQLConnection c(kGridServerOracle);
+    SQLConnection c(kServerTypeOracle);
     std::shared_ptr<SQLExecuter> e = SQLExecuter::GetInstanceByContext(&c, "S", nullptr);
     e->setTablePath(NonFlattenPath({"S", "T"}));
     EXPECT_EQ(e->GetSelectStatement(), "select \"S\".\"T\".*, ROWID \"KORVANE_ROWID\"");
