@@ -57,7 +57,7 @@ void ChangeOpenConnectionPassword(int serverType, const QString &connectionName,
 
 } // namespace
 
-void KorvaneMain::installProgramServices()
+void InstallTunnelServices()
 {
     TunnelServices &tunnels = tunnelServices();
     tunnels.findServer = [](const QString &name, int type, const QString &projectUUID) -> TunnelServerLink * {
@@ -65,6 +65,11 @@ void KorvaneMain::installProgramServices()
         return server ? server->tunnelServerLink() : nullptr;
     };
     tunnels.savedSSHPassword = SavedSSHPassword;
+}
+
+void KorvaneMain::installProgramServices()
+{
+    InstallTunnelServices();
 
     OracleSessionServices session;
     session.GetNewPassword = ExpiredPasswordPrompt::ask;
