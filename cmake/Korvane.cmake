@@ -34,6 +34,23 @@ function(korvane_generated_sources target)
         PROPERTIES COMPILE_OPTIONS "-w;-O1" SKIP_LINTING ON)
 endfunction()
 
+# Includes are written from the project root (#include "platform/UserDefaults.h"), but a library sees
+# only its own folder and those of the libraries it links: its include root is a folder of the build
+# tree holding one link, <folder> -> the source folder. An include of a folder it does not link (one
+# built after it) then fails to compile. Test-support libraries stand above every folder and see all.
+function(korvane_include_root name)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(folder MATCHES "^tests(/|$)")
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        return()
+    endif()
+    set(root ${PROJECT_BINARY_DIR}/include-roots/${name})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+    target_include_directories(${name} PUBLIC ${root})
+endfunction()
+
 function(korvane_add_library name)
     cmake_parse_arguments(ARG "QT;SHARED;UNITY" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_library)
@@ -47,8 +64,8 @@ function(korvane_add_library name)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
-    # Includes are written from the project root: #include "platform/UserDefaults.h"
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${ARG_PUBLIC_INCLUDE})
+    target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR} ${ARG_PUBLIC_INCLUDE})
+    korvane_include_root(${name})
     if(ARG_QT)
         target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
