@@ -32,8 +32,8 @@ built "build"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-# The folders below the user interface, with the tab system (ui) and the mainwindow entry points the
-# application shell links.
+# The folders below the user interface, with the tab system (ui), the main window and the program,
+# whose start-up the tests run.
 below_ui="Common;SQLSplitter;MacOSX/parser/API/src;DParser;platform;app;model/format;access;app/tools;model;standins;ui;cloud;mainwindow;transfer;program"
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
