@@ -7,9 +7,6 @@
 #include <cstdarg>
 #include <ctime>
 
-FILE *g_hQueryLogFile = nullptr;
-bool g_logQuery = false;
-
 namespace {
 QString serverKind(int serverType)
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/QueryLogFile.h"
+
 #include <QString>
 #include <cstdio>
 
 class SQLConnectionBase;
 
-// The query log: opened by main into g_hQueryLogFile; g_logQuery is the preference "LogQueries".
-extern FILE *g_hQueryLogFile;
-extern bool g_logQuery;
+// The query log: start-up opens it into g_hQueryLogFile; g_logQuery is the preference "LogQueries".
 
 // Appends "[time] [session] [name] [KIND]\nstatement\n\n" in one write. Nothing while g_logQuery is
 // off or no file is open. Secrets after IDENTIFIED BY are masked in the entry only.

@@ -3,7 +3,6 @@
 #include "app/GetInfo.h"
 #include "app/Preferences.h"
 #include "app/ShowError.h"
-#include "cloud/QCXCenter.h"
 #include "platform/Localized.h"
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"

@@ -2,7 +2,7 @@
 
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
-#include "cloud/QCXCenter.h"
+#include "app/CloudCenter.h"
 #include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 #include "platform/SecretStore.h"
@@ -290,7 +290,7 @@ void PlistManager::destroySnapshot()
 
 QString PlistManager::currentAccountUUID() const
 {
-    QCXCenter *center = QCXCenter::defaultCenter();
+    const CloudCenter *center = SharedCloudCenter();
     return center ? center->uuid() : QString();
 }
 

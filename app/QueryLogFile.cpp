@@ -6,10 +6,8 @@
 #include <QFileInfo>
 #include <unistd.h>
 
-// The access layer (access/QueryLog.cpp, beside its log writer) defines these two; where it is linked
-// its definitions are the ones used. These weak ones serve programs and tests built without it.
-__attribute__((weak)) FILE *g_hQueryLogFile = nullptr;
-__attribute__((weak)) bool g_logQuery = false;
+FILE *g_hQueryLogFile = nullptr;
+bool g_logQuery = false;
 
 namespace {
 

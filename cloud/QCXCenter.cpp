@@ -1,7 +1,5 @@
 #include "cloud/QCXCenter.h"
 
-#include <QThreadPool>
-
 QCXCenter *QCXCenter::defaultCenter()
 {
     static QCXCenter center;
@@ -49,9 +47,4 @@ void QCXCenter::removeFromAllDelegates(QObject *delegate)
     m_delegates.removeIf([delegate](const auto &entry) { return entry.second == delegate; });
     if (m_mainController == delegate)
         m_mainController = nullptr;
-}
-
-void krv_dispatch_async(std::function<void()> function)
-{
-    QThreadPool::globalInstance()->start(std::move(function));
 }

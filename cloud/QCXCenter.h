@@ -1,21 +1,23 @@
 #pragma once
 
+#include "app/CloudCenter.h"
+
 #include <QList>
 #include <QString>
-#include <functional>
 
 class QObject;
 
 // The cloud sync centre. The sync client is not built yet: the one centre is always signed out; it
-// records the main controller and the delegates registered with it.
-class QCXCenter
+// records the main controller and the delegates registered with it. The program installs it as the
+// shell's cloud centre (app/CloudCenter.h), which is how the settings store and the model see it.
+class QCXCenter : public CloudCenter
 {
 public:
     static QCXCenter *defaultCenter();
 
-    bool isLogin() const;
-    QString uuid() const;      // the signed-in account's UUID; empty when signed out
-    QString korvaneID() const; // the account's service id; empty when signed out
+    bool isLogin() const override;
+    QString uuid() const override;
+    QString korvaneID() const override;
 
     void setMainController(QObject *controller) { m_mainController = controller; }
     QObject *mainController() const { return m_mainController; }
@@ -38,6 +40,3 @@ private:
     QObject *m_mainController = nullptr;
     QList<QPair<DelegateKind, QObject *>> m_delegates;
 };
-
-// Runs the function asynchronously on a background thread.
-void krv_dispatch_async(std::function<void()> function);

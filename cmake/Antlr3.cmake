@@ -110,7 +110,9 @@ function(korvane_antlr3_grammar target)
         set_source_files_properties(${out_dir}/${name}.c PROPERTIES LANGUAGE CXX)
     endif()
     korvane_generated_sources(${objects} ${out_dir}/${name}.c)
-    target_include_directories(${objects} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${KORVANE_ANTLR3C_INCLUDE})
+    # The generated code includes the actions' headers (of the target and of the folders below it).
+    target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    target_include_directories(${objects} PUBLIC ${KORVANE_ANTLR3C_INCLUDE})
     target_compile_definitions(${objects} PRIVATE ANTLR3_INLINE_INPUT_8BIT)
     set_target_properties(${objects} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF RULE_LAUNCH_COMPILE
         "${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=time -P ${KORVANE_ANTLR3_SCRIPT} --")

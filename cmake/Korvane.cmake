@@ -1,6 +1,6 @@
 # Small wrappers so that every folder builds its library, tests, benchmarks and fuzzers the same way.
 #
-#   korvane_add_library(<name> [QT] [UNITY] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
+#   korvane_add_library(<name> [QT] [UNITY] [SHARED] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
 #   korvane_add_test(<name> [QT] SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
 #   korvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s])
@@ -9,6 +9,8 @@
 # UNITY compiles the library's files in batches of eight as one translation unit each: the Qt headers
 # are then parsed once per batch instead of once per file. A folder opts in when its files keep their
 # file-local names (anonymous namespaces, static functions) distinct from each other's.
+# QT links the Qt modules and runs moc on the target's sources. Each library is also korvane::<name>.
+# An argument a wrapper does not know is an error.
 
 set(KORVANE_WARNINGS -Wall -Wextra)
 
@@ -20,26 +22,53 @@ if(KORVANE_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Stops at arguments cmake_parse_arguments left over (a misspelt keyword, a value before any keyword).
+macro(korvane_refuse_unknown_arguments wrapper)
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "${wrapper}: unknown arguments: ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+endmacro()
+
 function(korvane_generated_sources target)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
         PROPERTIES COMPILE_OPTIONS "-w;-O1" SKIP_LINTING ON)
 endfunction()
 
+# Includes are written from the project root (#include "platform/UserDefaults.h"), but a library sees
+# only its own folder and those of the libraries it links: its include root is a folder of the build
+# tree holding one link, <folder> -> the source folder. An include of a folder it does not link (one
+# built after it) then fails to compile. Test-support libraries stand above every folder and see all.
+function(korvane_include_root name)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(folder MATCHES "^tests(/|$)")
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        return()
+    endif()
+    set(root ${PROJECT_BINARY_DIR}/include-roots/${name})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+    target_include_directories(${name} PUBLIC ${root})
+endfunction()
+
 function(korvane_add_library name)
     cmake_parse_arguments(ARG "QT;SHARED;UNITY" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+    korvane_refuse_unknown_arguments(korvane_add_library)
     if(ARG_SHARED)
         add_library(${name} SHARED ${ARG_SOURCES})
     else()
         add_library(${name} STATIC ${ARG_SOURCES})
     endif()
+    add_library(korvane::${name} ALIAS ${name})
     if(ARG_UNITY)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
-    # Includes are written from the project root: #include "platform/UserDefaults.h"
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${ARG_PUBLIC_INCLUDE})
+    target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR} ${ARG_PUBLIC_INCLUDE})
+    korvane_include_root(${name})
     if(ARG_QT)
         target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
     if(ARG_LIBS)
         target_link_libraries(${name} PUBLIC ${ARG_LIBS})
@@ -49,11 +78,13 @@ endfunction()
 # Every test runs with HOME and the XDG folders in a fresh temporary folder (see tests/support).
 function(korvane_add_test name)
     cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    korvane_refuse_unknown_arguments(korvane_add_test)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE korvane_test_main_qt)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
     else()
         target_link_libraries(${name} PRIVATE korvane_test_main)
     endif()
@@ -72,6 +103,7 @@ endfunction()
 
 function(korvane_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    korvane_refuse_unknown_arguments(korvane_add_benchmark)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
@@ -82,6 +114,7 @@ endfunction()
 # Fuzzers exist only in the clang build with KORVANE_FUZZ; ctest runs each for a bounded time.
 function(korvane_add_fuzzer name)
     cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+    korvane_refuse_unknown_arguments(korvane_add_fuzzer)
     if(NOT KORVANE_FUZZ)
         return()
     endif()

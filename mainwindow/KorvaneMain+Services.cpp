@@ -66,7 +66,7 @@ void ChangeOpenConnectionPassword(int serverType, const QString &connectionName,
 
 } // namespace
 
-void KorvaneMain::installProgramServices()
+void InstallTunnelServices()
 {
     TunnelServices &tunnels = tunnelServices();
     tunnels.findServer = [](const QString &name, int type, const QString &projectUUID) -> TunnelServerLink * {
@@ -74,7 +74,13 @@ void KorvaneMain::installProgramServices()
         return server ? server->tunnelServerLink() : nullptr;
     };
     tunnels.savedSSHPassword = SavedSSHPassword;
-    tunnels.confirm = [this](const QString &, const QString &message) {
+}
+
+void KorvaneMain::installProgramServices()
+{
+    InstallTunnelServices();
+    // The host-key question is this window's.
+    tunnelServices().confirm = [this](const QString &, const QString &message) {
         QVariantList list{message};
         RunOnMainThreadAndWait([&] { sshAlertOnMainThread(list); });
         return list.value(1).toInt() == 1;

@@ -73,6 +73,10 @@ public:
     static KorvaneMain *sharedInstance();
 };
 
+// The tunnels' connection lookup (through the main controller once there is one) and saved SSH
+// passwords. The program installs them at start; the controller again when its window is built.
+void InstallTunnelServices();
+
 class KorvaneMain : public QObject, public KorvaneMainTabOwner, public TabMainController
 {
     Q_OBJECT

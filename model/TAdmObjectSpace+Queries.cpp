@@ -1,6 +1,6 @@
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
-#include "cloud/QCXCenter.h"
+#include "app/CloudCenter.h"
 #include "model/EntityKinds.h"
 #include "model/ProfileKinds.h"
 #include "model/TAdmCatalog.h"
@@ -115,7 +115,7 @@ void TAdmObjectSpace::LoadProfilesOfFolder(QList<std::shared_ptr<TAdmProfile>> *
 
 bool TAdmObjectSpace::QueriesSyncWithCloud(const TAdmServer *server)
 {
-    QCXCenter *center = QCXCenter::defaultCenter();
+    const CloudCenter *center = SharedCloudCenter();
     return center && center->isLogin() && server && server->qcxSync();
 }
 

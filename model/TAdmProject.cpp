@@ -1,8 +1,8 @@
 #include "model/TAdmProject.h"
 
+#include "app/CloudCenter.h"
 #include "app/CommonWindows.h"
 #include "app/PlistManager.h"
-#include "cloud/QCXCenter.h"
 #include "model/TAdmFileNames.h"
 #include "platform/Localized.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 QString signedInUUID()
 {
-    QCXCenter *center = QCXCenter::defaultCenter();
+    const CloudCenter *center = SharedCloudCenter();
     return center && center->isLogin() ? center->uuid() : QString();
 }
 

@@ -2,8 +2,8 @@
 
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
+#include "app/CloudCenter.h"
 #include "app/TextFunctions.h"
-#include "cloud/QCXCenter.h"
 #include "model/ModelConnection.h"
 #include "model/ModelServices.h"
 #include "model/SafePath.h"
@@ -24,7 +24,7 @@ namespace {
 
 bool signedIn()
 {
-    QCXCenter *center = QCXCenter::defaultCenter();
+    const CloudCenter *center = SharedCloudCenter();
     return center && center->isLogin();
 }
 

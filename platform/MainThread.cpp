@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <QThreadPool>
 
 bool IsMainThread()
 {
@@ -27,4 +28,9 @@ void RunOnMainThreadAndWait(const std::function<void()> &function)
         return;
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), function, Qt::BlockingQueuedConnection);
+}
+
+void krv_dispatch_async(std::function<void()> function)
+{
+    QThreadPool::globalInstance()->start(std::move(function));
 }

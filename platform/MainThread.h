@@ -9,3 +9,6 @@
 bool IsMainThread();
 void RunOnMainThread(std::function<void()> function);
 void RunOnMainThreadAndWait(const std::function<void()> &function);
+
+// Runs the function asynchronously on a background thread.
+void krv_dispatch_async(std::function<void()> function);

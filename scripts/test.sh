@@ -32,9 +32,9 @@ built "build"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-# The folders below the user interface, with the tab system (ui) and the mainwindow entry points the
-# application shell links.
-below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;model;standins;ui;mainwindow;transfer;cloud"
+# The folders below the user interface, with the tab system (ui), the main window and the program,
+# whose start-up the tests run.
+below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;app/tools;model;standins;ui;cloud;mainwindow;connection;query;grid;transfer;program"
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

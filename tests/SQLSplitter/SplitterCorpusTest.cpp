@@ -1,5 +1,6 @@
 // Real scripts written elsewhere (../shared/corpora): checks against SQLite's own statement-completeness
 // test, Oracle install scripts with their "/" lines, and the range invariants on every file.
+#include "support/Corpora.h"
 #include "tests/SQLSplitter/CheapPathCheck.h"
 #include "tests/SQLSplitter/SplitTestSupport.h"
 
@@ -99,20 +100,20 @@ template <class Check> size_t forEachScript(Check check)
 TEST(SplitterCorpus, RangeInvariantsOnEveryFile)
 {
     if (forEachScript(checkInvariants) == 0)
-        GTEST_SKIP() << "no corpora beside the checkout";
+        KORVANE_SKIP_WITHOUT_CORPORA("no corpora beside the checkout");
 }
 
 TEST(SplitterCorpus, CheapPathCutsAsTheCutterAlone)
 {
     if (forEachScript(splittest::expectSameCuts) == 0)
-        GTEST_SKIP() << "no corpora beside the checkout";
+        KORVANE_SKIP_WITHOUT_CORPORA("no corpora beside the checkout");
 }
 
 TEST(SplitterCorpus, SQLiteStatementsAreCompleteForSQLite)
 {
     const std::vector<fs::path> files = sqlFiles(corpora() / "sql-examples/sql/sqlite");
     if (files.empty())
-        GTEST_SKIP() << "no corpora beside the checkout";
+        KORVANE_SKIP_WITHOUT_CORPORA("no corpora beside the checkout");
     size_t statements = 0;
     for (const fs::path &p : files) {
         const std::string text = readFile(p);
@@ -133,7 +134,7 @@ TEST(SplitterCorpus, OracleProgramUnitsEndAtTheirSlashLine)
 {
     const std::vector<fs::path> files = sqlFiles(corpora() / "sample-schemas");
     if (files.empty())
-        GTEST_SKIP() << "no corpora beside the checkout";
+        KORVANE_SKIP_WITHOUT_CORPORA("no corpora beside the checkout");
     const std::regex unit(R"(^CREATE\s+OR\s+REPLACE\s+(PROCEDURE|FUNCTION|TRIGGER|PACKAGE|TYPE)\b)",
                           std::regex::icase | std::regex::multiline);
     const std::regex endsBlock(R"(END(\s+\w+)?\s*;$)", std::regex::icase);

@@ -1,7 +1,7 @@
 /* The contract between the handle and one dialect. Each dialect folder defines one descriptor,
  * named DParser<Dialect>Dialect (DParserMySQLDialect, DParserPostgreSQLDialect, DParserOracleDialect,
- * DParserSQLiteDialect, DParserMSSQLDialect); the build defines DPARSER_HAVE_<FOLDER> for each folder
- * present, and dparser_dialects.c puts the descriptor in the table under its dialect code. */
+ * DParserSQLiteDialect, DParserMSSQLDialect), and dparser_dialects.c puts the descriptor in the table
+ * under its dialect code. */
 #pragma once
 
 #include "DParser/src/common/dparser_util.h"

@@ -1,5 +1,6 @@
 // Queries from the public Oracle sample schemas (shared corpora beside the checkout).
 #include "DParser/src/common/dparser_build.h"
+#include "support/Corpora.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(OracleCorpus, SampleSchemaQueries)
     std::string install = corpusFile("customer_orders/co_install.sql");
     std::string create = corpusFile("customer_orders/co_create.sql");
     if (install.empty() || create.empty())
-        GTEST_SKIP() << "shared corpora not found beside the checkout";
+        KORVANE_SKIP_WITHOUT_CORPORA("shared corpora not found beside the checkout");
 
     // Seven SELECT ... FROM dual parts joined by UNION ALL: one model per part.
     std::string goodbye = statementAt(install, "SELECT 'The installation of the sample schema");
