@@ -10,8 +10,8 @@ extern const DParserDialect DParserSQLiteDialect;
 extern const DParserDialect DParserMSSQLDialect;
 
 static const DParserDialect *const dialects[kServerTypeMariaDB + 1] = {
-    [kServerTypeMySQL] = &DParserMySQLDialect,      [kServerTypePostgreSQL] = &DParserPostgreSQLDialect,
-    [kServerTypeOracle] = &DParserOracleDialect,    [kServerTypeSQLite] = &DParserSQLiteDialect,
+    [kServerTypeMySQL] = &DParserMySQLDialect,     [kServerTypePostgreSQL] = &DParserPostgreSQLDialect,
+    [kServerTypeOracle] = &DParserOracleDialect,   [kServerTypeSQLite] = &DParserSQLiteDialect,
     [kServerTypeSQLServer] = &DParserMSSQLDialect, [kServerTypeMariaDB] = &DParserMySQLDialect,
 };
 
