@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -188,4 +189,72 @@ void ColorWellCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->drawRect(frame);
     painter->fillRect(frame.adjusted(2, 2, -2, -2), index.data(Qt::DisplayRole).value<QColor>());
     painter->restore();
+}
+
+QList<QRectF> JigsawSubframes(const QRectF &frame, const QList<double> &widths, double separation)
+{
+    QList<QRectF> frames;
+    // The partition starts one separation to the left, so the first sub-cell sits at the frame's x.
+    double x = frame.x() - separation;
+    double remaining = frame.width() + separation;
+    for (const double width : widths) {
+        QRectF sub;
+        if (remaining >= separation + width) {
+            sub = QRectF(x + separation, frame.y(), width, frame.height());
+            x += separation + width;
+            remaining -= separation + width;
+        } else {
+            sub = QRectF(x + separation, frame.y(), std::max(remaining - separation, 0.0), frame.height());
+            remaining = 0;
+        }
+        if (sub.width() <= 0)
+            break;
+        frames << sub;
+    }
+    return frames;
+}
+
+QSizeF JigsawCellSize(const QList<QSizeF> &sizes, double separation)
+{
+    QSizeF total(0, 0);
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        total.rwidth() += sizes[i].width() + (i > 0 ? separation : 0);
+        total.rheight() = std::max(total.height(), sizes[i].height());
+    }
+    return total;
+}
+
+QList<QSizeF> JigsawTextFieldsCell::subcellSizes(const QStyleOptionViewItem &option) const
+{
+    QList<QSizeF> sizes;
+    for (const QString &text : m_subcells)
+        sizes << QSizeF(option.fontMetrics.horizontalAdvance(text) + 4, option.fontMetrics.height() + 2);
+    return sizes;
+}
+
+void JigsawTextFieldsCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    if (m_subcells.isEmpty()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem base = option;
+    initStyleOption(&base, index);
+    base.text.clear();
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &base, painter, option.widget);
+    QList<double> widths;
+    for (const QSizeF &size : subcellSizes(option))
+        widths << size.width();
+    const QList<QRectF> frames = JigsawSubframes(option.rect, widths, m_fltSeparation);
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        painter->drawText(frames[i], Qt::AlignVCenter | Qt::AlignHCenter, m_subcells[i]);
+}
+
+QSize JigsawTextFieldsCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (m_subcells.isEmpty())
+        return QStyledItemDelegate::sizeHint(option, index);
+    return JigsawCellSize(subcellSizes(option), m_fltSeparation).toSize();
 }

@@ -56,6 +56,35 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
+// Where the sub-cells of a jigsaw cell go in a frame: each at its own width, `separation` apart,
+// the last that does not fit taking the rest; none after a sub-frame of width 0.
+QList<QRectF> JigsawSubframes(const QRectF &frame, const QList<double> &widths, double separation);
+// The size of sub-cells side by side: their widths added with the gaps, the largest height.
+QSizeF JigsawCellSize(const QList<QSizeF> &sizes, double separation);
+
+// A text cell that shows a list of texts side by side once the list exists; without one it is a
+// plain text cell. Its sub-cells take no selection.
+class JigsawTextFieldsCell : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void addText(const QString &text) { m_subcells.append(text); }
+    void removeAllText() { m_subcells.clear(); }
+    bool hasSubcells() const { return !m_subcells.isEmpty(); }
+    double separation() const { return m_fltSeparation; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    QList<QSizeF> subcellSizes(const QStyleOptionViewItem &option) const;
+
+    QStringList m_subcells;
+    double m_fltSeparation = 1.0;
+};
+
 // The colour of the display role as a framed swatch.
 class ColorWellCell : public QStyledItemDelegate
 {

@@ -95,3 +95,35 @@ TEST(ImageAndButtonCell, WithoutAnImageItIsThreeWiderThanThePlainCell)
     const QSize base = plain.sizeHint(option, model.index(0, 0));
     EXPECT_EQ(cell.sizeHint(option, model.index(0, 0)), base + QSize(3, 0));
 }
+
+TEST(JigsawTextFieldsCell, SubcellsSitSideBySideAndTheLastTakesTheRest)
+{
+    const QRectF frame(10, 0, 100, 20);
+    struct Case
+    {
+        const char *name;
+        QList<double> widths;
+        QList<QRectF> frames;
+    } cases[] = {
+        {"all fit, one apart", {30, 40}, {QRectF(10, 0, 30, 20), QRectF(41, 0, 40, 20)}},
+        {"the last takes what is left", {60, 60}, {QRectF(10, 0, 60, 20), QRectF(71, 0, 39, 20)}},
+        {"nothing left stops the drawing", {100, 5, 5}, {QRectF(10, 0, 100, 20)}},
+        {"no sub-cells", {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(JigsawSubframes(frame, c.widths, 1.0), c.frames) << c.name;
+
+    EXPECT_EQ(JigsawCellSize({QSizeF(30, 10), QSizeF(40, 14)}, 1.0), QSizeF(71, 14));
+    EXPECT_EQ(JigsawCellSize({}, 1.0), QSizeF(0, 0));
+
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QStringLiteral("plain"));
+    QStyleOptionViewItem option;
+    JigsawTextFieldsCell cell;
+    QStyledItemDelegate plain;
+    EXPECT_EQ(cell.sizeHint(option, model.index(0, 0)), plain.sizeHint(option, model.index(0, 0)));
+    cell.addText(QStringLiteral("ABCDE"));
+    EXPECT_TRUE(cell.hasSubcells());
+    cell.removeAllText();
+    EXPECT_FALSE(cell.hasSubcells());
+}
