@@ -138,9 +138,6 @@ TEST_F(TabScreenshotTest, WindowControllerTabWithItsToolbarInTheBarPane)
     ASSERT_NE(item->toolbarView(), nullptr);
     EXPECT_TRUE(item->toolbarView()->isVisible());
     save(QStringLiteral("tabs-window-controller.png"));
-    window->close();
-    flushDeletes();
-    delete designer;
 }
 
 } // namespace

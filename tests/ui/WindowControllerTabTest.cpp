@@ -160,8 +160,10 @@ TEST_F(WindowControllerTabTest, SetTitleChangesTheLabelAndTheWindowTitleAtOnce)
 
 TEST_F(WindowControllerTabTest, ARefusedCloseKeepsTheTabAndAnAcceptedOneGivesTheOwnWindowBack)
 {
+    // Owned here, so it outlives its tab.
+    QObject owner;
     auto *document = new FakeWindowDocument;
-    document->setParent(nullptr);
+    document->setParent(&owner);
     QPointer<FakeWindowDocument> alive(document);
     QMainWindow *own = document->ownWindow();
     QLineEdit *field = document->field;
@@ -196,21 +198,32 @@ TEST_F(WindowControllerTabTest, ARefusedCloseKeepsTheTabAndAnAcceptedOneGivesThe
     EXPECT_EQ(document->window(), document->ownWindowAccess());
     EXPECT_EQ(own->centralWidget(), field->parentWidget());
     EXPECT_EQ(document->window()->sheetParent(), own);
-    delete document;
 }
 
 TEST_F(WindowControllerTabTest, AControllersOwnBarReplacesTheToolbarAndATabInNoWindowRoutesToTheOwnWindow)
 {
-    FakeWindowDocument document(true);
+    QObject owner;
+    auto *document = new FakeWindowDocument(true);
+    document->setParent(&owner);
     {
-        KRVWindowControllerTabViewItem item(&document);
+        KRVWindowControllerTabViewItem item(document);
         EXPECT_EQ(item.toolbarView(), nullptr);
-        EXPECT_EQ(document.bottomBarView()->parentWidget(), item.bottomBar());
+        EXPECT_EQ(document->bottomBarView()->parentWidget(), item.bottomBar());
         // Not in any tab window yet: everything goes to the own window.
         EXPECT_EQ(item.forwarder()->tabWindow(), nullptr);
-        EXPECT_EQ(document.window()->sheetParent(), document.ownWindow());
+        EXPECT_EQ(document->window()->sheetParent(), document->ownWindow());
     }
-    EXPECT_EQ(document.window(), document.ownWindowAccess());
+    EXPECT_EQ(document->window(), document->ownWindowAccess());
+}
+
+TEST_F(WindowControllerTabTest, AControllerNobodyOwnsGoesWithItsTab)
+{
+    QPointer<FakeWindowDocument> document = new FakeWindowDocument;
+    KRVWindowControllerTabViewItem *item = open(document);
+    ASSERT_NE(item, nullptr);
+    item->tabView()->tabControl()->closeTab(item);
+    flushDeletes();
+    EXPECT_FALSE(document);
 }
 
 } // namespace

@@ -125,6 +125,9 @@ KRVWindowControllerTabViewItem::KRVWindowControllerTabViewItem(KRVWindowControll
     m_toolbarView = adapter->toolbarView();
     m_forwarder = new TabControlWindowForwarder(this, controller->ownWindowAccess(), controller);
     controller->setWindow(m_forwarder);
+    // A controller nobody owns goes with its tab, as a view controller does.
+    if (!controller->parent())
+        controller->setParent(this);
     connect(controller, &KRVWindowController::labelColorChanged, this, &KRVTabViewItem::serverColorDidChange);
 }
 

@@ -3,7 +3,8 @@
 // The tab of a window controller: the controller's central widget moves out of its own window into
 // the tab, the own window's toolbar (or the controller's bottom bar) shows in the tab's bar pane,
 // and the controller's window becomes a TabControlWindowForwarder. When the item goes, the
-// controller gets its own window back, with its central widget.
+// controller gets its own window back, with its central widget. A controller without a parent is
+// owned by its tab and deleted with it.
 
 #include "ui/controls/ToolbarView.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
