@@ -790,7 +790,7 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
         }
     }
     for (const Unit &unit : units) {
-        // A type's specification is listed with the type catalog's types.
+        // A type's declaration (CREATE TYPE without BODY) is listed with the type catalog's types.
         const std::string id =
             unit.type == "TYPE" ? std::string()
                                 : object(unit.owner, unit.name, unit.type, unit.created, unit.lastDdl, false);

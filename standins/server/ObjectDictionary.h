@@ -36,7 +36,7 @@ struct CatalogStatementResult
 // `now` is the server's time. False when the statement is another one.
 bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::string &schema,
                          const std::string &sql, const std::string &now, CatalogStatementResult *result);
-// After the type catalog ran CREATE TYPE or DROP TYPE: keeps the specification's source, or forgets
+// After the type catalog ran CREATE TYPE or DROP TYPE: keeps the type declaration's source, or forgets
 // the type's sources with its body.
 void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
                          const std::string &now);
