@@ -354,15 +354,31 @@ void setRoutineTexts(TAdmStoredProc &routine, const QVariantMap &row, int32_t ve
     routine.setOverload(version >= 110000 ? rowText(row, "OVERLOAD") : QString(""));
 }
 
-// The rows of a list loader: none for an inactive schema or a failed statement, and the list
-// emptied (clear) unless the failure was shown.
-template <class Clear>
-bool loaderRows(bool active, SQLConnectionBase *connection, const QString &statement, bool showError,
-                QVariantList *rows, Clear clear)
+// What a list loader starts from: the schema's connection, its version and the statement's rows.
+struct LoaderStart
 {
-    if (!active || !fetchRows(connection, statement, showError, rows)) {
+    std::shared_ptr<SQLConnectionBase> connection;
+    int32_t version = 0;
+    QVariantList rows;
+};
+
+// The opening every list loader shares: the statement (version, owner literal) on the schema's
+// connection. False without a connection, for an inactive schema or a failed statement; the
+// latter two empty the list (reset) unless the failure was shown.
+template <class Statement, class Reset>
+bool startLoader(TAdmSchema_oracle &schema, Statement statement, bool showError, Reset reset,
+                 LoaderStart *start)
+{
+    start->connection = schema.sharedConnection();
+    if (!start->connection)
+        return false;
+    start->version = start->connection->version;
+    const bool active = schema.Active();
+    if (!active || !fetchRows(start->connection.get(),
+                              statement(start->version, FormatValue(schema.name(), start->connection.get())),
+                              showError, &start->rows)) {
         if (!active || !showError)
-            clear();
+            reset();
         return false;
     }
     return true;
@@ -474,15 +490,17 @@ bool TAdmSchema_oracle::RealGetTables(bool details, bool showError)
 
 bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showError)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    LoaderStart start;
+    if (!startLoader(
+            *this,
+            [withObjectTables](int32_t version, const QString &owner) {
+                return tablesStatement(version, withObjectTables, owner);
+            },
+            showError, [this] { setTables({}); }, &start))
         return false;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(),
-                    tablesStatement(version, withObjectTables, FormatValue(name(), connection.get())),
-                    showError, &rows, [this] { setTables({}); }))
-        return false;
+    const std::shared_ptr<SQLConnectionBase> &connection = start.connection;
+    const int32_t version = start.version;
+    const QVariantList &rows = start.rows;
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     QList<TAdmTablePtr> tables;
     for (const QVariant &entry : rows) {
@@ -510,15 +528,13 @@ bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showErro
 
 bool TAdmSchema_oracle::RealGetViews(bool, bool showError)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    LoaderStart start;
+    if (!startLoader(
+            *this, &TAdmSchema_oracle::viewsStatement, showError, [this] { setViews({}); }, &start))
         return false;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(),
-                    viewsStatement(version, FormatValue(name(), connection.get())), showError, &rows,
-                    [this] { setViews({}); }))
-        return false;
+    const std::shared_ptr<SQLConnectionBase> &connection = start.connection;
+    const int32_t version = start.version;
+    const QVariantList &rows = start.rows;
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     const QList<TAdmNamedObjectPtr> previous = views();
     QList<TAdmNamedObjectPtr> list;
@@ -543,15 +559,13 @@ bool TAdmSchema_oracle::RealGetViews(bool, bool showError)
 
 bool TAdmSchema_oracle::RealGetStoredProcs(bool showError)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    LoaderStart start;
+    if (!startLoader(
+            *this, &TAdmSchema_oracle::routinesStatement, showError, [this] { setStoredProcs({}); }, &start))
         return false;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(),
-                    routinesStatement(version, FormatValue(name(), connection.get())), showError, &rows,
-                    [this] { setStoredProcs({}); }))
-        return false;
+    const std::shared_ptr<SQLConnectionBase> &connection = start.connection;
+    const int32_t version = start.version;
+    const QVariantList &rows = start.rows;
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     TAdmServer *server = serverObject();
@@ -587,14 +601,13 @@ template <class Unit, class Fill>
 void TAdmSchema_oracle::loadUnitKind(Kind kind, QString (*statement)(int32_t, const QString &),
                                      const char *keyColumn, bool showError, Fill fill)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    LoaderStart start;
+    if (!startLoader(
+            *this, statement, showError, [this, kind] { setKindList(kind, {}); }, &start))
         return;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(), statement(version, FormatValue(name(), connection.get())),
-                    showError, &rows, [this, kind] { setKindList(kind, {}); }))
-        return;
+    const std::shared_ptr<SQLConnectionBase> &connection = start.connection;
+    const int32_t version = start.version;
+    const QVariantList &rows = start.rows;
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     const std::shared_ptr<TAdmServer> sharedServer = sharedServerOf(serverObject());
