@@ -12,6 +12,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
@@ -125,19 +126,11 @@ const QString kRoutineParametersQuery =
                    "POSITION > 0 AND OWNER = %1 AND PACKAGE_NAME is NULL ORDER BY OBJECT_NAME, POSITION");
 const VersionPiece kCharacterLength = {90000, "C.CHAR_LENGTH, C.CHAR_USED,"};
 
-bool isSqlNull(const QVariant &value)
-{
-    return !value.isValid() || IsNullValue(value) || value.isNull();
-}
-QString rowText(const QVariantMap &row, const char *column)
-{
-    const QVariant value = row.value(QString::fromLatin1(column));
-    return isSqlNull(value) ? QStringLiteral("") : value.toString();
-}
-bool rowFlag(const QVariantMap &row, const char *column, const char *expected)
-{
-    return rowText(row, column) == QLatin1String(expected);
-}
+using OracleDictionary::fetchRows;
+using OracleDictionary::isSqlNull;
+using OracleDictionary::rowFlag;
+using OracleDictionary::rowText;
+
 // The leading integer of an object id as a 64-bit number; none for NULL.
 QVariant rowObjectId(const QVariantMap &row, const char *column)
 {
@@ -147,30 +140,6 @@ QVariant rowObjectId(const QVariantMap &row, const char *column)
     static const QRegularExpression leading(QStringLiteral("^\\s*(-?\\d+)"));
     const QRegularExpressionMatch m = leading.match(value.toString());
     return QVariant::fromValue<qlonglong>(m.hasMatch() ? m.captured(1).toLongLong() : 0);
-}
-
-// The rows of a statement as dictionaries, fetched in batches of 100. False when the connection
-// reported an error; with showError the message is shown first.
-bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows)
-{
-    connection->_clearErrorBuffer();
-    std::unique_ptr<SQLResult> result = connection->queryString(statement);
-    const auto failed = [&]() {
-        const QString message = connection->getLastErrorMessage();
-        if (message.isEmpty())
-            return false;
-        if (showError)
-            ModelQueueAlertError(message);
-        return true;
-    };
-    if (failed())
-        return false;
-    for (QVariant batch = result ? result->fetchRowsAsDictionaries(100) : QVariant(); batch.isValid();
-         batch = result->fetchRowsAsDictionaries(100))
-        *rows += batch.toList();
-    if (result)
-        result->fetchIsOver();
-    return !failed();
 }
 
 // Column rules of a table row, applied in order.

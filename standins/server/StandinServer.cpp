@@ -13,6 +13,7 @@
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SessionFunctions.h"
+#include "standins/server/TableDictionary.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/ViewDictionary.h"
@@ -768,16 +769,11 @@ private:
             fail(out, fault);
             return;
         }
-        if (standin::namesIndexDictionary(sql)) {
+        // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
+        if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
+            standin::namesTableDictionary(sql)) {
             OraError dictionaryError;
-            if (!refreshIndexDictionary(sql, dictionaryError)) {
-                fail(out, dictionaryError);
-                return;
-            }
-        }
-        if (standin::namesObjectDictionary(sql)) {
-            OraError dictionaryError;
-            if (!refreshObjectDictionary(dictionaryError)) {
+            if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
                 fail(out, dictionaryError);
                 return;
             }
@@ -1014,6 +1010,10 @@ private:
             return false;
         std::string text;
         std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (!standin::clearTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
+            err = oraError(600, {text});
+            return false;
+        }
         if (!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) {
             err = oraError(600, {text});
             return false;
@@ -1208,7 +1208,8 @@ bool openSys(std::string &err)
            standin::createDictionaryCatalog(g_sys, &err) &&
            standin::createUpdatableColumnsDictionary(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
+           standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]
