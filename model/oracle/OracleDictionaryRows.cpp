@@ -1,0 +1,39 @@
+#include "model/oracle/OracleDictionaryRows.h"
+
+#include "access/SQLConnectionBase.h"
+#include "access/SQLResult.h"
+#include "platform/NullValue.h"
+
+bool DictionaryIsNull(const QVariant &value)
+{
+    return !value.isValid() || IsNullValue(value) || value.isNull();
+}
+
+QString DictionaryText(const QVariantMap &row, const char *column)
+{
+    const QVariant value = row.value(QString::fromLatin1(column));
+    return DictionaryIsNull(value) ? QStringLiteral("") : value.toString();
+}
+
+bool DictionaryFlag(const QVariantMap &row, const char *column, const char *expected)
+{
+    return DictionaryText(row, column) == QLatin1String(expected);
+}
+
+bool DictionaryRows(SQLConnectionBase *connection, const QString &statement, QVariantList *rows)
+{
+    if (!connection)
+        return false;
+    if (!connection->isConnected())
+        connection->connect();
+    connection->_clearErrorBuffer();
+    std::unique_ptr<SQLResult> result = connection->queryString(statement);
+    if (!connection->getLastErrorMessage().isEmpty())
+        return false;
+    for (QVariant batch = result ? result->fetchRowsAsDictionaries(100) : QVariant(); batch.isValid();
+         batch = result->fetchRowsAsDictionaries(100))
+        *rows += batch.toList();
+    if (result)
+        result->fetchIsOver();
+    return connection->getLastErrorMessage().isEmpty();
+}

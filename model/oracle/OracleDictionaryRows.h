@@ -1,0 +1,19 @@
+#pragma once
+
+// Reading the rows of a dictionary statement the way the Oracle object classes do: a NULL column
+// reads as the empty text, a flag is one exact text, and a statement's rows come as dictionaries.
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class SQLConnectionBase;
+
+bool DictionaryIsNull(const QVariant &value);
+// The column's text; the empty text for NULL or a missing column.
+QString DictionaryText(const QVariantMap &row, const char *column);
+bool DictionaryFlag(const QVariantMap &row, const char *column, const char *expected);
+
+// Runs the statement on the connection (connecting it first when it is not) and appends its rows
+// as dictionaries. NO when the connection reported an error; nothing is shown.
+bool DictionaryRows(SQLConnectionBase *connection, const QString &statement, QVariantList *rows);
