@@ -22,6 +22,10 @@ bool rowFlag(const QVariantMap &row, const char *column, const char *expected)
 }
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows)
 {
+    if (!connection)
+        return false;
+    if (!connection->isConnected())
+        connection->connect();
     connection->_clearErrorBuffer();
     std::unique_ptr<SQLResult> result = connection->queryString(statement);
     const auto failed = [&]() {

@@ -16,8 +16,8 @@ bool isSqlNull(const QVariant &value);
 // The column's value, or the empty text for NULL.
 QString rowText(const QVariantMap &row, const char *column);
 bool rowFlag(const QVariantMap &row, const char *column, const char *expected);
-// The rows of a statement as dictionaries, fetched in batches of 100. False when the connection
-// reported an error; with showError the message is shown first (on the main thread).
+// The rows of a statement as dictionaries, fetched in batches of 100 (connecting first when needed). False
+// when the connection reported an error; with showError the message is shown first (on the main thread).
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows);
 
 } // namespace OracleDictionary

@@ -12,6 +12,7 @@
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/SchemaObjectCatalog.h"
 #include "standins/server/SessionFunctions.h"
 #include "standins/server/TableDictionary.h"
 #include "standins/server/TemporaryLobs.h"
@@ -778,6 +779,13 @@ private:
                 return;
             }
         }
+        if (standin::namesDbaSchemaObjectView(sql)) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
+                fail(out, oraError(942));
+                return;
+            }
+        }
         if (standin::namesUpdatableColumns(sql)) {
             std::string text;
             std::lock_guard<std::mutex> lock(g_sysMutex);
@@ -792,7 +800,8 @@ private:
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             catalogStatement =
-                standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult);
+                standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult) ||
+                standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult);
         }
         if (catalogStatement) {
             // DDL: the open transaction ends first.
@@ -986,6 +995,10 @@ private:
     static std::string storedCreateText(const std::string &schema, const std::string &kind,
                                         const std::string &name)
     {
+        if (kind != "table" && kind != "index") {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            return standin::schemaObjectDDL(g_sys, kind, schema, name);
+        }
         standin::SchemaCatalog catalog;
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
             !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
@@ -1209,7 +1222,8 @@ bool openSys(std::string &err)
            standin::createUpdatableColumnsDictionary(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
+           standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createSchemaObjectCatalog(g_sys, &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]
