@@ -264,10 +264,14 @@ TEST_F(ExpiredPasswordDialog, ANewPasswordIsAskedChangedAndStored)
 {
     TAdmServerPtr s = savedExpired("expiring", true);
     QStringList alerts;
-    const bool connected = connectAnswering(
-        s, {{"secret", "fresh", "mistyped"}, {"", "fresh", "fresh"}, {"secret", "fresh", "fresh"}}, &alerts);
+    const bool connected = connectAnswering(s,
+                                            {{"secret", "fresh", "mistyped"},
+                                             {"", "fresh", "fresh"},
+                                             {"secret", QString(129, 'p'), QString(129, 'p')},
+                                             {"secret", "fresh", "fresh"}},
+                                            &alerts);
     ASSERT_TRUE(connected) << s->sqlConnection()->getLastErrorMessage().toStdString();
-    EXPECT_EQ(alerts, (QStringList{"passwordnotmatch", "passwordempty"}))
+    EXPECT_EQ(alerts, (QStringList{"passwordnotmatch", "passwordempty", "passwordtoolong"}))
         << "the window stays until it is right";
     EXPECT_EQ(s->sqlConnection()->address()->password(), "fresh");
     QString password;

@@ -4,6 +4,7 @@
 #include "ConnectionDialogFixture.h"
 #include "app/CloudCenter.h"
 #include "cloud/QCXCenter.h"
+#include "connection/ExpiredPassword.h"
 #include "platform/Localized.h"
 
 #include <QAbstractItemView>
@@ -375,6 +376,21 @@ TEST_F(CloudDialog, TheStepwiseSaveStoresTheConnectionsOwnSettings)
     EXPECT_TRUE(stored().contains("db1 renamed"));
     EXPECT_FALSE(stored().contains("db1 2"));
     EXPECT_EQ(cloud->adds + cloud->updates, 0);
+}
+
+TEST_F(CloudDialog, AChangedPasswordGoesBackIntoItsProjectsPart)
+{
+    TAdmServerPtr s = storedCloudConnection("Shared DB");
+    s->savepassword = true;
+    TAdmServer::saveOneServerToPlist(s.get());
+    ChangeConnectionPassword(3, "Shared DB", "fresh");
+    EXPECT_EQ(s->sqlConnection()->address()->password(), "fresh");
+    QString password;
+    ASSERT_TRUE(DecryptSavedPassword("korvaneShared DB", "scott",
+                                     cloudStored("P1").value("Shared DB").toMap().value("key").toByteArray(),
+                                     128, &password));
+    EXPECT_EQ(password, "fresh");
+    EXPECT_FALSE(stored().contains("Shared DB")) << "not into the local part";
 }
 
 TEST_F(CloudDialog, TheOpenDialogShowsTheCentresErrors)
