@@ -307,6 +307,9 @@ TEST_F(CloudDialog, ANewCloudConnectionIsAddedOrLeftOut)
             const QVariantMap entry = cloudStored("P1").value(name).toMap();
             if (!c.saved) {
                 EXPECT_EQ(settingsFile(), before) << "nothing is written";
+                if (stepwise) {
+                    EXPECT_EQ(d->server->name(), "") << "the connection is restored from its backup";
+                }
                 continue;
             }
             EXPECT_EQ(entry.value("qcxSync").toBool(), true);
