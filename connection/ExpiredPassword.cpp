@@ -192,7 +192,6 @@ void ChangeConnectionPassword(int serverType, const QString &connectionName, con
         CloudCenter *center = SharedCloudCenter();
         const bool signedIn = center && center->isLogin();
         const QString account = signedIn ? center->uuid() : QString();
-        PlistManager::defaultManager().loadPlistSetting(true);
         QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType, account);
         if (all.isEmpty())
             return;
