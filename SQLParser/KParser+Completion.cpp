@@ -60,11 +60,6 @@ bool isSeparatorText(const char *text)
     return text && text[0] != '\0' && text[1] == '\0' && std::strchr(" \t\r\n.,+-/()[]\"'`", text[0]);
 }
 
-bool mystr_equal(const char *a, const char *b)
-{
-    return mystr_equal_cs(a, b, 0);
-}
-
 bool possibleIdentCompare(const PossibleIdent *a, const PossibleIdent *b)
 {
     for (const auto field : {&PossibleIdent::name1, &PossibleIdent::name2, &PossibleIdent::alias})

@@ -143,9 +143,6 @@ bool is_reserved_word(KParser *engine, const char *word);
 // carriage return, line feed, . , + - / ( ) [ ] " ' and back quote.
 bool isSeparatorText(const char *text);
 
-// Texts equal ignoring ASCII case (both present, same length).
-bool mystr_equal(const char *a, const char *b);
-
 // The order of candidates: name1, name2, alias (absent first, then case-insensitive byte order), then
 // mask and desired_type. Candidates equal in all five are duplicates.
 bool possibleIdentCompare(const PossibleIdent *a, const PossibleIdent *b);
