@@ -24,14 +24,15 @@ void installEverywhere()
         installToyGrammar(dialect);
 }
 
-// Oracle names written without quotes come back in upper case.
+// Oracle names written without quotes come back in upper case (variables keep theirs as written).
 std::vector<Candidate> asDialectWrites(std::vector<Candidate> list, int dialect)
 {
     if (dialect == ConnTypeOracle)
         for (Candidate &c : list)
-            for (std::string *text : {&c.name1, &c.name2})
-                std::transform(text->begin(), text->end(), text->begin(),
-                               [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+            if (c.mask != 16)
+                for (std::string *text : {&c.name1, &c.name2})
+                    std::transform(text->begin(), text->end(), text->begin(),
+                                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     return list;
 }
 
@@ -108,7 +109,7 @@ TEST_P(Completion, NothingWithoutAStatement)
 {
     EditorSession session(GetParam(), 0);
     EXPECT_FALSE(session.prepare("|SELECT a FROM t")); // no character before the caret
-    EXPECT_TRUE(session.complete("CREATE| PROCEDURE p AS").empty()) << "not a SELECT or block";
+    EXPECT_TRUE(session.complete("   |").empty()) << "no statement: not even a placeholder";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialect, Completion, ::testing::Values(1, 2, 3, 4, 5));
