@@ -157,7 +157,7 @@ ParameterCreateStmt *routine(pANTLR3_BASE_TREE node, CodeUnit *holder, pANTLR3_B
                              pANTLR3_BASE_TREE name)
 {
     const NameParts parts = partsOf(name);
-    auto *result = scopeOver(new ParameterCreateStmt(node, holder, parts.name, parts.parents), node);
+    auto *result = new ParameterCreateStmt(node, holder, parts.name, parts.parents);
     result->setCreateStmtType(kind && kind->getType(kind) == FUNCTION ? CreateStmtFunction
                                                                       : CreateStmtProcedure);
     return result;

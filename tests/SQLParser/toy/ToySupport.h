@@ -45,6 +45,19 @@ template <class Scope> Scope *scopeOver(Scope *scope, pANTLR3_BASE_TREE tree)
     scope->endPos = lastMarker(tree);
     return scope;
 }
+// A statement scope with its markers, handed at once to its owner (the engine for a top-level one, the
+// block it stands in), so that a recognition error or an exception later in its rule loses nothing.
+// A subquery (any other holder) goes to its owner's list after its rule.
+template <class Scope> Scope *statementOver(KParser *engine, Scope *scope, pANTLR3_BASE_TREE tree)
+{
+    scopeOver(scope, tree);
+    CodeUnit *holder = scope->getHolder();
+    if (!holder)
+        engine->addStmt(scope);
+    else if (holder->isInheritedFrom(ClassTypeCompoundStmt))
+        static_cast<CompoundStmt *>(holder)->addStmt(scope);
+    return scope;
+}
 const char *textOf(pANTLR3_BASE_TREE tree);
 
 // name: a STAR node or a NAME node (its identifiers, the last one the name unless a dot ends it).

@@ -20,7 +20,7 @@ options {
 }
 
 statements[KParser *engine]
-    : ^(STMTS (s=statement[nullptr] { engine->addStmt($s.scope); })*)
+    : ^(STMTS statement[nullptr]*)
     | STMTS
     ;
 
@@ -33,7 +33,7 @@ statement[CodeUnit *holder] returns [CodeScope *scope]
     ;
 
 query[CodeUnit *holder] returns [SelectStmt *stmt]
-@init { $stmt = toy::scopeOver(new SelectStmt(toy::ahead(LT(1)), holder, true), toy::ahead(LT(1))); }
+@init { $stmt = toy::statementOver(KPARSER, new SelectStmt(toy::ahead(LT(1)), holder, true), toy::ahead(LT(1))); }
     : ^(QUERY SELECT item[$stmt]+ from[$stmt]? where[$stmt]?)
     ;
 
@@ -85,7 +85,7 @@ operand[ExprInfo *owner]
     ;
 
 block[CodeUnit *holder] returns [CompoundStmt *stmt]
-@init { $stmt = toy::scopeOver(new CompoundStmt(toy::ahead(LT(1)), holder), toy::ahead(LT(1))); }
+@init { $stmt = toy::statementOver(KPARSER, new CompoundStmt(toy::ahead(LT(1)), holder), toy::ahead(LT(1))); }
     : ^(BLOCK declarations[$stmt]? BEGIN body_stmt[$stmt]* END)
     ;
 
@@ -99,18 +99,18 @@ var[CompoundStmt *owner]
     ;
 
 body_stmt[CompoundStmt *owner]
-    : s=statement[owner] { owner->addStmt($s.scope); }
+    : statement[owner]
     ;
 
 routine[CodeUnit *holder] returns [ParameterCreateStmt *stmt]
 @init { $stmt = nullptr; }
-    : ^(r=ROUTINE CREATE (k=PROCEDURE | k=FUNCTION) n=name { $stmt = toy::routine($r, holder, $k, $n.node); }
+    : ^(r=ROUTINE CREATE (k=PROCEDURE | k=FUNCTION) n=name { $stmt = toy::statementOver(KPARSER, toy::routine($r, holder, $k, $n.node), $r); }
         (^(PARAMS (^(p=PARAM (pn=ID | pn=QUOTED_ID) pt=ID) { $stmt->addParameter(toy::variable($p, $stmt, $pn, $pt)); })+))?
         (^(RETURNS rt=ID) { $stmt->setReturnType(toy::textOf($rt)); })?
         ^(BODY body[$stmt]))
     ;
 
 body[ParameterCreateStmt *owner]
-    : b=block[owner] { owner->addStmt($b.stmt); }
+    : block[owner]
     | s=STRING { toy::parseQuotedBody(KPARSER, owner, $s); }
     ;
