@@ -184,6 +184,10 @@ TEST_F(Pipeline, ASecondParseLeavesOnlyItsOwnTokensAndModel)
     ASSERT_NE(first, nullptr);
     const auto second = session.complete("SELECT b| FROM dept");
     ASSERT_EQ(second.size(), 1u);
+    PossibleIdents *idents = kparser_find_possible_idents(session.engine, nullptr, session.offset);
+    EXPECT_EQ(number_of_possible_idents(idents), 1u);
+    EXPECT_EQ(possible_ident_at(idents, 1), nullptr) << "the index equal to the count";
+    free_possible_idents(idents);
     EXPECT_EQ(second[0].name2, "dept");
     bool afterDot = false;
     EXPECT_STREQ(session.engine->findIdentInTokens(7, session.engine->getStreamStartingPos(), afterDot), "b");
