@@ -100,28 +100,10 @@ bool KParserFrontEnd::pipeline(const char *text, uint64_t length, bool setStart,
 
 void KParserFrontEnd::freeResources()
 {
-    if (nodes) {
-        nodes->free(nodes);
-        nodes = nullptr;
-    }
-    if (parser) {
-        grammar->freeParser(parser);
-        parser = nullptr;
-    }
-    if (walker) {
-        grammar->freeWalker(walker);
-        walker = nullptr;
-    }
-    if (tokens) {
-        tokens->free(tokens);
-        tokens = nullptr;
-    }
-    if (lexer) {
-        grammar->freeLexer(lexer);
-        lexer = nullptr;
-    }
-    if (input) {
-        input->close(input);
-        input = nullptr;
-    }
+    releaseResource(nodes, [](auto *r) { r->free(r); });
+    releaseResource(parser, grammar->freeParser);
+    releaseResource(walker, grammar->freeWalker);
+    releaseResource(tokens, [](auto *r) { r->free(r); });
+    releaseResource(lexer, grammar->freeLexer);
+    releaseResource(input, [](auto *r) { r->close(r); });
 }

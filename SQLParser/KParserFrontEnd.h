@@ -10,6 +10,15 @@
 
 struct KParserGrammar;
 
+// Releases a resource that is there through the given operation and nulls its field.
+template <class T, class Release> void releaseResource(T *&resource, Release release)
+{
+    if (resource) {
+        release(resource);
+        resource = nullptr;
+    }
+}
+
 class KParserFrontEnd : public KParser
 {
 public:

@@ -109,25 +109,15 @@ bool KParserPostgreSQL::quotedStringParse(const char *text, uint64_t length)
 void KParserPostgreSQL::freeResources()
 {
     KParserFrontEnd::freeResources();
-    if (qsParser) {
-        qsParser->setSQLMemory(nullptr);
-        delete qsParser;
-        qsParser = nullptr;
-    }
+    releaseResource(qsParser, [](KParser *nested) {
+        nested->setSQLMemory(nullptr); // the buffer is the outer engine's
+        delete nested;
+    });
 }
 
 void KParserPostgreSQL::freeQsParserResources()
 {
-    if (qsTokens) {
-        qsTokens->free(qsTokens);
-        qsTokens = nullptr;
-    }
-    if (qsCutter) {
-        qsCutter->free(qsCutter);
-        qsCutter = nullptr;
-    }
-    if (qsInput) {
-        qsInput->close(qsInput);
-        qsInput = nullptr;
-    }
+    releaseResource(qsTokens, [](auto *r) { r->free(r); });
+    releaseResource(qsCutter, [](auto *r) { r->free(r); });
+    releaseResource(qsInput, [](auto *r) { r->close(r); });
 }

@@ -186,11 +186,9 @@ TEST(PossibleIdentOrder, IsAStrictWeakOrderWithAbsentTextsFirst)
         for (PossibleIdent *b : all) {
             EXPECT_FALSE(less(a, b) && less(b, a));
             for (PossibleIdent *c : all) {
-                if (less(a, b) && less(b, c))
-                    EXPECT_TRUE(less(a, c));
+                EXPECT_TRUE(!(less(a, b) && less(b, c)) || less(a, c)) << "transitive";
                 const bool ab = !less(a, b) && !less(b, a), bc = !less(b, c) && !less(c, b);
-                if (ab && bc)
-                    EXPECT_TRUE(!less(a, c) && !less(c, a)) << "equivalence is transitive";
+                EXPECT_TRUE(!(ab && bc) || (!less(a, c) && !less(c, a))) << "equivalence is transitive";
             }
         }
     }

@@ -9,6 +9,9 @@ options {
 
 @lexer::includes {
 #include "tests/SQLParser/toy/ToySupport.h"
+}
+
+@lexer::members {
 #define KPARSER (static_cast<KParser *>(LEXSTATE->userp))
 }
 

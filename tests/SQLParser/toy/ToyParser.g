@@ -28,7 +28,7 @@ statement
     ;
 
 query
-    : SELECT item (COMMA item)* from? where? -> ^(QUERY SELECT item+ from? where?)
+    : SELECT item (COMMA item)* from? where? -> ^(SELECT_QUERY SELECT item+ from? where?)
     ;
 
 item

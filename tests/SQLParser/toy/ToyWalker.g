@@ -11,6 +11,9 @@ options {
 
 @includes {
 #include "tests/SQLParser/toy/ToySupport.h"
+}
+
+@members {
 #define KPARSER (static_cast<KParser *>(RECOGNIZER->state->userp))
 }
 
@@ -34,7 +37,7 @@ statement[CodeUnit *holder] returns [CodeScope *scope]
 
 query[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = toy::statementOver(KPARSER, new SelectStmt(toy::ahead(LT(1)), holder, true), toy::ahead(LT(1))); }
-    : ^(QUERY SELECT item[$stmt]+ from[$stmt]? where[$stmt]?)
+    : ^(SELECT_QUERY SELECT item[$stmt]+ from[$stmt]? where[$stmt]?)
     ;
 
 item[SelectStmt *owner]
