@@ -42,12 +42,6 @@ std::pair<qsizetype, uint64_t> ByteOrderOfFile(const QByteArray &first, uint64_t
 
 } // namespace
 
-BatchFileRunner::BatchFileRunner(SQLConnection *splitConnection, BatchStatementRunner *runner,
-                                 uint64_t encoding)
-    : m_splitConnection(splitConnection), m_runner(runner), m_encoding(encoding)
-{
-}
-
 qsizetype BatchFileRunner::computeLengthOfDecodablePrefix(const QByteArray &block, uint64_t encoding)
 {
     if (IsUTF16Encoding(encoding) || IsUTF32Encoding(encoding)) {
@@ -118,8 +112,11 @@ qint64 BatchFileRunner::runSomeQueries(const QStringList &statements, const Obse
     return ran;
 }
 
-void BatchFileRunner::run(QIODevice *file, const Observer &observer)
+void BatchFileRunner::run(QIODevice *file, SQLConnection *splitConnection, BatchStatementRunner *runner,
+                          const Observer &observer)
 {
+    m_splitConnection = splitConnection;
+    m_runner = runner;
     const qint64 maximum = file->size() + 1;
     if (observer.progressMaximum)
         observer.progressMaximum(maximum);

@@ -41,12 +41,13 @@ public:
         std::function<void()> statementDone; // after each statement: the window shows the log
     };
 
-    // splitConnection answers the server type and dialect of the split; it need not be connected.
-    BatchFileRunner(SQLConnection *splitConnection, BatchStatementRunner *runner, uint64_t encoding);
+    explicit BatchFileRunner(uint64_t encoding) : m_encoding(encoding) {}
 
     // The whole run over an open file; returns when the file ended, a stop was asked, an error stopped
-    // the run or a block did not decode.
-    void run(QIODevice *file, const Observer &observer = {});
+    // the run or a block did not decode. splitConnection answers the server type and dialect of the
+    // split (it need not be connected); runner runs the statements.
+    void run(QIODevice *file, SQLConnection *splitConnection, BatchStatementRunner *runner,
+             const Observer &observer = {});
 
     // The decodable length of a block (step by step in the .cpp).
     static qsizetype computeLengthOfDecodablePrefix(const QByteArray &block, uint64_t encoding);
@@ -69,8 +70,8 @@ private:
     bool waitWhilePaused();
     QByteArray encodeCarry(const QString &unfinished) const;
 
-    SQLConnection *m_splitConnection;
-    BatchStatementRunner *m_runner;
+    SQLConnection *m_splitConnection = nullptr;
+    BatchStatementRunner *m_runner = nullptr;
     uint64_t m_encoding;
     std::atomic<uint64_t> m_finished{0};
     std::atomic<uint64_t> m_processedBytes{0};
