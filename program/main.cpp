@@ -6,6 +6,7 @@
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
 #include "mainwindow/KorvaneMain.h"
+#include "query/SQLTextWindows.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -34,5 +35,7 @@ int main(int argc, char **argv)
     InstallTunnelServices();
     // Saved passwords become blobs, and the main window gets its new and edit connection commands.
     InstallConnectionDialogs();
+    // The File menu's Execute SQL File and Console windows.
+    InstallSQLTextWindows();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }
