@@ -23,7 +23,24 @@ struct TTokenProps
     void assign(const TTokenProps &other) { *this = other; }
 };
 
-class TBasicParser
+// The settings both tokenizers carry. Settable after creation and before reading tokens; only
+// OneLineComment (byte rules) and HexDelim are read by the rules, the other lists are carried for the
+// callers that configure them. The wide rules always take "#" and "--" as line-comment openers.
+struct TBasicParserSettings
+{
+    int32_t TokenPosition = 0;
+    int64_t Origin = 0;
+    QStringList Operators;
+    QStringList OneLineComment;
+    QStringList CommentStart;
+    QStringList CommentEnd;
+    QStringList MacroStart;
+    QStringList MacroEnd;
+    QString HexDelim;
+    uint8_t stop = 0;
+};
+
+class TBasicParser : public TBasicParserSettings
 {
 public:
     TBasicParser(const QString &text, SQLConnection *connection);
@@ -46,19 +63,6 @@ public:
     // The last token's position with 64 bits (the record's is 32).
     int64_t lastTokenPos() const { return m_tokenPos; }
 
-    // Settable after creation and before reading tokens. Only OneLineComment and HexDelim are read by
-    // the rules; the other lists are carried for the callers that configure them.
-    int32_t TokenPosition = 0;
-    int64_t Origin = 0;
-    QStringList Operators;
-    QStringList OneLineComment;
-    QStringList CommentStart;
-    QStringList CommentEnd;
-    QStringList MacroStart;
-    QStringList MacroEnd;
-    QString HexDelim;
-    uint8_t stop = 0;
-
 private:
     void refreshOptions();
 
@@ -74,7 +78,7 @@ private:
     TTokenProps Token;
 };
 
-class TBasicParser_WC
+class TBasicParser_WC : public TBasicParserSettings
 {
 public:
     TBasicParser_WC(const QString &text, SQLConnection *connection);
@@ -92,17 +96,6 @@ public:
     uint8_t FloatType() const { return m_engine.floatType(); }
     int64_t SourceLine() const { return m_engine.sourceLine(); }
     bool lastTokenIsComment() const { return m_lastIsComment; }
-
-    int32_t TokenPosition = 0;
-    int64_t Origin = 0;
-    QStringList Operators;
-    QStringList OneLineComment; // not read: "#" and "--" always open a line comment here
-    QStringList CommentStart;
-    QStringList CommentEnd;
-    QStringList MacroStart;
-    QStringList MacroEnd;
-    QString HexDelim;
-    uint8_t stop = 0;
 
 private:
     std::unique_ptr<SQLConnection> mySQLConnection;

@@ -34,51 +34,46 @@ void PrintTo(const Tok &t, std::ostream *os)
     *os << "(" << t.type << ", \"" << t.text.toStdString() << "\")";
 }
 
+template <typename Parser, typename Next>
+std::vector<Tok> ReadAll(const Case &c, TBasicParserSettings &settings, Next next)
+{
+    if (!c.hexDelim.isNull())
+        settings.HexDelim = c.hexDelim;
+    std::vector<Tok> tokens;
+    for (int guard = 0; guard < 1000; ++guard) {
+        tokens.push_back(next());
+        if (tokens.back().type == 0)
+            break;
+    }
+    return tokens;
+}
+
+template <typename Parser> std::vector<Tok> ReadShared(const Case &c, SQLConnection *connection)
+{
+    Parser parser(c.text, connection);
+    return ReadAll<Parser>(c, parser, [&] {
+        const TTokenProps *t = parser.NextToken(c.skip);
+        return Tok{t->TokenType, t->TokenStr};
+    });
+}
+
 std::vector<Tok> Read(const Case &c)
 {
     SQLConnection connection(c.serverType);
-    std::vector<Tok> tokens;
-    auto collect = [&](auto &&next) {
-        for (int guard = 0; guard < 1000; ++guard) {
-            const Tok t = next();
-            tokens.push_back(t);
-            if (t.type == 0)
-                break;
-        }
-    };
     switch (c.kind) {
-    case Kind::Byte: {
-        TBasicParser parser(c.text, &connection);
-        if (!c.hexDelim.isNull())
-            parser.HexDelim = c.hexDelim;
-        collect([&] {
-            const TTokenProps *t = parser.NextToken(c.skip);
-            return Tok{t->TokenType, t->TokenStr};
-        });
-        break;
-    }
+    case Kind::Byte:
+        return ReadShared<TBasicParser>(c, &connection);
+    case Kind::Wide:
+        return ReadShared<TBasicParser_WC>(c, &connection);
     case Kind::Query: {
         KRVBasicTokenParser parser(c.text, &connection);
-        if (!c.hexDelim.isNull())
-            parser.rules().HexDelim = c.hexDelim;
-        collect([&] {
+        return ReadAll<KRVBasicTokenParser>(c, parser.rules(), [&] {
             const KRVTokenProps t = parser.nextToken(c.skip);
             return Tok{t.tokenType, t.tokenString};
         });
-        break;
-    }
-    case Kind::Wide: {
-        TBasicParser_WC parser(c.text, &connection);
-        if (!c.hexDelim.isNull())
-            parser.HexDelim = c.hexDelim;
-        collect([&] {
-            const TTokenProps *t = parser.NextToken(c.skip);
-            return Tok{t->TokenType, t->TokenStr};
-        });
-        break;
     }
     }
-    return tokens;
+    return {};
 }
 
 const QString kNull;
