@@ -5,6 +5,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLResult.h"
+#include "mainwindow/KorvaneMain.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 
@@ -269,6 +270,10 @@ ServerConsole::~ServerConsole()
 {
     m_session->m_fTermSignal = true;
     m_session->window = nullptr;
+    // The main controller must not keep a menu source that is gone.
+    if (m_isMenuSource)
+        if (KorvaneMain *main = KorvaneApp::sharedInstance())
+            main->setMainMenuSource(nullptr);
 }
 
 SQLConnection *ServerConsole::connection() const
@@ -536,4 +541,16 @@ void ServerConsole::closeEvent(QCloseEvent *event)
     // A running worker stops printing at its next check and disconnects; it holds the session.
     m_session->m_fTermSignal = true;
     event->accept();
+}
+
+void ServerConsole::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
+            main->setMainMenuSource(this);
+            m_isMenuSource = true;
+            main->refreshMainMenu();
+        }
+    }
+    QWidget::changeEvent(event);
 }

@@ -76,6 +76,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // windowDidBecomeKey: the console has no menus of its own, so the main menus are the defaults.
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class ConsoleScreen;
@@ -102,4 +104,5 @@ private:
     std::shared_ptr<ServerConsoleSession> m_session;
     int m_lastCaret = 0;
     bool m_guarding = false;
+    bool m_isMenuSource = false;
 };

@@ -228,6 +228,20 @@ TEST_F(ConsoleWindow, StatementsRunAndPrintTablesRecordsAndErrors)
     EXPECT_TRUE(text(console.get()).contains("ORA-00942: table or view does not exist\nsql> "));
 }
 
+TEST_F(ConsoleWindow, ReturnWhileRunningStopsTheDisplayAndPrintsCaretC)
+{
+    std::unique_ptr<ServerConsole> console(openConsole(true));
+    ASSERT_TRUE(server);
+    QTest::keyClicks(console->screen, "select 1 from dual;");
+    QTest::keyClick(console->screen, Qt::Key_Return);
+    ASSERT_TRUE(console->isRunning());
+    // The worker has its result and waits for the main thread to print it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QTest::keyClick(console->screen, Qt::Key_Return);
+    waitIdle(console.get());
+    EXPECT_TRUE(text(console.get()).endsWith("\n^C\nsql> ")) << text(console.get()).toStdString();
+}
+
 TEST_F(ConsoleWindow, TrimKeepsTheLastThousandLines)
 {
     std::unique_ptr<ServerConsole> console(openConsole(false));
