@@ -29,16 +29,42 @@ QStringList DefaultLineCommentOpeners(int serverType)
 
 } // namespace
 
-TBasicParser::TBasicParser(const QString &text, SQLConnection *connection)
+template <typename Rules>
+TBasicParserCore<Rules>::TBasicParserCore(SQLConnection *connection)
     : mySQLConnection(NewConnectionLike(connection))
+{
+}
+
+template <typename Rules> TBasicParserCore<Rules>::~TBasicParserCore() = default;
+
+template <typename Rules> sqltoken::TokenSpan TBasicParserCore<Rules>::readToken(bool skipBlanks)
+{
+    m_options.serverType = mySQLConnection->serverType();
+    const sqltoken::TokenSpan span = m_engine.next(skipBlanks, m_options);
+    m_lastIsComment = span.comment;
+    Token.TokenType = span.type;
+    Token.TokenPos = static_cast<int32_t>(static_cast<int64_t>(span.start) + Origin);
+    return span;
+}
+
+template <typename Rules> void TBasicParserCore<Rules>::resetRecord()
+{
+    Origin = 0;
+    Token.TokenPos = 0;
+    Token.TokenStr = QString("");
+    Token.TokenType = sqltoken::kNone;
+}
+
+template class TBasicParserCore<sqltoken::ByteTokenRules>;
+template class TBasicParserCore<sqltoken::WideTokenRules>;
+
+TBasicParser::TBasicParser(const QString &text, SQLConnection *connection) : TBasicParserCore(connection)
 {
     OneLineComment = DefaultLineCommentOpeners(mySQLConnection->serverType());
     m_options.decodes = DecodesInConnectionEncoding;
     m_options.decodeContext = mySQLConnection.get();
     Restart(text);
 }
-
-TBasicParser::~TBasicParser() = default;
 
 void TBasicParser::Restart(const QString &text)
 {
@@ -47,10 +73,8 @@ void TBasicParser::Restart(const QString &text)
     // The rules stop at a zero byte: the two that cStringFromString keeps behind the text.
     Buffer.append('\0').append('\0');
     m_engine.restart(Buffer.constData());
-    Origin = 0;
-    Token.TokenPos = 0;
-    Token.TokenStr = QString("");
-    Token.TokenType = sqltoken::kNone;
+    m_tokenPos = 0;
+    resetRecord();
 }
 
 void TBasicParser::refreshOptions()
@@ -60,7 +84,6 @@ void TBasicParser::refreshOptions()
     m_optionsBuilt = true;
     m_optionsComments = OneLineComment;
     m_optionsHex = HexDelim;
-    m_options.serverType = mySQLConnection->serverType();
     m_options.lineCommentOpeners.clear();
     for (const QString &opener : OneLineComment) {
         const QByteArray bytes = mySQLConnection->cStringFromString(opener);
@@ -73,21 +96,13 @@ void TBasicParser::refreshOptions()
 TTokenProps *TBasicParser::NextToken(bool skipBlanks)
 {
     refreshOptions();
-    const sqltoken::TokenSpan span = m_engine.next(skipBlanks, m_options);
-    m_lastIsComment = span.comment;
-    Token.TokenType = span.type;
+    const sqltoken::TokenSpan span = readToken(skipBlanks);
     m_tokenPos = static_cast<int64_t>(span.start) + Origin;
-    Token.TokenPos = static_cast<int32_t>(m_tokenPos);
     if (m_engine.tokenStart() != span.start) // ";" and line ends: the record holds the character
         Token.TokenStr = QString(QChar::fromLatin1(Buffer[static_cast<qsizetype>(span.start)]));
     else
         Token.TokenStr = TokenString();
     return &Token;
-}
-
-int64_t TBasicParser::SourcePos() const
-{
-    return static_cast<int64_t>(m_engine.tokenStart()) + Origin;
 }
 
 QString TBasicParser::TokenString() const
@@ -100,43 +115,29 @@ QString TBasicParser::TokenString() const
 }
 
 TBasicParser_WC::TBasicParser_WC(const QString &text, SQLConnection *connection)
-    : mySQLConnection(NewConnectionLike(connection))
+    : TBasicParserCore(connection)
 {
     Restart(text);
 }
-
-TBasicParser_WC::~TBasicParser_WC() = default;
 
 void TBasicParser_WC::Restart(const QString &text)
 {
     Buffer.assign(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<size_t>(text.size()));
     Buffer.push_back(u'\0');
     m_engine.restart(Buffer.c_str());
-    Origin = 0;
-    Token.TokenPos = 0;
-    Token.TokenStr = QString("");
-    Token.TokenType = sqltoken::kNone;
+    resetRecord();
 }
 
 TTokenProps *TBasicParser_WC::NextToken(bool skipBlanks)
 {
-    m_options.serverType = mySQLConnection->serverType();
     m_options.hexPrefix.assign(reinterpret_cast<const char16_t *>(HexDelim.utf16()),
                                static_cast<size_t>(HexDelim.size()));
-    const sqltoken::TokenSpan span = m_engine.next(skipBlanks, m_options);
-    m_lastIsComment = span.comment;
-    Token.TokenType = span.type;
-    Token.TokenPos = static_cast<int32_t>(static_cast<int64_t>(span.start) + Origin);
+    const sqltoken::TokenSpan span = readToken(skipBlanks);
     if (m_engine.tokenStart() == span.start)
         Token.TokenStr = TokenString();
     else // a line end reads as a blank here
         Token.TokenStr = span.type == sqltoken::kStatementEnd ? QStringLiteral(";") : QStringLiteral(" ");
     return &Token;
-}
-
-int64_t TBasicParser_WC::SourcePos() const
-{
-    return static_cast<int64_t>(m_engine.tokenStart()) + Origin;
 }
 
 QString TBasicParser_WC::TokenString() const

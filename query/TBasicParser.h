@@ -40,19 +40,14 @@ struct TBasicParserSettings
     uint8_t stop = 0;
 };
 
-class TBasicParser : public TBasicParserSettings
+// What both tokenizers share: the rule engine, the private connection and the current-token record.
+template <typename Rules> class TBasicParserCore : public TBasicParserSettings
 {
 public:
-    TBasicParser(const QString &text, SQLConnection *connection);
-    ~TBasicParser();
-    TBasicParser(const TBasicParser &) = delete;
-    TBasicParser &operator=(const TBasicParser &) = delete;
+    TBasicParserCore(const TBasicParserCore &) = delete;
+    TBasicParserCore &operator=(const TBasicParserCore &) = delete;
 
-    void Restart(const QString &text);
-    // The same record on every call, overwritten by the next.
-    TTokenProps *NextToken(bool skipBlanks);
-    int64_t SourcePos() const;
-    QString TokenString() const;
+    int64_t SourcePos() const { return static_cast<int64_t>(m_engine.tokenStart()) + Origin; }
     void SkipBlanks(bool skip) { m_engine.skipBlanks(skip); }
     void skipRemainingComment(int type) { m_engine.skipRemainingComment(type); }
     bool isCommentNotEnded() const { return m_engine.isCommentNotEnded(); }
@@ -60,50 +55,55 @@ public:
     // Whether the last token came from a comment rule (a tab, type 9 too, did not).
     bool lastTokenIsComment() const { return m_lastIsComment; }
     SQLConnection *connection() const { return mySQLConnection.get(); }
+
+protected:
+    explicit TBasicParserCore(SQLConnection *connection);
+    ~TBasicParserCore();
+    // Reads a token into the record; the record's text is the caller's.
+    sqltoken::TokenSpan readToken(bool skipBlanks);
+    void resetRecord();
+
+    std::unique_ptr<SQLConnection> mySQLConnection;
+    sqltoken::TokenEngine<Rules> m_engine;
+    sqltoken::TokenOptions<typename Rules::Unit> m_options;
+    bool m_lastIsComment = false;
+    TTokenProps Token;
+};
+
+class TBasicParser : public TBasicParserCore<sqltoken::ByteTokenRules>
+{
+public:
+    TBasicParser(const QString &text, SQLConnection *connection);
+
+    void Restart(const QString &text);
+    // The same record on every call, overwritten by the next.
+    TTokenProps *NextToken(bool skipBlanks);
+    QString TokenString() const;
     // The last token's position with 64 bits (the record's is 32).
     int64_t lastTokenPos() const { return m_tokenPos; }
 
 private:
     void refreshOptions();
 
-    std::unique_ptr<SQLConnection> mySQLConnection;
-    QByteArray Buffer; // the text in the connection's encoding and two zero bytes
-    sqltoken::TokenEngine<sqltoken::ByteTokenRules> m_engine;
-    sqltoken::TokenOptions<char> m_options;
+    QByteArray Buffer;             // the text in the connection's encoding and two zero bytes
     QStringList m_optionsComments; // what m_options was built from
     QString m_optionsHex;
     bool m_optionsBuilt = false;
     int64_t m_tokenPos = 0;
-    bool m_lastIsComment = false;
-    TTokenProps Token;
 };
 
-class TBasicParser_WC : public TBasicParserSettings
+class TBasicParser_WC : public TBasicParserCore<sqltoken::WideTokenRules>
 {
 public:
     TBasicParser_WC(const QString &text, SQLConnection *connection);
-    ~TBasicParser_WC();
-    TBasicParser_WC(const TBasicParser_WC &) = delete;
-    TBasicParser_WC &operator=(const TBasicParser_WC &) = delete;
 
     void Restart(const QString &text);
     TTokenProps *NextToken(bool skipBlanks);
-    int64_t SourcePos() const;
     QString TokenString() const;
-    void SkipBlanks(bool skip) { m_engine.skipBlanks(skip); }
-    void skipRemainingComment(int type) { m_engine.skipRemainingComment(type); }
-    bool isCommentNotEnded() const { return m_engine.isCommentNotEnded(); }
-    uint8_t FloatType() const { return m_engine.floatType(); }
     int64_t SourceLine() const { return m_engine.sourceLine(); }
-    bool lastTokenIsComment() const { return m_lastIsComment; }
 
 private:
-    std::unique_ptr<SQLConnection> mySQLConnection;
     std::u16string Buffer; // the units and a zero unit
-    sqltoken::TokenEngine<sqltoken::WideTokenRules> m_engine;
-    sqltoken::TokenOptions<char16_t> m_options;
-    bool m_lastIsComment = false;
-    TTokenProps Token;
 };
 
 // 0 when the first count units equal the bytes (each read as a signed 8-bit value), else the first
