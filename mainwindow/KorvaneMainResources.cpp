@@ -4,6 +4,8 @@
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
 #include "mainwindow/ObjectListingState.h"
+#include "mainwindow/SQLTextWindowsHook.h"
+#include "model/TAdmObjectSpace.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
@@ -83,6 +85,28 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     m_controller = controller;
     // The application menus go to the tab manager, which puts them into every tab window.
     m_fileMenu = new QMenu(Localized(QStringLiteral("file")), controller->mainWindow());
+    // Execute SQL File and Console open on the selected connection and schema.
+    const std::pair<const char *, const SQLTextWindowOpener &(*)()> sqlTextWindows[] = {
+        {"executesqlfilemenu", &InstalledExecuteSQLFileWindow},
+        {"consolemenu", &InstalledServerConsoleWindow}};
+    for (const auto &[key, installed] : sqlTextWindows) {
+        const SQLTextWindowOpener opener = installed();
+        if (!opener)
+            continue;
+        QObject::connect(
+            m_fileMenu->addAction(Localized(QString::fromLatin1(key))), &QAction::triggered, controller,
+            [controller, opener] {
+                const TAdmServerPtr server = controller->GetSelectedServer();
+                if (!server) {
+                    QApplication::beep();
+                    return;
+                }
+                const TAdmObjectSpacePtr space = controller->GetSelectedDatabase();
+                opener({server, space ? space->name() : QString(), QString(), controller->mainWindow()});
+            });
+    }
+    if (InstalledExecuteSQLFileWindow() || InstalledServerConsoleWindow())
+        m_fileMenu->addSeparator();
     QAction *quit = m_fileMenu->addAction(
         Localized(QStringLiteral("quitapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
     quit->setShortcut(QKeySequence::Quit);

@@ -6,6 +6,7 @@
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
 #include "mainwindow/KorvaneMain.h"
+#include "query/SQLTextWindows.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -35,5 +36,7 @@ int main(int argc, char **argv)
     // Saved passwords become blobs, the main window gets its new and edit connection commands, and an
     // expired Oracle password is asked for and changed.
     InstallConnectionDialogs();
+    // The File menu's Execute SQL File and Console windows.
+    InstallSQLTextWindows();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }

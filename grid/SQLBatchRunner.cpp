@@ -1,0 +1,132 @@
+#include "grid/SQLBatchRunner.h"
+
+#include "access/SQLConnection.h"
+#include "grid/SQLDataset.h"
+#include "grid/SQLExecuter.h"
+#include "platform/MainThread.h"
+#include "query/ScriptSplitting.h"
+#include "query/ScriptType.h"
+
+#include <QElapsedTimer>
+#include <QProgressBar>
+
+namespace {
+
+constexpr uint64_t kNoCount = ~uint64_t(0); // a count of -1
+
+QVariantMap Entry(const QString &query, const QString &message)
+{
+    return {{QStringLiteral("query"), query}, {QStringLiteral("message"), message}};
+}
+
+QString Timed(const char *format, double seconds)
+{
+    return QString::asprintf(format, seconds);
+}
+
+bool IsRowChange(const QString &kind)
+{
+    return kind == u"DELETE" || kind == u"INSERT" || kind == u"UPDATE";
+}
+
+} // namespace
+
+QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *totalTime, bool,
+                                              int rowsPerCycle, QList<double> *statusArray,
+                                              QVariantList *profileArray)
+{
+    SQLConnection *c = m_executer->connection();
+    if (!c->isConnected())
+        c->connect();
+    m_resultSets.clear();
+    const QString text = m_executer->queryString();
+    QStringList statements;
+    if (c->isConnected()) {
+        std::optional<QStringList> split = MyParseScript(text, c, c->encoding());
+        if (!split && !text.trimmed().isEmpty()) {
+            // Splitting answers nothing for a text the connection's encoding cannot hold: say so
+            // rather than answer an empty list that reads as success.
+            return {Entry(text, QStringLiteral("Error : %1")
+                                    .arg(QStringLiteral("the text cannot be converted into the connection's "
+                                                        "encoding")))};
+        }
+        statements = split.value_or(QStringList());
+    }
+    if (statements.isEmpty())
+        return {};
+    if (statusArray)
+        c->prepareStatusArray_part1(*statusArray);
+    const int fetchRows = statements.size() == 1 ? rowsPerCycle : 0;
+    uint64_t affected = 0;
+    double total = 0.0;
+    QList<QVariantMap> answer;
+    auto finishArrays = [&](qsizetype index) {
+        if (index != statements.size() - 1)
+            return;
+        if (statusArray)
+            c->prepareStatusArray_part2(*statusArray);
+        if (profileArray)
+            c->prepareProfileArray(*profileArray, statusArray != nullptr);
+    };
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        if (c->isStopQuery())
+            break;
+        const QString &statement = statements.at(i);
+        QElapsedTimer started;
+        started.start();
+        m_executer->setQueryString(statement);
+        m_executer->OpenQueryNoThread();
+        m_resultSets.append(m_executer->resultSets());
+        const double seconds = started.nsecsElapsed() / 1e9;
+        if (fetchRows != 0)
+            continue;
+        QString message;
+        const QString error = m_executer->lastErrorMessage();
+        if (!error.isEmpty()) {
+            message = QStringLiteral("Error : %1").arg(error);
+            finishArrays(i);
+        } else {
+            const uint64_t own = c->getLastAffectedRows();
+            if (own != kNoCount)
+                affected = own;
+            finishArrays(i);
+            const QString kind = GetScriptType(statement, c);
+            const QString warning = m_executer->lastWarningMessage();
+            bool counts = true;
+            if (m_executer->isStopQueryView()) {
+                message = Timed("Terminated, Time: %.2lfsec", seconds);
+            } else if (!IsRowChange(kind)) {
+                if (!warning.isEmpty()) {
+                    message = QStringLiteral("Warning : %1").arg(warning);
+                    counts = false;
+                } else if (kind == u"NONE") {
+                    message = QString::asprintf("Affected rows : %lu, Time: %.2lfsec",
+                                                static_cast<unsigned long>(affected), seconds);
+                } else {
+                    message = Timed("OK, Time: %.2lfsec", seconds);
+                }
+            } else if (own == kNoCount) {
+                message = Timed("Terminated, Time: %.2lfsec", seconds);
+            } else {
+                const bool returnedRows = std::any_of(
+                    m_resultSets.cbegin(), m_resultSets.cend(),
+                    [&](const std::shared_ptr<SQLDataset> &set) { return set->querysql() == statement; });
+                message = returnedRows ? Timed("OK, Time: %.2lfsec", seconds)
+                                       : QString::asprintf("Affected rows : %lu, Time: %.2lfsec",
+                                                           static_cast<unsigned long>(affected), seconds);
+            }
+            if (counts)
+                total += seconds;
+        }
+        answer.append(Entry(statement, message));
+    }
+    m_executer->setQueryString(text);
+    if (progress) {
+        const double step = 50.0 / static_cast<double>(statements.size());
+        RunOnMainThreadAndWait(
+            [progress, step] { progress->setValue(progress->value() + static_cast<int>(step)); });
+    }
+    if (totalTime)
+        *totalTime += total;
+    return answer;
+}

@@ -1,0 +1,219 @@
+#include "query/BatchFileRunner.h"
+
+#include "Common/ServerType.h"
+#include "access/QueryLog.h"
+#include "access/SQLConnection.h"
+#include "access/SQLEncoding.h"
+#include "platform/Localized.h"
+#include "query/KorvaneSplitter.h"
+#include "query/ScriptEncoding.h"
+
+#include <QIODevice>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+// A byte-order mark at the start of the file: its length and the explicit byte order that reads the
+// rest, so that later blocks (without a mark) decode in the same order. 0 and the encoding unchanged
+// when there is none.
+std::pair<qsizetype, uint64_t> ByteOrderOfFile(const QByteArray &first, uint64_t encoding)
+{
+    const bool le16 = first.startsWith("\xFF\xFE");
+    const bool le32 = first.startsWith(QByteArray("\xFF\xFE\x00\x00", 4));
+    if (encoding == kEncodingUTF32 || encoding == kEncodingUTF32LE) {
+        if (le32)
+            return {4, kEncodingUTF32LE};
+        if (encoding == kEncodingUTF32 && first.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+            return {4, kEncodingUTF32BE};
+    }
+    if (encoding == kEncodingUTF16 || encoding == kEncodingUTF16LE) {
+        if (le16)
+            return {2, kEncodingUTF16LE};
+        if (encoding == kEncodingUTF16 && first.startsWith("\xFE\xFF"))
+            return {2, kEncodingUTF16BE};
+    }
+    if (encoding == kEncodingUTF8 && first.startsWith("\xEF\xBB\xBF"))
+        return {3, encoding};
+    return {0, encoding};
+}
+
+} // namespace
+
+qsizetype BatchFileRunner::computeLengthOfDecodablePrefix(const QByteArray &block, uint64_t encoding)
+{
+    if (IsUTF16Encoding(encoding) || IsUTF32Encoding(encoding)) {
+        // Whole units; a UTF-16 surrogate pair cut by the block's end waits for the next block too.
+        const ByteRange range = DecodableRangeOfEncoding(block, encoding);
+        qsizetype end = range.location + range.length;
+        if (IsUTF16Encoding(encoding) && end >= 2) {
+            const bool bigEndian = encoding == kEncodingUTF16BE;
+            const auto hi = static_cast<unsigned char>(block[end - (bigEndian ? 2 : 1)]);
+            if (hi >= 0xD8 && hi <= 0xDB)
+                end -= 2;
+        }
+        return end;
+    }
+    return DecodableRangeOfEncoding(block, encoding).length;
+}
+
+QStringList BatchFileRunner::errorLogs() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_errorLogs;
+}
+
+void BatchFileRunner::logError(const QString &line)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        m_errorLogs.append(line);
+    }
+    if (!continueOnError.load())
+        stopSignal.store(true);
+}
+
+bool BatchFileRunner::waitWhilePaused()
+{
+    while (pause.load()) {
+        if (stopSignal.load())
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return !stopSignal.load();
+}
+
+QByteArray BatchFileRunner::encodeCarry(const QString &unfinished) const
+{
+    QByteArray bytes;
+    if (EncodeTextStrict(unfinished, m_encoding, &bytes))
+        return bytes;
+    C_VerboseError("%s", "execute-batch");
+    C_VerboseError("%s", "Error in split-text-file algorithm (Error no. 2)");
+    return cStringFromString(unfinished, m_encoding, nullptr);
+}
+
+qint64 BatchFileRunner::runSomeQueries(const QStringList &statements, const Observer &observer)
+{
+    qint64 ran = 0;
+    for (const QString &statement : statements) {
+        if (stopSignal.load() || !waitWhilePaused())
+            break;
+        const QString error = m_runner->runStatement(statement);
+        if (!error.isEmpty())
+            logError(QStringLiteral("Error at query %1: %2").arg(m_finished.load() + 1).arg(error));
+        ++m_finished;
+        ++ran;
+        if (observer.statementDone)
+            observer.statementDone();
+    }
+    return ran;
+}
+
+void BatchFileRunner::run(QIODevice *file, SQLConnection *splitConnection, BatchStatementRunner *runner,
+                          const Observer &observer)
+{
+    m_splitConnection = splitConnection;
+    m_runner = runner;
+    const qint64 maximum = file->size() + 1;
+    if (observer.progressMaximum)
+        observer.progressMaximum(maximum);
+    if (observer.progressValue)
+        observer.progressValue(0);
+    file->seek(0);
+    QByteArray block = file->read(kFirstReadSize);
+    if (block.isEmpty())
+        return;
+    // The block loop decodes in an explicit byte order once the mark is read.
+    const auto [markLength, encoding] = ByteOrderOfFile(block, m_encoding);
+    m_encoding = encoding;
+    block.remove(0, markLength);
+    m_processedBytes += static_cast<uint64_t>(markLength);
+
+    const int serverType = m_splitConnection ? m_splitConnection->serverType() : 0;
+    qint64 readSize = kFirstReadSize;
+    bool moreData = true;
+    QString delimiter("");
+    for (;;) {
+        if (stopSignal.load() || !waitWhilePaused())
+            return;
+        const qsizetype decodable = computeLengthOfDecodablePrefix(block, m_encoding);
+        QString text;
+        if (!DecodeTextStrict(block.constData(), decodable, m_encoding, &text) || text.isEmpty()) {
+            const uint64_t consumed = m_processedBytes.load();
+            logError(QString::asprintf("Wrong file encoding at file offset range (%llu, %llu), execution is "
+                                       "stopped.  (%lu queries has been run so far)",
+                                       static_cast<unsigned long long>(consumed),
+                                       static_cast<unsigned long long>(consumed + block.size() - 1),
+                                       static_cast<unsigned long>(m_finished.load())));
+            m_stoppedByEncodingError.store(true);
+            return;
+        }
+        KorvaneSplitter splitter(m_splitConnection, text, delimiter);
+        QStringList statements = splitter.queries();
+        QString unfinished;
+        if (moreData) {
+            if (statements.isEmpty()) {
+                unfinished = text;
+            } else {
+                const qsizetype at = text.lastIndexOf(statements.last());
+                unfinished = text.mid(at < 0 ? text.size() : at);
+                statements.removeLast();
+            }
+            if (IsMySQLFamily(serverType)) {
+                if (unfinished.contains(QStringLiteral("delimiter "), Qt::CaseInsensitive))
+                    delimiter = KorvaneSplitter(m_splitConnection, text.left(text.size() - unfinished.size()),
+                                                delimiter)
+                                    .delimiter();
+                else
+                    delimiter = splitter.delimiter();
+            }
+        }
+        const qint64 ran = runSomeQueries(statements, observer);
+        if (stopSignal.load() || !waitWhilePaused())
+            return;
+        readSize = ran > 1 ? kFirstReadSize : std::min(readSize * 2, kMaxReadSize);
+        QByteArray carry = encodeCarry(unfinished);
+        carry.append(block.mid(decodable));
+        m_processedBytes += static_cast<uint64_t>(block.size() - carry.size());
+        if (!moreData)
+            return;
+        if (observer.progressValue)
+            observer.progressValue(
+                std::min<qint64>(static_cast<qint64>(m_processedBytes.load()), maximum - 1));
+        const QByteArray next = file->read(readSize);
+        if (next.isEmpty())
+            moreData = false;
+        else
+            carry.append(next);
+        block = carry;
+        if (block.isEmpty())
+            return;
+    }
+}
+
+QString messageLogString(const BatchLogInfo &info)
+{
+    const QString format = QStringLiteral("(yyyy-MM-dd HH:mm:ss)");
+    QString log = QStringLiteral("[Execute Batch log]\n");
+    log += QStringLiteral("Server: %1\nDatabase: %2\nBatch file: %3\n")
+               .arg(info.serverName, info.databaseName, info.path);
+    log += QStringLiteral("%1 execution started\n").arg(info.startTime.toString(format));
+    const QString now = info.now.toString(format);
+    if (info.running && !info.stopAsked)
+        log += QStringLiteral("%1 executing\n").arg(now);
+    else if (!info.continueOnError && !info.errors.isEmpty())
+        log += QStringLiteral("%1 error occurred, execution terminated\n").arg(now);
+    else
+        log +=
+            QStringLiteral("%1 execution %2\n")
+                .arg(now, info.stopAsked ? QStringLiteral("canceled by user") : QStringLiteral("finished"));
+    log += QStringLiteral("went through %1 queries\n").arg(info.finished);
+    log += Localized(QStringLiteral("nErrorsEncountered"))
+               .replace(QStringLiteral("%lu"), QString::number(info.errors.size())) +
+           QStringLiteral("\n");
+    log += info.errors.join(QStringLiteral("\n"));
+    return log;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// The block loop of the Execute SQL File window, without widgets: reads a SQL file of any size in
+// blocks (8 KiB, doubling up to 64 MiB while a block yields at most one statement), decodes each block
+// in the file's encoding, splits it with KorvaneSplitter, carries the unfinished last statement (and on
+// MySQL the delimiter) to the next block, runs the statements through a BatchStatementRunner and
+// keeps the counters and the error lines. The window drives it on a worker thread and shows it.
+//
+// Threads: run() on the worker; the flags are atomics any thread may set; errorLogs is guarded;
+// the observer's calls come from the worker thread.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+class QIODevice;
+class SQLConnection;
+
+// Runs one statement; answers the server's error text, empty on success.
+class BatchStatementRunner
+{
+public:
+    virtual ~BatchStatementRunner() = default;
+    virtual QString runStatement(const QString &statement) = 0;
+};
+
+class BatchFileRunner
+{
+public:
+    static constexpr qint64 kFirstReadSize = 8192;
+    static constexpr qint64 kMaxReadSize = 64 * 1024 * 1024;
+
+    struct Observer
+    {
+        std::function<void(qint64)> progressMaximum;
+        std::function<void(qint64)> progressValue;
+        std::function<void()> statementDone; // after each statement: the window shows the log
+    };
+
+    explicit BatchFileRunner(uint64_t encoding) : m_encoding(encoding) {}
+
+    // The whole run over an open file; returns when the file ended, a stop was asked, an error stopped
+    // the run or a block did not decode. splitConnection answers the server type and dialect of the
+    // split (it need not be connected); runner runs the statements.
+    void run(QIODevice *file, SQLConnection *splitConnection, BatchStatementRunner *runner,
+             const Observer &observer = {});
+
+    // The decodable length of a block (step by step in the .cpp).
+    static qsizetype computeLengthOfDecodablePrefix(const QByteArray &block, uint64_t encoding);
+
+    // Flags (any thread).
+    std::atomic<bool> stopSignal{false};
+    std::atomic<bool> pause{false};
+    std::atomic<bool> continueOnError{true};
+
+    // Counters and the log.
+    uint64_t numberOfFinishedQuery() const { return m_finished.load(); }
+    uint64_t processedBytes() const { return m_processedBytes.load(); }
+    bool stoppedByEncodingError() const { return m_stoppedByEncodingError.load(); }
+    QStringList errorLogs() const;
+    void logError(const QString &line);
+
+private:
+    qint64 runSomeQueries(const QStringList &statements, const Observer &observer);
+    // Waits while paused (polling every 10 ms); false when a stop ends the wait.
+    bool waitWhilePaused();
+    QByteArray encodeCarry(const QString &unfinished) const;
+
+    SQLConnection *m_splitConnection = nullptr;
+    BatchStatementRunner *m_runner = nullptr;
+    uint64_t m_encoding;
+    std::atomic<uint64_t> m_finished{0};
+    std::atomic<uint64_t> m_processedBytes{0};
+    std::atomic<bool> m_stoppedByEncodingError{false};
+    mutable std::mutex m_logMutex;
+    QStringList m_errorLogs;
+};
+
+// The message log of a run (the window's log tab).
+struct BatchLogInfo
+{
+    QString serverName;
+    QString databaseName;
+    QString path;
+    QDateTime startTime;
+    QDateTime now;
+    bool running = false;
+    bool stopAsked = false;
+    bool continueOnError = true;
+    uint64_t finished = 0;
+    QStringList errors;
+};
+QString messageLogString(const BatchLogInfo &info);

@@ -1,0 +1,502 @@
+#include "query/ExecuteBatch.h"
+
+#include "Common/ServerType.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "app/MySQLEncoding.h"
+#include "app/Preferences.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "query/BatchFileRunner.h"
+#include "query/PrivateConnection.h"
+#include "query/ScriptEncoding.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr auto kRefreshInterval = std::chrono::milliseconds(250);
+
+class ConnectionStatementRunner : public BatchStatementRunner
+{
+public:
+    explicit ConnectionStatementRunner(SQLConnection *connection) : m_connection(connection) {}
+    QString runStatement(const QString &statement) override
+    {
+        std::unique_ptr<SQLResult> result = m_connection->queryString(statement);
+        const QString error = m_connection->getLastErrorMessage();
+        if (result)
+            result->fetchIsOver(); // the rows are not read
+        return error;
+    }
+
+private:
+    SQLConnection *m_connection;
+};
+
+bool UsesSchemaRow(int serverType)
+{
+    return serverType == kServerTypePostgreSQL || serverType == kServerTypeSQLServer;
+}
+
+} // namespace
+
+// What the worker and the refresher share with the window; they keep it alive until they end. The
+// flags are the block loop's own (runner).
+struct ExecuteBatchSession
+{
+    QPointer<ExecuteBatch> window;
+    std::atomic<bool> isExecuting{false};
+    std::atomic<bool> workerRunning{false}; // until the worker's last call on the window is done
+    std::mutex logLock; // the counters' and the log's refreshes; the refresher only tries it
+    std::unique_ptr<SQLConnection> mySQLConnection;
+    std::shared_ptr<BatchFileRunner> runner;
+    QDateTime startTime;
+    QString serverName, databaseName, path;
+    int serverType = 0;
+    std::unique_ptr<QFile> file;
+    TAdmServerPtr server; // keeps the source connection alive during the run
+
+    bool stopAsked() const { return runner && runner->stopSignal.load(); }
+    QString messageLog() const
+    {
+        BatchLogInfo info;
+        info.serverName = serverName;
+        info.databaseName = databaseName;
+        info.path = path;
+        info.startTime = startTime;
+        info.now = QDateTime::currentDateTime();
+        info.running = isExecuting.load();
+        if (runner) {
+            info.stopAsked = runner->stopSignal.load();
+            info.continueOnError = runner->continueOnError.load();
+            info.finished = runner->numberOfFinishedQuery();
+            info.errors = runner->errorLogs();
+        }
+        return messageLogString(info);
+    }
+    // Runs on the main thread and waits; nothing when the window is gone.
+    void onWindow(const std::function<void(ExecuteBatch *)> &call)
+    {
+        RunOnMainThreadAndWait([this, call] {
+            if (window)
+                call(window);
+        });
+    }
+    void showAll()
+    {
+        onWindow([](ExecuteBatch *w) {
+            w->showCounters();
+            w->logTextView->setPlainText(w->messageLogText());
+        });
+    }
+
+    void batchExecutionThread(SQLConnection *source);
+    void showMessageLog();
+};
+
+void ExecuteBatchSession::batchExecutionThread(SQLConnection *source)
+{
+    startTime = QDateTime::currentDateTime();
+    showAll();
+    mySQLConnection = NewConnectionLike(source);
+    const QString defaultSchema = UsesSchemaRow(serverType) ? QString() : databaseName;
+    if (!defaultSchema.isEmpty())
+        mySQLConnection->setDefaultSchema(defaultSchema);
+    mySQLConnection->connect(); // a failed connect shows as the errors of the statements
+    ConnectionStatementRunner statements(mySQLConnection.get());
+    BatchFileRunner::Observer observer;
+    observer.progressMaximum = [this](qint64 m) {
+        onWindow([m](ExecuteBatch *w) {
+            w->barExecuteProgress->setRange(0, static_cast<int>(std::min<qint64>(m, INT32_MAX)));
+        });
+    };
+    observer.progressValue = [this](qint64 v) {
+        onWindow([v](ExecuteBatch *w) {
+            w->barExecuteProgress->setValue(
+                static_cast<int>(std::min<qint64>(v, w->barExecuteProgress->maximum())));
+        });
+    };
+    observer.statementDone = [this] {
+        onWindow([](ExecuteBatch *w) { w->logTextView->setPlainText(w->messageLogText()); });
+    };
+    runner->run(file.get(), mySQLConnection.get(), &statements, observer);
+    const bool stopped = runner->stopSignal.load();
+    isExecuting = false;
+    mySQLConnection->disconnect();
+    {
+        std::lock_guard<std::mutex> lock(logLock);
+        onWindow([stopped](ExecuteBatch *w) {
+            w->showCounters();
+            w->logTextView->setPlainText(w->messageLogText());
+            if (!stopped)
+                w->barExecuteProgress->setValue(w->barExecuteProgress->maximum());
+            w->_resetButtons();
+            w->update();
+        });
+    }
+    runner->pause = false;
+    file.reset();
+    workerRunning = false;
+}
+
+void ExecuteBatchSession::showMessageLog()
+{
+    while (isExecuting.load() && !stopAsked()) {
+        std::this_thread::sleep_for(kRefreshInterval);
+        if (!logLock.try_lock())
+            continue;
+        if (isExecuting.load())
+            showAll();
+        logLock.unlock();
+    }
+}
+
+ExecuteBatch::ExecuteBatch(QWidget *parent)
+    : QDialog(parent), m_fileEncoding(kEncodingUTF8), m_session(std::make_shared<ExecuteBatchSession>())
+{
+    setObjectName(QStringLiteral("ExecuteBatch"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    m_session->window = this;
+    buildWindow();
+}
+
+ExecuteBatch::~ExecuteBatch()
+{
+    m_session->window = nullptr;
+    if (m_session->runner)
+        m_session->runner->stopSignal = true;
+}
+
+void ExecuteBatch::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    tabView = new QTabWidget(this);
+    layout->addWidget(tabView);
+
+    // Tab 0: what runs where.
+    auto *general = new QWidget;
+    auto *form = new QFormLayout(general);
+    lblServer = new QLabel;
+    lblDatabase = new QLabel;
+    lblSchema = new QLabel(Localized(QStringLiteral("executebatchschema")));
+    txtSchemaName = new QLabel;
+    lblFile = new QLabel(Localized(QStringLiteral("file")));
+    fileTextField = new QLineEdit;
+    fileChooser = new QToolButton;
+    fileChooser->setText(QStringLiteral("…"));
+    lblEncoding = new QLabel(Localized(QStringLiteral("encoding")));
+    encodingPopupButton = new QComboBox;
+    continueOnErrorsButton = new QCheckBox(Localized(QStringLiteral("executebatchcontinue")));
+    form->addRow(Localized(QStringLiteral("executebatchserver")), lblServer);
+    form->addRow(Localized(QStringLiteral("executebatchdatabase")), lblDatabase);
+    form->addRow(lblSchema, txtSchemaName);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileTextField, 1);
+    fileRow->addWidget(fileChooser);
+    form->addRow(lblFile, fileRow);
+    form->addRow(lblEncoding, encodingPopupButton);
+    form->addRow(QString(), continueOnErrorsButton);
+    tabView->addTab(general, Localized(QStringLiteral("general")));
+
+    // Tab 1: the run.
+    auto *progress = new QWidget;
+    auto *runLayout = new QVBoxLayout(progress);
+    auto *counters = new QFormLayout;
+    lblQueries = new QLabel;
+    lblProcessed = new QLabel;
+    lblError = new QLabel;
+    lblTime = new QLabel;
+    counters->addRow(Localized(QStringLiteral("executebatchqueries")), lblQueries);
+    counters->addRow(Localized(QStringLiteral("executebatchprocessed")), lblProcessed);
+    counters->addRow(Localized(QStringLiteral("executebatcherrors")), lblError);
+    counters->addRow(Localized(QStringLiteral("executebatchtime")), lblTime);
+    runLayout->addLayout(counters);
+    barExecuteProgress = new QProgressBar;
+    runLayout->addWidget(barExecuteProgress);
+    logTextView = new QPlainTextEdit;
+    logTextView->setReadOnly(true);
+    logTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    runLayout->addWidget(logTextView, 1);
+    tabView->addTab(progress, Localized(QStringLiteral("executebatchlog")));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdStart = new QPushButton;
+    cmdClose = new QPushButton;
+    buttons->addWidget(cmdStart);
+    buttons->addWidget(cmdClose);
+    layout->addLayout(buttons);
+    resize(560, 420);
+
+    connect(fileChooser, &QToolButton::clicked, this, &ExecuteBatch::ChooseFile);
+    connect(continueOnErrorsButton, &QCheckBox::toggled, this, &ExecuteBatch::ContinueWhenError);
+    _resetButtons();
+    fillLabels();
+}
+
+void ExecuteBatch::setStartAction(const char *key, void (ExecuteBatch::*action)())
+{
+    cmdStart->setText(Localized(QString::fromLatin1(key)));
+    disconnect(m_startConnection);
+    m_startConnection = connect(cmdStart, &QPushButton::clicked, this, action);
+}
+
+void ExecuteBatch::setCloseAction(const char *key, void (ExecuteBatch::*action)())
+{
+    cmdClose->setText(Localized(QString::fromLatin1(key)));
+    disconnect(m_closeConnection);
+    m_closeConnection = connect(cmdClose, &QPushButton::clicked, this, action);
+}
+
+void ExecuteBatch::_resetButtons()
+{
+    setStartAction("start", &ExecuteBatch::StartButton);
+    setCloseAction("cancel", &ExecuteBatch::CloseButton);
+}
+
+void ExecuteBatch::setServer(const TAdmServerPtr &saved, const QString &databaseName,
+                             const QString &schemaName)
+{
+    server = saved;
+    databasename = databaseName.isNull() ? QString("") : databaseName;
+    schemaname = schemaName.isNull() ? QString("") : schemaName;
+}
+
+void ExecuteBatch::setBatchFile(const QString &path)
+{
+    batchfile = path;
+}
+
+void ExecuteBatch::fillLabels()
+{
+    setWindowTitle(Localized(QStringLiteral("executebatchfile")).replace(QStringLiteral("%@"), QString()));
+    const int type = server ? server->serverType() : 0;
+    fileTextField->setText(batchfile.isNull() ? QString("") : batchfile);
+    lblServer->setText(server ? server->name() : QString(""));
+    lblDatabase->setText(databasename.isEmpty() && UsesSchemaRow(type) ? QStringLiteral("(Default)")
+                                                                       : databasename);
+    txtSchemaName->setText(schemaname.isEmpty() ? QStringLiteral("(Default)") : schemaname);
+    lblQueries->setText(QStringLiteral("0"));
+    lblProcessed->setText(QStringLiteral("0"));
+    lblError->setText(QStringLiteral("0"));
+    lblTime->setText(QStringLiteral("N/A"));
+    continueOnErrorsButton->setChecked(true);
+    // Only PostgreSQL and SQL Server have a schema row.
+    lblSchema->setVisible(UsesSchemaRow(type));
+    txtSchemaName->setVisible(UsesSchemaRow(type));
+}
+
+void ExecuteBatch::PrepareShow()
+{
+    fillLabels();
+    SQLConnection *connection =
+        server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
+    if (connection)
+        m_fileEncoding = connection->encoding();
+    Preferences::getAllEncodings(encodingPopupButton, QString::number(m_fileEncoding));
+}
+
+bool ExecuteBatch::isExecuting() const
+{
+    return m_session->isExecuting.load();
+}
+
+bool ExecuteBatch::isPaused() const
+{
+    return m_session->runner && m_session->runner->pause.load();
+}
+
+QString ExecuteBatch::messageLogText() const
+{
+    return m_session->messageLog();
+}
+
+void ExecuteBatch::showCounters()
+{
+    const BatchFileRunner *runner = m_session->runner.get();
+    const uint64_t finished = runner ? runner->numberOfFinishedQuery() : 0;
+    const qsizetype errors = runner ? runner->errorLogs().size() : 0;
+    lblQueries->setText(QString::number(finished));
+    lblError->setText(QString::number(errors));
+    lblProcessed->setText(QString::number(std::max<int64_t>(0, static_cast<int64_t>(finished) - errors)));
+    lblTime->setText(
+        QString::asprintf("%fs", m_session->startTime.msecsTo(QDateTime::currentDateTime()) / 1000.0));
+}
+
+void ExecuteBatch::StartButton()
+{
+    if (batchfile != fileTextField->text())
+        batchfile = fileTextField->text();
+    auto file = std::make_unique<QFile>(batchfile);
+    if (batchfile.isEmpty() || !file->open(QIODevice::ReadOnly)) {
+        QApplication::beep();
+        QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                          Localized(QStringLiteral("cannotOpenFile")), QMessageBox::Ok, this);
+        alert.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+        alert.exec();
+        return;
+    }
+    lblQueries->setText(QStringLiteral("0"));
+    lblProcessed->setText(QStringLiteral("0"));
+    lblError->setText(QStringLiteral("0"));
+    lblTime->setText(QStringLiteral("0s"));
+    logTextView->clear();
+    const QList<MySQLEncoding> &encodings = Preferences::getAllEncodings(nullptr, QString());
+    const int index = encodingPopupButton->currentIndex();
+    if (index >= 0 && index < encodings.size())
+        m_fileEncoding = encodings.at(index).encoding;
+
+    // startExecutionForFileHandle:withFileEncoding: a run state of its own for every run.
+    std::shared_ptr<ExecuteBatchSession> session = m_session;
+    session->runner = std::make_shared<BatchFileRunner>(m_fileEncoding);
+    session->runner->continueOnError = continueOnErrorsButton->isChecked();
+    session->file = std::move(file);
+    session->server = server;
+    session->serverName = server ? server->name() : QString();
+    session->serverType = server ? server->serverType() : 0;
+    session->databaseName = databasename;
+    session->path = batchfile;
+    session->startTime = QDateTime::currentDateTime();
+    session->isExecuting = true;
+    session->workerRunning = true;
+    SQLConnection *source = server ? dynamic_cast<SQLConnection *>(server->sqlConnection().get()) : nullptr;
+    std::thread([session, source] { session->batchExecutionThread(source); }).detach();
+    std::thread([session] { session->showMessageLog(); }).detach();
+
+    tabView->setCurrentIndex(1);
+    setStartAction("pause", &ExecuteBatch::PauseButton);
+    setCloseAction("stop", &ExecuteBatch::StopButton);
+    update();
+}
+
+void ExecuteBatch::PauseButton()
+{
+    if (m_session->runner)
+        m_session->runner->pause = true;
+    setStartAction("resume", &ExecuteBatch::ResumeButton);
+}
+
+void ExecuteBatch::ResumeButton()
+{
+    if (m_session->runner)
+        m_session->runner->pause = false;
+    setStartAction("pause", &ExecuteBatch::PauseButton);
+}
+
+void ExecuteBatch::StopButton()
+{
+    BatchFileRunner *runner = m_session->runner.get();
+    if (!runner)
+        return;
+    const bool wasPaused = runner->pause.load();
+    runner->pause = true;
+    QMessageBox ask(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                    Localized(QStringLiteral("doyouwanttostopthebatchexecution")),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    ask.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    ask.button(QMessageBox::Cancel)->setText(Localized(QStringLiteral("cancel")));
+    if (ask.exec() == QMessageBox::Ok)
+        runner->stopSignal = true; // the paused worker ends the run without another statement
+    else if (!wasPaused)
+        runner->pause = false;
+}
+
+bool ExecuteBatch::isWorkerRunning() const
+{
+    return m_session->workerRunning.load();
+}
+
+void ExecuteBatch::waitForWorker()
+{
+    if (!m_session->workerRunning.load())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (!m_session->workerRunning.load())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
+void ExecuteBatch::CloseButton()
+{
+    if (isExecuting()) {
+        m_session->runner->stopSignal = true;
+        waitForWorker();
+    }
+    close();
+}
+
+void ExecuteBatch::ChooseFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, Localized(QStringLiteral("executebatchfile")));
+    if (path.isEmpty())
+        return;
+    batchfile = path;
+    fileTextField->setText(path);
+}
+
+void ExecuteBatch::ContinueWhenError(bool on)
+{
+    if (m_session->runner)
+        m_session->runner->continueOnError = on;
+}
+
+void ExecuteBatch::closeEvent(QCloseEvent *event)
+{
+    // windowShouldClose: a running file asks first, in a sheet.
+    if (isExecuting() && !m_session->stopAsked() && !m_closeConfirmed) {
+        event->ignore();
+        auto *sheet = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                      Localized(QStringLiteral("stopExecutionWarning")),
+                                      QMessageBox::Ok | QMessageBox::Cancel, this);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+        sheet->button(QMessageBox::Cancel)->setText(Localized(QStringLiteral("cancel")));
+        connect(sheet, &QMessageBox::finished, this, [this](int result) {
+            if (result != QMessageBox::Ok)
+                return;
+            // Closes at once; the worker ends the run at its next check and keeps its state alive.
+            m_closeConfirmed = true;
+            if (m_session->runner)
+                m_session->runner->stopSignal = true;
+            close();
+        });
+        sheet->open();
+        return;
+    }
+    // windowWillClose:
+    if (m_session->runner)
+        m_session->runner->stopSignal = true;
+    if (!m_closeConfirmed)
+        waitForWorker();
+    m_session->window = nullptr;
+    event->accept();
+}

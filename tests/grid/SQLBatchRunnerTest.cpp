@@ -1,0 +1,111 @@
+// The SQL batch runner on the stand-in server: one entry per statement, result sets kept, errors per
+// statement, and no failure that reads as success.
+
+#include "grid/SQLBatchRunner.h"
+#include "grid/SQLDataset.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SQLBatch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+        server = std::make_unique<korvane::test::StandinServerProcess>(
+            korvane::test::TestHomePath() + "/batch-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "s:s"});
+        ASSERT_TRUE(server->start());
+        connection = std::make_unique<SQLConnection>(3, "127.0.0.1", "s", "s", server->port());
+        connection->setServiceName("ORCL");
+        ASSERT_TRUE(connection->connect()) << connection->getLastErrorMessage().toStdString();
+        connection->queryString("CREATE TABLE T (A NUMBER)");
+        connection->queryString("INSERT INTO T VALUES (1)");
+        connection->queryString("INSERT INTO T VALUES (2)");
+        connection->queryString("COMMIT");
+        ASSERT_TRUE(connection->getLastErrorMessage().isEmpty());
+        executer = SQLExecuter::GetInstanceByContext(connection.get(), "S", nullptr);
+    }
+
+    QList<QVariantMap> run(const QString &text, double *total = nullptr, int rows = 0)
+    {
+        executer->setQueryString(text);
+        runner = std::make_unique<SQLBatchRunner>(executer);
+        return runner->queryBatch(nullptr, total, true, rows, nullptr, nullptr);
+    }
+
+    static QString message(const QVariantMap &entry) { return entry.value("message").toString(); }
+
+    std::unique_ptr<korvane::test::StandinServerProcess> server;
+    std::unique_ptr<SQLConnection> connection;
+    std::shared_ptr<SQLExecuter> executer;
+    std::unique_ptr<SQLBatchRunner> runner;
+};
+
+const QRegularExpression kOk("^OK, Time: \\d+\\.\\d\\dsec$");
+
+TEST_F(SQLBatch, SelectAndDeleteGiveOkAndAffectedRows)
+{
+    double total = 1.0;
+    const QList<QVariantMap> entries = run("select 1 from dual; delete from T where 1=0", &total);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].value("query").toString(), "select 1 from dual");
+    EXPECT_TRUE(kOk.match(message(entries[0])).hasMatch()) << message(entries[0]).toStdString();
+    EXPECT_TRUE(QRegularExpression("^Affected rows : 0, Time: \\d+\\.\\d\\dsec$")
+                    .match(message(entries[1]))
+                    .hasMatch())
+        << message(entries[1]).toStdString();
+    ASSERT_EQ(runner->resultSets().size(), 1);
+    EXPECT_EQ(runner->resultSets()[0]->querysql(), "select 1 from dual");
+    EXPECT_GE(total, 1.0);
+    // The executor's own text is back after the batch.
+    EXPECT_EQ(executer->queryString(), "select 1 from dual; delete from T where 1=0");
+}
+
+TEST_F(SQLBatch, FailingSecondStatementIsReportedAndTheThirdRuns)
+{
+    const QList<QVariantMap> entries = run("select A from T; select 1 from NOPE; delete from T where A = 2");
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_TRUE(kOk.match(message(entries[0])).hasMatch());
+    EXPECT_EQ(message(entries[1]), "Error : ORA-00942: table or view does not exist");
+    EXPECT_TRUE(message(entries[2]).startsWith("Affected rows : 1, ")) << message(entries[2]).toStdString();
+    std::unique_ptr<SQLResult> rest = connection->queryString("select count(*) from T");
+    ASSERT_TRUE(rest);
+}
+
+TEST_F(SQLBatch, KindNoneReportsAffectedRowsAndPlSqlKeepsItsEnd)
+{
+    const QList<QVariantMap> entries = run("update T set A = A where A > 0;\nBEGIN NULL; END;\n/\nCOMMIT");
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_TRUE(message(entries[0]).startsWith("Affected rows : 2, "));
+    EXPECT_EQ(entries[1].value("query").toString(), "BEGIN NULL; END;");
+    // The block reports its own count (0), which becomes the batch's count.
+    EXPECT_TRUE(message(entries[1]).startsWith("Affected rows : 0, ")) << message(entries[1]).toStdString();
+    EXPECT_TRUE(message(entries[2]).startsWith("Affected rows : 0, ")) << message(entries[2]).toStdString();
+}
+
+TEST_F(SQLBatch, OneStatementWithRowsPerCycleAnswersNoEntry)
+{
+    EXPECT_TRUE(run("select A from T", nullptr, 100).isEmpty());
+    ASSERT_EQ(runner->resultSets().size(), 1);
+}
+
+TEST_F(SQLBatch, TextTheEncodingCannotHoldIsAnError)
+{
+    executer->connection()->setEncoding(5); // Latin-1
+    const QList<QVariantMap> entries = run(QString::fromUtf8("select '\xE2\x82\xAC' from dual"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(message(entries[0]).startsWith("Error : ")) << message(entries[0]).toStdString();
+}
+
+} // namespace

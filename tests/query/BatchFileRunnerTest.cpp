@@ -1,0 +1,225 @@
+// The Execute SQL File block loop over generated files and a recording statement runner.
+
+#include "query/BatchFileRunner.h"
+#include "access/SQLConnection.h"
+
+#include <QBuffer>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
+
+namespace {
+
+class RecordingRunner : public BatchStatementRunner
+{
+public:
+    QString runStatement(const QString &statement) override
+    {
+        statements.append(statement);
+        if (failing.count(statements.size()))
+            return QStringLiteral("ORA-00942: table or view does not exist");
+        return QString();
+    }
+    QStringList statements;
+    std::set<qsizetype> failing; // 1-based
+};
+
+QByteArray Utf16LE(const QString &text, bool mark)
+{
+    QByteArray bytes = mark ? QByteArray("\xFF\xFE") : QByteArray();
+    for (QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QByteArray Utf32LE(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE\x00\x00", 4);
+    for (char32_t u : text.toUcs4()) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(static_cast<char>((u >> (8 * i)) & 0xFF));
+    }
+    return bytes;
+}
+
+struct FileRun
+{
+    RecordingRunner runner;
+    std::unique_ptr<BatchFileRunner> batch;
+    qint64 maximum = -1;
+    qint64 lastValue = -1;
+};
+
+std::unique_ptr<FileRun> RunFile(const QByteArray &content, uint64_t encoding, int serverType = 3,
+                                 std::set<qsizetype> failing = {}, bool continueOnError = true)
+{
+    auto run = std::make_unique<FileRun>();
+    run->runner.failing = std::move(failing);
+    SQLConnection connection(serverType);
+    run->batch = std::make_unique<BatchFileRunner>(encoding);
+    run->batch->continueOnError = continueOnError;
+    QBuffer file;
+    file.setData(content);
+    file.open(QIODevice::ReadOnly);
+    BatchFileRunner::Observer observer;
+    observer.progressMaximum = [&](qint64 m) { run->maximum = m; };
+    observer.progressValue = [&](qint64 v) { run->lastValue = v; };
+    run->batch->run(&file, &connection, &run->runner, observer);
+    return run;
+}
+
+QStringList Numbered(int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QStringLiteral("SELECT %1 FROM dual").arg(i);
+    return list;
+}
+
+QByteArray Script(const QStringList &statements)
+{
+    return (statements.join(";\n") + ";\n").toUtf8();
+}
+
+TEST(BatchFileRunner, FilesOfEveryShapeRunEveryStatementWhole)
+{
+    const QString e = QString::fromUtf8("\xC3\xA9");
+    const QString longStatement = "SELECT '" + QString(20000, u'x') + "' FROM dual";
+    // A character whose first byte is the block's last byte (offset 8191).
+    QString cutPrefix = "SELECT '" + QString(8191 - 8, u'a');
+    const QStringList cut = {cutPrefix + e + "' FROM dual", "SELECT 2 FROM dual"};
+    struct Row
+    {
+        const char *name;
+        QByteArray content;
+        uint64_t encoding;
+        int serverType;
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {"empty file", QByteArray(), 4, 3, {}},
+        {"last statement without a semicolon",
+         "SELECT 1 FROM dual;\nSELECT 2 FROM dual",
+         4,
+         3,
+         {"SELECT 1 FROM dual", "SELECT 2 FROM dual"}},
+        {"statement longer than 8 KiB",
+         Script({longStatement, "SELECT 2 FROM dual"}),
+         4,
+         3,
+         {longStatement, "SELECT 2 FROM dual"}},
+        {"character cut at byte 8192", Script(cut), 4, 3, cut},
+        {"8 KiB of line ends first", QByteArray(9000, '\n') + Script(Numbered(3)), 4, 3, Numbered(3)},
+        {"PL/SQL block keeps its END",
+         "BEGIN NULL; END;\n/\nSELECT 1 FROM dual;",
+         4,
+         3,
+         {"BEGIN NULL; END;", "SELECT 1 FROM dual"}},
+        {"UTF-16 with a mark", Utf16LE(Script(Numbered(2000)), true), 10, 3, Numbered(2000)},
+        {"UTF-32 with a mark", Utf32LE("SELECT '" + e + "' FROM dual;\n" + Script(Numbered(900))), 0x8C000100,
+         3, QStringList{"SELECT '" + e + "' FROM dual"} + Numbered(900)},
+        {"MySQL delimiter change near a block boundary",
+         QByteArray(8180, ' ') + "SELECT 0;\nDELIMITER $$\nSELECT 1$$\nSELECT 2$$\n",
+         4,
+         1,
+         {"SELECT 0", "SELECT 1", "SELECT 2"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<FileRun> run = RunFile(row.content, row.encoding, row.serverType);
+        QStringList ran = run->runner.statements;
+        if (row.serverType == 1)
+            ran.removeAll(QStringLiteral("DELIMITER $$")); // the splitter's own command statement
+        EXPECT_EQ(ran, row.expected);
+        EXPECT_TRUE(run->batch->errorLogs().isEmpty()) << run->batch->errorLogs().join("\n").toStdString();
+        EXPECT_EQ(run->batch->processedBytes(), static_cast<uint64_t>(row.content.size()));
+    }
+}
+
+TEST(BatchFileRunner, HundredThousandStatementsWithCountersAndProgress)
+{
+    const QByteArray content = Script(Numbered(100000));
+    const std::unique_ptr<FileRun> run = RunFile(content, 4);
+    EXPECT_EQ(run->batch->numberOfFinishedQuery(), 100000u);
+    ASSERT_EQ(run->runner.statements.size(), 100000);
+    EXPECT_EQ(run->runner.statements.last(), "SELECT 100000 FROM dual");
+    EXPECT_EQ(run->maximum, content.size() + 1);
+    EXPECT_GT(run->lastValue, content.size() / 2);
+    EXPECT_LT(run->lastValue, run->maximum);
+}
+
+TEST(BatchFileRunner, ErrorsContinueOrStop)
+{
+    const QByteArray content = Script(Numbered(5));
+    const std::unique_ptr<FileRun> going = RunFile(content, 4, 3, {3}, true);
+    EXPECT_EQ(going->batch->numberOfFinishedQuery(), 5u);
+    EXPECT_EQ(going->batch->errorLogs(),
+              QStringList{"Error at query 3: ORA-00942: table or view does not exist"});
+
+    const std::unique_ptr<FileRun> stopping = RunFile(content, 4, 3, {3}, false);
+    EXPECT_EQ(stopping->batch->numberOfFinishedQuery(), 3u);
+    BatchLogInfo info;
+    info.continueOnError = false;
+    info.finished = 3;
+    info.errors = stopping->batch->errorLogs();
+    info.stopAsked = stopping->batch->stopSignal.load();
+    EXPECT_TRUE(
+        messageLogString(info).contains(" error occurred, execution terminated\nwent through 3 queries\n"));
+}
+
+TEST(BatchFileRunner, WrongEncodingStopsWithTheByteRange)
+{
+    QByteArray latin1 = "SELECT '\xE9' FROM dual;\n";
+    while (latin1.size() <= 9000)
+        latin1 += "SELECT 1 FROM dual;\n";
+    const std::unique_ptr<FileRun> run = RunFile(latin1, 4);
+    EXPECT_TRUE(run->batch->stoppedByEncodingError());
+    EXPECT_EQ(
+        run->batch->errorLogs(),
+        QStringList{"Wrong file encoding at file offset range (0, 8191), execution is stopped.  (0 queries "
+                    "has been run so far)"});
+    // A block without any byte below 128 has nothing to decode.
+    EXPECT_TRUE(RunFile(QByteArray(100, '\xE9'), 5)->batch->stoppedByEncodingError());
+}
+
+TEST(BatchFileRunner, StopWhilePausedRunsNothingMore)
+{
+    RecordingRunner runner;
+    SQLConnection connection(3);
+    BatchFileRunner batch(4);
+    batch.pause = true;
+    QBuffer file;
+    file.setData(Script(Numbered(5)));
+    file.open(QIODevice::ReadOnly);
+    std::thread worker([&] { batch.run(&file, &connection, &runner); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    batch.stopSignal = true;
+    worker.join();
+    EXPECT_TRUE(runner.statements.isEmpty());
+    BatchLogInfo info;
+    info.stopAsked = true;
+    EXPECT_TRUE(messageLogString(info).contains(" execution canceled by user\nwent through 0 queries\n"));
+}
+
+TEST(BatchFileRunner, LogText)
+{
+    BatchLogInfo info;
+    info.serverName = "demo";
+    info.databaseName = "S";
+    info.path = "/tmp/a.sql";
+    info.startTime = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+    info.now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 9));
+    info.finished = 2;
+    info.errors = {"Error at query 2: x"};
+    EXPECT_EQ(messageLogString(info),
+              "[Execute Batch log]\nServer: demo\nDatabase: S\nBatch file: /tmp/a.sql\n"
+              "(2026-01-02 03:04:05) execution started\n(2026-01-02 03:04:09) execution "
+              "finished\nwent through 2 queries\n1 error(s) encountered\nError at query 2: x");
+    info.running = true;
+    EXPECT_TRUE(messageLogString(info).contains("(2026-01-02 03:04:09) executing\n"));
+}
+
+} // namespace

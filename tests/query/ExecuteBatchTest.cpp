@@ -1,0 +1,119 @@
+// The Execute SQL File window on the stand-in server, offscreen: a file runs on the window's own
+// connection with its counters and log; closing while a file runs waits for the worker and frees
+// nothing it uses.
+
+#include "query/ExecuteBatch.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "model/OracleStandinFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+class ExecuteBatchWindow : public OracleServerOnStandin
+{
+protected:
+    QString writeFile(const QByteArray &content)
+    {
+        const QString path = dir.filePath("script.sql");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    static void waitUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ExecuteBatchWindow, RunsAFileWithContinueOnErrorAndReportsCounters)
+{
+    std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
+    ASSERT_TRUE(server);
+    const QString path = writeFile("CREATE TABLE T (A NUMBER);\nINSERT INTO T VALUES (1);\n"
+                                   "SELECT * FROM NOPE;\nINSERT INTO T VALUES (2);\nCOMMIT;\n");
+    QPointer<ExecuteBatch> window = new ExecuteBatch;
+    window->setServer(server, "SCOTT", "");
+    window->setBatchFile(path);
+    window->PrepareShow();
+    window->show();
+    EXPECT_EQ(window->lblServer->text(), "demo");
+    EXPECT_EQ(window->fileTextField->text(), path);
+    EXPECT_EQ(window->lblTime->text(), "N/A");
+    EXPECT_FALSE(window->txtSchemaName->isVisibleTo(window));
+
+    window->cmdStart->click();
+    EXPECT_EQ(window->tabView->currentIndex(), 1);
+    waitUntil([&] { return !window->isWorkerRunning(); });
+    QApplication::processEvents();
+    EXPECT_EQ(window->lblQueries->text(), "5");
+    EXPECT_EQ(window->lblError->text(), "1");
+    EXPECT_EQ(window->lblProcessed->text(), "4");
+    const QString log = window->logTextView->toPlainText();
+    EXPECT_TRUE(log.contains("Error at query 3: ORA-00942: table or view does not exist"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("execution finished\nwent through 5 queries\n1 error(s) encountered"))
+        << log.toStdString();
+    EXPECT_EQ(window->cmdStart->text(), "Start");
+
+    // The statements ran on the window's own connection, in the schema given.
+    auto *connection = dynamic_cast<SQLConnection *>(server->sqlConnection().get());
+    ASSERT_TRUE(connection->connect());
+    std::unique_ptr<SQLResult> rows = connection->queryString("SELECT COUNT(*) FROM SCOTT.T");
+    ASSERT_TRUE(rows) << connection->getLastErrorMessage().toStdString();
+    EXPECT_EQ(rows->fetchRowAsArray().toList().value(0).toString(), "2");
+    window->close();
+}
+
+TEST_F(ExecuteBatchWindow, CloseWhileRunningWaitsForTheWorker)
+{
+    std::shared_ptr<TAdmServer_oracle> server = open(kBanner112);
+    ASSERT_TRUE(server);
+    QByteArray content;
+    for (int i = 0; i < 3000; ++i)
+        content += "SELECT " + QByteArray::number(i) + " FROM dual;\n";
+    QPointer<ExecuteBatch> window = new ExecuteBatch;
+    window->setServer(server, "SCOTT", "");
+    window->setBatchFile(writeFile(content));
+    window->PrepareShow();
+    window->show();
+    window->cmdStart->click();
+    waitUntil([&] { return window->lblQueries->text().toInt() > 10; });
+    window->PauseButton();
+    EXPECT_TRUE(window->isPaused());
+    window->CloseButton();
+    // Closed and deleted after the worker ended; no statement ran after the stop.
+    waitUntil([&] { return window.isNull(); });
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ExecuteBatchWindow, MissingFileIsRefused)
+{
+    ExecuteBatch window;
+    window.setBatchFile(dir.filePath("absent.sql"));
+    window.PrepareShow();
+    QTimer::singleShot(100, [] {
+        if (QWidget *alert = QApplication::activeModalWidget())
+            alert->close();
+    });
+    window.StartButton();
+    EXPECT_FALSE(window.isExecuting());
+    EXPECT_EQ(window.cmdStart->text(), "Start");
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// The server console: its printers and line table as tables of cases, and the window driven with keys
+// (offscreen), on the stand-in server where a statement runs.
+
+#include "model/OracleStandinFixture.h"
+
+#include "access/SQLConnection.h"
+#include "query/ConsoleOutput.h"
+#include "query/ServerConsole.h"
+#include "support/access/TabuRows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QTest>
+#include <thread>
+
+namespace {
+
+using korvane::test::MakeTabuRow;
+using korvane::test::TabuValue;
+
+class RecordingSink : public ConsoleSink
+{
+public:
+    void print(const QString &text) override
+    {
+        printed += text;
+        if (slowFirstPrint) {
+            slowFirstPrint = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        }
+    }
+    bool shouldAbandon() override { return abandon; }
+    QString printed;
+    bool abandon = false;
+    bool slowFirstPrint = false;
+};
+
+struct Rows
+{
+    explicit Rows(const std::vector<std::vector<TabuValue>> &values, uint32_t columns)
+    {
+        tabu_table_init_rows(&table, columns);
+        for (const auto &row : values)
+            tabu_table_add_row(&table, MakeTabuRow(row));
+    }
+    ~Rows() { tabu_table_free(table); }
+    tabu_table table{nullptr, 0, 0};
+};
+
+QString Decode(const char *bytes, uint64_t length)
+{
+    return QString::fromUtf8(bytes, static_cast<qsizetype>(length));
+}
+
+TEST(ConsoleOutput, TableOfIdAndName)
+{
+    RecordingSink sink;
+    ConsoleResultPrinter printer(&sink, Decode);
+    Rows rows({{"1", "abc"}, {"22", std::nullopt}}, 2);
+    ASSERT_TRUE(printer.displayTable({{"ID", "NAME"}, {false, true}}, rows.table));
+    EXPECT_EQ(sink.printed, "+----+------+\n| ID | NAME |\n+----+------+\n| 1  | abc  |\n| 22 | NULL |\n"
+                            "+----+------+\n2 rows in set");
+}
+
+TEST(ConsoleOutput, VerticalRecordsEmptySetAndWidths)
+{
+    RecordingSink sink;
+    ConsoleResultPrinter printer(&sink, Decode);
+    Rows rows({{"1", std::nullopt}}, 2);
+    ASSERT_TRUE(printer.displayVertical({{"ID", "NAME"}, {false, true}}, rows.table));
+    const QString stars(27, u'*');
+    EXPECT_EQ(sink.printed, stars + " 1. row " + stars + "\nID  : 1\nNAME: NULL\n1 rows in set");
+
+    RecordingSink empty;
+    Rows none({}, 1);
+    ConsoleResultPrinter(&empty, Decode).displayTable({{"X"}, {false}}, none.table);
+    EXPECT_EQ(empty.printed, "Empty set");
+
+    // A nullable column of short values and a two-letter name is 4 wide; rows past 1,024 do not widen.
+    std::vector<std::vector<TabuValue>> many(1030, {std::string("abc")});
+    many.push_back({std::string("a much longer value")});
+    Rows wide(many, 1);
+    EXPECT_EQ(ConsoleResultPrinter::ColumnWidths({{"ID"}, {true}}, wide.table), std::vector<uint64_t>{4});
+}
+
+TEST(ConsoleOutput, LongDisplayIsAbandonedAfterTheRedisplayTime)
+{
+    RecordingSink sink;
+    sink.abandon = true;
+    sink.slowFirstPrint = true; // the header block takes 0.8 s
+    std::vector<std::vector<TabuValue>> values(2000, {std::string(20, 'x')});
+    Rows rows(values, 1);
+    EXPECT_FALSE(ConsoleResultPrinter(&sink, Decode).displayTable({{"V"}, {false}}, rows.table));
+    EXPECT_FALSE(sink.printed.contains("rows in set"));
+}
+
+TEST(ConsoleOutput, LineTableAndColumnCut)
+{
+    struct Row
+    {
+        QString text;
+        std::vector<uint64_t> offsets;
+    };
+    const Row rows[] = {{"", {0}}, {"abc", {0}}, {"abc\n", {0, 4}}, {"x\ny\n", {0, 2, 4}}, {"x\ny", {0, 2}}};
+    for (const Row &row : rows) {
+        ConsoleLineTable table;
+        table.textAppended(row.text);
+        EXPECT_EQ(table.offsets(), row.offsets) << row.text.toStdString();
+    }
+    ConsoleLineTable table;
+    table.textAppended("x\ny\n");
+    table.charactersDeleted(0, 2);
+    EXPECT_EQ(table.offsets(), (std::vector<uint64_t>{0, 2}));
+    table.charactersDeleted(1, 0);
+    EXPECT_EQ(table.offsets(), (std::vector<uint64_t>{0, 2}));
+
+    EXPECT_EQ(ColumnCutFragments(QString(200, u'a'), 80), (std::vector<int>{80, 80, 40}));
+    EXPECT_EQ(ColumnCutFragments(QString(10, u'a') + "\n" + QString(5, u'b'), 80), (std::vector<int>{11, 5}));
+    EXPECT_EQ(ColumnCutFragments("ab\r\ncd", 80), (std::vector<int>{3, 1, 2}));
+}
+
+TEST(ConsoleHistory, KeepsOneLessThanItsLimitAndNoRepeats)
+{
+    ConsoleHistory history(200);
+    history.record("a;");
+    history.record("a;");
+    EXPECT_EQ(history.entries().size(), 1u);
+    for (int i = 0; i < 199; ++i)
+        history.record(QString("s%1;").arg(i));
+    EXPECT_EQ(history.entries().size(), 199u);
+    EXPECT_EQ(history.entries().front(), "s0;");
+}
+
+class ConsoleWindow : public OracleServerOnStandin
+{
+protected:
+    ServerConsole *openConsole(bool connected)
+    {
+        auto *console = new ServerConsole;
+        if (connected) {
+            server = open(kBanner112);
+            console->setConnectionSettingsFrom(dynamic_cast<SQLConnection *>(server->sqlConnection().get()));
+        }
+        console->PrepareShow();
+        console->show();
+        return console;
+    }
+    static QString text(ServerConsole *console) { return console->screen->toPlainText(); }
+    static void type(ServerConsole *console, const QString &line)
+    {
+        QTest::keyClicks(console->screen, line);
+        QTest::keyClick(console->screen, Qt::Key_Return);
+    }
+    static void waitIdle(ServerConsole *console)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (console->isRunning() && timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    std::shared_ptr<TAdmServer_oracle> server;
+};
+
+TEST_F(ConsoleWindow, ContinuationDelimiterAndGuards)
+{
+    std::unique_ptr<ServerConsole> console(openConsole(false));
+    EXPECT_EQ(text(console.get()), "sql> ");
+    type(console.get(), "select 1");
+    EXPECT_EQ(text(console.get()), "sql> select 1\n  -> ");
+    console.reset(openConsole(false));
+    type(console.get(), "DELIMITER //");
+    EXPECT_EQ(console->delimiter(), "//");
+    EXPECT_FALSE(console->isRunning());
+    EXPECT_TRUE(text(console.get()).endsWith("DELIMITER //\nsql> "));
+    // Typing with the caret in the output inserts at the end of the input.
+    QTextCursor start = console->screen->textCursor();
+    start.setPosition(0);
+    start.setPosition(2, QTextCursor::KeepAnchor); // a selection may lie in the output
+    console->screen->setTextCursor(start);
+    QTest::keyClicks(console->screen, "x");
+    EXPECT_TRUE(text(console.get()).startsWith("sql> DELIMITER"));
+    EXPECT_TRUE(text(console.get()).endsWith("sql> x"));
+    // A paste with the output selected goes to the end too; Backspace never deletes output.
+    QApplication::clipboard()->setText("y");
+    start.setPosition(1);
+    start.setPosition(3, QTextCursor::KeepAnchor);
+    console->screen->setTextCursor(start);
+    console->screen->paste();
+    EXPECT_TRUE(text(console.get()).startsWith("sql> DELIMITER"));
+    EXPECT_TRUE(text(console.get()).endsWith("sql> xy")) << text(console.get()).toStdString();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(console->screen, Qt::Key_Backspace);
+    EXPECT_TRUE(text(console.get()).endsWith("DELIMITER //\nsql> "));
+    QTest::keyClick(console->screen, Qt::Key_Up);
+    EXPECT_TRUE(text(console.get()).endsWith("sql> DELIMITER //"));
+    QTest::keyClick(console->screen, Qt::Key_Down);
+    EXPECT_TRUE(text(console.get()).endsWith("sql> "));
+}
+
+TEST_F(ConsoleWindow, StatementsRunAndPrintTablesRecordsAndErrors)
+{
+    std::unique_ptr<ServerConsole> console(openConsole(true));
+    ASSERT_TRUE(server);
+    type(console.get(), "create table T (ID number not null, NAME varchar2(10));");
+    waitIdle(console.get());
+    EXPECT_TRUE(text(console.get()).contains("Query OK, 0 rows affected ("))
+        << text(console.get()).toStdString();
+    type(console.get(), "insert into T values (1, 'abc');");
+    waitIdle(console.get());
+    type(console.get(), "insert into T values (22, NULL);");
+    waitIdle(console.get());
+    type(console.get(), "select ID, NAME from T");
+    type(console.get(), "order by ID;");
+    waitIdle(console.get());
+    EXPECT_TRUE(text(console.get())
+                    .contains("| ID   | NAME |\n+------+------+\n| 1    | abc  |\n| 22   | NULL |\n"
+                              "+------+------+\n2 rows in set ("))
+        << text(console.get()).toStdString();
+    EXPECT_EQ(console->history().back(), "select ID, NAME from T\norder by ID;");
+    type(console.get(), "select NAME from T where ID = 1\\G");
+    waitIdle(console.get());
+    EXPECT_TRUE(
+        text(console.get()).contains(QString(27, u'*') + " 1. row " + QString(27, u'*') + "\nNAME: abc\n"));
+    type(console.get(), "select * from NOPE;");
+    waitIdle(console.get());
+    EXPECT_TRUE(text(console.get()).contains("ORA-00942: table or view does not exist\nsql> "));
+}
+
+TEST_F(ConsoleWindow, ReturnWhileRunningStopsTheDisplayAndPrintsCaretC)
+{
+    std::unique_ptr<ServerConsole> console(openConsole(true));
+    ASSERT_TRUE(server);
+    QTest::keyClicks(console->screen, "select 1 from dual;");
+    QTest::keyClick(console->screen, Qt::Key_Return);
+    ASSERT_TRUE(console->isRunning());
+    // The worker has its result and waits for the main thread to print it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QTest::keyClick(console->screen, Qt::Key_Return);
+    waitIdle(console.get());
+    EXPECT_TRUE(text(console.get()).endsWith("\n^C\nsql> ")) << text(console.get()).toStdString();
+}
+
+TEST_F(ConsoleWindow, TrimKeepsTheLastThousandLines)
+{
+    std::unique_ptr<ServerConsole> console(openConsole(false));
+    QString lines;
+    for (int i = 0; i < 1500; ++i)
+        lines += QString("line %1\n").arg(i);
+    console->lineIndexedOutput()->addText(lines);
+    console->TrimBigHistory();
+    EXPECT_EQ(console->lineIndexedOutput()->numberOfLines(), 1000u);
+    EXPECT_TRUE(text(console.get()).startsWith("line 501\n")) << text(console.get()).left(20).toStdString();
+    EXPECT_EQ(console->inputStart(), console->lineIndexedOutput()->length());
+}
+
+} // namespace
