@@ -134,6 +134,8 @@ public:
     const QList<int> &shownColumns() const { return m_shownColumns; }
     void setShowTextInGrid(bool v) { m_showtextingrid = v; }
     void setShowImageInGrid(bool v) { m_showimageingrid = v; }
+    bool showTextInGrid() const { return m_showtextingrid; }
+    bool showImageInGrid() const { return m_showimageingrid; }
 
     // Row cache
     QVariantMap getRowAtIndex(int64_t row);

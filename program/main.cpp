@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
+#include "grid/TableView.h"
 #include "mainwindow/KorvaneMain.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/ProfileKinds.h"
@@ -34,5 +35,7 @@ int main(int argc, char **argv)
     InstallTunnelServices();
     // Saved passwords become blobs, and the main window gets its new and edit connection commands.
     InstallConnectionDialogs();
+    // Tables and views open their rows in the table data window.
+    InstallTableDataWindow();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }
