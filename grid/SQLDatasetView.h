@@ -23,6 +23,7 @@ class QSplitter;
 class QToolButton;
 class QWidget;
 class GridCallbackView;
+class RowSelectionAuxController;
 class MySQLDatasetFilterManager;
 class SQLConnection;
 class SQLExecuter;
@@ -145,6 +146,12 @@ public:
     void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache);
     int64_t numberOfRows() const;
     int64_t selectedRow() const;
+    // The row being edited or inserted; -1 in the other states.
+    int64_t editingRowIndex() const
+    {
+        return m_state == kGridEdit || m_state == kGridInsert ? m_lastSelectedRowIndex : -1;
+    }
+    RowSelectionAuxController *rowHeaderController() const { return m_rowSelectionAux; }
     void FirstRow();
     void PreviousRow();
     void NextRow();
@@ -276,6 +283,7 @@ private:
     QLabel *m_progresstextfield = nullptr;
     QLabel *m_pagetextfield = nullptr;
     QList<QMetaObject::Connection> m_statusBindings;
+    RowSelectionAuxController *m_rowSelectionAux = nullptr;
 
     friend class SQLDatasetView_oracle;
 };

@@ -1,7 +1,8 @@
-// The table data window's state rules as tables: the record limit at opening and at close, the
-// widths kept, and the record written at close.
+// The table data window's state rules and the row header's marks as tables: the record limit at
+// opening and at close, the widths kept, the record written at close, and the mark of each row.
 
 #include "grid/TableViewRules.h"
+#include "grid/RowSelectionAuxController.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,37 @@ TEST(TableWindowRules, TheClosingRecordKeepsOnlyWhatDiffersFromThePreferences)
     EXPECT_FALSE(record.contains("showimageingrid")) << "same as its preference";
     EXPECT_EQ(record.value("showcolumns").toMap(), state.showcolumns) << "one hidden: all listed";
     EXPECT_EQ(record.value("limitrecord").toMap(), QVariantMap({{"uselimit", true}, {"rpp", "500"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RowHeaderMarks, SelectedEditedAndPendingRows)
+{
+    const QString current = QString(QChar(0x2023)), other = QString(QChar(0x2022)),
+                  editing = QString(QChar(0xA024));
+    const struct
+    {
+        const char *what;
+        int row;
+        QList<int> selected;
+        int currentRow;
+        int editingRow;
+        QString expected;
+    } cases[] = {
+        {"the one selected row", 3, {3}, 3, -1, current},
+        {"the one selected row, edited", 3, {3}, 3, 3, editing},
+        {"another row is edited", 3, {3}, 3, 4, current},
+        {"several: the current one", 7, {2, 5, 7}, 7, -1, current},
+        {"several: another one", 2, {2, 5, 7}, 7, -1, other},
+        {"several: an edited one keeps its dot", 5, {2, 5, 7}, 7, 5, other},
+        {"unselected, pending", 9, {2}, 2, -1, "+"},
+        {"unselected", 8, {2}, 2, -1, ""},
+        {"selected and pending", 2, {2}, 2, -1, current},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RowHeaderMark(c.row, c.selected, c.currentRow, c.editingRow, {2, 9}), c.expected) << c.what;
 }
 
 } // namespace

@@ -177,6 +177,7 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     EXPECT_TRUE(window->sqlExecuter()->queryString().contains("ROWNUM <= 10"))
         << window->sqlExecuter()->queryString().toStdString();
     EXPECT_TRUE(main->GetSelectedDatabase()->allWindows().contains(window));
+    grid->dbgrid()->selectRow(2);
     screenshot("tablewindow-emp");
 
     // As the preferences say: no limit entry; a changed limit is written.
