@@ -4,7 +4,6 @@
 // KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
 #include "MainWindowFixture.h"
-#include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "grid/SQLDatasetView.h"
@@ -37,18 +36,11 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        auto s = TAdmServer::GetInstanceByServerType(3);
-        s->sqlConnection()->setAddressNoCopy(address());
-        ASSERT_TRUE(s->Activate());
         QStringList statements{"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10))",
                                "CREATE VIEW EMP_V AS SELECT ENAME FROM EMP"};
         for (int i = 1; i <= 25; ++i)
             statements << QString("INSERT INTO EMP VALUES (%1, 'E%1')").arg(i);
-        for (const QString &statement : statements) {
-            s->sqlConnection()->queryString(statement);
-            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement.toStdString();
-        }
-        s->Close();
+        runAsScott(statements);
         SetUserDefaultValue("preferences", QVariantMap{{"fLimitRecords", true}, {"rpp", 10}});
         saveConnection("KORVANE_DEMO", "scott");
         InstallTableDataWindow();
