@@ -102,9 +102,6 @@ RSAuxTableView::RSAuxTableView(CustomTableView *dataTable, RowSelectionAuxContro
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setSectionsMovable(false);
     setCornerButtonEnabled(false);
-    QFont marks = font();
-    marks.setPixelSize(16);
-    setFont(marks);
 }
 
 QItemSelectionModel::SelectionFlags RSAuxTableView::selectionCommand(const QModelIndex &index,
@@ -133,12 +130,22 @@ RowSelectionAuxController::RowSelectionAuxController(CustomTableView *dataTable,
     m_rsaTable = new RSAuxTableView(dataTable, this, this);
     m_rsaTable->setObjectName(QStringLiteral("rowHeader"));
     m_rsaTable->setModel(new RowHeaderModel(dataTable->model(), this));
-    m_rsaTable->verticalHeader()->setDefaultSectionSize(dataTable->verticalHeader()->defaultSectionSize());
-    m_rsaTable->horizontalHeader()->setFixedHeight(dataTable->horizontalHeader()->sizeHint().height());
+    // Rows as high as the grid's, whatever the marks' font would ask.
+    const int rowHeight = dataTable->verticalHeader()->defaultSectionSize();
+    m_rsaTable->verticalHeader()->setMinimumSectionSize(0);
+    m_rsaTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_rsaTable->verticalHeader()->setDefaultSectionSize(rowHeight);
+    QFont marks = m_rsaTable->font();
+    marks.setPixelSize(std::min(16, std::max(8, rowHeight - 2)));
+    m_rsaTable->setFont(marks);
+    m_rsaTable->horizontalHeader()->hide();
+    m_rsaTable->setFrameShape(QFrame::NoFrame);
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_corner = new QWidget(this);
+    m_top = new QWidget(this);
+    column->addWidget(m_top);
     column->addWidget(m_rsaTable, 1);
     column->addWidget(m_corner);
     row->addLayout(column);
@@ -166,6 +173,7 @@ RowSelectionAuxController::RowSelectionAuxController(CustomTableView *dataTable,
     follow(dataTable->verticalScrollBar(), m_rsaTable->verticalScrollBar());
     follow(m_rsaTable->verticalScrollBar(), dataTable->verticalScrollBar());
     connect(dataTable->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { tile(); });
+    connect(dataTable->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { tile(); });
     connect(dataTable->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { m_rsaTable->verticalScrollBar()->setValue(m_dataTable->verticalScrollBar()->value()); });
 }
@@ -177,6 +185,8 @@ void RowSelectionAuxController::tile()
     // Beside the grid's horizontal scroller the header leaves a corner.
     const QScrollBar *scroller = m_dataTable->horizontalScrollBar();
     m_corner->setFixedSize(m_rsaWidth, scroller->isVisible() ? scroller->height() : 0);
+    // The header's rows start where the grid's viewport starts, below its column headers.
+    m_top->setFixedSize(m_rsaWidth, m_dataTable->viewport()->geometry().top());
     update();
 }
 

@@ -72,6 +72,7 @@ private:
     SQLDatasetView *m_grid;
     RSAuxTableView *m_rsaTable = nullptr;
     QWidget *m_corner = nullptr;
+    QWidget *m_top = nullptr;
     QTimer *m_showHideTimer = nullptr;
     int m_rsaWidth = kShownWidth;
     bool m_isHiden = true;
