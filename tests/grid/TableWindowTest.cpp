@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 
@@ -90,7 +91,7 @@ protected:
         QTest::qWait(10);
     }
     // Double-clicks the object list's row of that name and waits for the window's load to end.
-    TableView *openByDoubleClick(const QString &name)
+    TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true)
     {
         ObjectListModel *list = main->objectListModel();
         QElapsedTimer listing;
@@ -108,7 +109,7 @@ protected:
         // As the window system delivers a double click: a click, then the double click.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-        return waitForLoad(openWindow());
+        return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
     }
     static TableView *waitForLoad(TableView *window)
     {
@@ -194,6 +195,23 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     EXPECT_EQ(window->datasetView()->numberOfRows(), 20);
     EXPECT_EQ(window->datasetView()->dbgrid()->horizontalHeader()->sectionSize(1), 150)
         << "a width the user set is kept";
+}
+
+TEST_F(TableWindow, ClosingDuringTheLoadStopsItAndStillWritesTheState)
+{
+    QPointer<TableView> window = openByDoubleClick("EMP", false);
+    ASSERT_TRUE(window);
+    std::weak_ptr<SQLExecuter> executer = window->sqlExecuter()->shared_from_this();
+    EXPECT_TRUE(window->sqlExecuter()->isGettingResult()) << "the load runs on its thread";
+    closeWindow(window);
+    EXPECT_FALSE(window) << "the window went with its tab";
+    EXPECT_TRUE(stored("framestring").isValid());
+    // The load ends on its own and hands its rows to nobody.
+    QElapsedTimer clock;
+    clock.start();
+    while (!executer.expired() && clock.elapsed() < 10000)
+        QTest::qWait(10);
+    EXPECT_TRUE(executer.expired()) << "the executor and its connection are freed when the load ends";
 }
 
 TEST_F(TableWindow, AViewOpensThroughTheViewersHook)
