@@ -20,6 +20,7 @@
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -250,6 +251,15 @@ void TableView::setStatusProgressIndicator(bool busy)
 
 bool TableView::windowShouldClose(KRVWindowController *)
 {
+    // A sheet still open on the tab window keeps the window: its owner waits for the answer.
+    QWidget *tabWindow = window()->sheetParent();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (tabWindow && top->isVisible() && top->windowModality() == Qt::WindowModal &&
+            top->parentWidget() && top->parentWidget()->window() == tabWindow->window()) {
+            tabWindow->window()->raise();
+            return false;
+        }
+    }
     m_needRefresh = false;
     return true;
 }

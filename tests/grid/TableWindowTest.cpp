@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -212,6 +213,35 @@ TEST_F(TableWindow, ClosingDuringTheLoadStopsItAndStillWritesTheState)
     while (!executer.expired() && clock.elapsed() < 10000)
         QTest::qWait(10);
     EXPECT_TRUE(executer.expired()) << "the executor and its connection are freed when the load ends";
+}
+
+TEST_F(TableWindow, ALoadErrorShowsASheetThatKeepsTheWindowOpenUntilAnswered)
+{
+    // The table goes after it was listed: the load fails with the server's message.
+    main->GetSelectedServer()->sqlConnection()->queryString("DROP TABLE EMP");
+    ASSERT_EQ(main->GetSelectedServer()->sqlConnection()->getLastErrorMessage(), "");
+    QTimer answerAlerts; // an alert of the SELECT building answers at once
+    QObject::connect(&answerAlerts, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            if (box->windowModality() == Qt::ApplicationModal)
+                box->accept();
+    });
+    answerAlerts.start(10);
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->sqlExecuter()->lastErrorMessage().contains("ORA-00942"))
+        << window->sqlExecuter()->lastErrorMessage().toStdString();
+    QMessageBox *sheet = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top);
+            box && box->isVisible() && box->windowModality() == Qt::WindowModal)
+            sheet = box;
+    ASSERT_NE(sheet, nullptr) << "the error sheet is on the tab window";
+    EXPECT_TRUE(sheet->informativeText().contains("ORA-00942"));
+    EXPECT_FALSE(window->windowShouldClose(window)) << "closing waits for the sheet";
+    sheet->accept();
+    QTest::qWait(10);
+    EXPECT_TRUE(window->windowShouldClose(window));
 }
 
 TEST_F(TableWindow, AViewOpensThroughTheViewersHook)
