@@ -499,3 +499,45 @@ TEST_F(GridLoading, RowHeaderMarksTheSelectionAndFollowsTheGrid)
     EXPECT_EQ(header->rowHeaderWidth(), 0);
     EXPECT_FALSE(header->isAnimating());
 }
+
+TEST_F(GridLoading, CycleWiseReadsReplaceTheRowsOfTheLastCycle)
+{
+    const char *sql = "select A from S.T where A <= 250 order by A";
+    const auto firstValue = [](const SQLDataset &dataset) {
+        const tabu_row *row = tabu_table_row(const_cast<tabu_table *>(dataset.gridData()), 0);
+        return std::string(row->values[0], row->lengths[0]);
+    };
+    // 250 rows in cycles of 100: two cycles with rows pending, then the short last one.
+    const struct
+    {
+        bool answer;
+        bool toEnd;
+        int64_t cycle;
+        uint64_t rows;
+        const char *first;
+    } cycles[] = {{false, false, 1, 100, "1"}, {false, false, 2, 100, "101"}, {true, true, 0, 50, "201"}};
+    std::shared_ptr<SQLDataset> dataset;
+    for (const auto &c : cycles) {
+        EXPECT_EQ(owner.executer->OpenQuery(sql, 100, false), c.answer) << c.first;
+        EXPECT_EQ(owner.executer->lastErrorMessage(), "");
+        EXPECT_EQ(owner.executer->fetchToEnd(), c.toEnd) << c.first;
+        EXPECT_EQ(owner.executer->fetchCycle(), c.cycle) << c.first;
+        ASSERT_EQ(owner.executer->resultSets().size(), 1);
+        if (!dataset)
+            dataset = owner.executer->resultSets().first();
+        EXPECT_EQ(owner.executer->resultSets().first(), dataset) << "one dataset for every cycle";
+        ASSERT_EQ(dataset->gridData()->row_count, c.rows);
+        EXPECT_EQ(firstValue(*dataset), c.first);
+    }
+
+    // 0 reads everything at once; a failing statement answers its error.
+    EXPECT_TRUE(owner.executer->OpenQuery(sql, 0, false));
+    ASSERT_EQ(owner.executer->resultSets().size(), 1);
+    EXPECT_EQ(owner.executer->resultSets().first()->gridData()->row_count, 250u);
+    EXPECT_NE(owner.executer->resultSets().first(), dataset);
+    EXPECT_FALSE(owner.executer->OpenQuery("select NOPE from S.T", 100, false));
+    EXPECT_TRUE(owner.executer->lastErrorMessage().startsWith("ORA-00904"))
+        << owner.executer->lastErrorMessage().toStdString();
+    EXPECT_TRUE(owner.executer->fetchToEnd());
+    EXPECT_EQ(owner.executer->fetchCycle(), 0);
+}
