@@ -4,6 +4,7 @@
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
+#include "grid/RowSelectionAuxController.h"
 #include "grid/SQLExecuter.h"
 #include "platform/MainThread.h"
 
@@ -278,6 +279,8 @@ bool SQLDatasetView::setupViewBasic()
             m_filterManager = std::make_unique<MySQLDatasetFilterManager>(this);
         if (m_sqlExecuter)
             m_sqlExecuter->setFilterManager(m_filterManager.get());
+        if (!m_rowSelectionAux && m_dbgrid)
+            m_rowSelectionAux = new RowSelectionAuxController(m_dbgrid, this);
     } else {
         m_page = -1;
         m_rpp = -1;

@@ -23,6 +23,7 @@ class QSplitter;
 class QToolButton;
 class QWidget;
 class GridCallbackView;
+class RowSelectionAuxController;
 class MySQLDatasetFilterManager;
 class SQLConnection;
 class SQLExecuter;
@@ -134,6 +135,8 @@ public:
     const QList<int> &shownColumns() const { return m_shownColumns; }
     void setShowTextInGrid(bool v) { m_showtextingrid = v; }
     void setShowImageInGrid(bool v) { m_showimageingrid = v; }
+    bool showTextInGrid() const { return m_showtextingrid; }
+    bool showImageInGrid() const { return m_showimageingrid; }
 
     // Row cache
     QVariantMap getRowAtIndex(int64_t row);
@@ -143,6 +146,12 @@ public:
     void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache);
     int64_t numberOfRows() const;
     int64_t selectedRow() const;
+    // The row being edited or inserted; -1 in the other states.
+    int64_t editingRowIndex() const
+    {
+        return m_state == kGridEdit || m_state == kGridInsert ? m_lastSelectedRowIndex : -1;
+    }
+    RowSelectionAuxController *rowHeaderController() const { return m_rowSelectionAux; }
     void FirstRow();
     void PreviousRow();
     void NextRow();
@@ -274,6 +283,7 @@ private:
     QLabel *m_progresstextfield = nullptr;
     QLabel *m_pagetextfield = nullptr;
     QList<QMetaObject::Connection> m_statusBindings;
+    RowSelectionAuxController *m_rowSelectionAux = nullptr;
 
     friend class SQLDatasetView_oracle;
 };

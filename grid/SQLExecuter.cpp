@@ -30,6 +30,9 @@ SQLExecuter::SQLExecuter(SQLConnection *connection, const QString &defaultSchema
 
 SQLExecuter::~SQLExecuter()
 {
+    if (m_exportResult)
+        m_exportResult->fetchIsOver();
+    m_exportResult.reset();
     m_resultSets.clear();
     if (mySQLConnection->isConnected())
         mySQLConnection->disconnect();

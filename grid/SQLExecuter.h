@@ -74,13 +74,20 @@ public:
     // Rows per fetch of the load routine (1 through a cursor).
     static constexpr uint64_t kLoadBlockRows = 100;
 
+    // Cycle-wise read (export, batches): each call reads up to fetchRow rows of the statement into
+    // the last dataset, replacing the previous cycle's rows; 0 reads all of it. False while rows
+    // remain (fetchToEnd() then says NO) and on errors. Runs on the caller's thread.
+    bool OpenQuery(const QString &sql, uint64_t fetchRow, bool showError);
+    bool fetchToEnd() const { return m_fetchToEnd; }
+    int64_t fetchCycle() const { return m_fetchCycle; }
+
 protected:
     SQLExecuter(SQLConnection *connection, const QString &defaultSchema, GridCallbackView *owner);
     // The ORA-01445 retry: the plain select of a view, with the filter and order kept.
     virtual bool retryWithoutRowID(const QString &, const QString &) { return false; }
 
 private:
-    enum Outcome { Done = 0, Failed = 1, Stopped = 2 };
+    enum Outcome { Done = 0, Failed = 1, Stopped = 2, MorePending = 3 };
     bool isTableDataOwner() const;
     // Runs on the main thread with the executor's current owner, when it has one and the load is current.
     void onOwner(uint64_t generation, bool wait, const std::function<void(GridCallbackView *)> &call);
@@ -103,6 +110,10 @@ private:
     std::atomic<bool> m_stopfetch{false};
     std::atomic<bool> m_stopQueryView{false};
     std::atomic<uint64_t> m_loadGeneration{0};
+    // The result held between the cycles of a cycle-wise read.
+    std::unique_ptr<SQLResult> m_exportResult;
+    bool m_fetchToEnd = true;
+    int64_t m_fetchCycle = 0;
 
     friend class SQLExecuter_oracle;
 };

@@ -12,6 +12,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/TableDataOpener.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmProfile.h"
@@ -636,8 +637,10 @@ void KorvaneMain::openFilteredObject()
 
 void KorvaneMain::OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &)
 {
-    // The object's own opener; kinds without a window yet do nothing.
-    object->performOpenAction(this);
+    // Tables and views show their rows in the table data window; other kinds use their own opener
+    // (kinds without a window yet do nothing).
+    if (!OpenTableData(object))
+        object->performOpenAction(this);
 }
 
 void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)

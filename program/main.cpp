@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
+#include "grid/TableView.h"
 #include "mainwindow/KorvaneMain.h"
 #include "query/SQLTextWindows.h"
 #include "transfer/DTTransfer.h"
@@ -38,5 +39,7 @@ int main(int argc, char **argv)
     InstallConnectionDialogs();
     // The File menu's Execute SQL File and Console windows.
     InstallSQLTextWindows();
+    // Tables and views open their rows in the table data window.
+    InstallTableDataWindow();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }

@@ -5,6 +5,7 @@
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
 #include "grid/KRVSQLDatasetView.h"
+#include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
@@ -22,6 +23,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -430,4 +433,111 @@ TEST_F(GridLoading, RecordLimitAndRowNavigationThroughTheWidgets)
     owner.grid->UpdateState(kGridEdit);
     owner.grid->jumpToRow(1); // only in browse
     EXPECT_EQ(owner.grid->selectedRow(), 4);
+}
+
+TEST_F(GridLoading, RowHeaderMarksTheSelectionAndFollowsTheGrid)
+{
+    openTable("T", 1, 100);
+    owner.grid->showControls(true);
+    owner.host.resize(600, 300);
+    owner.host.show();
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    RowSelectionAuxController *header = owner.grid->rowHeaderController();
+    ASSERT_NE(header, nullptr);
+    CustomTableView *table = owner.grid->dbgrid();
+    QAbstractItemModel *marks = header->rowHeader()->model();
+    QAbstractItemModelTester tester(marks, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(marks->rowCount(), 100);
+    EXPECT_FALSE(header->rowHeader()->focusPolicy() & Qt::ClickFocus) << "the header never takes the focus";
+
+    // Rows 2, 5 and 7, with 7 selected last.
+    SQLDatasetTableModel *model = owner.grid->tableModel();
+    for (int row : {2, 5, 7})
+        table->selectionModel()->setCurrentIndex(model->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const auto mark = [&](int row) { return marks->index(row, 0).data().toString(); };
+    EXPECT_EQ(mark(2), QString(QChar(0x2022)));
+    EXPECT_EQ(mark(5), QString(QChar(0x2022)));
+    EXPECT_EQ(mark(7), QString(QChar(0x2023)));
+    EXPECT_EQ(mark(3), "");
+    EXPECT_EQ(header->rowHeader()->selectionModel()->selectedRows().size(), 3)
+        << "the header's selection follows";
+
+    // A click on the header selects the row in the grid and gives the grid the focus back.
+    owner.host.activateWindow();
+    const QRect r4 = header->rowHeader()->visualRect(marks->index(4, 0));
+    QTest::mouseClick(header->rowHeader()->viewport(), Qt::LeftButton, {}, r4.center());
+    EXPECT_EQ(table->currentIndex().row(), 4);
+    EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(mark(4), QString(QChar(0x2023)));
+    EXPECT_EQ(mark(7), "");
+
+    // An edited value in a row that is no longer selected shows as pending.
+    owner.grid->selectionDidChange();
+    owner.grid->controlTextDidChange(1);
+    owner.grid->setObjectValue(QString("changed"), 1, 4);
+    EXPECT_EQ(mark(4), QString(QChar(0xA024))) << "the row being edited";
+    table->selectionModel()->setCurrentIndex(model->index(6, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(mark(4), "+");
+
+    // Scrolling the grid scrolls the header to the same rows.
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    EXPECT_EQ(header->rowHeader()->verticalScrollBar()->value(), table->verticalScrollBar()->value());
+
+    // From the start (hidden flag set at full width) the first toggle shows it at once; the second
+    // shrinks it a point per tick.
+    EXPECT_TRUE(header->isHiden());
+    header->toggleRowSelectionAux();
+    header->animatedShowHide();
+    EXPECT_FALSE(header->isHiden());
+    EXPECT_FALSE(header->isAnimating());
+    EXPECT_EQ(header->rowHeaderWidth(), 18);
+    header->toggleRowSelectionAux();
+    for (int tick = 0; tick < 18; ++tick)
+        header->animatedShowHide();
+    EXPECT_EQ(header->rowHeaderWidth(), 0);
+    EXPECT_FALSE(header->isAnimating());
+}
+
+TEST_F(GridLoading, CycleWiseReadsReplaceTheRowsOfTheLastCycle)
+{
+    const char *sql = "select A from S.T where A <= 250 order by A";
+    const auto firstValue = [](const SQLDataset &dataset) {
+        const tabu_row *row = tabu_table_row(const_cast<tabu_table *>(dataset.gridData()), 0);
+        return std::string(row->values[0], row->lengths[0]);
+    };
+    // 250 rows in cycles of 100: two cycles with rows pending, then the short last one.
+    const struct
+    {
+        bool answer;
+        bool toEnd;
+        int64_t cycle;
+        uint64_t rows;
+        const char *first;
+    } cycles[] = {{false, false, 1, 100, "1"}, {false, false, 2, 100, "101"}, {true, true, 0, 50, "201"}};
+    std::shared_ptr<SQLDataset> dataset;
+    for (const auto &c : cycles) {
+        EXPECT_EQ(owner.executer->OpenQuery(sql, 100, false), c.answer) << c.first;
+        EXPECT_EQ(owner.executer->lastErrorMessage(), "");
+        EXPECT_EQ(owner.executer->fetchToEnd(), c.toEnd) << c.first;
+        EXPECT_EQ(owner.executer->fetchCycle(), c.cycle) << c.first;
+        ASSERT_EQ(owner.executer->resultSets().size(), 1);
+        if (!dataset)
+            dataset = owner.executer->resultSets().first();
+        EXPECT_EQ(owner.executer->resultSets().first(), dataset) << "one dataset for every cycle";
+        ASSERT_EQ(dataset->gridData()->row_count, c.rows);
+        EXPECT_EQ(firstValue(*dataset), c.first);
+    }
+
+    // 0 reads everything at once; a failing statement answers its error.
+    EXPECT_TRUE(owner.executer->OpenQuery(sql, 0, false));
+    ASSERT_EQ(owner.executer->resultSets().size(), 1);
+    EXPECT_EQ(owner.executer->resultSets().first()->gridData()->row_count, 250u);
+    EXPECT_NE(owner.executer->resultSets().first(), dataset);
+    EXPECT_FALSE(owner.executer->OpenQuery("select NOPE from S.T", 100, false));
+    EXPECT_TRUE(owner.executer->lastErrorMessage().startsWith("ORA-00904"))
+        << owner.executer->lastErrorMessage().toStdString();
+    EXPECT_TRUE(owner.executer->fetchToEnd());
+    EXPECT_EQ(owner.executer->fetchCycle(), 0);
 }

@@ -4,6 +4,7 @@
 // through the model as the connection dialogs write them.
 
 #include "OracleTestSupport.h"
+#include "access/SQLConnectionBase.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmServer.h"
 
@@ -24,6 +25,18 @@ protected:
             s->Close();
         TAdmServer::servers().clear();
         TAdmServer::serversRemained().clear();
+    }
+    // Runs the statements as scott on a connection of their own, before any window is up.
+    void runAsScott(const QStringList &statements)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address());
+        ASSERT_TRUE(s->Activate());
+        for (const QString &statement : statements) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement.toStdString();
+        }
+        s->Close();
     }
     // Saves a connection to the stand-in through the model, as the connection dialogs do.
     void saveConnection(const QString &name, const QString &login)

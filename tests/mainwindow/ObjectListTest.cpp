@@ -32,16 +32,9 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        auto s = TAdmServer::GetInstanceByServerType(3);
-        s->sqlConnection()->setAddressNoCopy(address());
-        ASSERT_TRUE(s->Activate());
-        for (const char *statement : {"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10))",
-                                      "CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY)",
-                                      "CREATE TABLE BONUS (ENAME VARCHAR2(10))"}) {
-            s->sqlConnection()->queryString(statement);
-            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
-        }
-        s->Close();
+        runAsScott({"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10))",
+                    "CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY)",
+                    "CREATE TABLE BONUS (ENAME VARCHAR2(10))"});
         saveConnection("KORVANE_DEMO", "scott");
         main = started();
         tree = main->connectionTreeModel();

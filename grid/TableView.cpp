@@ -1,0 +1,347 @@
+#include "grid/TableView.h"
+
+#include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "app/CloudCenter.h"
+#include "app/PlistManager.h"
+#include "grid/GridCallbackView.h"
+#include "grid/GridRules.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "mainwindow/TableDataOpener.h"
+#include "model/DbIdentifierForTitle.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/oracle/TAdmOracleObject.h"
+#include "platform/Localized.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// Setting kinds of the per-object record: 1 dictionary (an empty key: the whole record), 2 plain value.
+constexpr int kRecordDictionary = 1;
+constexpr int kRecordPlain = 2;
+
+} // namespace
+
+// What the grid and the executor ask of the window. A separate object: the grid's owner interface and
+// the window controller both name a "window", with different meanings.
+class TableViewGridOwner : public GridCallbackView
+{
+public:
+    explicit TableViewGridOwner(TableView *window) : m_window(window) {}
+
+    Kind ownerKind() const override { return Kind::TableData; }
+    QWidget *window() override { return m_window->window()->sheetParent(); }
+    QWidget *contentView() override { return m_window->contentView(); }
+    SQLDatasetView *gridView() override { return m_window->datasetView(); }
+    void setupSQLDatasetView() override { m_window->setupSQLDatasetView(); }
+    bool answersStatusString() const override { return true; }
+    void setStatusString(const QString &text) override { m_window->setStatusString(text); }
+    bool answersProcessing() const override { return true; }
+    void setProcessing(bool busy) override { m_window->setStatusProgressIndicator(busy); }
+    bool needRefresh() override { return m_window->needRefresh(); }
+
+private:
+    TableView *m_window;
+};
+
+TableView::TableView() : m_owner(std::make_unique<TableViewGridOwner>(this))
+{
+    window()->setDelegate(this);
+    connect(this, &KRVWindowController::windowWillClose, this, [this] { windowWillCloseNow(); });
+}
+
+TableView::~TableView()
+{
+    if (m_sqlExecuter) {
+        m_sqlExecuter->setTerminate(true);
+        m_sqlExecuter->setCallbackView(nullptr);
+    }
+    if (m_datasetView) {
+        m_datasetView->unbindStatusBarProperty();
+        m_datasetView->setCallbackView(nullptr);
+    }
+}
+
+QMainWindow *TableView::loadWindow()
+{
+    auto *own = new QMainWindow;
+    own->setObjectName(QStringLiteral("TableView"));
+    m_contentView = new QWidget;
+    m_contentView->setObjectName(QStringLiteral("m_contentView"));
+    (new QVBoxLayout(m_contentView))->setContentsMargins(0, 0, 0, 0);
+    own->setCentralWidget(m_contentView);
+    own->resize(900, 560);
+    m_needRefresh = true;
+    return own;
+}
+
+void TableView::setTable(const std::shared_ptr<TAdmObject> &object)
+{
+    m_table = object;
+}
+
+bool TableView::isViewObject() const
+{
+    return dynamic_cast<const TAdmViewBase *>(m_table.get()) != nullptr;
+}
+
+std::shared_ptr<TAdmSchema> TableView::holder() const
+{
+    if (auto *table = dynamic_cast<const TAdmTable *>(m_table.get()))
+        return table->holder();
+    if (auto *view = dynamic_cast<const TAdmViewBase *>(m_table.get()))
+        return view->holder();
+    return nullptr;
+}
+
+// The record of the shown object: addressed by its connection, holder and name.
+QVariant TableView::storedValue(const QString &key, int kind) const
+{
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    auto *server = schema ? dynamic_cast<TAdmServer *>(schema->server()) : nullptr;
+    auto *named = dynamic_cast<const TAdmNamedObject *>(m_table.get());
+    if (!server || !named)
+        return {};
+    return GetServerPrefsUserDefaultValue(server->serverType(), server->name(), server->qcxSync(),
+                                          server->qcxLoginUserUUID(), server->qcxProjectUUID(), QString(),
+                                          schema->name(), named->name(), kind, key);
+}
+
+bool TableView::PrepareShow()
+{
+    ownWindow(); // the nib loads at the first use of the window
+    auto *named = dynamic_cast<const TAdmNamedObject *>(m_table.get());
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    if (!named || !schema)
+        return false;
+    window()->setTitle(QStringLiteral("%1 @%2").arg(named->name(), GetDbIdentifierForTitle(schema.get())));
+    const QVariant frame = storedValue(QStringLiteral("framestring"), kRecordPlain);
+    m_framestring = frame.isValid() ? frame.toString() : window()->stringWithSavedFrame();
+
+    std::shared_ptr<SQLConnectionBase> base;
+    if (auto *table = dynamic_cast<const TAdmTable *>(m_table.get()))
+        base = table->connection();
+    else if (auto *view = dynamic_cast<const TAdmViewBase *>(m_table.get()))
+        base = view->connection();
+    auto *connection = dynamic_cast<SQLConnection *>(base.get());
+    if (!connection)
+        return false;
+    m_sqlExecuter =
+        SQLExecuter::GetInstanceByContext(connection, GetDefaultSchemaConfig(schema.get()), m_owner.get());
+    if (!m_sqlExecuter)
+        return false;
+    m_datasetView =
+        SQLDatasetView::GetInstanceWithoutDatasetByContext(m_sqlExecuter->connection(), kResultViewTableData);
+    m_datasetView->setSQLExecuter(m_sqlExecuter);
+    m_callFromPrepareShow = true;
+    setupSQLDatasetView();
+    m_datasetView->showProgresstextfield(true);
+    if (auto *oracle = dynamic_cast<SQLDatasetView_oracle *>(m_datasetView.get()))
+        oracle->setTableView(m_owner.get());
+    if (isViewObject())
+        m_sqlExecuter->setDataSourceIsAView(true);
+
+    const QVariantMap preferences = GetPreferencesDictionary();
+    const QVariant autoCommit = preferences.value(QStringLiteral("fAutoCommit"));
+    if (autoCommit.isValid())
+        m_sqlExecuter->connection()->setAutoCommit(autoCommit.toBool());
+    m_sqlExecuter->setTablePath(PathFromDEMObject(m_table.get()));
+
+    QHash<QString, int> widths;
+    const QVariantMap stored = storedValue(QStringLiteral("fieldwidth"), kRecordDictionary).toMap();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        widths.insert(it.key(), it.value().toInt());
+    m_datasetView->setFieldwidth(widths);
+    QVariant rowHeight = storedValue(QStringLiteral("rowheight"), kRecordPlain);
+    if (!rowHeight.isValid())
+        rowHeight = preferences.value(QStringLiteral("DefaultRowHeight"));
+    if (rowHeight.isValid() && m_datasetView->dbgrid())
+        m_datasetView->dbgrid()->verticalHeader()->setDefaultSectionSize(qRound(rowHeight.toDouble()));
+    applyRecordLimit();
+
+    const auto displaySwitch = [&](const char *key, const char *preference, bool fallback) {
+        QVariant value = storedValue(QLatin1String(key), kRecordPlain);
+        if (!value.isValid())
+            value = preferences.value(QLatin1String(preference));
+        return value.isValid() ? value.toBool() : fallback;
+    };
+    m_datasetView->setShowTextInGrid(displaySwitch("showtextingrid", "fDefaultShowText", true));
+    m_datasetView->setShowImageInGrid(displaySwitch("showimageingrid", "fDefaultShowImage", false));
+    m_wordwrap = storedValue(QStringLiteral("wordwrap"), kRecordPlain);
+    m_showgridview = storedValue(QStringLiteral("showgridview"), kRecordPlain);
+    return true;
+}
+
+void TableView::applyRecordLimit()
+{
+    const RecordLimit limit =
+        RecordLimitAtOpening(storedValue(QStringLiteral("limitrecord"), kRecordPlain),
+                             DefaultRecordLimit(GetPreferencesDictionary(), PreferredRecordsPerPage()));
+    m_datasetView->chkLimitRecords()->setChecked(limit.useLimit);
+    m_datasetView->txtRecordsPerPage()->setText(QString::number(limit.rpp));
+    m_datasetView->setRpp(limit.useLimit ? limit.rpp : -1);
+    m_datasetView->UpdateValuesOfLimitRecordsUI();
+}
+
+void TableView::setupSQLDatasetView()
+{
+    SQLDatasetView *grid = m_datasetView.get();
+    if (!grid)
+        return;
+    const QString error = m_sqlExecuter->lastErrorMessage();
+    if (!error.isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
+                                    QMessageBox::NoButton, m_owner->window());
+        box->setText(Localized(QStringLiteral("error")));
+        box->setInformativeText(error);
+        box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+    }
+    if (m_sqlExecuter->resultSets().size() == 1) {
+        grid->setSQLDataset(m_sqlExecuter->resultSets().first());
+    } else {
+        grid->setSQLDataset(nullptr);
+        grid->setCallbackView(m_owner.get());
+    }
+    grid->setupView();
+    if (grid->dataset()) {
+        m_showcolumns = storedValue(QStringLiteral("showcolumns"), kRecordDictionary).toMap();
+        grid->DrawDBGrid();
+    }
+    grid->showControls(true);
+    if (grid->tableModel())
+        grid->tableModel()->reloadData();
+    if (grid->dbgrid() && grid->sortIndex() > 0 && grid->dbgrid()->model()->rowCount() > 0)
+        grid->dbgrid()->scrollTo(grid->dbgrid()->model()->index(0, static_cast<int>(grid->sortIndex())));
+    grid->setSQLTextFieldString(m_sqlExecuter->queryString());
+    grid->RefreshPageTextField();
+}
+
+void TableView::setStatusString(const QString &text)
+{
+    if (text == m_statusString)
+        return;
+    m_statusString = text;
+    emit statusStringChanged();
+}
+
+void TableView::setStatusProgressIndicator(bool busy)
+{
+    if (busy == m_statusProgressIndicator)
+        return;
+    m_statusProgressIndicator = busy;
+    emit statusProgressIndicatorChanged();
+}
+
+bool TableView::windowShouldClose(KRVWindowController *)
+{
+    // A sheet still open on the tab window keeps the window: its owner waits for the answer.
+    QWidget *tabWindow = window()->sheetParent();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (tabWindow && top->isVisible() && top->windowModality() == Qt::WindowModal &&
+            top->parentWidget() && top->parentWidget()->window() == tabWindow->window()) {
+            tabWindow->window()->raise();
+            return false;
+        }
+    }
+    m_needRefresh = false;
+    return true;
+}
+
+QVariantMap TableView::closingState() const
+{
+    TableWindowClosingState state;
+    state.framestring = m_framestring;
+    if (m_datasetView) {
+        const QHash<QString, int> &widths = m_datasetView->fieldWidth();
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+            state.fieldwidth.insert(it.key(), it.value());
+        if (m_datasetView->dbgrid())
+            state.rowHeight = m_datasetView->dbgrid()->verticalHeader()->defaultSectionSize();
+        state.gridRpp = m_datasetView->rpp();
+        state.recordsPerPageText = m_datasetView->txtRecordsPerPage()->text();
+        state.showtextingrid = m_datasetView->showTextInGrid();
+        state.showimageingrid = m_datasetView->showImageInGrid();
+    }
+    state.wordwrap = m_wordwrap;
+    for (auto it = m_showcolumns.cbegin(); it != m_showcolumns.cend(); ++it)
+        state.showcolumns.insert(it.key(), it.value());
+    state.showgridview = m_showgridview;
+    return TableWindowStateAtClose(state, GetPreferencesDictionary(), PreferredRecordsPerPage());
+}
+
+void TableView::windowWillCloseNow()
+{
+    if (m_sqlExecuter)
+        m_sqlExecuter->setTerminate(true);
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    auto *server = schema ? dynamic_cast<TAdmServer *>(schema->server()) : nullptr;
+    auto *named = dynamic_cast<const TAdmNamedObject *>(m_table.get());
+    if (server && named) {
+        CloudCenter *cloud = SharedCloudCenter();
+        SetServerPrefsUserDefaultValue(server->serverType(), server->name(), server->qcxSync(),
+                                       cloud ? cloud->uuid() : QString(), server->qcxProjectUUID(),
+                                       cloud ? cloud->korvaneID() : QString(), QString(), schema->name(),
+                                       named->name(), kRecordDictionary, QString(), closingState());
+    }
+    if (schema)
+        schema->unregisterWindow(this);
+    if (auto *oracle = dynamic_cast<SQLDatasetView_oracle *>(m_datasetView.get()))
+        oracle->setTableView(nullptr);
+    if (m_sqlExecuter && m_sqlExecuter->connection()->isConnected() && !m_sqlExecuter->isGettingResult())
+        m_sqlExecuter->connection()->disconnect();
+}
+
+bool TableView::OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object, const bool *blobTable)
+{
+    if (!ShouldCreateNewInstance(QStringLiteral("TableView"), object.get()))
+        return false;
+    auto *window = new TableView;
+    window->setTable(object);
+    if (!window->PrepareShow()) {
+        delete window;
+        return false;
+    }
+    if (blobTable)
+        window->sqlExecuter()->setBlobTable(*blobTable);
+    TabControlViewManager::sharedInstance()->addTabByWindowController(window);
+    if (const std::shared_ptr<TAdmSchema> schema = window->holder())
+        schema->registerWindow(window);
+    SQLExecuter *executer = window->sqlExecuter();
+    executer->GenQuerySql();
+    const QString error = executer->connection()->getLastErrorMessage();
+    if (!error.isEmpty()) {
+        std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+            Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
+            QStringLiteral("%1").arg(error), window->window()->sheetParent());
+        alert->runModal();
+    } else if (executer->connection()->isConnected()) {
+        executer->OpenQueryThread();
+    }
+    return true;
+}
+
+void InstallTableDataWindow()
+{
+    SetTableDataOpener([](const std::shared_ptr<TAdmObject> &object, const bool *blobTable) {
+        return TableView::OpenTableDataWindow(object, blobTable);
+    });
+    TAdmView::setViewerViewOpener(
+        [](const std::shared_ptr<TAdmView> &view) { return TableView::OpenTableDataWindow(view); });
+}

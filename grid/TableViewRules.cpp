@@ -1,0 +1,92 @@
+#include "grid/TableViewRules.h"
+
+namespace {
+
+const QString kLimitUse = QStringLiteral("uselimit");
+const QString kLimitRpp = QStringLiteral("rpp");
+
+} // namespace
+
+RecordLimit DefaultRecordLimit(const QVariantMap &preferences, int64_t applicationDefaultRpp)
+{
+    const QVariant limit = preferences.value(QStringLiteral("fLimitRecords"));
+    const QVariant rpp = preferences.value(QStringLiteral("rpp"));
+    if (!limit.isValid() || !rpp.isValid())
+        return {true, applicationDefaultRpp};
+    return {limit.toBool(), rpp.toLongLong()};
+}
+
+RecordLimit RecordLimitAtOpening(const QVariant &limitrecord, const RecordLimit &defaults)
+{
+    const QVariantMap entry = limitrecord.toMap();
+    if (!entry.contains(kLimitUse) || !entry.contains(kLimitRpp))
+        return defaults;
+    return {entry.value(kLimitUse).toBool(), entry.value(kLimitRpp).toLongLong()};
+}
+
+QVariant LimitRecordToWrite(const RecordLimit &defaults, int64_t gridRpp, const QString &fieldText)
+{
+    const bool limited = gridRpp >= 0;
+    if (!defaults.useLimit && !limited)
+        return {};
+    if (defaults.useLimit && limited && gridRpp == defaults.rpp)
+        return {};
+    return QVariantMap{{kLimitRpp, limited ? QString::number(gridRpp) : fieldText}, {kLimitUse, limited}};
+}
+
+QVariantMap FieldWidthsToWrite(const QVariantMap &widths, const QVariant &defaultColumnWidth)
+{
+    if (!defaultColumnWidth.isValid())
+        return widths;
+    const int64_t standard = defaultColumnWidth.toLongLong();
+    QVariantMap kept;
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+        if (it.value().toLongLong() != standard)
+            kept.insert(it.key(), it.value());
+    }
+    return kept;
+}
+
+QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const QVariantMap &preferences,
+                                    int64_t applicationDefaultRpp)
+{
+    QVariantMap record;
+    record.insert(QStringLiteral("framestring"), state.framestring);
+    record.insert(
+        QStringLiteral("fieldwidth"),
+        FieldWidthsToWrite(state.fieldwidth, preferences.value(QStringLiteral("DefaultColumnWidth"))));
+    const QVariant defaultRowHeight = preferences.value(QStringLiteral("DefaultRowHeight"));
+    if (defaultRowHeight.isValid() && defaultRowHeight.toDouble() != state.rowHeight)
+        record.insert(QStringLiteral("rowheight"), state.rowHeight);
+    const QVariant limit = LimitRecordToWrite(DefaultRecordLimit(preferences, applicationDefaultRpp),
+                                              state.gridRpp, state.recordsPerPageText);
+    if (limit.isValid())
+        record.insert(QStringLiteral("limitrecord"), limit);
+    // The display switches are kept only where a preference exists and the grid differs from it.
+    const struct
+    {
+        const char *preference;
+        const char *key;
+        bool value;
+    } switches[] = {{"fDefaultShowText", "showtextingrid", state.showtextingrid},
+                    {"fDefaultShowImage", "showimageingrid", state.showimageingrid}};
+    for (const auto &entry : switches) {
+        const QVariant preference = preferences.value(QLatin1String(entry.preference));
+        if (preference.isValid() && preference.toBool() != entry.value)
+            record.insert(QLatin1String(entry.key), entry.value);
+    }
+    record.insert(QStringLiteral("previewbfile"), state.previewbfile);
+    record.insert(QStringLiteral("showeditor"), state.editorKind);
+    if (state.wordwrap.isValid())
+        record.insert(QStringLiteral("wordwrap"), state.wordwrap.toBool());
+    if (!state.foreignkeys.isEmpty())
+        record.insert(QStringLiteral("foreignkeys"), state.foreignkeys);
+    bool anyHidden = false;
+    for (const QVariant &shown : state.showcolumns)
+        anyHidden = anyHidden || !shown.toBool();
+    if (anyHidden)
+        record.insert(QStringLiteral("showcolumns"), state.showcolumns);
+    record.insert(QStringLiteral("showgridview"),
+                  state.showgridview.isValid() ? state.showgridview.toBool() : true);
+    return record;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The rules of the table data window's per-table state record, without a widget: the record limit
+// taken at opening and written at close, the column widths kept, and the record built at close.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <cstdint>
+
+// The limit pair of a grid: whether records are limited and the rows per page.
+struct RecordLimit
+{
+    bool useLimit = true;
+    int64_t rpp = 1000;
+    bool operator==(const RecordLimit &) const = default;
+};
+
+// The pair from the preferences "fLimitRecords" and "rpp"; when either is missing, YES and the
+// application's default rows per page.
+RecordLimit DefaultRecordLimit(const QVariantMap &preferences, int64_t applicationDefaultRpp);
+// The pair at opening: the record's "limitrecord" entry when it has both keys, else the default.
+RecordLimit RecordLimitAtOpening(const QVariant &limitrecord, const RecordLimit &defaults);
+// The "limitrecord" entry to write at close, or an invalid value when the grid's limit matches the
+// default. gridRpp is -1 when unlimited; fieldText is the rows-per-page field's text.
+QVariant LimitRecordToWrite(const RecordLimit &defaults, int64_t gridRpp, const QString &fieldText);
+
+// The widths kept at close: entries equal to the preference "DefaultColumnWidth" (as integers)
+// are dropped when that preference exists.
+QVariantMap FieldWidthsToWrite(const QVariantMap &widths, const QVariant &defaultColumnWidth);
+
+// What the window knows at close, and the record it writes.
+struct TableWindowClosingState
+{
+    QString framestring;
+    QVariantMap fieldwidth;
+    double rowHeight = 0;
+    int64_t gridRpp = -1;
+    QString recordsPerPageText;
+    bool showtextingrid = true;
+    bool showimageingrid = false;
+    bool previewbfile = false;
+    int editorKind = -1;
+    // The stored word-wrap choice, written back unchanged (invalid: none).
+    QVariant wordwrap;
+    QVariantList foreignkeys;
+    // Column name to shown; only kept when at least one column is hidden.
+    QVariantMap showcolumns;
+    // The value read at opening, written back unchanged (invalid: none read).
+    QVariant showgridview;
+};
+QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const QVariantMap &preferences,
+                                    int64_t applicationDefaultRpp);

@@ -1,0 +1,120 @@
+// The table data window's state rules and the row header's marks as tables: the record limit at
+// opening and at close, the widths kept, the record written at close, and the mark of each row.
+
+#include "grid/TableViewRules.h"
+#include "grid/RowSelectionAuxController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QVariantMap kLimitOn1000{{"fLimitRecords", true}, {"rpp", 1000}};
+
+TEST(TableWindowRules, RecordLimitAtOpeningPrefersTheRecordThenThePreferencesThenTheDefault)
+{
+    const struct
+    {
+        const char *what;
+        QVariantMap preferences;
+        QVariant limitrecord;
+        RecordLimit expected;
+    } cases[] = {
+        {"nothing stored", {}, {}, {true, 1000}},
+        {"preferences", {{"fLimitRecords", false}, {"rpp", 300}}, {}, {false, 300}},
+        {"one preference missing", {{"fLimitRecords", false}}, {}, {true, 1000}},
+        {"the record", kLimitOn1000, QVariantMap{{"uselimit", false}, {"rpp", "250"}}, {false, 250}},
+        {"a record without rpp", kLimitOn1000, QVariantMap{{"uselimit", false}}, {true, 1000}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecordLimitAtOpening(c.limitrecord, DefaultRecordLimit(c.preferences, 1000)), c.expected)
+            << c.what;
+}
+
+TEST(TableWindowRules, TheLimitIsWrittenOnlyWhenTheGridDiffersFromThePreferences)
+{
+    const struct
+    {
+        const char *what;
+        RecordLimit defaults;
+        int64_t gridRpp;
+        QVariant expected;
+    } cases[] = {
+        {"same number", {true, 1000}, 1000, {}},
+        {"another number", {true, 1000}, 500, QVariantMap{{"uselimit", true}, {"rpp", "500"}}},
+        {"switched off", {true, 1000}, -1, QVariantMap{{"uselimit", false}, {"rpp", "750"}}},
+        {"off and unlimited", {false, 1000}, -1, {}},
+        {"off but limited", {false, 1000}, 1000, QVariantMap{{"uselimit", true}, {"rpp", "1000"}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LimitRecordToWrite(c.defaults, c.gridRpp, "750"), c.expected) << c.what;
+}
+
+TEST(TableWindowRules, TheClosingRecordKeepsOnlyWhatDiffersFromThePreferences)
+{
+    TableWindowClosingState state;
+    state.framestring = "10 20 900 560";
+    state.fieldwidth = {{"A", 100}, {"B", 140}};
+    state.rowHeight = 22;
+    state.gridRpp = 1000;
+    state.showcolumns = {{"A", true}, {"B", true}};
+
+    QVariantMap record = TableWindowStateAtClose(state, kLimitOn1000, 1000);
+    EXPECT_EQ(record.value("fieldwidth").toMap(), state.fieldwidth) << "no DefaultColumnWidth: all kept";
+    EXPECT_FALSE(record.contains("rowheight")) << "no DefaultRowHeight: never written";
+    EXPECT_FALSE(record.contains("limitrecord"));
+    EXPECT_FALSE(record.contains("showtextingrid"));
+    EXPECT_FALSE(record.contains("showcolumns")) << "every column shown";
+    EXPECT_FALSE(record.contains("foreignkeys"));
+    EXPECT_EQ(record.value("framestring"), "10 20 900 560");
+    EXPECT_EQ(record.value("showeditor"), -1);
+    EXPECT_EQ(record.value("showgridview"), true);
+    EXPECT_EQ(record.value("previewbfile"), false);
+
+    QVariantMap preferences = kLimitOn1000;
+    preferences.insert({{"DefaultColumnWidth", 100},
+                        {"DefaultRowHeight", 18},
+                        {"fDefaultShowText", false},
+                        {"fDefaultShowImage", false}});
+    state.showcolumns.insert("B", false);
+    state.gridRpp = 500;
+    record = TableWindowStateAtClose(state, preferences, 1000);
+    EXPECT_EQ(record.value("fieldwidth").toMap(), QVariantMap({{"B", 140}})) << "the default width dropped";
+    EXPECT_EQ(record.value("rowheight"), 22.0);
+    EXPECT_EQ(record.value("showtextingrid"), true);
+    EXPECT_FALSE(record.contains("showimageingrid")) << "same as its preference";
+    EXPECT_EQ(record.value("showcolumns").toMap(), state.showcolumns) << "one hidden: all listed";
+    EXPECT_EQ(record.value("limitrecord").toMap(), QVariantMap({{"uselimit", true}, {"rpp", "500"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RowHeaderMarks, SelectedEditedAndPendingRows)
+{
+    const QString current = QString(QChar(0x2023)), other = QString(QChar(0x2022)),
+                  editing = QString(QChar(0xA024));
+    const struct
+    {
+        const char *what;
+        int row;
+        QList<int> selected;
+        int currentRow;
+        int editingRow;
+        QString expected;
+    } cases[] = {
+        {"the one selected row", 3, {3}, 3, -1, current},
+        {"the one selected row, edited", 3, {3}, 3, 3, editing},
+        {"another row is edited", 3, {3}, 3, 4, current},
+        {"several: the current one", 7, {2, 5, 7}, 7, -1, current},
+        {"several: another one", 2, {2, 5, 7}, 7, -1, other},
+        {"several: an edited one keeps its dot", 5, {2, 5, 7}, 7, 5, other},
+        {"unselected, pending", 9, {2}, 2, -1, "+"},
+        {"unselected", 8, {2}, 2, -1, ""},
+        {"selected and pending", 2, {2}, 2, -1, current},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RowHeaderMark(c.row, c.selected, c.currentRow, c.editingRow, {2, 9}), c.expected) << c.what;
+}
+
+} // namespace

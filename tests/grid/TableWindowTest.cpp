@@ -1,0 +1,261 @@
+// The table data window opened from the main window's object list against the stand-in server: a
+// double click on a table shows its rows in a grid tab, paged by the preferences, and closing the
+// tab writes the table's state record, which the next opening reads back. With
+// KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
+
+#include "MainWindowFixture.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "grid/TableView.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ObjectListModel.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmView.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+class TableWindow : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        QStringList statements{"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10))",
+                               "CREATE VIEW EMP_V AS SELECT ENAME FROM EMP"};
+        for (int i = 1; i <= 25; ++i)
+            statements << QString("INSERT INTO EMP VALUES (%1, 'E%1')").arg(i);
+        runAsScott(statements);
+        SetUserDefaultValue("preferences", QVariantMap{{"fLimitRecords", true}, {"rpp", 10}});
+        saveConnection("KORVANE_DEMO", "scott");
+        InstallTableDataWindow();
+        main = started();
+        openSchema();
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (qobject_cast<TableView *>(item->identifier()))
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // Opens the connection from the tree (answering the password prompt) and lists SCOTT's tables.
+    void openSchema()
+    {
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(tree->index(0, 0));
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                dialog->setTextValue("tiger");
+                dialog->accept();
+            }
+        });
+        poll.start(10);
+        main->OnDoubleClickConnectionTree();
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        QTest::qWait(20);
+        selectChild(tree->index(0, 0), "SCOTT");
+    }
+    // Selecting a row rebuilds the rows below the connection, so the index is looked up first.
+    void selectChild(const QModelIndex &parent, const QString &text)
+    {
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        QModelIndex found;
+        for (int r = 0; r < tree->rowCount(parent) && !found.isValid(); ++r)
+            if (tree->index(r, 0, parent).data().toString() == text)
+                found = tree->index(r, 0, parent);
+        ASSERT_TRUE(found.isValid()) << text.toStdString();
+        main->connectionTree()->setCurrentIndex(found);
+        QTest::qWait(10);
+    }
+    // Double-clicks the object list's row of that name and waits for the window's load to end.
+    TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true)
+    {
+        ObjectListModel *list = main->objectListModel();
+        QElapsedTimer listing;
+        listing.start();
+        while (list->rowCount() == 0 && listing.elapsed() < 3000)
+            QTest::qWait(10);
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name)
+                row = r;
+        EXPECT_GE(row, 0) << name.toStdString() << " is listed among " << list->rowCount();
+        ColorOutlineView *view = main->majoroutlineview();
+        view->selectRowAlone(row);
+        const QPoint at = view->visualRect(list->index(row, 0)).center();
+        // As the window system delivers a double click: a click, then the double click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
+    }
+    static TableView *waitForLoad(TableView *window)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (window &&
+               (window->sqlExecuter()->isGettingResult() || window->datasetView()->state() == kGridBusy) &&
+               clock.elapsed() < 20000)
+            QTest::qWait(10);
+        QTest::qWait(20);
+        return window;
+    }
+    static TableView *openWindow()
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *window = qobject_cast<TableView *>(item->identifier()))
+                return window;
+        return nullptr;
+    }
+    static void closeWindow(TableView *window)
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == window)
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // One entry of the table's state record.
+    static QVariant stored(const QString &key)
+    {
+        return GetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "SCOTT", "EMP", 2, key);
+    }
+    void screenshot(const char *name) const
+    {
+        const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            main->window()->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+};
+
+} // namespace
+
+TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsItsState)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr) << "the table opened in a tab";
+    EXPECT_EQ(window->window()->title(), "EMP @SCOTT (KORVANE_DEMO)");
+    SQLDatasetView *grid = window->datasetView();
+    QAbstractItemModelTester tester(grid->tableModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "");
+    EXPECT_EQ(grid->numberOfRows(), 10) << "the preferences' 10 records per page";
+    EXPECT_EQ(grid->tableModel()->columnCount(), 2) << "ROWID and the row number stay hidden";
+    EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "E1");
+    EXPECT_TRUE(grid->dbgrid()->isVisible()) << "the grid is in the tab";
+    EXPECT_EQ(grid->dbgrid()->window(), main->window()) << "the tab is in the main window";
+    EXPECT_TRUE(window->sqlExecuter()->queryString().contains("ROWNUM <= 10"))
+        << window->sqlExecuter()->queryString().toStdString();
+    EXPECT_TRUE(main->GetSelectedDatabase()->allWindows().contains(window));
+    grid->dbgrid()->selectRow(2);
+    screenshot("tablewindow-emp");
+
+    // As the preferences say: no limit entry; a changed limit is written.
+    closeWindow(window);
+    EXPECT_FALSE(openWindow());
+    EXPECT_TRUE(stored("framestring").isValid());
+    EXPECT_FALSE(stored("limitrecord").isValid());
+    EXPECT_FALSE(stored("rowheight").isValid()) << "no DefaultRowHeight preference";
+
+    window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    window->datasetView()->dbgrid()->horizontalHeader()->resizeSection(1, 150);
+    window->datasetView()->txtRecordsPerPage()->setText("20");
+    window->datasetView()->OnLimitRecordChange(window->datasetView()->txtRecordsPerPage());
+    closeWindow(window);
+    EXPECT_EQ(stored("limitrecord").toMap(), QVariantMap({{"uselimit", true}, {"rpp", "20"}}));
+    EXPECT_EQ(stored("fieldwidth").toMap().value("ENAME").toInt(), 150);
+
+    window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->datasetView()->rpp(), 20) << "the stored limit is read back";
+    EXPECT_EQ(window->datasetView()->numberOfRows(), 20);
+    EXPECT_EQ(window->datasetView()->dbgrid()->horizontalHeader()->sectionSize(1), 150)
+        << "a width the user set is kept";
+}
+
+TEST_F(TableWindow, ClosingDuringTheLoadStopsItAndStillWritesTheState)
+{
+    QPointer<TableView> window = openByDoubleClick("EMP", false);
+    ASSERT_TRUE(window);
+    std::weak_ptr<SQLExecuter> executer = window->sqlExecuter()->shared_from_this();
+    EXPECT_TRUE(window->sqlExecuter()->isGettingResult()) << "the load runs on its thread";
+    closeWindow(window);
+    EXPECT_FALSE(window) << "the window went with its tab";
+    EXPECT_TRUE(stored("framestring").isValid());
+    // The load ends on its own and hands its rows to nobody.
+    QElapsedTimer clock;
+    clock.start();
+    while (!executer.expired() && clock.elapsed() < 10000)
+        QTest::qWait(10);
+    EXPECT_TRUE(executer.expired()) << "the executor and its connection are freed when the load ends";
+}
+
+TEST_F(TableWindow, ALoadErrorShowsASheetThatKeepsTheWindowOpenUntilAnswered)
+{
+    // The table goes after it was listed: the load fails with the server's message.
+    main->GetSelectedServer()->sqlConnection()->queryString("DROP TABLE EMP");
+    ASSERT_EQ(main->GetSelectedServer()->sqlConnection()->getLastErrorMessage(), "");
+    QTimer answerAlerts; // an alert of the SELECT building answers at once
+    QObject::connect(&answerAlerts, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            if (box->windowModality() == Qt::ApplicationModal)
+                box->accept();
+    });
+    answerAlerts.start(10);
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->sqlExecuter()->lastErrorMessage().contains("ORA-00942"))
+        << window->sqlExecuter()->lastErrorMessage().toStdString();
+    QMessageBox *sheet = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top);
+            box && box->isVisible() && box->windowModality() == Qt::WindowModal)
+            sheet = box;
+    ASSERT_NE(sheet, nullptr) << "the error sheet is on the tab window";
+    EXPECT_TRUE(sheet->informativeText().contains("ORA-00942"));
+    EXPECT_FALSE(window->windowShouldClose(window)) << "closing waits for the sheet";
+    sheet->accept();
+    QTest::qWait(10);
+    EXPECT_TRUE(window->windowShouldClose(window));
+}
+
+TEST_F(TableWindow, AViewOpensThroughTheViewersHook)
+{
+    auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+    ASSERT_TRUE(schema);
+    auto view = TAdmView::GetInstanceByContext(schema->sqlConnection())
+                    ->setupViewBaseWithName("EMP_V", schema, schema->sqlConnection());
+    ASSERT_TRUE(TAdmView::openViewerViewWithEntity(view));
+    TableView *window = waitForLoad(openWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isViewObject());
+    EXPECT_TRUE(window->sqlExecuter()->isDataSourceAView());
+    EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "");
+    EXPECT_EQ(window->datasetView()->numberOfRows(), 10);
+    EXPECT_EQ(window->datasetView()->tableModel()->index(2, 0).data().toString(), "E3");
+}
