@@ -1,10 +1,10 @@
 #pragma once
 
 // SQL tokenizers over the text in the connection's byte encoding (TBasicParser) and over UTF-16 units
-// (TBasicParser_WC). Both read one token per call by the rules of query/SQLTokenRules.h; each owns a
+// (TBasicParser_WC). Both read one token per call by the rules of model/format/SQLTokenRules.h; each owns a
 // never-connected copy of the given connection, which converts text and answers the server type.
 
-#include "query/SQLTokenRules.h"
+#include "model/format/SQLTokenRules.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "access/SQLConnectionBase.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmSchema.h"
-#include "model/TBasicParser.h"
 #include "model/format/FormatIdent.h"
+#include "model/format/SQLTokenRules.h"
 #include "platform/Localized.h"
 
 bool TAdmTrigger_oracle::init()
@@ -419,15 +419,22 @@ QString triggerBody(const QString &body, const SQLContext *connection)
 {
     if (body.isNull())
         return QString();
-    TBasicParser parser(body, connection);
+    // The first token that is not a comment decides: a CALL body is saved without its ";".
+    QByteArray bytes = body.toUtf8();
+    bytes.append('\0');
+    sqltoken::TokenOptions<char> options;
+    options.serverType = connection ? connection->serverType() : kServerTypeOracle;
+    options.lineCommentOpeners = {"--"};
+    sqltoken::TokenEngine<sqltoken::ByteTokenRules> tokens;
+    tokens.restart(bytes.constData());
     for (;;) {
-        const TTokenProps &token = parser.NextToken(true);
-        if (token.TokenType == TTokenProps::End || parser.SourcePos() >= parser.byteLength())
+        const sqltoken::TokenSpan token = tokens.next(true, options);
+        if (token.type == sqltoken::kEnd)
             return body;
-        if (token.TokenType == TTokenProps::Comment)
+        if (token.comment)
             continue;
-        if (parser.TokenString().compare(QLatin1String("CALL"), Qt::CaseInsensitive) == 0 &&
-            body.endsWith(QLatin1Char(';')))
+        const QByteArray word = bytes.mid(qsizetype(token.start), qsizetype(token.end - token.start));
+        if (word.compare("CALL", Qt::CaseInsensitive) == 0 && body.endsWith(QLatin1Char(';')))
             return body.left(body.size() - 1);
         return body;
     }

@@ -1,7 +1,7 @@
 // Reads any text with both rule sets to the end: no read past the closing zero units (ASan), every
 // token inside the text, and the end reached.
 
-#include "query/SQLTokenRules.h"
+#include "model/format/SQLTokenRules.h"
 
 #include <cstdlib>
 #include <string>
