@@ -45,6 +45,14 @@ public:
     void GetTableCommentInfo() override;
     void GetIndexesInfoWithUpdatePrimaryKeyInfo(bool) override;
     void GetForeignKeysInfo() override;
+    void GetTriggersInfo() override;
+    void GetExternalTable() override;
+    void GetIndexOrganizedTable() override;
+    // The readers' own statements; owner and table are literals.
+    static QString triggersStatement(const QString &owner, const QString &table);
+    static QString triggerOrderingStatement(const QString &owner, const QString &trigger);
+    static QString externalTableStatement(const QString &owner, const QString &table);
+    static QString indexOrganizedTableStatement(const QString &owner, const QString &table);
 
     bool empty() override;
     bool _duplicateTo(TAdmObject *target, bool withData) override;
@@ -86,6 +94,9 @@ public:
     }
 
 private:
+    // The rows of a settings statement (owner, table) on the table's connection; false for a
+    // table without a name, holder or connection.
+    bool settingsRows(QString (*statement)(const QString &, const QString &), QVariantList *rows) const;
     // "[CONSTRAINT name ]PRIMARY KEY (columns)" of the primary key, names quoted.
     QString primaryKeyClause() const;
     QStringList fieldClauses(bool withPrimaryKey, const TAdmTable *originalTable) const;

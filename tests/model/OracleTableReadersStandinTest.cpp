@@ -8,8 +8,11 @@
 #include "model/TAdmPrimaryKeyDef.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmLocation.h"
+#include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
 
 namespace {
 
@@ -167,6 +170,163 @@ TEST_F(OracleTableReadersOnStandin, IndexesLeaveOutTheKeysIndexes)
         EXPECT_EQ(
             std::dynamic_pointer_cast<TAdmIndex_oracle>(emp->FindIndexOfOwner("EMP_DEPT_IDX", "SCOTT"))->type,
             2);
+    }
+}
+
+std::string fixture(const char *name)
+{
+    return qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/tests/model/data/" + name;
+}
+
+TEST(OracleTableReaderStatements, TriggerStatementsNameTheTableAndTheTrigger)
+{
+    EXPECT_EQ(TAdmTable_oracle::triggersStatement("'SCOTT'", "'EMP'"),
+              "SELECT DT.OWNER, DT.TRIGGER_NAME, DT.TRIGGER_TYPE, DT.TRIGGER_BODY, DT.TRIGGERING_EVENT, "
+              "DT.ACTION_TYPE, DT.WHEN_CLAUSE, DT.REFERENCING_NAMES, DT.STATUS, TC.COLUMN_NAME FROM "
+              "SYS.ALL_TRIGGERS DT, (SELECT * FROM SYS.ALL_TRIGGER_COLS WHERE COLUMN_LIST = 'YES') TC WHERE "
+              "DT.TABLE_OWNER = 'SCOTT' AND DT.TABLE_NAME = 'EMP' AND TC.TRIGGER_OWNER(+) = DT.OWNER AND "
+              "TC.TRIGGER_NAME(+) = DT.TRIGGER_NAME ORDER BY DT.OWNER, DT.TRIGGER_NAME, TC.COLUMN_NAME");
+    EXPECT_EQ(TAdmTable_oracle::triggerOrderingStatement("'SCOTT'", "'EMP_BU'"),
+              "SELECT REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME FROM ALL_TRIGGER_ORDERING WHERE "
+              "TRIGGER_OWNER = 'SCOTT' AND TRIGGER_NAME = 'EMP_BU' AND ORDERING_TYPE = 'FOLLOWS' ORDER BY "
+              "REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME");
+}
+
+TEST_F(OracleTableReadersOnStandin, TriggersWithTheirColumnsAndOrdering)
+{
+    struct Case
+    {
+        const char *banner;
+        std::vector<std::string> seeds;
+        bool compound;
+        const char *follows;
+    };
+    const Case cases[] = {
+        {kBanner102, {"--dictionary", fixture("table-details.sql")}, false, ""},
+        {kBanner112,
+         {"--dictionary", fixture("table-details.sql"), "--dictionary", fixture("trigger-ordering.sql")},
+         true,
+         "HR.\"audit\", SCOTT.EMP_AID"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.banner);
+        auto emp = table("EMP", c.banner, {kDept, kEmp}, c.seeds);
+        ASSERT_TRUE(emp);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            emp->GetTriggersInfo();
+            ASSERT_EQ(error(), "");
+            QStringList names;
+            for (const TAdmTriggerPtr &t : emp->GetTriggerDefs())
+                names << t->name();
+            EXPECT_EQ(names, QStringList({"EMP_AID", "EMP_BU", "EMP_CT"})) << "only the table's own";
+        }
+        auto update =
+            std::dynamic_pointer_cast<TAdmTrigger_oracle>(emp->FindTriggerOfOwner("EMP_BU", "SCOTT"));
+        ASSERT_TRUE(update);
+        EXPECT_EQ(update->updateOfColumnList(), QStringList({"ENAME", "SAL"})) << "in column-name order";
+        EXPECT_TRUE(update->before());
+        EXPECT_FALSE(update->forEachStatement());
+        EXPECT_TRUE(update->updateEvent());
+        EXPECT_FALSE(update->insertEvent());
+        EXPECT_EQ(update->whenClause(), "new.sal > 0");
+        EXPECT_EQ(update->refNew(), "NEW");
+        EXPECT_EQ(update->refOld(), "OLD");
+        EXPECT_TRUE(update->enabled());
+        EXPECT_EQ(update->status, -1);
+        EXPECT_EQ(update->followsString(), c.follows);
+
+        auto call =
+            std::dynamic_pointer_cast<TAdmTrigger_oracle>(emp->FindTriggerOfOwner("EMP_AID", "SCOTT"));
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->statement(), "CALL log_change");
+        EXPECT_TRUE(call->forEachStatement());
+        EXPECT_TRUE(call->insertEvent() && call->deleteEvent() && !call->updateEvent());
+        EXPECT_FALSE(call->enabled());
+        EXPECT_EQ(call->refNew(), "N");
+        EXPECT_EQ(call->refOld(), "O");
+        EXPECT_TRUE(call->updateOfColumnList().isEmpty());
+        EXPECT_EQ(call->followsString(), "") << "PRECEDES is not FOLLOWS";
+
+        auto compound =
+            std::dynamic_pointer_cast<TAdmTrigger_oracle>(emp->FindTriggerOfOwner("EMP_CT", "SCOTT"));
+        ASSERT_TRUE(compound);
+        EXPECT_EQ(compound->compound(), c.compound);
+        EXPECT_EQ(compound->refNew(), "NEW") << "kept up to where the text stops";
+        EXPECT_EQ(compound->refOld(), "");
+    }
+}
+
+TEST_F(OracleTableReadersOnStandin, ExternalTableSettingsAndLocations)
+{
+    auto ext = table("EXT_T", kBanner102,
+                     {"CREATE TABLE EXT_T (A VARCHAR2(10))", "CREATE TABLE EXT_NOLOC (A VARCHAR2(10))"},
+                     {"--dictionary", fixture("table-details.sql")});
+    ASSERT_TRUE(ext);
+    for (int pass = 0; pass < 2; ++pass) {
+        ext->GetExternalTable();
+        ASSERT_EQ(error(), "");
+        EXPECT_EQ(ext->accessDriverType(), "ORACLE_LOADER");
+        EXPECT_EQ(ext->accessType(), "CLOB");
+        EXPECT_EQ(ext->defaultDirectoryName(), "DATA_DIR");
+        EXPECT_EQ(ext->rejectLimit(), "UNLIMITED");
+        EXPECT_EQ(ext->accessParameters(), "RECORDS DELIMITED BY NEWLINE FIELDS TERMINATED BY ','");
+        const QVariantList locations = ext->locationList();
+        ASSERT_EQ(locations.size(), 2);
+        QStringList texts;
+        for (const QVariant &l : locations) {
+            const auto location = l.value<std::shared_ptr<TAdmLocation>>();
+            ASSERT_TRUE(location);
+            texts << location->directory() + ":" + location->locationSpec();
+        }
+        texts.sort();
+        EXPECT_EQ(texts, QStringList({"DATA_DIR:a.csv", "OTHER_DIR:b.csv"}));
+    }
+    auto none = std::dynamic_pointer_cast<TAdmTable_oracle>(schema->FindTable("EXT_NOLOC"));
+    none->GetExternalTable();
+    EXPECT_EQ(none->accessDriverType(), "ORACLE_DATAPUMP");
+    EXPECT_EQ(none->accessParameters(), "");
+    ASSERT_EQ(none->locationList().size(), 1) << "one empty location";
+    const auto empty = none->locationList().value(0).value<std::shared_ptr<TAdmLocation>>();
+    EXPECT_EQ(empty->directory() + empty->locationSpec(), "");
+}
+
+TEST_F(OracleTableReadersOnStandin, IndexOrganizedTableWithOverflow)
+{
+    for (const char *banner : {kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto iot =
+            table("IOT_T", banner,
+                  {"CREATE TABLE IOT_T (ID NUMBER, KIND VARCHAR2(5), NAME VARCHAR2(10), NOTE VARCHAR2(100), "
+                   "PRIMARY KEY (ID, KIND))",
+                   "CREATE TABLE PLAIN_T (ID NUMBER PRIMARY KEY)"},
+                  {"--dictionary", fixture("table-details.sql")});
+        ASSERT_TRUE(iot);
+        EXPECT_EQ(iot->tableTypeID(), 3);
+        iot->GetIndexOrganizedTable();
+        ASSERT_EQ(error(), "");
+        EXPECT_EQ(iot->keyCompress(), 2);
+        EXPECT_EQ(iot->pctThreshold(), "50");
+        EXPECT_EQ(iot->lastIndexColumn(), "NAME");
+        EXPECT_EQ(iot->tableSpace(), "IOT_TS");
+        EXPECT_EQ(iot->logging(), "LOGGING");
+        EXPECT_EQ(iot->normalPhyAttrs()->pctFree(), "15");
+        EXPECT_EQ(iot->normalPhyAttrs()->pctUsed(), "");
+        EXPECT_TRUE(iot->overflow());
+        EXPECT_FALSE(iot->mapping());
+        EXPECT_EQ(iot->overflowTablespace(), "OVERFLOW_TS");
+        EXPECT_EQ(iot->overflowLogging(), "NOLOGGING");
+        ASSERT_TRUE(iot->overflowPhyAttrs());
+        EXPECT_EQ(iot->overflowPhyAttrs()->pctFree(), "20");
+        EXPECT_EQ(iot->overflowPhyAttrs()->pctUsed(), "40");
+        EXPECT_EQ(iot->overflowPhyAttrs()->bufferPool(), "KEEP");
+
+        // A table without compression or overflow.
+        auto plain = std::dynamic_pointer_cast<TAdmTable_oracle>(schema->FindTable("PLAIN_T"));
+        plain->GetIndexOrganizedTable();
+        EXPECT_EQ(plain->keyCompress(), -1);
+        EXPECT_FALSE(plain->overflow());
+        EXPECT_TRUE(plain->overflowPhyAttrs()) << "a fresh set";
     }
 }
 

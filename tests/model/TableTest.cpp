@@ -318,7 +318,7 @@ TEST_F(Tables, PropertyAnswers)
         {"index-organized name", [&] { t.setIOTName("SYS_IOT"); }, [&] { return QVariant(t.IOTName()); },
          QVariant(QString()), "SYS_IOT"},
         {"key compression", [&] { t.setKeyCompress(2); },
-         [&] { return QVariant::fromValue(t.keyCompress()); }, qint64(0), qint64(2)},
+         [&] { return QVariant::fromValue(t.keyCompress()); }, qint64(-1), qint64(2)},
         {"external locations", [&] { t.setLocationList({"a.csv"}); },
          [&] { return QVariant(t.locationList()); }, QVariantList(), QVariantList({"a.csv"})},
         {"row movement", [&] { t.setRowMovement(true); }, [&] { return QVariant(t.rowMovement()); }, false,
