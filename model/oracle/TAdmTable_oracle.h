@@ -55,6 +55,11 @@ public:
     static QString indexOrganizedTableStatement(const QString &owner, const QString &table);
 
     bool empty() override;
+    // The information pane's rows for the holder's server release, labels localised
+    // (TAdmTable_oracle+Information.cpp), and the DDL pane's text as the server renders it.
+    QStringList getObjectLabels() override;
+    QVariantList getObjectValues() override;
+    QString getObjectDDL() override;
     bool _duplicateTo(TAdmObject *target, bool withData) override;
 
     QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder,
@@ -94,6 +99,8 @@ public:
     }
 
 private:
+    SQLConnectionBase *holderConnection() const;
+    QList<QPair<QString, QString>> informationRows() const;
     // The rows of a settings statement (owner, table) on the table's connection; false for a
     // table without a name, holder or connection.
     bool settingsRows(QString (*statement)(const QString &, const QString &), QVariantList *rows) const;

@@ -7,6 +7,7 @@
 #include "model/TAdmForeignKeyDef.h"
 #include "model/TAdmPrimaryKeyDef.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmView.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmLocation.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
@@ -327,6 +328,96 @@ TEST_F(OracleTableReadersOnStandin, IndexOrganizedTableWithOverflow)
         EXPECT_EQ(plain->keyCompress(), -1);
         EXPECT_FALSE(plain->overflow());
         EXPECT_TRUE(plain->overflowPhyAttrs()) << "a fresh set";
+    }
+}
+
+TEST_F(OracleTableReadersOnStandin, InformationPaneRowsByRelease)
+{
+    struct Case
+    {
+        const char *banner;
+        qsizetype rows;
+        const char *last;
+    };
+    const Case cases[] = {
+        {kBanner92, 44, "comment"}, {kBanner102, 47, "compression"}, {kBanner112, 48, "dropstatus"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.banner);
+        auto emp = table("EMP", c.banner, {kEmp, "COMMENT ON TABLE EMP IS 'staff'"});
+        ASSERT_TRUE(emp);
+        const QStringList labels = emp->getObjectLabels();
+        const QVariantList values = emp->getObjectValues();
+        EXPECT_EQ(labels.size(), c.rows);
+        ASSERT_EQ(values.size(), labels.size());
+        EXPECT_EQ(labels.last(), c.last) << "labels without a text stay their keys";
+        const auto value = [&](const char *label) { return values.value(labels.indexOf(label)).toString(); };
+        EXPECT_EQ(value("tablename"), "EMP");
+        EXPECT_EQ(value("comment"), "staff");
+        EXPECT_EQ(value("degree"), "1");
+        EXPECT_EQ(value("tablelock"), "ENABLED");
+        EXPECT_EQ(value("temporary"), "NO");
+        emp->setDegree(-1);
+        EXPECT_EQ(emp->getObjectValues().value(labels.indexOf("degree")), "DEFAULT");
+    }
+}
+
+TEST_F(OracleTableReadersOnStandin, DdlPaneShowsTheServersText)
+{
+    auto emp = table("EMP", kBanner112, {"CREATE TABLE EMP (EMPNO NUMBER(4))"});
+    ASSERT_TRUE(emp);
+    const QString ddl = emp->getObjectDDL();
+    EXPECT_TRUE(ddl.contains("CREATE TABLE")) << ddl.toStdString();
+    EXPECT_TRUE(ddl.contains("EMPNO")) << ddl.toStdString();
+    emp->setName("NO_SUCH_TABLE");
+    EXPECT_TRUE(emp->getObjectDDL().startsWith("-- ")) << "the fallback comment line";
+}
+
+TEST_F(OracleTableReadersOnStandin, ViewDetailsGiveTheQueryOption)
+{
+    auto emp =
+        table("EMP", kBanner102,
+              {"CREATE TABLE EMP (EMPNO NUMBER(4), SAL NUMBER)", "CREATE VIEW RO_V AS SELECT EMPNO FROM EMP",
+               "CREATE VIEW CK_V AS SELECT EMPNO, SAL FROM EMP WHERE SAL > 0",
+               "CREATE VIEW PLAIN_V AS SELECT SAL FROM EMP", "COMMENT ON TABLE PLAIN_V IS 'pay'"},
+              {"--dictionary", fixture("view-restrictions.sql")});
+    ASSERT_TRUE(emp);
+    ASSERT_TRUE(schema->RealGetViews(false, true));
+    EXPECT_EQ(
+        TAdmSchema_oracle::viewDetailsStatement("'SCOTT'", "'RO_V'"),
+        "SELECT V.TEXT, V.VIEW_NAME, C.CONSTRAINT_NAME, C.CONSTRAINT_TYPE, TC.COMMENTS FROM SYS.ALL_VIEWS V, "
+        "SYS.ALL_CONSTRAINTS C, SYS.ALL_TAB_COMMENTS TC WHERE C.OWNER(+) = V.OWNER AND C.TABLE_NAME(+) = "
+        "V.VIEW_NAME AND V.OWNER = 'SCOTT' AND V.VIEW_NAME = 'RO_V' AND TC.OWNER(+) = V.OWNER AND "
+        "TC.TABLE_NAME(+) = V.VIEW_NAME");
+    struct Case
+    {
+        const char *view;
+        int option;
+        const char *constraint, *comment;
+    };
+    const Case cases[] = {
+        {"RO_V", 1, "SYS_C0099001", ""}, {"CK_V", 2, "EMP_CHECKED", ""}, {"PLAIN_V", 0, "", "pay"}};
+    // One view at a time, then every view at once.
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        for (const Case &c : cases) {
+            auto view = std::dynamic_pointer_cast<TAdmView>(schema->FindView(c.view, schema->views()));
+            ASSERT_TRUE(view);
+            view->setQueryOption(-5);
+            view->setText("");
+            if (!all)
+                EXPECT_TRUE(schema->GetViewDetails(view.get(), true));
+        }
+        if (all)
+            EXPECT_TRUE(schema->GetViewDetails(nullptr, true));
+        ASSERT_EQ(error(), "");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.view);
+            auto view = std::dynamic_pointer_cast<TAdmView>(schema->FindView(c.view, schema->views()));
+            EXPECT_EQ(view->queryOption(), c.option);
+            EXPECT_EQ(view->constraintName(), c.constraint);
+            EXPECT_EQ(view->comment(), c.comment);
+            EXPECT_TRUE(view->text().startsWith("SELECT")) << view->text().toStdString();
+        }
     }
 }
 
