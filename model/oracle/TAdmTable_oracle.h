@@ -88,14 +88,15 @@ public:
     KORVANE_ORACLE_SHARED_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
     KORVANE_ORACLE_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
 #undef KORVANE_ORACLE_STORED_PROPERTY
-    // Dictionary texts: a number (blanks around it allowed), or DEFAULT and anything else for -1.
+    // Dictionary texts: NULL or blanks give 0, a leading integer (after blanks) is stored, and any
+    // other text (DEFAULT) leaves the value as it was.
     void setDegreeWithString(const QString &text) override
     {
-        m_properties.degree = parallelCount(text);
+        m_properties.degree = parallelCount(text, m_properties.degree);
     }
     void setInstancesWithString(const QString &text) override
     {
-        m_properties.instances = parallelCount(text);
+        m_properties.instances = parallelCount(text, m_properties.instances);
     }
 
 private:
@@ -109,7 +110,7 @@ private:
     QStringList fieldClauses(bool withPrimaryKey, const TAdmTable *originalTable) const;
     QStringList foreignKeyAdditions(const TAdmTable *originalTable) const;
     QStringList foreignKeyDrops(const TAdmTable *originalTable) const;
-    static int64_t parallelCount(const QString &text);
+    static int64_t parallelCount(const QString &text, int64_t unchanged);
 
 #define KORVANE_ORACLE_PROPERTY_FIELD(Type, getter, Setter, fallback) Type getter = fallback;
     struct Properties
