@@ -34,7 +34,7 @@ using TAdmPhysicalAttributesPtr = std::shared_ptr<TAdmPhysicalAttributes>;
     X(QString, accessParameters, AccessParameters, QString())                                                \
     X(QVariantList, locationList, LocationList, QVariantList())                                              \
     X(bool, useClobSubquery, UseClobSubquery, false)                                                         \
-    X(int64_t, keyCompress, KeyCompress, 0)                                                                  \
+    X(int64_t, keyCompress, KeyCompress, -1)                                                                 \
     X(QString, pctThreshold, PctThreshold, QString())                                                        \
     X(QString, lastIndexColumn, LastIndexColumn, QString())                                                  \
     X(QString, overflowTablespace, OverflowTablespace, QString())                                            \

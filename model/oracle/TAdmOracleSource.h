@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <memory>
 
+class FormatContext;
 class SQLConnectionBase;
 class TAdmObjectSpace;
 class TAdmServer;

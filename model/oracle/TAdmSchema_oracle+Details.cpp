@@ -1,10 +1,12 @@
-// The detail loaders of an Oracle schema that fill the definition lists of its tables: keys and
-// constraints, and indexes. Each statement is a constant; a table or none (every listed table).
+// The detail loaders of an Oracle schema that fill the definition lists of its tables (keys and
+// constraints, indexes) and the details of its views. Each statement is a constant; an object or
+// none (every listed one).
 
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmConstraintDef.h"
 #include "model/TAdmForeignKeyDef.h"
 #include "model/TAdmPrimaryKeyDef.h"
+#include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmIndex_oracle.h"
@@ -27,6 +29,11 @@ const QString kTableConstraintsQuery = QStringLiteral(
     "COLS.OWNER(+) = CONS.OWNER AND COLS.TABLE_NAME(+) = CONS.TABLE_NAME AND COLS.CONSTRAINT_NAME(+) = "
     "CONS.CONSTRAINT_NAME AND CONS_R.OWNER(+) = CONS.R_OWNER\tAND CONS_R.CONSTRAINT_NAME(+) = "
     "CONS.R_CONSTRAINT_NAME ORDER BY CONS.CONSTRAINT_NAME, COLS.POSITION");
+
+const QString kViewDetailsQuery = QStringLiteral(
+    "SELECT V.TEXT, V.VIEW_NAME, C.CONSTRAINT_NAME, C.CONSTRAINT_TYPE, TC.COMMENTS FROM SYS.ALL_VIEWS V, "
+    "SYS.ALL_CONSTRAINTS C, SYS.ALL_TAB_COMMENTS TC WHERE C.OWNER(+) = V.OWNER AND C.TABLE_NAME(+) = V.VIEW_NAME "
+    "AND V.OWNER = %1 %2 AND TC.OWNER(+) = V.OWNER AND TC.TABLE_NAME(+) = V.VIEW_NAME");
 
 // DELETE_RULE as the foreign key's delete action.
 int32_t deleteAction(const QVariantMap &row)
@@ -98,6 +105,48 @@ void addConstraintRow(TAdmTable_oracle &table, const QVariantMap &row,
 }
 
 } // namespace
+
+QString TAdmSchema_oracle::viewDetailsStatement(const QString &owner, const QString &view)
+{
+    return kViewDetailsQuery.arg(owner, view.isEmpty() ? QStringLiteral("")
+                                                       : QStringLiteral("AND V.VIEW_NAME = %1").arg(view));
+}
+
+bool TAdmSchema_oracle::GetViewDetails(TAdmNamedObject *view, bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection || (!Active() && !Activate()))
+        return true;
+    auto *given = dynamic_cast<TAdmView *>(view);
+    const TAdmSchemaPtr viewHolder = given ? given->holder() : nullptr;
+    const QString owner = viewHolder ? viewHolder->name() : name();
+    QVariantList rows;
+    if (!fetchRows(connection.get(),
+                   viewDetailsStatement(FormatValue(owner, connection.get()),
+                                        given ? FormatValue(given->name(), connection.get()) : QString()),
+                   showError, &rows))
+        return false;
+    const QList<TAdmNamedObjectPtr> listed = views();
+    // A view with several constraints comes back in several rows; the last one decides.
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        TAdmNamedObjectPtr keep;
+        TAdmView *target = given;
+        if (!target) {
+            keep = FindView(rowText(row, "VIEW_NAME"), listed);
+            target = dynamic_cast<TAdmView *>(keep.get());
+        }
+        if (!target)
+            continue;
+        const QString type = rowText(row, "CONSTRAINT_TYPE");
+        const bool restriction = type == QLatin1String("V") || type == QLatin1String("O");
+        target->setQueryOption(type == QLatin1String("V") ? 2 : type == QLatin1String("O") ? 1 : 0);
+        target->setConstraintName(restriction ? rowText(row, "CONSTRAINT_NAME") : QStringLiteral(""));
+        target->setComment(rowText(row, "COMMENTS"));
+        target->setText(rowText(row, "TEXT").trimmed());
+    }
+    return true;
+}
 
 QString TAdmSchema_oracle::tableConstraintsStatement(const QString &owner, const QString &table)
 {

@@ -34,6 +34,10 @@ public:
     void GetTableConstraints(TAdmTable *table, bool showError) override;
     void GetTableIndexes(TAdmTable *table, bool showError) override;
     static QString tableConstraintsStatement(const QString &owner, const QString &table);
+    // Text, check option, its constraint and comment of the view (every listed view without one);
+    // NO when the statement failed.
+    bool GetViewDetails(TAdmNamedObject *view, bool showError) override;
+    static QString viewDetailsStatement(const QString &owner, const QString &view);
     // The stand-alone routines' source texts, and their parameter texts (each built afresh).
     void GetStoredProcDetails(bool showError) override;
     void GetStoredProcParameters(bool showError) override;

@@ -1,10 +1,108 @@
-// The definition readers of an Oracle table that go through its schema's detail loaders (keys and
-// constraints, indexes), and the lookups of its indexes and triggers by their loaded names.
+// The definition readers of an Oracle table: keys and constraints and indexes through its schema's
+// detail loaders, triggers (with their ordering from 11.0) with a statement of their own, and the
+// lookups of its indexes and triggers by their loaded names. Errors of the readers' own statements
+// are not shown: a failed statement reads as no rows.
 
+#include "access/SQLConnectionBase.h"
 #include "model/TAdmSchema.h"
+#include "model/format/FormatIdent.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
+
+namespace {
+
+using OracleDictionary::fetchRows;
+using OracleDictionary::isSqlNull;
+using OracleDictionary::rowFlag;
+using OracleDictionary::rowText;
+
+const QString kTriggersQuery = QStringLiteral(
+    "SELECT DT.OWNER, DT.TRIGGER_NAME, DT.TRIGGER_TYPE, DT.TRIGGER_BODY, DT.TRIGGERING_EVENT, DT.ACTION_TYPE, "
+    "DT.WHEN_CLAUSE, DT.REFERENCING_NAMES, DT.STATUS, TC.COLUMN_NAME FROM SYS.ALL_TRIGGERS DT, (SELECT * FROM "
+    "SYS.ALL_TRIGGER_COLS WHERE COLUMN_LIST = 'YES') TC WHERE DT.TABLE_OWNER = %1 AND DT.TABLE_NAME = %2 AND "
+    "TC.TRIGGER_OWNER(+) = DT.OWNER AND TC.TRIGGER_NAME(+) = DT.TRIGGER_NAME ORDER BY DT.OWNER, "
+    "DT.TRIGGER_NAME, TC.COLUMN_NAME");
+const QString kTriggerOrderingQuery = QStringLiteral(
+    "SELECT REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME FROM ALL_TRIGGER_ORDERING WHERE TRIGGER_OWNER = "
+    "%1 AND TRIGGER_NAME = %2 AND ORDERING_TYPE = 'FOLLOWS' ORDER BY REFERENCED_TRIGGER_OWNER, "
+    "REFERENCED_TRIGGER_NAME");
+constexpr int32_t kTriggerOrderingVersion = 110000;
+
+qsizetype skipBlanks(const QString &text, qsizetype at)
+{
+    while (at < text.size() && text.at(at).isSpace())
+        ++at;
+    return at;
+}
+
+// "REFERENCING NEW AS n OLD AS o" into its two names; a text of another shape stops where it
+// differs, with the old name empty.
+void parseReferencingNames(const QString &text, QString *refNew, QString *refOld)
+{
+    const QString head = QStringLiteral("REFERENCING NEW AS "), oldPart = QStringLiteral("OLD AS ");
+    refNew->clear();
+    refOld->clear();
+    qsizetype at = skipBlanks(text, 0);
+    if (!QStringView(text).mid(at).startsWith(head, Qt::CaseInsensitive))
+        return;
+    at = skipBlanks(text, at + head.size());
+    const qsizetype old = text.indexOf(QStringLiteral(" OLD AS "), at, Qt::CaseInsensitive);
+    *refNew = text.mid(at, old < 0 ? -1 : old - at);
+    if (old < 0)
+        return;
+    at = skipBlanks(text, old);
+    if (!QStringView(text).mid(at).startsWith(oldPart, Qt::CaseInsensitive))
+        return;
+    at += oldPart.size();
+    if (skipBlanks(text, at) < text.size())
+        *refOld = text.mid(at);
+}
+
+// A new trigger from the first row of its rows.
+std::shared_ptr<TAdmTrigger_oracle> triggerFromRow(const QVariantMap &row,
+                                                   const std::shared_ptr<TAdmSchema> &holder,
+                                                   const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    auto trigger =
+        std::dynamic_pointer_cast<TAdmTrigger_oracle>(TAdmTrigger::GetInstanceByContext(connection));
+    if (!trigger)
+        return nullptr;
+    const QString name = rowText(row, "TRIGGER_NAME"), owner = rowText(row, "OWNER");
+    const QString type = rowText(row, "TRIGGER_TYPE"), event = rowText(row, "TRIGGERING_EVENT");
+    trigger->setName(name);
+    trigger->oldName = name;
+    trigger->setOwner(owner);
+    trigger->setOldOwner(owner);
+    trigger->setHolder(holder);
+    trigger->setBefore(type.contains(QLatin1String("BEFORE")));
+    const QString body = rowText(row, "TRIGGER_BODY");
+    trigger->setStatement(
+        rowText(row, "ACTION_TYPE").contains(QLatin1String("CALL")) ? QStringLiteral("CALL ") + body : body);
+    if (connection->version >= kTriggerOrderingVersion && type == QLatin1String("UNDEFINED") &&
+        trigger->statement().toUpper().startsWith(QLatin1String("COMPOUND")))
+        trigger->setCompound(true);
+    else
+        trigger->setForEachStatement(type.contains(QLatin1String("STATEMENT")));
+    if (event.contains(QLatin1String("INSERT")))
+        trigger->setInsertEvent(true);
+    if (event.contains(QLatin1String("UPDATE")))
+        trigger->setUpdateEvent(true);
+    if (event.contains(QLatin1String("DELETE")))
+        trigger->setDeleteEvent(true);
+    if (!isSqlNull(row.value("WHEN_CLAUSE")))
+        trigger->setWhenClause(rowText(row, "WHEN_CLAUSE"));
+    QString refNew, refOld;
+    parseReferencingNames(rowText(row, "REFERENCING_NAMES"), &refNew, &refOld);
+    trigger->setRefNew(refNew);
+    trigger->setRefOld(refOld);
+    trigger->setEnabled(rowFlag(row, "STATUS", "ENABLED"));
+    trigger->status = -1;
+    return trigger;
+}
+
+} // namespace
 
 TAdmIndexPtr TAdmTable_oracle::FindIndexOfOwner(const QString &name, const QString &owner) const
 {
@@ -44,4 +142,57 @@ void TAdmTable_oracle::GetForeignKeysInfo()
     if (m_primaryKey)
         m_primaryKey->removeAllColumns();
     schema->GetTableConstraints(this, false);
+}
+
+QString TAdmTable_oracle::triggersStatement(const QString &owner, const QString &table)
+{
+    return kTriggersQuery.arg(owner, table);
+}
+
+QString TAdmTable_oracle::triggerOrderingStatement(const QString &owner, const QString &trigger)
+{
+    return kTriggerOrderingQuery.arg(owner, trigger);
+}
+
+void TAdmTable_oracle::GetTriggersInfo()
+{
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (name().isEmpty() || !schema || !connection)
+        return;
+    m_triggers.clear();
+    connection->connect();
+    const auto literal = [&](const QString &value) { return FormatValue(value, connection.get()); };
+    QVariantList rows;
+    fetchRows(connection.get(), triggersStatement(literal(schema->name()), literal(name())), false, &rows);
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(
+            FindTriggerOfOwner(rowText(row, "TRIGGER_NAME"), rowText(row, "OWNER")));
+        if (!trigger) {
+            trigger = triggerFromRow(row, schema, connection);
+            if (!trigger)
+                continue;
+            m_triggers.append(trigger);
+        }
+        if (!isSqlNull(row.value("COLUMN_NAME")))
+            trigger->setUpdateOfColumnList(trigger->updateOfColumnList() << rowText(row, "COLUMN_NAME"));
+    }
+    if (connection->version < kTriggerOrderingVersion)
+        return;
+    for (const TAdmTriggerPtr &entry : std::as_const(m_triggers)) {
+        auto trigger = std::dynamic_pointer_cast<TAdmTrigger_oracle>(entry);
+        QVariantList ordering;
+        fetchRows(connection.get(),
+                  triggerOrderingStatement(literal(trigger->owner()), literal(trigger->name())), false,
+                  &ordering);
+        QStringList follows;
+        for (const QVariant &o : ordering) {
+            const QVariantMap row = o.toMap();
+            follows << SmartFormatIdent(rowText(row, "REFERENCED_TRIGGER_OWNER"), connection.get()) +
+                           QLatin1Char('.') +
+                           SmartFormatIdent(rowText(row, "REFERENCED_TRIGGER_NAME"), connection.get());
+        }
+        trigger->setFollowsString(follows.join(QStringLiteral(", ")));
+    }
 }

@@ -9,6 +9,8 @@
 #include "model/format/FormatIdent.h"
 #include "platform/NullValue.h"
 
+#include <QRegularExpression>
+
 bool TAdmTable_oracle::init()
 {
     m_fields.clear();
@@ -49,11 +51,14 @@ TAdmTable_oracle::cloneTableWithConnection(const std::shared_ptr<SQLConnectionBa
     return copy;
 }
 
-int64_t TAdmTable_oracle::parallelCount(const QString &text)
+int64_t TAdmTable_oracle::parallelCount(const QString &text, int64_t unchanged)
 {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? value : -1;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    static const QRegularExpression leading(QStringLiteral("^[+-]?\\d+"));
+    const QRegularExpressionMatch m = leading.match(trimmed);
+    return m.hasMatch() ? m.captured(0).toLongLong() : unchanged;
 }
 
 int16_t TAdmTable_oracle::GetPrikeyDegree() const

@@ -45,8 +45,21 @@ public:
     void GetTableCommentInfo() override;
     void GetIndexesInfoWithUpdatePrimaryKeyInfo(bool) override;
     void GetForeignKeysInfo() override;
+    void GetTriggersInfo() override;
+    void GetExternalTable() override;
+    void GetIndexOrganizedTable() override;
+    // The readers' own statements; owner and table are literals.
+    static QString triggersStatement(const QString &owner, const QString &table);
+    static QString triggerOrderingStatement(const QString &owner, const QString &trigger);
+    static QString externalTableStatement(const QString &owner, const QString &table);
+    static QString indexOrganizedTableStatement(const QString &owner, const QString &table);
 
     bool empty() override;
+    // The information pane's rows for the holder's server release, labels localised
+    // (TAdmTable_oracle+Information.cpp), and the DDL pane's text as the server renders it.
+    QStringList getObjectLabels() override;
+    QVariantList getObjectValues() override;
+    QString getObjectDDL() override;
     bool _duplicateTo(TAdmObject *target, bool withData) override;
 
     QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder,
@@ -75,23 +88,29 @@ public:
     KORVANE_ORACLE_SHARED_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
     KORVANE_ORACLE_TABLE_PROPERTIES(KORVANE_ORACLE_STORED_PROPERTY)
 #undef KORVANE_ORACLE_STORED_PROPERTY
-    // Dictionary texts: a number (blanks around it allowed), or DEFAULT and anything else for -1.
+    // Dictionary texts: NULL or blanks give 0, a leading integer (after blanks) is stored, and any
+    // other text (DEFAULT) leaves the value as it was.
     void setDegreeWithString(const QString &text) override
     {
-        m_properties.degree = parallelCount(text);
+        m_properties.degree = parallelCount(text, m_properties.degree);
     }
     void setInstancesWithString(const QString &text) override
     {
-        m_properties.instances = parallelCount(text);
+        m_properties.instances = parallelCount(text, m_properties.instances);
     }
 
 private:
+    SQLConnectionBase *holderConnection() const;
+    QList<QPair<QString, QString>> informationRows() const;
+    // The rows of a settings statement (owner, table) on the table's connection; false for a
+    // table without a name, holder or connection.
+    bool settingsRows(QString (*statement)(const QString &, const QString &), QVariantList *rows) const;
     // "[CONSTRAINT name ]PRIMARY KEY (columns)" of the primary key, names quoted.
     QString primaryKeyClause() const;
     QStringList fieldClauses(bool withPrimaryKey, const TAdmTable *originalTable) const;
     QStringList foreignKeyAdditions(const TAdmTable *originalTable) const;
     QStringList foreignKeyDrops(const TAdmTable *originalTable) const;
-    static int64_t parallelCount(const QString &text);
+    static int64_t parallelCount(const QString &text, int64_t unchanged);
 
 #define KORVANE_ORACLE_PROPERTY_FIELD(Type, getter, Setter, fallback) Type getter = fallback;
     struct Properties

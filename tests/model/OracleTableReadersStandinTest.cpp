@@ -7,9 +7,13 @@
 #include "model/TAdmForeignKeyDef.h"
 #include "model/TAdmPrimaryKeyDef.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmView.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmLocation.h"
+#include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
 
 namespace {
 
@@ -167,6 +171,253 @@ TEST_F(OracleTableReadersOnStandin, IndexesLeaveOutTheKeysIndexes)
         EXPECT_EQ(
             std::dynamic_pointer_cast<TAdmIndex_oracle>(emp->FindIndexOfOwner("EMP_DEPT_IDX", "SCOTT"))->type,
             2);
+    }
+}
+
+std::string fixture(const char *name)
+{
+    return qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/tests/model/data/" + name;
+}
+
+TEST(OracleTableReaderStatements, TriggerStatementsNameTheTableAndTheTrigger)
+{
+    EXPECT_EQ(TAdmTable_oracle::triggersStatement("'SCOTT'", "'EMP'"),
+              "SELECT DT.OWNER, DT.TRIGGER_NAME, DT.TRIGGER_TYPE, DT.TRIGGER_BODY, DT.TRIGGERING_EVENT, "
+              "DT.ACTION_TYPE, DT.WHEN_CLAUSE, DT.REFERENCING_NAMES, DT.STATUS, TC.COLUMN_NAME FROM "
+              "SYS.ALL_TRIGGERS DT, (SELECT * FROM SYS.ALL_TRIGGER_COLS WHERE COLUMN_LIST = 'YES') TC WHERE "
+              "DT.TABLE_OWNER = 'SCOTT' AND DT.TABLE_NAME = 'EMP' AND TC.TRIGGER_OWNER(+) = DT.OWNER AND "
+              "TC.TRIGGER_NAME(+) = DT.TRIGGER_NAME ORDER BY DT.OWNER, DT.TRIGGER_NAME, TC.COLUMN_NAME");
+    EXPECT_EQ(TAdmTable_oracle::triggerOrderingStatement("'SCOTT'", "'EMP_BU'"),
+              "SELECT REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME FROM ALL_TRIGGER_ORDERING WHERE "
+              "TRIGGER_OWNER = 'SCOTT' AND TRIGGER_NAME = 'EMP_BU' AND ORDERING_TYPE = 'FOLLOWS' ORDER BY "
+              "REFERENCED_TRIGGER_OWNER, REFERENCED_TRIGGER_NAME");
+}
+
+TEST_F(OracleTableReadersOnStandin, TriggersWithTheirColumnsAndOrdering)
+{
+    struct Case
+    {
+        const char *banner;
+        std::vector<std::string> seeds;
+        bool compound;
+        const char *follows;
+    };
+    const Case cases[] = {
+        {kBanner102, {"--dictionary", fixture("table-details.sql")}, false, ""},
+        {kBanner112,
+         {"--dictionary", fixture("table-details.sql"), "--dictionary", fixture("trigger-ordering.sql")},
+         true,
+         "HR.\"audit\", SCOTT.EMP_AID"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.banner);
+        auto emp = table("EMP", c.banner, {kDept, kEmp}, c.seeds);
+        ASSERT_TRUE(emp);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            emp->GetTriggersInfo();
+            ASSERT_EQ(error(), "");
+            QStringList names;
+            for (const TAdmTriggerPtr &t : emp->GetTriggerDefs())
+                names << t->name();
+            EXPECT_EQ(names, QStringList({"EMP_AID", "EMP_BU", "EMP_CT"})) << "only the table's own";
+        }
+        auto update =
+            std::dynamic_pointer_cast<TAdmTrigger_oracle>(emp->FindTriggerOfOwner("EMP_BU", "SCOTT"));
+        ASSERT_TRUE(update);
+        EXPECT_EQ(update->updateOfColumnList(), QStringList({"ENAME", "SAL"})) << "in column-name order";
+        EXPECT_TRUE(update->before());
+        EXPECT_FALSE(update->forEachStatement());
+        EXPECT_TRUE(update->updateEvent());
+        EXPECT_FALSE(update->insertEvent());
+        EXPECT_EQ(update->whenClause(), "new.sal > 0");
+        EXPECT_EQ(update->refNew(), "NEW");
+        EXPECT_EQ(update->refOld(), "OLD");
+        EXPECT_TRUE(update->enabled());
+        EXPECT_EQ(update->status, -1);
+        EXPECT_EQ(update->followsString(), c.follows);
+
+        auto call =
+            std::dynamic_pointer_cast<TAdmTrigger_oracle>(emp->FindTriggerOfOwner("EMP_AID", "SCOTT"));
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->statement(), "CALL log_change");
+        EXPECT_TRUE(call->forEachStatement());
+        EXPECT_TRUE(call->insertEvent() && call->deleteEvent() && !call->updateEvent());
+        EXPECT_FALSE(call->enabled());
+        EXPECT_EQ(call->refNew(), "N");
+        EXPECT_EQ(call->refOld(), "O");
+        EXPECT_TRUE(call->updateOfColumnList().isEmpty());
+        EXPECT_EQ(call->followsString(), "") << "PRECEDES is not FOLLOWS";
+
+        auto compound =
+            std::dynamic_pointer_cast<TAdmTrigger_oracle>(emp->FindTriggerOfOwner("EMP_CT", "SCOTT"));
+        ASSERT_TRUE(compound);
+        EXPECT_EQ(compound->compound(), c.compound);
+        EXPECT_EQ(compound->refNew(), "NEW") << "kept up to where the text stops";
+        EXPECT_EQ(compound->refOld(), "");
+    }
+}
+
+TEST_F(OracleTableReadersOnStandin, ExternalTableSettingsAndLocations)
+{
+    auto ext = table("EXT_T", kBanner102,
+                     {"CREATE TABLE EXT_T (A VARCHAR2(10))", "CREATE TABLE EXT_NOLOC (A VARCHAR2(10))"},
+                     {"--dictionary", fixture("table-details.sql")});
+    ASSERT_TRUE(ext);
+    for (int pass = 0; pass < 2; ++pass) {
+        ext->GetExternalTable();
+        ASSERT_EQ(error(), "");
+        EXPECT_EQ(ext->accessDriverType(), "ORACLE_LOADER");
+        EXPECT_EQ(ext->accessType(), "CLOB");
+        EXPECT_EQ(ext->defaultDirectoryName(), "DATA_DIR");
+        EXPECT_EQ(ext->rejectLimit(), "UNLIMITED");
+        EXPECT_EQ(ext->accessParameters(), "RECORDS DELIMITED BY NEWLINE FIELDS TERMINATED BY ','");
+        const QVariantList locations = ext->locationList();
+        ASSERT_EQ(locations.size(), 2);
+        QStringList texts;
+        for (const QVariant &l : locations) {
+            const auto location = l.value<std::shared_ptr<TAdmLocation>>();
+            ASSERT_TRUE(location);
+            texts << location->directory() + ":" + location->locationSpec();
+        }
+        texts.sort();
+        EXPECT_EQ(texts, QStringList({"DATA_DIR:a.csv", "OTHER_DIR:b.csv"}));
+    }
+    auto none = std::dynamic_pointer_cast<TAdmTable_oracle>(schema->FindTable("EXT_NOLOC"));
+    none->GetExternalTable();
+    EXPECT_EQ(none->accessDriverType(), "ORACLE_DATAPUMP");
+    EXPECT_EQ(none->accessParameters(), "");
+    ASSERT_EQ(none->locationList().size(), 1) << "one empty location";
+    const auto empty = none->locationList().value(0).value<std::shared_ptr<TAdmLocation>>();
+    EXPECT_EQ(empty->directory() + empty->locationSpec(), "");
+}
+
+TEST_F(OracleTableReadersOnStandin, IndexOrganizedTableWithOverflow)
+{
+    for (const char *banner : {kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto iot =
+            table("IOT_T", banner,
+                  {"CREATE TABLE IOT_T (ID NUMBER, KIND VARCHAR2(5), NAME VARCHAR2(10), NOTE VARCHAR2(100), "
+                   "PRIMARY KEY (ID, KIND))",
+                   "CREATE TABLE PLAIN_T (ID NUMBER PRIMARY KEY)"},
+                  {"--dictionary", fixture("table-details.sql")});
+        ASSERT_TRUE(iot);
+        EXPECT_EQ(iot->tableTypeID(), 3);
+        iot->GetIndexOrganizedTable();
+        ASSERT_EQ(error(), "");
+        EXPECT_EQ(iot->keyCompress(), 2);
+        EXPECT_EQ(iot->pctThreshold(), "50");
+        EXPECT_EQ(iot->lastIndexColumn(), "NAME");
+        EXPECT_EQ(iot->tableSpace(), "IOT_TS");
+        EXPECT_EQ(iot->logging(), "LOGGING");
+        EXPECT_EQ(iot->normalPhyAttrs()->pctFree(), "15");
+        EXPECT_EQ(iot->normalPhyAttrs()->pctUsed(), "");
+        EXPECT_TRUE(iot->overflow());
+        EXPECT_FALSE(iot->mapping());
+        EXPECT_EQ(iot->overflowTablespace(), "OVERFLOW_TS");
+        EXPECT_EQ(iot->overflowLogging(), "NOLOGGING");
+        ASSERT_TRUE(iot->overflowPhyAttrs());
+        EXPECT_EQ(iot->overflowPhyAttrs()->pctFree(), "20");
+        EXPECT_EQ(iot->overflowPhyAttrs()->pctUsed(), "40");
+        EXPECT_EQ(iot->overflowPhyAttrs()->bufferPool(), "KEEP");
+
+        // A table without compression or overflow.
+        auto plain = std::dynamic_pointer_cast<TAdmTable_oracle>(schema->FindTable("PLAIN_T"));
+        plain->GetIndexOrganizedTable();
+        EXPECT_EQ(plain->keyCompress(), -1);
+        EXPECT_FALSE(plain->overflow());
+        EXPECT_TRUE(plain->overflowPhyAttrs()) << "a fresh set";
+    }
+}
+
+TEST_F(OracleTableReadersOnStandin, InformationPaneRowsByRelease)
+{
+    struct Case
+    {
+        const char *banner;
+        qsizetype rows;
+        const char *last;
+    };
+    const Case cases[] = {
+        {kBanner92, 44, "comment"}, {kBanner102, 47, "compression"}, {kBanner112, 48, "dropstatus"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.banner);
+        auto emp = table("EMP", c.banner, {kEmp, "COMMENT ON TABLE EMP IS 'staff'"});
+        ASSERT_TRUE(emp);
+        const QStringList labels = emp->getObjectLabels();
+        const QVariantList values = emp->getObjectValues();
+        EXPECT_EQ(labels.size(), c.rows);
+        ASSERT_EQ(values.size(), labels.size());
+        EXPECT_EQ(labels.last(), c.last) << "labels without a text stay their keys";
+        const auto value = [&](const char *label) { return values.value(labels.indexOf(label)).toString(); };
+        EXPECT_EQ(value("tablename"), "EMP");
+        EXPECT_EQ(value("comment"), "staff");
+        EXPECT_EQ(value("degree"), "1");
+        EXPECT_EQ(value("tablelock"), "ENABLED");
+        EXPECT_EQ(value("temporary"), "NO");
+        emp->setDegree(-1);
+        EXPECT_EQ(emp->getObjectValues().value(labels.indexOf("degree")), "DEFAULT");
+    }
+}
+
+TEST_F(OracleTableReadersOnStandin, DdlPaneShowsTheServersText)
+{
+    auto emp = table("EMP", kBanner112, {"CREATE TABLE EMP (EMPNO NUMBER(4))"});
+    ASSERT_TRUE(emp);
+    const QString ddl = emp->getObjectDDL();
+    EXPECT_TRUE(ddl.contains("CREATE TABLE")) << ddl.toStdString();
+    EXPECT_TRUE(ddl.contains("EMPNO")) << ddl.toStdString();
+    emp->setName("NO_SUCH_TABLE");
+    EXPECT_TRUE(emp->getObjectDDL().startsWith("-- ")) << "the fallback comment line";
+}
+
+TEST_F(OracleTableReadersOnStandin, ViewDetailsGiveTheQueryOption)
+{
+    auto emp =
+        table("EMP", kBanner102,
+              {"CREATE TABLE EMP (EMPNO NUMBER(4), SAL NUMBER)", "CREATE VIEW RO_V AS SELECT EMPNO FROM EMP",
+               "CREATE VIEW CK_V AS SELECT EMPNO, SAL FROM EMP WHERE SAL > 0",
+               "CREATE VIEW PLAIN_V AS SELECT SAL FROM EMP", "COMMENT ON TABLE PLAIN_V IS 'pay'"},
+              {"--dictionary", fixture("view-restrictions.sql")});
+    ASSERT_TRUE(emp);
+    ASSERT_TRUE(schema->RealGetViews(false, true));
+    EXPECT_EQ(
+        TAdmSchema_oracle::viewDetailsStatement("'SCOTT'", "'RO_V'"),
+        "SELECT V.TEXT, V.VIEW_NAME, C.CONSTRAINT_NAME, C.CONSTRAINT_TYPE, TC.COMMENTS FROM SYS.ALL_VIEWS V, "
+        "SYS.ALL_CONSTRAINTS C, SYS.ALL_TAB_COMMENTS TC WHERE C.OWNER(+) = V.OWNER AND C.TABLE_NAME(+) = "
+        "V.VIEW_NAME AND V.OWNER = 'SCOTT' AND V.VIEW_NAME = 'RO_V' AND TC.OWNER(+) = V.OWNER AND "
+        "TC.TABLE_NAME(+) = V.VIEW_NAME");
+    struct Case
+    {
+        const char *view;
+        int option;
+        const char *constraint, *comment;
+    };
+    const Case cases[] = {
+        {"RO_V", 1, "SYS_C0099001", ""}, {"CK_V", 2, "EMP_CHECKED", ""}, {"PLAIN_V", 0, "", "pay"}};
+    // One view at a time, then every view at once.
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        for (const Case &c : cases) {
+            auto view = std::dynamic_pointer_cast<TAdmView>(schema->FindView(c.view, schema->views()));
+            ASSERT_TRUE(view);
+            view->setQueryOption(-5);
+            view->setText("");
+            if (!all)
+                EXPECT_TRUE(schema->GetViewDetails(view.get(), true));
+        }
+        if (all)
+            EXPECT_TRUE(schema->GetViewDetails(nullptr, true));
+        ASSERT_EQ(error(), "");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.view);
+            auto view = std::dynamic_pointer_cast<TAdmView>(schema->FindView(c.view, schema->views()));
+            EXPECT_EQ(view->queryOption(), c.option);
+            EXPECT_EQ(view->constraintName(), c.constraint);
+            EXPECT_EQ(view->comment(), c.comment);
+            EXPECT_TRUE(view->text().startsWith("SELECT")) << view->text().toStdString();
+        }
     }
 }
 
