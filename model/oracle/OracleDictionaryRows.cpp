@@ -37,3 +37,8 @@ bool DictionaryRows(SQLConnectionBase *connection, const QString &statement, QVa
         result->fetchIsOver();
     return connection->getLastErrorMessage().isEmpty();
 }
+
+QString YesNoText(bool flag)
+{
+    return flag ? QStringLiteral("YES") : QStringLiteral("NO");
+}

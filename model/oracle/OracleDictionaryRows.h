@@ -14,6 +14,9 @@ bool DictionaryIsNull(const QVariant &value);
 QString DictionaryText(const QVariantMap &row, const char *column);
 bool DictionaryFlag(const QVariantMap &row, const char *column, const char *expected);
 
+// A flag as the information panes show it.
+QString YesNoText(bool flag);
+
 // Runs the statement on the connection (connecting it first when it is not) and appends its rows
 // as dictionaries. NO when the connection reported an error; nothing is shown.
 bool DictionaryRows(SQLConnectionBase *connection, const QString &statement, QVariantList *rows);

@@ -8,6 +8,7 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmSynonym_oracle.h"
@@ -143,4 +144,131 @@ void TAdmSchema_oracle::GetDatabaseLinks(bool showError)
         list.append(link);
     }
     setKindList(DatabaseLinkKind, list);
+}
+
+namespace {
+
+const QString kMaterializedViewsQuery8 = QStringLiteral(
+    "SELECT S.NAME, S.QUERY, S.UPDATABLE, S.UPDATE_LOG, S.MASTER_ROLLBACK_SEG, S.MASTER_LINK, S.TYPE, "
+    "S.LAST_REFRESH, %1(SELECT MVC.COMMENTS FROM ALL_TAB_COMMENTS MVC WHERE MVC.OWNER = S.OWNER AND "
+    "MVC.TABLE_NAME = S.NAME AND MVC.TABLE_TYPE = 'TABLE') COMMENTS FROM ALL_SNAPSHOTS S WHERE S.OWNER = %2 "
+    "ORDER BY S.NAME ASC");
+const QString kMaterializedViewsQuery = QStringLiteral(
+    "SELECT MV.MVIEW_NAME, MV.CONTAINER_NAME, MV.QUERY, MV.QUERY_LEN, MV.UPDATABLE, MV.UPDATE_LOG, "
+    "MV.MASTER_ROLLBACK_SEG, MV.MASTER_LINK, MV.REWRITE_ENABLED, MV.REWRITE_CAPABILITY, MV.REFRESH_MODE, "
+    "MV.REFRESH_METHOD, MV.BUILD_MODE, MV.FAST_REFRESHABLE, MV.LAST_REFRESH_TYPE, MV.LAST_REFRESH_DATE, "
+    "MV.STALENESS, MV.AFTER_FAST_REFRESH, %1%2MV.COMPILE_STATE, MV.USE_NO_INDEX, %3%4T.ROW_MOVEMENT, %5 COMMENTS "
+    "FROM ALL_MVIEWS MV, ALL_TABLES T WHERE MV.OWNER = T.OWNER AND MV.MVIEW_NAME = T.TABLE_NAME AND MV.OWNER = "
+    "%6 ORDER BY MV.MVIEW_NAME ASC");
+
+QString fromRelease(int32_t version, int32_t release, const char *text)
+{
+    return version >= release ? QString::fromLatin1(text) : QStringLiteral("");
+}
+
+} // namespace
+
+QString TAdmSchema_oracle::materializedViewsStatement(int32_t version, const QString &owner)
+{
+    if (version < 90000)
+        return kMaterializedViewsQuery8.arg(
+            fromRelease(
+                version, 81000,
+                "S.REFRESH_MODE, S.PREBUILT, (SELECT T.ROW_MOVEMENT FROM ALL_TABLES T WHERE T.OWNER = "
+                "S.OWNER AND T.TABLE_NAME = S.NAME) ROW_MOVEMENT, "),
+            owner);
+    return kMaterializedViewsQuery.arg(
+        fromRelease(version, 92000,
+                    "MV.UNKNOWN_PREBUILT, MV.UNKNOWN_PLSQL_FUNC, MV.UNKNOWN_EXTERNAL_TABLE, "
+                    "MV.UNKNOWN_CONSIDER_FRESH, MV.UNKNOWN_IMPORT, "),
+        fromRelease(version, 100000, "MV.UNKNOWN_TRUSTED_FD, "),
+        fromRelease(version, 100000, "MV.STALE_SINCE, "),
+        fromRelease(version, 110000,
+                    "MV.NUM_PCT_TABLES, MV.NUM_FRESH_PCT_REGIONS, MV.NUM_STALE_PCT_REGIONS, "),
+        version >= 100000
+            ? QStringLiteral("T.COMPRESSION, (SELECT MVC.COMMENTS FROM ALL_MVIEW_COMMENTS MVC WHERE "
+                             "MVC.OWNER = MV.OWNER AND MVC.MVIEW_NAME = MV.MVIEW_NAME)")
+            : QStringLiteral("(SELECT MVC.COMMENTS FROM ALL_TAB_COMMENTS MVC WHERE MVC.OWNER = "
+                             "MV.OWNER AND MVC.TABLE_NAME = MV.MVIEW_NAME AND MVC.TABLE_TYPE = "
+                             "'TABLE')"),
+        owner);
+}
+
+void TAdmSchema_oracle::GetMaterializedViews(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection)
+        return;
+    const int32_t version = connection->version;
+    QVariantList rows;
+    if (!kindRows(MaterializedViewKind,
+                  materializedViewsStatement(version, FormatValue(name(), connection.get())), showError,
+                  &rows))
+        return;
+    const auto self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
+    QList<TAdmNamedObjectPtr> list;
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        const auto text = [&](const char *column) { return DictionaryText(row, column); };
+        const QString viewName = text(version < 90000 ? "NAME" : "MVIEW_NAME");
+        auto view = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(FindMaterializedView(viewName));
+        if (!view || view->name() != viewName) {
+            view = std::make_shared<TAdmMaterializedView_oracle>();
+            view->initWithHolder(self);
+        }
+        view->setName(viewName);
+        view->setConnection(connection);
+        view->setText(text("QUERY"));
+        view->setUpdateLog(text("UPDATE_LOG"));
+        view->setMasterRollbackSeg(text("MASTER_ROLLBACK_SEG"));
+        view->setMasterLink(text("MASTER_LINK"));
+        if (version < 90000) {
+            view->setUpdatable(text("UPDATABLE") == QLatin1String("YES"));
+            view->setRefreshMethod(text("TYPE"));
+            view->setLastRefreshDate(text("LAST_REFRESH"));
+            if (version >= 81000) {
+                view->setRefreshMode(text("REFRESH_MODE"));
+                view->setBuildMode(text("PREBUILT") == QLatin1String("YES") ? QStringLiteral("PREBUILT")
+                                                                            : QStringLiteral("IMMEDIATE"));
+                view->setRowMovement(text("ROW_MOVEMENT"));
+            }
+        } else {
+            const auto from = [&](int32_t release, const char *column) {
+                return version >= release ? text(column) : QStringLiteral("");
+            };
+            view->setContainerName(text("CONTAINER_NAME"));
+            view->setQueryLength(text("QUERY_LEN"));
+            view->setUpdatable(text("UPDATABLE") == QLatin1String("Y"));
+            view->setRewriteEnabled(text("REWRITE_ENABLED") == QLatin1String("Y"));
+            view->setRewriteCapability(text("REWRITE_CAPABILITY"));
+            view->setRefreshMode(text("REFRESH_MODE"));
+            view->setRefreshMethod(text("REFRESH_METHOD"));
+            view->setBuildMode(text("BUILD_MODE"));
+            view->setFastRefreshable(text("FAST_REFRESHABLE"));
+            view->setLastRefreshType(text("LAST_REFRESH_TYPE"));
+            view->setLastRefreshDate(text("LAST_REFRESH_DATE"));
+            view->setStaleness(text("STALENESS"));
+            view->setAfterFastRefresh(text("AFTER_FAST_REFRESH"));
+            view->setUnknownRebuilt(from(92000, "UNKNOWN_PREBUILT"));
+            view->setUnknownPLSQLFunc(from(92000, "UNKNOWN_PLSQL_FUNC"));
+            view->setUnknownExternalTable(from(92000, "UNKNOWN_EXTERNAL_TABLE"));
+            view->setUnknownConsiderFresh(from(92000, "UNKNOWN_CONSIDER_FRESH"));
+            view->setUnknownImport(from(92000, "UNKNOWN_IMPORT"));
+            view->setUnknownTrustedFD(from(100000, "UNKNOWN_TRUSTED_FD"));
+            view->setCompileState(text("COMPILE_STATE"));
+            view->setUseIndex(version < 92000 || text("USE_NO_INDEX") != QLatin1String("Y"));
+            view->setStaleSince(from(100000, "STALE_SINCE"));
+            view->setNumPctTables(from(110000, "NUM_PCT_TABLES"));
+            view->setNumFreshPctRegions(from(110000, "NUM_FRESH_PCT_REGIONS"));
+            view->setNumStalePctRegions(from(110000, "NUM_STALE_PCT_REGIONS"));
+            view->setRowMovement(text("ROW_MOVEMENT"));
+            const QString compression = from(100000, "COMPRESSION");
+            view->setCompress(compression.isEmpty()                     ? QStringLiteral("")
+                              : compression == QLatin1String("ENABLED") ? QStringLiteral("COMPRESS")
+                                                                        : QStringLiteral("NOCOMPRESS"));
+        }
+        view->setComment(text("COMMENTS"));
+        list.append(view);
+    }
+    setKindList(MaterializedViewKind, list);
 }

@@ -50,6 +50,8 @@ public:
     static QString sequencesStatement(const QString &owner);
     static QString synonymsStatement(bool dbaUser, const QString &owner);
     static QString databaseLinksStatement(const QString &owner);
+    void GetMaterializedViews(bool showError) override;
+    static QString materializedViewsStatement(int32_t version, const QString &owner);
 
     // Selects this schema on the connection before the first activation.
     bool Activate() override;
