@@ -8,6 +8,7 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmSequence_oracle.h"
@@ -271,4 +272,84 @@ void TAdmSchema_oracle::GetMaterializedViews(bool showError)
         list.append(view);
     }
     setKindList(MaterializedViewKind, list);
+}
+
+namespace {
+
+// The first piece (from 9.0), the log view and the owner.
+const QString kMaterializedViewLogsQuery = QStringLiteral(
+    "SELECT ML.MASTER, ML.LOG_TABLE, ML.ROWIDS, ML.PRIMARY_KEY, ML.FILTER_COLUMNS, %1 T.TABLESPACE_NAME, "
+    "T.ROW_MOVEMENT, T.CACHE, T.DEGREE, T.LOGGING, T.PCT_FREE, T.PCT_USED, T.INI_TRANS, T.MAX_TRANS, "
+    "T.INITIAL_EXTENT, T.NEXT_EXTENT, T.MIN_EXTENTS, T.MAX_EXTENTS, T.PCT_INCREASE, T.BUFFER_POOL, "
+    "T.FREELISTS, T.FREELIST_GROUPS FROM SYS.%2 ML, SYS.ALL_TABLES T WHERE ML.LOG_TABLE = T.TABLE_NAME "
+    "AND ML.LOG_OWNER = T.OWNER AND ML.LOG_OWNER = %3");
+
+} // namespace
+
+QString TAdmSchema_oracle::materializedViewLogsStatement(int32_t version, const QString &owner)
+{
+    return kMaterializedViewLogsQuery.arg(
+        fromRelease(version, 90000, "ML.SEQUENCE, ML.OBJECT_ID, ML.INCLUDE_NEW_VALUES, "),
+        version >= 90000 ? QStringLiteral("ALL_MVIEW_LOGS") : QStringLiteral("ALL_SNAPSHOT_LOGS"), owner);
+}
+
+void TAdmSchema_oracle::GetMaterializedViewsLogs(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    if (!connection)
+        return;
+    const int32_t version = connection->version;
+    QVariantList rows;
+    if (!kindRows(MaterializedViewLogKind,
+                  materializedViewLogsStatement(version, FormatValue(name(), connection.get())), showError,
+                  &rows))
+        return;
+    const auto self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
+    QList<TAdmNamedObjectPtr> list;
+    for (const QVariant &entry : rows) {
+        const QVariantMap row = entry.toMap();
+        const auto text = [&](const char *column) { return DictionaryText(row, column); };
+        const auto isSet = [&](const char *column) {
+            return !DictionaryIsNull(row.value(QString::fromLatin1(column)));
+        };
+        const QString master = text("MASTER");
+        auto log = std::dynamic_pointer_cast<TAdmMaterializedViewLog>(FindMaterializedViewLog(master));
+        if (!log || log->name() != master)
+            log = TAdmMaterializedViewLog::GetInstanceByContext(connection);
+        log->setName(master);
+        log->setHolder(self);
+        log->setConnection(connection);
+        log->setLogTableName(text("LOG_TABLE"));
+        log->setRowId(DictionaryFlag(row, "ROWIDS", "YES"));
+        log->setPrimaryKey(DictionaryFlag(row, "PRIMARY_KEY", "YES"));
+        log->setHasFilterColumns(DictionaryFlag(row, "FILTER_COLUMNS", "YES"));
+        log->setRowMovement(text("ROW_MOVEMENT"));
+        log->setObjectId(version >= 90000 && DictionaryFlag(row, "OBJECT_ID", "YES"));
+        log->setSequence(version >= 90000 && DictionaryFlag(row, "SEQUENCE", "YES"));
+        log->setNewValues(version >= 90000 && DictionaryFlag(row, "INCLUDE_NEW_VALUES", "YES"));
+        TAdmPhysicalAttributes *attributes = log->phyAttrs();
+        attributes->setPctFree(text("PCT_FREE"));
+        attributes->setPctUsed(text("PCT_USED"));
+        attributes->setIniTrans(text("INI_TRANS"));
+        attributes->setMaxTrans(text("MAX_TRANS"));
+        attributes->setInitialExtent(text("INITIAL_EXTENT"));
+        attributes->setNextExtent(text("NEXT_EXTENT"));
+        attributes->setMinExtents(text("MIN_EXTENTS"));
+        attributes->setMaxExtents(text("MAX_EXTENTS"));
+        attributes->setPctIncrease(text("PCT_INCREASE"));
+        attributes->setBufferPool(text("BUFFER_POOL"));
+        attributes->setFreelists(text("FREELISTS"));
+        attributes->setFreelistGroups(text("FREELIST_GROUPS"));
+        if (isSet("CACHE"))
+            log->setCache(text("CACHE").contains(QLatin1Char('Y')));
+        if (isSet("TABLESPACE_NAME"))
+            log->setTablespaceName(text("TABLESPACE_NAME"));
+        log->setLogging(!isSet("LOGGING")                        ? QStringLiteral("")
+                        : text("LOGGING") == QLatin1String("NO") ? QStringLiteral("NOLOGGING")
+                                                                 : QStringLiteral("LOGGING"));
+        log->setDegree(
+            text("DEGREE").contains(QLatin1String("DEFAULT")) ? -1 : text("DEGREE").trimmed().toLongLong());
+        list.append(log);
+    }
+    setKindList(MaterializedViewLogKind, list);
 }

@@ -52,6 +52,8 @@ public:
     static QString databaseLinksStatement(const QString &owner);
     void GetMaterializedViews(bool showError) override;
     static QString materializedViewsStatement(int32_t version, const QString &owner);
+    void GetMaterializedViewsLogs(bool showError) override;
+    static QString materializedViewLogsStatement(int32_t version, const QString &owner);
 
     // Selects this schema on the connection before the first activation.
     bool Activate() override;

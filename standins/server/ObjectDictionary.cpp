@@ -101,6 +101,36 @@ const ViewColumn kTabColumnsColumns[] = {
     {"CHAR_LENGTH", "NUMBER", 90000},
     {"CHAR_USED", "VARCHAR2(1)", 90000},
 };
+// ALL_TAB_COLS: the columns of ALL_TAB_COLUMNS and, from 10.0, the qualified name.
+const ViewColumn kTabColsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"COLUMN_NAME", "VARCHAR2(128)", 0},
+    {"DATA_TYPE", "VARCHAR2(128)", 0},
+    {"DATA_TYPE_OWNER", "VARCHAR2(128)", 0},
+    {"DATA_LENGTH", "NUMBER", 0},
+    {"DATA_PRECISION", "NUMBER", 0},
+    {"DATA_SCALE", "NUMBER", 0},
+    {"NULLABLE", "VARCHAR2(1)", 0},
+    {"COLUMN_ID", "NUMBER", 0},
+    {"DATA_DEFAULT", "LONG", 0},
+    {"CHAR_LENGTH", "NUMBER", 90000},
+    {"CHAR_USED", "VARCHAR2(1)", 90000},
+    {"QUALIFIED_COL_NAME", "VARCHAR2(4000)", 100000},
+};
+// Materialized view logs and their filter columns (9.0 names; the snapshot names of every release).
+const ViewColumn kMviewLogsColumns[] = {
+    {"LOG_OWNER", "VARCHAR2(128)", 0},   {"MASTER", "VARCHAR2(128)", 0},
+    {"LOG_TABLE", "VARCHAR2(128)", 0},   {"LOG_TRIGGER", "VARCHAR2(128)", 0},
+    {"ROWIDS", "VARCHAR2(3)", 0},        {"PRIMARY_KEY", "VARCHAR2(3)", 0},
+    {"OBJECT_ID", "VARCHAR2(3)", 90000}, {"FILTER_COLUMNS", "VARCHAR2(3)", 0},
+    {"SEQUENCE", "VARCHAR2(3)", 90000},  {"INCLUDE_NEW_VALUES", "VARCHAR2(3)", 90000},
+};
+const ViewColumn kLogFilterColumnsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"NAME", "VARCHAR2(128)", 0},
+    {"COLUMN_NAME", "VARCHAR2(128)", 0},
+};
 const ViewColumn kObjectsColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0},
     {"OBJECT_NAME", "VARCHAR2(128)", 0},
@@ -283,6 +313,11 @@ enum ViewIndex {
     RecycleBin,
     Snapshots,
     MviewComments,
+    TabCols,
+    MviewLogs,
+    SnapshotLogs,
+    MviewLogFilterCols,
+    SnapshotLogFilterCols,
     ViewCount
 };
 const DictionaryView kViews[ViewCount] = {
@@ -302,6 +337,11 @@ const DictionaryView kViews[ViewCount] = {
     {"RECYCLEBIN", kRecycleBinColumns, std::size(kRecycleBinColumns), true, 100000},
     {"SNAPSHOTS", kSnapshotsColumns, std::size(kSnapshotsColumns)},
     {"MVIEW_COMMENTS", kMviewCommentsColumns, std::size(kMviewCommentsColumns), false, 100000},
+    {"TAB_COLS", kTabColsColumns, std::size(kTabColsColumns)},
+    {"MVIEW_LOGS", kMviewLogsColumns, std::size(kMviewLogsColumns), false, 90000},
+    {"SNAPSHOT_LOGS", kMviewLogsColumns, std::size(kMviewLogsColumns)},
+    {"MVIEW_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns), false, 90000},
+    {"SNAPSHOT_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns)},
 };
 
 bool isWord(const Token &t, const char *w)
@@ -801,18 +841,22 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             insert(TabComments, comment);
             int columnId = 0;
             for (const TableColumn &c : tableColumns(table.sql)) {
-                insert(TabColumns, {{"OWNER", owner},
-                                    {"TABLE_NAME", table.name},
-                                    {"COLUMN_NAME", c.name},
-                                    {"DATA_TYPE", c.type},
-                                    {"DATA_LENGTH", c.length},
-                                    {"DATA_PRECISION", c.precision},
-                                    {"DATA_SCALE", c.scale},
-                                    {"NULLABLE", c.nullable ? "Y" : "N"},
-                                    {"COLUMN_ID", std::to_string(++columnId)},
-                                    {"DATA_DEFAULT", c.defaultValue},
-                                    {"CHAR_LENGTH", c.charLength},
-                                    {"CHAR_USED", c.charUsed}});
+                DictionaryRow column = {{"OWNER", owner},
+                                        {"TABLE_NAME", table.name},
+                                        {"COLUMN_NAME", c.name},
+                                        {"DATA_TYPE", c.type},
+                                        {"DATA_LENGTH", c.length},
+                                        {"DATA_PRECISION", c.precision},
+                                        {"DATA_SCALE", c.scale},
+                                        {"NULLABLE", c.nullable ? "Y" : "N"},
+                                        {"COLUMN_ID", std::to_string(++columnId)},
+                                        {"DATA_DEFAULT", c.defaultValue},
+                                        {"CHAR_LENGTH", c.charLength},
+                                        {"CHAR_USED", c.charUsed}};
+                insert(TabColumns, column);
+                // The stand-in has no object columns, so the qualified name is the column's own.
+                column["QUALIFIED_COL_NAME"] = c.name;
+                insert(TabCols, column);
                 // Every column has its row, with or without a comment.
                 DictionaryRow comment = {
                     {"OWNER", owner}, {"TABLE_NAME", table.name}, {"COLUMN_NAME", c.name}};
