@@ -2,6 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
+#include "model/oracle/TAdmPhysicalAttributes.h"
 #include "platform/NullValue.h"
 
 bool DictionaryIsNull(const QVariant &value)
@@ -41,4 +42,23 @@ bool DictionaryRows(SQLConnectionBase *connection, const QString &statement, QVa
 QString YesNoText(bool flag)
 {
     return flag ? QStringLiteral("YES") : QStringLiteral("NO");
+}
+
+void FillPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMap &row, const char *prefix)
+{
+    const auto text = [&](const char *column) {
+        return DictionaryText(row, (QByteArray(prefix) + column).constData());
+    };
+    attributes->setPctFree(text("PCT_FREE"));
+    attributes->setPctUsed(text("PCT_USED"));
+    attributes->setIniTrans(text("INI_TRANS"));
+    attributes->setMaxTrans(text("MAX_TRANS"));
+    attributes->setInitialExtent(text("INITIAL_EXTENT"));
+    attributes->setNextExtent(text("NEXT_EXTENT"));
+    attributes->setMinExtents(text("MIN_EXTENTS"));
+    attributes->setMaxExtents(text("MAX_EXTENTS"));
+    attributes->setPctIncrease(text("PCT_INCREASE"));
+    attributes->setBufferPool(text("BUFFER_POOL"));
+    attributes->setFreelists(text("FREELISTS"));
+    attributes->setFreelistGroups(text("FREELIST_GROUPS"));
 }

@@ -8,11 +8,16 @@
 #include <QVariantMap>
 
 class SQLConnectionBase;
+class TAdmPhysicalAttributes;
 
 bool DictionaryIsNull(const QVariant &value);
 // The column's text; the empty text for NULL or a missing column.
 QString DictionaryText(const QVariantMap &row, const char *column);
 bool DictionaryFlag(const QVariantMap &row, const char *column, const char *expected);
+
+// The segment attributes of a row's PCT_FREE ... FREELIST_GROUPS columns, each name behind the prefix
+// ("TABLE_", "INDEX_" or none); NULL reads as the empty text (a NULL buffer pool as DEFAULT).
+void FillPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMap &row, const char *prefix);
 
 // A flag as the information panes show it.
 QString YesNoText(bool flag);

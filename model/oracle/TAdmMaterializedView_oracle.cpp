@@ -59,26 +59,6 @@ bool has(const QVariantMap &row, const char *column)
     return !DictionaryIsNull(row.value(QString::fromLatin1(column)));
 }
 
-// The segment attributes of a row's columns, prefixed with TABLE_ or INDEX_; NULL reads as empty.
-void fillAttributes(TAdmPhysicalAttributes *attributes, const QVariantMap &row, const QString &prefix)
-{
-    const auto text = [&](const char *column) {
-        return DictionaryText(row, (prefix + QString::fromLatin1(column)).toLatin1().constData());
-    };
-    attributes->setPctFree(text("PCT_FREE"));
-    attributes->setPctUsed(text("PCT_USED"));
-    attributes->setIniTrans(text("INI_TRANS"));
-    attributes->setMaxTrans(text("MAX_TRANS"));
-    attributes->setInitialExtent(text("INITIAL_EXTENT"));
-    attributes->setNextExtent(text("NEXT_EXTENT"));
-    attributes->setMinExtents(text("MIN_EXTENTS"));
-    attributes->setMaxExtents(text("MAX_EXTENTS"));
-    attributes->setPctIncrease(text("PCT_INCREASE"));
-    attributes->setBufferPool(text("BUFFER_POOL"));
-    attributes->setFreelists(text("FREELISTS"));
-    attributes->setFreelistGroups(text("FREELIST_GROUPS"));
-}
-
 } // namespace
 
 bool TAdmMaterializedView_oracle::initWithHolder(const std::shared_ptr<TAdmSchema> &holder)
@@ -226,7 +206,7 @@ bool TAdmMaterializedView_oracle::loadInfo()
         m_normalTablespace = text("TABLE_TABLESPACE_NAME");
     if (has(row, "COMMENTS"))
         m_comment = text("COMMENTS");
-    fillAttributes(&m_normalPhyAttrs, row, QStringLiteral("TABLE_"));
+    FillPhysicalAttributes(&m_normalPhyAttrs, row, "TABLE_");
 
     if (m_useIndex) {
         QVariantList indexRows;
@@ -235,7 +215,7 @@ bool TAdmMaterializedView_oracle::loadInfo()
             const QVariantMap index = indexRows.first().toMap();
             if (has(index, "INDEX_TABLESPACE_NAME"))
                 m_indexTablespace = DictionaryText(index, "INDEX_TABLESPACE_NAME");
-            fillAttributes(&m_indexPhyAttrs, index, QStringLiteral("INDEX_"));
+            FillPhysicalAttributes(&m_indexPhyAttrs, index, "INDEX_");
         }
     }
     return true;

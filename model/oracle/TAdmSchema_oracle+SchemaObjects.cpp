@@ -61,90 +61,82 @@ bool TAdmSchema_oracle::dbaUser() const
     return server && server->DBAUser();
 }
 
-void TAdmSchema_oracle::GetSequences(bool showError)
+template <class Object, class Make, class Fill>
+void TAdmSchema_oracle::loadKind(Kind kind, const QString &statement, const char *keyColumn, bool showError,
+                                 Make make, Fill fill)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     QVariantList rows;
-    if (!kindRows(SequenceKind, sequencesStatement(FormatValue(name(), connection.get())), showError, &rows))
+    if (!kindRows(kind, statement, showError, &rows))
         return;
-    const auto self = std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     QList<TAdmNamedObjectPtr> list;
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
-        const QString sequenceName = DictionaryText(row, "SEQUENCE_NAME");
-        auto sequence = std::dynamic_pointer_cast<TAdmSequence>(FindSequence(sequenceName));
-        if (!sequence || sequence->name() != sequenceName)
-            sequence = TAdmSequence::GetInstanceByContext(connection);
-        sequence->setName(sequenceName);
-        sequence->setOldName(sequenceName);
-        sequence->setHolder(self);
-        sequence->setOwner(name());
-        sequence->setMinValue(DictionaryText(row, "MIN_VALUE"));
-        sequence->setMaxValue(DictionaryText(row, "MAX_VALUE"));
-        sequence->setIncrementBy(DictionaryText(row, "INCREMENT_BY"));
-        sequence->setCycle(DictionaryFlag(row, "CYCLE_FLAG", "Y"));
-        sequence->setOrder(DictionaryFlag(row, "ORDER_FLAG", "Y"));
-        sequence->setCache(DictionaryText(row, "CACHE_SIZE"));
-        sequence->setHasCache(sequence->cache() != QLatin1String("0"));
-        sequence->setLastNumber(DictionaryText(row, "LAST_NUMBER"));
-        list.append(sequence);
+        const QString key = DictionaryText(row, keyColumn);
+        auto object = std::dynamic_pointer_cast<Object>(FindNamedObject(key, m_kinds[kind].internal));
+        if (!object || object->name() != key)
+            object = make();
+        object->setName(key);
+        fill(*object, row);
+        list.append(object);
     }
-    setKindList(SequenceKind, list);
+    setKindList(kind, list);
+}
+
+void TAdmSchema_oracle::GetSequences(bool showError)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
+    const auto self = std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
+    loadKind<TAdmSequence>(
+        SequenceKind, sequencesStatement(FormatValue(name(), connection.get())), "SEQUENCE_NAME", showError,
+        [&] { return TAdmSequence::GetInstanceByContext(connection); },
+        [&](TAdmSequence &sequence, const QVariantMap &row) {
+            sequence.setOldName(sequence.name());
+            sequence.setHolder(self);
+            sequence.setOwner(name());
+            sequence.setMinValue(DictionaryText(row, "MIN_VALUE"));
+            sequence.setMaxValue(DictionaryText(row, "MAX_VALUE"));
+            sequence.setIncrementBy(DictionaryText(row, "INCREMENT_BY"));
+            sequence.setCycle(DictionaryFlag(row, "CYCLE_FLAG", "Y"));
+            sequence.setOrder(DictionaryFlag(row, "ORDER_FLAG", "Y"));
+            sequence.setCache(DictionaryText(row, "CACHE_SIZE"));
+            sequence.setHasCache(sequence.cache() != QLatin1String("0"));
+            sequence.setLastNumber(DictionaryText(row, "LAST_NUMBER"));
+        });
 }
 
 void TAdmSchema_oracle::GetSynonyms(bool showError)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    QVariantList rows;
-    if (!kindRows(SynonymKind, synonymsStatement(dbaUser(), FormatValue(name(), connection.get())), showError,
-                  &rows))
-        return;
     const auto self = std::static_pointer_cast<TAdmObject>(shared_from_this());
-    QList<TAdmNamedObjectPtr> list;
-    for (const QVariant &entry : rows) {
-        const QVariantMap row = entry.toMap();
-        const QString synonymName = DictionaryText(row, "SYNONYM_NAME");
-        auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(FindSynonym(synonymName));
-        if (!synonym || synonym->name() != synonymName)
-            synonym = TAdmSynonym::GetInstanceByContext(connection);
-        synonym->setName(synonymName);
-        synonym->setHolder(self);
-        synonym->setConnection(connection);
-        synonym->setPublic(false);
-        synonym->setTableOwner(DictionaryText(row, "TABLE_OWNER"));
-        synonym->setTableName(DictionaryText(row, "TABLE_NAME"));
-        synonym->setDbLink(DictionaryText(row, "DB_LINK"));
-        list.append(synonym);
-    }
-    setKindList(SynonymKind, list);
+    loadKind<TAdmSynonym>(
+        SynonymKind, synonymsStatement(dbaUser(), FormatValue(name(), connection.get())), "SYNONYM_NAME",
+        showError, [&] { return TAdmSynonym::GetInstanceByContext(connection); },
+        [&](TAdmSynonym &synonym, const QVariantMap &row) {
+            synonym.setHolder(self);
+            synonym.setConnection(connection);
+            synonym.setPublic(false);
+            synonym.setTableOwner(DictionaryText(row, "TABLE_OWNER"));
+            synonym.setTableName(DictionaryText(row, "TABLE_NAME"));
+            synonym.setDbLink(DictionaryText(row, "DB_LINK"));
+        });
 }
 
 void TAdmSchema_oracle::GetDatabaseLinks(bool showError)
 {
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    QVariantList rows;
-    if (!kindRows(DatabaseLinkKind, databaseLinksStatement(FormatValue(name(), connection.get())), showError,
-                  &rows))
-        return;
     const auto self = std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
-    QList<TAdmNamedObjectPtr> list;
-    for (const QVariant &entry : rows) {
-        const QVariantMap row = entry.toMap();
-        const QString linkName = DictionaryText(row, "DB_LINK");
-        auto link = std::dynamic_pointer_cast<TAdmDatabaseLink>(FindDatabaseLink(linkName));
-        if (!link || link->name() != linkName)
-            link = TAdmDatabaseLink::GetInstanceByContext(connection);
-        link->setName(linkName);
-        link->setHolder(self);
-        link->setServer(nullptr);
-        link->setConnection(connection);
-        link->setOwner(name());
-        link->setUserName(DictionaryText(row, "USERNAME"));
-        link->setHost(DictionaryText(row, "HOST"));
-        link->setCreated(DictionaryText(row, "CREATED"));
-        list.append(link);
-    }
-    setKindList(DatabaseLinkKind, list);
+    loadKind<TAdmDatabaseLink>(
+        DatabaseLinkKind, databaseLinksStatement(FormatValue(name(), connection.get())), "DB_LINK", showError,
+        [&] { return TAdmDatabaseLink::GetInstanceByContext(connection); },
+        [&](TAdmDatabaseLink &link, const QVariantMap &row) {
+            link.setHolder(self);
+            link.setServer(nullptr);
+            link.setConnection(connection);
+            link.setOwner(name());
+            link.setUserName(DictionaryText(row, "USERNAME"));
+            link.setHost(DictionaryText(row, "HOST"));
+            link.setCreated(DictionaryText(row, "CREATED"));
+        });
 }
 
 namespace {
@@ -201,77 +193,69 @@ void TAdmSchema_oracle::GetMaterializedViews(bool showError)
     if (!connection)
         return;
     const int32_t version = connection->version;
-    QVariantList rows;
-    if (!kindRows(MaterializedViewKind,
-                  materializedViewsStatement(version, FormatValue(name(), connection.get())), showError,
-                  &rows))
-        return;
     const auto self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
-    QList<TAdmNamedObjectPtr> list;
-    for (const QVariant &entry : rows) {
-        const QVariantMap row = entry.toMap();
-        const auto text = [&](const char *column) { return DictionaryText(row, column); };
-        const QString viewName = text(version < 90000 ? "NAME" : "MVIEW_NAME");
-        auto view = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(FindMaterializedView(viewName));
-        if (!view || view->name() != viewName) {
-            view = std::make_shared<TAdmMaterializedView_oracle>();
+    loadKind<TAdmMaterializedView_oracle>(
+        MaterializedViewKind, materializedViewsStatement(version, FormatValue(name(), connection.get())),
+        version < 90000 ? "NAME" : "MVIEW_NAME", showError,
+        [&] {
+            auto view = std::make_shared<TAdmMaterializedView_oracle>();
             view->initWithHolder(self);
-        }
-        view->setName(viewName);
-        view->setConnection(connection);
-        view->setText(text("QUERY"));
-        view->setUpdateLog(text("UPDATE_LOG"));
-        view->setMasterRollbackSeg(text("MASTER_ROLLBACK_SEG"));
-        view->setMasterLink(text("MASTER_LINK"));
-        if (version < 90000) {
-            view->setUpdatable(text("UPDATABLE") == QLatin1String("YES"));
-            view->setRefreshMethod(text("TYPE"));
-            view->setLastRefreshDate(text("LAST_REFRESH"));
-            if (version >= 81000) {
-                view->setRefreshMode(text("REFRESH_MODE"));
-                view->setBuildMode(text("PREBUILT") == QLatin1String("YES") ? QStringLiteral("PREBUILT")
-                                                                            : QStringLiteral("IMMEDIATE"));
-                view->setRowMovement(text("ROW_MOVEMENT"));
+            return view;
+        },
+        [&](TAdmMaterializedView_oracle &view, const QVariantMap &row) {
+            const auto text = [&](const char *column) { return DictionaryText(row, column); };
+            view.setConnection(connection);
+            view.setText(text("QUERY"));
+            view.setUpdateLog(text("UPDATE_LOG"));
+            view.setMasterRollbackSeg(text("MASTER_ROLLBACK_SEG"));
+            view.setMasterLink(text("MASTER_LINK"));
+            if (version < 90000) {
+                view.setUpdatable(text("UPDATABLE") == QLatin1String("YES"));
+                view.setRefreshMethod(text("TYPE"));
+                view.setLastRefreshDate(text("LAST_REFRESH"));
+                if (version >= 81000) {
+                    view.setRefreshMode(text("REFRESH_MODE"));
+                    view.setBuildMode(text("PREBUILT") == QLatin1String("YES") ? QStringLiteral("PREBUILT")
+                                                                               : QStringLiteral("IMMEDIATE"));
+                    view.setRowMovement(text("ROW_MOVEMENT"));
+                }
+            } else {
+                const auto from = [&](int32_t release, const char *column) {
+                    return version >= release ? text(column) : QStringLiteral("");
+                };
+                view.setContainerName(text("CONTAINER_NAME"));
+                view.setQueryLength(text("QUERY_LEN"));
+                view.setUpdatable(text("UPDATABLE") == QLatin1String("Y"));
+                view.setRewriteEnabled(text("REWRITE_ENABLED") == QLatin1String("Y"));
+                view.setRewriteCapability(text("REWRITE_CAPABILITY"));
+                view.setRefreshMode(text("REFRESH_MODE"));
+                view.setRefreshMethod(text("REFRESH_METHOD"));
+                view.setBuildMode(text("BUILD_MODE"));
+                view.setFastRefreshable(text("FAST_REFRESHABLE"));
+                view.setLastRefreshType(text("LAST_REFRESH_TYPE"));
+                view.setLastRefreshDate(text("LAST_REFRESH_DATE"));
+                view.setStaleness(text("STALENESS"));
+                view.setAfterFastRefresh(text("AFTER_FAST_REFRESH"));
+                view.setUnknownRebuilt(from(92000, "UNKNOWN_PREBUILT"));
+                view.setUnknownPLSQLFunc(from(92000, "UNKNOWN_PLSQL_FUNC"));
+                view.setUnknownExternalTable(from(92000, "UNKNOWN_EXTERNAL_TABLE"));
+                view.setUnknownConsiderFresh(from(92000, "UNKNOWN_CONSIDER_FRESH"));
+                view.setUnknownImport(from(92000, "UNKNOWN_IMPORT"));
+                view.setUnknownTrustedFD(from(100000, "UNKNOWN_TRUSTED_FD"));
+                view.setCompileState(text("COMPILE_STATE"));
+                view.setUseIndex(version < 92000 || text("USE_NO_INDEX") != QLatin1String("Y"));
+                view.setStaleSince(from(100000, "STALE_SINCE"));
+                view.setNumPctTables(from(110000, "NUM_PCT_TABLES"));
+                view.setNumFreshPctRegions(from(110000, "NUM_FRESH_PCT_REGIONS"));
+                view.setNumStalePctRegions(from(110000, "NUM_STALE_PCT_REGIONS"));
+                view.setRowMovement(text("ROW_MOVEMENT"));
+                const QString compression = from(100000, "COMPRESSION");
+                view.setCompress(compression.isEmpty()                     ? QStringLiteral("")
+                                 : compression == QLatin1String("ENABLED") ? QStringLiteral("COMPRESS")
+                                                                           : QStringLiteral("NOCOMPRESS"));
             }
-        } else {
-            const auto from = [&](int32_t release, const char *column) {
-                return version >= release ? text(column) : QStringLiteral("");
-            };
-            view->setContainerName(text("CONTAINER_NAME"));
-            view->setQueryLength(text("QUERY_LEN"));
-            view->setUpdatable(text("UPDATABLE") == QLatin1String("Y"));
-            view->setRewriteEnabled(text("REWRITE_ENABLED") == QLatin1String("Y"));
-            view->setRewriteCapability(text("REWRITE_CAPABILITY"));
-            view->setRefreshMode(text("REFRESH_MODE"));
-            view->setRefreshMethod(text("REFRESH_METHOD"));
-            view->setBuildMode(text("BUILD_MODE"));
-            view->setFastRefreshable(text("FAST_REFRESHABLE"));
-            view->setLastRefreshType(text("LAST_REFRESH_TYPE"));
-            view->setLastRefreshDate(text("LAST_REFRESH_DATE"));
-            view->setStaleness(text("STALENESS"));
-            view->setAfterFastRefresh(text("AFTER_FAST_REFRESH"));
-            view->setUnknownRebuilt(from(92000, "UNKNOWN_PREBUILT"));
-            view->setUnknownPLSQLFunc(from(92000, "UNKNOWN_PLSQL_FUNC"));
-            view->setUnknownExternalTable(from(92000, "UNKNOWN_EXTERNAL_TABLE"));
-            view->setUnknownConsiderFresh(from(92000, "UNKNOWN_CONSIDER_FRESH"));
-            view->setUnknownImport(from(92000, "UNKNOWN_IMPORT"));
-            view->setUnknownTrustedFD(from(100000, "UNKNOWN_TRUSTED_FD"));
-            view->setCompileState(text("COMPILE_STATE"));
-            view->setUseIndex(version < 92000 || text("USE_NO_INDEX") != QLatin1String("Y"));
-            view->setStaleSince(from(100000, "STALE_SINCE"));
-            view->setNumPctTables(from(110000, "NUM_PCT_TABLES"));
-            view->setNumFreshPctRegions(from(110000, "NUM_FRESH_PCT_REGIONS"));
-            view->setNumStalePctRegions(from(110000, "NUM_STALE_PCT_REGIONS"));
-            view->setRowMovement(text("ROW_MOVEMENT"));
-            const QString compression = from(100000, "COMPRESSION");
-            view->setCompress(compression.isEmpty()                     ? QStringLiteral("")
-                              : compression == QLatin1String("ENABLED") ? QStringLiteral("COMPRESS")
-                                                                        : QStringLiteral("NOCOMPRESS"));
-        }
-        view->setComment(text("COMMENTS"));
-        list.append(view);
-    }
-    setKindList(MaterializedViewKind, list);
+            view.setComment(text("COMMENTS"));
+        });
 }
 
 namespace {
@@ -299,57 +283,36 @@ void TAdmSchema_oracle::GetMaterializedViewsLogs(bool showError)
     if (!connection)
         return;
     const int32_t version = connection->version;
-    QVariantList rows;
-    if (!kindRows(MaterializedViewLogKind,
-                  materializedViewLogsStatement(version, FormatValue(name(), connection.get())), showError,
-                  &rows))
-        return;
     const auto self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
-    QList<TAdmNamedObjectPtr> list;
-    for (const QVariant &entry : rows) {
-        const QVariantMap row = entry.toMap();
-        const auto text = [&](const char *column) { return DictionaryText(row, column); };
-        const auto isSet = [&](const char *column) {
-            return !DictionaryIsNull(row.value(QString::fromLatin1(column)));
-        };
-        const QString master = text("MASTER");
-        auto log = std::dynamic_pointer_cast<TAdmMaterializedViewLog>(FindMaterializedViewLog(master));
-        if (!log || log->name() != master)
-            log = TAdmMaterializedViewLog::GetInstanceByContext(connection);
-        log->setName(master);
-        log->setHolder(self);
-        log->setConnection(connection);
-        log->setLogTableName(text("LOG_TABLE"));
-        log->setRowId(DictionaryFlag(row, "ROWIDS", "YES"));
-        log->setPrimaryKey(DictionaryFlag(row, "PRIMARY_KEY", "YES"));
-        log->setHasFilterColumns(DictionaryFlag(row, "FILTER_COLUMNS", "YES"));
-        log->setRowMovement(text("ROW_MOVEMENT"));
-        log->setObjectId(version >= 90000 && DictionaryFlag(row, "OBJECT_ID", "YES"));
-        log->setSequence(version >= 90000 && DictionaryFlag(row, "SEQUENCE", "YES"));
-        log->setNewValues(version >= 90000 && DictionaryFlag(row, "INCLUDE_NEW_VALUES", "YES"));
-        TAdmPhysicalAttributes *attributes = log->phyAttrs();
-        attributes->setPctFree(text("PCT_FREE"));
-        attributes->setPctUsed(text("PCT_USED"));
-        attributes->setIniTrans(text("INI_TRANS"));
-        attributes->setMaxTrans(text("MAX_TRANS"));
-        attributes->setInitialExtent(text("INITIAL_EXTENT"));
-        attributes->setNextExtent(text("NEXT_EXTENT"));
-        attributes->setMinExtents(text("MIN_EXTENTS"));
-        attributes->setMaxExtents(text("MAX_EXTENTS"));
-        attributes->setPctIncrease(text("PCT_INCREASE"));
-        attributes->setBufferPool(text("BUFFER_POOL"));
-        attributes->setFreelists(text("FREELISTS"));
-        attributes->setFreelistGroups(text("FREELIST_GROUPS"));
-        if (isSet("CACHE"))
-            log->setCache(text("CACHE").contains(QLatin1Char('Y')));
-        if (isSet("TABLESPACE_NAME"))
-            log->setTablespaceName(text("TABLESPACE_NAME"));
-        log->setLogging(!isSet("LOGGING")                        ? QStringLiteral("")
-                        : text("LOGGING") == QLatin1String("NO") ? QStringLiteral("NOLOGGING")
-                                                                 : QStringLiteral("LOGGING"));
-        log->setDegree(
-            text("DEGREE").contains(QLatin1String("DEFAULT")) ? -1 : text("DEGREE").trimmed().toLongLong());
-        list.append(log);
-    }
-    setKindList(MaterializedViewLogKind, list);
+    loadKind<TAdmMaterializedViewLog>(
+        MaterializedViewLogKind,
+        materializedViewLogsStatement(version, FormatValue(name(), connection.get())), "MASTER", showError,
+        [&] { return TAdmMaterializedViewLog::GetInstanceByContext(connection); },
+        [&](TAdmMaterializedViewLog &log, const QVariantMap &row) {
+            const auto text = [&](const char *column) { return DictionaryText(row, column); };
+            const auto isSet = [&](const char *column) {
+                return !DictionaryIsNull(row.value(QString::fromLatin1(column)));
+            };
+            log.setHolder(self);
+            log.setConnection(connection);
+            log.setLogTableName(text("LOG_TABLE"));
+            log.setRowId(DictionaryFlag(row, "ROWIDS", "YES"));
+            log.setPrimaryKey(DictionaryFlag(row, "PRIMARY_KEY", "YES"));
+            log.setHasFilterColumns(DictionaryFlag(row, "FILTER_COLUMNS", "YES"));
+            log.setRowMovement(text("ROW_MOVEMENT"));
+            log.setObjectId(version >= 90000 && DictionaryFlag(row, "OBJECT_ID", "YES"));
+            log.setSequence(version >= 90000 && DictionaryFlag(row, "SEQUENCE", "YES"));
+            log.setNewValues(version >= 90000 && DictionaryFlag(row, "INCLUDE_NEW_VALUES", "YES"));
+            FillPhysicalAttributes(log.phyAttrs(), row, "");
+            if (isSet("CACHE"))
+                log.setCache(text("CACHE").contains(QLatin1Char('Y')));
+            if (isSet("TABLESPACE_NAME"))
+                log.setTablespaceName(text("TABLESPACE_NAME"));
+            log.setLogging(!isSet("LOGGING")                        ? QStringLiteral("")
+                           : text("LOGGING") == QLatin1String("NO") ? QStringLiteral("NOLOGGING")
+                                                                    : QStringLiteral("LOGGING"));
+            log.setDegree(text("DEGREE").contains(QLatin1String("DEFAULT"))
+                              ? -1
+                              : text("DEGREE").trimmed().toLongLong());
+        });
 }

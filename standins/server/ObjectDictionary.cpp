@@ -86,22 +86,7 @@ const ViewColumn kColCommentsColumns[] = {
     {"COLUMN_NAME", "VARCHAR2(128)", 0},
     {"COMMENTS", "VARCHAR2(4000)", 0},
 };
-const ViewColumn kTabColumnsColumns[] = {
-    {"OWNER", "VARCHAR2(128)", 0},
-    {"TABLE_NAME", "VARCHAR2(128)", 0},
-    {"COLUMN_NAME", "VARCHAR2(128)", 0},
-    {"DATA_TYPE", "VARCHAR2(128)", 0},
-    {"DATA_TYPE_OWNER", "VARCHAR2(128)", 0},
-    {"DATA_LENGTH", "NUMBER", 0},
-    {"DATA_PRECISION", "NUMBER", 0},
-    {"DATA_SCALE", "NUMBER", 0},
-    {"NULLABLE", "VARCHAR2(1)", 0},
-    {"COLUMN_ID", "NUMBER", 0},
-    {"DATA_DEFAULT", "LONG", 0},
-    {"CHAR_LENGTH", "NUMBER", 90000},
-    {"CHAR_USED", "VARCHAR2(1)", 90000},
-};
-// ALL_TAB_COLS: the columns of ALL_TAB_COLUMNS and, from 10.0, the qualified name.
+// ALL_TAB_COLS; ALL_TAB_COLUMNS has the same columns without the last, the qualified name.
 const ViewColumn kTabColsColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0},
     {"TABLE_NAME", "VARCHAR2(128)", 0},
@@ -325,7 +310,7 @@ const DictionaryView kViews[ViewCount] = {
     {"ALL_TABLES", kTablesColumns, std::size(kTablesColumns)},
     {"TAB_COMMENTS", kTabCommentsColumns, std::size(kTabCommentsColumns)},
     {"COL_COMMENTS", kColCommentsColumns, std::size(kColCommentsColumns)},
-    {"TAB_COLUMNS", kTabColumnsColumns, std::size(kTabColumnsColumns)},
+    {"TAB_COLUMNS", kTabColsColumns, std::size(kTabColsColumns) - 1},
     {"OBJECTS", kObjectsColumns, std::size(kObjectsColumns)},
     {"VIEWS", kViewsColumns, std::size(kViewsColumns)},
     {"MVIEWS", kMviewsColumns, std::size(kMviewsColumns)},
