@@ -6,7 +6,9 @@
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/Localized.h"
+#include "support/access/ScriptedSocket.h"
 
 #include <QFile>
 
@@ -212,6 +214,42 @@ TEST(OracleMaterializedView, InformationRowsFollowTheRelease)
     EXPECT_EQ(View::retrieveSupportedPrivileges(PlainConnection(3, 81700).get()),
               (QList<int>{1, 9, 15, 16, 19, 23, 29}));
     EXPECT_FALSE(Holder(112040).loaded()->rename("OTHER"));
+}
+
+// A view the schema lists is created again by dropping it first; the list row fills the view.
+TEST(OracleMaterializedView, ListedViewIsDroppedBeforeItIsCreatedAgain)
+{
+    auto scripted = std::make_shared<ScriptedServer>();
+    scripted->serverVersion = 112040;
+    auto connection = std::make_shared<ScriptedConnection>(scripted, 3);
+    ASSERT_TRUE(connection->connect());
+    auto schema = std::static_pointer_cast<TAdmSchema_oracle>(TAdmSchema::GetInstanceByContext(connection));
+    schema->setName("SCOTT");
+    schema->setActive(true);
+    ScriptedReply reply;
+    reply.columns = {"MVIEW_NAME",  "QUERY",        "UPDATABLE", "USE_NO_INDEX",
+                     "COMPRESSION", "REFRESH_MODE", "COMMENTS"};
+    reply.rows = {{"SALES_MV", "SELECT * FROM SALES", "N", "N", "ENABLED", "DEMAND", "Daily"}};
+    scripted->script(TAdmSchema_oracle::materializedViewsStatement(112040, "'SCOTT'"), reply);
+    schema->GetMaterializedViews(true);
+    ASSERT_EQ(schema->materializedviews().size(), 1);
+    auto listed = std::dynamic_pointer_cast<View>(schema->materializedviews().first());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->text(), "SELECT * FROM SALES");
+    EXPECT_TRUE(listed->useIndex());
+    EXPECT_EQ(listed->compress(), "COMPRESS");
+    EXPECT_EQ(listed->comment(), "Daily");
+
+    auto copy = listed->copy();
+    copy->setText("SELECT * FROM SALES WHERE AMOUNT > 0");
+    const QStringList statements = copy->GetAddChangeSQL(listed.get(), QString());
+    ASSERT_EQ(statements.size(), 3) << statements.join("\n").toStdString();
+    EXPECT_EQ(statements[0], "DROP MATERIALIZED VIEW \"SCOTT\".\"SALES_MV\";");
+    EXPECT_TRUE(statements[1].startsWith("CREATE MATERIALIZED VIEW \"SCOTT\".\"SALES_MV\""));
+    EXPECT_TRUE(statements[1].endsWith(" AS SELECT * FROM SALES WHERE AMOUNT > 0")) << "no semicolon";
+    EXPECT_EQ(statements[2], "COMMENT ON MATERIALIZED VIEW \"SCOTT\".\"SALES_MV\" IS 'Daily';");
+    EXPECT_FALSE(copy->GetAddChangeSQL(nullptr, "OTHER_MV").value(0).startsWith("DROP"))
+        << "saved under another name: nothing to drop";
 }
 
 } // namespace
