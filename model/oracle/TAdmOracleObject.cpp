@@ -14,19 +14,23 @@
 
 #include <atomic>
 
-QString OracleObjectDDL(SQLConnectionBase *connection, const QString &objectType, const QString &name,
-                        const QString &owner)
+namespace {
+// Runs the metadata function (GET_DDL or GET_DEPENDENT_DDL) and joins the texts of its rows.
+QString MetadataDDL(SQLConnectionBase *connection, const char *function, const QString &objectType,
+                    const QString &name, const QString &owner)
 {
     QStringList texts;
     if (connection) {
         if (!connection->isConnected())
             connection->connect();
+        const QString head = QStringLiteral("SELECT DBMS_METADATA.%1(").arg(QLatin1String(function));
         const QString statement =
-            owner.isNull() ? QStringLiteral("SELECT DBMS_METADATA.GET_DDL(%1, %2) AS DDL FROM DUAL")
-                                 .arg(FormatValue(objectType, connection), FormatValue(name, connection))
-                           : QStringLiteral("SELECT DBMS_METADATA.GET_DDL(%1, %2, %3) AS DDL FROM DUAL")
-                                 .arg(FormatValue(objectType, connection), FormatValue(name, connection),
-                                      FormatValue(owner, connection));
+            owner.isNull()
+                ? head + QStringLiteral("%1, %2) AS DDL FROM DUAL")
+                             .arg(FormatValue(objectType, connection), FormatValue(name, connection))
+                : head + QStringLiteral("%1, %2, %3) AS DDL FROM DUAL")
+                             .arg(FormatValue(objectType, connection), FormatValue(name, connection),
+                                  FormatValue(owner, connection));
         std::unique_ptr<SQLResult> result = connection->queryString(statement);
         if (result && ConnectionSucceeded(connection)) {
             for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
@@ -43,6 +47,19 @@ QString OracleObjectDDL(SQLConnectionBase *connection, const QString &objectType
     if (texts.isEmpty())
         return QStringLiteral("-- %1").arg(Localized(QStringLiteral("failtorenderddl")));
     return texts.join(QStringLiteral("\n/\n"));
+}
+} // namespace
+
+QString OracleObjectDDL(SQLConnectionBase *connection, const QString &objectType, const QString &name,
+                        const QString &owner)
+{
+    return MetadataDDL(connection, "GET_DDL", objectType, name, owner);
+}
+
+QString OracleDependentObjectDDL(SQLConnectionBase *connection, const QString &objectType,
+                                 const QString &name, const QString &owner)
+{
+    return MetadataDDL(connection, "GET_DEPENDENT_DDL", objectType, name, owner);
 }
 
 QString OracleMaintenanceClause(OracleMaintenanceAction action)

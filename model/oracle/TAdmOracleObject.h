@@ -21,6 +21,9 @@ class TAdmServer;
 // "failtorenderddl" text.
 QString OracleObjectDDL(SQLConnectionBase *connection, const QString &objectType, const QString &name,
                         const QString &owner);
+// The same through GET_DEPENDENT_DDL (the DDL of an object that depends on the named one).
+QString OracleDependentObjectDDL(SQLConnectionBase *connection, const QString &objectType,
+                                 const QString &name, const QString &owner);
 
 // The fixed clauses of the maintenance menu; nothing else reaches an ALTER statement.
 enum class OracleMaintenanceAction { Compile, CompileDebug, Enable, Disable };

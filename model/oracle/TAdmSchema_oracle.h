@@ -60,6 +60,10 @@ public:
     static QString sequencesStatement(const QString &owner);
     static QString synonymsStatement(bool dbaUser, const QString &owner);
     static QString databaseLinksStatement(const QString &owner);
+    void GetMaterializedViews(bool showError) override;
+    static QString materializedViewsStatement(int32_t version, const QString &owner);
+    void GetMaterializedViewsLogs(bool showError) override;
+    static QString materializedViewLogsStatement(int32_t version, const QString &owner);
 
     // Selects this schema on the connection before the first activation.
     bool Activate() override;
@@ -152,6 +156,11 @@ private:
     // The rows of a kind's list statement; on a failure the list empties unless the error is shown.
     bool kindRows(Kind kind, const QString &statement, bool showError, QVariantList *rows);
     bool dbaUser() const;
+    // Loads a kind of schema object: each row's object found again by its key column or made,
+    // named, then filled from the row.
+    template <class Object, class Make, class Fill>
+    void loadKind(Kind kind, const QString &statement, const char *keyColumn, bool showError, Make make,
+                  Fill fill);
     // Loads a kind of PL/SQL unit: each row's unit found again by its key column or made, bound to
     // the schema, then filled (unit, row, version, holder, server).
     template <class Unit, class Fill>

@@ -19,10 +19,6 @@ QString orderWord(bool order)
 {
     return order ? QStringLiteral(" ORDER") : QStringLiteral(" NOORDER");
 }
-QString yesNo(bool flag)
-{
-    return flag ? QStringLiteral("YES") : QStringLiteral("NO");
-}
 } // namespace
 
 std::shared_ptr<TAdmSequence> TAdmSequence_oracle::copySequence() const
@@ -167,8 +163,8 @@ QStringList TAdmSequence_oracle::getObjectLabels()
 
 QVariantList TAdmSequence_oracle::getObjectValues()
 {
-    return {name(),         minValue(),     maxValue(), incrementBy(),
-            yesNo(cycle()), yesNo(order()), cache(),    lastNumber()};
+    return {name(),  minValue(),  maxValue(), incrementBy(), YesNoText(cycle()), YesNoText(order()),
+            cache(), lastNumber()};
 }
 
 QString TAdmSequence_oracle::getObjectDDL()

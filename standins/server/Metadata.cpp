@@ -13,8 +13,11 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
     auto at = [&](size_t k) -> const Token & { return t[s[k]]; };
     // SELECT DBMS_METADATA . GET_DDL ( 'T' , 'N' [, 'O'] ) AS DDL FROM DUAL
     if (s.size() < 13 || upperCase(at(0).text) != "SELECT" || upperCase(at(1).text) != "DBMS_METADATA" ||
-        at(2).text != "." || upperCase(at(3).text) != "GET_DDL" || at(4).text != "(")
+        at(2).text != "." ||
+        (upperCase(at(3).text) != "GET_DDL" && upperCase(at(3).text) != "GET_DEPENDENT_DDL") ||
+        at(4).text != "(")
         return false;
+    const bool dependent = upperCase(at(3).text) == "GET_DEPENDENT_DDL";
     std::vector<std::string> arguments;
     size_t k = 5;
     for (; k < s.size() && at(k).text != ")"; ++k) {
@@ -29,6 +32,14 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
         upperCase(at(k + 4).text) != "DUAL")
         return false;
     const std::string &type = arguments[0], &name = arguments[1];
+    if (dependent) {
+        // The stand-in keeps no dependent objects (materialized view logs, grants, ...).
+        r->kind = Rewritten::Error;
+        const standin::OraError error = standin::oraError(31608, {type});
+        r->errorCode = error.code;
+        r->errorText = error.text;
+        return true;
+    }
     const std::string owner = arguments.size() == 3 ? arguments[2] : currentSchema;
     const std::string kind = type == "TABLE"      ? "table"
                              : type == "INDEX"    ? "index"

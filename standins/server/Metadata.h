@@ -4,7 +4,7 @@
 //   SELECT DBMS_METADATA.GET_DDL('TABLE', 'EMP'[, 'SCOTT']) AS DDL FROM DUAL
 // answers the CREATE text a schema database keeps for a table or an index, or the catalog's text of
 // a sequence, synonym or database link, and ORA-31603 for any other object (or one that does not
-// exist).
+// exist); GET_DEPENDENT_DDL answers ORA-31608, as for an object without dependents.
 
 #include "standins/server/Rewriter.h"
 

@@ -86,7 +86,8 @@ const ViewColumn kColCommentsColumns[] = {
     {"COLUMN_NAME", "VARCHAR2(128)", 0},
     {"COMMENTS", "VARCHAR2(4000)", 0},
 };
-const ViewColumn kTabColumnsColumns[] = {
+// ALL_TAB_COLS; ALL_TAB_COLUMNS has the same columns without the last, the qualified name.
+const ViewColumn kTabColsColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0},
     {"TABLE_NAME", "VARCHAR2(128)", 0},
     {"COLUMN_NAME", "VARCHAR2(128)", 0},
@@ -100,6 +101,20 @@ const ViewColumn kTabColumnsColumns[] = {
     {"DATA_DEFAULT", "LONG", 0},
     {"CHAR_LENGTH", "NUMBER", 90000},
     {"CHAR_USED", "VARCHAR2(1)", 90000},
+    {"QUALIFIED_COL_NAME", "VARCHAR2(4000)", 100000},
+};
+// Materialized view logs and their filter columns (9.0 names; the snapshot names of every release).
+const ViewColumn kMviewLogsColumns[] = {
+    {"LOG_OWNER", "VARCHAR2(128)", 0},   {"MASTER", "VARCHAR2(128)", 0},
+    {"LOG_TABLE", "VARCHAR2(128)", 0},   {"LOG_TRIGGER", "VARCHAR2(128)", 0},
+    {"ROWIDS", "VARCHAR2(3)", 0},        {"PRIMARY_KEY", "VARCHAR2(3)", 0},
+    {"OBJECT_ID", "VARCHAR2(3)", 90000}, {"FILTER_COLUMNS", "VARCHAR2(3)", 0},
+    {"SEQUENCE", "VARCHAR2(3)", 90000},  {"INCLUDE_NEW_VALUES", "VARCHAR2(3)", 90000},
+};
+const ViewColumn kLogFilterColumnsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"NAME", "VARCHAR2(128)", 0},
+    {"COLUMN_NAME", "VARCHAR2(128)", 0},
 };
 const ViewColumn kObjectsColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0},
@@ -138,6 +153,66 @@ const ViewColumn kMviewsColumns[] = {
     {"MVIEW_NAME", "VARCHAR2(128)", 0},
     {"CONTAINER_NAME", "VARCHAR2(128)", 0},
     {"QUERY", "LONG", 0},
+    {"QUERY_LEN", "NUMBER", 90000},
+    {"UPDATABLE", "VARCHAR2(1)", 90000},
+    {"UPDATE_LOG", "VARCHAR2(128)", 90000},
+    {"MASTER_ROLLBACK_SEG", "VARCHAR2(128)", 90000},
+    {"MASTER_LINK", "VARCHAR2(128)", 90000},
+    {"REWRITE_ENABLED", "VARCHAR2(1)", 90000},
+    {"REWRITE_CAPABILITY", "VARCHAR2(9)", 90000},
+    {"REFRESH_MODE", "VARCHAR2(6)", 90000},
+    {"REFRESH_METHOD", "VARCHAR2(8)", 90000},
+    {"BUILD_MODE", "VARCHAR2(9)", 90000},
+    {"FAST_REFRESHABLE", "VARCHAR2(18)", 90000},
+    {"LAST_REFRESH_TYPE", "VARCHAR2(8)", 90000},
+    {"LAST_REFRESH_DATE", "DATE", 90000},
+    {"STALENESS", "VARCHAR2(19)", 90000},
+    {"AFTER_FAST_REFRESH", "VARCHAR2(19)", 90000},
+    {"UNKNOWN_PREBUILT", "VARCHAR2(1)", 92000},
+    {"UNKNOWN_PLSQL_FUNC", "VARCHAR2(1)", 92000},
+    {"UNKNOWN_EXTERNAL_TABLE", "VARCHAR2(1)", 92000},
+    {"UNKNOWN_CONSIDER_FRESH", "VARCHAR2(1)", 92000},
+    {"UNKNOWN_IMPORT", "VARCHAR2(1)", 92000},
+    {"UNKNOWN_TRUSTED_FD", "VARCHAR2(1)", 100000},
+    {"COMPILE_STATE", "VARCHAR2(19)", 90000},
+    {"USE_NO_INDEX", "VARCHAR2(1)", 90000},
+    {"STALE_SINCE", "DATE", 100000},
+    {"NUM_PCT_TABLES", "NUMBER", 110000},
+    {"NUM_FRESH_PCT_REGIONS", "NUMBER", 110000},
+    {"NUM_STALE_PCT_REGIONS", "NUMBER", 110000},
+};
+// The snapshots of every release; the stand-in makes none, so the views stay empty.
+const ViewColumn kSnapshotsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"NAME", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0},
+    {"MASTER_VIEW", "VARCHAR2(128)", 0},
+    {"MASTER_OWNER", "VARCHAR2(128)", 0},
+    {"MASTER", "VARCHAR2(128)", 0},
+    {"MASTER_LINK", "VARCHAR2(128)", 0},
+    {"CAN_USE_LOG", "VARCHAR2(3)", 0},
+    {"UPDATABLE", "VARCHAR2(3)", 0},
+    {"REFRESH_METHOD", "VARCHAR2(11)", 0},
+    {"LAST_REFRESH", "DATE", 0},
+    {"ERROR", "NUMBER", 0},
+    {"FR_OPERATIONS", "VARCHAR2(10)", 0},
+    {"CR_OPERATIONS", "VARCHAR2(10)", 0},
+    {"TYPE", "VARCHAR2(8)", 0},
+    {"NEXT", "VARCHAR2(200)", 0},
+    {"START_WITH", "DATE", 0},
+    {"REFRESH_GROUP", "NUMBER", 0},
+    {"UPDATE_TRIG", "VARCHAR2(128)", 0},
+    {"UPDATE_LOG", "VARCHAR2(128)", 0},
+    {"QUERY", "LONG", 0},
+    {"MASTER_ROLLBACK_SEG", "VARCHAR2(128)", 0},
+    {"STATUS", "VARCHAR2(7)", 81000},
+    {"REFRESH_MODE", "VARCHAR2(8)", 81000},
+    {"PREBUILT", "VARCHAR2(3)", 81000},
+};
+const ViewColumn kMviewCommentsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"MVIEW_NAME", "VARCHAR2(128)", 0},
+    {"COMMENTS", "VARCHAR2(4000)", 0},
 };
 const ViewColumn kSourceColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0}, {"NAME", "VARCHAR2(128)", 0},  {"TYPE", "VARCHAR2(12)", 0},
@@ -221,6 +296,13 @@ enum ViewIndex {
     Arguments,
     Types,
     RecycleBin,
+    Snapshots,
+    MviewComments,
+    TabCols,
+    MviewLogs,
+    SnapshotLogs,
+    MviewLogFilterCols,
+    SnapshotLogFilterCols,
     ViewCount
 };
 const DictionaryView kViews[ViewCount] = {
@@ -228,7 +310,7 @@ const DictionaryView kViews[ViewCount] = {
     {"ALL_TABLES", kTablesColumns, std::size(kTablesColumns)},
     {"TAB_COMMENTS", kTabCommentsColumns, std::size(kTabCommentsColumns)},
     {"COL_COMMENTS", kColCommentsColumns, std::size(kColCommentsColumns)},
-    {"TAB_COLUMNS", kTabColumnsColumns, std::size(kTabColumnsColumns)},
+    {"TAB_COLUMNS", kTabColsColumns, std::size(kTabColsColumns) - 1},
     {"OBJECTS", kObjectsColumns, std::size(kObjectsColumns)},
     {"VIEWS", kViewsColumns, std::size(kViewsColumns)},
     {"MVIEWS", kMviewsColumns, std::size(kMviewsColumns)},
@@ -238,6 +320,13 @@ const DictionaryView kViews[ViewCount] = {
     {"ARGUMENTS", kArgumentsColumns, std::size(kArgumentsColumns)},
     {"TYPES", kTypesColumns, std::size(kTypesColumns)},
     {"RECYCLEBIN", kRecycleBinColumns, std::size(kRecycleBinColumns), true, 100000},
+    {"SNAPSHOTS", kSnapshotsColumns, std::size(kSnapshotsColumns)},
+    {"MVIEW_COMMENTS", kMviewCommentsColumns, std::size(kMviewCommentsColumns), false, 100000},
+    {"TAB_COLS", kTabColsColumns, std::size(kTabColsColumns)},
+    {"MVIEW_LOGS", kMviewLogsColumns, std::size(kMviewLogsColumns), false, 90000},
+    {"SNAPSHOT_LOGS", kMviewLogsColumns, std::size(kMviewLogsColumns)},
+    {"MVIEW_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns), false, 90000},
+    {"SNAPSHOT_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns)},
 };
 
 bool isWord(const Token &t, const char *w)
@@ -737,18 +826,22 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             insert(TabComments, comment);
             int columnId = 0;
             for (const TableColumn &c : tableColumns(table.sql)) {
-                insert(TabColumns, {{"OWNER", owner},
-                                    {"TABLE_NAME", table.name},
-                                    {"COLUMN_NAME", c.name},
-                                    {"DATA_TYPE", c.type},
-                                    {"DATA_LENGTH", c.length},
-                                    {"DATA_PRECISION", c.precision},
-                                    {"DATA_SCALE", c.scale},
-                                    {"NULLABLE", c.nullable ? "Y" : "N"},
-                                    {"COLUMN_ID", std::to_string(++columnId)},
-                                    {"DATA_DEFAULT", c.defaultValue},
-                                    {"CHAR_LENGTH", c.charLength},
-                                    {"CHAR_USED", c.charUsed}});
+                DictionaryRow column = {{"OWNER", owner},
+                                        {"TABLE_NAME", table.name},
+                                        {"COLUMN_NAME", c.name},
+                                        {"DATA_TYPE", c.type},
+                                        {"DATA_LENGTH", c.length},
+                                        {"DATA_PRECISION", c.precision},
+                                        {"DATA_SCALE", c.scale},
+                                        {"NULLABLE", c.nullable ? "Y" : "N"},
+                                        {"COLUMN_ID", std::to_string(++columnId)},
+                                        {"DATA_DEFAULT", c.defaultValue},
+                                        {"CHAR_LENGTH", c.charLength},
+                                        {"CHAR_USED", c.charUsed}};
+                insert(TabColumns, column);
+                // The stand-in has no object columns, so the qualified name is the column's own.
+                column["QUALIFIED_COL_NAME"] = c.name;
+                insert(TabCols, column);
                 // Every column has its row, with or without a comment.
                 DictionaryRow comment = {
                     {"OWNER", owner}, {"TABLE_NAME", table.name}, {"COLUMN_NAME", c.name}};

@@ -501,10 +501,14 @@ std::string schemaObjectDDL(sqlite3 *sys, const std::string &kind, const std::st
 
 bool namesDbaSchemaObjectView(const std::string &sql)
 {
-    for (const Token &token : tokenize(sql))
-        if ((token.kind == Token::Word || token.kind == Token::Quoted) &&
-            identifierName(token) == "DBA_SYNONYMS")
+    for (const Token &token : tokenize(sql)) {
+        if (token.kind != Token::Word && token.kind != Token::Quoted)
+            continue;
+        const std::string name = identifierName(token);
+        if (name == "DBA_SYNONYMS" || name == "DBA_MVIEW_LOG_FILTER_COLS" ||
+            name == "DBA_SNAPSHOT_LOG_FILTER_COLS")
             return true;
+    }
     return false;
 }
 

@@ -108,6 +108,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {28001, "the password has expired"},
     {28007, "the password cannot be reused"},
     {31603, "object \"%s\" of type %s not found in schema \"%s\""},
+    {31608, "specified object of type %s not found"},
 };
 
 // The message of an ORA number; null for a number the table does not hold.

@@ -6,6 +6,7 @@
 
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmSynonym_oracle.h"
@@ -222,6 +223,56 @@ TEST_F(SchemaObjectsOnStandin, DatabaseLinksListAndDropOnTheirHolder)
     ASSERT_TRUE(bare->drop());
     schema->GetDatabaseLinks(true);
     EXPECT_EQ(schema->databaselinks().size(), 1);
+}
+
+// The stand-in makes no materialized views, but the list reads its views on every release.
+TEST_F(SchemaObjectsOnStandin, MaterializedViewListReadsTheViewsOfItsRelease)
+{
+    for (const char *banner : {kBanner817, kBanner92, kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto schema = scott(banner);
+        ASSERT_TRUE(schema);
+        korvane::test::AlertCatcher alerts;
+        schema->GetMaterializedViews(true);
+        EXPECT_EQ(server->sqlConnection()->getLastErrorMessage(), "");
+        EXPECT_TRUE(alerts.texts().isEmpty()) << alerts.texts().join(" ").toStdString();
+        EXPECT_TRUE(schema->materializedviews().isEmpty());
+        EXPECT_TRUE(run("CREATE MATERIALIZED VIEW MV AS SELECT 1 X FROM DUAL").startsWith("ORA-00900"))
+            << "not made by the stand-in";
+    }
+}
+
+// The log views of every release are there (empty: the stand-in makes no logs); their DBA_ forms
+// need the rights, and a log's DDL falls back to the commented line.
+TEST_F(SchemaObjectsOnStandin, MaterializedViewLogViewsOfEveryRelease)
+{
+    for (const char *banner : {kBanner817, kBanner92, kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto schema = scott(banner, "dba");
+        ASSERT_TRUE(schema);
+        korvane::test::AlertCatcher alerts;
+        schema->GetMaterializedViewsLogs(true);
+        EXPECT_EQ(server->sqlConnection()->getLastErrorMessage(), "");
+        EXPECT_TRUE(alerts.texts().isEmpty()) << alerts.texts().join(" ").toStdString();
+        EXPECT_TRUE(schema->materializedviewslogs().isEmpty());
+
+        auto log = TAdmMaterializedViewLog::GetInstanceByContext(schema->sharedConnection());
+        log->setName("EMP");
+        log->setHolder(schema);
+        log->setConnection(schema->sharedConnection());
+        for (bool dba : {false, true}) {
+            server->setDBAUser(dba);
+            log->obtainObjectDetail();
+            EXPECT_EQ(log->sharedConnection()->getLastErrorMessage(), "") << dba;
+        }
+        EXPECT_TRUE(log->getObjectDDL().startsWith("-- "));
+    }
+    ASSERT_TRUE(scott(kBanner112));
+    EXPECT_TRUE(run("SELECT * FROM DBA_MVIEW_LOG_FILTER_COLS").startsWith("ORA-00942")) << "needs the rights";
+    EXPECT_TRUE(
+        run("SELECT DBMS_METADATA.GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', 'EMP', 'SCOTT') AS DDL FROM "
+            "DUAL")
+            .startsWith("ORA-31608: specified object of type MATERIALIZED_VIEW_LOG not found"));
 }
 
 } // namespace

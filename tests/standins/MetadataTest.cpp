@@ -40,6 +40,8 @@ TEST(StandinMetadata, CreateTextsAndMissingObjects)
          "SELECT 'CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE' AS DDL"},
         {"SELECT DBMS_METADATA.GET_DDL('DB_LINK', 'Q', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"Q\" of type DB_LINK not found in schema \"SCOTT\""},
+        {"SELECT DBMS_METADATA.GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', 'EMP', 'SCOTT') AS DDL FROM DUAL",
+         Rewritten::Error, "ORA-31608: specified object of type MATERIALIZED_VIEW_LOG not found"},
         {"SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'TR', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"TR\" of type TRIGGER not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DDL('TABLE', 'NONE', 'HR') AS DDL FROM DUAL", Rewritten::Error,
