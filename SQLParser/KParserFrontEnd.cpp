@@ -101,9 +101,9 @@ bool KParserFrontEnd::pipeline(const char *text, uint64_t length, bool setStart,
 void KParserFrontEnd::freeResources()
 {
     releaseResource(nodes, [](auto *r) { r->free(r); });
-    releaseResource(parser, grammar->freeParser);
-    releaseResource(walker, grammar->freeWalker);
+    releaseResource(parser, [this](void *r) { grammar->freeParser(r); });
+    releaseResource(walker, [this](void *r) { grammar->freeWalker(r); });
     releaseResource(tokens, [](auto *r) { r->free(r); });
-    releaseResource(lexer, grammar->freeLexer);
+    releaseResource(lexer, [this](void *r) { grammar->freeLexer(r); });
     releaseResource(input, [](auto *r) { r->close(r); });
 }

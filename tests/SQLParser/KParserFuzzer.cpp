@@ -17,7 +17,7 @@ volatile size_t g_sink;
 void touch(const char *text)
 {
     if (text)
-        g_sink += std::strlen(text);
+        g_sink = g_sink + std::strlen(text);
 }
 
 void readOutline(CompoundStmtIdent *node)
