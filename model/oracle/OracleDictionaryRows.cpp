@@ -3,6 +3,7 @@
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelServices.h"
+#include "model/oracle/TAdmPhysicalAttributes.h"
 #include "platform/NullValue.h"
 
 namespace OracleDictionary {
@@ -44,6 +45,31 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
     if (result)
         result->fetchIsOver();
     return !failed();
+}
+
+void readPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMap &row, const char *prefix,
+                            bool withPctUsed)
+{
+    const auto text = [&](const char *column) {
+        return rowText(row, (QByteArray(prefix) + column).constData());
+    };
+    attributes->setPctFree(text("PCT_FREE"));
+    attributes->setPctUsed(withPctUsed ? text("PCT_USED") : QStringLiteral(""));
+    attributes->setIniTrans(text("INI_TRANS"));
+    attributes->setMaxTrans(text("MAX_TRANS"));
+    attributes->setInitialExtent(text("INITIAL_EXTENT"));
+    attributes->setNextExtent(text("NEXT_EXTENT"));
+    attributes->setMinExtents(text("MIN_EXTENTS"));
+    attributes->setMaxExtents(text("MAX_EXTENTS"));
+    attributes->setPctIncrease(text("PCT_INCREASE"));
+    attributes->setBufferPool(text("BUFFER_POOL"));
+    attributes->setFreelists(text("FREELISTS"));
+    attributes->setFreelistGroups(text("FREELIST_GROUPS"));
+}
+
+QString yesNoText(bool flag)
+{
+    return flag ? QStringLiteral("YES") : QStringLiteral("NO");
 }
 
 } // namespace OracleDictionary

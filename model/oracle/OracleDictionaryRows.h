@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 class SQLConnectionBase;
+class TAdmPhysicalAttributes;
 
 namespace OracleDictionary {
 
@@ -19,5 +20,12 @@ bool rowFlag(const QVariantMap &row, const char *column, const char *expected);
 // The rows of a statement as dictionaries, fetched in batches of 100 (connecting first when needed). False
 // when the connection reported an error; with showError the message is shown first (on the main thread).
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows);
+
+// The segment attributes of a row's PCT_FREE ... FREELIST_GROUPS columns, each name behind the prefix
+// ("TABLE_", "INDEX_", "OVERFLOW_" or none); PCT_USED only where the segment has one.
+void readPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMap &row, const char *prefix,
+                            bool withPctUsed = true);
+// A flag as the information panes show it.
+QString yesNoText(bool flag);
 
 } // namespace OracleDictionary

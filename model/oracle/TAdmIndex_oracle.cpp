@@ -1,5 +1,7 @@
 #include "model/oracle/TAdmIndex_oracle.h"
 
+#include "model/oracle/OracleDictionaryRows.h"
+
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -361,10 +363,6 @@ bool TAdmIndex_oracle::openDesignView(QObject *)
 }
 
 namespace {
-QString yesNo(bool flag)
-{
-    return flag ? QStringLiteral("YES") : QStringLiteral("NO");
-}
 
 // One row of the information pane: its label key, the first server version that shows it, and
 // its value.
@@ -414,10 +412,10 @@ QList<InfoRow> infoRows(const TAdmIndex_oracle &i)
         {"lastanalyzed", 0, i.lastAnalyzed()},
         {"degree", 0, i.degree() == 0 ? QStringLiteral("DEFAULT") : number(i.degree())},
         {"instances", 0, i.instances() == -1 ? QStringLiteral("DEFAULT") : number(i.instances())},
-        {"partitioned", 0, yesNo(i.partitioned())},
-        {"temporary", 0, yesNo(i.temporary())},
-        {"generated", 0, yesNo(i.generated())},
-        {"secondary", 81000, yesNo(i.secondary())},
+        {"partitioned", 0, OracleDictionary::yesNoText(i.partitioned())},
+        {"temporary", 0, OracleDictionary::yesNoText(i.temporary())},
+        {"generated", 0, OracleDictionary::yesNoText(i.generated())},
+        {"secondary", 81000, OracleDictionary::yesNoText(i.secondary())},
         {"bufferpool", 0, p.bufferPool()},
         {"userstats", 81000, i.userStats()},
         {"duration", 81000, i.duration()},
@@ -429,8 +427,8 @@ QList<InfoRow> infoRows(const TAdmIndex_oracle &i)
         {"domainindexstatus", 81600, i.domainIndexStatus()},
         {"domainindexopstatus", 81600, i.domainIndexOPStatus()},
         {"functionbasedindexstatus", 81600, i.functionBasedIndexStatus()},
-        {"joinindex", 100000, yesNo(i.isJoin())},
-        {"iotredundantpkeyelim", 100000, yesNo(i.IOTRedundantPkeyElim())},
+        {"joinindex", 100000, OracleDictionary::yesNoText(i.isJoin())},
+        {"iotredundantpkeyelim", 100000, OracleDictionary::yesNoText(i.IOTRedundantPkeyElim())},
         {"visibility", 110000, i.visibility()},
         {"domainindexmanagement", 110000, i.domainIndexManagement()},
     };

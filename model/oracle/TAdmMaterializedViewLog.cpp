@@ -218,15 +218,15 @@ QVariantList TAdmMaterializedViewLog::getObjectValues()
 {
     return {name(),
             m_logTableName,
-            YesNoText(m_rowId),
-            YesNoText(m_primaryKey),
-            YesNoText(m_objectId),
-            YesNoText(m_hasFilterColumns),
-            YesNoText(m_sequence),
-            YesNoText(m_newValues),
+            OracleDictionary::yesNoText(m_rowId),
+            OracleDictionary::yesNoText(m_primaryKey),
+            OracleDictionary::yesNoText(m_objectId),
+            OracleDictionary::yesNoText(m_hasFilterColumns),
+            OracleDictionary::yesNoText(m_sequence),
+            OracleDictionary::yesNoText(m_newValues),
             m_tablespaceName,
             m_rowMovement.isNull() ? QStringLiteral("") : m_rowMovement,
-            YesNoText(m_cache),
+            OracleDictionary::yesNoText(m_cache),
             m_degree == -1 ? QStringLiteral("DEFAULT") : QString::number(m_degree),
             m_logging};
 }

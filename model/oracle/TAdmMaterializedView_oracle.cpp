@@ -207,7 +207,7 @@ bool TAdmMaterializedView_oracle::loadInfo()
         m_normalTablespace = text("TABLE_TABLESPACE_NAME");
     if (has(row, "COMMENTS"))
         m_comment = text("COMMENTS");
-    FillPhysicalAttributes(&m_normalPhyAttrs, row, "TABLE_");
+    OracleDictionary::readPhysicalAttributes(&m_normalPhyAttrs, row, "TABLE_");
 
     if (m_useIndex) {
         QVariantList indexRows;
@@ -217,7 +217,7 @@ bool TAdmMaterializedView_oracle::loadInfo()
             const QVariantMap index = indexRows.first().toMap();
             if (has(index, "INDEX_TABLESPACE_NAME"))
                 m_indexTablespace = OracleDictionary::rowText(index, "INDEX_TABLESPACE_NAME");
-            FillPhysicalAttributes(&m_indexPhyAttrs, index, "INDEX_");
+            OracleDictionary::readPhysicalAttributes(&m_indexPhyAttrs, index, "INDEX_");
         }
     }
     return true;
@@ -328,11 +328,13 @@ const MviewRow kRows9[] = {
     KORVANE_MVIEW_ROW("containername", 0, containerName),
     KORVANE_MVIEW_ROW("query", 0, text),
     KORVANE_MVIEW_ROW("querylength", 0, queryLength),
-    {"updatable", 0, [](const TAdmMaterializedView_oracle &m) { return YesNoText(m.updatable()); }},
+    {"updatable", 0,
+     [](const TAdmMaterializedView_oracle &m) { return OracleDictionary::yesNoText(m.updatable()); }},
     KORVANE_MVIEW_ROW("updatelog", 0, updateLog),
     KORVANE_MVIEW_ROW("masterrollbackseg", 0, masterRollbackSeg),
     KORVANE_MVIEW_ROW("masterlink", 0, masterLink),
-    {"rewriteenabled", 0, [](const TAdmMaterializedView_oracle &m) { return YesNoText(m.rewriteEnabled()); }},
+    {"rewriteenabled", 0,
+     [](const TAdmMaterializedView_oracle &m) { return OracleDictionary::yesNoText(m.rewriteEnabled()); }},
     KORVANE_MVIEW_ROW("rewritecapability", 0, rewriteCapability),
     KORVANE_MVIEW_ROW("refreshmode", 0, refreshMode),
     KORVANE_MVIEW_ROW("refreshmethod", 0, refreshMethod),
@@ -349,7 +351,8 @@ const MviewRow kRows9[] = {
     KORVANE_MVIEW_ROW("unknownimport", 92000, unknownImport),
     KORVANE_MVIEW_ROW("unknowntrustedfd", 100000, unknownTrustedFD),
     KORVANE_MVIEW_ROW("compilestate", 0, compileState),
-    {"usenoindex", 0, [](const TAdmMaterializedView_oracle &m) { return YesNoText(!m.useIndex()); }},
+    {"usenoindex", 0,
+     [](const TAdmMaterializedView_oracle &m) { return OracleDictionary::yesNoText(!m.useIndex()); }},
     KORVANE_MVIEW_ROW("stalesince", 100000, staleSince),
     KORVANE_MVIEW_ROW("pcttables", 110000, numPctTables),
     KORVANE_MVIEW_ROW("freshpctregions", 110000, numFreshPctRegions),
@@ -362,7 +365,8 @@ const MviewRow kRows9[] = {
 const MviewRow kRows8[] = {
     {"name", 0, [](const TAdmMaterializedView_oracle &m) { return m.name(); }},
     KORVANE_MVIEW_ROW("query", 0, text),
-    {"updatable", 0, [](const TAdmMaterializedView_oracle &m) { return YesNoText(m.updatable()); }},
+    {"updatable", 0,
+     [](const TAdmMaterializedView_oracle &m) { return OracleDictionary::yesNoText(m.updatable()); }},
     KORVANE_MVIEW_ROW("updatelog", 0, updateLog),
     KORVANE_MVIEW_ROW("masterrollbackseg", 0, masterRollbackSeg),
     KORVANE_MVIEW_ROW("masterlink", 0, masterLink),
@@ -371,7 +375,7 @@ const MviewRow kRows8[] = {
     KORVANE_MVIEW_ROW("refreshmode", 81000, refreshMode),
     {"prebuilt", 81000,
      [](const TAdmMaterializedView_oracle &m) {
-         return YesNoText(m.buildMode() == QLatin1String("PREBUILT"));
+         return OracleDictionary::yesNoText(m.buildMode() == QLatin1String("PREBUILT"));
      }},
     KORVANE_MVIEW_ROW("rowmovement", 81000, rowMovement),
     KORVANE_MVIEW_ROW("comment", 0, comment),

@@ -303,7 +303,7 @@ void TAdmSchema_oracle::GetMaterializedViewsLogs(bool showError)
             log.setObjectId(version >= 90000 && OracleDictionary::rowFlag(row, "OBJECT_ID", "YES"));
             log.setSequence(version >= 90000 && OracleDictionary::rowFlag(row, "SEQUENCE", "YES"));
             log.setNewValues(version >= 90000 && OracleDictionary::rowFlag(row, "INCLUDE_NEW_VALUES", "YES"));
-            FillPhysicalAttributes(log.phyAttrs(), row, "");
+            OracleDictionary::readPhysicalAttributes(log.phyAttrs(), row, "");
             if (isSet("CACHE"))
                 log.setCache(text("CACHE").contains(QLatin1Char('Y')));
             if (isSet("TABLESPACE_NAME"))

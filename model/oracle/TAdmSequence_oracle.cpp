@@ -163,8 +163,14 @@ QStringList TAdmSequence_oracle::getObjectLabels()
 
 QVariantList TAdmSequence_oracle::getObjectValues()
 {
-    return {name(),  minValue(),  maxValue(), incrementBy(), YesNoText(cycle()), YesNoText(order()),
-            cache(), lastNumber()};
+    return {name(),
+            minValue(),
+            maxValue(),
+            incrementBy(),
+            OracleDictionary::yesNoText(cycle()),
+            OracleDictionary::yesNoText(order()),
+            cache(),
+            lastNumber()};
 }
 
 QString TAdmSequence_oracle::getObjectDDL()

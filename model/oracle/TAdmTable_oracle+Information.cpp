@@ -1,4 +1,6 @@
 // What an Oracle table shows in the information pane (its properties by the server's release) and
+
+#include "model/oracle/OracleDictionaryRows.h"
 // in the DDL pane (the server's own text).
 
 #include "access/SQLConnectionBase.h"
@@ -20,10 +22,6 @@ struct TableInfoRow
     QString value;
 };
 
-QString yesNo(bool flag)
-{
-    return flag ? QStringLiteral("YES") : QStringLiteral("NO");
-}
 QString enabledDisabled(bool flag)
 {
     return flag ? QStringLiteral("ENABLED") : QStringLiteral("DISABLED");
@@ -55,7 +53,7 @@ QList<TableInfoRow> tableInfoRows(const TAdmTable_oracle &t)
         {"freelists", always, latest, p.freelists()},
         {"freelistgroups", always, latest, p.freelistGroups()},
         {"logging", always, latest, t.logging()},
-        {"backedup", always, latest, yesNo(t.backedUp())},
+        {"backedup", always, latest, OracleDictionary::yesNoText(t.backedUp())},
         {"numrows", always, latest, t.rows().toString()},
         {"blocks", always, latest, t.blocks()},
         {"emptyblocks", always, latest, t.emptyBlocks()},
@@ -66,22 +64,22 @@ QList<TableInfoRow> tableInfoRows(const TAdmTable_oracle &t)
         {"numfreelistblocks", always, latest, t.numberFreelistBlocks()},
         {"degree", always, latest, parallel(t.degree())},
         {"instances", always, latest, parallel(t.instances())},
-        {"cache", always, latest, yesNo(t.cache())},
+        {"cache", always, latest, OracleDictionary::yesNoText(t.cache())},
         {"tablelock", always, latest, enabledDisabled(t.tableLock())},
         {"samplesize", always, latest, t.sampleSize()},
         {"lastanalyzed", always, latest, t.lastAnalyzed()},
-        {"partitioned", always, latest, yesNo(t.partitioned())},
+        {"partitioned", always, latest, OracleDictionary::yesNoText(t.partitioned())},
         {"iottype", always, latest, t.IOTType()},
-        {"temporary", always, latest, yesNo(t.temporary())},
-        {"secondary", always, latest, yesNo(t.secondary())},
-        {"nested", always, latest, yesNo(t.nested())},
+        {"temporary", always, latest, OracleDictionary::yesNoText(t.temporary())},
+        {"secondary", always, latest, OracleDictionary::yesNoText(t.secondary())},
+        {"nested", always, latest, OracleDictionary::yesNoText(t.nested())},
         {"bufferpool", always, latest, p.bufferPool()},
         {"rowmovement", always, latest, enabledDisabled(t.rowMovement())},
         {"globalstats", always, latest, t.globalStats()},
         {"userstats", always, latest, t.userStats()},
         {"duration", always, latest, t.duration()},
         {"skipcorrupt", always, latest, t.skipCorrupt()},
-        {"monitoring", always, latest, yesNo(t.monitoring())},
+        {"monitoring", always, latest, OracleDictionary::yesNoText(t.monitoring())},
         {"comment", always, latest, t.comment()},
         {"clusterowner", 100000, latest, t.clusterOwner()},
         {"dependencies", 100000, latest, enabledDisabled(t.dependencies())},

@@ -51,28 +51,6 @@ QString loggingWord(const QVariantMap &row, const char *column)
                                                        : QStringLiteral("LOGGING");
 }
 
-// The segment attributes of a row whose columns carry the prefix (TABLE_ or OVERFLOW_); PCTUSED
-// only where the segment has one.
-void readAttributes(TAdmPhysicalAttributes &attributes, const QVariantMap &row, const QString &prefix,
-                    bool withPctUsed)
-{
-    const auto value = [&](const char *column) {
-        return rowText(row, (prefix + QLatin1String(column)).toLatin1().constData());
-    };
-    attributes.setPctFree(value("PCT_FREE"));
-    attributes.setPctUsed(withPctUsed ? value("PCT_USED") : QStringLiteral(""));
-    attributes.setIniTrans(value("INI_TRANS"));
-    attributes.setMaxTrans(value("MAX_TRANS"));
-    attributes.setInitialExtent(value("INITIAL_EXTENT"));
-    attributes.setNextExtent(value("NEXT_EXTENT"));
-    attributes.setMinExtents(value("MIN_EXTENTS"));
-    attributes.setMaxExtents(value("MAX_EXTENTS"));
-    attributes.setPctIncrease(value("PCT_INCREASE"));
-    attributes.setBufferPool(value("BUFFER_POOL"));
-    attributes.setFreelists(value("FREELISTS"));
-    attributes.setFreelistGroups(value("FREELIST_GROUPS"));
-}
-
 } // namespace
 
 QString TAdmTable_oracle::externalTableStatement(const QString &owner, const QString &table)
@@ -141,7 +119,7 @@ void TAdmTable_oracle::GetIndexOrganizedTable()
             setOverflow(true);
             setOverflowTablespace(rowText(row, "OVERFLOW_TABLESPACE"));
             setOverflowLogging(loggingWord(row, "OVERFLOW_LOGGING"));
-            readAttributes(*overflowPhyAttrs(), row, QStringLiteral("OVERFLOW_"), true);
+            OracleDictionary::readPhysicalAttributes(overflowPhyAttrs().get(), row, "OVERFLOW_", true);
         } else if (type == QLatin1String("IOT")) {
             bool isNumber = false;
             const int64_t prefix = rowText(row, "PREFIX_LENGTH").toLongLong(&isNumber);
@@ -152,7 +130,7 @@ void TAdmTable_oracle::GetIndexOrganizedTable()
             setLogging(loggingWord(row, "TABLE_LOGGING"));
             if (!normalPhyAttrs())
                 setNormalPhyAttrs(std::make_shared<TAdmPhysicalAttributes>());
-            readAttributes(*normalPhyAttrs(), row, QStringLiteral("TABLE_"), false);
+            OracleDictionary::readPhysicalAttributes(normalPhyAttrs().get(), row, "TABLE_", false);
         }
     }
 }
