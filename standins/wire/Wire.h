@@ -99,6 +99,8 @@ public:
     int64_t i64() { return static_cast<int64_t>(u64()); }
     std::string str();
     Value value();
+    // The same into an existing value, whose text keeps its memory when it is large enough.
+    void valueInto(Value &v);
     Column column();
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_pos >= m_bytes.size(); }
