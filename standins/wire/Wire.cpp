@@ -36,31 +36,46 @@ Writer &Writer::u8(uint8_t v)
     return *this;
 }
 
+namespace {
+
+// Little-endian bytes of an unsigned value, appended at once.
+template <typename T> void appendLittleEndian(std::string &bytes, T v)
+{
+    char b[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b[i] = static_cast<char>(v >> (8 * i));
+    bytes.append(b, sizeof(T));
+}
+
+} // namespace
+
 Writer &Writer::u16(uint16_t v)
 {
-    for (int i = 0; i < 2; ++i)
-        m_bytes.push_back(static_cast<char>(v >> (8 * i)));
+    appendLittleEndian(m_bytes, v);
     return *this;
 }
 
 Writer &Writer::u32(uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        m_bytes.push_back(static_cast<char>(v >> (8 * i)));
+    appendLittleEndian(m_bytes, v);
     return *this;
 }
 
 Writer &Writer::u64(uint64_t v)
 {
-    for (int i = 0; i < 8; ++i)
-        m_bytes.push_back(static_cast<char>(v >> (8 * i)));
+    appendLittleEndian(m_bytes, v);
     return *this;
 }
 
 Writer &Writer::str(const std::string &v)
 {
-    u32(static_cast<uint32_t>(v.size()));
-    m_bytes += v;
+    return str(v.data(), v.size());
+}
+
+Writer &Writer::str(const char *bytes, size_t length)
+{
+    u32(static_cast<uint32_t>(length));
+    m_bytes.append(bytes, length);
     return *this;
 }
 

@@ -71,6 +71,7 @@ public:
     Writer &u64(uint64_t v);
     Writer &i64(int64_t v) { return u64(static_cast<uint64_t>(v)); }
     Writer &str(const std::string &v);
+    Writer &str(const char *bytes, size_t length);
     Writer &value(const Value &v);
     Writer &column(const Column &c);
     // An error's number and text.
