@@ -113,17 +113,10 @@ tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count)
     return arrays ? row : NULL;
 }
 
-uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total)
+/* The values and lengths arrays end where a buffer carved right behind them in the same piece starts. */
+static char *tabu_row_arrays_end(const tabu_row *row)
 {
-    *total = 0;
-    return row->lengths;
-}
-
-uint64_t *tabu_row_add_length(uint64_t *cursor, uint64_t length, uint64_t *total)
-{
-    *cursor = length;
-    *total += length + 1; /* a NULL column (all ones) adds 0 */
-    return cursor + 1;
+    return (char *)row->lengths + ((char *)row->lengths - (char *)row->values);
 }
 
 char *tabu_row_init_columns(tabu_row *row, uint64_t total)
@@ -132,26 +125,28 @@ char *tabu_row_init_columns(tabu_row *row, uint64_t total)
         row->buffer = NULL;
         return tabu_protected_null_memory;
     }
+    /* Usually the row's arrays were the last piece carved on this thread: the buffer then extends that
+     * piece, so a row costs one piece and one release. */
+    const size_t need = ((size_t)total + 7) & ~(size_t)7;
+    if (total <= TABU_BLOCK_SIZE / 4 && row->values != NULL && tabu_open_next == tabu_row_arrays_end(row) &&
+        (size_t)(tabu_open_end - tabu_open_next) >= need) {
+        row->buffer = tabu_open_next;
+        tabu_open_next += need;
+        return row->buffer;
+    }
     row->buffer = tabu_piece_alloc(total);
     return row->buffer;
 }
 
-char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const void *source)
+/* A buffer of its own is a piece to release; one carved behind the arrays goes with them. */
+static int tabu_row_buffer_is_piece(const tabu_row *row)
 {
-    uint64_t length = row->lengths[index];
-    if (source == NULL || length == TABU_NULL_LENGTH) {
-        row->values[index] = NULL;
-        return cursor;
-    }
-    memcpy(cursor, source, (size_t)length);
-    cursor[length] = '\0';
-    row->values[index] = cursor;
-    return cursor + length + 1;
+    return row->buffer != NULL && row->buffer != tabu_row_arrays_end(row);
 }
 
 void tabu_row_free(tabu_row row)
 {
-    if (row.buffer != NULL)
+    if (tabu_row_buffer_is_piece(&row))
         tabu_piece_free(row.buffer);
     if (row.values != NULL)
         tabu_piece_free(row.values); /* the lengths live in the same piece */
@@ -170,31 +165,16 @@ void tabu_table_init_rows(tabu_table *table, uint32_t column_count)
     table->column_count = column_count;
 }
 
-uint64_t tabu_min_num_page(uint64_t row_count)
+int tabu_table_add_page(tabu_table *table)
 {
-    return (row_count + TABU_PAGE_MASK) >> TABU_PAGE_SHIFT;
-}
-
-tabu_row *tabu_table_row(const tabu_table *table, uint64_t index)
-{
-    return &table->pages[index >> TABU_PAGE_SHIFT][index & TABU_PAGE_MASK];
-}
-
-int tabu_table_add_row(tabu_table *table, tabu_row row)
-{
-    uint64_t c = table->row_count;
-    uint64_t page = c >> TABU_PAGE_SHIFT;
-    if ((c & TABU_PAGE_MASK) == 0) {
-        tabu_row **pages = (tabu_row **)realloc(table->pages, sizeof(tabu_row *) * (size_t)(page + 1));
-        if (pages == NULL)
-            return -1;
-        table->pages = pages;
-        pages[page] = (tabu_row *)calloc(TABU_PAGE_ROWS, sizeof(tabu_row));
-        if (pages[page] == NULL)
-            return -1; /* the array only grew; row_count still says how many pages are used */
-    }
-    table->pages[page][c & TABU_PAGE_MASK] = row;
-    table->row_count = c + 1;
+    uint64_t page = table->row_count >> TABU_PAGE_SHIFT;
+    tabu_row **pages = (tabu_row **)realloc(table->pages, sizeof(tabu_row *) * (size_t)(page + 1));
+    if (pages == NULL)
+        return -1;
+    table->pages = pages;
+    pages[page] = (tabu_row *)calloc(TABU_PAGE_ROWS, sizeof(tabu_row));
+    if (pages[page] == NULL)
+        return -1; /* the array only grew; row_count still says how many pages are used */
     return 0;
 }
 
@@ -238,7 +218,8 @@ void tabu_table_free(tabu_table table)
             continue;
         for (uint32_t s = 0; s < TABU_PAGE_ROWS && page[s].values != NULL; ++s) {
             /* Neighbouring rows mostly share a block: release its pieces in one step. */
-            const void *pieces[2] = {page[s].values, page[s].buffer};
+            const void *pieces[2] = {page[s].values,
+                                     tabu_row_buffer_is_piece(&page[s]) ? page[s].buffer : NULL};
             for (int i = 0; i < 2; ++i) {
                 if (pieces[i] == NULL)
                     continue;

@@ -16,6 +16,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -45,23 +46,74 @@ extern char *const tabu_protected_null_memory;
 
 /* Row building: lengths first, then the buffer, then every column. */
 tabu_row *tabu_row_alloc(tabu_row *row, uint32_t column_count); /* NULL on failure */
-uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total);
-uint64_t *tabu_row_add_length(uint64_t *cursor, uint64_t length, uint64_t *total);
+static inline uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total);
+static inline uint64_t *tabu_row_add_length(uint64_t *cursor, uint64_t length, uint64_t *total);
 char *tabu_row_init_columns(tabu_row *row, uint64_t total); /* NULL on failure */
-char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const void *source);
+static inline char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const void *source);
 void tabu_row_free(tabu_row row);
 
 tabu_table *tabu_table_alloc(tabu_table *table, uint32_t column_count);
 void tabu_table_init_rows(tabu_table *table, uint32_t column_count);
-uint64_t tabu_min_num_page(uint64_t row_count);
-tabu_row *tabu_table_row(const tabu_table *table, uint64_t index);
+static inline uint64_t tabu_min_num_page(uint64_t row_count);
+static inline tabu_row *tabu_table_row(const tabu_table *table, uint64_t index);
 /* 0: appended, the table owns the row. -1: no memory for a new page; the table is unchanged and the
  * row still belongs to the caller. */
-int tabu_table_add_row(tabu_table *table, tabu_row row);
+static inline int tabu_table_add_row(tabu_table *table, tabu_row row);
+/* Puts a new zero-filled page where row row_count goes (the step of tabu_table_add_row when the last
+ * page is full or none exists). 0, or -1 when there is no memory. */
+int tabu_table_add_page(tabu_table *table);
 /* Removes row i keeping the order of the others; the removed row's memory is not freed. A last page
  * left empty is released at once, so a later addition never allocates over it. */
 void tabu_table_remove_row(tabu_table *table, uint64_t index);
 void tabu_table_free(tabu_table table);
+
+/* The per-column and per-row steps are inline: writers and readers call them for every value. */
+
+static inline uint64_t *tabu_row_init_lengths(tabu_row *row, uint64_t *total)
+{
+    *total = 0;
+    return row->lengths;
+}
+
+static inline uint64_t *tabu_row_add_length(uint64_t *cursor, uint64_t length, uint64_t *total)
+{
+    *cursor = length;
+    *total += length + 1; /* a NULL column (all ones) adds 0 */
+    return cursor + 1;
+}
+
+static inline char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const void *source)
+{
+    uint64_t length = row->lengths[index];
+    if (source == NULL || length == TABU_NULL_LENGTH) {
+        row->values[index] = NULL;
+        return cursor;
+    }
+    memcpy(cursor, source, (size_t)length);
+    cursor[length] = '\0';
+    row->values[index] = cursor;
+    return cursor + length + 1;
+}
+
+static inline uint64_t tabu_min_num_page(uint64_t row_count)
+{
+    return (row_count + TABU_PAGE_MASK) >> TABU_PAGE_SHIFT;
+}
+
+static inline tabu_row *tabu_table_row(const tabu_table *table, uint64_t index)
+{
+    return &table->pages[index >> TABU_PAGE_SHIFT][index & TABU_PAGE_MASK];
+}
+
+static inline int tabu_table_add_row(tabu_table *table, tabu_row row)
+{
+    uint64_t c = table->row_count;
+    if ((c & TABU_PAGE_MASK) == 0 && tabu_table_add_page(table) != 0)
+        return -1;
+    table->pages[c >> TABU_PAGE_SHIFT][c & TABU_PAGE_MASK] = row;
+    table->row_count = c + 1;
+    return 0;
+}
 
 #ifdef __cplusplus
 }

@@ -333,7 +333,9 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
         KrvOCIDefineArrayOfStruct(f->define, err, sizeof(void *),
                                   f->defineType == SQLT_NTY ? sizeof(void *) : sizeof(sb2), 0, 0);
     } else {
-        f->block = static_cast<char *>(calloc(static_cast<size_t>(rows) * f->valueSize + 1, 1));
+        // Not cleared: every fetch writes each row's bytes, indicator and length before they are read, and
+        // clearing the whole block at every fetch call would cost more than the values themselves.
+        f->block = static_cast<char *>(malloc(static_cast<size_t>(rows) * f->valueSize + 1));
         rc = KrvOCIDefineByPos(m_APIStatement, &f->define, err, pos, f->block, static_cast<sb4>(f->valueSize),
                                f->defineType, f->indicators, f->returnedLengths, nullptr, OCI_DEFAULT);
         KrvOCIDefineArrayOfStruct(f->define, err, f->valueSize, sizeof(sb2), sizeof(ub2), 0);

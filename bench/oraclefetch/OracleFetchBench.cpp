@@ -1,5 +1,7 @@
 // Fetches 1,000,000 rows of six columns from the stand-in server through SQLConnection into a tabu_table,
 // and compares the time with the sqlite3 shell selecting the same rows from the same file to /dev/null.
+// Both sides are timed on the wall clock and in CPU time (this process and the stand-in server against the
+// shell), since on a shared machine the wall clock also counts waiting for a core at every round trip.
 // Then fetches the same number of rows again with the client library answering from memory, which
 // leaves only the program's own work, and compares that with one memcpy of the fetched value bytes.
 
@@ -11,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -61,6 +65,38 @@ double cpuSecondsOf(const std::function<void()> &f)
     const double start = now();
     f();
     return now() - start;
+}
+
+double processCpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// User and system time of a running process, from /proc/PID/stat (0 when it cannot be read).
+double cpuSecondsOfProcess(int pid)
+{
+    FILE *f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f)
+        return 0;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    const char *fields = read ? std::strrchr(line, ')') : nullptr; // the name may hold spaces
+    unsigned long user = 0, system = 0;
+    if (!fields ||
+        std::sscanf(fields + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The client library answering from memory. While recording, every call goes to the real library and
@@ -277,20 +313,30 @@ void BM_FetchMillionRows(benchmark::State &state)
     }
     MemoryClient::install();
     uint64_t fetched = 0, bytes = 0;
-    double ours = 0;
+    double ours = 0, oursCpu = 0;
     for (auto _ : state) {
         MemoryClient::recording = true;
+        const double cpu0 = processCpuSeconds(), server0 = cpuSecondsOfProcess(server.pid());
         ours = secondsOf([&] { std::tie(fetched, bytes) = fetchAll(connection); });
+        oursCpu = processCpuSeconds() - cpu0 + cpuSecondsOfProcess(server.pid()) - server0;
         MemoryClient::recording = false;
         state.SetIterationTime(ours);
     }
     std::string shell = "sqlite3 '" + data + "/BENCH.db' '" + kSelect + "' > /dev/null";
     int rc = 0;
+    const double shellCpu0 = childrenCpuSeconds();
     double peer = secondsOf([&] { rc = std::system(shell.c_str()); });
+    const double peerCpu = childrenCpuSeconds() - shellCpu0;
     state.counters["rows"] = static_cast<double>(fetched);
     state.counters["rows_per_second"] = fetched / ours;
-    if (rc == 0)
+    if (rc == 0) {
         state.counters["ratio_to_sqlite3_shell"] = ours / peer;
+        state.counters["cpu_s"] = oursCpu;
+        state.counters["sqlite3_cpu_s"] = peerCpu;
+        state.counters["sqlite3_s"] = peer;
+        if (peerCpu > 0)
+            state.counters["cpu_ratio_to_sqlite3_shell"] = oursCpu / peerCpu;
+    }
     if (fetched != kRows) {
         state.SkipWithError("not every row arrived");
         return;

@@ -1,17 +1,18 @@
 // Splitting speed per dialect in MB/s, beside two references over the same text in the same run:
 // python3-sqlparse's split (x_sqlparse: how many times faster we are) and a plain byte scan that finds
 // every ";" with memchr (x_memchr: how many times slower we are). KORVANE_BENCH_MB sets the script
-// size (default 1).
+// size (default 1). All three are timed in CPU time (the thread's, and the Python process's), since the
+// machine may be shared and the wall clock then also counts waiting for a core.
 #include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "tests/SQLSplitter/ScriptGenerator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,7 +26,7 @@ double sqlparseMBps(const std::filesystem::path &file, size_t bytes)
 {
     const std::string cmd =
         "/usr/bin/python3 -c \"import sqlparse, sys, time; t = open(sys.argv[1]).read(); "
-        "t0 = time.perf_counter(); sqlparse.split(t); print(time.perf_counter() - t0)\" '" +
+        "t0 = time.process_time(); sqlparse.split(t); print(time.process_time() - t0)\" '" +
         file.string() + "' 2>/dev/null";
     FILE *p = popen(cmd.c_str(), "r");
     if (!p)
@@ -36,12 +37,19 @@ double sqlparseMBps(const std::filesystem::path &file, size_t bytes)
     return ok && seconds > 0 ? bytes / seconds / 1e6 : 0;
 }
 
+double threadCpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // MB/s of finding every semicolon of the text with memchr, the floor of any splitter's cost.
 double memchrMBps(const std::string &text)
 {
     size_t found = 0;
     int rounds = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadCpuSeconds();
     double seconds = 0;
     do {
         const char *p = text.data();
@@ -51,7 +59,7 @@ double memchrMBps(const std::string &text)
             ++p;
         }
         ++rounds;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds = threadCpuSeconds() - t0;
     } while (seconds < 0.2);
     benchmark::DoNotOptimize(found);
     return double(rounds) * double(text.size()) / seconds / 1e6;
@@ -62,9 +70,9 @@ void split(benchmark::State &state, int dialect, const std::string *script, doub
     KSplitter *s = ksplitter_create(dialect);
     double seconds = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadCpuSeconds();
         ksplitter_split_statements(s, script->data(), script->size());
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += threadCpuSeconds() - t0;
         benchmark::DoNotOptimize(ksplitter_number_of_statements(s));
     }
     const double ours = state.iterations() * script->size() / seconds / 1e6;

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -37,64 +36,78 @@ namespace standin_oci {
 
 bool numberBytes(const std::string &text, std::vector<ub1> &out)
 {
+    // A number has at most 20 base-100 digits: the significant decimal digits past 41 never show, so
+    // they are only counted (for the decimal point) and no buffer grows with the text.
+    constexpr size_t kKept = 42;
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
-    std::string digits;
-    long point = -1;
+    char digits[kKept + 2];
+    size_t kept = 0;
+    bool anyDigit = false;
+    long point = -1, significant = 0; // significant: digits after the leading zeros
+    long leading = 0;                 // leading zeros before the first significant digit
     for (; i < text.size(); ++i) {
         char c = text[i];
-        if (isdigit(static_cast<unsigned char>(c)))
-            digits += c;
-        else if (c == '.' && point < 0)
-            point = static_cast<long>(digits.size());
-        else
+        if (isdigit(static_cast<unsigned char>(c))) {
+            anyDigit = true;
+            if (significant == 0 && c == '0') {
+                ++leading;
+                continue;
+            }
+            if (kept < kKept)
+                digits[kept++] = c;
+            ++significant;
+        } else if (c == '.' && point < 0) {
+            point = leading + significant;
+        } else {
             break;
+        }
     }
-    if (digits.empty())
+    if (!anyDigit)
         return false;
     if (point < 0)
-        point = static_cast<long>(digits.size());
+        point = leading + significant;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
         point += strtol(text.c_str() + i + 1, nullptr, 10);
-    // strip leading zeros
-    size_t lead = 0;
-    while (lead < digits.size() && digits[lead] == '0')
-        ++lead;
-    digits.erase(0, lead);
-    point -= static_cast<long>(lead);
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
+    point -= leading;
+    while (kept > 0 && digits[kept - 1] == '0')
+        --kept;
     out.clear();
-    if (digits.empty()) {
+    if (kept == 0) {
         out.push_back(0x80);
         return true;
     }
     // align the decimal point on a base-100 digit boundary
-    long shift = ((point % 2) + 2) % 2;
-    if (shift)
-        digits.insert(0, "0"), ++point;
-    if (digits.size() % 2)
-        digits += '0';
+    const char *d = digits;
+    char shifted[kKept + 2];
+    if (((point % 2) + 2) % 2) {
+        shifted[0] = '0';
+        memcpy(shifted + 1, digits, kept);
+        d = shifted;
+        ++kept;
+        ++point;
+    }
     long exponent = point / 2 - 1;
-    std::vector<int> pairs;
-    for (size_t k = 0; k < digits.size() && pairs.size() < 20; k += 2)
-        pairs.push_back((digits[k] - '0') * 10 + (digits[k + 1] - '0'));
-    while (!pairs.empty() && pairs.back() == 0)
-        pairs.pop_back();
+    int pairs[20];
+    size_t count = 0;
+    for (size_t k = 0; k < kept && count < 20; k += 2)
+        pairs[count++] = (d[k] - '0') * 10 + (k + 1 < kept ? d[k + 1] - '0' : 0);
+    while (count > 0 && pairs[count - 1] == 0)
+        --count;
     if (negative) {
         out.push_back(static_cast<ub1>(62 - exponent));
-        for (int p : pairs)
-            out.push_back(static_cast<ub1>(101 - p));
-        if (pairs.size() < 20)
+        for (size_t k = 0; k < count; ++k)
+            out.push_back(static_cast<ub1>(101 - pairs[k]));
+        if (count < 20)
             out.push_back(102);
     } else {
         out.push_back(static_cast<ub1>(193 + exponent));
-        for (int p : pairs)
-            out.push_back(static_cast<ub1>(p + 1));
+        for (size_t k = 0; k < count; ++k)
+            out.push_back(static_cast<ub1>(pairs[k] + 1));
     }
     return true;
 }
@@ -207,6 +220,38 @@ struct Interval : Handle
     std::string text;
 };
 
+// The rows of the server's answers not fetched yet, in one array of values reused from answer to answer:
+// a value's text keeps its memory, so that buffering a row allocates nothing once the first rows came.
+class BufferedRows
+{
+public:
+    bool empty() const { return m_head == m_rows; }
+    void clear() { m_head = m_rows = 0; }
+    // The first row not fetched yet: `columns` values.
+    const Value *front() const { return m_values.data() + m_head * m_columns; }
+    size_t columns() const { return m_columns; }
+    void popFront()
+    {
+        if (++m_head == m_rows)
+            clear();
+    }
+    // Room for one more row of `columns` values at the end, to be filled in.
+    Value *pushBack(size_t columns)
+    {
+        if (empty())
+            m_columns = columns;
+        if ((m_rows + 1) * m_columns > m_values.size())
+            m_values.resize((m_rows + 1) * m_columns);
+        return m_values.data() + m_rows++ * m_columns;
+    }
+
+private:
+    std::vector<Value> m_values;
+    size_t m_columns = 0;
+    size_t m_head = 0;
+    size_t m_rows = 0;
+};
+
 struct Stmt : Handle
 {
     std::string sql;
@@ -217,7 +262,7 @@ struct Stmt : Handle
     SvcCtx *svc = nullptr;
     bool cursorOpen = false;
     bool serverDone = true;
-    std::deque<std::vector<Value>> buffered;
+    BufferedRows buffered;
     std::string answer; // the last batch as it came, kept so that the next one reuses its memory
     ub4 rowsFetched = 0;
     ub4 rowCount = 0;
@@ -538,7 +583,7 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     }
     case SQLT_VNU:
     case SQLT_NUM: {
-        std::vector<ub1> bytes;
+        static thread_local std::vector<ub1> bytes; // reused: one number after another
         if (!numberBytes(v.asText(), bytes))
             numberBytes("0", bytes);
         size_t off = d->dty == SQLT_VNU ? 1 : 0;
@@ -581,8 +626,10 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     case SQLT_ODT:
     case SQLT_DAT: {
         standin::DateTimeFields f;
-        if (!valueDateTime(v, f))
+        if (!valueDateTime(v, f)) {
+            memset(dst, 0, std::min<size_t>(cap, d->dty == SQLT_ODT ? sizeof(OCIDate) : 7));
             return false;
+        }
         if (d->dty == SQLT_ODT) {
             OCIDate od{};
             toOCIDate(f, &od);
@@ -797,11 +844,9 @@ sword fillBuffer(Stmt *st, OCIError *errhp, ub4 want)
     uint32_t count = r.u32();
     st->serverDone = r.u8() != 0;
     for (uint32_t i = 0; i < count && r.ok(); ++i) {
-        std::vector<Value> row;
-        row.reserve(st->cols.size());
+        Value *row = st->buffered.pushBack(st->cols.size());
         for (size_t c = 0; c < st->cols.size(); ++c)
-            row.push_back(r.value());
-        st->buffered.push_back(std::move(row));
+            r.valueInto(row[c]);
     }
     return OCI_SUCCESS;
 }
@@ -1501,8 +1546,8 @@ static sword fetchPieces(Stmt *st, OCIError *errhp)
             st->cursorOpen = false;
             return OCI_NO_DATA;
         }
-        st->pieceRow = std::move(st->buffered.front());
-        st->buffered.pop_front();
+        st->pieceRow.assign(st->buffered.front(), st->buffered.front() + st->buffered.columns());
+        st->buffered.popFront();
         st->pieceDefines.clear();
         for (auto &[pos, d] : st->defines) {
             if (pos > st->pieceRow.size())
@@ -1582,11 +1627,11 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
             if (st->buffered.empty())
                 break;
         }
-        const std::vector<Value> &row = st->buffered.front();
+        const Value *row = st->buffered.front();
         for (auto &[pos, d] : st->defines)
-            if (pos <= row.size() && !placeValue(d, rows, row[pos - 1], st->cols[pos - 1]))
+            if (pos <= st->buffered.columns() && !placeValue(d, rows, row[pos - 1], st->cols[pos - 1]))
                 truncated = true;
-        st->buffered.pop_front();
+        st->buffered.popFront();
         ++rows;
     }
     st->rowsFetched = rows;

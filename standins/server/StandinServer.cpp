@@ -313,6 +313,20 @@ Value columnValue(sqlite3_stmt *st, int i)
     }
 }
 
+// The same straight into an answer, without a copy of the text in between (every fetched value).
+void writeColumnValue(standin::Writer &out, sqlite3_stmt *st, int i)
+{
+    const int type = sqlite3_column_type(st, i);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB) {
+        out.value(columnValue(st, i));
+        return;
+    }
+    const char *p = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(st, i))
+                                        : static_cast<const char *>(sqlite3_column_blob(st, i));
+    out.u8(type == SQLITE_TEXT ? Value::Text : Value::Blob)
+        .str(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+}
+
 class Session;
 
 // Every live session by id, so that a break arriving on another connection finds its target.
@@ -1101,7 +1115,7 @@ private:
         int n = sqlite3_column_count(m_cursor);
         while (count < want && m_cursorRow) {
             for (int i = 0; i < n; ++i)
-                rows.value(columnValue(m_cursor, i));
+                writeColumnValue(rows, m_cursor, i);
             ++count;
             int rc = sqlite3_step(m_cursor);
             if (rc == SQLITE_DONE) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace standin {
 
@@ -146,50 +147,110 @@ std::string storedDateTime(const DateTimeFields &f, bool withFraction, bool with
     return s;
 }
 
+namespace {
+
+// A format model read once into its elements; the formatting and parsing of values then only walk them.
+struct FormatElement
+{
+    enum Kind : uint8_t { Year, Hour, Month, Minute, Day, Second, Fraction, Zone, Literal } kind;
+    char c; // Literal: the character; Fraction: the digit written after FF, or 0
+};
+
+std::vector<FormatElement> compileFormat(const std::string &format)
+{
+    // Longer words first: HH24 before HH.
+    static const struct
+    {
+        const char *word;
+        FormatElement::Kind kind;
+    } words[] = {
+        {"YYYY", FormatElement::Year}, {"HH24", FormatElement::Hour},   {"HH", FormatElement::Hour},
+        {"MM", FormatElement::Month},  {"MI", FormatElement::Minute},   {"DD", FormatElement::Day},
+        {"SS", FormatElement::Second}, {"FF", FormatElement::Fraction}, {"TZR", FormatElement::Zone}};
+    std::vector<FormatElement> elements;
+    size_t p = 0;
+    while (p < format.size()) {
+        bool matched = false;
+        for (const auto &w : words) {
+            if (!startsWithNoCase(format, p, w.word))
+                continue;
+            p += strlen(w.word);
+            char digit = 0;
+            if (w.kind == FormatElement::Fraction && p < format.size() &&
+                isdigit(static_cast<unsigned char>(format[p])))
+                digit = format[p++];
+            elements.push_back({w.kind, digit});
+            matched = true;
+            break;
+        }
+        if (!matched)
+            elements.push_back({FormatElement::Literal, format[p++]});
+    }
+    return elements;
+}
+
+// The elements of the formats used last on this thread: a fetch formats every value of its date and
+// timestamp columns with a few formats, one after another.
+const std::vector<FormatElement> &formatElements(const std::string &format)
+{
+    struct Compiled
+    {
+        std::string format;
+        std::vector<FormatElement> elements;
+    };
+    thread_local Compiled recent[4];
+    thread_local size_t next = 0;
+    for (const Compiled &c : recent)
+        if (!c.elements.empty() && c.format == format)
+            return c.elements;
+    Compiled &c = recent[next];
+    next = (next + 1) % 4;
+    c.format = format;
+    c.elements = compileFormat(format);
+    return c.elements;
+}
+
+} // namespace
+
 bool parseWithFormat(const std::string &text, const std::string &format, DateTimeFields &out)
 {
     DateTimeFields f;
-    size_t t = 0, p = 0;
-    while (p < format.size()) {
-        if (startsWithNoCase(format, p, "YYYY")) {
+    size_t t = 0;
+    for (const FormatElement &e : formatElements(format)) {
+        switch (e.kind) {
+        case FormatElement::Year:
             if (!readInt(text, t, 4, f.year))
                 return false;
-            p += 4;
-        } else if (startsWithNoCase(format, p, "HH24")) {
+            break;
+        case FormatElement::Hour:
             if (!readInt(text, t, 2, f.hour))
                 return false;
-            p += 4;
-        } else if (startsWithNoCase(format, p, "HH")) {
-            if (!readInt(text, t, 2, f.hour))
-                return false;
-            p += 2;
-        } else if (startsWithNoCase(format, p, "MM")) {
+            break;
+        case FormatElement::Month:
             if (!readInt(text, t, 2, f.month))
                 return false;
-            p += 2;
-        } else if (startsWithNoCase(format, p, "MI")) {
+            break;
+        case FormatElement::Minute:
             if (!readInt(text, t, 2, f.minute))
                 return false;
-            p += 2;
-        } else if (startsWithNoCase(format, p, "DD")) {
+            break;
+        case FormatElement::Day:
             if (!readInt(text, t, 2, f.day))
                 return false;
-            p += 2;
-        } else if (startsWithNoCase(format, p, "SS")) {
+            break;
+        case FormatElement::Second:
             if (!readInt(text, t, 2, f.second))
                 return false;
-            p += 2;
-        } else if (startsWithNoCase(format, p, "FF")) {
-            p += 2;
-            if (p < format.size() && isdigit(static_cast<unsigned char>(format[p])))
-                ++p;
+            break;
+        case FormatElement::Fraction: {
             uint32_t scale = 100000000;
             while (t < text.size() && isdigit(static_cast<unsigned char>(text[t]))) {
                 f.nanos += static_cast<uint32_t>(text[t++] - '0') * scale;
                 scale /= 10;
             }
-        } else if (startsWithNoCase(format, p, "TZR")) {
-            p += 3;
+            break;
+        }
+        case FormatElement::Zone: {
             size_t end = t;
             while (end < text.size() && text[end] != ' ')
                 ++end;
@@ -197,13 +258,15 @@ bool parseWithFormat(const std::string &text, const std::string &format, DateTim
                 return false;
             f.hasZone = true;
             t = end;
-        } else {
+            break;
+        }
+        case FormatElement::Literal:
             // Literal punctuation must match; blanks in the text are lenient.
-            if (t < text.size() && text[t] == format[p])
+            if (t < text.size() && text[t] == e.c)
                 ++t;
-            else if (format[p] != ' ')
+            else if (e.c != ' ')
                 return false;
-            ++p;
+            break;
         }
     }
     while (t < text.size() && text[t] == ' ')
@@ -218,41 +281,47 @@ std::string formatWithFormat(const DateTimeFields &f, const std::string &format,
 {
     std::string s;
     s.reserve(format.size() + 8);
-    size_t p = 0;
-    while (p < format.size()) {
-        if (startsWithNoCase(format, p, "YYYY")) {
+    for (const FormatElement &e : formatElements(format)) {
+        switch (e.kind) {
+        case FormatElement::Year:
             appendNumber(s, f.year, 4);
-            p += 4;
-        } else if (startsWithNoCase(format, p, "HH24") || startsWithNoCase(format, p, "HH")) {
+            break;
+        case FormatElement::Hour:
             appendNumber(s, f.hour, 2);
-            p += startsWithNoCase(format, p, "HH24") ? 4 : 2;
-        } else if (startsWithNoCase(format, p, "MM")) {
+            break;
+        case FormatElement::Month:
             appendNumber(s, f.month, 2);
-            p += 2;
-        } else if (startsWithNoCase(format, p, "MI")) {
+            break;
+        case FormatElement::Minute:
             appendNumber(s, f.minute, 2);
-            p += 2;
-        } else if (startsWithNoCase(format, p, "DD")) {
+            break;
+        case FormatElement::Day:
             appendNumber(s, f.day, 2);
-            p += 2;
-        } else if (startsWithNoCase(format, p, "SS")) {
+            break;
+        case FormatElement::Second:
             appendNumber(s, f.second, 2);
-            p += 2;
-        } else if (startsWithNoCase(format, p, "FF")) {
-            p += 2;
+            break;
+        case FormatElement::Fraction: {
+            // FF1 to FF9 give the digits; after a bare FF (or FF0, whose 0 is written as it stands) the
+            // precision asked for, else 6.
             int digits = fsprec > 0 ? fsprec : 6;
-            if (p < format.size() && format[p] >= '1' && format[p] <= '9')
-                digits = format[p++] - '0';
+            if (e.c >= '1' && e.c <= '9')
+                digits = e.c - '0';
             if (digits > 9)
                 digits = 9;
             const size_t at = s.size();
             appendNumber(s, f.nanos, 9);
             s.resize(at + static_cast<size_t>(digits));
-        } else if (startsWithNoCase(format, p, "TZR")) {
+            if (e.c == '0')
+                s += '0';
+            break;
+        }
+        case FormatElement::Zone:
             appendZone(s, f.zoneMinutes);
-            p += 3;
-        } else {
-            s += format[p++];
+            break;
+        case FormatElement::Literal:
+            s += e.c;
+            break;
         }
     }
     return s;

@@ -1,6 +1,7 @@
 #include "standins/wire/Wire.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <netdb.h>
@@ -13,14 +14,13 @@ namespace standin {
 
 std::string Value::asText() const
 {
+    // to_chars writes what printf's "%lld" and "%.15g" write, without parsing a format per value.
     char buf[64];
     switch (kind) {
     case Integer:
-        snprintf(buf, sizeof buf, "%lld", static_cast<long long>(i));
-        return buf;
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
     case Real:
-        snprintf(buf, sizeof buf, "%.15g", d);
-        return buf;
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15).ptr);
     case Text:
     case Blob:
         return s;
@@ -36,31 +36,46 @@ Writer &Writer::u8(uint8_t v)
     return *this;
 }
 
+namespace {
+
+// Little-endian bytes of an unsigned value, appended at once.
+template <typename T> void appendLittleEndian(std::string &bytes, T v)
+{
+    char b[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b[i] = static_cast<char>(v >> (8 * i));
+    bytes.append(b, sizeof(T));
+}
+
+} // namespace
+
 Writer &Writer::u16(uint16_t v)
 {
-    for (int i = 0; i < 2; ++i)
-        m_bytes.push_back(static_cast<char>(v >> (8 * i)));
+    appendLittleEndian(m_bytes, v);
     return *this;
 }
 
 Writer &Writer::u32(uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        m_bytes.push_back(static_cast<char>(v >> (8 * i)));
+    appendLittleEndian(m_bytes, v);
     return *this;
 }
 
 Writer &Writer::u64(uint64_t v)
 {
-    for (int i = 0; i < 8; ++i)
-        m_bytes.push_back(static_cast<char>(v >> (8 * i)));
+    appendLittleEndian(m_bytes, v);
     return *this;
 }
 
 Writer &Writer::str(const std::string &v)
 {
-    u32(static_cast<uint32_t>(v.size()));
-    m_bytes += v;
+    return str(v.data(), v.size());
+}
+
+Writer &Writer::str(const char *bytes, size_t length)
+{
+    u32(static_cast<uint32_t>(length));
+    m_bytes.append(bytes, length);
     return *this;
 }
 
@@ -153,7 +168,16 @@ std::string Reader::str()
 Value Reader::value()
 {
     Value v;
+    valueInto(v);
+    return v;
+}
+
+void Reader::valueInto(Value &v)
+{
     v.kind = static_cast<Value::Kind>(u8());
+    v.i = 0;
+    v.d = 0;
+    v.s.clear();
     switch (v.kind) {
     case Value::Integer:
         v.i = i64();
@@ -164,16 +188,20 @@ Value Reader::value()
         break;
     }
     case Value::Text:
-    case Value::Blob:
-        v.s = str();
+    case Value::Blob: {
+        uint32_t n = u32();
+        if (need(n)) {
+            v.s.assign(m_bytes, m_pos, n);
+            m_pos += n;
+        }
         break;
+    }
     case Value::Null:
         break;
     default:
         m_ok = false;
         v.kind = Value::Null;
     }
-    return v;
 }
 
 Column Reader::column()

@@ -71,6 +71,7 @@ public:
     Writer &u64(uint64_t v);
     Writer &i64(int64_t v) { return u64(static_cast<uint64_t>(v)); }
     Writer &str(const std::string &v);
+    Writer &str(const char *bytes, size_t length);
     Writer &value(const Value &v);
     Writer &column(const Column &c);
     // An error's number and text.
@@ -99,6 +100,8 @@ public:
     int64_t i64() { return static_cast<int64_t>(u64()); }
     std::string str();
     Value value();
+    // The same into an existing value, whose text keeps its memory when it is large enough.
+    void valueInto(Value &v);
     Column column();
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_pos >= m_bytes.size(); }

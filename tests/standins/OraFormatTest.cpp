@@ -39,3 +39,30 @@ TEST(StandinFormat, FormatsEveryElementWithItsWidth)
     for (const Case &c : cases)
         EXPECT_EQ(standin::formatWithFormat(c.value, c.format, c.fsprec), c.text) << c.format;
 }
+
+// A fetch formats the values of several date and timestamp columns row after row, and binds parse with
+// yet other formats in between: each value keeps its own format's text, however the formats alternate.
+TEST(StandinFormat, AlternatingFormatsEachKeepTheirElements)
+{
+    const standin::DateTimeFields value = fields(2021, 2, 3, 4, 5, 6, 250000000, 90);
+    const struct
+    {
+        const char *format;
+        const char *text;
+    } columns[] = {
+        {"YYYY-MM-DD HH24:MI:SS", "2021-02-03 04:05:06"},
+        {"YYYY-MM-DD HH24:MI:SS.FF", "2021-02-03 04:05:06.250000"},
+        {"HH24:MI TZR", "04:05 +01:30"},
+        {"DD.MM.YYYY", "03.02.2021"},
+        {"SS.FF0", "06.2500000"}, // FF then the literal 0
+        {"MI", "05"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (const auto &c : columns) {
+            EXPECT_EQ(standin::formatWithFormat(value, c.format, 0), c.text) << c.format << " row " << row;
+            standin::DateTimeFields parsed;
+            ASSERT_TRUE(standin::parseWithFormat("2020-01-01 10:00:00", "YYYY-MM-DD HH24:MI:SS", parsed));
+            EXPECT_EQ(parsed.hour, 10);
+        }
+    }
+}

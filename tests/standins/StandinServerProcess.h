@@ -24,6 +24,7 @@ public:
     void stop();
     int port() const { return m_port; }
     bool running() const { return m_pid > 0; }
+    int pid() const { return m_pid; }
     const std::string &dataDir() const { return m_dataDir; }
 
     // Sets the fault switches of a server started with --fault-control; the faults struck since the
