@@ -4,6 +4,9 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "mainwindow/InstancePolicy.h"
+#include "model/oracle/TAdmOracleObject.h"
+
 #include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
@@ -90,6 +93,11 @@ void KorvaneMain::installProgramServices()
     session.GetNewPassword = ExpiredPasswordPrompt::ask;
     session.ChangeConnectionPassword = ChangeOpenConnectionPassword;
     SetOracleSessionServices(session);
+    // Designers of the model ask the window-instance policy by their class name; classes not
+    // registered (no such window yet) always open anew.
+    SetInstancePolicy([](const QString &className, TAdmObject *object) {
+        return ShouldCreateNewInstance(InstancePolicyClassNamed(className), object);
+    });
 
     if (QMenu *file = m_resources->fileMenu()) {
         QAction *preferences = new QAction(Localized(QStringLiteral("preferences")), file);
@@ -148,6 +156,7 @@ void KorvaneMain::removeProgramServices()
         return;
     resetTunnelServices();
     SetOracleSessionServices({});
+    SetInstancePolicy({});
     if (ModelMainController() == this)
         SetModelMainController(nullptr);
 }
