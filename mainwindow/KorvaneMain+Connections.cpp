@@ -11,6 +11,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowCommands.h"
+#include "model/SavedPasswordStore.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -28,6 +29,14 @@ constexpr int kCharacterSetNotSupportedError = 12737;
 TAdmServerPtr sharedServer(TAdmServer *server)
 {
     return server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
+}
+
+void ShowPasswordsNotSaved(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                    Localized(QStringLiteral("savepasswordunavailable")), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace
@@ -109,8 +118,14 @@ void KorvaneMain::OpenConnection(TAdmServer *server)
 
 void KorvaneMain::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server)
 {
-    if (returnCode == 1)
-        SaveTypedPasswords(*server);
+    if (returnCode == 1) {
+        // Passwords are saved only through the saved-password store; without one nothing is
+        // marked as saved, and the user is told.
+        if (dynamic_cast<UnavailableSavedPasswordStore *>(&CurrentSavedPasswordStore()))
+            ShowPasswordsNotSaved(mainsheet);
+        else
+            SaveTypedPasswords(*server);
+    }
     continueOpenConnection(server);
 }
 

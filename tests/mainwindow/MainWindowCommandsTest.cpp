@@ -8,6 +8,7 @@
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ObjectListModel.h"
+#include "model/SavedPasswordStore.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
@@ -384,5 +385,76 @@ TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_EQ(text.contains("INSERT INTO \"SCOTT\".\"DEPT\""), rows) << text.toStdString();
+    }
+}
+
+namespace {
+
+// A store that keeps every password (its blob is the bytes with a prefix).
+class AcceptingStore : public SavedPasswordStore
+{
+public:
+    int StorePassword(const QString &, const QString &, QByteArray *outBlob,
+                      const QByteArray &password) override
+    {
+        *outBlob = "kept:" + password;
+        return 0;
+    }
+    int RetrievePassword(const QString &, const QString &, const QByteArray &blob, QByteArray *outPassword,
+                         int) override
+    {
+        *outPassword = blob.mid(5);
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
+{
+    struct Row
+    {
+        const char *name;
+        bool storeInstalled;
+        const char *button;
+        bool saved;
+    } rows[] = {
+        {"cancel", true, "cancel", false},
+        {"save", true, "save", true},
+        {"save without a store", false, "save", false},
+    };
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto previous =
+            InstallSavedPasswordStore(row.storeInstalled ? std::make_shared<AcceptingStore>() : nullptr);
+        main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+        const TAdmServerPtr server = main->GetSelectedServer();
+        ASSERT_TRUE(server);
+        server->shouldasksavepassword = true;
+        server->options.httpParam.useauth = true; // counts, but its tunnel is not in use
+        QTimer dismiss;                           // the store's refusal is told in an alert of its own
+        QObject::connect(&dismiss, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        dismiss.start(10);
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        auto *sheet = main->window()->findChild<QMessageBox *>("savePasswordSheet");
+        ASSERT_TRUE(sheet);
+        for (QAbstractButton *button : sheet->buttons())
+            if (button->text() == Localized(row.button))
+                button->click();
+        QTest::qWait(30);
+        EXPECT_EQ(server->savepassword, row.saved);
+        EXPECT_FALSE(server->options.httpParam.savepwd) << "the HTTP tunnel is not in use";
+        EXPECT_FALSE(server->shouldasksavepassword) << "asked once";
+        EXPECT_TRUE(server->Active());
+        server->Close();
+        main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+        main->GetSelectedServer()->savepassword = false;
+        InstallSavedPasswordStore(previous);
     }
 }

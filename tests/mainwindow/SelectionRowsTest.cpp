@@ -307,3 +307,33 @@ TEST(RefreshByTypeId, EachTypeIdReachesItsKindsRefresh)
     for (const auto &[typeId, action] : cases)
         EXPECT_EQ(RefreshActionForTypeId(typeId), action) << typeId;
 }
+
+TEST(SavePasswordQuestion, CountsTheUnsavedPasswordsAndSavesOnlyThoseInUse)
+{
+    struct Row
+    {
+        bool ssh, sshSaved, httpAuth, httpSaved, loginSaved;
+        int unsaved;
+    } rows[] = {
+        {false, false, false, false, true, 0}, {false, false, false, false, false, 1},
+        {true, false, false, false, true, 1},  {true, true, false, false, true, 0},
+        {false, false, true, false, true, 1},  {false, false, true, true, true, 0},
+        {true, false, true, false, false, 3},
+    };
+    for (const Row &row : rows) {
+        TAdmServerPtr s = TAdmServer::GetInstanceByServerType(3);
+        s->options.useSSHTunnel = row.ssh;
+        if (row.ssh) {
+            s->options.sshParam = SSHParam{};
+            s->options.sshParam->savepwd = row.sshSaved;
+        }
+        s->options.httpParam.useauth = row.httpAuth;
+        s->options.httpParam.savepwd = row.httpSaved;
+        s->savepassword = row.loginSaved;
+        EXPECT_EQ(UnsavedPasswordCount(*s), row.unsaved);
+        SaveTypedPasswords(*s);
+        EXPECT_TRUE(s->savepassword);
+        EXPECT_EQ(s->options.sshParam && s->options.sshParam->savepwd, row.ssh);
+        EXPECT_EQ(s->options.httpParam.savepwd, row.httpSaved) << "the HTTP tunnel is not in use";
+    }
+}
