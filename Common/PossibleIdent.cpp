@@ -125,3 +125,8 @@ bool mystr_equal_cs(const char *a, const char *b, ConnType type)
             return true;
     }
 }
+
+bool mystr_equal(const char *a, const char *b)
+{
+    return mystr_equal_cs(a, b, 0);
+}

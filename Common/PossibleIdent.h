@@ -50,6 +50,8 @@ char *dequote(const char *text, ConnType type, bool alias);
 
 // Identifier equality of a dialect: byte for byte for Oracle, else ignoring ASCII case; false for null.
 bool mystr_equal_cs(const char *a, const char *b, ConnType type);
+// Equality in any ASCII letter case (mystr_equal_cs with no dialect): keywords, and candidates.
+bool mystr_equal(const char *a, const char *b);
 
 #include <memory>
 

@@ -4,6 +4,12 @@
 #include "Common/CompoundStmt.h"
 #include "Common/OutlineIdent_.h"
 #include "Common/PossibleIdent.h"
+#include "SQLParser/KParserGrammar.h"
+#include "SQLParser/KParserMSSQL.h"
+#include "SQLParser/KParserMySQL.h"
+#include "SQLParser/KParserOracle.h"
+#include "SQLParser/KParserPostgreSQL.h"
+#include "SQLParser/KParserSQLite.h"
 #include "SQLParser/ReservedWords.h"
 
 #include <algorithm>
@@ -25,6 +31,25 @@ char *copyOf(const char *text)
 }
 
 } // namespace
+
+KParser *KParser::NewParser(ConnType type)
+{
+    const KParserGrammar *grammar = kparserGrammarFor(type);
+    switch (type) {
+    case ConnTypeMySQL:
+        return new KParserMySQL(grammar);
+    case ConnTypePostgreSQL:
+        return new KParserPostgreSQL(grammar);
+    case ConnTypeOracle:
+        return new KParserOracle(grammar);
+    case ConnTypeSQLite:
+        return new KParserSQLite(grammar);
+    case ConnTypeMSSQL:
+        return new KParserMSSQL(grammar);
+    default:
+        return nullptr;
+    }
+}
 
 KParser::KParser() : delimiter(copyOf(";"))
 {
@@ -63,6 +88,7 @@ void KParser::beforeParse()
 {
     deleteStmts();
     clearPossibleIdentsData();
+    tokenTextCache.clear();
     setDelimiter(";");
 }
 
@@ -79,7 +105,7 @@ CodeScope *KParser::findStmt(uint64_t offset) const
     if (n > 1)
         for (CodeScope *stmt : stmts)
             if (stmt) {
-                if (offset < stmt->beginPos - streamStartingPos)
+                if (offset < offsetOf(stmt->beginPos))
                     return stmt;
                 break;
             }
@@ -87,9 +113,8 @@ CodeScope *KParser::findStmt(uint64_t offset) const
         CodeScope *stmt = stmts[i];
         if (!stmt)
             continue;
-        const uint64_t start = stmt->beginPos - streamStartingPos;
-        const uint64_t next =
-            n > 1 && i + 1 < n && stmts[i + 1] ? stmts[i + 1]->beginPos - streamStartingPos : 0;
+        const uint64_t start = offsetOf(stmt->beginPos);
+        const uint64_t next = n > 1 && i + 1 < n && stmts[i + 1] ? offsetOf(stmts[i + 1]->beginPos) : 0;
         if (next != 0) {
             if (start <= offset && offset < next)
                 return stmt;
@@ -98,6 +123,14 @@ CodeScope *KParser::findStmt(uint64_t offset) const
         }
     }
     return nullptr;
+}
+
+const char *KParser::statementBufferAt(uint64_t marker) const
+{
+    if (!sqlMemory || reinterpret_cast<uint64_t>(sqlMemory) != streamStartingPos ||
+        marker < streamStartingPos)
+        return nullptr;
+    return sqlMemory + offsetOf(marker);
 }
 
 char *KParser::allocSQLMemory(uint64_t size)

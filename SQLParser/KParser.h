@@ -3,7 +3,8 @@
 // The engine object of the parsing side: one per editor, bound to one dialect. It keeps the dialect, the
 // server version and its reserved words, the statement buffer of the flat interface, the code model of
 // the last parsed text (its top-level statement scopes, in text order), the candidates it handed out and
-// the outline nodes it made. Each dialect's subclass parses with its lexer, parser and tree walker.
+// the outline nodes it made. Each dialect's subclass parses with its lexer, parser and tree walker
+// (KParserFrontEnd); the completion queries (KParser+Completion.cpp) read the model and token stream.
 //
 // Offsets that cross the flat interface are markers minus streamStartingPos (Common/CodeUnit.h): byte
 // offsets from the first character of the last parsed text.
@@ -13,6 +14,8 @@
 #include <antlr3.h>
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 class CodeScope;
@@ -22,12 +25,27 @@ struct PossibleIdent;
 class KParser
 {
 public:
+    // The engine of a dialect code (1 MySQL, 2 PostgreSQL, 3 Oracle, 4 SQLite, 5 SQL Server) with the
+    // grammar installed for it (KParserGrammar.h); null for any other code.
+    static KParser *NewParser(ConnType type);
+
     KParser();
     virtual ~KParser();
     KParser(const KParser &) = delete;
     KParser &operator=(const KParser &) = delete;
 
     virtual pANTLR3_COMMON_TOKEN_STREAM getTokenStream() { return nullptr; }
+    // The identifier text at an offset of the parsed text, never null (empty when there is none); sets
+    // afterDot when a "." token stands right before it. The text stays the engine's until the next parse.
+    virtual const char *findIdentInTokens(uint64_t offset, uint64_t streamStart, bool &afterDot);
+    // Every candidate of every statement, duplicates left out, in possibleIdentCompare order.
+    virtual std::vector<PossibleIdent *> getPossibleIdents();
+    // The candidates for the word at an offset (word may be null): the engine's result list, refilled by
+    // every query; its records stay the engine's until the next parse.
+    virtual const std::vector<PossibleIdent *> &findPossibleIdents(uint64_t offset);
+    virtual const std::vector<PossibleIdent *> &findPossibleIdents(const char *word, uint64_t offset);
+    // The variables and parameters visible in the compound statement at the offset.
+    virtual const std::vector<PossibleIdent *> &getPossibleVars(uint64_t offset);
     // A new outline root for the compound statement at the offset, kept until clearOutlineData; null for
     // any other statement.
     virtual CompoundStmtIdent *getOutline(uint64_t offset);
@@ -43,6 +61,8 @@ public:
     virtual bool quotedStringParse(const char *, uint64_t) { return true; }
     // Run at the start of every parse: the previous model, candidates and token texts go.
     virtual void beforeParse();
+    // The NUL-terminated text (its strlen) and a text of a length. A parse that fails by an exception
+    // throws std::invalid_argument ("KParser is not able to parse the statement.").
     virtual bool parse(const char *text) = 0;
     virtual bool parse(const char *text, uint64_t length) = 0;
 
@@ -51,6 +71,12 @@ public:
     std::vector<CodeScope *> getStmts() const { return stmts; }
     // The statement scope that holds an offset of the parsed text, or null.
     CodeScope *findStmt(uint64_t offset) const;
+
+    // A marker of the parsed text as an offset from its first character.
+    uint64_t offsetOf(uint64_t marker) const { return marker - streamStartingPos; }
+    // The address in the statement buffer of a marker of the text being parsed, when that text is the
+    // statement buffer (a walker re-reads a quoted body there); null otherwise.
+    const char *statementBufferAt(uint64_t marker) const;
 
     ConnType getConnType() const { return connType; }
     int getVersion() const { return version; }
@@ -84,9 +110,39 @@ protected:
     CompoundStmtIdent *outlineRoot = nullptr;
     std::vector<CompoundStmtIdent *> outlineRoots;
 
+    // The identifier text found for a token's range (offsets of its first and last character). Ranges
+    // that overlap are equivalent, so a lookup with (offset, offset) finds the token holding it.
+    struct RangedToken
+    {
+        uint64_t start;
+        uint64_t end;
+        std::string text;
+    };
+    struct RangedTokenCompare
+    {
+        bool operator()(const RangedToken &a, const RangedToken &b) const
+        {
+            return a.start < b.start && a.end < b.end && a.end < b.start;
+        }
+    };
+    std::set<RangedToken, RangedTokenCompare> tokenTextCache;
+
 private:
     void deleteStmts();
+    const char *findPreviousTokenString(uint64_t offset, uint64_t streamStart, bool &afterDot,
+                                        pANTLR3_COMMON_TOKEN_STREAM stream, pANTLR3_COMMON_TOKEN previous,
+                                        pANTLR3_COMMON_TOKEN caret, uint32_t index);
+    // Appends every entry of the result list to ownedIdents, which deletes them at the next parse.
+    void ownResults();
 };
 
 // Whether the engine's reserved-word list holds the word, ignoring case; false for a null engine.
 bool is_reserved_word(KParser *engine, const char *word);
+
+// Whether a token text is a separator the identifier search steps over: exactly one of blank, tab,
+// carriage return, line feed, . , + - / ( ) [ ] " ' and back quote.
+bool isSeparatorText(const char *text);
+
+// The order of candidates: name1, name2, alias (absent first, then case-insensitive byte order), then
+// mask and desired_type. Candidates equal in all five are duplicates.
+bool possibleIdentCompare(const PossibleIdent *a, const PossibleIdent *b);

@@ -191,8 +191,3 @@ void KSplitter::run(const char *text, uint64_t length, uint64_t start)
     cutter.release(cutter.context);
     input->close(input);
 }
-
-bool mystr_equal(const char *a, const char *b)
-{
-    return mystr_equal_cs(a, b, 0);
-}

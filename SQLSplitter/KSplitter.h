@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Common/PossibleIdent.h" // mystr_equal, the splitters' keyword comparison
 #include "SQLSplitter/SplitStatementRange.h"
 
 #include <antlr3.h>
@@ -82,7 +83,3 @@ private:
     const char *runText_ = nullptr;
     uint64_t textLength_ = 0; // of the last split: positions past it belong to no statement
 };
-
-// Keyword comparison of the splitters: any letter case (mystr_equal_cs, byte for byte for Oracle, is
-// the engine's identifier comparison).
-bool mystr_equal(const char *a, const char *b);

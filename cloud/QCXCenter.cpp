@@ -1,5 +1,17 @@
 #include "cloud/QCXCenter.h"
 
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
 QCXCenter *QCXCenter::defaultCenter()
 {
     static QCXCenter center;
@@ -8,17 +20,102 @@ QCXCenter *QCXCenter::defaultCenter()
 
 bool QCXCenter::isLogin() const
 {
-    return false;
+    return m_backend && m_backend->isLogin();
 }
 
 QString QCXCenter::uuid() const
 {
-    return {};
+    return m_backend ? m_backend->uuid() : QString();
 }
 
 QString QCXCenter::korvaneID() const
 {
-    return {};
+    return m_backend ? m_backend->korvaneID() : QString();
+}
+
+void QCXCenter::runQueued(const std::function<void()> &work)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !IsMainThread()) {
+        work();
+        return;
+    }
+    QProgressDialog progress(Localized("syncing"), QString(), 0, 0, QApplication::activeWindow());
+    progress.setObjectName(QStringLiteral("QCXSyncProgress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    QEventLoop loop;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        work();
+        finished = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (!finished)
+        loop.exec();
+    worker.join();
+}
+
+void QCXCenter::addToSyncAsyncWithAdmServer(TAdmServer &server, const CodeCompletion &completion)
+{
+    int code = 0;
+    if (m_backend) {
+        runQueued([&] { code = m_backend->addServer(server); });
+    } else {
+        // No service to reach: the connection waits for the next synchronisation.
+        server.setQcxLoginUserUUID(uuid());
+        server.setQcxSyncTmp(true);
+        server.setQcxDirtyFlag(true);
+        server.qcxCommitTmp();
+    }
+    if (completion)
+        completion(code);
+}
+
+void QCXCenter::updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString &oldName,
+                                               const CodeCompletion &completion)
+{
+    int code = 0;
+    if (m_backend) {
+        runQueued([&] { code = m_backend->updateServer(server, oldName); });
+    } else {
+        server.setQcxSyncTmp(true);
+        server.setQcxDirtyFlag(true);
+        server.qcxCommitTmp();
+    }
+    if (completion)
+        completion(code);
+}
+
+void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                             const std::function<void(bool)> &queuedCompletion)
+{
+    if (!project)
+        return;
+    std::shared_ptr<QCXCenterBackend> backend = m_backend;
+    krv_dispatch_async([backend, project, queuedCompletion] {
+        const bool success = backend && backend->addProject(*project);
+        if (queuedCompletion)
+            queuedCompletion(success);
+    });
+}
+
+void QCXCenter::getOrRefreshQuotaAndThenUpdateAvatar()
+{
+    if (m_backend)
+        m_backend->refreshQuota();
+}
+
+QWidget *QCXCenter::windowForErrors(QWidget *mainWindow) const
+{
+    if (m_errorPopingHandler)
+        if (QWidget *window = m_errorPopingHandler->windowToPopQCXCenterError())
+            return window;
+    return mainWindow;
+}
+
+void runOnMainQueue(const std::function<void()> &function)
+{
+    RunOnMainThreadAndWait(function);
 }
 
 void QCXCenter::addDelegate(DelegateKind kind, QObject *delegate)

@@ -2,7 +2,8 @@
 # Debian `antlr3` tool, for the C runtime libantlr3c 3.4.
 #
 #   include(Antlr3)
-#   korvane_antlr3_grammar(<target> GRAMMAR <file.g> [TOKENS <vocab.tokens>] [CXX] [DEPENDS <files...>])
+#   korvane_antlr3_grammar(<target> GRAMMAR <file.g> [TOKENS <vocab.tokens>] [CXX] [STREAM_LOOKAHEAD]
+#                          [DEPENDS <files...>])
 #
 # - GRAMMAR: the .g file, relative to the calling folder. Output goes to the same relative folder under
 #   the build folder (`SQLSplitter/Oracle/OracleCutter.g` -> `<build>/SQLSplitter/Oracle/OracleCutter.{c,h}`),
@@ -10,6 +11,8 @@
 # - TOKENS: a tokens file ("NAME=number" lines) that fixes token type numbers where callers depend on
 #   them; the grammar names it with `options { tokenVocab = <basename>; }`.
 # - CXX: compile the generated C as C++ (needed when actions call the engine's classes).
+# - STREAM_LOOKAHEAD: read characters through the stream's look-ahead function instead of the inline
+#   8-bit macros, so that a stream switched to upper-cased look-ahead (the parse pipelines) is honoured.
 # - DEPENDS: further files the generated code includes (headers of the actions), for regeneration.
 # The generated sources form an object library `<target>_<GrammarName>` linked into <target>; they are
 # compiled at -O1 with warnings off, and the build prints the compile time of each.
@@ -76,7 +79,7 @@ find_path(KORVANE_ANTLR3C_INCLUDE antlr3.h REQUIRED)
 set(KORVANE_ANTLR3_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 function(korvane_antlr3_grammar target)
-    cmake_parse_arguments(ARG "CXX" "GRAMMAR;TOKENS" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "CXX;STREAM_LOOKAHEAD" "GRAMMAR;TOKENS" "DEPENDS" ${ARGN})
     get_filename_component(grammar_abs ${ARG_GRAMMAR} ABSOLUTE)
     get_filename_component(name ${ARG_GRAMMAR} NAME_WE)
     file(RELATIVE_PATH rel_dir ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -113,7 +116,9 @@ function(korvane_antlr3_grammar target)
     # The generated code includes the actions' headers (of the target and of the folders below it).
     target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_include_directories(${objects} PUBLIC ${KORVANE_ANTLR3C_INCLUDE})
-    target_compile_definitions(${objects} PRIVATE ANTLR3_INLINE_INPUT_8BIT)
+    if(NOT ARG_STREAM_LOOKAHEAD)
+        target_compile_definitions(${objects} PRIVATE ANTLR3_INLINE_INPUT_8BIT)
+    endif()
     set_target_properties(${objects} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF RULE_LAUNCH_COMPILE
         "${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=time -P ${KORVANE_ANTLR3_SCRIPT} --")
     target_link_libraries(${target} PUBLIC ${objects} ${KORVANE_ANTLR3C_LIBRARY})

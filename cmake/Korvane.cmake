@@ -3,7 +3,7 @@
 #   korvane_add_library(<name> [QT] [UNITY] [SHARED] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
 #   korvane_add_test(<name> [QT] SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
 #   korvane_add_benchmark(<name> SOURCES ... [LIBS ...])
-#   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s])
+#   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s] [CORPUS <folders...>])
 #   korvane_generated_sources(<target> <files...>)   relaxed warnings for generated code
 #
 # UNITY compiles the library's files in batches of eight as one translation unit each: the Qt headers
@@ -112,8 +112,10 @@ function(korvane_add_benchmark name)
 endfunction()
 
 # Fuzzers exist only in the clang build with KORVANE_FUZZ; ctest runs each for a bounded time.
+# CORPUS: folders of seed inputs, read where they are (those missing are left out); the inputs the
+# fuzzer finds go to a folder of the build tree, never into the seed folders.
 function(korvane_add_fuzzer name)
-    cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS;CORPUS" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_fuzzer)
     if(NOT KORVANE_FUZZ)
         return()
@@ -128,7 +130,19 @@ function(korvane_add_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set(corpus "")
+    if(ARG_CORPUS)
+        set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}-inputs)
+        file(MAKE_DIRECTORY ${found})
+        set(corpus ${found})
+        foreach(folder IN LISTS ARG_CORPUS)
+            if(IS_DIRECTORY ${folder})
+                list(APPEND corpus ${folder})
+            endif()
+        endforeach()
+    endif()
     add_test(NAME ${name}
-             COMMAND ${name} -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+             COMMAND ${name} -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                     ${corpus})
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

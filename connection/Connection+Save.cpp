@@ -1,6 +1,7 @@
 // Saving: the form is checked, written key by key into the connection's stored dictionary (passwords
 // as blobs) in "preference.plist", and applied to the connection object.
 
+#include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
@@ -8,6 +9,7 @@
 #include "cloud/QCXCenter.h"
 #include "connection/Connection.h"
 #include "connection/PasswordManage.h"
+#include "mainwindow/KorvaneMain.h"
 #include "model/SafePath.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmFileNames.h"
@@ -81,6 +83,42 @@ QString ConnectionSavePath(const QString &applicationFolder, const QString &name
     return SafeChildPath(applicationFolder, component);
 }
 
+bool IsSafeProjectPathComponent(const QString &uuid)
+{
+    return !uuid.contains(QLatin1Char('/')) && !uuid.contains(QLatin1Char('\\')) &&
+           uuid != QLatin1String(".") && uuid != QLatin1String("..");
+}
+
+QString DefaultConnectionSavePath(int serverType, const QString &name, bool cloudFolder,
+                                  const QString &accountUUID, const QString &projectUUID)
+{
+    const QString folder = KorvaneApplicationSupportFolderByServerType(serverType);
+    if (!cloudFolder)
+        return ConnectionSavePath(folder, name);
+    return SafeChildPath(SafeChildPath(SafeChildPath(folder, QStringLiteral("korvanecloud")), accountUUID),
+                         projectUUID) +
+           QLatin1Char('/') + SafePathComponent(name);
+}
+
+bool Connection::checkSocketFileSetting()
+{
+    if (!ticked(usesocketfilebutton))
+        return true;
+    if (ticked(usetunnelbutton)) {
+        showSheet(QStringLiteral("error"), QStringLiteral("sshcannotbeusedwithsocketfile"));
+        return false;
+    }
+    if (ticked(usehttptunnelbutton)) {
+        hostfield->setText(socketfilefield->text());
+        return true;
+    }
+    if (textOf(hostfield) != QLatin1String("localhost")) {
+        showSheet(QStringLiteral("error"), QStringLiteral("hostnamemustbelocalhostwithsocketfile"));
+        return false;
+    }
+    return true;
+}
+
 void Connection::SaveButton()
 {
     SQLConnection *connection = sqlConnection();
@@ -91,25 +129,22 @@ void Connection::SaveButton()
     const bool signedIn = center && center->isLogin();
     const QString accountUUID = signedIn ? center->uuid() : QString();
 
+    // 1: the new-project command is no place to save into.
+    if (signedIn && addToPopupbutton && addToPopupbutton->currentIndex() == addToPopupbutton->count() - 1 &&
+        addToPopupbutton->count() > 1)
+        return;
     // 2
-    if (ticked(usesocketfilebutton)) {
-        if (ticked(usetunnelbutton)) {
-            showSheet(QStringLiteral("error"), QStringLiteral("sshcannotbeusedwithsocketfile"));
-            return;
-        }
-        if (ticked(usehttptunnelbutton))
-            hostfield->setText(socketfilefield->text());
-        else if (textOf(hostfield) != QLatin1String("localhost")) {
-            showSheet(QStringLiteral("error"), QStringLiteral("hostnamemustbelocalhostwithsocketfile"));
-            return;
-        }
-    }
+    if (!checkSocketFileSetting())
+        return;
     // 3
     setUserAction(0);
-    // 4: signed out, every connection is local.
-    const bool cloud =
-        signedIn && addToPopupbutton && !addToPopupbutton->isHidden() && addToPopupbutton->currentIndex() > 0;
-    const QString projectUUID = cloud ? addToPopupbutton->currentData().toString() : server->qcxProjectUUID();
+    // 4
+    const bool cloud = isAddToOrFromCloud();
+    const QString projectUUID = cloud && newServer && addToPopupbutton
+                                    ? addToPopupbutton->currentData().toString()
+                                    : server->qcxProjectUUID();
+    if (!IsSafeProjectPathComponent(projectUUID) || !IsSafeProjectPathComponent(accountUUID))
+        return;
     PlistManager::defaultManager().loadPlistSetting(true);
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, accountUUID);
 
@@ -140,10 +175,12 @@ void Connection::SaveButton()
         return;
     }
     // 7
+    const TAdmProjectPtr project = cloud && signedIn ? TAdmProject::findProject(projectUUID) : nullptr;
     if (nameChanged || newServer) {
         const QVariantMap group =
-            cloud ? all.value(QStringLiteral("KorvaneCloud")).toMap().value(projectUUID).toMap()
-                  : all.value(kMyConnections).toMap();
+            project
+                ? all.value(QStringLiteral("KorvaneCloud")).toMap().value(project->qcxProjectUUID()).toMap()
+                : all.value(kMyConnections).toMap();
         for (auto it = group.begin(); it != group.end(); ++it) {
             const QString stored =
                 it.value().toMap().value(QStringLiteral("connectionname"), it.key()).toString();
@@ -155,31 +192,15 @@ void Connection::SaveButton()
         }
     }
     // Passwords that could not be read back are refused now, before anything is written.
+    if (!savedPasswordsFit())
+        return;
     const SSHParam ssh = getSSHParamFromForm();
     const HTTPParam http = getHTTPParamFromForm();
-    const struct
-    {
-        bool saved;
-        QString password;
-        int bufferSize;
-        const char *what;
-    } secrets[] = {
-        {ticked(savepasswordbutton), passwordfield->text(), kLoginPasswordBufferSize, "password"},
-        {ssh.savepwd, ssh.password, kSSHPasswordBufferSize, "SSH password"},
-        {http.savepwd, http.password, kHTTPPasswordBufferSize, "HTTP tunnel password"},
-    };
-    for (const auto &secret : secrets) {
-        QString message;
-        if (secret.saved && !SavedPasswordFits(secret.password, secret.bufferSize,
-                                               QString::fromLatin1(secret.what), &message)) {
-            showPanel(QStringLiteral("warning"), QStringLiteral("passwordtoolong"), message, Localized("ok"));
-            return;
-        }
-    }
 
     // 8
     const QVariant stored = GetServerFromAllServers(oldconnectionname, cloud, all, server->qcxProjectUUID());
     QVariantMap entry = stored.isValid() ? stored.toMap() : QVariantMap();
+    const QVariantMap backup = entry;
 
     // 9
     entry.insert("connectionname", name);
@@ -234,7 +255,8 @@ void Connection::SaveButton()
     // 10
     QString savepath = savepathfield->text();
     if (savepath.isEmpty())
-        savepath = ConnectionSavePath(KorvaneApplicationSupportFolderByServerType(type), name);
+        savepath = DefaultConnectionSavePath(
+            type, name, signedIn && cloud && (newServer || server->qcxDirtyFlag()), accountUUID, projectUUID);
     entry.insert("savepath", savepath);
     entry.insert("usessl", stateOf(usesslbutton));
     entry.insert("usetunnel", stateOf(usetunnelbutton));
@@ -274,35 +296,114 @@ void Connection::SaveButton()
     const int timeout = timeoutfield ? timeoutfield->text().toInt() : 0;
     entry.insert("timeout", ticked(usetimeoutbutton) && timeout > 0 ? timeout : 0);
     entry.insert("useadvsetting", stateOf(useadvsettingbutton));
-    entry.insert("advdatabasenames", server->advdatabasenames);
-    entry.insert("advdatabaseaccounts", server->advdatabaseaccounts.toMap());
+    // 11
+    rebuildAdvDatabaseSettings();
+    entry.insert("advdatabasenames", advdatabasenames);
+    entry.insert("advdatabaseaccounts", advdatabaseaccounts);
 
     // 12
+    if (cloud && signedIn)
+        server->setQcxProjectUUIDTmp(projectUUID);
     SetServerToAllServers(name, cloud, entry, all, cloud ? projectUUID : server->qcxProjectUUID());
     if (name != oldconnectionname && !oldconnectionname.isEmpty())
         RemoveServerFromAllServers(oldconnectionname, cloud, all, oldprojectuuid);
 
     // 13
-    server->setName(name);
-    server->setSavepath(savepath);
-    SaveSettingsToConnection(connection);
+    applyFormToServer(name, savepath, cloud, false);
     server->ChangeEncoding(type == DialogServerType::MySQL || type == DialogServerType::MariaDB
                                ? encodingNumber
                                : connection->encoding());
+    // 14
+    if (signedIn) {
+        if (!uploadFromSaveButton(name, cloud, backup, entry))
+            return;
+        // The completion may have added the cloud keys.
+        SetServerToAllServers(name, cloud, entry, all, cloud ? projectUUID : server->qcxProjectUUID());
+    }
+    // 15
+    if (!oldconnectionname.isEmpty() && name != oldconnectionname && server->qcxSync()) {
+        for (const char *k :
+             {"qcxSync", "qcxID", "qcxLastRetrievedHash", "qcxLoginUserUUID", "qcxProjectUUID"})
+            entry.remove(QString::fromLatin1(k));
+        entry.insert("qcxSync", true);
+        entry.insert("qcxID", server->qcxUUID());
+        entry.insert("qcxLastRetrievedHash", server->qcxLastRetrievedHash());
+        entry.insert("qcxLoginUserUUID", server->qcxLoginUserUUID());
+        entry.insert("qcxProjectUUID", server->qcxProjectUUID());
+        SetServerToAllServers(server->name(), true, entry, all, server->qcxProjectUUID());
+    }
+    // 16-17
+    server->shouldasksavepassword = false;
+    SetAllServersSettingsByServerTypeAndUserInfo(type, all, accountUUID,
+                                                 signedIn ? center->korvaneID() : QString());
+    SynchronizeSettings();
+    // 18
+    setUserAction(1);
+    if (newServer && !server->qcxSyncTmp() && !server->qcxSync() && !TAdmServer::servers().contains(server))
+        TAdmServer::servers().append(server);
+    done(1);
+}
+
+bool Connection::savedPasswordsFit()
+{
+    const SSHParam ssh = getSSHParamFromForm();
+    const HTTPParam http = getHTTPParamFromForm();
+    struct Secret
+    {
+        bool saved;
+        QString password;
+        int bufferSize;
+        QString what;
+    };
+    QList<Secret> secrets{
+        {ticked(savepasswordbutton), passwordfield->text(), kLoginPasswordBufferSize, "password"},
+        {ssh.savepwd, ssh.password, kSSHPasswordBufferSize, "SSH password"},
+        {http.savepwd, http.password, kHTTPPasswordBufferSize, "HTTP tunnel password"},
+    };
+    if (advdatabases && ticked(useadvsettingbutton))
+        for (const AdvDatabase &row : std::as_const(*advdatabases))
+            if (!row.username.isEmpty())
+                secrets.append({true, row._password, kAttachedDatabasePasswordBufferSize,
+                                QStringLiteral("password of %1").arg(row.name)});
+    for (const Secret &secret : std::as_const(secrets)) {
+        QString message;
+        if (secret.saved && !SavedPasswordFits(secret.password, secret.bufferSize, secret.what, &message)) {
+            showPanel(QStringLiteral("warning"), QStringLiteral("passwordtoolong"), message, Localized("ok"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Connection::applyFormToServer(const QString &name, const QString &savepath, bool cloud,
+                                   bool keepSSHPassword)
+{
+    SQLConnection *connection = sqlConnection();
+    server->setName(name);
+    server->setSavepath(savepath);
+    SaveSettingsToConnection(connection);
+    // The session finds its connection by this name (the expired-password change, the query log).
+    if (DBSocketAddress *address = connection->address())
+        address->setConnectionName(name);
     server->savepassword = ticked(savepasswordbutton);
     server->autoconnect = ticked(autoconnectbutton);
     server->useadvsetting = ticked(useadvsettingbutton);
+    server->advdatabasenames.clear();
+    for (const QVariant &entry : std::as_const(advdatabasenames))
+        server->advdatabasenames << entry.toString();
+    server->advdatabaseaccounts = ticked(useadvsettingbutton) ? QVariant(advdatabaseaccounts) : QVariant();
     server->usetunnel = ticked(usetunnelbutton);
     connection->setUsesSSHTunnel(server->usetunnel);
-    SSHParam liveSSH = ssh;
-    if (!liveSSH.savepwd)
+    connection->setUsesHTTPTunnel(ticked(usehttptunnelbutton));
+    SSHParam liveSSH = getSSHParamFromForm();
+    if (!keepSSHPassword && !liveSSH.savepwd)
         liveSSH.password = QStringLiteral("");
     // The connection takes these settings again from the object on its next connect.
     server->options.sshParam = liveSSH;
     server->options.useSSL = ticked(usesslbutton);
     server->options.useCompression = ticked(usecompressionbutton);
     server->options.useHTTPTunnel = ticked(usehttptunnelbutton);
-    server->options.httpParam = http;
+    server->options.httpParam = getHTTPParamFromForm();
     const std::tuple<QCheckBox *, bool *, QString *, QString> liveCloudNames[] = {
         {sshSaveUsernameButton, &server->useCloudSSHUsername, &server->cloudSSHUsername,
          textOf(txtSSHUsername)},
@@ -319,14 +420,62 @@ void Connection::SaveButton()
             *cloudName = text;
         }
     }
-    // 16-17
-    server->shouldasksavepassword = false;
-    SetAllServersSettingsByServerTypeAndUserInfo(type, all, accountUUID,
-                                                 signedIn ? center->korvaneID() : QString());
-    SynchronizeSettings();
-    // 18
-    setUserAction(1);
-    if (newServer && !server->qcxSyncTmp() && !server->qcxSync() && !TAdmServer::servers().contains(server))
-        TAdmServer::servers().append(server);
-    done(1);
+}
+
+bool Connection::uploadFromSaveButton(const QString &name, bool cloud, const QVariantMap &backup,
+                                      QVariantMap &entry)
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    bool stop = false;
+    auto reloadTree = [] {
+        if (KorvaneMain *main = KorvaneApp::sharedInstance())
+            main->reloadConnectionTreeItem(nullptr);
+    };
+    if (newServer || server->qcxDirtyFlag()) {
+        if (!cloud) {
+            server->setQcxProjectUUIDTmp(QStringLiteral(""));
+            server->setQcxUUIDTmp(QStringLiteral(""));
+            server->setQcxLastRetrievedHashTmp(QStringLiteral(""));
+            server->setQcxDirtyFlag(false);
+            server->setQcxSyncTmp(false);
+            server->qcxCommitTmp();
+            return true;
+        }
+        server->setName(name);
+        server->setQcxSyncTmp(true);
+        if (!TAdmServer::servers().contains(server))
+            TAdmServer::servers().append(server);
+        const bool isNew = newServer;
+        center->addToSyncAsyncWithAdmServer(*server, [&](int code) {
+            if (code != 0) {
+                stop = true;
+                TAdmServer::servers().removeAll(server);
+                return;
+            }
+            if (isNew) {
+                entry.insert("qcxSync", server->qcxSync());
+                entry.insert("qcxID", server->qcxUUID());
+                entry.insert("qcxLoginUserUUID", server->qcxLoginUserUUID());
+                entry.insert("qcxLastRetrievedHash", server->qcxLastRetrievedHash());
+                entry.insert("qcxProjectUUID", server->qcxProjectUUID());
+            } else {
+                TAdmServer::saveOneServerToPlist(server.get());
+            }
+            reloadTree();
+        });
+    } else if (server->qcxSync()) {
+        center->updateToSyncAsyncWithAdmServer(*server, oldconnectionname, [&](int code) {
+            if (code != 0) {
+                TAdmServer::setServerAttributes(backup, server, serverType());
+                reloadTree();
+                stop = true;
+                return;
+            }
+            if (center->isLogin() && server->qcxSync() && server->qcxDirtyFlag())
+                TAdmServer::saveOneServerToPlist(server.get());
+            entry.insert("qcxLastRetrievedHash", server->qcxLastRetrievedHash());
+            reloadTree();
+        });
+    }
+    return !stop;
 }

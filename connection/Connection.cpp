@@ -142,7 +142,12 @@ Connection::Connection(int serverType, QWidget *parent)
     awakeFromNib();
 }
 
-Connection::~Connection() = default;
+Connection::~Connection()
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (center->errorPopingHandler() == this)
+        center->setErrorPopingHandler(nullptr);
+}
 
 SQLConnection *Connection::sqlConnection() const
 {
@@ -280,6 +285,7 @@ void Connection::buildNib(int type)
     a->addRow(QString(), autoconnectbutton);
     useadvsettingbutton = checkBox("useadvsettingbutton", Localized("useadvancedsettings"));
     a->addRow(QString(), useadvsettingbutton);
+    buildAdvancedDatabasesPanel(a);
     if (mysql) {
         usesocketfilebutton = checkBox("usesocketfilebutton", Localized("usesocketfile"));
         socketfilefield = make<QLineEdit>("socketfilefield");
@@ -432,7 +438,14 @@ void Connection::awakeFromNib()
     }
     if (sqlitetypes)
         connect(sqlitetypes, &QButtonGroup::idClicked, this, &Connection::SQLiteTypeChanged);
+    _refreshAddToMenu();
+    connect(addToPopupbutton, &QComboBox::activated, this, &Connection::addToPopupBtnAction);
+    advdatabases.reset();
+    advdatabasenames.clear();
+    advdatabaseaccounts.clear();
     isAfterDuplicateServer = false;
+    // While the dialog is open the cloud centre's alerts come to its window.
+    QCXCenter::defaultCenter()->setErrorPopingHandler(this);
 }
 
 void Connection::windowDidLoad()
@@ -477,6 +490,13 @@ void Connection::PrepareShow()
     QCXCenter *center = QCXCenter::defaultCenter();
     const bool signedIn = center && center->isLogin();
 
+    // 1: these servers take their databases' accounts from the connection itself.
+    if (m_serverType == DialogServerType::MySQL || m_serverType == DialogServerType::MariaDB ||
+        m_serverType == DialogServerType::PostgreSQL)
+        for (QWidget *w : std::initializer_list<QWidget *>{advdbusernamelabel, txtAdvDbUsername,
+                                                           advdbpasswordlabel, _txtAdvDbPassword})
+            hideControl(w, true);
+
     // 2
     const std::pair<QCheckBox *, bool> syncBoxes[] = {{saveUserNameButton, server->useCloudUsername},
                                                       {httpSaveUsernameButton, server->useCloudHTTPUsername},
@@ -497,7 +517,9 @@ void Connection::PrepareShow()
                 &Connection::didClickSaveHTTPUsernameButton, Qt::UniqueConnection);
     // 3-4: the add-to menu needs a signed-in cloud account.
     connectionnamefield->setText(server->name());
-    if (!(signedIn && newServer)) {
+    if (signedIn && newServer) {
+        selectAddToItem();
+    } else {
         hideControl(addToPopupbutton, true);
         hideControl(addToLabel, true);
         m_generalForm->setRowVisible(addToPopupbutton, false);
@@ -603,8 +625,17 @@ void Connection::PrepareShow()
     oldprojectuuid = server->qcxProjectUUID();
     // 17
     useadvsettingbutton->setChecked(server->useadvsetting);
+    for (const QString &name : std::as_const(server->advdatabasenames))
+        advdatabasenames.append(name);
+    advdatabaseaccounts = server->advdatabaseaccounts.toMap();
     // 18-19
     enable(socketfilefield, isOn(usesocketfilebutton));
+    if (!useadvsettingbutton->isChecked())
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{selectallbutton, deselectallbutton, adddbbutton, removedbbutton,
+                                              txtAdvDbUsername, _txtAdvDbPassword})
+            enable(w, false);
+    DrawAdvDatabaseTableView();
     for (QCheckBox *use : {usesslbutton, usetunnelbutton, usehttptunnelbutton, usesocketfilebutton})
         StateOfUseButtonChanged(use);
     SSLUseAuthButtonChanged();

@@ -8,15 +8,22 @@
 // Files: Connection.cpp (construction per server type, filling the form, the form's handlers),
 // Connection+Oracle.cpp (Oracle connect data and TNS names), Connection+Test.cpp (the form read
 // into a connection, the tunnel forms, the test and the choosers), Connection+Save.cpp (saving),
-// Connection+UIRalated.cpp (the rows each server type shows).
+// Connection+UIRalated.cpp (the rows each server type shows), Connection+AdvDatabase.cpp (the
+// advanced databases list), Connection+AddTo.cpp (the add-to menu and new cloud projects),
+// Connection+SaveButton_DS.cpp (the second save action, built from steps, with the cloud upload) and
+// Connection+OpenPanelErrMsg.cpp (its error sheet).
 
 #include "access/tunnel/TunnelParams.h"
+#include "cloud/QCXCenter.h"
+#include "connection/AdvDatabase.h"
+#include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 #include "ui/dialogs/KRVModalWindowController.h"
 
 #include <QMessageBox>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -27,6 +34,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableView;
 class SQLConnection;
 
 // Server types of the dialog's branches (the program itself creates Oracle connections only).
@@ -41,7 +49,7 @@ enum : int {
 };
 }
 
-class Connection : public KRVModalWindowController
+class Connection : public KRVModalWindowController, public QCXErrorPopingHandler
 {
     Q_OBJECT
 public:
@@ -74,6 +82,8 @@ public:
     void CloseButton();
     void TestConnectionButton();
     void SaveButton();
+    // The second save action (Connection+SaveButton_DS.cpp); the Save button keeps SaveButton.
+    void SaveButton_DS();
     void ChooseSSLFile(int tag);
     void ChooseSSHPrivateKey();
     void SelectButton();
@@ -107,6 +117,62 @@ public:
 
     QString oldconnectionname;
     QString oldprojectuuid;
+
+    // The advanced databases list (Connection+AdvDatabase.cpp). advdatabases is empty until first
+    // built; advdatabasenames holds names (for SQLite: [name, file, encrypted] lists).
+    std::optional<QList<AdvDatabase>> advdatabases;
+    QVariantList advdatabasenames;
+    QVariantMap advdatabaseaccounts;
+    AdvDatabaseTableModel *advDatabaseModel() const { return m_advDatabaseModel; }
+    void AdvSettingButton();
+    void tabViewDidSelectTabViewItem(int index);
+    void GetAdvDatabaseList();
+    bool FindAdvDatabases(const QString &name) const;
+    bool FindAdvDatabaseNames(const QString &name) const;
+    void SelectAllButton();
+    void DeSelectAllButton();
+    void AddDB();
+    void RemoveDB();
+    void AdvDatabaseApplyAction(QLineEdit *sender);
+    void DrawAdvDatabaseTableView();
+    // Reloads the table (sorting the rows first).
+    void reloadAdvDatabaseTable();
+    static void ExtractPassword(QString *password, const QVariantMap &entry);
+
+    // The add-to menu (Connection+AddTo.cpp).
+    void _refreshAddToMenu();
+    bool isAddToOrFromCloud() const;
+    void NewProject() { _newProject(); }
+    // The menu's action: its last item runs NewProject.
+    void addToPopupBtnAction(int index);
+    void _newProject();
+
+    // The second save path's steps (Connection+SaveButton_DS.cpp).
+    void backupServer();
+    void restoreBackupServer();
+    void resetServerOnNotSuccess(const QVariantMap &dictionary);
+    TAdmProjectPtr targetProject() const;
+    void updateServerByProjectProperties();
+    bool shouldSaveConnection();
+    bool checkSocketFileSetting();
+    bool checkConnectionNameSetting();
+    bool checkDBFileSetting() { return true; }
+    void generalSetup();
+    void setupServerInfoByFormInput();
+    void updateVGroupIfNeeded() {}
+    void uploadServerToCloud(const std::function<void()> &completion);
+    void updateSettingsInPlistManagerForOracle();
+    void updateSettingsInPlistManagerForPG() {}
+    void updateSettingsInPlistManagerForMSSQL() {}
+    void updateSettingsInPlistManagerForMySQL() {}
+    void updateSettingsInPlistManagerForMariaDB() {}
+    void updateSettingsInPlistManagerForSQLite() {}
+    void updateSettingsInPlistManagerForODBC() {}
+    void updateSettingsInPlistManagerGeneral();
+    TAdmServerPtr serverBackup() const { return m_serverBackup; }
+    QWidget *windowToPopQCXCenterError() override { return this; }
+    // The error sheet (Connection+OpenPanelErrMsg.cpp).
+    void OpenPanelErrMsg(const QString &message);
 
     // The form ("nib" outlets; a control the server type lacks stays null).
     QTabWidget *tabview = nullptr;
@@ -149,6 +215,12 @@ public:
     QLineEdit *timeoutfield = nullptr;
     QCheckBox *useadvsettingbutton = nullptr;
     QCheckBox *autoconnectbutton = nullptr;
+    QTableView *databasetableview = nullptr;
+    QPushButton *selectallbutton = nullptr, *deselectallbutton = nullptr, *adddbbutton = nullptr,
+                *removedbbutton = nullptr;
+    QLabel *advdbusernamelabel = nullptr, *advdbpasswordlabel = nullptr;
+    QLineEdit *txtAdvDbUsername = nullptr;
+    QLineEdit *_txtAdvDbPassword = nullptr;
     QCheckBox *usesocketfilebutton = nullptr;
     QLineEdit *socketfilefield = nullptr;
     // SSL
@@ -200,10 +272,24 @@ private:
     int serverType() const { return m_serverType; }
     bool isCloudConnection() const;
     bool applyTheFormToTheConnection(const QVariantMap &entry);
+    // Step shared by both save paths: advdatabasenames and advdatabaseaccounts from the rows.
+    void rebuildAdvDatabaseSettings();
+    // The refusal of passwords that their readers could not restore; false after its panel.
+    bool savedPasswordsFit();
+    // Step 13 of saving: the form onto the connection object; keepSSHPassword keeps an SSH password
+    // that is not saved (the second save path keeps it for the session).
+    void applyFormToServer(const QString &name, const QString &savepath, bool cloud, bool keepSSHPassword);
+    // Step 14: the cloud add or update; false when it failed (the save stops, the dialog stays).
+    bool uploadFromSaveButton(const QString &name, bool cloud, const QVariantMap &backup, QVariantMap &entry);
+    void buildAdvancedDatabasesPanel(QFormLayout *form);
+    void selectAddToItem();
+    void advDatabaseSelectionChanged();
 
     int m_serverType = 0;
     QFormLayout *m_generalForm = nullptr;
     QFormLayout *m_sshForm = nullptr;
+    AdvDatabaseTableModel *m_advDatabaseModel = nullptr;
+    TAdmServerPtr m_serverBackup;
 };
 
 // Free rules of the dialog, testable without a widget.
@@ -214,3 +300,11 @@ bool IsValidConnectionName(const QString &name);
 // The folder of a connection's saved files under the application folder: "/" becomes ":" and the
 // component is made safe; empty for a name that cannot be a folder.
 QString ConnectionSavePath(const QString &applicationFolder, const QString &name);
+// Whether a project or account UUID can be a folder name (no separator, not "." or "..").
+bool IsSafeProjectPathComponent(const QString &uuid);
+// The save path of a connection without one of its own: beside the others, or for a cloud connection
+// under "korvanecloud/<account>/<project>/".
+QString DefaultConnectionSavePath(int serverType, const QString &name, bool cloudFolder,
+                                  const QString &accountUUID, const QString &projectUUID);
+// The order of the add-to menu's projects: negative when a comes first.
+int SortProject(const TAdmProject &a, const TAdmProject &b);

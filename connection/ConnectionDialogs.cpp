@@ -1,6 +1,7 @@
 #include "connection/ConnectionDialogs.h"
 
 #include "connection/Connection.h"
+#include "connection/ExpiredPassword.h"
 #include "connection/PasswordManage.h"
 #include "mainwindow/ConnectionDialogHook.h"
 
@@ -29,4 +30,5 @@ void InstallConnectionDialogs()
 {
     InstallPasswordManage();
     InstallConnectionDialog(RunConnectionDialog);
+    InstallExpiredPasswordServices();
 }

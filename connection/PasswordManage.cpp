@@ -21,6 +21,35 @@ constexpr int kKeyLength = 16;
 
 std::mutex g_keychainLock;
 std::unique_ptr<SecretStore> g_keychain; // null: the default store of the settings
+// A private keychain opened under another pass key stays locked: its items cannot be read or changed.
+bool g_keychainLocked = false;
+
+// The item through which a private keychain knows the pass key it was made with (a derived check
+// value, never the pass key itself).
+const char kLockService[] = "KorvaneKeychainLock";
+const char kLockAccount[] = "passkey";
+
+QByteArray lockCheckValue()
+{
+    unsigned char check[kKeyLength];
+    const QByteArray passKey = PasswordManagePassKey();
+    static const unsigned char salt[] = "keychain-lock";
+    PKCS5_PBKDF2_HMAC_SHA1(passKey.constData(), passKey.size(), salt, sizeof salt - 1, kIterations,
+                           kKeyLength, check);
+    return QByteArray(reinterpret_cast<const char *>(check), kKeyLength);
+}
+
+// Unlocks the current private keychain with the pass key; a new one takes the pass key.
+OSStatus unlockKeychain(SecretStore &keychain)
+{
+    const QByteArray expected = lockCheckValue();
+    QByteArray stored;
+    if (!keychain.lookup(QString::fromLatin1(kLockService), QString::fromLatin1(kLockAccount), &stored))
+        return keychain.store(QString::fromLatin1(kLockService), QString::fromLatin1(kLockAccount), expected)
+                   ? 0
+                   : kPasswordProviderUnavailable;
+    return stored == expected ? 0 : kKeychainAuthFailed;
+}
 
 SecretStore &currentKeychain()
 {
@@ -136,6 +165,8 @@ OSStatus StorePassword(const char *service, const char *account, QByteArray *res
         return status;
     }
     std::lock_guard<std::mutex> guard(g_keychainLock);
+    if (g_keychainLocked)
+        return kKeychainInteractionNotAllowed;
     SecretStore &keychain = currentKeychain();
     const QString s = QString::fromUtf8(service), a = QString::fromUtf8(account);
     keychain.remove(s, a);
@@ -156,6 +187,8 @@ OSStatus RetrievePassword(const char *service, const char *account, const QByteA
             return status;
     } else {
         std::lock_guard<std::mutex> guard(g_keychainLock);
+        if (g_keychainLocked)
+            return kKeychainInteractionNotAllowed;
         if (!currentKeychain().lookup(QString::fromUtf8(service), QString::fromUtf8(account), &plain))
             return kPasswordItemNotFound;
     }
@@ -175,14 +208,23 @@ OSStatus InitPasswordManage(const char *path)
         return 0;
     std::lock_guard<std::mutex> guard(g_keychainLock);
     g_keychain = std::make_unique<SecretStore>(QString::fromUtf8(path));
+    g_keychainLocked = false;
     printf("keychain loaded from '%s'\n", path);
-    return 0;
+    const OSStatus status = unlockKeychain(*g_keychain);
+    if (status != 0) {
+        // It stays the store's keychain, locked.
+        g_keychainLocked = true;
+        printf("bad status %d\n", static_cast<int>(status));
+    }
+    fflush(stdout);
+    return status;
 }
 
 OSStatus CleanupPasswordManage()
 {
     std::lock_guard<std::mutex> guard(g_keychainLock);
     g_keychain.reset();
+    g_keychainLocked = false;
     return 0;
 }
 

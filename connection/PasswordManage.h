@@ -19,6 +19,9 @@ constexpr OSStatus kPasswordBufferTooSmall = -25301;
 constexpr OSStatus kPasswordProviderUnavailable = -1;
 // A lookup in the secret store that found no item.
 constexpr OSStatus kPasswordItemNotFound = -25300;
+// A private keychain that the pass key does not unlock, and any use of it while it stays locked.
+constexpr OSStatus kKeychainAuthFailed = -25293;
+constexpr OSStatus kKeychainInteractionNotAllowed = -25308;
 
 // Blob mode when result is given: *result receives the blob (or stays empty for an absent password).
 // Keychain mode otherwise: the item (service, account) is replaced by the password, or removed.
@@ -28,8 +31,9 @@ OSStatus StorePassword(const char *service, const char *account, QByteArray *res
 // they fit capacity (a password of exactly capacity bytes fits; no terminator is written).
 OSStatus RetrievePassword(const char *service, const char *account, const QByteArray *blob, uint32_t *length,
                           char *buffer, uint32_t capacity);
-// Opens the secret store backed by the file at path (its fallback file) as the store's keychain;
-// an absent path changes nothing.
+// Opens the secret store backed by the file at path (its fallback file) as the store's keychain and
+// unlocks it with the pass key (a new one takes the current pass key); under another pass key it
+// stays the store's keychain, locked. An absent path changes nothing.
 OSStatus InitPasswordManage(const char *path);
 OSStatus CleanupPasswordManage();
 

@@ -1,6 +1,6 @@
 // What the program installs in the hooks its lower layers offer: the tunnels' connection lookup
-// and saved SSH password, the expired-password prompt of the Oracle session start, and the
-// services of the Preferences window.
+// and saved SSH password, and the services of the Preferences window. (The expired-password
+// question of the Oracle session start belongs to the connection dialogs.)
 
 #include "mainwindow/KorvaneMain.h"
 
@@ -10,11 +10,9 @@
 #include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
-#include "access/oracle/OracleAPISocket.h"
 #include "access/tunnel/TunnelServices.h"
 #include "app/PlistManager.h"
 #include "app/Preferences.h"
-#include "mainwindow/ExpiredPasswordPrompt.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "model/ModelServices.h"
@@ -56,17 +54,6 @@ std::optional<QString> SavedSSHPassword(const QString &ownerName)
     return password;
 }
 
-// The new password takes effect on the open connection; the stored one is the connection
-// dialogs' to change.
-void ChangeOpenConnectionPassword(int serverType, const QString &connectionName, const QString &newPassword)
-{
-    const TAdmServerPtr server = LookUpServer(connectionName, serverType, QString());
-    if (!server || !server->sqlConnection())
-        return;
-    if (DBSocketAddress *address = server->sqlConnection()->address())
-        address->setPassword(newPassword);
-}
-
 } // namespace
 
 void InstallTunnelServices()
@@ -89,10 +76,6 @@ void KorvaneMain::installProgramServices()
         return list.value(1).toInt() == 1;
     };
 
-    OracleSessionServices session;
-    session.GetNewPassword = ExpiredPasswordPrompt::ask;
-    session.ChangeConnectionPassword = ChangeOpenConnectionPassword;
-    SetOracleSessionServices(session);
     // Designers of the model ask the window-instance policy by their class name; classes not
     // registered (no such window yet) always open anew.
     SetInstancePolicy([](const QString &className, TAdmObject *object) {
@@ -155,7 +138,6 @@ void KorvaneMain::removeProgramServices()
     if (KorvaneApp::sharedInstance() != this && KorvaneApp::sharedInstance())
         return;
     resetTunnelServices();
-    SetOracleSessionServices({});
     SetInstancePolicy({});
     if (ModelMainController() == this)
         SetModelMainController(nullptr);

@@ -39,6 +39,7 @@ std::shared_ptr<SavedPasswordStore> InstallSavedPasswordStore(std::shared_ptr<Sa
 constexpr int kLoginPasswordBufferSize = 128;
 constexpr int kHTTPPasswordBufferSize = 128;
 constexpr int kSSHPasswordBufferSize = 256;
+constexpr int kAttachedDatabasePasswordBufferSize = 128;
 
 // The password of a blob through the current store; false (and *password untouched) when the blob
 // cannot be read or does not fit bufferSize.

@@ -1,4 +1,5 @@
 #include "model/TAdmUser.h"
+#include "model/oracle/TAdmSynonym_oracle.h"
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
@@ -62,7 +63,7 @@ bool TAdmUser::drop()
 
 std::shared_ptr<TAdmSynonym> TAdmSynonym::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 {
-    return NewModelObject<TAdmSynonym>(context);
+    return NewModelObject<TAdmSynonym_oracle>(context);
 }
 
 bool TAdmSynonym::init()

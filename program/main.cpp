@@ -32,7 +32,8 @@ int main(int argc, char **argv)
     SetCloudCenter(QCXCenter::defaultCenter());
     // The tunnels find their connections and saved SSH passwords before any window is up.
     InstallTunnelServices();
-    // Saved passwords become blobs, and the main window gets its new and edit connection commands.
+    // Saved passwords become blobs, the main window gets its new and edit connection commands, and an
+    // expired Oracle password is asked for and changed.
     InstallConnectionDialogs();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }

@@ -7,5 +7,5 @@ out="${1:-$PWD/build/screenshots}"
 cmake --build build --target test_connection_dialog
 KORVANE_SCREENSHOT_DIR="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1024x640x24" build/tests/connection/test_connection_dialog \
-    --gtest_filter='*ItsPagesAsAUserSeesThem*'
+    --gtest_filter='*AsAUserSees*'
 echo "screenshots in $out"

@@ -6,6 +6,7 @@
 // queries it builds, copies, clones, archives and clears itself, and feeds the panes.
 
 #include "model/TAdmIndex.h"
+#include "model/oracle/OracleAccessors.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 
@@ -111,106 +112,37 @@ public:
     QVariantMap encodeWithCoder() const;
     void initWithCoder(const QVariantMap &archive);
 
-#define KORVANE_ORACLE_INDEX_TEXT(field, Setter)                                                             \
-    QString field() const                                                                                    \
-    {                                                                                                        \
-        return m_##field;                                                                                    \
-    }                                                                                                        \
-    void set##Setter(const QString &value)                                                                   \
-    {                                                                                                        \
-        m_##field = value;                                                                                   \
-    }
-    KORVANE_ORACLE_INDEX_TEXTS(KORVANE_ORACLE_INDEX_TEXT)
-#undef KORVANE_ORACLE_INDEX_TEXT
-#define KORVANE_ORACLE_INDEX_FLAG(field, Setter)                                                             \
-    bool field() const                                                                                       \
-    {                                                                                                        \
-        return m_##field;                                                                                    \
-    }                                                                                                        \
-    void set##Setter(bool value)                                                                             \
-    {                                                                                                        \
-        m_##field = value;                                                                                   \
-    }
-    KORVANE_ORACLE_INDEX_FLAGS(KORVANE_ORACLE_INDEX_FLAG)
-#undef KORVANE_ORACLE_INDEX_FLAG
+    KORVANE_ORACLE_INDEX_TEXTS(KORVANE_TEXT_ACCESSORS)
+    KORVANE_ORACLE_INDEX_FLAGS(KORVANE_FLAG_ACCESSORS)
     // -1 no key compression, 0 the server's prefix length, n a prefix of n columns.
-    int64_t compress() const
-    {
-        return m_compress;
-    }
-    void setCompress(int64_t v)
-    {
-        m_compress = v;
-    }
+    int64_t compress() const { return m_compress; }
+    void setCompress(int64_t v) { m_compress = v; }
     // 1 none, 0 the default degree, n a degree of n.
-    int64_t degree() const
-    {
-        return m_degree;
-    }
-    void setDegree(int64_t v)
-    {
-        m_degree = v;
-    }
-    int64_t numRows() const
-    {
-        return m_numRows;
-    }
-    void setNumRows(int64_t v)
-    {
-        m_numRows = v;
-    }
-    int64_t instances() const
-    {
-        return m_instances;
-    }
-    void setInstances(int64_t v)
-    {
-        m_instances = v;
-    }
+    int64_t degree() const { return m_degree; }
+    void setDegree(int64_t v) { m_degree = v; }
+    int64_t numRows() const { return m_numRows; }
+    void setNumRows(int64_t v) { m_numRows = v; }
+    int64_t instances() const { return m_instances; }
+    void setInstances(int64_t v) { m_instances = v; }
     // online bits 0-7, noSort 8-15, computeStatistics 16-23
     int64_t buildOptions() const;
     void setBuildOptions(int64_t options);
-    const TAdmPhysicalAttributes &phyAttrs() const
-    {
-        return m_phyAttrs;
-    }
-    TAdmPhysicalAttributes &phyAttrs()
-    {
-        return m_phyAttrs;
-    }
-    void setPhyAttrs(const TAdmPhysicalAttributes &v)
-    {
-        m_phyAttrs = v;
-    }
+    const TAdmPhysicalAttributes &phyAttrs() const { return m_phyAttrs; }
+    TAdmPhysicalAttributes &phyAttrs() { return m_phyAttrs; }
+    void setPhyAttrs(const TAdmPhysicalAttributes &v) { m_phyAttrs = v; }
     // Entries with "schema", "table" and "column"; the left and right lists pair up by position.
-    QVariantList &joinColumns()
-    {
-        return m_joinColumns;
-    }
-    const QVariantList &joinColumns() const
-    {
-        return m_joinColumns;
-    }
-    const QVariantList &joinLeftColumns() const
-    {
-        return m_joinLeftColumns;
-    }
-    const QVariantList &joinRightColumns() const
-    {
-        return m_joinRightColumns;
-    }
+    QVariantList &joinColumns() { return m_joinColumns; }
+    const QVariantList &joinColumns() const { return m_joinColumns; }
+    const QVariantList &joinLeftColumns() const { return m_joinLeftColumns; }
+    const QVariantList &joinRightColumns() const { return m_joinRightColumns; }
 
 private:
     void _setCommonInfoForBasicAndDesign(const QVariantMap &row);
     void copyOraclePropertiesTo(TAdmIndex_oracle &target) const;
     int32_t version() const;
 
-#define KORVANE_ORACLE_INDEX_TEXT_FIELD(field, Setter) QString m_##field = QStringLiteral("");
-    KORVANE_ORACLE_INDEX_TEXTS(KORVANE_ORACLE_INDEX_TEXT_FIELD)
-#undef KORVANE_ORACLE_INDEX_TEXT_FIELD
-#define KORVANE_ORACLE_INDEX_FLAG_FIELD(field, Setter) bool m_##field = false;
-    KORVANE_ORACLE_INDEX_FLAGS(KORVANE_ORACLE_INDEX_FLAG_FIELD)
-#undef KORVANE_ORACLE_INDEX_FLAG_FIELD
+    KORVANE_ORACLE_INDEX_TEXTS(KORVANE_TEXT_FIELD)
+    KORVANE_ORACLE_INDEX_FLAGS(KORVANE_FLAG_FIELD)
     int64_t m_compress = -1;
     int64_t m_degree = 1;
     int64_t m_numRows = -1;

@@ -4,6 +4,8 @@
 // values), each the text typed or read from the dictionary; the empty text leaves an attribute to
 // the server. A plain value: a copy is independent of its source. The buffer pool is never empty.
 
+#include "model/oracle/OracleAccessors.h"
+
 #include <QString>
 
 // clang-format off
@@ -26,22 +28,9 @@
 class TAdmPhysicalAttributes
 {
 public:
-#define KORVANE_PHYSICAL_ATTRIBUTE_ACCESSORS(field, Setter)                                                  \
-    QString field() const                                                                                    \
-    {                                                                                                        \
-        return m_##field;                                                                                    \
-    }                                                                                                        \
-    void set##Setter(const QString &value)                                                                   \
-    {                                                                                                        \
-        m_##field = value;                                                                                   \
-    }
-    KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(KORVANE_PHYSICAL_ATTRIBUTE_ACCESSORS)
-#undef KORVANE_PHYSICAL_ATTRIBUTE_ACCESSORS
+    KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(KORVANE_TEXT_ACCESSORS)
 
-    QString bufferPool() const
-    {
-        return m_bufferPool;
-    }
+    QString bufferPool() const { return m_bufferPool; }
     // The empty text stores DEFAULT.
     void setBufferPool(const QString &value);
 
@@ -51,8 +40,6 @@ public:
     QString sqlWithOriginalPhyAttrs(const TAdmPhysicalAttributes *original) const;
 
 private:
-#define KORVANE_PHYSICAL_ATTRIBUTE_FIELD(field, Setter) QString m_##field = QStringLiteral("");
-    KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(KORVANE_PHYSICAL_ATTRIBUTE_FIELD)
-#undef KORVANE_PHYSICAL_ATTRIBUTE_FIELD
+    KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(KORVANE_TEXT_FIELD)
     QString m_bufferPool = QStringLiteral("DEFAULT");
 };

@@ -12,6 +12,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
@@ -125,19 +126,11 @@ const QString kRoutineParametersQuery =
                    "POSITION > 0 AND OWNER = %1 AND PACKAGE_NAME is NULL ORDER BY OBJECT_NAME, POSITION");
 const VersionPiece kCharacterLength = {90000, "C.CHAR_LENGTH, C.CHAR_USED,"};
 
-bool isSqlNull(const QVariant &value)
-{
-    return !value.isValid() || IsNullValue(value) || value.isNull();
-}
-QString rowText(const QVariantMap &row, const char *column)
-{
-    const QVariant value = row.value(QString::fromLatin1(column));
-    return isSqlNull(value) ? QStringLiteral("") : value.toString();
-}
-bool rowFlag(const QVariantMap &row, const char *column, const char *expected)
-{
-    return rowText(row, column) == QLatin1String(expected);
-}
+using OracleDictionary::fetchRows;
+using OracleDictionary::isSqlNull;
+using OracleDictionary::rowFlag;
+using OracleDictionary::rowText;
+
 // The leading integer of an object id as a 64-bit number; none for NULL.
 QVariant rowObjectId(const QVariantMap &row, const char *column)
 {
@@ -147,30 +140,6 @@ QVariant rowObjectId(const QVariantMap &row, const char *column)
     static const QRegularExpression leading(QStringLiteral("^\\s*(-?\\d+)"));
     const QRegularExpressionMatch m = leading.match(value.toString());
     return QVariant::fromValue<qlonglong>(m.hasMatch() ? m.captured(1).toLongLong() : 0);
-}
-
-// The rows of a statement as dictionaries, fetched in batches of 100. False when the connection
-// reported an error; with showError the message is shown first.
-bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows)
-{
-    connection->_clearErrorBuffer();
-    std::unique_ptr<SQLResult> result = connection->queryString(statement);
-    const auto failed = [&]() {
-        const QString message = connection->getLastErrorMessage();
-        if (message.isEmpty())
-            return false;
-        if (showError)
-            ModelQueueAlertError(message);
-        return true;
-    };
-    if (failed())
-        return false;
-    for (QVariant batch = result ? result->fetchRowsAsDictionaries(100) : QVariant(); batch.isValid();
-         batch = result->fetchRowsAsDictionaries(100))
-        *rows += batch.toList();
-    if (result)
-        result->fetchIsOver();
-    return !failed();
 }
 
 // Column rules of a table row, applied in order.
@@ -354,15 +323,31 @@ void setRoutineTexts(TAdmStoredProc &routine, const QVariantMap &row, int32_t ve
     routine.setOverload(version >= 110000 ? rowText(row, "OVERLOAD") : QString(""));
 }
 
-// The rows of a list loader: none for an inactive schema or a failed statement, and the list
-// emptied (clear) unless the failure was shown.
-template <class Clear>
-bool loaderRows(bool active, SQLConnectionBase *connection, const QString &statement, bool showError,
-                QVariantList *rows, Clear clear)
+// What a list loader starts from: the schema's connection, its version and the statement's rows.
+struct LoaderStart
 {
-    if (!active || !fetchRows(connection, statement, showError, rows)) {
+    std::shared_ptr<SQLConnectionBase> connection;
+    int32_t version = 0;
+    QVariantList rows;
+};
+
+// The opening every list loader shares: the statement (version, owner literal) on the schema's
+// connection. False without a connection, for an inactive schema or a failed statement; the
+// latter two empty the list (reset) unless the failure was shown.
+template <class Statement, class Reset>
+bool startLoader(TAdmSchema_oracle &schema, Statement statement, bool showError, Reset reset,
+                 LoaderStart *start)
+{
+    start->connection = schema.sharedConnection();
+    if (!start->connection)
+        return false;
+    start->version = start->connection->version;
+    const bool active = schema.Active();
+    if (!active || !fetchRows(start->connection.get(),
+                              statement(start->version, FormatValue(schema.name(), start->connection.get())),
+                              showError, &start->rows)) {
         if (!active || !showError)
-            clear();
+            reset();
         return false;
     }
     return true;
@@ -474,15 +459,17 @@ bool TAdmSchema_oracle::RealGetTables(bool details, bool showError)
 
 bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showError)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    LoaderStart start;
+    if (!startLoader(
+            *this,
+            [withObjectTables](int32_t version, const QString &owner) {
+                return tablesStatement(version, withObjectTables, owner);
+            },
+            showError, [this] { setTables({}); }, &start))
         return false;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(),
-                    tablesStatement(version, withObjectTables, FormatValue(name(), connection.get())),
-                    showError, &rows, [this] { setTables({}); }))
-        return false;
+    const std::shared_ptr<SQLConnectionBase> &connection = start.connection;
+    const int32_t version = start.version;
+    const QVariantList &rows = start.rows;
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     QList<TAdmTablePtr> tables;
     for (const QVariant &entry : rows) {
@@ -510,15 +497,13 @@ bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showErro
 
 bool TAdmSchema_oracle::RealGetViews(bool, bool showError)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    LoaderStart start;
+    if (!startLoader(
+            *this, &TAdmSchema_oracle::viewsStatement, showError, [this] { setViews({}); }, &start))
         return false;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(),
-                    viewsStatement(version, FormatValue(name(), connection.get())), showError, &rows,
-                    [this] { setViews({}); }))
-        return false;
+    const std::shared_ptr<SQLConnectionBase> &connection = start.connection;
+    const int32_t version = start.version;
+    const QVariantList &rows = start.rows;
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     const QList<TAdmNamedObjectPtr> previous = views();
     QList<TAdmNamedObjectPtr> list;
@@ -543,15 +528,13 @@ bool TAdmSchema_oracle::RealGetViews(bool, bool showError)
 
 bool TAdmSchema_oracle::RealGetStoredProcs(bool showError)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    LoaderStart start;
+    if (!startLoader(
+            *this, &TAdmSchema_oracle::routinesStatement, showError, [this] { setStoredProcs({}); }, &start))
         return false;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(),
-                    routinesStatement(version, FormatValue(name(), connection.get())), showError, &rows,
-                    [this] { setStoredProcs({}); }))
-        return false;
+    const std::shared_ptr<SQLConnectionBase> &connection = start.connection;
+    const int32_t version = start.version;
+    const QVariantList &rows = start.rows;
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     TAdmServer *server = serverObject();
@@ -587,14 +570,13 @@ template <class Unit, class Fill>
 void TAdmSchema_oracle::loadUnitKind(Kind kind, QString (*statement)(int32_t, const QString &),
                                      const char *keyColumn, bool showError, Fill fill)
 {
-    const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
-    if (!connection)
+    LoaderStart start;
+    if (!startLoader(
+            *this, statement, showError, [this, kind] { setKindList(kind, {}); }, &start))
         return;
-    const int32_t version = connection->version;
-    QVariantList rows;
-    if (!loaderRows(Active(), connection.get(), statement(version, FormatValue(name(), connection.get())),
-                    showError, &rows, [this, kind] { setKindList(kind, {}); }))
-        return;
+    const std::shared_ptr<SQLConnectionBase> &connection = start.connection;
+    const int32_t version = start.version;
+    const QVariantList &rows = start.rows;
     const std::shared_ptr<TAdmObjectSpace> self =
         std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     const std::shared_ptr<TAdmServer> sharedServer = sharedServerOf(serverObject());

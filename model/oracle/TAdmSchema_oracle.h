@@ -9,6 +9,7 @@
 #include "model/TAdmSchema.h"
 
 class TAdmPackage;
+class TAdmTable_oracle;
 
 class TAdmSchema_oracle : public TAdmSchema
 {
@@ -28,6 +29,11 @@ public:
     // Appends the columns to the table's field list (every listed table's without a table).
     void GetTableFields(TAdmTable *table, bool showError) override;
     static QString tableFieldsStatement(int32_t version, const QString &owner, const QString &table);
+    // Fill the table's keys, foreign keys, unique and check constraints, and replace its indexes
+    // (every listed table's without a table; TAdmSchema_oracle+Details.cpp).
+    void GetTableConstraints(TAdmTable *table, bool showError) override;
+    void GetTableIndexes(TAdmTable *table, bool showError) override;
+    static QString tableConstraintsStatement(const QString &owner, const QString &table);
     // The stand-alone routines' source texts, and their parameter texts (each built afresh).
     void GetStoredProcDetails(bool showError) override;
     void GetStoredProcParameters(bool showError) override;
@@ -42,6 +48,14 @@ public:
     static QString packageRoutinesStatement(int32_t version, const QString &owner, const QString &package);
     static QString packageArgumentsStatement(const QString &owner, const QString &package);
     void extraOpenSchema(bool) override {}
+    // The loaders of sequences, synonyms, database links, materialized views and their logs
+    // (TAdmSchema_oracle+SchemaObjects.cpp); owner is a literal.
+    void GetSequences(bool showError) override;
+    void GetSynonyms(bool showError) override;
+    void GetDatabaseLinks(bool showError) override;
+    static QString sequencesStatement(const QString &owner);
+    static QString synonymsStatement(bool dbaUser, const QString &owner);
+    static QString databaseLinksStatement(const QString &owner);
 
     // Selects this schema on the connection before the first activation.
     bool Activate() override;
@@ -127,6 +141,13 @@ protected:
     }
 
 private:
+    // The table a detail row is about (the given one, else the listed table of its TABLE_NAME,
+    // kept alive by keep), and the owner a detail statement names.
+    TAdmTable_oracle *detailTarget(TAdmTable *table, const QVariantMap &row, TAdmTablePtr *keep) const;
+    QString detailOwner(TAdmTable *table) const;
+    // The rows of a kind's list statement; on a failure the list empties unless the error is shown.
+    bool kindRows(Kind kind, const QString &statement, bool showError, QVariantList *rows);
+    bool dbaUser() const;
     // Loads a kind of PL/SQL unit: each row's unit found again by its key column or made, bound to
     // the schema, then filled (unit, row, version, holder, server).
     template <class Unit, class Fill>

@@ -28,6 +28,10 @@ public:
     void addUnique(const TAdmConstraintDefPtr &unique) { m_uniques.append(unique); }
     void addCheck(const TAdmConstraintDefPtr &check) { m_checks.append(check); }
     void addTrigger(const TAdmTriggerPtr &trigger) { m_triggers.append(trigger); }
+    void clearIndexes() { m_indexes.clear(); }
+    // The index or trigger by the name and owner it had when loaded.
+    TAdmIndexPtr FindIndexOfOwner(const QString &name, const QString &owner) const;
+    TAdmTriggerPtr FindTriggerOfOwner(const QString &name, const QString &owner) const;
 
     bool isNewTable() const override { return m_newTable; }
     void setNewTable(bool isNew) override { m_newTable = isNew; }
@@ -39,6 +43,8 @@ public:
     // The definition readers: each replaces what its list held.
     void GetFieldsInfo() override;
     void GetTableCommentInfo() override;
+    void GetIndexesInfoWithUpdatePrimaryKeyInfo(bool) override;
+    void GetForeignKeysInfo() override;
 
     bool empty() override;
     bool _duplicateTo(TAdmObject *target, bool withData) override;

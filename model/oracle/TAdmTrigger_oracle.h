@@ -6,6 +6,7 @@
 // renames itself through its schema, runs its maintenance actions and feeds the panes.
 
 #include "model/TAdmTrigger.h"
+#include "model/oracle/OracleAccessors.h"
 #include "model/oracle/TAdmOracleObject.h"
 
 #include <QStringList>
@@ -59,79 +60,24 @@ public:
     QVariantMap encodeWithCoder() const;
     void initWithCoder(const QVariantMap &archive);
 
-#define KORVANE_ORACLE_TRIGGER_TEXT(field, Setter)                                                           \
-    QString field() const                                                                                    \
-    {                                                                                                        \
-        return m_##field;                                                                                    \
-    }                                                                                                        \
-    void set##Setter(const QString &value)                                                                   \
-    {                                                                                                        \
-        m_##field = value;                                                                                   \
-    }
-    KORVANE_ORACLE_TRIGGER_TEXTS(KORVANE_ORACLE_TRIGGER_TEXT)
-#undef KORVANE_ORACLE_TRIGGER_TEXT
-    QString target() const
-    {
-        return m_target;
-    }
+    KORVANE_ORACLE_TRIGGER_TEXTS(KORVANE_TEXT_ACCESSORS)
+    QString target() const { return m_target; }
     // For DML triggers the UPDATE OF columns; for schema and database triggers the event names.
-    QStringList updateOfColumnList() const
-    {
-        return m_updateOfColumnList;
-    }
-    void setUpdateOfColumnList(const QStringList &v)
-    {
-        m_updateOfColumnList = v;
-    }
+    QStringList updateOfColumnList() const { return m_updateOfColumnList; }
+    void setUpdateOfColumnList(const QStringList &v) { m_updateOfColumnList = v; }
     // The triggers this one FOLLOWS (owner and name of each).
-    QList<std::shared_ptr<TAdmTrigger>> followsList() const
-    {
-        return m_followsList;
-    }
-    void setFollowsList(const QList<std::shared_ptr<TAdmTrigger>> &v)
-    {
-        m_followsList = v;
-    }
-    bool valid() const
-    {
-        return m_valid;
-    }
-    void setValid(bool v)
-    {
-        m_valid = v;
-    }
-    bool forEachStatement() const
-    {
-        return m_forEachStatement;
-    }
-    void setForEachStatement(bool v)
-    {
-        m_forEachStatement = v;
-    }
-    bool enabled() const
-    {
-        return m_enabled;
-    }
-    void setEnabled(bool v)
-    {
-        m_enabled = v;
-    }
-    bool compound() const
-    {
-        return m_compound;
-    }
-    void setCompound(bool v)
-    {
-        m_compound = v;
-    }
+    QList<std::shared_ptr<TAdmTrigger>> followsList() const { return m_followsList; }
+    void setFollowsList(const QList<std::shared_ptr<TAdmTrigger>> &v) { m_followsList = v; }
+    KORVANE_FLAG_ACCESSORS(valid, Valid)
+    KORVANE_FLAG_ACCESSORS(forEachStatement, ForEachStatement)
+    KORVANE_FLAG_ACCESSORS(enabled, Enabled)
+    KORVANE_FLAG_ACCESSORS(compound, Compound)
 
 private:
     const SQLContext *quotingContext() const;
     QString q(const QString &name) const;
 
-#define KORVANE_ORACLE_TRIGGER_FIELD(field, Setter) QString m_##field = QStringLiteral("");
-    KORVANE_ORACLE_TRIGGER_TEXTS(KORVANE_ORACLE_TRIGGER_FIELD)
-#undef KORVANE_ORACLE_TRIGGER_FIELD
+    KORVANE_ORACLE_TRIGGER_TEXTS(KORVANE_TEXT_FIELD)
     QString m_target = QStringLiteral("");
     QStringList m_updateOfColumnList;
     QList<std::shared_ptr<TAdmTrigger>> m_followsList;

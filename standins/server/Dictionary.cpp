@@ -105,7 +105,9 @@ bool grantUserPrivileges(sqlite3 *sys, const std::string &user, const std::strin
     if (hasFlag(flags, "dba") || hasFlag(flags, "anytable"))
         privileges.push_back("SELECT ANY TABLE");
     if (hasFlag(flags, "dba"))
-        privileges.push_back("SELECT ANY DICTIONARY");
+        privileges.insert(privileges.end(),
+                          {"SELECT ANY DICTIONARY", "CREATE PUBLIC SYNONYM", "DROP PUBLIC SYNONYM",
+                           "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK"});
     if (!insert(sys, "DELETE FROM USER_PRIVILEGES WHERE USERNAME = ?", {user}, 0, err))
         return false;
     for (const std::string &privilege : privileges) {

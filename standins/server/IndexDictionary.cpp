@@ -4,6 +4,7 @@
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -97,6 +98,12 @@ const ViewColumn kConstraintsColumns[] = {
     {"STATUS", "VARCHAR2(8)", 0},
 };
 
+const ViewColumn kConsColumnsColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},      {"CONSTRAINT_NAME", "VARCHAR2(128)", 0},
+    {"TABLE_NAME", "VARCHAR2(128)", 0}, {"COLUMN_NAME", "VARCHAR2(4000)", 0},
+    {"POSITION", "NUMBER", 0},
+};
+
 using View = DictionaryView;
 using Row = DictionaryRow;
 const View kViews[] = {
@@ -105,6 +112,7 @@ const View kViews[] = {
     {"IND_EXPRESSIONS", kIndExpressionsColumns, std::size(kIndExpressionsColumns)},
     {"JOIN_IND_COLUMNS", kJoinIndColumnsColumns, std::size(kJoinIndColumnsColumns)},
     {"CONSTRAINTS", kConstraintsColumns, std::size(kConstraintsColumns)},
+    {"CONS_COLUMNS", kConsColumnsColumns, std::size(kConsColumnsColumns)},
 };
 
 bool insertRow(sqlite3 *sys, const View &view, int version, const Row &row, std::string *err)
@@ -146,45 +154,150 @@ bool word(const Token &t, const char *w)
     return t.kind == Token::Word && upperCase(t.text) == w;
 }
 
-struct KeyConstraint
+struct TableConstraint
 {
     std::string name;
-    char type; // 'P' or 'U'
+    char type; // 'P', 'U', 'R' or 'C'
     std::vector<std::string> columns;
+    std::string condition;          // C
+    std::string refOwner, refTable; // R
+    std::vector<std::string> refColumns;
+    std::string deleteRule; // R: CASCADE, SET NULL or NO ACTION
+    bool generated = false; // named by the server
 };
 
-// The PRIMARY KEY and UNIQUE constraints of a CREATE TABLE text, in the order written.
-std::vector<KeyConstraint> keyConstraints(const std::string &sql)
+// The names of a parenthesised column list that starts at `open`.
+std::vector<std::string> columnList(const std::vector<Token> &item, size_t open)
 {
-    std::vector<KeyConstraint> keys;
+    std::vector<std::string> names;
+    if (open < item.size() && item[open].text == "(")
+        for (const std::vector<Token> &column : listItems(item, open))
+            if (!column.empty())
+                names.push_back(identifierName(column[0]));
+    return names;
+}
+
+// The tokens inside the parentheses that open at `open`; `end` is the closing one.
+std::vector<Token> insideParentheses(const std::vector<Token> &item, size_t open, size_t *end)
+{
+    std::vector<Token> inside;
+    int depth = 0;
+    for (size_t i = open; i < item.size(); ++i) {
+        if (item[i].text == "(" && depth++ == 0)
+            continue;
+        if (item[i].text == ")" && --depth == 0) {
+            *end = i;
+            return inside;
+        }
+        inside.push_back(item[i]);
+    }
+    *end = item.size();
+    return inside;
+}
+
+std::string text(const std::vector<Token> &tokens);
+
+// The constraints of a CREATE TABLE text in the order written: keys, foreign keys, checks, and a
+// check for each NOT NULL column, as the server reports them.
+std::vector<TableConstraint> tableConstraints(const std::string &sql, const std::string &schema)
+{
+    std::vector<TableConstraint> found;
     const std::vector<Token> t = tokenize(sql);
-    for (const std::vector<Token> &item : listItems(t, firstOpen(t))) {
+    const std::vector<std::vector<Token>> items = listItems(t, firstOpen(t));
+    const auto startsConstraint = [](const std::vector<Token> &item) {
+        return !item.empty() &&
+               (word(item[0], "CONSTRAINT") || word(item[0], "PRIMARY") || word(item[0], "UNIQUE") ||
+                word(item[0], "FOREIGN") || word(item[0], "CHECK"));
+    };
+    std::vector<std::string> tableColumns;
+    for (const std::vector<Token> &item : items)
+        if (!item.empty() && !startsConstraint(item))
+            tableColumns.push_back(identifierName(item[0]));
+    for (const std::vector<Token> &item : items) {
+        if (item.empty())
+            continue;
+        const bool tableLevel = startsConstraint(item);
+        const std::string column = tableLevel ? std::string() : identifierName(item[0]);
         std::string name;
-        for (size_t k = 0; k < item.size(); ++k) {
-            if (word(item[k], "CONSTRAINT") && k + 1 < item.size()) {
+        for (size_t k = tableLevel ? 0 : 1; k < item.size(); ++k) {
+            const bool more = k + 1 < item.size();
+            if (word(item[k], "CONSTRAINT") && more) {
                 name = identifierName(item[++k]);
                 continue;
             }
-            const bool primary = word(item[k], "PRIMARY") && k + 1 < item.size() && word(item[k + 1], "KEY");
-            if (!primary && !word(item[k], "UNIQUE"))
-                continue;
-            KeyConstraint key{name, primary ? 'P' : 'U', {}};
-            const size_t next = k + (primary ? 2 : 1);
-            if (k == 0 || word(item[0], "CONSTRAINT")) {
-                // A table constraint lists its columns.
-                if (next < item.size() && item[next].text == "(") {
-                    for (const std::vector<Token> &column : listItems(item, next))
-                        if (!column.empty())
-                            key.columns.push_back(identifierName(column[0]));
+            TableConstraint c;
+            c.name = name;
+            c.type = 0;
+            if (word(item[k], "NOT") && more && word(item[k + 1], "NULL") && !tableLevel) {
+                c.type = 'C';
+                c.columns = {column};
+                c.condition = "\"" + column + "\" IS NOT NULL";
+                ++k;
+            } else if ((word(item[k], "PRIMARY") || word(item[k], "UNIQUE")) &&
+                       (tableLevel || !column.empty())) {
+                const bool primary = word(item[k], "PRIMARY") && more && word(item[k + 1], "KEY");
+                if (!primary && !word(item[k], "UNIQUE"))
+                    continue;
+                c.type = primary ? 'P' : 'U';
+                k += primary ? 1 : 0;
+                c.columns = tableLevel ? columnList(item, k + 1) : std::vector<std::string>{column};
+            } else if (word(item[k], "FOREIGN") || word(item[k], "REFERENCES")) {
+                c.type = 'R';
+                if (word(item[k], "FOREIGN")) {
+                    k += 2; // FOREIGN KEY
+                    c.columns = columnList(item, k);
+                    size_t end = k;
+                    insideParentheses(item, k, &end);
+                    k = end + 1;
+                    if (k >= item.size() || !word(item[k], "REFERENCES"))
+                        break;
+                } else {
+                    c.columns = {column};
                 }
+                size_t at = k + 1;
+                c.refOwner = schema;
+                if (at < item.size())
+                    c.refTable = identifierName(item[at]);
+                if (at + 2 < item.size() && item[at + 1].text == ".") {
+                    c.refOwner = c.refTable;
+                    c.refTable = identifierName(item[at + 2]);
+                    at += 2;
+                }
+                c.refColumns = columnList(item, at + 1);
+                size_t end = at;
+                if (at + 1 < item.size() && item[at + 1].text == "(")
+                    insideParentheses(item, at + 1, &end);
+                k = end;
+                c.deleteRule = "NO ACTION";
+                if (k + 3 < item.size() && word(item[k + 1], "ON") && word(item[k + 2], "DELETE")) {
+                    if (word(item[k + 3], "CASCADE"))
+                        c.deleteRule = "CASCADE", k += 3;
+                    else if (k + 4 < item.size() && word(item[k + 3], "SET") && word(item[k + 4], "NULL"))
+                        c.deleteRule = "SET NULL", k += 4;
+                }
+            } else if (word(item[k], "CHECK") && more && item[k + 1].text == "(") {
+                c.type = 'C';
+                size_t end = k + 1;
+                const std::vector<Token> condition = insideParentheses(item, k + 1, &end);
+                c.condition = text(condition);
+                // The columns the condition names, each once.
+                for (const Token &token : condition) {
+                    if (token.kind != Token::Word && token.kind != Token::Quoted)
+                        continue;
+                    const std::string n = identifierName(token);
+                    for (const std::string &tc : tableColumns)
+                        if (tc == n && std::find(c.columns.begin(), c.columns.end(), n) == c.columns.end())
+                            c.columns.push_back(n);
+                }
+                k = end;
             } else {
-                key.columns.push_back(identifierName(item[0]));
+                continue;
             }
-            keys.push_back(key);
+            found.push_back(c);
             name.clear();
         }
     }
-    return keys;
+    return found;
 }
 
 Row indexRow(const std::string &schema, const std::string &name, const std::string &table, bool unique,
@@ -266,41 +379,82 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
         if (viewExists(view, version))
             ok = ok && runSql(sys, std::string("DELETE FROM ALL_") + view.name, err);
     int unnamed = 10000;
-    const View &indexes = kViews[0], &columns = kViews[1], &expressions = kViews[2], &constraints = kViews[4];
-    for (const SchemaCatalog &catalog : catalogs) {
+    const View &indexes = kViews[0], &columns = kViews[1], &expressions = kViews[2], &constraints = kViews[4],
+               &constraintColumns = kViews[5];
+    // Every table's constraints first, named, so that foreign keys find the keys they reference.
+    struct TableConstraints
+    {
+        const SchemaCatalog *catalog;
+        const SchemaCatalog::Object *table;
+        std::vector<TableConstraint> constraints;
+    };
+    std::vector<TableConstraints> all;
+    for (const SchemaCatalog &catalog : catalogs)
         for (const SchemaCatalog::Object &table : catalog.tables) {
-            for (KeyConstraint &key : keyConstraints(table.sql)) {
-                const bool generatedName = key.name.empty();
-                if (generatedName) {
-                    char name[32];
-                    snprintf(name, sizeof name, "SYS_C%07d", unnamed++);
-                    key.name = name;
-                }
-                ok = ok && insertRow(sys, constraints, version,
-                                     {{"OWNER", catalog.schema},
-                                      {"CONSTRAINT_NAME", key.name},
-                                      {"CONSTRAINT_TYPE", std::string(1, key.type)},
-                                      {"TABLE_NAME", table.name},
-                                      {"STATUS", "ENABLED"}},
-                                     err);
-                // The key's index carries the key's name.
-                ok = ok &&
-                     insertRow(sys, indexes, version,
-                               indexRow(catalog.schema, key.name, table.name, true, false, generatedName),
-                               err);
-                for (size_t p = 0; p < key.columns.size(); ++p)
-                    ok = ok && insertRow(sys, columns, version,
-                                         {{"INDEX_OWNER", catalog.schema},
-                                          {"INDEX_NAME", key.name},
-                                          {"TABLE_OWNER", catalog.schema},
-                                          {"TABLE_NAME", table.name},
-                                          {"COLUMN_NAME", key.columns[p]},
-                                          {"COLUMN_POSITION", std::to_string(p + 1)},
-                                          {"COLUMN_LENGTH", "22"},
-                                          {"DESCEND", "ASC"}},
-                                         err);
+            all.push_back({&catalog, &table, tableConstraints(table.sql, catalog.schema)});
+            for (TableConstraint &c : all.back().constraints) {
+                if (!c.name.empty())
+                    continue;
+                char name[32];
+                snprintf(name, sizeof name, "SYS_C%07d", unnamed++);
+                c.name = name;
+                c.generated = true;
             }
         }
+    const auto referencedKey = [&all](const TableConstraint &fk) -> std::string {
+        for (const TableConstraints &other : all) {
+            if (other.catalog->schema != fk.refOwner || other.table->name != fk.refTable)
+                continue;
+            for (const TableConstraint &key : other.constraints)
+                if ((key.type == 'P' && fk.refColumns.empty()) ||
+                    ((key.type == 'P' || key.type == 'U') && key.columns == fk.refColumns))
+                    return key.name;
+        }
+        return {};
+    };
+    for (const TableConstraints &entry : all) {
+        const std::string &schema = entry.catalog->schema, &tableName = entry.table->name;
+        for (const TableConstraint &key : entry.constraints) {
+            Row row = {{"OWNER", schema},
+                       {"CONSTRAINT_NAME", key.name},
+                       {"CONSTRAINT_TYPE", std::string(1, key.type)},
+                       {"TABLE_NAME", tableName},
+                       {"SEARCH_CONDITION", key.condition},
+                       {"STATUS", "ENABLED"}};
+            if (key.type == 'R') {
+                row["R_OWNER"] = key.refOwner;
+                row["R_CONSTRAINT_NAME"] = referencedKey(key);
+                row["DELETE_RULE"] = key.deleteRule;
+            }
+            ok = ok && insertRow(sys, constraints, version, row, err);
+            // Check constraints list their columns without positions.
+            for (size_t p = 0; p < key.columns.size(); ++p)
+                ok = ok && insertRow(sys, constraintColumns, version,
+                                     {{"OWNER", schema},
+                                      {"CONSTRAINT_NAME", key.name},
+                                      {"TABLE_NAME", tableName},
+                                      {"COLUMN_NAME", key.columns[p]},
+                                      {"POSITION", key.type == 'C' ? "" : std::to_string(p + 1)}},
+                                     err);
+            if (key.type != 'P' && key.type != 'U')
+                continue;
+            // The key's index carries the key's name.
+            ok = ok && insertRow(sys, indexes, version,
+                                 indexRow(schema, key.name, tableName, true, false, key.generated), err);
+            for (size_t p = 0; p < key.columns.size(); ++p)
+                ok = ok && insertRow(sys, columns, version,
+                                     {{"INDEX_OWNER", schema},
+                                      {"INDEX_NAME", key.name},
+                                      {"TABLE_OWNER", schema},
+                                      {"TABLE_NAME", tableName},
+                                      {"COLUMN_NAME", key.columns[p]},
+                                      {"COLUMN_POSITION", std::to_string(p + 1)},
+                                      {"COLUMN_LENGTH", "22"},
+                                      {"DESCEND", "ASC"}},
+                                     err);
+        }
+    }
+    for (const SchemaCatalog &catalog : catalogs) {
         for (const SchemaCatalog::Object &index : catalog.indexes) {
             const std::vector<Token> t = tokenize(index.sql);
             const std::vector<size_t> s = solid(t);

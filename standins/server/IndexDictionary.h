@@ -1,11 +1,13 @@
 #pragma once
 
-// The index views of the stand-in's data dictionary (ALL_/DBA_INDEXES, _IND_COLUMNS,
-// _IND_EXPRESSIONS, _JOIN_IND_COLUMNS and the P and U rows of _CONSTRAINTS), with the real column
-// names and types, the columns of later releases only from their release. Their rows come from the
-// CREATE TABLE and CREATE INDEX texts that each schema database keeps: key constraints with their
-// names as written (unnamed ones SYS_C and digits) and the key's index under the key's name,
-// expressions and DESC columns as function-based indexes.
+// The index and constraint views of the stand-in's data dictionary (ALL_/DBA_INDEXES, _IND_COLUMNS,
+// _IND_EXPRESSIONS, _JOIN_IND_COLUMNS, _CONSTRAINTS and _CONS_COLUMNS), with the real column names
+// and types, the columns of later releases only from their release. Their rows come from the
+// CREATE TABLE and CREATE INDEX texts that each schema database keeps: constraints with their names
+// as written (unnamed ones SYS_C and digits): keys (with the key's index under the key's name),
+// foreign keys with the key they reference, checks, and a check per NOT NULL column, as the server
+// reports them (check columns without positions); expressions and DESC columns as function-based
+// indexes.
 
 #include <sqlite3.h>
 

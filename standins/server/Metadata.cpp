@@ -30,7 +30,12 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
         return false;
     const std::string &type = arguments[0], &name = arguments[1];
     const std::string owner = arguments.size() == 3 ? arguments[2] : currentSchema;
-    const std::string kind = type == "TABLE" ? "table" : type == "INDEX" ? "index" : "";
+    const std::string kind = type == "TABLE"      ? "table"
+                             : type == "INDEX"    ? "index"
+                             : type == "SEQUENCE" ? "sequence"
+                             : type == "SYNONYM"  ? "synonym"
+                             : type == "DB_LINK"  ? "db_link"
+                                                  : "";
     const std::string text = kind.empty() ? std::string() : lookup(owner, kind, name);
     if (text.empty()) {
         r->kind = Rewritten::Error;

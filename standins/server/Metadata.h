@@ -2,8 +2,9 @@
 
 // The server's metadata package as the DDL pane calls it:
 //   SELECT DBMS_METADATA.GET_DDL('TABLE', 'EMP'[, 'SCOTT']) AS DDL FROM DUAL
-// answers the CREATE text a schema database keeps for a table or an index, and ORA-31603 for any
-// other object (or one that does not exist).
+// answers the CREATE text a schema database keeps for a table or an index, or the catalog's text of
+// a sequence, synonym or database link, and ORA-31603 for any other object (or one that does not
+// exist).
 
 #include "standins/server/Rewriter.h"
 
@@ -11,7 +12,7 @@
 
 namespace standin {
 
-// The stored CREATE text of a table or an index ("table" or "index") of a schema; empty when none.
+// The stored CREATE text of a "table", "index", "sequence", "synonym" or "db_link"; empty when none.
 using CreateTextLookup =
     std::function<std::string(const std::string &schema, const std::string &kind, const std::string &name)>;
 

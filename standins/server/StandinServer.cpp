@@ -12,7 +12,9 @@
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/SchemaObjectCatalog.h"
 #include "standins/server/SessionFunctions.h"
+#include "standins/server/TableDictionary.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/ViewDictionary.h"
@@ -768,17 +770,19 @@ private:
             fail(out, fault);
             return;
         }
-        if (standin::namesIndexDictionary(sql)) {
+        // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
+        if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
+            standin::namesTableDictionary(sql)) {
             OraError dictionaryError;
-            if (!refreshIndexDictionary(sql, dictionaryError)) {
+            if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
                 fail(out, dictionaryError);
                 return;
             }
         }
-        if (standin::namesObjectDictionary(sql)) {
-            OraError dictionaryError;
-            if (!refreshObjectDictionary(dictionaryError)) {
-                fail(out, dictionaryError);
+        if (standin::namesDbaSchemaObjectView(sql)) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
+                fail(out, oraError(942));
                 return;
             }
         }
@@ -796,7 +800,8 @@ private:
         {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             catalogStatement =
-                standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult);
+                standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult) ||
+                standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult);
         }
         if (catalogStatement) {
             // DDL: the open transaction ends first.
@@ -990,6 +995,10 @@ private:
     static std::string storedCreateText(const std::string &schema, const std::string &kind,
                                         const std::string &name)
     {
+        if (kind != "table" && kind != "index") {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            return standin::schemaObjectDDL(g_sys, kind, schema, name);
+        }
         standin::SchemaCatalog catalog;
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
             !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
@@ -1014,6 +1023,10 @@ private:
             return false;
         std::string text;
         std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (!standin::clearTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
+            err = oraError(600, {text});
+            return false;
+        }
         if (!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) {
             err = oraError(600, {text});
             return false;
@@ -1208,7 +1221,9 @@ bool openSys(std::string &err)
            standin::createDictionaryCatalog(g_sys, &err) &&
            standin::createUpdatableColumnsDictionary(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err);
+           standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createSchemaObjectCatalog(g_sys, &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]

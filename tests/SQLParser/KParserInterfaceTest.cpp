@@ -111,6 +111,9 @@ TEST(KParserInterface, NullEnginesAndRecordsAnswerNothing)
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(kparser_get_outline(nullptr, 0), nullptr);
     kparser_clear_outline_data(nullptr);
+    EXPECT_EQ(kparser_find_possible_idents(nullptr, "x", 0), nullptr);
+    EXPECT_EQ(number_of_possible_idents(nullptr), 0u);
+    EXPECT_EQ(possible_ident_at(nullptr, 0), nullptr);
     EXPECT_EQ(possible_ident_name1(nullptr), nullptr);
     EXPECT_EQ(possible_ident_mask(nullptr), 0);
     EXPECT_EQ(compound_stmt_ident_body(nullptr), nullptr);

@@ -1,6 +1,7 @@
 // The connection dialog on real widgets: what a new connection shows, the rows per server type, the
 // form's rules, saving into "preference.plist" and the test against the stand-in server.
 
+#include "ConnectionDialogFixture.h"
 #include "OracleTestSupport.h"
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
@@ -26,75 +27,6 @@
 #include <QTextEdit>
 
 namespace {
-
-class ConnectionDialog : public OracleStandinTest
-{
-protected:
-    std::vector<std::string> serverArgs() const override { return {"--user", "scott:tiger"}; }
-    void SetUp() override
-    {
-        OracleStandinTest::SetUp();
-        InstallPasswordManage();
-        TunnelProxy::iHateNewSSH.store(false);
-        TAdmServer::servers().clear();
-        QFile::remove(PlistManager::defaultManager().settingsFilePath());
-        PlistManager::defaultManager().loadPlistSetting(true);
-    }
-    void TearDown() override
-    {
-        TAdmServer::servers().clear();
-        InstallSavedPasswordStore(nullptr);
-    }
-    // A dialog as the main window opens it; type other than Oracle replaces the connection's.
-    std::unique_ptr<Connection> open(TAdmServerPtr s, bool isNew, int type = DialogServerType::Oracle)
-    {
-        if (type != DialogServerType::Oracle)
-            s->setSQLConnection(std::make_shared<SQLConnection>(type));
-        std::unique_ptr<Connection> d(Connection::GetInstanceByContext(s->sqlConnection()));
-        d->server = s;
-        d->newServer = isNew;
-        d->PrepareShow();
-        return d;
-    }
-    std::unique_ptr<Connection> openNew(int type = DialogServerType::Oracle)
-    {
-        return open(TAdmServer::GetInstanceByServerType(3), true, type);
-    }
-    static QMessageBox *alert(QWidget *dialog, const QString &key)
-    {
-        for (QMessageBox *box : dialog->findChildren<QMessageBox *>())
-            if (box->objectName() == key && box->isVisible())
-                return box;
-        return nullptr;
-    }
-    static QVariantMap stored()
-    {
-        PlistManager::defaultManager().loadPlistSetting(true);
-        return GetAllServersSettingsByServerTypeAndUUID(3, QString()).value("MyConnections").toMap();
-    }
-    static QByteArray settingsFile()
-    {
-        QFile file(PlistManager::defaultManager().settingsFilePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    void fillBasic(Connection &d, const QString &password = "tiger")
-    {
-        d.hostfield->setText("127.0.0.1");
-        d.portfield->setText(QString::number(server->port()));
-        d.defaultdatabasefield->setText("ORCL");
-        d.usernamefield->setText("scott");
-        d.passwordfield->setText(password);
-    }
-    // Saves a new connection named name through the dialog.
-    void saveNew(const QString &name, const QString &host = "db1")
-    {
-        auto d = openNew();
-        d->connectionnamefield->setText(name);
-        d->hostfield->setText(host);
-        d->savebutton->click();
-        ASSERT_EQ(d->userAction(), 1) << name.toStdString();
-    }
-};
 
 TEST_F(ConnectionDialog, ANewOracleConnectionOpensWithItsDefaults)
 {
@@ -532,13 +464,7 @@ TEST_F(ConnectionDialog, ItsPagesAsAUserSeesThem)
                     << w->objectName().toStdString();
             }
         }
-        const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        ASSERT_FALSE(shot.isNull());
-        ASSERT_TRUE(shot.save(QDir(folder).filePath(name)));
+        screenshot(name);
     };
     save("connection-general-basic.png");
     d->connectiontype->setCurrentIndex(1);

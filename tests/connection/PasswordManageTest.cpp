@@ -101,6 +101,40 @@ TEST(PasswordManage, KeychainModeReplacesAndRemovesItems)
     EXPECT_EQ(CleanupPasswordManage(), 0);
 }
 
+TEST(PasswordManage, APrivateKeychainOpensOnlyUnderItsPassKey)
+{
+    QTemporaryDir dir;
+    const QByteArray file = (dir.path() + "/private.plist").toUtf8();
+    char buffer[64];
+    uint32_t length = 0;
+    ASSERT_EQ(InitPasswordManage(file.constData()), 0) << "a new keychain takes the pass key";
+    ASSERT_EQ(StorePassword("korvaneX", "scott", nullptr, "one", 3), 0);
+    ASSERT_EQ(InitPasswordManage(file.constData()), 0) << "and opens again under it";
+    EXPECT_EQ(RetrievePassword("korvaneX", "scott", nullptr, &length, buffer, sizeof buffer), 0);
+
+    UserDefaults::standard().setValue(QStringLiteral("PasswordManagePassKey"),
+                                      QStringLiteral("another key 15!"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(InitPasswordManage(file.constData()), kKeychainAuthFailed);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("keychain loaded from '" + file.toStdString() + "'\n"), std::string::npos);
+    EXPECT_NE(printed.find("bad status -25293\n"), std::string::npos);
+    length = 77;
+    EXPECT_EQ(RetrievePassword("korvaneX", "scott", nullptr, &length, buffer, sizeof buffer),
+              kKeychainInteractionNotAllowed)
+        << "locked, not replaced by the default store";
+    EXPECT_EQ(length, 77u);
+    EXPECT_EQ(StorePassword("korvaneX", "scott", nullptr, "two", 3), kKeychainInteractionNotAllowed);
+    QByteArray blob;
+    EXPECT_EQ(StorePassword("any", "any", &blob, "x", 1), 0) << "blobs need no keychain";
+
+    UserDefaults::standard().removeValue(QStringLiteral("PasswordManagePassKey"));
+    ASSERT_EQ(InitPasswordManage(file.constData()), 0);
+    ASSERT_EQ(RetrievePassword("korvaneX", "scott", nullptr, &length, buffer, sizeof buffer), 0);
+    EXPECT_EQ(QByteArray(buffer, length), QByteArray("one")) << "the locked keychain was left unchanged";
+    EXPECT_EQ(CleanupPasswordManage(), 0);
+}
+
 TEST(PasswordManage, TheModelReadsBlobsThroughTheInstalledStore)
 {
     InstallPasswordManage();

@@ -1,5 +1,5 @@
 // The main window controller as the program builds it: the window, the hooks it installs, what
-// closing writes and the next start restores, and the expired-password prompt.
+// closing writes and the next start restores.
 
 #include "mainwindow/KorvaneMain.h"
 #include "MainWindowFixture.h"
@@ -13,7 +13,6 @@
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/ExpiredPasswordPrompt.h"
 #include "model/ModelServices.h"
 #include "platform/Localized.h"
 #include "ui/controls/KRVViews.h"
@@ -24,10 +23,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-#include <thread>
 
 TEST_F(MainWindow, StartsIntoTheWindowWithTheSavedConnectionsAndThePlainAddButton)
 {
@@ -131,53 +127,6 @@ TEST_F(MainWindow, ASavedWidthWiderThanTheWindowIsClamped)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(main->window()->geometry().topLeft()));
     EXPECT_LE(main->splitView()->sizes().value(0), main->splitView()->width());
-}
-
-TEST(NewPassword, EmptyOrUnconfirmedIsRefused)
-{
-    EXPECT_EQ(CheckNewPassword("", ""), "passwordempty");
-    EXPECT_EQ(CheckNewPassword("abc", "abd"), "passwordnotmatch");
-    EXPECT_EQ(CheckNewPassword("abc", "abc"), "");
-}
-
-TEST_F(MainWindow, AnExpiredUserReachesASessionThroughThePrompt)
-{
-    saveConnection("expired", "old");
-    auto main = started();
-    TAdmServerPtr s = main->findServer("expired", 3, "");
-    ASSERT_TRUE(s);
-    s->sqlConnection()->address()->setPassword("secret");
-
-    QStringList messages;
-    int prompts = 0;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *prompt = qobject_cast<ExpiredPasswordPrompt *>(QApplication::activeModalWidget());
-        if (!prompt)
-            return;
-        ++prompts;
-        prompt->newPasswordField()->setText("renewed");
-        prompt->confirmationField()->setText(prompts == 1 ? "mistyped" : "renewed");
-        prompt->accept();
-        messages << prompt->message();
-    });
-    answer.start();
-    bool connected = false;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        connected = s->sqlConnection()->connect(true);
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    worker.join();
-    answer.stop();
-    EXPECT_TRUE(connected) << s->sqlConnection()->getLastErrorMessage().toStdString();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], Localized("passwordnotmatch")) << "the prompt stays open";
-    EXPECT_EQ(s->sqlConnection()->address()->password(), "renewed")
-        << "the open connection takes the new password";
 }
 
 TEST_F(MainWindow, ClosingTheWindowAsksTheTabsFirst)

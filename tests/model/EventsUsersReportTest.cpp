@@ -201,7 +201,7 @@ TEST(UsersAndSynonyms, DropCopyAndDefaults)
     korvane::test::AlertCatcher alerts;
     EXPECT_FALSE(busy->drop());
 
-    auto synonym = TAdmSynonym::GetInstanceByContext(nullptr);
+    auto synonym = NewModelObject<TAdmSynonym>(nullptr); // the generic answers
     ASSERT_TRUE(synonym->connection());
     EXPECT_EQ(synonym->connection()->serverType(), 3);
     EXPECT_FALSE(synonym->connection()->isConnected());

@@ -12,6 +12,10 @@ std::string lookup(const std::string &schema, const std::string &kind, const std
         return "CREATE TABLE EMP (NOTE VARCHAR2(10) DEFAULT 'it''s')";
     if (schema == "HR" && kind == "index" && name == "IX")
         return "CREATE INDEX IX ON JOBS (TITLE)";
+    if (schema == "PUBLIC" && kind == "synonym" && name == "S")
+        return "CREATE OR REPLACE PUBLIC SYNONYM \"S\" FOR \"HR\".\"JOBS\"";
+    if (schema == "SCOTT" && kind == "sequence" && name == "Q")
+        return "CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE";
     return {};
 }
 
@@ -30,6 +34,12 @@ TEST(StandinMetadata, CreateTextsAndMissingObjects)
          "SELECT 'CREATE TABLE EMP (NOTE VARCHAR2(10) DEFAULT ''it''''s'')' AS DDL"},
         {"SELECT DBMS_METADATA.GET_DDL('INDEX', 'IX', 'HR') AS DDL FROM DUAL", Rewritten::Sql,
          "SELECT 'CREATE INDEX IX ON JOBS (TITLE)' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('SYNONYM', 'S', 'PUBLIC') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE OR REPLACE PUBLIC SYNONYM \"S\" FOR \"HR\".\"JOBS\"' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('SEQUENCE', 'Q') AS DDL FROM DUAL", Rewritten::Sql,
+         "SELECT 'CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DDL('DB_LINK', 'Q', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
+         "ORA-31603: object \"Q\" of type DB_LINK not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'TR', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"TR\" of type TRIGGER not found in schema \"SCOTT\""},
         {"SELECT DBMS_METADATA.GET_DDL('TABLE', 'NONE', 'HR') AS DDL FROM DUAL", Rewritten::Error,

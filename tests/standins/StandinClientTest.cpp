@@ -197,6 +197,36 @@ TEST(StandinFailLogon, EveryLogonFailsWithTheGivenError)
 
 TEST_F(StandinClient, ExpiredPasswordChangeLogsIn)
 {
+    // A refused change leaves the account as it was: still expired under its old password.
+    const struct
+    {
+        const char *name;
+        const char *oldPassword, *newPassword;
+        int error;
+    } refused[] = {
+        {"a wrong old password", "guess", "fresh", 1017},
+        {"the old password again", "secret", "secret", 28007},
+        {"an empty new password", "secret", "", 28007},
+    };
+    for (const auto &c : refused) {
+        Client c1;
+        ASSERT_EQ(c1.connect(server->descriptor(), "old", "secret"), OCI_ERROR);
+        EXPECT_EQ(OCIPasswordChange(c1.svc, c1.err, reinterpret_cast<const OraText *>("old"), 3,
+                                    reinterpret_cast<const OraText *>(c.oldPassword),
+                                    static_cast<ub4>(strlen(c.oldPassword)),
+                                    reinterpret_cast<const OraText *>(c.newPassword),
+                                    static_cast<ub4>(strlen(c.newPassword)), OCI_AUTH),
+                  OCI_ERROR)
+            << c.name;
+        sb4 code = 0;
+        c1.error(&code);
+        EXPECT_EQ(code, c.error) << c.name;
+        Client again;
+        EXPECT_EQ(again.connect(server->descriptor(), "old", c.newPassword), OCI_ERROR) << c.name;
+        again.error(&code);
+        EXPECT_EQ(code, strcmp(c.newPassword, "secret") == 0 ? 28001 : 1017) << c.name;
+    }
+
     Client c;
     ASSERT_EQ(c.connect(server->descriptor(), "old", "secret"), OCI_ERROR);
     const char *user = "old", *oldPw = "secret", *newPw = "fresh";

@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+// The handle of a candidate query: the engine's result list itself, never a copy.
+struct PossibleIdents
+{
+    const std::vector<PossibleIdent *> *list;
+};
+
 namespace {
 
 template <class T> unsigned long countOf(const std::vector<T *> *list)
@@ -35,6 +41,11 @@ bool isStoredProgram(int32_t mask)
 
 } // namespace
 
+KParser *kparser_create(int dialect)
+{
+    return KParser::NewParser(dialect);
+}
+
 void kparser_set_version(KParser *engine, int version)
 {
     if (engine)
@@ -54,6 +65,31 @@ char *kparser_alloc_sql_memory(KParser *engine, unsigned long size)
 bool kparser_parse(KParser *engine, const char *text)
 {
     return engine && text && engine->parse(text);
+}
+
+PossibleIdents *kparser_find_possible_idents(KParser *engine, const char *word, unsigned long offset)
+{
+    if (!engine)
+        return nullptr;
+    auto *idents = static_cast<PossibleIdents *>(std::malloc(sizeof(PossibleIdents)));
+    if (idents)
+        idents->list = &engine->findPossibleIdents(word, offset);
+    return idents;
+}
+
+void free_possible_idents(PossibleIdents *idents)
+{
+    std::free(idents);
+}
+
+unsigned long number_of_possible_idents(PossibleIdents *idents)
+{
+    return idents ? countOf(idents->list) : 0;
+}
+
+PossibleIdent *possible_ident_at(PossibleIdents *idents, unsigned long index)
+{
+    return idents ? elementAt(idents->list, index) : nullptr;
 }
 
 char **kparser_get_reserved_words(KParser *engine, unsigned long *count)

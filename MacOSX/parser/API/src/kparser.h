@@ -1,11 +1,13 @@
 #pragma once
 
-// Flat interface of the parsing side of the SQL analysis engine (the part that stands so far: the engine
-// functions that need no completion query, and the readers of candidate and outline records). Records
-// stay the engine's: candidates until its next parse, outline nodes until kparser_clear_outline_data.
+// Flat interface of the parsing side of the SQL analysis engine: an engine per dialect, its server
+// version and reserved words, its statement buffer, the parse of one statement, the completion
+// candidates at an offset, outlines, and the readers of candidate and outline records. Records stay
+// the engine's: candidates until its next parse, outline nodes until kparser_clear_outline_data.
 // Offsets count bytes from the first character of the last parsed text. Every function accepts null
-// and then answers null, 0 or false; kparser_parse passes on the engine's std::invalid_argument
-// ("KParser is not able to parse the statement.") when a parse fails by an exception.
+// and then answers null, 0 or false. kparser_parse throws the engine's std::invalid_argument
+// ("KParser is not able to parse the statement.") when a parse fails by an exception: a C++ caller
+// catches it.
 
 #include <stdint.h>
 #ifndef __cplusplus
@@ -14,17 +16,22 @@
 
 #ifdef __cplusplus
 class KParser;
+struct PossibleIdents;
 struct PossibleIdent;
 struct CompoundStmtIdent;
 struct VariableIdent;
 extern "C" {
 #else
 typedef struct KParser KParser;
+typedef struct PossibleIdents PossibleIdents;
 typedef struct PossibleIdent PossibleIdent;
 typedef struct CompoundStmtIdent CompoundStmtIdent;
 typedef struct VariableIdent VariableIdent;
 #endif
 
+// A new engine for a dialect code: 1 MySQL (MariaDB too), 2 PostgreSQL, 3 Oracle, 4 SQLite, 5 SQL
+// Server; null for any other code. Its version is 0 and its reserved-word list empty until set.
+KParser *kparser_create(int dialect);
 void kparser_set_version(KParser *engine, int version);
 int kparser_get_version(KParser *engine);
 // Resizes the engine's statement buffer to exactly size bytes, keeping its content; null when memory
@@ -34,6 +41,14 @@ char *kparser_alloc_sql_memory(KParser *engine, unsigned long size);
 bool kparser_parse(KParser *engine, const char *text);
 // The engine's reserved words in sorted order as a new malloc'ed array (the words stay the engine's);
 // null for an empty list. count, when given, receives the number of words.
+// The candidates for the word (may be null) at an offset of the last parsed text: a new handle (free it
+// with free_possible_idents) on the engine's result list, which the next query refills and the next
+// parse empties; do not read a handle after either.
+PossibleIdents *kparser_find_possible_idents(KParser *engine, const char *word, unsigned long offset);
+void free_possible_idents(PossibleIdents *idents);
+unsigned long number_of_possible_idents(PossibleIdents *idents);
+// Null when the index is not below the count.
+PossibleIdent *possible_ident_at(PossibleIdents *idents, unsigned long index);
 char **kparser_get_reserved_words(KParser *engine, unsigned long *count);
 void kparser_free_reserved_words(KParser *engine, char **words);
 CompoundStmtIdent *kparser_get_outline(KParser *engine, unsigned long offset);

@@ -1,0 +1,241 @@
+// The completion driver: the candidates for the word at an offset, every candidate of the parsed text,
+// the variables visible at an offset, and the identifier search over the token stream of the parse.
+
+#include "Common/CompoundStmt.h"
+#include "Common/PossibleIdent.h"
+#include "Common/SelectStmt.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/ReservedWords.h"
+
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+const char kNoText[] = "";
+
+// A new placeholder or typed candidate; name is copied (null for null or empty).
+PossibleIdent *candidate(const char *name, int32_t mask, int32_t desiredType)
+{
+    PossibleIdent *ident = newPossibleIdent();
+    ident->name2 = newIdentFromIdent(name);
+    ident->mask = mask;
+    ident->desired_type = desiredType;
+    return ident;
+}
+
+void deleteAll(std::vector<PossibleIdent *> &list)
+{
+    for (PossibleIdent *ident : list)
+        deletePossibleIdent(ident);
+    list.clear();
+}
+
+const char *tokenText(pANTLR3_COMMON_TOKEN token)
+{
+    pANTLR3_STRING text = token ? token->getText(token) : nullptr;
+    return text && text->chars ? reinterpret_cast<const char *>(text->chars) : kNoText;
+}
+
+bool isCompound(const CodeUnit *unit)
+{
+    return unit && unit->isInheritedFrom(ClassTypeCompoundStmt);
+}
+
+// 0: a missing text sorts first; otherwise the case-insensitive order of two texts.
+int compareTexts(const char *a, const char *b)
+{
+    if (!a || !b)
+        return (a ? 1 : 0) - (b ? 1 : 0);
+    if (mystr_equal(a, b))
+        return 0;
+    return mystrcasecmp(a, b) ? -1 : 1;
+}
+
+} // namespace
+
+bool isSeparatorText(const char *text)
+{
+    return text && text[0] != '\0' && text[1] == '\0' && std::strchr(" \t\r\n.,+-/()[]\"'`", text[0]);
+}
+
+bool possibleIdentCompare(const PossibleIdent *a, const PossibleIdent *b)
+{
+    for (const auto field : {&PossibleIdent::name1, &PossibleIdent::name2, &PossibleIdent::alias})
+        if (const int order = compareTexts(a->*field, b->*field))
+            return order < 0;
+    if (a->mask != b->mask)
+        return a->mask < b->mask;
+    return a->desired_type < b->desired_type;
+}
+
+void KParser::ownResults()
+{
+    ownedIdents.insert(ownedIdents.end(), possibleIdents.begin(), possibleIdents.end());
+}
+
+const std::vector<PossibleIdent *> &KParser::findPossibleIdents(uint64_t offset)
+{
+    return findPossibleIdents(nullptr, offset);
+}
+
+const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word, uint64_t offset)
+{
+    bool atEnd = false;
+    if (offset != 0 && offset >= parsedLength) {
+        --offset;
+        atEnd = true;
+    }
+    possibleIdents.clear();
+    std::unique_ptr<char[]> key(dequote(word, connType, false));
+
+    CodeScope *stmt = findStmt(offset);
+    bool afterDot = false;
+    if (stmt) {
+        const char *found = findIdentInTokens(offset, streamStartingPos, afterDot);
+        // From the second look only the afterDot it leaves counts.
+        if (atEnd)
+            findIdentInTokens(offset + 1, streamStartingPos, afterDot);
+        if (found[0] != '\0' && !key)
+            key.reset(dequote(found, connType, false));
+    }
+    if (stmt && (stmt->isInheritedFrom(ClassTypeSelectStmt) || isCompound(stmt))) {
+        FindIdentResult result = FindIdentNotMatched;
+        bool first = true;
+        for (CodeUnit *unit = stmt->findScope(offset, streamStartingPos); unit;) {
+            auto *scope = static_cast<CodeScope *>(unit);
+            if (scope->isClassType(ClassTypeSelectStmt)) {
+                result = static_cast<SelectStmt *>(scope)->findPossibleIdents(
+                    connType, key.get(), offset, streamStartingPos, possibleIdents, afterDot, result, first);
+                first = false;
+            } else if (isCompound(scope)) {
+                auto *block = static_cast<CompoundStmt *>(scope);
+                if (!key || !key[0])
+                    block->getPossibleIdents(connType, possibleIdents);
+                else
+                    block->getPossibleExprs(connType, key.get(), possibleIdents, afterDot);
+            }
+            if (result == FindIdentStop || result == FindIdentStopInOn)
+                break;
+            unit = scope->getHolderScope();
+        }
+        if (possibleIdents.empty()) {
+            switch (result) {
+            case FindIdentStop:
+                if (key && mystr_equal(key.get(), "ON"))
+                    possibleIdents.push_back(
+                        candidate(nullptr, PossibleIdentPlaceholder, PossibleIdentColumn));
+                else
+                    possibleIdents.push_back(candidate(key.get(), PossibleIdentSchema, PossibleIdentSchema));
+                break;
+            case FindIdentMatched:
+                if (afterDot)
+                    possibleIdents.push_back(
+                        candidate(key.get(), PossibleIdentSchemaOrTable, PossibleIdentColumn));
+                break;
+            case FindIdentStopInOn:
+            case FindIdentNotMatched:
+                possibleIdents.push_back(candidate(nullptr, PossibleIdentPlaceholder, PossibleIdentColumn));
+                break;
+            }
+        } else if (result == FindIdentStop) {
+            if (possibleIdents.size() == 1 && mystr_equal(possibleIdents.front()->name2, "FROM")) {
+                deleteAll(possibleIdents);
+                possibleIdents.push_back(candidate(nullptr, PossibleIdentPlaceholder, PossibleIdentTable));
+            }
+        } else if (result != FindIdentMatched && afterDot) {
+            deleteAll(possibleIdents);
+            possibleIdents.push_back(candidate(key.get(), PossibleIdentSchemaOrTable, PossibleIdentColumn));
+        }
+    }
+    ownResults();
+    return possibleIdents;
+}
+
+std::vector<PossibleIdent *> KParser::getPossibleIdents()
+{
+    possibleIdents.clear();
+    for (CodeScope *stmt : stmts) {
+        if (!stmt)
+            continue;
+        if (stmt->isClassType(ClassTypeSelectStmt))
+            static_cast<SelectStmt *>(stmt)->getPossibleIdents(connType, possibleIdents);
+        else if (isCompound(stmt))
+            static_cast<CompoundStmt *>(stmt)->getPossibleIdents(connType, possibleIdents);
+    }
+    ownResults();
+    std::set<PossibleIdent *, decltype(&possibleIdentCompare)> unique(&possibleIdentCompare);
+    for (PossibleIdent *ident : possibleIdents)
+        unique.insert(ident);
+    possibleIdents.assign(unique.begin(), unique.end());
+    return possibleIdents;
+}
+
+const std::vector<PossibleIdent *> &KParser::getPossibleVars(uint64_t offset)
+{
+    possibleIdents.clear();
+    CodeScope *stmt = findStmt(offset);
+    if (isCompound(stmt))
+        static_cast<CompoundStmt *>(stmt)->getPossibleVars(connType, possibleIdents);
+    ownResults();
+    return possibleIdents;
+}
+
+const char *KParser::findIdentInTokens(uint64_t offset, uint64_t streamStart, bool &afterDot)
+{
+    afterDot = false;
+    pANTLR3_COMMON_TOKEN_STREAM stream = getTokenStream();
+    if (!stream || !stream->tokens)
+        return kNoText;
+    pANTLR3_VECTOR buffer = stream->tokens;
+    const uint32_t count = buffer->count;
+    pANTLR3_COMMON_TOKEN previous = nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto token = static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
+        if (previous && static_cast<uint64_t>(token->getStartIndex(token)) - streamStart <= offset &&
+            offset <= static_cast<uint64_t>(token->getStopIndex(token)) - streamStart)
+            return findPreviousTokenString(offset, streamStart, afterDot, stream, previous, token, i);
+        previous = token;
+    }
+    if (previous && static_cast<uint64_t>(previous->getStopIndex(previous)) - streamStart < offset)
+        return findPreviousTokenString(offset, streamStart, afterDot, stream, previous, nullptr, count);
+    return kNoText;
+}
+
+const char *KParser::findPreviousTokenString(uint64_t offset, uint64_t streamStart, bool &afterDot,
+                                             pANTLR3_COMMON_TOKEN_STREAM stream,
+                                             pANTLR3_COMMON_TOKEN previous, pANTLR3_COMMON_TOKEN caret,
+                                             uint32_t index)
+{
+    if (mystr_equal(tokenText(previous), "."))
+        afterDot = true;
+    const bool dotJustBefore =
+        afterDot && (!caret || offset == static_cast<uint64_t>(caret->getStartIndex(caret)) - streamStart);
+
+    const auto cached = tokenTextCache.find({offset, offset, {}});
+    if (cached != tokenTextCache.end())
+        return cached->text.c_str();
+
+    const bool separator = isSeparatorText(caret ? tokenText(caret) : kNoText);
+    const bool steppedBack = dotJustBefore || separator || !caret;
+    pANTLR3_COMMON_TOKEN current = caret;
+    if (steppedBack) {
+        --index;
+        current = previous;
+    }
+    pANTLR3_VECTOR buffer = stream->tokens;
+    while (index != 0 && isSeparatorText(tokenText(current))) {
+        --index;
+        current = static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, index));
+    }
+    // The token stream's text: it lives as long as the parse's input.
+    const char *text = tokenText(current);
+    if (!caret)
+        return text;
+    pANTLR3_COMMON_TOKEN range = steppedBack ? previous : caret;
+    const auto entry =
+        tokenTextCache.insert({static_cast<uint64_t>(range->getStartIndex(range)) - streamStart,
+                               static_cast<uint64_t>(range->getStopIndex(range)) - streamStart, text});
+    return entry.first->text.c_str();
+}

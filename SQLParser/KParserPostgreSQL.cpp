@@ -1,0 +1,123 @@
+#include "SQLParser/KParserPostgreSQL.h"
+
+#include "Common/AntlrTextRange.h"
+#include "SQLParser/ReservedWords.h"
+// Last: the generated header defines its token names as macros.
+#include "SQLParser/PostgreSQL/PostgreSQLQuoteCutter.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr ANTLR3_UINT32 kSizeHint = 1025;
+
+// The length of the opening quote a body's first token shows, 0 when it is no quote.
+uint64_t openingQuoteLength(pANTLR3_COMMON_TOKEN first)
+{
+    if (!first)
+        return 0;
+    switch (first->getType(first)) {
+    case QUOTE:
+    case ESCAPE_QUOTE:
+    case DOLLAR_TAG:
+        return first->getStopIndex(first) - first->getStartIndex(first) + 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+KParserPostgreSQL::KParserPostgreSQL(const KParserGrammar *grammar)
+    : KParserFrontEnd(ConnTypePostgreSQL, grammar)
+{
+}
+
+KParserPostgreSQL::~KParserPostgreSQL()
+{
+    KParserPostgreSQL::freeResources();
+    freeQsParserResources();
+    std::free(dollarTag);
+}
+
+void KParserPostgreSQL::setVersion(int newVersion)
+{
+    KParser::setVersion(newVersion);
+    ReservedWordLists lists = reservedWordsFor(connType, newVersion);
+    reservedWords = std::move(lists.reserved);
+    reservedWordsForFunc = std::move(lists.reservedForFunc);
+    nonReservedWordsNotForFunc = std::move(lists.nonReservedNotForFunc);
+}
+
+std::vector<CodeScope *> *KParserPostgreSQL::getQuotedStringStmts()
+{
+    return qsParser ? new std::vector<CodeScope *>(qsParser->getStmts()) : new std::vector<CodeScope *>;
+}
+
+void KParserPostgreSQL::setDollarTag(const char *tag)
+{
+    std::free(dollarTag);
+    dollarTag = nullptr;
+    if (!tag)
+        return;
+    const size_t length = std::strlen(tag);
+    if ((dollarTag = static_cast<char *>(std::malloc(length + 1))))
+        std::memcpy(dollarTag, tag, length + 1);
+}
+
+bool KParserPostgreSQL::parse(const char *text, uint64_t length, bool setStart)
+{
+    return runPipeline(text, length, setStart, true);
+}
+
+bool KParserPostgreSQL::parse(const char *text)
+{
+    return parse(text, std::strlen(text), true);
+}
+
+bool KParserPostgreSQL::parse(const char *text, uint64_t length)
+{
+    return parse(text, length, true);
+}
+
+bool KParserPostgreSQL::quotedStringParse(const char *text, uint64_t length)
+{
+    if (qsParser)
+        return true;
+    freeQsParserResources();
+    if (!text || !(qsInput = korvane::antlr::newInPlaceStream(text, length, true)))
+        return false;
+    if (!(qsCutter = PostgreSQLQuoteCutterNew(qsInput)) ||
+        !(qsTokens = antlr3CommonTokenStreamSourceNew(kSizeHint, qsCutter->pLexer->rec->state->tokSource))) {
+        freeQsParserResources();
+        return false;
+    }
+    qsCutter->pLexer->rec->state->userp = this;
+    // The first look reads the whole text; only the first token matters.
+    const uint64_t q = openingQuoteLength(qsTokens->tstream->_LT(qsTokens->tstream, 1));
+    if (length < 2 * q)
+        return false;
+
+    qsParser = NewParser(ConnTypePostgreSQL);
+    qsParser->setVersion(version);
+    qsParser->setStreamStartingPos(streamStartingPos);
+    qsParser->setSQLMemory(sqlMemory); // borrowed: the outer engine's buffer
+    return qsParser->parse(text + q, length - 2 * q, false);
+}
+
+void KParserPostgreSQL::freeResources()
+{
+    KParserFrontEnd::freeResources();
+    releaseResource(qsParser, [](KParser *nested) {
+        nested->setSQLMemory(nullptr); // the buffer is the outer engine's
+        delete nested;
+    });
+}
+
+void KParserPostgreSQL::freeQsParserResources()
+{
+    releaseResource(qsTokens, [](auto *r) { r->free(r); });
+    releaseResource(qsCutter, [](auto *r) { r->free(r); });
+    releaseResource(qsInput, [](auto *r) { r->close(r); });
+}

@@ -1,0 +1,412 @@
+// The connection dialog with a signed-in cloud account (a scripted sync backend): the add-to menu,
+// new projects, both save paths with their cloud add and update, and the error window.
+
+#include "ConnectionDialogFixture.h"
+#include "app/CloudCenter.h"
+#include "cloud/QCXCenter.h"
+#include "connection/ExpiredPassword.h"
+#include "platform/Localized.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <deque>
+
+namespace {
+
+// The sync library's answers, one code per call (0 when none is left).
+class ScriptedCloud : public QCXCenterBackend
+{
+public:
+    bool signedIn = true;
+    std::deque<int> codes;
+    bool projectAccepted = true;
+    std::atomic<int> adds{0}, updates{0}, projectAdds{0}, quotas{0};
+
+    bool isLogin() const override { return signedIn; }
+    QString uuid() const override { return signedIn ? QStringLiteral("ACCOUNT-1") : QString(); }
+    QString korvaneID() const override { return signedIn ? QStringLiteral("me") : QString(); }
+    int addServer(TAdmServer &server) override
+    {
+        ++adds;
+        const int code = next();
+        if (code == 0) {
+            server.setQcxUUIDTmp(QStringLiteral("QCX-%1").arg(adds.load()));
+            server.setQcxLastRetrievedHashTmp(QStringLiteral("hash-1"));
+            server.setQcxLoginUserUUID(uuid());
+            server.setQcxSyncTmp(true);
+            server.qcxCommitTmp();
+        }
+        return code;
+    }
+    int updateServer(TAdmServer &server, const QString &) override
+    {
+        ++updates;
+        const int code = next();
+        if (code == 0) {
+            server.setQcxLastRetrievedHashTmp(QStringLiteral("hash-2"));
+            server.setQcxUUIDTmp(server.qcxUUID());
+            server.setQcxSyncTmp(true);
+            server.setQcxProjectUUIDTmp(server.qcxProjectUUID());
+            server.qcxCommitTmp();
+        }
+        return code;
+    }
+    bool addProject(TAdmProject &project) override
+    {
+        ++projectAdds;
+        project.setQcxProjectUUID(QStringLiteral("NEW-%1").arg(projectAdds.load()));
+        return projectAccepted;
+    }
+    void refreshQuota() override { ++quotas; }
+
+private:
+    int next()
+    {
+        if (codes.empty())
+            return 0;
+        const int code = codes.front();
+        codes.pop_front();
+        return code;
+    }
+};
+
+TAdmProjectPtr project(const QString &uuid, const QString &name, const QString &owner, const QString &ownerId,
+                       const QString &role)
+{
+    TAdmProjectPtr p = TAdmProject::initWithAdmObject();
+    p->setQcxProjectUUID(uuid);
+    p->setName(name);
+    p->setQcxOwnerUserUUID(owner);
+    p->setQcxOwnerKorvaneID(ownerId);
+    p->setQcxRole(role);
+    return p;
+}
+
+// Answers the next name box: with a name, or cancelled with none.
+void answerNameBox(const std::optional<QString> &name)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *field = modal ? modal->findChild<QLineEdit *>("getinfofield") : nullptr;
+        if (!field)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (name) {
+            field->setText(*name);
+            modal->findChild<QPushButton *>("GetInfoOKButton")->click();
+        } else {
+            modal->findChild<QPushButton *>("GetInfoCancelButton")->click();
+        }
+    });
+    timer->start();
+}
+
+class CloudDialog : public ConnectionDialog
+{
+protected:
+    void SetUp() override
+    {
+        ConnectionDialog::SetUp();
+        cloud = std::make_shared<ScriptedCloud>();
+        QCXCenter::defaultCenter()->setBackend(cloud);
+        SetCloudCenter(QCXCenter::defaultCenter());
+        // A sign-in leaves the account in the login data, where the model looks for it.
+        PlistManager::defaultManager().setUserIdToLoginData("ACCOUNT-1");
+        PlistManager::defaultManager().savePlistSetting();
+        TAdmProject::projects() = {project("P1", "Team", "ACCOUNT-1", "me", "owner")};
+    }
+    void TearDown() override
+    {
+        TAdmProject::projects().clear();
+        QCXCenter::defaultCenter()->setBackend(nullptr);
+        SetCloudCenter(nullptr);
+        ConnectionDialog::TearDown();
+    }
+    static QVariantMap cloudStored(const QString &projectUUID)
+    {
+        PlistManager::defaultManager().loadPlistSetting(true);
+        return GetAllServersSettingsByServerTypeAndUUID(3, "ACCOUNT-1")
+            .value("KorvaneCloud")
+            .toMap()
+            .value(projectUUID)
+            .toMap();
+    }
+    static QStringList menuTexts(const QComboBox *menu)
+    {
+        QStringList texts;
+        for (int i = 0; i < menu->count(); ++i)
+            texts << (menu->itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator"
+                          ? QStringLiteral("---")
+                          : menu->itemText(i));
+        return texts;
+    }
+    // A cloud connection of P1 in the store and in the list, as a finished sync leaves it.
+    TAdmServerPtr storedCloudConnection(const QString &name)
+    {
+        QVariantMap settings{{"connectionname", name},
+                             {"username", "scott"},
+                             {"host", "127.0.0.1"},
+                             {"port", "1521"},
+                             {"defaultdatabase", "ORCL"},
+                             {"savepassword", 0},
+                             {"qcxSync", true},
+                             {"qcxID", "QCX-9"},
+                             {"qcxProjectUUID", "P1"},
+                             {"qcxLastRetrievedHash", "hash-0"},
+                             {"qcxLoginUserUUID", "ACCOUNT-1"}};
+        TAdmServerPtr s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+        TAdmServer::servers() << s;
+        TAdmServer::saveOneServerToPlist(s.get());
+        return s;
+    }
+    std::shared_ptr<ScriptedCloud> cloud;
+};
+
+TEST_F(CloudDialog, TheAddToMenuListsTheProjectsInTheirOrder)
+{
+    const QString myConnections = Localized("myconnections");
+    const QString newProject = Localized("newproject") + QStringLiteral("…");
+    const struct
+    {
+        const char *name;
+        bool signedIn;
+        QList<TAdmProjectPtr> projects;
+        QStringList texts;
+        bool hidden;
+    } cases[] = {
+        {"signed out", false, {}, {myConnections}, true},
+        {"signed in without projects", true, {}, {myConnections, "---", newProject}, false},
+        {"owned first, then by owner id, then by name",
+         true,
+         {project("U1", "Shared", "OTHER-2", "zed", "member"),
+          project("U2", "beta", "ACCOUNT-1", "me", "OWNER"), project("U3", "Team", "OTHER-1", "amy", "admin"),
+          project("U4", "alpha 10", "ACCOUNT-1", "me", ""),
+          project("U5", "alpha 9", "ACCOUNT-1", "me", "owner")},
+         {myConnections, "---", "alpha 9", "alpha 10", "beta", "Team (amy)", "Shared (zed)", "---",
+          newProject},
+         false},
+    };
+    for (const auto &c : cases) {
+        cloud->signedIn = c.signedIn;
+        TAdmProject::projects() = c.projects;
+        auto d = openNew();
+        EXPECT_EQ(menuTexts(d->addToPopupbutton), c.texts) << c.name;
+        EXPECT_EQ(d->addToPopupbutton->isHidden(), c.hidden) << c.name;
+        if (c.projects.size() > 1) {
+            EXPECT_EQ(d->addToPopupbutton->itemData(2).toString(), "U5") << "items carry the project UUID";
+            EXPECT_EQ(TAdmProject::projects().first()->name(), "alpha 9") << "the list itself is sorted";
+        }
+    }
+}
+
+TEST_F(CloudDialog, TheAddToMenuAsAUserSeesIt)
+{
+    TAdmProject::projects() << project("U3", "Finance", "OTHER-1", "amy", "member");
+    auto d = openNew();
+    d->setWindowTitle(Localized("newconnection") + " - Oracle");
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    d->addToPopupbutton->showPopup();
+    QTest::qWait(100);
+    EXPECT_TRUE(d->addToPopupbutton->view()->isVisible());
+    screenshot("connection-addto.png");
+    d->addToPopupbutton->hidePopup();
+    d->close();
+}
+
+TEST_F(CloudDialog, TheCloudFlagFollowsTheMenuAndTheConnection)
+{
+    auto fresh = openNew();
+    EXPECT_FALSE(fresh->isAddToOrFromCloud()) << "item 0: the local list";
+    fresh->addToPopupbutton->setCurrentIndex(2);
+    EXPECT_TRUE(fresh->isAddToOrFromCloud());
+
+    cloud->signedIn = false;
+    auto signedOut = openNew();
+    EXPECT_FALSE(signedOut->isAddToOrFromCloud()) << "a hidden menu keeps a new connection local";
+    cloud->signedIn = true;
+
+    auto edited = open(storedCloudConnection("Shared DB"), false);
+    EXPECT_TRUE(edited->addToPopupbutton->isHidden());
+    EXPECT_TRUE(edited->isAddToOrFromCloud()) << "an edited cloud connection stays a cloud one";
+
+    // The main window's selected project is preselected.
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    std::unique_ptr<Connection> preselected(Connection::GetInstanceByContext(s->sqlConnection()));
+    preselected->server = s;
+    preselected->newServer = true;
+    preselected->addToInitialSelection = "P1";
+    preselected->PrepareShow();
+    EXPECT_EQ(preselected->addToPopupbutton->currentData().toString(), "P1");
+}
+
+TEST_F(CloudDialog, ANewProjectIsMadeFromTheMenu)
+{
+    auto d = openNew();
+    d->addToPopupbutton->setCurrentIndex(d->addToPopupbutton->count() - 1);
+    answerNameBox(std::nullopt);
+    d->NewProject();
+    EXPECT_EQ(d->addToPopupbutton->currentIndex(), 0) << "cancelled: back to the local list";
+    EXPECT_EQ(cloud->projectAdds, 0);
+
+    // A project named like the local list is selected at its own item, never at item 0.
+    answerNameBox(Localized("myconnections"));
+    d->NewProject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TAdmProject::projects().size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->addToPopupbutton->currentIndex() >= 2; }, 3000));
+    EXPECT_EQ(d->addToPopupbutton->currentText(), Localized("myconnections"));
+    EXPECT_EQ(d->addToPopupbutton->currentData().toString(), "NEW-1");
+    EXPECT_EQ(TAdmProject::projects().last()->qcxOwnerUserUUID(), "ACCOUNT-1");
+
+    // A refused project changes nothing.
+    cloud->projectAccepted = false;
+    answerNameBox(QStringLiteral("Refused"));
+    d->NewProject();
+    QTest::qWait(100);
+    EXPECT_EQ(TAdmProject::projects().size(), 2);
+    EXPECT_EQ(d->addToPopupbutton->findText("Refused"), -1);
+}
+
+// Both save actions, each with the same cloud cases.
+struct SaveCase
+{
+    const char *name;
+    std::deque<int> codes;
+    bool saved;
+};
+
+TEST_F(CloudDialog, ANewCloudConnectionIsAddedOrLeftOut)
+{
+    const SaveCase cases[] = {{"added", {0}, true}, {"refused", {9}, false}};
+    for (const bool stepwise : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stepwise ? " (steps)" : ""));
+            TAdmServer::servers().clear();
+            const QByteArray before = settingsFile();
+            cloud->codes = c.codes;
+            auto d = openNew();
+            fillBasic(*d);
+            const QString name = QStringLiteral("Cloudy %1 %2").arg(c.name).arg(stepwise);
+            d->connectionnamefield->setText(name);
+            d->addToPopupbutton->setCurrentIndex(2);
+            if (stepwise)
+                d->SaveButton_DS();
+            else
+                d->savebutton->click();
+            EXPECT_EQ(d->userAction(), c.saved ? 1 : 0);
+            EXPECT_EQ(TAdmServer::servers().contains(d->server), c.saved);
+            const QVariantMap entry = cloudStored("P1").value(name).toMap();
+            if (!c.saved) {
+                EXPECT_EQ(settingsFile(), before) << "nothing is written";
+                if (stepwise) {
+                    EXPECT_EQ(d->server->name(), "") << "the connection is restored from its backup";
+                }
+                continue;
+            }
+            EXPECT_EQ(entry.value("qcxSync").toBool(), true);
+            EXPECT_EQ(entry.value("qcxProjectUUID"), "P1");
+            EXPECT_EQ(entry.value("qcxID").toString(), QStringLiteral("QCX-%1").arg(cloud->adds.load()));
+            EXPECT_FALSE(stored().contains(name)) << "not in the local part";
+            EXPECT_TRUE(d->server->savepath().contains("/korvanecloud/ACCOUNT-1/P1/"));
+        }
+    }
+}
+
+TEST_F(CloudDialog, AFailedUpdateRestoresTheConnection)
+{
+    for (const bool stepwise : {false, true}) {
+        SCOPED_TRACE(stepwise ? "steps" : "form");
+        TAdmServer::servers().clear();
+        cloud->updates = 0;
+        TAdmServerPtr s = storedCloudConnection("Shared DB");
+        const QByteArray before = settingsFile();
+        cloud->codes = {9};
+        auto d = open(s, false);
+        d->hostfield->setText("elsewhere");
+        stepwise ? d->SaveButton_DS() : d->savebutton->click();
+        EXPECT_EQ(d->userAction(), 0);
+        EXPECT_EQ(cloud->updates, 1);
+        EXPECT_EQ(s->sqlConnection()->address()->host(), "127.0.0.1") << "the connection is as it was stored";
+        EXPECT_EQ(settingsFile(), before);
+
+        cloud->codes = {0};
+        d->savebutton->click();
+        EXPECT_EQ(d->userAction(), 1);
+        EXPECT_EQ(cloudStored("P1").value("Shared DB").toMap().value("host"), "elsewhere");
+        EXPECT_EQ(cloudStored("P1").value("Shared DB").toMap().value("qcxLastRetrievedHash"), "hash-2");
+    }
+}
+
+TEST_F(CloudDialog, TheStepwiseSaveStoresTheConnectionsOwnSettings)
+{
+    // A local connection, neither dirty nor synchronised: no cloud call at all.
+    saveNew("db1", "db1");
+    saveNew("PROD", "db1");
+    auto d = openNew();
+    fillBasic(*d);
+    d->connectionnamefield->clear();
+    d->hostfield->setText("db1");
+    d->SaveButton_DS();
+    EXPECT_EQ(d->userAction(), 1);
+    EXPECT_EQ(d->server->name(), "db1 2") << "numbered in the local group, not taken and then refused";
+    const QVariantMap entry = stored().value("db1 2").toMap();
+    QString password;
+    ASSERT_TRUE(
+        DecryptSavedPassword("korvanedb1 2", "scott", entry.value("key").toByteArray(), 128, &password));
+    EXPECT_EQ(password, "tiger");
+    EXPECT_FALSE(entry.contains("loginkey")) << "the stored dictionary is the connection's own";
+    EXPECT_EQ(cloud->adds + cloud->updates, 0);
+    EXPECT_TRUE(TAdmServer::servers().contains(d->server));
+
+    // Rename: the old entry goes; a name differing only in case from another is refused.
+    auto renamed = open(d->server, false);
+    renamed->connectionnamefield->setText("Prod");
+    renamed->SaveButton_DS();
+    EXPECT_EQ(renamed->userAction(), 0);
+    EXPECT_TRUE(alert(renamed.get(), "connectionnameexist"));
+    renamed->connectionnamefield->setText("db1 renamed");
+    renamed->SaveButton_DS();
+    EXPECT_EQ(renamed->userAction(), 1);
+    EXPECT_TRUE(stored().contains("db1 renamed"));
+    EXPECT_FALSE(stored().contains("db1 2"));
+    EXPECT_EQ(cloud->adds + cloud->updates, 0);
+}
+
+TEST_F(CloudDialog, AChangedPasswordGoesBackIntoItsProjectsPart)
+{
+    TAdmServerPtr s = storedCloudConnection("Shared DB");
+    s->savepassword = true;
+    TAdmServer::saveOneServerToPlist(s.get());
+    ChangeConnectionPassword(3, "Shared DB", "fresh");
+    EXPECT_EQ(s->sqlConnection()->address()->password(), "fresh");
+    QString password;
+    ASSERT_TRUE(DecryptSavedPassword("korvaneShared DB", "scott",
+                                     cloudStored("P1").value("Shared DB").toMap().value("key").toByteArray(),
+                                     128, &password));
+    EXPECT_EQ(password, "fresh");
+    EXPECT_FALSE(stored().contains("Shared DB")) << "not into the local part";
+}
+
+TEST_F(CloudDialog, TheOpenDialogShowsTheCentresErrors)
+{
+    QWidget main;
+    EXPECT_EQ(QCXCenter::defaultCenter()->windowForErrors(&main), &main);
+    {
+        auto d = openNew();
+        EXPECT_EQ(QCXCenter::defaultCenter()->windowForErrors(&main), d.get());
+        d->OpenPanelErrMsg("the service said no");
+        EXPECT_TRUE(alert(d.get(), "OpenPanelErrMsg"));
+    }
+    EXPECT_EQ(QCXCenter::defaultCenter()->windowForErrors(&main), &main);
+}
+
+} // namespace

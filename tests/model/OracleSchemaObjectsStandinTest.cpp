@@ -1,0 +1,227 @@
+// Sequences, synonyms and database links on the stand-in server: created from the model's
+// statements (or the designers' statement shapes), listed by the schema's loaders, reloaded,
+// altered, renamed, dropped and shown in the DDL pane; and the server's refusals.
+#include "ModelFixtures.h"
+#include "OracleStandinFixture.h"
+
+#include "model/TAdmSchema.h"
+#include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmSequence_oracle.h"
+#include "model/oracle/TAdmSynonym_oracle.h"
+
+#include <QFile>
+
+namespace {
+
+class SchemaObjectsOnStandin : public OracleServerOnStandin
+{
+protected:
+    std::shared_ptr<TAdmSchema_oracle> scott(const std::string &banner, const std::string &flags = "")
+    {
+        server = open(banner, flags);
+        if (!server || !server->Activate())
+            return nullptr;
+        server->GetSchemas(true);
+        auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(server->FindDatabase("SCOTT"));
+        if (schema)
+            schema->Activate();
+        return schema;
+    }
+    // Runs a statement; answers the server's message (empty on success).
+    QString run(const QString &statement)
+    {
+        SQLConnectionBase *c = server->sqlConnection().get();
+        c->_clearErrorBuffer();
+        c->queryString(statement);
+        return c->getLastErrorMessage();
+    }
+    std::shared_ptr<TAdmServer_oracle> server;
+};
+
+QString golden(const char *file)
+{
+    QFile f(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-ddl/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing golden file");
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+template <class T> std::shared_ptr<T> first(const QList<TAdmNamedObjectPtr> &list, const QString &name)
+{
+    for (const TAdmNamedObjectPtr &object : list)
+        if (object->name() == name)
+            return std::dynamic_pointer_cast<T>(object);
+    return nullptr;
+}
+
+TEST_F(SchemaObjectsOnStandin, SequenceIsCreatedAlteredReloadedRenamedAndDropped)
+{
+    for (const char *banner : {kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto schema = scott(banner);
+        ASSERT_TRUE(schema);
+        auto fresh = TAdmSequence::GetInstanceByContext(schema->sharedConnection());
+        fresh->setHolder(schema);
+        fresh->setIncrementBy("1");
+        fresh->setLastNumber("1");
+        fresh->setHasCache(false);
+        ASSERT_EQ(run(fresh->GetAddChangeSQL(nullptr, "ORDERS_SEQ")), "");
+
+        schema->GetSequences(true);
+        auto loaded = first<TAdmSequence>(schema->sequences(), "ORDERS_SEQ");
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->maxValue(), "9999999999999999999999999999") << "28 digits survive as text";
+        EXPECT_EQ(loaded->cache(), "0");
+        EXPECT_FALSE(loaded->hasCache()) << "CACHE_SIZE 0 reloads as NOCACHE";
+        EXPECT_EQ(loaded->owner(), "SCOTT");
+        EXPECT_EQ(loaded->GetAddChangeSQL(nullptr, QString()).toStdString(),
+                  golden("sequence-create-from-cache-zero.sql").toStdString());
+
+        auto copy = loaded->copySequence();
+        EXPECT_EQ(copy->GetAddChangeSQL(loaded.get(), QString()), "") << "an unedited copy";
+        copy->setIncrementBy("5");
+        ASSERT_EQ(run(copy->GetAddChangeSQL(loaded.get(), QString())), "");
+        ASSERT_TRUE(loaded->GetSequenceInfo());
+        EXPECT_EQ(loaded->incrementBy(), "5");
+        EXPECT_EQ(loaded->lastNumber(), "1");
+        EXPECT_EQ(copy->compare(*loaded), TAdmCompareUnchanged);
+
+        EXPECT_TRUE(static_cast<TAdmSequence_oracle *>(loaded.get())
+                        ->getObjectDDL()
+                        .startsWith("CREATE SEQUENCE \"SCOTT\".\"ORDERS_SEQ\" MINVALUE 1 MAXVALUE"));
+        ASSERT_TRUE(loaded->rename("ORDERS_SEQ2"));
+        schema->GetSequences(true);
+        ASSERT_EQ(schema->sequences().size(), 1);
+        auto renamed = first<TAdmSequence>(schema->sequences(), "ORDERS_SEQ2");
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(renamed->incrementBy(), "5");
+        ASSERT_TRUE(renamed->drop());
+        schema->GetSequences(true);
+        EXPECT_TRUE(schema->sequences().isEmpty());
+
+        korvane::test::AlertCatcher alerts;
+        EXPECT_FALSE(renamed->drop()) << "already gone";
+        EXPECT_TRUE(alerts.waitFor(1));
+        EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-02289")) << alerts.texts().join(" ").toStdString();
+    }
+}
+
+// The stand-in refuses what the server refuses, with its error.
+TEST_F(SchemaObjectsOnStandin, ServerRefusesSequenceSynonymAndLinkStatements)
+{
+    ASSERT_TRUE(scott(kBanner112));
+    ASSERT_EQ(run("CREATE SEQUENCE S1"), "");
+    ASSERT_EQ(run("CREATE SYNONYM SY FOR SCOTT.EMP"), "");
+    ASSERT_EQ(run("CREATE DATABASE LINK L1 USING 'orcl'"), "");
+    struct Case
+    {
+        const char *statement;
+        const char *error; // the start of the server's message
+    };
+    const Case cases[] = {
+        {"CREATE SEQUENCE S1", "ORA-00955"},
+        {"CREATE SEQUENCE S2 INCREMENT BY 0", "ORA-04002"},
+        {"CREATE SEQUENCE S2 MINVALUE 10 MAXVALUE 5", "ORA-04004"},
+        {"CREATE SEQUENCE S2 START WITH 0", "ORA-04006"},
+        {"CREATE SEQUENCE S2 MAXVALUE 10 START WITH 11", "ORA-04008"},
+        {"CREATE SEQUENCE S2 CACHE 1", "ORA-04010"},
+        {"CREATE SEQUENCE S2 SOMETIMES", "ORA-00933"},
+        {"ALTER SEQUENCE S1 START WITH 5", "ORA-02283"},
+        {"ALTER SEQUENCE S1", "ORA-02286"},
+        {"ALTER SEQUENCE NONE INCREMENT BY 2", "ORA-02289"},
+        {"DROP SEQUENCE NONE", "ORA-02289"},
+        {"CREATE SEQUENCE HR.S3", "ORA-01031"},
+        {"CREATE SYNONYM SY FOR SCOTT.DEPT", "ORA-00955"},
+        {"CREATE SYNONYM SZ SCOTT.DEPT", "ORA-00905"},
+        {"DROP SYNONYM NONE", "ORA-01434"},
+        {"DROP PUBLIC SYNONYM NONE", "ORA-01031"},
+        {"CREATE PUBLIC SYNONYM P FOR SCOTT.EMP", "ORA-01031"},
+        {"CREATE DATABASE LINK L1", "ORA-02011"},
+        {"CREATE DATABASE LINK L2 CONNECT TO HR", "ORA-00922"},
+        {"DROP DATABASE LINK NONE", "ORA-02024"},
+        {"CREATE PUBLIC DATABASE LINK P USING 'x'", "ORA-01031"},
+        {"SELECT * FROM DBA_SYNONYMS", "ORA-00942"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(run(c.statement).startsWith(c.error))
+            << c.statement << ": " << run(c.statement).toStdString();
+    EXPECT_EQ(run("CREATE OR REPLACE SYNONYM SY FOR SCOTT.DEPT"), "");
+}
+
+TEST_F(SchemaObjectsOnStandin, SynonymsListRenameAndDropByTheirKind)
+{
+    auto schema = scott(kBanner112, "dba");
+    ASSERT_TRUE(schema);
+    ASSERT_EQ(run("CREATE SYNONYM EMP_S FOR SCOTT.EMP"), "");
+    ASSERT_EQ(run("CREATE SYNONYM \"Jobs\" FOR HR.JOBS@REMOTE.WORLD"), "");
+    ASSERT_EQ(run("CREATE PUBLIC SYNONYM PUB_S FOR SCOTT.EMP"), "");
+    for (bool dba : {false, true}) {
+        server->setDBAUser(dba);
+        schema->GetSynonyms(true);
+        ASSERT_EQ(schema->synonyms().size(), 2) << "private synonyms only, from either view";
+    }
+    auto local = first<TAdmSynonym>(schema->synonyms(), "EMP_S");
+    auto remote = first<TAdmSynonym>(schema->synonyms(), "Jobs");
+    ASSERT_TRUE(local && remote);
+    EXPECT_EQ(local->getObjectValues(), (QVariantList{"EMP_S", "SCOTT", "EMP", ""})) << "no link: empty";
+    EXPECT_EQ(remote->getObjectValues(), (QVariantList{"Jobs", "HR", "JOBS", "REMOTE.WORLD"}));
+    EXPECT_EQ(local->getObjectLabels().size(), 4);
+    EXPECT_EQ(local->getObjectDDL(), "CREATE OR REPLACE SYNONYM \"SCOTT\".\"EMP_S\" FOR \"SCOTT\".\"EMP\"");
+
+    ASSERT_TRUE(remote->rename("Jobs 2"));
+    schema->GetSynonyms(true);
+    EXPECT_TRUE(first<TAdmSynonym>(schema->synonyms(), "Jobs 2")) << "mixed case survives the rename";
+
+    auto publicSynonym = TAdmSynonym::GetInstanceByContext(server->sqlConnection());
+    publicSynonym->setName("PUB_S");
+    publicSynonym->setPublic(true);
+    publicSynonym->setHolder(server);
+    publicSynonym->setConnection(server->sqlConnection());
+    EXPECT_FALSE(publicSynonym->rename("PUB_T")) << "public synonyms have no rename";
+    EXPECT_EQ(publicSynonym->getObjectDDL(),
+              "CREATE OR REPLACE PUBLIC SYNONYM \"PUB_S\" FOR \"SCOTT\".\"EMP\"")
+        << "asked with owner PUBLIC";
+    ASSERT_TRUE(publicSynonym->drop());
+    EXPECT_TRUE(publicSynonym->getObjectDDL().startsWith("-- ")) << "dropped";
+    ASSERT_TRUE(local->drop());
+    schema->GetSynonyms(true);
+    EXPECT_EQ(schema->synonyms().size(), 1);
+}
+
+TEST_F(SchemaObjectsOnStandin, DatabaseLinksListAndDropOnTheirHolder)
+{
+    auto schema = scott(kBanner112, "dba");
+    ASSERT_TRUE(schema);
+    ASSERT_EQ(run("CREATE DATABASE LINK REMOTE.WORLD CONNECT TO hr IDENTIFIED BY secret USING 'orcl'"), "");
+    ASSERT_EQ(run("CREATE DATABASE LINK BARE"), "");
+    ASSERT_EQ(run("CREATE PUBLIC DATABASE LINK PUB_L USING 'pub'"), "");
+    schema->GetDatabaseLinks(true);
+    ASSERT_EQ(schema->databaselinks().size(), 2);
+    auto remote = first<TAdmDatabaseLink>(schema->databaselinks(), "REMOTE.WORLD");
+    auto bare = first<TAdmDatabaseLink>(schema->databaselinks(), "BARE");
+    ASSERT_TRUE(remote && bare);
+    EXPECT_EQ(remote->userName(), "HR");
+    EXPECT_EQ(remote->host(), "orcl");
+    EXPECT_FALSE(remote->created().isEmpty());
+    EXPECT_EQ(bare->getObjectValues().mid(0, 3), (QVariantList{"BARE", "", ""})) << "NULL user and host";
+    EXPECT_EQ(remote->owner(), "SCOTT");
+    EXPECT_FALSE(remote->rename("OTHER"));
+    const QString ddl = remote->getObjectDDL();
+    EXPECT_TRUE(ddl.startsWith("CREATE DATABASE LINK \"REMOTE.WORLD\" CONNECT TO \"HR\""))
+        << ddl.toStdString();
+    EXPECT_FALSE(ddl.contains("secret")) << "the password is never kept";
+
+    auto publicLink = TAdmDatabaseLink::GetInstanceByContext(server->sqlConnection());
+    publicLink->setName("PUB_L");
+    publicLink->setIsPublic(true);
+    publicLink->setServer(server);
+    publicLink->setConnection(server->sqlConnection());
+    EXPECT_EQ(publicLink->getObjectDDL(), "CREATE PUBLIC DATABASE LINK \"PUB_L\" USING 'pub'");
+    ASSERT_TRUE(publicLink->drop()) << "through the connection object";
+    ASSERT_TRUE(bare->drop());
+    schema->GetDatabaseLinks(true);
+    EXPECT_EQ(schema->databaselinks().size(), 1);
+}
+
+} // namespace
