@@ -657,7 +657,9 @@ void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
         QApplication::beep();
         return;
     }
-    emit deleteActionRequested(action, view);
+    // Object kinds drop through their kind tag; connections, schemas and projects are announced.
+    if (!DeleteOrDropByAction(action))
+        emit deleteActionRequested(action, view);
 }
 
 void KorvaneMain::OnDoubleClickConnectionTree()
@@ -673,15 +675,13 @@ void KorvaneMain::OnDoubleClickConnectionTree()
         return;
     case ConnectionTreeItem::OtherSchemas:
     case ConnectionTreeItem::Project:
+    case ConnectionTreeItem::Node:
         toggle();
         return;
     case ConnectionTreeItem::Schema:
         if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.object); schema && !schema->Active()) {
-            if (schema->Activate()) {
-                const ConnectionTreeItem row = ConnectionTreeItem::forObject(schema);
-                reloadConnectionTreeItem(&row);
-                didSelectConnectionTree();
-            }
+            OpenDatabase(schema.get());
+            didSelectConnectionTree();
         }
         return;
     case ConnectionTreeItem::Object:

@@ -4,6 +4,9 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "mainwindow/InstancePolicy.h"
+#include "model/oracle/TAdmOracleObject.h"
+
 #include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
@@ -73,6 +76,12 @@ void KorvaneMain::installProgramServices()
         return list.value(1).toInt() == 1;
     };
 
+    // Designers of the model ask the window-instance policy by their class name; classes not
+    // registered (no such window yet) always open anew.
+    SetInstancePolicy([](const QString &className, TAdmObject *object) {
+        return ShouldCreateNewInstance(InstancePolicyClassNamed(className), object);
+    });
+
     if (QMenu *file = m_resources->fileMenu()) {
         QAction *preferences = new QAction(Localized(QStringLiteral("preferences")), file);
         preferences->setMenuRole(QAction::PreferencesRole);
@@ -129,6 +138,7 @@ void KorvaneMain::removeProgramServices()
     if (KorvaneApp::sharedInstance() != this && KorvaneApp::sharedInstance())
         return;
     resetTunnelServices();
+    SetInstancePolicy({});
     if (ModelMainController() == this)
         SetModelMainController(nullptr);
 }

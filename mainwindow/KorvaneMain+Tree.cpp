@@ -36,6 +36,9 @@ void KorvaneMain::connectTreeView()
     connectiontree->setModel(m_treeModel);
     m_treeModel->setView(connectiontree);
     connectiontree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A double click is the tree's own action (opening a connection expands it); the view must not
+    // toggle the row as well.
+    connectiontree->setExpandsOnDoubleClick(false);
 
     ConnectionTreeDataSource &ds = *m_dataSource;
     // Reloads asked from inside the view's own signals wait for the event loop.
@@ -103,132 +106,11 @@ void KorvaneMain::connectTreeView()
     });
 }
 
-void KorvaneMain::reloadConnectionTreeItem(const ConnectionTreeItem *item)
-{
-    if (!m_treeModel)
-        return;
-    RunOnMainThreadAndWait([&] {
-        // The reload keeps the selected row selected, without running the selection's work again.
-        const ConnectionTreeItem selected = m_treeModel->itemForIndex(connectiontree->currentIndex());
-        m_treeModel->reloadItem(item);
-        const QModelIndex again = selected.isValid() ? m_treeModel->indexForItem(selected) : QModelIndex();
-        if (again.isValid() && again != connectiontree->currentIndex()) {
-            const bool editing = m_majoroutlineviewEditConnectiontree;
-            m_majoroutlineviewEditConnectiontree = true;
-            connectiontree->setCurrentIndex(again);
-            m_majoroutlineviewEditConnectiontree = editing;
-        }
-    });
-}
-
-void KorvaneMain::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL)
-{
-    if (retrieveBySQL) {
-        for (const TAdmServerPtr &server : TAdmServer::servers()) {
-            if (server->Active())
-                server->GetDatabases(true);
-        }
-    }
-    reloadConnectionTreeItem(nullptr);
-}
-
-void KorvaneMain::RefreshByEntityId(int)
-{
-    // The listed kinds live on their schemas; the tree shows them again from there.
-    reloadConnectionTreeItem(nullptr);
-}
-
-void KorvaneMain::_updateConnectionVGroup()
-{
-    TAdmServer::serversRemained() = TAdmServer::servers();
-}
-
 void KorvaneMain::TableButton()
 {
     m_selectedType = 1;
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
-}
-
-TAdmServerPtr KorvaneMain::GetSelectedServer() const
-{
-    if (!m_treeModel)
-        return nullptr;
-    for (QModelIndex index = connectiontree->currentIndex(); index.isValid(); index = index.parent()) {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(index);
-        if (item.kind == ConnectionTreeItem::Project || item.kind == ConnectionTreeItem::Heading)
-            return nullptr;
-        if (auto server = std::dynamic_pointer_cast<TAdmServer>(item.object))
-            return server;
-    }
-    return nullptr;
-}
-
-TAdmObjectSpacePtr KorvaneMain::GetSelectedDatabase() const
-{
-    if (!m_treeModel)
-        return nullptr;
-    for (QModelIndex index = connectiontree->currentIndex(); index.isValid(); index = index.parent()) {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(index);
-        if (item.kind == ConnectionTreeItem::Schema)
-            return std::static_pointer_cast<TAdmObjectSpace>(item.object);
-    }
-    return nullptr;
-}
-
-TAdmServerPtr KorvaneMain::findServer(const QString &name, int connType, const QString &projectUUID) const
-{
-    return TAdmServer::findServer(name, connType, projectUUID);
-}
-
-void KorvaneMain::OpenConnection(TAdmServer *server)
-{
-    TAdmServerPtr target =
-        server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : GetSelectedServer();
-    if (!target || target->Active())
-        return;
-    const std::shared_ptr<SQLConnectionBase> connection = target->sqlConnection();
-    if (!connection)
-        return;
-    if (target->ShouldAskPasswordBeforeConnect()) {
-        bool ok = false;
-        const QString password = QInputDialog::getText(
-            mainsheet, applicationName(),
-            Localized(QStringLiteral("enterpassword")).replace(QStringLiteral("%@"), target->name()),
-            QLineEdit::Password, QString(), &ok);
-        if (!ok)
-            return;
-        if (DBSocketAddress *address = connection->address())
-            address->setPassword(password);
-    }
-    if (!target->Activate()) {
-        const QString message = connection->getLastErrorMessage();
-        if (!message.isEmpty())
-            ShowPlainAlert(mainsheet, Localized(QStringLiteral("error")), message);
-        return;
-    }
-    target->GetDatabases(true);
-    if (auto current = std::dynamic_pointer_cast<TAdmSchema>(target->currentSchema()))
-        current->Activate();
-    target->expandedInConnectionTree = true;
-    const ConnectionTreeItem item = ConnectionTreeItem::forObject(target);
-    reloadConnectionTreeItem(&item);
-    setupStatusBar(nullptr);
-}
-
-void KorvaneMain::CloseConnection(TAdmServer *server)
-{
-    TAdmServerPtr target =
-        server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : GetSelectedServer();
-    if (!target || !target->Close())
-        return;
-    target->expandedInConnectionTree = false;
-    const ConnectionTreeItem item = ConnectionTreeItem::forObject(target);
-    reloadConnectionTreeItem(&item);
-    RefreshMajorOutlineView();
-    const QModelIndex row = m_treeModel->indexForItem(item);
-    if (row.isValid())
-        connectiontree->setCurrentIndex(row);
 }
 
 void KorvaneMain::renameMajorOutlineView()

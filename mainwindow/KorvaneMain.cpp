@@ -1,4 +1,6 @@
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowCommands.h"
+#include "model/EntityKinds.h"
 
 #include "access/tunnel/TunnelProxy.h"
 #include "app/MySQLPreferences.h"
@@ -66,20 +68,7 @@ KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent)
         m_isSSHMgrInitializer = true;
     }
     m_SSHTempDisableSetupMenu = m_tempDisableJumpingToMainTab = m_doesKorvaneMainWithoutGUI = false;
-    // addObserverForKorvaneNotification: a schema's views or materialized views changed elsewhere.
-    const auto refresh = [this](int typeId) {
-        return [this, typeId](const Notification &notification) {
-            TAdmObjectSpacePtr schema =
-                notification.userInfo.value(QStringLiteral("schema")).value<TAdmObjectSpacePtr>();
-            if (auto oracle = std::dynamic_pointer_cast<TAdmSchema>(schema ? schema : GetSelectedDatabase()))
-                oracle->GetSelectedTypeOfObjects(false, typeId, true);
-            reloadConnectionTreeItem(nullptr);
-        };
-    };
-    m_refreshObserver = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("KorvaneMainViewsNeedRefreshNotification"), this, refresh(4));
-    m_materializedRefreshObserver = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification"), this, refresh(56));
+    addObserverForKorvaneNotification();
 }
 
 std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()
@@ -136,15 +125,27 @@ void KorvaneMain::setStatusString(const QString &status)
     emit statusStringChanged();
 }
 
-// The object-list commands (new, drop, open, import, export, information pane) come with the main
-// window's actions; until they are part of the program these buttons change nothing.
-void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *) {}
+// The bottom bar's delete drops the selection by the kind tag of the first selected object (else of
+// the listed kind); refresh reloads the listed kind. New, edit, open, import and export come with
+// the windows they open.
+void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *sender)
+{
+    if (!sender || sender->property("bottomBarKey").toString() != QLatin1String("remove"))
+        return;
+    const QList<TAdmObjectPtr> selected = entitiesForAction(true);
+    const int typeId = selected.isEmpty() ? m_selectedType : GetTypeIdForEntity(selected.first().get());
+    if (const int tag = KindTagForTypeId(typeId))
+        DeleteEntitiesForTag(tag);
+}
 
 void KorvaneMain::ObjectRightSegmentedControlAction(QObject *) {}
 
 void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
 {
-    RefreshMajorOutlineView();
+    if (RefreshActionForTypeId(m_selectedType).isEmpty())
+        RefreshMajorOutlineView();
+    else
+        RefreshByEntityId(m_selectedType);
 }
 
 void KorvaneMain::ToggleObjectInformation(QObject *) {}
@@ -152,14 +153,6 @@ void KorvaneMain::ToggleObjectInformation(QObject *) {}
 QAbstractButton *KorvaneMain::homeButton()
 {
     return _homeButton;
-}
-
-void KorvaneMain::CloseDatabase(TAdmObjectSpace *objectSpace)
-{
-    if (!objectSpace || !objectSpace->Close())
-        return;
-    reloadConnectionTreeItem(nullptr);
-    RefreshMajorOutlineView();
 }
 
 void KorvaneMain::focusMaincustomview()

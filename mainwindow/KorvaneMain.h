@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class AdditionalRectOfDividerSplitView;
@@ -48,6 +49,15 @@ class QToolBar;
 class QToolButton;
 class TabControlMainTabButton;
 class K11SegmentedControl;
+class SQLConnectionBase;
+class TAdmEvent;
+class TAdmProfile;
+class TAdmSchema;
+class TAdmQuery;
+class TAdmStoredProc;
+class TAdmTable;
+class TAdmView;
+class VisibleRows;
 
 // The main window: closing it asks the controller first (the platform's quit cannot be vetoed).
 class KorvaneMainWindow : public TabControlEnclosingWindow
@@ -147,27 +157,107 @@ public:
     bool isShowingStatusBar() const override;
     void showHideConnectionTree(bool show, double duration) override;
 
-    // Selection and lookup
+    // Selection and lookup (KorvaneMain+Selection.cpp). The object accessors read the focused view:
+    // the connection tree when it has the window's focus, else the object list.
+    ColorOutlineView *GetSelectedOutlineView() const;
+    bool isKorvaneMainObjectListTabSelected() const;
+    void Find(QObject *sender);
+    void DeselectMajoroutlineview();
     TAdmServerPtr GetSelectedServer() const;
-    TAdmObjectSpacePtr GetSelectedDatabase() const;
+    TAdmProjectPtr GetSelectedProject() const;
+    // prompt: a sheet says why nothing was found ("noseldatabase", "msgOpenDatabaseFirst").
+    TAdmObjectSpacePtr GetSelectedDatabase(bool openOnly, bool promptOnError) const;
+    TAdmObjectSpacePtr GetSelectedDatabase() const { return GetSelectedDatabase(false, false); }
+    TAdmObjectSpacePtr GetSelectedCatalog(bool openOnly, bool promptOnError) const;
+    bool isConnectionTreeSelectedCloudGroup() const;
+    TAdmServerList getSyncServersInConnectionTree() const;
+    std::shared_ptr<TAdmTable> GetSelectedTable() const;
+    QList<std::shared_ptr<TAdmTable>> GetSelectedTables() const;
+    std::shared_ptr<TAdmView> GetSelectedView() const;
+    QList<std::shared_ptr<TAdmView>> GetSelectedViews() const;
+    std::shared_ptr<TAdmQuery> GetSelectedQuery() const;
+    std::shared_ptr<TAdmEvent> GetSelectedEvent() const;
+    std::shared_ptr<TAdmStoredProc> GetSelectedStoredProc(bool triggerFunction) const;
+    std::shared_ptr<TAdmProfile> GetSelectedProfile() const;
+    // The selected object of a type id (the first selected row), and all of one holder.
+    TAdmObjectPtr GetSelectedAdmObjectOfType(int typeId) const;
+    QList<TAdmObjectPtr> GetSelectedAdmObjectsOfType(int typeId) const;
+    TAdmServerPtr FindServer(const QString &name) const;
+    TAdmServerPtr FindServer(const QString &name, int serverType) const;
+    TAdmServerPtr FindServerWithQCXUUID(const QString &uuid) const;
+    TAdmServerPtr FindRemainedServerWithQCXUUID(const QString &uuid) const;
     TAdmServerPtr findServer(const QString &name, int connType, const QString &projectUUID) const;
+    TAdmServerPtr findServer(const QString &name, const QString &projectUUID) const;
+    void selectServerWithName(const QString &name, const QString &projectUUID);
+    TAdmProjectPtr findProject(const QString &uuid) const;
+    TAdmProjectPtr findProjectWithName(const QString &name) const;
+    int largestServerOrder() const;
+    bool findServerOrder(int order) const;
+    void UseDefaultSorting(QObject *sender);
     QRect GetMainRect() const;
 
-    // Refresh
+    // Refresh (KorvaneMain+Refresh.cpp). reloadConnectionTreeItem may be called from any thread: it
+    // runs on the main thread and the caller waits; the selection (or its nearest surviving
+    // ancestor, never row 0) stays selected.
     void reloadConnectionTreeItem(const ConnectionTreeItem *item);
     void refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL);
+    void syncAndRefreshConnectionTree(QObject *sender);
     void RefreshByEntityId(int typeId);
+    void RefreshByEntityId(int typeId, bool reloadWholeConnectionTree);
+    // A per-kind refresh action by its name ("RefreshSequence:", ...); NO when there is none.
+    bool RefreshKind(const QString &action);
+    void RefreshTable(QObject *sender);
+    void refreshTable();
+    void RefreshView(QObject *sender);
+    void refreshViewsInSchema(const std::shared_ptr<TAdmSchema> &schema);
+    void RefreshMaterializedView(QObject *sender);
+    void refreshMaterializedView(const std::shared_ptr<TAdmSchema> &schema);
+    void RefreshQuery(QObject *sender);
+    void RefreshQueryLocal(QObject *sender);
     void RefreshMajorOutlineView();
     void _updateConnectionVGroup();
+    void notified(const QString &name, const QVariantMap &userInfo);
     void TableButton();
 
-    // Connections
-    void OpenConnection(TAdmServer *server); // null: the tree's selection
+    // Connections (KorvaneMain+Connections.cpp); a null argument means the tree's selection.
+    void OpenConnection(TAdmServer *server);
+    void continueOpenConnection(const TAdmServerPtr &server);
+    // The save-password sheet ended: 1 "save".
+    void alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server);
+    // A sheet whose message is rich text (links open in the browser); callers escape what they put in.
+    void BeginAlertSheetWithAttributedMessage(const QString &title, const QString &defaultButton,
+                                              const QString &richMessage);
+    void CloseAllConnection(QObject *sender);
+    void OpenDatabase(TAdmObjectSpace *space);
+    void CloseObjectSpace(TAdmObjectSpace *space);
+    void CloseSchema(TAdmObjectSpace *space);
     // The connection dialog's commands (KorvaneMain+Action.cpp); 1 when the dialog saved.
     int NewConnection();
     int realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer, bool newServer);
     void CloseConnection(TAdmServer *server) override;
     void renameMajorOutlineView();
+
+    // Delete, drop and duplicate by kind tag (KorvaneMain+EntityAction.cpp): the selected objects
+    // the tag accepts, after one confirmation for deletes; then the first object's kind refreshes.
+    void DeleteEntitiesForTag(int tag);
+    void DuplicateEntitiesForTag(int tag);
+    // A delete or drop command by name ("DeleteTable:", "DropPackage"); NO when it has no kind tag.
+    bool DeleteOrDropByAction(const QString &action);
+    void DuplicateByTypeId(int typeId);
+    // Table commands on the selected tables (empty and truncate confirm first).
+    void DeleteTable(QObject *sender);
+    void DuplicateTable(QObject *sender);
+    void DuplicateTableStructure(QObject *sender);
+    void EmptyTable(QObject *sender);
+    void TruncateTable(QObject *sender);
+    void CopyNameToClipboard(QObject *sender);
+    // Dumps to an SQL file chosen in a save panel; a menu item tagged 239 (tables) or 135 (schema)
+    // writes the rows as well as the structure.
+    void DumpTableSQLFile(QObject *sender);
+    void DumpDatabaseToSQLFile(QObject *sender);
+    bool DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
+                          const QList<std::shared_ptr<TAdmTable>> &tables, const QString &path,
+                          bool includingData);
 
     // Closing and quitting
     bool closeKorvane();
@@ -232,6 +322,20 @@ signals:
     void deleteActionRequested(const QString &action, ColorOutlineView *sender);
 
 private:
+    std::unique_ptr<VisibleRows> rowsOf(const ColorOutlineView *view) const;
+    bool isSignedIn() const;
+    TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
+                                 bool levelZeroOnly = false) const;
+    QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
+    void emptyOrTruncateSelectedTables(bool truncate);
+    QList<TAdmObjectPtr> entitiesForAction(bool requireSpaceForDiagram) const;
+    void showConnectionFailure(SQLConnectionBase &connection);
+    void _reloadConnectionTreeItem(const ConnectionTreeItem *item);
+    void afterKindRefresh(const TAdmObject *holder);
+    void refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, int typeId);
+    void refreshQueries(bool localOnly);
+    void addObserverForKorvaneNotification();
+    void removeObserverForKorvaneNotification();
     void buildNib();
     // The first controller to build its window becomes the shared instance; a second one logs.
     void becomeSharedInstance();

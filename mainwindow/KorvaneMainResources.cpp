@@ -1,5 +1,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 
+#include "mainwindow/MainWindowCommands.h"
+
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
@@ -77,6 +79,7 @@ KorvaneMainResources::~KorvaneMainResources()
     delete m_connectionMenu;
     delete m_schemaMenu;
     delete m_projectMenu;
+    delete m_objectMenu;
     delete m_sortByMenu;
 }
 
@@ -257,6 +260,14 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
     case 37:
         if (!m_schemaMenu) {
             m_schemaMenu = new QMenu;
+            QObject::connect(m_schemaMenu->addAction(Localized(QStringLiteral("opendatabase"))),
+                             &QAction::triggered, controller,
+                             [controller] { controller->OpenDatabase(nullptr); });
+            QObject::connect(m_schemaMenu->addAction(Localized(QStringLiteral("closedatabase"))),
+                             &QAction::triggered, controller,
+                             [controller] { controller->CloseSchema(nullptr); });
+            m_schemaMenu->addSeparator();
+            addDumpMenu(m_schemaMenu, 135, &KorvaneMain::DumpDatabaseToSQLFile);
             QObject::connect(m_schemaMenu->addAction(Localized(QStringLiteral("refresh"))),
                              &QAction::triggered, controller, &KorvaneMain::RefreshMajorOutlineView);
         }
@@ -268,8 +279,56 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
         }
         return m_projectMenu;
     default:
-        return nullptr;
+        return objectMenu(typeId);
     }
+}
+
+void KorvaneMainResources::addDumpMenu(QMenu *menu, int dataTag, void (KorvaneMain::*dump)(QObject *))
+{
+    // The item tagged dataTag writes the rows too; the other the structure only.
+    QMenu *sub = menu->addMenu(Localized(QStringLiteral("dumptofile")));
+    KorvaneMain *controller = m_controller;
+    for (const auto &[key, tag] : {std::pair{"structureonly", 0}, std::pair{"structureanddata", dataTag}}) {
+        QAction *item = sub->addAction(Localized(QString::fromLatin1(key)));
+        item->setData(tag);
+        QObject::connect(item, &QAction::triggered, controller,
+                         [controller, dump, item] { (controller->*dump)(item); });
+    }
+}
+
+QMenu *KorvaneMainResources::objectMenu(int typeId)
+{
+    // The commands of a listed object: delete or drop by its kind, duplicate where the kind has
+    // it, and refresh of its kind's list.
+    const QString drop = DeleteActionForTypeId(typeId);
+    if (!KindTagForDeleteAction(drop))
+        return nullptr;
+    KorvaneMain *controller = m_controller;
+    if (!m_objectMenu)
+        m_objectMenu = new QMenu;
+    m_objectMenu->clear();
+    QObject::connect(m_objectMenu->addAction(Localized(QStringLiteral("remove"))), &QAction::triggered,
+                     controller, [controller, drop] { controller->DeleteOrDropByAction(drop); });
+    if (KindTagHasDuplicate(KindTagForTypeId(typeId)))
+        QObject::connect(m_objectMenu->addAction(Localized(QStringLiteral("duplicate"))), &QAction::triggered,
+                         controller, [controller, typeId] { controller->DuplicateByTypeId(typeId); });
+    if (typeId == 1) {
+        const std::pair<const char *, void (KorvaneMain::*)(QObject *)> tableCommands[] = {
+            {"duplicatestructure", &KorvaneMain::DuplicateTableStructure},
+            {"empty", &KorvaneMain::EmptyTable},
+            {"truncate", &KorvaneMain::TruncateTable},
+            {"copyname", &KorvaneMain::CopyNameToClipboard},
+        };
+        for (const auto &[key, command] : tableCommands)
+            QObject::connect(m_objectMenu->addAction(Localized(QString::fromLatin1(key))),
+                             &QAction::triggered, controller,
+                             [controller, command] { (controller->*command)(controller); });
+        addDumpMenu(m_objectMenu, 239, &KorvaneMain::DumpTableSQLFile);
+    }
+    m_objectMenu->addSeparator();
+    QObject::connect(m_objectMenu->addAction(Localized(QStringLiteral("refresh"))), &QAction::triggered,
+                     controller, [controller, typeId] { controller->RefreshByEntityId(typeId); });
+    return m_objectMenu;
 }
 
 QList<QVariantMap> KorvaneMainResources::GetDefaultDetailColumnForType(int typeId) const

@@ -66,6 +66,8 @@ public:
 
 protected:
     KorvaneMainResources();
+    QMenu *objectMenu(int typeId);
+    void addDumpMenu(QMenu *menu, int dataTag, void (KorvaneMain::*dump)(QObject *));
 
 private:
     KorvaneMain *m_controller = nullptr;
@@ -75,6 +77,7 @@ private:
     QMenu *m_connectionMenu = nullptr;
     QMenu *m_schemaMenu = nullptr;
     QMenu *m_projectMenu = nullptr;
+    QMenu *m_objectMenu = nullptr;
     QMenu *m_sortByMenu = nullptr;
 };
 

@@ -100,8 +100,23 @@ OracleDesignerHost *OracleDesignerHostInstance()
     return g_designerHost.load();
 }
 
+namespace {
+InstancePolicyHook &instancePolicy()
+{
+    static InstancePolicyHook policy;
+    return policy;
+}
+} // namespace
+
+void SetInstancePolicy(InstancePolicyHook policy)
+{
+    instancePolicy() = std::move(policy);
+}
+
 bool ShouldCreateNewInstance(const QString &className, TAdmObject *object)
 {
+    if (instancePolicy())
+        return instancePolicy()(className, object);
     if (UserDefaults::standard().value(QStringLiteral("AllowMultipleInstances")).toBool())
         return true;
     OracleDesignerHost *host = OracleDesignerHostInstance();

@@ -65,8 +65,11 @@ void SetOracleDesignerHost(OracleDesignerHost *host);
 OracleDesignerHost *OracleDesignerHostInstance();
 
 // YES when a new designer may open: the "AllowMultipleInstances" preference, or no open tab of
-// the class shows the object (an open one is brought to the front).
+// the class shows the object (an open one is brought to the front). The program installs the
+// window-instance policy; without it the designer host is asked.
 bool ShouldCreateNewInstance(const QString &className, TAdmObject *object);
+using InstancePolicyHook = std::function<bool(const QString &className, TAdmObject *object)>;
+void SetInstancePolicy(InstancePolicyHook policy);
 // Makes, prepares and shows the designer; a designer that cannot be prepared closes itself.
 // Answers YES whenever a host is installed.
 bool OpenOracleDesigner(const OracleDesignerRequest &request);

@@ -8,7 +8,41 @@
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmServer.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <optional>
+
+// Answers the password box of the connections whenever it shows: the text, or cancel for none.
+class PasswordPromptAnswer
+{
+public:
+    explicit PasswordPromptAnswer(std::optional<QString> password) : m_password(std::move(password))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            auto *field = w ? w->findChild<QLineEdit *>("getpasswordfield") : nullptr;
+            if (!field)
+                return;
+            ++asked;
+            if (auto *label = w->findChild<QLabel *>("getinfolabel"))
+                this->label = label->text();
+            if (m_password)
+                field->setText(*m_password);
+            w->findChild<QPushButton *>(m_password ? "GetInfoOKButton" : "GetInfoCancelButton")->click();
+        });
+        m_poll.start(10);
+    }
+    int asked = 0;
+    QString label;
+
+private:
+    std::optional<QString> m_password;
+    QTimer m_poll;
+};
 
 class MainWindow : public OracleStandinTest
 {

@@ -50,16 +50,7 @@ protected:
         const QModelIndex row = tree->index(0, 0);
         main->connectionTree()->setCurrentIndex(row);
         main->connectionTree()->doItemsLayout();
-        QTimer poll;
-        int asked = 0;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-                ++asked;
-                dialog->setTextValue("tiger");
-                dialog->accept();
-            }
-        });
-        poll.start(10);
+        PasswordPromptAnswer answer(QString("tiger"));
         // As the window system delivers a double click: press, release, double click, release.
         QWidget *viewport = main->connectionTree()->viewport();
         const QPoint at = main->connectionTree()->visualRect(row).center();
@@ -67,7 +58,7 @@ protected:
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
         QTest::qWait(20);
-        EXPECT_EQ(asked, 1) << "the password is asked";
+        EXPECT_EQ(answer.asked, 1) << "the password is asked";
         const TAdmServerPtr server = main->GetSelectedServer();
         EXPECT_TRUE(server && server->Active())
             << (server ? server->sqlConnection()->getLastErrorMessage().toStdString() : "no selection");

@@ -195,6 +195,7 @@ KorvaneMainTabViewItem::KorvaneMainTabViewItem(KorvaneMainTabOwner *owner, QObje
     btn_addWithArrow->setFont(small);
     btn_addWithArrow->setFixedSize(btn_add->width() + 8, 42);
     btn_addWithArrow->setProperty("bottomBarKey", QStringLiteral("addWithArrow"));
+    btn_addWithArrow->setFocusPolicy(Qt::NoFocus);
     m_addMenu = new QMenu;
     btn_addWithArrow->setPullDownMenu(m_addMenu);
     connect(btn_addWithArrow, &QToolButton::clicked, this, [this] {
@@ -231,6 +232,8 @@ QToolButton *KorvaneMainTabViewItem::makeButton(const QString &key, const QStrin
     button->setMinimumWidth(48);
     button->adjustSize();
     button->setProperty("bottomBarKey", key);
+    // A press leaves the focus where it is, so the commands act on the view the user was in.
+    button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     // Each button forwards to the controller with itself as sender.
     connect(button, &QToolButton::clicked, this, [this, button, key] {

@@ -1,0 +1,37 @@
+#pragma once
+
+// One object opens in one designer or viewer tab of a class: asking again brings that tab (in
+// whichever tab window) to the front, unless the preference "AllowMultipleInstances" allows several.
+// Only the registered designer and viewer classes take part; each answers isEntityEqualTo for the
+// very instance it shows. This is a library of its own so that openers below the main window can
+// ask it.
+
+#include <QString>
+
+class QObject;
+struct QMetaObject;
+class TAdmObject;
+
+// EntityChecking: what a designer or viewer of a policy class answers (pointer identity).
+class EntityChecking
+{
+public:
+    virtual ~EntityChecking() = default;
+    virtual bool isEntityEqualTo(const TAdmObject *object) const = 0;
+};
+
+// Each designer's or viewer's file registers its class once.
+void RegisterInstancePolicyClass(const QMetaObject *cls);
+bool IsInstancePolicyClass(const QMetaObject *cls);
+const QMetaObject *InstancePolicyClassNamed(const QString &className);
+
+bool isAllowMultipleInstances();
+// YES when the caller is to create a new window; NO when an open tab was brought forward.
+bool ShouldCreateNewInstance(const QMetaObject *cls, const TAdmObject *object);
+bool ShouldCreateNewInstanceAndSelect(const QMetaObject *cls, const TAdmObject *object, bool select);
+// YES when an open tab of exactly that class shows the object (it was brought forward).
+bool ShowExistingWindowIfAny(const QMetaObject *cls, const TAdmObject *object, bool select);
+// The open window or view controller of that class showing the object; nothing is brought forward.
+QObject *findDesignViewOfEntity(const QMetaObject *cls, const TAdmObject *object);
+// The open view-controller tabs of that class showing the object: counted for QueryView only.
+int numberOfDesignViewOfEntity(const QMetaObject *cls, const TAdmObject *object);

@@ -1,0 +1,317 @@
+// Opening and closing connections and schemas: the password prompt, the once-only question on
+// saving passwords of connections that came from the cloud, the failure sheets, and closes that
+// wait while a tab asks its user.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnectionBase.h"
+#include "app/CommonWindows.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowCommands.h"
+#include "model/SavedPasswordStore.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// The Oracle client cannot use the server's character set.
+constexpr int kCharacterSetNotSupportedError = 12737;
+
+TAdmServerPtr sharedServer(TAdmServer *server)
+{
+    return server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
+}
+
+void ShowPasswordsNotSaved(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                    Localized(QStringLiteral("savepasswordunavailable")), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+int UnsavedPasswordCount(const TAdmServer &server)
+{
+    const ServerConnectionOptions &o = server.options;
+    int count = 0;
+    if (o.useSSHTunnel && !(o.sshParam && o.sshParam->savepwd))
+        ++count;
+    if (o.httpParam.useauth && !o.httpParam.savepwd)
+        ++count;
+    if (!server.savepassword)
+        ++count;
+    return count;
+}
+
+void SaveTypedPasswords(TAdmServer &server)
+{
+    ServerConnectionOptions &o = server.options;
+    if (o.useHTTPTunnel)
+        o.httpParam.savepwd = true;
+    if (o.useSSHTunnel && o.sshParam)
+        o.sshParam->savepwd = true;
+    server.savepassword = true;
+}
+
+void KorvaneMain::OpenConnection(TAdmServer *server)
+{
+    const TAdmServerPtr target = server ? sharedServer(server) : GetSelectedServer();
+    if (!target)
+        return;
+    const std::shared_ptr<SQLConnectionBase> connection = target->sqlConnection();
+    if (!connection)
+        return;
+    if (!connection->isConnected() && target->ShouldAskPasswordBeforeConnect()) {
+        connection->setIsConnecting(true);
+        DBSocketAddress *address = connection->address();
+        const QString login = address ? address->login() : QString();
+        if (!login.isEmpty()) {
+            const QString host = address->host();
+            const std::optional<QString> password = InputPasswordBox(
+                host,
+                QStringLiteral("%1 %2@%3:").arg(Localized(QStringLiteral("enterpasswordfor")), login, host));
+            if (!password) {
+                connection->setIsConnecting(false);
+                return;
+            }
+            address->setPassword(*password);
+        }
+    }
+    if (!target->Activate()) {
+        connection->setIsConnecting(false);
+        showConnectionFailure(*connection);
+        return;
+    }
+    if (!target->shouldasksavepassword || UnsavedPasswordCount(*target) == 0) {
+        continueOpenConnection(target);
+        return;
+    }
+    auto *sheet =
+        new QMessageBox(QMessageBox::Question, Localized(QStringLiteral("savepassword")),
+                        Localized(QStringLiteral("savepassword")), QMessageBox::NoButton, mainsheet);
+    sheet->setObjectName(QStringLiteral("savePasswordSheet"));
+    sheet->setTextFormat(Qt::PlainText);
+    sheet->setInformativeText(QStringLiteral("%1\n(%2)")
+                                  .arg(Localized(QStringLiteral("savepasswordwarning1")),
+                                       Localized(QStringLiteral("savepasswordwarning2"))));
+    QPushButton *save = sheet->addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
+    sheet->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    sheet->setDefaultButton(save);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QMessageBox::finished, this, [this, sheet, save, target] {
+        alertDidDismissWindowStop(sheet->clickedButton() == save ? 1 : 0, target);
+    });
+    sheet->open();
+}
+
+void KorvaneMain::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server)
+{
+    if (returnCode == 1) {
+        // Passwords are saved only through the saved-password store; without one nothing is
+        // marked as saved, and the user is told.
+        if (dynamic_cast<UnavailableSavedPasswordStore *>(&CurrentSavedPasswordStore()))
+            ShowPasswordsNotSaved(mainsheet);
+        else
+            SaveTypedPasswords(*server);
+    }
+    continueOpenConnection(server);
+}
+
+void KorvaneMain::showConnectionFailure(SQLConnectionBase &connection)
+{
+    const QString message = connection.getLastErrorMessage();
+    if (message.isEmpty() || !mainsheet)
+        return;
+    if (connection.getLastErrorNumber() == kCharacterSetNotSupportedError) {
+        // The server's text stays plain; only the help address is a link.
+        const QString page = Localized(QStringLiteral("ora12737helppage"));
+        const QString text =
+            QStringLiteral("%1<br><br>%2:<br><a href=\"%3\">%4</a>")
+                .arg(message.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+                     Localized(QStringLiteral("moreinfo")).toHtmlEscaped(), page.toHtmlEscaped(),
+                     page.toHtmlEscaped());
+        BeginAlertSheetWithAttributedMessage(Localized(QStringLiteral("connectionfail")),
+                                             Localized(QStringLiteral("ok")), text);
+        return;
+    }
+    std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+        Localized(QStringLiteral("connectionfail")), Localized(QStringLiteral("ok")), QString(), QString(),
+        message, mainsheet);
+    KRVScrollableAlert *sheet = alert.release();
+    sheet->setObjectName(QStringLiteral("connectionFailSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+}
+
+void KorvaneMain::BeginAlertSheetWithAttributedMessage(const QString &title, const QString &defaultButton,
+                                                       const QString &richMessage)
+{
+    auto *panel = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, mainsheet);
+    panel->setObjectName(QStringLiteral("linkedFailSheet"));
+    panel->setTextFormat(Qt::PlainText);
+    panel->setInformativeText(richMessage);
+    panel->addButton(defaultButton, QMessageBox::AcceptRole);
+    // The informative label holds the link: rich text that opens its address in the browser.
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        if (label->text() == richMessage) {
+            label->setTextFormat(Qt::RichText);
+            label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+            label->setOpenExternalLinks(true);
+        }
+    }
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->open();
+}
+
+void KorvaneMain::continueOpenConnection(const TAdmServerPtr &server)
+{
+    server->GetDatabases(true);
+    server->GetDBAUser(false);
+    server->GetSelectedTypeOfObjects(m_selectedType, false);
+    // The session works in its current schema: it opens with the connection and lists its objects.
+    if (auto current = std::dynamic_pointer_cast<TAdmSchema>(server->currentSchema());
+        current && !current->Active())
+        current->Activate();
+    const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
+    reloadConnectionTreeItem(&row);
+    if (m_treeModel) {
+        const QModelIndex index = m_treeModel->indexForItem(row);
+        if (index.isValid()) {
+            connectiontree->collapse(index);
+            connectiontree->expand(index);
+        }
+    }
+    setupStatusBar(connectiontree);
+    RefreshMajorOutlineView();
+    if (server->shouldasksavepassword) {
+        // Asked once: the connection is saved whichever button was pressed.
+        server->shouldasksavepassword = false;
+        TAdmServer::saveOneServerToPlist(server.get());
+    }
+}
+
+void KorvaneMain::CloseConnection(TAdmServer *server)
+{
+    const TAdmServerPtr target = server ? sharedServer(server) : GetSelectedServer();
+    if (!target)
+        return;
+    // The schemas stay alive while the close runs.
+    const QList<TAdmObjectSpacePtr> schemas = target->schemas();
+    if (target->Close()) {
+        target->expandedInConnectionTree = false;
+        RefreshMajorOutlineView();
+        setupStatusBar(m_majoroutlineview);
+    }
+    const ConnectionTreeItem row = ConnectionTreeItem::forObject(target);
+    reloadConnectionTreeItem(nullptr);
+    if (m_treeModel && connectiontree->selectionModel()->hasSelection()) {
+        const QModelIndex index = m_treeModel->indexForItem(row);
+        if (index.isValid())
+            connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
+    }
+}
+
+void KorvaneMain::CloseAllConnection(QObject *)
+{
+    if (!m_treeModel)
+        return;
+    const QModelIndex current = connectiontree->currentIndex();
+    const ConnectionTreeItem group = m_treeModel->itemForIndex(current);
+    if (group.kind != ConnectionTreeItem::Heading)
+        return;
+    const bool cloud = group.heading == Localized(QStringLiteral("korvanecloud"));
+    if (!cloud && group.heading != Localized(QStringLiteral("myconnections")))
+        return;
+    const TAdmServerList servers = TAdmServer::servers();
+    for (const TAdmServerPtr &server : servers) {
+        if (server->qcxSync() == cloud && server->Active())
+            CloseConnection(server.get());
+    }
+    const QModelIndex again = m_treeModel->indexForItem(group);
+    if (again.isValid())
+        connectiontree->selectRowAlone(connectiontree->rowForIndex(again));
+}
+
+void KorvaneMain::OpenDatabase(TAdmObjectSpace *space)
+{
+    TAdmObjectSpacePtr target =
+        space ? std::static_pointer_cast<TAdmObjectSpace>(space->shared_from_this()) : nullptr;
+    if (!target) {
+        const TAdmServerPtr server = GetSelectedServer();
+        if (!server || !server->Active())
+            return;
+        target = GetSelectedDatabase();
+        if (!target) {
+            const std::optional<QString> name =
+                InputBox(Localized(QStringLiteral("opendatabase")),
+                         QStringLiteral("%1 :").arg(Localized(QStringLiteral("databasename"))), QString());
+            if (!name || name->isEmpty())
+                return;
+            target = server->FindDatabase(*name);
+            if (!target) {
+                target = server->AddTmpDatabase(*name);
+                if (!target)
+                    return;
+                reloadConnectionTreeItem(nullptr);
+                const QModelIndex serverRow =
+                    m_treeModel->indexForItem(ConnectionTreeItem::forObject(server));
+                if (serverRow.isValid())
+                    connectiontree->expand(serverRow);
+            }
+            const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
+            if (row.isValid())
+                connectiontree->selectRowAlone(connectiontree->rowForIndex(row));
+        }
+    }
+    if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(target))
+        schema->OpenSchema(m_resources && m_resources->mainViewDetailItem->isChecked(), m_selectedType);
+    RefreshMajorOutlineView();
+    reloadConnectionTreeItem(nullptr);
+    if (m_treeModel) {
+        const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
+        if (row.isValid()) {
+            connectiontree->collapse(row);
+            connectiontree->expand(row);
+        }
+    }
+    setupStatusBar(connectiontree);
+}
+
+void KorvaneMain::CloseObjectSpace(TAdmObjectSpace *space)
+{
+    const TAdmObjectSpacePtr target =
+        space ? std::static_pointer_cast<TAdmObjectSpace>(space->shared_from_this()) : GetSelectedDatabase();
+    if (!target)
+        return;
+    if (target->Close()) {
+        RefreshMajorOutlineView();
+        setupStatusBar(m_majoroutlineview);
+    }
+    const TAdmServerPtr server = target->sharedServer();
+    const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
+    reloadConnectionTreeItem(server ? &row : nullptr);
+}
+
+void KorvaneMain::CloseDatabase(TAdmObjectSpace *objectSpace)
+{
+    CloseObjectSpace(objectSpace);
+}
+
+void KorvaneMain::CloseSchema(TAdmObjectSpace *objectSpace)
+{
+    CloseObjectSpace(objectSpace);
+}

@@ -1,0 +1,315 @@
+// Delete, drop and duplicate of every object kind: the command passes a kind tag, the selected
+// objects the tag accepts are dropped (after one confirmation) or duplicated by their model
+// objects, and the kind's list is refreshed.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "Common/ServerType.h"
+#include "access/SQLConnectionBase.h"
+#include "app/SecurityScopedBookmark.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/SelectionRows.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
+#include "model/format/FormatContext.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmType_oracle.h"
+#include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Older SQLite files can only drop tables, views, triggers and indexes of their main database.
+constexpr qint64 kSQLiteLastVersionWithoutDrop = 2999999;
+
+// An object whose body alone can be dropped (a package or an object type with its body).
+bool dropBodyOnly(TAdmObject &object)
+{
+    if (auto *package = dynamic_cast<TAdmPackage *>(&object); package && package->hasBody())
+        return package->drop(false);
+    if (auto *type = dynamic_cast<TAdmType_oracle *>(&object); type && type->hasBody())
+        return type->drop(false);
+    return false;
+}
+
+enum class Confirmation { Cancel, Go, BodyOnly };
+
+} // namespace
+
+QList<TAdmObjectPtr> KorvaneMain::entitiesForAction(bool requireSpaceForDiagram) const
+{
+    const bool diagram =
+        m_resources && m_resources->mainViewDiagramItem && m_resources->mainViewDiagramItem->isChecked();
+    if (diagram && (!requireSpaceForDiagram || GetSelectedDatabase())) {
+        QList<TAdmObjectPtr> tables;
+        for (const auto &table : GetSelectedTables())
+            tables << table;
+        return tables;
+    }
+    QList<TAdmObjectPtr> objects;
+    const ColorOutlineView *view = GetSelectedOutlineView();
+    if (!view)
+        return objects;
+    const std::unique_ptr<VisibleRows> rows = rowsOf(view);
+    for (int r = 0, n = rows->count(); r < n; ++r) {
+        if (rows->isSelected(r))
+            if (const TAdmObjectPtr object = rows->item(r).object)
+                objects << object;
+    }
+    return objects;
+}
+
+void KorvaneMain::DeleteEntitiesForTag(int tag)
+{
+    const TAdmObjectSpacePtr space = GetSelectedDatabase();
+    const TAdmServer *spaceServer = space ? space->serverObject() : nullptr;
+    if (spaceServer && spaceServer->serverType() == kServerTypeSQLite && spaceServer->sqlConnection() &&
+        spaceServer->sqlConnection()->getSimplifiedServerVersion().toLongLong() <=
+            kSQLiteLastVersionWithoutDrop &&
+        !space->isMain() && (tag == 3002 || tag == 3003 || tag == 3026 || tag == 3027)) {
+        QApplication::beep();
+        return;
+    }
+    const QList<TAdmObjectPtr> objects = entitiesForAction(true);
+    if (objects.isEmpty())
+        return;
+    const int firstType = GetTypeIdForEntity(objects.first().get());
+
+    QString message;
+    if (objects.size() == 1) {
+        auto *named = dynamic_cast<TAdmNamedObject *>(objects.first().get());
+        message = Localized(QStringLiteral("rusuretodeleteitem"))
+                      .replace(QStringLiteral("%@"), named ? named->objectDisplayName(false) : QString());
+    } else {
+        message = Localized(QStringLiteral("rysuretodeleteitems"))
+                      .replace(QStringLiteral("%d"), QString::number(objects.size()));
+    }
+    const bool offerBody =
+        (firstType == 23 || firstType == 51) && spaceServer && spaceServer->serverType() == kServerTypeOracle;
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
+                    QMessageBox::NoButton, mainsheet);
+    box.setObjectName(QStringLiteral("deleteConfirmation"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    QPushButton *body =
+        offerBody ? box.addButton(Localized(QStringLiteral("dropbodyonly")), QMessageBox::DestructiveRole)
+                  : nullptr;
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    const Confirmation answer = box.clickedButton() == ok             ? Confirmation::Go
+                                : body && box.clickedButton() == body ? Confirmation::BodyOnly
+                                                                      : Confirmation::Cancel;
+    if (answer == Confirmation::Cancel)
+        return;
+
+    bool anythingDropped = false;
+    if (answer == Confirmation::BodyOnly) {
+        // Only the objects the tag covers lose their bodies.
+        for (const TAdmObjectPtr &object : objects) {
+            if (IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag) &&
+                dropBodyOnly(*object))
+                anythingDropped = true;
+        }
+    } else {
+        QList<std::shared_ptr<TAdmQuery>> queries;
+        for (const TAdmObjectPtr &object : objects) {
+            if (!IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag))
+                continue;
+            if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object)) {
+                queries << query;
+                continue;
+            }
+            if (auto *named = dynamic_cast<TAdmNamedObject *>(object.get()); named && named->drop())
+                anythingDropped = true;
+        }
+        if (!queries.isEmpty() && TAdmQuery::dropQueries(queries))
+            anythingDropped = true;
+    }
+    if (anythingDropped && GetSelectedOutlineView() == connectiontree &&
+        connectiontree->selectionModel()->hasSelection())
+        didSelectConnectionTree();
+    RefreshByEntityId(firstType, true);
+}
+
+void KorvaneMain::DuplicateEntitiesForTag(int tag)
+{
+    const QList<TAdmObjectPtr> objects = entitiesForAction(false);
+    if (objects.isEmpty())
+        return;
+    bool anythingDuplicated = false;
+    QList<std::shared_ptr<TAdmQuery>> queries;
+    for (const TAdmObjectPtr &object : objects) {
+        if (!IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag))
+            continue;
+        if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object)) {
+            queries << query;
+            continue;
+        }
+        if (auto *named = dynamic_cast<TAdmNamedObject *>(object.get()); named && named->duplicate())
+            anythingDuplicated = true;
+    }
+    if (!queries.isEmpty() && TAdmQuery::duplicateQueries(queries, nullptr))
+        anythingDuplicated = true;
+    if (anythingDuplicated)
+        RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
+}
+
+bool KorvaneMain::DeleteOrDropByAction(const QString &action)
+{
+    const int tag = KindTagForDeleteAction(action);
+    if (tag == 0)
+        return false;
+    DeleteEntitiesForTag(tag);
+    return true;
+}
+
+void KorvaneMain::DuplicateByTypeId(int typeId)
+{
+    if (const int tag = KindTagForTypeId(typeId))
+        DuplicateEntitiesForTag(tag);
+}
+
+void KorvaneMain::DeleteTable(QObject *)
+{
+    DeleteEntitiesForTag(3002);
+}
+
+void KorvaneMain::DuplicateTable(QObject *)
+{
+    DuplicateEntitiesForTag(3002);
+}
+
+void KorvaneMain::DuplicateTableStructure(QObject *)
+{
+    bool copied = false;
+    for (const std::shared_ptr<TAdmTable> &table : GetSelectedTables())
+        copied = table->duplicateStructureOnly() || copied;
+    if (copied)
+        RefreshTable(this);
+}
+
+void KorvaneMain::EmptyTable(QObject *)
+{
+    emptyOrTruncateSelectedTables(false);
+}
+
+void KorvaneMain::TruncateTable(QObject *)
+{
+    emptyOrTruncateSelectedTables(true);
+}
+
+void KorvaneMain::emptyOrTruncateSelectedTables(bool truncate)
+{
+    const QList<std::shared_ptr<TAdmTable>> tables = GetSelectedTables();
+    if (tables.isEmpty())
+        return;
+    const bool one = tables.size() == 1;
+    const QString key =
+        truncate ? (one ? QStringLiteral("rusuretruncatetable") : QStringLiteral("rusuretruncatetables"))
+                 : (one ? QStringLiteral("resureEmptyTable") : QStringLiteral("resureEmptyTables"));
+    const QString message =
+        Localized(key).replace(QStringLiteral("%@"), one ? tables.first()->name() : QString());
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
+                    QMessageBox::NoButton, mainsheet);
+    box.setObjectName(QStringLiteral("emptyConfirmation"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() != ok)
+        return;
+    // Each table reports its own failure; the others still run.
+    bool changed = false;
+    for (const std::shared_ptr<TAdmTable> &table : tables)
+        changed = (truncate ? table->truncate() : table->empty()) || changed;
+    if (changed)
+        RefreshTable(this);
+}
+
+void KorvaneMain::CopyNameToClipboard(QObject *)
+{
+    QStringList names;
+    for (const std::shared_ptr<TAdmTable> &table : GetSelectedTables())
+        names << table->name();
+    if (names.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(names.join(QLatin1Char('\n')));
+}
+
+namespace {
+
+// The save panel of a dump; an existing file is kept, a new one is created empty.
+QString askDumpFile(QWidget *parent, const QString &suggested)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, Localized(QStringLiteral("dumptofile")),
+                                                      suggested, QStringLiteral("SQL (*.sql)"));
+    if (path.isEmpty())
+        return path;
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+    }
+    return path;
+}
+
+// Menu items tagged 239 (tables) or 135 (a schema) dump the rows too.
+bool senderAsksForData(QObject *sender, int dataTag)
+{
+    auto *item = qobject_cast<QAction *>(sender);
+    return item && item->data().toInt() == dataTag;
+}
+
+} // namespace
+
+void KorvaneMain::DumpTableSQLFile(QObject *sender)
+{
+    const QList<std::shared_ptr<TAdmTable>> tables = GetSelectedTables();
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+    if (tables.isEmpty() || !schema)
+        return;
+    const QString path = askDumpFile(mainsheet, DumpFileName(tables, *schema));
+    if (!path.isEmpty())
+        DumpTablesToFile(schema, tables, path, senderAsksForData(sender, 239));
+}
+
+bool KorvaneMain::DumpTablesToFile(const std::shared_ptr<TAdmSchema> &schema,
+                                   const QList<std::shared_ptr<TAdmTable>> &tables, const QString &path,
+                                   bool includingData)
+{
+    QList<TAdmTablePtr> list;
+    for (const std::shared_ptr<TAdmTable> &table : tables)
+        list << table;
+    return schema->DumpTables(list, SecurityScopedBookmark(QUrl::fromLocalFile(path)), includingData);
+}
+
+void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
+{
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+    if (!schema)
+        return;
+    const QString path = askDumpFile(mainsheet, schema->name() + QStringLiteral(".sql"));
+    if (!path.isEmpty())
+        schema->DumpToFileSSB(SecurityScopedBookmark(QUrl::fromLocalFile(path)),
+                              senderAsksForData(sender, 135));
+}

@@ -1,0 +1,351 @@
+// Reloading the connection tree (always on the main thread, keeping the selection) and the lists of
+// each object kind, by their own refresh actions or by object type id.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/SelectionRows.h"
+#include "model/TAdmCatalog.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QHash>
+#include <QToolTip>
+
+void KorvaneMain::reloadConnectionTreeItem(const ConnectionTreeItem *item)
+{
+    if (!m_treeModel)
+        return;
+    RunOnMainThreadAndWait([this, item] { _reloadConnectionTreeItem(item); });
+}
+
+void KorvaneMain::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
+{
+    QToolTip::hideText();
+    // The reload keeps the selection, without running the selection's work again: the selected
+    // row, else its nearest ancestor that is still listed. The item view forgets its selection on
+    // a reset, where the platform's outline view keeps it.
+    const bool editing = m_majoroutlineviewEditConnectiontree;
+    m_majoroutlineviewEditConnectiontree = true;
+    QList<ConnectionTreeItem> path;
+    if (connectiontree->selectionModel() && connectiontree->selectionModel()->hasSelection()) {
+        for (QModelIndex i = connectiontree->currentIndex(); i.isValid(); i = i.parent())
+            path << m_treeModel->itemForIndex(i.siblingAtColumn(0));
+    }
+    m_treeModel->reloadItem(item);
+    if (!item && isSignedIn()) {
+        for (const QString &key : {QStringLiteral("korvanecloud"), QStringLiteral("myconnections")}) {
+            ConnectionTreeItem heading;
+            heading.kind = ConnectionTreeItem::Heading;
+            heading.heading = Localized(key);
+            const QModelIndex row = m_treeModel->indexForItem(heading);
+            if (row.isValid())
+                connectiontree->expand(row);
+        }
+    }
+    for (const ConnectionTreeItem &candidate : path) {
+        const QModelIndex index = m_treeModel->indexForItem(candidate);
+        const int row = index.isValid() ? connectiontree->rowForIndex(index) : -1;
+        // A whole reload keeps the selected row as it was; a row's reload never lands on the first row.
+        if (row > 0 || (row == 0 && !item)) {
+            if (index != connectiontree->currentIndex() ||
+                !connectiontree->selectionModel()->isSelected(index))
+                connectiontree->selectRowAlone(row);
+            break;
+        }
+    }
+    m_majoroutlineviewEditConnectiontree = editing;
+}
+
+void KorvaneMain::_updateConnectionVGroup()
+{
+    TAdmServer::serversRemained() = TAdmServer::servers();
+}
+
+void KorvaneMain::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retrieveBySQL)
+{
+    _updateConnectionVGroup();
+    if (retrieveBySQL) {
+        for (const TAdmServerPtr &server : TAdmServer::servers()) {
+            if (server->Active())
+                server->GetDatabases(true);
+        }
+    }
+    reloadConnectionTreeItem(nullptr);
+    didSelectConnectionTree();
+}
+
+void KorvaneMain::syncAndRefreshConnectionTree(QObject *)
+{
+    // Signed in, the cloud centre's full synchronisation refreshes the tree when it ends.
+    if (!isSignedIn())
+        refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+}
+
+void KorvaneMain::afterKindRefresh(const TAdmObject *holder)
+{
+    if (holder) {
+        const ConnectionTreeItem row =
+            ConnectionTreeItem::forObject(std::const_pointer_cast<TAdmObject>(holder->shared_from_this()));
+        reloadConnectionTreeItem(&row);
+    }
+    if (m_resources && m_resources->mainViewDetailItem->isChecked())
+        UpdateTableColumn(true);
+    else
+        RefreshMajorOutlineView();
+}
+
+namespace {
+
+enum class RefreshHolder { OpenSpace, Server, OpenCatalog, ServerThenSpace };
+
+struct KindRefresh
+{
+    RefreshHolder holder;
+    std::function<void(TAdmObject &)> load;
+};
+
+template <typename T> std::function<void(TAdmObject &)> loader(void (T::*load)(bool))
+{
+    return [load](TAdmObject &holder) {
+        if (auto *typed = dynamic_cast<T *>(&holder))
+            (typed->*load)(true);
+    };
+}
+
+const QHash<QString, KindRefresh> &kindRefreshes()
+{
+    using S = TAdmObjectSpace;
+    using C = TAdmCatalog;
+    static const QHash<QString, KindRefresh> table{
+        {"RefreshStoredProc:",
+         {RefreshHolder::OpenSpace, [](TAdmObject &h) { static_cast<S &>(h).GetStoredProcs(); }}},
+        {"RefreshEvent:",
+         {RefreshHolder::OpenSpace,
+          [](TAdmObject &h) { static_cast<S &>(h).GetEventsAndReloadCategories(true); }}},
+        {"RefreshTriggerFunction:", {RefreshHolder::ServerThenSpace, loader<S>(&S::GetTriggerFunctions)}},
+        {"RefreshSequence:", {RefreshHolder::OpenSpace, loader<S>(&S::GetSequences)}},
+        {"RefreshSynonym:", {RefreshHolder::OpenSpace, loader<S>(&S::GetSynonyms)}},
+        {"RefreshDatabaseLink:", {RefreshHolder::OpenSpace, loader<S>(&S::GetDatabaseLinks)}},
+        {"RefreshPackage:", {RefreshHolder::OpenSpace, loader<S>(&S::GetPackages)}},
+        {"RefreshTrigger:", {RefreshHolder::OpenSpace, loader<S>(&S::GetTriggers)}},
+        {"RefreshIndex:", {RefreshHolder::OpenSpace, loader<S>(&S::GetIndexes)}},
+        {"RefreshMaterializedViewLog:", {RefreshHolder::OpenSpace, loader<S>(&S::GetMaterializedViewsLogs)}},
+        {"RefreshJava:", {RefreshHolder::OpenSpace, loader<S>(&S::GetJava)}},
+        {"RefreshXMLSchema:", {RefreshHolder::OpenSpace, loader<S>(&S::GetXMLSchemas)}},
+        {"RefreshRecycleBin:", {RefreshHolder::OpenSpace, loader<S>(&S::GetRecycleBinObjects)}},
+        {"RefreshType:", {RefreshHolder::OpenSpace, loader<S>(&S::GetTypes)}},
+        {"RefreshOperator:",
+         {RefreshHolder::OpenSpace, [](TAdmObject &h) { static_cast<S &>(h).GetOperators(true); }}},
+        {"RefreshAggregate:", {RefreshHolder::OpenSpace, loader<S>(&S::GetAggregates)}},
+        {"RefreshDomain:",
+         {RefreshHolder::OpenSpace, [](TAdmObject &h) { static_cast<S &>(h).GetDomains(true); }}},
+        {"RefreshOperatorClass:",
+         {RefreshHolder::OpenSpace, [](TAdmObject &h) { static_cast<S &>(h).GetOperatorClasses(true); }}},
+        {"RefreshConversion:", {RefreshHolder::OpenSpace, loader<S>(&S::GetConversions)}},
+        {"RefreshTablespace:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetTablespaces)}},
+        {"RefreshPublicSynonym:",
+         {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetPublicSynonyms)}},
+        {"RefreshPublicDatabaseLink:",
+         {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetPublicDatabaseLinks)}},
+        {"RefreshDirectory:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetDirectories)}},
+        {"RefreshServerUser:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetUsers)}},
+        {"RefreshServerRole:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetRoles)}},
+        {"RefreshLinkedServer:", {RefreshHolder::Server, loader<TAdmServer>(&TAdmServer::GetLinkedServers)}},
+        {"RefreshServerTrigger:",
+         {RefreshHolder::Server,
+          [](TAdmObject &h) {
+              static_cast<TAdmServer &>(h).TAdmServerExtendedAbstractInterfaceMSSQL::GetTriggers(true);
+          }}},
+        {"RefreshLanguage:", {RefreshHolder::OpenCatalog, loader<C>(&C::GetLanguages)}},
+        {"RefreshCast:",
+         {RefreshHolder::OpenCatalog, [](TAdmObject &h) { static_cast<C &>(h).GetCasts(true); }}},
+        {"RefreshForeignServer:", {RefreshHolder::OpenCatalog, loader<C>(&C::GetForeignServers)}},
+        {"RefreshDatabaseTrigger:", {RefreshHolder::OpenCatalog, loader<S>(&S::GetTriggers)}},
+    };
+    return table;
+}
+
+} // namespace
+
+bool KorvaneMain::RefreshKind(const QString &action)
+{
+    const auto it = kindRefreshes().constFind(action);
+    if (it == kindRefreshes().constEnd())
+        return false;
+    TAdmObjectPtr holder;
+    switch (it->holder) {
+    case RefreshHolder::OpenSpace:
+        holder = GetSelectedDatabase(true, false);
+        break;
+    case RefreshHolder::Server:
+        holder = GetSelectedServer();
+        break;
+    case RefreshHolder::OpenCatalog:
+        holder = GetSelectedCatalog(true, false);
+        break;
+    case RefreshHolder::ServerThenSpace:
+        if (!GetSelectedServer())
+            return true;
+        holder = GetSelectedDatabase(true, false);
+        if (!holder) {
+            reloadConnectionTreeItem(nullptr);
+            RefreshMajorOutlineView();
+            return true;
+        }
+        break;
+    }
+    if (!holder)
+        return true;
+    it->load(*holder);
+    afterKindRefresh(holder.get());
+    return true;
+}
+
+void KorvaneMain::refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, int typeId)
+{
+    if (!schema)
+        return;
+    schema->GetImportExportProfiles(typeId);
+    const bool detail = m_resources && m_resources->mainViewDetailItem->isChecked();
+    if (typeId == 1)
+        schema->GetTablesWithDetails(detail);
+    else if (typeId == 4)
+        schema->GetViewsWithDetails(detail);
+    else
+        schema->GetMaterializedViews(true);
+    afterKindRefresh(schema.get());
+}
+
+void KorvaneMain::refreshTable()
+{
+    refreshListOfKind(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, false)), 1);
+}
+
+void KorvaneMain::RefreshTable(QObject *)
+{
+    // No diagram presentation exists: the table list refresh is the whole of it.
+    refreshTable();
+}
+
+void KorvaneMain::RefreshView(QObject *)
+{
+    refreshViewsInSchema(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, false)));
+}
+
+void KorvaneMain::refreshViewsInSchema(const std::shared_ptr<TAdmSchema> &schema)
+{
+    refreshListOfKind(schema, 4);
+}
+
+void KorvaneMain::RefreshMaterializedView(QObject *)
+{
+    refreshMaterializedView(std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, false)));
+}
+
+void KorvaneMain::refreshMaterializedView(const std::shared_ptr<TAdmSchema> &schema)
+{
+    refreshListOfKind(schema, 56);
+}
+
+void KorvaneMain::RefreshQuery(QObject *)
+{
+    refreshQueries(false);
+}
+
+void KorvaneMain::RefreshQueryLocal(QObject *)
+{
+    refreshQueries(true);
+}
+
+void KorvaneMain::refreshQueries(bool localOnly)
+{
+    TAdmObjectPtr holder;
+    if (TAdmObjectSpacePtr space = GetSelectedDatabase()) {
+        if (!space->Active())
+            return;
+        space->GetImportExportProfiles(8);
+        localOnly ? space->GetQueriesLocalAndReloadCategories(true) : space->GetQueries();
+        holder = space;
+    } else {
+        const TAdmServerPtr server = GetSelectedServer();
+        if (!server || !server->Active())
+            return;
+        server->GetQueryProfiles();
+        localOnly ? server->GetQueriesLocalAndReloadCategories(true) : server->GetQueries();
+        holder = server;
+    }
+    const ConnectionTreeItem row = ConnectionTreeItem::forObject(holder);
+    reloadConnectionTreeItem(&row);
+    if (m_resources && m_resources->mainViewDetailItem->isChecked())
+        UpdateTableColumn(true);
+    else if (!localOnly)
+        RefreshMajorOutlineView();
+}
+
+void KorvaneMain::RefreshByEntityId(int typeId)
+{
+    RefreshByEntityId(typeId, false);
+}
+
+void KorvaneMain::RefreshByEntityId(int typeId, bool reloadWholeConnectionTree)
+{
+    const QString action = RefreshActionForTypeId(typeId);
+    if (action == QLatin1String("reloadConnectionTreeItem:")) {
+        _updateConnectionVGroup();
+        if (reloadWholeConnectionTree) {
+            reloadConnectionTreeItem(nullptr);
+        } else {
+            const QModelIndex current = connectiontree ? connectiontree->currentIndex() : QModelIndex();
+            const ConnectionTreeItem selected =
+                m_treeModel ? m_treeModel->itemForIndex(current) : ConnectionTreeItem();
+            reloadConnectionTreeItem(selected.isValid() ? &selected : nullptr);
+        }
+        return;
+    }
+    static const QHash<QString, void (KorvaneMain::*)(QObject *)> ownShape{
+        {"RefreshTable:", &KorvaneMain::RefreshTable},
+        {"RefreshView:", &KorvaneMain::RefreshView},
+        {"RefreshMaterializedView:", &KorvaneMain::RefreshMaterializedView},
+        {"RefreshQuery:", &KorvaneMain::RefreshQuery},
+    };
+    if (const auto own = ownShape.value(action))
+        (this->*own)(this);
+    else if (!action.isEmpty())
+        RefreshKind(action);
+}
+
+void KorvaneMain::notified(const QString &name, const QVariantMap &userInfo)
+{
+    const TAdmObjectSpacePtr space = userInfo.value(QStringLiteral("schema")).value<TAdmObjectSpacePtr>();
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(space);
+    if (name == QLatin1String("KorvaneMainViewsNeedRefreshNotification"))
+        userInfo.contains(QStringLiteral("schema")) ? refreshViewsInSchema(schema) : RefreshView(nullptr);
+    else if (name == QLatin1String("KorvaneMainMaterializedViewsNeedRefreshNotification"))
+        userInfo.contains(QStringLiteral("schema")) ? refreshMaterializedView(schema)
+                                                    : RefreshMaterializedView(nullptr);
+}
+
+void KorvaneMain::addObserverForKorvaneNotification()
+{
+    for (const QString &name : {QStringLiteral("KorvaneMainViewsNeedRefreshNotification"),
+                                QStringLiteral("KorvaneMainMaterializedViewsNeedRefreshNotification")}) {
+        const quint64 token = NotificationCenter::defaultCenter().addObserver(
+            name, this, [this, name](const Notification &n) { notified(name, n.userInfo); });
+        (name.contains(QLatin1String("Materialized")) ? m_materializedRefreshObserver : m_refreshObserver) =
+            token;
+    }
+}
+
+void KorvaneMain::removeObserverForKorvaneNotification()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_refreshObserver);
+    NotificationCenter::defaultCenter().removeObserver(m_materializedRefreshObserver);
+    m_refreshObserver = m_materializedRefreshObserver = 0;
+}

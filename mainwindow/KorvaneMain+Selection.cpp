@@ -1,0 +1,339 @@
+// What is selected: the connection tree's connection, project and schema, the focused list's
+// objects, and the finders of connections and cloud projects with their display order.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "cloud/QCXCenter.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/SelectionRows.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmEvent.h"
+#include "model/TAdmProfile.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "platform/FinderCompare.h"
+#include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QMessageBox>
+#include <algorithm>
+
+std::unique_ptr<VisibleRows> KorvaneMain::rowsOf(const ColorOutlineView *view) const
+{
+    if (view == connectiontree && m_treeModel)
+        return std::make_unique<OutlineViewRows>(
+            view, [this](const QModelIndex &index) { return m_treeModel->itemForIndex(index); }, true);
+    return std::make_unique<OutlineViewRows>(
+        view,
+        [this](const QModelIndex &index) {
+            return ConnectionTreeItem::forObject(m_objectListModel->objectAt(index.row()));
+        },
+        false);
+}
+
+bool KorvaneMain::isSignedIn() const
+{
+    if (m_dataSource && m_dataSource->isLogin)
+        return m_dataSource->isLogin();
+    QCXCenter *center = QCXCenter::defaultCenter();
+    return center && center->isLogin();
+}
+
+ColorOutlineView *KorvaneMain::GetSelectedOutlineView() const
+{
+    if (mainsheet && connectiontree && mainsheet->focusWidget() == connectiontree)
+        return connectiontree;
+    return m_majoroutlineview;
+}
+
+bool KorvaneMain::isKorvaneMainObjectListTabSelected() const
+{
+    TabControlView *current = TabControlViewManager::sharedInstance()->currentTabControlView();
+    return current && current->isKorvaneMainObjectListTab();
+}
+
+void KorvaneMain::Find(QObject *)
+{
+    if (isKorvaneMainObjectListTabSelected() && m_mainTab)
+        m_mainTab->ibactionToggleSearch();
+}
+
+void KorvaneMain::DeselectMajoroutlineview()
+{
+    if (mainsheet && m_majoroutlineview && mainsheet->focusWidget() == m_majoroutlineview)
+        m_majoroutlineview->clearSelection();
+}
+
+TAdmServerPtr KorvaneMain::GetSelectedServer() const
+{
+    if (!m_treeModel)
+        return nullptr;
+    return SelectedServerOfRows(*rowsOf(connectiontree));
+}
+
+TAdmProjectPtr KorvaneMain::GetSelectedProject() const
+{
+    if (!m_treeModel)
+        return nullptr;
+    const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+    const int r = rows->lastSelectedRow();
+    if (r < 0)
+        return nullptr;
+    const ConnectionTreeItem item = rows->item(r);
+    if (item.kind == ConnectionTreeItem::Heading)
+        return nullptr;
+    if (auto project = std::dynamic_pointer_cast<TAdmProject>(item.object))
+        return project;
+    const TAdmServerPtr server = GetSelectedServer();
+    return server && server->qcxSync() ? findProject(server->qcxProjectUUID()) : nullptr;
+}
+
+namespace {
+
+void promptForDatabase(QWidget *window, DatabaseLookupFailure failure)
+{
+    if (failure == DatabaseLookupFailure::None || !window)
+        return;
+    // A sheet: the accessor answers at once, the alert stays until dismissed.
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                                Localized(QStringLiteral("error")), QMessageBox::Ok, window);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(Localized(failure == DatabaseLookupFailure::NotOpen
+                                          ? QStringLiteral("msgOpenDatabaseFirst")
+                                          : QStringLiteral("noseldatabase")));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setObjectName(QStringLiteral("selectionPrompt"));
+    box->open();
+}
+
+} // namespace
+
+TAdmObjectSpacePtr KorvaneMain::GetSelectedDatabase(bool openOnly, bool promptOnError) const
+{
+    if (!m_treeModel)
+        return nullptr;
+    DatabaseLookupFailure failure = DatabaseLookupFailure::None;
+    TAdmObjectSpacePtr space =
+        SelectedDatabaseOfRows(*rowsOf(connectiontree), openOnly, isSignedIn(), &failure);
+    if (!space && promptOnError)
+        promptForDatabase(mainsheet, failure);
+    return space;
+}
+
+TAdmObjectSpacePtr KorvaneMain::GetSelectedCatalog(bool openOnly, bool promptOnError) const
+{
+    if (!m_treeModel)
+        return nullptr;
+    DatabaseLookupFailure failure = DatabaseLookupFailure::None;
+    TAdmObjectSpacePtr catalog = SelectedCatalogOfRows(*rowsOf(connectiontree), openOnly, &failure);
+    if (!catalog && promptOnError)
+        promptForDatabase(mainsheet, failure);
+    return catalog;
+}
+
+bool KorvaneMain::isConnectionTreeSelectedCloudGroup() const
+{
+    if (!m_treeModel)
+        return false;
+    return SelectedRowInCloudGroup(*rowsOf(connectiontree), isSignedIn(),
+                                   Localized(QStringLiteral("korvanecloud")));
+}
+
+TAdmServerList KorvaneMain::getSyncServersInConnectionTree() const
+{
+    return m_treeModel ? SyncServersOfRows(*rowsOf(connectiontree)) : TAdmServerList();
+}
+
+namespace {
+
+template <typename T> bool kindOf(const TAdmObject &object)
+{
+    return dynamic_cast<const T *>(&object) != nullptr;
+}
+
+} // namespace
+
+TAdmObjectPtr KorvaneMain::selectedObject(const std::function<bool(const TAdmObject &)> &test,
+                                          bool levelZeroOnly) const
+{
+    const ColorOutlineView *view = GetSelectedOutlineView();
+    return view ? SelectedObjectOfRows(*rowsOf(view), test, levelZeroOnly) : nullptr;
+}
+
+QList<TAdmObjectPtr> KorvaneMain::selectedObjects(const std::function<bool(const TAdmObject &)> &test) const
+{
+    const ColorOutlineView *view = GetSelectedOutlineView();
+    return view ? SelectedObjectsOfRows(*rowsOf(view), test) : QList<TAdmObjectPtr>();
+}
+
+std::shared_ptr<TAdmTable> KorvaneMain::GetSelectedTable() const
+{
+    return std::static_pointer_cast<TAdmTable>(selectedObject(kindOf<TAdmTable>));
+}
+
+QList<std::shared_ptr<TAdmTable>> KorvaneMain::GetSelectedTables() const
+{
+    QList<std::shared_ptr<TAdmTable>> tables;
+    for (const TAdmObjectPtr &object : selectedObjects(kindOf<TAdmTable>))
+        tables << std::static_pointer_cast<TAdmTable>(object);
+    return tables;
+}
+
+std::shared_ptr<TAdmView> KorvaneMain::GetSelectedView() const
+{
+    return std::static_pointer_cast<TAdmView>(selectedObject(kindOf<TAdmView>));
+}
+
+QList<std::shared_ptr<TAdmView>> KorvaneMain::GetSelectedViews() const
+{
+    QList<std::shared_ptr<TAdmView>> views;
+    for (const TAdmObjectPtr &object : selectedObjects(kindOf<TAdmView>))
+        views << std::static_pointer_cast<TAdmView>(object);
+    return views;
+}
+
+std::shared_ptr<TAdmQuery> KorvaneMain::GetSelectedQuery() const
+{
+    // Exactly a saved query: the subclasses are other kinds of files.
+    return std::static_pointer_cast<TAdmQuery>(
+        selectedObject([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); }));
+}
+
+std::shared_ptr<TAdmEvent> KorvaneMain::GetSelectedEvent() const
+{
+    return std::static_pointer_cast<TAdmEvent>(
+        selectedObject([](const TAdmObject &o) { return typeid(o) == typeid(TAdmEvent); }));
+}
+
+std::shared_ptr<TAdmStoredProc> KorvaneMain::GetSelectedStoredProc(bool triggerFunction) const
+{
+    return std::static_pointer_cast<TAdmStoredProc>(selectedObject([triggerFunction](const TAdmObject &o) {
+        auto *routine = dynamic_cast<const TAdmStoredProc *>(&o);
+        return routine && routine->isStoredProc() != triggerFunction;
+    }));
+}
+
+std::shared_ptr<TAdmProfile> KorvaneMain::GetSelectedProfile() const
+{
+    return std::static_pointer_cast<TAdmProfile>(selectedObject(kindOf<TAdmProfile>, true));
+}
+
+TAdmServerPtr KorvaneMain::FindServer(const QString &name) const
+{
+    return FindServerByName(TAdmServer::servers(), name);
+}
+
+TAdmServerPtr KorvaneMain::FindServer(const QString &name, int serverType) const
+{
+    return FindServerByNameAndType(TAdmServer::servers(), name, serverType);
+}
+
+TAdmServerPtr KorvaneMain::FindServerWithQCXUUID(const QString &uuid) const
+{
+    return FindServerWithQCXUUIDIn(TAdmServer::servers(), uuid);
+}
+
+TAdmServerPtr KorvaneMain::FindRemainedServerWithQCXUUID(const QString &uuid) const
+{
+    return FindServerWithQCXUUIDIn(TAdmServer::serversRemained(), uuid);
+}
+
+TAdmServerPtr KorvaneMain::findServer(const QString &name, int connType, const QString &projectUUID) const
+{
+    return FindServerInProject(TAdmServer::servers(), name, connType, projectUUID);
+}
+
+TAdmServerPtr KorvaneMain::findServer(const QString &name, const QString &projectUUID) const
+{
+    return FindServerInProject(TAdmServer::servers(), name, -1, projectUUID);
+}
+
+void KorvaneMain::selectServerWithName(const QString &name, const QString &projectUUID)
+{
+    const TAdmServerPtr server = findServer(name, projectUUID);
+    if (!server || !m_treeModel)
+        return;
+    if (const TAdmProjectPtr project = findProject(projectUUID)) {
+        const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(project));
+        if (row.isValid() && !connectiontree->isExpanded(row))
+            connectiontree->expand(row);
+    }
+    const int row = rowsOf(connectiontree)->rowForItem(ConnectionTreeItem::forObject(server));
+    if (row >= 0) {
+        connectiontree->selectRowAlone(row);
+        connectiontree->scrollTo(connectiontree->indexForRow(row));
+    }
+}
+
+TAdmProjectPtr KorvaneMain::findProject(const QString &uuid) const
+{
+    return FindProjectByUUID(TAdmProject::projects(), uuid);
+}
+
+TAdmProjectPtr KorvaneMain::findProjectWithName(const QString &name) const
+{
+    return FindProjectByName(TAdmProject::projects(), name);
+}
+
+int KorvaneMain::largestServerOrder() const
+{
+    return LargestServerOrderOf(TAdmServer::servers());
+}
+
+bool KorvaneMain::findServerOrder(int order) const
+{
+    return ServerOrderTaken(TAdmServer::servers(), order);
+}
+
+void KorvaneMain::UseDefaultSorting(QObject *)
+{
+    TAdmServerList &list = TAdmServer::servers();
+    std::stable_sort(list.begin(), list.end(), [](const TAdmServerPtr &a, const TAdmServerPtr &b) {
+        const int byName = finderCompare(a->name(), b->name());
+        return byName != 0 ? byName < 0 : a->serverType() < b->serverType();
+    });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i]->order = i + 1;
+    SaveServerOrder();
+    _updateConnectionVGroup();
+    reloadConnectionTreeItem(nullptr);
+    setupStatusBar(connectiontree);
+}
+
+TAdmObjectPtr KorvaneMain::GetSelectedAdmObjectOfType(int typeId) const
+{
+    if (typeId == 1)
+        return GetSelectedTable();
+    const ColorOutlineView *view = GetSelectedOutlineView();
+    if (!view)
+        return nullptr;
+    // The first selected row here, where the table accessor takes the last selected one.
+    const std::unique_ptr<VisibleRows> rows = rowsOf(view);
+    for (int r = 0, n = rows->count(); r < n; ++r) {
+        if (!rows->isSelected(r))
+            continue;
+        if (rows->level(r) != 0 && !rows->isConnectionTree())
+            return nullptr;
+        const TAdmObjectPtr object = rows->item(r).object;
+        return object && GetTypeIdForEntity(object.get()) == typeId ? object : nullptr;
+    }
+    return nullptr;
+}
+
+QList<TAdmObjectPtr> KorvaneMain::GetSelectedAdmObjectsOfType(int typeId) const
+{
+    if (typeId == 1) {
+        QList<TAdmObjectPtr> tables;
+        for (const auto &table : GetSelectedTables())
+            tables << table;
+        return tables;
+    }
+    return selectedObjects([typeId](const TAdmObject &o) { return GetTypeIdForEntity(&o) == typeId; });
+}

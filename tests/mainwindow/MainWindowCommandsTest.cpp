@@ -1,0 +1,460 @@
+// The main window's commands against the stand-in server: opening connections through the password
+// prompt and their failure sheets, reloads that keep the selection, closes that wait for a tab,
+// and deleting and duplicating the selection by kind tag.
+
+#include "mainwindow/MainWindowCommands.h"
+#include "MainWindowFixture.h"
+#include "TabFixtures.h"
+#include "access/SQLConnectionBase.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ObjectListModel.h"
+#include "model/SavedPasswordStore.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
+#include "platform/Localized.h"
+#include "transfer/DTTransfer.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTextEdit>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class Commands : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address());
+        ASSERT_TRUE(s->Activate());
+        for (const char *statement :
+             {"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY)", "CREATE TABLE DEPT (DEPTNO NUMBER(2))",
+              "CREATE TABLE BONUS (ENAME VARCHAR2(10))", "CREATE VIEW EMPS AS SELECT * FROM EMP"}) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement;
+        }
+        s->Close();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // The message of a statement run in a session of its own ("" on success).
+    QString errorOf(const QString &statement) const
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address());
+        EXPECT_TRUE(s->Activate());
+        s->sqlConnection()->queryString(statement);
+        const QString error = s->sqlConnection()->getLastErrorMessage();
+        s->Close();
+        return error;
+    }
+    QModelIndex child(const QModelIndex &parent, const QString &text) const
+    {
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        for (int r = 0; r < tree->rowCount(parent); ++r) {
+            if (tree->index(r, 0, parent).data().toString() == text)
+                return tree->index(r, 0, parent);
+        }
+        return {};
+    }
+    // The row at the path, expanding the rows on the way (groups load their objects on expansion,
+    // which resets the model once, so the walk starts again from the top).
+    QModelIndex rowOf(const QStringList &path) const
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QModelIndex at;
+            for (const QString &name : path) {
+                at = child(at, name);
+                if (!at.isValid())
+                    break;
+                main->connectionTree()->expand(at);
+            }
+            QCoreApplication::processEvents();
+            if (at.isValid())
+                return at;
+        }
+        return {};
+    }
+    QString dump(const QModelIndex &parent, int depth) const
+    {
+        QString out;
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        for (int r = 0; r < tree->rowCount(parent); ++r) {
+            const QModelIndex i = tree->index(r, 0, parent);
+            out += QString(depth * 2, ' ') + i.data().toString() + "\n";
+            if (main->connectionTree()->isExpanded(i))
+                out += dump(i, depth + 1);
+        }
+        return out;
+    }
+    TAdmServerPtr openConnection(const QString &name)
+    {
+        main->connectionTree()->setCurrentIndex(child({}, name));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        return main->GetSelectedServer();
+    }
+    // The selection of the connection tree, one row per path.
+    void selectInTree(const QList<QStringList> &paths)
+    {
+        ColorOutlineView *tree = main->connectionTree();
+        tree->setFocus();
+        // Expanded first: a group that loads its objects resets the tree and its selection.
+        for (const QStringList &path : paths)
+            rowOf(path);
+        tree->clearSelection();
+        for (const QStringList &path : paths) {
+            const QModelIndex index = rowOf(path);
+            ASSERT_TRUE(index.isValid()) << path.join('/').toStdString() << " in\n"
+                                         << dump({}, 0).toStdString();
+            tree->selectionModel()->setCurrentIndex(index,
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    // Answers the next delete confirmation with the button of the key; returns its message.
+    QString confirmDeleteWith(const char *key, const std::function<void()> &command)
+    {
+        QString message;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "deleteConfirmation")
+                return;
+            message = box->text();
+            screenshot(QString("delete-confirmation-") + key, box);
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized(key))
+                    button->click();
+        });
+        poll.start(10);
+        command();
+        return message;
+    }
+    // With KORVANE_SCREENSHOT_DIR set, pictures of the window (and of a sheet) are saved there.
+    void screenshot(const QString &name, QWidget *sheet = nullptr) const
+    {
+        const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        main->window()->grab().save(dir + "/commands-" + name + ".png");
+        if (sheet)
+            sheet->grab().save(dir + "/commands-" + name + "-sheet.png");
+    }
+    QString sheetText(const char *name) const
+    {
+        auto *box = main->window()->findChild<QMessageBox *>(name);
+        if (!box)
+            return QString();
+        QString text = box->text() + "\n" + box->informativeText();
+        if (auto *alert = qobject_cast<KRVScrollableAlert *>(box); alert && alert->accessoryTextView())
+            text += "\n" + alert->accessoryTextView()->toPlainText();
+        return text;
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+};
+
+} // namespace
+
+TEST_F(Commands, OpeningAConnectionPromptsConnectsListsItsSchemasOrShowsWhyNot)
+{
+    saveConnection("typed", "scott");
+    saveConnection("cancelled", "scott");
+    saveConnection("mistyped", "scott");
+    main = started();
+    struct Row
+    {
+        const char *connection;
+        std::optional<QString> password;
+        bool opens;
+        const char *sheetHolds;
+    } rows[] = {
+        {"typed", QString("tiger"), true, nullptr},
+        {"cancelled", std::nullopt, false, nullptr},
+        {"mistyped", QString("wrong"), false, "ORA-01017"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.connection);
+        main->connectionTree()->setCurrentIndex(child({}, row.connection));
+        const TAdmServerPtr server = main->GetSelectedServer();
+        ASSERT_TRUE(server);
+        PasswordPromptAnswer answer(row.password);
+        main->OpenConnection(nullptr);
+        EXPECT_EQ(answer.asked, 1);
+        EXPECT_EQ(answer.label, Localized("enterpasswordfor") + " scott@127.0.0.1:");
+        EXPECT_EQ(server->Active(), row.opens);
+        EXPECT_FALSE(server->sqlConnection()->isConnecting());
+        const QModelIndex connectionRow = child({}, row.connection);
+        if (row.opens) {
+            EXPECT_TRUE(child(connectionRow, "SCOTT").isValid()) << "the schema list is in the tree";
+            EXPECT_TRUE(main->connectionTree()->isExpanded(connectionRow));
+        }
+        const QString sheet = sheetText("connectionFailSheet");
+        if (row.sheetHolds) {
+            EXPECT_TRUE(sheet.contains(row.sheetHolds)) << sheet.toStdString();
+            EXPECT_TRUE(sheet.startsWith(Localized("connectionfail")));
+            screenshot("connection-failure", main->window()->findChild<QMessageBox *>("connectionFailSheet"));
+        } else {
+            EXPECT_TRUE(sheet.isEmpty()) << sheet.toStdString();
+        }
+        delete main->window()->findChild<QMessageBox *>("connectionFailSheet");
+    }
+}
+
+TEST_F(Commands, AServerThatCannotServeTheCharacterSetGetsTheLinkedSheetAnEmptyMessageNone)
+{
+    struct Row
+    {
+        const char *failLogon;
+        const char *sheet;
+    } rows[] = {
+        {"12737:ORA-12737: Instant Client Light: unsupported server character set <WE8>", "linkedFailSheet"},
+        {"12541:", nullptr},
+    };
+    main = started();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.failLogon);
+        korvane::test::StandinServerProcess refusing(
+            server->dataDir() + "-refusing-" + row.failLogon,
+            {"--user", "scott:tiger", "--fail-logon", row.failLogon});
+        ASSERT_TRUE(refusing.start());
+        TAdmServerPtr s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+            QString("refusing"), QString("127.0.0.1"), QString::number(refusing.port()), QString(""), 0,
+            QString("ORCL"), QString("SERVICE_NAME"), 0, false, QString(""), 0, QString(""), QString("scott"),
+            QString("tiger"), QString(""), QByteArray(), false, QString("")));
+        s->savepassword = true;
+        main->OpenConnection(s.get());
+        EXPECT_FALSE(s->Active());
+        auto *linked = main->window()->findChild<QMessageBox *>("linkedFailSheet");
+        auto *plain = main->window()->findChild<QMessageBox *>("connectionFailSheet");
+        EXPECT_EQ(plain, nullptr);
+        if (!row.sheet) {
+            EXPECT_EQ(linked, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(linked);
+        QString rich;
+        for (QLabel *label : linked->findChildren<QLabel *>())
+            if (label->textFormat() == Qt::RichText)
+                rich = label->text();
+        EXPECT_TRUE(rich.contains("<a href=\"" + Localized("ora12737helppage") + "\">"))
+            << rich.toStdString();
+        EXPECT_TRUE(rich.contains("&lt;WE8&gt;")) << "the server's text stays plain";
+        screenshot("linked-failure", linked);
+        delete linked;
+    }
+}
+
+TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
+    selectInTree({tables + QStringList{"DEPT"}});
+    main->RefreshByEntityId(1);
+    EXPECT_EQ(main->connectionTree()->currentIndex().data().toString(), "DEPT");
+    EXPECT_EQ(main->GetSelectedTable() ? main->GetSelectedTable()->name() : QString(), "DEPT");
+
+    ASSERT_EQ(errorOf("DROP TABLE DEPT"), "");
+    main->RefreshTable(nullptr);
+    EXPECT_EQ(main->connectionTree()->currentIndex().data().toString(), Localized("tables"))
+        << "the group row of the dropped table";
+    screenshot("reloaded");
+
+    // From a worker thread the reload runs on the main thread and the caller waits for it.
+    std::atomic<bool> reloaded{false}, reloadedBeforeReturn{false}, done{false};
+    QObject::connect(main->connectionTreeModel(), &QAbstractItemModel::modelReset, [&] { reloaded = true; });
+    std::thread worker([&] {
+        main->reloadConnectionTreeItem(nullptr);
+        reloadedBeforeReturn = reloaded.load();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_TRUE(reloadedBeforeReturn);
+}
+
+TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList schema{"KORVANE_DEMO", "SCOTT"};
+    selectInTree({schema + QStringList{Localized("tables"), "BONUS"},
+                  schema + QStringList{Localized("views"), "EMPS"},
+                  schema + QStringList{Localized("tables"), "DEPT"}});
+    ASSERT_EQ(main->GetSelectedOutlineView(), main->connectionTree());
+    ASSERT_EQ(main->GetSelectedAdmObjectsOfType(4).size(), 1);
+    EXPECT_EQ(main->GetSelectedAdmObjectOfType(4), nullptr) << "the first selected row is a table";
+    EXPECT_EQ(main->GetSelectedTables().size(), 2);
+    if (QMenu *menu = main->connectionTree()->colorDelegate().menuForRow(
+            main->connectionTree(),
+            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()))) {
+        menu->popup(main->window()->mapToGlobal(QPoint(200, 200)));
+        QTest::qWait(50);
+        screenshot("table-menu", menu);
+        menu->hide();
+    }
+
+    EXPECT_EQ(confirmDeleteWith("cancel", [&] { main->DeleteEntitiesForTag(3002); }),
+              Localized("rysuretodeleteitems").replace("%d", "3"));
+    EXPECT_EQ(errorOf("SELECT * FROM BONUS"), "") << "cancel drops nothing";
+
+    confirmDeleteWith("ok", [&] { main->DeleteEntitiesForTag(3002); });
+    for (const char *gone : {"BONUS", "DEPT"})
+        EXPECT_TRUE(errorOf(QString("SELECT * FROM ") + gone).contains("ORA-00942")) << gone;
+    EXPECT_EQ(errorOf("SELECT * FROM EMPS"), "") << "a view is not dropped under the tables' tag";
+    EXPECT_FALSE(rowOf(schema + QStringList{Localized("tables"), "DEPT"}).isValid())
+        << "the table list is refreshed";
+
+    selectInTree({schema + QStringList{Localized("views"), "EMPS"}});
+    EXPECT_EQ(confirmDeleteWith("ok", [&] { main->DeleteEntitiesForTag(3003); }),
+              Localized("rusuretodeleteitem").replace("%@", "EMPS"));
+    EXPECT_TRUE(errorOf("SELECT * FROM EMPS").contains("ORA-00942"));
+}
+
+TEST_F(Commands, ClosingAConnectionWaitsForItsTabsAndCompletesWhenTheyAgree)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    const TAdmServerPtr server = openConnection("KORVANE_DEMO");
+    ASSERT_TRUE(server && server->Active());
+    auto *document = new tabtest::FakeDocument("report");
+    document->refusal = tabtest::FakeDocument::Refusal::WithOwnSheet;
+    document->server = server.get();
+    server->registerWindow(document);
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+
+    main->CloseConnection(server.get());
+    QTest::qWait(20);
+    EXPECT_TRUE(server->Active()) << "the tab asks its user first";
+    document->discardAndClose();
+    QTest::qWait(20);
+    EXPECT_FALSE(server->Active()) << "the second close completes";
+    EXPECT_EQ(main->GetSelectedServer(), server) << "the connection's row stays selected";
+}
+
+TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
+{
+    InstallTransferEngine();
+    errorOf("INSERT INTO DEPT (DEPTNO) VALUES (10)");
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
+    selectInTree({tables + QStringList{"DEPT"}});
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+    ASSERT_TRUE(schema);
+    EXPECT_EQ(DumpFileName(main->GetSelectedTables(), *schema), "DEPT.sql");
+    selectInTree({tables + QStringList{"DEPT"}, tables + QStringList{"EMP"}});
+    EXPECT_EQ(DumpFileName(main->GetSelectedTables(), *schema), "SCOTT.sql");
+
+    selectInTree({tables + QStringList{"DEPT"}});
+    for (bool rows : {true, false}) {
+        SCOPED_TRACE(rows);
+        const QString path =
+            QString::fromStdString(server->dataDir()) + (rows ? "/rows.sql" : "/structure.sql");
+        ASSERT_TRUE(main->DumpTablesToFile(schema, main->GetSelectedTables(), path, rows));
+        QElapsedTimer clock;
+        clock.start();
+        const auto progressShown = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<QDialog *>(w) && w->isVisible() &&
+                    w->windowTitle() == Localized("dumptofile"))
+                    return true;
+            return false;
+        };
+        while ((QFileInfo(path).size() == 0 || progressShown()) && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(text.contains("INSERT INTO \"SCOTT\".\"DEPT\""), rows) << text.toStdString();
+    }
+}
+
+namespace {
+
+// A store that keeps every password (its blob is the bytes with a prefix).
+class AcceptingStore : public SavedPasswordStore
+{
+public:
+    int StorePassword(const QString &, const QString &, QByteArray *outBlob,
+                      const QByteArray &password) override
+    {
+        *outBlob = "kept:" + password;
+        return 0;
+    }
+    int RetrievePassword(const QString &, const QString &, const QByteArray &blob, QByteArray *outPassword,
+                         int) override
+    {
+        *outPassword = blob.mid(5);
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
+{
+    struct Row
+    {
+        const char *name;
+        bool storeInstalled;
+        const char *button;
+        bool saved;
+    } rows[] = {
+        {"cancel", true, "cancel", false},
+        {"save", true, "save", true},
+        {"save without a store", false, "save", false},
+    };
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto previous =
+            InstallSavedPasswordStore(row.storeInstalled ? std::make_shared<AcceptingStore>() : nullptr);
+        main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+        const TAdmServerPtr server = main->GetSelectedServer();
+        ASSERT_TRUE(server);
+        server->shouldasksavepassword = true;
+        server->options.httpParam.useauth = true; // counts, but its tunnel is not in use
+        QTimer dismiss;                           // the store's refusal is told in an alert of its own
+        QObject::connect(&dismiss, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        dismiss.start(10);
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        auto *sheet = main->window()->findChild<QMessageBox *>("savePasswordSheet");
+        ASSERT_TRUE(sheet);
+        for (QAbstractButton *button : sheet->buttons())
+            if (button->text() == Localized(row.button))
+                button->click();
+        QTest::qWait(30);
+        EXPECT_EQ(server->savepassword, row.saved);
+        EXPECT_FALSE(server->options.httpParam.savepwd) << "the HTTP tunnel is not in use";
+        EXPECT_FALSE(server->shouldasksavepassword) << "asked once";
+        EXPECT_TRUE(server->Active());
+        server->Close();
+        main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+        main->GetSelectedServer()->savepassword = false;
+        InstallSavedPasswordStore(previous);
+    }
+}
