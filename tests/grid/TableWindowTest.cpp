@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -63,14 +62,7 @@ protected:
     {
         ConnectionTreeModel *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(tree->index(0, 0));
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [] {
-            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-                dialog->setTextValue("tiger");
-                dialog->accept();
-            }
-        });
-        poll.start(10);
+        PasswordPromptAnswer answer(QString("tiger"));
         main->OnDoubleClickConnectionTree();
         QElapsedTimer clock;
         clock.start();
