@@ -1,7 +1,6 @@
-// The Qt headers of the libraries, with the test framework and Qt's test helpers, for the Qt tests.
+// The Qt headers of the libraries with the test framework, for the Qt tests. Qt's own test headers
+// stay out: they test macros whose values differ from one test folder to the next.
 #include "QtHeaders.h"
 
-#include <QSignalSpy>
-#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
