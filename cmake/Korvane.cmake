@@ -9,7 +9,8 @@
 # UNITY compiles the library's files in batches of eight as one translation unit each: the Qt headers
 # are then parsed once per batch instead of once per file. A folder opts in when its files keep their
 # file-local names (anonymous namespaces, static functions) distinct from each other's.
-# QT links the Qt modules and runs moc on the target's sources. Each library is also korvane::<name>.
+# QT links the Qt modules and runs moc on the target's sources; with KORVANE_PCH the target also reuses
+# the precompiled Qt headers (cmake/pch). Each library is also korvane::<name>.
 # An argument a wrapper does not know is an error.
 
 set(KORVANE_WARNINGS -Wall -Wextra)
@@ -28,6 +29,28 @@ macro(korvane_refuse_unknown_arguments wrapper)
         message(FATAL_ERROR "${wrapper}: unknown arguments: ${ARG_UNPARSED_ARGUMENTS}")
     endif()
 endmacro()
+
+# The Qt libraries and the Qt tests each reuse one precompiled header (cmake/pch/QtHeaders.h,
+# QtTestHeaders.h), so the Qt headers are parsed twice a build instead of once a file. A reusing target
+# must be compiled with the same options as the header, hence the same warnings and Qt modules here.
+function(korvane_add_precompiled_headers)
+    if(NOT KORVANE_PCH)
+        return()
+    endif()
+    set(pch ${PROJECT_SOURCE_DIR}/cmake/pch)
+    # C files of a Qt library (vendored C sources) get a header of their own language.
+    add_library(korvane_pch_qt OBJECT ${pch}/Precompiled.cpp ${pch}/Precompiled.c)
+    target_compile_options(korvane_pch_qt PRIVATE ${KORVANE_WARNINGS})
+    target_link_libraries(korvane_pch_qt PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+    target_precompile_headers(korvane_pch_qt PRIVATE
+        $<$<COMPILE_LANGUAGE:CXX>:${pch}/QtHeaders.h> $<$<COMPILE_LANGUAGE:C>:<stddef.h$<ANGLE-R>>)
+
+    add_library(korvane_pch_qt_test OBJECT ${pch}/Precompiled.cpp)
+    target_compile_options(korvane_pch_qt_test PRIVATE ${KORVANE_WARNINGS})
+    target_link_libraries(korvane_pch_qt_test
+        PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest GTest::gmock)
+    target_precompile_headers(korvane_pch_qt_test PRIVATE ${pch}/QtTestHeaders.h)
+endfunction()
 
 function(korvane_generated_sources target)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
@@ -69,6 +92,9 @@ function(korvane_add_library name)
     if(ARG_QT)
         target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        if(KORVANE_PCH)
+            target_precompile_headers(${name} REUSE_FROM korvane_pch_qt)
+        endif()
     endif()
     if(ARG_LIBS)
         target_link_libraries(${name} PUBLIC ${ARG_LIBS})
@@ -83,8 +109,11 @@ function(korvane_add_test name)
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     if(ARG_QT)
-        target_link_libraries(${name} PRIVATE korvane_test_main_qt)
+        target_link_libraries(${name} PRIVATE korvane_test_main_qt Qt6::Network)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        if(KORVANE_PCH)
+            target_precompile_headers(${name} REUSE_FROM korvane_pch_qt_test)
+        endif()
     else()
         target_link_libraries(${name} PRIVATE korvane_test_main)
     endif()

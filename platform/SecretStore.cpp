@@ -1,5 +1,9 @@
-// glib names a member "signals", which Qt defines as a macro: glib comes first.
+// glib names a member "signals", which Qt defines as a macro (the precompiled Qt headers may
+// already have defined it): glib is read without it.
+#pragma push_macro("signals")
+#undef signals
 #include <libsecret/secret.h>
+#pragma pop_macro("signals")
 
 #include "platform/SecretStore.h"
 

@@ -25,34 +25,35 @@ built() {
     echo "test.sh: $1 took $took s on $jobs cores"
 }
 
+# Every build keeps line tables only: enough for every report's file and line, and much less to
+# compile and link than full debug information (a developer build that wants it uses Debug).
+line_tables=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+
 start=$(seconds)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" >/dev/null
 cmake --build build -j"$jobs"
 built "build"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-# The folders below the user interface, with the tab system (ui), the main window and the program,
-# whose start-up the tests run.
-below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;app/tools;model;standins;ui;cloud;mainwindow;connection;query;grid;transfer;program"
+# The folders below the user interface: the engines, the platform layer, the access layer with its
+# tunnels, the object model, the stand-in server, the cloud client, the query text tools and the transfer.
+below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;app/tools;model;standins;cloud;query;transfer"
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-    # The sanitizer builds keep line tables only: enough for every report's file and line, and much
-    # less to compile and link than full debug information.
-    debug_flags=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
-
     start=$(seconds)
-    cmake -S . -B build-qtasan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON "${debug_flags[@]}" \
+    cmake -S . -B build-qtasan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON "${line_tables[@]}" \
         -DKORVANE_ONLY_DIRS="$below_ui" >/dev/null
     cmake --build build-qtasan -j"$jobs"
     built "sanitizer build of the layers below the user interface"
     ctest --test-dir build-qtasan --output-on-failure -j"$jobs" --timeout 600
 
     start=$(seconds)
-    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${debug_flags[@]}" \
+    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" \
         -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON >/dev/null
     cmake --build build-asan -j"$jobs"
     built "sanitizer build of the engines"

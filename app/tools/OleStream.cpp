@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+// glib names a member "signals", which the precompiled Qt headers define as a macro.
+#pragma push_macro("signals")
+#undef signals
 #include <gsf/gsf.h>
+#pragma pop_macro("signals")
 #include <memory>
 #include <string>
 

@@ -220,8 +220,13 @@ void KRVTabView::setTabControl(K11SegmentedControl *control)
     if (m_tabControl)
         disconnect(m_tabControl, nullptr, this, nullptr);
     m_tabControl = control;
-    if (control)
-        connect(control, &K11SegmentedControl::segmentActivated, this, &KRVTabView::selectTabViewItemAtIndex);
+    if (!control)
+        return;
+    connect(control, &K11SegmentedControl::segmentActivated, this, [this](int index) {
+        // A refused page leaves the segment of the page still shown marked.
+        if (!selectTabViewItemAtIndex(index) && m_tabControl)
+            m_tabControl->setSelectedSegment(currentIndex());
+    });
 }
 
 void KRVTabView::refreshTabControl()

@@ -2,7 +2,11 @@
 #include "support/TestHome.h"
 
 #include <fstream>
+// glib names a member "signals", which the precompiled Qt headers define as a macro.
+#pragma push_macro("signals")
+#undef signals
 #include <gsf/gsf.h>
+#pragma pop_macro("signals")
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>

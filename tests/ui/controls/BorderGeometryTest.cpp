@@ -130,6 +130,18 @@ TEST(TabView, SegmentsFollowThePages)
     EXPECT_EQ(control.selectedSegment(), 1);
     emit control.segmentActivated(0);
     EXPECT_EQ(tabs.currentIndex(), 0);
+
+    // A delegate that refuses the page: the page and its marked segment stay.
+    struct Refusing : KRVTabViewDelegate
+    {
+        bool tabViewShouldSelectTabViewItem(KRVTabView *, int) override { return false; }
+    } refusing;
+    tabs.setDelegate(&refusing);
+    control.setSelectedSegment(1);
+    emit control.segmentActivated(1);
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    EXPECT_EQ(control.selectedSegment(), 0);
+    tabs.setDelegate(nullptr);
 }
 
 TEST(SeparatorRows, TopLineIsWholeAndBottomLineInset)
