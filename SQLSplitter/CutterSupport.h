@@ -61,6 +61,17 @@ constexpr unsigned char upper(unsigned char c)
     return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
+// True when the n characters at p spell `keyword` (upper case) in any ASCII letter case.
+inline bool spells(const char *p, size_t n, const char *keyword)
+{
+    size_t i = 0;
+    for (; i < n; ++i)
+        if (keyword[i] == '\0' ||
+            upper(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(keyword[i]))
+            return false;
+    return keyword[i] == '\0';
+}
+
 inline bool isBlank(int c)
 {
     return c == ' ' || c == '\t' || c == '\f';

@@ -141,6 +141,14 @@ void KSplitter::appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t st
     statementRanges.push_back(r);
 }
 
+void KSplitter::endStatementAt(const unsigned char *at, bool keepDelimiter)
+{
+    const auto marker = reinterpret_cast<ANTLR3_MARKER>(at);
+    appendRange(pending_, keepDelimiter ? marker : marker - 1, runStart_);
+    resetStatementState();
+    pending_ = marker + 1;
+}
+
 void KSplitter::run(const char *text, uint64_t length, uint64_t start)
 {
     pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text + start, length - start, false);
@@ -160,8 +168,9 @@ void KSplitter::run(const char *text, uint64_t length, uint64_t start)
         return;
     }
     runText_ = text;
+    runStart_ = start;
     inputOrigin = cutter.lexer->getCharIndex(cutter.lexer);
-    ANTLR3_MARKER pending = inputOrigin;
+    pending_ = inputOrigin;
     const ANTLR3_UINT32 ending = delimiterType();
     try {
         for (;;) {
@@ -170,15 +179,15 @@ void KSplitter::run(const char *text, uint64_t length, uint64_t start)
                 break;
             if (token->getType(token) == ANTLR3_TOKEN_EOF) {
                 const ANTLR3_MARKER eof = token->getStartIndex(token);
-                if (pending != eof)
-                    appendRange(pending, eof - 1, start);
+                if (pending_ != eof)
+                    appendRange(pending_, eof - 1, start);
                 break;
             }
             if (token->getType(token) == ending) {
-                appendRange(pending, statementEnd(token), start);
+                appendRange(pending_, statementEnd(token), start);
                 resetStatementState();
             }
-            pending = token->getStopIndex(token) + 1;
+            pending_ = token->getStopIndex(token) + 1;
             // No token outlives its turn here: let the factory reuse its memory (flat memory use).
             if (pANTLR3_TOKEN_FACTORY factory = cutter.lexer->rec->state->tokFactory)
                 factory->reset(factory);

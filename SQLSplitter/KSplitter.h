@@ -70,6 +70,11 @@ protected:
 
     void run(const char *text, uint64_t length, uint64_t start);
 
+    // For the cheap path: the one-byte delimiter at `at` ends the statement, as when the cutter
+    // delivers it (the per-statement state goes back to its start); the statement takes the delimiter
+    // in when keepDelimiter.
+    void endStatementAt(const unsigned char *at, bool keepDelimiter = false);
+
     int32_t connType = 0;
     std::vector<SplitStatementRange *> statementRanges;
     uint64_t inputOrigin = 0;
@@ -81,5 +86,7 @@ private:
     void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start);
 
     const char *runText_ = nullptr;
-    uint64_t textLength_ = 0; // of the last split: positions past it belong to no statement
+    uint64_t runStart_ = 0;
+    ANTLR3_MARKER pending_ = 0; // where the statement being read starts
+    uint64_t textLength_ = 0;   // of the last split: positions past it belong to no statement
 };

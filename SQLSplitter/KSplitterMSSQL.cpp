@@ -59,8 +59,7 @@ const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const uns
                 ++next;
             if (next < end && *next == ':')
                 ++next;
-            checkMode(
-                c::Word(reinterpret_cast<const char *>(at), reinterpret_cast<const char *>(next)).c_str());
+            checkMode(reinterpret_cast<const char *>(at), size_t(next - at));
             return next;
         }
         switch (*at) {
@@ -83,7 +82,9 @@ const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const uns
         case '/':
             return c::dashOrSlashEnd(at, end);
         default: // the semicolon
-            return nullptr;
+            if (isCommaDelimiterValid(mssql_else_ahead(at + 1, end)))
+                endStatementAt(at, inMerge); // a MERGE statement keeps its closing semicolon
+            return at + 1;
         }
     });
 }
@@ -93,7 +94,7 @@ namespace {
 // The words the block tracking knows.
 enum class Keyword { Other, Create, Alter, Routine, Merge, Goto, Transaction, Begin, End, If, Else };
 
-Keyword keywordOf(const char *word)
+Keyword keywordOf(const char *word, size_t length)
 {
     static const struct
     {
@@ -119,9 +120,11 @@ Keyword keywordOf(const char *word)
         {"ELSE", Keyword::Else},
     };
     // Keywords are letters only: a cheap test on the first one keeps most words out.
+    if (length == 0)
+        return Keyword::Other;
     const char first = static_cast<char>(korvane::cutter::upper(static_cast<unsigned char>(word[0])));
     for (const auto &w : words)
-        if (w.text[0] == first && mystr_equal(word, w.text))
+        if (w.text[0] == first && korvane::cutter::spells(word, length, w.text))
             return w.kind;
     return Keyword::Other;
 }
@@ -130,8 +133,12 @@ Keyword keywordOf(const char *word)
 
 void KSplitterMSSQL::checkMode(const char *word)
 {
-    const size_t n = std::strlen(word);
-    const Keyword k = keywordOf(word);
+    checkMode(word, std::strlen(word));
+}
+
+void KSplitterMSSQL::checkMode(const char *word, size_t n)
+{
+    const Keyword k = keywordOf(word, n);
     if (lastToken == MSSQL_TOKEN_NONE && (k == Keyword::Create || k == Keyword::Alter)) {
         lastToken = MSSQL_TOKEN_CREATE;
     } else if (lastToken == MSSQL_TOKEN_CREATE && k == Keyword::Routine) {
@@ -210,16 +217,20 @@ bool check_go_delimiter(pANTLR3_LEXER lexer)
     return next == -1 || next == '\n' || (next == '\r' && c::la(lexer, i + 1) == '\n');
 }
 
+bool mssql_else_ahead(const unsigned char *p, const unsigned char *end)
+{
+    auto space = [](unsigned char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+    while (p < end && space(*p))
+        ++p;
+    static const char word[] = "ELSE";
+    for (int k = 0; k < 4; ++k, ++p)
+        if (p == end || std::toupper(*p) != word[k])
+            return false;
+    return p < end && space(*p);
+}
+
 bool check_next_token_is_else(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
-    auto space = [](int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
-    int i = 1;
-    while (space(c::la(lexer, i)))
-        ++i;
-    static const char word[] = "ELSE";
-    for (int k = 0; k < 4; ++k, ++i)
-        if (c::la(lexer, i) == -1 || std::toupper(c::la(lexer, i)) != word[k])
-            return false;
-    return space(c::la(lexer, i));
+    return mssql_else_ahead(c::position(lexer), c::end(lexer));
 }

@@ -21,6 +21,7 @@ public:
     KSplitterMSSQL() : KSplitter(5) {}
 
     void checkMode(const char *word);
+    void checkMode(const char *word, size_t length);
     bool isCommaDelimiterValid(bool nextIsElse);
 
 protected:
@@ -40,3 +41,5 @@ private:
 
 bool check_go_delimiter(pANTLR3_LEXER lexer);
 bool check_next_token_is_else(pANTLR3_LEXER lexer);
+// True when the next word from p on is ELSE.
+bool mssql_else_ahead(const unsigned char *p, const unsigned char *end);

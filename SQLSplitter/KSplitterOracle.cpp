@@ -28,8 +28,9 @@ const ClientCommand kClientCommands[] = {
 bool isClientCommand(const char *word)
 {
     const size_t n = std::strlen(word);
+    const auto first = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
     for (const ClientCommand &c : kClientCommands) {
-        if (n < c.shortest || n > std::strlen(c.name))
+        if (c.name[0] != first || n < c.shortest || n > std::strlen(c.name))
             continue;
         size_t i = 0;
         while (i < n && std::toupper(static_cast<unsigned char>(word[i])) == c.name[i])
@@ -158,7 +159,7 @@ const unsigned char *KSplitterOracle::skipAhead(const unsigned char *p, const un
                 ++next;
             if (next < end && *next == '#')
                 ++next;
-            if (!plsqlMode) {
+            if (watchesWords()) {
                 bool startsLine = false, scriptCall = false;
                 placeOf(at, &startsLine, &scriptCall);
                 checkPLSQLMode(
@@ -172,7 +173,9 @@ const unsigned char *KSplitterOracle::skipAhead(const unsigned char *p, const un
         case ':':
             return at + 1;
         case ';':
-            return plsqlMode ? at + 1 : nullptr;
+            if (!plsqlMode)
+                endStatementAt(at);
+            return at + 1;
         case '.':
         case '/':
             // A slash or period line is the cutter's to decide.

@@ -24,6 +24,9 @@ protected:
     const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
+    // False when checkPLSQLMode would change nothing whatever the word and its place.
+    bool watchesWords() const { return !plsqlMode && (!wordSeen || clientCommand || keywordState != 0); }
+
     bool plsqlMode = false;
     int32_t keywordState = 0;
     bool wordSeen = false;      // a word of the current statement has been watched

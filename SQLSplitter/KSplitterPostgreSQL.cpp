@@ -101,12 +101,47 @@ bool pg_dollar_body_ends(pANTLR3_LEXER lexer)
     return n < 0 || c::la(lexer, 1) == -1;
 }
 
+namespace {
+
+// At a "$": past the dollar-quoted string it opens, as the cutter's rule takes it (null when that is not
+// closed), or past the "$" alone when it opens none (a positional parameter, a "$" in a name).
+const unsigned char *dollarEnd(const unsigned char *at, const unsigned char *end)
+{
+    const unsigned char *q = at + 1;
+    if (q < end && *q >= '0' && *q <= '9')
+        return at + 1;
+    while (q < end && isTagChar(*q))
+        ++q;
+    if (q == end || *q != '$')
+        return at + 1;
+    const size_t n = static_cast<size_t>(q + 1 - at);
+    // The body ends at the opening tag again, or at any tag that reaches the end of the text.
+    for (const unsigned char *p = q + 1; p < end; ++p) {
+        p = static_cast<const unsigned char *>(std::memchr(p, '$', size_t(end - p)));
+        if (!p)
+            return nullptr;
+        const unsigned char *t = p + 1;
+        while (t < end && isTagChar(*t))
+            ++t;
+        if (t == end)
+            return nullptr;
+        if (*t != '$')
+            continue;
+        if (size_t(end - p) >= n && std::memcmp(p, at, n) == 0)
+            return p + n;
+        if (t + 1 == end)
+            return end;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const unsigned char *KSplitterPostgreSQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
     namespace c = korvane::cutter;
-    // Dollar signs (which may open a dollar-quoted string) and semicolons are the cutter's.
     static constexpr c::PlainBytes plain("\"'$-/;", false);
-    return c::skipPlain(p, end, plain, [end](const unsigned char *at) -> const unsigned char * {
+    return c::skipPlain(p, end, plain, [this, end](const unsigned char *at) -> const unsigned char * {
         switch (*at) {
         case '"':
             // A quoted name holds at least one character.
@@ -116,8 +151,15 @@ const unsigned char *KSplitterPostgreSQL::skipAhead(const unsigned char *p, cons
         case '-':
         case '/':
             return c::dashOrSlashEnd(at, end);
-        default:
-            return nullptr;
+        case '$': {
+            const unsigned char *next = dollarEnd(at, end);
+            if (next && next - at > 1)
+                setDollarTag(nullptr); // the tag of a string the cutter left open goes with the next one
+            return next;
+        }
+        default: // the semicolon
+            endStatementAt(at);
+            return at + 1;
         }
     });
 }

@@ -1,6 +1,10 @@
 #include "SQLSplitter/KSplitterSQLite.h"
 
+#include "SQLSplitter/CutterSupport.h"
+#include "SQLSplitter/PlainScan.h"
 #include "SQLSplitter/SQLite/SQLiteCutter.h"
+
+#include <cstring>
 
 void KSplitterSQLite::_splitStatements(const char *text, uint64_t length, uint64_t start)
 {
@@ -23,11 +27,16 @@ void KSplitterSQLite::resetStatementState()
 
 void KSplitterSQLite::checkIsInPLSQLBlock(const char *word)
 {
+    checkIsInPLSQLBlock(word, std::strlen(word));
+}
+
+void KSplitterSQLite::checkIsInPLSQLBlock(const char *word, size_t length)
+{
+    auto is = [word, length](const char *keyword) { return korvane::cutter::spells(word, length, keyword); };
     if (inTriggerBody) {
-        if (!inSQLStmt && (mystr_equal(word, "DELETE") || mystr_equal(word, "INSERT") ||
-                           mystr_equal(word, "SELECT") || mystr_equal(word, "UPDATE")))
+        if (!inSQLStmt && (is("DELETE") || is("INSERT") || is("SELECT") || is("UPDATE")))
             inSQLStmt = true;
-        if (!inSQLStmt && mystr_equal(word, "END")) {
+        if (!inSQLStmt && is("END")) {
             triggerState = 0;
             inTriggerBody = false;
         }
@@ -35,15 +44,15 @@ void KSplitterSQLite::checkIsInPLSQLBlock(const char *word)
     }
     switch (triggerState) {
     case 0:
-        if (mystr_equal(word, "CREATE"))
+        if (is("CREATE"))
             triggerState = 1;
         break;
     case 1:
-        if (mystr_equal(word, "TRIGGER"))
+        if (is("TRIGGER"))
             triggerState = 2;
         break;
     case 2:
-        if (mystr_equal(word, "BEGIN")) {
+        if (is("BEGIN")) {
             inTriggerBody = true;
             triggerState = 0;
         }
@@ -51,4 +60,46 @@ void KSplitterSQLite::checkIsInPLSQLBlock(const char *word)
     default:
         break;
     }
+}
+
+namespace {
+
+// Bytes the cutter skips with no action: all but the first bytes of words, quotes, comments and the
+// semicolon.
+constexpr korvane::cutter::PlainBytes kPlain("`\"'-#/;", true);
+
+} // namespace
+
+const unsigned char *KSplitterSQLite::skipAhead(const unsigned char *p, const unsigned char *end)
+{
+    namespace c = korvane::cutter;
+    return c::skipPlain(p, end, kPlain, [this, end](const unsigned char *at) -> const unsigned char * {
+        if (c::isWordByte(*at)) {
+            const unsigned char *next = at + 1;
+            while (next < end && c::isWordByte(*next))
+                ++next;
+            checkIsInPLSQLBlock(reinterpret_cast<const char *>(at), size_t(next - at));
+            return next;
+        }
+        switch (*at) {
+        case '`':
+        case '"':
+        case '\'':
+            return c::quotedEnd(at + 1, end, *at, false);
+        case '#':
+            return c::lineCommentEnd(at + 1, end);
+        case '-':
+            // "--" opens a comment only before a blank.
+            if (end - at >= 3 && at[1] == '-' && (at[2] == ' ' || at[2] == '\t'))
+                return c::lineCommentEnd(at + 3, end);
+            return at + 1;
+        case '/':
+            return c::dashOrSlashEnd(at, end);
+        default: // the semicolon
+            inSQLStmt = false;
+            if (!inTriggerBody)
+                endStatementAt(at);
+            return at + 1;
+        }
+    });
 }

@@ -9,6 +9,7 @@ public:
     KSplitterSQLite() : KSplitter(4) {}
 
     void checkIsInPLSQLBlock(const char *word);
+    void checkIsInPLSQLBlock(const char *word, size_t length);
     bool isInPLSQLBlock() const { return inTriggerBody; }
     void setInSQLStmt(bool on) { inSQLStmt = on; }
     bool isInSQLStmt() const { return inSQLStmt; }
@@ -18,6 +19,7 @@ protected:
     Cutter newCutter(pANTLR3_INPUT_STREAM input) override;
     ANTLR3_UINT32 delimiterType() const override { return 6; }
     void resetStatementState() override;
+    const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
     int32_t triggerState = 0; // 0 nothing, 1 CREATE seen, 2 CREATE and TRIGGER seen
