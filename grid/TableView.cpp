@@ -308,9 +308,10 @@ void TableView::windowWillCloseNow()
         m_sqlExecuter->connection()->disconnect();
 }
 
-bool TableView::OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object, const bool *blobTable)
+bool TableView::OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object, const bool *blobTable,
+                                    bool askPolicy)
 {
-    if (!ShouldCreateNewInstance(QStringLiteral("TableView"), object.get()))
+    if (askPolicy && !ShouldCreateNewInstance(QStringLiteral("TableView"), object.get()))
         return false;
     auto *window = new TableView;
     window->setTable(object);
@@ -339,8 +340,8 @@ bool TableView::OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object, c
 
 void InstallTableDataWindow()
 {
-    SetTableDataOpener([](const std::shared_ptr<TAdmObject> &object, const bool *blobTable) {
-        return TableView::OpenTableDataWindow(object, blobTable);
+    SetTableDataOpener([](const std::shared_ptr<TAdmObject> &object, const bool *blobTable, bool askPolicy) {
+        return TableView::OpenTableDataWindow(object, blobTable, askPolicy);
     });
     TAdmView::setViewerViewOpener(
         [](const std::shared_ptr<TAdmView> &view) { return TableView::OpenTableDataWindow(view); });

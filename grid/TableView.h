@@ -27,9 +27,10 @@ public:
     // What every opener does: asks the one-tab-per-object policy, makes and prepares the window,
     // adds it as a tab and to the holder's windows, builds the SELECT and starts the load (a
     // connection error is shown in an alert and nothing loads). blobTable, when given, is the
-    // executor's large-object choice. Answers whether a window shows the object.
+    // executor's large-object choice; without askPolicy a second tab of the object may open.
+    // Answers whether a window shows the object.
     static bool OpenTableDataWindow(const std::shared_ptr<TAdmObject> &object,
-                                    const bool *blobTable = nullptr);
+                                    const bool *blobTable = nullptr, bool askPolicy = true);
 
     TableView();
     ~TableView() override;

@@ -12,7 +12,6 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/ObjectListModel.h"
-#include "mainwindow/TableDataOpener.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmProfile.h"
@@ -630,17 +629,7 @@ void KorvaneMain::goToPreviousFilteredObject()
 
 void KorvaneMain::openFilteredObject()
 {
-    const TAdmObjectPtr object = m_objectListModel->objectAt(m_majoroutlineview->selectedRow());
-    if (object)
-        OpenAdmObject(object, GetSelectedDatabase());
-}
-
-void KorvaneMain::OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &)
-{
-    // Tables and views show their rows in the table data window; other kinds use their own opener
-    // (kinds without a window yet do nothing).
-    if (!OpenTableData(object))
-        object->performOpenAction(this);
+    openObject(m_objectListModel->objectAt(m_majoroutlineview->selectedRow()));
 }
 
 void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
@@ -685,8 +674,7 @@ void KorvaneMain::OnDoubleClickConnectionTree()
         }
         return;
     case ConnectionTreeItem::Object:
-        if (item.object)
-            OpenAdmObject(item.object, GetSelectedDatabase());
+        openObject(item.object);
         return;
     default:
         return;

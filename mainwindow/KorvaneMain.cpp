@@ -126,8 +126,8 @@ void KorvaneMain::setStatusString(const QString &status)
 }
 
 // The bottom bar's delete drops the selection by the kind tag of the first selected object (else of
-// the listed kind); refresh reloads the listed kind. New, edit, open, import and export come with
-// the windows they open.
+// the listed kind); refresh reloads the listed kind. New, edit, import and export come with the
+// windows they open.
 void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *sender)
 {
     if (!sender || sender->property("bottomBarKey").toString() != QLatin1String("remove"))
@@ -138,7 +138,18 @@ void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *sender)
         DeleteEntitiesForTag(tag);
 }
 
-void KorvaneMain::ObjectRightSegmentedControlAction(QObject *) {}
+// The bottom bar's open shows the rows of the selected tables or views of the listed kind.
+void KorvaneMain::ObjectRightSegmentedControlAction(QObject *sender)
+{
+    constexpr int kTypeIdTable = 1;
+    constexpr int kTypeIdView = 4;
+    if (!sender || sender->property("bottomBarKey").toString() != QLatin1String("open"))
+        return;
+    if (m_selectedType == kTypeIdTable)
+        OpenTable(sender);
+    else if (m_selectedType == kTypeIdView)
+        OpenView(sender);
+}
 
 void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
 {

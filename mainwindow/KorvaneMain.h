@@ -294,6 +294,12 @@ public:
     void goToPreviousFilteredObject();
     void openFilteredObject();
     void OpenAdmObject(const TAdmObjectPtr &object, const TAdmObjectSpacePtr &database);
+    void OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId);
+    // A menu item sender chooses the large-object mode (tag 202 leaves them out); a passed table or
+    // view opens alone, else the selected ones.
+    void OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table = nullptr);
+    void OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
+    void DesignView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
     // Delete in the tree or the list: the action chosen for the selected row's type id is announced
     // through deleteActionRequested, or the computer beeps.
     void DeleteOutlineView(ColorOutlineView *view);
@@ -328,6 +334,10 @@ private:
                                  bool levelZeroOnly = false) const;
     QList<TAdmObjectPtr> selectedObjects(const std::function<bool(const TAdmObject &)> &test) const;
     void emptyOrTruncateSelectedTables(bool truncate);
+    // A double click or Return: tables and views open their rows, other kinds by type id.
+    void openObject(const TAdmObjectPtr &object);
+    void openTableData(const QList<TAdmObjectPtr> &objects, const bool *blobTable);
+    void showWindowNotBuilt();
     QList<TAdmObjectPtr> entitiesForAction(bool requireSpaceForDiagram) const;
     void showConnectionFailure(SQLConnectionBase &connection);
     void _reloadConnectionTreeItem(const ConnectionTreeItem *item);

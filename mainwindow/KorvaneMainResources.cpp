@@ -296,6 +296,30 @@ void KorvaneMainResources::addDumpMenu(QMenu *menu, int dataTag, void (KorvaneMa
     }
 }
 
+void KorvaneMainResources::addOpenCommands(QMenu *menu, int typeId)
+{
+    // Tables open with large objects in the rows (tag 201) or fetched on demand (tag 202).
+    constexpr int kTypeIdTable = 1;
+    constexpr int kTypeIdView = 4;
+    KorvaneMain *controller = m_controller;
+    const auto add = [menu, controller](const char *key, int tag, auto command) {
+        QAction *item = menu->addAction(Localized(QString::fromLatin1(key)));
+        item->setData(tag);
+        QObject::connect(item, &QAction::triggered, controller,
+                         [controller, item, command] { command(controller, item); });
+    };
+    if (typeId == kTypeIdTable) {
+        add("opentable", 201, [](KorvaneMain *c, QAction *item) { c->OpenTable(item); });
+        add("opentablelargeobjectslater", 202, [](KorvaneMain *c, QAction *item) { c->OpenTable(item); });
+    } else if (typeId == kTypeIdView) {
+        add("openview", 301, [](KorvaneMain *c, QAction *item) { c->OpenView(item); });
+        add("designview", 302, [](KorvaneMain *c, QAction *item) { c->DesignView(item); });
+    } else {
+        return;
+    }
+    menu->addSeparator();
+}
+
 QMenu *KorvaneMainResources::objectMenu(int typeId)
 {
     // The commands of a listed object: delete or drop by its kind, duplicate where the kind has
@@ -307,6 +331,7 @@ QMenu *KorvaneMainResources::objectMenu(int typeId)
     if (!m_objectMenu)
         m_objectMenu = new QMenu;
     m_objectMenu->clear();
+    addOpenCommands(m_objectMenu, typeId);
     QObject::connect(m_objectMenu->addAction(Localized(QStringLiteral("remove"))), &QAction::triggered,
                      controller, [controller, drop] { controller->DeleteOrDropByAction(drop); });
     if (KindTagHasDuplicate(KindTagForTypeId(typeId)))

@@ -67,6 +67,7 @@ public:
 protected:
     KorvaneMainResources();
     QMenu *objectMenu(int typeId);
+    void addOpenCommands(QMenu *menu, int typeId);
     void addDumpMenu(QMenu *menu, int dataTag, void (KorvaneMain::*dump)(QObject *));
 
 private:

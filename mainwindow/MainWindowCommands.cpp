@@ -3,6 +3,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmTable.h"
 
+#include <QAction>
 #include <QHash>
 #include <QUrl>
 #include <algorithm>
@@ -218,4 +219,32 @@ bool IsWebAddress(const QString &address)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+std::optional<bool> BlobTableChoiceOfSender(const QObject *sender)
+{
+    constexpr int kTagLargeObjectsLeftOut = 202;
+    const auto *item = qobject_cast<const QAction *>(sender);
+    if (!item)
+        return std::nullopt;
+    return item->data().toInt() == kTagLargeObjectsLeftOut;
+}
+
+OpenRoute OpenRouteForTypeId(int typeId)
+{
+    // Type ids 20 to 35 are the Oracle object kinds, each opened by its own model object.
+    constexpr int kFirstOracleKind = 20;
+    constexpr int kLastOracleKind = 35;
+    static const QHash<int, OpenRoute> routes{
+        {1, OpenRoute::TableData},      {4, OpenRoute::TableData},      {2, OpenRoute::ImportWizard},
+        {129, OpenRoute::ImportWizard}, {131, OpenRoute::ImportWizard}, {153, OpenRoute::ImportWizard},
+        {3, OpenRoute::ExportWizard},   {130, OpenRoute::ExportWizard}, {132, OpenRoute::ExportWizard},
+        {134, OpenRoute::ExportWizard}, {5, OpenRoute::RoutineEditor},  {6, OpenRoute::RoutineEditor},
+        {7, OpenRoute::Nothing},        {8, OpenRoute::SavedQuery},     {19, OpenRoute::TablespaceProperties},
+    };
+    if (const auto found = routes.constFind(typeId); found != routes.cend())
+        return *found;
+    if (typeId >= kFirstOracleKind && typeId <= kLastOracleKind)
+        return OpenRoute::OpenAction;
+    return OpenRoute::OpenActionIfDesignable;
 }

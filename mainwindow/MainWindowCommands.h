@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TAdmObjectSpace;
 class TAdmServer;
@@ -40,3 +41,23 @@ QString DumpFileName(const QList<std::shared_ptr<TAdmTable>> &tables, const TAdm
 
 // Only web addresses (http, https) open in the browser.
 bool IsWebAddress(const QString &address);
+
+class QObject;
+
+// The large-object choice of a sender that opens table rows: a menu item's tag 202 leaves large
+// objects out of the query, its other tags keep them; other senders leave the executor's default.
+std::optional<bool> BlobTableChoiceOfSender(const QObject *sender);
+
+// What opening a listed object by its type id does.
+enum class OpenRoute {
+    TableData,              // tables and views: the table data window, not asked of the policy
+    ImportWizard,           // import profiles
+    ExportWizard,           // export profiles
+    RoutineEditor,          // procedures and functions
+    Nothing,                // events
+    SavedQuery,             // a query tab that runs a SELECT at once
+    TablespaceProperties,   // tablespaces
+    OpenAction,             // the object's own open action
+    OpenActionIfDesignable, // the open action of a designable object, else a beep
+};
+OpenRoute OpenRouteForTypeId(int typeId);

@@ -20,13 +20,18 @@ void SetTableDataOpener(TableDataOpener opener)
     InstalledOpener() = std::move(opener);
 }
 
-bool OpenTableData(const std::shared_ptr<TAdmObject> &object, const bool *blobTable)
+bool HasTableDataOpener()
+{
+    return static_cast<bool>(InstalledOpener());
+}
+
+bool OpenTableData(const std::shared_ptr<TAdmObject> &object, const bool *blobTable, bool askPolicy)
 {
     if (!object || !InstalledOpener())
         return false;
     const int typeId = GetTypeIdForEntity(object.get());
     if (typeId != kTypeIdTable && typeId != kTypeIdView)
         return false;
-    InstalledOpener()(object, blobTable);
+    InstalledOpener()(object, blobTable, askPolicy);
     return true;
 }

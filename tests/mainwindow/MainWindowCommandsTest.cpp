@@ -7,10 +7,13 @@
 #include "TabFixtures.h"
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/TableDataOpener.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
+#include "model/TAdmView.h"
 #include "platform/Localized.h"
 #include "transfer/DTTransfer.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -386,6 +389,65 @@ TEST_F(Commands, DumpsNameTheirFileByTableOrSchemaAndWriteRowsOnlyWhenAsked)
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_EQ(text.contains("INSERT INTO \"SCOTT\".\"DEPT\""), rows) << text.toStdString();
     }
+}
+
+TEST_F(Commands, TablesAndViewsOpenTheirRowsWithTheLargeObjectModeOfTheMenuItem)
+{
+    // What the table data window was asked: the object, its large-object mode ("" for the
+    // executor's default) and whether an open tab could come to the front instead.
+    QStringList opened;
+    SetTableDataOpener([&](const std::shared_ptr<TAdmObject> &object, const bool *blobTable, bool askPolicy) {
+        const auto *named = dynamic_cast<const TAdmNamedObject *>(object.get());
+        opened << QString("%1 %2 %3")
+                      .arg(named ? named->name() : "?", blobTable ? (*blobTable ? "out" : "in") : "default",
+                           askPolicy ? "policy" : "again");
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTableDataOpener(nullptr); }
+    } uninstall;
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList schema{"KORVANE_DEMO", "SCOTT"};
+    const QStringList tables = schema + QStringList{Localized("tables")};
+    selectInTree({tables + QStringList{"DEPT"}, tables + QStringList{"EMP"}});
+    const auto trigger = [&](int typeId, const char *key) {
+        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, typeId, nullptr);
+        ASSERT_TRUE(menu);
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized(key))
+                return item->trigger();
+        ADD_FAILURE() << "no item " << key;
+    };
+    screenshot("table-menu", main->resources()->GetEntityMenuByContext(nullptr, 1, nullptr));
+    trigger(1, "opentable");
+    trigger(1, "opentablelargeobjectslater");
+    EXPECT_EQ(opened, QStringList({"DEPT in policy", "EMP in policy", "DEPT out policy", "EMP out policy"}));
+
+    // A double click opens the one table, asking the policy; opening by type id does not ask.
+    opened.clear();
+    selectInTree({tables + QStringList{"BONUS"}});
+    main->OnDoubleClickConnectionTree();
+    main->OpenAdmObjectOfType(main->GetSelectedTables().value(0), 1);
+    selectInTree({schema + QStringList{Localized("views"), "EMPS"}});
+    trigger(4, "openview");
+    main->OnDoubleClickConnectionTree();
+    main->OpenAdmObjectOfType(main->GetSelectedView(), 7);
+    EXPECT_EQ(opened, QStringList({"BONUS default policy", "BONUS default again", "EMPS default policy",
+                                   "EMPS default policy"}));
+
+    // Without the window nothing opens and the user is told; no view designer is installed.
+    const auto told = [&] {
+        return main->window()->findChildren<QMessageBox *>("windowNotAvailable").size();
+    };
+    trigger(4, "designview");
+    EXPECT_EQ(told(), 1);
+    SetTableDataOpener(nullptr);
+    trigger(4, "openview");
+    EXPECT_EQ(told(), 2);
+    EXPECT_EQ(opened.size(), 4);
 }
 
 namespace {
