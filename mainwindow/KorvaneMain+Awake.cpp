@@ -289,7 +289,9 @@ void KorvaneMain::awakeMainTab()
             [this] { _mainTabControlView->controlClickMenuAction(0, m_mainTab); });
     _homeButton->addAction(closeOthers);
     _mainTabControlView->setStripLeadingWidget(_homeButton);
-    // 40
+    // 40: the status bar mirrors the selected tab.
+    connect(_mainTabControlView, &TabControlView::didSelectTabViewItem, this,
+            &KorvaneMain::setTabStatusOwner);
     _mainTabControlView->addTab(m_mainTab);
     _mainTabControlView->selectMainTab();
     QWidget::setTabOrder(connectiontree, m_majoroutlineview);
@@ -320,6 +322,8 @@ void KorvaneMain::awakeFinalLayout()
     showHideConnectionTree(m_resources->mainShowConnectionTree->isChecked(), 0.01);
     // 52-54
     tabStatusBar = leftStatusBar;
+    createInformationPanes();
+    setupListFonts();
     statusBarIndicator = new QProgressBar;
     statusBarIndicator->setRange(0, 0);
     statusBarIndicator->setFixedSize(16, 16);

@@ -531,6 +531,7 @@ void KorvaneMain::didSelectConnectionTree()
     }
     if (!(!item.isValid() && filtering))
         RefreshMajorOutlineView();
+    redrawInformationPanes(connectiontree);
     setupStatusBar(connectiontree);
 }
 
@@ -563,6 +564,7 @@ void KorvaneMain::majoroutlineviewSelectionDidChange()
     m_majoroutlineviewEditConnectiontree = false;
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
+    redrawInformationPanes(m_majoroutlineview);
     setupStatusBar(m_majoroutlineview);
 }
 

@@ -159,8 +159,6 @@ void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
         RefreshByEntityId(m_selectedType);
 }
 
-void KorvaneMain::ToggleObjectInformation(QObject *) {}
-
 QAbstractButton *KorvaneMain::homeButton()
 {
     return _homeButton;

@@ -27,6 +27,9 @@
 class AdditionalRectOfDividerSplitView;
 class BorderView;
 class ColorOutlineView;
+class ConnectionInformationView;
+class InformationView;
+class KRVTabViewItem;
 class ConnectionOutlineView;
 class ConnectionTreeModel;
 class KRVColorView;
@@ -323,6 +326,20 @@ public:
     void changeColor(const QColor &color);
     void SaveServerOrder();
 
+    // Information panes, the selected tab's status text, fonts and About (KorvaneMain+View.cpp).
+    InformationView *objectInformationView() const { return informationView; }
+    ConnectionInformationView *connectionInformationPane() const { return connectionInformationView; }
+    void ToggleConnectionInformation(QObject *sender);
+    // After a selection change in the tree or the list: the shown panes follow the focused view.
+    void redrawInformationPanes(const ColorOutlineView *changed);
+    // The tab whose status text the status bar mirrors; null stops mirroring.
+    void setTabStatusOwner(KRVTabViewItem *owner);
+    void observeStatusString(QObject *object);
+    void SetupConnectionViewFont();
+    void SetupMajorViewFont();
+    void PreferencesObjectListFontDidChange();
+    void showAboutBox(QObject *sender);
+
 signals:
     void statusStringChanged();
     void deleteActionRequested(const QString &action, ColorOutlineView *sender);
@@ -355,6 +372,8 @@ private:
     void awakeMainTab();           // steps 36-44
     void awakeFinalLayout();       // steps 45-56
     void installProgramServices(); // the hooks of the lower layers
+    void createInformationPanes();
+    void setupListFonts();
     void removeProgramServices();
     void connectTreeView();
     void restoreFrame();
@@ -430,4 +449,11 @@ private:
     TAdmObjectPtr m_selectedItem;
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
+
+    // Panes and status mirroring
+    InformationView *informationView = nullptr;
+    ConnectionInformationView *connectionInformationView = nullptr;
+    int m_rightSplitViewDividerPos = 0;
+    QPointer<KRVTabViewItem> _tabStatusOwner;
+    QMetaObject::Connection m_tabStatusObservation;
 };

@@ -125,11 +125,19 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     m_viewMenu->addAction(mainViewSortByItem);
     m_viewMenu->addAction(mainViewCustomizeColumnsItem);
     m_viewMenu->addAction(mainViewFlattenObjectListItem);
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(mainViewObjectInformationItem);
+    m_viewMenu->addAction(mainViewConnectionInformationItem);
     QObject::connect(mainShowConnectionTree, &QAction::toggled, controller,
                      [controller](bool on) { controller->showHideConnectionTree(on, 0.2); });
     QObject::connect(mainShowStatusItem, &QAction::toggled, controller, &KorvaneMain::showStatusBar);
     // Help: the product's web pages (only web addresses open) and the licence file of the bundle.
     m_helpMenu = new QMenu(Localized(QStringLiteral("help")), controller->mainWindow());
+    QAction *about = m_helpMenu->addAction(
+        Localized(QStringLiteral("aboutapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
+    about->setMenuRole(QAction::AboutRole);
+    QObject::connect(about, &QAction::triggered, controller,
+                     [controller] { controller->showAboutBox(nullptr); });
     for (const char *key : {"feedbacklink", "customercenterlink", "communitylink"}) {
         const QString link = QString::fromLatin1(key);
         QObject::connect(m_helpMenu->addAction(Localized(link.chopped(4))), &QAction::triggered, controller,

@@ -354,6 +354,7 @@ void TabControlView::tabViewDidSelectTabViewItem(TabControlTabView *, KRVTabView
         main->windowDidBecomeKey();
     }
     manager()->refreshMainMenuWithTabViewItem(item);
+    emit didSelectTabViewItem(item);
 }
 
 bool TabControlView::tabViewShouldCloseTabViewItem(TabControlTabView *tabView, KRVTabViewItem *item)

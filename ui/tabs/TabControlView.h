@@ -93,6 +93,10 @@ public:
     void tabViewDidChangeNumberOfTabViewItems(TabControlTabView *) override;
     void tabViewChangeTabWindowKey(TabControlTabView *, KRVTabViewItem *, bool useCurrentTabKey);
 
+signals:
+    // After a tab became the selected one (its observers are in place).
+    void didSelectTabViewItem(KRVTabViewItem *item);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,0 +1,184 @@
+// The information panes, the status text of the selected tab, the list fonts and the About panel.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
+#include "app/Preferences.h"
+#include "mainwindow/AboutBox.h"
+#include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "platform/NotificationCenter.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/MySplitView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+// The pane toggles show which way the pane moves next.
+QIcon InfoButtonImage(bool down)
+{
+    return QApplication::style()->standardIcon(down ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp);
+}
+
+} // namespace
+
+void KorvaneMain::createInformationPanes()
+{
+    informationView = new InformationView(rightsplitview);
+    informationView->setParent(this);
+    informationView->selectedObject = [this] {
+        return selectedObject([](const TAdmObject &) { return true; });
+    };
+    connectionInformationView = new ConnectionInformationView(leftsplitview);
+    connectionInformationView->setParent(this);
+    connectionInformationView->selectedConnection = [this] { return TAdmObjectPtr(GetSelectedServer()); };
+    connect(rightsplitview, &QSplitter::splitterMoved, this, [this](int position, int) {
+        if (informationView->isShown())
+            m_rightSplitViewDividerPos = position;
+    });
+
+    // The View menu's items carry the state from before the choice, as the toggles read it.
+    KorvaneMainResources &r = *m_resources;
+    connect(r.mainViewObjectInformationItem, &QAction::triggered, this, [this] {
+        m_resources->mainViewObjectInformationItem->setChecked(
+            !m_resources->mainViewObjectInformationItem->isChecked());
+        ToggleObjectInformation(m_resources->mainViewObjectInformationItem);
+    });
+    connect(r.mainViewConnectionInformationItem, &QAction::triggered, this,
+            [this] { ToggleConnectionInformation(m_resources->mainViewConnectionInformationItem); });
+    connect(toggleConnectionButton, &QToolButton::clicked, this,
+            [this] { ToggleConnectionInformation(toggleConnectionButton); });
+    toggleConnectionButton->setIcon(InfoButtonImage(false));
+
+    // The panes open as they were left.
+    if (r.mainViewObjectInformationItem->isChecked()) {
+        r.mainViewObjectInformationItem->setChecked(false);
+        ToggleObjectInformation(nullptr);
+    }
+    if (r.mainViewConnectionInformationItem->isChecked())
+        ToggleConnectionInformation(nullptr);
+}
+
+void KorvaneMain::setupListFonts()
+{
+    SetupConnectionViewFont();
+    SetupMajorViewFont();
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("PreferencesObjectListFontDidChangeNotification"), this,
+        [this](const Notification &) { PreferencesObjectListFontDidChange(); });
+}
+
+void KorvaneMain::ToggleObjectInformation(QObject *)
+{
+    if (!informationView)
+        return;
+    QAction *item = m_resources->mainViewObjectInformationItem;
+    const bool wasOn = item->isChecked();
+    if (!wasOn) {
+        const TAdmServerPtr server = GetSelectedServer();
+        informationView->drawInformationViewForType(m_selectedType,
+                                                    server ? server->sqlConnection().get() : nullptr);
+    }
+    informationView->showHideInformationView(!wasOn);
+    if (!wasOn) {
+        if (m_rightSplitViewDividerPos > 0) {
+            // The split view takes the shown pane in first, so the position is not undone.
+            rightsplitview->refresh();
+            const int total = rightsplitview->height();
+            rightsplitview->setSizes(
+                {m_rightSplitViewDividerPos, qMax(0, total - m_rightSplitViewDividerPos)});
+        }
+        informationView->reloadInformation();
+        if (m_majoroutlineview->currentIndex().isValid())
+            m_majoroutlineview->scrollTo(m_majoroutlineview->currentIndex());
+    }
+    if (auto *more = qobject_cast<QToolButton *>(
+            m_mainTab ? m_mainTab->bottomBarButtonWithKey(QStringLiteral("more info")) : nullptr)) {
+        more->setChecked(!wasOn);
+        more->setIcon(InfoButtonImage(wasOn));
+    }
+    item->setChecked(!wasOn);
+}
+
+void KorvaneMain::ToggleConnectionInformation(QObject *)
+{
+    if (!connectionInformationView)
+        return;
+    const bool show = !connectionInformationView->isShown();
+    connectionInformationView->showHideInformationView(show);
+    toggleConnectionButton->setIcon(InfoButtonImage(show));
+    if (show)
+        connectionInformationView->drawConnectionInformationView();
+    // The menu item mirrors the pane.
+    m_resources->mainViewConnectionInformationItem->setChecked(show);
+}
+
+void KorvaneMain::redrawInformationPanes(const ColorOutlineView *changed)
+{
+    if (changed != GetSelectedOutlineView())
+        return;
+    if (informationView && informationView->isShown()) {
+        const TAdmServerPtr server = GetSelectedServer();
+        informationView->drawInformationViewForType(m_selectedType,
+                                                    server ? server->sqlConnection().get() : nullptr);
+        informationView->reloadInformation();
+    }
+    if (connectionInformationView && connectionInformationView->isShown())
+        connectionInformationView->drawConnectionInformationView();
+}
+
+void KorvaneMain::setTabStatusOwner(KRVTabViewItem *owner)
+{
+    disconnect(m_tabStatusObservation);
+    _tabStatusOwner = owner;
+    if (!owner)
+        return;
+    m_tabStatusObservation = connect(owner, &KRVTabViewItem::statusStringChanged, this,
+                                     [this, owner] { observeStatusString(owner); });
+    observeStatusString(owner);
+}
+
+void KorvaneMain::observeStatusString(QObject *object)
+{
+    // A status set to none leaves the last text.
+    if (object != _tabStatusOwner || !tabStatusBar)
+        return;
+    const QString status = _tabStatusOwner->statusString();
+    if (!status.isNull())
+        tabStatusBar->setText(status);
+}
+
+void KorvaneMain::SetupConnectionViewFont()
+{
+    const QFont font = Preferences::getSyntaxObjectListFont(GetPreferencesDictionary());
+    connectiontree->setFont(font);
+    connectiontree->doItemsLayout();
+}
+
+void KorvaneMain::SetupMajorViewFont()
+{
+    const QFont font = Preferences::getSyntaxObjectListFont(GetPreferencesDictionary());
+    m_majoroutlineview->setFont(font);
+    m_majoroutlineview->doItemsLayout();
+    m_majoroutlineview->viewport()->update();
+}
+
+void KorvaneMain::PreferencesObjectListFontDidChange()
+{
+    SetupConnectionViewFont();
+    SetupMajorViewFont();
+}
+
+void KorvaneMain::showAboutBox(QObject *sender)
+{
+    AboutBox::sharedInstance()->showPanel(sender);
+}

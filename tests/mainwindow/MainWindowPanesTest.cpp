@@ -1,0 +1,167 @@
+// The panes and texts around the lists of the main window: the object and connection information
+// panes and their toggles, the status bar mirroring the selected tab, the list fonts from the
+// preferences and the About panel.
+
+#include "MainWindowFixture.h"
+#include "TabFixtures.h"
+#include "app/ApplicationFolders.h"
+#include "mainwindow/AboutBox.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "platform/NotificationCenter.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+class Panes : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started();
+        // The connection row, with the tree focused: the panes describe it.
+        main->connectionTree()->setFocus();
+        main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+        QTest::qWait(10);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        MainWindow::TearDown();
+    }
+    QToolButton *moreInfo() const
+    {
+        return qobject_cast<QToolButton *>(main->mainTab()->bottomBarButtonWithKey("more info"));
+    }
+    InformationView *pane() const { return main->objectInformationView(); }
+    std::unique_ptr<KorvaneMain> main;
+};
+
+TEST_F(Panes, TheObjectPaneFollowsItsToggleTheSelectionAndTheNextStart)
+{
+    ASSERT_TRUE(pane() && moreInfo());
+    EXPECT_FALSE(pane()->isShown()) << "hidden at the first start";
+    QAction *item = main->resources()->mainViewObjectInformationItem;
+
+    moreInfo()->click();
+    EXPECT_TRUE(pane()->isShown());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(moreInfo()->isChecked());
+    EXPECT_EQ(pane()->drawnTypeId(), main->selectedType());
+    EXPECT_TRUE(pane()->text().contains("KORVANE_DEMO")) << pane()->text().toStdString();
+
+    // The View menu item hides it again, from its state before the choice.
+    item->trigger();
+    EXPECT_FALSE(pane()->isShown());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(moreInfo()->isChecked());
+
+    moreInfo()->click();
+    EXPECT_TRUE(pane()->isShown());
+
+    // Quitting with the pane shown opens it at the next start.
+    main->applicationWillTerminate();
+    main.reset();
+    TAdmServer::servers().clear();
+    main = started();
+    EXPECT_TRUE(pane()->isShown());
+    EXPECT_TRUE(main->resources()->mainViewObjectInformationItem->isChecked());
+}
+
+TEST_F(Panes, TheConnectionPaneShowsTheSelectedConnectionAndTheMenuItemMirrorsIt)
+{
+    ConnectionInformationView *connection = main->connectionInformationPane();
+    ASSERT_TRUE(connection);
+    QAction *item = main->resources()->mainViewConnectionInformationItem;
+    EXPECT_FALSE(connection->isShown());
+    item->trigger();
+    EXPECT_TRUE(connection->isShown());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(connection->text().contains("KORVANE_DEMO")) << connection->text().toStdString();
+
+    // A selection change redraws the shown pane: no row, no connection.
+    main->connectionTree()->clearSelection();
+    main->connectionTree()->setCurrentIndex({});
+    main->redrawInformationPanes(main->connectionTree());
+    EXPECT_FALSE(connection->text().contains("KORVANE_DEMO"));
+
+    item->trigger();
+    EXPECT_FALSE(connection->isShown());
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(Panes, TheStatusBarMirrorsTheSelectedTabAndKeepsTheLastTextForNone)
+{
+    auto *document = new tabtest::FakeDocument("report");
+    document->status = "12 rows";
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+    ASSERT_EQ(main->mainTabControlView()->tabView()->numberOfTabViewItems(), 2);
+    QLabel *status = nullptr;
+    for (QLabel *label : main->window()->findChildren<QLabel *>()) {
+        if (label->text() == "12 rows")
+            status = label;
+    }
+    ASSERT_TRUE(status) << "the selected tab's status shows";
+
+    document->status = "13 rows";
+    document->refreshStatusString();
+    EXPECT_EQ(status->text(), "13 rows");
+    document->status = QString();
+    document->refreshStatusString();
+    EXPECT_EQ(status->text(), "13 rows") << "no status leaves the last text";
+    document->status = "";
+    document->refreshStatusString();
+    EXPECT_EQ(status->text(), "") << "an empty status is a text";
+
+    // Once the tab is no longer selected its changes are not mirrored.
+    main->mainTabControlView()->selectMainTab();
+    const QString mainText = status->text();
+    document->status = "14 rows";
+    document->refreshStatusString();
+    EXPECT_EQ(status->text(), mainText);
+}
+
+TEST_F(Panes, TheListFontsFollowThePreferences)
+{
+    QFont chosen("DejaVu Sans Mono", 15);
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences.insert("ObjectListFontSyntax", chosen.toString());
+    SetUserDefaultValue("preferences", preferences);
+    EXPECT_NE(main->majoroutlineview()->font(), chosen);
+    NotificationCenter::defaultCenter().postNotification("PreferencesObjectListFontDidChangeNotification");
+    EXPECT_EQ(main->majoroutlineview()->font(), chosen);
+    EXPECT_EQ(main->connectionTree()->font(), chosen);
+}
+
+TEST_F(Panes, TheAboutPanelIsSharedAndKnowsWhenItIsShown)
+{
+    AboutBox *about = AboutBox::sharedInstance();
+    EXPECT_EQ(about, AboutBox::sharedInstance());
+    EXPECT_FALSE(about->isShown());
+    main->showAboutBox(nullptr);
+    ASSERT_TRUE(about->panel());
+    EXPECT_TRUE(about->isShown());
+    EXPECT_TRUE(about->panel()->isVisible());
+    auto *name = about->panel()->findChild<QLabel *>("aboutName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), KorvaneMain::applicationName());
+    // Closed by its window button as by the command.
+    about->panel()->close();
+    EXPECT_FALSE(about->isShown());
+    main->showAboutBox(nullptr);
+    about->closePanel();
+    EXPECT_FALSE(about->isShown());
+    EXPECT_FALSE(about->panel()->isVisible());
+}
+
+} // namespace
