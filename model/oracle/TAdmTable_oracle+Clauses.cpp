@@ -205,7 +205,7 @@ QString TAdmTable_oracle::GetAddChangeIndexOrganizedSQL(const TAdmTable *base) c
     const QString plain = QStringLiteral(" OVERFLOW");
     QString part = base->overflow() || !overflow() ? plain : QStringLiteral(" ADD OVERFLOW");
     if (!lastIndexColumn().isEmpty() && lastIndexColumn() != base->lastIndexColumn())
-        part = QStringLiteral(" INCLUDING ") + FormatIdent(lastIndexColumn(), c) + QLatin1Char(' ') + part;
+        part = QStringLiteral(" INCLUDING ") + FormatIdent(lastIndexColumn(), c) + part;
     if (!overflowTablespace().isEmpty() && overflowTablespace() != base->overflowTablespace()) {
         part += QStringLiteral(" TABLESPACE ") + FormatIdent(overflowTablespace(), c);
         move = true;
