@@ -6,8 +6,6 @@
 #include "access/SQLConnectionBase.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 
-#include <QFile>
-
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -15,15 +13,6 @@
 using namespace korvane::test;
 
 namespace {
-
-QString golden(const char *file)
-{
-    QFile f(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-ddl/") +
-            QString::fromLatin1(file));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing golden file %1").arg(QString::fromLatin1(file));
-    return QString::fromUtf8(f.readAll());
-}
 
 using Index = std::shared_ptr<TAdmIndex_oracle>;
 
@@ -156,7 +145,7 @@ TEST(OracleIndexDDL, CreateStatements)
         EXPECT_EQ(index->compare(nullptr), TAdmCompareChanged);
         // no index as loaded: never a DROP
         EXPECT_EQ(lines(index->getAddChangeSQL(nullptr, index->name(), c.options)).toStdString(),
-                  golden(c.file).toStdString());
+                  OracleDdlGolden(c.file).toStdString());
     }
 }
 
@@ -264,7 +253,7 @@ TEST(OracleIndexDDL, ChangesAgainstTheIndexAsLoaded)
         const Index edited = std::static_pointer_cast<TAdmIndex_oracle>(loaded->copy());
         c.edit(*edited);
         EXPECT_EQ(edited->compare(loaded.get()), c.compare);
-        const QString expected = c.file ? golden(c.file) : QString();
+        const QString expected = c.file ? OracleDdlGolden(c.file) : QString();
         EXPECT_EQ(lines(edited->getAddChangeSQL(loaded.get(), edited->name())).toStdString(),
                   expected.toStdString());
     }

@@ -281,10 +281,8 @@ TEST_F(OracleIndexesOnStandin, IndexIsRenamedAndDropped)
     EXPECT_FALSE(index->rename("EMP_UPPER_IX")) << "the same name sends nothing";
     ASSERT_TRUE(index->rename("Emp Upper"));
     index->setName("Emp Upper");
-    QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") +
-               "/tests/data/oracle-ddl/index-standin-renamed.sql");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(index->getObjectDDL().toStdString(), QString::fromUtf8(file.readAll()).trimmed().toStdString());
+    EXPECT_EQ(index->getObjectDDL().toStdString(),
+              korvane::test::OracleDdlGolden("index-standin-renamed.sql").trimmed().toStdString());
 
     struct Refusal
     {

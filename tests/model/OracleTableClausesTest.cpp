@@ -8,8 +8,6 @@
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmTable_oracle.h"
 
-#include <QFile>
-
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -17,15 +15,6 @@
 using namespace korvane::test;
 
 namespace {
-
-QString golden(const char *file)
-{
-    QFile f(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-ddl/") +
-            QString::fromLatin1(file));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing golden file %1").arg(QString::fromLatin1(file));
-    return QString::fromUtf8(f.readAll());
-}
 
 using Table = std::shared_ptr<TAdmTable_oracle>;
 using Edit = std::function<void(TAdmTable_oracle &)>;
@@ -68,7 +57,8 @@ void expectClauses(int32_t typeId, const Edit &loaded, const Edit &edit, const c
     const Table edited = newTable(typeId);
     loaded(*edited);
     edit(*edited);
-    EXPECT_EQ(clauses(*edited, base.get()).toStdString(), (file ? golden(file) : QString()).toStdString());
+    EXPECT_EQ(clauses(*edited, base.get()).toStdString(),
+              (file ? OracleDdlGolden(file) : QString()).toStdString());
 }
 
 const Edit nothing = [](TAdmTable_oracle &) {};
@@ -133,7 +123,8 @@ TEST(OracleTableClauses, NewTables)
         const Table t = newTable(c.typeId);
         c.edit(*t);
         t->setNewTable(true);
-        EXPECT_EQ(clauses(*t, nullptr).toStdString(), (c.file ? golden(c.file) : QString()).toStdString());
+        EXPECT_EQ(clauses(*t, nullptr).toStdString(),
+                  (c.file ? OracleDdlGolden(c.file) : QString()).toStdString());
     }
 }
 
