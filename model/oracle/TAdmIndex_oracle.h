@@ -65,6 +65,15 @@ struct IndexBuildOptions
     bool computeStatistics = false;
 };
 
+// Which statements getAddChangeSQL produces; one byte a flag in one 32-bit integer.
+struct IndexSQLGenerateOptions
+{
+    static constexpr uint32_t includeSchemaName = 0x1;
+    static constexpr uint32_t includeDropStatement = 0x100;
+    static constexpr uint32_t includeCreateOrAlterStatements = 0x10000;
+    static constexpr uint32_t all = 0x01010101;
+};
+
 class TAdmIndex_oracle : public TAdmIndex,
                          public TAdmDesignableItem,
                          public TAdmObjectInformation,
@@ -98,6 +107,21 @@ public:
     static QString GetBasicInfoQueryForObject(TAdmObject *object);
     static QString GetDesignInfoQueryForObject(TAdmObject *object, bool skipPrimaryKeyIndex);
     static QString GetJoinInfoQueryForObject(TAdmObject *object);
+
+    // -1 unchanged (or a type that cannot be designed), 13 re-create, 29 alter in place. Sent to
+    // the edited index; sync matches schemas by role and ignores owners, phyAttr compares the
+    // tablespace and the segment attributes.
+    int compare(const TAdmIndex_oracle *loaded) const { return compare(loaded, false, true); }
+    int compare(const TAdmIndex_oracle *other, bool sync, bool phyAttr) const;
+    // The statements, in running order and without semicolons, that turn the index as loaded
+    // (nil: none) into this one named name.
+    QStringList getAddChangeSQL(const TAdmIndex_oracle *loaded, const QString &name, uint32_t options) const;
+    QStringList getAddChangeSQL(const TAdmIndex_oracle *loaded, const QString &name) const
+    {
+        return getAddChangeSQL(loaded, name, IndexSQLGenerateOptions::all);
+    }
+    bool drop() override;
+    bool rename(const QString &newName) override;
 
     QString typeInString() const;
     QString target() const { return tableSchema() + QLatin1Char('.') + tableName(); }
@@ -140,6 +164,9 @@ private:
     void _setCommonInfoForBasicAndDesign(const QVariantMap &row);
     void copyOraclePropertiesTo(TAdmIndex_oracle &target) const;
     int32_t version() const;
+    const SQLContext *formatContext() const;
+    QString createStatement(const QString &prefix, const QString &indexName, bool withSchema) const;
+    QString joinTarget() const;
 
     KORVANE_ORACLE_INDEX_TEXTS(KORVANE_TEXT_FIELD)
     KORVANE_ORACLE_INDEX_FLAGS(KORVANE_FLAG_FIELD)

@@ -72,6 +72,14 @@ public:
     QString GetDropForeignKeySQL(const TAdmTable *originalTable) const override;
     using TAdmTable::GetDropForeignKeySQL;
     QStringList GetRenameFieldArray() const override;
+    // The table-level clauses against the base table (nil or a new table: the CREATE form), in
+    // TAdmTable_oracle+Clauses.cpp. Options are the texts after CREATE TABLE's closing parenthesis
+    // or after the ALTER TABLE head (a move to another tablespace comes first, alone).
+    QStringList GetTableOptionsSQL(const TAdmTable *base) const;
+    QString GetNormalPhysicalAttributesSQL(const TAdmTable *base) const;
+    QString GetOverflowPhysicalAttributesSQL(const TAdmTable *base) const;
+    QString GetAddChangeExternalPropertiesSQL(const TAdmTable *base) const;
+    QString GetAddChangeIndexOrganizedSQL(const TAdmTable *base) const;
     bool PrepareAlterSQL(QStringList *statements, QStringList *followUp,
                          const TAdmTable *originalTable) override;
     using TAdmTable::PrepareAlterSQL;
@@ -101,6 +109,9 @@ public:
 
 private:
     SQLConnectionBase *holderConnection() const;
+    const SQLContext *clauseContext() const;
+    // The degree a base table lacks: that of a table nobody set one on.
+    int64_t baseDegree(const TAdmTable *base) const;
     QList<QPair<QString, QString>> informationRows() const;
     // The rows of a settings statement (owner, table) on the table's connection; false for a
     // table without a name, holder or connection.

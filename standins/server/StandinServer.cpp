@@ -7,6 +7,7 @@
 #include "standins/server/Dictionary.h"
 #include "standins/server/Faults.h"
 #include "standins/server/IndexDictionary.h"
+#include "standins/server/IndexStatements.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/PseudoColumns.h"
@@ -823,6 +824,22 @@ private:
                 fail(out, {catalogResult.code, catalogResult.text});
             else if (!commit(commitErr))
                 fail(out, commitErr);
+            else
+                out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
+        standin::IndexRename indexRename;
+        if (OraError renameErr; standin::parseIndexRename(sql, m_schema, &indexRename, &renameErr)) {
+            // DDL: the open transaction ends first.
+            if (!renameErr.code && commit(renameErr)) {
+                const bool own = indexRename.schema == m_schema;
+                if (!own && !existingSchemas().count(indexRename.schema))
+                    renameErr = oraError(1418);
+                else if (own || attachSchemas({indexRename.schema}, renameErr))
+                    renameErr = standin::renameIndex(m_db, own ? "main" : indexRename.schema, indexRename);
+            }
+            if (renameErr.code)
+                fail(out, renameErr);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
             return;

@@ -165,6 +165,11 @@ void addConstructor(sqlite3 *db, const std::shared_ptr<TypeInfo> &type)
 
 } // namespace
 
+std::vector<std::string> statementWords(const std::string &sql)
+{
+    return words(sql);
+}
+
 bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string &sql, int &code,
                       std::string &text)
 {

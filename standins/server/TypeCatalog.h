@@ -12,6 +12,10 @@ struct sqlite3;
 
 namespace standin {
 
+// Words, quoted names (without their quotes) and single punctuation characters of a statement;
+// unquoted names are upper-cased and a closing ";" or "/" is dropped.
+std::vector<std::string> statementWords(const std::string &sql);
+
 // CREATE [OR REPLACE] TYPE and DROP TYPE. False when `sql` is another statement; else true, with
 // errorCode 0 on success or the ORA number and text of the refusal.
 bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string &sql, int &errorCode,

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -43,6 +44,15 @@ public:
     }
 };
 } // namespace
+
+QString OracleDdlGolden(const char *file)
+{
+    QFile f(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-ddl/") +
+            QString::fromLatin1(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing golden file %1").arg(QString::fromLatin1(file));
+    return QString::fromUtf8(f.readAll());
+}
 
 std::shared_ptr<SQLConnectionBase> PlainConnection(int serverType, int version)
 {

@@ -16,6 +16,10 @@ namespace korvane::test {
 // and version-dependent rules.
 std::shared_ptr<SQLConnectionBase> PlainConnection(int serverType, int version = 0);
 
+// The whole text of a golden statement file of tests/data/oracle-ddl/ (a message naming the file
+// when it is missing).
+QString OracleDdlGolden(const char *file);
+
 // Installs a factory that makes every new model connection a ScriptedConnection on one server;
 // the previous factory comes back at destruction.
 class ScriptedConnections

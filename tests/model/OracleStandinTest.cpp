@@ -11,8 +11,10 @@
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
+
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -263,3 +265,41 @@ TEST_F(OracleIndexesOnStandin, MissingObjectsAnswerTheServersErrors)
 }
 
 } // namespace
+
+// Rename and drop from the main window: SQLite cannot rename an index, so the stand-in builds it
+// again under the new name; the server's refusals come back as its errors.
+TEST_F(OracleIndexesOnStandin, IndexIsRenamedAndDropped)
+{
+    auto scott = scottWithIndexes(kBanner112);
+    ASSERT_TRUE(scott);
+    ASSERT_TRUE(scott->Activate());
+    auto index = std::static_pointer_cast<TAdmIndex_oracle>(
+        TAdmIndex::GetInstanceByContext(scott->sharedConnection()));
+    index->setConnection(scott->sharedConnection());
+    index->setHolder(scott);
+    index->setName("EMP_UPPER_IX");
+    EXPECT_FALSE(index->rename("EMP_UPPER_IX")) << "the same name sends nothing";
+    ASSERT_TRUE(index->rename("Emp Upper"));
+    index->setName("Emp Upper");
+    EXPECT_EQ(index->getObjectDDL().toStdString(),
+              korvane::test::OracleDdlGolden("index-standin-renamed.sql").trimmed().toStdString());
+
+    struct Refusal
+    {
+        const char *statement, *error;
+    };
+    for (const Refusal &r : {Refusal{"ALTER INDEX \"Emp Upper\" RENAME TO EMP_DEPT_NAME_UX", "ORA-00955"},
+                             Refusal{"ALTER INDEX SCOTT.NOT_THERE RENAME TO X", "ORA-01418"},
+                             Refusal{"ALTER INDEX EMP_DEPT_NAME_UX RENAME EMP_UX", "ORA-00905"},
+                             Refusal{"ALTER INDEX EMP_DEPT_NAME_UX RENAME TO A B", "ORA-00922"}}) {
+        QString error;
+        rows(QString::fromLatin1(r.statement), &error);
+        EXPECT_TRUE(error.startsWith(QLatin1String(r.error))) << r.statement << ": " << error.toStdString();
+    }
+
+    ASSERT_TRUE(index->drop());
+    korvane::test::AlertCatcher alerts;
+    EXPECT_FALSE(index->drop()) << "already gone";
+    EXPECT_TRUE(alerts.waitFor(1));
+    EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-01418")) << alerts.texts().join(" ").toStdString();
+}

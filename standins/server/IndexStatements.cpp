@@ -1,0 +1,110 @@
+#include "standins/server/IndexStatements.h"
+
+#include "standins/server/TypeCatalog.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+std::string quoted(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+bool nameWord(const std::string &word)
+{
+    return !word.empty() &&
+           (word.size() > 1 || isalnum(static_cast<unsigned char>(word[0])) || word[0] == '_');
+}
+
+// Whether anything is named name; *text: its stored CREATE INDEX text, empty for another kind.
+bool lookUp(sqlite3 *db, const std::string &alias, const std::string &name, std::string *text)
+{
+    sqlite3_stmt *st = nullptr;
+    const std::string query = "SELECT type, sql FROM " + quoted(alias) + ".sqlite_master WHERE name = ?1";
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    bool found = false;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        found = true;
+        const unsigned char *type = sqlite3_column_text(st, 0), *sql = sqlite3_column_text(st, 1);
+        if (text)
+            *text = type && std::string(reinterpret_cast<const char *>(type)) == "index" && sql
+                        ? reinterpret_cast<const char *>(sql)
+                        : "";
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+bool exec(sqlite3 *db, const std::string &sql)
+{
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+bool parseIndexRename(const std::string &sql, const std::string &currentSchema, IndexRename *rename,
+                      OraError *error)
+{
+    const std::vector<std::string> w = statementWords(sql);
+    if (w.size() < 3 || w[0] != "ALTER" || w[1] != "INDEX")
+        return false;
+    size_t at = 2;
+    rename->schema = currentSchema;
+    if (w.size() > 4 && w[3] == ".") {
+        rename->schema = w[2];
+        at = 4;
+    }
+    rename->name = w[at++];
+    if (at >= w.size() || w[at] != "RENAME")
+        return false; // the other options are not kept by the stand-in
+    *error = {};
+    if (at + 2 >= w.size() || w[at + 1] != "TO")
+        *error = oraError(905);
+    else if (at + 3 != w.size() || !nameWord(w[at + 2]))
+        *error = oraError(922);
+    else
+        rename->newName = w[at + 2];
+    return true;
+}
+
+OraError renameIndex(sqlite3 *db, const std::string &alias, const IndexRename &rename)
+{
+    std::string text;
+    if (!lookUp(db, alias, rename.name, &text) || text.empty())
+        return oraError(1418);
+    if (lookUp(db, alias, rename.newName, nullptr))
+        return oraError(955);
+    // "CREATE [UNIQUE] INDEX name ON ...": everything from ON stays as stored.
+    std::string upperText = text;
+    for (char &c : upperText)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const size_t on = upperText.find(" ON ");
+    if (on == std::string::npos)
+        return oraError(600, {"index text without ON"});
+    const std::string head =
+        upperText.rfind("CREATE UNIQUE", 0) == 0 ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
+    const std::string create = head + quoted(alias) + "." + quoted(rename.newName) + text.substr(on);
+    if (!exec(db, "SAVEPOINT index_rename"))
+        return oraError(600, {sqlite3_errmsg(db)});
+    if (!exec(db, "DROP INDEX " + quoted(alias) + "." + quoted(rename.name)) || !exec(db, create)) {
+        const OraError failed = oraError(600, {sqlite3_errmsg(db)});
+        exec(db, "ROLLBACK TO index_rename");
+        exec(db, "RELEASE index_rename");
+        return failed;
+    }
+    exec(db, "RELEASE index_rename");
+    return {};
+}
+
+} // namespace standin

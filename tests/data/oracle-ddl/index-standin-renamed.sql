@@ -1,0 +1,1 @@
+CREATE INDEX "Emp Upper" ON EMP (UPPER(ENAME))

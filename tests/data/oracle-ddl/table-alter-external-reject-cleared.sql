@@ -1,0 +1,1 @@
+ REJECT LIMIT 0
