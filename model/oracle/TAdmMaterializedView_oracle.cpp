@@ -6,6 +6,7 @@
 #include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
+#include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Localized.h"
 
 namespace {
@@ -289,13 +290,7 @@ QStringList TAdmMaterializedView_oracle::GetSupportedPrivs() const
 
 QList<int> TAdmMaterializedView_oracle::retrieveSupportedPrivileges(SQLConnectionBase *connection)
 {
-    if (!connection)
-        return {};
-    if (!connection->isConnected())
-        connection->connect();
-    if (connection->version < 90000)
-        return {1, 9, 15, 16, 19, 23, 29};
-    return {1, 211, 9, 214, 15, 16, 93, 91, 19, 23, 29};
+    return TAdmTable_oracle::supportedPrivileges(connection);
 }
 
 bool TAdmMaterializedView_oracle::shouldOpenNewDesignView()

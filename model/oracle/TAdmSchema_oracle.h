@@ -34,6 +34,9 @@ public:
     void GetTableConstraints(TAdmTable *table, bool showError) override;
     void GetTableIndexes(TAdmTable *table, bool showError) override;
     static QString tableConstraintsStatement(const QString &owner, const QString &table);
+    // The schema's indexes made anew with their design details, in place of the index list
+    // (TAdmSchema_oracle+IndexDetails.cpp); answers the empty text.
+    QString GetIndexDetails(bool skipPrimaryKeyIndex, bool showError) override;
     // Text, check option, its constraint and comment of the view (every listed view without one);
     // NO when the statement failed.
     bool GetViewDetails(TAdmNamedObject *view, bool showError) override;

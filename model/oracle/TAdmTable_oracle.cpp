@@ -95,24 +95,6 @@ bool TAdmTable_oracle::empty()
     return false;
 }
 
-bool TAdmTable_oracle::_duplicateTo(TAdmObject *target, bool withData)
-{
-    auto schema = dynamic_cast<TAdmSchema *>(target);
-    if (!schema || !schema->Active() || !schema->sharedConnection())
-        return false;
-    SQLConnectionBase *connection = schema->sharedConnection().get();
-    QString candidate = name();
-    for (int n = 1; schema->FindTable(candidate); ++n)
-        candidate = n == 1 ? name() + QStringLiteral("_copy") : name() + QStringLiteral("_copy%1").arg(n);
-    connection->queryString(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2%3")
-                                .arg(ObjectIdentityInSchema(candidate, schema), identity(),
-                                     withData ? QString() : QStringLiteral(" WHERE 1 = 0")));
-    if (ConnectionSucceeded(connection))
-        return true;
-    ModelAlertError(connection->getLastErrorMessage());
-    return false;
-}
-
 QString TAdmTable_oracle::GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool,
                                                              const TAdmTable *originalTable) const
 {

@@ -7,6 +7,8 @@
 
 #include "model/TAdmTable.h"
 
+class TAdmServer;
+
 class TAdmTable_oracle : public TAdmTable
 {
 public:
@@ -60,7 +62,20 @@ public:
     QStringList getObjectLabels() override;
     QVariantList getObjectValues() override;
     QString getObjectDDL() override;
+    // Duplication, maintenance, generated DDL and privileges (TAdmTable_oracle+Actions.cpp).
     bool _duplicateTo(TAdmObject *target, bool withData) override;
+    // The copy a duplication into target creates, read from the dictionary with its constraint
+    // names freed and its clashing index and trigger names changed; none for a table type that
+    // cannot be duplicated (after the alert).
+    std::shared_ptr<TAdmTable_oracle> duplicateCopy(TAdmSchema &target) const;
+    // A maintenance action word of the main window, run on the holder's connection.
+    using TAdmTable::runAlterAction;
+    bool runAlterAction(const QString &action);
+    static QString maintenanceStatement(const QString &action, const QString &schema, const QString &table,
+                                        const SQLContext *context);
+    static QList<int> supportedPrivileges(SQLConnectionBase *connection);
+    QStringList GetSupportedPrivs() const override;
+    QString obtainObjectDDLWithIndex(bool withIndex, bool includeComment) const override;
 
     QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder,
                                                const TAdmTable *originalTable) const override;
@@ -140,3 +155,6 @@ private:
     bool m_newTable = false;
     Properties m_properties;
 };
+
+// The server's schema of that exact name; none when it lists no such schema.
+TAdmSchema *_locateSchemaInServer(TAdmServer *server, const QString &name);

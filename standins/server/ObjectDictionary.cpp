@@ -3,6 +3,7 @@
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/TableMaintenance.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/wire/OraErrors.h"
 
@@ -816,7 +817,8 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
         const std::string &owner = catalog.schema;
         for (const SchemaCatalog::Object &table : catalog.tables) {
             object(owner, table.name, "TABLE", {}, {}, false);
-            const DictionaryRow row = tableRow(owner, table.name, version);
+            DictionaryRow row = tableRow(owner, table.name, version);
+            applyTableSettings(sys, &row);
             insert(Tables, row);
             insert(AllTables, row);
             const auto found = comments.find({owner, table.name});

@@ -16,6 +16,7 @@
 #include "standins/server/SchemaObjectCatalog.h"
 #include "standins/server/SessionFunctions.h"
 #include "standins/server/TableDictionary.h"
+#include "standins/server/TableMaintenance.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/ViewDictionary.h"
@@ -816,7 +817,14 @@ private:
             std::lock_guard<std::mutex> lock(g_sysMutex);
             catalogStatement =
                 standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult) ||
-                standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult);
+                standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(),
+                                                  &catalogResult) ||
+                standin::runTableMaintenance(
+                    g_sys, m_schema, sql, serverTime(),
+                    [](const std::string &owner, const std::string &table) {
+                        return !storedCreateText(owner, "table", table).empty();
+                    },
+                    &catalogResult);
         }
         if (catalogStatement) {
             // DDL: the open transaction ends first.
@@ -1254,7 +1262,7 @@ bool openSys(std::string &err)
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createSchemaObjectCatalog(g_sys, &err);
+           standin::createSchemaObjectCatalog(g_sys, &err) && standin::createTableSettingsStore(g_sys, &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]

@@ -14,6 +14,9 @@
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
+#include "platform/Localized.h"
+
+#include <QFile>
 
 namespace {
 
@@ -341,6 +344,9 @@ TEST_F(OracleTableReadersOnStandin, InformationPaneRowsByRelease)
     };
     const Case cases[] = {
         {kBanner92, 44, "comment"}, {kBanner102, 47, "compression"}, {kBanner112, 48, "dropstatus"}};
+    QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/resources/en.lproj/Localizable.strings");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString strings = QString::fromUtf8(file.readAll());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.banner);
         auto emp = table("EMP", c.banner, {kEmp, "COMMENT ON TABLE EMP IS 'staff'"});
@@ -349,15 +355,21 @@ TEST_F(OracleTableReadersOnStandin, InformationPaneRowsByRelease)
         const QVariantList values = emp->getObjectValues();
         EXPECT_EQ(labels.size(), c.rows);
         ASSERT_EQ(values.size(), labels.size());
-        EXPECT_EQ(labels.last(), c.last) << "labels without a text stay their keys";
-        const auto value = [&](const char *label) { return values.value(labels.indexOf(label)).toString(); };
+        EXPECT_EQ(labels.last(), Localized(c.last));
+        // This test runs without the bundle, so the labels are their keys: each needs its text.
+        for (const QString &label : labels)
+            EXPECT_TRUE(strings.contains(QLatin1Char('"') + label + QStringLiteral("\" = \"")))
+                << "no text for " << label.toStdString();
+        const auto value = [&](const char *label) {
+            return values.value(labels.indexOf(Localized(label))).toString();
+        };
         EXPECT_EQ(value("tablename"), "EMP");
         EXPECT_EQ(value("comment"), "staff");
         EXPECT_EQ(value("degree"), "1");
         EXPECT_EQ(value("tablelock"), "ENABLED");
         EXPECT_EQ(value("temporary"), "NO");
         emp->setDegree(-1);
-        EXPECT_EQ(emp->getObjectValues().value(labels.indexOf("degree")), "DEFAULT");
+        EXPECT_EQ(emp->getObjectValues().value(labels.indexOf(Localized("degree"))), "DEFAULT");
     }
 }
 
@@ -422,3 +434,37 @@ TEST_F(OracleTableReadersOnStandin, ViewDetailsGiveTheQueryOption)
 }
 
 } // namespace
+
+TEST_F(OracleTableReadersOnStandin, SchemaIndexDetailsMakeNewIndexesEachTime)
+{
+    for (const char *banner : {kBanner92, kBanner112}) {
+        SCOPED_TRACE(banner);
+        ASSERT_TRUE(table("EMP", banner,
+                          {kDept, kEmp, "CREATE INDEX EMP_NAME_IDX ON EMP (ENAME, SAL DESC)",
+                           "CREATE UNIQUE INDEX EMP_DEPT_IDX ON EMP (DEPTNO)"}));
+        const auto names = [&] {
+            QStringList listed;
+            for (const TAdmNamedObjectPtr &index : schema->indexes())
+                listed << index->name();
+            listed.sort();
+            return listed;
+        };
+        schema->GetIndexDetails(false, true);
+        ASSERT_EQ(error(), "");
+        EXPECT_TRUE(names().contains("PK_EMP")) << names().join(',').toStdString();
+        schema->GetIndexDetails(true, true);
+        ASSERT_EQ(error(), "");
+        const QStringList first = names();
+        EXPECT_FALSE(first.contains("PK_EMP")) << "the keys' indexes left out";
+        EXPECT_TRUE(first.contains("EMP_DEPT_IDX"));
+        EXPECT_EQ(first.count("EMP_NAME_IDX"), 1) << "one index of two column rows";
+        const TAdmNamedObjectPtr before = schema->FindIndex("EMP_NAME_IDX");
+        schema->GetIndexDetails(true, true);
+        EXPECT_EQ(names(), first) << "reading again adds nothing";
+        auto after = std::dynamic_pointer_cast<TAdmIndex_oracle>(schema->FindIndex("EMP_NAME_IDX"));
+        ASSERT_TRUE(after);
+        EXPECT_NE(after, before) << "made anew";
+        EXPECT_EQ(after->getListFromColumns(), "ENAME ASC, \"SAL\" DESC");
+        EXPECT_EQ(after->holder(), schema);
+    }
+}

@@ -1,0 +1,177 @@
+#include "standins/server/TableMaintenance.h"
+
+#include "standins/server/Dictionary.h"
+#include "standins/server/ObjectDictionary.h"
+#include "standins/server/RewriterTokens.h"
+#include "standins/wire/OraErrors.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+// The ALL_TABLES column and value each ALTER TABLE clause sets; an empty column changes nothing.
+const std::map<std::string, std::pair<const char *, const char *>> kClauses = {
+    {"ENABLE TABLE LOCK", {"TABLE_LOCK", "ENABLED"}},
+    {"DISABLE TABLE LOCK", {"TABLE_LOCK", "DISABLED"}},
+    {"ENABLE ROW MOVEMENT", {"ROW_MOVEMENT", "ENABLED"}},
+    {"DISABLE ROW MOVEMENT", {"ROW_MOVEMENT", "DISABLED"}},
+    {"SHRINK SPACE", {"", ""}},
+    {"MOVE", {"", ""}},
+};
+
+// Binds the texts in order; answers the first column of the first row, or "" (no row or NULL).
+std::string query(sqlite3 *sys, const char *sql, const std::vector<std::string> &texts, bool *ok = nullptr)
+{
+    sqlite3_stmt *st = nullptr;
+    std::string value;
+    bool done = sqlite3_prepare_v2(sys, sql, -1, &st, nullptr) == SQLITE_OK;
+    for (size_t i = 0; done && i < texts.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT);
+    if (done) {
+        const int rc = sqlite3_step(st);
+        done = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        if (rc == SQLITE_ROW && sqlite3_column_text(st, 0))
+            value = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    if (ok)
+        *ok = done;
+    return value;
+}
+
+bool setSetting(sqlite3 *sys, const std::string &owner, const std::string &table, const std::string &column,
+                const std::string &value)
+{
+    bool ok = false;
+    query(sys, "INSERT OR IGNORE INTO STORED_TABLE_SETTINGS (OWNER, TABLE_NAME) VALUES (?, ?)",
+          {owner, table}, &ok);
+    const std::string sql =
+        "UPDATE STORED_TABLE_SETTINGS SET " + column + " = ? WHERE OWNER = ? AND TABLE_NAME = ?";
+    if (ok)
+        query(sys, sql.c_str(), {value, owner, table}, &ok);
+    return ok;
+}
+
+bool refuse(CatalogStatementResult *result, const OraError &error)
+{
+    result->code = error.code;
+    result->text = error.text;
+    return true;
+}
+
+// [owner.]table at s[at]; answers the index after it, or 0 when there is no name.
+size_t tableName(const std::vector<Token> &t, const std::vector<size_t> &s, size_t at, std::string *owner,
+                 std::string *table)
+{
+    const auto isName = [&](size_t k) {
+        return k < s.size() && (t[s[k]].kind == Token::Word || t[s[k]].kind == Token::Quoted);
+    };
+    if (!isName(at))
+        return 0;
+    if (at + 2 < s.size() && t[s[at + 1]].text == "." && isName(at + 2)) {
+        *owner = identifierName(t[s[at]]);
+        *table = identifierName(t[s[at + 2]]);
+        return at + 3;
+    }
+    *table = identifierName(t[s[at]]);
+    return at + 1;
+}
+
+// The upper-case words from s[at] on, joined by blanks; "" when anything else stands there.
+std::string clauseWords(const std::vector<Token> &t, const std::vector<size_t> &s, size_t at)
+{
+    std::string words;
+    for (size_t k = at; k < s.size(); ++k) {
+        if (t[s[k]].kind != Token::Word)
+            return {};
+        words += (words.empty() ? "" : " ") + upperCase(t[s[k]].text);
+    }
+    return words;
+}
+
+// A DBMS_STATS name literal: a quoted name as written, else in capitals.
+std::string statsName(const Token &literal)
+{
+    const std::string v = literalValue(literal);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        return v.substr(1, v.size() - 2);
+    return upperCase(v);
+}
+
+} // namespace
+
+bool createTableSettingsStore(sqlite3 *sys, std::string *err)
+{
+    return runSql(sys,
+                  "CREATE TABLE IF NOT EXISTS STORED_TABLE_SETTINGS (OWNER VARCHAR2(128) NOT NULL,"
+                  " TABLE_NAME VARCHAR2(128) NOT NULL, TABLE_LOCK VARCHAR2(8), ROW_MOVEMENT VARCHAR2(8),"
+                  " LAST_ANALYZED DATE, PRIMARY KEY (OWNER, TABLE_NAME))",
+                  err);
+}
+
+bool runTableMaintenance(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                         const std::string &now,
+                         const std::function<bool(const std::string &, const std::string &)> &exists,
+                         CatalogStatementResult *result)
+{
+    const std::vector<Token> t = tokenize(sql);
+    std::vector<size_t> s = solid(t);
+    if (s.size() < 3)
+        return false;
+    const std::string first = upperCase(t[s[0]].text);
+    std::string owner = schema, table;
+    if ((first == "ALTER" || first == "ANALYZE") && upperCase(t[s[1]].text) == "TABLE") {
+        const size_t next = tableName(t, s, 2, &owner, &table);
+        const std::string clause = next ? clauseWords(t, s, next) : std::string();
+        if (first == "ANALYZE" ? clause != "VALIDATE STRUCTURE" : !kClauses.count(clause))
+            return false;
+        if (!exists(owner, table))
+            return refuse(result, oraError(942));
+        if (clause == "SHRINK SPACE" &&
+            query(sys, "SELECT ROW_MOVEMENT FROM STORED_TABLE_SETTINGS WHERE OWNER = ? AND TABLE_NAME = ?",
+                  {owner, table}) != "ENABLED")
+            return refuse(result, oraError(10636));
+        const auto change = kClauses.find(clause);
+        if (change != kClauses.end() && *change->second.first &&
+            !setSetting(sys, owner, table, change->second.first, change->second.second))
+            return refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
+        return true;
+    }
+    // BEGIN DBMS_STATS.GATHER_TABLE_STATS('owner', 'table'); END;
+    static const char *const shape[] = {
+        "BEGIN", "DBMS_STATS", ".", "GATHER_TABLE_STATS", "(", "'", ",", "'", ")", ";", "END", ";"};
+    if (first != "BEGIN" || s.size() != std::size(shape) || upperCase(t[s[1]].text) != "DBMS_STATS")
+        return false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const Token &token = t[s[k]];
+        const bool literal = shape[k][0] == '\'';
+        if (literal ? token.kind != Token::String : upperCase(token.text) != shape[k])
+            return false;
+    }
+    owner = statsName(t[s[5]]);
+    table = statsName(t[s[7]]);
+    if (!exists(owner, table))
+        return refuse(result, oraError(20000, {"Unable to analyze TABLE \"" + owner + "\".\"" + table +
+                                               "\", insufficient privileges or does not exist"}));
+    if (!setSetting(sys, owner, table, "LAST_ANALYZED", now))
+        return refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
+    return true;
+}
+
+void applyTableSettings(sqlite3 *sys, DictionaryRow *row)
+{
+    for (const char *column : {"TABLE_LOCK", "ROW_MOVEMENT", "LAST_ANALYZED"}) {
+        const std::string sql = std::string("SELECT ") + column +
+                                " FROM STORED_TABLE_SETTINGS WHERE OWNER = ? AND TABLE_NAME = ?";
+        const std::string value = query(sys, sql.c_str(), {(*row)["OWNER"], (*row)["TABLE_NAME"]});
+        if (!value.empty())
+            (*row)[column] = value;
+    }
+}
+
+} // namespace standin

@@ -1,0 +1,28 @@
+#pragma once
+
+// The table maintenance statements: ALTER TABLE ... ENABLE/DISABLE TABLE LOCK, ENABLE/DISABLE
+// ROW MOVEMENT, SHRINK SPACE (refused without row movement), MOVE; ANALYZE TABLE ... VALIDATE
+// STRUCTURE; and the DBMS_STATS.GATHER_TABLE_STATS block. Their settings are kept in the SYS
+// database and shown by ALL_TABLES.
+
+#include "standins/server/DictionaryViews.h"
+
+#include <functional>
+#include <string>
+
+struct sqlite3;
+
+namespace standin {
+
+struct CatalogStatementResult;
+
+bool createTableSettingsStore(sqlite3 *sys, std::string *err);
+// False when the statement is none of the above; otherwise the result holds 0 or the error.
+bool runTableMaintenance(
+    sqlite3 *sys, const std::string &schema, const std::string &sql, const std::string &now,
+    const std::function<bool(const std::string &owner, const std::string &table)> &exists,
+    CatalogStatementResult *result);
+// TABLE_LOCK, ROW_MOVEMENT and LAST_ANALYZED of a table's ALL_TABLES row as the statements set them.
+void applyTableSettings(sqlite3 *sys, DictionaryRow *row);
+
+} // namespace standin
