@@ -4,6 +4,7 @@
 // It drops itself through its holder (never schema-qualified), feeds the panes and opens its
 // designer, which builds the CREATE statement itself.
 
+#include "access/SQLConnectionBase.h"
 #include "model/TAdmObject.h"
 
 class TAdmObjectSpace;
