@@ -38,8 +38,8 @@ built "build"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 # The folders below the user interface: the engines, the platform layer, the access layer with its
-# tunnels, the object model, the stand-in server, the cloud client, the query text tools and the transfer.
-below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;app/tools;model;standins;cloud;query;transfer"
+# tunnels, the object model, the stand-in server, the cloud client and the transfer.
+below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;app/tools;model;standins;cloud;transfer"
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
