@@ -30,6 +30,10 @@ macro(korvane_refuse_unknown_arguments wrapper)
     endif()
 endmacro()
 
+# Qt's test library defines each test folder's own build and source folder, which would make the one
+# precompiled test header unusable in every folder but one. No test looks for its data through them.
+set(KORVANE_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+
 # The Qt libraries and the Qt tests each reuse one precompiled header (cmake/pch/QtHeaders.h,
 # QtTestHeaders.h), so the Qt headers are parsed twice a build instead of once a file. A reusing target
 # must be compiled with the same options as the header, hence the same warnings and Qt modules here.
@@ -46,7 +50,7 @@ function(korvane_add_precompiled_headers)
         $<$<COMPILE_LANGUAGE:CXX>:${pch}/QtHeaders.h> $<$<COMPILE_LANGUAGE:C>:<stddef.h$<ANGLE-R>>)
 
     add_library(korvane_pch_qt_test OBJECT ${pch}/Precompiled.cpp)
-    target_compile_options(korvane_pch_qt_test PRIVATE ${KORVANE_WARNINGS})
+    target_compile_options(korvane_pch_qt_test PRIVATE ${KORVANE_WARNINGS} ${KORVANE_PCH_TEST_OPTIONS})
     target_link_libraries(korvane_pch_qt_test
         PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest GTest::gmock)
     target_precompile_headers(korvane_pch_qt_test PRIVATE ${pch}/QtTestHeaders.h)
@@ -113,6 +117,7 @@ function(korvane_add_test name)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         if(KORVANE_PCH)
             target_precompile_headers(${name} REUSE_FROM korvane_pch_qt_test)
+            target_compile_options(${name} PRIVATE ${KORVANE_PCH_TEST_OPTIONS})
         endif()
     else()
         target_link_libraries(${name} PRIVATE korvane_test_main)

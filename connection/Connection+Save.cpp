@@ -76,6 +76,31 @@ bool IsValidConnectionName(const QString &name)
     return name != QLatin1String(".") && name != QLatin1String("..");
 }
 
+bool Connection::settleConnectionName(const std::function<bool(const QString &)> &taken, bool *nameChanged)
+{
+    if (connectionnamefield->text().isEmpty()) {
+        QString candidate = textOf(hostfield);
+        if (serverType() == DialogServerType::Oracle && connectiontype && connectiontype->currentIndex() == 1)
+            candidate = netservicenamecombobox->currentText();
+        if (candidate.isEmpty() || !server->name().isEmpty()) {
+            showPanel(QStringLiteral("warning"), QStringLiteral("connectionnamewarning"),
+                      Localized("connectionnamewarning"), Localized("ok"));
+            return false;
+        }
+        connectionnamefield->setText(GenerateConnectionName(candidate, taken));
+        *nameChanged = true;
+    } else {
+        *nameChanged = connectionnamefield->text().compare(server->name(), Qt::CaseInsensitive) != 0;
+    }
+    connectionnamefield->setText(connectionnamefield->text().trimmed());
+    if (!IsValidConnectionName(connectionnamefield->text())) {
+        showPanel(QStringLiteral("warning"), QStringLiteral("connnamehasinvalidchars"),
+                  Localized("connnamehasinvalidchars"), Localized("ok"));
+        return false;
+    }
+    return true;
+}
+
 QString ConnectionSavePath(const QString &applicationFolder, const QString &name)
 {
     QString component = name;
@@ -148,32 +173,15 @@ void Connection::SaveButton()
     PlistManager::defaultManager().loadPlistSetting(true);
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, accountUUID);
 
-    // 5
+    // 5, 6
     bool nameChanged = false;
-    if (connectionnamefield->text().isEmpty()) {
-        QString candidate = textOf(hostfield);
-        if (type == DialogServerType::Oracle && connectiontype && connectiontype->currentIndex() == 1)
-            candidate = netservicenamecombobox->currentText();
-        if (candidate.isEmpty() || !server->name().isEmpty()) {
-            showPanel(QStringLiteral("warning"), QStringLiteral("connectionnamewarning"),
-                      Localized("connectionnamewarning"), Localized("ok"));
-            return;
-        }
-        connectionnamefield->setText(GenerateConnectionName(candidate, [&](const QString &name) {
-            return GetServerFromAllServers(name, cloud, all, projectUUID).isValid();
-        }));
-        nameChanged = true;
-    } else {
-        nameChanged = connectionnamefield->text().compare(server->name(), Qt::CaseInsensitive) != 0;
-    }
-    // 6
-    connectionnamefield->setText(connectionnamefield->text().trimmed());
-    const QString name = connectionnamefield->text();
-    if (!IsValidConnectionName(name)) {
-        showPanel(QStringLiteral("warning"), QStringLiteral("connnamehasinvalidchars"),
-                  Localized("connnamehasinvalidchars"), Localized("ok"));
+    if (!settleConnectionName(
+            [&](const QString &name) {
+                return GetServerFromAllServers(name, cloud, all, projectUUID).isValid();
+            },
+            &nameChanged))
         return;
-    }
+    const QString name = connectionnamefield->text();
     // 7
     const TAdmProjectPtr project = cloud && signedIn ? TAdmProject::findProject(projectUUID) : nullptr;
     if (nameChanged || newServer) {

@@ -93,30 +93,11 @@ bool Connection::checkConnectionNameSetting()
     const TAdmProjectPtr project = cloud ? targetProject() : nullptr;
     const QString groupUUID = project ? project->qcxProjectUUID() : QString();
     bool nameChanged = false;
-    if (connectionnamefield->text().isEmpty()) {
-        QString candidate = textOf(hostfield);
-        if (type == DialogServerType::Oracle && connectiontype && connectiontype->currentIndex() == 1)
-            candidate = netservicenamecombobox->currentText();
-        if (candidate.isEmpty() || !server->name().isEmpty()) {
-            showPanel(QStringLiteral("warning"), QStringLiteral("connectionnamewarning"),
-                      Localized("connectionnamewarning"), Localized("ok"));
-            return false;
-        }
-        // Numbered in its own group, local or cloud, so the generated name is never refused below.
-        connectionnamefield->setText(GenerateConnectionName(candidate, [&](const QString &name) {
-            return plist.checkExistenceOfDbsp(type, name, groupUUID, true);
-        }));
-        nameChanged = true;
-    } else {
-        nameChanged = connectionnamefield->text().compare(server->name(), Qt::CaseInsensitive) != 0;
-    }
-    connectionnamefield->setText(connectionnamefield->text().trimmed());
-    const QString name = connectionnamefield->text();
-    if (!IsValidConnectionName(name)) {
-        showPanel(QStringLiteral("warning"), QStringLiteral("connnamehasinvalidchars"),
-                  Localized("connnamehasinvalidchars"), Localized("ok"));
+    if (!settleConnectionName(
+            [&](const QString &name) { return plist.checkExistenceOfDbsp(type, name, groupUUID, true); },
+            &nameChanged))
         return false;
-    }
+    const QString name = connectionnamefield->text();
     if (!nameChanged && !newServer)
         return true;
     // Names are compared ignoring case, as the first save path and the connection lookup do.

@@ -276,6 +276,9 @@ private:
     void rebuildAdvDatabaseSettings();
     // The refusal of passwords that their readers could not restore; false after its panel.
     bool savedPasswordsFit();
+    // Fills an empty name from the host or service (numbered past the names taken), trims it and
+    // checks its characters; false after the warning.
+    bool settleConnectionName(const std::function<bool(const QString &)> &taken, bool *nameChanged);
     // Step 13 of saving: the form onto the connection object; keepSSHPassword keeps an SSH password
     // that is not saved (the second save path keeps it for the session).
     void applyFormToServer(const QString &name, const QString &savepath, bool cloud, bool keepSSHPassword);

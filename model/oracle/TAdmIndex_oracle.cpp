@@ -9,30 +9,23 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmTrigger_oracle.h" // SmartFormatColumnStr, SmartFormatIdentWithDot
 #include "platform/Localized.h"
-#include "platform/NullValue.h"
 
 namespace {
-// A row's text: null and missing columns read as the empty text.
-QString text(const QVariantMap &row, const char *column)
-{
-    const QVariant value = row.value(QLatin1String(column));
-    return !value.isValid() || IsNullValue(value) ? QStringLiteral("") : value.toString();
-}
+using OracleDictionary::rowText;
 
 bool isNull(const QVariantMap &row, const char *column)
 {
-    const QVariant value = row.value(QLatin1String(column));
-    return !value.isValid() || IsNullValue(value);
+    return OracleDictionary::isSqlNull(row.value(QLatin1String(column)));
 }
 
 bool equals(const QVariantMap &row, const char *column, const char *word)
 {
-    return text(row, column) == QLatin1String(word);
+    return rowText(row, column) == QLatin1String(word);
 }
 
 int64_t integer(const QVariantMap &row, const char *column)
 {
-    return text(row, column).trimmed().toLongLong();
+    return rowText(row, column).trimmed().toLongLong();
 }
 
 QVariantMap columnEntry(const QString &column, const QString &order)
@@ -183,11 +176,11 @@ QStringList TAdmIndex_oracle::getFieldNamesFromColumns() const
 void TAdmIndex_oracle::_setCommonInfoForBasicAndDesign(const QVariantMap &row)
 {
     const int32_t v = version();
-    m_owner = text(row, "OWNER");
+    m_owner = rowText(row, "OWNER");
     m_oldowner = m_owner;
-    setName(text(row, "INDEX_NAME"));
+    setName(rowText(row, "INDEX_NAME"));
     oldname = name();
-    const QString indexType = text(row, "INDEX_TYPE");
+    const QString indexType = rowText(row, "INDEX_TYPE");
     if (indexType.contains(QLatin1String("NORMAL"))) {
         type = equals(row, "UNIQUENESS", "UNIQUE") ? 2 : 1;
     } else if (indexType.contains(QLatin1String("BITMAP"))) {
@@ -198,9 +191,9 @@ void TAdmIndex_oracle::_setCommonInfoForBasicAndDesign(const QVariantMap &row)
             type = 254;
         } else {
             type = 6;
-            m_indextypeSchema = text(row, "ITYP_OWNER");
-            m_indextypeName = text(row, "ITYP_NAME");
-            m_indextypeParameters = text(row, "PARAMETERS");
+            m_indextypeSchema = rowText(row, "ITYP_OWNER");
+            m_indextypeName = rowText(row, "ITYP_NAME");
+            m_indextypeParameters = rowText(row, "PARAMETERS");
         }
     } else {
         const std::pair<const char *, int32_t> others[] = {{"CLUSTER", 7},      {"IOT - TOP", 8},
@@ -214,64 +207,54 @@ void TAdmIndex_oracle::_setCommonInfoForBasicAndDesign(const QVariantMap &row)
             }
         }
     }
-    m_tableSchema = text(row, "TABLE_OWNER");
-    m_tableName = text(row, "TABLE_NAME");
+    m_tableSchema = rowText(row, "TABLE_OWNER");
+    m_tableName = rowText(row, "TABLE_NAME");
     m_unusable = equals(row, "STATUS", "UNUSABLE");
-    m_tablespace = text(row, "TABLESPACE_NAME");
+    m_tablespace = rowText(row, "TABLESPACE_NAME");
     m_compress = v >= 81000 && equals(row, "COMPRESSION", "ENABLED") ? integer(row, "PREFIX_LENGTH") : -1;
-    m_degree = text(row, "DEGREE").trimmed() == QLatin1String("DEFAULT") ? 0 : integer(row, "DEGREE");
+    m_degree = rowText(row, "DEGREE").trimmed() == QLatin1String("DEFAULT") ? 0 : integer(row, "DEGREE");
     m_reverse = indexType.endsWith(QLatin1String("/REV"));
     m_logging = isNull(row, "LOGGING")          ? QStringLiteral("")
                 : equals(row, "LOGGING", "YES") ? QStringLiteral("LOGGING")
                                                 : QStringLiteral("NOLOGGING");
     if (v >= 110000)
-        m_visibility = text(row, "VISIBILITY");
-    m_phyAttrs.setIniTrans(text(row, "INI_TRANS"));
-    m_phyAttrs.setMaxTrans(text(row, "MAX_TRANS"));
-    m_phyAttrs.setInitialExtent(text(row, "INITIAL_EXTENT"));
-    m_phyAttrs.setNextExtent(text(row, "NEXT_EXTENT"));
-    m_phyAttrs.setMinExtents(text(row, "MIN_EXTENTS"));
-    m_phyAttrs.setMaxExtents(text(row, "MAX_EXTENTS"));
-    m_phyAttrs.setPctIncrease(text(row, "PCT_INCREASE"));
-    m_phyAttrs.setBufferPool(text(row, "BUFFER_POOL"));
-    m_phyAttrs.setFreelists(text(row, "FREELISTS"));
-    m_phyAttrs.setFreelistGroups(text(row, "FREELIST_GROUPS"));
-    m_phyAttrs.setPctFree(text(row, "PCT_FREE"));
+        m_visibility = rowText(row, "VISIBILITY");
+    OracleDictionary::readPhysicalAttributes(&m_phyAttrs, row, "", false);
 }
 
 void TAdmIndex_oracle::setBasicInfo(const QVariantMap &row)
 {
     _setCommonInfoForBasicAndDesign(row);
     const int32_t v = version();
-    m_tableType = text(row, "TABLE_TYPE");
-    m_pctThreshold = text(row, "PCT_THRESHOLD");
-    m_includeColumn = text(row, "INCLUDE_COLUMN");
-    m_bLevel = text(row, "BLEVEL");
-    m_leafBlocks = text(row, "LEAF_BLOCKS");
-    m_distinctKeys = text(row, "DISTINCT_KEYS");
-    m_avgLeafBlocksPerKey = text(row, "AVG_LEAF_BLOCKS_PER_KEY");
-    m_avgDataBlocksPerKey = text(row, "AVG_DATA_BLOCKS_PER_KEY");
-    m_clusteringFactor = text(row, "CLUSTERING_FACTOR");
+    m_tableType = rowText(row, "TABLE_TYPE");
+    m_pctThreshold = rowText(row, "PCT_THRESHOLD");
+    m_includeColumn = rowText(row, "INCLUDE_COLUMN");
+    m_bLevel = rowText(row, "BLEVEL");
+    m_leafBlocks = rowText(row, "LEAF_BLOCKS");
+    m_distinctKeys = rowText(row, "DISTINCT_KEYS");
+    m_avgLeafBlocksPerKey = rowText(row, "AVG_LEAF_BLOCKS_PER_KEY");
+    m_avgDataBlocksPerKey = rowText(row, "AVG_DATA_BLOCKS_PER_KEY");
+    m_clusteringFactor = rowText(row, "CLUSTERING_FACTOR");
     m_valid = equals(row, "STATUS", "VALID");
     m_numRows = isNull(row, "NUM_ROWS") ? -1 : integer(row, "NUM_ROWS");
-    m_sampleSize = text(row, "SAMPLE_SIZE");
-    m_lastAnalyzed = text(row, "LAST_ANALYZED");
+    m_sampleSize = rowText(row, "SAMPLE_SIZE");
+    m_lastAnalyzed = rowText(row, "LAST_ANALYZED");
     m_instances =
-        text(row, "INSTANCES").trimmed() == QLatin1String("DEFAULT") ? -1 : integer(row, "INSTANCES");
+        rowText(row, "INSTANCES").trimmed() == QLatin1String("DEFAULT") ? -1 : integer(row, "INSTANCES");
     m_partitioned = equals(row, "PARTITIONED", "YES");
     m_temporary = equals(row, "TEMPORARY", "Y");
     m_generated = equals(row, "GENERATED", "Y");
     const bool v81 = v >= 81000, v816 = v >= 81600;
     m_secondary = v81 && equals(row, "SECONDARY", "Y");
-    m_userStats = v81 ? text(row, "USER_STATS") : QStringLiteral("");
-    m_duration = v81 ? text(row, "DURATION") : QStringLiteral("");
-    m_pctDirectAccess = v81 ? text(row, "PCT_DIRECT_ACCESS") : QStringLiteral("");
-    m_globalStats = v816 ? text(row, "GLOBAL_STATS") : QStringLiteral("");
-    m_domainIndexStatus = v816 ? text(row, "DOMIDX_STATUS") : QStringLiteral("");
-    m_domainIndexOPStatus = v816 ? text(row, "DOMIDX_OPSTATUS") : QStringLiteral("");
-    m_functionBasedIndexStatus = v816 ? text(row, "FUNCIDX_STATUS") : QStringLiteral("");
+    m_userStats = v81 ? rowText(row, "USER_STATS") : QStringLiteral("");
+    m_duration = v81 ? rowText(row, "DURATION") : QStringLiteral("");
+    m_pctDirectAccess = v81 ? rowText(row, "PCT_DIRECT_ACCESS") : QStringLiteral("");
+    m_globalStats = v816 ? rowText(row, "GLOBAL_STATS") : QStringLiteral("");
+    m_domainIndexStatus = v816 ? rowText(row, "DOMIDX_STATUS") : QStringLiteral("");
+    m_domainIndexOPStatus = v816 ? rowText(row, "DOMIDX_OPSTATUS") : QStringLiteral("");
+    m_functionBasedIndexStatus = v816 ? rowText(row, "FUNCIDX_STATUS") : QStringLiteral("");
     m_IOTRedundantPkeyElim = v >= 100000 && equals(row, "IOT_REDUNDANT_PKEY_ELIM", "YES");
-    m_domainIndexManagement = v >= 110000 ? text(row, "DOMIDX_MANAGEMENT") : QStringLiteral("");
+    m_domainIndexManagement = v >= 110000 ? rowText(row, "DOMIDX_MANAGEMENT") : QStringLiteral("");
 }
 
 void TAdmIndex_oracle::setDesignInfo(const QVariantMap &row)
@@ -282,21 +265,21 @@ void TAdmIndex_oracle::setDesignInfo(const QVariantMap &row)
         v >= 81000 && !isNull(row, "COLUMN_EXPRESSION") ? "COLUMN_EXPRESSION" : "COLUMN_NAME";
     if (isNull(row, columnKey))
         return; // an index without columns
-    const QString column = text(row, columnKey);
+    const QString column = rowText(row, columnKey);
     // A 9.x dictionary has no JOIN_INDEX column: both lists are kept until the join rows decide.
     const bool nineX = v >= 90000 && v <= 99999;
     if (nineX || m_isJoin)
-        m_joinColumns.append(joinEntry(text(row, "COLUMN_OWNER"), text(row, "COLUMN_TABLE"), column));
+        m_joinColumns.append(joinEntry(rowText(row, "COLUMN_OWNER"), rowText(row, "COLUMN_TABLE"), column));
     if (nineX || !m_isJoin)
-        columns.append(columnEntry(column, v >= 81000 ? text(row, "DESCEND") : QStringLiteral("")));
+        columns.append(columnEntry(column, v >= 81000 ? rowText(row, "DESCEND") : QStringLiteral("")));
 }
 
 void TAdmIndex_oracle::addJoinInfo(const QVariantMap &row)
 {
-    m_joinLeftColumns.append(joinEntry(text(row, "INNER_TABLE_OWNER"), text(row, "INNER_TABLE_NAME"),
-                                       text(row, "INNER_TABLE_COLUMN")));
-    m_joinRightColumns.append(joinEntry(text(row, "OUTER_TABLE_OWNER"), text(row, "OUTER_TABLE_NAME"),
-                                        text(row, "OUTER_TABLE_COLUMN")));
+    m_joinLeftColumns.append(joinEntry(rowText(row, "INNER_TABLE_OWNER"), rowText(row, "INNER_TABLE_NAME"),
+                                       rowText(row, "INNER_TABLE_COLUMN")));
+    m_joinRightColumns.append(joinEntry(rowText(row, "OUTER_TABLE_OWNER"), rowText(row, "OUTER_TABLE_NAME"),
+                                        rowText(row, "OUTER_TABLE_COLUMN")));
 }
 
 void TAdmIndex_oracle::afterSetDesignInfo()

@@ -6,6 +6,7 @@
 // drops itself and runs its maintenance actions. The designer builds the log's statements itself.
 
 #include "model/TAdmObject.h"
+#include "model/oracle/OracleAccessors.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 
 #include <QStringList>
@@ -49,75 +50,20 @@ public:
     QVariantList getObjectValues() override;
     QString getObjectDDL() override;
 
-#define KORVANE_MVIEW_LOG_FLAG(field, Setter)                                                                \
-    bool field() const                                                                                       \
-    {                                                                                                        \
-        return m_##field;                                                                                    \
-    }                                                                                                        \
-    void set##Setter(bool v)                                                                                 \
-    {                                                                                                        \
-        m_##field = v;                                                                                       \
-    }
-    KORVANE_MVIEW_LOG_FLAG(primaryKey, PrimaryKey)
-    KORVANE_MVIEW_LOG_FLAG(rowId, RowId)
-    KORVANE_MVIEW_LOG_FLAG(objectId, ObjectId)
-    KORVANE_MVIEW_LOG_FLAG(sequence, Sequence)
-    KORVANE_MVIEW_LOG_FLAG(newValues, NewValues)
-    KORVANE_MVIEW_LOG_FLAG(cache, Cache)
-    KORVANE_MVIEW_LOG_FLAG(hasFilterColumns, HasFilterColumns)
-#undef KORVANE_MVIEW_LOG_FLAG
-    int64_t degree() const
-    {
-        return m_degree;
-    }
-    void setDegree(int64_t v)
-    {
-        m_degree = v;
-    }
-    QString logging() const
-    {
-        return m_logging;
-    }
-    void setLogging(const QString &v)
-    {
-        m_logging = v;
-    }
-    QString tablespaceName() const
-    {
-        return m_tablespaceName;
-    }
-    void setTablespaceName(const QString &v)
-    {
-        m_tablespaceName = v;
-    }
-    QString logTableName() const
-    {
-        return m_logTableName;
-    }
-    void setLogTableName(const QString &v)
-    {
-        m_logTableName = v;
-    }
-    QString rowMovement() const
-    {
-        return m_rowMovement;
-    }
-    void setRowMovement(const QString &v)
-    {
-        m_rowMovement = v;
-    }
-    QStringList filterColumns() const
-    {
-        return m_filterColumns;
-    }
-    void setFilterColumns(const QStringList &v)
-    {
-        m_filterColumns = v;
-    }
-    TAdmPhysicalAttributes *phyAttrs()
-    {
-        return &m_phyAttrs;
-    }
+    KORVANE_FLAG_ACCESSORS(primaryKey, PrimaryKey)
+    KORVANE_FLAG_ACCESSORS(rowId, RowId)
+    KORVANE_FLAG_ACCESSORS(objectId, ObjectId)
+    KORVANE_FLAG_ACCESSORS(sequence, Sequence)
+    KORVANE_FLAG_ACCESSORS(newValues, NewValues)
+    KORVANE_FLAG_ACCESSORS(cache, Cache)
+    KORVANE_FLAG_ACCESSORS(hasFilterColumns, HasFilterColumns)
+    KORVANE_VALUE_ACCESSORS(int64_t, degree, Degree)
+    KORVANE_TEXT_ACCESSORS(logging, Logging)
+    KORVANE_TEXT_ACCESSORS(tablespaceName, TablespaceName)
+    KORVANE_TEXT_ACCESSORS(logTableName, LogTableName)
+    KORVANE_TEXT_ACCESSORS(rowMovement, RowMovement)
+    KORVANE_VALUE_ACCESSORS(QStringList, filterColumns, FilterColumns)
+    TAdmPhysicalAttributes *phyAttrs() { return &m_phyAttrs; }
 
 private:
     // "materialized view log on", or "snapshot log on" below 8.1.

@@ -7,6 +7,7 @@
 // statements that create it again or alter it in place (TAdmMaterializedView_oracle+DDL.cpp).
 
 #include "model/TAdmMaterializedView.h"
+#include "model/oracle/OracleAccessors.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 
@@ -99,73 +100,16 @@ public:
     QVariantList getObjectValues() override;
     QString getObjectDDL() override;
 
-#define KORVANE_MVIEW_TEXT(field, Setter)                                                                    \
-    QString field() const                                                                                    \
-    {                                                                                                        \
-        return m_##field;                                                                                    \
-    }                                                                                                        \
-    void set##Setter(const QString &value)                                                                   \
-    {                                                                                                        \
-        m_##field = value;                                                                                   \
-    }
-    KORVANE_MVIEW_TEXTS(KORVANE_MVIEW_TEXT)
-#undef KORVANE_MVIEW_TEXT
-    int64_t degree() const
-    {
-        return m_degree;
-    }
-    void setDegree(int64_t v)
-    {
-        m_degree = v;
-    }
-    bool updatable() const
-    {
-        return m_updatable;
-    }
-    void setUpdatable(bool v)
-    {
-        m_updatable = v;
-    }
-    bool queryRewrite() const
-    {
-        return m_queryRewrite;
-    }
-    void setQueryRewrite(bool v)
-    {
-        m_queryRewrite = v;
-    }
-    bool useIndex() const
-    {
-        return m_useIndex;
-    }
-    void setUseIndex(bool v)
-    {
-        m_useIndex = v;
-    }
-    bool rewriteEnabled() const
-    {
-        return m_rewriteEnabled;
-    }
-    void setRewriteEnabled(bool v)
-    {
-        m_rewriteEnabled = v;
-    }
-    TAdmPhysicalAttributes *normalPhyAttrs()
-    {
-        return &m_normalPhyAttrs;
-    }
-    const TAdmPhysicalAttributes *normalPhyAttrs() const
-    {
-        return &m_normalPhyAttrs;
-    }
-    TAdmPhysicalAttributes *indexPhyAttrs()
-    {
-        return &m_indexPhyAttrs;
-    }
-    const TAdmPhysicalAttributes *indexPhyAttrs() const
-    {
-        return &m_indexPhyAttrs;
-    }
+    KORVANE_MVIEW_TEXTS(KORVANE_TEXT_ACCESSORS)
+    KORVANE_VALUE_ACCESSORS(int64_t, degree, Degree)
+    KORVANE_FLAG_ACCESSORS(updatable, Updatable)
+    KORVANE_FLAG_ACCESSORS(queryRewrite, QueryRewrite)
+    KORVANE_FLAG_ACCESSORS(useIndex, UseIndex)
+    KORVANE_FLAG_ACCESSORS(rewriteEnabled, RewriteEnabled)
+    TAdmPhysicalAttributes *normalPhyAttrs() { return &m_normalPhyAttrs; }
+    const TAdmPhysicalAttributes *normalPhyAttrs() const { return &m_normalPhyAttrs; }
+    TAdmPhysicalAttributes *indexPhyAttrs() { return &m_indexPhyAttrs; }
+    const TAdmPhysicalAttributes *indexPhyAttrs() const { return &m_indexPhyAttrs; }
 
 private:
     int32_t version() const;
@@ -174,9 +118,7 @@ private:
     QString commentStatement(const QString &name) const;
     QString parallelClause() const;
 
-#define KORVANE_MVIEW_FIELD(field, Setter) QString m_##field = QStringLiteral("");
-    KORVANE_MVIEW_TEXTS(KORVANE_MVIEW_FIELD)
-#undef KORVANE_MVIEW_FIELD
+    KORVANE_MVIEW_TEXTS(KORVANE_TEXT_FIELD)
     int64_t m_degree = -1;
     bool m_updatable = false, m_queryRewrite = false, m_useIndex = true, m_rewriteEnabled = false;
     TAdmPhysicalAttributes m_normalPhyAttrs, m_indexPhyAttrs;

@@ -13,6 +13,7 @@
 #include "model/TAdmView.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
+#include "model/oracle/OracleLoaderStart.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmSchema_oracle.h"
@@ -128,8 +129,10 @@ const VersionPiece kCharacterLength = {90000, "C.CHAR_LENGTH, C.CHAR_USED,"};
 
 using OracleDictionary::fetchRows;
 using OracleDictionary::isSqlNull;
+using OracleDictionary::LoaderStart;
 using OracleDictionary::rowFlag;
 using OracleDictionary::rowText;
+using OracleDictionary::startLoader;
 
 // The leading integer of an object id as a 64-bit number; none for NULL.
 QVariant rowObjectId(const QVariantMap &row, const char *column)
@@ -321,36 +324,6 @@ void setRoutineTexts(TAdmStoredProc &routine, const QVariantMap &row, int32_t ve
     routine.setOid(version >= 110000 ? rowObjectId(row, "OBJECT_ID") : QVariant());
     routine.setSubprogramID(version >= 110000 ? rowText(row, "SUBPROGRAM_ID") : QString(""));
     routine.setOverload(version >= 110000 ? rowText(row, "OVERLOAD") : QString(""));
-}
-
-// What a list loader starts from: the schema's connection, its version and the statement's rows.
-struct LoaderStart
-{
-    std::shared_ptr<SQLConnectionBase> connection;
-    int32_t version = 0;
-    QVariantList rows;
-};
-
-// The opening every list loader shares: the statement (version, owner literal) on the schema's
-// connection. False without a connection, for an inactive schema or a failed statement; the
-// latter two empty the list (reset) unless the failure was shown.
-template <class Statement, class Reset>
-bool startLoader(TAdmSchema_oracle &schema, Statement statement, bool showError, Reset reset,
-                 LoaderStart *start)
-{
-    start->connection = schema.sharedConnection();
-    if (!start->connection)
-        return false;
-    start->version = start->connection->version;
-    const bool active = schema.Active();
-    if (!active || !fetchRows(start->connection.get(),
-                              statement(start->version, FormatValue(schema.name(), start->connection.get())),
-                              showError, &start->rows)) {
-        if (!active || !showError)
-            reset();
-        return false;
-    }
-    return true;
 }
 
 // Name, holder, server, connection and owner of a PL/SQL unit of the schema.

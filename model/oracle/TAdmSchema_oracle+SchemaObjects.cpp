@@ -7,6 +7,7 @@
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
+#include "model/oracle/OracleLoaderStart.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
@@ -42,32 +43,21 @@ QString TAdmSchema_oracle::databaseLinksStatement(const QString &owner)
     return kDatabaseLinksQuery.arg(owner);
 }
 
-bool TAdmSchema_oracle::kindRows(Kind kind, const QString &statement, bool showError, QVariantList *rows)
-{
-    SQLConnectionBase *connection = sharedConnection().get();
-    if (Active() && connection && OracleDictionary::fetchRows(connection, statement, false, rows))
-        return true;
-    // A failure that is shown keeps the list as it was; otherwise the list empties.
-    if (Active() && connection && showError)
-        ModelQueueAlertError(connection->getLastErrorMessage());
-    else
-        setKindList(kind, {});
-    return false;
-}
-
 bool TAdmSchema_oracle::dbaUser() const
 {
     const TAdmServer *server = serverObject();
     return server && server->DBAUser();
 }
 
-template <class Object, class Make, class Fill>
-void TAdmSchema_oracle::loadKind(Kind kind, const QString &statement, const char *keyColumn, bool showError,
+template <class Object, class Statement, class Make, class Fill>
+void TAdmSchema_oracle::loadKind(Kind kind, Statement statement, const char *keyColumn, bool showError,
                                  Make make, Fill fill)
 {
-    QVariantList rows;
-    if (!kindRows(kind, statement, showError, &rows))
+    OracleDictionary::LoaderStart start;
+    if (!OracleDictionary::startLoader(
+            *this, statement, showError, [this, kind] { setKindList(kind, {}); }, &start))
         return;
+    const QVariantList &rows = start.rows;
     QList<TAdmNamedObjectPtr> list;
     for (const QVariant &entry : rows) {
         const QVariantMap row = entry.toMap();
@@ -87,8 +77,8 @@ void TAdmSchema_oracle::GetSequences(bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     const auto self = std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     loadKind<TAdmSequence>(
-        SequenceKind, sequencesStatement(FormatValue(name(), connection.get())), "SEQUENCE_NAME", showError,
-        [&] { return TAdmSequence::GetInstanceByContext(connection); },
+        SequenceKind, [](int32_t, const QString &owner) { return sequencesStatement(owner); },
+        "SEQUENCE_NAME", showError, [&] { return TAdmSequence::GetInstanceByContext(connection); },
         [&](TAdmSequence &sequence, const QVariantMap &row) {
             sequence.setOldName(sequence.name());
             sequence.setHolder(self);
@@ -109,8 +99,9 @@ void TAdmSchema_oracle::GetSynonyms(bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     const auto self = std::static_pointer_cast<TAdmObject>(shared_from_this());
     loadKind<TAdmSynonym>(
-        SynonymKind, synonymsStatement(dbaUser(), FormatValue(name(), connection.get())), "SYNONYM_NAME",
-        showError, [&] { return TAdmSynonym::GetInstanceByContext(connection); },
+        SynonymKind,
+        [dba = dbaUser()](int32_t, const QString &owner) { return synonymsStatement(dba, owner); },
+        "SYNONYM_NAME", showError, [&] { return TAdmSynonym::GetInstanceByContext(connection); },
         [&](TAdmSynonym &synonym, const QVariantMap &row) {
             synonym.setHolder(self);
             synonym.setConnection(connection);
@@ -126,8 +117,8 @@ void TAdmSchema_oracle::GetDatabaseLinks(bool showError)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     const auto self = std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     loadKind<TAdmDatabaseLink>(
-        DatabaseLinkKind, databaseLinksStatement(FormatValue(name(), connection.get())), "DB_LINK", showError,
-        [&] { return TAdmDatabaseLink::GetInstanceByContext(connection); },
+        DatabaseLinkKind, [](int32_t, const QString &owner) { return databaseLinksStatement(owner); },
+        "DB_LINK", showError, [&] { return TAdmDatabaseLink::GetInstanceByContext(connection); },
         [&](TAdmDatabaseLink &link, const QVariantMap &row) {
             link.setHolder(self);
             link.setServer(nullptr);
@@ -195,7 +186,7 @@ void TAdmSchema_oracle::GetMaterializedViews(bool showError)
     const int32_t version = connection->version;
     const auto self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     loadKind<TAdmMaterializedView_oracle>(
-        MaterializedViewKind, materializedViewsStatement(version, FormatValue(name(), connection.get())),
+        MaterializedViewKind, &TAdmSchema_oracle::materializedViewsStatement,
         version < 90000 ? "NAME" : "MVIEW_NAME", showError,
         [&] {
             auto view = std::make_shared<TAdmMaterializedView_oracle>();
@@ -285,8 +276,7 @@ void TAdmSchema_oracle::GetMaterializedViewsLogs(bool showError)
     const int32_t version = connection->version;
     const auto self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
     loadKind<TAdmMaterializedViewLog>(
-        MaterializedViewLogKind,
-        materializedViewLogsStatement(version, FormatValue(name(), connection.get())), "MASTER", showError,
+        MaterializedViewLogKind, &TAdmSchema_oracle::materializedViewLogsStatement, "MASTER", showError,
         [&] { return TAdmMaterializedViewLog::GetInstanceByContext(connection); },
         [&](TAdmMaterializedViewLog &log, const QVariantMap &row) {
             const auto text = [&](const char *column) { return OracleDictionary::rowText(row, column); };

@@ -156,13 +156,11 @@ private:
     // kept alive by keep), and the owner a detail statement names.
     TAdmTable_oracle *detailTarget(TAdmTable *table, const QVariantMap &row, TAdmTablePtr *keep) const;
     QString detailOwner(TAdmTable *table) const;
-    // The rows of a kind's list statement; on a failure the list empties unless the error is shown.
-    bool kindRows(Kind kind, const QString &statement, bool showError, QVariantList *rows);
     bool dbaUser() const;
-    // Loads a kind of schema object: each row's object found again by its key column or made,
-    // named, then filled from the row.
-    template <class Object, class Make, class Fill>
-    void loadKind(Kind kind, const QString &statement, const char *keyColumn, bool showError, Make make,
+    // Loads a kind of schema object from its statement (version, owner literal): each row's object
+    // found again by its key column or made, named, then filled from the row.
+    template <class Object, class Statement, class Make, class Fill>
+    void loadKind(Kind kind, Statement statement, const char *keyColumn, bool showError, Make make,
                   Fill fill);
     // Loads a kind of PL/SQL unit: each row's unit found again by its key column or made, bound to
     // the schema, then filled (unit, row, version, holder, server).

@@ -10,8 +10,6 @@
 #include "platform/Localized.h"
 #include "support/access/ScriptedSocket.h"
 
-#include <QFile>
-
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -21,15 +19,6 @@ using namespace korvane::test;
 namespace {
 
 using View = TAdmMaterializedView_oracle;
-
-QString golden(const char *file)
-{
-    QFile f(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-ddl/") +
-            QString::fromLatin1(file));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing golden file %1").arg(QString::fromLatin1(file));
-    return QString::fromUtf8(f.readAll());
-}
 
 struct Holder
 {
@@ -126,7 +115,7 @@ TEST(OracleMaterializedView, EditsDecideBetweenAlterAndCreatingAgain)
         EXPECT_EQ(copy->compare(base.get()), c.compare);
         const QStringList statements = copy->GetAddChangeSQL(base.get(), QString());
         if (c.file)
-            EXPECT_EQ((statements.join("\n") + "\n").toStdString(), golden(c.file).toStdString());
+            EXPECT_EQ((statements.join("\n") + "\n").toStdString(), OracleDdlGolden(c.file).toStdString());
         else if (c.compare == TAdmCompareUnchanged)
             EXPECT_TRUE(statements.isEmpty()) << statements.join("\n").toStdString();
         else
@@ -178,7 +167,7 @@ TEST(OracleMaterializedView, NewViewsAreCreatedWithTheirClauses)
         fresh->setText("SELECT * FROM SALES");
         c.fill(*fresh);
         const QStringList statements = fresh->GetAddChangeSQL(nullptr, "SALES_MV");
-        EXPECT_EQ((statements.join("\n") + "\n").toStdString(), golden(c.file).toStdString());
+        EXPECT_EQ((statements.join("\n") + "\n").toStdString(), OracleDdlGolden(c.file).toStdString());
     }
 }
 

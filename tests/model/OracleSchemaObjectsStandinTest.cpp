@@ -11,8 +11,6 @@
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmSynonym_oracle.h"
 
-#include <QFile>
-
 namespace {
 
 class SchemaObjectsOnStandin : public OracleServerOnStandin
@@ -39,14 +37,6 @@ protected:
     }
     std::shared_ptr<TAdmServer_oracle> server;
 };
-
-QString golden(const char *file)
-{
-    QFile f(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-ddl/") + file);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing golden file");
-    return QString::fromUtf8(f.readAll()).trimmed();
-}
 
 template <class T> std::shared_ptr<T> first(const QList<TAdmNamedObjectPtr> &list, const QString &name)
 {
@@ -76,8 +66,9 @@ TEST_F(SchemaObjectsOnStandin, SequenceIsCreatedAlteredReloadedRenamedAndDropped
         EXPECT_EQ(loaded->cache(), "0");
         EXPECT_FALSE(loaded->hasCache()) << "CACHE_SIZE 0 reloads as NOCACHE";
         EXPECT_EQ(loaded->owner(), "SCOTT");
-        EXPECT_EQ(loaded->GetAddChangeSQL(nullptr, QString()).toStdString(),
-                  golden("sequence-create-from-cache-zero.sql").toStdString());
+        EXPECT_EQ(
+            loaded->GetAddChangeSQL(nullptr, QString()).toStdString(),
+            korvane::test::OracleDdlGolden("sequence-create-from-cache-zero.sql").trimmed().toStdString());
 
         auto copy = loaded->copySequence();
         EXPECT_EQ(copy->GetAddChangeSQL(loaded.get(), QString()), "") << "an unedited copy";

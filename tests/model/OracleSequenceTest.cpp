@@ -6,8 +6,6 @@
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 
-#include <QFile>
-
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -19,11 +17,7 @@ namespace {
 // The golden statement of a file, without its final line end.
 QString golden(const char *file)
 {
-    QFile f(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/data/oracle-ddl/") +
-            QString::fromLatin1(file));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing golden file %1").arg(QString::fromLatin1(file));
-    QString text = QString::fromUtf8(f.readAll());
+    QString text = OracleDdlGolden(file);
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;

@@ -416,11 +416,13 @@ TEST_F(OracleTableReadersOnStandin, ViewDetailsGiveTheQueryOption)
             ASSERT_TRUE(view);
             view->setQueryOption(-5);
             view->setText("");
-            if (!all)
+            if (!all) {
                 EXPECT_TRUE(schema->GetViewDetails(view.get(), true));
+            }
         }
-        if (all)
+        if (all) {
             EXPECT_TRUE(schema->GetViewDetails(nullptr, true));
+        }
         ASSERT_EQ(error(), "");
         for (const Case &c : cases) {
             SCOPED_TRACE(c.view);
