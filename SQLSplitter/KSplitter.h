@@ -85,6 +85,18 @@ protected:
     // when the cutter delivers that delimiter.
     void endStatementBefore(const unsigned char *first, const unsigned char *last);
 
+    // For the cheap path: a token from the cursor to last (inclusive) that the cutter would deliver
+    // without ending a statement; the next statement begins after it.
+    void passDeliveredToken(const unsigned char *last)
+    {
+        pending_ = reinterpret_cast<ANTLR3_MARKER>(last) + 1;
+    }
+    // The first character of the current run.
+    const unsigned char *runBegin() const
+    {
+        return reinterpret_cast<const unsigned char *>(runText_ + runStart_);
+    }
+
     int32_t connType = 0;
     std::vector<SplitStatementRange *> statementRanges; // into rangeStore_
     uint64_t inputOrigin = 0;

@@ -82,12 +82,22 @@ private:
     uint64_t numOfBracketInPGLSQLBlock = 0;
     uint64_t numOfBracketBeforeSQLStmt = 0;
     const char *text_ = nullptr;
-    void fillInertBytes(unsigned char delimiterStart);
-    // Bytes the cutter would take as OTHER with no action in the state the key describes: after a byte
-    // that opens nothing (inside a word) and elsewhere.
-    unsigned inertKey_ = ~0u;
-    bool inertMidWord_[256] = {};
-    bool inert_[256] = {};
+
+    // The cheap path takes the cutter's tokens one by one as its rules would (see the cutter).
+    // Past the token at p, or null when the cutter has to take it.
+    const unsigned char *cheapToken(const unsigned char *p, const unsigned char *end);
+    // At a letter: past the keyword rule's token that starts there, p when none does, null when the
+    // cutter has to look.
+    const unsigned char *keywordToken(const unsigned char *p, const unsigned char *end);
+    // The state of the four flags that tell which of the cutter's rules can start (see the cheap path's
+    // tables of inert bytes).
+    unsigned stateKey() const
+    {
+        return unsigned(inPLSQLBlock) | unsigned(inPotentialPLSQLBlock) << 1 | unsigned(inSQLStmt) << 2 |
+               unsigned(semicolon) << 3;
+    }
+    unsigned char delimiterFirst_ = ';';
+    size_t delimiterLength_ = 1;
 };
 
 // Cutter helpers.
@@ -95,10 +105,20 @@ bool lexcmp(pANTLR3_LEXER lexer, const char *text);
 bool lexcasecmp(pANTLR3_LEXER lexer, const char *text);
 bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter);
 bool checkdelimdef(pANTLR3_LEXER lexer);
+// True when the text from p holds a DELIMITER command that starts its line (only white space before it
+// since the line start or `begin`, and white space then DELIMITER from p on).
+bool mysql_delimiter_command_ahead(const unsigned char *begin, const unsigned char *p,
+                                   const unsigned char *end);
 // True when one of the statement words that starts an SQL statement inside a body is ahead.
 bool mysql_sql_word_ahead(pANTLR3_LEXER lexer);
-int checkWhitespaces(int c);
-int checkCommment(int c);
+inline int checkWhitespaces(int c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+inline int checkCommment(int c)
+{
+    return c == '#' || c == '-' || c == '/';
+}
 // The matched DELIMITER command line: pushes its delimiter.
 void mysql_define_delimiter(pANTLR3_LEXER lexer);
 // Consumes the rest of the delimiter in force after its first character.
