@@ -5,37 +5,10 @@
 #include "SQLSplitter/PlainScan.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
-
-KSplitterMySQL::~KSplitterMySQL()
-{
-    for (Delimiter *d : delimiters)
-        _freeDelimiter(d);
-}
-
-KSplitterMySQL::Delimiter *KSplitterMySQL::_createDelimiter(const char *text, size_t length, uint64_t offset)
-{
-    if (!text)
-        return nullptr;
-    auto *d = new Delimiter{static_cast<char *>(std::malloc(length + 1)), offset};
-    if (!d->text) {
-        delete d;
-        return nullptr;
-    }
-    std::memcpy(d->text, text, length);
-    d->text[length] = '\0';
-    return d;
-}
-
-void KSplitterMySQL::_freeDelimiter(Delimiter *d)
-{
-    if (!d)
-        return;
-    std::free(d->text);
-    delete d;
-}
 
 void KSplitterMySQL::addDelimiter(const char *text, uint64_t offset)
 {
@@ -47,10 +20,12 @@ void KSplitterMySQL::addDelimiter(const char *text, size_t length, uint64_t offs
 {
     if (!text || length == 0)
         return;
-    if (Delimiter *d = _createDelimiter(text, length, offset)) {
-        delimiters.push_back(d);
-        delimitersChanged();
+    try {
+        delimiters.push_back({std::string(text, length), offset});
+    } catch (const std::bad_alloc &) {
+        return; // the delimiter in force stays
     }
+    delimitersChanged();
 }
 
 void KSplitterMySQL::delimitersChanged()
@@ -70,10 +45,8 @@ void KSplitterMySQL::_splitStatements(const char *text, uint64_t length, uint64_
     inputOrigin = 0;
     resetStatementState();
     // Delimiters defined after the restart point are pushed again when their lines are lexed.
-    while (!delimiters.empty() && start < delimiters.back()->offset) {
-        _freeDelimiter(delimiters.back());
+    while (!delimiters.empty() && start < delimiters.back().offset)
         delimiters.pop_back();
-    }
     delimitersChanged();
     text_ = text;
     run(text, length, start);
@@ -136,6 +109,26 @@ constexpr KeywordRule kKeywordRules[] = {
     {"CREATE", Rule::Create},
 };
 
+// The rules of each initial letter ('A' .. 'Z'), in the cutter's order: rule[first[l]] up to
+// rule[first[l + 1]].
+struct RulesByLetter
+{
+    int first[27] = {};
+    int rule[std::size(kKeywordRules)] = {};
+    constexpr RulesByLetter()
+    {
+        int n = 0;
+        for (int letter = 0; letter < 26; ++letter) {
+            first[letter] = n;
+            for (int i = 0; i < int(std::size(kKeywordRules)); ++i)
+                if (kKeywordRules[i].word[0] - 'A' == letter)
+                    rule[n++] = i;
+        }
+        first[26] = n;
+    }
+};
+constexpr RulesByLetter kRulesByLetter;
+
 // Prefix match in any ASCII letter case; answers the end of the word in the text, or null.
 const unsigned char *spelled(const unsigned char *p, const unsigned char *end, const char *word)
 {
@@ -150,46 +143,53 @@ const unsigned char *spelled(const unsigned char *p, const unsigned char *end, c
 namespace {
 
 // Bytes the cutter takes as OTHER with no action (unless a variable definition watches them) when the
-// flags are as the key tells, the delimiter's first byte apart: one table for each key.
+// flags are as the key tells, the delimiter's first byte apart: one table for each key, elsewhere and
+// right after a word character (where no rule that asks for a particular previous character starts).
 struct InertBytes
 {
-    bool is[16][256] = {};
+    bool is[16][2][256] = {};
     constexpr InertBytes()
     {
         for (unsigned key = 0; key < 16; ++key) {
-            bool *inert = is[key];
-            const bool body = key & 1, pending = key & 2, inSQL = key & 4, semi = key & 8;
-            for (int ch = 0; ch < 256; ++ch)
-                inert[ch] = true;
-            for (unsigned char ch : {' ', '\t', '\n', '\f', '\r', '`', '\'', '"', '-', '#', '/', 'D', 'd'})
-                inert[ch] = false;
-            if (body)
-                inert['('] = inert[')'] = false;
-            if (body && !inSQL)
-                inert['<'] = inert['='] = inert['>'] = false;
-            for (const KeywordRule &k : kKeywordRules) {
-                bool active = false;
-                switch (k.rule) {
-                case Rule::Begin:
-                    active = (pending || body) && semi;
-                    break;
-                case Rule::In:
-                    active = pending && !body && !inSQL;
-                    break;
-                case Rule::Var:
-                case Rule::Sql:
-                    active = body && !inSQL;
-                    break;
-                case Rule::Create:
-                    active = semi && !pending;
-                    break;
-                default:
-                    active = body;
-                    break;
-                }
-                if (active) {
-                    inert[static_cast<unsigned char>(k.word[0])] = false;
-                    inert[static_cast<unsigned char>(k.word[0] - 'A' + 'a')] = false;
+            for (int inWord = 0; inWord < 2; ++inWord) {
+                bool *inert = is[key][inWord];
+                const bool body = key & 1, pending = key & 2, inSQL = key & 4, semi = key & 8;
+                for (int ch = 0; ch < 256; ++ch)
+                    inert[ch] = true;
+                for (unsigned char ch : {' ', '\t', '\n', '\f', '\r', '`', '\'', '"', '-', '#', '/'})
+                    inert[ch] = false;
+                if (!inWord)
+                    inert['D'] = inert['d'] = false; // a DELIMITER command
+                if (body)
+                    inert['('] = inert[')'] = false;
+                if (body && !inSQL)
+                    inert['<'] = inert['='] = inert['>'] = false;
+                for (const KeywordRule &k : kKeywordRules) {
+                    bool active = false;
+                    switch (k.rule) {
+                    case Rule::Begin:
+                        active = (pending || body) && semi;
+                        break;
+                    case Rule::In:
+                        active = pending && !body && !inSQL;
+                        break;
+                    case Rule::Var:
+                        active = body && !inSQL;
+                        break;
+                    case Rule::Sql:
+                        active = body && !inSQL && !inWord;
+                        break;
+                    case Rule::Create:
+                        active = semi && !pending;
+                        break;
+                    default:
+                        active = body && !inWord;
+                        break;
+                    }
+                    if (active) {
+                        inert[static_cast<unsigned char>(k.word[0])] = false;
+                        inert[static_cast<unsigned char>(k.word[0] - 'A' + 'a')] = false;
+                    }
                 }
             }
         }
@@ -203,9 +203,12 @@ const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const uns
 {
     for (;;) {
         if (!inVariableDef) {
-            const bool *inert = kInert.is[stateKey()];
+            const auto &inert = kInert.is[stateKey()];
             const unsigned char first = delimiterFirst_;
-            while (p < end && inert[*p] && *p != first)
+            // The byte before is in the text from the second on (the whole text's first has none).
+            if (p < end && previousChar(p) < 0 && *p != first && inert[0][*p])
+                ++p;
+            while (p < end && *p != first && inert[c::isWordByte(p[-1])][*p])
                 ++p;
         }
         if (p == end)
@@ -228,7 +231,7 @@ const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const un
         if (earlierRule)
             return nullptr;
         const size_t n = delimiterLength_;
-        if (size_t(end - p) >= n && std::memcmp(p, currentDelimiter(), n) == 0) {
+        if (n == 1 || (size_t(end - p) >= n && std::memcmp(p, currentDelimiter(), n) == 0)) {
             if (!inPLSQLBlock) {
                 endStatementBefore(p, p + n - 1);
                 return p + n;
@@ -339,12 +342,11 @@ const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const un
 
 const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const unsigned char *end)
 {
-    const unsigned char first = c::upper(*p);
+    const int letter = c::upper(*p) - 'A';
     const bool body = inPLSQLBlock, pending = inPotentialPLSQLBlock;
     const int prev = previousChar(p);
-    for (const KeywordRule &k : kKeywordRules) {
-        if (static_cast<unsigned char>(k.word[0]) != first)
-            continue;
+    for (int i = kRulesByLetter.first[letter]; i < kRulesByLetter.first[letter + 1]; ++i) {
+        const KeywordRule &k = kKeywordRules[kRulesByLetter.rule[i]];
         bool gate = false;
         switch (k.rule) {
         case Rule::Begin:

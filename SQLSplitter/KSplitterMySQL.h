@@ -2,6 +2,7 @@
 
 #include "SQLSplitter/KSplitter.h"
 
+#include <string>
 #include <vector>
 
 // What the block tracker is told.
@@ -23,17 +24,16 @@ class KSplitterMySQL : public KSplitter
 public:
     struct Delimiter
     {
-        char *text;      // owned, never empty
-        uint64_t offset; // in force from this offset of the whole text on
+        std::string text; // never empty (short ones, the usual, cost no allocation)
+        uint64_t offset;  // in force from this offset of the whole text on
     };
 
     KSplitterMySQL() : KSplitter(1) {}
-    ~KSplitterMySQL() override;
 
     // Pushes a copy of text as the delimiter in force from offset on; an empty text is ignored.
     void addDelimiter(const char *text, uint64_t offset);
     void addDelimiter(const char *text, size_t length, uint64_t offset);
-    const char *currentDelimiter() const { return delimiters.empty() ? ";" : delimiters.back()->text; }
+    const char *currentDelimiter() const { return delimiters.empty() ? ";" : delimiters.back().text.c_str(); }
     bool delimiterIsSemicolon() const { return semicolon; }
 
     void checkPLSQLBlockToken(MYSQLToken t);
@@ -65,12 +65,9 @@ protected:
     const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
-    static Delimiter *_createDelimiter(const char *text, size_t length, uint64_t offset);
-    static void _freeDelimiter(Delimiter *d);
-
     void delimitersChanged();
 
-    std::vector<Delimiter *> delimiters;
+    std::vector<Delimiter> delimiters;
     bool semicolon = true; // the delimiter in force is ";"
     MYSQLToken lastToken = MYSQL_TOKEN_NONE;
     std::vector<MYSQLToken> tokens;
