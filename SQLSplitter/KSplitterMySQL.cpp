@@ -205,11 +205,14 @@ const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const uns
         if (!inVariableDef) {
             const auto &inert = kInert.is[stateKey()];
             const unsigned char first = delimiterFirst_;
-            // The byte before is in the text from the second on (the whole text's first has none).
-            if (p < end && previousChar(p) < 0 && *p != first && inert[0][*p])
-                ++p;
-            while (p < end && *p != first && inert[c::isWordByte(p[-1])][*p])
-                ++p;
+            // The byte before is in the text from the second on (the whole text's first has none), and the
+            // cutter takes the run's first byte for a line start (a DELIMITER command may begin there).
+            const bool atRunStart = p == runBegin();
+            if (!atRunStart || (p < end && *p != first && inert[0][*p])) {
+                p += atRunStart;
+                while (p < end && *p != first && inert[c::isWordByte(p[-1])][*p])
+                    ++p;
+            }
         }
         if (p == end)
             return p;
