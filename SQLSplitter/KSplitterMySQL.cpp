@@ -197,22 +197,26 @@ struct InertBytes
 };
 constexpr InertBytes kInert;
 
+// Past the inert bytes from p on, the delimiter's first byte apart; afterWord tells the place of p.
+const unsigned char *skipInert(const unsigned char *p, const unsigned char *end, const bool (&inert)[2][256],
+                               unsigned char first, bool afterWord)
+{
+    if (p == end || *p == first || !inert[afterWord][*p])
+        return p;
+    for (++p; p < end && *p != first && inert[c::isWordByte(p[-1])][*p];)
+        ++p;
+    return p;
+}
+
 } // namespace
 
 const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
     for (;;) {
         if (!inVariableDef) {
-            const auto &inert = kInert.is[stateKey()];
-            const unsigned char first = delimiterFirst_;
-            // The byte before is in the text from the second on (the whole text's first has none), and the
-            // cutter takes the run's first byte for a line start (a DELIMITER command may begin there).
-            const bool atRunStart = p == runBegin();
-            if (!atRunStart || (p < end && *p != first && inert[0][*p])) {
-                p += atRunStart;
-                while (p < end && *p != first && inert[c::isWordByte(p[-1])][*p])
-                    ++p;
-            }
+            // The cutter takes the run's first byte for a line start (a DELIMITER command may begin there).
+            const bool afterWord = p != runBegin() && c::isWordByte(p[-1]);
+            p = skipInert(p, end, kInert.is[stateKey()], delimiterFirst_, afterWord);
         }
         if (p == end)
             return p;
