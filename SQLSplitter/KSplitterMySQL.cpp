@@ -197,14 +197,20 @@ struct InertBytes
 };
 constexpr InertBytes kInert;
 
-// Past the inert bytes from p on, the delimiter's first byte apart; afterWord tells the place of p.
+// Past the inert bytes from p on, the delimiter's first byte apart. The cutter takes the run's first
+// byte for a line start (a DELIMITER command may begin there). A white space character alone between two
+// others is a token of its own with no action, as an inert byte is.
 const unsigned char *skipInert(const unsigned char *p, const unsigned char *end, const bool (&inert)[2][256],
-                               unsigned char first, bool afterWord)
+                               unsigned char first, const unsigned char *runBegin)
 {
-    if (p == end || *p == first || !inert[afterWord][*p])
-        return p;
-    for (++p; p < end && *p != first && inert[c::isWordByte(p[-1])][*p];)
-        ++p;
+    for (; p < end && *p != first; ++p) {
+        const bool atStart = p == runBegin;
+        if (inert[!atStart && c::isWordByte(p[-1])][*p])
+            continue;
+        if (!atStart && isWs(*p) && !isWs(p[-1]) && p + 1 < end && !isWs(p[1]))
+            continue;
+        break;
+    }
     return p;
 }
 
@@ -214,9 +220,7 @@ const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const uns
 {
     for (;;) {
         if (!inVariableDef) {
-            // The cutter takes the run's first byte for a line start (a DELIMITER command may begin there).
-            const bool afterWord = p != runBegin() && c::isWordByte(p[-1]);
-            p = skipInert(p, end, kInert.is[stateKey()], delimiterFirst_, afterWord);
+            p = skipInert(p, end, kInert.is[stateKey()], delimiterFirst_, runBegin());
         }
         if (p == end)
             return p;
