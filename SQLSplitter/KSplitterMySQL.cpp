@@ -203,11 +203,15 @@ constexpr InertBytes kInert;
 const unsigned char *skipInert(const unsigned char *p, const unsigned char *end, const bool (&inert)[2][256],
                                unsigned char first, const unsigned char *runBegin)
 {
+    if (p < end && p == runBegin) {
+        if (*p == first || !inert[0][*p])
+            return p;
+        ++p;
+    }
     for (; p < end && *p != first; ++p) {
-        const bool atStart = p == runBegin;
-        if (inert[!atStart && c::isWordByte(p[-1])][*p])
+        if (inert[c::isWordByte(p[-1])][*p])
             continue;
-        if (!atStart && isWs(*p) && !isWs(p[-1]) && p + 1 < end && !isWs(p[1]))
+        if (isWs(*p) && !isWs(p[-1]) && p + 1 < end && !isWs(p[1]))
             continue;
         break;
     }
