@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <new>
 #include <string>
@@ -158,12 +159,16 @@ struct InertBytes
                     inert[ch] = true;
                 for (unsigned char ch : {' ', '\t', '\n', '\f', '\r', '`', '\'', '"', '-', '#', '/'})
                     inert[ch] = false;
+                auto notInert = [inert](std::initializer_list<unsigned char> bytes) {
+                    for (unsigned char ch : bytes)
+                        inert[ch] = false;
+                };
                 if (!inWord)
-                    inert['D'] = inert['d'] = false; // a DELIMITER command
+                    notInert({'D', 'd'}); // a DELIMITER command
                 if (body)
-                    inert['('] = inert[')'] = false;
+                    notInert({'(', ')'});
                 if (body && !inSQL)
-                    inert['<'] = inert['='] = inert['>'] = false;
+                    notInert({'<', '=', '>'});
                 for (const KeywordRule &k : kKeywordRules) {
                     bool active = false;
                     switch (k.rule) {
