@@ -77,4 +77,76 @@ inline bool isBlank(int c)
     return c == ' ' || c == '\t' || c == '\f';
 }
 
+template <class Kind> struct KeywordEntry
+{
+    const char *text; // upper-case ASCII letters only, at most KeywordSet's longest
+    Kind kind;
+};
+
+// Keywords with a kind each, found from a word of the text in any ASCII letter case without copying it:
+// by its length, then by its bytes folded eight at a time (clearing the case bit of a byte makes it an
+// upper-case letter only when it was a letter, so no other byte folds onto a keyword's).
+template <class Kind, size_t N> class KeywordSet
+{
+public:
+    static constexpr size_t kLongest = 16;
+
+    constexpr explicit KeywordSet(const KeywordEntry<Kind> (&list)[N])
+    {
+        size_t fill[kLongest + 2] = {};
+        for (const KeywordEntry<Kind> &k : list)
+            ++fill[length(k.text) + 1];
+        for (size_t n = 1; n < kLongest + 2; ++n)
+            fill[n] += fill[n - 1];
+        for (size_t n = 0; n < kLongest + 2; ++n)
+            first_[n] = fill[n];
+        for (const KeywordEntry<Kind> &k : list) {
+            const size_t n = length(k.text);
+            const size_t i = fill[n]++;
+            kind_[i] = k.kind;
+            head_[i] = fold(k.text, n < 8 ? n : 8);
+            tail_[i] = n > 8 ? fold(k.text + 8, n - 8) : 0;
+        }
+    }
+
+    // The kind of the n bytes at p, or `none` when they spell no keyword.
+    template <class Byte> Kind find(const Byte *p, size_t n, Kind none) const
+    {
+        if (n == 0 || n > kLongest)
+            return none;
+        const uint64_t head = fold(p, n < 8 ? n : 8);
+        const uint64_t tail = n > 8 ? fold(p + 8, n - 8) : 0;
+        for (size_t i = first_[n]; i < first_[n + 1]; ++i)
+            if (head_[i] == head && tail_[i] == tail)
+                return kind_[i];
+        return none;
+    }
+
+private:
+    static constexpr size_t length(const char *text)
+    {
+        size_t n = 0;
+        while (text[n])
+            ++n;
+        return n;
+    }
+    template <class Byte> static constexpr uint64_t fold(const Byte *p, size_t n)
+    {
+        uint64_t folded = 0;
+        for (size_t i = 0; i < n; ++i)
+            folded |= uint64_t(static_cast<unsigned char>(p[i]) & 0xDF) << (8 * i);
+        return folded;
+    }
+
+    size_t first_[kLongest + 2] = {}; // keywords of length n are [first_[n], first_[n + 1])
+    uint64_t head_[N] = {};
+    uint64_t tail_[N] = {};
+    Kind kind_[N] = {};
+};
+
+template <class Kind, size_t N> constexpr KeywordSet<Kind, N> keywordSet(const KeywordEntry<Kind> (&list)[N])
+{
+    return KeywordSet<Kind, N>(list);
+}
+
 } // namespace korvane::cutter

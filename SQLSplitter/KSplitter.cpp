@@ -39,8 +39,8 @@ KSplitter::~KSplitter()
 void KSplitter::clearFrom(size_t index)
 {
     while (statementRanges.size() > index) {
-        delete statementRanges.back();
         statementRanges.pop_back();
+        rangeStore_.pop_back();
     }
 }
 
@@ -87,14 +87,6 @@ SplitStatementRange *KSplitter::statementAt(uint64_t position) const
     return statementRanges[lo];
 }
 
-int KSplitter::previousChar(const void *at) const
-{
-    const auto *p = static_cast<const unsigned char *>(at);
-    if (!runText_ || p <= reinterpret_cast<const unsigned char *>(runText_))
-        return -1;
-    return p[-1];
-}
-
 ANTLR3_MARKER KSplitter::statementEnd(pANTLR3_COMMON_TOKEN delimiter) const
 {
     return delimiter->getStartIndex(delimiter) - 1;
@@ -114,20 +106,8 @@ bool KSplitter::skipped(pANTLR3_LEXER lexer)
     const unsigned char *q = self->skipAhead(p, end);
     if (q == p)
         return false;
-    // The line bookkeeping of the stream's consume.
-    const unsigned char *lineStart = nullptr;
-    for (const unsigned char *nl = p; (nl = static_cast<const unsigned char *>(std::memchr(
-                                           nl, static_cast<int>(in->newlineChar), size_t(q - nl))));
-         ++nl) {
-        ++in->line;
-        lineStart = nl + 1;
-    }
-    if (lineStart) {
-        in->currentLine = const_cast<unsigned char *>(lineStart);
-        in->charPositionInLine = static_cast<ANTLR3_INT32>(q - lineStart);
-    } else {
-        in->charPositionInLine += static_cast<ANTLR3_INT32>(q - p);
-    }
+    // The stream's line bookkeeping is left behind: nothing the cutters deliver or test reads it, and
+    // counting the lines would cost a second pass over the text.
     in->nextChar = const_cast<unsigned char *>(q);
     lexer->rec->state->token = &lexer->rec->state->tokSource->skipToken;
     return true;
@@ -135,10 +115,9 @@ bool KSplitter::skipped(pANTLR3_LEXER lexer)
 
 void KSplitter::appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start)
 {
-    auto *r = new SplitStatementRange;
-    r->start = static_cast<uint64_t>(first - inputOrigin) + start;
-    r->end = static_cast<uint64_t>(last - inputOrigin) + start;
-    statementRanges.push_back(r);
+    rangeStore_.push_back({static_cast<uint64_t>(first - inputOrigin) + start,
+                           static_cast<uint64_t>(last - inputOrigin) + start});
+    statementRanges.push_back(&rangeStore_.back());
 }
 
 void KSplitter::endStatementAt(const unsigned char *at, bool keepDelimiter)
@@ -147,6 +126,13 @@ void KSplitter::endStatementAt(const unsigned char *at, bool keepDelimiter)
     appendRange(pending_, keepDelimiter ? marker : marker - 1, runStart_);
     resetStatementState();
     pending_ = marker + 1;
+}
+
+void KSplitter::endStatementBefore(const unsigned char *first, const unsigned char *last)
+{
+    appendRange(pending_, reinterpret_cast<ANTLR3_MARKER>(first) - 1, runStart_);
+    resetStatementState();
+    pending_ = reinterpret_cast<ANTLR3_MARKER>(last) + 1;
 }
 
 void KSplitter::run(const char *text, uint64_t length, uint64_t start)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "Common/PossibleIdent.h" // mystr_equal, the splitters' keyword comparison
@@ -25,7 +26,13 @@ public:
     const std::vector<SplitStatementRange *> &statements() const { return statementRanges; }
 
     // For the cutters: the character before the one at `at` in the whole text, or -1 at its start.
-    int previousChar(const void *at) const;
+    int previousChar(const void *at) const
+    {
+        const auto *p = static_cast<const unsigned char *>(at);
+        if (!runText_ || p <= reinterpret_cast<const unsigned char *>(runText_))
+            return -1;
+        return p[-1];
+    }
 
 protected:
     explicit KSplitter(int32_t type) : connType(type) {}
@@ -74,9 +81,24 @@ protected:
     // delivers it (the per-statement state goes back to its start); the statement takes the delimiter
     // in when keepDelimiter.
     void endStatementAt(const unsigned char *at, bool keepDelimiter = false);
+    // For the cheap path: the delimiter from first to last (inclusive) ends the statement before it, as
+    // when the cutter delivers that delimiter.
+    void endStatementBefore(const unsigned char *first, const unsigned char *last);
+
+    // For the cheap path: a token from the cursor to last (inclusive) that the cutter would deliver
+    // without ending a statement; the next statement begins after it.
+    void passDeliveredToken(const unsigned char *last)
+    {
+        pending_ = reinterpret_cast<ANTLR3_MARKER>(last) + 1;
+    }
+    // The first character of the current run.
+    const unsigned char *runBegin() const
+    {
+        return reinterpret_cast<const unsigned char *>(runText_ + runStart_);
+    }
 
     int32_t connType = 0;
-    std::vector<SplitStatementRange *> statementRanges;
+    std::vector<SplitStatementRange *> statementRanges; // into rangeStore_
     uint64_t inputOrigin = 0;
 
 private:
@@ -85,6 +107,9 @@ private:
     void clearFrom(size_t index);
     void appendRange(ANTLR3_MARKER first, ANTLR3_MARKER last, uint64_t start);
 
+    // The ranges themselves, in order: a deque keeps them in place as it grows and shrinks at its end, and
+    // a split costs no allocation per statement.
+    std::deque<SplitStatementRange> rangeStore_;
     const char *runText_ = nullptr;
     uint64_t runStart_ = 0;
     ANTLR3_MARKER pending_ = 0; // where the statement being read starts

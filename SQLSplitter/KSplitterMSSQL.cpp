@@ -4,7 +4,6 @@
 #include "SQLSplitter/MSSQL/MSSQLCutter.h"
 #include "SQLSplitter/PlainScan.h"
 
-#include <cctype>
 #include <cstring>
 
 void KSplitterMSSQL::_splitStatements(const char *text, uint64_t length, uint64_t start)
@@ -47,16 +46,17 @@ const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const uns
 {
     namespace c = korvane::cutter;
     return c::skipPlain(p, end, kPlain, [this, end](const unsigned char *at) -> const unsigned char * {
-        // Blanks or a word beginning with G at a line start may open a GO line: the cutter decides.
-        const int before = previousChar(at);
-        const bool lineStart = before == '\n' || before == -1;
+        // Blanks or a word beginning with G at a line start may open a GO line, which ends the statement.
+        const bool mayOpenGo = c::isBlank(*at) || c::upper(*at) == 'G';
+        if (mayOpenGo && (previousChar(at) == '\n' || previousChar(at) == -1)) {
+            if (const unsigned char *go = mssql_go_line_end(at, end)) {
+                endStatementBefore(at, go - 1);
+                return go;
+            }
+        }
         const unsigned char *next = nullptr;
         if (c::isWordByte(*at)) {
-            if (lineStart && c::upper(*at) == 'G')
-                return nullptr;
-            next = at;
-            while (next < end && c::isWordByte(*next))
-                ++next;
+            next = c::wordEnd(at + 1, end);
             if (next < end && *next == ':')
                 ++next;
             checkMode(reinterpret_cast<const char *>(at), size_t(next - at));
@@ -66,8 +66,6 @@ const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const uns
         case ' ':
         case '\t':
         case '\f':
-            if (lineStart)
-                return nullptr;
             for (next = at + 1; next < end && c::isBlank(*next);)
                 ++next;
             return next;
@@ -94,40 +92,25 @@ namespace {
 // The words the block tracking knows.
 enum class Keyword { Other, Create, Alter, Routine, Merge, Goto, Transaction, Begin, End, If, Else };
 
-Keyword keywordOf(const char *word, size_t length)
-{
-    static const struct
-    {
-        const char *text;
-        Keyword kind;
-    } words[] = {
-        {"CREATE", Keyword::Create},
-        {"ALTER", Keyword::Alter},
-        {"FUNCTION", Keyword::Routine},
-        {"PROC", Keyword::Routine},
-        {"PROCEDURE", Keyword::Routine},
-        {"TRIGGER", Keyword::Routine},
-        {"MERGE", Keyword::Merge},
-        {"GOTO", Keyword::Goto},
-        {"TRAN", Keyword::Transaction},
-        {"TRANSACTION", Keyword::Transaction},
-        {"DISTRIBUTED", Keyword::Transaction},
-        {"DIALOG", Keyword::Transaction},
-        {"CONVERSATION", Keyword::Transaction},
-        {"BEGIN", Keyword::Begin},
-        {"END", Keyword::End},
-        {"IF", Keyword::If},
-        {"ELSE", Keyword::Else},
-    };
-    // Keywords are letters only: a cheap test on the first one keeps most words out.
-    if (length == 0)
-        return Keyword::Other;
-    const char first = static_cast<char>(korvane::cutter::upper(static_cast<unsigned char>(word[0])));
-    for (const auto &w : words)
-        if (w.text[0] == first && korvane::cutter::spells(word, length, w.text))
-            return w.kind;
-    return Keyword::Other;
-}
+constexpr auto kKeywords = korvane::cutter::keywordSet<Keyword>({
+    {"CREATE", Keyword::Create},
+    {"ALTER", Keyword::Alter},
+    {"FUNCTION", Keyword::Routine},
+    {"PROC", Keyword::Routine},
+    {"PROCEDURE", Keyword::Routine},
+    {"TRIGGER", Keyword::Routine},
+    {"MERGE", Keyword::Merge},
+    {"GOTO", Keyword::Goto},
+    {"TRAN", Keyword::Transaction},
+    {"TRANSACTION", Keyword::Transaction},
+    {"DISTRIBUTED", Keyword::Transaction},
+    {"DIALOG", Keyword::Transaction},
+    {"CONVERSATION", Keyword::Transaction},
+    {"BEGIN", Keyword::Begin},
+    {"END", Keyword::End},
+    {"IF", Keyword::If},
+    {"ELSE", Keyword::Else},
+});
 
 } // namespace
 
@@ -138,7 +121,7 @@ void KSplitterMSSQL::checkMode(const char *word)
 
 void KSplitterMSSQL::checkMode(const char *word, size_t n)
 {
-    const Keyword k = keywordOf(word, n);
+    const Keyword k = kKeywords.find(word, n, Keyword::Other);
     if (lastToken == MSSQL_TOKEN_NONE && (k == Keyword::Create || k == Keyword::Alter)) {
         lastToken = MSSQL_TOKEN_CREATE;
     } else if (lastToken == MSSQL_TOKEN_CREATE && k == Keyword::Routine) {
@@ -189,32 +172,37 @@ bool KSplitterMSSQL::isCommaDelimiterValid(bool nextIsElse)
     return blocks.back() != MSSQL_TOKEN_BEGIN;
 }
 
+const unsigned char *mssql_go_line_end(const unsigned char *p, const unsigned char *end)
+{
+    namespace c = korvane::cutter;
+    auto at = [end](const unsigned char *q) { return q < end ? int(*q) : -1; };
+    auto isDigit = [](int ch) { return ch >= '0' && ch <= '9'; };
+    while (c::isBlank(at(p)))
+        ++p;
+    if (end - p < 2 || c::upper(p[0]) != 'G' || c::upper(p[1]) != 'O')
+        return nullptr;
+    p += 2;
+    if (c::isBlank(at(p))) {
+        while (c::isBlank(at(p)))
+            ++p;
+        if (isDigit(at(p))) {
+            while (isDigit(at(p)))
+                ++p;
+            while (c::isBlank(at(p)))
+                ++p;
+        }
+    }
+    const int next = at(p);
+    return next == -1 || next == '\n' || (next == '\r' && at(p + 1) == '\n') ? p : nullptr;
+}
+
 bool check_go_delimiter(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
     auto *splitter = static_cast<KSplitter *>(lexer->rec->state->userp);
     // The start of the whole text counts as a line start.
     const int before = splitter->previousChar(c::position(lexer));
-    if (before != '\n' && before != -1)
-        return false;
-    int i = 1;
-    while (c::isBlank(c::la(lexer, i)))
-        ++i;
-    if (std::toupper(c::la(lexer, i)) != 'G' || std::toupper(c::la(lexer, i + 1)) != 'O')
-        return false;
-    i += 2;
-    if (c::isBlank(c::la(lexer, i))) {
-        while (c::isBlank(c::la(lexer, i)))
-            ++i;
-        if (std::isdigit(c::la(lexer, i))) {
-            while (std::isdigit(c::la(lexer, i)))
-                ++i;
-            while (c::isBlank(c::la(lexer, i)))
-                ++i;
-        }
-    }
-    const int next = c::la(lexer, i);
-    return next == -1 || next == '\n' || (next == '\r' && c::la(lexer, i + 1) == '\n');
+    return (before == '\n' || before == -1) && mssql_go_line_end(c::position(lexer), c::end(lexer));
 }
 
 bool mssql_else_ahead(const unsigned char *p, const unsigned char *end)
@@ -224,7 +212,7 @@ bool mssql_else_ahead(const unsigned char *p, const unsigned char *end)
         ++p;
     static const char word[] = "ELSE";
     for (int k = 0; k < 4; ++k, ++p)
-        if (p == end || std::toupper(*p) != word[k])
+        if (p == end || korvane::cutter::upper(*p) != word[k])
             return false;
     return p < end && space(*p);
 }

@@ -40,6 +40,9 @@ private:
 };
 
 bool check_go_delimiter(pANTLR3_LEXER lexer);
+// At a line start: past the GO command that the line holds (blanks, GO, a repeat count, blanks; the line
+// end excluded), or null when the line is no GO command.
+const unsigned char *mssql_go_line_end(const unsigned char *p, const unsigned char *end);
 bool check_next_token_is_else(pANTLR3_LEXER lexer);
 // True when the next word from p on is ELSE.
 bool mssql_else_ahead(const unsigned char *p, const unsigned char *end);

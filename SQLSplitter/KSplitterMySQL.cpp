@@ -5,37 +5,11 @@
 #include "SQLSplitter/PlainScan.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <new>
 #include <string>
-
-KSplitterMySQL::~KSplitterMySQL()
-{
-    for (Delimiter *d : delimiters)
-        _freeDelimiter(d);
-}
-
-KSplitterMySQL::Delimiter *KSplitterMySQL::_createDelimiter(const char *text, size_t length, uint64_t offset)
-{
-    if (!text)
-        return nullptr;
-    auto *d = new Delimiter{static_cast<char *>(std::malloc(length + 1)), offset};
-    if (!d->text) {
-        delete d;
-        return nullptr;
-    }
-    std::memcpy(d->text, text, length);
-    d->text[length] = '\0';
-    return d;
-}
-
-void KSplitterMySQL::_freeDelimiter(Delimiter *d)
-{
-    if (!d)
-        return;
-    std::free(d->text);
-    delete d;
-}
 
 void KSplitterMySQL::addDelimiter(const char *text, uint64_t offset)
 {
@@ -47,15 +21,19 @@ void KSplitterMySQL::addDelimiter(const char *text, size_t length, uint64_t offs
 {
     if (!text || length == 0)
         return;
-    if (Delimiter *d = _createDelimiter(text, length, offset)) {
-        delimiters.push_back(d);
-        delimitersChanged();
+    try {
+        delimiters.push_back({std::string(text, length), offset});
+    } catch (const std::bad_alloc &) {
+        return; // the delimiter in force stays
     }
+    delimitersChanged();
 }
 
 void KSplitterMySQL::delimitersChanged()
 {
     semicolon = std::strcmp(currentDelimiter(), ";") == 0;
+    delimiterFirst_ = static_cast<unsigned char>(currentDelimiter()[0]);
+    delimiterLength_ = std::strlen(currentDelimiter());
 }
 
 uint64_t KSplitterMySQL::offsetInText(const void *at) const
@@ -68,10 +46,8 @@ void KSplitterMySQL::_splitStatements(const char *text, uint64_t length, uint64_
     inputOrigin = 0;
     resetStatementState();
     // Delimiters defined after the restart point are pushed again when their lines are lexed.
-    while (!delimiters.empty() && start < delimiters.back()->offset) {
-        _freeDelimiter(delimiters.back());
+    while (!delimiters.empty() && start < delimiters.back().offset)
         delimiters.pop_back();
-    }
     delimitersChanged();
     text_ = text;
     run(text, length, start);
@@ -98,134 +74,388 @@ void KSplitterMySQL::resetStatementState()
 
 namespace {
 
-// Bytes after which no rule that tests the previous character can start (all but the ones the cutter's
-// predicates list: white space, semicolon, slash, colon, brackets and quotes).
-struct OpensNothing
-{
-    bool after[256] = {};
-    constexpr OpensNothing()
-    {
-        for (int c = 0; c < 256; ++c)
-            after[c] = true;
-        for (unsigned char c : {' ', '\t', '\n', '\f', '\r', ';', '/', ':', '(', ')', '\'', '"', '`'})
-            after[c] = false;
-    }
-};
-constexpr OpensNothing kOpensNothing;
+namespace c = korvane::cutter;
 
-// True when one of the cutter's keywords begins at p. A letter that begins none of them is OTHER.
-bool keywordAt(const unsigned char *p, const unsigned char *end)
+bool isWs(int ch)
 {
-    static const char *const keywords[] = {
-        "ALTER",   "BEGIN",  "CASE",   "CREATE", "DECLARE", "DELETE", "DELIMITER",
-        "DROP",    "END",    "IF",     "IN",     "INSERT",  "LOOP",   "REPEAT",
-        "REPLACE", "RETURN", "SELECT", "SET",    "THEN",    "UPDATE", "WHILE",
-    };
-    const unsigned char first = korvane::cutter::upper(*p);
-    for (const char *k : keywords) {
-        if (static_cast<unsigned char>(k[0]) != first)
-            continue;
-        const unsigned char *q = p + 1;
-        const char *w = k + 1;
-        while (*w && q < end && korvane::cutter::upper(*q) == static_cast<unsigned char>(*w))
-            ++q, ++w;
-        if (!*w)
-            return true;
-    }
-    return false;
+    return checkWhitespaces(ch) != 0;
 }
 
-bool isLetter(unsigned char c)
+bool wsOrComment(int ch)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return checkWhitespaces(ch) || checkCommment(ch);
+}
+
+// The previous characters the keyword rules ask for (the cutter's BLOCK_PREV and its relatives).
+bool blockPrev(int ch)
+{
+    return ch == ';' || ch == '/' || isWs(ch);
+}
+
+// The keyword rules of the cutter in its order (the first of two that match the same text wins).
+enum class Rule { Begin, Case, End, If, Then, Loop, Repeat, While, In, Var, Sql, Create };
+
+struct KeywordRule
+{
+    const char *word;
+    Rule rule;
+};
+
+constexpr KeywordRule kKeywordRules[] = {
+    {"BEGIN", Rule::Begin},   {"CASE", Rule::Case},   {"END", Rule::End},       {"IF", Rule::If},
+    {"THEN", Rule::Then},     {"LOOP", Rule::Loop},   {"REPEAT", Rule::Repeat}, {"WHILE", Rule::While},
+    {"IN", Rule::In},         {"SET", Rule::Var},     {"DECLARE", Rule::Var},   {"RETURN", Rule::Var},
+    {"ALTER", Rule::Sql},     {"CREATE", Rule::Sql},  {"DELETE", Rule::Sql},    {"DROP", Rule::Sql},
+    {"INSERT", Rule::Sql},    {"REPLACE", Rule::Sql}, {"SELECT", Rule::Sql},    {"UPDATE", Rule::Sql},
+    {"CREATE", Rule::Create},
+};
+
+// The rules of each initial letter ('A' .. 'Z'), in the cutter's order: rule[first[l]] up to
+// rule[first[l + 1]].
+struct RulesByLetter
+{
+    int first[27] = {};
+    int rule[std::size(kKeywordRules)] = {};
+    constexpr RulesByLetter()
+    {
+        int n = 0;
+        for (int letter = 0; letter < 26; ++letter) {
+            first[letter] = n;
+            for (int i = 0; i < int(std::size(kKeywordRules)); ++i)
+                if (kKeywordRules[i].word[0] - 'A' == letter)
+                    rule[n++] = i;
+        }
+        first[26] = n;
+    }
+};
+constexpr RulesByLetter kRulesByLetter;
+
+// Prefix match in any ASCII letter case; answers the end of the word in the text, or null.
+const unsigned char *spelled(const unsigned char *p, const unsigned char *end, const char *word)
+{
+    for (; *word; ++p, ++word)
+        if (p == end || c::upper(*p) != static_cast<unsigned char>(*word))
+            return nullptr;
+    return p;
 }
 
 } // namespace
 
-void KSplitterMySQL::fillInertBytes(unsigned char first)
+namespace {
+
+// Bytes the cutter takes as OTHER with no action (unless a variable definition watches them) when the
+// flags are as the key tells, the delimiter's first byte apart: one table for each key, elsewhere and
+// right after a word character (where no rule that asks for a particular previous character starts).
+struct InertBytes
 {
-    // The first bytes of the rules that can be chosen in this state (see the cutter's predicates).
-    // White space starts only WHITESPACES, or a DELIMITER command that can as well start at its word.
-    // Quotes and comments are looked at by skipAhead itself.
-    auto startsRules = [first](bool *table, const char *bytes) {
-        std::memset(table, 1, 256);
-        table[first] = false;
-        for (; *bytes; ++bytes)
-            table[static_cast<unsigned char>(*bytes)] = false;
-    };
-    // Rules that need no particular previous character.
-    std::string anywhere = "`'\"-#/";
-    if (inPLSQLBlock || inPotentialPLSQLBlock)
-        anywhere += "Bb";
-    if (inPLSQLBlock && !inSQLStmt)
-        anywhere += "SsDdRr<=>";
-    if (inPotentialPLSQLBlock && !inSQLStmt)
-        anywhere += "Ii";
-    if (semicolon && !inPotentialPLSQLBlock)
-        anywhere += "Cc";
-    if (inPLSQLBlock)
-        anywhere += "()";
-    startsRules(inertMidWord_, anywhere.c_str());
-    // And the ones that look at it: the DELIMITER command, the block and statement keywords.
-    std::string elsewhere = anywhere + "Dd";
-    if (inPLSQLBlock)
-        elsewhere += "CcEeIiTtLlRrWw";
-    if (inPLSQLBlock && !inSQLStmt)
-        elsewhere += "AaCcDdIiRrSsUu";
-    startsRules(inert_, elsewhere.c_str());
+    bool is[16][2][256] = {};
+    constexpr InertBytes()
+    {
+        for (unsigned key = 0; key < 16; ++key) {
+            for (int inWord = 0; inWord < 2; ++inWord) {
+                bool *inert = is[key][inWord];
+                const bool body = key & 1, pending = key & 2, inSQL = key & 4, semi = key & 8;
+                for (int ch = 0; ch < 256; ++ch)
+                    inert[ch] = true;
+                for (unsigned char ch : {' ', '\t', '\n', '\f', '\r', '`', '\'', '"', '-', '#', '/'})
+                    inert[ch] = false;
+                auto notInert = [inert](std::initializer_list<unsigned char> bytes) {
+                    for (unsigned char ch : bytes)
+                        inert[ch] = false;
+                };
+                if (!inWord)
+                    notInert({'D', 'd'}); // a DELIMITER command
+                if (body)
+                    notInert({'(', ')'});
+                if (body && !inSQL)
+                    notInert({'<', '=', '>'});
+                for (const KeywordRule &k : kKeywordRules) {
+                    bool active = false;
+                    switch (k.rule) {
+                    case Rule::Begin:
+                        active = (pending || body) && semi;
+                        break;
+                    case Rule::In:
+                        active = pending && !body && !inSQL;
+                        break;
+                    case Rule::Var:
+                        active = body && !inSQL;
+                        break;
+                    case Rule::Sql:
+                        active = body && !inSQL && !inWord;
+                        break;
+                    case Rule::Create:
+                        active = semi && !pending;
+                        break;
+                    default:
+                        active = body && !inWord;
+                        break;
+                    }
+                    if (active) {
+                        inert[static_cast<unsigned char>(k.word[0])] = false;
+                        inert[static_cast<unsigned char>(k.word[0] - 'A' + 'a')] = false;
+                    }
+                }
+            }
+        }
+    }
+};
+constexpr InertBytes kInert;
+
+// Past the inert bytes from p on, the delimiter's first byte apart. The cutter takes the run's first
+// byte for a line start (a DELIMITER command may begin there). A white space character alone between two
+// others is a token of its own with no action, as an inert byte is.
+const unsigned char *skipInert(const unsigned char *p, const unsigned char *end, const bool (&inert)[2][256],
+                               unsigned char first, const unsigned char *runBegin)
+{
+    if (p < end && p == runBegin) {
+        if (*p == first || !inert[0][*p])
+            return p;
+        ++p;
+    }
+    for (; p < end && *p != first; ++p) {
+        if (inert[c::isWordByte(p[-1])][*p])
+            continue;
+        if (isWs(*p) && !isWs(p[-1]) && p + 1 < end && !isWs(p[1]))
+            continue;
+        break;
+    }
+    return p;
 }
+
+} // namespace
 
 const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
-    const auto first = static_cast<unsigned char>(currentDelimiter()[0]);
-    const unsigned key = unsigned(inPLSQLBlock) | unsigned(inPotentialPLSQLBlock) << 1 |
-                         unsigned(inSQLStmt) << 2 | unsigned(semicolon) << 3 | unsigned(first) << 4;
-    if (key != inertKey_) {
-        inertKey_ = key;
-        fillInertBytes(first);
-    }
-    namespace c = korvane::cutter;
-    int before = previousChar(p);
     for (;;) {
-        while (p < end && *p != first) {
-            const bool *inert = before >= 0 && kOpensNothing.after[before] ? inertMidWord_ : inert_;
-            if (!inert[*p] && !(isLetter(*p) && !keywordAt(p, end)))
-                break;
-            // In a variable definition OTHER watches commas and the bytes before white space.
-            if (inVariableDef && (*p == ',' || (p + 1 < end && checkWhitespaces(p[1]))))
-                return p;
-            before = *p++;
+        if (!inVariableDef) {
+            p = skipInert(p, end, kInert.is[stateKey()], delimiterFirst_, runBegin());
         }
-        if (p == end || *p == first)
+        if (p == end)
             return p;
-        // Closed strings and comments, which the cutter skips with no action here.
-        const unsigned char *next = nullptr;
-        switch (*p) {
-        case '\'':
-        case '"':
-            next = c::quotedEnd(p + 1, end, *p, true);
-            break;
-        case '#':
-            next = c::lineCommentEnd(p + 1, end);
-            break;
-        case '-':
-            if (end - p >= 3 && p[1] == '-' && (p[2] == ' ' || p[2] == '\t'))
-                next = c::lineCommentEnd(p + 3, end);
-            break;
-        case '/':
-            if (end - p >= 2 && p[1] == '*')
-                next = c::blockCommentEnd(p + 2, end);
-            break;
-        default:
-            break;
-        }
+        const unsigned char *next = cheapToken(p, end);
         if (!next)
             return p;
-        if (*p == '\'' || *p == '"')
-            inVariableDef = false; // a string ends a variable definition
         p = next;
-        before = p[-1];
     }
+}
+
+const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char ch = *p;
+    if (ch == delimiterFirst_) {
+        // A delimiter that an earlier rule of the cutter may take as well is the cutter's.
+        const bool earlierRule = isWs(ch) || ch == '`' || ch == '\'' || ch == '"' || ch == '-' || ch == '#' ||
+                                 (ch == '/' && p + 1 < end && p[1] == '*') || (ch >= 'A' && ch <= 'Z') ||
+                                 (ch >= 'a' && ch <= 'z');
+        if (earlierRule)
+            return nullptr;
+        const size_t n = delimiterLength_;
+        if (n == 1 || (size_t(end - p) >= n && std::memcmp(p, currentDelimiter(), n) == 0)) {
+            if (!inPLSQLBlock) {
+                endStatementBefore(p, p + n - 1);
+                return p + n;
+            }
+            inVariableDef = false;
+            if (inSQLStmt) {
+                inSQLStmt = false;
+                numOfBracketBeforeSQLStmt = 0;
+            }
+            checkPLSQLBlockToken(MYSQL_TOKEN_OTHER);
+            return p + 1;
+        }
+    }
+    if ((ch == ' ' || ch == '\t' || ch == 'D' || ch == 'd') &&
+        mysql_delimiter_command_ahead(runBegin(), p, end)) {
+        if (ch == ' ' || ch == '\t')
+            return nullptr;
+        // DELIMITER, blanks, the new delimiter, the rest of the line and its end.
+        const unsigned char *q = p + 9;
+        while (q < end && (*q == ' ' || *q == '\t'))
+            ++q;
+        const unsigned char *first = q;
+        while (q < end && !isWs(*q))
+            ++q;
+        if (q == first)
+            return nullptr;
+        const unsigned char *last = q;
+        while (q < end && *q != '\n' && *q != '\r')
+            ++q;
+        if (q < end) {
+            if (*q == '\r' && (q + 1 == end || q[1] != '\n'))
+                return nullptr;
+            q += *q == '\r' ? 2 : 1;
+        }
+        addDelimiter(reinterpret_cast<const char *>(first), size_t(last - first), offsetInText(q));
+        passDeliveredToken(q - 1);
+        return q;
+    }
+    const unsigned char *next = nullptr;
+    switch (ch) {
+    case '`':
+        return p + 1 < end && p[1] != '`' ? c::quotedEnd(p + 1, end, '`', false) : nullptr;
+    case '\'':
+    case '"':
+        next = c::quotedEnd(p + 1, end, ch, true);
+        if (next)
+            inVariableDef = false; // a string ends a variable definition
+        return next;
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+        for (next = p + 1; next < end && isWs(*next);)
+            ++next;
+        return next;
+    case '#':
+        return c::lineCommentEnd(p + 1, end);
+    case '-':
+        if (end - p >= 3 && p[1] == '-' && (p[2] == ' ' || p[2] == '\t'))
+            return c::lineCommentEnd(p + 3, end);
+        break;
+    case '/':
+        if (end - p >= 2 && p[1] == '*')
+            return c::blockCommentEnd(p + 2, end);
+        break;
+    case '(':
+        if (inPLSQLBlock) {
+            incBracketInPGLSQLBlock();
+            return p + 1;
+        }
+        break;
+    case ')':
+        if (inPLSQLBlock) {
+            decBracketInPGLSQLBlock();
+            if (numOfBracketInPGLSQLBlock < numOfBracketBeforeSQLStmt) {
+                inSQLStmt = false;
+                numOfBracketBeforeSQLStmt = 0;
+            }
+            if (inVariableDef && p + 1 < end && isWs(p[1]))
+                inVariableDef = false;
+            return p + 1;
+        }
+        break;
+    case '<':
+    case '=':
+    case '>':
+        if (inPLSQLBlock && !inSQLStmt) {
+            inVariableDef = true;
+            for (next = p + 1; next < end && isWs(*next);)
+                ++next;
+            return next;
+        }
+        break;
+    default:
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
+            next = keywordToken(p, end);
+            if (next != p)
+                return next;
+        }
+        break;
+    }
+    // OTHER, which a variable definition watches.
+    if (inVariableDef && (ch == ',' || (p + 1 < end && isWs(p[1]))))
+        inVariableDef = false;
+    return p + 1;
+}
+
+const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const unsigned char *end)
+{
+    const int letter = c::upper(*p) - 'A';
+    const bool body = inPLSQLBlock, pending = inPotentialPLSQLBlock;
+    const int prev = previousChar(p);
+    for (int i = kRulesByLetter.first[letter]; i < kRulesByLetter.first[letter + 1]; ++i) {
+        const KeywordRule &k = kKeywordRules[kRulesByLetter.rule[i]];
+        bool gate = false;
+        switch (k.rule) {
+        case Rule::Begin:
+            gate = (pending && !body && semicolon && isWs(prev)) ||
+                   ((pending || body) && !inVariableDef && !inSQLStmt && semicolon);
+            break;
+        case Rule::Case:
+        case Rule::End:
+        case Rule::If:
+            gate = body && blockPrev(prev);
+            break;
+        case Rule::Then:
+            gate = body && (prev == ')' || prev == '\'' || prev == '"' || prev == '`' || blockPrev(prev));
+            break;
+        case Rule::Loop:
+        case Rule::Repeat:
+        case Rule::While:
+            gate = body && (prev == ':' || blockPrev(prev));
+            break;
+        case Rule::In:
+            gate = pending && !body && !inSQLStmt;
+            break;
+        case Rule::Var:
+            gate = body && !inSQLStmt;
+            break;
+        case Rule::Sql:
+            gate = body && !inSQLStmt && (prev == '(' || blockPrev(prev));
+            break;
+        case Rule::Create:
+            gate = semicolon && !pending;
+            break;
+        }
+        if (!gate)
+            continue;
+        const unsigned char *q = spelled(p, end, k.word);
+        if (!q)
+            continue;
+        const int next = q < end ? *q : -1;
+        switch (k.rule) {
+        case Rule::Begin: {
+            const bool parenthesis = pending && !body && semicolon && isWs(prev);
+            const bool block = (pending || body) && !inVariableDef && !inSQLStmt && semicolon;
+            if (!isWs(next))
+                return next == '(' && parenthesis ? q + 1 : nullptr;
+            const unsigned char *r = q;
+            while (r < end && isWs(*r))
+                ++r;
+            if (parenthesis && r < end && *r == '(')
+                return r + 1;
+            if (!block)
+                return nullptr;
+            checkPLSQLBlockToken(MYSQL_TOKEN_BEGIN);
+            return r;
+        }
+        case Rule::Case:
+        case Rule::If:
+        case Rule::While:
+            if (next == ';' || next == '(' || wsOrComment(next))
+                checkPLSQLBlockToken(k.rule == Rule::If ? MYSQL_TOKEN_IF : MYSQL_TOKEN_BLOCK);
+            return q;
+        case Rule::End:
+        case Rule::Loop:
+        case Rule::Repeat:
+            if (next == ';' || wsOrComment(next))
+                checkPLSQLBlockToken(k.rule == Rule::End ? MYSQL_TOKEN_END : MYSQL_TOKEN_BLOCK);
+            return q;
+        case Rule::Then:
+            inVariableDef = false;
+            if (wsOrComment(next))
+                checkPLSQLBlockToken(MYSQL_TOKEN_THEN);
+            return q;
+        case Rule::In:
+        case Rule::Var:
+            if (wsOrComment(next))
+                inVariableDef = true;
+            return q;
+        case Rule::Sql:
+            if (wsOrComment(next)) {
+                numOfBracketBeforeSQLStmt = numOfBracketInPGLSQLBlock;
+                inSQLStmt = true;
+            }
+            return q;
+        case Rule::Create:
+            if (wsOrComment(next))
+                checkPLSQLBlockToken(MYSQL_TOKEN_CREATE);
+            return q;
+        }
+    }
+    return p;
 }
 
 void KSplitterMySQL::checkPLSQLBlockToken(MYSQLToken t)
@@ -315,35 +545,29 @@ bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter)
     return p < c::end(lexer) && *p == static_cast<unsigned char>(delimiter[0]) && lexcmp(lexer, delimiter);
 }
 
-int checkWhitespaces(int c)
+bool mysql_delimiter_command_ahead(const unsigned char *begin, const unsigned char *p,
+                                   const unsigned char *end)
 {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-int checkCommment(int c)
-{
-    return c == '#' || c == '-' || c == '/';
-}
-
-bool checkdelimdef(pANTLR3_LEXER lexer)
-{
-    namespace c = korvane::cutter;
-    const unsigned char *start = static_cast<const unsigned char *>(lexer->input->data);
-    const unsigned char *p = c::position(lexer);
-    // Line positions count from the run's start.
-    for (const unsigned char *q = p; q > start && q[-1] != '\n'; --q)
+    for (const unsigned char *q = p; q > begin && q[-1] != '\n'; --q)
         if (!checkWhitespaces(q[-1]))
             return false;
-    const unsigned char *end = c::end(lexer);
     while (p < end && checkWhitespaces(*p))
         ++p;
     static const char word[] = "DELIMITER";
     if (static_cast<size_t>(end - p) < sizeof(word) - 1)
         return false;
     for (size_t i = 0; i + 1 < sizeof(word); ++i)
-        if (std::toupper(p[i]) != word[i])
+        if (korvane::cutter::upper(p[i]) != static_cast<unsigned char>(word[i]))
             return false;
     return true;
+}
+
+bool checkdelimdef(pANTLR3_LEXER lexer)
+{
+    namespace c = korvane::cutter;
+    // Line positions count from the run's start.
+    return mysql_delimiter_command_ahead(static_cast<const unsigned char *>(lexer->input->data),
+                                         c::position(lexer), c::end(lexer));
 }
 
 void mysql_define_delimiter(pANTLR3_LEXER lexer)

@@ -2,6 +2,7 @@
 
 #include "SQLSplitter/KSplitter.h"
 
+#include <string>
 #include <vector>
 
 // What the block tracker is told.
@@ -23,17 +24,16 @@ class KSplitterMySQL : public KSplitter
 public:
     struct Delimiter
     {
-        char *text;      // owned, never empty
-        uint64_t offset; // in force from this offset of the whole text on
+        std::string text; // never empty (short ones, the usual, cost no allocation)
+        uint64_t offset;  // in force from this offset of the whole text on
     };
 
     KSplitterMySQL() : KSplitter(1) {}
-    ~KSplitterMySQL() override;
 
     // Pushes a copy of text as the delimiter in force from offset on; an empty text is ignored.
     void addDelimiter(const char *text, uint64_t offset);
     void addDelimiter(const char *text, size_t length, uint64_t offset);
-    const char *currentDelimiter() const { return delimiters.empty() ? ";" : delimiters.back()->text; }
+    const char *currentDelimiter() const { return delimiters.empty() ? ";" : delimiters.back().text.c_str(); }
     bool delimiterIsSemicolon() const { return semicolon; }
 
     void checkPLSQLBlockToken(MYSQLToken t);
@@ -65,12 +65,9 @@ protected:
     const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
-    static Delimiter *_createDelimiter(const char *text, size_t length, uint64_t offset);
-    static void _freeDelimiter(Delimiter *d);
-
     void delimitersChanged();
 
-    std::vector<Delimiter *> delimiters;
+    std::vector<Delimiter> delimiters;
     bool semicolon = true; // the delimiter in force is ";"
     MYSQLToken lastToken = MYSQL_TOKEN_NONE;
     std::vector<MYSQLToken> tokens;
@@ -82,12 +79,22 @@ private:
     uint64_t numOfBracketInPGLSQLBlock = 0;
     uint64_t numOfBracketBeforeSQLStmt = 0;
     const char *text_ = nullptr;
-    void fillInertBytes(unsigned char delimiterStart);
-    // Bytes the cutter would take as OTHER with no action in the state the key describes: after a byte
-    // that opens nothing (inside a word) and elsewhere.
-    unsigned inertKey_ = ~0u;
-    bool inertMidWord_[256] = {};
-    bool inert_[256] = {};
+
+    // The cheap path takes the cutter's tokens one by one as its rules would (see the cutter).
+    // Past the token at p, or null when the cutter has to take it.
+    const unsigned char *cheapToken(const unsigned char *p, const unsigned char *end);
+    // At a letter: past the keyword rule's token that starts there, p when none does, null when the
+    // cutter has to look.
+    const unsigned char *keywordToken(const unsigned char *p, const unsigned char *end);
+    // The state of the four flags that tell which of the cutter's rules can start (see the cheap path's
+    // tables of inert bytes).
+    unsigned stateKey() const
+    {
+        return unsigned(inPLSQLBlock) | unsigned(inPotentialPLSQLBlock) << 1 | unsigned(inSQLStmt) << 2 |
+               unsigned(semicolon) << 3;
+    }
+    unsigned char delimiterFirst_ = ';';
+    size_t delimiterLength_ = 1;
 };
 
 // Cutter helpers.
@@ -95,10 +102,20 @@ bool lexcmp(pANTLR3_LEXER lexer, const char *text);
 bool lexcasecmp(pANTLR3_LEXER lexer, const char *text);
 bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter);
 bool checkdelimdef(pANTLR3_LEXER lexer);
+// True when the text from p holds a DELIMITER command that starts its line (only white space before it
+// since the line start or `begin`, and white space then DELIMITER from p on).
+bool mysql_delimiter_command_ahead(const unsigned char *begin, const unsigned char *p,
+                                   const unsigned char *end);
 // True when one of the statement words that starts an SQL statement inside a body is ahead.
 bool mysql_sql_word_ahead(pANTLR3_LEXER lexer);
-int checkWhitespaces(int c);
-int checkCommment(int c);
+inline int checkWhitespaces(int c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+inline int checkCommment(int c)
+{
+    return c == '#' || c == '-' || c == '/';
+}
 // The matched DELIMITER command line: pushes its delimiter.
 void mysql_define_delimiter(pANTLR3_LEXER lexer);
 // Consumes the rest of the delimiter in force after its first character.

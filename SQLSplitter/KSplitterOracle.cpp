@@ -4,8 +4,9 @@
 #include "SQLSplitter/Oracle/OracleCutter.h"
 #include "SQLSplitter/PlainScan.h"
 
-#include <cctype>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -13,11 +14,12 @@ namespace {
 // and needs no semicolon. A word is the command when it is a prefix of the name at least `shortest` long.
 struct ClientCommand
 {
-    const char *name;
+    std::string_view name;
     size_t shortest;
 };
 
-const ClientCommand kClientCommands[] = {
+// In alphabetical order.
+constexpr ClientCommand kClientCommands[] = {
     {"ACCEPT", 3},    {"BREAK", 3},     {"BTITLE", 3},   {"CLEAR", 2},      {"COLUMN", 3},   {"COMPUTE", 4},
     {"CONNECT", 4},   {"DEFINE", 3},    {"DESCRIBE", 4}, {"DISCONNECT", 4}, {"EXECUTE", 4},  {"EXIT", 4},
     {"HOST", 2},      {"PAUSE", 3},     {"PRINT", 3},    {"PROMPT", 3},     {"QUIT", 4},     {"REMARK", 3},
@@ -25,15 +27,34 @@ const ClientCommand kClientCommands[] = {
     {"TIMING", 4},    {"TTITLE", 3},    {"UNDEFINE", 5}, {"VARIABLE", 3},   {"WHENEVER", 8},
 };
 
-bool isClientCommand(const char *word)
+// The first command of each initial letter ('A' .. 'Z', and the end of the table after them).
+struct CommandsByLetter
 {
-    const size_t n = std::strlen(word);
-    const auto first = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-    for (const ClientCommand &c : kClientCommands) {
-        if (c.name[0] != first || n < c.shortest || n > std::strlen(c.name))
+    size_t first[27] = {};
+    constexpr CommandsByLetter()
+    {
+        size_t i = 0;
+        for (int letter = 0; letter < 27; ++letter) {
+            while (i < std::size(kClientCommands) && kClientCommands[i].name[0] - 'A' < letter)
+                ++i;
+            first[letter] = i;
+        }
+    }
+};
+constexpr CommandsByLetter kCommandsByLetter;
+
+bool isClientCommand(const char *word, size_t n)
+{
+    namespace c = korvane::cutter;
+    const int letter = c::upper(static_cast<unsigned char>(word[0])) - 'A';
+    if (letter < 0 || letter >= 26)
+        return false;
+    for (size_t k = kCommandsByLetter.first[letter]; k < kCommandsByLetter.first[letter + 1]; ++k) {
+        const ClientCommand &command = kClientCommands[k];
+        if (n < command.shortest || n > command.name.size())
             continue;
         size_t i = 0;
-        while (i < n && std::toupper(static_cast<unsigned char>(word[i])) == c.name[i])
+        while (i < n && c::upper(static_cast<unsigned char>(word[i])) == command.name[i])
             ++i;
         if (i == n)
             return true;
@@ -41,14 +62,23 @@ bool isClientCommand(const char *word)
     return false;
 }
 
-bool isUnitKind(const char *word)
-{
-    static const char *const units[] = {"FUNCTION", "LIBRARY", "PACKAGE", "PROCEDURE", "TRIGGER", "TYPE"};
-    for (const char *u : units)
-        if (mystr_equal(word, u))
-            return true;
-    return false;
-}
+// The words that tell a block or a program unit at the head of a statement.
+enum class WordKind { Other, Create, With, Block, Or, Replace, Routine, Unit };
+
+constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
+    {"CREATE", WordKind::Create},
+    {"WITH", WordKind::With},
+    {"DECLARE", WordKind::Block},
+    {"BEGIN", WordKind::Block},
+    {"OR", WordKind::Or},
+    {"REPLACE", WordKind::Replace},
+    {"FUNCTION", WordKind::Routine},
+    {"PROCEDURE", WordKind::Routine},
+    {"LIBRARY", WordKind::Unit},
+    {"PACKAGE", WordKind::Unit},
+    {"TRIGGER", WordKind::Unit},
+    {"TYPE", WordKind::Unit},
+});
 
 } // namespace
 
@@ -74,6 +104,11 @@ void KSplitterOracle::resetStatementState()
 
 void KSplitterOracle::checkPLSQLMode(const char *word, bool startsLine, bool scriptCall)
 {
+    checkPLSQLMode(word, std::strlen(word), startsLine, scriptCall);
+}
+
+void KSplitterOracle::checkPLSQLMode(const char *word, size_t n, bool startsLine, bool scriptCall)
+{
     if (plsqlMode)
         return;
     // A block or a program unit is a statement of its own: CREATE, DECLARE, BEGIN and WITH count only at
@@ -87,34 +122,35 @@ void KSplitterOracle::checkPLSQLMode(const char *word, bool startsLine, bool scr
     }
     wordSeen = true;
     clientCommand = false;
+    const WordKind kind = kWords.find(word, n, WordKind::Other);
     if (head) {
-        if (scriptCall || isClientCommand(word))
+        if (scriptCall || isClientCommand(word, n))
             clientCommand = true;
-        else if (mystr_equal(word, "CREATE"))
+        else if (kind == WordKind::Create)
             keywordState = 1;
-        else if (mystr_equal(word, "WITH"))
+        else if (kind == WordKind::With)
             keywordState = 4;
-        else if (mystr_equal(word, "DECLARE") || mystr_equal(word, "BEGIN"))
+        else if (kind == WordKind::Block)
             plsqlMode = true;
         return;
     }
     switch (keywordState) {
     case 1:
-        if (mystr_equal(word, "OR")) {
+        if (kind == WordKind::Or) {
             keywordState = 2;
             break;
         }
         [[fallthrough]];
     case 3:
-        plsqlMode = isUnitKind(word);
+        plsqlMode = kind == WordKind::Routine || kind == WordKind::Unit;
         keywordState = 0;
         break;
     case 2:
-        keywordState = mystr_equal(word, "REPLACE") ? 3 : 0;
+        keywordState = kind == WordKind::Replace ? 3 : 0;
         break;
     case 4:
         // Functions and procedures declared in a query's WITH clause.
-        plsqlMode = mystr_equal(word, "FUNCTION") || mystr_equal(word, "PROCEDURE");
+        plsqlMode = kind == WordKind::Routine;
         keywordState = 0;
         break;
     default:
@@ -154,17 +190,13 @@ const unsigned char *KSplitterOracle::skipAhead(const unsigned char *p, const un
         const unsigned char ch = *at;
         if (c::isWordByte(ch) || (ch == ':' && at + 1 < end && c::isWordByte(at[1]))) {
             // A word, reported as the cutter's IDENT rule reports it.
-            const unsigned char *next = at + 1;
-            while (next < end && c::isWordByte(*next))
-                ++next;
+            const unsigned char *next = c::wordEnd(at + 1, end);
             if (next < end && *next == '#')
                 ++next;
             if (watchesWords()) {
                 bool startsLine = false, scriptCall = false;
                 placeOf(at, &startsLine, &scriptCall);
-                checkPLSQLMode(
-                    c::Word(reinterpret_cast<const char *>(at), reinterpret_cast<const char *>(next)).c_str(),
-                    startsLine, scriptCall);
+                checkPLSQLMode(reinterpret_cast<const char *>(at), size_t(next - at), startsLine, scriptCall);
             }
             return next;
         }
@@ -178,9 +210,13 @@ const unsigned char *KSplitterOracle::skipAhead(const unsigned char *p, const un
             return at + 1;
         case '.':
         case '/':
-            // A slash or period line is the cutter's to decide.
-            if (before == '\n' || before == -1)
-                return nullptr;
+            // A slash or period alone on its line ends the statement whatever the mode.
+            if (before == '\n' || before == -1) {
+                if (const unsigned char *last = oracle_delimiter_line_end(at, end)) {
+                    endStatementBefore(at, last - 1);
+                    return last;
+                }
+            }
             return ch == '/' ? c::dashOrSlashEnd(at, end) : at + 1;
         case '<':
             return at + 1 == end || at[1] != '<' ? at + 1 : nullptr;
@@ -202,24 +238,23 @@ void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall)
                       startsLine, scriptCall);
 }
 
+const unsigned char *oracle_delimiter_line_end(const unsigned char *p, const unsigned char *end)
+{
+    if (p == end || (*p != '/' && *p != '.'))
+        return nullptr;
+    const unsigned char *q = p + 1;
+    while (q < end && (*q == ' ' || *q == '\t'))
+        ++q;
+    if (q == end || *q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))
+        return q;
+    return nullptr;
+}
+
 bool check_plsql_delimiter(pANTLR3_LEXER lexer)
 {
     namespace c = korvane::cutter;
     auto *splitter = static_cast<KSplitter *>(lexer->rec->state->userp);
     // The start of the whole text counts as a line start.
     const int before = splitter->previousChar(c::position(lexer));
-    if (before != '\n' && before != -1)
-        return false;
-    const int ch = c::la(lexer, 1);
-    if (ch != '/' && ch != '.')
-        return false;
-    int n = 2;
-    while (c::la(lexer, n) == ' ' || c::la(lexer, n) == '\t')
-        ++n;
-    int next = c::la(lexer, n);
-    if (next == -1)
-        return true;
-    if (next == '\r')
-        next = c::la(lexer, n + 1);
-    return next == '\n';
+    return (before == '\n' || before == -1) && oracle_delimiter_line_end(c::position(lexer), c::end(lexer));
 }

@@ -13,6 +13,7 @@ public:
     // startsLine: only blanks (and the "@" of a script call) stand before the word on its line;
     // scriptCall: the word directly follows "@" or "@@".
     void checkPLSQLMode(const char *word, bool startsLine = false, bool scriptCall = false);
+    void checkPLSQLMode(const char *word, size_t length, bool startsLine, bool scriptCall);
     // Where the word starting at `word` stands, as checkPLSQLMode takes it.
     void placeOf(const unsigned char *word, bool *startsLine, bool *scriptCall) const;
 
@@ -37,3 +38,6 @@ private:
 void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall);
 // True when the next character is a "/" or "." alone on its line (blanks may follow it).
 bool check_plsql_delimiter(pANTLR3_LEXER lexer);
+// At a "/" or "." that starts a line: past it and the blanks after it when nothing else is on the line,
+// else null.
+const unsigned char *oracle_delimiter_line_end(const unsigned char *p, const unsigned char *end);

@@ -30,13 +30,30 @@ void KSplitterSQLite::checkIsInPLSQLBlock(const char *word)
     checkIsInPLSQLBlock(word, std::strlen(word));
 }
 
+namespace {
+
+enum class WordKind { Other, Create, Trigger, Begin, End, Query };
+
+constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
+    {"CREATE", WordKind::Create},
+    {"TRIGGER", WordKind::Trigger},
+    {"BEGIN", WordKind::Begin},
+    {"END", WordKind::End},
+    {"DELETE", WordKind::Query},
+    {"INSERT", WordKind::Query},
+    {"SELECT", WordKind::Query},
+    {"UPDATE", WordKind::Query},
+});
+
+} // namespace
+
 void KSplitterSQLite::checkIsInPLSQLBlock(const char *word, size_t length)
 {
-    auto is = [word, length](const char *keyword) { return korvane::cutter::spells(word, length, keyword); };
+    const WordKind w = kWords.find(word, length, WordKind::Other);
     if (inTriggerBody) {
-        if (!inSQLStmt && (is("DELETE") || is("INSERT") || is("SELECT") || is("UPDATE")))
+        if (!inSQLStmt && w == WordKind::Query)
             inSQLStmt = true;
-        if (!inSQLStmt && is("END")) {
+        if (!inSQLStmt && w == WordKind::End) {
             triggerState = 0;
             inTriggerBody = false;
         }
@@ -44,15 +61,15 @@ void KSplitterSQLite::checkIsInPLSQLBlock(const char *word, size_t length)
     }
     switch (triggerState) {
     case 0:
-        if (is("CREATE"))
+        if (w == WordKind::Create)
             triggerState = 1;
         break;
     case 1:
-        if (is("TRIGGER"))
+        if (w == WordKind::Trigger)
             triggerState = 2;
         break;
     case 2:
-        if (is("BEGIN")) {
+        if (w == WordKind::Begin) {
             inTriggerBody = true;
             triggerState = 0;
         }
@@ -75,9 +92,7 @@ const unsigned char *KSplitterSQLite::skipAhead(const unsigned char *p, const un
     namespace c = korvane::cutter;
     return c::skipPlain(p, end, kPlain, [this, end](const unsigned char *at) -> const unsigned char * {
         if (c::isWordByte(*at)) {
-            const unsigned char *next = at + 1;
-            while (next < end && c::isWordByte(*next))
-                ++next;
+            const unsigned char *next = c::wordEnd(at + 1, end);
             checkIsInPLSQLBlock(reinterpret_cast<const char *>(at), size_t(next - at));
             return next;
         }

@@ -5,11 +5,30 @@
 
 namespace korvane::cutter {
 
-// The word characters of the SQL Server and Oracle cutters (every byte from 0x80 up among them).
+// The word characters of the cutters (every byte from 0x80 up among them).
+struct WordBytes
+{
+    bool is[256] = {};
+    constexpr WordBytes()
+    {
+        for (int c = 0; c < 256; ++c)
+            is[c] = c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                    (c >= 'a' && c <= 'z') || c >= 0x80;
+    }
+};
+inline constexpr WordBytes kWordBytes;
+
 constexpr bool isWordByte(unsigned char c)
 {
-    return c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z') || c >= 0x80;
+    return kWordBytes.is[c];
+}
+
+// Past the word characters from p on.
+inline const unsigned char *wordEnd(const unsigned char *p, const unsigned char *end)
+{
+    while (p < end && kWordBytes.is[*p])
+        ++p;
+    return p;
 }
 
 // A set of bytes: all but the listed ones, and with skipWords also all but the word characters.

@@ -147,6 +147,11 @@ TEST(SplitterCheapPath, CutsAsTheCutterAlone)
                    "END; SELECT 1;",
                    "brackets around a body's query");
 
+    // A re-split from a statement that begins mid-line: the cutter takes the restart point for a line
+    // start, where a DELIMITER command may begin.
+    expectSameCuts(1, "DELIMITER $$\nSELECT 1$$DELIMITER $$\nSELECT 2$$ SELECT 3$$",
+                   "restart at a DELIMITER word");
+
     // Quoted texts the SQL Server block tracking counts as words; PostgreSQL's empty quoted names.
     for (const char *text :
          {"CREATE 'x' PROCEDURE p AS SELECT 1; SELECT 2;", "BEGIN [x] TRAN; SELECT 1; END; SELECT 2;",
