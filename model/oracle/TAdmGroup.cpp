@@ -14,7 +14,7 @@ std::shared_ptr<TAdmGroup> TAdmGroup::GetInstanceByContext(const std::shared_ptr
 
 bool TAdmGroup::init()
 {
-    if (!TAdmNamedObject::init())
+    if (!TAdmServerLevelObject::init())
         return false;
     setName(QStringLiteral(""));
     m_newDuplicate = false;
@@ -25,25 +25,14 @@ std::shared_ptr<TAdmGroup> TAdmGroup::copyGroup() const
 {
     auto copy = GetInstanceByContext(getSQLContext(), true);
     copy->setName(name());
-    copy->m_server = m_server;
+    copy->setServer(lockedServer());
     copy->m_newDuplicate = m_newDuplicate;
     return copy;
 }
 
-TAdmObject *TAdmGroup::server() const
-{
-    return serverObject();
-}
-
-std::shared_ptr<SQLConnectionBase> TAdmGroup::sharedConnection() const
-{
-    auto s = m_server.lock();
-    return s ? s->sqlConnection() : nullptr;
-}
-
 bool TAdmGroup::drop()
 {
-    auto s = m_server.lock();
+    auto s = lockedServer();
     return s && s->DropEntity(FormatIdent(name(), s->sqlConnection().get()), QStringLiteral("role"));
 }
 

@@ -4,16 +4,13 @@
 // Oracle role with its authentication, the roles granted to it and the grantees holding it; the
 // role compares an edited copy with itself as loaded and builds CREATE/ALTER ROLE, GRANT and REVOKE.
 
-#include "model/TAdmObject.h"
+#include "model/oracle/TAdmServerLevelObject.h"
 
 #include <QVariantMap>
 
 class TAdmServer;
 
-class TAdmGroup : public TAdmNamedObject,
-                  public DEMObject,
-                  public TAdmDesignableItem,
-                  public TAdmObjectInformation
+class TAdmGroup : public TAdmServerLevelObject, public TAdmDesignableItem, public TAdmObjectInformation
 {
 public:
     // Always an Oracle role, whatever the flag.
@@ -23,12 +20,6 @@ public:
     int entityTypeId() const override { return 114; }
     virtual std::shared_ptr<TAdmGroup> copyGroup() const;
 
-    TAdmServer *serverObject() const { return m_server.lock().get(); }
-    void setServer(const std::shared_ptr<TAdmServer> &server) { m_server = server; }
-    TAdmObject *server() const override;
-    TAdmObject *parentNode() const override { return server(); }
-    std::shared_ptr<SQLConnectionBase> sharedConnection() const override;
-    std::shared_ptr<SQLContext> contextForEntity() const override { return sharedConnection(); }
     bool newDuplicate() const { return m_newDuplicate; }
     void setNewDuplicate(bool v) { m_newDuplicate = v; }
 
@@ -40,7 +31,6 @@ public:
     virtual QStringList GetAddChangeSQL(const TAdmGroup *, const QString &) { return {}; }
 
 private:
-    std::weak_ptr<TAdmServer> m_server;
     bool m_newDuplicate = false;
 };
 

@@ -59,6 +59,30 @@ TAdmNamedObjectPtr findNamed(const QList<TAdmNamedObjectPtr> &list, const QStrin
     }
     return nullptr;
 }
+// Reloads a list: for each row of the statement the listed object of its name (column nameColumn,
+// looked up with find) or a new one of make, named and filled. With showError a failed statement is
+// shown and the list stays as it was (false); a hidden failure empties it.
+template <class T, class Find, class Make, class Fill>
+bool reloadList(SQLConnectionBase *connection, const QString &statement, bool showError,
+                const char *nameColumn, QList<TAdmNamedObjectPtr> *list, Find find, Make make, Fill fill)
+{
+    QVariantList rows;
+    if (!OracleDictionary::fetchRows(connection, statement, showError, &rows) && showError)
+        return false;
+    QList<TAdmNamedObjectPtr> listed;
+    for (const QVariant &row : rows) {
+        const QVariantMap columns = row.toMap();
+        const QString name = OracleDictionary::rowText(columns, nameColumn);
+        std::shared_ptr<T> object = std::dynamic_pointer_cast<T>(find(name));
+        if (!object)
+            object = make();
+        object->setName(name);
+        fill(*object, columns);
+        listed.append(object);
+    }
+    *list = listed;
+    return true;
+}
 } // namespace
 
 // The tablespace statement of the release; the DBA form adds the plugged-in, flashback, group and
@@ -117,49 +141,44 @@ void TAdmServer_oracle::GetUsers(bool showError, bool getRole)
     activateForLoader(showError);
     SQLConnectionBase *connection = sharedConnection().get();
     const bool dba = m_DBAUser;
-    QVariantList rows;
-    if (!OracleDictionary::fetchRows(connection, dba ? kDbaUsersQuery : kAllUsersQuery, showError, &rows) &&
-        showError)
-        return;
     const auto self = std::static_pointer_cast<TAdmServer>(shared_from_this());
-    QList<TAdmNamedObjectPtr> listed;
-    for (const QVariant &row : rows) {
-        const QVariantMap columns = row.toMap();
-        const QString name = OracleDictionary::rowText(columns, "USERNAME");
-        auto user = std::dynamic_pointer_cast<TAdmUser_oracle>(FindUserByName(name));
-        if (!user)
-            user = std::dynamic_pointer_cast<TAdmUser_oracle>(
-                TAdmUser::GetInstanceByContext(sharedConnection(), true));
-        user->setServer(self);
-        user->setName(name);
-        user->setPassword(kPasswordPlaceholder);
-        user->setUid(OracleDictionary::rowText(columns, "USER_ID").toInt());
-        user->setCreateddate(OracleDictionary::rowText(columns, "CREATED"));
+    const auto fill = [&](TAdmUser_oracle &user, const QVariantMap &columns) {
+        user.setServer(self);
+        user.setPassword(kPasswordPlaceholder);
+        user.setUid(OracleDictionary::rowText(columns, "USER_ID").toInt());
+        user.setCreateddate(OracleDictionary::rowText(columns, "CREATED"));
         if (dba) {
             // The password column only tells how the account is identified; its hash is never kept.
             const QString password = OracleDictionary::rowText(columns, "PASSWORD");
-            user->setAuthentication(password == QStringLiteral("GLOBAL") ||
-                                            password == QStringLiteral("EXTERNAL")
-                                        ? password
-                                        : QStringLiteral("PASSWORD"));
+            user.setAuthentication(password == QStringLiteral("GLOBAL") ||
+                                           password == QStringLiteral("EXTERNAL")
+                                       ? password
+                                       : QStringLiteral("PASSWORD"));
             const QString status = OracleDictionary::rowText(columns, "ACCOUNT_STATUS");
-            user->setAccountStatus(status);
-            user->setExpiryDate(OracleDictionary::rowText(columns, "EXPIRY_DATE"));
-            user->setLockDate(OracleDictionary::rowText(columns, "LOCK_DATE"));
-            user->setDefaultTablespace(OracleDictionary::rowText(columns, "DEFAULT_TABLESPACE"));
-            user->setTemporaryTablespace(OracleDictionary::rowText(columns, "TEMPORARY_TABLESPACE"));
-            user->setProfile(OracleDictionary::rowText(columns, "PROFILE"));
-            user->setInitialRsrcConsumerGroup(
+            user.setAccountStatus(status);
+            user.setExpiryDate(OracleDictionary::rowText(columns, "EXPIRY_DATE"));
+            user.setLockDate(OracleDictionary::rowText(columns, "LOCK_DATE"));
+            user.setDefaultTablespace(OracleDictionary::rowText(columns, "DEFAULT_TABLESPACE"));
+            user.setTemporaryTablespace(OracleDictionary::rowText(columns, "TEMPORARY_TABLESPACE"));
+            user.setProfile(OracleDictionary::rowText(columns, "PROFILE"));
+            user.setInitialRsrcConsumerGroup(
                 OracleDictionary::rowText(columns, "INITIAL_RSRC_CONSUMER_GROUP"));
-            user->setExternalName(OracleDictionary::rowText(columns, "EXTERNAL_NAME"));
-            user->setExpired(status.contains(QStringLiteral("EXPIRED")));
-            user->setLocked(status.contains(QStringLiteral("LOCKED")));
+            user.setExternalName(OracleDictionary::rowText(columns, "EXTERNAL_NAME"));
+            user.setExpired(status.contains(QStringLiteral("EXPIRED")));
+            user.setLocked(status.contains(QStringLiteral("LOCKED")));
         }
-        user->setRoleList(QVariantMap());
-        user->setQuotas({});
-        listed.append(user);
-    }
-    m_users = listed;
+        user.setRoleList(QVariantMap());
+        user.setQuotas({});
+    };
+    if (!reloadList<TAdmUser_oracle>(
+            connection, dba ? kDbaUsersQuery : kAllUsersQuery, showError, "USERNAME", &m_users,
+            [&](const QString &name) { return FindUserByName(name); },
+            [&] {
+                return std::dynamic_pointer_cast<TAdmUser_oracle>(
+                    TAdmUser::GetInstanceByContext(sharedConnection(), true));
+            },
+            fill))
+        return;
     if (getRole)
         GetRoles(showError, false);
 }
@@ -261,90 +280,84 @@ void TAdmServer_oracle::GetTablespaces(bool showError)
     SQLConnectionBase *connection = sharedConnection().get();
     const int64_t version = connection->version;
     const bool dba = m_DBAUser;
-    QVariantList rows;
-    if (!OracleDictionary::fetchRows(connection, OracleTablespacesStatement(version, dba), showError,
-                                     &rows) &&
-        showError)
-        return;
     const auto self = std::static_pointer_cast<TAdmServer>(shared_from_this());
-    QList<TAdmNamedObjectPtr> listed;
-    for (const QVariant &row : rows) {
-        const QVariantMap columns = row.toMap();
+    const auto fill = [&](TAdmTablespace_oracle &tablespace, const QVariantMap &columns) {
         const auto value = [&](const char *column) { return columns.value(QString::fromLatin1(column)); };
-        const QString name = OracleDictionary::rowText(columns, "TABLESPACE_NAME");
-        auto tablespace = std::dynamic_pointer_cast<TAdmTablespace_oracle>(FindTablespace(name));
-        if (!tablespace)
-            tablespace = std::dynamic_pointer_cast<TAdmTablespace_oracle>(
-                TAdmTablespace::GetInstanceByContext(sharedConnection()));
-        tablespace->setServer(self);
-        tablespace->setName(name);
-        tablespace->setType(OracleDictionary::rowText(columns, "CONTENTS"));
-        tablespace->setLogging(OracleDictionary::rowText(columns, "LOGGING"));
-        tablespace->setStatus(OracleDictionary::rowText(columns, "STATUS"));
-        tablespace->setInitialExtentWithString(value("INITIAL_EXTENT"));
-        tablespace->setNextExtentWithString(value("NEXT_EXTENT"));
-        tablespace->setMinExtentsWithString(value("MIN_EXTENTS"));
-        tablespace->setMaxExtentsWithString(value("MAX_EXTENTS"));
-        tablespace->setPctIncreaseWithString(value("PCT_INCREASE"));
-        tablespace->setPluggedIn(dba ? OracleDictionary::rowText(columns, "PLUGGED_IN") : QStringLiteral(""));
+        tablespace.setServer(self);
+        tablespace.setType(OracleDictionary::rowText(columns, "CONTENTS"));
+        tablespace.setLogging(OracleDictionary::rowText(columns, "LOGGING"));
+        tablespace.setStatus(OracleDictionary::rowText(columns, "STATUS"));
+        tablespace.setInitialExtentWithString(value("INITIAL_EXTENT"));
+        tablespace.setNextExtentWithString(value("NEXT_EXTENT"));
+        tablespace.setMinExtentsWithString(value("MIN_EXTENTS"));
+        tablespace.setMaxExtentsWithString(value("MAX_EXTENTS"));
+        tablespace.setPctIncreaseWithString(value("PCT_INCREASE"));
+        tablespace.setPluggedIn(dba ? OracleDictionary::rowText(columns, "PLUGGED_IN") : QStringLiteral(""));
         if (version < 110000)
-            tablespace->setMaxSize(-1);
+            tablespace.setMaxSize(-1);
         else
-            tablespace->setMaxSizeWithString(value("MAX_SIZE"));
+            tablespace.setMaxSizeWithString(value("MAX_SIZE"));
         const auto scanned = [&](const char *column) {
             return OracleDictionary::isSqlNull(value(column))
                        ? int64_t(0)
                        : OracleDictionary::rowText(columns, column).toLongLong();
         };
-        tablespace->setBlockSize(version >= 90000 ? scanned("BLOCK_SIZE") : 0);
-        tablespace->setMinExtentSize(scanned("MIN_EXTLEN"));
-        tablespace->setExtentManagement(OracleDictionary::rowText(columns, "EXTENT_MANAGEMENT"));
+        tablespace.setBlockSize(version >= 90000 ? scanned("BLOCK_SIZE") : 0);
+        tablespace.setMinExtentSize(scanned("MIN_EXTLEN"));
+        tablespace.setExtentManagement(OracleDictionary::rowText(columns, "EXTENT_MANAGEMENT"));
         const bool uniform = OracleDictionary::rowFlag(columns, "ALLOCATION_TYPE", "UNIFORM");
-        tablespace->setAllocationType(uniform ? QStringLiteral("UNIFORM") : QStringLiteral("AUTOALLOCATE"));
+        tablespace.setAllocationType(uniform ? QStringLiteral("UNIFORM") : QStringLiteral("AUTOALLOCATE"));
         if (uniform)
-            tablespace->setUniformSize(OracleDictionary::rowText(columns, "INITIAL_EXTENT").toLongLong());
-        tablespace->setSegmentManagement(version >= 90000
-                                             ? OracleDictionary::rowText(columns, "SEGMENT_SPACE_MANAGEMENT")
-                                             : QStringLiteral(""));
-        tablespace->setForceLogging(version >= 90000 &&
-                                    OracleDictionary::rowFlag(columns, "FORCE_LOGGING", "YES"));
-        tablespace->setTableCompression(QStringLiteral(""));
-        tablespace->setRetention(QStringLiteral(""));
-        tablespace->setFlashback(QStringLiteral(""));
-        tablespace->setTablespaceGroup(QStringLiteral(""));
-        tablespace->setAlgorithm(QStringLiteral(""));
+            tablespace.setUniformSize(OracleDictionary::rowText(columns, "INITIAL_EXTENT").toLongLong());
+        tablespace.setSegmentManagement(version >= 90000
+                                            ? OracleDictionary::rowText(columns, "SEGMENT_SPACE_MANAGEMENT")
+                                            : QStringLiteral(""));
+        tablespace.setForceLogging(version >= 90000 &&
+                                   OracleDictionary::rowFlag(columns, "FORCE_LOGGING", "YES"));
+        tablespace.setTableCompression(QStringLiteral(""));
+        tablespace.setRetention(QStringLiteral(""));
+        tablespace.setFlashback(QStringLiteral(""));
+        tablespace.setTablespaceGroup(QStringLiteral(""));
+        tablespace.setAlgorithm(QStringLiteral(""));
         if (version >= 100000) {
-            tablespace->setBigFile(OracleDictionary::rowFlag(columns, "BIGFILE", "YES"));
-            tablespace->setRetention(OracleDictionary::rowText(columns, "RETENTION"));
-            tablespace->setTableCompression(
+            tablespace.setBigFile(OracleDictionary::rowFlag(columns, "BIGFILE", "YES"));
+            tablespace.setRetention(OracleDictionary::rowText(columns, "RETENTION"));
+            tablespace.setTableCompression(
                 OracleDictionary::rowFlag(columns, "DEF_TAB_COMPRESSION", "ENABLED")
                     ? QStringLiteral("COMPRESS")
                     : QStringLiteral("NOCOMPRESS"));
             if (version >= 110000 && !OracleDictionary::isSqlNull(value("COMPRESS_FOR")))
-                tablespace->setTableCompression(
+                tablespace.setTableCompression(
                     OracleDictionary::rowFlag(columns, "COMPRESS_FOR", "FOR ALL OPERATIONS")
                         ? QStringLiteral("COMPRESS FOR ALL OPERATIONS")
                         : QStringLiteral("COMPRESS FOR DIRECT_LOAD OPERATIONS"));
             if (dba) {
-                tablespace->setFlashback(OracleDictionary::rowText(columns, "FLASHBACK_ON"));
-                tablespace->setTablespaceGroup(OracleDictionary::rowText(columns, "GROUP_NAME"));
+                tablespace.setFlashback(OracleDictionary::rowText(columns, "FLASHBACK_ON"));
+                tablespace.setTablespaceGroup(OracleDictionary::rowText(columns, "GROUP_NAME"));
             }
         }
         if (version >= 110000) {
-            tablespace->setEncrypted(OracleDictionary::rowFlag(columns, "ENCRYPTED", "YES"));
+            tablespace.setEncrypted(OracleDictionary::rowFlag(columns, "ENCRYPTED", "YES"));
             if (dba && !OracleDictionary::isSqlNull(value("ENCRYPTIONALG")))
-                tablespace->setAlgorithm(OracleDictionary::rowText(columns, "ENCRYPTIONALG"));
-            tablespace->setPredicateEvaluation(OracleDictionary::rowText(columns, "PREDICATE_EVALUATION"));
+                tablespace.setAlgorithm(OracleDictionary::rowText(columns, "ENCRYPTIONALG"));
+            tablespace.setPredicateEvaluation(OracleDictionary::rowText(columns, "PREDICATE_EVALUATION"));
         }
         if (!dba) {
-            tablespace->setUsedSize(0);
-            tablespace->setFreeSize(0);
-            tablespace->setTotalSize(0);
-            tablespace->setUsedPercent(0);
+            tablespace.setUsedSize(0);
+            tablespace.setFreeSize(0);
+            tablespace.setTotalSize(0);
+            tablespace.setUsedPercent(0);
         }
-        listed.append(tablespace);
-    }
-    m_tablespaces = listed;
+    };
+    if (!reloadList<TAdmTablespace_oracle>(
+            connection, OracleTablespacesStatement(version, dba), showError, "TABLESPACE_NAME",
+            &m_tablespaces, [&](const QString &name) { return FindTablespace(name); },
+            [&] {
+                return std::dynamic_pointer_cast<TAdmTablespace_oracle>(
+                    TAdmTablespace::GetInstanceByContext(sharedConnection()));
+            },
+            fill))
+        return;
     if (dba)
         loadTablespaceSpace();
 }
@@ -406,89 +419,67 @@ void TAdmServer_oracle::GetTablespaceGroups(bool showError)
 
 void TAdmServer_oracle::GetDirectories(bool showError)
 {
-    QList<TAdmNamedObjectPtr> listed;
-    if (Active()) {
-        SQLConnectionBase *connection = sharedConnection().get();
-        QVariantList rows;
-        if (!OracleDictionary::fetchRows(connection, kDirectoriesQuery, showError, &rows) && showError)
-            return;
-        const auto self = std::static_pointer_cast<TAdmServer>(shared_from_this());
-        for (const QVariant &row : rows) {
-            const QVariantMap columns = row.toMap();
-            const QString name = OracleDictionary::rowText(columns, "DIRECTORY_NAME");
-            auto directory = std::dynamic_pointer_cast<TAdmDirectory>(FindDirectory(name));
-            if (!directory)
-                directory = TAdmDirectory::GetInstanceByContext(sharedConnection());
-            directory->setName(name);
-            directory->setHolder(self);
-            directory->setConnection(sharedConnection());
-            directory->setOwner(OracleDictionary::rowText(columns, "OWNER"));
-            directory->setPathName(OracleDictionary::rowText(columns, "DIRECTORY_PATH"));
-            listed.append(directory);
-        }
+    if (!Active()) {
+        m_directories.clear();
+        return;
     }
-    m_directories = listed;
+    const auto self = std::static_pointer_cast<TAdmServer>(shared_from_this());
+    reloadList<TAdmDirectory>(
+        sharedConnection().get(), kDirectoriesQuery, showError, "DIRECTORY_NAME", &m_directories,
+        [&](const QString &name) { return FindDirectory(name); },
+        [&] { return TAdmDirectory::GetInstanceByContext(sharedConnection()); },
+        [&](TAdmDirectory &directory, const QVariantMap &columns) {
+            directory.setHolder(self);
+            directory.setConnection(sharedConnection());
+            directory.setOwner(OracleDictionary::rowText(columns, "OWNER"));
+            directory.setPathName(OracleDictionary::rowText(columns, "DIRECTORY_PATH"));
+        });
 }
 
 void TAdmServer_oracle::GetPublicDatabaseLinks(bool showError)
 {
     activateForLoader(showError);
-    QVariantList rows;
-    if (!OracleDictionary::fetchRows(sharedConnection().get(), kPublicLinksQuery, showError, &rows) &&
-        showError)
-        return;
     const auto self = std::static_pointer_cast<TAdmServer>(shared_from_this());
-    QList<TAdmNamedObjectPtr> listed;
-    for (const QVariant &row : rows) {
-        const QVariantMap columns = row.toMap();
-        const QString name = OracleDictionary::rowText(columns, "DB_LINK");
-        auto link = std::dynamic_pointer_cast<TAdmDatabaseLink>(FindPublicDatabaseLink(name));
-        if (!link)
-            link = TAdmDatabaseLink::GetInstanceByContext(sharedConnection());
-        link->setServer(self);
-        link->setHolder(nullptr);
-        link->setConnection(sharedConnection());
-        link->setName(name);
-        link->setUserName(OracleDictionary::rowText(columns, "USERNAME"));
-        link->setHost(OracleDictionary::rowText(columns, "HOST"));
-        link->setCreated(OracleDictionary::rowText(columns, "CREATED"));
-        link->setIsPublic(true);
-        listed.append(link);
-    }
-    m_publicDatabaseLinks = listed;
+    reloadList<TAdmDatabaseLink>(
+        sharedConnection().get(), kPublicLinksQuery, showError, "DB_LINK", &m_publicDatabaseLinks,
+        [&](const QString &name) { return FindPublicDatabaseLink(name); },
+        [&] { return TAdmDatabaseLink::GetInstanceByContext(sharedConnection()); },
+        [&](TAdmDatabaseLink &link, const QVariantMap &columns) {
+            link.setServer(self);
+            link.setHolder(nullptr);
+            link.setConnection(sharedConnection());
+            link.setUserName(OracleDictionary::rowText(columns, "USERNAME"));
+            link.setHost(OracleDictionary::rowText(columns, "HOST"));
+            link.setCreated(OracleDictionary::rowText(columns, "CREATED"));
+            link.setIsPublic(true);
+        });
 }
 
 void TAdmServer_oracle::GetPublicSynonyms(bool showError)
 {
-    QList<TAdmNamedObjectPtr> listed;
-    if (Active()) {
-        SQLConnectionBase *connection = sharedConnection().get();
-        const QString statement =
-            QStringLiteral(
-                "SELECT SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK FROM SYS.%1 WHERE OWNER = %2 ORDER "
-                "BY SYNONYM_NAME ASC")
-                .arg(m_DBAUser ? QStringLiteral("DBA_SYNONYMS") : QStringLiteral("ALL_SYNONYMS"),
-                     FormatValue(QStringLiteral("PUBLIC"), connection));
-        QVariantList rows;
-        if (!OracleDictionary::fetchRows(connection, statement, showError, &rows) && showError)
-            return;
-        for (const QVariant &row : rows) {
-            const QVariantMap columns = row.toMap();
-            const QString name = OracleDictionary::rowText(columns, "SYNONYM_NAME");
-            auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(FindPublicSynonym(name));
-            if (!synonym)
-                synonym = TAdmSynonym::GetInstanceByContext(sharedConnection());
-            synonym->setName(name);
-            synonym->setHolder(shared_from_this());
-            synonym->setConnection(sharedConnection());
-            synonym->setPublic(true);
-            synonym->setTableOwner(OracleDictionary::rowText(columns, "TABLE_OWNER"));
-            synonym->setTableName(OracleDictionary::rowText(columns, "TABLE_NAME"));
-            synonym->setDbLink(OracleDictionary::rowText(columns, "DB_LINK"));
-            listed.append(synonym);
-        }
+    if (!Active()) {
+        m_publicSynonyms.clear();
+        return;
     }
-    m_publicSynonyms = listed;
+    SQLConnectionBase *connection = sharedConnection().get();
+    const QString statement =
+        QStringLiteral(
+            "SELECT SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK FROM SYS.%1 WHERE OWNER = %2 ORDER "
+            "BY SYNONYM_NAME ASC")
+            .arg(m_DBAUser ? QStringLiteral("DBA_SYNONYMS") : QStringLiteral("ALL_SYNONYMS"),
+                 FormatValue(QStringLiteral("PUBLIC"), connection));
+    reloadList<TAdmSynonym>(
+        connection, statement, showError, "SYNONYM_NAME", &m_publicSynonyms,
+        [&](const QString &name) { return FindPublicSynonym(name); },
+        [&] { return TAdmSynonym::GetInstanceByContext(sharedConnection()); },
+        [&](TAdmSynonym &synonym, const QVariantMap &columns) {
+            synonym.setHolder(shared_from_this());
+            synonym.setConnection(sharedConnection());
+            synonym.setPublic(true);
+            synonym.setTableOwner(OracleDictionary::rowText(columns, "TABLE_OWNER"));
+            synonym.setTableName(OracleDictionary::rowText(columns, "TABLE_NAME"));
+            synonym.setDbLink(OracleDictionary::rowText(columns, "DB_LINK"));
+        });
 }
 
 TAdmNamedObjectPtr TAdmServer_oracle::FindPublicDatabaseLink(const QString &name) const

@@ -17,33 +17,22 @@ TAdmTablespace::GetInstanceByContext(const std::shared_ptr<SQLContext> &context)
 
 bool TAdmTablespace::init()
 {
-    if (!TAdmNamedObject::init())
+    if (!TAdmServerLevelObject::init())
         return false;
     setName(QStringLiteral(""));
     m_owner = QStringLiteral("");
     return true;
 }
 
-TAdmObject *TAdmTablespace::server() const
-{
-    return serverObject();
-}
-
-std::shared_ptr<SQLConnectionBase> TAdmTablespace::sharedConnection() const
-{
-    auto s = m_server.lock();
-    return s ? s->sqlConnection() : nullptr;
-}
-
 bool TAdmTablespace::drop()
 {
-    auto s = m_server.lock();
+    auto s = lockedServer();
     return s && s->DropEntity(FormatIdent(name(), s->sqlConnection().get()), QStringLiteral("tablespace"));
 }
 
 bool TAdmTablespace::rename(const QString &newName)
 {
-    auto s = m_server.lock();
+    auto s = lockedServer();
     if (!s || newName == name())
         return false;
     return s->RenameEntity(name(), QStringLiteral("TABLESPACE"), newName, QStringLiteral(""));

@@ -5,16 +5,15 @@
 // files on demand, runs the maintenance actions and feeds the panes. Its designer builds the CREATE
 // and ALTER statements itself.
 
-#include "model/TAdmObject.h"
 #include "model/oracle/OracleAccessors.h"
+#include "model/oracle/TAdmServerLevelObject.h"
 
 #include <QList>
 
 class TAdmServer;
 class TAdmDataFile;
 
-class TAdmTablespace : public TAdmNamedObject,
-                       public DEMObject,
+class TAdmTablespace : public TAdmServerLevelObject,
                        public TAdmDesignableItem,
                        public TAdmObjectInformation,
                        public TAdmObjectDDL
@@ -25,12 +24,6 @@ public:
     bool init() override;
     int entityTypeId() const override { return 19; }
 
-    TAdmServer *serverObject() const { return m_server.lock().get(); }
-    void setServer(const std::shared_ptr<TAdmServer> &server) { m_server = server; }
-    TAdmObject *server() const override;
-    TAdmObject *parentNode() const override { return server(); }
-    std::shared_ptr<SQLConnectionBase> sharedConnection() const override;
-    std::shared_ptr<SQLContext> contextForEntity() const override { return sharedConnection(); }
     QString owner() const { return m_owner; }
     void setOwner(const QString &v) { m_owner = v; }
 
@@ -44,7 +37,6 @@ public:
     virtual void GetDataFiles() {}
 
 private:
-    std::weak_ptr<TAdmServer> m_server;
     QString m_owner = QStringLiteral("");
 };
 
