@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-class KRVBreakPoint;
+struct KRVBreakPoint;
 class OtherSchemasGroup;
 class SecurityScopedBookmark;
 class TAdmCatalog;
@@ -61,7 +61,7 @@ public:
     KORVANE_NEUTRAL_KIND(TAdmNamedObjectPtr, GetTablespaces, FindTablespace, tablespaces)
     virtual void GetTablespaceGroups(bool) {}
     virtual void GetTablespaceNames(bool) {}
-    virtual QList<TAdmNamedObjectPtr> tablespaceGroups() const { return {}; }
+    virtual QStringList tablespaceGroups() const { return {}; }
     virtual QList<TAdmNamedObjectPtr> allTablespaces() const { return {}; }
     virtual void GetEncodings() {}
 

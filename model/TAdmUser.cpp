@@ -1,5 +1,6 @@
 #include "model/TAdmUser.h"
 #include "model/oracle/TAdmSynonym_oracle.h"
+#include "model/oracle/TAdmUser_oracle.h"
 
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
@@ -10,7 +11,7 @@
 
 std::shared_ptr<TAdmUser> TAdmUser::GetInstanceByContext(const std::shared_ptr<SQLContext> &context, bool)
 {
-    return NewModelObject<TAdmUser>(context);
+    return NewModelObject<TAdmUser_oracle>(context);
 }
 
 bool TAdmUser::init()

@@ -48,6 +48,8 @@ struct OracleDesignerRequest
     TAdmObjectPtr object; // the object as loaded; the designer makes its own working copy
     std::shared_ptr<SQLConnectionBase> connection;
     QString kind; // the object type word of source designers ("TRIGGER"), else empty
+    // A duplicate's source account or role, whose privileges the designer carries over; else empty.
+    QString privilegeSourceName = QString();
 };
 
 // The tabs side of designers: an open tab of the class showing the object, and new tabs.

@@ -8,6 +8,9 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmView.h" // OtherSchemasGroup
 
+// The tablespace list statement of a server release (version number), with or without DBA rights.
+QString OracleTablespacesStatement(int64_t version, bool dba);
+
 class TAdmServer_oracle : public TAdmServer
 {
 public:
@@ -39,7 +42,64 @@ public:
     // The grantable system privileges as privilege type codes, queried once per object.
     QList<int> GetSupportedPrivs() override;
 
+    // Server-level lists (TAdmServer_oracle+ServerLoaders.cpp). Each loader takes showError; a
+    // shown error leaves the loader at once.
+    void GetUsers(bool showError) override { GetUsers(showError, true); }
+    // Reloads the roles and grants afterwards when getRole is set.
+    void GetUsers(bool showError, bool getRole);
+    // Needs DBA rights: without them the list stays empty.
+    void GetRoles(bool showError) override { GetRoles(showError, true); }
+    void GetRoles(bool showError, bool getUser);
+    void GetUserProfiles(bool showError) override;
+    void GetTablespaces(bool showError) override;
+    // Names and contents only; the full list loads again on the next request.
+    void GetTablespaceNames(bool showError) override;
+    void GetTablespaceGroups(bool showError) override;
+    void GetDirectories(bool showError) override;
+    void GetPublicDatabaseLinks(bool showError) override;
+    void GetPublicSynonyms(bool showError) override;
+
+    QList<TAdmNamedObjectPtr> users() const override { return m_users; }
+    QList<TAdmNamedObjectPtr> roles() const override { return m_roles; }
+    QList<TAdmNamedObjectPtr> userProfiles() const override { return m_userProfiles; }
+    QList<TAdmNamedObjectPtr> tablespaces() const override { return m_tablespaces; }
+    QStringList tablespaceGroups() const override { return m_tablespaceGroups; }
+    QList<TAdmNamedObjectPtr> directories() const override { return m_directories; }
+    QList<TAdmNamedObjectPtr> publicdatabaselinks() const override { return m_publicDatabaseLinks; }
+    QList<TAdmNamedObjectPtr> publicsynonyms() const override { return m_publicSynonyms; }
+    TAdmNamedObjectPtr FindUserByName(const QString &name) const override;
+    TAdmNamedObjectPtr FindUserByID(const QVariant &uid) const override;
+    TAdmNamedObjectPtr FindRole(const QString &name) const override;
+    // Exact, except an UNDO tablespace from 10.0 on, whose name is compared without regard to case.
+    TAdmNamedObjectPtr FindTablespace(const QString &name) const override;
+    TAdmNamedObjectPtr FindDirectory(const QString &name) const override;
+    TAdmNamedObjectPtr FindPublicDatabaseLink(const QString &name) const override;
+    TAdmNamedObjectPtr FindPublicSynonym(const QString &name) const override;
+
+    // The debugger's breakpoints and watch list (TAdmServer_oracle+BreakPoints.cpp), kept across
+    // Close; on the main thread.
+    QList<KRVBreakPointPtr> *breakPointList() override { return &m_breakPointList; }
+    // Once each, in the order of SortOracleBreakPoint.
+    void addBreakPoint(const KRVBreakPointPtr &breakPoint) override;
+    void removeBreakPoint(const KRVBreakPointPtr &breakPoint) override;
+    KRVBreakPointPtr FindBreakPoint(int64_t line, const QString &schema, const QString &object,
+                                    const QString &objectType) const override;
+    // Replaces the object's breakpoints by these lines, markers of its open designers included.
+    void RefreshBreakPointList(const QList<int64_t> &lines, TAdmObject *object) override;
+    void SetupBreakPointForObject(TAdmObject *object, QObject *editor) override;
+    // Shows or hides the breakpoint's marker in the open designers of its object; the list stays.
+    void setBreakPoint(const KRVBreakPointPtr &breakPoint, bool remove);
+    void SetEditableForDebugEditors(bool editable) override;
+    // Negative line: the whole text's identifiers; else the line's and the previous line's.
+    QStringList getIdentifiersWithSchema(const QString &schema, const QString &object, int64_t line) override;
+    QVariantList getWatchList() const override { return m_watchList; }
+    void setWatchList(const QVariantList &list) override { m_watchList = list; }
+
 private:
+    // Activates the connection object when it is not active, and reads its DBA flag.
+    void activateForLoader(bool showError);
+    void loadRoleGrants(bool showError);
+    void loadTablespaceSpace();
     std::shared_ptr<TAdmSchema> newSchemaNamed(const QString &name);
     QList<TAdmObjectSpacePtr> schemaList() const;
 
@@ -51,4 +111,9 @@ private:
     bool userObtained = false, roleObtained = false, directoryObtained = false;
     bool publicDatabaseLinkObtained = false, publicsynonymObtained = false, tablespaceObtained = false;
     QList<int> supportedPrivilegeArray;
+    QList<TAdmNamedObjectPtr> m_users, m_roles, m_userProfiles, m_tablespaces, m_directories;
+    QList<TAdmNamedObjectPtr> m_publicDatabaseLinks, m_publicSynonyms;
+    QStringList m_tablespaceGroups;
+    QList<KRVBreakPointPtr> m_breakPointList;
+    QVariantList m_watchList;
 };

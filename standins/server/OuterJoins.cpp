@@ -92,6 +92,28 @@ void append(Span &out, const Span &part)
 
 bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
 {
+    // Each SELECT of a UNION joins on its own.
+    int level = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].text == "(")
+            ++level;
+        else if (t[i].text == ")")
+            --level;
+        if (level != 0 || !isKeyword(t[i], "UNION"))
+            continue;
+        std::vector<Token> left(t.begin(), t.begin() + static_cast<long>(i));
+        std::vector<Token> right(t.begin() + static_cast<long>(i) + 1, t.end());
+        const bool leftJoined = rewriteOuterJoins(left, error);
+        if (!error->empty())
+            return false;
+        const bool rightJoined = rewriteOuterJoins(right, error);
+        if (!error->empty())
+            return false;
+        left.push_back(t[i]);
+        left.insert(left.end(), right.begin(), right.end());
+        t = left;
+        return leftJoined || rightJoined;
+    }
     // The top-level FROM, WHERE and the clause after WHERE.
     size_t fromAt = 0, whereAt = 0, endAt = t.size();
     int depth = 0;

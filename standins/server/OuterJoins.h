@@ -4,7 +4,7 @@
 // "FROM a x LEFT JOIN b y ON y.c = x.c". A marked condition goes to the ON clause of the table it
 // marks (on either side of the comparison, also against a constant); the other conditions stay in
 // WHERE, so "AND y.c IS NULL" keeps its anti-join meaning. Tables come in an order in which every ON
-// clause names only tables joined before.
+// clause names only tables joined before. Each SELECT of a UNION is joined on its own.
 
 #include "standins/server/RewriterTokens.h"
 

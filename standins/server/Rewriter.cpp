@@ -295,6 +295,11 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
             }
             continue;
         }
+        if (tok.kind == Token::Word && tok.text.find('#') != std::string::npos) {
+            // "TS#" is a plain name to the server, a quoted one here.
+            tok = {Token::Quoted, "\"" + upper(tok.text) + "\""};
+            continue;
+        }
         if (tok.kind != Token::Word || afterDot || beforeDot)
             continue;
         std::string w = upper(tok.text);

@@ -2,6 +2,7 @@
 
 #include "standins/server/PseudoColumns.h"
 #include "standins/wire/OraErrors.h"
+#include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
 #include <sqlite3.h>
@@ -49,6 +50,25 @@ void fnRowid(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// TO_CHAR(value [, format]): a date or timestamp in the format's picture; anything else as text.
+void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::string text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    DateTimeFields fields;
+    if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL &&
+        sqlite3_value_type(argv[0]) == SQLITE_TEXT && parseStoredDateTime(text, fields)) {
+        const std::string formatted =
+            formatWithFormat(fields, reinterpret_cast<const char *>(sqlite3_value_text(argv[1])), 6);
+        sqlite3_result_text(ctx, formatted.c_str(), -1, SQLITE_TRANSIENT);
+        return;
+    }
+    sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void installSessionFunctions(sqlite3 *db)
@@ -57,6 +77,8 @@ void installSessionFunctions(sqlite3 *db)
                             nullptr, nullptr);
     sqlite3_create_function(db, "korvane_rowid", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnRowid,
                             nullptr, nullptr);
+    sqlite3_create_function(db, "to_char", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnToChar, nullptr,
+                            nullptr);
     sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr,
                             nullptr);
 }

@@ -3,6 +3,7 @@
 // SQLite connection and transaction, served on its own thread.
 
 #include "access/oracle/OracleClientAPI.h"
+#include "standins/server/AccountCatalog.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/Faults.h"
@@ -635,6 +636,14 @@ private:
             fail(out, oraError(1031));
             return;
         }
+        const auto sysCheck = [](const auto &check) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            return check();
+        };
+        if (sysCheck([&] { return standin::accountLocked(g_sys, user); })) {
+            fail(out, oraError(28000));
+            return;
+        }
         if (change) {
             if (newPassword.empty() || newPassword == password) {
                 fail(out, oraError(28007));
@@ -650,6 +659,10 @@ private:
             sqlite3_finalize(st);
         } else if (expired) {
             fail(out, oraError(28001));
+            return;
+        }
+        if (!sysCheck([&] { return standin::mayCreateSession(g_sys, user); })) {
+            fail(out, oraError(1045, {user}));
             return;
         }
         m_sid = g_nextSid++;
@@ -795,7 +808,7 @@ private:
                 return;
             }
         }
-        if (standin::namesDbaSchemaObjectView(sql)) {
+        if (standin::namesDbaSchemaObjectView(sql) || standin::namesDbaAccountView(sql)) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
                 fail(out, oraError(942));
@@ -824,7 +837,10 @@ private:
                     [](const std::string &owner, const std::string &table) {
                         return !storedCreateText(owner, "table", table).empty();
                     },
-                    &catalogResult);
+                    &catalogResult) ||
+                standin::runAccountStatement(g_sys, m_user, sql, serverTime(),
+                                             standin::versionOfBanner(g_options.banner), accountHooks(),
+                                             &catalogResult);
         }
         if (catalogStatement) {
             // DDL: the open transaction ends first.
@@ -1029,6 +1045,8 @@ private:
         }
         return true;
     }
+
+    static standin::AccountHooks accountHooks() { return {passwordDigest, schemaPath}; }
 
     // The CREATE text a schema database keeps for a table or an index; empty when there is none.
     static std::string storedCreateText(const std::string &schema, const std::string &kind,
@@ -1262,7 +1280,9 @@ bool openSys(std::string &err)
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createSchemaObjectCatalog(g_sys, &err) && standin::createTableSettingsStore(g_sys, &err);
+           standin::createSchemaObjectCatalog(g_sys, &err) &&
+           standin::createTableSettingsStore(g_sys, &err) &&
+           standin::createAccountCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 
 // NAME:PASSWORD[:expired,sysdba,dba,anytable]
@@ -1295,7 +1315,8 @@ bool addUser(const std::string &argument, std::string &err)
     sqlite3_finalize(st);
     if (!ok)
         err = sqlite3_errmsg(g_sys);
-    return ok && standin::grantUserPrivileges(g_sys, name, flags, &err);
+    return ok && standin::grantUserPrivileges(g_sys, name, flags, &err) &&
+           standin::grantStartingRoles(g_sys, name, flags, &err);
 }
 
 // SCHEMA=file.sql: runs the file in the schema's database when that database is new.

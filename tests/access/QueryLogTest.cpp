@@ -92,6 +92,9 @@ TEST(QueryLogMasking, SecretsAfterIdentifiedByNeverReachTheLog)
         {"CREATE USER b IDENTIFIED EXTERNALLY", "CREATE USER b IDENTIFIED EXTERNALLY"},
         {"create user c identified by \"a\"\"b\" default tablespace users",
          "create user c identified by ******** default tablespace users"},
+        {"CREATE ROLE \"CLERK\" IDENTIFIED BY \"s3cret\"", "CREATE ROLE \"CLERK\" IDENTIFIED BY ********"},
+        {"ALTER USER \"U\" IDENTIFIED BY \"pw\" PASSWORD EXPIRE",
+         "ALTER USER \"U\" IDENTIFIED BY ******** PASSWORD EXPIRE"},
         {"select identified_by from t", "select identified_by from t"},
     };
     for (const Case &c : cases)

@@ -44,6 +44,18 @@ const Case kCases[] = {
      Rewritten::Sql,
      "SELECT I.N FROM X I LEFT JOIN C C ON C.N = I.N LEFT JOIN Y IC ON IC.N = I.N LEFT JOIN Z IE ON IE.N = IC.N WHERE "
      "I.O = 'S' AND C.N IS NULL ORDER BY I.N NULLS LAST"},
+    {"outer join on a number-sign column and a later table",
+     "SELECT UT.N, ET.A FROM SYS.D UT, SYS.E ET, SYS.V T WHERE T.TS# = ET.TS#(+) AND T.NAME = UT.N",
+     Rewritten::Sql,
+     "SELECT UT.N, ET.A FROM \"SYS\".D UT, \"SYS\".V T LEFT JOIN \"SYS\".E ET ON T.\"TS#\" = ET.\"TS#\" WHERE "
+     "T.NAME = UT.N",
+     false, "SYS"},
+    {"outer joins on inline views in each select of a union",
+     "SELECT A.N, B.S FROM A, (SELECT N, SUM(X) S FROM C GROUP BY N) B WHERE A.N = B.N(+) UNION "
+     "SELECT H.N, SUM(P.U) FROM H, P WHERE H.F = P.F(+) GROUP BY H.N",
+     Rewritten::Sql,
+     "SELECT A.N, B.S FROM A LEFT JOIN (SELECT N, SUM(X) S FROM C GROUP BY N) B ON A.N = B.N UNION SELECT H.N, "
+     "SUM(P.U) FROM H LEFT JOIN P ON H.F = P.F GROUP BY H.N"},
     {"outer join in an or", "SELECT * FROM A, B WHERE B.K(+) = A.K OR A.K = 1", Rewritten::Error,
      "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
     {"outer joins both ways", "SELECT * FROM A, B WHERE B.K(+) = A.K AND A.J(+) = B.J", Rewritten::Error,
