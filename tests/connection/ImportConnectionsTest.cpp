@@ -1,5 +1,6 @@
 #include "ExchangeFileFixture.h"
 #include "connection/ConnectionDialogs.h"
+#include "connection/ExportConnections.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowFixture.h"
 
@@ -73,4 +74,20 @@ TEST_F(ImportConnections, TheFileMenuImportsAndReplacesLocalConnections)
     // An unreadable file changes nothing.
     EXPECT_EQ(main->importConnectionsFromFile(dir.filePath("missing.kcx"), false), 0);
     EXPECT_EQ(TAdmServer::servers().size(), 3);
+}
+
+TEST_F(ImportConnections, ExportWindowTicksTheSelectedConnection)
+{
+    for (const char *name : {"b-second", "a-first", "selected"})
+        saveConnection(name, "scott");
+    auto main = started();
+    main->selectServerWithName("selected", QString());
+    ASSERT_TRUE(main->GetSelectedServer());
+    ExportConnections window(main.get(), main->mainWindow());
+    QStringList rows;
+    for (int r = 0; r < window.outlineModel()->rowCount(); ++r) {
+        const QModelIndex index = window.outlineModel()->index(r, 0);
+        rows << index.data().toString() + "=" + QString::number(index.data(Qt::UserRole).toInt());
+    }
+    EXPECT_EQ(rows, (QStringList{"a-first=0", "b-second=0", "selected=1"}));
 }
