@@ -86,6 +86,13 @@ int SortProject(const TAdmProject &a, const TAdmProject &b)
     return finderCompare(a.name(), b.name());
 }
 
+void SortProjects(QList<TAdmProjectPtr> &projects)
+{
+    std::stable_sort(projects.begin(), projects.end(), [](const TAdmProjectPtr &a, const TAdmProjectPtr &b) {
+        return a && b && SortProject(*a, *b) < 0;
+    });
+}
+
 void Connection::_refreshAddToMenu()
 {
     if (!addToPopupbutton)
@@ -99,10 +106,7 @@ void Connection::_refreshAddToMenu()
     QList<TAdmProjectPtr> &projects = TAdmProject::projects();
     if (!projects.isEmpty()) {
         addToPopupbutton->insertSeparator(addToPopupbutton->count());
-        std::stable_sort(projects.begin(), projects.end(),
-                         [](const TAdmProjectPtr &a, const TAdmProjectPtr &b) {
-                             return a && b && SortProject(*a, *b) < 0;
-                         });
+        SortProjects(projects);
         for (const TAdmProjectPtr &project : std::as_const(projects)) {
             if (!project)
                 continue;

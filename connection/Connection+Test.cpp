@@ -208,20 +208,24 @@ void Connection::TestConnectionButton()
         showSheet(QStringLiteral("connectionsuc"), QStringLiteral("connectionsuc"));
     } else {
         // 6: a failure never goes unexplained, even when the server said nothing.
-        QString message = connection->getLastErrorMessage();
-        if (message.isEmpty())
-            message = Localized("connectionfaileddetail");
-        std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
-            Localized("connectionfail"), Localized("ok"), QString(), QString(), message, this);
-        alert->setObjectName(QStringLiteral("connectionfail"));
-        if (!alert->accessoryTextView())
-            alert->setAccessoryText(message);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert.release()->open();
+        BeginConnectionFailSheet(this, connection->getLastErrorMessage());
     }
     // 7
     connection->disconnect();
+}
+
+void BeginConnectionFailSheet(QWidget *window, QString message)
+{
+    if (message.isEmpty())
+        message = Localized("connectionfaileddetail");
+    std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+        Localized("connectionfail"), Localized("ok"), QString(), QString(), message, window);
+    alert->setObjectName(QStringLiteral("connectionfail"));
+    if (!alert->accessoryTextView())
+        alert->setAccessoryText(message);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert.release()->open();
 }
 
 void Connection::ChooseSSLFile(int tag)

@@ -1,9 +1,13 @@
 #include "connection/ConnectionDialogs.h"
 
 #include "connection/Connection.h"
+#include "connection/ConnectionInfo.h"
 #include "connection/ExpiredPassword.h"
+#include "connection/ExportConnections.h"
 #include "connection/PasswordManage.h"
+#include "connection/XMLConnectionManager.h"
 #include "mainwindow/ConnectionDialogHook.h"
+#include "mainwindow/KorvaneMain.h"
 
 namespace {
 
@@ -24,10 +28,38 @@ int RunConnectionDialog(const ConnectionDialogRequest &request)
     return result;
 }
 
+void RunExportConnections(KorvaneMain &main)
+{
+    ExportConnections window(&main, main.mainWindow());
+    window.runModal();
+    window.hide();
+}
+
+TAdmServerList ReadExchangeFile(KorvaneMain &main, const QString &path, bool forCloud)
+{
+    XMLConnectionManager reader;
+    reader.korvanemain = &main;
+    reader.parentWindow = main.mainWindow();
+    return reader.load(path, forCloud);
+}
+
+void ShowConnectionInfo(KorvaneMain &main, const TAdmServerPtr &server)
+{
+    ConnectionInfo *window =
+        ConnectionInfo::GetInstanceByContext(server->contextForEntity(), main.mainWindow());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setKorvaneMain(&main);
+    window->setServerModel(server);
+    window->PrepareShow();
+    window->show();
+    server->registerWindow(window);
+}
+
 } // namespace
 
 void InstallConnectionDialogs()
 {
+    InstallConnectionExchangeWindows({RunExportConnections, ReadExchangeFile, ShowConnectionInfo});
     InstallPasswordManage();
     InstallConnectionDialog(RunConnectionDialog);
     InstallExpiredPasswordServices();

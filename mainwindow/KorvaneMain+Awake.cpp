@@ -172,6 +172,13 @@ void KorvaneMain::awakeWindowAndPanes()
         connect(connectionMenu, &QMenu::aboutToShow, edit,
                 [this, edit] { edit->setEnabled(GetSelectedServer() != nullptr); });
     }
+    if (InstalledConnectionExchangeWindows().showConnectionInfo) {
+        QAction *info = connectionMenu->addAction(Localized(QStringLiteral("connectioninformation")));
+        info->setObjectName(QStringLiteral("connectioninformationaction"));
+        connect(info, &QAction::triggered, this, [this] { ConnectionInformation(nullptr); });
+        connect(connectionMenu, &QMenu::aboutToShow, info,
+                [this, info] { info->setEnabled(GetSelectedServer() != nullptr); });
+    }
     connect(connectionSegmentedControl, &K11SegmentedControl::segmentActivated, this, [this, connectionMenu] {
         connectionMenu->popup(
             connectionSegmentedControl->mapToGlobal(QPoint(0, connectionSegmentedControl->height())));

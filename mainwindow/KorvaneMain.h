@@ -237,6 +237,14 @@ public:
     // The connection dialog's commands (KorvaneMain+Action.cpp); 1 when the dialog saved.
     int NewConnection();
     int realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer, bool newServer);
+    // Export and import of connection exchange files, and the connection information window.
+    void ExportConnections(QObject *sender);
+    // An open panel as a sheet; a chosen file goes to importConnectionsFromFile.
+    void ImportConnections(QObject *sender);
+    // Adds the connections the file gives (replacing local ones of the same name) and, with the
+    // selection in the cloud part, sends them to the cloud. The number of connections read.
+    int importConnectionsFromFile(const QString &path, bool forCloud);
+    void ConnectionInformation(QObject *sender);
     void CloseConnection(TAdmServer *server) override;
     void renameMajorOutlineView();
 

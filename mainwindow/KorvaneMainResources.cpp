@@ -2,6 +2,8 @@
 
 #include "mainwindow/MainWindowCommands.h"
 
+#include "mainwindow/ConnectionDialogHook.h"
+
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
@@ -110,6 +112,17 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     }
     if (InstalledExecuteSQLFileWindow() || InstalledServerConsoleWindow())
         m_fileMenu->addSeparator();
+    if (InstalledConnectionExchangeWindows().exportConnections) {
+        QAction *importItem = m_fileMenu->addAction(Localized(QStringLiteral("importconnections")));
+        importItem->setObjectName(QStringLiteral("importconnectionsaction"));
+        QObject::connect(importItem, &QAction::triggered, controller,
+                         [controller] { controller->ImportConnections(nullptr); });
+        QAction *exportItem = m_fileMenu->addAction(Localized(QStringLiteral("exportconnections")));
+        exportItem->setObjectName(QStringLiteral("exportconnectionsaction"));
+        QObject::connect(exportItem, &QAction::triggered, controller,
+                         [controller] { controller->ExportConnections(nullptr); });
+        m_fileMenu->addSeparator();
+    }
     QAction *quit = m_fileMenu->addAction(
         Localized(QStringLiteral("quitapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
     quit->setShortcut(QKeySequence::Quit);

@@ -1,0 +1,494 @@
+#include "connection/XMLConnectionManager.h"
+
+#include "Common/ServerType.h"
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "app/CloudCenter.h"
+#include "app/PlistManager.h"
+#include "mainwindow/KorvaneMain.h"
+#include "model/SavedConnectionKeys.h"
+#include "model/TunnelParamForms.h"
+#include "platform/Localized.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+namespace key = SavedConnectionKey;
+
+namespace {
+
+// The one server type this program imports.
+constexpr int kApplicationServerType = kServerTypeOracle;
+
+struct ConnTypeWord
+{
+    int serverType;
+    const char *word;
+};
+constexpr ConnTypeWord kConnTypeWords[] = {
+    {kServerTypeMySQL, "MYSQL"},   {kServerTypePostgreSQL, "POSTGRESQL"}, {kServerTypeOracle, "ORACLE"},
+    {kServerTypeSQLite, "SQLITE"}, {kServerTypeSQLServer, "SQLSERVER"},   {kServerTypeMariaDB, "MARIADB"}};
+
+QString connTypeWord(int serverType)
+{
+    for (const ConnTypeWord &w : kConnTypeWords)
+        if (w.serverType == serverType)
+            return QString::fromLatin1(w.word);
+    return QString();
+}
+
+int serverTypeOfWord(const QString &word)
+{
+    for (const ConnTypeWord &w : kConnTypeWords)
+        if (word == QLatin1String(w.word))
+            return w.serverType;
+    return 0;
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+const xmlChar *xml(const QByteArray &bytes)
+{
+    return reinterpret_cast<const xmlChar *>(bytes.constData());
+}
+
+// Appends the attributes in order; libxml2 keeps the order they are added in.
+class AttributeWriter
+{
+public:
+    explicit AttributeWriter(xmlNodePtr node) : m_node(node) {}
+    void operator()(const char *name, const QString &value) const
+    {
+        xmlNewProp(m_node, reinterpret_cast<const xmlChar *>(name), xml(value.toUtf8()));
+    }
+
+private:
+    xmlNodePtr m_node;
+};
+
+// An element's attributes as the reader sees them: absent is the null text.
+class AttributeReader
+{
+public:
+    explicit AttributeReader(xmlNodePtr node) : m_node(node) {}
+    QString text(const char *name) const
+    {
+        xmlChar *value = xmlGetProp(m_node, reinterpret_cast<const xmlChar *>(name));
+        if (!value)
+            return QString();
+        QString result = QString::fromUtf8(reinterpret_cast<const char *>(value));
+        xmlFree(value);
+        return result.isNull() ? QStringLiteral("") : result;
+    }
+    // Absent gives the empty text.
+    QString value(const char *name) const
+    {
+        const QString t = text(name);
+        return t.isNull() ? QStringLiteral("") : t;
+    }
+    bool isTrue(const char *name) const { return text(name) == QLatin1String("true"); }
+    bool has(const char *name) const { return !text(name).isNull(); }
+
+private:
+    xmlNodePtr m_node;
+};
+
+bool isElementNamed(xmlNodePtr node, const char *name)
+{
+    return node->type == XML_ELEMENT_NODE &&
+           xmlStrcmp(node->name, reinterpret_cast<const xmlChar *>(name)) == 0;
+}
+
+QString roleWord(int role)
+{
+    switch (role) {
+    case 0:
+        return QStringLiteral("DEFAULT");
+    case 1:
+        return QStringLiteral("SYSDBA");
+    case 2:
+        return QStringLiteral("SYSOPER");
+    default:
+        return QStringLiteral("");
+    }
+}
+
+QString cloudAccountUUID()
+{
+    CloudCenter *center = SharedCloudCenter();
+    return center && center->isLogin() ? center->uuid() : QString();
+}
+
+QString cloudAccountID()
+{
+    CloudCenter *center = SharedCloudCenter();
+    return center && center->isLogin() ? center->korvaneID() : QString();
+}
+
+} // namespace
+
+XMLConnectionManager::XMLConnectionManager()
+{
+    m_doc = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
+    xmlNodePtr root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar *>("Connections"));
+    xmlNewProp(root, reinterpret_cast<const xmlChar *>("Ver"), reinterpret_cast<const xmlChar *>("1.3"));
+    xmlDocSetRootElement(m_doc, root);
+}
+
+XMLConnectionManager::~XMLConnectionManager()
+{
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+}
+
+void XMLConnectionManager::generateXML(const TAdmServer &s)
+{
+    xmlNodePtr root = m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
+    if (!root)
+        return;
+    xmlNodePtr node = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar *>("Connection"), nullptr);
+    const AttributeWriter put(node);
+    const auto *connection = dynamic_cast<const SQLConnection *>(s.sqlConnection().get());
+    DBSocketAddress empty;
+    const DBSocketAddress &a = connection && connection->address() ? *connection->address() : empty;
+    const int type = s.serverType();
+    const bool oracle = type == kServerTypeOracle;
+    const bool sqlServer = type == kServerTypeSQLServer;
+    const int64_t timeout = connection ? connection->timeoutValue() : 0;
+
+    put("ConnectionName", s.name());
+    put("ProjectUUID", s.qcxProjectUUID());
+    put("ConnType", connTypeWord(type));
+    put("OraConnType", a.mode() == 1 ? QStringLiteral("TNS") : QStringLiteral("BASIC"));
+    put("Host", a.host().isEmpty() ? QStringLiteral("localhost") : a.host());
+    put("Port", QString::number(a.port().toInt()));
+    put("Database", oracle && a.mode() == 0 ? a.serviceName() : a.db());
+    put("OraServiceNameType", a.instanceType() == QLatin1String("SERVICE_NAME")
+                                  ? QStringLiteral("SERVICENAME")
+                                  : QStringLiteral("SID"));
+    put("TNS", oracle && a.mode() == 1 ? a.serviceName() : QString());
+    put("MSSQLAuthenMode", a.authType() != 0 ? QStringLiteral("WINDOWS") : QStringLiteral("SQLSERVER"));
+    put("MSSQLAuthenWindowsDomain", sqlServer && a.authType() == 1 ? a.domain() : QString());
+    put("DatabaseFileName", a.dbFilePath());
+    put("UserName", a.login());
+    put("Password", QString());
+    put("SavePassword", flag(s.savepassword));
+    put("SettingsSavePath", s.savepath());
+    put("Encoding", QString::number(TAdmServer::convertEncodingEnumToWindowsCodepage(
+                        connection ? connection->encoding() : 0)));
+    put(sqlServer ? "TimeoutReconnection" : "Keepalive", flag(timeout > 0));
+    put(sqlServer ? "TimeoutReconnectionInterval" : "KeepaliveInterval", QString::number(timeout));
+    put("MySQLCharacterSet", flag(s.options.useMyCharset));
+    put("Compression", flag(s.options.useCompression));
+    put("AutoConnect", flag(s.autoconnect));
+    put("NamedPipe", flag(connection && connection->usesSocketFile()));
+    const QString socket = connection ? connection->socketPath() : QString();
+    put("NamedPipeSocket", socket.isEmpty() ? QStringLiteral("/tmp/mysql.sock") : socket);
+    put("OraRole", roleWord(a.authRole()));
+    put("OraOSAuthen", flag(a.useOSAuth()));
+    put("UseAdvanced", flag(s.useadvsetting));
+    put("SSL", flag(false));
+    put("SSL_Authen", flag(false));
+    put("SSL_PGSSLMode", QStringLiteral("REQUIRE"));
+    for (const char *unused : {"SSL_ClientKey", "SSL_ClientCert", "SSL_CACert", "SSL_Clpher", "SSL_PGSSLCRL"})
+        put(unused, QString());
+
+    const std::optional<SSHParam> &ssh = s.options.sshParam;
+    put("SSH", flag(s.usetunnel));
+    put("SSH_Host", ssh ? ssh->host : QString());
+    put("SSH_Port", QString::number(ssh ? ssh->port : 22));
+    put("SSH_UserName", ssh ? ssh->login : QString());
+    put("SSH_AuthenMethod",
+        ssh && ssh->authmethod != 0 ? QStringLiteral("PUBLICKEY") : QStringLiteral("PASSWORD"));
+    put("SSH_Password", QString());
+    put("SSH_SavePassword", flag(ssh && ssh->savepwd));
+    put("SSH_PrivateKey", ssh ? ssh->pkeypath : QString());
+    put("SSH_Compress", flag(ssh && ssh->usecompression));
+
+    const HTTPParam &http = s.options.httpParam;
+    put("HTTP", flag(s.options.useHTTPTunnel));
+    put("HTTP_URL", http.url);
+    put("HTTP_PA", flag(http.useauth));
+    put("HTTP_PA_UserName", http.login);
+    put("HTTP_PA_Password", QString());
+    put("HTTP_PA_SavePassword", flag(http.savepwd));
+    put("HTTP_EQ", flag(http.encodeBase64));
+    for (const char *unused :
+         {"HTTP_CA", "HTTP_CA_ClientKey", "HTTP_CA_ClientCert", "HTTP_CA_CACert", "HTTP_CA_Passphrase"})
+        put(unused, QString());
+    put("HTTP_Proxy", flag(false));
+    put("HTTP_Proxy_Host", QString());
+    put("HTTP_Proxy_Port", QStringLiteral("0"));
+    put("HTTP_Proxy_UserName", QString());
+    put("HTTP_Proxy_Password", QString());
+    put("HTTP_Proxy_SavePassword", flag(false));
+
+    if (!s.useadvsetting)
+        return;
+    const QVariantMap accounts = s.advdatabaseaccounts.toMap();
+    for (const QString &database : s.advdatabasenames) {
+        xmlNodePtr advance =
+            xmlNewChild(node, nullptr, reinterpret_cast<const xmlChar *>("Advance"), nullptr);
+        const AttributeWriter putAdvance(advance);
+        putAdvance("Database", database);
+        putAdvance("UserName", accounts.value(database).toMap().value(QStringLiteral("username")).toString());
+        putAdvance("Password", QString());
+        putAdvance("ShowDB", flag(true));
+        putAdvance("AutoOpen", flag(false));
+    }
+}
+
+bool XMLConnectionManager::save()
+{
+    if (!m_doc || m_path.isEmpty())
+        return false;
+    return xmlSaveFormatFileEnc(QFile::encodeName(m_path).constData(), m_doc, "UTF-8", 1) >= 0;
+}
+
+double XMLConnectionManager::versionOfText(const QString &text, bool present)
+{
+    if (!present)
+        return 1.0;
+    bool ok = false;
+    const double version = text.trimmed().toDouble(&ok);
+    return ok ? version : 0.0;
+}
+
+QString XMLConnectionManager::confinedSavePath(const QString &path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("");
+    const QString folder = QDir::cleanPath(QFileInfo(KorvaneApplicationSupportFolder()).absoluteFilePath());
+    // Resolve what exists of the path, so that a link inside the folder cannot lead out of it.
+    const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
+    QString resolved = cleaned;
+    QString tail;
+    while (!resolved.isEmpty() && !QFileInfo::exists(resolved)) {
+        tail.prepend(QLatin1Char('/') + QFileInfo(resolved).fileName());
+        resolved = QFileInfo(resolved).path();
+        if (resolved == QLatin1String("/"))
+            break;
+    }
+    const QString canonical = QFileInfo(resolved).canonicalFilePath() + tail;
+    for (const QString &base : {resolvedFolder, folder}) {
+        if (!base.isEmpty() && QDir::cleanPath(canonical).startsWith(base + QLatin1Char('/')))
+            return cleaned;
+    }
+    return QStringLiteral("");
+}
+
+TAdmServerPtr XMLConnectionManager::findDuplicate(const QString &name, int serverType,
+                                                  const QString &projectUUID) const
+{
+    if (korvanemain)
+        return korvanemain->findServer(name, serverType, projectUUID);
+    return TAdmServer::findServer(name, serverType, projectUUID);
+}
+
+XMLConnectionManager::ConflictMethod XMLConnectionManager::askConflict(const QString &name, bool *forAll)
+{
+    QMessageBox panel(parentWindow);
+    panel.setObjectName(QStringLiteral("connectionalreadyexist"));
+    panel.setWindowTitle(Localized(QStringLiteral("confirm")));
+    panel.setText(Localized(QStringLiteral("connectionalreadyexist")).replace(QStringLiteral("%@"), name));
+    panel.setTextFormat(Qt::PlainText);
+    QPushButton *replace = panel.addButton(Localized(QStringLiteral("replace")), QMessageBox::AcceptRole);
+    QPushButton *skip = panel.addButton(Localized(QStringLiteral("skip")), QMessageBox::RejectRole);
+    QPushButton *cancel = panel.addButton(Localized(QStringLiteral("cancel")), QMessageBox::DestructiveRole);
+    replace->setObjectName(QStringLiteral("replace"));
+    skip->setObjectName(QStringLiteral("skip"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    panel.setDefaultButton(replace);
+    auto *box = new QCheckBox(Localized(QStringLiteral("dothisforallconflicts")), &panel);
+    box->setObjectName(QStringLiteral("dothisforallconflicts"));
+    panel.setCheckBox(box);
+    panel.exec();
+    *forAll = box->isChecked();
+    if (panel.clickedButton() == replace)
+        return Replace;
+    if (panel.clickedButton() == cancel)
+        return Cancel;
+    return Skip;
+}
+
+TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/)
+{
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+    m_doc = nullptr;
+    m_servers.clear();
+    isSetForAllConflict = false;
+    xmlKeepBlanksDefault(0);
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context)
+        return m_servers;
+    // A shared file is outside input: no network, no external entities or DTDs fetched or expanded.
+    m_doc = xmlCtxtReadFile(context, QFile::encodeName(path).constData(), nullptr,
+                            XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlNodePtr root = m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
+    if (!m_doc || !context->wellFormed || !context->valid || !root || !isElementNamed(root, "Connections")) {
+        if (m_doc)
+            xmlFreeDoc(m_doc);
+        m_doc = nullptr;
+        xmlFreeParserCtxt(context);
+        return m_servers;
+    }
+    const AttributeReader rootAttributes(root);
+    const double version = versionOfText(rootAttributes.text("Ver"), rootAttributes.has("Ver"));
+    const bool v11 = version >= 1.1 - 1e-9, v12 = version >= 1.2 - 1e-9, v13 = version >= 1.3 - 1e-9;
+
+    for (xmlNodePtr node = root->children; node; node = node->next) {
+        if (!isElementNamed(node, "Connection"))
+            continue;
+        const AttributeReader in(node);
+        const QString name = in.text("ConnectionName");
+        const QString typeWord = in.text("ConnType");
+        if (name.isNull() || typeWord.isNull())
+            continue;
+        const int type = serverTypeOfWord(typeWord);
+        if (type == 0 || type != kApplicationServerType)
+            continue;
+        const QString projectUUID = v13 ? in.value("ProjectUUID") : QStringLiteral("");
+
+        TAdmServerPtr duplicate = findDuplicate(name, type, projectUUID);
+        if (duplicate) {
+            ConflictMethod answer = method;
+            if (!isSetForAllConflict) {
+                bool forAll = false;
+                answer = askConflict(name, &forAll);
+                isSetForAllConflict = forAll;
+                if (forAll)
+                    method = answer;
+            }
+            if (answer == Cancel)
+                break;
+            if (answer == Skip)
+                continue;
+        }
+
+        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, cloudAccountUUID());
+        QVariantMap d;
+        d.insert(key::Name, name);
+        d.insert(key::ServerType, type);
+        const bool oracle = type == kServerTypeOracle;
+        const bool basic =
+            in.text("OraConnType").isNull() || in.text("OraConnType") == QLatin1String("BASIC");
+        d.insert(key::Host, in.value("Host"));
+        d.insert(key::Port, in.value("Port"));
+        d.insert(key::DefaultDatabase, in.value("Database"));
+        const QString serviceType = in.value("OraServiceNameType");
+        d.insert(key::InstanceType, serviceType.isEmpty() || serviceType == QLatin1String("SERVICENAME")
+                                        ? QStringLiteral("SERVICE_NAME")
+                                        : QStringLiteral("SID"));
+        if (oracle && !basic && in.has("TNS"))
+            d.insert(key::NetServiceName, in.value("TNS"));
+        if (oracle)
+            d.insert(key::ConnectionMode, basic ? 0 : 1);
+        if (oracle)
+            d.insert(key::ServiceName, basic ? in.value("Database") : in.value("TNS"));
+        if (v11 && type == kServerTypeSQLServer) {
+            d.insert(key::AuthenticationType,
+                     in.value("MSSQLAuthenMode") == QLatin1String("SQLSERVER") ? 0 : 1);
+            if (in.has("MSSQLAuthenWindowsDomain"))
+                d.insert(key::Domain, in.value("MSSQLAuthenWindowsDomain"));
+        }
+        d.insert(QStringLiteral("dbfilename"), in.value("DatabaseFileName"));
+        d.insert(key::UserName, in.value("UserName"));
+        d.insert(key::SavePassword, in.isTrue("SavePassword") ? 1 : 0);
+        d.insert(key::SavePath, confinedSavePath(in.value("SettingsSavePath")));
+        const uint64_t encoding =
+            TAdmServer::convertWindowsCodepageToEncodingEnum(in.value("Encoding").toUInt());
+        d.insert(key::Encoding, QString::number(encoding));
+        const bool sqlServer = type == kServerTypeSQLServer;
+        const qlonglong timeout =
+            in.isTrue(sqlServer ? "TimeoutReconnection" : "Keepalive")
+                ? in.value(sqlServer ? "TimeoutReconnectionInterval" : "KeepaliveInterval").toLongLong()
+                : 0;
+        d.insert(key::Timeout, timeout);
+        d.insert(key::UseMyCharset, in.isTrue("MySQLCharacterSet") ? 1 : 0);
+        d.insert(key::UseCompression, in.isTrue("Compression") ? 1 : 0);
+        d.insert(key::AutoConnect, in.isTrue("AutoConnect") ? 1 : 0);
+        // Stored as text only: nothing is opened at import.
+        d.insert(key::SocketFile, in.isTrue("NamedPipe") ? in.value("NamedPipeSocket") : QStringLiteral(""));
+        const QString role = in.value("OraRole");
+        d.insert(key::AuthenticationRole, role == QLatin1String("SYSDBA")    ? 1
+                                          : role == QLatin1String("SYSOPER") ? 2
+                                                                             : 0);
+        d.insert(key::UseOSAuthentication, in.isTrue("OraOSAuthen"));
+        d.insert(key::UseAdvancedSetting, in.isTrue("UseAdvanced") ? 1 : 0);
+        d.insert(key::UseSSL, in.isTrue("SSL") ? 1 : 0);
+        d.insert(key::UseTunnel, in.isTrue("SSH") ? 1 : 0);
+        if (in.isTrue("SSH")) {
+            SSHParam ssh;
+            ssh.host = in.value("SSH_Host");
+            ssh.port = in.value("SSH_Port").toUInt();
+            ssh.login = in.value("SSH_UserName");
+            ssh.authmethod = in.text("SSH_AuthenMethod") == QLatin1String("PASSWORD") ? 0 : 1;
+            ssh.savepwd = in.isTrue("SSH_SavePassword");
+            ssh.pkeypath = in.value("SSH_PrivateKey");
+            ssh.usecompression = v12 && in.isTrue("SSH_Compress");
+            ssh.password = QStringLiteral("");
+            d.insert(key::TunnelParam, sshParamToArray(ssh));
+        }
+        d.insert(key::UseHTTPTunnel, in.isTrue("HTTP") ? 1 : 0);
+        if (in.isTrue("HTTP")) {
+            d.insert(key::HTTPParam,
+                     QVariantList{in.value("HTTP_URL"), in.isTrue("HTTP_PA") ? 1 : 0,
+                                  in.value("HTTP_PA_UserName"), in.isTrue("HTTP_PA_SavePassword") ? 1 : 0});
+            if (v12)
+                d.insert(key::HTTPParamAdvanced,
+                         QVariantMap{{key::HTTPEncodeBase64, in.isTrue("HTTP_EQ") ? 1 : 0}});
+        }
+
+        QStringList names;
+        QVariantMap accounts;
+        bool anyAdvance = false;
+        for (xmlNodePtr child = node->children; child; child = child->next) {
+            if (!isElementNamed(child, "Advance"))
+                continue;
+            const AttributeReader advance(child);
+            if (!advance.has("Database"))
+                continue;
+            anyAdvance = true;
+            const QString database = advance.value("Database");
+            const QString user = advance.value("UserName");
+            if (advance.isTrue("ShowDB"))
+                names.append(database);
+            if (!user.isEmpty())
+                accounts.insert(database, QVariantMap{{QStringLiteral("username"), user},
+                                                      {QStringLiteral("dbname"), database}});
+        }
+        if (anyAdvance) {
+            d.insert(key::AdvancedDatabaseNames, names);
+            d.insert(key::AdvancedDatabaseAccounts, accounts);
+        }
+
+        TAdmServerPtr server = TAdmServer::setServerAttributes(d, nullptr, type);
+        if (!server)
+            continue;
+        if (server->sqlConnection())
+            server->sqlConnection()->setEncoding(encoding);
+
+        // A replaced entry stored under another letter case would otherwise remain beside the new one.
+        if (duplicate && duplicate->name() != name && projectUUID.isEmpty())
+            RemoveServerFromAllServers(duplicate->name(), false, all, QString());
+        SetServerToAllServers(name, false, d, all, QString());
+        SetAllServersSettingsByServerTypeAndUserInfo(type, all, cloudAccountUUID(), cloudAccountID());
+        SynchronizeSettings();
+        m_servers.append(server);
+    }
+    xmlFreeParserCtxt(context);
+    xmlCleanupParser();
+    return m_servers;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The connection exchange file (".kcx"): an XML document whose root "Connections" holds one
+// "Connection" element per connection. Export appends connections and saves; import reads a file,
+// asks about name conflicts, stores every accepted connection in the settings at once and answers
+// the new connection objects. No password of any kind is written or read.
+
+#include "model/TAdmServer.h"
+
+#include <QString>
+#include <functional>
+
+class KorvaneMain;
+class QWidget;
+struct _xmlDoc;
+
+class XMLConnectionManager
+{
+public:
+    // The answers of the conflict question.
+    enum ConflictMethod { Replace = 1, Skip = 0, Cancel = -1 };
+
+    // An empty document whose root is "Connections" with "Ver" "1.3".
+    XMLConnectionManager();
+    ~XMLConnectionManager();
+    XMLConnectionManager(const XMLConnectionManager &) = delete;
+    XMLConnectionManager &operator=(const XMLConnectionManager &) = delete;
+
+    // Appends one "Connection" element (and its "Advance" children) for the connection.
+    void generateXML(const TAdmServer &server);
+    void setPath(const QString &path) { m_path = path; }
+    QString path() const { return m_path; }
+    // Writes the document in UTF-8, indented; NO when the file could not be written.
+    bool save();
+
+    // Reads the file; the connections accepted are already stored among the local connections.
+    TAdmServerList load(const QString &path, bool forCloud);
+    TAdmServerList load(const QString &path) { return load(path, false); }
+    TAdmServerList servers() const { return m_servers; }
+
+    // Through which duplicates are found; without one the stored connections are searched.
+    KorvaneMain *korvanemain = nullptr;
+    // The window the conflict question belongs to.
+    QWidget *parentWindow = nullptr;
+
+    // The version number of a "Ver" text: absent 1.0, not a number 0.
+    static double versionOfText(const QString &text, bool present);
+    // A save path read from a file, kept only when it lies inside the application folder.
+    static QString confinedSavePath(const QString &path);
+
+private:
+    // The modal question for a connection whose name is taken; *forAll takes the box's state.
+    ConflictMethod askConflict(const QString &name, bool *forAll);
+    TAdmServerPtr findDuplicate(const QString &name, int serverType, const QString &projectUUID) const;
+
+    _xmlDoc *m_doc = nullptr;
+    QString m_path;
+    TAdmServerList m_servers;
+    bool isSetForAllConflict = false;
+    ConflictMethod method = Skip;
+};

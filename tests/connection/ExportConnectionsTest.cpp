@@ -1,0 +1,275 @@
+#include "connection/ExportConnections.h"
+#include "ExchangeFileFixture.h"
+#include "app/CloudCenter.h"
+#include "connection/XMLConnectionManager.h"
+#include "model/TAdmProject.h"
+
+#include <QAbstractItemModelTester>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+namespace {
+
+class SignedInCenter : public CloudCenter
+{
+public:
+    bool isLogin() const override { return true; }
+    QString uuid() const override { return "ACCOUNT-1"; }
+    QString korvaneID() const override { return "someone"; }
+};
+
+// A tree of nodes built by hand: names with their children, "*" marking a connection.
+ConnectionNodePtr tree(const QString &name, const QList<ConnectionNodePtr> &children = {})
+{
+    if (name.startsWith('*')) {
+        auto node = std::make_shared<ConnectionNode>();
+        node->nodeType = ConnectionNode::Server;
+        node->nodeName = name.mid(1);
+        return node;
+    }
+    ConnectionNodePtr node = ConnectionNode::GroupNodeWithName(name);
+    for (const ConnectionNodePtr &child : children)
+        node->addChild(child);
+    return node;
+}
+
+QStringList rowsOf(const QAbstractItemModel &model, const QModelIndex &parent = {},
+                   const QString &indent = "")
+{
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex index = model.index(r, 0, parent);
+        rows << indent + index.data().toString() + "=" + QString::number(index.data(Qt::UserRole).toInt());
+        rows += rowsOf(model, index, indent + "  ");
+    }
+    return rows;
+}
+
+QModelIndex rowNamed(const QAbstractItemModel &model, const QString &name, const QModelIndex &parent = {})
+{
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex index = model.index(r, 0, parent);
+        if (index.data().toString() == name)
+            return index;
+        if (QModelIndex inner = rowNamed(model, name, index); inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+// Answers the save panel with the path once it shows.
+void answerSavePanel(const QString &path, QStringList *filters)
+{
+    QTimer::singleShot(50, [path, filters] {
+        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(panel);
+        *filters = panel->nameFilters();
+        panel->selectFile(path);
+        static_cast<QDialog *>(panel)->accept();
+    });
+}
+
+} // namespace
+
+TEST(ConnectionNodeFunctions, ParentStatesFollowTheirChildren)
+{
+    const struct
+    {
+        QList<int> children;
+        int clicked; // the child clicked, from the states given
+        QList<int> after;
+        int parent;
+    } cases[] = {
+        {{0, 0, 0}, 1, {0, 1, 0}, -1},
+        {{1, 1, 0}, 2, {1, 1, 1}, 1},
+        {{1, 0}, 0, {0, 0}, 0},
+        {{1}, 0, {0}, 0},
+        {{0}, 0, {1}, 1},
+    };
+    for (const auto &c : cases) {
+        ConnectionNodePtr root = tree("root", {tree("group")});
+        ConnectionNodePtr group = root->nodeChildren[0];
+        for (int state : c.children) {
+            ConnectionNodePtr child = tree("*c");
+            child->nodeSelectedState = state;
+            group->addChild(child);
+        }
+        ExportConnections::clickNode(*group->nodeChildren[c.clicked]);
+        QList<int> after;
+        for (const ConnectionNodePtr &child : group->nodeChildren)
+            after << child->nodeSelectedState;
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(group->nodeSelectedState, c.parent);
+        EXPECT_EQ(root->nodeSelectedState, c.parent);
+    }
+    // A mixed box becomes on with everything below it; an on box turns everything off.
+    ConnectionNodePtr project = tree("p", {tree("*a"), tree("*b"), tree("sub", {tree("*c")})});
+    project->nodeSelectedState = -1;
+    ExportConnections::clickNode(*project);
+    EXPECT_EQ(ExportConnections::getAllSelectedConnections({project}).size(), 0); // no connection objects
+    EXPECT_EQ(project->nodeChildren[2]->nodeChildren[0]->nodeSelectedState, 1);
+    ExportConnections::clickNode(*project);
+    EXPECT_EQ(project->nodeChildren[2]->nodeChildren[0]->nodeSelectedState, 0);
+    // A mixed child makes every parent mixed at once.
+    ConnectionNodePtr outer = tree("o", {tree("i", {tree("*x"), tree("*y")}), tree("*z")});
+    outer->nodeChildren[1]->nodeSelectedState = 1;
+    outer->nodeChildren[0]->nodeSelectedState = -1;
+    ExportConnections::setParentSelectedState(*outer->nodeChildren[0]);
+    EXPECT_EQ(outer->nodeSelectedState, -1);
+}
+
+TEST(ConnectionNodeFunctions, FilterKeepsMatchesAndTheirAncestors)
+{
+    const auto outline = [] {
+        return ConnectionNodeList{
+            tree("Cloud", {tree("Sales", {tree("*prod"), tree("*test")}), tree("Empty")}),
+            tree("Mine", {tree("*local prod"), tree("*dev")}),
+        };
+    };
+    const struct
+    {
+        const char *text;
+        QStringList shown; // top-level names, each with its filtered children
+    } cases[] = {
+        {"prod", {"Cloud[Sales[prod]]", "Mine[local prod]"}},
+        {"Sales", {"Cloud[Sales[]]"}},
+        {"Empty", {"Cloud[Empty[]]"}},
+        {"Cloud", {}},
+        {"PROD", {}},
+        {"dev", {"Mine[dev]"}},
+        {"", {}},
+    };
+    std::function<QString(const ConnectionNode &)> describe = [&](const ConnectionNode &node) {
+        QStringList inner;
+        for (const ConnectionNodePtr &child : node.nodeFilteredChildren)
+            inner << describe(*child);
+        return node.hasChildrenList() ? node.nodeName + "[" + inner.join(",") + "]" : node.nodeName;
+    };
+    for (const auto &c : cases) {
+        const ConnectionNodeList nodes = outline();
+        ConnectionNodeList filtered;
+        EXPECT_EQ(ExportConnections::filterNodes(nodes, c.text, &filtered), QString(c.text) != "");
+        QStringList shown;
+        for (const ConnectionNodePtr &node : filtered)
+            shown << describe(*node);
+        EXPECT_EQ(shown, c.shown) << c.text;
+    }
+}
+
+class ExportWindowTest : public ExchangeFileTest
+{
+protected:
+    void TearDown() override
+    {
+        SetCloudCenter(nullptr);
+        TAdmProject::projects().clear();
+        ExchangeFileTest::TearDown();
+    }
+    // Signed in: one project of three connections, one more project, and two local connections.
+    void signIn()
+    {
+        SetCloudCenter(&m_center);
+        for (const auto &[uuid, name] : {std::pair{"P-1", "Sales"}, std::pair{"P-2", "Ops"}}) {
+            auto project = std::make_shared<TAdmProject>();
+            project->setName(name);
+            project->setQcxProjectUUID(uuid);
+            TAdmProject::projects() << project;
+        }
+        for (const char *name : {"gamma", "alpha", "beta"})
+            TAdmServer::servers() << connection({{"connectionname", name},
+                                                 {"qcxSync", true},
+                                                 {"qcxID", QString("S-") + name},
+                                                 {"qcxProjectUUID", "P-1"}});
+        for (const char *name : {"mine", "Local"})
+            TAdmServer::servers() << connection({{"connectionname", name}});
+    }
+    SignedInCenter m_center;
+};
+
+TEST_F(ExportWindowTest, SignedOutTheConnectionsAreTheTopLevelByName)
+{
+    for (const char *name : {"b", "a", "C"})
+        TAdmServer::servers() << connection({{"connectionname", name}});
+    ExportConnections window(nullptr);
+    QAbstractItemModelTester tester(window.outlineModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(rowsOf(*window.outlineModel()), (QStringList{"C=0", "a=0", "b=0"}));
+    EXPECT_EQ(window.outlineView()->model(), window.outlineModel());
+}
+
+TEST_F(ExportWindowTest, TickingPropagatesThroughProjectAndGroup)
+{
+    signIn();
+    ExportConnections window(nullptr);
+    ConnectionNodeModel &model = *window.outlineModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(rowsOf(model),
+              (QStringList{"Korvane Cloud=0", "  Ops=0", "  Sales=0", "    alpha=0", "    beta=0",
+                           "    gamma=0", "My Connections=0", "  Local=0", "  mine=0"}));
+    ASSERT_TRUE(model.setData(rowNamed(model, "beta"), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(rowNamed(model, "Sales").data(Qt::CheckStateRole), Qt::PartiallyChecked);
+    EXPECT_EQ(rowNamed(model, "Korvane Cloud").data(Qt::CheckStateRole), Qt::PartiallyChecked);
+    EXPECT_EQ(rowNamed(model, "My Connections").data(Qt::CheckStateRole), Qt::Unchecked);
+    // A click on the mixed project ticks all of its connections.
+    ASSERT_TRUE(model.setData(rowNamed(model, "Sales"), Qt::Unchecked, Qt::CheckStateRole));
+    for (const char *name : {"alpha", "beta", "gamma"})
+        EXPECT_EQ(rowNamed(model, name).data(Qt::CheckStateRole), Qt::Checked) << name;
+    EXPECT_EQ(rowNamed(model, "Korvane Cloud").data(Qt::CheckStateRole), Qt::PartiallyChecked);
+    window.outlineView()->expandAll();
+    keepScreenshot(&window, "export-connections.png");
+    QStringList chosen;
+    for (const TAdmServerPtr &s : ExportConnections::getAllSelectedConnections(window.nodes()))
+        chosen << s->name();
+    EXPECT_EQ(chosen, (QStringList{"alpha", "beta", "gamma"}));
+}
+
+TEST_F(ExportWindowTest, TheSearchFieldNarrowsTheOutline)
+{
+    signIn();
+    ExportConnections window(nullptr);
+    ConnectionNodeModel &model = *window.outlineModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    window.outlineView()->setCurrentIndex(rowNamed(model, "mine"));
+    window.searchField()->setText("Sales");
+    EXPECT_EQ(rowsOf(model), (QStringList{"Korvane Cloud=0", "  Sales=0"}));
+    EXPECT_FALSE(model.hasChildren(rowNamed(model, "Sales")));
+    EXPECT_TRUE(window.outlineView()->selectionModel()->selectedIndexes().isEmpty());
+    window.searchField()->setText("a");
+    EXPECT_EQ(rowsOf(model), (QStringList{"Korvane Cloud=0", "  Sales=0", "    alpha=0", "    beta=0",
+                                          "    gamma=0", "My Connections=0", "  Local=0"}));
+    window.outlineView()->setCurrentIndex(rowNamed(model, "Local"));
+    window.searchField()->clear();
+    EXPECT_EQ(rowsOf(model).size(), 9);
+    EXPECT_EQ(window.outlineView()->currentIndex().data().toString(), "Local");
+}
+
+TEST_F(ExportWindowTest, OKWritesTheTickedConnectionsHiddenOnesIncluded)
+{
+    signIn();
+    ExportConnections window(nullptr);
+    window.show();
+    // Nothing ticked: the window says so and stays.
+    window.findChild<QPushButton *>("btnOK")->click();
+    QApplication::processEvents();
+    auto *alert = window.findChild<QMessageBox *>("noconnectionsselected");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    alert->close();
+
+    window.searchField()->setText("alpha");
+    window.findChild<QPushButton *>("selectall")->click();
+    QTemporaryDir dir;
+    QStringList filters;
+    answerSavePanel(dir.filePath("out"), &filters);
+    window.findChild<QPushButton *>("btnOK")->click();
+    EXPECT_EQ(filters, QStringList{"*.kcx"});
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(window.manager());
+    EXPECT_EQ(window.manager()->path(), dir.filePath("out.kcx"));
+    const QByteArray file = readAll(dir.filePath("out.kcx"));
+    EXPECT_EQ(file.count("<Connection "), 5);
+    for (const char *name : {"alpha", "beta", "gamma", "mine", "Local"})
+        EXPECT_TRUE(file.contains(QByteArray("ConnectionName=\"") + name + "\"")) << name;
+}
