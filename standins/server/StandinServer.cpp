@@ -824,7 +824,8 @@ private:
                     [](const std::string &owner, const std::string &table) {
                         return !storedCreateText(owner, "table", table).empty();
                     },
-                    &catalogResult);
+                    &catalogResult) ||
+                standin::runMaterializedViewRefresh(g_sys, m_schema, sql, &catalogResult);
         }
         if (catalogStatement) {
             // DDL: the open transaction ends first.
