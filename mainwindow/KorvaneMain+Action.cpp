@@ -4,15 +4,34 @@
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "app/ApplicationFolders.h"
+#include "app/QueryLogFile.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/OracleObjectKinds.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmIndex.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmSequence.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmTrigger.h"
+#include "model/TAdmUser.h"
+#include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmOracleObject.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmType_oracle.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -86,6 +105,89 @@ ConnectionExchangeWindows &exchangeSlot()
 {
     static ConnectionExchangeWindows windows;
     return windows;
+}
+
+} // namespace
+
+// The Oracle object kinds: New finds the target schema or connection and hands a new model object
+// to its own new action, Design the passed or selected one; each opens its kind's designer.
+
+namespace {
+
+std::shared_ptr<SQLConnectionBase> connectionOfTarget(const TAdmObjectPtr &target)
+{
+    if (auto *space = dynamic_cast<TAdmObjectSpace *>(target.get()))
+        return space->sharedConnection();
+    if (auto *server = dynamic_cast<TAdmServer *>(target.get()))
+        return server->sqlConnection();
+    return nullptr;
+}
+
+TAdmObjectPtr holderOf(const TAdmObject &object)
+{
+    const auto *node = dynamic_cast<const DEMObject *>(&object);
+    TAdmObject *parent = node ? node->parentNode() : nullptr;
+    return parent ? parent->shared_from_this() : nullptr;
+}
+
+// A new model object of the kind for the target, its fields set as its designer expects.
+TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(target);
+    const auto server = std::dynamic_pointer_cast<TAdmServer>(target);
+    switch (typeId) {
+    case 22: {
+        auto sequence = TAdmSequence::GetInstanceByContext(connection);
+        sequence->setHolder(schema);
+        return sequence;
+    }
+    case 48:
+    case 50: {
+        auto link = TAdmDatabaseLink::GetInstanceByContext(connection);
+        link->setConnection(connection);
+        if (typeId == 50) {
+            link->setServer(server);
+            link->setIsPublic(true);
+        } else {
+            link->setHolder(schema);
+        }
+        return link;
+    }
+    case 51: {
+        auto package = TAdmPackage::GetInstanceByContext(connection);
+        package->setHolder(schema);
+        package->setServer(schema->sharedServer());
+        package->setConnection(connection);
+        return package;
+    }
+    case 53: {
+        auto trigger = TAdmTrigger::GetInstanceByContext(connection);
+        trigger->setHolder(schema);
+        trigger->setOwner(schema->name());
+        return trigger;
+    }
+    case 55: {
+        auto index = TAdmIndex::GetInstanceByContext(connection);
+        index->setHolder(schema);
+        index->setConnection(connection);
+        return index;
+    }
+    case 56: {
+        auto view = std::make_shared<TAdmMaterializedView_oracle>();
+        view->initWithHolder(schema);
+        return view;
+    }
+    case 57: {
+        auto log = TAdmMaterializedViewLog::GetInstanceByContext(connection);
+        log->setHolder(schema);
+        log->setConnection(connection);
+        return log;
+    }
+    default:
+        // Tablespaces, directories, Java objects and XML schemas have no model objects yet.
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -175,4 +277,220 @@ void KorvaneMain::ConnectionInformation(QObject *)
         return;
     }
     show(*this, server);
+}
+
+bool KorvaneMain::reportUnopened(bool opened)
+{
+    // Without the designers (some objects answer YES all the same) nothing can have opened.
+    if (!OracleDesignerHostInstance()) {
+        showWindowNotBuilt();
+        return false;
+    }
+    return opened;
+}
+
+TAdmObjectPtr KorvaneMain::newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const
+{
+    if (target == NewObjectTarget::Server)
+        return std::dynamic_pointer_cast<TAdmServer>(passed) ? passed : GetSelectedServer();
+    return selectedOpenSchema(passed);
+}
+
+bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
+{
+    const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
+    if (!kind)
+        return false;
+    const TAdmObjectPtr target = newObjectTarget(kind->target, passed);
+    if (!target) {
+        if (typeId == 22)
+            showNoOpenedSchemaOnPostgreSQL();
+        return false;
+    }
+    const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
+    if (!connection || !kind->servedBy(connection->serverType()))
+        return false;
+    if (typeId == 41 || typeId == 49)
+        return openSynonymDesigner(nullptr, target, typeId == 49);
+    if (typeId == 23)
+        return NewObjectType(true, target);
+    const TAdmObjectPtr object = makeNewObject(typeId, target);
+    if (!object) {
+        showWindowNotBuilt();
+        return false;
+    }
+    return reportUnopened(object->performNewAction(this));
+}
+
+bool KorvaneMain::NewObjectType(bool objectType, const TAdmObjectPtr &passed)
+{
+    const TAdmObjectSpacePtr schema = selectedOpenSchema(passed);
+    const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
+    if (!connection || connection->serverType() != kServerTypeOracle)
+        return false;
+    auto type = TAdmType_oracle::GetInstanceByContext(connection);
+    type->setHolder(schema);
+    type->setServer(schema->sharedServer());
+    type->setConnection(connection);
+    type->setIsObjectType(objectType);
+    return reportUnopened(type->performNewAction(this));
+}
+
+bool KorvaneMain::openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found, const TAdmObjectPtr &holder,
+                                      bool isPublic)
+{
+    std::shared_ptr<TAdmSynonym> synonym = found;
+    std::shared_ptr<SQLConnectionBase> connection =
+        found ? found->sharedConnection() : connectionOfTarget(holder);
+    if (!connection || connection->serverType() != kServerTypeOracle)
+        return false;
+    if (synonym) {
+        // An open designer of the synonym came to the front.
+        if (!ShouldCreateNewInstance(QStringLiteral("SynonymDesign"), synonym.get()))
+            return true;
+    } else {
+        synonym = TAdmSynonym::GetInstanceByContext(connection);
+        synonym->setHolder(holder);
+        synonym->setConnection(connection);
+        synonym->setPublic(isPublic);
+    }
+    return reportUnopened(OpenOracleDesigner({QStringLiteral("SynonymDesign"), synonym, connection, {}}));
+}
+
+TAdmObjectPtr KorvaneMain::objectToDesign(int typeId, const TAdmObjectPtr &passed) const
+{
+    if (passed && GetTypeIdForEntity(passed.get()) == typeId)
+        return passed;
+    if (typeId == 48 || typeId == 50) {
+        // Links are looked up only while the list shows links.
+        if (passed && (GetTypeIdForEntity(passed.get()) == 48 || GetTypeIdForEntity(passed.get()) == 50))
+            return passed;
+        if (m_selectedType != 39 && m_selectedType != 48 && m_selectedType != 50)
+            return nullptr;
+        const TAdmObjectPtr link = GetSelectedAdmObjectOfType(50);
+        return link ? link : GetSelectedAdmObjectOfType(48);
+    }
+    if (typeId == 19)
+        return passed; // tablespaces are not modelled yet
+    return GetSelectedAdmObjectOfType(typeId);
+}
+
+bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
+{
+    const OracleObjectKind *kind = OracleObjectKindOfType(typeId);
+    if (!kind)
+        return false;
+    // Types and materialized views are designed only with their open schema selected.
+    if ((typeId == 23 || typeId == 56) && !std::dynamic_pointer_cast<TAdmSchema>(passed) &&
+        !selectedOpenSchema(nullptr))
+        return false;
+    const TAdmObjectPtr object = objectToDesign(typeId, passed);
+    if (!object) {
+        if (kind->whenNothingSelected == WhenNothingSelected::CreateNew)
+            return NewObjectOfKind(typeId == 50 ? 48 : typeId);
+        return false;
+    }
+    if (auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(object))
+        return openSynonymDesigner(synonym, holderOf(*synonym), typeId == 49);
+    return reportUnopened(object->performDesignAction(this));
+}
+
+namespace {
+
+// The body of a package or object type, made once from its specification when it has none.
+template <typename Body, typename Specification>
+std::shared_ptr<Body> bodyOf(const std::shared_ptr<Specification> &specification)
+{
+    if (!specification->body()) {
+        // The body bears its specification's name.
+        auto body = Body::GetInstanceByContext(specification->sharedConnection());
+        body->setName(specification->name());
+        const auto holder = specification->holder();
+        body->setHolder(holder);
+        body->setServer(holder ? holder->sharedServer() : nullptr);
+        body->setOwner(specification->owner());
+        body->setConnection(specification->sharedConnection());
+        body->setInterface(specification);
+        specification->setBody(body);
+    }
+    return specification->body();
+}
+
+} // namespace
+
+bool KorvaneMain::DesignBodyOfKind(int typeId, const TAdmObjectPtr &passed)
+{
+    const TAdmObjectPtr object = objectToDesign(typeId, passed);
+    if (auto package = std::dynamic_pointer_cast<TAdmPackage>(object))
+        return reportUnopened(bodyOf<TAdmPackageBody>(package)->performDesignAction(this));
+    if (auto type = std::dynamic_pointer_cast<TAdmType_oracle>(object))
+        return reportUnopened(bodyOf<TAdmObjectTypeBody>(type)->performDesignAction(this));
+    return false;
+}
+
+void KorvaneMain::RunPackage(bool debug)
+{
+    if (const TAdmObjectPtr package = GetSelectedAdmObjectOfType(51))
+        reportUnopened(debug ? package->performDebugAction(this) : package->performExecuteAction(this));
+}
+
+bool KorvaneMain::ManualRefreshMaterializedView()
+{
+    const TAdmObjectSpacePtr schema = selectedOpenSchema(nullptr);
+    const std::shared_ptr<SQLConnectionBase> connection = schema ? schema->sharedConnection() : nullptr;
+    if (!connection || connection->serverType() != kServerTypeOracle)
+        return false;
+    // Each view is qualified by its own holder; other rows are left out.
+    QStringList names;
+    for (const TAdmObjectPtr &object : GetSelectedAdmObjectsOfType(56)) {
+        auto *view = dynamic_cast<TAdmNamedObject *>(object.get());
+        const TAdmObjectPtr holderObject = holderOf(*object);
+        auto *holder = dynamic_cast<TAdmNamedObject *>(holderObject.get());
+        if (!view || !holder)
+            continue;
+        names << SmartFormatIdent(holder->name(), GetContextForEntity(holder).get()) + QLatin1Char('.') +
+                     SmartFormatIdent(view->name(), GetContextForEntity(view).get());
+    }
+    if (names.isEmpty())
+        return false;
+    connection->queryString(MaterializedViewRefreshBlock(names));
+    const QString error = connection->getLastErrorMessage();
+    if (error.isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")), error, QMessageBox::NoButton,
+                    mainsheet);
+    box.setObjectName(QStringLiteral("refreshFailure"));
+    box.setTextFormat(Qt::PlainText);
+    box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box.exec();
+    return false;
+}
+
+void KorvaneMain::OpenMaterializedViewLog(QObject *sender)
+{
+    if (!GetSelectedAdmObjectOfType(57))
+        return;
+    if (const TAdmObjectSpacePtr space = GetSelectedDatabase())
+        space->GetTablesWithDetailsAndReloadCategories(false, false);
+    const std::optional<bool> blobTable = BlobTableChoiceOfSender(sender);
+    QList<TAdmObjectPtr> tables;
+    for (const TAdmObjectPtr &object : GetSelectedAdmObjectsOfType(57)) {
+        auto log = std::dynamic_pointer_cast<TAdmMaterializedViewLog>(object);
+        auto holder = log ? log->holder() : nullptr;
+        if (const TAdmTablePtr table =
+                holder ? holder->FindTable(MaterializedViewLogTableName(log->name())) : nullptr)
+            tables << table;
+    }
+    openTableData(tables, blobTable ? &*blobTable : nullptr);
+}
+
+void KorvaneMain::OpenQueryLog(QObject *)
+{
+    QString path = GetUserDefaultValue(1, QStringLiteral("preferences"))
+                       .toMap()
+                       .value(QStringLiteral("QueryLogPath"))
+                       .toString();
+    if (path.isEmpty())
+        path = DefaultQueryLogPath();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

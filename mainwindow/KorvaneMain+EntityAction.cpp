@@ -50,6 +50,27 @@ bool dropBodyOnly(TAdmObject &object)
 
 enum class Confirmation { Cancel, Go, BodyOnly };
 
+// Runs the action on every object the kind tag covers, the saved queries together in one call;
+// YES when any of them answered YES.
+bool actOnCoveredObjects(const QList<TAdmObjectPtr> &objects, int tag,
+                         const std::function<bool(TAdmNamedObject &)> &each,
+                         const std::function<bool(const QList<std::shared_ptr<TAdmQuery>> &)> &queriesAtOnce)
+{
+    bool any = false;
+    QList<std::shared_ptr<TAdmQuery>> queries;
+    for (const TAdmObjectPtr &object : objects) {
+        if (!IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag))
+            continue;
+        if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object))
+            queries << query;
+        else if (auto *named = dynamic_cast<TAdmNamedObject *>(object.get()); named && each(*named))
+            any = true;
+    }
+    if (!queries.isEmpty() && queriesAtOnce(queries))
+        any = true;
+    return any;
+}
+
 } // namespace
 
 QList<TAdmObjectPtr> KorvaneMain::entitiesForAction(bool requireSpaceForDiagram) const
@@ -129,19 +150,9 @@ void KorvaneMain::DeleteEntitiesForTag(int tag)
                 anythingDropped = true;
         }
     } else {
-        QList<std::shared_ptr<TAdmQuery>> queries;
-        for (const TAdmObjectPtr &object : objects) {
-            if (!IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag))
-                continue;
-            if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object)) {
-                queries << query;
-                continue;
-            }
-            if (auto *named = dynamic_cast<TAdmNamedObject *>(object.get()); named && named->drop())
-                anythingDropped = true;
-        }
-        if (!queries.isEmpty() && TAdmQuery::dropQueries(queries))
-            anythingDropped = true;
+        anythingDropped = actOnCoveredObjects(
+            objects, tag, [](TAdmNamedObject &named) { return named.drop(); },
+            [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
     if (anythingDropped && GetSelectedOutlineView() == connectiontree &&
         connectiontree->selectionModel()->hasSelection())
@@ -154,20 +165,11 @@ void KorvaneMain::DuplicateEntitiesForTag(int tag)
     const QList<TAdmObjectPtr> objects = entitiesForAction(false);
     if (objects.isEmpty())
         return;
-    bool anythingDuplicated = false;
-    QList<std::shared_ptr<TAdmQuery>> queries;
-    for (const TAdmObjectPtr &object : objects) {
-        if (!IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag))
-            continue;
-        if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object)) {
-            queries << query;
-            continue;
-        }
-        if (auto *named = dynamic_cast<TAdmNamedObject *>(object.get()); named && named->duplicate())
-            anythingDuplicated = true;
-    }
-    if (!queries.isEmpty() && TAdmQuery::duplicateQueries(queries, nullptr))
-        anythingDuplicated = true;
+    const bool anythingDuplicated = actOnCoveredObjects(
+        objects, tag, [](TAdmNamedObject &named) { return named.duplicate(); },
+        [](const QList<std::shared_ptr<TAdmQuery>> &queries) {
+            return TAdmQuery::duplicateQueries(queries, nullptr);
+        });
     if (anythingDuplicated)
         RefreshByEntityId(GetTypeIdForEntity(objects.first().get()));
 }

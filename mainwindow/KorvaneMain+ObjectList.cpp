@@ -134,7 +134,7 @@ void KorvaneMain::connectObjectList()
     m_majoroutlineview->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
         DeleteOutlineView(view);
     };
-    m_majoroutlineview->setDoubleAction([this] { openFilteredObject(); });
+    m_majoroutlineview->setDoubleAction([this] { DoubleClickMajorView(m_majoroutlineview); });
 
     connect(m_majoroutlineview->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { majoroutlineviewSelectionDidChange(); });

@@ -4,9 +4,18 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ServerType.h"
+#include "access/SQLConnectionBase.h"
+#include "mainwindow/InstancePolicy.h"
 #include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/TableDataOpener.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/EntityKinds.h"
+#include "model/TAdmProfile.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
@@ -14,26 +23,37 @@
 #include <QApplication>
 #include <QMessageBox>
 
-void KorvaneMain::showWindowNotBuilt()
+namespace {
+
+// Window classes not registered with the policy (no such window yet) always open anew.
+bool ShouldCreateNewInstanceOfClass(const QString &className, const TAdmObject *object)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, Localized(QStringLiteral("error")),
-                                Localized(QStringLiteral("windownotavailable")), QMessageBox::Ok, mainsheet);
+    return ShouldCreateNewInstance(InstancePolicyClassNamed(className), object);
+}
+
+} // namespace
+
+void KorvaneMain::showActionSheet(const QString &title, const QString &messageKey, const QString &objectName)
+{
+    auto *box =
+        new QMessageBox(QMessageBox::Information, title, Localized(messageKey), QMessageBox::Ok, mainsheet);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    box->setObjectName(QStringLiteral("windowNotAvailable"));
+    box->setObjectName(objectName);
     box->open();
+}
+
+void KorvaneMain::showWindowNotBuilt()
+{
+    showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("windownotavailable"),
+                    QStringLiteral("windowNotAvailable"));
 }
 
 void KorvaneMain::openTableData(const QList<TAdmObjectPtr> &objects, const bool *blobTable)
 {
-    // With nothing to open the selected import or export profile opens, whose wizards are not in
-    // this version yet.
-    if (objects.isEmpty()) {
-        if (GetSelectedProfile())
-            showWindowNotBuilt();
+    if (objects.isEmpty())
         return;
-    }
     if (!HasTableDataOpener()) {
         showWindowNotBuilt();
         return;
@@ -64,8 +84,12 @@ void KorvaneMain::OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &t
                   blobTable ? &*blobTable : nullptr);
 }
 
-void KorvaneMain::OpenView(QObject *, const std::shared_ptr<TAdmView> &view)
+void KorvaneMain::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view)
 {
+    if (!view && !GetSelectedView()) {
+        OpenProfile(sender);
+        return;
+    }
     // Views keep the executor's large-object default whatever the sender.
     openTableData(passedOrSelected(view, view ? QList<std::shared_ptr<TAdmView>>() : GetSelectedViews()),
                   nullptr);
@@ -99,13 +123,23 @@ void KorvaneMain::OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId)
     case OpenRoute::Nothing:
         return;
     case OpenRoute::ImportWizard:
+        ImportWizard(this, std::dynamic_pointer_cast<TAdmProfile>(object));
+        return;
     case OpenRoute::ExportWizard:
+        ExportWizard(this, std::dynamic_pointer_cast<TAdmProfile>(object));
+        return;
     case OpenRoute::SavedQuery:
+        if (auto query = std::dynamic_pointer_cast<TAdmQuery>(object))
+            openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr);
+        return;
     case OpenRoute::TablespaceProperties:
-        // The wizards, query tabs and tablespace properties are not part of this program yet.
-        showWindowNotBuilt();
+        DesignObjectOfKind(19, object);
         return;
     case OpenRoute::RoutineEditor:
+        // The routine editor opens without asking the policy.
+        if (!object->performOpenAction(this) && !TAdmStoredProc::hasDesignerOpener())
+            showWindowNotBuilt();
+        return;
     case OpenRoute::OpenAction:
         if (!object->performOpenAction(this))
             QApplication::beep();
@@ -120,7 +154,395 @@ void KorvaneMain::OpenAdmObjectOfType(const TAdmObjectPtr &object, int typeId)
 void KorvaneMain::DesignView(QObject *sender, const std::shared_ptr<TAdmView> &passed)
 {
     const std::shared_ptr<TAdmView> view = passed ? passed : GetSelectedView();
-    // A new view needs the view designer, which is not part of this program yet.
-    if (!view || !view->performDesignAction(sender))
+    if (!view) {
+        NewView(sender);
+        return;
+    }
+    if (!view->performDesignAction(sender))
         showWindowNotBuilt();
+}
+
+namespace {
+
+// Views and (on the servers that have them) routines need a server of at least these versions.
+constexpr int32_t kFirstVersionWithViews = 50000;
+constexpr int32_t kFirstVersionWithRoutines = 50000;
+
+int32_t versionOf(const TAdmObjectSpace &space)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = space.sharedConnection();
+    return connection ? connection->version : 0;
+}
+
+} // namespace
+
+TAdmObjectSpacePtr KorvaneMain::selectedOpenSchema(const TAdmObjectPtr &passed) const
+{
+    if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(passed))
+        return schema;
+    return std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, true));
+}
+
+void KorvaneMain::showNoOpenedSchemaOnPostgreSQL()
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    if (server && server->serverType() == kServerTypePostgreSQL)
+        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("noopenedschema"),
+                        QStringLiteral("actionSheet"));
+}
+
+void KorvaneMain::NewView(QObject *, const TAdmObjectPtr &target)
+{
+    const TAdmObjectSpacePtr schema = selectedOpenSchema(target);
+    if (!schema) {
+        showNoOpenedSchemaOnPostgreSQL();
+        return;
+    }
+    if (versionOf(*schema) <= kFirstVersionWithViews) {
+        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("viewNotSupported"),
+                        QStringLiteral("actionSheet"));
+        return;
+    }
+    std::shared_ptr<TAdmView> view = TAdmView::GetInstanceByContext(schema->sharedConnection());
+    view->initWithHolder(std::static_pointer_cast<TAdmSchema>(schema));
+    if (auto *item = dynamic_cast<TAdmDesignableItemBase *>(view.get()))
+        item->setAsNewDesignItem();
+    if (!TAdmView::openDesignViewWithEntity(view))
+        showWindowNotBuilt();
+}
+
+bool KorvaneMain::openQueryTab(const std::shared_ptr<TAdmQuery> &query, int runMask, TabControlView *strip)
+{
+    if (!HasQueryTabOpener()) {
+        showWindowNotBuilt();
+        return false;
+    }
+    return OpenQueryTab({query, runMask, strip});
+}
+
+void KorvaneMain::OpenQuery(QObject *)
+{
+    for (const TAdmObjectPtr &object :
+         selectedObjects([](const TAdmObject &o) { return typeid(o) == typeid(TAdmQuery); })) {
+        auto query = std::static_pointer_cast<TAdmQuery>(object);
+        if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()) &&
+            !openQueryTab(query, kQueryTypeMaskRunOnOpen, nullptr))
+            return;
+    }
+}
+
+void KorvaneMain::DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> &passed)
+{
+    const std::shared_ptr<TAdmQuery> query = passed ? passed : GetSelectedQuery();
+    if (!query) {
+        NewQuery(qobject_cast<TabControlView *>(sender));
+        return;
+    }
+    if (ShouldCreateNewInstanceOfClass(QStringLiteral("QueryView"), query.get()))
+        openQueryTab(query, 0, nullptr);
+}
+
+void KorvaneMain::NewQuery(TabControlView *strip)
+{
+    NewQueryFor(strip, nullptr);
+}
+
+void KorvaneMain::NewQueryFor(TabControlView *strip, const TAdmObjectPtr &passedHolder)
+{
+    TAdmObjectPtr holder = std::dynamic_pointer_cast<TAdmObjectSpace>(passedHolder);
+    if (!holder)
+        holder = GetSelectedDatabase(false, false);
+    if (!holder)
+        holder = GetSelectedServer();
+    if (!holder) {
+        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgSelectConnFirst"),
+                        QStringLiteral("actionSheet"));
+        return;
+    }
+    auto *space = dynamic_cast<TAdmObjectSpace *>(holder.get());
+    auto *server = dynamic_cast<TAdmServer *>(holder.get());
+    if ((space && !space->Active()) || (server && !server->Active())) {
+        showActionSheet(Localized(QStringLiteral("error")),
+                        space ? QStringLiteral("msgOpenDatabaseFirst") : QStringLiteral("msgSelectConnFirst"),
+                        QStringLiteral("actionSheet"));
+        return;
+    }
+    auto query = std::make_shared<TAdmQuery>();
+    query->init();
+    query->setHolder(holder);
+    query->setName(QString());
+    openQueryTab(query, 0, strip);
+}
+
+void KorvaneMain::NewAbstractFunction(QObject *, bool isTrigger, const TAdmObjectPtr &target)
+{
+    const auto passedSchema = std::dynamic_pointer_cast<TAdmSchema>(target);
+    const TAdmObjectSpacePtr schema = selectedOpenSchema(target);
+    if (!schema) {
+        showNoOpenedSchemaOnPostgreSQL();
+        return;
+    }
+    const TAdmServerPtr server = passedSchema ? schema->sharedServer() : GetSelectedServer();
+    if (!server || !server->Active()) {
+        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("msgSelectConnFirst"),
+                        QStringLiteral("actionSheet"));
+        return;
+    }
+    if (IsMySQLFamily(server->serverType()) && versionOf(*schema) < kFirstVersionWithRoutines) {
+        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("storedProcNotSupported"),
+                        QStringLiteral("actionSheet"));
+        return;
+    }
+    const std::shared_ptr<TAdmStoredProc> routine =
+        TAdmStoredProc::GetInstanceByContext(schema->sharedConnection(), !isTrigger);
+    routine->setHolder(schema);
+    if (server->serverType() == kServerTypeOracle)
+        routine->setProcedureType(QStringLiteral("PROCEDURE"));
+    routine->setServer(server);
+    routine->setDb(schema->name());
+    if (!routine->performNewAction(this) && !TAdmStoredProc::hasDesignerOpener())
+        showWindowNotBuilt();
+}
+
+QList<std::shared_ptr<TAdmStoredProc>> KorvaneMain::selectedRoutines(bool isTrigger) const
+{
+    QList<std::shared_ptr<TAdmStoredProc>> routines;
+    for (const TAdmObjectPtr &object : selectedObjects([isTrigger](const TAdmObject &o) {
+             auto *routine = dynamic_cast<const TAdmStoredProc *>(&o);
+             return routine && routine->isStoredProc() != isTrigger;
+         }))
+        routines << std::static_pointer_cast<TAdmStoredProc>(object);
+    return routines;
+}
+
+void KorvaneMain::DesignAbstractFunction(QObject *sender, bool isTrigger,
+                                         const std::shared_ptr<TAdmStoredProc> &passed)
+{
+    if (!passed && !GetSelectedStoredProc(isTrigger)) {
+        NewAbstractFunction(sender, isTrigger);
+        return;
+    }
+    runOnRoutines(passed ? QList<std::shared_ptr<TAdmStoredProc>>{passed} : selectedRoutines(isTrigger),
+                  &TAdmObject::performDesignAction);
+}
+
+void KorvaneMain::runOnRoutines(const QList<std::shared_ptr<TAdmStoredProc>> &routines,
+                                bool (TAdmObject::*action)(QObject *))
+{
+    bool anyOpened = false;
+    for (const std::shared_ptr<TAdmStoredProc> &routine : routines)
+        anyOpened = (routine.get()->*action)(this) || anyOpened;
+    if (!routines.isEmpty() && !anyOpened && !TAdmStoredProc::hasDesignerOpener())
+        showWindowNotBuilt();
+}
+
+void KorvaneMain::DeleteAbstractFunction(QObject *, bool isTrigger)
+{
+    if (!isTrigger) {
+        DeleteEntitiesForTag(3004);
+        return;
+    }
+    const TAdmServerPtr server = GetSelectedServer();
+    if (server && server->serverType() == kServerTypePostgreSQL)
+        DeleteEntitiesForTag(3018);
+}
+
+void KorvaneMain::ExecuteAbstractFunction(QObject *, bool isTrigger)
+{
+    if (GetSelectedStoredProc(isTrigger))
+        runOnRoutines(selectedRoutines(isTrigger), &TAdmObject::performExecuteAction);
+}
+
+void KorvaneMain::DebugAbstractFunction(QObject *, bool isTrigger)
+{
+    // Trigger functions are never debugged.
+    if (!isTrigger && GetSelectedStoredProc(false))
+        runOnRoutines(selectedRoutines(false), &TAdmObject::performDebugAction);
+}
+
+namespace {
+
+// Import profiles list with tables, views and materialized views under their own type ids.
+bool isImportProfileType(int typeId)
+{
+    return typeId == 2 || typeId == 129 || typeId == 131 || typeId == 153;
+}
+
+bool isExportProfileType(int typeId)
+{
+    return typeId == 3 || typeId == 130 || typeId == 132 || typeId == 134;
+}
+
+} // namespace
+
+void KorvaneMain::OpenProfile(QObject *sender)
+{
+    const std::shared_ptr<TAdmProfile> profile = GetSelectedProfile();
+    if (!profile)
+        return;
+    const int typeId = GetTypeIdForEntity(profile.get());
+    if (isImportProfileType(typeId))
+        ImportWizard(sender, profile);
+    else if (isExportProfileType(typeId))
+        ExportWizard(sender, profile);
+}
+
+void KorvaneMain::RefreshProfile(QObject *sender)
+{
+    const std::shared_ptr<TAdmProfile> profile = GetSelectedProfile();
+    if (!profile)
+        return;
+    switch (GetTypeIdForEntity(profile.get())) {
+    case 2:
+    case 3:
+    case 153:
+        RefreshTable(sender);
+        return;
+    case 129:
+    case 130:
+        RefreshView(sender);
+        return;
+    case 131:
+    case 132:
+        RefreshMaterializedView(sender);
+        return;
+    case 134:
+        RefreshQuery(sender);
+        return;
+    default:
+        return;
+    }
+}
+
+namespace {
+
+TransferWizardRequest profileRequest(bool exporting, const std::shared_ptr<TAdmProfile> &profile)
+{
+    TransferWizardRequest request;
+    request.exporting = exporting;
+    request.profile = profile;
+    return request;
+}
+
+} // namespace
+
+bool KorvaneMain::openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed)
+{
+    std::shared_ptr<TAdmProfile> profile = passed ? passed : GetSelectedProfile();
+    const int typeId = profile ? GetTypeIdForEntity(profile.get()) : 0;
+    if (!(exporting ? isExportProfileType(typeId) : isImportProfileType(typeId)))
+        return false;
+    if (ShouldCreateNewInstanceOfClass(
+            exporting ? QStringLiteral("ExportWizard") : QStringLiteral("ImportWizard"), profile.get()))
+        openTransferWizard(profileRequest(exporting, profile));
+    return true;
+}
+
+bool KorvaneMain::openTransferWizard(const TransferWizardRequest &request)
+{
+    if (!HasTransferWizardOpener()) {
+        showWindowNotBuilt();
+        return false;
+    }
+    return OpenTransferWizard(request);
+}
+
+void KorvaneMain::ImportWizard(QObject *, const std::shared_ptr<TAdmProfile> &passed)
+{
+    if (openSavedProfile(false, passed))
+        return;
+    const QList<std::shared_ptr<TAdmTable>> tables = GetSelectedTables();
+    importInto(tables.isEmpty() ? nullptr : tables.first()->holder(), tables);
+}
+
+void KorvaneMain::ImportWizardForView(QObject *)
+{
+    const QList<std::shared_ptr<TAdmView>> views = GetSelectedViews();
+    importInto(views.isEmpty() ? nullptr : views.first()->holder(), {});
+}
+
+void KorvaneMain::importInto(TAdmObjectSpacePtr target, const QList<std::shared_ptr<TAdmTable>> &tables)
+{
+    // Oracle object spaces are schemas; another kind of space has no target here.
+    if (!target)
+        target = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase(true, true));
+    if (!target)
+        return;
+    TransferWizardRequest request;
+    request.database = target;
+    request.referenceTables = tables;
+    openTransferWizard(request);
+}
+
+void KorvaneMain::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &passed)
+{
+    if (openSavedProfile(true, passed))
+        return;
+    switch (m_selectedType) {
+    case 1:
+    case 96:
+        ExportWizardForTable(sender);
+        return;
+    case 4:
+    case 97:
+        ExportWizardForView(sender);
+        return;
+    case 8:
+    case 100:
+        ExportWizardForQuery(sender);
+        return;
+    case 56:
+        ExportWizardForMaterializedView(sender);
+        return;
+    default:
+        return;
+    }
+}
+
+void KorvaneMain::exportObject(const TAdmObjectPtr &object, const TAdmObjectPtr &holder, int entityType)
+{
+    TransferWizardRequest request;
+    request.exporting = true;
+    request.object = object;
+    request.entityType = entityType;
+    request.database = std::dynamic_pointer_cast<TAdmObjectSpace>(holder);
+    request.server =
+        request.database ? request.database->sharedServer() : std::dynamic_pointer_cast<TAdmServer>(holder);
+    openTransferWizard(request);
+}
+
+void KorvaneMain::ExportWizardForTable(QObject *)
+{
+    if (const std::shared_ptr<TAdmTable> table = GetSelectedTable())
+        exportObject(table, table->holder(), 1);
+}
+
+void KorvaneMain::ExportWizardForView(QObject *)
+{
+    if (!selectedOpenSchema(nullptr))
+        return;
+    if (const std::shared_ptr<TAdmView> view = GetSelectedView())
+        exportObject(view, view->holder(), 4);
+}
+
+void KorvaneMain::ExportWizardForMaterializedView(QObject *)
+{
+    const TAdmObjectSpacePtr schema = selectedOpenSchema(nullptr);
+    if (!schema || !schema->sharedConnection() ||
+        schema->sharedConnection()->serverType() != kServerTypeOracle)
+        return;
+    if (const TAdmObjectPtr view = GetSelectedAdmObjectOfType(56))
+        exportObject(view, GetSelectedDatabase(), 56);
+}
+
+void KorvaneMain::ExportWizardForQuery(QObject *)
+{
+    const std::shared_ptr<TAdmQuery> query = GetSelectedQuery();
+    if (!query)
+        return;
+    const TAdmObjectSpacePtr space = GetSelectedDatabase(false, false);
+    const TAdmServerPtr server = GetSelectedServer();
+    const bool open = space ? space->Active() : server && server->Active();
+    if (open)
+        exportObject(query, query->holder(), 8);
 }

@@ -61,6 +61,9 @@ class TAdmStoredProc;
 class TAdmTable;
 class TAdmView;
 class VisibleRows;
+struct TransferWizardRequest;
+class TAdmSynonym;
+enum class NewObjectTarget;
 
 // The main window: closing it asks the controller first (the platform's quit cannot be vetoed).
 class KorvaneMainWindow : public TabControlEnclosingWindow
@@ -117,8 +120,10 @@ public:
     void refreshMainMenu() override {}
     QAbstractButton *homeButton() override;
     void CloseDatabase(TAdmObjectSpace *objectSpace) override;
-    // The query window is not part of the program yet: no tab opens.
-    void NewQuery(TabControlView *) override {}
+    // A new unnamed query for the selected object space or connection; from a tab window's add
+    // button the tab joins that window.
+    void NewQuery(TabControlView *strip) override;
+    void NewQueryFor(TabControlView *strip, const TAdmObjectPtr &holder);
     void requestQuit() override { terminate(); }
     bool doesKorvaneMainWithoutGUI() const { return m_doesKorvaneMainWithoutGUI; }
     ConnectionOutlineView *connectionTree() const { return connectiontree; }
@@ -311,6 +316,49 @@ public:
     void OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table = nullptr);
     void OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
     void DesignView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
+    // A view designer for a new view of the passed schema or the selected open one.
+    void NewView(QObject *sender, const TAdmObjectPtr &target = nullptr);
+    // Saved queries: open (running a SELECT-like text at once) or design the selected ones.
+    void OpenQuery(QObject *sender);
+    void DesignQuery(QObject *sender, const std::shared_ptr<TAdmQuery> &query = nullptr);
+    // Routines; isTrigger: PostgreSQL trigger functions.
+    void NewAbstractFunction(QObject *sender, bool isTrigger, const TAdmObjectPtr &target = nullptr);
+    void DesignAbstractFunction(QObject *sender, bool isTrigger,
+                                const std::shared_ptr<TAdmStoredProc> &routine = nullptr);
+    void DeleteAbstractFunction(QObject *sender, bool isTrigger);
+    void ExecuteAbstractFunction(QObject *sender, bool isTrigger);
+    void DebugAbstractFunction(QObject *sender, bool isTrigger);
+    // Import and export: saved profiles, the wizards for the selection, export of one object.
+    void OpenProfile(QObject *sender);
+    void RefreshProfile(QObject *sender);
+    void ImportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &profile = nullptr);
+    void ImportWizardForView(QObject *sender);
+    void ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &profile = nullptr);
+    void ExportWizardForTable(QObject *sender);
+    void ExportWizardForView(QObject *sender);
+    void ExportWizardForMaterializedView(QObject *sender);
+    void ExportWizardForQuery(QObject *sender);
+
+    // Action tags (KorvaneMain+Dispatch.cpp): the tag's action; NO when the tag names none, or an
+    // action this program does not have. A double click on a listed object sends its kind's tag.
+    bool PerformMajorAction(int tag, QObject *sender);
+    bool PerformNamedAction(const QString &action, QObject *sender);
+    void DoubleClickMajorView(ColorOutlineView *view);
+
+    // Oracle object kinds by type id (KorvaneMain+Action.cpp). A passed target (schema or
+    // connection) or object is used when it is of the kind's class, else the selection. Design
+    // with nothing of the kind selected creates a new one where the kind does. NO when nothing
+    // opened.
+    bool NewObjectOfKind(int typeId, const TAdmObjectPtr &target = nullptr);
+    bool NewObjectType(bool objectType, const TAdmObjectPtr &target = nullptr);
+    bool DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed = nullptr);
+    // The body of an object type (23) or package (51), created once when it has none.
+    bool DesignBodyOfKind(int typeId, const TAdmObjectPtr &passed = nullptr);
+    void RunPackage(bool debug);
+    // Refreshes the selected materialized views of the selected open schema at once.
+    bool ManualRefreshMaterializedView();
+    void OpenMaterializedViewLog(QObject *sender);
+    void OpenQueryLog(QObject *sender);
     // Delete in the tree or the list: the action chosen for the selected row's type id is announced
     // through deleteActionRequested, or the computer beeps.
     void DeleteOutlineView(ColorOutlineView *view);
@@ -363,6 +411,24 @@ private:
     void openObject(const TAdmObjectPtr &object);
     void openTableData(const QList<TAdmObjectPtr> &objects, const bool *blobTable);
     void showWindowNotBuilt();
+    void showActionSheet(const QString &title, const QString &messageKey, const QString &objectName);
+    void showNoOpenedSchemaOnPostgreSQL();
+    TAdmObjectSpacePtr selectedOpenSchema(const TAdmObjectPtr &passed) const;
+    bool openQueryTab(const std::shared_ptr<TAdmQuery> &query, int runMask, TabControlView *strip);
+    QList<std::shared_ptr<TAdmStoredProc>> selectedRoutines(bool isTrigger) const;
+    void runOnRoutines(const QList<std::shared_ptr<TAdmStoredProc>> &routines,
+                       bool (TAdmObject::*action)(QObject *));
+    bool openTransferWizard(const TransferWizardRequest &request);
+    // A passed or selected saved profile of the direction opens in its wizard; NO when there is none.
+    bool openSavedProfile(bool exporting, const std::shared_ptr<TAdmProfile> &passed);
+    void importInto(TAdmObjectSpacePtr target, const QList<std::shared_ptr<TAdmTable>> &tables);
+    void exportObject(const TAdmObjectPtr &object, const TAdmObjectPtr &holder, int entityType);
+    // The model objects' designers answer NO when none opened: without a designer host say so.
+    bool reportUnopened(bool opened);
+    TAdmObjectPtr newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const;
+    TAdmObjectPtr objectToDesign(int typeId, const TAdmObjectPtr &passed) const;
+    bool openSynonymDesigner(const std::shared_ptr<TAdmSynonym> &found, const TAdmObjectPtr &holder,
+                             bool isPublic);
     QList<TAdmObjectPtr> entitiesForAction(bool requireSpaceForDiagram) const;
     void showConnectionFailure(SQLConnectionBase &connection);
     void _reloadConnectionTreeItem(const ConnectionTreeItem *item);

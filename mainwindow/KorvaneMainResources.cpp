@@ -8,6 +8,7 @@
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
 #include "mainwindow/ObjectListingState.h"
+#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProject.h"
@@ -335,6 +336,31 @@ void KorvaneMainResources::addOpenCommands(QMenu *menu, int typeId)
     } else if (typeId == kTypeIdView) {
         add("openview", 301, [](KorvaneMain *c, QAction *item) { c->OpenView(item); });
         add("designview", 302, [](KorvaneMain *c, QAction *item) { c->DesignView(item); });
+    } else if (typeId == 8) {
+        add("open", 0, [](KorvaneMain *c, QAction *item) { c->OpenQuery(item); });
+        add("design", 0, [](KorvaneMain *c, QAction *item) { c->DesignQuery(item); });
+        add("newquery", 0, [](KorvaneMain *c, QAction *) { c->NewQuery(nullptr); });
+    } else if (typeId == 5 || typeId == 6) {
+        add("design", 0, [](KorvaneMain *c, QAction *item) { c->DesignAbstractFunction(item, false); });
+        add("new", 0, [](KorvaneMain *c, QAction *item) { c->NewAbstractFunction(item, false); });
+        add("execute", 0, [](KorvaneMain *c, QAction *item) { c->ExecuteAbstractFunction(item, false); });
+        add("debug", 0, [](KorvaneMain *c, QAction *item) { c->DebugAbstractFunction(item, false); });
+    } else if (OracleObjectKindOfType(typeId)) {
+        add("design", 0, [typeId](KorvaneMain *c, QAction *) { c->DesignObjectOfKind(typeId); });
+        add("new", 0, [typeId](KorvaneMain *c, QAction *) { c->NewObjectOfKind(typeId); });
+        if (typeId == 23 || typeId == 51)
+            add("designbody", 0, [typeId](KorvaneMain *c, QAction *) { c->DesignBodyOfKind(typeId); });
+        if (typeId == 51) {
+            add("execute", 0, [](KorvaneMain *c, QAction *) { c->RunPackage(false); });
+            add("debug", 0, [](KorvaneMain *c, QAction *) { c->RunPackage(true); });
+        }
+        if (typeId == 56)
+            add("refreshnow", 0, [](KorvaneMain *c, QAction *) { c->ManualRefreshMaterializedView(); });
+        if (typeId == 57) {
+            add("opentable", 201, [](KorvaneMain *c, QAction *item) { c->OpenMaterializedViewLog(item); });
+            add("opentablelargeobjectslater", 202,
+                [](KorvaneMain *c, QAction *item) { c->OpenMaterializedViewLog(item); });
+        }
     } else {
         return;
     }

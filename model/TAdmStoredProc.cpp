@@ -130,17 +130,20 @@ QObject *TAdmStoredProc::openWindow(QObject *)
     return g_opener(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), false);
 }
 
+bool TAdmStoredProc::hasDesignerOpener()
+{
+    return static_cast<bool>(g_opener);
+}
+
 bool TAdmStoredProc::openDesignView(QObject *sender)
 {
-    openWindow(sender);
-    return true;
+    // NO when no designer opened, so the caller can say so instead of showing nothing.
+    return openWindow(sender) != nullptr;
 }
 
 bool TAdmStoredProc::executeDesignView(QObject *)
 {
-    if (g_opener)
-        g_opener(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), true);
-    return true;
+    return g_opener && g_opener(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), true);
 }
 
 bool TAdmStoredProc::duplicate()

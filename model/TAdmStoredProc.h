@@ -83,8 +83,10 @@ public:
     using DesignerOpener =
         std::function<QObject *(const std::shared_ptr<TAdmStoredProc> &routine, bool execute)>;
     static void setDesignerOpener(DesignerOpener opener);
+    static bool hasDesignerOpener();
     bool shouldOpenNewDesignView() override;
     QObject *openWindow(QObject *sender);
+    // NO when no designer is installed or it opened nothing.
     bool openDesignView(QObject *sender) override;
     bool executeDesignView(QObject *sender) override;
     bool debugDesignView(QObject *) override { return true; }

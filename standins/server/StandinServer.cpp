@@ -840,7 +840,8 @@ private:
                     &catalogResult) ||
                 standin::runAccountStatement(g_sys, m_user, sql, serverTime(),
                                              standin::versionOfBanner(g_options.banner), accountHooks(),
-                                             &catalogResult);
+                                             &catalogResult) ||
+                standin::runMaterializedViewRefresh(g_sys, m_schema, sql, &catalogResult);
         }
         if (catalogStatement) {
             // DDL: the open transaction ends first.

@@ -94,6 +94,21 @@ std::string clauseWords(const std::vector<Token> &t, const std::vector<size_t> &
     return words;
 }
 
+// Whether the solid tokens are these words and marks, "'" standing for any string literal.
+bool hasShape(const std::vector<Token> &t, const std::vector<size_t> &s, const char *const *shape,
+              size_t size)
+{
+    if (s.size() != size)
+        return false;
+    for (size_t k = 0; k < size; ++k) {
+        const Token &token = t[s[k]];
+        const bool literal = shape[k][0] == '\'';
+        if (literal ? token.kind != Token::String : upperCase(token.text) != shape[k])
+            return false;
+    }
+    return true;
+}
+
 // A DBMS_STATS name literal: a quoted name as written, else in capitals.
 std::string statsName(const Token &literal)
 {
@@ -145,14 +160,8 @@ bool runTableMaintenance(sqlite3 *sys, const std::string &schema, const std::str
     // BEGIN DBMS_STATS.GATHER_TABLE_STATS('owner', 'table'); END;
     static const char *const shape[] = {
         "BEGIN", "DBMS_STATS", ".", "GATHER_TABLE_STATS", "(", "'", ",", "'", ")", ";", "END", ";"};
-    if (first != "BEGIN" || s.size() != std::size(shape) || upperCase(t[s[1]].text) != "DBMS_STATS")
+    if (!hasShape(t, s, shape, std::size(shape)))
         return false;
-    for (size_t k = 0; k < s.size(); ++k) {
-        const Token &token = t[s[k]];
-        const bool literal = shape[k][0] == '\'';
-        if (literal ? token.kind != Token::String : upperCase(token.text) != shape[k])
-            return false;
-    }
     owner = statsName(t[s[5]]);
     table = statsName(t[s[7]]);
     if (!exists(owner, table))
@@ -160,6 +169,57 @@ bool runTableMaintenance(sqlite3 *sys, const std::string &schema, const std::str
                                                "\", insufficient privileges or does not exist"}));
     if (!setSetting(sys, owner, table, "LAST_ANALYZED", now))
         return refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
+    return true;
+}
+
+namespace {
+
+// One name of a refresh list: "quoted" as written, else in capitals.
+std::string listName(std::string part)
+{
+    const size_t first = part.find_first_not_of(" \t"), last = part.find_last_not_of(" \t");
+    part = first == std::string::npos ? std::string() : part.substr(first, last - first + 1);
+    if (part.size() >= 2 && part.front() == '"' && part.back() == '"')
+        return part.substr(1, part.size() - 2);
+    return upperCase(part);
+}
+
+// Splits at the character outside double quotes.
+std::vector<std::string> splitOutsideQuotes(const std::string &text, char at)
+{
+    std::vector<std::string> parts(1);
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == at && !quoted)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+} // namespace
+
+bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                                CatalogStatementResult *result)
+{
+    static const char *const shape[] = {"BEGIN", "DBMS_MVIEW", ".", "REFRESH", "(",
+                                        "'",     ")",          ";", "END",     ";"};
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    if (!hasShape(t, s, shape, std::size(shape)))
+        return false;
+    for (const std::string &entry : splitOutsideQuotes(literalValue(t[s[5]]), ',')) {
+        const std::vector<std::string> parts = splitOutsideQuotes(entry, '.');
+        if (parts.size() > 2)
+            return refuse(result, oraError(23401, {"\"" + listName(entry) + "\""}));
+        const std::string owner = parts.size() == 2 ? listName(parts[0]) : schema;
+        const std::string name = listName(parts.back());
+        if (query(sys, "SELECT 1 FROM ALL_MVIEWS WHERE OWNER = ? AND MVIEW_NAME = ?", {owner, name}) != "1")
+            return refuse(result, oraError(23401, {"\"" + owner + "\".\"" + name + "\""}));
+    }
     return true;
 }
 

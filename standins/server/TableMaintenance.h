@@ -22,6 +22,11 @@ bool runTableMaintenance(
     sqlite3 *sys, const std::string &schema, const std::string &sql, const std::string &now,
     const std::function<bool(const std::string &owner, const std::string &table)> &exists,
     CatalogStatementResult *result);
+// BEGIN DBMS_MVIEW.REFRESH('<list>'); END; : done when every name of the comma-separated list
+// ([owner.]name, quoted as written, else in capitals) is a materialized view of ALL_MVIEWS,
+// ORA-23401 for the first that is not (a seeded dictionary lists them). False for other statements.
+bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                                CatalogStatementResult *result);
 // TABLE_LOCK, ROW_MOVEMENT and LAST_ANALYZED of a table's ALL_TABLES row as the statements set them.
 void applyTableSettings(sqlite3 *sys, DictionaryRow *row);
 

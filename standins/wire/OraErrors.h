@@ -119,6 +119,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {22289, "cannot perform %s operation on an unopened file or LOB"},
     {22293, "LOB already opened"},
     {22305, "attribute/element not found"},
+    {23401, "materialized view %s does not exist"},
     {24300, "bad value for mode"},
     {24309, "already connected to a server"},
     {24315, "illegal attribute type"},

@@ -1,7 +1,19 @@
 // How opening chooses: the large-object mode a sender picks and where an object of each type id
-// goes when it is opened by its type.
+// goes when it is opened by its type; the object kinds' New and Design rules, the materialized
+// view refresh block, the action tags and the tag of a double click.
 
 #include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/MajorActions.h"
+#include "mainwindow/OracleObjectKinds.h"
+#include "model/TAdmIndex.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSequence.h"
+#include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmUser.h"
+#include "model/TAdmView.h"
+#include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmOracleSource.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -57,4 +69,117 @@ TEST(OpenRoutes, EachTypeIdOpensWhereItsKindBelongs)
         SCOPED_TRACE(row.typeId);
         EXPECT_EQ(OpenRouteForTypeId(row.typeId), row.route);
     }
+}
+
+TEST(MaterializedViewRefresh, OneLiteralOfTheQualifiedNamesWithItsQuotesDoubled)
+{
+    struct Row
+    {
+        QStringList names;
+        const char *block;
+    } rows[] = {
+        {{"\"S\".\"MV1\"", "\"S\".\"MV2\""}, "BEGIN DBMS_MVIEW.REFRESH('\"S\".\"MV1\",\"S\".\"MV2\"'); END;"},
+        {{"\"S\".\"O'NEIL\""}, "BEGIN DBMS_MVIEW.REFRESH('\"S\".\"O''NEIL\"'); END;"},
+        {{"S.X'); DROP TABLE T; --"}, "BEGIN DBMS_MVIEW.REFRESH('S.X''); DROP TABLE T; --'); END;"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(MaterializedViewRefreshBlock(row.names), row.block);
+    EXPECT_EQ(MaterializedViewLogTableName("EMP"), "MLOG$_EMP");
+}
+
+TEST(OracleObjectKinds, TargetsServersAndTheDesignOfNothing)
+{
+    struct Row
+    {
+        int typeId;
+        NewObjectTarget target;
+        int servedBy, notServedBy;
+        WhenNothingSelected nothing;
+    } rows[] = {
+        {19, NewObjectTarget::Server, 2, 1, WhenNothingSelected::Nothing},
+        {22, NewObjectTarget::Schema, 3, 4, WhenNothingSelected::Nothing},
+        {23, NewObjectTarget::Schema, 3, 2, WhenNothingSelected::Nothing},
+        {49, NewObjectTarget::Server, 3, 2, WhenNothingSelected::CreateNew},
+        {50, NewObjectTarget::Server, 3, 2, WhenNothingSelected::CreateNew},
+        {53, NewObjectTarget::Schema, 4, 1, WhenNothingSelected::CreateNew},
+        {56, NewObjectTarget::Schema, 3, 2, WhenNothingSelected::CreateNew},
+        {64, NewObjectTarget::Server, 3, 0, WhenNothingSelected::CreateNew},
+        {72, NewObjectTarget::Schema, 3, 6, WhenNothingSelected::Nothing},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typeId);
+        const OracleObjectKind *kind = OracleObjectKindOfType(row.typeId);
+        ASSERT_TRUE(kind);
+        EXPECT_EQ(kind->target, row.target);
+        EXPECT_TRUE(kind->servedBy(row.servedBy));
+        EXPECT_FALSE(kind->servedBy(row.notServedBy));
+        EXPECT_EQ(kind->whenNothingSelected, row.nothing);
+    }
+    for (int other : {1, 4, 8, 73})
+        EXPECT_EQ(OracleObjectKindOfType(other), nullptr) << other;
+}
+
+TEST(MajorActions, TagsNameTheirActionsAndUnlistedTagsNone)
+{
+    struct Row
+    {
+        int tag;
+        int selectedType;
+        const char *action; // "" for none
+    } rows[] = {
+        {201, 1, "OpenTable:"},
+        {202, 1, ""},
+        {206, 1, ""},
+        {210, 1, ""},
+        {306, 1, "ImportWizard:"},
+        {176103, 1, "ExportWizard:"},
+        {1202, 1, "NewTriggerFunction:"},
+        {1501, 1, "SequenceProperties"},
+        {1741, 53, "DesignTrigger:"},
+        {1741, 125, "DesignServerTrigger:"},
+        {1741, 1, ""},
+        {1785, 1, "DesignJava:"},
+        {1805, 1, "OpenXMLSchema:"},
+        {176102, 1, "ManualRefreshMaterializedView"},
+        {2203, 1, "NewQuery:"},
+        {2906, 1, "InstallExtension"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(MajorActionOfTag(row.tag, row.selectedType), row.action) << row.tag;
+    EXPECT_EQ(MajorActionFallback("SequenceProperties"), "NewSequence:");
+    EXPECT_EQ(MajorActionFallback("DomainProperties"), "NewDomain:");
+    EXPECT_EQ(MajorActionFallback("TypeProperties"), "");
+}
+
+TEST(MajorActions, ADoubleClickSendsTheTagOfTheObjectsKind)
+{
+    const std::shared_ptr<SQLContext> none;
+    auto function = TAdmStoredProc::GetInstanceByContext(none, false);
+    auto procedure = TAdmStoredProc::GetInstanceByContext(none, true);
+    auto query = std::make_shared<TAdmQuery>();
+    auto publicSynonym = TAdmSynonym::GetInstanceByContext(none);
+    publicSynonym->setPublic(true);
+    auto synonym = TAdmSynonym::GetInstanceByContext(none);
+    auto link = TAdmDatabaseLink::GetInstanceByContext(none);
+    link->setIsPublic(true);
+    struct Row
+    {
+        const char *name;
+        TAdmObjectPtr object;
+        int tag;
+    } rows[] = {
+        {"table", TAdmTable::GetInstanceByContext(none), 201},
+        {"view", TAdmView::GetInstanceByContext(none), 301},
+        {"procedure", procedure, 401},
+        {"trigger function", function, 0},
+        {"saved query", query, 2201},
+        {"sequence", TAdmSequence::GetInstanceByContext(none), 1501},
+        {"package", TAdmPackage::GetInstanceByContext(none), 1731},
+        {"public synonym", publicSynonym, 1721},
+        {"synonym", synonym, 1701},
+        {"public database link", link, 1711},
+        {"index", TAdmIndex::GetInstanceByContext(none), 1750},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(DoubleClickTagOfObject(*row.object), row.tag) << row.name;
 }

@@ -306,3 +306,38 @@ TEST(Routines, DuplicateTakesTheFirstFreeNameOfTheSameKind)
 }
 
 } // namespace
+
+TEST(Routines, DesignAndRunAnswerWhetherADesignerOpened)
+{
+    auto c = connectionOfType(3);
+    auto routine = TAdmStoredProc::GetInstanceByContext(c);
+    routine->setName("P");
+    QObject window;
+    QStringList asked;
+    struct Row
+    {
+        const char *name;
+        bool installed;
+        bool opens;
+    } rows[] = {
+        {"no designer installed", false, false},
+        {"the designer opens nothing", true, false},
+        {"the designer opens", true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        asked.clear();
+        if (row.installed)
+            TAdmStoredProc::setDesignerOpener([&](const std::shared_ptr<TAdmStoredProc> &r, bool execute) {
+                asked << r->name() + (execute ? " run" : " design");
+                return row.opens ? &window : nullptr;
+            });
+        else
+            TAdmStoredProc::setDesignerOpener(nullptr);
+        EXPECT_EQ(TAdmStoredProc::hasDesignerOpener(), row.installed);
+        EXPECT_EQ(routine->performDesignAction(nullptr), row.opens);
+        EXPECT_EQ(routine->executeDesignView(nullptr), row.opens);
+        EXPECT_EQ(asked, row.installed ? QStringList({"P design", "P run"}) : QStringList());
+    }
+    TAdmStoredProc::setDesignerOpener(nullptr);
+}

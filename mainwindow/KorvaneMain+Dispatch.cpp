@@ -1,0 +1,150 @@
+// Action tags: a tag names an action, the action runs one of the controller's commands. A double
+// click on a listed object sends the tag of the object's kind.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/MajorActions.h"
+#include "mainwindow/ObjectListModel.h"
+#include "model/EntityKinds.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/TabControlView.h"
+
+#include <QHash>
+#include <functional>
+
+namespace {
+
+using Command = std::function<bool(KorvaneMain &, QObject *)>;
+
+// Commands that answer nothing count as run.
+template <typename F> Command run(F f)
+{
+    return [f](KorvaneMain &m, QObject *sender) {
+        f(m, sender);
+        return true;
+    };
+}
+
+Command design(int typeId)
+{
+    return [typeId](KorvaneMain &m, QObject *) { return m.DesignObjectOfKind(typeId); };
+}
+
+Command create(int typeId)
+{
+    return [typeId](KorvaneMain &m, QObject *) { return m.NewObjectOfKind(typeId); };
+}
+
+const QHash<QString, Command> &commands()
+{
+    using M = KorvaneMain;
+    static const QHash<QString, Command> table{
+        {"OpenTable:", run([](M &m, QObject *s) { m.OpenTable(s); })},
+        {"ImportWizard:", run([](M &m, QObject *s) { m.ImportWizard(s); })},
+        {"ExportWizard:", run([](M &m, QObject *s) { m.ExportWizard(s); })},
+        {"OpenView:", run([](M &m, QObject *s) { m.OpenView(s); })},
+        {"DesignView:", run([](M &m, QObject *s) { m.DesignView(s); })},
+        {"NewView:", run([](M &m, QObject *s) { m.NewView(s); })},
+        {"DesignStoredProc:", run([](M &m, QObject *s) { m.DesignAbstractFunction(s, false); })},
+        {"NewStoredProc:", run([](M &m, QObject *s) { m.NewAbstractFunction(s, false); })},
+        {"DeleteStoredProc:", run([](M &m, QObject *s) { m.DeleteAbstractFunction(s, false); })},
+        {"ExecuteStoredProc:", run([](M &m, QObject *s) { m.ExecuteAbstractFunction(s, false); })},
+        {"DesignTriggerFunction:", run([](M &m, QObject *s) { m.DesignAbstractFunction(s, true); })},
+        {"NewTriggerFunction:", run([](M &m, QObject *s) { m.NewAbstractFunction(s, true); })},
+        {"DeleteTriggerFunction:", run([](M &m, QObject *s) { m.DeleteAbstractFunction(s, true); })},
+        {"OpenQuery:", run([](M &m, QObject *s) { m.OpenQuery(s); })},
+        {"DesignQuery:", run([](M &m, QObject *s) { m.DesignQuery(s); })},
+        {"NewQuery:", run([](M &m, QObject *s) { m.NewQuery(qobject_cast<TabControlView *>(s)); })},
+        {"TablespaceProperties:", design(19)},
+        {"SequenceProperties", design(22)},
+        {"TypeProperties", design(23)},
+        {"TypeBodyProperties", [](M &m, QObject *) { return m.DesignBodyOfKind(23); }},
+        {"DesignSynonym:", design(41)},
+        {"DesignDatabaseLink:", design(48)},
+        {"DesignPublicSynonym:", design(49)},
+        {"DesignPackage:", design(51)},
+        {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(51); }},
+        {"ExecutePackage:", run([](M &m, QObject *) { m.RunPackage(false); })},
+        {"DesignTrigger:", design(53)},
+        {"DesignIndex:", design(55)},
+        {"OpenMaterializedView:",
+         [](M &m, QObject *) {
+             if (const TAdmObjectPtr view = m.GetSelectedAdmObjectOfType(56)) {
+                 m.OpenAdmObjectOfType(view, 56);
+                 return true;
+             }
+             return m.NewObjectOfKind(56);
+         }},
+        {"DesignMaterializedView:", design(56)},
+        {"ManualRefreshMaterializedView", [](M &m, QObject *) { return m.ManualRefreshMaterializedView(); }},
+        {"DesignMaterializedViewLog:", design(57)},
+        {"OpenMaterializedViewLog:", run([](M &m, QObject *s) { m.OpenMaterializedViewLog(s); })},
+        {"DesignDirectory:", design(64)},
+        {"DesignJava:", design(70)},
+        {"OpenXMLSchema:", design(72)},
+        {"NewTablespace:", create(19)},
+        {"NewSequence:", create(22)},
+        {"NewType:", [](M &m, QObject *) { return m.NewObjectType(true); }},
+        {"NewObjectType:", [](M &m, QObject *) { return m.NewObjectType(true); }},
+        {"NewCollectionType:", [](M &m, QObject *) { return m.NewObjectType(false); }},
+        {"NewSynonym:", create(41)},
+        {"NewDatabaseLink:", create(48)},
+        {"NewPublicSynonym:", create(49)},
+        {"NewPublicDatabaseLink:", create(50)},
+        {"NewPackage:", create(51)},
+        {"NewTrigger:", create(53)},
+        {"NewIndex:", create(55)},
+        {"NewMaterializedView:", create(56)},
+        {"NewMaterializedViewLog:", create(57)},
+        {"NewDirectory:", create(64)},
+        {"NewJava:", create(70)},
+        {"NewXMLSchema:", create(72)},
+    };
+    return table;
+}
+
+} // namespace
+
+bool KorvaneMain::PerformNamedAction(const QString &action, QObject *sender)
+{
+    if (const auto found = commands().find(action); found != commands().end()) {
+        if (found.value()(*this, sender))
+            return true;
+        const QString fallback = MajorActionFallback(action);
+        return !fallback.isEmpty() && PerformNamedAction(fallback, sender);
+    }
+    // Drops and deletes by their kind tag, refreshes by kind, renames in place.
+    if (DeleteOrDropByAction(action) || RefreshKind(action))
+        return true;
+    if (action.startsWith(QLatin1String("Rename"))) {
+        renameMajorOutlineView();
+        return true;
+    }
+    return false;
+}
+
+bool KorvaneMain::PerformMajorAction(int tag, QObject *sender)
+{
+    const QString action = MajorActionOfTag(tag, m_selectedType);
+    return !action.isEmpty() && PerformNamedAction(action, sender);
+}
+
+void KorvaneMain::DoubleClickMajorView(ColorOutlineView *view)
+{
+    if (!view || !view->selectionModel() || !view->selectionModel()->hasSelection())
+        return;
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    QModelIndex first = selected.first();
+    for (const QModelIndex &index : selected)
+        if (index.row() < first.row())
+            first = index;
+    const TAdmObjectPtr object = m_objectListModel->objectAt(first.row());
+    const int tag = object ? DoubleClickTagOfObject(*object) : 0;
+    view->selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QObject button;
+    button.setProperty("tag", tag);
+    PerformMajorAction(tag, &button);
+}

@@ -1,0 +1,47 @@
+#include "mainwindow/WindowOpeners.h"
+
+namespace {
+
+QueryTabOpener &queryTabs()
+{
+    static QueryTabOpener opener;
+    return opener;
+}
+
+TransferWizardOpener &wizards()
+{
+    static TransferWizardOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void SetQueryTabOpener(QueryTabOpener opener)
+{
+    queryTabs() = std::move(opener);
+}
+
+bool HasQueryTabOpener()
+{
+    return static_cast<bool>(queryTabs());
+}
+
+bool OpenQueryTab(const QueryTabRequest &request)
+{
+    return queryTabs() && request.query && queryTabs()(request);
+}
+
+void SetTransferWizardOpener(TransferWizardOpener opener)
+{
+    wizards() = std::move(opener);
+}
+
+bool HasTransferWizardOpener()
+{
+    return static_cast<bool>(wizards());
+}
+
+bool OpenTransferWizard(const TransferWizardRequest &request)
+{
+    return wizards() && wizards()(request);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// Windows of libraries above the main window that its commands open: query tabs and the import
+// and export wizards. Each library installs its opener at start; without one the command tells
+// the user the window is not available.
+
+#include "model/TAdmObject.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+class TabControlView;
+class TAdmObjectSpace;
+class TAdmProfile;
+class TAdmQuery;
+class TAdmServer;
+class TAdmTable;
+
+// Saved queries and queries whose text is of these kinds run as soon as their tab opens.
+constexpr int kQueryTypeMaskRunOnOpen = 3;
+
+struct QueryTabRequest
+{
+    std::shared_ptr<TAdmQuery> query;   // a new query has an empty name
+    int runQueryTypeMask = 0;           // nonzero: run the text at once when its type is in the mask
+    TabControlView *tabStrip = nullptr; // a tab window's strip to add to; null: the main window
+};
+using QueryTabOpener = std::function<bool(const QueryTabRequest &request)>;
+void SetQueryTabOpener(QueryTabOpener opener);
+bool HasQueryTabOpener();
+bool OpenQueryTab(const QueryTabRequest &request);
+
+struct TransferWizardRequest
+{
+    bool exporting = false;
+    std::shared_ptr<TAdmProfile> profile; // a saved profile to load; else the fields below
+    // Import: the target object space and the tables offered as existing targets.
+    std::shared_ptr<TAdmObjectSpace> database;
+    QList<std::shared_ptr<TAdmTable>> referenceTables;
+    // Export of one object: the table, view, materialized view or saved query and its entity type
+    // (1, 4, 56, 8); server is the holder's connection object.
+    TAdmObjectPtr object;
+    int entityType = 0;
+    std::shared_ptr<TAdmServer> server;
+};
+using TransferWizardOpener = std::function<bool(const TransferWizardRequest &request)>;
+void SetTransferWizardOpener(TransferWizardOpener opener);
+bool HasTransferWizardOpener();
+bool OpenTransferWizard(const TransferWizardRequest &request);

@@ -1,0 +1,435 @@
+// The main window's commands on object kinds against the stand-in server: New and Design of the
+// Oracle kinds reaching their designers, bodies made once, the immediate refresh of materialized
+// views, routines, saved queries, new views and the import and export wizards, and what the user
+// is told when a window is not installed.
+
+#include "MainWindowFixture.h"
+#include "access/SQLConnectionBase.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/TAdmProfile.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/oracle/TAdmOracleObject.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+// What the designers were asked: "<class> <new|name> <holder>".
+class RecordingDesignerHost : public OracleDesignerHost
+{
+public:
+    struct Tab : OracleDesignerTab
+    {
+        bool PrepareShow() override { return true; }
+        void performCloseTab() override {}
+    };
+    std::shared_ptr<OracleDesignerTab> makeDesigner(const OracleDesignerRequest &request) override
+    {
+        auto *named = dynamic_cast<TAdmNamedObject *>(request.object.get());
+        const auto *node = dynamic_cast<const DEMObject *>(request.object.get());
+        auto *holder = node ? dynamic_cast<TAdmNamedObject *>(node->parentNode()) : nullptr;
+        opened << QString("%1 %2 %3")
+                      .arg(request.className, named && !named->isNewDesignItem() ? named->name() : "new",
+                           holder ? holder->name() : "-");
+        objects << request.object;
+        return std::make_shared<Tab>();
+    }
+    bool bringTabShowingEntityToFront(const QString &, TAdmObject *) override { return false; }
+    void addTab(const std::shared_ptr<OracleDesignerTab> &) override {}
+    QStringList opened;
+    QList<TAdmObjectPtr> objects;
+};
+
+std::string seed()
+{
+    return qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+           "/tests/mainwindow/data/materialized-views.sql";
+}
+
+class KindCommands : public MainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = MainWindow::serverArgs();
+        args.insert(args.end(), {"--dictionary", seed()});
+        return args;
+    }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        runAsScott({"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY)", "CREATE TABLE DEPT (DEPTNO NUMBER(2))",
+                    "CREATE TABLE MV1 (EMPNO NUMBER(4))", "CREATE TABLE MV2 (DEPTNO NUMBER(2))",
+                    "CREATE TABLE \"O'NEIL\" (EMPNO NUMBER(4))", "CREATE SEQUENCE SEQ1",
+                    "CREATE PACKAGE PKG AS PROCEDURE RUN; END PKG;",
+                    "CREATE PROCEDURE P1 AS BEGIN NULL; END;"});
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started();
+        main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
+        SetOracleDesignerHost(&host);
+    }
+    void TearDown() override
+    {
+        SetOracleDesignerHost(nullptr);
+        main.reset();
+        MainWindow::TearDown();
+    }
+    QModelIndex child(const QModelIndex &parent, const QString &text) const
+    {
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        for (int r = 0; r < tree->rowCount(parent); ++r)
+            if (tree->index(r, 0, parent).data().toString() == text)
+                return tree->index(r, 0, parent);
+        return {};
+    }
+    // Selects the schema in the tree with the object list showing that kind; the list has the focus.
+    void listKind(const QString &schema, int typeId)
+    {
+        main->setSelectedType(typeId);
+        const QModelIndex row = child(child({}, "KORVANE_DEMO"), schema);
+        ASSERT_TRUE(row.isValid()) << schema.toStdString();
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // Selects the routine in the tree's functions group of SCOTT; the tree has the focus.
+    void selectRoutineInTree(const QString &name)
+    {
+        ColorOutlineView *tree = main->connectionTree();
+        tree->setFocus();
+        QModelIndex at;
+        // A group that loads its objects resets the tree once: walk again from the top.
+        for (int attempt = 0; attempt < 3 && !at.isValid(); ++attempt) {
+            at = child({}, "KORVANE_DEMO");
+            for (const QString &step : {QString("SCOTT"), Localized("functions"), name}) {
+                at = child(at, step);
+                if (!at.isValid())
+                    break;
+                tree->expand(at);
+            }
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(at.isValid()) << name.toStdString();
+        tree->setCurrentIndex(at);
+    }
+    // Selects the listed rows of these names.
+    void selectListed(const QStringList &names)
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        list->clearSelection();
+        ObjectListModel *model = main->objectListModel();
+        int found = 0;
+        QStringList listed;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (listed << model->index(r, 0).data().toString(); names.contains(listed.last())) {
+                list->selectionModel()->select(model->index(r, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                ++found;
+            }
+        ASSERT_EQ(found, names.size())
+            << names.join(',').toStdString() << " in " << listed.join(',').toStdString();
+    }
+    int sheets(const char *name) const { return main->window()->findChildren<QMessageBox *>(name).size(); }
+    // With KORVANE_SCREENSHOT_DIR set, pictures of the window and of a popup or alert on it.
+    void screenshot(const QString &name, QWidget *over = nullptr) const
+    {
+        const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        main->window()->grab().save(dir + "/kinds-" + name + ".png");
+        if (over)
+            over->grab().save(dir + "/kinds-" + name + "-popup.png");
+    }
+    // The object menu of the listed kind, shown over the list.
+    QMenu *popUpMenu(int typeId)
+    {
+        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, typeId, nullptr);
+        if (menu) {
+            menu->popup(main->window()->mapToGlobal(QPoint(320, 160)));
+            QTest::qWait(50);
+        }
+        return menu;
+    }
+
+    RecordingDesignerHost host;
+    std::unique_ptr<KorvaneMain> main;
+};
+
+} // namespace
+
+TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelected)
+{
+    listKind("SCOTT", 1);
+    struct Row
+    {
+        const char *name;
+        std::function<bool(KorvaneMain &)> command;
+        const char *opened; // null: nothing opens
+    } rows[] = {
+        {"new sequence", [](KorvaneMain &m) { return m.NewObjectOfKind(22); }, "SequenceDesign new SCOTT"},
+        {"design sequence, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(22); }, nullptr},
+        {"design package, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(51); },
+         "PackageDesign new SCOTT"},
+        {"design link while tables are listed", [](KorvaneMain &m) { return m.DesignObjectOfKind(48); },
+         "DatabaseLinkDesign new SCOTT"},
+        {"new public link", [](KorvaneMain &m) { return m.NewObjectOfKind(50); }, "DatabaseLinkDesign new -"},
+        {"design synonym, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(41); },
+         "SynonymDesign new SCOTT"},
+        {"new public synonym", [](KorvaneMain &m) { return m.NewObjectOfKind(49); },
+         "SynonymDesign new KORVANE_DEMO"},
+        {"new collection type", [](KorvaneMain &m) { return m.NewObjectType(false); },
+         "TypeDesign new SCOTT"},
+        {"new trigger", [](KorvaneMain &m) { return m.NewObjectOfKind(53); }, "TriggerDesign new SCOTT"},
+        {"design type, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(23); }, nullptr},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        host.opened.clear();
+        const bool answered = row.command(*main);
+        EXPECT_EQ(host.opened, row.opened ? QStringList{row.opened} : QStringList());
+        EXPECT_EQ(answered, row.opened != nullptr);
+    }
+
+    // A selected object is designed itself.
+    listKind("SCOTT", 22);
+    selectListed({"SEQ1"});
+    host.opened.clear();
+    EXPECT_TRUE(main->DesignObjectOfKind(22));
+    EXPECT_EQ(host.opened, QStringList{"SequenceDesign SEQ1 SCOTT"});
+
+    // Without the designers nothing opens and the user is told.
+    SetOracleDesignerHost(nullptr);
+    EXPECT_FALSE(main->NewObjectOfKind(22));
+    EXPECT_FALSE(main->DesignObjectOfKind(51));
+    EXPECT_EQ(sheets("windowNotAvailable"), 2);
+    screenshot("designer-not-available", main->window()->findChild<QMessageBox *>("windowNotAvailable"));
+}
+
+TEST_F(KindCommands, APackageWithoutABodyGetsOneOnceAndItsBodyIsDesigned)
+{
+    listKind("SCOTT", 51);
+    selectListed({"PKG"});
+    const auto package = std::dynamic_pointer_cast<TAdmPackage>(main->GetSelectedAdmObjectOfType(51));
+    ASSERT_TRUE(package);
+    ASSERT_FALSE(package->body());
+    EXPECT_TRUE(main->DesignBodyOfKind(51));
+    const std::shared_ptr<TAdmPackageBody> body = package->body();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(main->DesignBodyOfKind(51));
+    EXPECT_EQ(package->body(), body) << "the second design keeps the body";
+    EXPECT_EQ(host.opened, QStringList({"PackageBodyDesign PKG SCOTT", "PackageBodyDesign PKG SCOTT"}));
+    EXPECT_EQ(body->owner(), package->owner());
+}
+
+TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIsShown)
+{
+    listKind("SCOTT", 56);
+    selectListed({"MV1", "MV2", "O'NEIL"});
+    EXPECT_EQ(main->GetSelectedAdmObjectsOfType(56).size(), 3);
+    EXPECT_TRUE(main->ManualRefreshMaterializedView()) << "every name is a listed materialized view";
+    QMenu *menu = popUpMenu(56);
+    ASSERT_TRUE(menu);
+    screenshot("materialized-view-menu", menu);
+    QStringList items;
+    for (QAction *item : menu->actions())
+        if (!item->isSeparator())
+            items << item->text();
+    menu->hide();
+    for (const char *key : {"design", "new", "refreshnow", "remove", "refresh"})
+        EXPECT_TRUE(items.contains(Localized(key))) << key;
+
+    // A view dropped since the list was read: the server's error in an alert, NO.
+    selectListed({"MV2"});
+    std::dynamic_pointer_cast<TAdmNamedObject>(main->GetSelectedAdmObjectOfType(56))->setName("GONE");
+    QString alert;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "refreshFailure")
+            return;
+        alert = box->text();
+        screenshot("refresh-failure", box);
+        box->buttons().value(0)->click();
+    });
+    poll.start(10);
+    EXPECT_FALSE(main->ManualRefreshMaterializedView());
+    EXPECT_TRUE(alert.contains("ORA-23401")) << alert.toStdString();
+    EXPECT_TRUE(alert.contains("\"SCOTT\".\"GONE\"")) << alert.toStdString();
+
+    // Rows of other kinds send nothing.
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    EXPECT_FALSE(main->ManualRefreshMaterializedView());
+}
+
+TEST_F(KindCommands, RoutinesOpenTheirDesignerRunOrSayTheDesignerIsMissing)
+{
+    QStringList asked;
+    QObject window;
+    TAdmStoredProc::setDesignerOpener([&](const std::shared_ptr<TAdmStoredProc> &routine, bool execute) {
+        asked << QString("%1 %2 %3 %4")
+                     .arg(routine->isNewDesignItem() ? "new" : routine->name(), routine->procedureType(),
+                          routine->holder() ? routine->holder()->name() : "-", execute ? "run" : "design");
+        return &window;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { TAdmStoredProc::setDesignerOpener(nullptr); }
+    } uninstall;
+    selectRoutineInTree("P1");
+    main->DesignAbstractFunction(nullptr, false);
+    main->ExecuteAbstractFunction(nullptr, false);
+    main->DebugAbstractFunction(nullptr, true);
+    main->NewAbstractFunction(nullptr, false);
+    EXPECT_EQ(asked, QStringList({"P1 PROCEDURE SCOTT design", "P1 PROCEDURE SCOTT run",
+                                  "new PROCEDURE SCOTT design"}));
+
+    TAdmStoredProc::setDesignerOpener(nullptr);
+    main->DesignAbstractFunction(nullptr, false);
+    EXPECT_EQ(sheets("windowNotAvailable"), 1) << "no routine designer is installed";
+}
+
+TEST_F(KindCommands, QueriesOpenInTabsForAnOpenHolderAndNewViewsInTheDesigner)
+{
+    QStringList tabs;
+    SetQueryTabOpener([&](const QueryTabRequest &request) {
+        auto *holder = dynamic_cast<TAdmNamedObject *>(request.query->holder().get());
+        tabs << QString("%1 %2 %3")
+                    .arg(request.query->name().isEmpty() ? "new" : request.query->name(),
+                         holder ? holder->name() : "-", QString::number(request.runQueryTypeMask));
+        return true;
+    });
+    QStringList views;
+    TAdmView::setDesignViewOpener([&](const std::shared_ptr<TAdmView> &view) {
+        views << QString("%1 %2").arg(view->isNewDesignItem() ? "new" : view->name(),
+                                      view->holder() ? view->holder()->name() : "-");
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall()
+        {
+            SetQueryTabOpener(nullptr);
+            TAdmView::setDesignViewOpener(nullptr);
+        }
+    } uninstall;
+
+    listKind("SCOTT", 1);
+    main->NewQuery(nullptr);
+    main->NewView(nullptr);
+    auto saved = std::make_shared<TAdmQuery>();
+    saved->init();
+    saved->setHolder(main->GetSelectedDatabase());
+    saved->setName("report");
+    main->OpenAdmObjectOfType(saved, 8);
+    EXPECT_EQ(tabs, QStringList({"new SCOTT 0", "report SCOTT 3"}));
+    EXPECT_EQ(views, QStringList({"new SCOTT"}));
+
+    main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+    main->GetSelectedServer()->Close();
+    main->NewQuery(nullptr);
+    EXPECT_EQ(tabs.size(), 2) << "a closed connection opens no query";
+    auto *sheet = main->window()->findChild<QMessageBox *>("actionSheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->text(), Localized("msgSelectConnFirst"));
+}
+
+TEST_F(KindCommands, WizardsStartForTheSelectionOrTheListedKind)
+{
+    QStringList started;
+    SetTransferWizardOpener([&](const TransferWizardRequest &request) {
+        QStringList tables;
+        for (const auto &table : request.referenceTables)
+            tables << table->name();
+        auto *object = dynamic_cast<TAdmNamedObject *>(request.object.get());
+        started << QString("%1 %2 [%3] %4 %5")
+                       .arg(request.exporting ? "export" : "import",
+                            request.database ? request.database->name() : "-", tables.join(','),
+                            object ? object->name() : "-", QString::number(request.entityType));
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTransferWizardOpener(nullptr); }
+    } uninstall;
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    main->ImportWizard(nullptr);
+    main->ExportWizard(nullptr);
+    listKind("SCOTT", 22);
+    main->ExportWizard(nullptr);
+    EXPECT_EQ(started, QStringList({"import SCOTT [EMP] - 0", "export SCOTT [] EMP 1"}))
+        << "sequences are not exported";
+
+    SetTransferWizardOpener(nullptr);
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    main->ImportWizard(nullptr);
+    EXPECT_EQ(sheets("windowNotAvailable"), 1);
+}
+
+TEST_F(KindCommands, TagsAndDoubleClicksReachTheirCommands)
+{
+    QStringList asked;
+    QObject window;
+    TAdmStoredProc::setDesignerOpener([&](const std::shared_ptr<TAdmStoredProc> &routine, bool) {
+        asked << routine->name();
+        return &window;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { TAdmStoredProc::setDesignerOpener(nullptr); }
+    } uninstall;
+    struct Row
+    {
+        const char *name;
+        int listed;
+        QStringList selected;
+        int tag;
+        bool performed;
+        const char *opened;
+    } rows[] = {
+        {"properties of the selected sequence", 22, {"SEQ1"}, 1501, true, "SequenceDesign SEQ1 SCOTT"},
+        {"no sequence selected: a new one", 1, {}, 1501, true, "SequenceDesign new SCOTT"},
+        {"triggers listed", 53, {}, 1741, true, "TriggerDesign new SCOTT"},
+        {"1741 with tables listed", 1, {}, 1741, false, nullptr},
+        {"202 is no action", 1, {}, 202, false, nullptr},
+        {"a package body", 51, {"PKG"}, 1737, true, "PackageBodyDesign PKG SCOTT"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        listKind("SCOTT", row.listed);
+        if (!row.selected.isEmpty())
+            selectListed(row.selected);
+        host.opened.clear();
+        EXPECT_EQ(main->PerformMajorAction(row.tag, nullptr), row.performed);
+        EXPECT_EQ(host.opened, row.opened ? QStringList{row.opened} : QStringList());
+    }
+
+    // A double click on a listed sequence opens its properties.
+    listKind("SCOTT", 22);
+    selectListed({"SEQ1"});
+    host.opened.clear();
+    main->DoubleClickMajorView(main->majoroutlineview());
+    EXPECT_EQ(host.opened, QStringList{"SequenceDesign SEQ1 SCOTT"});
+    // The routine's tag designs it.
+    selectRoutineInTree("P1");
+    EXPECT_TRUE(main->PerformMajorAction(401, nullptr));
+    EXPECT_EQ(asked, QStringList{"P1"});
+}
