@@ -26,20 +26,13 @@ options {
 #define ORA_LIVE (BACKTRACKING == 0)
 }
 
-@parser::postinclude {
-static void oraParserFree(struct OracleParser_Ctx_struct *ctx);
-}
-
+// Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
-    void (*generatedFree)(struct OracleParser_Ctx_struct *ctx);
+    const char *stackBase;
 }
 
-// The memo table of the trial parses, freed with the parser.
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = oraNoDisplayError;
-    RULEMEMO = antlr3IntTrieNew(15);
-    ctx->generatedFree = ctx->free;
-    ctx->free = oraParserFree;
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -56,15 +49,6 @@ static void oraParserFree(struct OracleParser_Ctx_struct *ctx);
 // decision tries exactly the fragment its rule names (the tool would drop a syntactic predicate that a
 // gated one makes look unneeded). Each runs with actions and trees off and rewinds the input.
 @parser::members {
-static void oraParserFree(pOracleParser ctx)
-{
-    if (RULEMEMO != NULL) {
-        RULEMEMO->free(RULEMEMO);
-        RULEMEMO = NULL;
-    }
-    ctx->generatedFree(ctx);
-}
-
 typedef void (*OraAttempt)(pOracleParser ctx);
 
 static ANTLR3_BOOLEAN oraTry(pOracleParser ctx, OraAttempt attempt)
@@ -166,12 +150,27 @@ static void attemptThenExpr(pOracleParser ctx)
 }
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
+
+// Nesting too deep for the stack: a trial fails; a real parse passes over the rest of the text, so the
+// enclosing rules end with the trees they have.
+#define ORA_DEPTH_GUARD()                                                                                    \
+    do {                                                                                                     \
+        const char here = 0;                                                                                 \
+        if (oraTooDeep(ctx->stackBase, &here)) {                                                             \
+            if (BACKTRACKING > 0)                                                                            \
+                FAILEDFLAG = ANTLR3_TRUE;                                                                    \
+            else                                                                                             \
+                oraSkipToEnd(PARSER);                                                                        \
+            return retval;                                                                                   \
+        }                                                                                                    \
+    } while (0)
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Statements
 
 statements
+@init { const char here = 0; ctx->stackBase = &here; }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
@@ -195,7 +194,7 @@ random_statement
 // Queries
 
 select_statement
-@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; ORA_DEPTH_GUARD(); }
     : ( {LA(1) == KEY_WITH}?=> with_clause )?
       select_statement_one
       ( {LA(1) == KEY_UNION || LA(1) == KEY_INTERSECT || LA(1) == KEY_MINUS}?=> multi_select_oper select_statement_one )*
@@ -228,7 +227,9 @@ select_statement_one
     }
 
 multi_select_oper
-    : KEY_UNION ( {LA(1) == KEY_ALL}?=> KEY_ALL )?
+    // The one syntactic predicate of the grammar: with it the generated rules record their trial
+    // outcomes in the memo table, which the trial parses of the gated predicates need.
+    : KEY_UNION ( (KEY_ALL)=> KEY_ALL )?
     | KEY_INTERSECT
     | KEY_MINUS
     ;
@@ -641,6 +642,7 @@ expr_oper
     ;
 
 expr_elem
+@init { ORA_DEPTH_GUARD(); }
     : {LA(1) == PLUS || LA(1) == MINUS || LA(1) == EXCLAMATION || LA(1) == BIT_NOT}?=>
       ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
     | {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN select_statement RPAREN -> select_statement
@@ -675,7 +677,7 @@ expr_elem
     }
 
 case_expr
-@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; ORA_DEPTH_GUARD(); }
     : c=KEY_CASE^ { keyword = $c; if (ORA_LIVE) oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
       ( {ORA_IN(ITEM_START, LA(1)) && ORA_TRY_(Expr)}?=> expr )?
       ( {LA(1) == KEY_WHEN}?=> case_expr_when )*

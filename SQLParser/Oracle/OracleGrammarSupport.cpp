@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -170,9 +171,22 @@ bool isIdentifier(ANTLR3_UINT32 type)
     return in(identifierSet(), type);
 }
 
+// The type of the i-th token ahead. Look-aheads here can run far (a scan over many parentheses), and the
+// runtime walks from the current token on each call, so read the filled buffer directly: the lexer
+// puts every token on the default channel.
 ANTLR3_UINT32 la(pANTLR3_PARSER parser, ANTLR3_INT32 i)
 {
-    return parser->tstream->istream->_LA(parser->tstream->istream, i);
+    pANTLR3_INT_STREAM stream = parser->tstream->istream;
+    if (i <= 2)
+        return stream->_LA(stream, i);
+    stream->_LA(stream, 1); // fills the buffer
+    auto *tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    const ANTLR3_INT64 at = static_cast<ANTLR3_INT64>(tokens->p) + i - 1;
+    if (tokens->p < 0 || at >= static_cast<ANTLR3_INT64>(tokens->tokens->count))
+        return static_cast<ANTLR3_UINT32>(kEof);
+    auto *token = static_cast<pANTLR3_COMMON_TOKEN>(
+        tokens->tokens->get(tokens->tokens, static_cast<ANTLR3_UINT32>(at)));
+    return token->getType(token);
 }
 
 pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
@@ -609,6 +623,18 @@ void oraTakeRun(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BAS
             adaptor->addChild(adaptor, root, adaptor->create(adaptor, lt(p, 1)));
         consume(p);
     }
+}
+
+int oraTooDeep(const char *base, const char *here)
+{
+    constexpr std::ptrdiff_t kBudget = std::ptrdiff_t{3} << 20;
+    return base && (base - here > kBudget || here - base > kBudget);
+}
+
+void oraSkipToEnd(pANTLR3_PARSER p)
+{
+    while (!atEnd(p))
+        consume(p);
 }
 
 void oraSkipUntil(pANTLR3_PARSER p, enum OraTokenSet set)
