@@ -503,37 +503,14 @@ int oraTableAlias(pANTLR3_PARSER p)
     return isIdentifier(t) && !in(sets()[ORA_SET_JOIN_WORD], t);
 }
 
-int oraParenListAlias(pANTLR3_PARSER p)
-{
-    const ANTLR3_UINT32 t1 = la(p, 1);
-    const ANTLR3_UINT32 t2 = la(p, 2);
-    static const TypeSet clauseAfter = makeSet(
-        {kEof, KEY_ON, KEY_FOR, KEY_ORDER, KEY_GROUP, KEY_CONNECT, KEY_START, KEY_WITH, KEY_WHERE, KEY_HAVING,
-         KEY_UNION, KEY_INTERSECT, KEY_MINUS, SEMICOLON, COMMA, RPAREN, KEY_LOG, KEY_MODEL});
-    if (t1 == KEY_AS)
-        return 1;
-    if (t1 == KEY_PARTITION)
-        return in(clauseAfter, t2) || in(sets()[ORA_SET_JOIN_WORD], t2);
-    if (t1 == KEY_JOIN) {
-        if (in(clauseAfter, t2))
-            return 1;
-        if (in(makeSet({KEY_INNER, KEY_CROSS, KEY_NATURAL, KEY_FULL, KEY_LEFT, KEY_RIGHT, KEY_USING}), t2))
-            return 1;
-        const ANTLR3_UINT32 t3 = la(p, 3);
-        if (t2 == KEY_PARTITION)
-            return t3 == KEY_BY;
-        if (t2 == KEY_JOIN)
-            return t3 == KEY_TABLE || t3 == LPAREN || isIdentifier(t3);
-        return 0;
-    }
-    return isIdentifier(t1);
-}
+namespace {
 
-int oraExprAlias(pANTLR3_PARSER p)
+// An alias after a parenthesised join list or an expression: the join words are names too, so they are
+// an alias unless a join begins there. follow: the tokens after which a word is an alias at the end.
+int aliasBeforeJoins(pANTLR3_PARSER p, const TypeSet &follow)
 {
     const ANTLR3_UINT32 t1 = la(p, 1);
     const ANTLR3_UINT32 t2 = la(p, 2);
-    const TypeSet &follow = sets()[ORA_SET_EXPR_FOLLOW];
     const TypeSet &joinWord = sets()[ORA_SET_JOIN_WORD];
     if (t1 == KEY_AS)
         return 1;
@@ -550,6 +527,21 @@ int oraExprAlias(pANTLR3_PARSER p)
         return 0;
     }
     return isIdentifier(t1);
+}
+
+} // namespace
+
+int oraParenListAlias(pANTLR3_PARSER p)
+{
+    static const TypeSet clauseAfter = makeSet(
+        {kEof, KEY_ON, KEY_FOR, KEY_ORDER, KEY_GROUP, KEY_CONNECT, KEY_START, KEY_WITH, KEY_WHERE, KEY_HAVING,
+         KEY_UNION, KEY_INTERSECT, KEY_MINUS, SEMICOLON, COMMA, RPAREN, KEY_LOG, KEY_MODEL});
+    return aliasBeforeJoins(p, clauseAfter);
+}
+
+int oraExprAlias(pANTLR3_PARSER p)
+{
+    return aliasBeforeJoins(p, sets()[ORA_SET_EXPR_FOLLOW]);
 }
 
 int oraAnyOrSome(pANTLR3_COMMON_TOKEN token)
