@@ -151,16 +151,16 @@ static void attemptThenExpr(pOracleParser ctx)
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
 
-// Nesting too deep for the stack: a trial fails; a real parse passes over the rest of the text, so the
+// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial fails; a real parse passes over the rest of the text, so the
 // enclosing rules end with the trees they have.
 #define ORA_DEPTH_GUARD()                                                                                    \
     do {                                                                                                     \
-        const char here = 0;                                                                                 \
-        if (oraTooDeep(ctx->stackBase, &here)) {                                                             \
+        if (oraTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                          \
             if (BACKTRACKING > 0)                                                                            \
                 FAILEDFLAG = ANTLR3_TRUE;                                                                    \
             else                                                                                             \
                 oraSkipToEnd(PARSER);                                                                        \
+            retval.tree = NULL;                                                                              \
             return retval;                                                                                   \
         }                                                                                                    \
     } while (0)
@@ -170,7 +170,7 @@ static void attemptThenExpr(pOracleParser ctx)
 // Statements
 
 statements
-@init { const char here = 0; ctx->stackBase = &here; }
+@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
     : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
     ;
 
