@@ -3,7 +3,7 @@
 #
 #   include(Antlr3)
 #   korvane_antlr3_grammar(<target> GRAMMAR <file.g> [TOKENS <vocab.tokens>] [CXX] [STREAM_LOOKAHEAD]
-#                          [DEPENDS <files...>])
+#                          [COMBINED] [DEPENDS <files...>])
 #
 # - GRAMMAR: the .g file, relative to the calling folder. Output goes to the same relative folder under
 #   the build folder (`SQLSplitter/Oracle/OracleCutter.g` -> `<build>/SQLSplitter/Oracle/OracleCutter.{c,h}`),
@@ -13,6 +13,7 @@
 # - CXX: compile the generated C as C++ (needed when actions call the engine's classes).
 # - STREAM_LOOKAHEAD: read characters through the stream's look-ahead function instead of the inline
 #   8-bit macros, so that a stream switched to upper-cased look-ahead (the parse pipelines) is honoured.
+# - COMBINED: a combined grammar, which yields <Name>Lexer.{c,h} and <Name>Parser.{c,h}.
 # - DEPENDS: further files the generated code includes (headers of the actions), for regeneration.
 # The generated sources form an object library `<target>_<GrammarName>` linked into <target>; they are
 # compiled at -O1 with warnings off, and the build prints the compile time of each.
@@ -79,7 +80,7 @@ find_path(KORVANE_ANTLR3C_INCLUDE antlr3.h REQUIRED)
 set(KORVANE_ANTLR3_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 function(korvane_antlr3_grammar target)
-    cmake_parse_arguments(ARG "CXX;STREAM_LOOKAHEAD" "GRAMMAR;TOKENS" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "CXX;STREAM_LOOKAHEAD;COMBINED" "GRAMMAR;TOKENS" "DEPENDS" ${ARGN})
     get_filename_component(grammar_abs ${ARG_GRAMMAR} ABSOLUTE)
     get_filename_component(name ${ARG_GRAMMAR} NAME_WE)
     file(RELATIVE_PATH rel_dir ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -96,7 +97,18 @@ function(korvane_antlr3_grammar target)
         set(lib_args -lib ${tokens_dir})
         list(APPEND deps ${tokens_abs})
     endif()
-    set(outputs ${out_dir}/${name}.c ${out_dir}/${name}.h)
+    if(ARG_COMBINED)
+        set(units ${name}Lexer ${name}Parser)
+    else()
+        set(units ${name})
+    endif()
+    set(sources "")
+    set(headers "")
+    foreach(unit IN LISTS units)
+        list(APPEND sources ${out_dir}/${unit}.c)
+        list(APPEND headers ${out_dir}/${unit}.h)
+    endforeach()
+    set(outputs ${sources} ${headers})
     add_custom_command(
         OUTPUT ${outputs}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
@@ -108,11 +120,11 @@ function(korvane_antlr3_grammar target)
         VERBATIM)
 
     set(objects ${target}_${name})
-    add_library(${objects} OBJECT ${out_dir}/${name}.c)
+    add_library(${objects} OBJECT ${sources})
     if(ARG_CXX)
-        set_source_files_properties(${out_dir}/${name}.c PROPERTIES LANGUAGE CXX)
+        set_source_files_properties(${sources} PROPERTIES LANGUAGE CXX)
     endif()
-    korvane_generated_sources(${objects} ${out_dir}/${name}.c)
+    korvane_generated_sources(${objects} ${sources})
     # The generated code includes the actions' headers (of the target and of the folders below it).
     target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_include_directories(${objects} PUBLIC ${KORVANE_ANTLR3C_INCLUDE})
@@ -123,5 +135,5 @@ function(korvane_antlr3_grammar target)
         "${CMAKE_COMMAND} -DKORVANE_ANTLR3_MODE=time -P ${KORVANE_ANTLR3_SCRIPT} --")
     target_link_libraries(${target} PUBLIC ${objects} ${KORVANE_ANTLR3C_LIBRARY})
     # The target's own sources include the generated header: build it first.
-    target_sources(${target} PRIVATE ${out_dir}/${name}.h)
+    target_sources(${target} PRIVATE ${headers})
 endfunction()

@@ -58,7 +58,7 @@ endfunction()
 
 function(korvane_generated_sources target)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
-        PROPERTIES COMPILE_OPTIONS "-w;-O1" SKIP_LINTING ON)
+        PROPERTIES COMPILE_OPTIONS "-w;-O1;-g0" SKIP_LINTING ON)
 endfunction()
 
 # Includes are written from the project root (#include "platform/UserDefaults.h"), but a library sees

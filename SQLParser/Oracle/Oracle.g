@@ -1,0 +1,960 @@
+// Oracle SQL and PL/SQL: tokens and syntax trees for the code model's walker. Expressions are flat
+// chains closed by SCOPE nodes that carry text ranges; statements the grammar does not describe are
+// passed over. Errors are never shown: every rule recovers and returns the tree built so far.
+grammar Oracle;
+
+options {
+    language = C;
+    tokenVocab = OracleVocab;
+    output = AST;
+    ASTLabelType = pANTLR3_BASE_TREE;
+    memoize = true;
+}
+
+@lexer::includes {
+#include "SQLParser/Oracle/OracleGrammarSupport.h"
+}
+
+@lexer::apifuncs {
+    RECOGNIZER->displayRecognitionError = oraNoDisplayError;
+}
+
+@parser::includes {
+#include "SQLParser/Oracle/OracleGrammarSupport.h"
+#define ORA_IN(set, type) oraIn(ORA_SET_##set, (type))
+#define ORA_IDENT(type) oraIn(ORA_SET_IDENTIFIER, (type))
+#define ORA_LIVE (BACKTRACKING == 0)
+}
+
+// Where the parse's stack began, for the nesting guard of the recursive rules.
+@parser::context {
+    const char *stackBase;
+}
+
+@parser::apifuncs {
+    RECOGNIZER->displayRecognitionError = oraNoDisplayError;
+}
+
+// A failed rule keeps the tree it built: report, recover, no error node.
+@parser::rulecatch {
+    if (HASEXCEPTION()) {
+        if (!oraFailWhileTrying(PARSER)) {
+            PREPORTERROR();
+            PRECOVER();
+        }
+    }
+}
+
+// Trial parses: what a syntactic predicate does, called from the gated predicates so that each
+// decision tries exactly the fragment its rule names (the tool would drop a syntactic predicate that a
+// gated one makes look unneeded). Each runs with actions and trees off and rewinds the input.
+@parser::members {
+typedef void (*OraAttempt)(pOracleParser ctx);
+
+static ANTLR3_BOOLEAN oraTry(pOracleParser ctx, OraAttempt attempt)
+{
+    ANTLR3_MARKER start;
+    ANTLR3_BOOLEAN success;
+    BACKTRACKING++;
+    start = MARK();
+    attempt(ctx);
+    success = !(FAILEDFLAG) && !(HASEXCEPTION());
+    RECOGNIZER->state->error = ANTLR3_FALSE;
+    REWIND(start);
+    BACKTRACKING--;
+    FAILEDFLAG = ANTLR3_FALSE;
+    return success;
+}
+
+#define ORA_STEP(call) do { call; if (FAILEDFLAG || HASEXCEPTION()) return; } while (0)
+#define ORA_TOKEN(type) do { if (LA(1) != (type)) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
+
+static void attemptCommaSelectItem(pOracleParser ctx)
+{
+    ORA_TOKEN(COMMA);
+    if (oraIn(ORA_SET_ITEM_START, LA(1)))
+        ORA_STEP(ctx->select_expr(ctx));
+}
+static void attemptSelectExpr(pOracleParser ctx) { ORA_STEP(ctx->select_expr(ctx)); }
+static void attemptSelectList(pOracleParser ctx) { ORA_STEP(ctx->select_list(ctx)); }
+static void attemptColumnRef(pOracleParser ctx) { ORA_STEP(ctx->column_ref(ctx)); }
+static void attemptCommaFromJoin(pOracleParser ctx)
+{
+    ORA_TOKEN(COMMA);
+    ORA_STEP(ctx->from_join(ctx));
+}
+static void attemptParenFromComma(pOracleParser ctx)
+{
+    ORA_TOKEN(LPAREN);
+    ORA_STEP(ctx->from_comma(ctx));
+    ORA_TOKEN(RPAREN);
+}
+static void attemptJoinPartition(pOracleParser ctx) { ORA_STEP(ctx->join_partition(ctx)); }
+static void attemptParenExprList(pOracleParser ctx)
+{
+    ORA_TOKEN(LPAREN);
+    ORA_STEP(ctx->expr(ctx));
+    while (LA(1) == COMMA) {
+        CONSUME();
+        ORA_STEP(ctx->expr(ctx));
+    }
+    ORA_TOKEN(RPAREN);
+}
+static void attemptCommaExpr(pOracleParser ctx)
+{
+    ORA_TOKEN(COMMA);
+    ORA_STEP(ctx->expr(ctx));
+}
+static void attemptUsingColumn(pOracleParser ctx)
+{
+    ORA_TOKEN(KEY_USING);
+    ORA_TOKEN(LPAREN);
+    ORA_STEP(ctx->column_ref(ctx));
+}
+static void attemptPartitionExtension(pOracleParser ctx) { ORA_STEP(ctx->partition_extension_clause(ctx)); }
+static void attemptSampleClause(pOracleParser ctx) { ORA_STEP(ctx->sample_clause(ctx)); }
+static void attemptSampleGroup(pOracleParser ctx)
+{
+    ORA_STEP(ctx->identifier(ctx));
+    ORA_TOKEN(LPAREN);
+    ORA_STEP(ctx->expr(ctx));
+    ORA_TOKEN(RPAREN);
+}
+static void attemptCommaOrderItem(pOracleParser ctx)
+{
+    ORA_TOKEN(COMMA);
+    ORA_STEP(ctx->expr_order_item(ctx));
+}
+static void attemptCommaColumnRef(pOracleParser ctx)
+{
+    ORA_TOKEN(COMMA);
+    ORA_STEP(ctx->column_ref(ctx));
+}
+static void attemptForUpdate(pOracleParser ctx) { ORA_STEP(ctx->for_update_clause(ctx)); }
+static void attemptChainStep(pOracleParser ctx)
+{
+    if (oraIn(ORA_SET_OPERATOR, LA(1)))
+        ORA_STEP(ctx->expr_oper(ctx));
+    ORA_STEP(ctx->expr_elem(ctx));
+}
+static void attemptExpr(pOracleParser ctx) { ORA_STEP(ctx->expr(ctx)); }
+static void attemptElseExpr(pOracleParser ctx)
+{
+    ORA_TOKEN(KEY_ELSE);
+    ORA_STEP(ctx->expr(ctx));
+}
+static void attemptThenExpr(pOracleParser ctx)
+{
+    ORA_TOKEN(KEY_THEN);
+    ORA_STEP(ctx->expr(ctx));
+}
+
+#define ORA_TRY_(name) oraTry(ctx, attempt##name)
+
+// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial fails; a real parse passes over the rest of the text, so the
+// enclosing rules end with the trees they have.
+#define ORA_DEPTH_GUARD()                                                                                    \
+    do {                                                                                                     \
+        if (oraTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                          \
+            if (BACKTRACKING > 0)                                                                            \
+                FAILEDFLAG = ANTLR3_TRUE;                                                                    \
+            else                                                                                             \
+                oraSkipToEnd(PARSER);                                                                        \
+            retval.tree = NULL;                                                                              \
+            return retval;                                                                                   \
+        }                                                                                                    \
+    } while (0)
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Statements
+
+statements
+@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement*
+    ;
+
+statement
+    : ( {LA(1) == LABEL && LA(2) != EOF}?=> LABEL! )*
+      ( options {k = 1;} : {oraQueryAhead(PARSER, 1, 0)}?=> select_statement
+      | {!oraQueryAhead(PARSER, 1, 0)}?=> random_statement
+      )
+      {LA(1) == SEMICOLON || LA(1) == EOF}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+    }
+
+random_statement
+@init { ANTLR3_MARKER mark = 0; }
+    : { if (ORA_LIVE) mark = MARK(); } . { if (ORA_LIVE) oraRandomStatementRest(PARSER, mark); } ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Queries
+
+select_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; ORA_DEPTH_GUARD(); }
+    : ( {LA(1) == KEY_WITH}?=> with_clause )?
+      select_statement_one
+      ( {LA(1) == KEY_UNION || LA(1) == KEY_INTERSECT || LA(1) == KEY_MINUS}?=> multi_select_oper select_statement_one )*
+      ( {LA(1) == KEY_WITH}?=> subquery_restriction_clause )?
+      -> ^(COLLECTED_SELECT_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} with_clause? select_statement_one*)
+    ;
+
+select_statement_one
+@init { ANTLR3_UINT32 begin = 0; }
+    : {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == KEY_SELECT}?=> { if (ORA_LIVE) begin = oraNextStart(PARSER); }
+      select_clause
+      ( {LA(1) == KEY_INTO || LA(1) == KEY_BULK}?=> into_clause )?
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause[NOT_AVAILABLE_KEY, NOT_AVAILABLE_KEY] )?
+        ( {LA(1) == KEY_CONNECT || LA(1) == KEY_START}?=> hierarchical_query_clause )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+        ( {LA(1) == KEY_MODEL}?=> model_clause )?
+      )?
+      ( {LA(1) == KEY_FOR && LA(2) == KEY_UPDATE && ORA_TRY_(ForUpdate)}?=> for_update_clause )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_FOR}?=> for_update_clause )?
+      -> ^(SELECT_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} select_clause into_clause? from_clause?
+           where_clause? hierarchical_query_clause? group_by_clause? having_clause? model_clause? order_by_clause?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_QUERY_BLOCK_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_QUERY_BLOCK_RECOVER);
+    }
+
+multi_select_oper
+    // The one syntactic predicate of the grammar: with it the generated rules record their trial
+    // outcomes in the memo table, which the trial parses of the gated predicates need.
+    : KEY_UNION ( (KEY_ALL)=> KEY_ALL )?
+    | KEY_INTERSECT
+    | KEY_MINUS
+    ;
+
+with_clause
+    : KEY_WITH^ with_query ( {LA(1) == COMMA}?=> COMMA! with_query )*
+    ;
+
+with_query
+    : name ( {LA(1) == LPAREN}?=> with_query_column_alias )? KEY_AS LPAREN select_statement RPAREN
+      { if (ORA_LIVE) oraSkipUntil(PARSER, ORA_SET_WITH_QUERY_SKIP); }
+      {ORA_IN(WITH_QUERY_FOLLOW, LA(1))}?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS name) with_query_column_alias?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_WITH_QUERY_FOLLOW);
+        oraRecoverPass(PARSER, ORA_SET_WITH_QUERY_FOLLOW);
+    }
+
+with_query_column_alias
+    : LPAREN name ( {LA(1) == COMMA}?=> COMMA name )* RPAREN {LA(1) == KEY_AS}? -> name+
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_COLUMN_ALIAS_RECOVER);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Select list
+
+select_clause
+    : KEY_SELECT^
+      ( {(ORA_IN(ITEM_START, LA(1)) && LA(1) != KEY_USING) || LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> select_list
+      | {LA(1) == KEY_USING && ORA_TRY_(SelectList)}?=> select_list
+      )?
+    ;
+
+select_list
+    : ( {LA(1) == KEY_ALL || LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> select_opt )*
+      select_expr
+      ( {oraSelectListLoop(PARSER) == ORA_GO_ON
+         || (oraSelectListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaSelectItem))}?=> COMMA! select_item_after_comma
+      )*
+    ;
+
+select_item_after_comma
+    : ( {ORA_IN(ITEM_START, LA(1)) && LA(1) != KEY_USING}?=> select_expr
+      | {LA(1) == KEY_USING && ORA_TRY_(SelectExpr)}?=> select_expr
+      )?
+    ;
+
+select_opt
+    : KEY_ALL | KEY_DISTINCT | KEY_UNIQUE
+    ;
+
+select_expr
+    : ( {(ORA_IDENT(LA(1)) || LA(1) == ASTERISK) && ORA_TRY_(ColumnRef)}?=> column_ref
+      | {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
+      | {ORA_IN(ITEM_START, LA(1))}?=> expr_ref
+      )
+      {ORA_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SELECT_EXPR_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_SELECT_EXPR_RECOVER2);
+    }
+
+column_ref
+    : {oraColumnForm(PARSER) == 1}?=>
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name ( {LA(1) == KEY_AS || ORA_IDENT(LA(1))}?=> alias )?
+      -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    | {oraColumnForm(PARSER) == 2}?=>
+      ( {ORA_IDENT(LA(1))}?=> parent )? ASTERISK
+      -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// FROM and joins
+
+from_clause
+    : f=KEY_FROM^ { if (ORA_LIVE) oraSetOpenRange($f, oraStartOf(PARSER, $f)); }
+      from_comma
+      { if (ORA_LIVE) oraSetRangeEnd($f, oraFromEnd(PARSER, $f->user1)); }
+    ;
+
+from_comma
+    : from_join
+      ( {oraFromCommaLoop(PARSER) == ORA_GO_ON
+         || (oraFromCommaLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaFromJoin))}?=>
+        COMMA^ from_join
+        ( {oraFromCommaLoop(PARSER) == ORA_GO_ON
+           || (oraFromCommaLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaFromJoin))}?=>
+          COMMA! from_join
+        )*
+      )?
+    ;
+
+from_join
+    : ( from_elem -> from_elem )
+      ( ( {ORA_IN(JOIN_START, LA(1))}?=>
+          ( {LA(1) == KEY_PARTITION}?=> lp=join_partition )?
+          t=from_join_type r=from_elem
+          ( {LA(1) == KEY_PARTITION && ORA_TRY_(JoinPartition)}?=> rp=join_partition )?
+          ( {LA(1) == KEY_ON || (LA(1) == KEY_USING && LA(2) == LPAREN)}?=> c=join_condition )?
+          -> ^($t $from_join $lp? $r $rp? $c?)
+        )
+        {ORA_IN(FROM_JOIN_FOLLOW, LA(1))}?
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_FROM_JOIN_FOLLOW);
+    }
+
+from_join_type
+    : ( {LA(1) != KEY_JOIN}?=> from_join_type_ )? KEY_JOIN^
+    ;
+
+from_join_type_
+    : KEY_INNER
+    | KEY_CROSS
+    | KEY_NATURAL ( KEY_INNER | outer_join_type )?
+    | outer_join_type
+    ;
+
+outer_join_type
+    : ( KEY_FULL | KEY_LEFT | KEY_RIGHT ) ( {LA(1) == KEY_OUTER}?=> KEY_OUTER )?
+    ;
+
+from_elem
+    : ( {oraTableStarts(PARSER)}?=> table_ref
+      | {LA(1) == LPAREN && ORA_TRY_(ParenFromComma)}?=> LPAREN from_comma RPAREN ( {oraParenListAlias(PARSER)}?=> alias )?
+      | {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
+      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      )
+      {ORA_IN(FROM_ELEM_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_FROM_ELEM_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_FROM_ELEM_RECOVER);
+    }
+
+join_partition
+    : KEY_PARTITION^ KEY_BY!
+      ( {LA(1) == LPAREN && ORA_TRY_(ParenExprList)}?=> LPAREN! expr ( COMMA! expr )* RPAREN!
+      | {ORA_IN(ITEM_START, LA(1))}?=> expr ( {LA(1) == COMMA && ORA_TRY_(CommaExpr)}?=> COMMA! expr )*
+      )
+    ;
+
+join_condition
+    : ( o=KEY_ON^ { if (ORA_LIVE) oraSetOpenRange($o, oraStartOf(PARSER, $o)); }
+        e=expr_ref { if (ORA_LIVE) oraSetRange($o, $o->user1, oraLastStop(PARSER)); }
+      | {LA(1) == KEY_USING && ORA_TRY_(UsingColumn)}?=> u=KEY_USING^ { if (ORA_LIVE) oraSetOpenRange($u, oraNextStart(PARSER)); }
+        LPAREN! column_ref ( COMMA! column_ref )* RPAREN!
+        { if (ORA_LIVE) oraSetRange($u, $u->user1, oraLastStop(PARSER)); }
+      )
+      {ORA_IN(FROM_JOIN_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_FROM_JOIN_FOLLOW);
+        oraRecoverPass(PARSER, ORA_SET_FROM_JOIN_FOLLOW);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Table references
+
+table_expr
+    : {ORA_IDENT(LA(1))}?=>
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( VARIABLE
+      | {(LA(1) == KEY_PARTITION || LA(1) == KEY_SUBPARTITION) && ORA_TRY_(PartitionExtension)}?=> partition_extension_clause
+      )?
+      ( {LA(1) == KEY_SAMPLE && ORA_TRY_(SampleClause)}?=> sample_clause )?
+      -> ^(NAME name) ^(PARENT parent?) ^(DBLINK VARIABLE?)
+    | KEY_TABLE LPAREN
+      ( {LA(1) == KEY_SELECT}?=> select_statement
+      | {!ORA_LIVE}?=> .!
+      )?
+      { if (ORA_LIVE && LA(1) != RPAREN) oraSkipParenContents(PARSER); }
+      RPAREN
+      ( {LA(1) == LPAREN && LA(2) == PLUS && LA(3) == RPAREN}?=> LPAREN! PLUS! RPAREN! )?
+    ;
+
+table_ref
+    : ( {LA(1) == KEY_ONLY && LA(2) == LPAREN}?=> KEY_ONLY LPAREN table_expr RPAREN
+      | table_expr
+      )
+      ( pivot_clause | unpivot_clause )?
+      ( {(LA(1) == KEY_VERSIONS && LA(2) == KEY_BETWEEN) || (LA(1) == KEY_AS && LA(2) == KEY_OF)}?=> flashback_query_clause )?
+      ( {oraTableAlias(PARSER)}?=> alias )?
+      -> ^(TABLE table_expr ^(ALIAS alias?))
+    ;
+
+partition_extension_clause
+    : ( KEY_PARTITION | KEY_SUBPARTITION )
+      ( LPAREN expr RPAREN
+      | KEY_FOR LPAREN expr ( COMMA expr )* RPAREN
+      )
+    ;
+
+sample_clause
+    : KEY_SAMPLE ( {ORA_IDENT(LA(1))}?=> identifier )? LPAREN expr RPAREN
+      ( {ORA_IDENT(LA(1)) && ORA_TRY_(SampleGroup)}?=> identifier LPAREN expr RPAREN )?
+    ;
+
+pivot_clause
+    : KEY_PIVOT ( {ORA_IDENT(LA(1))}?=> identifier )? LPAREN { if (ORA_LIVE) oraSkipParenContents(PARSER); } RPAREN
+    ;
+
+unpivot_clause
+    : KEY_UNPIVOT ( {ORA_IDENT(LA(1))}?=> identifier identifier )? LPAREN { if (ORA_LIVE) oraSkipParenContents(PARSER); } RPAREN
+    ;
+
+flashback_query_clause
+    : {LA(1) == KEY_VERSIONS}?=> KEY_VERSIONS KEY_BETWEEN ( KEY_SCN | KEY_TIMESTAMP ) expr KEY_AND expr
+      ( {LA(1) == KEY_AS && LA(2) == KEY_OF}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) expr )?
+    | {LA(1) == KEY_AS}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) expr
+    ;
+
+subquery_ref
+    : LPAREN select_statement RPAREN
+      ( pivot_clause | unpivot_clause )?
+      ( {(LA(1) == KEY_VERSIONS && LA(2) == KEY_BETWEEN) || (LA(1) == KEY_AS && LA(2) == KEY_OF)}?=> flashback_query_clause )?
+      ( {oraTableAlias(PARSER)}?=> alias )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
+    ;
+
+expr_ref
+@init { int aliased = 0; }
+    : e=expr ( {oraExprAlias(PARSER)}?=> alias { aliased = 1; } )?
+      { if (ORA_LIVE && !aliased) oraSetFlag($e.scopeNode, $e.aliasFlag); }
+      -> ^(EXPRESSION expr ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// WHERE, GROUP BY, HAVING, ORDER BY
+
+where_clause[int keyReturn, int keyReturning]
+    : KEY_WHERE^ where_expr
+      {ORA_IN(WHERE_FOLLOW, LA(1)) || LA(1) == (ANTLR3_UINT32)$keyReturn || LA(1) == (ANTLR3_UINT32)$keyReturning}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPassWith(PARSER, ORA_SET_WHERE_RECOVER, $keyReturn, $keyReturning);
+    }
+
+where_expr
+    : expr
+    ;
+
+group_by_clause
+    : KEY_GROUP^ KEY_BY! expr_order_list {ORA_IN(GROUP_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_GROUP_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_GROUP_RECOVER2);
+        oraRecoverPass(PARSER, ORA_SET_GROUP_RECOVER2);
+    }
+
+expr_order_list
+    : expr_order_item
+      ( {oraOrderListLoop(PARSER) == ORA_GO_ON
+         || (oraOrderListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaOrderItem))}?=> COMMA! expr_order_item
+      )*
+    ;
+
+expr_order_item
+    : expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )? ( {LA(1) == KEY_NULLS}?=> expr_nulls_order_opt )?
+    ;
+
+expr_order_opt
+    : KEY_ASC | KEY_DESC
+    ;
+
+expr_nulls_order_opt
+    : KEY_NULLS ( KEY_FIRST | KEY_LAST )
+    ;
+
+having_clause
+    : KEY_HAVING^ having_expr {ORA_IN(HAVING_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_HAVING_RECOVER);
+    }
+
+having_expr
+    : expr
+    ;
+
+order_by_clause
+    : KEY_ORDER^ ( {LA(1) == KEY_SIBLINGS}?=> KEY_SIBLINGS! )? KEY_BY! expr_order_list {ORA_IN(ORDER_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_ORDER_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_ORDER_RECOVER);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// INTO, CONNECT BY, MODEL, FOR UPDATE, restriction
+
+into_clause
+    : ( {LA(1) == KEY_BULK}?=> KEY_BULK KEY_COLLECT )? KEY_INTO^ name
+      ( {LA(1) == COMMA && ORA_IDENT(LA(2))}?=> COMMA! name )*
+      {ORA_IN(INTO_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_INTO_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_INTO_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_INTO_RECOVER);
+    }
+
+hierarchical_query_clause
+    : ( KEY_CONNECT KEY_BY expr! ( {LA(1) == KEY_START}?=> KEY_START! KEY_WITH! expr! )?
+      | KEY_START KEY_WITH expr! KEY_CONNECT! KEY_BY! expr!
+      )
+      {ORA_IN(HIERARCHY_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_HIERARCHY_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_HIERARCHY_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_HIERARCHY_RECOVER);
+    }
+
+model_clause
+    : KEY_MODEL { if (ORA_LIVE) oraSkipModel(PARSER); }
+    ;
+
+for_update_clause
+    : KEY_FOR KEY_UPDATE
+      ( {LA(1) == KEY_OF}?=> KEY_OF column_ref
+        ( {LA(1) == COMMA && (ORA_IDENT(LA(2)) || LA(2) == ASTERISK) && ORA_TRY_(CommaColumnRef)}?=> COMMA column_ref )*
+      )?
+      ( {ORA_IDENT(LA(1))}?=> identifier ( INTEGER | {ORA_IDENT(LA(1))}?=> identifier )? )?
+    ;
+
+subquery_restriction_clause
+    : KEY_WITH { if (ORA_LIVE) oraSkipRestriction(PARSER); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Expressions
+
+expr returns [int aliasFlag, pANTLR3_BASE_TREE scopeNode]
+@init {
+    ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0;
+    $aliasFlag = 0;
+    $scopeNode = NULL;
+}
+    : l=expr_oper_list
+      {
+          if (ORA_LIVE && $l.tree != NULL) {
+              $scopeNode = oraScopeNode(PARSER, ADAPTOR, begin);
+              $aliasFlag = $l.aliasFlag;
+              ADAPTOR->addChild(ADAPTOR, root_0, $scopeNode);
+          }
+      }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+    }
+
+expr_oper_list returns [int aliasFlag]
+@init { int hadOper = 0; $aliasFlag = 0; }
+    : expr_elem
+      ( {ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && ORA_TRY_(ChainStep)}?=>
+        ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
+        expr_elem
+        {
+            if (ORA_LIVE) {
+                pANTLR3_COMMON_TOKEN before = LT(-2);
+                $aliasFlag = (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+            }
+            hadOper = 0;
+        }
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+    }
+
+expr_list_in_paren
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : expr_in_paren ( COMMA! expr_in_paren )*
+      { if (ORA_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, oraScopeNode(PARSER, ADAPTOR, begin)); }
+    ;
+
+expr_in_paren
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : l=expr_oper_list_in_paren
+      { if (ORA_LIVE && $l.tree != NULL) ADAPTOR->addChild(ADAPTOR, root_0, oraScopeNode(PARSER, ADAPTOR, begin)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+    }
+
+expr_oper_list_in_paren
+    : expr_elem_in_paren
+      ( {ORA_IN(PAREN_CHAIN_GOES_ON, LA(1))}?=> ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper )? expr_elem_in_paren )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+    }
+
+expr_elem_in_paren
+    : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_FROM
+    | {LA(1) == KEY_ALL}?=> KEY_ALL
+    | {ORA_IN(ITEM_START, LA(1))}?=> expr_elem
+    ;
+
+expr_oper
+    : EQUAL | ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR
+    | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT | RANGE | EXPO
+    ;
+
+expr_elem
+@init { ORA_DEPTH_GUARD(); }
+    : {LA(1) == PLUS || LA(1) == MINUS || LA(1) == EXCLAMATION || LA(1) == BIT_NOT}?=>
+      ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
+    | {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    | {oraElemAhead(PARSER, ORA_ELEM_QUANTIFIED_QUERY)}?=>
+      ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT}?=> IDENT | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
+      LPAREN select_statement RPAREN -> select_statement
+    | {oraElemAhead(PARSER, ORA_ELEM_IN_QUERY)}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
+    | {oraElemAhead(PARSER, ORA_ELEM_IN_LIST)}?=>
+      KEY_NOT? KEY_IN LPAREN expr_list_in_paren RPAREN -> ^(IN_EXPR_LIST expr_list_in_paren)
+    | {oraElemAhead(PARSER, ORA_ELEM_OUTER_JOIN)}?=>
+      ( {LA(2) == PERIOD}?=> parent )? name LPAREN PLUS RPAREN -> ^(NAME name) ^(PARENT parent?) LPAREN PLUS RPAREN
+    | {oraElemAhead(PARSER, ORA_ELEM_CALL)}?=> func_ref
+    | {LA(1) == KEY_CASE}?=> case_expr
+    | {oraElemAhead(PARSER, ORA_ELEM_NAME)}?=>
+      ( {LA(2) == PERIOD && ORA_IDENT(LA(3))}?=> parent )? name -> ^(NAME name) ^(PARENT parent?)
+    | {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent
+    | {LA(1) == VARIABLE}?=> VARIABLE
+    | {LA(1) == STRING}?=> STRING { oraTakeRun(PARSER, ADAPTOR, root_0, STRING); }
+    | {LA(1) == INTEGER}?=> INTEGER
+    | {LA(1) == FLOAT}?=> FLOAT
+    | {LA(1) == KEY_NOT}?=> KEY_NOT
+    | {LA(1) == KEY_AND}?=> KEY_AND
+    | {LA(1) == KEY_OR}?=> KEY_OR
+    | {LA(1) == KEY_BETWEEN}?=> KEY_BETWEEN
+    | {LA(1) == KEY_IS}?=> KEY_IS
+    | {LA(1) == RESERVED}?=> RESERVED { oraTakeRun(PARSER, ADAPTOR, root_0, RESERVED); }
+    | {LA(1) == ASTERISK}?=> ASTERISK
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverElement(PARSER);
+    }
+
+case_expr
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; ORA_DEPTH_GUARD(); }
+    : c=KEY_CASE^ { keyword = $c; if (ORA_LIVE) oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
+      ( {ORA_IN(ITEM_START, LA(1)) && ORA_TRY_(Expr)}?=> expr )?
+      ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
+      ( {LA(1) == KEY_ELSE && ORA_TRY_(ElseExpr)}?=> KEY_ELSE expr )?
+      ( {LA(1) == KEY_END}?=> KEY_END! )?
+      { if (ORA_LIVE) oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_CASE_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_CASE_RECOVER2);
+    }
+
+case_expr_when
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+    : w=KEY_WHEN^ { keyword = $w; if (ORA_LIVE) oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
+      expr
+      ( {LA(1) == KEY_THEN && ORA_TRY_(ThenExpr)}?=> KEY_THEN expr )?
+      { if (ORA_LIVE) oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_CASE_RECOVER);
+        oraRecoverPass(PARSER, ORA_SET_CASE_RECOVER2);
+    }
+
+func_ref
+    : {ORA_IDENT(LA(1))}?=> ( {LA(2) == PERIOD}?=> parent )? name func_param
+      -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param
+    | RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    ;
+
+func_param
+    : LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Names
+
+name
+    : identifier
+    ;
+
+parent
+    : ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> identifier PERIOD! )+
+    ;
+
+alias
+    : KEY_AS!? identifier
+    ;
+
+identifier
+    : KEY_REPLACE | KEY_PROCEDURE | KEY_FUNCTION | KEY_PRAGMA | KEY_DECLARE | KEY_CURSOR | KEY_TYPE | KEY_SUBTYPE
+    | KEY_OPEN | KEY_USING | KEY_BEGIN | KEY_EXCEPTION | KEY_END | IDENT | KEY_IF | KEY_ELSIF | KEY_REPEAT
+    | KEY_UNTIL | KEY_WHILE | KEY_PACKAGE | KEY_BODY | KEY_BEFORE | KEY_AFTER | KEY_INSTEAD | KEY_REFERENCING
+    | KEY_COMPOUND | KEY_OVERRIDING | KEY_FINAL | KEY_INSTANTIABLE | KEY_MEMBER | KEY_STATIC | KEY_CONSTRUCTOR
+    | KEY_MAP | KEY_NO | KEY_FORCE | KEY_EDITIONING | KEY_MATERIALIZED | KEY_GLOBAL | KEY_TEMPORARY | KEY_FIRST
+    | KEY_ONLY | KEY_JOIN | KEY_INNER | KEY_CROSS | KEY_NATURAL | KEY_FULL | KEY_LEFT | KEY_RIGHT | KEY_OUTER
+    | KEY_PARTITION | KEY_SUBPARTITION | KEY_SAMPLE | KEY_VERSIONS | KEY_SCN | KEY_TIMESTAMP | KEY_NULLS | KEY_LAST
+    | KEY_SIBLINGS | KEY_COLLECT | KEY_DO | KEY_OUT
+    ;
+
+// ===================================================================================================
+// Lexer (rule order is the tie-break order: a keyword wins over a word of the same length)
+
+KEY_SELECT : 'SELECT' ;
+KEY_INSERT : 'INSERT' ;
+KEY_DELETE : 'DELETE' ;
+KEY_CREATE : 'CREATE' ;
+KEY_FROM : 'FROM' ;
+KEY_AS : 'AS' ;
+KEY_ON : 'ON' ;
+KEY_FOR : 'FOR' ;
+KEY_ORDER : 'ORDER' ;
+KEY_GROUP : 'GROUP' ;
+KEY_BY : 'BY' ;
+KEY_CONNECT : 'CONNECT' ;
+KEY_START : 'START' ;
+KEY_WITH : 'WITH' ;
+KEY_INDEX : 'INDEX' ;
+KEY_ALL : 'ALL' ;
+KEY_DISTINCT : 'DISTINCT' ;
+KEY_UNIQUE : 'UNIQUE' ;
+KEY_CHECK : 'CHECK' ;
+KEY_WHERE : 'WHERE' ;
+KEY_ASC : 'ASC' ;
+KEY_DESC : 'DESC' ;
+KEY_HAVING : 'HAVING' ;
+KEY_INTO : 'INTO' ;
+KEY_IN : 'IN' ;
+KEY_SET : 'SET' ;
+KEY_UPDATE : 'UPDATE' ;
+KEY_EXISTS : 'EXISTS' ;
+KEY_THEN : 'THEN' ;
+KEY_ELSE : 'ELSE' ;
+KEY_AND : 'AND' ;
+KEY_OR : 'OR' ;
+KEY_OPTION : 'OPTION' ;
+KEY_TABLE : 'TABLE' ;
+KEY_VIEW : 'VIEW' ;
+KEY_TRIGGER : 'TRIGGER' ;
+KEY_VALUES : 'VALUES' ;
+KEY_NOT : 'NOT' ;
+KEY_BETWEEN : 'BETWEEN' ;
+KEY_OF : 'OF' ;
+KEY_UNION : 'UNION' ;
+KEY_INTERSECT : 'INTERSECT' ;
+KEY_MINUS : 'MINUS' ;
+KEY_IS : 'IS' ;
+KEY_ROW : 'ROW' ;
+
+fragment LETTER : 'A'..'Z' | 'a'..'z' ;
+fragment DIGIT : '0'..'9' ;
+fragment HEX_DIGIT : '0'..'9' | 'A'..'F' | 'a'..'f' ;
+fragment ASCII_WORD : ':'? ( '#' | '$' | '0'..'9' | 'A'..'Z' | '_' | 'a'..'z' )+ ;
+
+LPAREN : '(' ;
+RPAREN : ')' ;
+ASTERISK : '*' ;
+PERIOD : '.' ;
+COMMA : ',' ;
+SEMICOLON : ';' ;
+SOLIDUS : '/' ;
+COLON : ':' ;
+PERCENT : '%' ;
+QUESTION : '?' ;
+EXCLAMATION : '!' ;
+UNDERSCORE : '_' ;
+LBRACKET : '[' ;
+RBRACKET : ']' ;
+PLUS : '+' ;
+MINUS : '-' ;
+BIT_NOT : '~' ;
+BIT_AND : '&' ;
+BIT_OR : '|' ;
+BIT_XOR : '^' ;
+AND : '&&' ;
+OR : '||' ;
+EQUAL : '=' ;
+LESS : '<' ;
+GREATER : '>' ;
+LESS_EQUAL : '<=' ;
+GREATER_EQUAL : '>=' ;
+NOT_EQUAL : '!=' | '<>' | '~=' | '^=' ;
+NULL_EQUAL : '<=>' ;
+// "<<" up to the next ">>" is a label; without a later ">>" it stays a shift.
+LSHIFT : '<<' { if (oraLabelBody(LEXER)) $type = LABEL; } ;
+RSHIFT : '>>' ;
+RANGE : '..' ;
+EXPO : '**' ;
+
+INTEGER : DIGIT+ ;
+
+FLOAT
+    : DIGIT+
+      ( {LA(2) != '.'}?=> '.' ( DIGIT+ ( options {k = 1;} : 'E' ( '+' | '-' )? DIGIT+ )? )?
+      | { $type = INTEGER; }
+      )
+    | '.' DIGIT+ ( options {k = 1;} : 'E' ( '+' | '-' )? DIGIT+ )?
+    ;
+
+BINARY_STRING : 'B' '\'' ( '0' | '1' )+ '\'' ;
+HEX_STRING : 'X' '\'' ( HEX_DIGIT HEX_DIGIT )+ '\'' ;
+
+KEY_FUNCTION : 'FUNCTION' ;
+KEY_BEGIN : 'BEGIN' ;
+KEY_END : 'END' ;
+KEY_ELSIF : 'ELSIF' ;
+KEY_REPEAT : 'REPEAT' ;
+KEY_UNTIL : 'UNTIL' ;
+KEY_WHILE : 'WHILE' ;
+KEY_DO : 'DO' ;
+KEY_JOIN : 'JOIN' ;
+KEY_INNER : 'INNER' ;
+KEY_OUTER : 'OUTER' ;
+KEY_NATURAL : 'NATURAL' ;
+KEY_CROSS : 'CROSS' ;
+KEY_FULL : 'FULL' ;
+KEY_LEFT : 'LEFT' ;
+KEY_RIGHT : 'RIGHT' ;
+KEY_USING : 'USING' ;
+KEY_PARTITION : 'PARTITION' ;
+KEY_SIBLINGS : 'SIBLINGS' ;
+KEY_NULLS : 'NULLS' ;
+KEY_FIRST : 'FIRST' ;
+KEY_LAST : 'LAST' ;
+KEY_MODEL : 'MODEL' ;
+KEY_ONLY : 'ONLY' ;
+KEY_VERSIONS : 'VERSIONS' ;
+KEY_SCN : 'SCN' ;
+KEY_TIMESTAMP : 'TIMESTAMP' ;
+KEY_PIVOT : 'PIVOT' ;
+KEY_UNPIVOT : 'UNPIVOT' ;
+KEY_SAMPLE : 'SAMPLE' ;
+KEY_SUBPARTITION : 'SUBPARTITION' ;
+KEY_CASE : 'CASE' ;
+KEY_WHEN : 'WHEN' ;
+KEY_REPLACE : 'REPLACE' ;
+KEY_PROCEDURE : 'PROCEDURE' ;
+KEY_DECLARE : 'DECLARE' ;
+KEY_IF : 'IF' ;
+KEY_OUT : 'OUT' ;
+KEY_RETURN : 'RETURN' ;
+KEY_RETURNING : 'RETURNING' ;
+KEY_TYPE : 'TYPE' ;
+KEY_SUBTYPE : 'SUBTYPE' ;
+KEY_CURSOR : 'CURSOR' ;
+KEY_PRAGMA : 'PRAGMA' ;
+KEY_LOOP : 'LOOP' ;
+KEY_BULK : 'BULK' ;
+KEY_COLLECT : 'COLLECT' ;
+KEY_EXCEPTION : 'EXCEPTION' ;
+KEY_OPEN : 'OPEN' ;
+KEY_PACKAGE : 'PACKAGE' ;
+KEY_BODY : 'BODY' ;
+KEY_MEMBER : 'MEMBER' ;
+KEY_STATIC : 'STATIC' ;
+KEY_OVERRIDING : 'OVERRIDING' ;
+KEY_FINAL : 'FINAL' ;
+KEY_INSTANTIABLE : 'INSTANTIABLE' ;
+KEY_CONSTRUCTOR : 'CONSTRUCTOR' ;
+KEY_MAP : 'MAP' ;
+KEY_BEFORE : 'BEFORE' ;
+KEY_AFTER : 'AFTER' ;
+KEY_INSTEAD : 'INSTEAD' ;
+KEY_COMPOUND : 'COMPOUND' ;
+KEY_REFERENCING : 'REFERENCING' ;
+KEY_MATERIALIZED : 'MATERIALIZED' ;
+KEY_NO : 'NO' ;
+KEY_FORCE : 'FORCE' ;
+KEY_EDITIONING : 'EDITIONING' ;
+KEY_GLOBAL : 'GLOBAL' ;
+KEY_TEMPORARY : 'TEMPORARY' ;
+KEY_LOG : 'LOG' ;
+
+RESERVED : ASCII_WORD { $type = oraWordType(LEXER); } ;
+
+IDENT : '"' ( '""' | ~'"' )* '"' ;
+
+// Alternative quoting q'[...]' (also nq'...') is one string, text as typed.
+STRING
+    : '\'' ( '\'\'' | ~'\'' )* '\''
+    | 'N'? 'Q' '\'' { if (!oraQuoteBody(LEXER)) SKIP(); }
+    ;
+
+VARIABLE : ( ':' | '@' ) ( ASCII_WORD | IDENT | STRING ) ;
+
+WS : ( ' ' | '\t' | '\n' | '\f' | '\r' )+ { SKIP(); } ;
+
+SL_COMMENT : '-' {LA(1) == '-'}? '-' ( ~( '\n' | '\r' ) )* ( '\r'? '\n' | EOF ) { SKIP(); } ;
+
+ML_COMMENT : '/*' ( options {greedy = false;} : . )* '*/' { SKIP(); } ;
+
+// Anything else: a non-ASCII character begins a word, the rest is dropped.
+ANYCHAR : . { if (oraNonAsciiWord(LEXER)) $type = IDENT; else SKIP(); } ;
+
+fragment A : 'A' | 'a' ;
+fragment B : 'B' | 'b' ;
+fragment C : 'C' | 'c' ;
+fragment D : 'D' | 'd' ;
+fragment E : 'E' | 'e' ;
+fragment F : 'F' | 'f' ;
+fragment G : 'G' | 'g' ;
+fragment H : 'H' | 'h' ;
+fragment I : 'I' | 'i' ;
+fragment J : 'J' | 'j' ;
+fragment K : 'K' | 'k' ;
+fragment L_ : 'L' | 'l' ;
+fragment M : 'M' | 'm' ;
+fragment N : 'N' | 'n' ;
+fragment O : 'O' | 'o' ;
+fragment P : 'P' | 'p' ;
+fragment Q : 'Q' | 'q' ;
+fragment R : 'R' | 'r' ;
+fragment S : 'S' | 's' ;
+fragment T_ : 'T' | 't' ;
+fragment U : 'U' | 'u' ;
+fragment V : 'V' | 'v' ;
+fragment W : 'W' | 'w' ;
+fragment X : 'X' | 'x' ;
+fragment Y : 'Y' | 'y' ;
+fragment Z : 'Z' | 'z' ;

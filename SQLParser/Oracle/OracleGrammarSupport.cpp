@@ -1,0 +1,844 @@
+#include "SQLParser/Oracle/OracleGrammarSupport.h"
+
+#include "Common/AntlrTextRange.h"
+#include "Common/CustomAntlrApiFuncs.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/Oracle/OracleParser.h"
+#include "SQLParser/ReservedWords.h"
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+constexpr ANTLR3_UINT32 kTypes = 220;
+using TypeSet = std::bitset<kTypes + 1>; // the last bit stands for the end of input
+
+constexpr ANTLR3_UINT32 kEofBit = kTypes;
+constexpr int kEof = -1; // the runtime's end-of-input type, as the sets below list it
+
+TypeSet makeSet(std::initializer_list<int> types)
+{
+    TypeSet set;
+    for (int t : types)
+        set.set(t == kEof ? kEofBit : static_cast<size_t>(t));
+    return set;
+}
+
+TypeSet operator|(TypeSet a, std::initializer_list<int> more)
+{
+    return a | makeSet(more);
+}
+
+const TypeSet &identifierSet()
+{
+    static const TypeSet set = makeSet(
+        {KEY_REPLACE,      KEY_PROCEDURE,   KEY_FUNCTION,     KEY_PRAGMA,   KEY_DECLARE,      KEY_CURSOR,
+         KEY_TYPE,         KEY_SUBTYPE,     KEY_OPEN,         KEY_USING,    KEY_BEGIN,        KEY_EXCEPTION,
+         KEY_END,          IDENT,           KEY_IF,           KEY_ELSIF,    KEY_REPEAT,       KEY_UNTIL,
+         KEY_WHILE,        KEY_PACKAGE,     KEY_BODY,         KEY_BEFORE,   KEY_AFTER,        KEY_INSTEAD,
+         KEY_REFERENCING,  KEY_COMPOUND,    KEY_OVERRIDING,   KEY_FINAL,    KEY_INSTANTIABLE, KEY_MEMBER,
+         KEY_STATIC,       KEY_CONSTRUCTOR, KEY_MAP,          KEY_NO,       KEY_FORCE,        KEY_EDITIONING,
+         KEY_MATERIALIZED, KEY_GLOBAL,      KEY_TEMPORARY,    KEY_FIRST,    KEY_ONLY,         KEY_JOIN,
+         KEY_INNER,        KEY_CROSS,       KEY_NATURAL,      KEY_FULL,     KEY_LEFT,         KEY_RIGHT,
+         KEY_OUTER,        KEY_PARTITION,   KEY_SUBPARTITION, KEY_SAMPLE,   KEY_VERSIONS,     KEY_SCN,
+         KEY_TIMESTAMP,    KEY_NULLS,       KEY_LAST,         KEY_SIBLINGS, KEY_COLLECT,      KEY_DO,
+         KEY_OUT});
+    return set;
+}
+
+const TypeSet &operatorSet()
+{
+    static const TypeSet set = makeSet(
+        {EQUAL, ASTERISK, PLUS,       MINUS,         SOLIDUS,   PERCENT,    BIT_AND, BIT_OR, BIT_XOR, AND, OR,
+         LESS,  GREATER,  LESS_EQUAL, GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT,  RSHIFT, RANGE,   EXPO});
+    return set;
+}
+
+// The tokens that can begin a select item or an expression element.
+const TypeSet &itemStartSet()
+{
+    static const TypeSet set =
+        identifierSet() | std::initializer_list<int>{KEY_ALL,     KEY_IN,      KEY_EXISTS, KEY_AND, KEY_OR,
+                                                     KEY_NOT,     KEY_BETWEEN, KEY_IS,     LPAREN,  VARIABLE,
+                                                     KEY_CASE,    ASTERISK,    PLUS,       INTEGER, MINUS,
+                                                     EXCLAMATION, BIT_NOT,     STRING,     FLOAT,   RESERVED};
+    return set;
+}
+
+const TypeSet &chainGoesOnSet()
+{
+    static const TypeSet set =
+        identifierSet() | operatorSet() |
+        std::initializer_list<int>{RESERVED, LPAREN,      VARIABLE,   STRING,      INTEGER, FLOAT,
+                                   KEY_CASE, KEY_NOT,     KEY_EXISTS, KEY_ALL,     KEY_IN,  KEY_AND,
+                                   KEY_OR,   KEY_BETWEEN, KEY_IS,     EXCLAMATION, BIT_NOT};
+    return set;
+}
+
+const std::initializer_list<int> kParenWords = {KEY_FROM, KEY_AS, KEY_ORDER, KEY_BY, KEY_ASC, KEY_DESC};
+
+const std::initializer_list<int> kJoinStart = {KEY_NATURAL, KEY_FULL, KEY_CROSS, KEY_INNER,
+                                               KEY_RIGHT,   KEY_LEFT, KEY_JOIN};
+
+const std::array<TypeSet, ORA_SET_COUNT> &sets()
+{
+    static const std::array<TypeSet, ORA_SET_COUNT> table = [] {
+        std::array<TypeSet, ORA_SET_COUNT> s;
+        const TypeSet joinFollow =
+            makeSet(kJoinStart) | std::initializer_list<int>{KEY_WHERE,     KEY_GROUP, KEY_HAVING, KEY_ORDER,
+                                                             KEY_CONNECT,   KEY_START, KEY_MODEL,  KEY_UNION,
+                                                             KEY_INTERSECT, KEY_MINUS, KEY_LOG,    COMMA,
+                                                             RPAREN,        SEMICOLON};
+        s[ORA_SET_SEMICOLON] = makeSet({SEMICOLON});
+        s[ORA_SET_SELECT_EXPR_RECOVER] = makeSet({COMMA, KEY_FROM, KEY_ORDER, KEY_UNION, KEY_INTERSECT,
+                                                  KEY_MINUS, KEY_BULK, KEY_INTO, RPAREN, SEMICOLON});
+        s[ORA_SET_SELECT_EXPR_RECOVER2] = s[ORA_SET_SELECT_EXPR_RECOVER] | std::initializer_list<int>{LPAREN};
+        s[ORA_SET_SELECT_EXPR_FOLLOW] = s[ORA_SET_SELECT_EXPR_RECOVER] | std::initializer_list<int>{kEof};
+        s[ORA_SET_QUERY_BLOCK_RECOVER] = makeSet({KEY_UNION, KEY_INTERSECT, KEY_MINUS, SEMICOLON});
+        s[ORA_SET_WITH_QUERY_SKIP] = makeSet({KEY_SELECT, KEY_FROM, LPAREN, COMMA, SEMICOLON});
+        s[ORA_SET_WITH_QUERY_FOLLOW] = makeSet({KEY_SELECT, LPAREN, RPAREN, COMMA, SEMICOLON, kEof});
+        s[ORA_SET_COLUMN_ALIAS_RECOVER] = makeSet({KEY_AS, LPAREN, SEMICOLON});
+        s[ORA_SET_FROM_JOIN_FOLLOW] = joinFollow | std::initializer_list<int>{kEof};
+        s[ORA_SET_FROM_ELEM_FOLLOW] =
+            s[ORA_SET_FROM_JOIN_FOLLOW] |
+            std::initializer_list<int>{KEY_PARTITION, KEY_ON, KEY_USING, KEY_WITH, KEY_FOR};
+        s[ORA_SET_FROM_ELEM_RECOVER] = joinFollow | std::initializer_list<int>{KEY_WITH, KEY_FOR};
+        const std::initializer_list<int> multiOper = {KEY_UNION, KEY_INTERSECT, KEY_MINUS};
+        s[ORA_SET_WHERE_RECOVER] = makeSet({KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_CONNECT, KEY_START,
+                                            KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) |
+                                   multiOper;
+        s[ORA_SET_WHERE_FOLLOW] = s[ORA_SET_WHERE_RECOVER] | std::initializer_list<int>{kEof};
+        s[ORA_SET_GROUP_RECOVER] =
+            makeSet({KEY_HAVING, KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) |
+            multiOper;
+        s[ORA_SET_GROUP_RECOVER2] =
+            makeSet({KEY_HAVING, KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, SEMICOLON}) | multiOper;
+        s[ORA_SET_GROUP_FOLLOW] = s[ORA_SET_GROUP_RECOVER] | std::initializer_list<int>{kEof};
+        s[ORA_SET_HAVING_RECOVER] =
+            makeSet({KEY_ORDER, KEY_MODEL, KEY_FOR, KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) | multiOper;
+        s[ORA_SET_HAVING_FOLLOW] = s[ORA_SET_HAVING_RECOVER] | std::initializer_list<int>{kEof};
+        s[ORA_SET_ORDER_RECOVER] = makeSet({KEY_FOR, KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) | multiOper;
+        s[ORA_SET_ORDER_FOLLOW] = s[ORA_SET_ORDER_RECOVER] | std::initializer_list<int>{kEof};
+        s[ORA_SET_INTO_RECOVER] = makeSet({KEY_FROM, KEY_ORDER, RPAREN, SEMICOLON}) | multiOper;
+        s[ORA_SET_INTO_FOLLOW] = s[ORA_SET_INTO_RECOVER] | std::initializer_list<int>{kEof};
+        s[ORA_SET_HIERARCHY_RECOVER] = makeSet({KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_MODEL, KEY_FOR,
+                                                KEY_WITH, KEY_LOG, RPAREN, SEMICOLON}) |
+                                       multiOper;
+        s[ORA_SET_HIERARCHY_FOLLOW] = s[ORA_SET_HIERARCHY_RECOVER] | std::initializer_list<int>{kEof};
+        s[ORA_SET_CASE_RECOVER] =
+            makeSet({COMMA, KEY_FROM, KEY_ORDER, KEY_UNION, KEY_INTERSECT, KEY_MINUS, RPAREN, SEMICOLON});
+        s[ORA_SET_CASE_RECOVER2] = s[ORA_SET_CASE_RECOVER] | std::initializer_list<int>{LPAREN};
+        s[ORA_SET_OPERATOR] = operatorSet();
+        s[ORA_SET_ELEM_RECOVER] =
+            operatorSet() | std::initializer_list<int>{
+                                KEY_FROM,   KEY_NATURAL,   KEY_FULL,  KEY_CROSS,   KEY_INNER,  KEY_RIGHT,
+                                KEY_LEFT,   KEY_JOIN,      KEY_WHERE, KEY_GROUP,   KEY_HAVING, KEY_ORDER,
+                                KEY_UNION,  KEY_INTERSECT, KEY_MINUS, KEY_CONNECT, KEY_START,  KEY_MODEL,
+                                KEY_EXISTS, KEY_ALL,       COMMA,     SEMICOLON};
+        s[ORA_SET_IDENTIFIER] = identifierSet();
+        s[ORA_SET_ITEM_START] = itemStartSet();
+        s[ORA_SET_CHAIN_GOES_ON] = chainGoesOnSet();
+        s[ORA_SET_PAREN_CHAIN_GOES_ON] = chainGoesOnSet() | kParenWords;
+        s[ORA_SET_PAREN_ITEM_START] = itemStartSet() | kParenWords;
+        s[ORA_SET_JOIN_START] = makeSet(kJoinStart) | std::initializer_list<int>{KEY_PARTITION};
+        s[ORA_SET_JOIN_WORD] = makeSet({KEY_USING, KEY_JOIN, KEY_INNER, KEY_CROSS, KEY_NATURAL, KEY_FULL,
+                                        KEY_LEFT, KEY_RIGHT, KEY_PARTITION});
+        s[ORA_SET_EXPR_FOLLOW] =
+            makeSet({kEof,      KEY_FROM,  KEY_FOR,    KEY_ORDER, KEY_GROUP, KEY_CONNECT,   KEY_START,
+                     KEY_WITH,  KEY_WHERE, KEY_HAVING, KEY_INTO,  KEY_UNION, KEY_INTERSECT, KEY_MINUS,
+                     SEMICOLON, COMMA,     RPAREN,     KEY_LOG,   KEY_BULK,  KEY_MODEL});
+        s[ORA_SET_MODEL_STOP] = makeSet({KEY_ORDER, KEY_FOR, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_MINUS,
+                                         KEY_LOG, LPAREN, RPAREN, SEMICOLON, kEof});
+        return s;
+    }();
+    return table;
+}
+
+bool in(const TypeSet &set, ANTLR3_UINT32 type)
+{
+    if (type == static_cast<ANTLR3_UINT32>(kEof))
+        return set.test(kEofBit);
+    return type < kTypes && set.test(type);
+}
+
+bool isIdentifier(ANTLR3_UINT32 type)
+{
+    return in(identifierSet(), type);
+}
+
+// The type of the i-th token ahead. Look-aheads here can run far (a scan over many parentheses), and the
+// runtime walks from the current token on each call, so read the filled buffer directly: the lexer
+// puts every token on the default channel.
+ANTLR3_UINT32 la(pANTLR3_PARSER parser, ANTLR3_INT32 i)
+{
+    pANTLR3_INT_STREAM stream = parser->tstream->istream;
+    if (i <= 2)
+        return stream->_LA(stream, i);
+    stream->_LA(stream, 1); // fills the buffer
+    auto *tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    const ANTLR3_INT64 at = static_cast<ANTLR3_INT64>(tokens->p) + i - 1;
+    if (tokens->p < 0 || at >= static_cast<ANTLR3_INT64>(tokens->tokens->count))
+        return static_cast<ANTLR3_UINT32>(kEof);
+    auto *token = static_cast<pANTLR3_COMMON_TOKEN>(
+        tokens->tokens->get(tokens->tokens, static_cast<ANTLR3_UINT32>(at)));
+    return token->getType(token);
+}
+
+pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
+{
+    return parser->tstream->_LT(parser->tstream, i);
+}
+
+pANTLR3_INPUT_STREAM charInput(pANTLR3_PARSER parser)
+{
+    auto *tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    return static_cast<pANTLR3_LEXER>(tokens->tstream->tokenSource->super)->input;
+}
+
+ANTLR3_UINT32 offset(pANTLR3_PARSER parser, ANTLR3_MARKER marker)
+{
+    return static_cast<ANTLR3_UINT32>(korvane::antlr::offsetOf(charInput(parser), marker));
+}
+
+bool atEnd(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == static_cast<ANTLR3_UINT32>(kEof);
+}
+
+void consume(pANTLR3_PARSER parser)
+{
+    parser->tstream->istream->consume(parser->tstream->istream);
+}
+
+void skipUntil(pANTLR3_PARSER parser, const TypeSet &stop)
+{
+    while (!atEnd(parser) && !in(stop, la(parser, 1)))
+        consume(parser);
+}
+
+// From an LPAREN: passes over the group; stops at a SEMICOLON or the end without consuming it.
+void skipGroup(pANTLR3_PARSER parser)
+{
+    static const TypeSet groupStops = makeSet({LPAREN, RPAREN, SEMICOLON});
+    int depth = 1;
+    consume(parser);
+    while (depth > 0) {
+        skipUntil(parser, groupStops);
+        const ANTLR3_UINT32 t = la(parser, 1);
+        if (t == LPAREN) {
+            ++depth;
+            consume(parser);
+        } else if (t == RPAREN) {
+            --depth;
+            consume(parser);
+        } else {
+            depth = 0;
+        }
+    }
+}
+
+pANTLR3_BASE_RECOGNIZER recognizer(pANTLR3_PARSER parser)
+{
+    return parser->rec;
+}
+
+} // namespace
+
+extern "C" {
+
+int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type)
+{
+    return in(sets()[set], type);
+}
+
+void oraNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames)
+{
+    CustomNoDisplayError(recognizer, tokenNames);
+}
+
+int oraSelectListLoop(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (t1 != COMMA)
+        return ORA_STOP;
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    const ANTLR3_UINT32 t3 = la(p, 3);
+    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
+    static const TypeSet tryAfterComma =
+        identifierSet() | std::initializer_list<int>{ASTERISK,    KEY_NOT, KEY_CASE, VARIABLE, STRING,
+                                                     INTEGER,     FLOAT,   RESERVED, KEY_AND,  KEY_OR,
+                                                     KEY_BETWEEN, KEY_IS,  KEY_WITH, COMMA,    RPAREN};
+    static const TypeSet afterParen =
+        itemStartSet() | std::initializer_list<int>{KEY_SELECT, KEY_FROM, KEY_AS,  KEY_ORDER,
+                                                    KEY_BY,     KEY_WITH, KEY_ASC, KEY_DESC};
+    static const TypeSet orderStops =
+        makeSet({KEY_ORDER, KEY_PROCEDURE, KEY_FUNCTION, KEY_FINAL, KEY_INSTANTIABLE, KEY_MEMBER, KEY_STATIC,
+                 KEY_CONSTRUCTOR, KEY_MAP});
+    if (t2 == eof)
+        return ORA_GO_ON;
+    if (in(tryAfterComma, t2))
+        return ORA_TRY;
+    switch (t2) {
+    case LPAREN:
+        if (in(afterParen, t3))
+            return ORA_GO_ON;
+        return t3 == RPAREN ? ORA_TRY : ORA_STOP;
+    case PLUS:
+    case MINUS:
+    case EXCLAMATION:
+    case BIT_NOT:
+        return in(itemStartSet(), t3) ? ORA_GO_ON : ORA_STOP;
+    case KEY_EXISTS:
+    case KEY_ALL:
+    case KEY_IN:
+        return t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
+    case KEY_ORDER:
+        return t3 == KEY_BY || t3 == KEY_SIBLINGS ? ORA_GO_ON : ORA_STOP;
+    case KEY_BULK:
+        return t3 == KEY_COLLECT ? ORA_GO_ON : ORA_STOP;
+    case KEY_INTO:
+        return isIdentifier(t3) ? ORA_GO_ON : ORA_STOP;
+    case KEY_FROM:
+        return isIdentifier(t3) || t3 == KEY_TABLE || t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
+    case KEY_FOR:
+        return t3 == KEY_UPDATE ? ORA_GO_ON : ORA_STOP;
+    case KEY_UNION:
+        return t3 == KEY_SELECT || t3 == KEY_ALL || t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
+    case KEY_INTERSECT:
+    case KEY_MINUS:
+        return t3 == KEY_SELECT || t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
+    case KEY_LOG:
+        return t3 == SEMICOLON ? ORA_GO_ON : ORA_STOP;
+    case SEMICOLON: {
+        // COMMA SEMICOLON: decided again two tokens further on while COMMA SEMICOLON pairs follow.
+        ANTLR3_INT32 at = 3;
+        while (true) {
+            const ANTLR3_UINT32 next = la(p, at);
+            if (next == RPAREN)
+                return ORA_TRY;
+            if (next == eof)
+                return ORA_STOP;
+            if (next != COMMA)
+                return ORA_GO_ON;
+            const ANTLR3_UINT32 after = la(p, at + 1);
+            if (after == eof)
+                return ORA_GO_ON;
+            if (after != SEMICOLON)
+                return ORA_STOP;
+            at += 2;
+        }
+    }
+    default:
+        return in(orderStops, t2) ? ORA_STOP : ORA_STOP;
+    }
+}
+
+int oraOrderListLoop(pANTLR3_PARSER p)
+{
+    if (la(p, 1) != COMMA)
+        return ORA_STOP;
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    const ANTLR3_UINT32 t3 = la(p, 3);
+    if (!in(itemStartSet(), t2))
+        return ORA_STOP;
+    switch (t2) {
+    case KEY_ALL:
+    case KEY_EXISTS:
+    case KEY_IN:
+        return t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
+    case PLUS:
+    case MINUS:
+    case EXCLAMATION:
+    case BIT_NOT:
+        return in(itemStartSet(), t3) ? ORA_GO_ON : ORA_STOP;
+    case LPAREN: {
+        static const TypeSet afterParen =
+            itemStartSet() | std::initializer_list<int>{KEY_SELECT, KEY_FROM, KEY_AS,  KEY_ORDER,
+                                                        KEY_BY,     KEY_WITH, KEY_ASC, KEY_DESC};
+        if (in(afterParen, t3))
+            return ORA_GO_ON;
+        return t3 == RPAREN ? ORA_TRY : ORA_STOP;
+    }
+    default:
+        return ORA_TRY;
+    }
+}
+
+int oraFromCommaLoop(pANTLR3_PARSER p)
+{
+    if (la(p, 1) != COMMA)
+        return ORA_STOP;
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    const ANTLR3_UINT32 t3 = la(p, 3);
+    if (isIdentifier(t2))
+        return ORA_TRY;
+    if (t2 == KEY_TABLE)
+        return t3 == LPAREN ? ORA_GO_ON : ORA_STOP;
+    if (t2 == LPAREN)
+        return t3 == KEY_SELECT || t3 == KEY_WITH || t3 == KEY_TABLE || t3 == LPAREN || isIdentifier(t3)
+                   ? ORA_GO_ON
+                   : ORA_STOP;
+    return ORA_STOP;
+}
+
+int oraQueryAhead(pANTLR3_PARSER p, int k, int minParens)
+{
+    int parens = 0;
+    while (la(p, k) == LPAREN) {
+        ++parens;
+        ++k;
+    }
+    const ANTLR3_UINT32 t = la(p, k);
+    return parens >= minParens && (t == KEY_SELECT || t == KEY_WITH);
+}
+
+namespace {
+
+// The position after a possibly qualified name starting at LA(k) (qualifiers are taken while an
+// identifier and a period follow), or 0 when no name is there.
+int nameEnd(pANTLR3_PARSER p, int k)
+{
+    while (isIdentifier(la(p, k)) && la(p, k + 1) == PERIOD)
+        k += 2;
+    return isIdentifier(la(p, k)) ? k + 1 : 0;
+}
+
+} // namespace
+
+int oraElemAhead(pANTLR3_PARSER p, enum OraElemForm form)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    switch (form) {
+    case ORA_ELEM_QUANTIFIED_QUERY:
+        if (t1 == KEY_NOT)
+            return la(p, 2) == KEY_EXISTS && oraQueryAhead(p, 3, 1);
+        if (t1 == KEY_EXISTS || t1 == KEY_ALL)
+            return oraQueryAhead(p, 2, 1);
+        return t1 == IDENT && oraAnyOrSome(lt(p, 1)) && oraQueryAhead(p, 2, 1);
+    case ORA_ELEM_IN_QUERY:
+    case ORA_ELEM_IN_LIST: {
+        const int in = t1 == KEY_NOT ? 2 : 1;
+        if (la(p, in) != KEY_IN)
+            return 0;
+        return form == ORA_ELEM_IN_QUERY ? oraQueryAhead(p, in + 1, 1) : la(p, in + 1) == LPAREN;
+    }
+    case ORA_ELEM_OUTER_JOIN: {
+        const int k = nameEnd(p, 1);
+        return k && la(p, k) == LPAREN && la(p, k + 1) == PLUS && la(p, k + 2) == RPAREN;
+    }
+    case ORA_ELEM_CALL: {
+        const int k = t1 == RESERVED ? 2 : nameEnd(p, 1);
+        const ANTLR3_UINT32 inside = la(p, k + 1);
+        return k && la(p, k) == LPAREN && inside != KEY_SELECT && inside != static_cast<ANTLR3_UINT32>(kEof);
+    }
+    case ORA_ELEM_NAME:
+        return nameEnd(p, 1) != 0;
+    }
+    return 0;
+}
+
+int oraJoinAhead(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    switch (t1) {
+    case KEY_JOIN:
+        return isIdentifier(t2) || t2 == KEY_TABLE || t2 == LPAREN;
+    case KEY_INNER:
+    case KEY_CROSS:
+        return t2 == KEY_JOIN;
+    case KEY_NATURAL:
+        return t2 == KEY_JOIN || t2 == KEY_INNER || t2 == KEY_FULL || t2 == KEY_LEFT || t2 == KEY_RIGHT;
+    case KEY_FULL:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+        return t2 == KEY_JOIN || t2 == KEY_OUTER;
+    case KEY_PARTITION:
+        return t2 == KEY_BY;
+    default:
+        return 0;
+    }
+}
+
+int oraColumnForm(pANTLR3_PARSER p)
+{
+    static const TypeSet afterName =
+        identifierSet() | std::initializer_list<int>{KEY_FROM, KEY_AS,    KEY_FOR,       KEY_ORDER, KEY_WITH,
+                                                     KEY_INTO, KEY_UNION, KEY_INTERSECT, KEY_MINUS, KEY_BULK,
+                                                     KEY_LOG,  SEMICOLON, COMMA,         RPAREN,    kEof};
+    ANTLR3_INT32 at = 1;
+    while (true) {
+        const ANTLR3_UINT32 t = la(p, at);
+        if (t == ASTERISK)
+            return 2;
+        if (!isIdentifier(t))
+            return 0;
+        if (la(p, at + 1) != PERIOD)
+            return in(afterName, la(p, at + 1)) ? 1 : 0;
+        at += 2;
+    }
+}
+
+int oraTableStarts(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    if (t1 == KEY_TABLE)
+        return t2 == LPAREN;
+    if (t1 == KEY_ONLY)
+        return t2 == LPAREN || t2 == PERIOD || t2 == static_cast<ANTLR3_UINT32>(kEof);
+    return isIdentifier(t1);
+}
+
+int oraTableAlias(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t = la(p, 1);
+    if (t == KEY_AS)
+        return 1;
+    return isIdentifier(t) && !in(sets()[ORA_SET_JOIN_WORD], t);
+}
+
+namespace {
+
+// An alias after a parenthesised join list or an expression: the join words are names too, so they are
+// an alias unless a join begins there. follow: the tokens after which a word is an alias at the end.
+int aliasBeforeJoins(pANTLR3_PARSER p, const TypeSet &follow)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    const TypeSet &joinWord = sets()[ORA_SET_JOIN_WORD];
+    if (t1 == KEY_AS)
+        return 1;
+    if (t1 == KEY_PARTITION)
+        return in(follow, t2) || in(joinWord, t2);
+    if (t1 == KEY_JOIN) {
+        if (in(follow, t2) || (in(joinWord, t2) && t2 != KEY_JOIN && t2 != KEY_PARTITION))
+            return 1;
+        const ANTLR3_UINT32 t3 = la(p, 3);
+        if (t2 == KEY_PARTITION)
+            return t3 == KEY_BY;
+        if (t2 == KEY_JOIN)
+            return t3 == KEY_TABLE || t3 == LPAREN || isIdentifier(t3);
+        return 0;
+    }
+    return isIdentifier(t1);
+}
+
+} // namespace
+
+int oraParenListAlias(pANTLR3_PARSER p)
+{
+    static const TypeSet clauseAfter = makeSet(
+        {kEof, KEY_ON, KEY_FOR, KEY_ORDER, KEY_GROUP, KEY_CONNECT, KEY_START, KEY_WITH, KEY_WHERE, KEY_HAVING,
+         KEY_UNION, KEY_INTERSECT, KEY_MINUS, SEMICOLON, COMMA, RPAREN, KEY_LOG, KEY_MODEL});
+    return aliasBeforeJoins(p, clauseAfter);
+}
+
+int oraExprAlias(pANTLR3_PARSER p)
+{
+    return aliasBeforeJoins(p, sets()[ORA_SET_EXPR_FOLLOW]);
+}
+
+int oraAnyOrSome(pANTLR3_COMMON_TOKEN token)
+{
+    return token && (strcasecmpLT(token, "ANY") || strcasecmpLT(token, "SOME"));
+}
+
+ANTLR3_UINT32 oraNextStart(pANTLR3_PARSER p)
+{
+    pANTLR3_COMMON_TOKEN next = lt(p, 1);
+    if (!next || next->getType(next) == static_cast<ANTLR3_UINT32>(kEof))
+        return static_cast<ANTLR3_UINT32>(charInput(p)->sizeBuf);
+    return offset(p, next->getStartIndex(next));
+}
+
+ANTLR3_UINT32 oraStartOf(pANTLR3_PARSER p, pANTLR3_COMMON_TOKEN token)
+{
+    return offset(p, token->getStartIndex(token));
+}
+
+ANTLR3_UINT32 oraLastStop(pANTLR3_PARSER p)
+{
+    pANTLR3_COMMON_TOKEN last = lt(p, -1);
+    return last ? offset(p, last->getStopIndex(last)) : 0;
+}
+
+pANTLR3_BASE_TREE oraScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 begin)
+{
+    auto *scope = static_cast<pANTLR3_BASE_TREE>(
+        adaptor->createTypeText(adaptor, SCOPE, reinterpret_cast<pANTLR3_UINT8>(const_cast<char *>(""))));
+    pANTLR3_COMMON_TOKEN token = scope->getToken(scope);
+    korvane::antlr::storeRange(token, begin, oraLastStop(p));
+    korvane::antlr::storeFlag(token, 0);
+    return scope;
+}
+
+void oraSetRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start, ANTLR3_UINT32 end)
+{
+    korvane::antlr::storeRange(token, start, end);
+}
+
+void oraSetOpenRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start)
+{
+    korvane::antlr::storeRange(token, start, korvane::antlr::kOpenEnd);
+}
+
+void oraSetRangeEnd(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 end)
+{
+    korvane::antlr::storeRange(token, token->user1, end);
+}
+
+void oraSetFlag(pANTLR3_BASE_TREE scope, int flag)
+{
+    if (scope)
+        korvane::antlr::storeFlag(scope->getToken(scope), static_cast<uint32_t>(flag));
+}
+
+ANTLR3_UINT32 oraFromEnd(pANTLR3_PARSER p, ANTLR3_UINT32 start)
+{
+    if (atEnd(p))
+        return start;
+    return oraNextStart(p) - 1;
+}
+
+void oraTakeRun(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BASE_TREE root,
+                ANTLR3_UINT32 type)
+{
+    const bool live = recognizer(p)->state->backtracking == 0;
+    while (la(p, 1) == type) {
+        if (live)
+            adaptor->addChild(adaptor, root, adaptor->create(adaptor, lt(p, 1)));
+        consume(p);
+    }
+}
+
+int oraTooDeep(const char *base, const char *here)
+{
+    constexpr std::ptrdiff_t kBudget = std::ptrdiff_t{3} << 20;
+    return base && (base - here > kBudget || here - base > kBudget);
+}
+
+void oraSkipToEnd(pANTLR3_PARSER p)
+{
+    while (!atEnd(p))
+        consume(p);
+}
+
+void oraSkipUntil(pANTLR3_PARSER p, enum OraTokenSet set)
+{
+    skipUntil(p, sets()[set]);
+}
+
+void oraRandomStatementRest(pANTLR3_PARSER p, ANTLR3_MARKER mark)
+{
+    pANTLR3_COMMON_TOKEN matched = lt(p, -1);
+    if (matched && matched->getType(matched) == SEMICOLON) {
+        p->tstream->istream->rewind(p->tstream->istream, mark);
+        return;
+    }
+    skipUntil(p, sets()[ORA_SET_SEMICOLON]);
+}
+
+void oraSkipParenContents(pANTLR3_PARSER p)
+{
+    static const TypeSet stops = makeSet({RPAREN, SEMICOLON});
+    static const TypeSet passStops = makeSet({LPAREN, RPAREN, SEMICOLON});
+    while (!atEnd(p) && !in(stops, la(p, 1))) {
+        skipUntil(p, passStops);
+        if (la(p, 1) == LPAREN)
+            skipGroup(p);
+    }
+}
+
+void oraSkipModel(pANTLR3_PARSER p)
+{
+    static const TypeSet ends = makeSet(
+        {KEY_ORDER, KEY_FOR, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_MINUS, KEY_LOG, RPAREN, SEMICOLON});
+    while (!atEnd(p) && !in(ends, la(p, 1))) {
+        skipUntil(p, sets()[ORA_SET_MODEL_STOP]);
+        if (la(p, 1) == LPAREN)
+            skipGroup(p);
+        if (la(p, 1) == KEY_ORDER && la(p, 2) != KEY_BY)
+            consume(p);
+        if (la(p, 1) == KEY_FOR && la(p, 2) != KEY_UPDATE)
+            consume(p);
+    }
+}
+
+void oraSkipRestriction(pANTLR3_PARSER p)
+{
+    static const TypeSet ends = makeSet({RPAREN, SEMICOLON});
+    static const TypeSet passStops = makeSet({LPAREN, RPAREN, SEMICOLON});
+    while (!atEnd(p) && !in(ends, la(p, 1))) {
+        skipUntil(p, passStops);
+        if (la(p, 1) == LPAREN)
+            skipGroup(p);
+    }
+}
+
+int oraFailWhileTrying(pANTLR3_PARSER p)
+{
+    pANTLR3_RECOGNIZER_SHARED_STATE state = recognizer(p)->state;
+    if (state->backtracking == 0)
+        return 0;
+    state->failed = ANTLR3_TRUE;
+    state->error = ANTLR3_FALSE;
+    return 1;
+}
+
+void oraRecoverPass(pANTLR3_PARSER p, enum OraTokenSet set)
+{
+    if (oraFailWhileTrying(p))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
+    rec->reportError(rec);
+    skipUntil(p, sets()[set]);
+    rec->recover(rec);
+}
+
+void oraRecoverPassWith(pANTLR3_PARSER p, enum OraTokenSet set, int more1, int more2)
+{
+    if (oraFailWhileTrying(p))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
+    rec->reportError(rec);
+    skipUntil(p, sets()[set] | std::initializer_list<int>{more1, more2});
+    rec->recover(rec);
+}
+
+void oraRecoverElement(pANTLR3_PARSER p)
+{
+    if (oraFailWhileTrying(p))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
+    rec->reportError(rec);
+    skipUntil(p, sets()[ORA_SET_ELEM_RECOVER]);
+    if (in(operatorSet(), la(p, 1)))
+        rec->recover(rec);
+}
+
+void oraReportOnly(pANTLR3_PARSER p)
+{
+    if (oraFailWhileTrying(p))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
+    rec->reportError(rec);
+}
+
+// Lexer helpers.
+
+namespace {
+
+pANTLR3_UINT8 lexNext(pANTLR3_LEXER lexer)
+{
+    return static_cast<pANTLR3_UINT8>(lexer->input->nextChar);
+}
+
+pANTLR3_UINT8 lexEnd(pANTLR3_LEXER lexer)
+{
+    return static_cast<pANTLR3_UINT8>(lexer->input->data) + lexer->input->sizeBuf;
+}
+
+void lexConsume(pANTLR3_LEXER lexer)
+{
+    lexer->input->istream->consume(lexer->input->istream);
+}
+
+bool isAsciiWordChar(ANTLR3_UINT8 c)
+{
+    return c == '#' || c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z');
+}
+
+bool isIdentifierChar(ANTLR3_UINT8 c)
+{
+    return c >= 0x80 || isAsciiWordChar(c);
+}
+
+void consumeIdentifierChars(pANTLR3_LEXER lexer)
+{
+    while (lexNext(lexer) < lexEnd(lexer) && isIdentifierChar(*lexNext(lexer)))
+        lexConsume(lexer);
+}
+
+} // namespace
+
+ANTLR3_UINT32 oraWordType(pANTLR3_LEXER lexer)
+{
+    if (lexNext(lexer) < lexEnd(lexer) && *lexNext(lexer) >= 0x80) {
+        consumeIdentifierChars(lexer);
+        return IDENT;
+    }
+    auto *engine = static_cast<KParser *>(lexer->rec->state->userp);
+    if (!engine)
+        return IDENT;
+    const auto *start = reinterpret_cast<const char *>(lexer->rec->state->tokenStartCharIndex);
+    const std::string word(start, reinterpret_cast<const char *>(lexNext(lexer)));
+    return is_reserved_word(engine, word.c_str()) ? RESERVED : IDENT;
+}
+
+int oraNonAsciiWord(pANTLR3_LEXER lexer)
+{
+    const pANTLR3_UINT8 taken = lexNext(lexer) - 1;
+    if (*taken < 0x80)
+        return 0;
+    consumeIdentifierChars(lexer);
+    return 1;
+}
+
+int oraQuoteBody(pANTLR3_LEXER lexer)
+{
+    if (lexNext(lexer) >= lexEnd(lexer))
+        return 0;
+    const ANTLR3_UINT8 open = *lexNext(lexer);
+    ANTLR3_UINT8 close = open;
+    switch (open) {
+    case '[':
+        close = ']';
+        break;
+    case '{':
+        close = '}';
+        break;
+    case '(':
+        close = ')';
+        break;
+    case '<':
+        close = '>';
+        break;
+    default:
+        break;
+    }
+    lexConsume(lexer);
+    while (lexNext(lexer) < lexEnd(lexer)) {
+        const pANTLR3_UINT8 at = lexNext(lexer);
+        if (*at == close && at + 1 < lexEnd(lexer) && at[1] == '\'') {
+            lexConsume(lexer);
+            lexConsume(lexer);
+            return 1;
+        }
+        lexConsume(lexer);
+    }
+    return 0;
+}
+
+int oraLabelBody(pANTLR3_LEXER lexer)
+{
+    const pANTLR3_UINT8 from = lexNext(lexer);
+    const pANTLR3_UINT8 end = lexEnd(lexer);
+    if (from >= end)
+        return 0;
+    const void *close = memmem(from, static_cast<size_t>(end - from), ">>", 2);
+    if (!close)
+        return 0;
+    const auto *stop = static_cast<const ANTLR3_UINT8 *>(close) + 2;
+    while (lexNext(lexer) < stop)
+        lexConsume(lexer);
+    return 1;
+}
+
+} // extern "C"

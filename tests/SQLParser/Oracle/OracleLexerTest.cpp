@@ -1,0 +1,113 @@
+// The Oracle lexer: the token vocabulary by number, the lexing rows (keywords, words, numbers, quotes,
+// bind variables, labels, operators, dropped input), the same rows under a Turkish thread locale, and
+// the reserved-word test against the engine's Oracle list.
+#include "SQLParser/KParser.h"
+#include "tests/SQLParser/Oracle/support/OracleParse.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <locale.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using korvane::test::oracle::casesFolder;
+using korvane::test::oracle::lexDump;
+using korvane::test::oracle::readCases;
+using korvane::test::oracle::typeName;
+
+namespace {
+
+std::unique_ptr<KParser> oracleEngine(int version)
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeOracle));
+    engine->setVersion(version);
+    return engine;
+}
+
+void checkLexerRows(KParser *engine, const std::string &context)
+{
+    const auto rows = readCases(casesFolder() + "/lexer.txt");
+    ASSERT_GT(rows.size(), 20u);
+    for (const auto &row : rows)
+        EXPECT_EQ(lexDump(row.text, engine), row.expected)
+            << context << ": " << row.name << " [" << row.text << "]";
+}
+
+} // namespace
+
+TEST(OracleVocabulary, NamesStandAtTheirNumbersAndTheGeneratedTokensFileAgrees)
+{
+    const std::map<int, std::string> fixed = {
+        {4, "KEY_SELECT"}, {48, "KEY_ROW"}, {49, "SCOPE"},     {73, "NOT_AVAILABLE_KEY"},
+        {74, "SEMICOLON"}, {94, "IDENT"},   {158, "RESERVED"}, {178, "KEY_OUT"},
+        {190, "F"},        {219, "Q"}};
+    for (const auto &[number, name] : fixed)
+        EXPECT_EQ(typeName(number), name) << number;
+
+    const char *binary = std::getenv("KORVANE_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    std::ifstream generated(fs::path(binary) / "SQLParser/Oracle/Oracle.tokens");
+    ASSERT_TRUE(generated.good());
+    std::string line;
+    int seen = 0;
+    while (std::getline(generated, line)) {
+        const size_t eq = line.rfind('=');
+        if (line.empty() || line[0] == '\'' || eq == std::string::npos)
+            continue;
+        const int number = std::stoi(line.substr(eq + 1));
+        EXPECT_EQ(typeName(number), line.substr(0, eq)) << line;
+        ++seen;
+    }
+    EXPECT_EQ(seen, 216) << "every type from 4 to 219";
+}
+
+TEST(OracleLexer, RowsWithoutAnEngineMakeEveryWordAnIdentifier)
+{
+    checkLexerRows(nullptr, "no engine");
+}
+
+// Reserved words: a listed word that is no keyword is RESERVED, a longer word is not, a keyword stays one.
+TEST(OracleLexer, TheEnginesReservedWordsComeOutReserved)
+{
+    auto engine = oracleEngine(110200);
+    struct Row
+    {
+        const char *text;
+        const char *tokens;
+    } rows[] = {
+        {"number", "RESERVED:number"},  {"Number_1", "IDENT:Number_1"},
+        {"numberé", "IDENT:numberé"},   {"select DATE", "KEY_SELECT:select RESERVED:DATE"},
+        {"\"DATE\"", "IDENT:\"DATE\""}, {":date", "IDENT::date"},
+        {"sal", "IDENT:sal"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(lexDump(row.text, engine.get()), row.tokens) << row.text;
+}
+
+// The locale's toupper does not fold "i" to "I" in Turkish; the look-ahead must not depend on it.
+TEST(OracleLexer, RowsHoldInATurkishThreadLocale)
+{
+    const fs::path folder = fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / "locales";
+    fs::create_directories(folder);
+    const std::string command =
+        "localedef -i tr_TR -f UTF-8 " + (folder / "tr_TR.UTF-8").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "localedef could not build tr_TR.UTF-8";
+    setenv("LOCPATH", folder.c_str(), 1);
+    locale_t turkish = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", static_cast<locale_t>(0));
+    unsetenv("LOCPATH");
+    ASSERT_NE(turkish, static_cast<locale_t>(0));
+    const locale_t previous = uselocale(turkish);
+    EXPECT_NE(toupper('i'), 'I') << "the locale in use folds i the Turkish way";
+    checkLexerRows(nullptr, "tr_TR");
+    EXPECT_EQ(lexDump("insert distinct in with", nullptr),
+              "KEY_INSERT:insert KEY_DISTINCT:distinct KEY_IN:in KEY_WITH:with");
+    uselocale(previous);
+    freelocale(turkish);
+}

@@ -1,0 +1,163 @@
+// The Oracle parser: the tree rows of the statement frame, queries, select lists, FROM clauses, table
+// references, the clause rules, expressions and names (tests/data/sqlparser/oracle), real scripts parsed
+// statement by statement, and deep nesting.
+#include "MacOSX/parser/API/src/ksplitter.h"
+#include "SQLParser/KParser.h"
+#include "support/Corpora.h"
+#include "tests/SQLParser/Oracle/support/OracleParse.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <pthread.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using korvane::test::oracle::casesFolder;
+using korvane::test::oracle::OracleParse;
+using korvane::test::oracle::readCases;
+
+namespace {
+
+std::unique_ptr<KParser> oracleEngine()
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeOracle));
+    engine->setVersion(110200);
+    return engine;
+}
+
+class OracleTrees : public ::testing::TestWithParam<const char *>
+{
+};
+
+} // namespace
+
+TEST_P(OracleTrees, RowsParseToTheirTrees)
+{
+    auto engine = oracleEngine();
+    const auto rows = readCases(casesFolder() + "/" + GetParam());
+    ASSERT_FALSE(rows.empty()) << GetParam();
+    for (const auto &row : rows) {
+        OracleParse parse(row.text, engine.get());
+        EXPECT_EQ(parse.dump(), row.expected) << row.name << " [" << row.text << "]";
+        EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
+        EXPECT_FALSE(parse.hasErrorNode()) << row.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, OracleTrees,
+                         ::testing::Values("statements.txt", "queries.txt", "select-list.txt", "from.txt",
+                                           "tables.txt", "clauses.txt", "expressions.txt", "names.txt"));
+
+namespace {
+
+fs::path corpora()
+{
+    if (const char *folder = std::getenv("KORVANE_CORPORA_DIR"))
+        return folder;
+    const char *source = std::getenv("KORVANE_SOURCE_DIR");
+    return fs::path(source ? source : ".") / ".." / "shared" / "corpora";
+}
+
+std::string readFile(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Splits the file as the Oracle splitter does and parses each statement alone; returns how many.
+size_t parseEveryStatement(const fs::path &file, KParser *engine)
+{
+    const std::string text = readFile(file);
+    KSplitter *splitter = ksplitter_create(ConnTypeOracle);
+    ksplitter_split_statements(splitter, text.data(), text.size());
+    const uint64_t count = ksplitter_number_of_statements(splitter);
+    for (uint64_t i = 0; i < count; ++i) {
+        const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
+        if (r->end + 1 <= r->start)
+            continue;
+        const std::string statement = text.substr(r->start, r->end + 1 - r->start);
+        OracleParse parse(statement, engine);
+        EXPECT_FALSE(parse.hasErrorNode()) << file << " statement " << i << ": " << statement.substr(0, 200);
+    }
+    ksplitter_free(splitter);
+    return count;
+}
+
+} // namespace
+
+// Real install scripts, and other dialects' scripts as foreign text: nothing crashes, leaks or prints.
+TEST(OracleCorpora, EveryStatementParsesQuietly)
+{
+    const fs::path root = corpora();
+    if (!fs::exists(root / "sample-schemas") || !fs::exists(root / "sql-examples"))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    auto engine = oracleEngine();
+    std::vector<fs::path> files;
+    for (const char *folder : {"sample-schemas", "sql-examples"})
+        for (const auto &e : fs::recursive_directory_iterator(root / folder))
+            if (e.is_regular_file() && e.path().extension() == ".sql")
+                files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 100u);
+    size_t statements = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const fs::path &file : files)
+        statements += parseEveryStatement(file, engine.get());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_GT(statements, 1000u);
+}
+
+// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, subqueries, CASEs.
+TEST(OracleDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
+{
+    struct Row
+    {
+        const char *name;
+        std::string text;
+    };
+    auto repeat = [](const std::string &s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const std::vector<Row> rows = {
+        {"parentheses", "SELECT " + repeat("(", 10000) + "1" + repeat(")", 10000) + " FROM dual"},
+        {"subqueries", repeat("SELECT * FROM (", 1000) + "SELECT 1 FROM dual" + repeat(")", 1000)},
+        {"cases", "SELECT " + repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000) + " FROM t"},
+    };
+    auto engine = oracleEngine();
+    for (const Row &row : rows) {
+        bool tree = false;
+        std::function<void()> work = [&] {
+            OracleParse parse(row.text, engine.get());
+            tree = parse.tree() != nullptr;
+        };
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, 8u << 20);
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(
+                      &thread, &attributes,
+                      [](void *f) -> void * {
+                          (*static_cast<std::function<void()> *>(f))();
+                          return nullptr;
+                      },
+                      &work),
+                  0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attributes);
+        EXPECT_TRUE(tree) << row.name;
+    }
+}

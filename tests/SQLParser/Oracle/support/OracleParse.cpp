@@ -1,0 +1,190 @@
+#include "tests/SQLParser/Oracle/support/OracleParse.h"
+
+#include "Common/AntlrTextRange.h"
+#include "SQLParser/Oracle/OracleGrammarSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "SQLParser/Oracle/OracleLexer.h"
+#include "SQLParser/Oracle/OracleParser.h"
+
+namespace korvane::test::oracle {
+
+namespace {
+
+constexpr ANTLR3_UINT32 kSizeHint = 1025;
+
+bool carriesRange(ANTLR3_UINT32 type)
+{
+    switch (type) {
+    case SCOPE:
+    case KEY_FROM:
+    case KEY_ON:
+    case KEY_USING:
+    case KEY_CASE:
+    case KEY_WHEN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string tokenText(pANTLR3_COMMON_TOKEN token)
+{
+    pANTLR3_STRING text = token->getText(token);
+    return text && text->chars ? std::string(reinterpret_cast<const char *>(text->chars), text->len) : "";
+}
+
+void dumpNode(pANTLR3_BASE_TREE node, std::ostringstream &out)
+{
+    const ANTLR3_UINT32 count = node->getChildCount(node);
+    if (node->isNilNode(node)) {
+        for (ANTLR3_UINT32 i = 0; i < count; ++i) {
+            if (i)
+                out << ' ';
+            dumpNode(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), out);
+        }
+        return;
+    }
+    pANTLR3_COMMON_TOKEN token = node->getToken(node);
+    const ANTLR3_UINT32 type = node->getType(node);
+    const std::string name = typeName(type);
+    const std::string text = tokenText(token);
+    if (count)
+        out << '(';
+    out << name;
+    if (!text.empty() && text != name)
+        out << ':' << text;
+    if (carriesRange(type) && (type == SCOPE || token->user1 || token->user2)) {
+        const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(token);
+        out << '[' << r.start << "..";
+        if (r.end == korvane::antlr::kOpenEnd)
+            out << "open";
+        else
+            out << r.end;
+        out << ']';
+        if (korvane::antlr::storedFlag(token))
+            out << '/' << korvane::antlr::storedFlag(token);
+    }
+    for (ANTLR3_UINT32 i = 0; i < count; ++i) {
+        out << ' ';
+        dumpNode(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), out);
+    }
+    if (count)
+        out << ')';
+}
+
+bool anyErrorNode(pANTLR3_BASE_TREE node)
+{
+    if (!node->isNilNode(node) && node->getType(node) == 0)
+        return true;
+    for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+        if (anyErrorNode(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i))))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string typeName(ANTLR3_UINT32 type)
+{
+    if (type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF))
+        return "EOF";
+    if (type < 220)
+        return reinterpret_cast<const char *>(OracleParserTokenNames[type]);
+    return "?" + std::to_string(type);
+}
+
+std::string lexDump(const std::string &text, KParser *engine)
+{
+    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    pOracleLexer lexer = OracleLexerNew(input);
+    lexer->pLexer->rec->state->userp = engine;
+    pANTLR3_TOKEN_SOURCE source = lexer->pLexer->rec->state->tokSource;
+    std::string out;
+    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
+         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+         token = source->nextToken(source)) {
+        if (!out.empty())
+            out += ' ';
+        out += typeName(token->getType(token)) + ':' + tokenText(token);
+    }
+    lexer->free(lexer);
+    input->close(input);
+    return out;
+}
+
+OracleParse::OracleParse(const std::string &source, KParser *engine) : text(source)
+{
+    input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    auto *oracleLexer = OracleLexerNew(input);
+    lexer = oracleLexer;
+    oracleLexer->pLexer->rec->state->userp = engine;
+    tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, oracleLexer->pLexer->rec->state->tokSource);
+    auto *oracleParser = OracleParserNew(tokens);
+    parser = oracleParser;
+    oracleParser->pParser->rec->state->userp = engine;
+    root = oracleParser->statements(oracleParser).tree;
+}
+
+OracleParse::~OracleParse()
+{
+    auto *oracleParser = static_cast<pOracleParser>(parser);
+    oracleParser->free(oracleParser);
+    tokens->free(tokens);
+    auto *oracleLexer = static_cast<pOracleLexer>(lexer);
+    oracleLexer->free(oracleLexer);
+    input->close(input);
+}
+
+unsigned OracleParse::errors() const
+{
+    return static_cast<pOracleParser>(parser)->pParser->rec->state->errorCount;
+}
+
+std::string OracleParse::dump() const
+{
+    if (!root)
+        return "-";
+    std::ostringstream out;
+    dumpNode(root, out);
+    return out.str();
+}
+
+bool OracleParse::hasErrorNode() const
+{
+    return root && anyErrorNode(root);
+}
+
+std::vector<CaseRow> readCases(const std::string &file)
+{
+    std::ifstream in(file);
+    std::vector<CaseRow> rows;
+    std::string line;
+    enum { None, Text, Dump } part = None;
+    while (std::getline(in, line)) {
+        if (line.rfind("### ", 0) == 0) {
+            rows.push_back({line.substr(4), "", ""});
+            part = Text;
+        } else if (line == "---" && part == Text) {
+            part = Dump;
+        } else if (part == Text) {
+            rows.back().text += (rows.back().text.empty() ? "" : "\n") + line;
+        } else if (part == Dump && line.rfind("errors: ", 0) == 0) {
+            rows.back().errors = static_cast<unsigned>(std::stoul(line.substr(8)));
+        } else if (part == Dump && !line.empty()) {
+            rows.back().expected += (rows.back().expected.empty() ? "" : " ") + line;
+        }
+    }
+    return rows;
+}
+
+std::string casesFolder()
+{
+    const char *source = std::getenv("KORVANE_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/tests/data/sqlparser/oracle";
+}
+
+} // namespace korvane::test::oracle

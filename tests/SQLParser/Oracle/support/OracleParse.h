@@ -1,0 +1,63 @@
+#pragma once
+
+// The Oracle lexer and parser over one text, as the engine's pipeline runs them (an in-place stream with
+// upper-cased look-ahead, the lexer with the engine in its state, a token stream, the parser's
+// statements rule), and dumps of what they made: tokens as TYPE:text, trees with the ranges and flags
+// the walker reads.
+
+#include <antlr3.h>
+
+#include <string>
+#include <vector>
+
+class KParser;
+
+namespace korvane::test::oracle {
+
+// Name of a token type of the Oracle vocabulary ("EOF" for the end of input).
+std::string typeName(ANTLR3_UINT32 type);
+
+// "TYPE:text TYPE:text ..." of every token the lexer makes (the end of input left out).
+std::string lexDump(const std::string &text, KParser *engine);
+
+class OracleParse
+{
+public:
+    OracleParse(const std::string &text, KParser *engine);
+    ~OracleParse();
+    OracleParse(const OracleParse &) = delete;
+    OracleParse &operator=(const OracleParse &) = delete;
+
+    pANTLR3_BASE_TREE tree() const { return root; }
+    // Recognition errors the parser counted.
+    unsigned errors() const;
+    // The tree as nested "(NODE child ...)": NODE is TYPE for an imaginary node, TYPE:text for a token;
+    // SCOPE nodes and ranged keywords add [start..end] (end "open" while unset), a set flag "/flag".
+    // "-" for no tree.
+    std::string dump() const;
+    // Whether any node is a runtime error node.
+    bool hasErrorNode() const;
+
+private:
+    std::string text;
+    pANTLR3_INPUT_STREAM input = nullptr;
+    void *lexer = nullptr;
+    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
+    void *parser = nullptr;
+    pANTLR3_BASE_TREE root = nullptr;
+};
+
+// Rows of a case file: "### name", the text, a line "---", the expected dump (joined lines), and an
+// optional line "errors: N" (none: 0).
+struct CaseRow
+{
+    std::string name;
+    std::string text;
+    std::string expected;
+    unsigned errors = 0; // a line "errors: N" after the dump
+};
+std::vector<CaseRow> readCases(const std::string &file);
+// The folder of the case files in the source tree.
+std::string casesFolder();
+
+} // namespace korvane::test::oracle
