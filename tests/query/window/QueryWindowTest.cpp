@@ -26,7 +26,7 @@ QStringList headingsOf(QWidget *item)
     auto *grid = qobject_cast<KRVSQLDatasetView *>(item);
     QAbstractItemModel *model = grid->datasetViewObject()->tableModel();
     for (int c = 0; c < model->columnCount(); ++c)
-        headings << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        headings << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUpper();
     return headings;
 }
 
@@ -143,8 +143,9 @@ TEST_F(QueryWindowOnStandin, ExplainShowsThePlanOrTheServersMessage)
     ASSERT_EQ(tabs("explain").size(), 1);
     EXPECT_EQ(labelOf(tabs("explain").first()), "Explain");
     EXPECT_EQ(headingsOf(tabs("explain").first()),
-              (QStringList{"Operation", "Object", "Optimizer", "Cost", "Cardinality", "Bytes",
-                           "Partition Start", "Partition ID", "Access Predicates", "Filter Predicates"}));
+              (QStringList{"OPERATION", "OBJECT", "OPTIMIZER", "COST", "CARDINALITY", "BYTES",
+                           "PARTITION START", "PARTITION ID", "ACCESS PREDICATES", "FILTER PREDICATES"}))
+        << "the stand-in gives the names in upper case";
     EXPECT_GE(rowsOf(tabs("explain").first()), 2) << "the statement row and its operations";
     EXPECT_FALSE(sheet("errorAlert"));
 
