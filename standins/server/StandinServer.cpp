@@ -6,6 +6,7 @@
 #include "standins/server/AccountCatalog.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
+#include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
@@ -883,6 +884,11 @@ private:
             return;
         }
 
+        if (const standin::PlanStatement plan = standin::parsePlanStatement(sql);
+            plan.kind != standin::PlanStatement::None) {
+            answerPlanStatement(plan, out);
+            return;
+        }
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r;
         if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
@@ -1009,6 +1015,73 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // The session's PLAN_TABLE (ExplainPlan.h): deleting, explaining into it and reading the plan back.
+    void answerPlanStatement(const standin::PlanStatement &plan, standin::Writer &out)
+    {
+        OraError err;
+        std::vector<Column> cols;
+        int64_t rows = 0;
+        bool ok = execSimple(m_db, standin::kPlanTableDDL);
+        if (!ok) {
+            fail(out, oraError(942));
+            return;
+        }
+        // TEMP rows outside any transaction of the session's own: nothing is left open.
+        if (plan.kind == standin::PlanStatement::DeletePlan) {
+            rows = runChange(standin::deletePlanSql(plan), {}, err);
+            ok = rows >= 0;
+        } else if (plan.kind == standin::PlanStatement::PlanQuery) {
+            ok = openCursor(standin::planQuerySql(plan), {}, cols, err);
+        } else {
+            ok = explainInto(plan, err);
+        }
+        if (!ok) {
+            fail(out, err);
+            return;
+        }
+        out.u8(0).u64(static_cast<uint64_t>(rows)).u32(static_cast<uint32_t>(cols.size()));
+        for (const Column &c : cols)
+            out.column(c);
+        out.u32(0);
+    }
+
+    // The explained statement must be one the server would run: its errors are the statement's own.
+    bool explainInto(const standin::PlanStatement &plan, OraError &err)
+    {
+        standin::RewriteContext ctx{m_schema, existingSchemas()};
+        const standin::Rewritten inner = standin::rewriteStatement(plan.inner, ctx);
+        if (inner.kind == standin::Rewritten::Error) {
+            err = {inner.errorCode, inner.errorText};
+            return false;
+        }
+        if (inner.kind != standin::Rewritten::Sql || inner.ddl) {
+            err = oraError(900);
+            return false;
+        }
+        if (!attachSchemas(inner.attach, err))
+            return false;
+        sqlite3_stmt *st = nullptr;
+        const std::string eqp = "EXPLAIN QUERY PLAN " + inner.sql;
+        int rc = sqlite3_prepare_v2(m_db, eqp.c_str(), -1, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            err = mapSqliteError(m_db, rc);
+            return false;
+        }
+        std::vector<standin::QueryPlanStep> steps;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            steps.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
+                             reinterpret_cast<const char *>(sqlite3_column_text(st, 3))});
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            err = mapSqliteError(m_db, rc);
+            return false;
+        }
+        for (const standin::PlanRow &row : standin::planRowsOf(plan.inner, steps))
+            if (runChange(standin::insertPlanRowSql(plan, row), {}, err) < 0)
+                return false;
+        return true;
     }
 
     // ROWID comes from a table or a view over one table; a view that joins has no key-preserved table

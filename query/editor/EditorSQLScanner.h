@@ -1,0 +1,70 @@
+#pragma once
+
+// The byte scanner behind the code editor's SQL lexers and its formatter: UTF-8 text in, tokens out,
+// resumable at any line start from the state the previous line ended in. Plain C++ without Qt.
+//
+// State table (one row per state; the first matching column wins):
+//   Default:      "--" (and "#" where the dialect has it) to the line end: LineComment;
+//                 "/*": BlockComment until "*/"; "'": String until the next lone "'" ("''" stays
+//                 inside); '"': QuotedName until '"' ('""' stays inside); "`" (MySQL family) and "["
+//                 (SQL Server) likewise until their closer; a digit, or "." before a digit: Number;
+//                 a letter, "_" or any byte above 127: Word (letters, digits, "_", "$", "#", bytes
+//                 above 127); ";" Semicolon; "(" and ")" Paren; "," Comma; "." Dot; blanks Space;
+//                 one of <= >= <> != || := => ** :: ^= ~=, or one of the characters <>=!|+-*/%^&~:?@:
+//                 Operator; anything else one byte Other.
+//   BlockComment, String, QuotedName, Backtick, Bracket: the rest of the construct up to and with its
+//                 closer; a construct still open at the end of the scanned text gives a token with
+//                 unterminated set and the scan answers that state, so the next line resumes in it.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace editorsql {
+
+enum class State : uint8_t { Default = 0, BlockComment, String, QuotedName, Backtick, Bracket };
+
+enum class Kind : uint8_t {
+    Space,
+    LineComment,
+    BlockComment,
+    String,
+    QuotedName,
+    Number,
+    Word,
+    Semicolon,
+    OpenParen,
+    CloseParen,
+    Comma,
+    Dot,
+    Operator,
+    Other,
+};
+
+struct Token
+{
+    Kind kind;
+    size_t begin; // byte offsets into the scanned text
+    size_t end;
+    bool unterminated = false;
+};
+
+struct Dialect
+{
+    bool hashComments = false; // MySQL family: "#" starts a line comment
+    bool backtickNames = false;
+    bool bracketNames = false; // SQL Server
+};
+
+// The dialect rules of a server type (1 to 6).
+Dialect DialectOfServerType(int serverType);
+
+// Scans text from state, calling onToken for every token in order; answers the state at the end.
+State Scan(std::string_view text, State state, const Dialect &dialect,
+           const std::function<void(const Token &)> &onToken);
+
+// ASCII case folding of a word, for keyword look-ups.
+std::string LowerAscii(std::string_view word);
+
+} // namespace editorsql

@@ -1,0 +1,288 @@
+#pragma once
+
+// The code editor view of the whole program: one framework view (KorvaneScintillaView) with the lexer and
+// keyword lists of its language, colours and fonts from the user preferences, folding, brace and
+// fold-block marks, range highlighting, statement operations, the find and replace bars, completion,
+// formatting and editing commands and the context menu. KRVQueryViewer is the read-only variant.
+// Main thread only.
+
+#include "query/editor/KorvaneScintillaView.h"
+#include "ui/dialogs/SQLFormatOption.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QWidget>
+#include <optional>
+
+class KParser;
+class KSplitter;
+class KRVQueryEditor;
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+// What an owner that supplies identifier names answers (the query window does).
+class KRVQueryEditorSuggestionListSource
+{
+public:
+    virtual ~KRVQueryEditorSuggestionListSource() = default;
+    virtual bool queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *editor,
+                                                                                 int64_t count) = 0;
+    virtual bool queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *editor,
+                                                                                   int64_t count) = 0;
+    // Entries: a name, optionally followed by character 1 and an image number.
+    virtual QStringList queryEditorIdentifierKeywordsWithParsingIdentifiers(KRVQueryEditor *editor,
+                                                                            const QStringList &names) = 0;
+};
+
+class __KRVQueryEditorScintillaView : public KorvaneScintillaView
+{
+    Q_OBJECT
+public:
+    explicit __KRVQueryEditorScintillaView(QWidget *parent = nullptr);
+    ~__KRVQueryEditorScintillaView() override;
+
+    KRVQueryEditor *owner() const { return m_owner; }
+    void setOwner(KRVQueryEditor *owner) { m_owner = owner; }
+    bool autoCompleteEnabled() const { return m_autoCompleteEnabled; }
+    void setAutoCompleteEnabled(bool enabled) { m_autoCompleteEnabled = enabled; }
+    bool viewOnly() const { return _viewOnly; }
+    void setViewOnly(bool viewOnly);
+
+    void setString(const QString &text) override;
+    void setEditable(bool editable) override { KorvaneScintillaView::setEditable(editable); }
+    void notification(const KorvaneScintillaNotification &record) override;
+    void _autoCompleteTimerFired() override;
+    void showAutocompletion(bool force);
+    void invalidateAndReleaseAutoCompleteTimer();
+    bool hasPendingAutoComplete() const { return m_autoCompleteTimer != nullptr; }
+
+protected:
+    void characterTyped(int ch) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool m_autoCompleteEnabled = true;
+    bool _viewOnly = false;
+    QTimer *m_autoCompleteTimer = nullptr;
+    QPointer<KRVQueryEditor> m_owner;
+};
+
+// The actions of the editor's menus, for validation.
+enum class KRVEditorAction {
+    MinifySQL,
+    BeautifySQL,
+    Undo,
+    Redo,
+    SelectAll,
+    Cut,
+    Copy,
+    CopyWithQuotes,
+    Paste,
+    WordWrap,
+    Languages,
+    SearchInGoogle,
+    SearchInOnlineDoc,
+};
+
+class KRVQueryEditor : public QWidget, public SQLFormatEditor
+{
+    Q_OBJECT
+    Q_PROPERTY(int LanguageType READ languageType NOTIFY languageChanged)
+    Q_PROPERTY(qint64 LanguageVersion READ languageVersion NOTIFY languageChanged)
+public:
+    explicit KRVQueryEditor(QWidget *parent = nullptr);
+    ~KRVQueryEditor() override;
+
+    __KRVQueryEditorScintillaView *scintillaView() const { return m_scintillaView; }
+    KRVQueryEditorSuggestionListSource *suggestionListSource() const { return m_suggestionListSource; }
+    void setSuggestionListSource(KRVQueryEditorSuggestionListSource *source)
+    {
+        m_suggestionListSource = source;
+    }
+    bool useCodeCompletion() const { return m_useCodeCompletion; }
+    void setUseCodeCompletion(bool v) { m_useCodeCompletion = v; }
+    bool syntaxHighlight() const { return m_syntaxHighlight; }
+    void setSyntaxHighlight(bool v) { m_syntaxHighlight = v; }
+    double autocompleteDelay() const { return _autocompleteDelay; }
+    KParser *parser() const { return m_parser; }
+    KSplitter *splitter() const { return m_splitter; }
+
+    // Language
+    void setSQLLanguage(int32_t serverType, int64_t version);
+    void setLanguageType(int32_t languageType) { setLanguageType(languageType, 0); }
+    void setLanguageType(int32_t languageType, int64_t version);
+    int32_t languageType() const { return m_languageType; }
+    int64_t languageVersion() const { return m_languageVersion; }
+    void setupParserWithDatabaseType(int32_t languageType, int32_t version);
+    void setupSplitter(int32_t languageType);
+    // The lexer of a language type (the table of the editor).
+    static int lexerOfLanguageType(int32_t languageType);
+
+    // Text and caret
+    void setString(const QString &text);
+    QString string() const;
+    QString selectedString() const;
+    KorvaneRange selectedRange() const;
+    void setSelectedRange(const KorvaneRange &range);
+    void setEditable(bool editable);
+    bool isEditable() const;
+    int64_t numberOfLines() const;
+    void goToLine(int64_t line);
+    void setSelectedLine(int64_t line);
+    int64_t currentLineNumber() const;
+    void scrollToCaret();
+    void setCaretVisibility(bool visible);
+    void clearAllStyle();
+    void forceColorise();
+    void setEnableFolding(bool enable);
+    void setCodeHighlightInRange(const KorvaneRange &range);
+    void setCodeHighlightInRange(const KorvaneRange &range, const KorvaneRange &scope);
+    void clearCodeHighlight();
+    // The statement at the caret; the caret moves to its end.
+    QString currentStatement();
+    // The context menu for a right mouse-down or a Control-left mouse-down, else null.
+    QMenu *menuForEvent(QMouseEvent *event);
+    QMenu *contextMenu() const { return m_contextMenu; }
+    void setContextMenu(QMenu *menu);
+
+    // Completion
+    void showAutocompletion(const QString &word);
+    QByteArray suggestionList(const QString &word, const QStringList &parsingIdentifier);
+    QStringList currentParsingIdentifierNames() const;
+    std::optional<QList<QVariantMap>> objectPossibleIdents(const QString &identifier);
+    QString getCurrentSQLandSelectNextSQL();
+    static char autoCompleteListTypeSeperator() { return 1; }
+    static char autoCompleteListWordSeperator() { return 10; }
+    void setupAutoCompleteImage();
+
+    // Commands
+    void performBeautifySQL();
+    void performBeautifySQLWithOption(const QVariantMap &options) override;
+    void performBeautifySQLWithOptionOrDefaults(const QVariantMap *options);
+    void performMinifySQL();
+    void performUppercaseKeywords();
+    void performToggleComment();
+    void copyWithQuotes(int64_t tag);
+    void performZoomIn();
+    void performZoomOut();
+    void performResetZoomLevel();
+    void scrollToSelectedString();
+    void menuAction(KRVEditorAction action, QAction *sender);
+    bool validateMenuItem(QAction *item) const;
+    QMenu *copyWithQuotesMenu();
+    QMenu *languagesMenu();
+    // The search addresses the editor would open (empty: nothing opens).
+    QString webSearchURL() const;
+    QString onlineDocSearchURL() const;
+    // A documentation search address with the selection appended; "http:" is upgraded to "https:"
+    // (the selection is the user's SQL), anything that is not a web address gives nothing.
+    static QString documentationSearchAddress(const QString &address, const QString &selection);
+
+    // Find and replace bars
+    bool showFindBar() const { return m_showFindbar; }
+    void setShowFindBar(bool show);
+    bool showReplace() const { return m_showReplace; }
+    void setShowReplace(bool show);
+    bool allowReplace() const { return m_allowReplace; }
+    void setAllowReplace(bool allow) { m_allowReplace = allow; }
+    void setFindBarString(const QString &text);
+    void performFindNext();
+    void performFindPrev();
+    void performReplace();
+    void performReplaceAll();
+    void performDone() { setShowFindBar(false); }
+    void toggleRegexSearch(QAction *sender);
+    void toggleIgnoreCaseInFind(QAction *sender);
+    void toggleWrapAroundInFind(QAction *sender);
+    void toggleFullWordInFind(QAction *sender);
+    QLineEdit *findTextView() const { return m_findTextView; }
+    QLineEdit *replaceTextView() const { return m_replaceTextView; }
+    QCheckBox *replaceCheckBox() const { return m_replaceCheckBox; }
+    QWidget *findBar() const { return m_findBar; }
+    QWidget *replaceBar() const { return m_replaceBar; }
+    bool regexInFind() const { return m_regexInFind; }
+    bool ignoreCaseInFind() const { return m_ignoreCaseInFind; }
+
+signals:
+    void languageChanged();
+
+protected:
+    // KRVQueryViewer builds less.
+    virtual void setup();
+    void setupEditor();
+    void setupBaseStyles(const QVariantMap &preferences, bool autoComplete);
+    void setupFindBar();
+    void setupReplaceBar();
+    void buildContextMenu();
+    void applyLanguageColours();
+    QVariantMap preferences() const;
+    bool isViewer() const { return m_isViewer; }
+
+    __KRVQueryEditorScintillaView *m_scintillaView = nullptr;
+    KRVQueryEditorSuggestionListSource *m_suggestionListSource = nullptr;
+    int32_t m_languageType = 0;
+    int64_t m_languageVersion = 0;
+    KParser *m_parser = nullptr;
+    KSplitter *m_splitter = nullptr;
+    QMenu *m_contextMenu = nullptr;
+    bool m_useCodeCompletion = true;
+    bool m_syntaxHighlight = true;
+    QMenu *m_copyWithQuotesMenu = nullptr;
+    QMenu *m_languagesMenu = nullptr;
+    unsigned char *imageData_db = nullptr, *imageData_schema = nullptr, *imageData_table = nullptr,
+                  *imageData_view = nullptr, *imageData_field = nullptr, *imageData_func = nullptr,
+                  *imageData_proc = nullptr;
+    unsigned char *imageData_debugger = nullptr, *imageData_debugger_arrow = nullptr,
+                  *imageData_debugger_cross = nullptr, *imageData_debugger_tick = nullptr;
+    QWidget *m_findBar = nullptr;
+    QWidget *m_replaceBar = nullptr;
+    QToolButton *m_findControl[2] = {nullptr, nullptr};
+    QToolButton *m_replaceControl[2] = {nullptr, nullptr};
+    QPushButton *m_doneButton = nullptr;
+    QCheckBox *m_replaceCheckBox = nullptr;
+    QLineEdit *m_findTextView = nullptr;
+    QLineEdit *m_replaceTextView = nullptr;
+    QMenu *m_searchMenu = nullptr;
+    bool m_showFindbar = false;
+    bool m_showReplace = false;
+    bool m_allowReplace = true;
+    bool m_ignoreCaseInFind = true;
+    bool m_wrapAroundInFind = true;
+    bool m_fullWordInFind = false;
+    bool m_regexInFind = false;
+    double _autocompleteDelay = 0.5;
+    bool m_isViewer = false;
+
+    struct ViewerTag
+    {
+    };
+    KRVQueryEditor(QWidget *parent, ViewerTag);
+
+private:
+    void construct();
+    void fillFormatRequest(struct KorvaneFormatRequest &request, const QVariantMap *options) const;
+    void runTextCommand(const std::function<void()> &command);
+    void foldBlockHighlight(intptr_t position);
+    void highlightOnlyRange(const KorvaneRange &range);
+    void matchBraces();
+    friend class __KRVQueryEditorScintillaView;
+};
+
+class KRVQueryViewer : public KRVQueryEditor
+{
+    Q_OBJECT
+public:
+    explicit KRVQueryViewer(QWidget *parent = nullptr);
+    void refreshEditor();
+
+protected:
+    void setup() override;
+    void setupViewer();
+};

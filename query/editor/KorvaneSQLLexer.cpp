@@ -1,0 +1,240 @@
+#include "query/editor/KorvaneSQLLexer.h"
+
+#include "Common/ServerType.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+
+namespace {
+
+// Lexer id → server type (the lexer table of the editor).
+struct LexerEntry
+{
+    int lexer;
+    int serverType;
+};
+constexpr LexerEntry kLexers[] = {
+    {128, kServerTypeMySQL},  {129, kServerTypeSQLServer},  {130, kServerTypeMariaDB},
+    {131, kServerTypeSQLite}, {132, kServerTypePostgreSQL}, {133, kServerTypeOracle},
+};
+
+constexpr int kFoldBase = 0x400;    // SC_FOLDLEVELBASE
+constexpr int kFoldHeader = 0x2000; // SC_FOLDLEVELHEADERFLAG
+
+// Line state: the open construct in the low byte, the block depth and the fold depth above it.
+int packState(editorsql::State state, int blockDepth, int foldDepth)
+{
+    return static_cast<int>(state) | (std::min(blockDepth, 0xfff) << 8) | (std::min(foldDepth, 0xfff) << 20);
+}
+
+} // namespace
+
+KorvaneSQLLexer::KorvaneSQLLexer(QObject *parent) : QsciLexerCustom(parent)
+{
+    setLexerId(133);
+}
+
+int KorvaneSQLLexer::serverTypeOfLexer(int id)
+{
+    for (const LexerEntry &e : kLexers)
+        if (e.lexer == id)
+            return e.serverType;
+    return 0;
+}
+
+void KorvaneSQLLexer::setLexerId(int id)
+{
+    m_lexerId = id;
+    m_dialect = editorsql::DialectOfServerType(serverTypeOfLexer(id));
+}
+
+void KorvaneSQLLexer::setKeywordSet(int set, const std::string &words)
+{
+    const int index = set == 7 ? 3 : set;
+    if (index < 0 || index > 3)
+        return;
+    m_sets[index].clear();
+    size_t pos = 0;
+    while (pos < words.size()) {
+        size_t end = words.find_first_of(" \n\t\r", pos);
+        if (end == std::string::npos)
+            end = words.size();
+        if (end > pos)
+            m_sets[index].insert(editorsql::LowerAscii(words.substr(pos, end - pos)));
+        pos = end + 1;
+    }
+}
+
+void KorvaneSQLLexer::setFolding(bool fold, bool foldComments)
+{
+    m_fold = fold;
+    m_foldComments = foldComments;
+}
+
+QString KorvaneSQLLexer::description(int style) const
+{
+    switch (style) {
+    case Default:
+        return "Default";
+    case BlockComment:
+        return "Comment";
+    case LineComment:
+        return "Line comment";
+    case Number:
+        return "Number";
+    case Keyword:
+        return "Keyword";
+    case String:
+        return "String";
+    case Operator:
+        return "Operator";
+    case Identifier:
+        return "Identifier";
+    case QuotedIdentifier:
+        return "Quoted identifier";
+    case Function:
+        return "Function";
+    case Aggregate:
+        return "Aggregate";
+    case KnownIdentifier:
+        return "Known identifier";
+    case StatementEnd:
+        return "Statement end";
+    default:
+        return QString();
+    }
+}
+
+int KorvaneSQLLexer::styleOfWord(const std::string &lower) const
+{
+    if (m_sets[3].count(lower))
+        return KnownIdentifier;
+    if (m_sets[0].count(lower))
+        return Keyword;
+    if (m_sets[1].count(lower))
+        return Function;
+    if (m_sets[2].count(lower))
+        return Aggregate;
+    return Identifier;
+}
+
+void KorvaneSQLLexer::styleText(int start, int end)
+{
+    QsciScintilla *ed = editor();
+    if (!ed || end <= start)
+        return;
+    const long length = ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const int firstLine = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
+    const int lastLine = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
+    start = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine));
+    // A look-ahead past the last line tells "BEGIN;" (a transaction) from a block opener.
+    const long textEnd =
+        std::min<long>(length, ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine) + 64);
+    QByteArray bytes(static_cast<int>(textEnd - start) + 1, '\0');
+    ed->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, textEnd, bytes.data());
+    bytes.chop(1);
+    const std::string_view all(bytes.constData(), static_cast<size_t>(bytes.size()));
+
+    int prior = firstLine > 0
+                    ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, firstLine - 1))
+                    : 0;
+    editorsql::State state = static_cast<editorsql::State>(prior & 0xff);
+    int blockDepth = (prior >> 8) & 0xfff;
+    int foldDepth = (prior >> 20) & 0xfff;
+    const bool oracle = serverTypeOfLexer(m_lexerId) == kServerTypeOracle;
+    std::string previousWord;
+
+    startStyling(start);
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line) - start;
+        const long lineEnd =
+            line + 1 < ed->lines()
+                ? ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1) - start
+                : static_cast<long>(length - start);
+        const std::string_view text =
+            all.substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart));
+        const int foldAtStart = foldDepth;
+        const bool startsInComment = state == editorsql::State::BlockComment;
+        state = editorsql::Scan(text, state, m_dialect, [&](const editorsql::Token &t) {
+            const std::string_view tokenText = text.substr(t.begin, t.end - t.begin);
+            int style = Default;
+            switch (t.kind) {
+            case editorsql::Kind::LineComment:
+                style = LineComment;
+                break;
+            case editorsql::Kind::BlockComment:
+                style = BlockComment;
+                if (m_foldComments && t.unterminated && !startsInComment)
+                    ++foldDepth;
+                else if (m_foldComments && startsInComment && t.begin == 0 && !t.unterminated &&
+                         foldDepth > 0)
+                    --foldDepth;
+                break;
+            case editorsql::Kind::String:
+                style = String;
+                break;
+            case editorsql::Kind::QuotedName:
+                style = QuotedIdentifier;
+                break;
+            case editorsql::Kind::Number:
+                style = Number;
+                break;
+            case editorsql::Kind::Word: {
+                const std::string lower = editorsql::LowerAscii(tokenText);
+                style = styleOfWord(lower);
+                bool opens = false;
+                if (lower == "begin") {
+                    // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
+                    size_t at = lineStart + t.end;
+                    while (at < all.size() &&
+                           (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
+                        ++at;
+                    const std::string after = editorsql::LowerAscii(all.substr(at, 11));
+                    opens = !(at >= all.size() || all[at] == ';' || after.rfind("work", 0) == 0 ||
+                              after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
+                } else if (lower == "case") {
+                    opens = previousWord != "end";
+                } else if (oracle && (lower == "if" || lower == "loop")) {
+                    opens = previousWord != "end";
+                } else if (lower == "end" && blockDepth > 0) {
+                    --blockDepth;
+                    foldDepth = std::max(0, foldDepth - 1);
+                }
+                if (opens) {
+                    ++blockDepth;
+                    ++foldDepth;
+                }
+                previousWord = lower;
+                break;
+            }
+            case editorsql::Kind::Semicolon:
+                style = blockDepth == 0 ? StatementEnd : Operator;
+                previousWord.clear();
+                break;
+            case editorsql::Kind::OpenParen:
+                style = Operator;
+                ++foldDepth;
+                break;
+            case editorsql::Kind::CloseParen:
+                style = Operator;
+                foldDepth = std::max(0, foldDepth - 1);
+                break;
+            case editorsql::Kind::Space:
+                break;
+            default:
+                style = Operator;
+                break;
+            }
+            setStyling(static_cast<int>(t.end - t.begin), style);
+        });
+        ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, packState(state, blockDepth, foldDepth));
+        if (m_fold) {
+            // A line belongs to the block open at its start; the closing line is the block's last.
+            int level = kFoldBase + foldAtStart;
+            if (foldDepth > foldAtStart)
+                level |= kFoldHeader;
+            ed->SendScintilla(QsciScintillaBase::SCI_SETFOLDLEVEL, line, level);
+        }
+    }
+}

@@ -1,0 +1,157 @@
+// Explain (the plan of a statement in an explain tab) and stopping a run.
+
+#include "query/window/QueryBuildViewBase.h"
+
+#include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "model/format/FormatIdent.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QThread>
+
+namespace {
+
+// The Oracle plan of this window's statement id: PLAN_TABLE may be shared by other sessions and windows.
+const QString kDeletePlan = QStringLiteral("DELETE PLAN_TABLE WHERE STATEMENT_ID = %1");
+const QString kExplainPlan = QStringLiteral("explain plan SET STATEMENT_ID = %1 for %2");
+const QString kPlanQuery = QStringLiteral(
+    "SELECT LPAD(' ', LEVEL-1) || OPERATION || ' (' || OPTIONS || ')' \"Operation\", OBJECT_NAME \"Object\", "
+    "OPTIMIZER \"Optimizer\", COST \"Cost\", CARDINALITY \"Cardinality\", BYTES \"Bytes\", PARTITION_START "
+    "\"Partition Start\", PARTITION_ID \"Partition ID\", ACCESS_PREDICATES \"Access Predicates\", FILTER_PREDICATES "
+    "\"Filter Predicates\" FROM PLAN_TABLE START WITH ID = 0 AND STATEMENT_ID = %1 CONNECT BY PRIOR ID=PARENT_ID AND "
+    "STATEMENT_ID = %1");
+const QString kShowPlanOn = QStringLiteral("SET SHOWPLAN_ALL ON");
+const QString kShowPlanOff = QStringLiteral("SET SHOWPLAN_ALL OFF");
+
+} // namespace
+
+void QueryBuildViewBase::runExplainWithSQL(const QString &statement, int queryType, QString &error)
+{
+    (void)queryType;
+    SQLExecuter *executer = _sqlExplainExecuter.get();
+    SQLConnection *c = executer->connection();
+    const int type = c->serverType();
+    if (type == kServerTypeOracle) {
+        if (!c->isConnected())
+            c->connect();
+        const QString id = FormatValue(m_explainStatementId, c);
+        c->queryString(kDeletePlan.arg(id));
+        c->queryString(kExplainPlan.arg(id, statement));
+        const QString message = c->getLastErrorMessage();
+        if (!message.isEmpty()) {
+            appendError(error, message);
+            return;
+        }
+        executer->setQueryString(kPlanQuery.arg(id));
+    } else if (type == kServerTypeSQLServer) {
+        if (!c->isConnected())
+            c->connect();
+        c->queryString(kShowPlanOn);
+        executer->setQueryString(statement);
+    } else {
+        executer->setQueryString(QStringLiteral("explain %1").arg(statement));
+    }
+    if (!executer->OpenQueryNoThread())
+        appendError(error, c->getLastErrorMessage().isEmpty() ? executer->lastErrorMessage()
+                                                              : c->getLastErrorMessage());
+    if (executer->resultSets().size() == 1) {
+        const std::shared_ptr<SQLDataset> set = executer->resultSets().first();
+        RunOnMainThreadAndWait([&] {
+            auto *container = new KRVSQLDatasetView;
+            std::unique_ptr<SQLDatasetView> grid =
+                SQLDatasetView::GetInstanceByDataset(set, kResultViewExplain);
+            grid->setShowTextInGrid(true);
+            grid->setSQLExecuter(_sqlExplainExecuter);
+            container->setDelegate(this);
+            container->setDatasetViewObject(std::move(grid));
+            container->setRowHeight(defaultRowHeight());
+            addRunResultRelatedTabViewItem(
+                makeTabItem(container, QueryBuildViewExplainTabViewIdentifier, Localized("explain")));
+        });
+    }
+    if (type == kServerTypeSQLServer)
+        c->queryString(kShowPlanOff);
+}
+
+void QueryBuildViewBase::stopRunningSQL()
+{
+    SQLConnection *run = _sqlRunExecuter ? _sqlRunExecuter->connection() : nullptr;
+    SQLConnection *explain = _sqlExplainExecuter ? _sqlExplainExecuter->connection() : nullptr;
+    for (SQLConnection *c : {run, explain})
+        if (c)
+            c->setStopQuery(true);
+    for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
+        if (executer)
+            executer->setStopQueryView(true);
+    m_stopRequested = true;
+    const QString text = sqlStringForRunning();
+    if (text.isEmpty()) {
+        _sqlRunning = false;
+    } else if (_sqlRunning && run) {
+        const int type = run->serverType();
+        const bool worker = m_workerBusy.load();
+        auto stopFetch = [this] {
+            for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
+                if (executer)
+                    executer->setStopFetch(true);
+        };
+        if (type == kServerTypeSQLite || type == kServerTypeSQLServer) {
+            run->stopQuery();
+            run->setConnected(false);
+            stopFetch();
+        } else if (type == kServerTypeOracle) {
+            // A break on the session ends the running call with ORA-01013; it needs no lock of the socket.
+            run->stopQuery();
+            stopFetch();
+        } else if (const QString pid = run->lookupBackendPid().toString(); pid != "0") {
+            stopFetch();
+            if (!_sqlConnection->isConnected())
+                _sqlConnection->connect();
+            if (type == kServerTypePostgreSQL)
+                _sqlConnection->queryString(
+                    QStringLiteral("select pg_cancel_backend(%1)").arg(pid.toLongLong()));
+            else
+                _sqlConnection->queryString(QStringLiteral("kill %1").arg(pid.toLongLong()));
+            run->setConnected(false);
+        }
+        // Wait for the worker to let go, serving its main-thread steps meanwhile (no user input), but
+        // not without bound; without a worker there is nothing to wait for.
+        bool timedOut = false;
+        if (worker) {
+            QElapsedTimer clock;
+            clock.start();
+            while (m_workerBusy.load()) {
+                if (clock.elapsed() > stopWaitMilliseconds) {
+                    timedOut = true;
+                    break;
+                }
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                QThread::msleep(1);
+            }
+            if (timedOut)
+                run->setConnected(false);
+        }
+        auto *alert = new QMessageBox(QMessageBox::Information, Localized("stop"), Localized("stop"),
+                                      QMessageBox::Ok, view()->window());
+        alert->setObjectName("stopAlert");
+        alert->setInformativeText(timedOut
+                                      ? Localized("stopquery") + "\n" + Localized("stopquerydisconnected")
+                                      : Localized("stopquery"));
+        alert->button(QMessageBox::Ok)->setText(Localized("ok"));
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->open();
+        _sqlRunning = false;
+    }
+    NotificationCenter::defaultCenter().postNotification(QueryBuildViewDidCancelRunQueryNotification,
+                                                         QVariant::fromValue(static_cast<QObject *>(this)));
+}

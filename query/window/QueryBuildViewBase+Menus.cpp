@@ -1,0 +1,174 @@
+// The window's menus, the error alert, SQL files, and the completion entries it gives its editor.
+
+#include "query/window/QueryBuildViewBase.h"
+
+#include "app/ApplicationFolders.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
+#include "platform/Localized.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QTabWidget>
+
+namespace {
+
+// Images of the completion list by candidate mask.
+struct MaskImage
+{
+    int mask;
+    int image;
+};
+constexpr MaskImage kMaskImages[] = {{1, 1}, {2, 20}, {4, 11}, {8, 11}, {128, 13}};
+constexpr int kTableImage = 11;
+constexpr int kTablePlaceholderType = 4;
+
+} // namespace
+
+QString QueryBuildViewBase::CompletionEntryOfCandidate(const QVariantMap &candidate)
+{
+    const QString name = candidate.value("name2").toString();
+    if (name.isEmpty())
+        return QString();
+    const int mask = candidate.value("mask").toInt();
+    for (const MaskImage &m : kMaskImages)
+        if (mask & m.mask)
+            return name + QChar(1) + QString::number(m.image);
+    return name;
+}
+
+bool QueryBuildViewBase::queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *,
+                                                                                         int64_t count)
+{
+    return count == 0;
+}
+
+bool QueryBuildViewBase::queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *,
+                                                                                           int64_t)
+{
+    return true;
+}
+
+QStringList QueryBuildViewBase::queryEditorIdentifierKeywordsWithParsingIdentifiers(KRVQueryEditor *editor,
+                                                                                    const QStringList &)
+{
+    QStringList entries;
+    const std::optional<QList<QVariantMap>> candidates =
+        editor->objectPossibleIdents(editor->scintillaView()->autoCompletionWord());
+    if (!candidates)
+        return entries;
+    for (const QVariantMap &candidate : *candidates) {
+        if (candidate.value("mask").toInt() == 0 &&
+            candidate.value("desiredType").toInt() == kTablePlaceholderType) {
+            // The holder schema's tables as loaded; nothing is read from the server while typing.
+            if (auto *schema = dynamic_cast<TAdmSchema *>(_holder.get()))
+                for (const auto &table : schema->tables())
+                    entries << table->name() + QChar(1) + QString::number(kTableImage);
+            continue;
+        }
+        const QString entry = CompletionEntryOfCandidate(candidate);
+        if (!entry.isEmpty() && !entries.contains(entry))
+            entries << entry;
+    }
+    return entries;
+}
+
+QMenu *QueryBuildViewBase::editMenu(bool *appendDefaultItems)
+{
+    if (appendDefaultItems && _appendedEditMenuDefaultItems)
+        *appendDefaultItems = false;
+    _appendedEditMenuDefaultItems = true;
+    return _editMenu;
+}
+
+QList<QMenu *> QueryBuildViewBase::otherMenus()
+{
+    auto *format = new QMenu(Localized("format"), view());
+    QAction *upper = format->addAction(Localized("uppercasekeywords"));
+    connect(upper, &QAction::triggered, this, [this] { _editorEditorView->performUppercaseKeywords(); });
+    QAction *comment = format->addAction(Localized("togglecomment"));
+    comment->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));
+    connect(comment, &QAction::triggered, this, [this] { _editorEditorView->performToggleComment(); });
+    format->addSeparator();
+    const bool hasText = !sqlString().isEmpty();
+    QAction *beautify = format->addAction(Localized("beautifysql"));
+    beautify->setEnabled(hasText);
+    connect(beautify, &QAction::triggered, this, [this] { _editorEditorView->performBeautifySQL(); });
+    QAction *with = format->addAction(Localized("beautifysqlwith") + "...");
+    with->setEnabled(hasText);
+    connect(with, &QAction::triggered, this,
+            [this] { (new SQLFormatOption(_editorEditorView, view()->window()))->show(); });
+    QAction *minify = format->addAction(Localized("minifysql"));
+    minify->setEnabled(hasText);
+    connect(minify, &QAction::triggered, this, [this] { _editorEditorView->performMinifySQL(); });
+    return {format};
+}
+
+void QueryBuildViewBase::formatSQL()
+{
+    _editorEditorView->performBeautifySQL();
+}
+
+void QueryBuildViewBase::showErrorMessage(const QString &text)
+{
+    setStatusString(QString(""));
+    auto *alert = new QMessageBox(QMessageBox::Warning, Localized("error"), Localized("error"),
+                                  QMessageBox::Ok, view()->window());
+    alert->setObjectName("errorAlert");
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(text);
+    alert->button(QMessageBox::Ok)->setText(Localized("ok"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void QueryBuildViewBase::datasetViewDidEncounterQueryError(KRVSQLDatasetView *, const QString &message)
+{
+    showErrorMessage(message);
+}
+
+bool QueryBuildViewBase::shouldDisableSyntaxHighlightByPreferencesForFile(const QString &path) const
+{
+    const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
+    if (p.isEmpty() ||
+        (p.contains("DisableHighlightForLarge") && !p.value("DisableHighlightForLarge").toBool()))
+        return false;
+    const double limit =
+        p.contains("DisableHighlightSize") ? p.value("DisableHighlightSize").toDouble() : 10.0;
+    const qint64 megabytes = QFileInfo(path).size() / 1048576;
+    return limit < static_cast<double>(megabytes);
+}
+
+// A file of UTF-8 text; another encoding fails with the "Wrong file encoding" alert.
+bool QueryBuildViewBase::loadSQLFile(const QString &path)
+{
+    QFile file(path);
+    QString text;
+    bool decoded = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = decoder.decode(file.readAll());
+        decoded = !decoder.hasError();
+    }
+    if (!decoded) {
+        QMessageBox::warning(view()->window(), "Open Failed", "Wrong file encoding");
+        return false;
+    }
+    _editorEditorView->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
+    updateEditorWithFileContent(text);
+    setSqlEdited(true);
+    return true;
+}
+
+void QueryBuildViewBase::updateEditorWithFileContent(const QString &text)
+{
+    setSQLEditorString(text);
+    _majorTabView->setCurrentWidget(_editorTabItem);
+    _sqlEditedAfterLastRun = true;
+}

@@ -1,0 +1,298 @@
+// The result pane: where run-related tabs go (tabs of the major tab view or a lower tab view under the
+// editor), which is selected after a run, the grid display flags and the running-state display.
+
+#include "query/window/QueryBuildViewBase.h"
+
+#include "app/ApplicationFolders.h"
+#include "app/Preferences.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "platform/MainThread.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+const QStringList kRunRelated = {"result", "explain", "message", "dbmsoutput", "profile", "status"};
+
+bool isRunRelated(const QString &identifier)
+{
+    return kRunRelated.contains(identifier);
+}
+
+} // namespace
+
+int RunResultTabInsertIndex(const QStringList &ids, const QString &item, bool below)
+{
+    const int end = static_cast<int>(ids.size());
+    const int profile = static_cast<int>(ids.indexOf("profile"));
+    const int status = static_cast<int>(ids.indexOf("status"));
+    const int firstResult = static_cast<int>(ids.indexOf("result"));
+    const int lastResult = static_cast<int>(ids.lastIndexOf("result"));
+    if (item == "result") {
+        if (profile >= 0)
+            return profile;
+        if (below && status >= 0)
+            return status;
+        return end;
+    }
+    if (item == "message") {
+        if (below)
+            return firstResult >= 0 ? firstResult : end;
+        const int editor = static_cast<int>(ids.indexOf("editor"));
+        return editor >= 0 ? editor + 1 : end;
+    }
+    if (item == "explain") {
+        if (profile >= 0)
+            return profile;
+        return lastResult >= 0 ? lastResult + 1 : end;
+    }
+    return end;
+}
+
+QTabWidget *QueryBuildViewBase::tabViewForSQLResult() const
+{
+    return _showResultBelowEditor ? _editorResultTabView : _majorTabView;
+}
+
+void QueryBuildViewBase::insertItem(QTabWidget *tabs, QWidget *item)
+{
+    QStringList ids;
+    for (int i = 0; i < tabs->count(); ++i)
+        ids << tabIdentifier(tabs->widget(i));
+    const int at = RunResultTabInsertIndex(ids, tabIdentifier(item), tabs == _editorResultTabView);
+    tabs->insertTab(at, item, item->property("tabLabel").toString());
+    item->show();
+}
+
+void QueryBuildViewBase::addRunResultRelatedTabViewItem(QWidget *item)
+{
+    if (!item)
+        return;
+    if (!isRunRelated(tabIdentifier(item))) {
+        if (_majorTabView->indexOf(item) < 0)
+            _majorTabView->addTab(item, item->property("tabLabel").toString());
+        return;
+    }
+    QTabWidget *target = tabViewForSQLResult();
+    QTabWidget *other = target == _majorTabView ? _editorResultTabView : _majorTabView;
+    if (const int at = other->indexOf(item); at >= 0)
+        other->removeTab(at);
+    if (target->indexOf(item) >= 0)
+        return;
+    insertItem(target, item);
+}
+
+void QueryBuildViewBase::removeRunResultRelatedTabViewItem(QWidget *item)
+{
+    if (!item)
+        return;
+    const QString id = tabIdentifier(item);
+    if (isRunRelated(id)) {
+        auto *container = qobject_cast<KRVSQLDatasetView *>(item);
+        if (container && _currentResultDatasetView == container)
+            _currentResultDatasetView = nullptr;
+        if (QTabWidget *tabs = tabViewForSQLResult(); tabs->indexOf(item) >= 0)
+            tabs->removeTab(tabs->indexOf(item));
+        item->hide();
+        // Result and explain grids belong to their run.
+        if (container)
+            container->deleteLater();
+    } else if (const int at = _majorTabView->indexOf(item); at >= 0) {
+        _majorTabView->removeTab(at);
+    }
+}
+
+void QueryBuildViewBase::removeRunResultRelatedTabViewItemWithIdentifier(const QString &identifier)
+{
+    QTabWidget *tabs = tabViewForSQLResult();
+    for (int i = tabs->count() - 1; i >= 0; --i)
+        if (tabIdentifier(tabs->widget(i)) == identifier)
+            removeRunResultRelatedTabViewItem(tabs->widget(i));
+}
+
+void QueryBuildViewBase::autoSelectRunResultRelatedTabViewItem()
+{
+    QTabWidget *tabs = tabViewForSQLResult();
+    QWidget *select = nullptr;
+    for (int i = 0; i < tabs->count() && !select; ++i) {
+        const QString id = tabIdentifier(tabs->widget(i));
+        if (id == QueryBuildViewResultTabViewIdentifier || id == QueryBuildViewExplainTabViewIdentifier)
+            select = tabs->widget(i);
+    }
+    if (!select && tabs->indexOf(_messageTabViewItem) >= 0)
+        select = _messageTabViewItem;
+    if (!select && !_showResultBelowEditor && tabs->indexOf(_DBMSOutputTabViewItem) >= 0)
+        select = _editorTabItem;
+    if (_showResultBelowEditor)
+        _majorTabView->setCurrentWidget(_editorTabItem);
+    if (select)
+        tabs->setCurrentWidget(select);
+}
+
+void QueryBuildViewBase::updateShowingEditorResultView()
+{
+    if (!_showResultBelowEditor) {
+        _editorResultView->hide();
+        return;
+    }
+    if (_editorResultTabView->count() == 0) {
+        _editorResultView->hide();
+        return;
+    }
+    if (_editorResultSplitView->indexOf(_editorResultView) < 0)
+        _editorResultSplitView->addWidget(_editorResultView);
+    if (!_editorResultView->isVisible()) {
+        _editorResultView->show();
+        const int height = _editorResultSplitView->height();
+        _editorResultSplitView->setSizes({height / 2, height - height / 2});
+    }
+}
+
+void QueryBuildViewBase::setShowsResultBelowEditor(bool below)
+{
+    _showResultBelowEditor = below;
+    QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
+    p.insert("fDefaultShowResultBelowEditor", below);
+    SetUserDefaultValue("preferences", p);
+    SynchronizeUserDefault();
+    switchShowingResultBelowEditor();
+}
+
+void QueryBuildViewBase::switchShowingResultBelowEditor()
+{
+    RunOnMainThreadAndWait([this] {
+        if (_showResultBelowEditor) {
+            QWidget *selected = _majorTabView->currentWidget();
+            QList<QWidget *> moving;
+            for (const QString &id : kRunRelated)
+                for (int i = 0; i < _majorTabView->count(); ++i)
+                    if (tabIdentifier(_majorTabView->widget(i)) == id &&
+                        !moving.contains(_majorTabView->widget(i)))
+                        moving << _majorTabView->widget(i);
+            // Message first, then the result and explain grids in their order, then the rest.
+            std::stable_sort(moving.begin(), moving.end(), [](QWidget *a, QWidget *b) {
+                auto rank = [](const QString &id) {
+                    return id == "message" ? 0 : (id == "result" || id == "explain") ? 1 : 2;
+                };
+                return rank(tabIdentifier(a)) < rank(tabIdentifier(b));
+            });
+            for (QWidget *item : moving) {
+                addRunResultRelatedTabViewItem(item);
+                if (item == selected)
+                    _editorResultTabView->setCurrentWidget(item);
+            }
+            if (_editorResultTabView->count() > 0)
+                _majorTabView->setCurrentWidget(_editorTabItem);
+            updateShowingEditorResultView();
+        } else {
+            QList<QWidget *> moving;
+            for (int i = 0; i < _editorResultTabView->count(); ++i)
+                moving << _editorResultTabView->widget(i);
+            QWidget *selected = _editorResultTabView->currentWidget();
+            for (QWidget *item : moving)
+                addRunResultRelatedTabViewItem(item);
+            if (!moving.isEmpty())
+                _majorTabView->setCurrentWidget(selected ? selected : moving.first());
+            _editorResultView->hide();
+        }
+    });
+}
+
+void QueryBuildViewBase::redrawDatasetViewGrid(SQLDatasetView *grid)
+{
+    if (!grid)
+        return;
+    grid->RedrawDBGrid();
+    if (grid->dbgrid())
+        grid->dbgrid()->viewport()->update();
+}
+
+void QueryBuildViewBase::setShowsTextInGrid(bool show)
+{
+    _showTextInGrid = show;
+    if (_currentResultDatasetView && _currentResultDatasetView->datasetViewObject()) {
+        _currentResultDatasetView->datasetViewObject()->setShowTextInGrid(show);
+        redrawDatasetViewGrid(_currentResultDatasetView->datasetViewObject());
+    }
+}
+
+void QueryBuildViewBase::setShowsImageInGrid(bool show)
+{
+    _showImageInGrid = show;
+    if (_currentResultDatasetView && _currentResultDatasetView->datasetViewObject()) {
+        _currentResultDatasetView->datasetViewObject()->setShowImageInGrid(show);
+        redrawDatasetViewGrid(_currentResultDatasetView->datasetViewObject());
+    }
+}
+
+void QueryBuildViewBase::setExpandSQLMessage(bool expand)
+{
+    RunOnMainThreadAndWait([this, expand] {
+        if (_expandMessagesAction)
+            _expandMessagesAction->setChecked(expand);
+        const double d = defaultRowHeight();
+        double height = d;
+        if (expand) {
+            const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
+            const double lineHeight =
+                p.isEmpty() ? 14.0 : QFontMetricsF(Preferences::getSyntaxGridFont(p)).lineSpacing() + 1;
+            for (const QVariantMap &row : _messageArray) {
+                const qsizetype lines = row.value("query").toString().split('\n').size();
+                height = std::max(height, static_cast<double>(lines) * lineHeight + 1.5 * 2);
+            }
+        }
+        _messageGrid->verticalHeader()->setDefaultSectionSize(static_cast<int>(height));
+    });
+}
+
+void QueryBuildViewBase::hideRunQueryStatusText()
+{
+    _totalTimeTextField->hide();
+    setIsProcessing(true);
+}
+
+void QueryBuildViewBase::showRunQueryStatusText()
+{
+    const bool visible = _majorTabView->currentWidget() == _messageTabViewItem ||
+                         (_majorTabView->currentWidget() == _editorTabItem &&
+                          _editorResultTabView->currentWidget() == _messageTabViewItem);
+    _totalTimeTextField->setVisible(visible);
+    setIsProcessing(false);
+}
+
+QString QueryBuildViewBase::totalTimeText() const
+{
+    return _totalTimeTextField ? _totalTimeTextField->text() : QString();
+}
+QString QueryBuildViewBase::dbmsOutputText() const
+{
+    return _DBMSOutputTextView ? _DBMSOutputTextView->toPlainText() : QString();
+}
+
+void QueryBuildViewBase::didSelectTab(QTabWidget *tabs, int index)
+{
+    QWidget *item = tabs->widget(index);
+    const QString id = tabIdentifier(item);
+    if (id == QueryBuildViewResultTabViewIdentifier ||
+        (id == QueryBuildViewEditorTabViewIdentifier && _showResultBelowEditor)) {
+        if (auto *grid = qobject_cast<KRVSQLDatasetView *>(tabViewForSQLResult()->currentWidget())) {
+            _currentResultDatasetView = grid;
+            setStatusString(grid->statusString());
+        }
+    } else if (tabs == _majorTabView) {
+        setStatusString(QString(""));
+    }
+    refreshStatusString();
+    if (!_sqlRunning)
+        showRunQueryStatusText();
+}

@@ -1,0 +1,271 @@
+#pragma once
+
+// The tab controller of every window that edits and runs SQL text against one schema: its own copy of
+// the holder's connection, a serial run queue, a run executer and an explain executer (each with a
+// further copy of the connection, so that a stop request never waits for the busy run connection), the
+// SQL editor, and the result pane with its result, explain, message, DBMS output, profile and status tabs.
+// Abstract: the query tab and the view designers give the entity name, icon, settings table and bar.
+//
+// Files: this one (creation, set-up, view state, closing, edit tracking), +Running (the run paths),
+// +Explain (explain and stop), +ResultPane (tab placement and display), +Menus (menus, actions, SQL files).
+
+#include "grid/KRVSQLDatasetView.h"
+#include "query/editor/KRVQueryEditor.h"
+#include "ui/tabs/KRVViewController.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <atomic>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QThreadPool;
+class SQLConnection;
+class SQLDataset;
+class SQLExecuter;
+class TAdmObjectSpace;
+class TAdmServer;
+class QueryBuildViewBase;
+
+extern const QString QueryBuildViewEditorTabViewIdentifier;     // "editor"
+extern const QString QueryBuildViewResultTabViewIdentifier;     // "result"
+extern const QString QueryBuildViewExplainTabViewIdentifier;    // "explain"
+extern const QString QueryBuildViewMessageTabViewIdentifier;    // "message"
+extern const QString QueryBuildViewDBMSOutputTabViewIdentifier; // "dbmsoutput"
+extern const QString QueryBuildViewProfileTabViewIdentifier;    // "profile"
+extern const QString QueryBuildViewStatusTabViewIdentifier;     // "status"
+extern const QString QueryBuildViewWillRunQueryNotification;
+extern const QString QueryBuildViewDidRunQueryNotification;
+extern const QString QueryBuildViewDidCancelRunQueryNotification;
+extern const QString QueryBuildViewDidShowResultAccessoryEditorNotification;
+extern const QString QueryBuildViewDidHideResultAccessoryEditorNotification;
+extern const QString QueryBuildViewDidSwitchResultAccessoryEditorNotification;
+extern const QString QueryBuildViewDidChangeSqlEditedStateNotification;
+
+// Run mask bits and query types.
+enum QueryRunMask : int64_t { kRunMaskRun = 1, kRunMaskExplain = 2 };
+enum QueryType : int { kQueryTypeSelect = 1, kQueryTypeShow = 2, kQueryTypeCall = 4, kQueryTypeOther = 8 };
+// The query type of a script type ("SELECT", "SHOW", ..., "NONE", "SCRIPT").
+int QueryTypeOfScriptType(const QString &scriptType);
+
+// Where a run-related tab goes in a tab view holding the given identifiers (in order): the index to
+// insert at. Results below the editor or as tabs of the major tab view (with the editor tab).
+int RunResultTabInsertIndex(const QStringList &identifiers, const QString &item, bool resultsBelowEditor);
+
+// The data of the message grid and the delegate handler of the window's grids and tab views.
+class __QueryBuildViewBaseDelegateHandler;
+
+class QueryBuildViewBase : public KRVViewController,
+                           public KRVSQLDatasetViewDelegate,
+                           public KRVQueryEditorSuggestionListSource
+{
+    Q_OBJECT
+public:
+    QueryBuildViewBase(const QString &sql, const std::shared_ptr<TAdmObjectSpace> &holder,
+                       QObject *parent = nullptr);
+    ~QueryBuildViewBase() override;
+
+    // What a subclass gives.
+    virtual QString entityName() const = 0;
+    virtual QIcon icon() const = 0;
+    virtual QString preferenceTableName() const = 0;
+    QWidget *bottomBarView() override = 0;
+    virtual QString queryBuilderTabTitle() const;
+    virtual QString queryEditorTabTitle() const;
+    virtual QString queryResultTabTitle() const;
+    virtual int queryResultViewType() const { return 2; }
+    virtual void switchResultToViewStyle(int64_t style) { (void)style; }
+
+    // The tab contract
+    QString tabTitle() const override;
+    QIcon tabIcon() const override { return icon(); }
+    QColor labelColor() const override;
+    QString statusString() const override { return m_statusString; }
+    void setStatusString(const QString &text) { m_statusString = text; }
+    bool isProcessing() const override { return _runStatusProgressIndicator; }
+    void setIsProcessing(bool busy);
+    bool tabShouldClose(KRVTabViewItem *item) override;
+    void tabWillClose() override;
+
+    // Editor and state
+    QString sqlString() const;
+    void setSQLEditorString(const QString &text);
+    QMenu *editorContextMenu() const;
+    QString schemaInUse() const;
+    QString selectedSchema() const { return _selectedSchema; }
+    void setSelectedSchema(const QString &schema) { _selectedSchema = schema; }
+    bool isSqlEdited() const { return _sqlEdited; }
+    void setSqlEdited(bool edited);
+    bool isRunningSQL() const { return _sqlRunning.load(); }
+    QString sqlStringForRunning() const;
+    void setSQLStringForRunning(const QString &text);
+    SQLConnection *sqlConnection() const { return _sqlConnection.get(); }
+    KRVQueryEditor *editor() const { return _editorEditorView; }
+    SQLExecuter *runExecuter() const { return _sqlRunExecuter.get(); }
+    SQLExecuter *explainExecuter() const { return _sqlExplainExecuter.get(); }
+    KRVSQLDatasetView *currentResultDatasetView() const { return _currentResultDatasetView; }
+    QTabWidget *majorTabView() const { return _majorTabView; }
+    QTabWidget *editorResultTabView() const { return _editorResultTabView; }
+    QTabWidget *tabViewForSQLResult() const;
+    int accessoryEditorState() const { return _accessoryEditorState; }
+    const QList<QVariantMap> &messageArray() const { return _messageArray; }
+    QString totalTimeText() const;
+    QString dbmsOutputText() const;
+    bool showResultBelowEditor() const { return _showResultBelowEditor; }
+    // The statement id under which this window's plans are kept in PLAN_TABLE.
+    QString explainStatementId() const { return m_explainStatementId; }
+    // The run in progress, running or not, has let go of the worker.
+    bool isWorkerBusy() const { return m_workerBusy.load(); }
+
+    // Running
+    void runSQL() { runSQLWithRunMask(kRunMaskRun); }
+    void runSQLWithRunMask(int64_t mask);
+    void runSQLIfMatchQueryType(int64_t mask);
+    void runSelectedSQL();
+    void runSQLFromCurrentCursorPosition();
+    void explainSelectedSQL();
+    void runSQL(const QString &text, int64_t mask);
+    void runSQL(const QString &text, const QVariantMap *variables, int64_t mask);
+    // The parameter dialog; nothing when cancelled. A test can answer it through parameterDialogAnswer.
+    std::optional<QVariantMap> runModalForVariableInputWithVariableNames(const QStringList &names);
+    int analyzeQueryType(const QString &text = QString()) const;
+    bool isSQLMatchQueryType(int32_t mask) const { return (analyzeQueryType() & mask) != 0; }
+    void prepareFieldWidthMaps();
+    static bool getShowStatus();
+    static bool getShowProfile(TAdmServer *server);
+
+    // Explain and stop
+    void stopRunningSQL();
+
+    // Result pane
+    void setShowsResultBelowEditor(bool below);
+    void switchShowingResultBelowEditor();
+    void updateShowingEditorResultView();
+    void addRunResultRelatedTabViewItem(QWidget *item);
+    void removeRunResultRelatedTabViewItem(QWidget *item);
+    void removeRunResultRelatedTabViewItemWithIdentifier(const QString &identifier);
+    void autoSelectRunResultRelatedTabViewItem();
+    void redrawDatasetViewGrid(SQLDatasetView *grid);
+    void setShowsTextInGrid(bool show);
+    void setShowsImageInGrid(bool show);
+    void setExpandSQLMessage(bool expand);
+    void hideRunQueryStatusText();
+    void showRunQueryStatusText();
+    static QString tabIdentifier(const QWidget *item);
+
+    // Menus and files
+    QMenu *editMenu(bool *appendDefaultItems);
+    QList<QMenu *> otherMenus();
+    void showErrorMessage(const QString &text);
+    bool loadSQLFile(const QString &path);
+    bool shouldDisableSyntaxHighlightByPreferencesForFile(const QString &path) const;
+    void updateEditorWithFileContent(const QString &text);
+    void formatSQL();
+
+    // KRVSQLDatasetViewDelegate
+    void datasetViewDidEncounterQueryError(KRVSQLDatasetView *container, const QString &message) override;
+    // KRVQueryEditorSuggestionListSource: keywords, and the engine's candidates as identifiers.
+    bool queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *editor,
+                                                                         int64_t count) override;
+    bool queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *editor,
+                                                                           int64_t count) override;
+    QStringList queryEditorIdentifierKeywordsWithParsingIdentifiers(KRVQueryEditor *editor,
+                                                                    const QStringList &names) override;
+    // The list entry of an engine candidate: name2 with the image of its mask; empty for none.
+    static QString CompletionEntryOfCandidate(const QVariantMap &candidate);
+
+    // The answer the next parameter dialog gives without showing (tests, scripted runs); reset after use.
+    std::function<std::optional<QVariantMap>(const QStringList &)> parameterDialogAnswer;
+    // The bound of the stop wait, in milliseconds.
+    int stopWaitMilliseconds = 10000;
+
+signals:
+    void runFinished();
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
+    std::shared_ptr<TAdmObjectSpace> holder() const { return _holder; }
+    TAdmServer *server() const;
+
+private:
+    friend class __QueryBuildViewBaseDelegateHandler;
+    void _init__QueryBuildViewBase();
+    void loadViewState();
+    void saveViewState();
+    void queryEditorTextDidEdit();
+    // Worker side
+    void runSelectQueryWithRunMask(int64_t mask, int queryType, QString &error);
+    void runBatchWithRunMask(int64_t mask, QString &error);
+    void runExplainWithSQL(const QString &statement, int queryType, QString &error);
+    void addResultTabs(const QList<std::shared_ptr<SQLDataset>> &sets, bool select);
+    void readDBMSOutput(SQLConnection *run);
+    void clearStopRequests();
+    void appendError(QString &error, const QString &message) const;
+    double defaultRowHeight() const;
+    QWidget *makeTabItem(QWidget *content, const QString &identifier, const QString &label);
+    void insertItem(QTabWidget *tabs, QWidget *item);
+    void didSelectTab(QTabWidget *tabs, int index);
+
+    // Objects
+    std::shared_ptr<SQLExecuter> _sqlRunExecuter;
+    std::shared_ptr<SQLExecuter> _sqlExplainExecuter;
+    QString _selectedSchema;
+    bool _sqlEdited = false;
+    std::atomic<bool> _sqlEditedAfterLastRun{false};
+    bool _runStatusProgressIndicator = false;
+    QMenu *_editMenu = nullptr;
+    QTabWidget *_majorTabView = nullptr;
+    __QueryBuildViewBaseDelegateHandler *_delegateHandler = nullptr;
+    std::shared_ptr<TAdmObjectSpace> _holder;
+    std::unique_ptr<SQLConnection> _sqlConnection;
+    bool _appendedEditMenuDefaultItems = false;
+    std::atomic<bool> _sqlRunning{false};
+    mutable std::mutex m_runTextLock;
+    QString _sqlStringForRunning;
+    QThreadPool *_sqlExecuteQueue = nullptr;
+    bool _showResultBelowEditor = true;
+    bool _showTextInGrid = true;
+    bool _showImageInGrid = false;
+    int64_t _showGridOrForm = 0;
+    QList<QHash<QString, int>> _fieldWidthMapArray;
+    QList<QVariantMap> _messageArray;
+    QVariantList _statusValueArray, _profileArray;
+    QPointer<KRVSQLDatasetView> _currentResultDatasetView;
+    bool _accessoryEditorShown = false;
+    int _accessoryEditorState = 1;
+    QMenu *_showResultMenu = nullptr;
+    QWidget *_editorTabItem = nullptr;
+    QWidget *_messageTabViewItem = nullptr;
+    QWidget *_profileTabViewItem = nullptr;
+    QWidget *_statusTabViewItem = nullptr;
+    QWidget *_DBMSOutputTabViewItem = nullptr;
+    QLabel *_totalTimeTextField = nullptr;
+    QProgressBar *_progressIndicator = nullptr;
+    KRVQueryEditor *_editorEditorView = nullptr;
+    QSplitter *_editorResultSplitView = nullptr;
+    QWidget *_editorResultView = nullptr;
+    QTabWidget *_editorResultTabView = nullptr;
+    QSplitter *_messageSplitView = nullptr;
+    QTableView *_messageGrid = nullptr;
+    QPlainTextEdit *_messageTextView = nullptr;
+    QTableView *_profileTableView = nullptr;
+    QTableView *_statusTableView = nullptr;
+    QPlainTextEdit *_DBMSOutputTextView = nullptr;
+    QAction *_expandMessagesAction = nullptr;
+    QString m_statusString;
+    QString m_explainStatementId;
+    // The run results of the batch path (the batch runner keeps them apart from the executer's).
+    QList<std::shared_ptr<SQLDataset>> m_batchResultSets;
+    std::atomic<bool> m_workerBusy{false};
+    std::atomic<bool> m_stopRequested{false};
+    bool m_settingText = false;
+};

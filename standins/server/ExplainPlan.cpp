@@ -1,0 +1,165 @@
+#include "standins/server/ExplainPlan.h"
+
+#include <cctype>
+#include <regex>
+
+namespace standin {
+
+namespace {
+
+const std::regex kDelete(
+    R"(^\s*DELETE\s+(?:FROM\s+)?PLAN_TABLE(?:\s+WHERE\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s*;?\s*$)",
+    std::regex::icase);
+// Only the head is matched: the explained statement can be long.
+const std::regex
+    kExplainHead(R"(^\s*EXPLAIN\s+PLAN\s+(?:SET\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)'\s+)?FOR\s+)",
+                 std::regex::icase);
+const std::regex kPlanQuery(
+    R"(^\s*SELECT\s+.+\s+FROM\s+PLAN_TABLE\s+START\s+WITH\s+ID\s*=\s*0(?:\s+AND\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s+CONNECT\s+BY\s+PRIOR\s+ID\s*=\s*PARENT_ID(?:\s+AND\s+STATEMENT_ID\s*=\s*'((?:[^']|'')*)')?\s*$)",
+    std::regex::icase);
+// The select list the query window sends, column by column.
+const std::regex kPlanColumns(
+    R"(LPAD\(' ', LEVEL-1\) \|\| OPERATION \|\| ' \(' \|\| OPTIONS \|\| '\)' "Operation", OBJECT_NAME "Object", OPTIMIZER "Optimizer", COST "Cost", CARDINALITY "Cardinality", BYTES "Bytes", PARTITION_START "Partition Start", PARTITION_ID "Partition ID", ACCESS_PREDICATES "Access Predicates", FILTER_PREDICATES "Filter Predicates")");
+
+std::string undoubled(const std::string &quoted)
+{
+    std::string out;
+    for (size_t i = 0; i < quoted.size(); ++i) {
+        out += quoted[i];
+        if (quoted[i] == '\'' && i + 1 < quoted.size() && quoted[i + 1] == '\'')
+            ++i;
+    }
+    return out;
+}
+
+std::string literal(const std::string &text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+std::string idCondition(const PlanStatement &s, const char *column)
+{
+    return s.hasId ? std::string(" AND ") + column + " = " + literal(s.statementId) : std::string();
+}
+
+} // namespace
+
+const char *const kPlanTableDDL =
+    "CREATE TEMP TABLE IF NOT EXISTS PLAN_TABLE (STATEMENT_ID TEXT, ID INTEGER, PARENT_ID INTEGER, "
+    "OPERATION TEXT, OPTIONS TEXT, OBJECT_NAME TEXT, OPTIMIZER TEXT, COST INTEGER, CARDINALITY INTEGER, "
+    "BYTES INTEGER, PARTITION_START TEXT, PARTITION_ID INTEGER, ACCESS_PREDICATES TEXT, FILTER_PREDICATES TEXT)";
+
+static bool startsWithWord(const std::string &sql, const char *word)
+{
+    size_t at = 0;
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at])))
+        ++at;
+    for (size_t k = 0; word[k]; ++k, ++at)
+        if (at >= sql.size() || std::toupper(static_cast<unsigned char>(sql[at])) != word[k])
+            return false;
+    return true;
+}
+
+PlanStatement parsePlanStatement(const std::string &sql)
+{
+    PlanStatement s;
+    std::smatch m;
+    // Cheap checks first: the patterns are tried only on statements that name the plan.
+    const bool deleting = startsWithWord(sql, "DELETE") && sql.size() < 400;
+    const bool explaining = startsWithWord(sql, "EXPLAIN");
+    std::string upper;
+    if (sql.size() < 2000)
+        for (char c : sql)
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool querying = startsWithWord(sql, "SELECT") && upper.find("CONNECT BY") != std::string::npos;
+    if (deleting && std::regex_match(sql, m, kDelete)) {
+        s.kind = PlanStatement::DeletePlan;
+        s.hasId = m[1].matched;
+        s.statementId = undoubled(m[1].str());
+    } else if (explaining && std::regex_search(sql, m, kExplainHead)) {
+        s.kind = PlanStatement::Explain;
+        s.hasId = m[1].matched;
+        s.statementId = undoubled(m[1].str());
+        s.inner = sql.substr(static_cast<size_t>(m.length(0)));
+    } else if (querying && std::regex_match(sql, m, kPlanQuery) && std::regex_search(sql, kPlanColumns)) {
+        // One statement id for the root and the children, or none at all.
+        if (m[1].matched != m[2].matched || (m[1].matched && m[1].str() != m[2].str()))
+            return s;
+        s.kind = PlanStatement::PlanQuery;
+        s.hasId = m[1].matched;
+        s.statementId = undoubled(m[1].str());
+    }
+    return s;
+}
+
+std::string deletePlanSql(const PlanStatement &s)
+{
+    return "DELETE FROM temp.PLAN_TABLE" +
+           (s.hasId ? " WHERE STATEMENT_ID = " + literal(s.statementId) : std::string());
+}
+
+std::string planQuerySql(const PlanStatement &s)
+{
+    // Depth first as CONNECT BY walks it: ordered by the path of ids from the root.
+    return "WITH RECURSIVE PLAN_TREE(STATEMENT_ID, ID, LVL, PATH) AS (SELECT STATEMENT_ID, ID, 1, printf('%08d', ID) "
+           "FROM temp.PLAN_TABLE WHERE ID = 0" +
+           idCondition(s, "STATEMENT_ID") +
+           " UNION ALL SELECT C.STATEMENT_ID, C.ID, T.LVL + 1, T.PATH || printf('%08d', C.ID) FROM temp.PLAN_TABLE C "
+           "JOIN PLAN_TREE T ON C.PARENT_ID = T.ID AND C.STATEMENT_ID IS T.STATEMENT_ID" +
+           idCondition(s, "C.STATEMENT_ID") +
+           ") SELECT printf('%*s', T.LVL - 1, '') || P.OPERATION || ' (' || COALESCE(P.OPTIONS, '') || ')' AS "
+           "\"Operation\", P.OBJECT_NAME AS \"Object\", P.OPTIMIZER AS \"Optimizer\", P.COST AS \"Cost\", "
+           "P.CARDINALITY AS \"Cardinality\", P.BYTES AS \"Bytes\", P.PARTITION_START AS \"Partition Start\", "
+           "P.PARTITION_ID AS \"Partition ID\", P.ACCESS_PREDICATES AS \"Access Predicates\", P.FILTER_PREDICATES AS "
+           "\"Filter Predicates\" FROM PLAN_TREE T JOIN temp.PLAN_TABLE P ON P.ID = T.ID AND P.STATEMENT_ID IS "
+           "T.STATEMENT_ID ORDER BY T.PATH";
+}
+
+std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::vector<QueryPlanStep> &steps)
+{
+    size_t at = 0;
+    while (at < oracleStatement.size() && !std::isalpha(static_cast<unsigned char>(oracleStatement[at])))
+        ++at;
+    std::string word;
+    while (at < oracleStatement.size() && std::isalpha(static_cast<unsigned char>(oracleStatement[at])))
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(oracleStatement[at++])));
+    if (word == "WITH")
+        word = "SELECT";
+    std::vector<PlanRow> rows{{0, -1, word + " STATEMENT", "", "", ""}};
+    static const std::regex kScan(R"(^SCAN (\S+)(?: USING (?:COVERING )?INDEX (\S+))?.*$)");
+    static const std::regex kSearchIndex(R"(^SEARCH (\S+) USING (?:COVERING )?INDEX (\S+)(?: \((.*)\))?$)");
+    static const std::regex kSearchKey(R"(^SEARCH (\S+) USING INTEGER PRIMARY KEY(?: \((.*)\))?$)");
+    for (const QueryPlanStep &step : steps) {
+        PlanRow row{step.id, step.parent, step.detail, "", "", ""};
+        std::smatch m;
+        if (std::regex_match(step.detail, m, kSearchIndex)) {
+            row = {step.id, step.parent, "INDEX", "RANGE SCAN", m[2].str(), m[3].str()};
+        } else if (std::regex_match(step.detail, m, kSearchKey)) {
+            row = {step.id, step.parent, "TABLE ACCESS", "BY INDEX ROWID", m[1].str(), m[2].str()};
+        } else if (std::regex_match(step.detail, m, kScan)) {
+            row = m[2].matched ? PlanRow{step.id, step.parent, "INDEX", "FULL SCAN", m[2].str(), ""}
+                               : PlanRow{step.id, step.parent, "TABLE ACCESS", "FULL", m[1].str(), ""};
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string insertPlanRowSql(const PlanStatement &s, const PlanRow &row)
+{
+    auto orNull = [](const std::string &text) { return text.empty() ? std::string("NULL") : literal(text); };
+    return "INSERT INTO temp.PLAN_TABLE (STATEMENT_ID, ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_NAME, OPTIMIZER, "
+           "ACCESS_PREDICATES) VALUES (" +
+           (s.hasId ? literal(s.statementId) : std::string("NULL")) + ", " + std::to_string(row.id) + ", " +
+           (row.parentId < 0 ? std::string("NULL") : std::to_string(row.parentId)) + ", " +
+           literal(row.operation) + ", " + orNull(row.options) + ", " + orNull(row.objectName) + ", " +
+           (row.id == 0 ? literal("ALL_ROWS") : "NULL") + ", " + orNull(row.accessPredicates) + ")";
+}
+
+} // namespace standin

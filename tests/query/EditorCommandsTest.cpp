@@ -1,0 +1,335 @@
+// The editor's commands: the formatter against its golden files, format requests from the options,
+// upper-case keywords, comments, quoting, find and replace, the bars and the context menu.
+
+#include "query/editor/KRVQueryEditor.h"
+#include "query/editor/KorvaneSQLLexer.h"
+#include "query/editor/SQLFormatter.h"
+#include "query/editor/StringLiteralQuoting.h"
+
+#include "Common/ServerType.h"
+#include "app/ApplicationFolders.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::unordered_set<std::string> kKeywords = {
+    "select", "from", "where",  "and",  "or",   "in",    "as",     "group", "by",     "order",
+    "union",  "all",  "join",   "left", "on",   "count", "insert", "into",  "values", "between",
+    "update", "set",  "delete", "case", "when", "then",  "end",    "desc"};
+
+QString formatData()
+{
+    return QString::fromLocal8Bit(qgetenv("KORVANE_SOURCE_DIR")) + "/tests/data/editor/format";
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Each case.sql beside case.beautified.sql (tabs, upper case, tab size 4, short brace length 30) and
+// case.minified.sql.
+TEST(EditorFormatter, BeautifyAndMinifyMatchTheGoldenFiles)
+{
+    const QStringList inputs = QDir(formatData())
+                                   .entryList({"*.sql"}, QDir::Files, QDir::Name)
+                                   .filter(QRegularExpression("^[^.]+\\.sql$"));
+    ASSERT_GE(inputs.size(), 4);
+    const editorsql::Dialect oracle = editorsql::DialectOfServerType(kServerTypeOracle);
+    for (const QString &name : inputs) {
+        const QString base = formatData() + "/" + name.chopped(4);
+        const QByteArray input = readFile(base + ".sql");
+        const std::string beautified =
+            BeautifySQL(input.toStdString(), KorvaneFormatRequest{}, oracle, kKeywords);
+        EXPECT_EQ(beautified, readFile(base + ".beautified.sql").toStdString()) << name.toStdString();
+        EXPECT_EQ(BeautifySQL(beautified, KorvaneFormatRequest{}, oracle, kKeywords), beautified)
+            << name.toStdString() << ": beautify is idempotent";
+        const std::string minified = MinifySQL(input.toStdString(), oracle);
+        EXPECT_EQ(minified, readFile(base + ".minified.sql").toStdString()) << name.toStdString();
+    }
+}
+
+TEST(EditorFormatter, StringsQuotedNamesAndCommentsPassUnchanged)
+{
+    const editorsql::Dialect oracle = editorsql::DialectOfServerType(kServerTypeOracle);
+    const std::string pieces[] = {"'a  b,\n select'", "\"Odd  Name\"", "/* keep   this\n  layout */",
+                                  "-- select  x, y"};
+    std::string text = "select ";
+    for (const std::string &p : pieces)
+        text += p + ", ";
+    text += "1\nfrom dual";
+    for (const std::string &out :
+         {BeautifySQL(text, KorvaneFormatRequest{}, oracle, kKeywords), MinifySQL(text, oracle)})
+        for (const std::string &p : pieces)
+            EXPECT_NE(out.find(p), std::string::npos) << p << " in\n" << out;
+}
+
+TEST(EditorCommands, FormatOptionsFillTheRequestAndMissingKeysGiveZero)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    struct Case
+    {
+        const char *name;
+        QVariantMap options;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"tab size 2, spaces, lower case",
+         {{"UseTabCharacter", false}, {"UpperCaseKeywords", false}, {"TabSize", 2}, {"ShortBraceLength", 30}},
+         "select\n  c1,\n  c2\nfrom\n  t1"},
+        {"no TabSize: no indentation",
+         {{"UseTabCharacter", false}, {"UpperCaseKeywords", true}},
+         "SELECT\nc1,\nc2\nFROM\nt1"},
+        {"tabs",
+         {{"UseTabCharacter", true}, {"UpperCaseKeywords", true}, {"TabSize", 8}},
+         "SELECT\n\tc1,\n\tc2\nFROM\n\tt1"},
+    };
+    for (const Case &c : cases) {
+        editor.setString("select c1, c2 from t1");
+        editor.performBeautifySQLWithOption(c.options);
+        EXPECT_EQ(editor.string().toStdString(), c.expected) << c.name;
+        EXPECT_EQ(editor.selectedRange().length, 0) << c.name;
+    }
+    // With a selection only the selection is formatted.
+    editor.setString("select c1 from t1; select c2 from t2");
+    editor.setSelectedRange(KorvaneRange{19, 18});
+    editor.performBeautifySQLWithOption({{"UseTabCharacter", true}, {"UpperCaseKeywords", true}});
+    EXPECT_EQ(editor.string().toStdString(), "select c1 from t1; SELECT\n\tc2\nFROM\n\tt2");
+    // Minify with nothing selected changes nothing.
+    editor.setString("select  a\nfrom   t");
+    editor.setSelectedRange(KorvaneRange{0, 0});
+    editor.performMinifySQL();
+    EXPECT_EQ(editor.string(), "select  a\nfrom   t");
+    editor.setSelectedRange(KorvaneRange{0, 18});
+    editor.performMinifySQL();
+    EXPECT_EQ(editor.string(), "select a from t");
+}
+
+TEST(EditorCommands, UpperCaseTouchesKeywordStyledTokensOnly)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.setString("select 'select', \"from\", ename -- from\nfrom emp where x in (1)");
+    editor.performUppercaseKeywords();
+    const QString text = editor.string();
+    for (const char *kept : {"'select'", "\"from\"", "-- from\n"})
+        EXPECT_TRUE(text.contains(kept)) << kept;
+    for (const char *upper : {"SELECT '", "FROM emp", "WHERE", " IN ("})
+        EXPECT_TRUE(text.contains(upper)) << upper << " in " << text.toStdString();
+}
+
+TEST(EditorCommands, ToggleCommentAddsUnlessEveryLineIsCommented)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        KorvaneRange selection;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"only the middle line commented", "a\n-- b\nc", {0, 8}, "-- a\n-- -- b\n-- c"},
+        {"all commented", "-- a\n-- b\n-- c", {0, 14}, "a\nb\nc"},
+        {"dashes without a space count as code", "--a\n-- b", {0, 8}, "-- --a\n-- -- b"},
+        {"leading blanks are not skipped", "  -- a", {0, 1}, "--   -- a"},
+        {"selection ending at a line start includes that line", "a\nb\nc", {0, 2}, "-- a\n-- b\nc"},
+    };
+    for (const Case &c : cases) {
+        KRVQueryEditor editor;
+        editor.setString(QString::fromUtf8(c.text));
+        editor.setSelectedRange(c.selection);
+        editor.performToggleComment();
+        EXPECT_EQ(editor.string().toStdString(), c.expected) << c.name;
+    }
+}
+
+TEST(EditorCommands, CopyWithQuotesWritesTheLiteralOfEachLanguage)
+{
+    const struct
+    {
+        int tag;
+        const char *expected;
+    } cases[] = {
+        {kQuoteObjectiveC, "@\"select \\\"a\\\"\\n\"\n@\"from t\""},
+        {kQuotePHPPerl, "\"select \\\"a\\\"\\n\" .\n\"from t\""},
+        {kQuoteJavaCSharp, "\"select \\\"a\\\"\\n\" +\n\"from t\""},
+        {kQuoteCCpp, "\"select \\\"a\\\"\\n\"\n\"from t\""},
+        {kQuoteDelphi, "'select \"a\"'#13#10 +\n'from t'"},
+    };
+    KRVQueryEditor editor;
+    editor.setString("select \"a\"\nfrom t");
+    editor.setSelectedRange(KorvaneRange{0, 17});
+    for (const auto &c : cases) {
+        editor.copyWithQuotes(c.tag);
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.expected) << c.tag;
+    }
+    EXPECT_EQ(QuoteAsStringLiteral("it's", kQuoteDelphi), "'it''s'");
+    EXPECT_EQ(QuoteAsStringLiteral("$x", kQuotePHPPerl), "\"\\$x\"");
+    EXPECT_EQ(QuoteAsStringLiteral("x", 0), "");
+}
+
+TEST(EditorFind, ReplaceIgnoresCaseAndReplaceAllIgnoresTheRegexOption)
+{
+    KRVQueryEditor editor;
+    editor.setString("Emp emp EMP e.p");
+    editor.setShowFindBar(true);
+    editor.findTextView()->setText("e.p");
+    editor.replaceTextView()->setText("x");
+    // The regular-expression option is on, but Replace All matches the text itself.
+    QMenu probe;
+    QAction regex(&probe);
+    regex.setData(3002);
+    editor.toggleRegexSearch(&regex);
+    ASSERT_TRUE(editor.regexInFind());
+    editor.performReplaceAll();
+    EXPECT_EQ(editor.string(), "Emp emp EMP x");
+    editor.setString("Emp emp EMP");
+    editor.findTextView()->setText("EMP");
+    QAction plain(&probe);
+    plain.setData(3001);
+    editor.toggleRegexSearch(&plain);
+    editor.performReplaceAll();
+    EXPECT_EQ(editor.string(), "x x x") << "case ignored whatever the options say";
+}
+
+TEST(EditorFind, FindPreviousStopsAtTheStartWithoutWrap)
+{
+    KRVQueryEditor editor;
+    editor.setString("ab ab ab");
+    editor.setShowFindBar(true);
+    editor.findTextView()->setText("ab");
+    editor.setSelectedRange(KorvaneRange{5, 0});
+    editor.performFindPrev();
+    EXPECT_EQ(editor.selectedRange(), (KorvaneRange{3, 2}));
+    editor.performFindPrev();
+    EXPECT_EQ(editor.selectedRange(), (KorvaneRange{0, 2}));
+    QAction wrap;
+    editor.toggleWrapAroundInFind(&wrap);
+    editor.performFindPrev();
+    EXPECT_EQ(editor.selectedRange(), (KorvaneRange{0, 2})) << "no wrap: stays";
+    editor.toggleWrapAroundInFind(&wrap);
+    editor.performFindPrev();
+    EXPECT_EQ(editor.selectedRange(), (KorvaneRange{6, 2})) << "wraps to the end";
+    editor.findTextView()->setText("a.");
+    QAction regex;
+    regex.setData(3002);
+    editor.toggleRegexSearch(&regex);
+    editor.setSelectedRange(KorvaneRange{0, 0});
+    editor.performFindNext();
+    EXPECT_EQ(editor.selectedRange(), (KorvaneRange{0, 2}));
+}
+
+TEST(EditorFind, BarsTakeTheirHeightFromTheTextOnce)
+{
+    KRVQueryEditor editor;
+    editor.resize(600, 400);
+    editor.show();
+    QApplication::processEvents();
+    auto textHeight = [&] {
+        QApplication::processEvents();
+        return editor.scintillaView()->height();
+    };
+    const int full = textHeight();
+    editor.setShowFindBar(true);
+    const int withFind = textHeight();
+    EXPECT_EQ(withFind, full - 30);
+    editor.setShowFindBar(true);
+    EXPECT_EQ(textHeight(), withFind) << "a second show only refocuses";
+    editor.replaceCheckBox()->setChecked(true);
+    EXPECT_EQ(textHeight(), full - 60);
+    editor.setShowFindBar(false);
+    EXPECT_EQ(textHeight(), full);
+    EXPECT_TRUE(editor.showReplace()) << "kept for the next showing";
+    editor.setShowFindBar(true);
+    EXPECT_EQ(textHeight(), full - 60) << "the replace bar comes back";
+    editor.setAllowReplace(false);
+    editor.setShowReplace(false);
+    EXPECT_TRUE(editor.showReplace()) << "not allowed: unchanged";
+}
+
+TEST(EditorMenu, ItemsAreEnabledByTextAndSelection)
+{
+    KRVQueryEditor editor;
+    auto item = [&](KRVEditorAction action) -> QAction * {
+        for (QAction *a : editor.contextMenu()->actions())
+            if (a->data().isValid() && a->data().toInt() == static_cast<int>(action))
+                return a;
+        return nullptr;
+    };
+    for (KRVEditorAction a : {KRVEditorAction::BeautifySQL, KRVEditorAction::MinifySQL, KRVEditorAction::Cut,
+                              KRVEditorAction::Copy, KRVEditorAction::CopyWithQuotes})
+        ASSERT_TRUE(item(a));
+    EXPECT_FALSE(editor.validateMenuItem(item(KRVEditorAction::BeautifySQL)));
+    EXPECT_FALSE(editor.validateMenuItem(item(KRVEditorAction::MinifySQL)));
+    editor.setString("select 1");
+    EXPECT_TRUE(editor.validateMenuItem(item(KRVEditorAction::BeautifySQL)));
+    EXPECT_FALSE(editor.validateMenuItem(item(KRVEditorAction::Cut)));
+    EXPECT_FALSE(editor.validateMenuItem(item(KRVEditorAction::CopyWithQuotes)));
+    editor.setSelectedRange(KorvaneRange{0, 6});
+    EXPECT_TRUE(editor.validateMenuItem(item(KRVEditorAction::Copy)));
+    EXPECT_TRUE(editor.validateMenuItem(item(KRVEditorAction::CopyWithQuotes)));
+}
+
+TEST(EditorMenu, WordWrapBecomesTheDefaultOfTheNextEditor)
+{
+    {
+        KRVQueryEditor first;
+        QAction *wrap = nullptr;
+        for (QAction *a : first.contextMenu()->actions())
+            if (a->data().isValid() && a->data().toInt() == static_cast<int>(KRVEditorAction::WordWrap))
+                wrap = a;
+        ASSERT_TRUE(wrap);
+        EXPECT_FALSE(wrap->isChecked());
+        wrap->trigger();
+        EXPECT_EQ(first.scintillaView()->getGeneralProperty(QsciScintillaBase::SCI_GETWRAPMODE), 1);
+    }
+    const QVariantMap stored = GetUserDefaultValue(0, "preferences").toMap();
+    EXPECT_TRUE(stored.value("fDefaultQueryWordWrap").toBool());
+    KRVQueryEditor next;
+    EXPECT_EQ(next.scintillaView()->getGeneralProperty(QsciScintillaBase::SCI_GETWRAPMODE), 1);
+    bool shown = false;
+    for (QAction *a : next.contextMenu()->actions())
+        if (a->data().isValid() && a->data().toInt() == static_cast<int>(KRVEditorAction::WordWrap))
+            shown = a->isChecked();
+    EXPECT_TRUE(shown);
+    QVariantMap reset = stored;
+    reset.remove("fDefaultQueryWordWrap");
+    SetUserDefaultValue("preferences", reset);
+}
+
+TEST(EditorMenu, DocumentationSearchOpensOnlyWebAddressesOverHttps)
+{
+    const struct
+    {
+        const char *address;
+        const char *expected;
+    } cases[] = {
+        {"http://docs.example.com/search?q=", "https://docs.example.com/search?q=a%20b"},
+        {"https://docs.example.com/search?q=", "https://docs.example.com/search?q=a%20b"},
+        {"HTTP://docs.example.com/?q=", "https://docs.example.com/?q=a%20b"},
+        {"SEARCH_ORA_112", ""},
+        {"ftp://docs.example.com/", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KRVQueryEditor::documentationSearchAddress(c.address, "a b").toStdString(), c.expected)
+            << c.address;
+    KRVQueryEditor editor;
+    editor.setString("select");
+    editor.setSelectedRange(KorvaneRange{0, 6});
+    EXPECT_TRUE(editor.onlineDocSearchURL().isEmpty()) << "not an SQL language";
+    EXPECT_EQ(editor.webSearchURL(), "https://www.google.com/search?q=select");
+}
+
+} // namespace

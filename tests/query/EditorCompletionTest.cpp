@@ -1,0 +1,134 @@
+// Completion in the editor: keyword lists in order with the typed prefix, an owner's identifiers with
+// columns first, and the engine's candidates at the caret.
+
+#include "query/editor/KRVQueryEditor.h"
+#include "query/editor/KorvaneSQLLexer.h"
+
+#include "Common/ServerType.h"
+#include "model/format/Keywords.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using SB = QsciScintillaBase;
+
+QStringList entriesOf(const QByteArray &list)
+{
+    return QString::fromUtf8(list).split(QChar(10), Qt::SkipEmptyParts);
+}
+
+QStringList withPrefix(const QStringList &words, const QString &prefix)
+{
+    QStringList kept;
+    for (const QString &w : words)
+        if (w.toUpper().startsWith(prefix.toUpper()))
+            kept << w;
+    return kept;
+}
+
+class FakeSource : public KRVQueryEditorSuggestionListSource
+{
+public:
+    bool keywords = true;
+    QStringList identifiers;
+    QStringList askedNames;
+    bool queryEditorShowsLanguageKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *, int64_t) override
+    {
+        return keywords;
+    }
+    bool queryEditorShowsIdentifierKeywordsWithParsingIdentifierLevelCount(KRVQueryEditor *, int64_t) override
+    {
+        return true;
+    }
+    QStringList queryEditorIdentifierKeywordsWithParsingIdentifiers(KRVQueryEditor *,
+                                                                    const QStringList &names) override
+    {
+        askedNames = names;
+        return identifiers;
+    }
+};
+
+TEST(EditorCompletion, TypedLettersListTheDialectsKeywordsInListOrder)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 112040);
+    editor.show();
+    QTest::keyClicks(editor.scintillaView(), "SEL");
+    QElapsedTimer clock;
+    clock.start();
+    KorvaneScintillaView *v = editor.scintillaView();
+    while (!v->getGeneralProperty(SB::SCI_AUTOCACTIVE) && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    ASSERT_TRUE(v->getGeneralProperty(SB::SCI_AUTOCACTIVE)) << "the completion timer opened the list";
+    EXPECT_EQ(v->getGeneralProperty(SB::SCI_AUTOCPOSSTART), 3) << "the list opened at the caret";
+
+    const QStringList expected = withPrefix(Keywords::majorKeywordList(3), "SEL") +
+                                 withPrefix(Keywords::functionWithArugmentKeywordList(3), "sel") +
+                                 withPrefix(Keywords::keywordList(3), "Sel");
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(entriesOf(editor.suggestionList("SEL", {})), expected);
+    EXPECT_TRUE(expected.first().startsWith("SELECT"));
+}
+
+TEST(EditorCompletion, NoListWhenCompletionIsOff)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.setUseCodeCompletion(false);
+    editor.setString("SEL");
+    editor.setSelectedRange(KorvaneRange{3, 0});
+    editor.showAutocompletion("SEL");
+    EXPECT_FALSE(editor.scintillaView()->getGeneralProperty(SB::SCI_AUTOCACTIVE));
+}
+
+TEST(EditorCompletion, OwnersIdentifiersComeWithColumnsFirstAndAfterADotUnfiltered)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    FakeSource source;
+    const QString sep(QChar(1));
+    source.identifiers = {"EMP" + sep + "11", "ENAME" + sep + "20", "DEPT" + sep + "11",
+                          "EMPNO" + sep + "20"};
+    editor.setSuggestionListSource(&source);
+
+    QStringList empty = entriesOf(editor.suggestionList("", {}));
+    ASSERT_GE(empty.size(), 4);
+    EXPECT_EQ(empty.mid(0, 2), (QStringList{"ENAME" + sep + "20", "EMPNO" + sep + "20"}));
+    EXPECT_TRUE(editor.scintillaView()->sqlLexer()->keywordSet(7).count("ename"))
+        << "identifiers are coloured";
+
+    source.keywords = false;
+    editor.setString("select e.");
+    editor.setSelectedRange(KorvaneRange{9, 0});
+    const QStringList names = editor.currentParsingIdentifierNames();
+    EXPECT_EQ(names, QStringList{"e"});
+    EXPECT_EQ(entriesOf(editor.suggestionList("x", names)), source.identifiers)
+        << "no prefix filter after a dot";
+    EXPECT_EQ(source.askedNames, QStringList{"e"});
+
+    editor.setString("select s.t.c.");
+    editor.setSelectedRange(KorvaneRange{13, 0});
+    EXPECT_EQ(editor.currentParsingIdentifierNames(), (QStringList{"s", "t", "c"}));
+}
+
+TEST(EditorCompletion, EngineCandidatesNeedALanguageAndAFewCharacters)
+{
+    KRVQueryEditor editor;
+    editor.setString("SELECT  FROM emp e");
+    editor.setSelectedRange(KorvaneRange{7, 0});
+    EXPECT_FALSE(editor.objectPossibleIdents("").has_value()) << "no SQL language: no engine";
+    editor.setSQLLanguage(kServerTypePostgreSQL, 0);
+    for (int caret : {0, 1}) {
+        editor.setSelectedRange(KorvaneRange{caret, 0});
+        EXPECT_FALSE(editor.objectPossibleIdents("").has_value()) << caret;
+    }
+    editor.setString("");
+    editor.setSelectedRange(KorvaneRange{0, 0});
+    EXPECT_FALSE(editor.objectPossibleIdents("").has_value());
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The editor's SQL lexers and the statement operations that read their styles: a ";" ends a statement
+// only outside strings, comments and blocks; the statement at the caret follows from that.
+
+#include "query/editor/KRVQueryEditor.h"
+#include "query/editor/KorvaneSQLLexer.h"
+
+#include "Common/ServerType.h"
+#include "MacOSX/parser/API/src/kparser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SB = QsciScintillaBase;
+
+int styleAt(KRVQueryEditor &editor, long pos)
+{
+    editor.forceColorise();
+    return static_cast<int>(editor.scintillaView()->getGeneralProperty(SB::SCI_GETSTYLEAT, pos));
+}
+
+// Byte positions of every ";" of the text.
+std::vector<long> semicolons(const QByteArray &text)
+{
+    std::vector<long> at;
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i] == ';')
+            at.push_back(i);
+    return at;
+}
+
+TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
+{
+    struct Case
+    {
+        const char *name;
+        int serverType;
+        const char *text;
+        std::vector<bool> ends; // per ";" in order
+    };
+    const Case cases[] = {
+        {"two statements", kServerTypeOracle, "select 1 from dual; select 2 from dual;", {true, true}},
+        {"in a string", kServerTypeOracle, "select 'a;b' from dual;", {false, true}},
+        {"in a line comment", kServerTypeOracle, "select 1 -- no; end\nfrom dual;", {false, true}},
+        {"in a block comment", kServerTypeOracle, "/* a;\n b; */ select 1 from dual;", {false, false, true}},
+        {"in a quoted name", kServerTypeOracle, "select \"a;\" from t;", {false, true}},
+        {"inside a PL/SQL block",
+         kServerTypeOracle,
+         "BEGIN x := 1; IF a THEN b; END IF; END; select 1 from dual;",
+         {false, false, false, true, true}},
+        {"CASE inside a select", kServerTypeOracle, "select case when a then 1 end from t;", {true}},
+        {"a string across lines", kServerTypeOracle, "select 'a\n;\nb' from t;", {false, true}},
+        {"MySQL hash comment", kServerTypeMySQL, "select 1 # x;\n;", {false, true}},
+        {"transaction BEGIN", kServerTypeMySQL, "BEGIN; select 1;", {true, true}},
+        {"SQL Server brackets", kServerTypeSQLServer, "select [a;b] from t;", {false, true}},
+    };
+    for (const Case &c : cases) {
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(c.serverType, 0);
+        editor.setString(QString::fromUtf8(c.text));
+        const std::vector<long> at = semicolons(QByteArray(c.text));
+        ASSERT_EQ(at.size(), c.ends.size()) << c.name;
+        for (size_t i = 0; i < at.size(); ++i)
+            EXPECT_EQ(styleAt(editor, at[i]) == KorvaneSQLLexer::StatementEnd, c.ends[i])
+                << c.name << ", ; number " << i;
+    }
+}
+
+TEST(EditorLexer, WordsTakeTheStylesOfTheirKeywordSets)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 112040);
+    KorvaneScintillaView *v = editor.scintillaView();
+    v->setReferenceProperty(SB::SCI_SETKEYWORDS, 0, "select\nfrom");
+    v->setReferenceProperty(SB::SCI_SETKEYWORDS, 1, "upper");
+    v->setReferenceProperty(SB::SCI_SETKEYWORDS, 2, "count");
+    v->setReferenceProperty(SB::SCI_SETKEYWORDS, 7, "emp\ndept");
+    const QByteArray text = "SELECT count(*), upper(ename), \"Mixed\", 12 FROM emp, other";
+    editor.setString(QString::fromUtf8(text));
+    const struct
+    {
+        const char *word;
+        int style;
+    } words[] = {{"SELECT", KorvaneSQLLexer::Keyword},
+                 {"count", KorvaneSQLLexer::Aggregate},
+                 {"upper", KorvaneSQLLexer::Function},
+                 {"ename", KorvaneSQLLexer::Identifier},
+                 {"\"Mixed\"", KorvaneSQLLexer::QuotedIdentifier},
+                 {"12", KorvaneSQLLexer::Number},
+                 {"emp", KorvaneSQLLexer::KnownIdentifier},
+                 {"other", KorvaneSQLLexer::Identifier}};
+    for (const auto &w : words)
+        EXPECT_EQ(styleAt(editor, text.indexOf(w.word)), w.style) << w.word;
+}
+
+TEST(EditorLexer, MultiByteTextKeepsStylesAtByteOffsets)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    const QByteArray text = "select 'äöü€;' from dual; select 1 from dual";
+    editor.setString(QString::fromUtf8(text));
+    const std::vector<long> at = semicolons(text);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NE(styleAt(editor, at[0]), KorvaneSQLLexer::StatementEnd);
+    EXPECT_EQ(styleAt(editor, at[1]), KorvaneSQLLexer::StatementEnd);
+}
+
+TEST(EditorLexer, FoldingFollowsBlocksAndTheFoldProperty)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.setString("BEGIN\n  x := 1;\nEND;\nselect 1 from dual;");
+    editor.forceColorise();
+    auto level = [&](long line) {
+        return editor.scintillaView()->getGeneralProperty(SB::SCI_GETFOLDLEVEL, line);
+    };
+    EXPECT_TRUE(level(0) & 0x2000) << "BEGIN opens a fold";
+    EXPECT_EQ(level(1) & 0xfff, 0x401);
+    EXPECT_EQ(level(3) & 0xfff, 0x400);
+    EXPECT_EQ(editor.scintillaView()->getGeneralProperty(SB::SCI_GETLASTCHILD, 0, -1), 2);
+    editor.setEnableFolding(false);
+    editor.setString("BEGIN\n  x := 1;\nEND;");
+    editor.forceColorise();
+    EXPECT_FALSE(level(0) & 0x2000);
+}
+
+TEST(EditorStatements, CurrentStatementIsTheOneAtTheCaretAndTheCaretMovesToItsEnd)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        int caret;
+        const char *statement;
+    };
+    const Case cases[] = {
+        {"first", "select 1 from dual; select 2 from dual;", 3, "select 1 from dual;"},
+        {"second", "select 1 from dual; select 2 from dual;", 25, " select 2 from dual;"},
+        {"no terminator after the caret", "select 1 from dual; select 'x;y'", 22, " select 'x;y'"},
+        {"semicolon in a comment", "select 1 /* ; */ from dual; x", 2, "select 1 /* ; */ from dual;"},
+        {"caret at the start", "select 1;", 0, "select 1;"},
+    };
+    for (const Case &c : cases) {
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(kServerTypeOracle, 0);
+        editor.setString(QString::fromUtf8(c.text));
+        editor.setSelectedRange(KorvaneRange{c.caret, 0});
+        const QString statement = editor.currentStatement();
+        EXPECT_EQ(statement.toStdString(), c.statement) << c.name;
+        const QByteArray text(c.text);
+        const KorvaneRange after = editor.selectedRange();
+        EXPECT_EQ(after.length, 0) << c.name;
+        EXPECT_EQ(after.location,
+                  text.indexOf(QByteArray(c.statement)) + static_cast<int>(strlen(c.statement)))
+            << c.name;
+    }
+}
+
+TEST(EditorStatements, NextStatementMovesTheCaretPastTheStatement)
+{
+    KRVQueryEditor editor;
+    EXPECT_EQ(editor.getCurrentSQLandSelectNextSQL(), "") << "no language: no splitter";
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    EXPECT_EQ(editor.getCurrentSQLandSelectNextSQL(), "") << "empty text";
+    const QByteArray text = "select 1 from dual;\nselect 2 from dual;";
+    editor.setString(QString::fromUtf8(text));
+    editor.setSelectedRange(KorvaneRange{2, 0});
+    EXPECT_EQ(editor.getCurrentSQLandSelectNextSQL().trimmed().remove(';'), "select 1 from dual");
+    const long second = editor.selectedRange().location;
+    EXPECT_GT(second, 17);
+    EXPECT_EQ(editor.getCurrentSQLandSelectNextSQL().trimmed().remove(';'), "select 2 from dual");
+    EXPECT_GE(editor.selectedRange().location, text.lastIndexOf("dual") + 4) << "past the last statement";
+}
+
+TEST(EditorLanguage, LanguageSwitchChoosesLexerParserAndSplitter)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(7, 0);
+    EXPECT_EQ(editor.languageType(), 0);
+    EXPECT_EQ(editor.parser(), nullptr);
+    editor.setLanguageType(kServerTypeMariaDB);
+    EXPECT_EQ(editor.scintillaView()->currentLexer(), 130);
+    ASSERT_TRUE(editor.parser());
+    ASSERT_TRUE(editor.splitter());
+    KParser *parser = editor.parser();
+    KSplitter *splitter = editor.splitter();
+    for (int other : {100, 0}) {
+        editor.setLanguageType(other);
+        EXPECT_EQ(editor.scintillaView()->currentLexer(), 0) << other;
+        EXPECT_EQ(editor.parser(), parser) << other;
+        EXPECT_EQ(editor.splitter(), splitter) << other;
+    }
+    editor.setSQLLanguage(kServerTypeOracle, 112040);
+    EXPECT_EQ(editor.scintillaView()->currentLexer(), 133);
+    EXPECT_EQ(kparser_get_version(editor.parser()), 112040);
+    editor.setLanguageType(99);
+    EXPECT_EQ(editor.scintillaView()->currentLexer(), 5);
+}
+
+TEST(EditorLanguage, WithoutHighlightingNoKeywordIsLoaded)
+{
+    KRVQueryEditor editor;
+    editor.setSyntaxHighlight(false);
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.setString("select 1 from dual;");
+    EXPECT_EQ(styleAt(editor, 0), KorvaneSQLLexer::Identifier);
+    EXPECT_TRUE(editor.scintillaView()->sqlLexer()->keywordSet(0).empty());
+}
+
+TEST(EditorText, SetStringLeavesNothingToUndoAndOpensNoList)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.setString("select");
+    EXPECT_EQ(editor.scintillaView()->getGeneralProperty(SB::SCI_CANUNDO), 0);
+    EXPECT_FALSE(editor.scintillaView()->hasPendingAutoComplete());
+    EXPECT_TRUE(editor.scintillaView()->autoCompleteEnabled());
+}
+
+TEST(EditorText, RangeHighlightFillsMatchesInScopeAndClearsAll)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    const QByteArray text = "select ä, emp.x, emp2, emp from emp";
+    editor.setString(QString::fromUtf8(text));
+    const long first = text.indexOf("emp");
+    editor.setCodeHighlightInRange(KorvaneRange{first, 3}, KorvaneRange{0, text.size()});
+    KorvaneScintillaView *v = editor.scintillaView();
+    auto lit = [&](long pos) { return v->getGeneralProperty(SB::SCI_INDICATORVALUEAT, 0, pos) != 0; };
+    EXPECT_TRUE(lit(first));
+    EXPECT_FALSE(lit(text.indexOf("emp2"))) << "whole words only";
+    EXPECT_TRUE(lit(text.indexOf("emp from")));
+    EXPECT_TRUE(lit(text.lastIndexOf("emp")));
+    editor.clearCodeHighlight();
+    for (long pos = 0; pos < text.size(); ++pos)
+        EXPECT_FALSE(lit(pos)) << pos;
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The query window on the stand-in: a statement into a result tab, a script as a batch, parameter
+// markers, DBMS output, explain, and stopping long runs.
+
+#include "tests/query/window/QueryWindowFixture.h"
+
+#include "grid/SQLDataset.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "platform/NotificationCenter.h"
+#include "query/window/QueryParameterMarkers.h"
+
+#include <QAbstractItemModel>
+#include <QTableView>
+
+namespace {
+
+int rowsOf(QWidget *item)
+{
+    auto *grid = qobject_cast<KRVSQLDatasetView *>(item);
+    return grid && grid->datasetViewObject() ? grid->datasetViewObject()->tableModel()->rowCount() : -1;
+}
+
+QStringList headingsOf(QWidget *item)
+{
+    QStringList headings;
+    auto *grid = qobject_cast<KRVSQLDatasetView *>(item);
+    QAbstractItemModel *model = grid->datasetViewObject()->tableModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        headings << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUpper();
+    return headings;
+}
+
+TEST_F(QueryWindowOnStandin, StatementFillsOneResultTabAndScriptGivesMessageRows)
+{
+    openWindow();
+    sql("CREATE TABLE T (A NUMBER, B VARCHAR2(10))");
+    sql("INSERT INTO T VALUES (1, 'x')");
+    sql("INSERT INTO T VALUES (2, 'y')");
+    sql("COMMIT");
+    run("select * from T;");
+    ASSERT_EQ(tabs("result").size(), 1);
+    EXPECT_EQ(labelOf(tabs("result").first()), "Result");
+    EXPECT_EQ(rowsOf(tabs("result").first()), 2);
+    EXPECT_EQ(window->sqlStringForRunning(), "select * from T") << "the final semicolon is not sent";
+    EXPECT_FALSE(sheet("errorAlert"));
+    EXPECT_TRUE(tabs("message").isEmpty());
+
+    QString script;
+    for (int i = 1; i <= 25; ++i)
+        script += QString("select %1 from dual;\n").arg(i);
+    run(script);
+    EXPECT_EQ(window->messageArray().size(), 25);
+    const QList<QWidget *> results = tabs("result");
+    ASSERT_EQ(results.size(), 20);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(labelOf(results[i]), QString("Result %1").arg(i + 1));
+    EXPECT_TRUE(window->totalTimeText().startsWith("25 queries executed"))
+        << window->totalTimeText().toStdString();
+    EXPECT_EQ(tabs("message").size(), 1);
+    EXPECT_FALSE(sheet("errorAlert"));
+}
+
+TEST_F(QueryWindowOnStandin, FailingStatementShowsTheServersMessageAndNoTab)
+{
+    openWindow();
+    QVariantMap finished;
+    const quint64 token = NotificationCenter::defaultCenter().addObserver(
+        QueryBuildViewDidRunQueryNotification, nullptr,
+        [&](const Notification &n) { finished = n.userInfo; });
+    run("select * from NOPE", kRunMaskRun | kRunMaskExplain);
+    NotificationCenter::defaultCenter().removeObserver(token);
+    QMessageBox *alert = sheet("errorAlert");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->informativeText().contains("ORA-00942")) << alert->informativeText().toStdString();
+    EXPECT_TRUE(finished.value("error").toString().contains("ORA-00942"));
+    EXPECT_TRUE(tabs("result").isEmpty());
+    EXPECT_TRUE(tabs("explain").isEmpty());
+}
+
+TEST_F(QueryWindowOnStandin, MarkersAreAskedOnceAndReplacedByLiterals)
+{
+    openWindow();
+    QStringList asked;
+    window->parameterDialogAnswer = [&](const QStringList &names) -> std::optional<QVariantMap> {
+        asked = names;
+        return QVariantMap{{"a", "1"}, {"b", "x"}};
+    };
+    run("select [$a], [$b], [$a] from dual");
+    EXPECT_EQ(asked, (QStringList{"a", "b"}));
+    EXPECT_EQ(window->sqlStringForRunning(), "select '1', 'x', '1' from dual");
+    ASSERT_EQ(tabs("result").size(), 1);
+    EXPECT_EQ(rowsOf(tabs("result").first()), 1);
+
+    // Byte positions and lengths agree on non-ASCII text; brackets that are no markers stay.
+    SQLConnection *c = window->sqlConnection();
+    const QString text = QString::fromUtf8("select 'äöü€', [$wert], [a], [$] from dual where x = [$wert]");
+    EXPECT_EQ(CollectParameterMarkerNames(text, c), QStringList{"wert"});
+    EXPECT_EQ(SubstituteParameterMarkers(text, {{"wert", QString::fromUtf8("ü'")}}, c),
+              QString::fromUtf8("select 'äöü€', 'ü''', [a], [$] from dual where x = 'ü'''"));
+}
+
+TEST_F(QueryWindowOnStandin, CancelledDialogStopsAndTheNextRunRuns)
+{
+    openWindow();
+    int cancelled = 0, ran = 0;
+    const quint64 t1 = NotificationCenter::defaultCenter().addObserver(
+        QueryBuildViewDidCancelRunQueryNotification, nullptr, [&](const Notification &) { ++cancelled; });
+    const quint64 t2 = NotificationCenter::defaultCenter().addObserver(
+        QueryBuildViewDidRunQueryNotification, nullptr, [&](const Notification &) { ++ran; });
+    window->parameterDialogAnswer = [](const QStringList &) -> std::optional<QVariantMap> {
+        return std::nullopt;
+    };
+    run("select [$a] from dual");
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(window->isRunningSQL());
+    EXPECT_TRUE(sheet("stopAlert"));
+    closeSheets();
+    // The stop requests of the cancelled run do not skip this one.
+    run("select 1 from dual");
+    NotificationCenter::defaultCenter().removeObserver(t1);
+    NotificationCenter::defaultCenter().removeObserver(t2);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(tabs("result").size(), 1);
+    EXPECT_FALSE(sheet("errorAlert"));
+}
+
+TEST_F(QueryWindowOnStandin, DBMSOutputShowsInItsTab)
+{
+    openWindow();
+    run("BEGIN DBMS_OUTPUT.PUT_LINE('hello'); END;");
+    ASSERT_EQ(tabs("dbmsoutput").size(), 1);
+    EXPECT_EQ(window->dbmsOutputText().trimmed(), "hello");
+    run("select 1 from dual");
+    EXPECT_TRUE(tabs("dbmsoutput").isEmpty()) << "no output, no tab";
+}
+
+TEST_F(QueryWindowOnStandin, ExplainShowsThePlanOrTheServersMessage)
+{
+    openWindow();
+    sql("CREATE TABLE T (A NUMBER PRIMARY KEY, B VARCHAR2(10))");
+    run("select * from T where A = 1", kRunMaskExplain);
+    ASSERT_EQ(tabs("explain").size(), 1);
+    EXPECT_EQ(labelOf(tabs("explain").first()), "Explain");
+    EXPECT_EQ(headingsOf(tabs("explain").first()),
+              (QStringList{"OPERATION", "OBJECT", "OPTIMIZER", "COST", "CARDINALITY", "BYTES",
+                           "PARTITION START", "PARTITION ID", "ACCESS PREDICATES", "FILTER PREDICATES"}))
+        << "the stand-in gives the names in upper case";
+    EXPECT_GE(rowsOf(tabs("explain").first()), 2) << "the statement row and its operations";
+    EXPECT_FALSE(sheet("errorAlert"));
+
+    run("select * from NOPE", kRunMaskExplain);
+    EXPECT_TRUE(tabs("explain").isEmpty());
+    QMessageBox *alert = sheet("errorAlert");
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->informativeText().contains("ORA-00942")) << alert->informativeText().toStdString();
+}
+
+TEST_F(QueryWindowOnStandin, StopEndsLongRunsAndTheNextRunSucceeds)
+{
+    openWindow();
+    sql("CREATE TABLE N (X NUMBER)");
+    for (int i = 0; i < 40; ++i)
+        sql(QString("INSERT INTO N VALUES (%1)").arg(i));
+    sql("COMMIT");
+    const QString statements[] = {"select count(*) from N a, N b, N c, N d, N e, N f",
+                                  "BEGIN DBMS_LOCK.SLEEP(30); END;"};
+    for (const QString &statement : statements) {
+        window->setSQLEditorString(statement);
+        window->runSQL(statement, kRunMaskRun);
+        QElapsedTimer started;
+        started.start();
+        while (started.elapsed() < 700)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(window->isRunningSQL()) << statement.toStdString();
+        QElapsedTimer stopping;
+        stopping.start();
+        window->stopRunningSQL();
+        waitForRun();
+        EXPECT_LT(stopping.elapsed(), 5000) << statement.toStdString();
+        EXPECT_TRUE(sheet("stopAlert")) << statement.toStdString();
+        EXPECT_FALSE(sheet("errorAlert")) << "no second sheet for the cancel: " << statement.toStdString();
+        closeSheets();
+        run("select 7 from dual");
+        ASSERT_EQ(tabs("result").size(), 1) << statement.toStdString();
+        EXPECT_FALSE(sheet("errorAlert"));
+    }
+}
+
+} // namespace
