@@ -62,13 +62,18 @@ QModelIndex rowNamed(const QAbstractItemModel &model, const QString &name, const
 // Answers the save panel with the path once it shows.
 void answerSavePanel(const QString &path, QStringList *filters)
 {
-    QTimer::singleShot(50, [path, filters] {
+    // Polled: the panel opens only after the window's own checks, however long they take.
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, path, filters] {
         auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(panel);
+        if (!panel)
+            return;
+        poll->deleteLater();
         *filters = panel->nameFilters();
         panel->selectFile(path);
         static_cast<QDialog *>(panel)->accept();
     });
+    poll->start(20);
 }
 
 } // namespace
