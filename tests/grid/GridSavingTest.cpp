@@ -207,6 +207,8 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(stored("select count(*) from T"), "6");
 }
 
+// Off until the failed INSERT keeps the grid in insert mode with its error sheet; the second table
+// also waits on the grid's open transaction (ORA-00054).
 TEST_F(GridSaving, DISABLED_FailedSavesKeepTheValuesAndShowTheServerMessage)
 {
     load();
@@ -221,7 +223,6 @@ TEST_F(GridSaving, DISABLED_FailedSavesKeepTheValuesAndShowTheServerMessage)
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->informativeText().contains("ORA-00001")) << error->informativeText().toStdString();
     press(error, "");
-    delete error;
     EXPECT_EQ(stored("select count(*) from T where ID = 2"), "1");
 
     // Closing with the failed edit: the user saves, the save fails again, the window stays open.
@@ -258,7 +259,7 @@ TEST_F(GridSaving, DISABLED_FailedSavesKeepTheValuesAndShowTheServerMessage)
     EXPECT_TRUE(errorSheet()->informativeText().startsWith("ORA-01400"));
 }
 
-TEST_F(GridSaving, DISABLED_RowChangedUnderTheGridIsReportedNotSaved)
+TEST_F(GridSaving, RowChangedUnderTheGridIsReportedNotSaved)
 {
     load();
     select(1);
@@ -273,7 +274,7 @@ TEST_F(GridSaving, DISABLED_RowChangedUnderTheGridIsReportedNotSaved)
     EXPECT_FALSE(errorSheet()->informativeText().startsWith("ORA-"));
 }
 
-TEST_F(GridSaving, DISABLED_CancelTakesEditsOffTheScreen)
+TEST_F(GridSaving, CancelTakesEditsOffTheScreen)
 {
     load();
     select(2);
@@ -290,7 +291,7 @@ TEST_F(GridSaving, DISABLED_CancelTakesEditsOffTheScreen)
     EXPECT_EQ(stored("select NAME from T where ID = 3"), "n3");
 }
 
-TEST_F(GridSaving, DISABLED_WithoutAutocommitSavesWaitForCommitOrRollback)
+TEST_F(GridSaving, WithoutAutocommitSavesWaitForCommitOrRollback)
 {
     load();
     owner.executer->connection()->setAutoCommit(false);
@@ -331,7 +332,7 @@ TEST_F(GridSaving, DISABLED_WithoutAutocommitSavesWaitForCommitOrRollback)
     EXPECT_EQ(stored("select NAME from T where ID = 3"), "asked");
 }
 
-TEST_F(GridSaving, DISABLED_SelectedRowsAreDeletedBottomUpUntilOneFails)
+TEST_F(GridSaving, SelectedRowsAreDeletedBottomUpUntilOneFails)
 {
     load();
     const QString keep = rowid(1);
@@ -391,7 +392,7 @@ void pasteNames(SQLDatasetView *grid, int count)
 
 } // namespace
 
-TEST_F(GridSaving, DISABLED_BatchStopsAtTheFailingEntryAndResumesThere)
+TEST_F(GridSaving, BatchStopsAtTheFailingEntryAndResumesThere)
 {
     load();
     pasteNames(grid(), 5);
@@ -424,7 +425,7 @@ TEST_F(GridSaving, DISABLED_BatchStopsAtTheFailingEntryAndResumesThere)
     EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "5");
 }
 
-TEST_F(GridSaving, DISABLED_CancelledBatchPutsOldRowsBackAndDropsAddedRows)
+TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
 {
     load();
     pasteNames(grid(), 2);
@@ -447,6 +448,7 @@ TEST_F(GridSaving, DISABLED_CancelledBatchPutsOldRowsBackAndDropsAddedRows)
     EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "0");
 }
 
+// Off until primitive values mode writes the typed literals as SQL and shows them unquoted.
 TEST_F(GridSaving, DISABLED_PrimitiveValuesEditTheRowAsSqlLiterals)
 {
     run("UPDATE T SET NAME = 'it''s', NOTE = NULL WHERE ID = 2");
@@ -484,7 +486,7 @@ TEST_F(GridSaving, DISABLED_PrimitiveValuesEditTheRowAsSqlLiterals)
     EXPECT_EQ(cell(0, 1), "n1");
 }
 
-TEST_F(GridSaving, DISABLED_QuickOpenFetchesALargeValueOncePerCell)
+TEST_F(GridSaving, QuickOpenFetchesALargeValueOncePerCell)
 {
     run("CREATE TABLE L (ID NUMBER, B BLOB)");
     for (int i = 1; i <= 7; ++i)
@@ -514,7 +516,7 @@ TEST_F(GridSaving, DISABLED_QuickOpenFetchesALargeValueOncePerCell)
     EXPECT_EQ(server->setFaults({}), 1);
 }
 
-TEST(GridLargeValueFile, DISABLED_ReplacesTheTargetOnlyWhenWhollyWritten)
+TEST(GridLargeValueFile, ReplacesTheTargetOnlyWhenWhollyWritten)
 {
     const QString dir = QString::fromStdString(korvane::test::TestHomePath()) + "/lob-save";
     QDir(dir).removeRecursively();
@@ -534,6 +536,7 @@ TEST(GridLargeValueFile, DISABLED_ReplacesTheTargetOnlyWhenWhollyWritten)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 0);
 }
 
+// Off until the form follows the selected row.
 TEST_F(GridSaving, DISABLED_FormShowsTheSelectedRowAndEditsIt)
 {
     load();
