@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 
 QString CellMarkText(int valueType)
@@ -193,19 +194,47 @@ void CustomTableView::abortEditing()
             closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+void CustomTableView::commitEditing()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QModelIndex &index,
                                                                       const QEvent *event) const
 {
-    if (selectionModel() && index.isValid() && index.row() != currentIndex().row() &&
-        !m_grid->selectionShouldChange())
-        return QItemSelectionModel::NoUpdate;
+    if (selectionModel() && index.isValid() && index.row() != currentIndex().row()) {
+        m_grid->noteClickedCell(index.row(), -1);
+        if (!m_grid->selectionShouldChange())
+            return QItemSelectionModel::NoUpdate;
+    }
     return QTableView::selectionCommand(index, event);
+}
+
+void CustomTableView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (selectionModel() && index.isValid() && index.row() != currentIndex().row()) {
+        m_grid->noteClickedCell(index.row(), index.column());
+        if (!m_grid->selectionShouldChange()) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
 }
 
 QModelIndex CustomTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
-    if (next.isValid() && next.row() != currentIndex().row() && !m_grid->selectionShouldChange())
-        return currentIndex();
+    if (next.isValid() && next.row() != currentIndex().row()) {
+        m_grid->noteClickedCell(next.row(), -1);
+        if (!m_grid->selectionShouldChange())
+            return currentIndex();
+    }
     return next;
 }

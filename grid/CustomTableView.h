@@ -87,11 +87,15 @@ public:
     QList<int> getSelectedTableColumns() const;
     int editedColumn() const { return state() == EditingState ? currentIndex().column() : -1; }
     void abortEditing();
+    // Stores what the open cell editor holds and closes it.
+    void commitEditing();
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // A click on another row while a row is edited saves it first; the click takes effect afterwards.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     SQLDatasetView *m_grid;

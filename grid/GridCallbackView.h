@@ -40,4 +40,11 @@ public:
     virtual void removeShowHideRowIDItem() {}
     // Failed saves and fetches when the owner is the container view.
     virtual void showQueryError(const QString &message) { (void)message; }
+    // Whether failures go to showQueryError instead of the grid's own sheet.
+    virtual bool showsQueryErrors() const { return false; }
+    // Closes the owner's window once pending work has ended (after the grid refused a close).
+    virtual void closeWindow() {}
+    // The closing run of tabs waiting for the grid's answer.
+    virtual void continueClosingPendingTabs() {}
+    virtual void cancelClosingPendingTabs() {}
 };

@@ -1,5 +1,6 @@
 #include "grid/GridRules.h"
 
+#include "access/SQLDatasetField.h"
 #include "app/ApplicationFolders.h"
 #include "grid/GridTypes.h"
 #include "platform/Localized.h"
@@ -126,4 +127,31 @@ PaneHeights ResizeGridAndEditorPanes(int oldUpper, int oldLower, int oldHeight, 
         upper = newHeight - lower - divider;
     }
     return {upper, lower};
+}
+
+FormControlLayout FormControlLayoutForField(const SQLDatasetField &f, bool editable, bool datetimePicker,
+                                            int lineHeight, int comboSpacing)
+{
+    using Kind = FormControlLayout::Kind;
+    using Button = FormControlLayout::Button;
+    // Single-line controls grow with a preference font taller than the standard 19 points.
+    const int fieldHeight = lineHeight > 0 && lineHeight + 6 > 19 ? lineHeight + 6 : 19;
+    const bool numbers = f.typeIsNumeric() && !f.typeIsDecimal();
+    if (f.typeIsBLOB() && !f.typeIsOracleRAW())
+        return {Kind::ImageView, Button::None, 90, 98};
+    if (f.typeIsText() || f.typeIsOracleRAW() || f.typeIsOracleCLOB() || f.typeIsOracleLONG())
+        return {Kind::TextView, Button::None, 72, 80};
+    if (!editable)
+        return {Kind::TextField, Button::None, fieldHeight, fieldHeight + 8, numbers};
+    if (f.typeIsEnum()) {
+        const int needed = lineHeight > 0 ? lineHeight + 2 * comboSpacing + 6 : 0;
+        return needed > 21 ? FormControlLayout{Kind::ComboBox, Button::None, needed, needed + 8}
+                           : FormControlLayout{Kind::ComboBox, Button::None, 21, 29};
+    }
+    if (f.typeIsSet() || f.typeIsFile())
+        return {Kind::TextFieldWithButton, f.typeIsSet() ? Button::Set : Button::File, fieldHeight,
+                fieldHeight + 8};
+    if (datetimePicker && (f.typeIsTimestamp() || f.typeIsDatetime() || f.typeIsDate() || f.typeIsTime()))
+        return {Kind::TextFieldWithButton, Button::Datetime, fieldHeight, fieldHeight + 8};
+    return {Kind::TextField, Button::None, fieldHeight, fieldHeight + 8, numbers};
 }

@@ -51,3 +51,22 @@ struct PaneHeights
 };
 inline constexpr int kEditorPaneMinHeight = 86;
 PaneHeights ResizeGridAndEditorPanes(int oldUpper, int oldLower, int oldHeight, int newHeight, int divider);
+
+class SQLDatasetField;
+
+// The control a form shows for a field, with its height and the vertical step to the next row.
+struct FormControlLayout
+{
+    enum class Kind { ImageView, TextView, TextField, ComboBox, TextFieldWithButton };
+    enum class Button { None, Set, File, Datetime };
+    Kind kind;
+    Button button = Button::None;
+    int height;
+    int step;
+    bool numberFormatter = false;
+    bool operator==(const FormControlLayout &) const = default;
+};
+// lineHeight: the default line height of the preference grid font; 0 with the small system font.
+// comboSpacing: the combo box's vertical intercell spacing.
+FormControlLayout FormControlLayoutForField(const SQLDatasetField &field, bool editable, bool datetimePicker,
+                                            int lineHeight, int comboSpacing = 2);

@@ -48,6 +48,7 @@ public:
     bool isProcessing() const { return m_processing; }
     void setProcessing(bool busy) override;
     void showQueryError(const QString &message) override;
+    bool showsQueryErrors() const override { return true; }
 
 private:
     std::unique_ptr<SQLDatasetView> m_object;

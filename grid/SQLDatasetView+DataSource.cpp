@@ -50,11 +50,12 @@ CellValue SQLDatasetView::objectValueForTableColumn(int shownColumn, int64_t row
             return out;
         }
     }
-    if (column.fileFormatter) {
+    if (column.fileFormatter && m_editMode != 1) {
         out.value = FileObjectFormatter().stringForObjectValue(value);
         return out;
     }
-    if (column.numberFormatter && value.userType() == QMetaType::QString && !value.toString().isEmpty()) {
+    if (column.numberFormatter && m_editMode != 1 && value.userType() == QMetaType::QString &&
+        !value.toString().isEmpty()) {
         const QString number = CustomNumberFormatter::formattedNumber(value.toString());
         out.value = number.isNull() ? value : QVariant(number);
         return out;
@@ -78,11 +79,14 @@ bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
     return true;
 }
 
-bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t)
+bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t row)
 {
     if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
         return false;
     m_fEditingCellDirty = false;
+    const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
+    if (leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
+        RetrieveBLOBValueFromDBAtRow(row, f);
     return true;
 }
 
@@ -150,10 +154,22 @@ void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int6
                         {QStringLiteral("colIdent"), column.identifier}});
 }
 
+// Leaving an edited or new row saves it first; the save runs on a thread, so the selection moves
+// when it has succeeded (to the row noted by noteClickedCell) and stays when it fails.
 bool SQLDatasetView::selectionShouldChange()
 {
-    // Saving a pending edit on leaving the row belongs to the saving commands; until then the row
-    // being edited keeps the selection.
+    if (m_threadIsRunning)
+        return false;
+    if (m_dbgrid)
+        m_dbgrid->commitEditing();
+    if (m_state == kGridInsert)
+        InsertTable();
+    else if (m_state == kGridEdit) {
+        if (m_editMode == 1)
+            Post();
+        else
+            UpdateTable();
+    }
     return m_state == kGridBrowse || m_state == kGridBatchEdit;
 }
 
@@ -162,6 +178,8 @@ void SQLDatasetView::selectionDidChange()
     ResetFields();
     RefreshPageTextField();
     setRowButtons();
+    if (!m_isGridView)
+        updateForm();
 }
 
 void SQLDatasetView::ResetFields()

@@ -76,4 +76,6 @@ void SQLDatasetView::_DrawDBGrid()
     const QSignalBlocker quiet(header); // the widths set here are not the user's resizing
     for (int i = 0; i < m_shownColumns.size(); ++i)
         header->resizeSection(i, m_allTableColumns[m_shownColumns[i]].width);
+    if (!m_isGridView)
+        initToForm();
 }

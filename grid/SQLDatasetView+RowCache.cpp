@@ -172,9 +172,11 @@ void SQLDatasetView::removeRowCacheForRow(int64_t row, bool allRowsAfter, bool c
     }
 }
 
+// The form view's record buttons follow the selected row.
 void SQLDatasetView::setRowButtons()
 {
-    // The form view's record buttons; the grid shows no record buttons of its own yet.
+    const int64_t row = selectedRow(), rows = numberOfRows();
+    setRecordButtonsEnabled(row > 0, row > 0, row >= 0 && row + 1 < rows, row >= 0 && row + 1 < rows);
 }
 
 namespace {

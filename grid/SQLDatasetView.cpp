@@ -135,6 +135,13 @@ void SQLDatasetView::loadNib()
     for (QToolButton *b : m_reloadSegments)
         reload->addWidget(b);
     tools->addWidget(m_reloadBar);
+    m_gridViewButton = segmentButton(QString::fromUtf8("\u2637"), QStringLiteral("gridview"), m_toolsView);
+    m_formViewButton = segmentButton(QString::fromUtf8("\u2630"), QStringLiteral("formview"), m_toolsView);
+    for (QToolButton *b : {m_gridViewButton, m_formViewButton}) {
+        b->setCheckable(true);
+        tools->addWidget(b);
+    }
+    m_gridViewButton->setChecked(true);
     m_sqltextfield = new QLabel(m_toolsView);
     m_sqltextfield->setObjectName(QStringLiteral("tv_sqltextfield"));
     m_sqltextfield->setTextFormat(Qt::PlainText);
@@ -202,6 +209,14 @@ void SQLDatasetView::loadNib()
     QObject::connect(m_lastpagebutton, &QToolButton::clicked, this, [this] { LastPage(); });
     QObject::connect(m_pagesettingfield, &QLineEdit::returnPressed, this,
                      [this] { jumpToPage(static_cast<int64_t>(m_pagesettingfield->text().toDouble())); });
+    QObject::connect(m_gridViewButton, &QToolButton::clicked, this,
+                     [this] { SwitchToGridViewWithAnimation(true); });
+    QObject::connect(m_formViewButton, &QToolButton::clicked, this,
+                     [this] { SwitchToFormViewWithAnimation(true); });
+    QObject::connect(m_editSegments[0], &QToolButton::clicked, this, [this] { AddRow(); });
+    QObject::connect(m_editSegments[1], &QToolButton::clicked, this, [this] { DeleteRow(); });
+    QObject::connect(m_editSegments[2], &QToolButton::clicked, this, [this] { Post(); });
+    QObject::connect(m_editSegments[3], &QToolButton::clicked, this, [this] { Cancel(); });
     QObject::connect(m_reloadSegments[0], &QToolButton::clicked, this, [this] {
         if (m_reloadSegment == 0)
             Refresh();
@@ -424,6 +439,8 @@ void SQLDatasetView::setProcessing(bool busy)
 void SQLDatasetView::UpdateState(int state)
 {
     m_state = state;
+    if (state == kGridBrowse)
+        SwitchPrimitiveEditModeOff();
     applyControlEnables();
     if (m_callbackView)
         m_callbackView->SetupToolbar();

@@ -6,6 +6,7 @@
 // ROWID column, shown on request. Main thread only.
 
 #include "grid/CustomTableView.h"
+#include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
+#include <atomic>
 #include <memory>
 
 class QCheckBox;
@@ -27,6 +29,8 @@ class RowSelectionAuxController;
 class MySQLDatasetFilterManager;
 class SQLConnection;
 class SQLExecuter;
+struct GridStatement;
+struct GridStatementColumn;
 
 // The custom sort dialog (the toolkit's sort manager): keys in column order, the current order as
 // (key, ascending) pairs; false when cancelled or without keys.
@@ -37,7 +41,7 @@ public:
     virtual bool runModalForSortKeys(const QStringList &keys, QList<QPair<QString, bool>> *descriptors);
 };
 
-class SQLDatasetView : public QObject
+class SQLDatasetView : public QObject, public FormControlDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -203,6 +207,84 @@ public:
     void setSortIndex(int64_t index) { m_sortColumnIndex = index; }
     void setSortManager(std::unique_ptr<SortManager> manager) { m_sortManager = std::move(manager); }
 
+    // Adding rows and reading saved rows back
+    tabu_row getNewRow() const;
+    void _addAndSelectRow();
+    void AddRow();
+    QVariantMap fetchUpdatedRow(bool inserted, int64_t row = -1);
+    void removeRowAtIndex(int64_t row);
+    void removeLastRow();
+
+    // UPDATE and INSERT statements; false when nothing takes part or the statement went into the batch.
+    bool RunUpdateStatement();
+    bool RunInsertStatement();
+    QString getUpdateStatementForRow(int64_t row);
+    QString getInsertStatementForRow(int64_t row);
+    bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
+    QString dateTimeFormatValue(const SQLDatasetField &field) const;
+
+    // Saving and transactions
+    void Post();
+    void UpdateTable();
+    void InsertTable();
+    bool determinePost(int64_t row);
+    void Cancel() override;
+    void Commit();
+    void Rollback() { _Rollback(true); }
+    void _Rollback(bool reload);
+    void popUpWarningMessageForCommitChanges();
+    bool ShouldClose();
+    void closeWindowAfterThread();
+    void setBeginTransaction();
+    bool needCommit() const { return m_needCommit; }
+    bool transactionInAutoCommit() const { return m_transactionInAutoCommit; }
+    void setTransactionInAutoCommit(bool v) { m_transactionInAutoCommit = v; }
+    bool isThreadRunning() const { return m_threadIsRunning; }
+    bool willCloseWindow() const { return m_willCloseWindow; }
+    // Where a click or key asked the selection to go while a row was being edited.
+    void noteClickedCell(int64_t row, int column);
+
+    // Large values fetched on demand
+    bool leavesLargeValuesOut() const;
+    void RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
+    void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
+    void SaveLOBAs();
+    static bool saveLargeValueToFile(const QByteArray &data, const QString &path, QString *error);
+
+    // Form view: the selected row as one control per column
+    void SwitchToFormViewWithAnimation(bool animate);
+    void SwitchToGridViewWithAnimation(bool animate);
+    void initToForm();
+    void updateForm();
+    void makeFormControlAsFirstResponder();
+    QWidget *searchFormControlFromFirstResponder() const;
+    // The shown column of a form control; -1 for none.
+    int searchTableColumnFromControl(const QWidget *control) const;
+    bool didClickControl(QWidget *control) override;
+    bool pressTabForControl(QWidget *control) override;
+    bool pressShiftAndTabForControl(QWidget *control) override;
+    const QList<QWidget *> &formControls() const { return m_formControls; }
+    CustomView *dbform() const { return m_dbform; }
+    DBFormView *formView() const { return m_formView; }
+    QToolButton *rowButton(int index) const
+    {
+        return index >= 0 && index < 4 ? m_rowButtons[index] : nullptr;
+    }
+
+    // Primitive values: the current row as SQL literals
+    void TogglePrimitiveValues();
+    void SwitchPrimitiveEditModeOff();
+
+    // Batch edit: pending row changes saved together
+    void updateSQLInBatchUpdate();
+    void removeBatchUpdateRows(int64_t row);
+    bool shouldInsertOneRow() const { return m_shouldInsertOneRow; }
+    void setShouldInsertOneRow(bool v) { m_shouldInsertOneRow = v; }
+
+    // Deleting rows
+    void DeleteRow();
+    void alertDidEndDeleteRow(bool confirmed);
+
 signals:
     void statusStringChanged(const QString &text);
     void processingChanged(bool busy);
@@ -211,6 +293,29 @@ protected:
     virtual void initializeFetchedBlobValue();
 
 private:
+    struct SaveResult;
+    QList<GridStatementColumn> takingPartColumns(QVariantMap *row, bool forInsert);
+    bool startSave(const GridStatement &statement, bool isUpdate, const QString &countSql);
+    void queryStringThread(const std::shared_ptr<GridStatement> &statement, bool isUpdate,
+                           const QString &countSql);
+    void AfterUpdateTable(const SaveResult &result);
+    void AfterInsertTable(const SaveResult &result);
+    void afterSave(const SaveResult &result, bool isUpdate);
+    void continueWhereClicked();
+    void saveRow(bool (SQLDatasetView::*run)());
+    void moveFocusInForm(QWidget *control, bool forward);
+    void ensureFormView();
+    void updateGridAndFormViewButton();
+    void setRecordButtonsEnabled(bool first, bool previous, bool next, bool last);
+    struct BatchResult;
+    void saveBatch();
+    void AfterBatchQueryString(const BatchResult &result);
+    void cancelBatch();
+    bool identifiesOneRowOnly(const QVariantMap *row) const;
+    void rebuildAllValues();
+    void makeGridFirstResponder();
+    void endEditing();
+    bool isOracle() const;
     void loadNib();
     void applyControlEnables();
     void rebuildAndLoad();
@@ -253,6 +358,30 @@ private:
     QVariantMap m_storedRow;
     int64_t m_setRowIndex = -1;
     int64_t m_lastClickedRow = -1;
+    int m_lastClickedColumn = -1;
+    int64_t m_noteClickedRow = -1;
+    int m_noteClickedColumn = -1;
+
+    // Saving
+    bool m_needCommit = false;
+    bool m_transactionInAutoCommit = false;
+    std::atomic<bool> m_threadIsRunning{false};
+    std::atomic<bool> m_showErrorMsgForThread{true};
+    bool m_willCloseWindow = false;
+    bool m_commitRollbackAfterThread = false;
+    bool m_confirmedSave = false;
+    bool m_isCancel = false;
+    bool m_shouldInsertOneRow = false;
+
+    // Form view
+    DBFormView *m_formView = nullptr;
+    QWidget *m_recordsNavigationView = nullptr;
+    QToolButton *m_rowButtons[4] = {};
+    QPointer<CustomView> m_dbform;
+    QList<QWidget *> m_formControls;
+    bool m_fillingForm = false;
+    QToolButton *m_gridViewButton = nullptr;
+    QToolButton *m_formViewButton = nullptr;
     // Old datasets stay alive until the next load: row values read without copying point into them.
     std::shared_ptr<SQLDataset> m_retiredDataset;
 

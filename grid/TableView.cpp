@@ -53,6 +53,7 @@ public:
     bool answersProcessing() const override { return true; }
     void setProcessing(bool busy) override { m_window->setStatusProgressIndicator(busy); }
     bool needRefresh() override { return m_window->needRefresh(); }
+    void closeWindow() override { m_window->window()->performClose(); }
 
 private:
     TableView *m_window;
@@ -260,6 +261,9 @@ bool TableView::windowShouldClose(KRVWindowController *)
             return false;
         }
     }
+    // Pending edits and uncommitted changes ask first; the grid closes the window when they are done.
+    if (m_datasetView && !m_datasetView->ShouldClose())
+        return false;
     m_needRefresh = false;
     return true;
 }

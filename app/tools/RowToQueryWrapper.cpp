@@ -2,6 +2,8 @@
 
 #include "access/SQLDatasetField.h"
 #include "access/SQLEncoding.h"
+#include "model/format/FormatIdent.h"
+#include "platform/NullValue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -304,4 +306,71 @@ QString RowToQueryWrapper::errorMessage() const
     default:
         return QString();
     }
+}
+
+QString GridRowStatements::valueText(const GridStatementColumn &column, GridStatement &statement) const
+{
+    const bool isString = column.value.userType() == QMetaType::QString;
+    if (column.sqlText && isString)
+        return column.value.toString();
+    if (form == Form::Bind && !column.objectType) {
+        statement.values.append(column.value);
+        statement.types.append(column.bindType);
+        statement.nchars.append(column.nchar);
+        return QStringLiteral(":%1").arg(statement.values.size());
+    }
+    const QString literal = FormatValue(column.value, connection);
+    if (!column.conversion.isEmpty() && !IsNullValue(column.value))
+        return column.conversion.arg(literal);
+    return literal;
+}
+
+GridStatement GridRowStatements::update(const QString &table, const QList<GridStatementColumn> &columns,
+                                        const QString &where) const
+{
+    GridStatement statement;
+    if (columns.isEmpty())
+        return statement;
+    QString text = QStringLiteral("update %1 set").arg(table);
+    for (const GridStatementColumn &c : columns)
+        text += QStringLiteral(" %1=%2,").arg(c.reference, valueText(c, statement));
+    text.chop(1);
+    statement.text = QStringLiteral("%1 %2").arg(text, where);
+    return statement;
+}
+
+GridStatement GridRowStatements::insert(const QString &table, const QList<GridStatementColumn> &columns) const
+{
+    GridStatement statement;
+    if (columns.isEmpty())
+        return statement;
+    QString names = QStringLiteral("(");
+    QString values = QStringLiteral("(");
+    for (const GridStatementColumn &c : columns) {
+        names += QStringLiteral(" %1,").arg(c.reference);
+        values += QStringLiteral(" %1,").arg(valueText(c, statement));
+    }
+    names.chop(1);
+    values.chop(1);
+    statement.text = QStringLiteral("insert into %1 %2) values %3)").arg(table, names, values);
+    if (returningRowid) {
+        statement.text += QStringLiteral(" returning ROWID into ") + kRowidBind;
+        statement.output = std::make_shared<BindOutputObject>(kRowidBufferLength);
+        statement.values.append(QVariant::fromValue(statement.output.get()));
+        statement.types.append(kRowidBufferType);
+        statement.nchars.append(false);
+    } else if (returningAll) {
+        statement.text += QStringLiteral(" RETURNING *");
+    }
+    return statement;
+}
+
+QString GridRowStatements::deleteStatement(const QString &table, const QString &where)
+{
+    return QStringLiteral("delete from %1 %2").arg(table, where);
+}
+
+QString GridRowStatements::countStatement(const QString &table, const QString &where)
+{
+    return QStringLiteral("select count(*) from %1 %2").arg(table, where);
 }

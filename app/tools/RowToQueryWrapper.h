@@ -1,14 +1,19 @@
 #pragma once
 
+#include "access/BindSQL.h"
 #include "access/tabu_table.h"
 #include "platform/StringEncoding.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class FormatContext;
 class SQLDatasetField;
 
 // Copies length bytes of source to destination with every occurrence of c written twice; answers the
@@ -83,3 +88,60 @@ private:
     size_t m_escapedNamesLength = 0;
     bool m_namesReady = false;
 };
+
+// One column of a grid row's UPDATE or INSERT, as the grid gathers it.
+struct GridStatementColumn
+{
+    QString reference; // the column as the statement writes it
+    QVariant value;
+    int bindType = 0; // the driver's type code of the column
+    bool nchar = false;
+    // A text typed into the grid's own editor that already is SQL (an object-type value, or any
+    // value in primitive values mode); text from anywhere else is bound or quoted.
+    bool sqlText = false;
+    bool objectType = false;
+    // Written around the literal (%1) in the copy forms, e.g. an Oracle date conversion.
+    QString conversion;
+};
+
+// A statement with its bind values; the output buffer, when there is one, is the last value.
+struct GridStatement
+{
+    QString text;
+    QVariantList values;
+    QList<int> types;
+    QList<bool> nchars;
+    std::shared_ptr<BindOutputObject> output;
+
+    bool isEmpty() const { return text.isEmpty(); }
+    bool hasBinds() const { return !values.isEmpty(); }
+    BindSQL bindSQL() const { return BindSQL(text, values, types, nchars); }
+};
+
+// The grid's statements for one row: the Oracle save forms with ":n" binds and the returned ROWID,
+// and the literal forms of other servers and of copying rows.
+struct GridRowStatements
+{
+    enum class Form { Literal, Bind };
+    static constexpr int kRowidBufferLength = 255;
+    static constexpr int kRowidBufferType = 5; // zero-terminated text
+    static inline const QString kRowidBind = QStringLiteral(":KRV_ROWID");
+
+    const FormatContext *connection = nullptr;
+    Form form = Form::Literal;
+    bool returningRowid = false; // Oracle INSERT: "returning ROWID into :KRV_ROWID"
+    bool returningAll = false;   // PostgreSQL INSERT: " RETURNING *"
+
+    // Empty when no column is given.
+    GridStatement update(const QString &table, const QList<GridStatementColumn> &columns,
+                         const QString &where) const;
+    GridStatement insert(const QString &table, const QList<GridStatementColumn> &columns) const;
+    static QString deleteStatement(const QString &table, const QString &where);
+    // Counts the rows a WHERE matches, before a change that must touch one row.
+    static QString countStatement(const QString &table, const QString &where);
+
+private:
+    QString valueText(const GridStatementColumn &column, GridStatement &statement) const;
+};
+
+Q_DECLARE_METATYPE(GridStatement)

@@ -352,6 +352,78 @@ bool rewriteTableList(const std::vector<Token> &t, const RewriteContext &ctx, Re
     return true;
 }
 
+// "INSERT ... RETURNING ROWID INTO :b": the clause goes, SQLite's RETURNING hands the new row's ROWID
+// back, and the server writes it into the bind at the clause's position. Only ROWID can be returned.
+// False with *err set when the clause is malformed; true otherwise (with or without a clause).
+bool takeReturningRowid(std::vector<Token> &t, uint32_t *bindPosition, OraError *err)
+{
+    std::vector<size_t> s = solid(t);
+    int depth = 0;
+    uint32_t binds = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const Token &tok = t[s[k]];
+        if (tok.text == "(")
+            ++depth;
+        else if (tok.text == ")")
+            --depth;
+        else if (tok.kind == Token::Bind)
+            ++binds;
+        if (depth != 0 || !isWord(tok, "RETURNING"))
+            continue;
+        size_t end = s.size();
+        if (end > k && t[s[end - 1]].text == ";")
+            --end;
+        if (k + 1 >= end || !isWord(t[s[k + 1]], "ROWID")) {
+            *err = oraError(3001);
+            return false;
+        }
+        if (k + 2 >= end || !isWord(t[s[k + 2]], "INTO")) {
+            *err = oraError(925);
+            return false;
+        }
+        if (k + 4 != end || t[s[k + 3]].kind != Token::Bind) {
+            *err = oraError(k + 3 < end ? 3001 : 1008);
+            return false;
+        }
+        t.erase(t.begin() + static_cast<long>(s[k]), t.end());
+        t.push_back({Token::Word, " RETURNING korvane_rowid(rowid)"});
+        *bindPosition = binds + 1;
+        return true;
+    }
+    return true;
+}
+
+// "UPDATE s.t SET s.t.c = ..." names its columns qualified as Oracle allows; SQLite takes the bare name.
+void unqualifySetColumns(std::vector<Token> &t)
+{
+    std::vector<size_t> s = solid(t);
+    size_t k = 0;
+    while (k < s.size() && !isWord(t[s[k]], "SET"))
+        ++k;
+    int depth = 0;
+    for (++k; k < s.size(); ++k) {
+        const Token &tok = t[s[k]];
+        if (tok.text == "(")
+            ++depth;
+        else if (tok.text == ")")
+            --depth;
+        if (depth == 0 && isWord(tok, "WHERE"))
+            break;
+        const bool starts = depth == 0 && (isWord(t[s[k - 1]], "SET") || t[s[k - 1]].text == ",");
+        if (!starts || tok.kind == Token::Bind)
+            continue;
+        size_t last = k;
+        while (last + 2 < s.size() && t[s[last + 1]].text == "." &&
+               (t[s[last + 2]].kind == Token::Word || t[s[last + 2]].kind == Token::Quoted))
+            last += 2;
+        if (last == k || last + 1 >= s.size() || t[s[last + 1]].text != "=")
+            continue;
+        for (size_t j = k; j < last; ++j)
+            t[s[j]] = {Token::Space, ""};
+        k = last;
+    }
+}
+
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
@@ -364,6 +436,15 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     r.ddl =
         first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
 
+    if (first == "INSERT") {
+        OraError err;
+        if (!takeReturningRowid(t, &r.returningBind, &err))
+            return error(err);
+        s = solid(t);
+    } else if (first == "UPDATE") {
+        unqualifySetColumns(t);
+        s = solid(t);
+    }
     if ((first == "ALTER" || first == "DROP") && s.size() > 2 && isWord(t[s[1]], "TRIGGER")) {
         // The stand-in keeps no Oracle triggers, so every one named is missing.
         const size_t last = s.size() > 4 && t[s[3]].text == "." ? s[4] : s[2];

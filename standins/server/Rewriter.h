@@ -4,6 +4,7 @@
 // of the session commands it carries out itself. Pure: it knows the session only through the two
 // names it is given, so each statement shape has a golden test.
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,9 +31,10 @@ struct Rewritten
     std::vector<BlockStep> steps;          // Block
     std::vector<std::string> rowidColumns; // Sql: result columns that hold a ROWID
     std::vector<std::pair<std::string, std::string>>
-        rowidSources;      // Sql: (schema or empty, name) read with ROWID
-    int errorCode = 0;     // Error: the ORA number
-    std::string errorText; // Error: the whole "ORA-nnnnn: ..." text
+        rowidSources;           // Sql: (schema or empty, name) read with ROWID
+    uint32_t returningBind = 0; // Sql: the bind position "RETURNING ROWID INTO" fills (1-based)
+    int errorCode = 0;          // Error: the ORA number
+    std::string errorText;      // Error: the whole "ORA-nnnnn: ..." text
 };
 
 struct RewriteContext

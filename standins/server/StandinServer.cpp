@@ -735,7 +735,9 @@ private:
     }
 
     // Runs one non-query statement; answers the changed row count or -1 with err set.
-    int64_t runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err)
+    // returned, when given, takes the first column of the first row a RETURNING clause hands back.
+    int64_t runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err,
+                      Value *returned = nullptr)
     {
         sqlite3_stmt *st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
@@ -745,6 +747,8 @@ private:
         }
         bindValues(st, binds);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (returned && returned->isNull() && sqlite3_column_type(st, 0) != SQLITE_NULL)
+                *returned = Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         }
         if (rc != SQLITE_DONE) {
             err = mapSqliteError(m_db, rc);
@@ -988,9 +992,16 @@ private:
                     ok = commit(err);
                 else if (!inTransaction())
                     execSimple(m_db, "BEGIN");
+                if (ok && r.returningBind > binds.size()) {
+                    err = oraError(1008);
+                    ok = false;
+                }
                 if (ok) {
-                    rows = runChange(r.sql, binds, err);
+                    Value returned;
+                    rows = runChange(r.sql, binds, err, r.returningBind ? &returned : nullptr);
                     ok = rows >= 0;
+                    if (ok && r.returningBind)
+                        outBinds.push_back({r.returningBind, returned});
                 }
                 if (ok && r.ddl)
                     standin::addColumnLimits(m_db);

@@ -3,6 +3,7 @@
 #include "grid/GridTypes.h"
 
 #include "access/FileObject.h"
+#include "access/SQLDatasetField.h"
 #include "platform/NullValue.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,44 @@ TEST(GridFormatters, ServerFilesShowAsTextAndAreNeverTyped)
     QString error;
     EXPECT_FALSE(f.getObjectValue("x", &value, &error));
     EXPECT_EQ(error, "[Not supported]");
+}
+
+TEST(GridRules, FormControlKindHeightAndStepPerField)
+{
+    using K = FormControlLayout::Kind;
+    using B = FormControlLayout::Button;
+    struct Case
+    {
+        const char *name;
+        int code;        // universal type
+        uint32_t oracle; // the client library's type number
+        bool editable;
+        int lineHeight;
+        FormControlLayout expected;
+    } cases[] = {
+        {"blob", 37, 113, true, 0, {K::ImageView, B::None, 90, 98}},
+        {"oracle raw is text, never an image", 38, 23, true, 0, {K::TextView, B::None, 72, 80}},
+        {"clob", 33, 112, true, 0, {K::TextView, B::None, 72, 80}},
+        {"long", 34, 8, false, 0, {K::TextView, B::None, 72, 80}},
+        {"integer, read-only", 3, 2, false, 0, {K::TextField, B::None, 19, 27, true}},
+        {"decimal without the number formatter", 7, 2, true, 0, {K::TextField, B::None, 19, 27, false}},
+        {"enum", 24, 1, true, 0, {K::ComboBox, B::None, 21, 29}},
+        {"enum read-only is a plain field", 24, 1, false, 0, {K::TextField, B::None, 19, 27}},
+        {"set", 25, 1, true, 0, {K::TextFieldWithButton, B::Set, 19, 27}},
+        {"server file", 43, 114, true, 0, {K::TextFieldWithButton, B::File, 19, 27}},
+        {"date with the picker", 14, 12, true, 0, {K::TextFieldWithButton, B::Datetime, 19, 27}},
+        {"varchar", 29, 1, true, 0, {K::TextField, B::None, 19, 27}},
+        {"a tall preference font", 29, 1, true, 17, {K::TextField, B::None, 23, 31}},
+        {"a small preference font keeps 19", 29, 1, true, 12, {K::TextField, B::None, 19, 27}},
+        {"combo box with a tall font", 24, 1, true, 17, {K::ComboBox, B::None, 27, 35}},
+        {"combo box with a font that fits", 24, 1, true, 9, {K::ComboBox, B::None, 21, 29}},
+    };
+    for (const Case &c : cases) {
+        SQLDatasetField f(c.oracle, kServerTypeOracle, false);
+        f.setTypeWithUDDTAndAPITypeID(c.code, c.oracle);
+        EXPECT_EQ(FormControlLayoutForField(f, c.editable, true, c.lineHeight), c.expected) << c.name;
+    }
+    SQLDatasetField date(12, kServerTypeOracle, false);
+    date.setTypeWithUDDTAndAPITypeID(14, 12);
+    EXPECT_EQ(FormControlLayoutForField(date, true, false, 0).kind, K::TextField); // no picker
 }

@@ -1,6 +1,7 @@
 // A table grid of the demo schema's EMP in a plain host window, saved as a picture once it has
-// loaded (the table data window that hosts grids in the program is not built yet):
-//   eval "$(standins/start-demo.sh build)"; xvfb-run -a build/tests/grid/grid_screenshot FILE.png
+// loaded (the table data window that hosts grids in the program is not built yet); "form" shows the
+// selected row in the form view:
+//   eval "$(standins/start-demo.sh build)"; xvfb-run -a build/tests/grid/grid_screenshot FILE.png [form]
 
 #include "TableGridHost.h"
 
@@ -11,8 +12,8 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s FILE.png\n", argv[0]);
+    if (argc != 2 && !(argc == 3 && QByteArray(argv[2]) == "form")) {
+        fprintf(stderr, "usage: %s FILE.png [form]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
     clock.start();
     while ((owner.executer->isGettingResult() || owner.grid->state() == kGridBusy) && clock.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (argc == 3)
+        owner.grid->SwitchToFormViewWithAnimation(false);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     if (!owner.executer->lastErrorMessage().isEmpty())

@@ -162,6 +162,33 @@ const Case kCases[] = {
     {"empty", "   ", Rewritten::Error, "ORA-00900: invalid SQL statement"},
     {"comments are blanks", "select /* a */ 1 -- b\n from dual", Rewritten::Sql, "select   1   from dual"},
     {"string with quote", "select 'it''s USER' from dual", Rewritten::Sql, "select 'it''s USER' from dual"},
+    // The data grid's saves, read-backs and deletes.
+    {"grid update with binds by rowid",
+     "update \"SCOTT\".\"T\" set \"NAME\"=:1, \"N\"=:2 where ROWID='AAAAAAAAAAAAAAAAAB'", Rewritten::Sql,
+     "update main.\"T\" set \"NAME\"=?, \"N\"=? where korvane_rowid(rowid)='AAAAAAAAAAAAAAAAAB'"},
+    {"grid update of qualified columns",
+     "update \"HR\".\"T\" set \"HR\".\"T\".\"C\"=:1, \"T\".\"D\"=f(:2) where \"K\"=1", Rewritten::Sql,
+     "update \"HR\".\"T\" set \"C\"=?, \"D\"=f(?) where \"K\"=1", false, "HR"},
+    {"grid insert returning rowid",
+     "insert into \"SCOTT\".\"T\" ( \"ID\", \"NAME\") values ( :1, :2) returning ROWID into :KRV_ROWID",
+     Rewritten::Sql,
+     "insert into main.\"T\" ( \"ID\", \"NAME\") values ( ?, ?)  RETURNING korvane_rowid(rowid)"},
+    {"returning another expression", "insert into T (A) values (:1) returning A into :x", Rewritten::Error,
+     "ORA-03001: unimplemented feature"},
+    {"returning without into", "insert into T (A) values (:1) returning ROWID :x", Rewritten::Error,
+     "ORA-00925: missing INTO keyword"},
+    {"returning into nothing", "insert into T (A) values (:1) returning ROWID into", Rewritten::Error,
+     "ORA-01008: not all variables bound"},
+    {"grid read-back by rowid",
+     "select \"SCOTT\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"SCOTT\".\"T\" where ROWID='AAAAAAAAAAAAAAAAAB'",
+     Rewritten::Sql,
+     "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\" where korvane_rowid(rowid)='AAAAAAAAAAAAAAAAAB'"},
+    {"grid delete by rowid", "delete from \"SCOTT\".\"T\" where ROWID='AAAAAAAAAAAAAAAAAB'", Rewritten::Sql,
+     "delete from main.\"T\" where korvane_rowid(rowid)='AAAAAAAAAAAAAAAAAB'"},
+    {"grid count of matching rows", "select count(*) from \"SCOTT\".\"T\" where \"A\"='x' and \"B\" is null",
+     Rewritten::Sql, "select count(*) from main.\"T\" where \"A\"='x' and \"B\" is null"},
+    {"commit", "COMMIT", Rewritten::Commit, ""},
+    {"rollback", "ROLLBACK", Rewritten::Rollback, ""},
 };
 
 std::string joined(const std::vector<std::string> &v)
@@ -183,6 +210,8 @@ TEST(Rewriter, StatementShapes)
         ASSERT_EQ(r.kind, c.kind);
         if (c.kind == Rewritten::Sql) {
             EXPECT_EQ(r.sql, c.sqlite);
+            EXPECT_EQ(r.returningBind,
+                      std::string(c.oracle).find("returning") != std::string::npos ? 3u : 0u);
             EXPECT_EQ(r.ddl, c.ddl);
             EXPECT_EQ(joined(r.attach), c.attach);
         } else if (c.kind == Rewritten::SetSchema) {

@@ -1,5 +1,6 @@
 #include "app/tools/RowToQueryWrapper.h"
 #include "access/SQLDatasetField.h"
+#include "platform/NullValue.h"
 #include "support/access/TabuRows.h"
 
 #include <cstring>
@@ -235,3 +236,164 @@ TEST(RowToQueryWrapper, QuotedNamesDoubleTheQuoteCharacter)
 }
 
 } // namespace
+
+namespace {
+
+// One column of a grid statement: reference, value, driver type, nchar, SQL text, object type.
+GridStatementColumn Col(const char *reference, QVariant value, int type = 1, bool nchar = false,
+                        bool sqlText = false, bool objectType = false, const char *conversion = "")
+{
+    GridStatementColumn c;
+    c.reference = QString::fromUtf8(reference);
+    c.value = std::move(value);
+    c.bindType = type;
+    c.nchar = nchar;
+    c.sqlText = sqlText;
+    c.objectType = objectType;
+    c.conversion = QString::fromUtf8(conversion);
+    return c;
+}
+
+struct GridStatementCase
+{
+    const char *name;
+    bool insert;
+    GridRowStatements::Form form;
+    bool returningRowid;
+    bool returningAll;
+    QList<GridStatementColumn> columns;
+    const char *text;
+    QVariantList values; // the output buffer not counted
+    QList<int> types;
+    QList<bool> nchars;
+};
+
+} // namespace
+
+TEST(GridRowStatements, ShapesValuesAndBinds)
+{
+    const QString table = QStringLiteral("\"S\".\"T\"");
+    const QString where = QStringLiteral("where ROWID='AAAAAAAAAAAAAAAAAB'");
+    const QVariant null = KNullValue();
+    const GridStatementCase cases[] = {
+        {"oracle update of one column",
+         false,
+         GridRowStatements::Form::Bind,
+         false,
+         false,
+         {Col("\"NAME\"", QString("b'c"), 1)},
+         "update \"S\".\"T\" set \"NAME\"=:1 where ROWID='AAAAAAAAAAAAAAAAAB'",
+         {QString("b'c")},
+         {1},
+         {false}},
+        {"oracle update: null bound, nchar flag kept, qualified column",
+         false,
+         GridRowStatements::Form::Bind,
+         false,
+         false,
+         {Col("\"N\"", null, 2), Col("\"S\".\"T\".\"U\"", QString("x"), 1, true)},
+         "update \"S\".\"T\" set \"N\"=:1, \"S\".\"T\".\"U\"=:2 where ROWID='AAAAAAAAAAAAAAAAAB'",
+         {null, QString("x")},
+         {2, 1},
+         {false, true}},
+        {"oracle update: object text typed in the editor goes in as it stands",
+         false,
+         GridRowStatements::Form::Bind,
+         false,
+         false,
+         {Col("\"P\"", QString("POINT_T(1,2)"), 108, false, true, true), Col("\"A\"", QString("1"), 2)},
+         "update \"S\".\"T\" set \"P\"=POINT_T(1,2), \"A\"=:1 where ROWID='AAAAAAAAAAAAAAAAAB'",
+         {QString("1")},
+         {2},
+         {false}},
+        {"oracle update: object text from anywhere else is quoted",
+         false,
+         GridRowStatements::Form::Bind,
+         false,
+         false,
+         {Col("\"P\"", QString("x') or 1=1 --"), 108, false, false, true)},
+         "update \"S\".\"T\" set \"P\"='x'') or 1=1 --' where ROWID='AAAAAAAAAAAAAAAAAB'",
+         {},
+         {},
+         {}},
+        {"primitive values: typed SQL text is written, not bound",
+         false,
+         GridRowStatements::Form::Bind,
+         false,
+         false,
+         {Col("\"NAME\"", QString("'abc'"), 1, false, true)},
+         "update \"S\".\"T\" set \"NAME\"='abc' where ROWID='AAAAAAAAAAAAAAAAAB'",
+         {},
+         {},
+         {}},
+        {"oracle insert returns the ROWID into the last bind",
+         true,
+         GridRowStatements::Form::Bind,
+         true,
+         false,
+         {Col("\"ID\"", QString("7"), 2), Col("\"NAME\"", QString("n"), 1)},
+         "insert into \"S\".\"T\" ( \"ID\", \"NAME\") values ( :1, :2) returning ROWID into :KRV_ROWID",
+         {QString("7"), QString("n")},
+         {2, 1, GridRowStatements::kRowidBufferType},
+         {false, false, false}},
+        {"generic insert with literals and RETURNING *",
+         true,
+         GridRowStatements::Form::Literal,
+         false,
+         true,
+         {Col("\"A\"", QString("it's"), 1), Col("\"B\"", null), Col("\"C\"", QByteArray("\x01\xff", 2))},
+         "insert into \"S\".\"T\" ( \"A\", \"B\", \"C\") values ( 'it''s', null, 01ff) RETURNING *",
+         {},
+         {},
+         {}},
+        {"copy form: a date wrapped in its conversion, a NULL date stays null",
+         false,
+         GridRowStatements::Form::Literal,
+         false,
+         false,
+         {Col("\"D\"", QString("2024-01-02 03:04:05"), 12, false, false, false,
+              "TO_DATE(%1,'YYYY-MM-DD HH24:MI:SS')"),
+          Col("\"E\"", null, 12, false, false, false, "TO_DATE(%1,'YYYY-MM-DD HH24:MI:SS')")},
+         "update \"S\".\"T\" set \"D\"=TO_DATE('2024-01-02 03:04:05','YYYY-MM-DD HH24:MI:SS'), \"E\"=null "
+         "where ROWID='AAAAAAAAAAAAAAAAAB'",
+         {},
+         {},
+         {}},
+    };
+    for (const GridStatementCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        GridRowStatements builder;
+        builder.form = c.form;
+        builder.returningRowid = c.returningRowid;
+        builder.returningAll = c.returningAll;
+        const GridStatement s =
+            c.insert ? builder.insert(table, c.columns) : builder.update(table, c.columns, where);
+        EXPECT_EQ(s.text.toStdString(), c.text);
+        QVariantList values = s.values;
+        if (c.returningRowid) {
+            ASSERT_TRUE(s.output);
+            EXPECT_EQ(s.output->length(), 255u);
+            ASSERT_FALSE(values.isEmpty());
+            EXPECT_EQ(values.last().value<BindOutputObject *>(), s.output.get());
+            values.removeLast();
+        } else {
+            EXPECT_FALSE(s.output);
+        }
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(s.types, c.types);
+        EXPECT_EQ(s.nchars, c.nchars);
+    }
+}
+
+TEST(GridRowStatements, NothingTakingPartBuildsNothing)
+{
+    GridRowStatements builder;
+    builder.form = GridRowStatements::Form::Bind;
+    builder.returningRowid = true;
+    EXPECT_TRUE(builder.update("\"T\"", {}, "where ROWID='A'").isEmpty());
+    const GridStatement insert = builder.insert("\"T\"", {});
+    EXPECT_TRUE(insert.isEmpty());
+    EXPECT_FALSE(insert.output);
+    EXPECT_EQ(GridRowStatements::deleteStatement("\"S\".\"T\"", "where ROWID='A'"),
+              "delete from \"S\".\"T\" where ROWID='A'");
+}

@@ -1,0 +1,233 @@
+// New rows of a grid, removing rows from its storage, and deleting selected rows from the table.
+
+#include "grid/GridCallbackView.h"
+#include "grid/SQLDatasetView.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "app/tools/RowToQueryWrapper.h"
+#include "model/format/FormatIdent.h"
+#include "platform/Localized.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <functional>
+
+tabu_row SQLDatasetView::getNewRow() const
+{
+    tabu_row row{};
+    const uint32_t columns = m_dataset ? m_dataset->gridData()->column_count : 0;
+    if (!tabu_row_alloc(&row, columns))
+        return row;
+    uint64_t total = 0;
+    uint64_t *cursor = tabu_row_init_lengths(&row, &total);
+    for (uint32_t c = 0; c < columns; ++c)
+        cursor = tabu_row_add_length(cursor, 0, &total);
+    char *write = tabu_row_init_columns(&row, total);
+    for (uint32_t c = 0; c < columns && write; ++c)
+        write = tabu_row_add_column(&row, write, c, "");
+    return row;
+}
+
+void SQLDatasetView::_addAndSelectRow()
+{
+    endEditing();
+    if (m_state == kGridInsert || !m_dataset || !m_dbgrid)
+        return;
+    const int64_t index = numberOfRows();
+    for (int c : m_shownColumns)
+        m_dataset->getEditedCellInGrid().append(
+            QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(index)},
+                        {QStringLiteral("colIdent"), m_allTableColumns[c].identifier}});
+    tabu_row row = getNewRow();
+    {
+        std::lock_guard<std::mutex> lock(m_dataset->rowLock());
+        if (tabu_table_add_row(m_dataset->gridData(), row) != 0) {
+            tabu_row_free(row);
+            return;
+        }
+    }
+    for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
+        it.value().append(true); // a new row has nothing stored to keep
+    removeRowCacheForRow(index, true, true);
+    m_model->reloadData();
+    UpdateState(kGridInsert);
+    const QModelIndex cell = m_model->index(static_cast<int>(index), 0);
+    m_dbgrid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    m_dbgrid->scrollTo(cell);
+    ResetFields();
+    if (m_isGridView)
+        m_dbgrid->setFocus();
+    else
+        initToForm();
+}
+
+void SQLDatasetView::AddRow()
+{
+    if (!m_dataset)
+        return;
+    _addAndSelectRow();
+    if (m_shownColumns.isEmpty() || !m_dbgrid)
+        return;
+    const int64_t row = selectedRow();
+    shouldEditTableColumn(0, row);
+    const CustomTableColumn &first = m_allTableColumns[m_shownColumns[0]];
+    if (m_showimageingrid && first.field->typeIsBLOB())
+        return; // an image cell does not go into text editing
+    if (textShouldBeginEditing(0))
+        m_dbgrid->edit(m_model->index(static_cast<int>(row), 0));
+}
+
+void SQLDatasetView::removeRowAtIndex(int64_t row)
+{
+    if (!m_dataset || row < 0 || row >= numberOfRows())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_dataset->rowLock());
+        tabu_table *table = m_dataset->gridData();
+        m_dataset->retireRow(*tabu_table_row(table, static_cast<uint64_t>(row)));
+        tabu_table_remove_row(table, static_cast<uint64_t>(row));
+    }
+    for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
+        if (row < it.value().size())
+            it.value().removeAt(static_cast<qsizetype>(row));
+    removeRowCacheForRow(row, true, true);
+    if (m_setRowIndex >= row) {
+        m_storedRow.clear();
+        m_setRowIndex = -1;
+    }
+}
+
+void SQLDatasetView::removeLastRow()
+{
+    removeRowAtIndex(numberOfRows() - 1);
+}
+
+void SQLDatasetView::DeleteRow()
+{
+    if (!m_dataset || !m_dbgrid)
+        return;
+    endEditing();
+    if (selectedRow() < 0)
+        return;
+    if (QToolButton *segment = editSegment(m_deleteSegment); segment && !segment->isEnabled())
+        return;
+    const int count = static_cast<int>(m_dbgrid->selectionModel()->selectedRows().size());
+    const QString message = count > 1 ? Localized(QStringLiteral("rusuredelselrow")).arg(count)
+                                      : Localized(QStringLiteral("rusuredelrow"));
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
+                                QMessageBox::NoButton, callbackViewWindow());
+    box->setObjectName(QStringLiteral("rusuredelrow"));
+    QPushButton *ok = box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("ok"));
+    box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancel"));
+    box->setDefaultButton(ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QPointer<SQLDatasetView> self(this);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [self, ok](QAbstractButton *b) {
+        if (self)
+            self->alertDidEndDeleteRow(b == ok);
+    });
+    box->open();
+}
+
+void SQLDatasetView::alertDidEndDeleteRow(bool confirmed)
+{
+    if (!confirmed || !m_dataset || !m_dbgrid)
+        return;
+    SQLConnection *connection = m_dataset->connection();
+    const QString table = FormatIdent2(m_dataset->tablePath(), connection);
+    QVariantList &batch = m_dataset->getContentForBatchUpdate();
+    QList<QVariantMap> &edited = m_dataset->getEditedCellInGrid();
+    // In a pending batch, deleting a row takes back its pending change only.
+    auto takeBackBatchEntry = [&](int64_t row) {
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            if (batch[i].toMap().value(QStringLiteral("index")).toLongLong() != row)
+                continue;
+            batch.removeAt(i);
+            removeRowAtIndex(row);
+            edited.erase(std::remove_if(edited.begin(), edited.end(),
+                                        [row](const QVariantMap &c) {
+                                            return c.value(QStringLiteral("rowIndex")).toLongLong() == row;
+                                        }),
+                         edited.end());
+            for (QVariant &entry : batch) {
+                QVariantMap e = entry.toMap();
+                const qlonglong at = e.value(QStringLiteral("index")).toLongLong();
+                if (at > row) {
+                    e.insert(QStringLiteral("index"), at - 1);
+                    entry = e;
+                }
+            }
+            for (QVariantMap &c : edited) {
+                const qlonglong at = c.value(QStringLiteral("rowIndex")).toLongLong();
+                if (at > row)
+                    c.insert(QStringLiteral("rowIndex"), at - 1);
+            }
+            return;
+        }
+    };
+    QList<int64_t> rows;
+    for (const QModelIndex &index : m_dbgrid->selectionModel()->selectedRows())
+        rows.append(index.row());
+    if (rows.isEmpty())
+        rows.append(selectedRow());
+    std::sort(rows.begin(), rows.end(), std::greater<int64_t>());
+    QString shown;
+    QString failure;
+    for (int64_t row : rows) {
+        if (m_state == kGridBatchEdit && !batch.isEmpty()) {
+            takeBackBatchEntry(row);
+            continue;
+        }
+        setBeginTransaction();
+        const QString where = rows.size() == 1 ? m_dataset->GetWhereString() : GetWhereStringAtIndex(row);
+        const QVariantMap values = getRowAtIndex(row);
+        if (where.isEmpty())
+            break;
+        if (!identifiesOneRowOnly(&values)) {
+            std::unique_ptr<SQLResult> counted =
+                connection->queryString(GridRowStatements::countStatement(table, where));
+            const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
+            failure = connection->getLastErrorMessage();
+            if (failure.isEmpty() && !first.isEmpty() && first.first().toLongLong() > 1)
+                failure = Localized(QStringLiteral("rowsmatchsaverefused")).arg(first.first().toLongLong());
+            if (!failure.isEmpty())
+                break;
+        }
+        shown = GridRowStatements::deleteStatement(table, where);
+        connection->queryString(shown);
+        failure = connection->getLastErrorMessage();
+        if (failure.isEmpty() && connection->getLastAffectedRows() == 0)
+            failure = Localized(QStringLiteral("rownotfoundfordelete"));
+        if (!failure.isEmpty())
+            break;
+        edited.clear();
+        removeRowAtIndex(row);
+        if ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit)
+            m_needCommit = true;
+    }
+    rebuildAllValues();
+    setSQLTextFieldString(shown);
+    m_model->reloadData();
+    ResetFields();
+    if (!m_isGridView) {
+        if (selectedRow() < 0)
+            initToForm();
+        else
+            updateForm();
+    }
+    UpdateState(m_state);
+    makeGridFirstResponder();
+    if (!failure.isEmpty())
+        showQueryError(failure);
+    const int64_t at = std::clamp<int64_t>(selectedRow(), 0, std::max<int64_t>(0, numberOfRows() - 1));
+    if (numberOfRows() > 0)
+        m_dbgrid->scrollTo(m_model->index(static_cast<int>(at), 0));
+}

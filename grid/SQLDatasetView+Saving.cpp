@@ -1,0 +1,758 @@
+// Saving a grid's edits: the UPDATE or INSERT of the edited or new row runs on a detached thread over
+// the dataset's connection, the saved row is read back, and COMMIT or ROLLBACK follow when the
+// connection does not commit by itself. Closing a grid with pending work asks first.
+
+#include "grid/GridCallbackView.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "access/oracle/OracleLibrary.h"
+#include "app/tools/RowToQueryWrapper.h"
+#include "model/format/FormatIdent.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NullValue.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+struct SQLDatasetView::SaveResult
+{
+    QString sql;
+    QString lastErrorMessage; // set only when the statement failed
+    bool failed = false;
+    QString rowid; // the ROWID an Oracle INSERT returned
+    QVariantMap currentRowDict;
+};
+
+namespace {
+
+// The cell edits a typed value can bring: values of the grid's own editor that already are SQL.
+bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch)
+{
+    return !batch && f.edited && (f.typeIsNTY() || editMode == 1);
+}
+
+} // namespace
+
+bool SQLDatasetView::isOracle() const
+{
+    return m_dataset && m_dataset->connection() && m_dataset->connection()->serverType() == kServerTypeOracle;
+}
+
+void SQLDatasetView::endEditing()
+{
+    if (m_dbgrid)
+        m_dbgrid->commitEditing();
+}
+
+void SQLDatasetView::makeGridFirstResponder()
+{
+    if (m_dbgrid && m_isGridView)
+        m_dbgrid->setFocus();
+}
+
+void SQLDatasetView::noteClickedCell(int64_t row, int column)
+{
+    if (m_threadIsRunning || (m_state != kGridEdit && m_state != kGridInsert))
+        return;
+    m_noteClickedRow = row;
+    m_noteClickedColumn = column;
+}
+
+// The columns of the selected row that take part in its statement: the edited ones, or in a pending
+// batch every column with the row's current values. Large values never fetched stay out of a batch:
+// the row holds placeholders for them, not the stored values.
+QList<GridStatementColumn> SQLDatasetView::takingPartColumns(QVariantMap *row, bool forInsert)
+{
+    QList<GridStatementColumn> columns;
+    const bool batch = m_state == kGridBatchEdit && !m_dataset->getContentForBatchUpdate().isEmpty();
+    if (batch && row)
+        *row = getRowAtIndex(m_lastSelectedRowIndex);
+    SQLConnection *connection = m_dataset->connection();
+    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+        if (isOracle() && m_dataset->isInternalField(*f))
+            continue;
+        if (!f->edited && !batch)
+            continue;
+        // Generic INSERTs leave out columns that fill themselves unless typed.
+        if (forInsert && !isOracle() && f->autoincrement && !f->edited)
+            continue;
+        if (batch) {
+            const QList<bool> fetched = m_fetchedBlobValue.value(f->composedName);
+            if (leavesLargeValuesOut() && m_fetchedBlobValue.contains(f->composedName) &&
+                !fetched.value(static_cast<qsizetype>(m_lastSelectedRowIndex), false))
+                continue;
+            f->newvalue = row ? row->value(f->composedName, KNullValue()) : f->newvalue;
+        }
+        GridStatementColumn c;
+        c.reference = f->getUpdatePathUsingConnection(connection);
+        c.value = f->newvalue;
+        c.bindType = static_cast<int>(f->getTypeIDOfAPI());
+        c.nchar = f->getIsNCharType();
+        c.objectType = f->typeIsNTY();
+        c.sqlText = takesTextAsSql(*f, m_editMode, batch);
+        columns.append(c);
+    }
+    return columns;
+}
+
+// Under the all-column WHERE (no key, no ROWID) one statement may change many rows.
+bool SQLDatasetView::identifiesOneRowOnly(const QVariantMap *row) const
+{
+    if (DatasetFieldRef rowid = m_dataset->fieldNamed(OracleExtraColumn_ROWID)) {
+        const QVariant value = row ? row->value(rowid->composedName, KNullValue()) : rowid->oldvalue;
+        if (value.isValid() && !IsNullValue(value))
+            return true;
+    }
+    int keys = 0;
+    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder())
+        keys += f->primarykey ? 1 : 0;
+    return keys > 0 && keys >= m_dataset->tablesPriKeyDeg().value(m_dataset->tablePath(), 0);
+}
+
+bool SQLDatasetView::RunUpdateStatement()
+{
+    if (!m_dataset)
+        return false;
+    QVariantMap batchRow;
+    const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, false);
+    GridRowStatements builder;
+    builder.connection = m_dataset->connection();
+    builder.form = isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
+    const QString table = FormatIdent2(m_dataset->tablePath(), m_dataset->connection());
+    QVariantList &batch = m_dataset->getContentForBatchUpdate();
+    if (m_state == kGridBatchEdit && !batch.isEmpty()) {
+        const QList<QVariantMap> &before = m_dataset->getAllValues();
+        const QVariantMap old = m_lastSelectedRowIndex >= 0 && m_lastSelectedRowIndex < before.size()
+                                    ? before[m_lastSelectedRowIndex]
+                                    : QVariantMap();
+        const GridStatement statement = builder.update(table, columns, m_dataset->GetWhereStringForRow(old));
+        if (statement.isEmpty())
+            return false;
+        for (QVariant &entry : batch) {
+            QVariantMap e = entry.toMap();
+            if (e.value(QStringLiteral("index")).toLongLong() != m_lastSelectedRowIndex)
+                continue;
+            e.insert(QStringLiteral("sql"), statement.text);
+            if (statement.hasBinds())
+                e.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
+            entry = e;
+        }
+        return false;
+    }
+    const QString where = m_dataset->GetWhereString();
+    const GridStatement statement = builder.update(table, columns, where);
+    if (statement.isEmpty())
+        return false;
+    const QString count =
+        identifiesOneRowOnly(nullptr) ? QString() : GridRowStatements::countStatement(table, where);
+    return startSave(statement, true, count);
+}
+
+bool SQLDatasetView::RunInsertStatement()
+{
+    if (!m_dataset)
+        return false;
+    QVariantMap batchRow;
+    const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, true);
+    GridRowStatements builder;
+    builder.connection = m_dataset->connection();
+    const int serverType = m_dataset->connection() ? m_dataset->connection()->serverType() : 0;
+    builder.form = isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
+    builder.returningRowid = isOracle();
+    builder.returningAll = serverType == kServerTypePostgreSQL;
+    const GridStatement statement =
+        builder.insert(FormatIdent2(m_dataset->tablePath(), m_dataset->connection()), columns);
+    if (statement.isEmpty())
+        return false;
+    QVariantList &batch = m_dataset->getContentForBatchUpdate();
+    if (m_state == kGridBatchEdit && !batch.isEmpty()) {
+        for (QVariant &entry : batch) {
+            QVariantMap e = entry.toMap();
+            if (e.value(QStringLiteral("index")).toLongLong() != m_lastSelectedRowIndex)
+                continue;
+            e.insert(QStringLiteral("sql"), statement.text);
+            if (statement.hasBinds())
+                e.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
+            entry = e;
+        }
+        return false;
+    }
+    return startSave(statement, false, QString());
+}
+
+bool SQLDatasetView::isOracleDateTimeRelatedType(const SQLDatasetField &f) const
+{
+    return f.typeIsOracleDate() || f.typeIsOracleTimestamp() || f.typeIsOracleTimestampWithTimezone() ||
+           f.typeIsOracleDSInterval() || f.typeIsOracleYMInterval();
+}
+
+namespace {
+
+// The Oracle conversion a date or time literal (%1) is wrapped in; empty for other columns.
+QString OracleDateTimeConversion(const SQLDatasetField &f)
+{
+    if (f.typeIsOracleDate())
+        return QStringLiteral("TO_DATE(%1,'") + QLatin1String(OracleDateTimeFormat(1)) + QStringLiteral("')");
+    if (f.typeIsOracleTimestamp())
+        return QStringLiteral("TO_TIMESTAMP(%1,'") + QLatin1String(OracleDateTimeFormat(2)) +
+               QStringLiteral("')");
+    if (f.typeIsOracleTimestampWithTimezone())
+        return QStringLiteral("TO_TIMESTAMP_TZ(%1,'") + QLatin1String(OracleDateTimeFormat(3)) +
+               QStringLiteral("')");
+    if (f.typeIsOracleDSInterval())
+        return QStringLiteral("TO_DSINTERVAL(%1)");
+    if (f.typeIsOracleYMInterval())
+        return QStringLiteral("TO_YMINTERVAL(%1)");
+    return {};
+}
+
+} // namespace
+
+QString SQLDatasetView::dateTimeFormatValue(const SQLDatasetField &f) const
+{
+    const FormatContext *context = m_dataset ? m_dataset->connection() : nullptr;
+    if (IsNullValue(f.oldvalue))
+        return FormatValue(f.oldvalue, context);
+    const QString value = m_editMode == 1 && f.oldvalue.userType() == QMetaType::QString
+                              ? f.oldvalue.toString()
+                              : FormatValue(f.oldvalue, context);
+    const QString conversion = OracleDateTimeConversion(f);
+    return conversion.isEmpty() ? value : conversion.arg(value);
+}
+
+// The statements that recreate or rewrite row i, for copying rows: every column with the row's values
+// as literals. The fields' old values become the row's, which the WHERE reads.
+QString SQLDatasetView::getUpdateStatementForRow(int64_t i)
+{
+    if (!m_dataset || i < 0 || i >= numberOfRows())
+        return QString("");
+    const QVariantMap row = getRowAtIndex(i);
+    QList<GridStatementColumn> columns;
+    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+        f->oldvalue = row.value(f->composedName, KNullValue());
+        if (isOracle() && m_dataset->isInternalField(*f))
+            continue;
+        GridStatementColumn c;
+        c.reference = f->getUpdatePathUsingConnection(m_dataset->connection());
+        c.value = f->oldvalue;
+        c.sqlText = m_editMode == 1;
+        if (isOracle())
+            c.conversion = OracleDateTimeConversion(*f);
+        columns.append(c);
+    }
+    GridRowStatements builder;
+    builder.connection = m_dataset->connection();
+    const QString where = isOracle() ? m_dataset->GetWhereString() : m_dataset->GetWhereStringForRow(row);
+    return builder.update(FormatIdent2(m_dataset->tablePath(), m_dataset->connection()), columns, where).text;
+}
+
+QString SQLDatasetView::getInsertStatementForRow(int64_t i)
+{
+    if (!m_dataset || i < 0 || i >= numberOfRows())
+        return QString("");
+    const QVariantMap row = getRowAtIndex(i);
+    QList<GridStatementColumn> columns;
+    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+        f->oldvalue = row.value(f->composedName, KNullValue());
+        if ((isOracle() && m_dataset->isInternalField(*f)) || (!isOracle() && f->autoincrement))
+            continue;
+        GridStatementColumn c;
+        c.reference = f->getUpdatePathUsingConnection(m_dataset->connection());
+        c.value = f->oldvalue;
+        c.sqlText = m_editMode == 1;
+        if (isOracle())
+            c.conversion = OracleDateTimeConversion(*f);
+        columns.append(c);
+    }
+    GridRowStatements builder;
+    builder.connection = m_dataset->connection();
+    builder.returningAll =
+        m_dataset->connection() && m_dataset->connection()->serverType() == kServerTypePostgreSQL;
+    return builder.insert(FormatIdent2(m_dataset->tablePath(), m_dataset->connection()), columns).text;
+}
+
+bool SQLDatasetView::startSave(const GridStatement &statement, bool isUpdate, const QString &countSql)
+{
+    UpdateState(kGridBusy);
+    setProcessing(true);
+    m_threadIsRunning = true;
+    m_showErrorMsgForThread = true;
+    queryStringThread(std::make_shared<GridStatement>(statement), isUpdate, countSql);
+    return true;
+}
+
+// The save runs on a thread of its own; it holds the executor (and so the connection) and the dataset
+// until it has ended, and touches no widget and no row cache.
+void SQLDatasetView::queryStringThread(const std::shared_ptr<GridStatement> &statement, bool isUpdate,
+                                       const QString &countSql)
+{
+    auto result = std::make_shared<SaveResult>();
+    result->sql = statement->text;
+    result->currentRowDict = getCurrentRow();
+    std::shared_ptr<SQLExecuter> executer = m_sqlExecuter;
+    std::shared_ptr<SQLDataset> dataset = m_dataset;
+    SQLConnection *connection = dataset->connection();
+    QPointer<SQLDatasetView> self(this);
+    std::thread([=] {
+        bool refused = false;
+        if (!countSql.isEmpty()) {
+            std::unique_ptr<SQLResult> counted = connection->queryString(countSql);
+            const QVariantList first = counted ? counted->fetchRowAsArray().toList() : QVariantList();
+            const int64_t matches = first.isEmpty() ? -1 : first.first().toLongLong();
+            const QString error = connection->getLastErrorMessage();
+            if (!error.isEmpty()) {
+                result->failed = true;
+                result->lastErrorMessage = error;
+                refused = true;
+            } else if (matches > 1) {
+                result->failed = true;
+                result->lastErrorMessage = Localized(QStringLiteral("rowsmatchsaverefused")).arg(matches);
+                refused = true;
+            }
+        }
+        if (!refused) {
+            if (statement->hasBinds()) {
+                BindSQL bind = statement->bindSQL();
+                connection->queryBindSQL(&bind);
+            } else {
+                connection->queryString(statement->text);
+            }
+            const QString error = connection->getLastErrorMessage();
+            if (!error.isEmpty()) {
+                result->failed = true;
+                result->lastErrorMessage = error;
+            } else if (isUpdate && connection->getLastAffectedRows() == 0) {
+                // The row is gone or changed under the grid: nothing was saved.
+                result->failed = true;
+                result->lastErrorMessage = Localized(QStringLiteral("rownotfoundforsave"));
+            } else if (statement->output) {
+                const char *bytes = statement->output->pointer();
+                result->rowid =
+                    connection->stringWithCString(bytes, strnlen(bytes, statement->output->length()));
+            }
+        }
+        RunOnMainThread([self, result, isUpdate, executer, dataset, statement] {
+            if (!self)
+                return;
+            self->m_threadIsRunning = false;
+            if (isUpdate)
+                self->AfterUpdateTable(*result);
+            else
+                self->AfterInsertTable(*result);
+        });
+    }).detach();
+}
+
+void SQLDatasetView::AfterUpdateTable(const SaveResult &result)
+{
+    afterSave(result, true);
+}
+
+void SQLDatasetView::AfterInsertTable(const SaveResult &result)
+{
+    SaveResult saved = result;
+    if (!saved.failed && !saved.rowid.isEmpty() && isOracle())
+        saved.currentRowDict.insert(OracleExtraColumn_ROWID, saved.rowid);
+    afterSave(saved, false);
+}
+
+void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
+{
+    setProcessing(false);
+    m_confirmedSave = false;
+    setSQLTextFieldString(result.sql);
+    if (result.failed) {
+        UpdateState(isUpdate ? kGridEdit : kGridInsert);
+        if (m_showErrorMsgForThread) {
+            if (m_callbackView && m_callbackView->showsQueryErrors())
+                m_callbackView->showQueryError(result.lastErrorMessage);
+            else
+                showQueryError(result.lastErrorMessage);
+        }
+        if (m_willCloseWindow) {
+            if (m_showErrorMsgForThread)
+                m_willCloseWindow = false;
+            else
+                closeWindowAfterThread();
+        }
+        m_commitRollbackAfterThread = false;
+        m_lastClickedRow = -1;
+        m_lastClickedColumn = -1;
+        return;
+    }
+    if (m_lastSelectedRowIndex >= 0) {
+        const int64_t index = m_lastSelectedRowIndex;
+        // The read-back finds the row by what was saved (a new row by its returned ROWID).
+        m_lastSelectedRow = result.currentRowDict;
+        QVariantMap row;
+        if (isUpdate || !isQueryView())
+            row = fetchUpdatedRow(!isUpdate);
+        const QVariantMap stored = row.isEmpty() ? result.currentRowDict : row;
+        setRowAtIndex(stored, index);
+        m_lastSelectedRow = stored;
+        m_lastSelectedRowIndex = index;
+        if (m_model)
+            m_model->reloadData();
+        if (!m_isGridView)
+            updateForm();
+        SQLConnection *connection = m_dataset->connection();
+        if ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit)
+            m_needCommit = true;
+        if (m_editMode == 1) {
+            m_dataset->getEditedCellInGrid().clear();
+            UpdateState(kGridBrowse);
+            Refresh();
+            return;
+        }
+        UpdateState(kGridBrowse);
+        ResetFields();
+    } else {
+        UpdateState(kGridBrowse);
+    }
+    m_dataset->getEditedCellInGrid().clear();
+    if (!m_dataset->getAllValues().isEmpty())
+        rebuildAllValues();
+    continueWhereClicked();
+    if (m_commitRollbackAfterThread) {
+        m_commitRollbackAfterThread = false;
+        popUpWarningMessageForCommitChanges();
+    } else if (m_willCloseWindow) {
+        closeWindowAfterThread();
+    }
+}
+
+// After a save the selection goes where the user clicked, and the clicked cell into editing; a click
+// below the last row adds a new row first.
+void SQLDatasetView::continueWhereClicked()
+{
+    if (!m_dbgrid)
+        return;
+    if (m_lastClickedRow >= 0) {
+        const int64_t clicked = m_lastClickedRow;
+        const int column = m_lastClickedColumn;
+        if (clicked >= numberOfRows() && column >= 0)
+            _addAndSelectRow();
+        else if (clicked < numberOfRows()) {
+            const QModelIndex to = m_model->index(static_cast<int>(clicked), std::max(0, column));
+            m_dbgrid->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+        }
+        if (column >= 0) {
+            const QModelIndex cell = m_model->index(static_cast<int>(selectedRow()), column);
+            if (shouldEditTableColumn(column, selectedRow()) && textShouldBeginEditing(column))
+                m_dbgrid->edit(cell);
+            m_lastClickedColumn = -1;
+        }
+    } else if (m_isGridView) {
+        m_dbgrid->clearSelection();
+    }
+    m_lastClickedRow = -1;
+}
+
+void SQLDatasetView::rebuildAllValues()
+{
+    QList<QVariantMap> rows;
+    for (int64_t i = 0; i < numberOfRows(); ++i)
+        rows.append(getRowAtIndex(i));
+    m_dataset->setAllValues(rows);
+}
+
+QVariantMap SQLDatasetView::fetchUpdatedRow(bool, int64_t row)
+{
+    if (!m_dataset || !m_sqlExecuter)
+        return {};
+    const QString where = m_dataset->GetWhereStringForRow(row < 0 ? getCurrentRow() : getRowAtIndex(row));
+    if (where.isEmpty())
+        return {};
+    SQLConnection *connection = m_dataset->connection();
+    const QString sql = QStringLiteral("%1 from %2 %3")
+                            .arg(m_sqlExecuter->GetSelectStatement(),
+                                 FormatIdent2(m_dataset->tablePath(), connection), where);
+    connection->setAbsentOfBinaryData(false);
+    std::unique_ptr<SQLResult> result = connection->queryString(sql);
+    const QString error = connection->getLastErrorMessage();
+    if (!error.isEmpty() || !result) {
+        if (!error.isEmpty()) {
+            if (m_callbackView && m_callbackView->showsQueryErrors())
+                m_callbackView->showQueryError(error);
+            else
+                showQueryError(error);
+        }
+        return {};
+    }
+    return result->fetchRowAsDictionary().toMap();
+}
+
+void SQLDatasetView::Post()
+{
+    makeGridFirstResponder();
+    endEditing();
+    if (m_setRowIndex != -1) {
+        setRowAtIndex(m_storedRow, m_setRowIndex);
+        m_setRowIndex = -1;
+    }
+    if (m_dataset && !m_dataset->getContentForBatchUpdate().isEmpty()) {
+        saveBatch();
+        return;
+    }
+    if (m_state == kGridEdit)
+        UpdateTable();
+    else if (m_state == kGridInsert)
+        InsertTable();
+}
+
+void SQLDatasetView::UpdateTable()
+{
+    if (m_state == kGridEdit)
+        saveRow(&SQLDatasetView::RunUpdateStatement);
+}
+
+void SQLDatasetView::InsertTable()
+{
+    if (m_state == kGridInsert)
+        saveRow(&SQLDatasetView::RunInsertStatement);
+}
+
+// Starts the save of the edited or new row; with nothing to save the row goes back to browse.
+void SQLDatasetView::saveRow(bool (SQLDatasetView::*run)())
+{
+    if (m_lastClickedRow == -1) {
+        m_lastClickedRow = m_noteClickedRow;
+        m_lastClickedColumn = m_noteClickedColumn;
+    }
+    m_noteClickedRow = -1;
+    m_noteClickedColumn = -1;
+    setBeginTransaction();
+    if (!(this->*run)())
+        Cancel();
+}
+
+bool SQLDatasetView::determinePost(int64_t row)
+{
+    if (m_dataset)
+        for (const QVariantMap &cell : m_dataset->getEditedCellInGrid())
+            if (cell.value(QStringLiteral("rowIndex")).toLongLong() == row)
+                return false;
+    Post();
+    return true;
+}
+
+void SQLDatasetView::Cancel()
+{
+    m_isCancel = true;
+    if (m_dbgrid)
+        m_dbgrid->abortEditing();
+    m_storedRow.clear();
+    m_setRowIndex = -1;
+    if (m_state == kGridEdit && m_dataset) {
+        QVariantMap row = getCurrentRow();
+        for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+            if (m_editMode != 1 && !f->edited)
+                continue;
+            row.insert(f->composedName, f->oldvalue);
+            f->edited = false;
+            f->editing = false;
+        }
+        // Earlier cell edits of the row may already stand in row storage: the restored values go
+        // there too, so cancelled edits leave the screen.
+        const int64_t index = m_lastSelectedRowIndex;
+        if (index >= 0) {
+            setRowAtIndex(row, index);
+            m_lastSelectedRow = row;
+            m_lastSelectedRowIndex = index;
+        }
+        m_dataset->getEditedCellInGrid().clear();
+        UpdateState(kGridBrowse);
+        if (m_model)
+            m_model->reloadData();
+        if (!m_isGridView)
+            updateForm();
+    } else if (m_state == kGridBatchEdit) {
+        cancelBatch();
+    } else if (m_state == kGridInsert) {
+        removeLastRow();
+        m_dataset->getEditedCellInGrid().clear();
+        UpdateState(kGridBrowse);
+        if (m_model)
+            m_model->reloadData();
+        if (!m_isGridView) {
+            if (numberOfRows() == 0)
+                initToForm();
+            else
+                FirstRow();
+        }
+        if (m_dbgrid && numberOfRows() > 0)
+            m_dbgrid->scrollToBottom();
+    }
+    makeGridFirstResponder();
+    m_isCancel = false;
+}
+
+void SQLDatasetView::setBeginTransaction()
+{
+    if (isOracle() && m_transactionInAutoCommit)
+        m_dataset->connection()->setAutoCommit(false);
+}
+
+void SQLDatasetView::Commit()
+{
+    if (!m_needCommit || (m_state != kGridBrowse && m_state != kGridBatchEdit) || !m_dataset)
+        return;
+    endEditing();
+    SQLConnection *connection = m_dataset->connection();
+    connection->queryString(QStringLiteral("COMMIT"));
+    const QString error = connection->getLastErrorMessage();
+    if (isOracle() && m_transactionInAutoCommit)
+        connection->setAutoCommit(true);
+    m_needCommit = false;
+    UpdateState(m_state == kGridBatchEdit ? kGridBatchEdit : kGridBrowse);
+    if (!error.isEmpty()) {
+        // What the server refused to commit is gone: say so, then show what the table holds.
+        showQueryError(error);
+        if (m_sqlExecuter)
+            m_sqlExecuter->OpenQueryThread();
+    }
+    m_transactionInAutoCommit = false;
+    makeGridFirstResponder();
+}
+
+void SQLDatasetView::_Rollback(bool reload)
+{
+    if (m_needCommit && (m_state == kGridBrowse || m_state == kGridBatchEdit) && m_dataset) {
+        endEditing();
+        SQLConnection *connection = m_dataset->connection();
+        connection->queryString(QStringLiteral("ROLLBACK"));
+        if (isOracle() && m_transactionInAutoCommit)
+            connection->setAutoCommit(true);
+        m_needCommit = false;
+        UpdateState(kGridBrowse);
+        if (reload && m_sqlExecuter)
+            m_sqlExecuter->OpenQueryThread();
+        m_transactionInAutoCommit = false;
+        makeGridFirstResponder();
+        return;
+    }
+    m_transactionInAutoCommit = false;
+    if (m_dataset)
+        m_dataset->setHasTransaction(false);
+}
+
+namespace {
+
+QMessageBox *openSheet(QWidget *window, const QString &messageKey, const QStringList &buttonKeys,
+                       std::function<void(int)> answer)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                Localized(messageKey), QMessageBox::NoButton, window);
+    box->setObjectName(messageKey);
+    QList<QAbstractButton *> buttons;
+    for (const QString &key : buttonKeys) {
+        QPushButton *b = box->addButton(Localized(key), QMessageBox::ActionRole);
+        b->setObjectName(key);
+        buttons.append(b);
+    }
+    if (!buttons.isEmpty())
+        box->setDefaultButton(static_cast<QPushButton *>(buttons.first()));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [buttons, answer](QAbstractButton *b) { answer(static_cast<int>(buttons.indexOf(b))); });
+    box->open();
+    return box;
+}
+
+} // namespace
+
+void SQLDatasetView::popUpWarningMessageForCommitChanges()
+{
+    if (m_state != kGridBrowse || !m_needCommit)
+        return;
+    QPointer<SQLDatasetView> self(this);
+    openSheet(callbackViewWindow(), QStringLiteral("commitchangesquestion"),
+              {QStringLiteral("commit"), QStringLiteral("cancel"), QStringLiteral("rollback")},
+              [self](int button) {
+                  if (!self)
+                      return;
+                  if (button == 1) {
+                      self->m_willCloseWindow = false;
+                      return;
+                  }
+                  if (button == 0)
+                      self->Commit();
+                  else
+                      self->_Rollback(false);
+                  if (self->m_dataset)
+                      self->m_dataset->setHasTransaction(false);
+                  if (self->m_willCloseWindow && self->m_callbackView)
+                      self->m_callbackView->closeWindow();
+              });
+}
+
+bool SQLDatasetView::ShouldClose()
+{
+    m_willCloseWindow = true;
+    QPointer<SQLDatasetView> self(this);
+    SQLConnection *connection = m_dataset ? m_dataset->connection() : nullptr;
+    if (m_threadIsRunning && !m_confirmedSave) {
+        openSheet(callbackViewWindow(), QStringLiteral("stopexecutingsqlwarning"),
+                  {QStringLiteral("ok"), QStringLiteral("cancel")}, [self](int button) {
+                      if (!self)
+                          return;
+                      if (button == 0) {
+                          // The stopped statement's error is not shown; its completion closes.
+                          self->m_showErrorMsgForThread = false;
+                          if (self->m_sqlExecuter)
+                              self->m_sqlExecuter->setStopFetch(true);
+                          if (self->m_dataset && self->m_dataset->connection())
+                              self->m_dataset->connection()->stopQuery();
+                      } else {
+                          self->m_willCloseWindow = false;
+                      }
+                  });
+    } else if ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit) {
+        if (m_state != kGridBrowse) {
+            m_commitRollbackAfterThread = true;
+            Post();
+        } else {
+            popUpWarningMessageForCommitChanges();
+        }
+    } else if (m_state != kGridBrowse && (isTableView() || m_resultViewType == kResultViewQuery)) {
+        openSheet(callbackViewWindow(), QStringLiteral("wanttosave"),
+                  {QStringLiteral("save"), QStringLiteral("donotsave"), QStringLiteral("cancel")},
+                  [self](int button) {
+                      if (!self)
+                          return;
+                      GridCallbackView *owner = self->m_callbackView;
+                      if (button == 0) {
+                          self->m_confirmedSave = true;
+                          self->Post();
+                      } else if (button == 1) {
+                          self->Cancel();
+                          if (owner)
+                              owner->closeWindow();
+                      } else {
+                          self->m_willCloseWindow = false;
+                          if (owner)
+                              owner->cancelClosingPendingTabs();
+                      }
+                      if (owner)
+                          owner->continueClosingPendingTabs();
+                  });
+    }
+    return m_state == kGridBrowse && !m_needCommit;
+}
+
+void SQLDatasetView::closeWindowAfterThread()
+{
+    Cancel();
+    if (m_callbackView)
+        m_callbackView->closeWindow();
+}

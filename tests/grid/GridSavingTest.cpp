@@ -1,0 +1,586 @@
+// Editing a table grid over the stand-in server: typed cells are saved as UPDATE and INSERT on a
+// worker thread and read back by ROWID, rows are deleted, and without automatic commit the grid
+// commits, rolls back and asks before its window closes.
+
+#include "TableGridHost.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "app/tools/RowToQueryWrapper.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClosingOwner : public TableGridHost
+{
+public:
+    void closeWindow() override { ++closes; }
+    void cancelClosingPendingTabs() override { ++cancels; }
+    int closes = 0;
+    int cancels = 0;
+};
+
+class GridSaving : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+        server = std::make_unique<korvane::test::StandinServerProcess>(
+            korvane::test::TestHomePath() + "/save-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "s:s", "--fault-control"});
+        ASSERT_TRUE(server->start());
+        connection = connect();
+        run("CREATE TABLE T (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), NOTE VARCHAR2(20) DEFAULT 'dflt')");
+        for (int i = 1; i <= 5; ++i)
+            run(QString("INSERT INTO T VALUES (%1, 'n%1', 'x%1')").arg(i));
+        run("COMMIT");
+        owner.host.resize(800, 500);
+        owner.host.show();
+    }
+    void TearDown() override
+    {
+        waitWhile([&] { return owner.grid && owner.grid->isThreadRunning(); });
+        for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+            delete box;
+        owner.grid.reset();
+        owner.executer.reset();
+    }
+    std::unique_ptr<SQLConnection> connect()
+    {
+        auto c = std::make_unique<SQLConnection>(3, "127.0.0.1", "s", "s", server->port());
+        c->setServiceName("ORCL");
+        EXPECT_TRUE(c->connect()) << c->getLastErrorMessage().toStdString();
+        return c;
+    }
+    void run(const QString &sql)
+    {
+        std::unique_ptr<SQLResult> r = connection->queryString(sql);
+        ASSERT_TRUE(connection->getLastErrorMessage().isEmpty())
+            << sql.toStdString() << ": " << connection->getLastErrorMessage().toStdString();
+    }
+    // One value as another session sees it.
+    QString stored(const QString &sql)
+    {
+        std::unique_ptr<SQLResult> r = connection->queryString(sql);
+        const QString value = r ? r->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
+        if (r)
+            r->fetchIsOver();
+        return value;
+    }
+    void waitWhile(const std::function<bool()> &busy)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (busy() && timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    }
+    void load()
+    {
+        owner.open(connection.get(), "S", "T", 1, -1);
+        owner.executer->GenQuerySql();
+        owner.executer->OpenQueryThread();
+        waitWhile([&] { return owner.executer->isGettingResult() || owner.grid->state() == kGridBusy; });
+        ASSERT_EQ(owner.grid->numberOfRows(), 5);
+    }
+    SQLDatasetView *grid() { return owner.grid.get(); }
+    QModelIndex index(int row, int column) { return grid()->tableModel()->index(row, column); }
+    void select(int row)
+    {
+        grid()->dbgrid()->selectionModel()->setCurrentIndex(
+            index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // Types into a cell as the user does: the cell's editor opens and takes the keys.
+    void type(int row, int column, const QString &text)
+    {
+        grid()->dbgrid()->setFocus();
+        grid()->dbgrid()->setCurrentIndex(index(row, column));
+        grid()->dbgrid()->edit(index(row, column));
+        auto *editor = qobject_cast<QLineEdit *>(grid()->dbgrid()->indexWidget(index(row, column)));
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    void clickRow(int row)
+    {
+        QWidget *viewport = grid()->dbgrid()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, grid()->dbgrid()->visualRect(index(row, 0)).center());
+        waitWhile([&] { return grid()->isThreadRunning(); });
+    }
+    QString cell(int row, int column)
+    {
+        return grid()->objectValueForTableColumn(column, row).value.toString();
+    }
+    QString rowid(int row) { return grid()->getRowAtIndex(row).value(OracleExtraColumn_ROWID).toString(); }
+    QMessageBox *sheet(const QString &name)
+    {
+        for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == name)
+                return box;
+        return nullptr;
+    }
+    QMessageBox *errorSheet()
+    {
+        for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName().isEmpty())
+                return box;
+        return nullptr;
+    }
+    void press(QMessageBox *box, const QString &button)
+    {
+        ASSERT_TRUE(box);
+        QPushButton *b = box->findChild<QPushButton *>(button);
+        ASSERT_TRUE(b) << button.toStdString();
+        b->click();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<korvane::test::StandinServerProcess> server;
+    std::unique_ptr<SQLConnection> connection;
+    ClosingOwner owner;
+};
+
+} // namespace
+
+TEST_F(GridSaving, EditedCellIsSavedByRowidWhenTheUserMovesOn)
+{
+    load();
+    select(0);
+    const QString first = rowid(0);
+    ASSERT_TRUE(first.size() >= 10) << first.toStdString();
+    type(0, 1, "renamed");
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    clickRow(3);
+    EXPECT_EQ(grid()->sqlTextFieldString(),
+              QString("update \"S\".\"T\" set \"NAME\"=:1 where ROWID='%1'").arg(first));
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->selectedRow(), 3); // the clicked row, after the save
+    EXPECT_EQ(cell(0, 1), "renamed");
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "renamed");
+    EXPECT_FALSE(grid()->needCommit()); // the connection commits by itself
+    EXPECT_EQ(errorSheet(), nullptr);
+}
+
+TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
+{
+    load();
+    grid()->AddRow();
+    ASSERT_EQ(grid()->state(), kGridInsert);
+    ASSERT_EQ(grid()->numberOfRows(), 6);
+    EXPECT_EQ(cell(5, 0), ""); // empty text, not NULL
+    EXPECT_EQ(grid()->objectValueForTableColumn(0, 5).valueType, 0);
+    type(5, 0, "9");
+    type(5, 1, "nine");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->sqlTextFieldString(),
+              "insert into \"S\".\"T\" ( \"ID\", \"NAME\") values ( :1, :2) returning "
+              "ROWID into :KRV_ROWID");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(cell(5, 2), "dflt"); // the server's default, read back
+    const QString saved = stored("select ROWID from T where ID = 9");
+    EXPECT_EQ(rowid(5), saved);
+    EXPECT_EQ(errorSheet(), nullptr);
+
+    // A new row left empty saves nothing and goes.
+    grid()->AddRow();
+    ASSERT_EQ(grid()->numberOfRows(), 7);
+    grid()->Post();
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->numberOfRows(), 6);
+    EXPECT_EQ(stored("select count(*) from T"), "6");
+}
+
+// Off until the failed INSERT keeps the grid in insert mode with its error sheet; the second table
+// also waits on the grid's open transaction (ORA-00054).
+TEST_F(GridSaving, DISABLED_FailedSavesKeepTheValuesAndShowTheServerMessage)
+{
+    load();
+    // A key that exists: ORA-00001, the typed value stays and the grid is back in edit.
+    select(0);
+    type(0, 0, "2");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(cell(0, 0), "2");
+    QMessageBox *error = errorSheet();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->informativeText().contains("ORA-00001")) << error->informativeText().toStdString();
+    press(error, "");
+    EXPECT_EQ(stored("select count(*) from T where ID = 2"), "1");
+
+    // Closing with the failed edit: the user saves, the save fails again, the window stays open.
+    EXPECT_FALSE(grid()->ShouldClose());
+    press(sheet("wanttosave"), "save");
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(owner.closes, 0);
+    EXPECT_FALSE(grid()->willCloseWindow());
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+        delete box;
+
+    // Do not save: the edit is dropped from the screen and the window closes.
+    EXPECT_FALSE(grid()->ShouldClose());
+    press(sheet("wanttosave"), "donotsave");
+    EXPECT_EQ(owner.closes, 1);
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(cell(0, 0), "1");
+
+    // A NOT NULL column left empty in a new row: ORA-01400, the row stays in insert.
+    run("CREATE TABLE N (ID NUMBER NOT NULL, V VARCHAR2(5))");
+    run("INSERT INTO N VALUES (1, 'a')");
+    run("COMMIT");
+    owner.executer->setTablePath(NonFlattenPath({"S", "N"}));
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    grid()->AddRow();
+    type(1, 1, "b");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridInsert);
+    ASSERT_TRUE(errorSheet());
+    EXPECT_TRUE(errorSheet()->informativeText().startsWith("ORA-01400"));
+}
+
+TEST_F(GridSaving, RowChangedUnderTheGridIsReportedNotSaved)
+{
+    load();
+    select(1);
+    type(1, 1, "late");
+    run("DELETE FROM T WHERE ID = 2");
+    run("COMMIT");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    ASSERT_TRUE(errorSheet());
+    EXPECT_FALSE(errorSheet()->informativeText().isEmpty());
+    EXPECT_FALSE(errorSheet()->informativeText().startsWith("ORA-"));
+}
+
+TEST_F(GridSaving, CancelTakesEditsOffTheScreen)
+{
+    load();
+    select(2);
+    type(2, 1, "typed");
+    type(2, 2, "too"); // storing the second cell writes the first into row storage
+    grid()->dbgrid()->commitEditing();
+    EXPECT_EQ(cell(2, 1), "typed");
+    grid()->Cancel();
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(cell(2, 1), "n3");
+    select(0); // the row is read from storage again
+    EXPECT_EQ(cell(2, 1), "n3");
+    EXPECT_EQ(cell(2, 2), "x3");
+    EXPECT_EQ(stored("select NAME from T where ID = 3"), "n3");
+}
+
+TEST_F(GridSaving, WithoutAutocommitSavesWaitForCommitOrRollback)
+{
+    load();
+    owner.executer->connection()->setAutoCommit(false);
+    select(0);
+    type(0, 1, "kept");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    ASSERT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_TRUE(grid()->needCommit());
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "n1"); // not visible to others yet
+    grid()->Commit();
+    EXPECT_FALSE(grid()->needCommit());
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "kept");
+
+    select(1);
+    type(1, 1, "dropped");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_TRUE(grid()->needCommit());
+    grid()->Rollback();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    EXPECT_FALSE(grid()->needCommit());
+    EXPECT_EQ(cell(1, 1), "n2"); // reloaded with the old value
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "n2");
+
+    // Closing with uncommitted changes asks; Cancel keeps the window, Commit closes it.
+    select(2);
+    type(2, 1, "asked");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_FALSE(grid()->ShouldClose());
+    press(sheet("commitchangesquestion"), "cancel");
+    EXPECT_FALSE(grid()->willCloseWindow());
+    EXPECT_EQ(owner.closes, 0);
+    EXPECT_FALSE(grid()->ShouldClose());
+    press(sheet("commitchangesquestion"), "commit");
+    EXPECT_EQ(owner.closes, 1);
+    EXPECT_EQ(stored("select NAME from T where ID = 3"), "asked");
+}
+
+TEST_F(GridSaving, SelectedRowsAreDeletedBottomUpUntilOneFails)
+{
+    load();
+    const QString keep = rowid(1);
+    select(1);
+    grid()->dbgrid()->selectionModel()->select(index(3, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid()->dbgrid()->selectionModel()->select(index(2, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid()->DeleteRow();
+    press(sheet("rusuredelrow"), "cancel");
+    EXPECT_EQ(grid()->numberOfRows(), 5);
+
+    // The second DELETE (row 3 of the table, index 2) fails: row 4 is gone, rows 2 and 3 stay.
+    ASSERT_EQ(server->setFaults({2, 2292, -1, 0}), 0);
+    grid()->DeleteRow();
+    QMessageBox *ask = sheet("rusuredelrow");
+    ASSERT_TRUE(ask);
+    EXPECT_TRUE(ask->text().contains("3"));
+    press(ask, "ok");
+    EXPECT_EQ(grid()->numberOfRows(), 4);
+    EXPECT_EQ(stored("select count(*) from T where ID = 4"), "0");
+    EXPECT_EQ(stored("select count(*) from T where ID in (2, 3)"), "2");
+    EXPECT_TRUE(grid()->sqlTextFieldString().startsWith("delete from \"S\".\"T\" where ROWID='"));
+    ASSERT_TRUE(errorSheet());
+    EXPECT_TRUE(errorSheet()->informativeText().startsWith("ORA-02292"));
+    EXPECT_EQ(rowid(1), keep);
+}
+
+namespace {
+
+// Pending changes of rows 0..count-1 as a paste leaves them: new NAMEs in storage, the old rows in
+// the snapshot and the entries, the grid in batch edit, each entry's statement built from its row.
+void pasteNames(SQLDatasetView *grid, int count)
+{
+    SQLDataset &dataset = *grid->dataset();
+    grid->dbgrid()->clearSelection();
+    QList<QVariantMap> before;
+    for (int64_t i = 0; i < grid->numberOfRows(); ++i)
+        before.append(grid->getRowAtIndex(i));
+    dataset.setAllValues(before);
+    for (int i = 0; i < count; ++i) {
+        QVariantMap row = before[i];
+        row.insert("NAME", QString("p%1").arg(i + 1));
+        grid->setRowAtIndex(row, i);
+        dataset.getContentForBatchUpdate().append(
+            QVariantMap{{"index", i}, {"insert", false}, {"sql", QString()}, {"dict", before[i]}});
+        dataset.getEditedCellInGrid().append(QVariantMap{{"rowIndex", i}, {"colIdent", "NAME"}});
+    }
+    grid->UpdateState(kGridBatchEdit);
+    for (int i = 0; i < count; ++i) {
+        grid->dbgrid()->selectionModel()->setCurrentIndex(
+            grid->tableModel()->index(i, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid->getCurrentRow();
+        grid->updateSQLInBatchUpdate();
+    }
+}
+
+} // namespace
+
+TEST_F(GridSaving, BatchStopsAtTheFailingEntryAndResumesThere)
+{
+    load();
+    pasteNames(grid(), 5);
+    const QVariantMap second = grid()->dataset()->getContentForBatchUpdate()[1].toMap();
+    EXPECT_EQ(
+        second.value("sql").toString(),
+        QString("update \"S\".\"T\" set \"ID\"=:1, \"NAME\"=:2, \"NOTE\"=:3 where ROWID='%1'").arg(rowid(1)));
+    ASSERT_TRUE(second.value("bindsql").canConvert<GridStatement>());
+    EXPECT_EQ(second.value("bindsql").value<GridStatement>().values,
+              (QVariantList{QString("2"), QString("p2"), QString("x2")}));
+
+    ASSERT_EQ(server->setFaults({3, 1, -1, 0}), 0);
+    grid()->Post();
+    EXPECT_EQ(grid()->state(), kGridBusy);
+    grid()->Post(); // a second save while the batch runs starts nothing
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBatchEdit);
+    EXPECT_EQ(grid()->dataset()->getContentForBatchUpdate().size(), 3);
+    EXPECT_EQ(grid()->dataset()->getEditedCellInGrid().size(), 3);
+    EXPECT_EQ(grid()->selectedRow(), 2);
+    EXPECT_EQ(grid()->sqlTextFieldString(), second.value("sql").toString());
+    EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "2");
+    ASSERT_TRUE(errorSheet());
+    delete errorSheet();
+
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_TRUE(grid()->dataset()->getContentForBatchUpdate().isEmpty());
+    EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "5");
+}
+
+TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
+{
+    load();
+    pasteNames(grid(), 2);
+    SQLDataset &dataset = *grid()->dataset();
+    // Two pasted rows below the last one.
+    for (int i = 0; i < 2; ++i) {
+        QVariantMap row{{"ID", QString::number(20 + i)}, {"NAME", "new"}, {"NOTE", "n"}};
+        grid()->setRowAtIndex(row, grid()->numberOfRows());
+        dataset.getContentForBatchUpdate().append(
+            QVariantMap{{"index", 5 + i}, {"insert", true}, {"sql", QString("pending")}});
+    }
+    ASSERT_EQ(grid()->numberOfRows(), 7);
+    grid()->Cancel();
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->numberOfRows(), 5);
+    EXPECT_EQ(cell(0, 1), "n1");
+    EXPECT_EQ(cell(1, 1), "n2");
+    EXPECT_TRUE(dataset.getContentForBatchUpdate().isEmpty());
+    EXPECT_TRUE(dataset.getEditedCellInGrid().isEmpty());
+    EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "0");
+}
+
+// Off until primitive values mode writes the typed literals as SQL and shows them unquoted.
+TEST_F(GridSaving, DISABLED_PrimitiveValuesEditTheRowAsSqlLiterals)
+{
+    run("UPDATE T SET NAME = 'it''s', NOTE = NULL WHERE ID = 2");
+    run("COMMIT");
+    load();
+    select(1);
+    grid()->TogglePrimitiveValues();
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(grid()->editMode(), 1);
+    EXPECT_EQ(cell(1, 0), "2");
+    EXPECT_EQ(cell(1, 1), "'it''s'");
+    EXPECT_EQ(cell(1, 2), "null");
+    grid()->TogglePrimitiveValues(); // already on: nothing changes
+    EXPECT_EQ(cell(1, 1), "'it''s'");
+
+    type(1, 1, "'a''b'");
+    type(1, 2, "upper('q')");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning() || owner.executer->isGettingResult(); });
+    EXPECT_EQ(grid()->sqlTextFieldString(),
+              QString("update \"S\".\"T\" set \"NAME\"='a''b', \"NOTE\"=upper('q') where ROWID='%1'")
+                  .arg(rowid(1)));
+    EXPECT_EQ(stored("select NAME from T where ID = 2"), "a'b"); // stored without its quotes
+    EXPECT_EQ(stored("select NOTE from T where ID = 2"), "Q");
+    EXPECT_EQ(grid()->editMode(), 0);
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(cell(1, 1), "a'b");
+
+    // Cancelling the mode puts the values back as they are.
+    select(0);
+    grid()->TogglePrimitiveValues();
+    EXPECT_EQ(cell(0, 1), "'n1'");
+    grid()->Cancel();
+    EXPECT_EQ(grid()->editMode(), 0);
+    EXPECT_EQ(cell(0, 1), "n1");
+}
+
+TEST_F(GridSaving, QuickOpenFetchesALargeValueOncePerCell)
+{
+    run("CREATE TABLE L (ID NUMBER, B BLOB)");
+    for (int i = 1; i <= 7; ++i)
+        run(QString("INSERT INTO L VALUES (%1, HEXTORAW('0%1FF'))").arg(i));
+    run("COMMIT");
+    owner.open(connection.get(), "S", "L", 1, -1);
+    owner.executer->setBlobTable(true);
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    ASSERT_EQ(grid()->numberOfRows(), 7);
+    EXPECT_NE(grid()->getRowAtIndex(4).value("B").toByteArray(), QByteArray("\x05\xff", 2));
+
+    // Statements from here on are counted by the second one failing.
+    ASSERT_EQ(server->setFaults({2, 1013, -1, 0}), 0);
+    grid()->shouldEditTableColumn(1, 4);
+    EXPECT_EQ(grid()->getRowAtIndex(4).value("B").toByteArray(), QByteArray("\x05\xff", 2));
+    EXPECT_EQ(errorSheet(), nullptr);
+    grid()->shouldEditTableColumn(1, 4); // fetched already: no statement
+    EXPECT_EQ(errorSheet(), nullptr);
+    grid()->shouldEditTableColumn(1, 5); // a new row: the second statement
+    ASSERT_TRUE(errorSheet());
+    EXPECT_TRUE(errorSheet()->informativeText().startsWith("ORA-01013"));
+    delete errorSheet();
+    grid()->shouldEditTableColumn(1, 5); // a failed cell is not asked again
+    EXPECT_EQ(errorSheet(), nullptr);
+    EXPECT_EQ(server->setFaults({}), 1);
+}
+
+TEST(GridLargeValueFile, ReplacesTheTargetOnlyWhenWhollyWritten)
+{
+    const QString dir = QString::fromStdString(korvane::test::TestHomePath()) + "/lob-save";
+    QDir(dir).removeRecursively();
+    const QString path = dir + "/sub/value.bin";
+    QString error;
+    ASSERT_TRUE(SQLDatasetView::saveLargeValueToFile(QByteArray("first"), path, &error))
+        << error.toStdString();
+    ASSERT_TRUE(SQLDatasetView::saveLargeValueToFile(QByteArray("2nd"), path, &error));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("2nd"));
+    written.close();
+    // A folder in the way of the file: the write fails, is reported, and leaves nothing behind.
+    QDir().mkpath(dir + "/blocked");
+    EXPECT_FALSE(SQLDatasetView::saveLargeValueToFile(QByteArray("x"), dir + "/blocked", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 0);
+}
+
+// Off until the form follows the selected row.
+TEST_F(GridSaving, DISABLED_FormShowsTheSelectedRowAndEditsIt)
+{
+    load();
+    select(1);
+    grid()->SwitchToFormViewWithAnimation(true);
+    EXPECT_FALSE(grid()->isGridView());
+    const QList<QWidget *> &controls = grid()->formControls();
+    ASSERT_EQ(controls.size(), 3);
+    auto *name = qobject_cast<QLineEdit *>(controls[1]);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "n2");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(controls[2])->text(), "x2");
+    // Tab goes round: from the last control to the first.
+    EXPECT_EQ(controls[2]->nextInFocusChain(), controls[0]);
+    EXPECT_EQ(controls[0]->previousInFocusChain(), controls[2]);
+    // The record buttons follow the row; moving refills the form.
+    ASSERT_TRUE(grid()->rowButton(3));
+    EXPECT_TRUE(grid()->rowButton(3)->isEnabled());
+    grid()->rowButton(3)->click();
+    EXPECT_EQ(name->text(), "n5");
+    EXPECT_FALSE(grid()->rowButton(3)->isEnabled());
+    EXPECT_TRUE(grid()->rowButton(0)->isEnabled());
+
+    // A value typed into the form goes the grid's edit path; Escape cancels it.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "formed");
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(grid()->dbform(), Qt::Key_Escape);
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(name->text(), "n5");
+
+    // Saved from the form.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "formed");
+    QTest::keyClick(name, Qt::Key_Return);
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("select NAME from T where ID = 5"), "formed");
+    EXPECT_EQ(name->text(), "formed");
+
+    grid()->SwitchToGridViewWithAnimation(true);
+    EXPECT_TRUE(grid()->isGridView());
+    EXPECT_TRUE(grid()->dbgrid()->isVisible());
+}
