@@ -699,6 +699,9 @@ void SQLDatasetView::popUpWarningMessageForCommitChanges()
 bool SQLDatasetView::ShouldClose()
 {
     m_willCloseWindow = true;
+    // A load in progress is no edit: the window that owns it stops it when it closes.
+    const bool loading = m_state == kGridBusy && !m_threadIsRunning;
+    const bool editing = m_state != kGridBrowse && !loading;
     QPointer<SQLDatasetView> self(this);
     SQLConnection *connection = m_dataset ? m_dataset->connection() : nullptr;
     if (m_threadIsRunning && !m_confirmedSave) {
@@ -718,13 +721,13 @@ bool SQLDatasetView::ShouldClose()
                       }
                   });
     } else if ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit) {
-        if (m_state != kGridBrowse) {
+        if (editing) {
             m_commitRollbackAfterThread = true;
             Post();
         } else {
             popUpWarningMessageForCommitChanges();
         }
-    } else if (m_state != kGridBrowse && (isTableView() || m_resultViewType == kResultViewQuery)) {
+    } else if (editing && (isTableView() || m_resultViewType == kResultViewQuery)) {
         openSheet(callbackViewWindow(), QStringLiteral("wanttosave"),
                   {QStringLiteral("save"), QStringLiteral("donotsave"), QStringLiteral("cancel")},
                   [self](int button) {
@@ -747,7 +750,7 @@ bool SQLDatasetView::ShouldClose()
                           owner->continueClosingPendingTabs();
                   });
     }
-    return m_state == kGridBrowse && !m_needCommit;
+    return !editing && !m_needCommit;
 }
 
 void SQLDatasetView::closeWindowAfterThread()
