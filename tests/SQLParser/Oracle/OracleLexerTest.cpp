@@ -16,6 +16,17 @@
 #include <sstream>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KORVANE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
 using korvane::test::oracle::casesFolder;
 using korvane::test::oracle::lexDump;
@@ -100,7 +111,14 @@ TEST(OracleLexer, RowsHoldInATurkishThreadLocale)
         "localedef -i tr_TR -f UTF-8 " + (folder / "tr_TR.UTF-8").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "localedef could not build tr_TR.UTF-8";
     setenv("LOCPATH", folder.c_str(), 1);
-    locale_t turkish = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", static_cast<locale_t>(0));
+    locale_t turkish;
+    {
+#ifdef KORVANE_LEAK_CHECKED
+        // glibc keeps the search path of a LOCPATH lookup for the life of the process.
+        __lsan::ScopedDisabler keptByGlibc;
+#endif
+        turkish = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", static_cast<locale_t>(0));
+    }
     unsetenv("LOCPATH");
     ASSERT_NE(turkish, static_cast<locale_t>(0));
     const locale_t previous = uselocale(turkish);
