@@ -228,17 +228,13 @@ QString SQLDatasetView::dateTimeFormatValue(const SQLDatasetField &f) const
     return conversion.isEmpty() ? value : conversion.arg(value);
 }
 
-// The statements that recreate or rewrite row i, for copying rows: every column with the row's values
-// as literals. The fields' old values become the row's, which the WHERE reads.
-QString SQLDatasetView::getUpdateStatementForRow(int64_t i)
+// The columns of a copied row with its values; an INSERT leaves out what the server fills itself.
+QList<GridStatementColumn> SQLDatasetView::copiedRowColumns(const QVariantMap &row, bool forInsert)
 {
-    if (!m_dataset || i < 0 || i >= numberOfRows())
-        return QString("");
-    const QVariantMap row = getRowAtIndex(i);
     QList<GridStatementColumn> columns;
     for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
         f->oldvalue = row.value(f->composedName, KNullValue());
-        if (isOracle() && m_dataset->isInternalField(*f))
+        if ((isOracle() && m_dataset->isInternalField(*f)) || (forInsert && !isOracle() && f->autoincrement))
             continue;
         GridStatementColumn c;
         c.reference = f->getUpdatePathUsingConnection(m_dataset->connection());
@@ -248,6 +244,17 @@ QString SQLDatasetView::getUpdateStatementForRow(int64_t i)
             c.conversion = OracleDateTimeConversion(*f);
         columns.append(c);
     }
+    return columns;
+}
+
+// The statements that recreate or rewrite row i, for copying rows: every column with the row's values
+// as literals. The fields' old values become the row's, which the WHERE reads.
+QString SQLDatasetView::getUpdateStatementForRow(int64_t i)
+{
+    if (!m_dataset || i < 0 || i >= numberOfRows())
+        return QString("");
+    const QVariantMap row = getRowAtIndex(i);
+    const QList<GridStatementColumn> columns = copiedRowColumns(row, false);
     GridRowStatements builder;
     builder.connection = m_dataset->connection();
     const QString where = isOracle() ? m_dataset->GetWhereString() : m_dataset->GetWhereStringForRow(row);
@@ -258,20 +265,7 @@ QString SQLDatasetView::getInsertStatementForRow(int64_t i)
 {
     if (!m_dataset || i < 0 || i >= numberOfRows())
         return QString("");
-    const QVariantMap row = getRowAtIndex(i);
-    QList<GridStatementColumn> columns;
-    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
-        f->oldvalue = row.value(f->composedName, KNullValue());
-        if ((isOracle() && m_dataset->isInternalField(*f)) || (!isOracle() && f->autoincrement))
-            continue;
-        GridStatementColumn c;
-        c.reference = f->getUpdatePathUsingConnection(m_dataset->connection());
-        c.value = f->oldvalue;
-        c.sqlText = m_editMode == 1;
-        if (isOracle())
-            c.conversion = OracleDateTimeConversion(*f);
-        columns.append(c);
-    }
+    const QList<GridStatementColumn> columns = copiedRowColumns(getRowAtIndex(i), true);
     GridRowStatements builder;
     builder.connection = m_dataset->connection();
     builder.returningAll =

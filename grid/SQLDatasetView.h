@@ -220,6 +220,7 @@ public:
     bool RunInsertStatement();
     QString getUpdateStatementForRow(int64_t row);
     QString getInsertStatementForRow(int64_t row);
+    QList<GridStatementColumn> copiedRowColumns(const QVariantMap &row, bool forInsert);
     bool isOracleDateTimeRelatedType(const SQLDatasetField &field) const;
     QString dateTimeFormatValue(const SQLDatasetField &field) const;
 

@@ -397,23 +397,22 @@ bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
 
 namespace {
 
-// The body of a package or object type, made once from its specification when it has none.
-template <typename Body, typename Specification>
-std::shared_ptr<Body> bodyOf(const std::shared_ptr<Specification> &specification)
+// The body of a package or object type, made once from its declared unit when it has none.
+template <typename Body, typename Unit> std::shared_ptr<Body> bodyOf(const std::shared_ptr<Unit> &unit)
 {
-    if (!specification->body()) {
-        // The body bears its specification's name.
-        auto body = Body::GetInstanceByContext(specification->sharedConnection());
-        body->setName(specification->name());
-        const auto holder = specification->holder();
+    if (!unit->body()) {
+        // The body bears the name of its package or type.
+        auto body = Body::GetInstanceByContext(unit->sharedConnection());
+        body->setName(unit->name());
+        const auto holder = unit->holder();
         body->setHolder(holder);
         body->setServer(holder ? holder->sharedServer() : nullptr);
-        body->setOwner(specification->owner());
-        body->setConnection(specification->sharedConnection());
-        body->setInterface(specification);
-        specification->setBody(body);
+        body->setOwner(unit->owner());
+        body->setConnection(unit->sharedConnection());
+        body->setInterface(unit);
+        unit->setBody(body);
     }
-    return specification->body();
+    return unit->body();
 }
 
 } // namespace
