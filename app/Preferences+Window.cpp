@@ -1,4 +1,5 @@
 #include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
 #include "app/Preferences.h"
 #include "app/PreferencesForm.h"
 #include "app/SoftwareUpdater.h"
@@ -85,12 +86,12 @@ Preferences::Preferences(QWidget *parent) : QDialog(parent)
     chkAutomaticallyChecksForUpdates->setChecked(autoupdateState);
     chkSendsSystemProfile->setChecked(sysprofileState);
     SelectData(popupUpdateCheckInterval, autoupdateInterval);
-    chkSendsSystemProfile->setEnabled(autoupdateState);
     popupUpdateCheckInterval->setEnabled(autoupdateState);
+    autoupdateActionChanged(chkAutomaticallyChecksForUpdates);
     connect(chkAutomaticallyChecksForUpdates, &QCheckBox::toggled, this, [this](bool on) {
         SoftwareUpdater::sharedUpdater().setAutomaticallyChecksForUpdates(on);
-        chkSendsSystemProfile->setEnabled(on);
         popupUpdateCheckInterval->setEnabled(on);
+        autoupdateActionChanged(chkAutomaticallyChecksForUpdates);
     });
     connect(chkSendsSystemProfile, &QCheckBox::toggled, this,
             [](bool on) { SoftwareUpdater::sharedUpdater().setSendsSystemProfile(on); });
@@ -131,18 +132,44 @@ void Preferences::buildPanes()
         paneViews.insert(name, views[i]);
         paneStack->addWidget(views[i]);
     }
-    for (const char *key : kToolbarOrder) {
-        const QString name = Localized(QString::fromLatin1(key));
+    createPrefsToolbar();
+}
+
+QStringList Preferences::toolbarDefaultItemIdentifiers() const
+{
+    QStringList names;
+    for (const char *key : kToolbarOrder)
+        names.append(Localized(QString::fromLatin1(key)));
+    return names;
+}
+
+QStringList Preferences::toolbarAllowedItemIdentifiers() const
+{
+    return toolbarDefaultItemIdentifiers();
+}
+
+QStringList Preferences::toolbarSelectableItemIdentifiers() const
+{
+    return panesOrder;
+}
+
+void Preferences::createPrefsToolbar()
+{
+    for (const QString &name : toolbarDefaultItemIdentifiers()) {
         QAction *item = prefsToolbar->addAction(name);
         item->setObjectName(name);
         item->setCheckable(true);
         prefsToolbarItems.insert(name, item);
-        connect(item, &QAction::triggered, this, [this, name] {
-            // prefsToolbarItemClicked: only another pane is loaded.
-            if (name != windowTitle())
-                loadPrefsPaneNamed(name, true);
-        });
+        connect(item, &QAction::triggered, this, [this, item] { prefsToolbarItemClicked(item); });
     }
+}
+
+void Preferences::prefsToolbarItemClicked(QAction *item)
+{
+    if (item->objectName() != windowTitle())
+        loadPrefsPaneNamed(item->objectName(), true);
+    else
+        item->setChecked(true); // a click on the shown pane's item must not untick it
 }
 
 QWidget *Preferences::buildGeneralPane()
@@ -214,28 +241,43 @@ QWidget *Preferences::buildFontsPane()
     view->setObjectName(QStringLiteral("FontAndColorView"));
     auto *layout = new QVBoxLayout(view);
     auto *fonts = new QFormLayout;
-    auto fontRow = [&](const char *label, QLineEdit *&field, bool editor, QFont (*defaultFont)()) {
-        field = new QLineEdit(view);
-        field->setReadOnly(true);
-        auto *row = new QHBoxLayout;
-        auto *select = new QPushButton(QStringLiteral("Select..."), view);
-        auto *reset = new QPushButton(QStringLiteral("Default"), view);
-        row->addWidget(field, 1);
-        row->addWidget(select);
-        row->addWidget(reset);
-        fonts->addRow(QString::fromUtf8(label), row);
-        QLineEdit *target = field;
-        connect(select, &QPushButton::clicked, this, [this, target, editor] { chooseFont(target, editor); });
-        connect(reset, &QPushButton::clicked, this, [this, target, editor, defaultFont] {
-            ShowFont(target, defaultFont());
-            if (editor)
-                _resetSyntaxExampleTextView();
-        });
+    struct Spec
+    {
+        const char *label;
+        QLineEdit *Preferences::*field;
+        QFont (*defaultFont)();
+        void (Preferences::*show)(const QFont &);
+        void (Preferences::*select)();
+        void (Preferences::*reset)();
     };
-    fontRow("SQL editor:", syntaxFontTextField, true, &Preferences::getDefaultSyntaxFont);
-    fontRow("Grid:", syntaxGridFontTextField, false, &Preferences::getDefaultSyntaxGridFont);
-    fontRow("Object list:", syntaxObjectListFontTextField, false,
-            &Preferences::getDefaultSyntaxObjectListFont);
+    const Spec specs[] = {
+        {"SQL editor:", &Preferences::syntaxFontTextField, &Preferences::getDefaultSyntaxFont,
+         &Preferences::_changeFontTo, &Preferences::syntaxFontSelectButton,
+         &Preferences::syntaxFontDefaultButton},
+        {"Grid:", &Preferences::syntaxGridFontTextField, &Preferences::getDefaultSyntaxGridFont,
+         &Preferences::_changeGridFontTo, &Preferences::syntaxGridFontSelectButton,
+         &Preferences::syntaxGridFontDefaultButton},
+        {"Object list:", &Preferences::syntaxObjectListFontTextField,
+         &Preferences::getDefaultSyntaxObjectListFont, &Preferences::_changeObjectListFontTo,
+         &Preferences::syntaxObjectListFontSelectButton, &Preferences::syntaxObjectListFontDefaultButton},
+    };
+    for (size_t i = 0; i < std::size(specs); ++i) {
+        const Spec &spec = specs[i];
+        FontRow &row = fontRows[i];
+        row.field = this->*spec.field = new QLineEdit(view);
+        row.field->setReadOnly(true);
+        row.select = new QPushButton(QStringLiteral("Select..."), view);
+        row.reset = new QPushButton(QStringLiteral("Default"), view);
+        row.defaultFont = spec.defaultFont;
+        row.show = spec.show;
+        auto *line = new QHBoxLayout;
+        line->addWidget(row.field, 1);
+        line->addWidget(row.select);
+        line->addWidget(row.reset);
+        fonts->addRow(QString::fromUtf8(spec.label), line);
+        connect(row.select, &QPushButton::clicked, this, spec.select);
+        connect(row.reset, &QPushButton::clicked, this, spec.reset);
+    }
     layout->addLayout(fonts);
 
     auto *colors = new QFormLayout;
@@ -254,15 +296,7 @@ QWidget *Preferences::buildFontsPane()
     well("Background:", syntaxBackgroundColorwell);
     auto *resetColors = new QPushButton(QStringLiteral("Default Colors"), view);
     colors->addRow(QString(), resetColors);
-    connect(resetColors, &QPushButton::clicked, this, [this] {
-        ShowColor(syntaxCommonColorwell, getDefaultSyntaxCommonColor());
-        ShowColor(syntaxKeywordColorwell, getDefaultSyntaxKeywordColor());
-        ShowColor(syntaxCommentColorwell, getDefaultSyntaxCommentColor());
-        ShowColor(syntaxStringColorwell, getDefaultSyntaxStringColor());
-        ShowColor(syntaxNumberColorwell, getDefaultSyntaxNumberColor());
-        ShowColor(syntaxBackgroundColorwell, getDefaultSyntaxBackgroundColor());
-        _resetSyntaxExampleTextView();
-    });
+    connect(resetColors, &QPushButton::clicked, this, &Preferences::syntaxColorDefaultButton);
     auto *columns = new QHBoxLayout;
     columns->addLayout(colors);
     editorView = new QsciScintilla(view);
@@ -309,9 +343,9 @@ QWidget *Preferences::buildEditorsPane()
     layout->addRow(QStringLiteral("Code completion delay (s):"), txtAutocompleteDelay);
     layout->addRow(QStringLiteral("Tab width:"), tabWidthTextField);
     layout->addRow(QStringLiteral("Autosave every:"), popupAutosaveDelay);
-    connect(useSyntaxHighlightButton, &QCheckBox::clicked, this, [this] { SyntaxHighlightButton(); });
-    connect(disableHighlightForLargeButton, &QCheckBox::toggled, disableHighlightSizeField,
-            &QWidget::setEnabled);
+    connect(useSyntaxHighlightButton, &QCheckBox::clicked, this, &Preferences::SyntaxHighlightButton);
+    connect(disableHighlightForLargeButton, &QCheckBox::toggled, this,
+            &Preferences::DisableHighlightSizeButton);
     return view;
 }
 
@@ -343,8 +377,8 @@ QWidget *Preferences::buildGridsPane()
     layout->addRow(QStringLiteral("Grid shading:"), popupGridShadingStyle);
     layout->addRow(QStringLiteral("Default row height:"), rowHeightTextField);
     layout->addRow(QStringLiteral("Default column width:"), columnWidthTextField);
-    connect(chknumberofrow, &QCheckBox::toggled, numberofrowtextfield, &QWidget::setEnabled);
-    connect(chknumberofforeignkey, &QCheckBox::toggled, numberofforeignkeytextfield, &QWidget::setEnabled);
+    connect(chknumberofrow, &QCheckBox::toggled, this, &Preferences::chknumberofrowButton);
+    connect(chknumberofforeignkey, &QCheckBox::toggled, this, &Preferences::chknumberofforeignkeyButton);
     return view;
 }
 
@@ -355,11 +389,14 @@ QWidget *Preferences::buildPathsPane()
     auto *layout = new QFormLayout(view);
     txtCmdLineLogPath = new QLineEdit(view);
     chkLogBatchJob = Check("Log batch jobs", view);
+    lblBatchLog = new QLabel(QStringLiteral("Batch job log:"), view);
+    btnBatchLogSaveAs = new QPushButton(QStringLiteral("Save As..."), view);
     txtSQLiteDylibPath = new QLineEdit(view);
     txtDataModelsPath = new QLineEdit(view);
     // Rows this system does not offer.
-    for (QWidget *hidden : std::initializer_list<QWidget *>{txtCmdLineLogPath, chkLogBatchJob,
-                                                            txtSQLiteDylibPath, txtDataModelsPath})
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{txtCmdLineLogPath, chkLogBatchJob, lblBatchLog, btnBatchLogSaveAs,
+                                          txtSQLiteDylibPath, txtDataModelsPath})
         hidden->hide();
     chkLogQueries = Check("Log queries", view);
     chkClearQueryLog = Check("Clear the query log at launch", view);
@@ -383,25 +420,41 @@ QWidget *Preferences::buildPathsPane()
     pathRow(new QLabel(QStringLiteral("External editor:"), view), txtExternalEditorPath, editor);
     auto *defaults = new QPushButton(QStringLiteral("Default Paths"), view);
     layout->addRow(defaults);
-    connect(chkLogQueries, &QCheckBox::clicked, this, [this] { QueryLogClick(); });
-    connect(btnQueryLogSaveAs, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QString(), txtExecQueryLogPath->text());
-        if (!path.isEmpty())
-            txtExecQueryLogPath->setText(path);
-    });
-    auto openFile = [this](QLineEdit *field) {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), field->text());
-        if (!path.isEmpty())
-            field->setText(path);
-    };
-    connect(plus, &QPushButton::clicked, this, [openFile, this] { openFile(txtSQLPlusPath); });
-    connect(editor, &QPushButton::clicked, this, [openFile, this] { openFile(txtExternalEditorPath); });
-    connect(defaults, &QPushButton::clicked, this, [this] {
-        for (QLineEdit *field : {txtCmdLineLogPath, txtExecQueryLogPath, txtSQLPlusPath,
-                                 txtExternalEditorPath, txtSQLiteDylibPath, txtDataModelsPath})
-            field->clear();
-    });
+    connect(chkLogQueries, &QCheckBox::clicked, this, &Preferences::QueryLogClick);
+    connect(chkLogBatchJob, &QCheckBox::clicked, this, &Preferences::BatchLogClick);
+    connect(btnBatchLogSaveAs, &QPushButton::clicked, this, [this] { ChooseFileButton(0); });
+    connect(btnQueryLogSaveAs, &QPushButton::clicked, this, [this] { ChooseFileButton(1); });
+    connect(plus, &QPushButton::clicked, this, [this] { OpenFileButton(0); });
+    connect(editor, &QPushButton::clicked, this, [this] { OpenFileButton(2); });
+    connect(defaults, &QPushButton::clicked, this, &Preferences::DefaultPathsButton);
     return view;
+}
+
+void Preferences::ChooseFileButton(int tag)
+{
+    QLineEdit *const fields[] = {txtCmdLineLogPath, txtExecQueryLogPath};
+    if (tag < 0 || tag >= int(std::size(fields)))
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, QString(), fields[tag]->text());
+    if (!path.isEmpty())
+        fields[tag]->setText(path);
+}
+
+void Preferences::OpenFileButton(int tag)
+{
+    QLineEdit *const fields[] = {txtSQLPlusPath, txtSQLiteDylibPath, txtExternalEditorPath};
+    if (tag < 0 || tag >= int(std::size(fields)))
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, QString(), fields[tag]->text());
+    if (!path.isEmpty())
+        fields[tag]->setText(path);
+}
+
+void Preferences::DefaultPathsButton()
+{
+    for (QLineEdit *field : {txtCmdLineLogPath, txtExecQueryLogPath, txtSQLPlusPath, txtExternalEditorPath,
+                             txtSQLiteDylibPath, txtDataModelsPath})
+        field->clear();
 }
 
 void Preferences::addPane()
@@ -457,16 +510,15 @@ void Preferences::showForm(const PreferencesForm &form)
     chkShowTablesInConnectionsTree->setChecked(form.showTablesInConnectionsTree);
     rowHeightTextField->setText(form.rowHeight);
     columnWidthTextField->setText(form.columnWidth);
-    ShowFont(syntaxObjectListFontTextField, form.objectListFont);
-    ShowFont(syntaxGridFontTextField, form.gridFont);
+    _changeObjectListFontTo(form.objectListFont);
+    _changeGridFontTo(form.gridFont);
     ShowColor(syntaxCommonColorwell, form.commonColor);
     ShowColor(syntaxKeywordColorwell, form.keywordColor);
     ShowColor(syntaxCommentColorwell, form.commentColor);
     ShowColor(syntaxStringColorwell, form.stringColor);
     ShowColor(syntaxNumberColorwell, form.numberColor);
     ShowColor(syntaxBackgroundColorwell, form.backgroundColor);
-    ShowFont(syntaxFontTextField, form.editorFont);
-    _resetSyntaxExampleTextView();
+    _changeFontTo(form.editorFont);
 
     tabOptions->setExclusive(false);
     for (QAbstractButton *option : tabOptions->buttons())
@@ -480,6 +532,7 @@ void Preferences::showForm(const PreferencesForm &form)
     chkAlwaysShowTabBar->setChecked(form.alwaysShowTabBar);
     chkSelectNewTab->setChecked(form.selectNewTab);
     chkOpenTabInCurrentWin->setChecked(form.openTabInCurrentWindow);
+    BatchLogClick();
     QueryLogClick();
 
     useCodeFoldingButton->setChecked(form.useCodeFolding);
@@ -568,6 +621,8 @@ bool Preferences::loadPrefsPaneNamed(const QString &name, bool)
         QApplication::beep();
         return false;
     }
+    if (name == Localized(QStringLiteral("fontsandcolors")))
+        _redrawFontAndColorPage();
     paneStack->setCurrentWidget(view);
     for (auto it = prefsToolbarItems.cbegin(); it != prefsToolbarItems.cend(); ++it)
         it.value()->setChecked(it.key() == name);
@@ -647,6 +702,35 @@ void Preferences::SyntaxHighlightButton()
     disableHighlightSizeField->setEnabled(on);
 }
 
+void Preferences::DisableHighlightSizeButton()
+{
+    disableHighlightSizeField->setEnabled(disableHighlightForLargeButton->isChecked());
+}
+
+void Preferences::chknumberofrowButton()
+{
+    numberofrowtextfield->setEnabled(chknumberofrow->isChecked());
+}
+
+void Preferences::chknumberofforeignkeyButton()
+{
+    numberofforeignkeytextfield->setEnabled(chknumberofforeignkey->isChecked());
+}
+
+void Preferences::autoupdateActionChanged(QObject *sender)
+{
+    if (sender == chkAutomaticallyChecksForUpdates)
+        chkSendsSystemProfile->setEnabled(chkAutomaticallyChecksForUpdates->isChecked());
+}
+
+void Preferences::BatchLogClick()
+{
+    const bool on = chkLogBatchJob->isChecked();
+    lblBatchLog->setEnabled(on);
+    txtCmdLineLogPath->setEnabled(on);
+    btnBatchLogSaveAs->setEnabled(on);
+}
+
 void Preferences::QueryLogClick()
 {
     const bool on = chkLogQueries->isChecked();
@@ -696,16 +780,106 @@ void Preferences::chooseColor(QPushButton *well)
     if (!color.isValid())
         return;
     ShowColor(well, color);
+    changeColor();
+}
+
+void Preferences::changeColor()
+{
     _resetSyntaxExampleTextView();
 }
 
-void Preferences::chooseFont(QLineEdit *field, bool editorFont)
+void Preferences::syntaxColorDefaultButton()
 {
+    ShowColor(syntaxCommonColorwell, getDefaultSyntaxCommonColor());
+    ShowColor(syntaxKeywordColorwell, getDefaultSyntaxKeywordColor());
+    ShowColor(syntaxCommentColorwell, getDefaultSyntaxCommentColor());
+    ShowColor(syntaxStringColorwell, getDefaultSyntaxStringColor());
+    ShowColor(syntaxNumberColorwell, getDefaultSyntaxNumberColor());
+    ShowColor(syntaxBackgroundColorwell, getDefaultSyntaxBackgroundColor());
+    _resetSyntaxExampleTextView();
+}
+
+void Preferences::_changeFontTo(const QFont &font)
+{
+    ShowFont(syntaxFontTextField, font);
+    _resetSyntaxExampleTextView();
+}
+
+void Preferences::_changeGridFontTo(const QFont &font)
+{
+    ShowFont(syntaxGridFontTextField, font);
+}
+
+void Preferences::_changeObjectListFontTo(const QFont &font)
+{
+    ShowFont(syntaxObjectListFontTextField, font);
+}
+
+const Preferences::FontRow *Preferences::fontRowOf(const QPushButton *button) const
+{
+    for (const FontRow &row : fontRows)
+        if (button != nullptr && (row.select == button || row.reset == button))
+            return &row;
+    return nullptr;
+}
+
+void Preferences::selectFontOfRow(int row)
+{
+    currentFontSelectionButton = fontRows[row].select;
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, field->font(), this);
-    if (!ok)
+    const QFont font = QFontDialog::getFont(&ok, fontRows[row].field->font(), this);
+    if (ok)
+        changeFont(font);
+}
+
+void Preferences::changeFont(const QFont &font)
+{
+    const FontRow *row = fontRowOf(currentFontSelectionButton);
+    if (row == nullptr)
         return;
-    ShowFont(field, font);
-    if (editorFont)
-        _resetSyntaxExampleTextView();
+    (this->*row->show)(font);
+    loadPrefsPaneNamed(Localized(QStringLiteral("fontsandcolors")), true);
+}
+
+void Preferences::defaultFontOfRow(int row)
+{
+    (this->*fontRows[row].show)(fontRows[row].defaultFont());
+    loadPrefsPaneNamed(Localized(QStringLiteral("fontsandcolors")), true);
+}
+
+void Preferences::syntaxFontSelectButton()
+{
+    selectFontOfRow(0);
+}
+
+void Preferences::syntaxGridFontSelectButton()
+{
+    selectFontOfRow(1);
+}
+
+void Preferences::syntaxObjectListFontSelectButton()
+{
+    selectFontOfRow(2);
+}
+
+void Preferences::syntaxFontDefaultButton()
+{
+    defaultFontOfRow(0);
+}
+
+void Preferences::syntaxGridFontDefaultButton()
+{
+    defaultFontOfRow(1);
+}
+
+void Preferences::syntaxObjectListFontDefaultButton()
+{
+    defaultFontOfRow(2);
+}
+
+// Each font field is tall enough for its font; the layout centres the label and buttons on it.
+void Preferences::_redrawFontAndColorPage()
+{
+    for (const FontRow &row : fontRows)
+        row.field->setFixedHeight(std::max(22, int(DefaultLineHeightForFont(row.field->font()) + 4)));
 }

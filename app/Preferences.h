@@ -103,6 +103,45 @@ public:
     void SaveButton();
     void CloseButton();
 
+    // Toolbar delegate: the seven pane names in toolbar order; every pane is selectable.
+    QStringList toolbarDefaultItemIdentifiers() const;
+    QStringList toolbarAllowedItemIdentifiers() const;
+    QStringList toolbarSelectableItemIdentifiers() const;
+    void prefsToolbarItemClicked(QAction *item);
+
+    // Actions of the controls.
+    void chknumberofrowButton();
+    void chknumberofforeignkeyButton();
+    void SyntaxHighlightButton();
+    void DisableHighlightSizeButton();
+    void QueryLogClick();
+    void BatchLogClick();
+    void OpenDefaultTabActionChanged();
+    void autoupdateActionChanged(QObject *sender);
+    // Save panel for a log file: tag 0 the batch-job log, 1 the query log.
+    void ChooseFileButton(int tag);
+    // Open panel for a program: tag 0 SQL*Plus, 1 the SQLite library, 2 the external editor.
+    void OpenFileButton(int tag);
+    // Folder panel: tags 0-2 the Environments pane's fields, 3 the data-models field.
+    void ChooseDirectoryButton(int tag);
+    void DefaultPathsButton();
+    void syntaxFontSelectButton();
+    void syntaxGridFontSelectButton();
+    void syntaxObjectListFontSelectButton();
+    void syntaxFontDefaultButton();
+    void syntaxGridFontDefaultButton();
+    void syntaxObjectListFontDefaultButton();
+    // What the font panel sends: the row whose Select button opened it shows the font.
+    void changeFont(const QFont &font);
+    void _changeFontTo(const QFont &font);
+    void _changeGridFontTo(const QFont &font);
+    void _changeObjectListFontTo(const QFont &font);
+    // What the colour panel sends after a well changed.
+    void changeColor();
+    void syntaxColorDefaultButton();
+    void _resetSyntaxExampleTextView();
+    void _redrawFontAndColorPage();
+
     // The environment (the Environments pane).
     static QString BundledInstantClientPath();
     // At launch: offers to write the recorded environment again when the running one differs.
@@ -155,8 +194,9 @@ public:
     QLineEdit *txtCmdLineLogPath = nullptr, *txtExecQueryLogPath = nullptr, *txtSQLPlusPath = nullptr,
               *txtSQLiteDylibPath = nullptr, *txtExternalEditorPath = nullptr, *txtDataModelsPath = nullptr;
     QCheckBox *chkLogBatchJob = nullptr, *chkLogQueries = nullptr, *chkClearQueryLog = nullptr;
-    QPushButton *btnQueryLogSaveAs = nullptr;
-    QLabel *lblQueryLog = nullptr;
+    QPushButton *btnQueryLogSaveAs = nullptr, *btnBatchLogSaveAs = nullptr;
+    QLabel *lblQueryLog = nullptr, *lblBatchLog = nullptr;
+    QPushButton *currentFontSelectionButton = nullptr;
     QToolButton *EnvironmentAuthView = nullptr;
     QCheckBox *chkUseBundledInstantClient = nullptr;
     QLineEdit *txtOracleHome = nullptr, *txtDynamicLibrary = nullptr, *txtTNSAdmin = nullptr;
@@ -178,13 +218,12 @@ private:
     void setUpEnvironmentPane();
     void showForm(const PreferencesForm &form);
     PreferencesForm readForm() const;
-    void OpenDefaultTabActionChanged();
-    void SyntaxHighlightButton();
-    void QueryLogClick();
-    void _resetSyntaxExampleTextView();
+    void createPrefsToolbar();
     void chooseColor(QPushButton *well);
-    void chooseFont(QLineEdit *field, bool editorFont);
-    void ChooseDirectoryButton(int tag);
+    struct FontRow;
+    const FontRow *fontRowOf(const QPushButton *button) const;
+    void selectFontOfRow(int row);
+    void defaultFontOfRow(int row);
     void windowWillClose();
     int exampleTabWidth() const;
 
@@ -192,6 +231,16 @@ private:
     QToolBar *prefsToolbar = nullptr;
     QHash<QString, QAction *> prefsToolbarItems;
     QHash<QString, QWidget *> paneViews;
+    // The editor, grid and object-list font rows, top to bottom.
+    struct FontRow
+    {
+        QLineEdit *field = nullptr;
+        QPushButton *select = nullptr;
+        QPushButton *reset = nullptr;
+        QFont (*defaultFont)() = nullptr;
+        void (Preferences::*show)(const QFont &) = nullptr;
+    };
+    FontRow fontRows[3];
     QStackedWidget *paneStack = nullptr;
     bool ShowSystemObjectChanged = false;
     bool AutosaveDelayChanged = false;

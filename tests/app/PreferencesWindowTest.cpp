@@ -5,13 +5,16 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -147,6 +150,77 @@ TEST(PreferencesWindow, CloseUndoesTheUpdateSettingsAndStoresNothing)
     EXPECT_FALSE(updater.automaticallyChecksForUpdates());
     EXPECT_FALSE(updater.sendsSystemProfile());
     EXPECT_EQ(Stored().value("rpp").toString(), "300");
+}
+
+TEST(PreferencesWindow, ControlsSteerTheirNeighbours)
+{
+    Store({{"LogBatchJob", 0}, {"QueryLogPath", "/tmp/q.log"}, {"SQLPlusPath", "/usr/bin/sqlplus"}});
+    Window w;
+    Preferences *p = w.window;
+    // The batch-job row follows its box; the box starts off, so the row is disabled.
+    EXPECT_FALSE(p->txtCmdLineLogPath->isEnabled());
+    p->chkLogBatchJob->click();
+    EXPECT_TRUE(p->txtCmdLineLogPath->isEnabled());
+    // The limit boxes enable their number fields.
+    p->chknumberofrow->setChecked(false);
+    EXPECT_FALSE(p->numberofrowtextfield->isEnabled());
+    p->chknumberofrow->setChecked(true);
+    EXPECT_TRUE(p->numberofrowtextfield->isEnabled());
+    // Only the automatic-check box steers the system-profile box.
+    p->chkAutomaticallyChecksForUpdates->setChecked(false);
+    p->autoupdateActionChanged(p->chkLogQueries);
+    EXPECT_FALSE(p->chkSendsSystemProfile->isEnabled());
+    p->chkAutomaticallyChecksForUpdates->setChecked(true);
+    EXPECT_TRUE(p->chkSendsSystemProfile->isEnabled());
+    p->chkAutomaticallyChecksForUpdates->setChecked(false);
+    // Default Paths empties every path field, so Save removes their keys.
+    p->DefaultPathsButton();
+    p->SaveButton();
+    EXPECT_FALSE(Stored().contains("QueryLogPath"));
+    EXPECT_FALSE(Stored().contains("SQLPlusPath"));
+}
+
+// Answers the next font panel with font as soon as it is shown.
+void AnswerFontPanel(const QFont &font)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, font] {
+        if (auto *panel = qobject_cast<QFontDialog *>(QApplication::activeModalWidget())) {
+            panel->setCurrentFont(font);
+            panel->accept();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}
+
+TEST(PreferencesWindow, FontPanelAnswersTheRowThatOpenedIt)
+{
+    Store({});
+    Window w;
+    Preferences *p = w.window;
+    EXPECT_EQ(p->toolbarDefaultItemIdentifiers(), QStringList({"general", "tabs", "grids", "fontsandcolors",
+                                                               "filepaths", "sqleditors", "environments"}));
+    EXPECT_EQ(p->toolbarSelectableItemIdentifiers(), p->panes());
+    const QString editorText = p->syntaxFontTextField->text();
+    QFont big(QStringLiteral("Monospace"));
+    big.setPointSizeF(40);
+    // Before any Select click the panel's answer goes to no row.
+    p->changeFont(big);
+    EXPECT_EQ(p->syntaxFontTextField->text(), editorText);
+
+    p->syntaxGridFontDefaultButton();
+    EXPECT_EQ(p->currentPaneName(), "fontsandcolors");
+    const int defaultHeight = p->syntaxGridFontTextField->maximumHeight();
+    EXPECT_GE(defaultHeight, 22);
+    AnswerFontPanel(big);
+    p->syntaxGridFontSelectButton();
+    EXPECT_EQ(p->syntaxGridFontTextField->font().pointSizeF(), 40);
+    EXPECT_TRUE(p->syntaxGridFontTextField->text().endsWith(" 40.0"));
+    EXPECT_GT(p->syntaxGridFontTextField->maximumHeight(), defaultHeight);
+    EXPECT_EQ(p->syntaxFontTextField->text(), editorText);
+    p->SaveButton();
+    EXPECT_EQ(Preferences::getSyntaxGridFont(Stored()).pointSizeF(), 40);
 }
 
 // The environment writer edits the bundle's Info.plist through the program's own --set-environment;
