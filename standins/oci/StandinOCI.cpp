@@ -503,6 +503,11 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     if (d->dty == SQLT_NTY)
         return d->object && placeObject(*d->object, row, v, col.objectType);
     sb2 *ind = slot<sb2>(d->ind, d->skipInd ? d->skipInd : sizeof(sb2), row);
+    if (d->dty == SQLT_REF) {
+        if (ind)
+            *ind = v.isNull() ? OCI_IND_NULL : OCI_IND_NOTNULL;
+        return d->object && placeReference(*d->object, row, v, col.objectType);
+    }
     ub2 *rlen = slot<ub2>(d->rlen, d->skipLen ? d->skipLen : sizeof(ub2), row);
     ub2 *rcode = slot<ub2>(d->rcode, d->skipCode ? d->skipCode : sizeof(ub2), row);
     bool pointerArray = d->dty == SQLT_TIMESTAMP || d->dty == SQLT_TIMESTAMP_TZ ||
@@ -1525,7 +1530,7 @@ extern "C" sword OCIDefineObject(OCIDefine *defnp, OCIError *errhp, const OCITyp
     Define *d = as<Define>(defnp, OCI_HTYPE_DEFINE);
     if (!d)
         return invalid();
-    if (d->dty != SQLT_NTY || !type || !pgvpp)
+    if ((d->dty != SQLT_NTY && d->dty != SQLT_REF) || !type || !pgvpp)
         return fail(errhp, oraError(1007));
     d->object = std::make_unique<ObjectDefine>();
     d->object->objects = pgvpp;

@@ -30,6 +30,7 @@ constexpr ub4 kTypeReference = 1002;
 constexpr ub4 kInstance = 1003;
 constexpr ub4 kIterator = 1004;
 constexpr ub4 kXmlContext = 1005;
+constexpr ub4 kObjectReference = 1006;
 
 struct TypeDesc : Handle
 {
@@ -81,6 +82,12 @@ struct Iterator : Handle
 
 struct XmlContext : Handle
 {
+};
+
+// A reference holds the object it was read with; pinning answers that object.
+struct ObjectRef : Handle
+{
+    std::unique_ptr<Instance> target;
 };
 
 std::mutex g_lock;
@@ -333,27 +340,62 @@ bool objectParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdp
     return true;
 }
 
-bool placeObject(ObjectDefine &d, ub4 row, const Value &value, const std::string &objectType)
+namespace {
+
+std::shared_ptr<TypeInfo> definedType(const std::string &objectType)
 {
     auto info = std::make_shared<TypeInfo>();
-    if (!d.objects || !standin::decodeType(objectType, *info))
-        return false;
-    info = handlesOf(info).first->info;
-    std::unique_ptr<Instance> inst = makeInstance(info, value);
+    if (!standin::decodeType(objectType, *info))
+        return nullptr;
+    return handlesOf(info).first->info;
+}
+
+// Puts a handle (or none) in the define's row; the program frees it, or the next value of the row does.
+void placeHandle(ObjectDefine &d, ub4 row, std::unique_ptr<Handle> handle, void *nullStruct)
+{
     std::lock_guard<std::mutex> lock(g_lock);
     if (d.placed.size() <= row)
         d.placed.resize(row + 1, nullptr);
-    // A value the program did not free (a NULL, say) gives way to the next one of its row.
     if (d.placed[row] && g_instances.erase(d.placed[row]))
         delete d.placed[row];
-    d.placed[row] = inst.get();
-    g_instances.insert(inst.get());
+    d.placed[row] = handle.get();
+    if (handle)
+        g_instances.insert(handle.get());
     *reinterpret_cast<void **>(reinterpret_cast<char *>(d.objects) +
-                               static_cast<size_t>(d.objectSkip) * row) = inst.get();
+                               static_cast<size_t>(d.objectSkip) * row) = handle.get();
     if (d.nullStructs)
         *reinterpret_cast<void **>(reinterpret_cast<char *>(d.nullStructs) +
-                                   static_cast<size_t>(d.nullSkip) * row) = inst->nulls.data();
-    inst.release();
+                                   static_cast<size_t>(d.nullSkip) * row) = nullStruct;
+    handle.release();
+}
+
+} // namespace
+
+bool placeObject(ObjectDefine &d, ub4 row, const Value &value, const std::string &objectType)
+{
+    const std::shared_ptr<TypeInfo> info = definedType(objectType);
+    if (!d.objects || !info)
+        return false;
+    std::unique_ptr<Instance> inst = makeInstance(info, value);
+    void *nulls = inst->nulls.data();
+    placeHandle(d, row, std::move(inst), nulls);
+    return true;
+}
+
+bool placeReference(ObjectDefine &d, ub4 row, const Value &value, const std::string &objectType)
+{
+    const std::shared_ptr<TypeInfo> info = definedType(objectType);
+    if (!d.objects || !info)
+        return false;
+    std::string typeName;
+    Value object;
+    std::unique_ptr<ObjectRef> ref;
+    if (standin::refTarget(value, typeName, object)) {
+        ref = std::make_unique<ObjectRef>();
+        ref->type = kObjectReference;
+        ref->target = makeInstance(info, object);
+    }
+    placeHandle(d, row, std::move(ref), nullptr);
     return true;
 }
 
@@ -469,16 +511,23 @@ extern "C" STANDIN_EXPORT sword OCIObjectGetAttr(OCIEnv *, OCIError *errhp, void
     return fail(errhp, oraError(22305));
 }
 
-extern "C" STANDIN_EXPORT sword OCIObjectPin(OCIEnv *, OCIError *errhp, OCIRef *, OCIComplexObject *,
-                                             OCIPinOpt, OCIDuration, OCILockOpt, void **)
+extern "C" STANDIN_EXPORT sword OCIObjectPin(OCIEnv *, OCIError *errhp, OCIRef *object_ref,
+                                             OCIComplexObject *, OCIPinOpt, OCIDuration, OCILockOpt,
+                                             void **object)
 {
-    // The stand-in has no object tables, so no reference points at an object.
-    return fail(errhp, oraError(3001));
+    auto *ref = as<ObjectRef>(object_ref, kObjectReference);
+    if (!object)
+        return fail(errhp, oraError(21710));
+    if (!ref || !ref->target)
+        return fail(errhp, oraError(21700));
+    *object = ref->target.get();
+    return OCI_SUCCESS;
 }
 
-extern "C" STANDIN_EXPORT sword OCIObjectUnpin(OCIEnv *, OCIError *errhp, void *)
+extern "C" STANDIN_EXPORT sword OCIObjectUnpin(OCIEnv *, OCIError *errhp, void *object)
 {
-    return fail(errhp, oraError(3001));
+    // A pinned object stays with its reference, which frees it.
+    return as<Instance>(object, kInstance) ? OCI_SUCCESS : fail(errhp, oraError(21710));
 }
 
 extern "C" STANDIN_EXPORT sword OCITableExists(OCIEnv *, OCIError *errhp, const OCITable *tbl, sb4 index,

@@ -33,5 +33,8 @@ struct ObjectDefine
     ~ObjectDefine();
 };
 bool placeObject(ObjectDefine &define, ub4 row, const standin::Value &value, const std::string &objectType);
+// A reference column's row: a reference the program pins to read its object, or none for NULL.
+bool placeReference(ObjectDefine &define, ub4 row, const standin::Value &value,
+                    const std::string &objectType);
 
 } // namespace standin_oci

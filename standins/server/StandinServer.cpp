@@ -888,6 +888,18 @@ private:
             return;
         }
 
+        if (const standin::ObjectTableStatement table = standin::parseObjectTableStatement(m_schema, sql);
+            table.isCreate) {
+            OraError tableErr{table.errorCode, table.errorText};
+            // DDL: the open transaction ends first.
+            if (!tableErr.code && commit(tableErr))
+                tableErr.code = standin::createObjectTable(m_db, m_schema, table, tableErr.text);
+            if (tableErr.code)
+                fail(out, tableErr);
+            else
+                out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
         if (const standin::PlanStatement plan = standin::parsePlanStatement(sql);
             plan.kind != standin::PlanStatement::None) {
             answerPlanStatement(plan, out);
@@ -896,7 +908,7 @@ private:
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r;
         if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
-            r = standin::rewriteStatement(sql, ctx);
+            r = standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
         OraError err;
         std::vector<Column> cols;
         std::vector<std::pair<uint32_t, Value>> outBinds;
@@ -1223,7 +1235,8 @@ private:
             Value first = rc == SQLITE_ROW ? columnValue(st, i) : Value{};
             cols.push_back(describeColumn(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i),
                                           rc == SQLITE_ROW ? &first : nullptr));
-            standin::describeTypedColumn(m_schema, sqlite3_column_decltype(st, i), cols.back());
+            standin::describeTypedColumn(m_schema, sqlite3_column_decltype(st, i),
+                                         rc == SQLITE_ROW ? &first : nullptr, cols.back());
         }
         m_cursor = st;
         m_cursorRow = rc == SQLITE_ROW;

@@ -18,6 +18,8 @@ namespace {
 std::mutex g_lock;
 // schema -> type name -> type
 std::map<std::string, std::map<std::string, std::shared_ptr<TypeInfo>>> g_types;
+// schema -> object table -> the type of its rows
+std::map<std::string, std::map<std::string, std::shared_ptr<const TypeInfo>>> g_objectTables;
 
 std::shared_ptr<TypeInfo> xmlType()
 {
@@ -116,19 +118,10 @@ bool refuse(int &code, std::string &text, const OraError &e)
     return true;
 }
 
-void fnConstruct(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+std::vector<Value> argumentValues(int from, int argc, sqlite3_value **argv)
 {
-    const TypeInfo *type = static_cast<std::shared_ptr<TypeInfo> *>(sqlite3_user_data(ctx))->get();
-    if (type->code == OCI_TYPECODE_OBJECT && static_cast<size_t>(argc) != type->attrs.size()) {
-        sqlite3_result_error(ctx, oraError(2315).text.c_str(), -1);
-        return;
-    }
-    if (type->code == OCI_TYPECODE_OPAQUE && argc != 1) {
-        sqlite3_result_error(ctx, oraError(909).text.c_str(), -1);
-        return;
-    }
     std::vector<Value> members;
-    for (int i = 0; i < argc; ++i) {
+    for (int i = from; i < argc; ++i) {
         sqlite3_value *v = argv[i];
         switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
@@ -151,8 +144,64 @@ void fnConstruct(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             members.push_back(Value{});
         }
     }
-    const Value out = objectValue(members);
+    return members;
+}
+
+void resultValue(sqlite3_context *ctx, const Value &out)
+{
     sqlite3_result_blob(ctx, out.s.data(), static_cast<int>(out.s.size()), SQLITE_TRANSIENT);
+}
+
+void fnConstruct(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const TypeInfo *type = static_cast<std::shared_ptr<TypeInfo> *>(sqlite3_user_data(ctx))->get();
+    if (type->code == OCI_TYPECODE_OBJECT && static_cast<size_t>(argc) != type->attrs.size()) {
+        sqlite3_result_error(ctx, oraError(2315).text.c_str(), -1);
+        return;
+    }
+    if (type->code == OCI_TYPECODE_OPAQUE && argc != 1) {
+        sqlite3_result_error(ctx, oraError(909).text.c_str(), -1);
+        return;
+    }
+    resultValue(ctx, objectValue(argumentValues(0, argc, argv)));
+}
+
+// KRV_REF(type name, attribute values...): what REF(alias) of an object table's row becomes.
+void fnReference(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_error(ctx, oraError(909).text.c_str(), -1);
+        return;
+    }
+    const std::string type(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    resultValue(ctx, refValue(type, objectValue(argumentValues(1, argc, argv))));
+}
+
+// The column declaration an object table's attribute is stored under.
+std::string attributeDeclaration(const TypeInfo::Attr &attr)
+{
+    if (attr.type)
+        return attr.type->name;
+    switch (attr.code) {
+    case OCI_TYPECODE_NUMBER:
+        return "NUMBER";
+    case OCI_TYPECODE_CHAR:
+        return "CHAR(2000)";
+    case OCI_TYPECODE_DATE:
+        return "DATE";
+    case OCI_TYPECODE_RAW:
+        return "RAW(2000)";
+    default:
+        return "VARCHAR2(4000)";
+    }
+}
+
+std::shared_ptr<TypeInfo> schemaType(const std::string &schema, const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto &known = g_types[schema];
+    auto it = known.find(name);
+    return it == known.end() ? nullptr : it->second;
 }
 
 void addConstructor(sqlite3 *db, const std::shared_ptr<TypeInfo> &type)
@@ -240,13 +289,33 @@ bool runTypeStatement(sqlite3 *db, const std::string &schema, const std::string 
 void installTypeCatalog(sqlite3 *db, const std::string &schema)
 {
     addConstructor(db, xmlType());
+    sqlite3_create_function_v2(db, "KRV_REF", -1, SQLITE_UTF8, nullptr, fnReference, nullptr, nullptr,
+                               nullptr);
     std::lock_guard<std::mutex> lock(g_lock);
     for (const auto &[name, type] : g_types[schema])
         addConstructor(db, type);
 }
 
-bool describeTypedColumn(const std::string &schema, const char *declaredType, Column &column)
+bool describeTypedColumn(const std::string &schema, const char *declaredType, const Value *first,
+                         Column &column)
 {
+    std::string referenced;
+    Value object;
+    if (!declaredType && first && refTarget(*first, referenced, object)) {
+        // An expression's references name their type themselves.
+    } else if (declaredType && upper(declaredType).rfind("REF ", 0) == 0) {
+        referenced = upper(declaredType).substr(4);
+        referenced.erase(0, referenced.find_first_not_of(' '));
+    }
+    if (!referenced.empty()) {
+        const std::shared_ptr<TypeInfo> type = schemaType(schema, referenced);
+        if (!type || type->code != OCI_TYPECODE_OBJECT)
+            return false;
+        column.type = SQLT_REF;
+        column.size = 0;
+        column.objectType = encodeType(*type);
+        return true;
+    }
     if (!declaredType)
         return false;
     std::string decl = upper(declaredType);
@@ -267,6 +336,118 @@ bool describeTypedColumn(const std::string &schema, const char *declaredType, Co
     column.size = 0;
     column.objectType = encodeType(*type);
     return true;
+}
+
+ObjectTableStatement parseObjectTableStatement(const std::string &schema, const std::string &sql)
+{
+    ObjectTableStatement statement;
+    const std::vector<std::string> w = words(sql);
+    const bool create = w.size() >= 3 && w[0] == "CREATE" && w[1] == "TABLE";
+    if (!create && !(w.size() >= 3 && w[0] == "DROP" && w[1] == "TABLE"))
+        return statement;
+    if (!create || w.size() < 5 || w[3] != "OF") {
+        std::lock_guard<std::mutex> lock(g_lock);
+        g_objectTables[schema].erase(w[2]);
+        return statement;
+    }
+    statement.isCreate = true;
+    statement.table = w[2];
+    const std::shared_ptr<TypeInfo> type = schemaType(schema, w[4]);
+    if (!type || type->code != OCI_TYPECODE_OBJECT) {
+        const OraError e = oraError(902);
+        statement.errorCode = e.code;
+        statement.errorText = e.text;
+        return statement;
+    }
+    statement.type = type;
+    return statement;
+}
+
+int createObjectTable(sqlite3 *db, const std::string &schema, const ObjectTableStatement &statement,
+                      std::string &errorText)
+{
+    std::string create = "CREATE TABLE \"" + statement.table + "\" (";
+    for (size_t i = 0; i < statement.type->attrs.size(); ++i) {
+        const TypeInfo::Attr &attr = statement.type->attrs[i];
+        create += (i ? ", \"" : "\"") + attr.name + "\" " + attributeDeclaration(attr);
+    }
+    create += ")";
+    if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const OraError e = oraError(955);
+        errorText = e.text;
+        return e.code;
+    }
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_objectTables[schema][statement.table] = statement.type;
+    return 0;
+}
+
+std::string rewriteObjectReferences(const std::string &schema, const std::string &sql)
+{
+    std::map<std::string, std::shared_ptr<const TypeInfo>> tables;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        tables = g_objectTables[schema];
+    }
+    if (tables.empty())
+        return sql;
+    // Words and quoted names with their places; strings and punctuation only separate them.
+    struct Token
+    {
+        size_t begin, end;
+        std::string word; // upper-cased unless quoted; "(" and ")" as themselves; empty otherwise
+    };
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < sql.size();) {
+        const unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (c == '\'' || c == '"') {
+            size_t end = i + 1;
+            while (end < sql.size() && sql[end] != static_cast<char>(c))
+                ++end;
+            tokens.push_back({i, end + 1, c == '"' ? sql.substr(i + 1, end - i - 1) : std::string()});
+            i = end + 1;
+        } else if (isalnum(c) || c == '_' || c == '$' || c == '#') {
+            size_t end = i;
+            while (end < sql.size() && (isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_' ||
+                                        sql[end] == '$' || sql[end] == '#'))
+                ++end;
+            tokens.push_back({i, end, upper(sql.substr(i, end - i))});
+            i = end;
+        } else if (isspace(c)) {
+            ++i;
+        } else {
+            tokens.push_back({i, i + 1, c == '(' || c == ')' ? std::string(1, char(c)) : std::string()});
+            ++i;
+        }
+    }
+    // An object table names itself and its alias, the word after it (AS aside).
+    std::map<std::string, std::shared_ptr<const TypeInfo>> aliases;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        auto table = tables.find(tokens[i].word);
+        if (table == tables.end())
+            continue;
+        aliases[table->first] = table->second;
+        size_t next = i + 1;
+        if (next < tokens.size() && tokens[next].word == "AS")
+            ++next;
+        if (next < tokens.size() && !tokens[next].word.empty() && tokens[next].word != "(")
+            aliases[tokens[next].word] = table->second;
+    }
+    std::string out;
+    size_t copied = 0;
+    for (size_t i = 0; i + 3 < tokens.size(); ++i) {
+        auto alias = aliases.find(tokens[i + 2].word);
+        if (tokens[i].word != "REF" || tokens[i + 1].word != "(" || alias == aliases.end() ||
+            tokens[i + 3].word != ")")
+            continue;
+        std::string call = "KRV_REF('" + alias->second->name + "'";
+        for (const TypeInfo::Attr &attr : alias->second->attrs)
+            call += ", \"" + alias->first + "\".\"" + attr.name + "\"";
+        out += sql.substr(copied, tokens[i].begin - copied) + call + ")";
+        copied = tokens[i + 3].end;
+        i += 3;
+    }
+    return out + sql.substr(copied);
 }
 
 std::vector<TypeSummary> schemaTypes(const std::string &schema)

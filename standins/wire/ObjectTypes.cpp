@@ -79,4 +79,22 @@ bool objectMembers(const Value &v, std::vector<Value> &members)
     return r.ok();
 }
 
+Value refValue(const std::string &typeName, const Value &object)
+{
+    Writer w;
+    w.raw(kRefValueTag).value(Value::text(typeName)).value(object);
+    return Value::blob(w.bytes());
+}
+
+bool refTarget(const Value &v, std::string &typeName, Value &object)
+{
+    if (v.kind != Value::Blob || v.s.rfind(kRefValueTag, 0) != 0)
+        return false;
+    const std::string body = v.s.substr(sizeof kRefValueTag - 1); // the reader keeps a view of it
+    Reader r(body);
+    typeName = r.value().asText();
+    object = r.value();
+    return r.ok();
+}
+
 } // namespace standin

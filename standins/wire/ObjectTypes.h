@@ -15,6 +15,7 @@
 namespace standin {
 
 inline constexpr char kObjectValueTag[] = "\x01KORVANE-OBJECT\x01";
+inline constexpr char kRefValueTag[] = "\x01KORVANE-REF\x01";
 
 struct TypeInfo
 {
@@ -36,5 +37,10 @@ bool decodeType(const std::string &bytes, TypeInfo &type);
 Value objectValue(const std::vector<Value> &members);
 bool isObjectValue(const Value &v);
 bool objectMembers(const Value &v, std::vector<Value> &members);
+
+// A reference to a row of an object table: the name of the row's type (in the reading schema) and
+// the row's object value as it was when the reference was read.
+Value refValue(const std::string &typeName, const Value &object);
+bool refTarget(const Value &v, std::string &typeName, Value &object);
 
 } // namespace standin

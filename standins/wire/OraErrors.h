@@ -113,6 +113,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {12899, "value too large for column %s (maximum: %s)"},
     {12916, "cannot shrink permanent or dictionary managed tablespace"},
     {20000, "%s"},
+    {21700, "object does not exist or is marked for delete"},
     {21710, "argument is expecting a valid memory address of an object"},
     {22275, "invalid LOB locator specified"},
     {22276, "invalid locator for LOB buffering"},

@@ -1,4 +1,5 @@
-// Object, collection and XMLTYPE columns come back as constructor text, and NULL only when the value is.
+// Object, collection and XMLTYPE columns come back as constructor text, and NULL only when the value is;
+// a reference comes back as the text of the object it points at.
 
 #include "OracleTestSupport.h"
 
@@ -37,11 +38,44 @@ TEST_F(OracleObjectValues, ReadAsConstructorText)
     EXPECT_EQ(socket->getLastErrorMessage(), "");
 }
 
+TEST_F(OracleObjectValues, ReferencesReadAsTheirObjects)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    const char *setup[] = {
+        "CREATE TYPE POINT_T AS OBJECT (X NUMBER, LABEL VARCHAR2(10))",
+        "CREATE TABLE PTS OF POINT_T",
+        "INSERT INTO PTS VALUES (1, 'a')",
+        "INSERT INTO PTS VALUES (2, NULL)",
+        "CREATE TABLE HOLDER (ID NUMBER, P REF POINT_T)",
+        "INSERT INTO HOLDER SELECT q.X, REF(q) FROM PTS q",
+        "INSERT INTO HOLDER VALUES (3, NULL)",
+    };
+    for (const char *sql : setup)
+        ASSERT_EQ(run(*socket, sql), 0) << sql << ": " << socket->getLastErrorMessage().toStdString();
+
+    ASSERT_EQ(run(*socket, "SELECT P FROM HOLDER ORDER BY ID"), 0)
+        << socket->getLastErrorMessage().toStdString();
+    const std::vector<std::vector<std::optional<std::string>>> stored = {
+        {"\"SCOTT\".\"POINT_T\"(1,'a')"}, {"\"SCOTT\".\"POINT_T\"(2,NULL)"}, {std::nullopt}};
+    EXPECT_EQ(fetchAll(*socket, 2).rows, stored);
+    // A reference read straight from the object table.
+    ASSERT_EQ(run(*socket, "SELECT REF(p) FROM PTS p WHERE p.X = 2"), 0)
+        << socket->getLastErrorMessage().toStdString();
+    EXPECT_EQ(fetchAll(*socket, 1).rows,
+              (std::vector<std::vector<std::optional<std::string>>>{{"\"SCOTT\".\"POINT_T\"(2,NULL)"}}));
+    // Only the operator is a reference: the same text in a string stays text.
+    ASSERT_EQ(run(*socket, "SELECT 'REF(q)' FROM PTS q WHERE q.X = 1"), 0);
+    EXPECT_EQ(fetchAll(*socket, 1).rows, (std::vector<std::vector<std::optional<std::string>>>{{"REF(q)"}}));
+    EXPECT_EQ(socket->getLastErrorMessage(), "");
+}
+
 TEST_F(OracleObjectValues, TypeStatementsAreChecked)
 {
     auto socket = connected(address());
     ASSERT_TRUE(socket);
     ASSERT_EQ(run(*socket, "CREATE TYPE T1 AS OBJECT (A NUMBER)"), 0);
+    ASSERT_EQ(run(*socket, "CREATE TABLE T1S OF T1"), 0);
     const struct
     {
         const char *sql;
@@ -51,6 +85,8 @@ TEST_F(OracleObjectValues, TypeStatementsAreChecked)
         {"CREATE TYPE T2 AS OBJECT (A NO_SUCH_TYPE)", 902},
         {"SELECT T1(1, 2) FROM DUAL", 2315},
         {"DROP TYPE NO_SUCH_TYPE", 4043},
+        {"CREATE TABLE T1S OF T1", 955},
+        {"CREATE TABLE NOPE OF NO_SUCH_TYPE", 902},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
