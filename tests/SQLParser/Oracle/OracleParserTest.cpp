@@ -53,7 +53,9 @@ TEST_P(OracleTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, OracleTrees,
                          ::testing::Values("statements.txt", "queries.txt", "select-list.txt", "from.txt",
-                                           "tables.txt", "clauses.txt", "expressions.txt", "names.txt"));
+                                           "tables.txt", "clauses.txt", "expressions.txt", "names.txt",
+                                           "blocks.txt", "programs.txt", "declarations.txt", "flow.txt",
+                                           "dml.txt", "views.txt"));
 
 namespace {
 

@@ -25,6 +25,11 @@ bool carriesRange(ANTLR3_UINT32 type)
     case KEY_USING:
     case KEY_CASE:
     case KEY_WHEN:
+    case KEY_BEGIN:
+    case KEY_DECLARE:
+    case KEY_INSERT:
+    case KEY_UPDATE:
+    case KEY_DELETE:
         return true;
     default:
         return false;
