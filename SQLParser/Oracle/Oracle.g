@@ -188,6 +188,7 @@ statement
         ( {oraCreateKind(PARSER) == ORA_CREATE_TABLE}?=> create_table_statement
         | {oraCreateKind(PARSER) == ORA_CREATE_PROGRAM}?=> create_stored_prog_statement
         | {oraCreateKind(PARSER) == ORA_CREATE_VIEW}?=> create_view_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_TRIGGER}?=> create_trigger_statement
         )
       | {oraStatementKind(PARSER) == ORA_STMT_PROGRAM}?=> create_stored_prog_statement
       | {oraStatementKind(PARSER) == ORA_STMT_DECLARE}?=> declare_statement
@@ -209,8 +210,9 @@ random_statement
     ;
 
 // After a loop that ended: a decision without a viable alternative there is an error of the caller.
+// The leading action keeps the callers' decisions from taking the check as a predicate of theirs.
 decision_check[int outcome]
-    : {$outcome != ORA_ERROR}?
+    : { (void)0; } {$outcome != ORA_ERROR}?
     ;
     catch [pANTLR3_EXCEPTION e] {
         oraReportOnly(PARSER);
@@ -434,6 +436,72 @@ for_block
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
     }
+
+// ---------------------------------------------------------------------------------------------------
+// Triggers
+
+create_trigger_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TRIGGER
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD && ORA_IDENT(LA(3))}?=> parent )? name
+      ( {oraTriggerEventAhead(PARSER)}?=> trigger_event_clause )?
+      ( {LA(1) == KEY_ON && ORA_IDENT(LA(2))}?=> trigger_on_clause )?
+      ( {LA(1) == KEY_REFERENCING}?=> trigger_referencing_clause )?
+      { oraBalancedSkip(PARSER, ORA_SET_TRIGGER_HEADER_STOP); }
+      ( {LA(1) == KEY_WHEN && LA(2) == LPAREN}?=> KEY_WHEN LPAREN expr RPAREN )?
+      ( {oraTriggerBody(PARSER) == ORA_TRIGGER_DECLARE}?=> declare_statement
+      | {oraTriggerBody(PARSER) == ORA_TRIGGER_BLOCK}?=> compound_statement
+      | {oraTriggerBody(PARSER) == ORA_TRIGGER_COMPOUND}?=> compound_trigger_block
+      | {oraTriggerBody(PARSER) == ORA_TRIGGER_OTHER}?=> random_statement
+      )?
+      decision_check[oraTriggerBody(PARSER) == ORA_TRIGGER_ERROR ? ORA_ERROR : ORA_GO_ON]
+      -> ^(CREATE_TRIGGER_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_TRIGGER ^(NAME name) ^(PARENT parent?)
+           trigger_event_clause? trigger_on_clause? trigger_referencing_clause? ^(KEY_WHEN expr)?
+           declare_statement? compound_statement? compound_trigger_block?)
+    ;
+
+trigger_event_clause
+    : ( {LA(1) == KEY_INSTEAD}?=> KEY_INSTEAD^ KEY_OF! | {LA(1) == KEY_FOR}?=> KEY_FOR^
+      | {(LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER) && oraIn(ORA_SET_DML_EVENT, LA(2))}?=> ( KEY_BEFORE^ | KEY_AFTER^ )
+      )
+      trigger_events ( {LA(1) == KEY_OR && oraIn(ORA_SET_DML_EVENT, LA(2))}?=> KEY_OR trigger_events )*
+    | {(LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER) && ORA_IDENT(LA(2))}?=> ( KEY_BEFORE^ | KEY_AFTER^ )
+      ( {ORA_IDENT(LA(1)) && ORA_IDENT(LA(2))}?=> identifier )? identifier
+      ( {LA(1) == KEY_OR && ORA_IDENT(LA(2))}?=> KEY_OR ( {ORA_IDENT(LA(1)) && ORA_IDENT(LA(2))}?=> identifier )? identifier )*
+    ;
+
+trigger_events
+    : KEY_DELETE
+    | KEY_INSERT
+    | KEY_UPDATE ( {LA(1) == KEY_OF && ORA_IN(ITEM_START, LA(2))}?=> KEY_OF expr
+        ( {LA(1) == COMMA && ORA_IN(ITEM_START, LA(2))}?=> COMMA! expr )* )?
+    ;
+
+trigger_on_clause
+    : KEY_ON^
+      ( {ORA_IDENT(LA(1)) && LA(2) == KEY_TABLE && ORA_IDENT(LA(3)) && oraWordIs(LT(1), "NESTED")}?=>
+        identifier KEY_TABLE identifier KEY_OF )?
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD && ORA_IDENT(LA(3))}?=> parent )? name
+    ;
+
+trigger_referencing_clause
+    : KEY_REFERENCING^ ( {oraReferencingItem(PARSER)}?=> identifier ( {LA(1) == KEY_AS}?=> KEY_AS! )? name )*
+    ;
+
+compound_trigger_block
+    : KEY_COMPOUND^ KEY_TRIGGER!
+      ( {LA(1) != KEY_BEFORE && LA(1) != KEY_AFTER && LA(1) != EOF}?=> declare_section )*
+      ( {LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER}?=> timing_point KEY_IS! compound_statement timing_point! SEMICOLON! )*
+      KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+
+timing_point
+    : ( KEY_BEFORE | KEY_AFTER )
+      ( {ORA_IDENT(LA(1)) && (LA(2) == KEY_IS || LA(2) == SEMICOLON)}?=> identifier
+        decision_check[oraWordIs(LT(-1), "STATEMENT") ? ORA_GO_ON : ORA_ERROR]
+      | {ORA_IDENT(LA(1)) && LA(2) == KEY_ROW}?=> identifier KEY_ROW
+      )
+    ;
 
 // ---------------------------------------------------------------------------------------------------
 // Views and tables

@@ -160,6 +160,8 @@ const std::array<TypeSet, ORA_SET_COUNT> &sets()
         s[ORA_SET_CURSOR_STOP] = makeSet({KEY_IS, SEMICOLON});
         s[ORA_SET_PROGRAM_OPTION_STOP] = makeSet({KEY_IS, KEY_AS, SEMICOLON});
         s[ORA_SET_VIEW_OPTION_STOP] = makeSet({KEY_AS, SEMICOLON});
+        s[ORA_SET_TRIGGER_HEADER_STOP] = makeSet({KEY_WHEN, KEY_BEGIN, KEY_DECLARE, KEY_COMPOUND, SEMICOLON});
+        s[ORA_SET_DML_EVENT] = makeSet({KEY_DELETE, KEY_INSERT, KEY_UPDATE});
         return s;
     }();
     return table;
@@ -473,6 +475,57 @@ enum OraDeclareItem oraDeclareItem(pANTLR3_PARSER p)
         // TYPE and SUBTYPE are identifier tokens too: a variable whatever follows them.
         return isIdentifier(t1) ? ORA_DECL_VARIABLE : ORA_DECL_ANY;
     }
+}
+
+enum OraTriggerBody oraTriggerBody(pANTLR3_PARSER p)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    switch (t1) {
+    case KEY_DECLARE:
+    case KEY_BEGIN: {
+        int k = 2;
+        while (la(p, k) == SEMICOLON)
+            ++k;
+        if (la(p, k) == eof || (k - 2) % 2 != 0)
+            return ORA_TRIGGER_OTHER;
+        return t1 == KEY_DECLARE ? ORA_TRIGGER_DECLARE : ORA_TRIGGER_BLOCK;
+    }
+    case KEY_COMPOUND: {
+        const ANTLR3_UINT32 t2 = la(p, 2);
+        if (t2 == KEY_TRIGGER)
+            return ORA_TRIGGER_COMPOUND;
+        return t2 == SEMICOLON || t2 == eof ? ORA_TRIGGER_OTHER : ORA_TRIGGER_ERROR;
+    }
+    default:
+        return t1 == eof ? ORA_TRIGGER_NONE : ORA_TRIGGER_OTHER;
+    }
+}
+
+int oraTriggerEventAhead(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    const bool dml = in(sets()[ORA_SET_DML_EVENT], t2);
+    switch (la(p, 1)) {
+    case KEY_BEFORE:
+    case KEY_AFTER:
+        return dml || isIdentifier(t2);
+    case KEY_INSTEAD:
+        return t2 == KEY_OF;
+    case KEY_FOR:
+        return dml;
+    default:
+        return 0;
+    }
+}
+
+int oraReferencingItem(pANTLR3_PARSER p)
+{
+    pANTLR3_COMMON_TOKEN word = lt(p, 1);
+    if (!isIdentifier(la(p, 1)) ||
+        !(strcasecmpLT(word, "OLD") || strcasecmpLT(word, "NEW") || strcasecmpLT(word, "PARENT")))
+        return 0;
+    return isIdentifier(la(p, la(p, 2) == KEY_AS ? 3 : 2));
 }
 
 int oraCaseSelector(pANTLR3_PARSER p)

@@ -58,6 +58,8 @@ enum OraTokenSet {
     ORA_SET_CURSOR_STOP,         // before a cursor's query: IS, SEMICOLON
     ORA_SET_PROGRAM_OPTION_STOP, // after a program's signature: IS, AS, SEMICOLON
     ORA_SET_VIEW_OPTION_STOP,    // before a view's query: AS, SEMICOLON
+    ORA_SET_TRIGGER_HEADER_STOP, // after a trigger's clauses: WHEN, BEGIN, DECLARE, COMPOUND, SEMICOLON
+    ORA_SET_DML_EVENT,           // DELETE, INSERT, UPDATE
     ORA_SET_COUNT
 };
 
@@ -142,6 +144,21 @@ enum OraDeclareItem {
     ORA_DECL_ANY
 };
 enum OraDeclareItem oraDeclareItem(pANTLR3_PARSER parser);
+// A trigger's body by the tokens after its header.
+enum OraTriggerBody {
+    ORA_TRIGGER_NONE,
+    ORA_TRIGGER_DECLARE,
+    ORA_TRIGGER_BLOCK,
+    ORA_TRIGGER_COMPOUND,
+    ORA_TRIGGER_OTHER, // passed over as a statement no rule covers
+    ORA_TRIGGER_ERROR  // COMPOUND and no TRIGGER
+};
+enum OraTriggerBody oraTriggerBody(pANTLR3_PARSER parser);
+// Whether a trigger's timing and events begin here: BEFORE or AFTER and an event, INSTEAD OF, FOR and a
+// DML event.
+int oraTriggerEventAhead(pANTLR3_PARSER parser);
+// Whether a REFERENCING item follows: OLD, NEW or PARENT, [AS], a name.
+int oraReferencingItem(pANTLR3_PARSER parser);
 // Whether a CASE statement has a selector expression.
 int oraCaseSelector(pANTLR3_PARSER parser);
 // Whether the next tokens begin the conditional form of a multi-table INSERT: [ALL | FIRST] WHEN.
