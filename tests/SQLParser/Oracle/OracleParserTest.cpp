@@ -76,22 +76,29 @@ std::string readFile(const fs::path &p)
     return s.str();
 }
 
-// Splits the file as the Oracle splitter does and parses each statement alone; returns how many.
-size_t parseEveryStatement(const fs::path &file, KParser *engine)
+// Splits a text as the Oracle splitter does and hands each statement to take.
+void forEachStatement(const std::string &text, const std::function<void(uint64_t, const std::string &)> &take)
 {
-    const std::string text = readFile(file);
     KSplitter *splitter = ksplitter_create(ConnTypeOracle);
     ksplitter_split_statements(splitter, text.data(), text.size());
     const uint64_t count = ksplitter_number_of_statements(splitter);
     for (uint64_t i = 0; i < count; ++i) {
         const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
-        if (r->end + 1 <= r->start)
-            continue;
-        const std::string statement = text.substr(r->start, r->end + 1 - r->start);
-        OracleParse parse(statement, engine);
-        EXPECT_FALSE(parse.hasErrorNode()) << file << " statement " << i << ": " << statement.substr(0, 200);
+        if (r->end + 1 > r->start)
+            take(i, text.substr(r->start, r->end + 1 - r->start));
     }
     ksplitter_free(splitter);
+}
+
+// Parses each statement of a file alone; returns how many the splitter found.
+size_t parseEveryStatement(const fs::path &file, KParser *engine)
+{
+    size_t count = 0;
+    forEachStatement(readFile(file), [&](uint64_t i, const std::string &statement) {
+        OracleParse parse(statement, engine);
+        EXPECT_FALSE(parse.hasErrorNode()) << file << " statement " << i << ": " << statement.substr(0, 200);
+        count = static_cast<size_t>(i) + 1;
+    });
     return count;
 }
 
@@ -143,28 +150,20 @@ std::string withoutSqlPlusLines(const std::string &text)
 // The types of the top-level trees of every statement of a file, each parsed alone.
 std::map<std::string, int> statementRoots(const fs::path &file, KParser *engine)
 {
-    const std::string text = withoutSqlPlusLines(readFile(file));
-    KSplitter *splitter = ksplitter_create(ConnTypeOracle);
-    ksplitter_split_statements(splitter, text.data(), text.size());
     std::map<std::string, int> roots;
-    for (uint64_t i = 0; i < ksplitter_number_of_statements(splitter); ++i) {
-        const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
-        if (r->end + 1 <= r->start)
-            continue;
-        const std::string statement = text.substr(r->start, r->end + 1 - r->start);
+    forEachStatement(withoutSqlPlusLines(readFile(file)), [&](uint64_t i, const std::string &statement) {
         OracleParse parse(statement, engine);
         EXPECT_FALSE(parse.hasErrorNode()) << file << " statement " << i << ": " << statement.substr(0, 200);
         pANTLR3_BASE_TREE tree = parse.tree();
         if (!tree)
-            continue;
+            return;
         const bool list = tree->isNilNode(tree);
         const ANTLR3_UINT32 count = list ? tree->getChildCount(tree) : 1;
         for (ANTLR3_UINT32 c = 0; c < count; ++c) {
             auto *node = list ? static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, c)) : tree;
             ++roots[korvane::test::oracle::typeName(node->getType(node))];
         }
-    }
-    ksplitter_free(splitter);
+    });
     return roots;
 }
 
