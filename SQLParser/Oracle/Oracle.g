@@ -156,6 +156,40 @@ static void attemptExprThen(pOracleParser ctx)
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
 
+static void attemptTypeMethod(pOracleParser ctx)
+{
+    if (ORA_IN(METHOD_START, LA(1)))
+        ORA_STEP(ctx->type_stored_prog_spec(ctx));
+    if (LA(1) != KEY_PROCEDURE && LA(1) != KEY_FUNCTION) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    CONSUME();
+}
+
+// The alternative of one member of an object type's list.
+static enum OraDeclareItem typeMemberKind(pOracleParser ctx)
+{
+    const ANTLR3_UINT32 t1 = LA(1);
+    const ANTLR3_UINT32 t2 = LA(2);
+    if (t1 == KEY_PRAGMA)
+        return ORA_DECL_PRAGMA;
+    if (t1 == KEY_PROCEDURE || t1 == KEY_FUNCTION)
+        return ORA_IDENT(t2) ? ORA_DECL_PROGRAM : ORA_DECL_VARIABLE;
+    if (t1 == KEY_CURSOR)
+        return ORA_IDENT(t2) ? ORA_DECL_CURSOR : ORA_DECL_VARIABLE;
+    if (ORA_IN(METHOD_START, t1)) {
+        if (ORA_TRY_(TypeMethod))
+            return ORA_DECL_PROGRAM;
+        if (t1 == KEY_NOT || t1 == KEY_ORDER)
+            return t2 == COMMA || t2 == RPAREN || t2 == EOF ? ORA_DECL_ANY : ORA_DECL_NONE;
+        return ORA_DECL_VARIABLE;
+    }
+    if (ORA_IDENT(t1))
+        return ORA_DECL_VARIABLE;
+    return t1 == EOF ? ORA_DECL_NONE : ORA_DECL_ANY;
+}
+
 // Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial fails; a real parse passes over the rest of the text, so the
 // enclosing rules end with the trees they have.
 #define ORA_DEPTH_GUARD()                                                                                    \
@@ -189,6 +223,9 @@ statement
         | {oraCreateKind(PARSER) == ORA_CREATE_PROGRAM}?=> create_stored_prog_statement
         | {oraCreateKind(PARSER) == ORA_CREATE_VIEW}?=> create_view_statement
         | {oraCreateKind(PARSER) == ORA_CREATE_TRIGGER}?=> create_trigger_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_PACKAGE}?=> create_package_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_TYPE}?=> create_type_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_TYPE_BODY}?=> create_type_body_statement
         )
       | {oraStatementKind(PARSER) == ORA_STMT_PROGRAM}?=> create_stored_prog_statement
       | {oraStatementKind(PARSER) == ORA_STMT_DECLARE}?=> declare_statement
@@ -235,7 +272,7 @@ create_stored_prog_statement
       ( {LA(1) == KEY_RETURN}?=> return_type )?
       { oraSkipProgramOptions(PARSER); }
       ( {LA(1) == KEY_IS || LA(1) == KEY_AS}?=> ia=( KEY_IS | KEY_AS )
-        ( {oraProgramDeclareLoop(PARSER)}?=> declare_section )*
+        ( options {k = 1;} : {oraProgramDeclareLoop(PARSER)}?=> declare_section )*
         { oraSkipToBody(PARSER); }
         ( {LA(1) == KEY_SELECT}?=> select_statement
         | {LA(1) == KEY_BEGIN}?=> compound_statement
@@ -263,7 +300,7 @@ parameter
 
 return_type
 @init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
-    : KEY_RETURN { consumed = oraSkipReturnType(PARSER, &begin); }
+    : KEY_RETURN { consumed = oraSkipReturnType(PARSER, 0, &begin); }
       -> KEY_RETURN {oraTextScope(PARSER, ADAPTOR, consumed, begin, 0)}
     ;
 
@@ -275,7 +312,7 @@ return_type
 declare_section
 @init { ANTLR3_MARKER mark = 0; }
     : { mark = 0; }
-      ( {oraDeclareItem(PARSER) == ORA_DECL_PRAGMA}?=> KEY_PRAGMA!
+      ( options {k = 1;} : {oraDeclareItem(PARSER) == ORA_DECL_PRAGMA}?=> KEY_PRAGMA!
       | {oraDeclareItem(PARSER) == ORA_DECL_PROGRAM}?=> create_stored_prog_statement
       | {oraDeclareItem(PARSER) == ORA_DECL_CURSOR}?=> cursor_declaration
       | {oraDeclareItem(PARSER) == ORA_DECL_VARIABLE}?=> variable_declaration
@@ -288,7 +325,7 @@ declare_section
 declare_statement
 @init { pANTLR3_COMMON_TOKEN keyword = NULL; }
     : d=KEY_DECLARE { keyword = $d; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
-      ( {oraDeclareLoop(PARSER) == ORA_GO_ON}?=> declare_section )*
+      ( options {k = 1;} : {oraDeclareLoop(PARSER) == ORA_GO_ON}?=> declare_section )*
       decision_check[oraDeclareLoop(PARSER)]
       { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
       compound_statement
@@ -304,7 +341,7 @@ cursor_declaration
 variable_declaration
 @init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
     : ( {(LA(1) == KEY_TYPE || LA(1) == KEY_SUBTYPE) && ORA_IDENT(LA(2))}?=> ( KEY_TYPE | KEY_SUBTYPE ) )?
-      identifier { consumed = oraSkipDeclaration(PARSER, &begin); }
+      identifier { consumed = oraSkipText(PARSER, ORA_SET_DECLARE_STOP, &begin); }
       -> identifier {oraTextScope(PARSER, ADAPTOR, consumed, begin, 1)}
     ;
 
@@ -321,7 +358,7 @@ open_for
 compound_statement
 @init { pANTLR3_COMMON_TOKEN keyword = NULL; }
     : b=KEY_BEGIN^ { keyword = $b; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
-      ( {LA(1) != KEY_EXCEPTION && LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {LA(1) != KEY_EXCEPTION && LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       ( {LA(1) == KEY_EXCEPTION}?=> KEY_EXCEPTION ( {LA(1) == KEY_WHEN}?=> exception_handler )* )?
       KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
       { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
@@ -332,7 +369,7 @@ exception_handler
     : w=KEY_WHEN^ { keyword = $w; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
       ( {ORA_IDENT(LA(1))}?=> identifier ( {LA(1) == KEY_OR}?=> KEY_OR! identifier )* )?
       KEY_THEN!
-      ( {LA(1) != KEY_END && LA(1) != KEY_WHEN && LA(1) != EOF}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != KEY_WHEN && LA(1) != EOF}?=> statement SEMICOLON! )*
       { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -360,10 +397,10 @@ flow_control_block_
 
 if_block
     : KEY_IF^ ( {ORA_IN(ITEM_START, LA(1)) && ORA_TRY_(ExprThen)}?=> expr KEY_THEN )?
-      ( {oraBodyLoop(PARSER, ORA_BODY_IF) == ORA_GO_ON}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_IF) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_IF)]
       ( {LA(1) == KEY_ELSIF}?=> if_elseif_block )*
-      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )* )?
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )* )?
       KEY_END! KEY_IF!
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -374,14 +411,14 @@ if_block
 
 if_elseif_block
     : KEY_ELSIF^ expr KEY_THEN
-      ( {oraBodyLoop(PARSER, ORA_BODY_ELSIF) == ORA_GO_ON}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_ELSIF) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_ELSIF)]
     ;
 
 case_block
     : KEY_CASE^ ( {oraCaseSelector(PARSER)}?=> expr )?
       ( {LA(1) == KEY_WHEN}?=> case_when_block )*
-      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )* )?
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )* )?
       KEY_END! KEY_CASE! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -392,12 +429,12 @@ case_block
 
 case_when_block
     : KEY_WHEN^ expr KEY_THEN!
-      ( {oraBodyLoop(PARSER, ORA_BODY_WHEN) == ORA_GO_ON}?=> statement SEMICOLON! )*
+      ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_WHEN) == ORA_GO_ON}?=> statement SEMICOLON! )*
       decision_check[oraBodyLoop(PARSER, ORA_BODY_WHEN)]
     ;
 
 loop_block
-    : KEY_LOOP^ ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+    : KEY_LOOP^ ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       KEY_END! KEY_LOOP! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -408,7 +445,7 @@ loop_block
 
 // The UNTIL condition stops before END REPEAT (the chain takes no END there).
 repeat_block
-    : KEY_REPEAT^ ( {LA(1) != KEY_UNTIL && LA(1) != EOF}?=> statement SEMICOLON! )*
+    : KEY_REPEAT^ ( options {k = 1;} : {LA(1) != KEY_UNTIL && LA(1) != EOF}?=> statement SEMICOLON! )*
       KEY_UNTIL expr KEY_END! KEY_REPEAT! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -418,7 +455,7 @@ repeat_block
     }
 
 while_block
-    : KEY_WHILE^ expr KEY_LOOP ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+    : KEY_WHILE^ expr KEY_LOOP ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       KEY_END! KEY_LOOP! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -428,7 +465,7 @@ while_block
     }
 
 for_block
-    : KEY_FOR^ identifier KEY_IN expr KEY_LOOP ( {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+    : KEY_FOR^ identifier KEY_IN expr KEY_LOOP ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
       KEY_END! KEY_LOOP! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
     catch [pANTLR3_EXCEPTION e] {
@@ -436,6 +473,26 @@ for_block
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
     }
+
+// ---------------------------------------------------------------------------------------------------
+// Packages
+
+// A package still being typed (no END yet) gives its tree as if END followed the text.
+create_package_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_PACKAGE
+      ( {LA(1) == KEY_BODY && ORA_IDENT(LA(2))}?=> KEY_BODY )?
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=name
+      { oraBalancedSkip(PARSER, ORA_SET_HEADER_STOP); }
+      ia=( KEY_IS | KEY_AS )
+      ( options {k = 1;} : {LA(1) != KEY_BEGIN && LA(1) != KEY_END && LA(1) != EOF}?=> declare_section )*
+      ( {LA(1) == KEY_BEGIN}?=> compound_statement
+      | {LA(1) == KEY_END}?=> KEY_END ( {ORA_IDENT(LA(1))}?=> e=name )?
+      | {LA(1) == EOF}?=>
+      )
+      -> ^(CREATE_PACKAGE_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_PACKAGE KEY_BODY? ^(NAME $n)
+           ^(PARENT $p?) ^($ia declare_section*) compound_statement?)
+    ;
 
 // ---------------------------------------------------------------------------------------------------
 // Triggers
@@ -449,7 +506,7 @@ create_trigger_statement
       ( {LA(1) == KEY_REFERENCING}?=> trigger_referencing_clause )?
       { oraBalancedSkip(PARSER, ORA_SET_TRIGGER_HEADER_STOP); }
       ( {LA(1) == KEY_WHEN && LA(2) == LPAREN}?=> KEY_WHEN LPAREN expr RPAREN )?
-      ( {oraTriggerBody(PARSER) == ORA_TRIGGER_DECLARE}?=> declare_statement
+      ( options {k = 1;} : {oraTriggerBody(PARSER) == ORA_TRIGGER_DECLARE}?=> declare_statement
       | {oraTriggerBody(PARSER) == ORA_TRIGGER_BLOCK}?=> compound_statement
       | {oraTriggerBody(PARSER) == ORA_TRIGGER_COMPOUND}?=> compound_trigger_block
       | {oraTriggerBody(PARSER) == ORA_TRIGGER_OTHER}?=> random_statement
@@ -490,7 +547,7 @@ trigger_referencing_clause
 
 compound_trigger_block
     : KEY_COMPOUND^ KEY_TRIGGER!
-      ( {LA(1) != KEY_BEFORE && LA(1) != KEY_AFTER && LA(1) != EOF}?=> declare_section )*
+      ( options {k = 1;} : {LA(1) != KEY_BEFORE && LA(1) != KEY_AFTER && LA(1) != EOF}?=> declare_section )*
       ( {LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER}?=> timing_point KEY_IS! compound_statement timing_point! SEMICOLON! )*
       KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
@@ -501,6 +558,97 @@ timing_point
         decision_check[oraWordIs(LT(-1), "STATEMENT") ? ORA_GO_ON : ORA_ERROR]
       | {ORA_IDENT(LA(1)) && LA(2) == KEY_ROW}?=> identifier KEY_ROW
       )
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Object types
+
+create_type_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TYPE
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      { oraSkipUntil(PARSER, ORA_SET_TYPE_HEADER_STOP); }
+      ( {LA(1) == LPAREN}?=> LPAREN
+        ( {LA(1) != EOF && !(LA(1) == RPAREN && LA(2) != COMMA && LA(2) != RPAREN)}?=>
+          type_declare_section ( {LA(1) == COMMA}?=> COMMA type_declare_section )*
+        )?
+        RPAREN
+      )?
+      { oraSkipUntil(PARSER, ORA_SET_SEMICOLON); }
+      -> ^(CREATE_TYPE_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_TYPE ^(NAME name) ^(PARENT parent?)
+           LPAREN? type_declare_section* RPAREN?)
+    ;
+
+// The leading action keeps callers' decisions from taking the alternatives' predicates.
+type_declare_section
+@init { ANTLR3_MARKER mark = 0; }
+    : { mark = 0; }
+      ( options {k = 1;} : {typeMemberKind(ctx) == ORA_DECL_PRAGMA}?=> KEY_PRAGMA!
+      | {typeMemberKind(ctx) == ORA_DECL_PROGRAM}?=>
+        ( {ORA_IN(METHOD_START, LA(1))}?=> type_stored_prog_spec! )? type_create_stored_prog_statement
+      | {typeMemberKind(ctx) == ORA_DECL_CURSOR}?=> cursor_declaration
+      | {typeMemberKind(ctx) == ORA_DECL_VARIABLE}?=> type_variable_declaration
+      | {typeMemberKind(ctx) == ORA_DECL_ANY}?=> { mark = MARK(); } .! { oraRewindOverClauseEnd(PARSER, mark); }
+      )
+      random_clause_in_paren
+    ;
+
+type_stored_prog_spec
+    : ( {LA(1) == KEY_NOT || LA(1) == KEY_OVERRIDING || LA(1) == KEY_FINAL || LA(1) == KEY_INSTANTIABLE}?=>
+        ( {LA(1) == KEY_NOT}?=> KEY_NOT )? ( KEY_OVERRIDING | KEY_FINAL | KEY_INSTANTIABLE )
+      )*
+      ( {LA(1) == KEY_MEMBER}?=> KEY_MEMBER
+      | {LA(1) == KEY_STATIC}?=> KEY_STATIC
+      | {LA(1) == KEY_CONSTRUCTOR}?=> KEY_CONSTRUCTOR
+      | {LA(1) == KEY_MAP}?=> KEY_MAP
+      | {LA(1) == KEY_ORDER}?=> KEY_ORDER
+      )+
+    ;
+
+type_create_stored_prog_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : pf=( KEY_PROCEDURE | KEY_FUNCTION )
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == LPAREN}?=> param_declaration )?
+      ( {LA(1) == KEY_RETURN}?=> type_return_type )?
+      { oraBalancedSkip(PARSER, ORA_SET_CLAUSE_STOP); }
+      -> ^(CREATE_STORED_PROC_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} ^(NAME name) ^(PARENT parent?) $pf
+           param_declaration? type_return_type?)
+    ;
+
+type_return_type
+@init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
+    : KEY_RETURN { consumed = oraSkipReturnType(PARSER, 1, &begin); }
+      -> KEY_RETURN {oraTextScope(PARSER, ADAPTOR, consumed, begin, 0)}
+    ;
+
+type_variable_declaration
+@init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
+    : ( {(LA(1) == KEY_TYPE || LA(1) == KEY_SUBTYPE) && ORA_IDENT(LA(2))}?=> ( KEY_TYPE | KEY_SUBTYPE ) )?
+      identifier { consumed = oraSkipText(PARSER, ORA_SET_CLAUSE_STOP, &begin); }
+      -> identifier {oraTextScope(PARSER, ADAPTOR, consumed, begin, 1)}
+    ;
+
+// A body still being typed (no END yet) gives its tree as if END followed the text; a member whose
+// modifiers fit no subprogram is passed over to its semicolon like any other member.
+create_type_body_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TYPE KEY_BODY
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      { oraBalancedSkip(PARSER, ORA_SET_HEADER_STOP); }
+      ia=( KEY_IS | KEY_AS )
+      ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=>
+        ( options {k = 1;} : {oraTypeBodyMethod(PARSER)}?=>
+          ( {ORA_IN(METHOD_START, LA(1))}?=> type_stored_prog_spec )? create_stored_prog_statement
+        | {!oraTypeBodyMethod(PARSER)}?=> random_statement
+        )
+        SEMICOLON
+      )*
+      ( {LA(1) == KEY_END}?=> KEY_END
+      | {LA(1) == EOF}?=>
+      )
+      -> ^(CREATE_TYPE_BODY_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_TYPE KEY_BODY ^(NAME name)
+           ^(PARENT parent?) ^($ia create_stored_prog_statement*))
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -722,7 +870,7 @@ select_clause
 select_list
     : ( {LA(1) == KEY_ALL || LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> select_opt )*
       select_expr
-      ( {oraSelectListLoop(PARSER) == ORA_GO_ON
+      ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
          || (oraSelectListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaSelectItem))}?=> COMMA! select_item_after_comma
       )*
     ;
@@ -769,10 +917,10 @@ from_clause
 
 from_comma
     : from_join
-      ( {oraFromCommaLoop(PARSER) == ORA_GO_ON
+      ( options {k = 1;} : {oraFromCommaLoop(PARSER) == ORA_GO_ON
          || (oraFromCommaLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaFromJoin))}?=>
         COMMA^ from_join
-        ( {oraFromCommaLoop(PARSER) == ORA_GO_ON
+        ( options {k = 1;} : {oraFromCommaLoop(PARSER) == ORA_GO_ON
            || (oraFromCommaLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaFromJoin))}?=>
           COMMA! from_join
         )*
@@ -941,7 +1089,7 @@ group_by_clause
 
 expr_order_list
     : expr_order_item
-      ( {oraOrderListLoop(PARSER) == ORA_GO_ON
+      ( options {k = 1;} : {oraOrderListLoop(PARSER) == ORA_GO_ON
          || (oraOrderListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaOrderItem))}?=> COMMA! expr_order_item
       )*
     ;

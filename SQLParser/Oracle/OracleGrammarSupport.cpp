@@ -158,10 +158,13 @@ const std::array<TypeSet, ORA_SET_COUNT> &sets()
         s[ORA_SET_CLAUSE_STOP] = makeSet({COMMA, RPAREN, SEMICOLON});
         s[ORA_SET_DECLARE_STOP] = makeSet({KEY_BEGIN, KEY_END, SEMICOLON});
         s[ORA_SET_CURSOR_STOP] = makeSet({KEY_IS, SEMICOLON});
-        s[ORA_SET_PROGRAM_OPTION_STOP] = makeSet({KEY_IS, KEY_AS, SEMICOLON});
+        s[ORA_SET_HEADER_STOP] = makeSet({KEY_IS, KEY_AS, SEMICOLON});
         s[ORA_SET_VIEW_OPTION_STOP] = makeSet({KEY_AS, SEMICOLON});
         s[ORA_SET_TRIGGER_HEADER_STOP] = makeSet({KEY_WHEN, KEY_BEGIN, KEY_DECLARE, KEY_COMPOUND, SEMICOLON});
         s[ORA_SET_DML_EVENT] = makeSet({KEY_DELETE, KEY_INSERT, KEY_UPDATE});
+        s[ORA_SET_TYPE_HEADER_STOP] = makeSet({LPAREN, SEMICOLON});
+        s[ORA_SET_METHOD_START] = makeSet({KEY_ORDER, KEY_NOT, KEY_OVERRIDING, KEY_FINAL, KEY_INSTANTIABLE,
+                                           KEY_MEMBER, KEY_STATIC, KEY_CONSTRUCTOR, KEY_MAP});
         return s;
     }();
     return table;
@@ -949,22 +952,25 @@ int oraBalancedSkip(pANTLR3_PARSER p, enum OraTokenSet set)
 void oraSkipProgramOptions(pANTLR3_PARSER p)
 {
     takeSelfAsResult(p);
-    balancedSkip(p, sets()[ORA_SET_PROGRAM_OPTION_STOP], [p] { takeSelfAsResult(p); });
+    balancedSkip(p, sets()[ORA_SET_HEADER_STOP], [p] { takeSelfAsResult(p); });
 }
 
-int oraSkipReturnType(pANTLR3_PARSER p, ANTLR3_UINT32 *begin)
+int oraSkipReturnType(pANTLR3_PARSER p, int inType, ANTLR3_UINT32 *begin)
 {
-    static const char *const optionWords[] = {"AUTHID",    "DETERMINISTIC", "PARALLEL_ENABLE",
-                                              "AGGREGATE", "PIPELINED",     "RESULT_CACHE"};
+    static const std::initializer_list<const char *> optionWords = {
+        "AUTHID", "DETERMINISTIC", "PARALLEL_ENABLE", "AGGREGATE", "PIPELINED", "RESULT_CACHE"};
+    static const std::initializer_list<const char *> typeWords = {"EXTERNAL"};
     static const TypeSet stops = makeSet({KEY_IS, KEY_AS, SEMICOLON});
+    static const TypeSet typeStops = makeSet({KEY_IS, KEY_AS, COMMA, RPAREN, SEMICOLON});
+    const auto &words = inType ? typeWords : optionWords;
     *begin = oraNextStart(p);
     bool consumed = false;
-    while (!atEnd(p) && !in(stops, la(p, 1))) {
+    while (!atEnd(p) && !in(inType ? typeStops : stops, la(p, 1))) {
         pANTLR3_COMMON_TOKEN next = lt(p, 1);
-        bool option = false;
-        for (const char *word : optionWords)
-            option = option || strcasecmpLT(next, word);
-        if (option)
+        bool word = false;
+        for (const char *w : words)
+            word = word || strcasecmpLT(next, w);
+        if (word)
             break;
         consume(p);
         if (la(p, 1) == LPAREN)
@@ -975,10 +981,36 @@ int oraSkipReturnType(pANTLR3_PARSER p, ANTLR3_UINT32 *begin)
     return consumed;
 }
 
-int oraSkipDeclaration(pANTLR3_PARSER p, ANTLR3_UINT32 *begin)
+int oraSkipText(pANTLR3_PARSER p, enum OraTokenSet set, ANTLR3_UINT32 *begin)
 {
     *begin = oraNextStart(p);
-    return balancedSkip(p, sets()[ORA_SET_DECLARE_STOP]);
+    return balancedSkip(p, sets()[set]);
+}
+
+int oraTypeBodyMethod(pANTLR3_PARSER p)
+{
+    static const TypeSet modifiers = makeSet({KEY_OVERRIDING, KEY_FINAL, KEY_INSTANTIABLE});
+    static const TypeSet afterModifier = sets()[ORA_SET_METHOD_START];
+    static const TypeSet afterKind =
+        makeSet({KEY_CREATE, KEY_ORDER, KEY_PROCEDURE, KEY_FUNCTION, KEY_FINAL, KEY_INSTANTIABLE, KEY_MEMBER,
+                 KEY_STATIC, KEY_CONSTRUCTOR, KEY_MAP});
+    static const TypeSet kinds = makeSet({KEY_ORDER, KEY_MEMBER, KEY_STATIC, KEY_CONSTRUCTOR, KEY_MAP});
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    // Any other pair, a misspelt word after a modifier among them, is a member passed over.
+    switch (t1) {
+    case KEY_CREATE:
+        return t2 == KEY_OR || t2 == KEY_PROCEDURE || t2 == KEY_FUNCTION;
+    case KEY_PROCEDURE:
+    case KEY_FUNCTION:
+        return isIdentifier(t2);
+    case KEY_NOT:
+        return in(modifiers, t2);
+    default:
+        if (in(modifiers, t1))
+            return in(afterModifier, t2);
+        return in(kinds, t1) && in(afterKind, t2);
+    }
 }
 
 void oraSkipToBody(pANTLR3_PARSER p)
@@ -1033,6 +1065,13 @@ void oraRewindOverSemicolon(pANTLR3_PARSER p, ANTLR3_MARKER mark)
 {
     pANTLR3_COMMON_TOKEN matched = lt(p, -1);
     if (matched && matched->getType(matched) == SEMICOLON)
+        p->tstream->istream->rewind(p->tstream->istream, mark);
+}
+
+void oraRewindOverClauseEnd(pANTLR3_PARSER p, ANTLR3_MARKER mark)
+{
+    pANTLR3_COMMON_TOKEN matched = lt(p, -1);
+    if (matched && in(sets()[ORA_SET_CLAUSE_STOP], matched->getType(matched)))
         p->tstream->istream->rewind(p->tstream->istream, mark);
 }
 

@@ -56,10 +56,12 @@ enum OraTokenSet {
     ORA_SET_CLAUSE_STOP,         // the end of a parameter, attribute or column text: COMMA, RPAREN, SEMICOLON
     ORA_SET_DECLARE_STOP,        // the end of a declaration text: BEGIN, END, SEMICOLON
     ORA_SET_CURSOR_STOP,         // before a cursor's query: IS, SEMICOLON
-    ORA_SET_PROGRAM_OPTION_STOP, // after a program's signature: IS, AS, SEMICOLON
+    ORA_SET_HEADER_STOP,         // after a program's signature or a package's name: IS, AS, SEMICOLON
     ORA_SET_VIEW_OPTION_STOP,    // before a view's query: AS, SEMICOLON
     ORA_SET_TRIGGER_HEADER_STOP, // after a trigger's clauses: WHEN, BEGIN, DECLARE, COMPOUND, SEMICOLON
     ORA_SET_DML_EVENT,           // DELETE, INSERT, UPDATE
+    ORA_SET_TYPE_HEADER_STOP,    // before an object type's member list: LPAREN, SEMICOLON
+    ORA_SET_METHOD_START,        // a member subprogram's modifiers: NOT, OVERRIDING ... MAP, ORDER
     ORA_SET_COUNT
 };
 
@@ -201,11 +203,14 @@ void oraSkipUntil(pANTLR3_PARSER parser, enum OraTokenSet set);
 int oraBalancedSkip(pANTLR3_PARSER parser, enum OraTokenSet set);
 // After a program's signature: options up to IS, AS or SEMICOLON, an AS of SELF AS RESULT included.
 void oraSkipProgramOptions(pANTLR3_PARSER parser);
-// A RETURN clause's type: up to IS, AS, SEMICOLON or an option word (AUTHID, DETERMINISTIC, ...),
-// groups passed whole, SELF AS RESULT kept; *begin gets the type's start. Answers whether it consumed.
-int oraSkipReturnType(pANTLR3_PARSER parser, ANTLR3_UINT32 *begin);
-// A declaration text after its name, up to BEGIN, END or SEMICOLON; *begin gets its start.
-int oraSkipDeclaration(pANTLR3_PARSER parser, ANTLR3_UINT32 *begin);
+// A RETURN clause's type: up to IS, AS, SEMICOLON or an option word (AUTHID, DETERMINISTIC, ...), in an
+// object type (inType) up to IS, AS, COMMA, RPAREN, SEMICOLON or EXTERNAL; groups passed whole, SELF AS
+// RESULT kept; *begin gets the type's start. Answers whether it consumed.
+int oraSkipReturnType(pANTLR3_PARSER parser, int inType, ANTLR3_UINT32 *begin);
+// A declaration or attribute text after its name: the balanced skip to the set; *begin gets its start.
+int oraSkipText(pANTLR3_PARSER parser, enum OraTokenSet set, ANTLR3_UINT32 *begin);
+// Whether a member of an object type body is a subprogram (else it is passed over as a statement).
+int oraTypeBodyMethod(pANTLR3_PARSER parser);
 // Before a program's body: up to SELECT, INSERT, CREATE, BEGIN, a flow-control word or SEMICOLON.
 void oraSkipToBody(pANTLR3_PARSER parser);
 // An error logging clause after LOG: up to SELECT, INTO, an LPAREN before SELECT, SEMICOLON, or an
@@ -222,6 +227,8 @@ pANTLR3_BASE_TREE oraTextScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR 
                                ANTLR3_UINT32 begin, int strict);
 // After one token was matched from mark: when it was a SEMICOLON, back to the mark.
 void oraRewindOverSemicolon(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
+// The same for a COMMA, RPAREN or SEMICOLON.
+void oraRewindOverClauseEnd(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
 // A statement no rule covers: nothing for ";", else up to the next ";".
 void oraRandomStatementRest(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
 // Up to the RPAREN that closes no nested LPAREN, a SEMICOLON or the end.
