@@ -1160,7 +1160,14 @@ for_update_clause
       ( {LA(1) == KEY_OF}?=> KEY_OF column_ref
         ( {LA(1) == COMMA && (ORA_IDENT(LA(2)) || LA(2) == ASTERISK) && ORA_TRY_(CommaColumnRef)}?=> COMMA column_ref )*
       )?
-      ( {ORA_IDENT(LA(1))}?=> identifier ( INTEGER | {ORA_IDENT(LA(1))}?=> identifier )? )?
+      // NOWAIT is on the engine's reserved list: a lock word may be a reserved word too.
+      ( {ORA_IDENT(LA(1)) || LA(1) == RESERVED}?=> lock_word
+        ( INTEGER | {ORA_IDENT(LA(1)) || LA(1) == RESERVED}?=> lock_word )? )?
+    ;
+
+lock_word
+    : {ORA_IDENT(LA(1))}?=> identifier
+    | {LA(1) == RESERVED}?=> RESERVED
     ;
 
 subquery_restriction_clause
@@ -1250,7 +1257,7 @@ expr_elem
     | {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
     | {oraElemAhead(PARSER, ORA_ELEM_QUANTIFIED_QUERY)}?=>
-      ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT}?=> IDENT | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
+      ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT || LA(1) == RESERVED}?=> ( IDENT | RESERVED ) | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
       LPAREN select_statement RPAREN -> select_statement
     | {oraElemAhead(PARSER, ORA_ELEM_IN_QUERY)}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
     | {oraElemAhead(PARSER, ORA_ELEM_IN_LIST)}?=>

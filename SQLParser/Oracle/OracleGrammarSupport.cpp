@@ -729,7 +729,8 @@ int oraElemAhead(pANTLR3_PARSER p, enum OraElemForm form)
             return la(p, 2) == KEY_EXISTS && oraQueryAhead(p, 3, 1);
         if (t1 == KEY_EXISTS || t1 == KEY_ALL)
             return oraQueryAhead(p, 2, 1);
-        return t1 == IDENT && oraAnyOrSome(lt(p, 1)) && oraQueryAhead(p, 2, 1);
+        // ANY is on the engine's reserved list, SOME is not.
+        return (t1 == IDENT || t1 == RESERVED) && oraAnyOrSome(lt(p, 1)) && oraQueryAhead(p, 2, 1);
     case ORA_ELEM_IN_QUERY:
     case ORA_ELEM_IN_LIST: {
         const int in = t1 == KEY_NOT ? 2 : 1;
