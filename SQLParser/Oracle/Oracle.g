@@ -148,8 +148,47 @@ static void attemptThenExpr(pOracleParser ctx)
     ORA_TOKEN(KEY_THEN);
     ORA_STEP(ctx->expr(ctx));
 }
+static void attemptExprThen(pOracleParser ctx)
+{
+    ORA_STEP(ctx->expr(ctx));
+    ORA_TOKEN(KEY_THEN);
+}
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
+
+static void attemptTypeMethod(pOracleParser ctx)
+{
+    if (ORA_IN(METHOD_START, LA(1)))
+        ORA_STEP(ctx->type_stored_prog_spec(ctx));
+    if (LA(1) != KEY_PROCEDURE && LA(1) != KEY_FUNCTION) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    CONSUME();
+}
+
+// The alternative of one member of an object type's list.
+static enum OraDeclareItem typeMemberKind(pOracleParser ctx)
+{
+    const ANTLR3_UINT32 t1 = LA(1);
+    const ANTLR3_UINT32 t2 = LA(2);
+    if (t1 == KEY_PRAGMA)
+        return ORA_DECL_PRAGMA;
+    if (t1 == KEY_PROCEDURE || t1 == KEY_FUNCTION)
+        return ORA_IDENT(t2) ? ORA_DECL_PROGRAM : ORA_DECL_VARIABLE;
+    if (t1 == KEY_CURSOR)
+        return ORA_IDENT(t2) ? ORA_DECL_CURSOR : ORA_DECL_VARIABLE;
+    if (ORA_IN(METHOD_START, t1)) {
+        if (ORA_TRY_(TypeMethod))
+            return ORA_DECL_PROGRAM;
+        if (t1 == KEY_NOT || t1 == KEY_ORDER)
+            return t2 == COMMA || t2 == RPAREN || t2 == EOF ? ORA_DECL_ANY : ORA_DECL_NONE;
+        return ORA_DECL_VARIABLE;
+    }
+    if (ORA_IDENT(t1))
+        return ORA_DECL_VARIABLE;
+    return t1 == EOF ? ORA_DECL_NONE : ORA_DECL_ANY;
+}
 
 // Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial fails; a real parse passes over the rest of the text, so the
 // enclosing rules end with the trees they have.
@@ -176,8 +215,25 @@ statements
 
 statement
     : ( {LA(1) == LABEL && LA(2) != EOF}?=> LABEL! )*
-      ( options {k = 1;} : {oraQueryAhead(PARSER, 1, 0)}?=> select_statement
-      | {!oraQueryAhead(PARSER, 1, 0)}?=> random_statement
+      ( options {k = 1;} : {oraStatementKind(PARSER) == ORA_STMT_FLOW}?=> flow_control_block
+      | {oraStatementKind(PARSER) == ORA_STMT_BLOCK}?=> compound_statement
+      | {oraStatementKind(PARSER) == ORA_STMT_QUERY}?=> select_statement
+      | {oraStatementKind(PARSER) == ORA_STMT_CREATE}?=>
+        ( {oraCreateKind(PARSER) == ORA_CREATE_TABLE}?=> create_table_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_PROGRAM}?=> create_stored_prog_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_VIEW}?=> create_view_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_TRIGGER}?=> create_trigger_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_PACKAGE}?=> create_package_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_TYPE}?=> create_type_statement
+        | {oraCreateKind(PARSER) == ORA_CREATE_TYPE_BODY}?=> create_type_body_statement
+        )
+      | {oraStatementKind(PARSER) == ORA_STMT_PROGRAM}?=> create_stored_prog_statement
+      | {oraStatementKind(PARSER) == ORA_STMT_DECLARE}?=> declare_statement
+      | {oraStatementKind(PARSER) == ORA_STMT_INSERT}?=> insert_statement
+      | {oraStatementKind(PARSER) == ORA_STMT_UPDATE}?=> update_statement
+      | {oraStatementKind(PARSER) == ORA_STMT_DELETE}?=> delete_statement
+      | {oraStatementKind(PARSER) == ORA_STMT_OPEN_FOR}?=> open_for
+      | {oraStatementKind(PARSER) == ORA_STMT_OTHER}?=> random_statement
       )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;
@@ -188,6 +244,551 @@ statement
 random_statement
 @init { ANTLR3_MARKER mark = 0; }
     : { if (ORA_LIVE) mark = MARK(); } . { if (ORA_LIVE) oraRandomStatementRest(PARSER, mark); } ->
+    ;
+
+// After a loop that ended: a decision without a viable alternative there is an error of the caller.
+// The leading action keeps the callers' decisions from taking the check as a predicate of theirs.
+decision_check[int outcome]
+    : { (void)0; } {$outcome != ORA_ERROR}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+    }
+
+// Passes over a parameter, attribute or column text up to its COMMA, RPAREN or SEMICOLON.
+random_clause_in_paren
+    : { oraBalancedSkip(PARSER, ORA_SET_CLAUSE_STOP); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Stored programs
+
+create_stored_prog_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( KEY_CREATE ( KEY_OR KEY_REPLACE )? )?
+      pf=( KEY_PROCEDURE | KEY_FUNCTION )
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=name
+      ( {LA(1) == LPAREN}?=> param_declaration )?
+      ( {LA(1) == KEY_RETURN}?=> return_type )?
+      { oraSkipProgramOptions(PARSER); }
+      ( {LA(1) == KEY_IS || LA(1) == KEY_AS}?=> ia=( KEY_IS | KEY_AS )
+        ( options {k = 1;} : {oraProgramDeclareLoop(PARSER)}?=> declare_section )*
+        { oraSkipToBody(PARSER); }
+        ( {LA(1) == KEY_SELECT}?=> select_statement
+        | {LA(1) == KEY_BEGIN}?=> compound_statement
+        | {ORA_IN(FLOW_START, LA(1))}?=> flow_control_block
+        )?
+      )?
+      -> ^(CREATE_STORED_PROC_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} ^(NAME $n) ^(PARENT $p?) $pf
+           param_declaration? return_type?
+           ( ^($ia declare_section*) select_statement? compound_statement? flow_control_block? )?)
+    ;
+
+// The choice after LPAREN, so that callers' decisions take no predicate of it.
+param_declaration
+    : LPAREN
+      ( {LA(1) == RPAREN}?=> RPAREN
+      | {ORA_IDENT(LA(1))}?=> parameter ( {LA(1) == COMMA}?=> COMMA! parameter )* RPAREN
+      )
+    ;
+
+parameter
+@init { ANTLR3_UINT32 begin = 0; int hasStart = 0; }
+    : identifier { hasStart = oraDeclarationStart(PARSER, &begin); } random_clause_in_paren
+      -> identifier {oraTextScope(PARSER, ADAPTOR, hasStart, begin, 1)}
+    ;
+
+return_type
+@init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
+    : KEY_RETURN { consumed = oraSkipReturnType(PARSER, 0, &begin); }
+      -> KEY_RETURN {oraTextScope(PARSER, ADAPTOR, consumed, begin, 0)}
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Declare sections
+
+// The leading action keeps callers' decisions from taking the alternatives' predicates: a declaration
+// that fits none of them is an error here.
+declare_section
+@init { ANTLR3_MARKER mark = 0; }
+    : { mark = 0; }
+      ( options {k = 1;} : {oraDeclareItem(PARSER) == ORA_DECL_PRAGMA}?=> KEY_PRAGMA!
+      | {oraDeclareItem(PARSER) == ORA_DECL_PROGRAM}?=> create_stored_prog_statement
+      | {oraDeclareItem(PARSER) == ORA_DECL_CURSOR}?=> cursor_declaration
+      | {oraDeclareItem(PARSER) == ORA_DECL_VARIABLE}?=> variable_declaration
+      | {oraDeclareItem(PARSER) == ORA_DECL_ANY}?=> { mark = MARK(); } .! { oraRewindOverSemicolon(PARSER, mark); }
+      )
+      { oraBalancedSkip(PARSER, ORA_SET_DECLARE_STOP); }
+      SEMICOLON!
+    ;
+
+declare_statement
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+    : d=KEY_DECLARE { keyword = $d; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
+      ( options {k = 1;} : {oraDeclareLoop(PARSER) == ORA_GO_ON}?=> declare_section )*
+      decision_check[oraDeclareLoop(PARSER)]
+      { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
+      compound_statement
+      -> ^(KEY_DECLARE compound_statement declare_section*)
+    ;
+
+cursor_declaration
+    : KEY_CURSOR^ identifier ( {LA(1) == LPAREN}?=> param_declaration )?
+      { oraBalancedSkip(PARSER, ORA_SET_CURSOR_STOP); }
+      KEY_IS select_statement
+    ;
+
+variable_declaration
+@init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
+    : ( {(LA(1) == KEY_TYPE || LA(1) == KEY_SUBTYPE) && ORA_IDENT(LA(2))}?=> ( KEY_TYPE | KEY_SUBTYPE ) )?
+      identifier { consumed = oraSkipText(PARSER, ORA_SET_DECLARE_STOP, &begin); }
+      -> identifier {oraTextScope(PARSER, ADAPTOR, consumed, begin, 1)}
+    ;
+
+open_for
+    : KEY_OPEN^ ( {ORA_IDENT(LA(1))}?=> identifier | {LA(1) == VARIABLE}?=> VARIABLE ) KEY_FOR
+      ( {LA(1) == KEY_SELECT}?=> select_statement )?
+      ( {LA(1) == KEY_USING}?=> KEY_USING! )?
+      { oraSkipUntil(PARSER, ORA_SET_SEMICOLON); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Blocks
+
+compound_statement
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+    : b=KEY_BEGIN^ { keyword = $b; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
+      ( options {k = 1;} : {LA(1) != KEY_EXCEPTION && LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+      ( {LA(1) == KEY_EXCEPTION}?=> KEY_EXCEPTION ( {LA(1) == KEY_WHEN}?=> exception_handler )* )?
+      KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
+      { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
+    ;
+
+exception_handler
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+    : w=KEY_WHEN^ { keyword = $w; oraSetOpenRange(keyword, oraStartOf(PARSER, keyword)); }
+      ( {ORA_IDENT(LA(1))}?=> identifier ( {LA(1) == KEY_OR}?=> KEY_OR! identifier )* )?
+      KEY_THEN!
+      ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != KEY_WHEN && LA(1) != EOF}?=> statement SEMICOLON! )*
+      { oraSetRangeEnd(keyword, oraLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Flow control
+
+flow_control_block
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : flow_control_block_ -> flow_control_block_? {oraScopeNode(PARSER, ADAPTOR, begin)}
+    ;
+
+flow_control_block_
+    : {LA(1) == KEY_IF}?=> if_block
+    | {LA(1) == KEY_CASE}?=> case_block
+    | {LA(1) == KEY_LOOP}?=> loop_block
+    | {LA(1) == KEY_REPEAT}?=> repeat_block
+    | {LA(1) == KEY_WHILE}?=> while_block
+    | {LA(1) == KEY_FOR}?=> for_block
+    ;
+
+if_block
+    : KEY_IF^ ( {ORA_IN(ITEM_START, LA(1)) && ORA_TRY_(ExprThen)}?=> expr KEY_THEN )?
+      ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_IF) == ORA_GO_ON}?=> statement SEMICOLON! )*
+      decision_check[oraBodyLoop(PARSER, ORA_BODY_IF)]
+      ( {LA(1) == KEY_ELSIF}?=> if_elseif_block )*
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )* )?
+      KEY_END! KEY_IF!
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+    }
+
+if_elseif_block
+    : KEY_ELSIF^ expr KEY_THEN
+      ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_ELSIF) == ORA_GO_ON}?=> statement SEMICOLON! )*
+      decision_check[oraBodyLoop(PARSER, ORA_BODY_ELSIF)]
+    ;
+
+case_block
+    : KEY_CASE^ ( {oraCaseSelector(PARSER)}?=> expr )?
+      ( {LA(1) == KEY_WHEN}?=> case_when_block )*
+      ( {LA(1) == KEY_ELSE}?=> KEY_ELSE ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )* )?
+      KEY_END! KEY_CASE! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+    }
+
+case_when_block
+    : KEY_WHEN^ expr KEY_THEN!
+      ( options {k = 1;} : {oraBodyLoop(PARSER, ORA_BODY_WHEN) == ORA_GO_ON}?=> statement SEMICOLON! )*
+      decision_check[oraBodyLoop(PARSER, ORA_BODY_WHEN)]
+    ;
+
+loop_block
+    : KEY_LOOP^ ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+      KEY_END! KEY_LOOP! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+    }
+
+// The UNTIL condition stops before END REPEAT (the chain takes no END there).
+repeat_block
+    : KEY_REPEAT^ ( options {k = 1;} : {LA(1) != KEY_UNTIL && LA(1) != EOF}?=> statement SEMICOLON! )*
+      KEY_UNTIL expr KEY_END! KEY_REPEAT! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+    }
+
+while_block
+    : KEY_WHILE^ expr KEY_LOOP ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+      KEY_END! KEY_LOOP! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+    }
+
+for_block
+    : KEY_FOR^ identifier KEY_IN expr KEY_LOOP ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=> statement SEMICOLON! )*
+      KEY_END! KEY_LOOP! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+        oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Packages
+
+// A package still being typed (no END yet) gives its tree as if END followed the text.
+create_package_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_PACKAGE
+      ( {LA(1) == KEY_BODY && ORA_IDENT(LA(2))}?=> KEY_BODY )?
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> p=parent )? n=name
+      { oraBalancedSkip(PARSER, ORA_SET_HEADER_STOP); }
+      ia=( KEY_IS | KEY_AS )
+      ( options {k = 1;} : {LA(1) != KEY_BEGIN && LA(1) != KEY_END && LA(1) != EOF}?=> declare_section )*
+      ( {LA(1) == KEY_BEGIN}?=> compound_statement
+      | {LA(1) == KEY_END}?=> KEY_END ( {ORA_IDENT(LA(1))}?=> e=name )?
+      | {LA(1) == EOF}?=>
+      )
+      -> ^(CREATE_PACKAGE_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_PACKAGE KEY_BODY? ^(NAME $n)
+           ^(PARENT $p?) ^($ia declare_section*) compound_statement?)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Triggers
+
+create_trigger_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TRIGGER
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD && ORA_IDENT(LA(3))}?=> parent )? name
+      ( {oraTriggerEventAhead(PARSER)}?=> trigger_event_clause )?
+      ( {LA(1) == KEY_ON && ORA_IDENT(LA(2))}?=> trigger_on_clause )?
+      ( {LA(1) == KEY_REFERENCING}?=> trigger_referencing_clause )?
+      { oraBalancedSkip(PARSER, ORA_SET_TRIGGER_HEADER_STOP); }
+      ( {LA(1) == KEY_WHEN && LA(2) == LPAREN}?=> KEY_WHEN LPAREN expr RPAREN )?
+      ( options {k = 1;} : {oraTriggerBody(PARSER) == ORA_TRIGGER_DECLARE}?=> declare_statement
+      | {oraTriggerBody(PARSER) == ORA_TRIGGER_BLOCK}?=> compound_statement
+      | {oraTriggerBody(PARSER) == ORA_TRIGGER_COMPOUND}?=> compound_trigger_block
+      | {oraTriggerBody(PARSER) == ORA_TRIGGER_OTHER}?=> random_statement
+      )?
+      decision_check[oraTriggerBody(PARSER) == ORA_TRIGGER_ERROR ? ORA_ERROR : ORA_GO_ON]
+      -> ^(CREATE_TRIGGER_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_TRIGGER ^(NAME name) ^(PARENT parent?)
+           trigger_event_clause? trigger_on_clause? trigger_referencing_clause? ^(KEY_WHEN expr)?
+           declare_statement? compound_statement? compound_trigger_block?)
+    ;
+
+trigger_event_clause
+    : ( {LA(1) == KEY_INSTEAD}?=> KEY_INSTEAD^ KEY_OF! | {LA(1) == KEY_FOR}?=> KEY_FOR^
+      | {(LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER) && oraIn(ORA_SET_DML_EVENT, LA(2))}?=> ( KEY_BEFORE^ | KEY_AFTER^ )
+      )
+      trigger_events ( {LA(1) == KEY_OR && oraIn(ORA_SET_DML_EVENT, LA(2))}?=> KEY_OR trigger_events )*
+    | {(LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER) && ORA_IDENT(LA(2))}?=> ( KEY_BEFORE^ | KEY_AFTER^ )
+      ( {ORA_IDENT(LA(1)) && ORA_IDENT(LA(2))}?=> identifier )? identifier
+      ( {LA(1) == KEY_OR && ORA_IDENT(LA(2))}?=> KEY_OR ( {ORA_IDENT(LA(1)) && ORA_IDENT(LA(2))}?=> identifier )? identifier )*
+    ;
+
+trigger_events
+    : KEY_DELETE
+    | KEY_INSERT
+    | KEY_UPDATE ( {LA(1) == KEY_OF && ORA_IN(ITEM_START, LA(2))}?=> KEY_OF expr
+        ( {LA(1) == COMMA && ORA_IN(ITEM_START, LA(2))}?=> COMMA! expr )* )?
+    ;
+
+trigger_on_clause
+    : KEY_ON^
+      ( {ORA_IDENT(LA(1)) && LA(2) == KEY_TABLE && ORA_IDENT(LA(3)) && oraWordIs(LT(1), "NESTED")}?=>
+        identifier KEY_TABLE identifier KEY_OF )?
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD && ORA_IDENT(LA(3))}?=> parent )? name
+    ;
+
+trigger_referencing_clause
+    : KEY_REFERENCING^ ( {oraReferencingItem(PARSER)}?=> identifier ( {LA(1) == KEY_AS}?=> KEY_AS! )? name )*
+    ;
+
+compound_trigger_block
+    : KEY_COMPOUND^ KEY_TRIGGER!
+      ( options {k = 1;} : {LA(1) != KEY_BEFORE && LA(1) != KEY_AFTER && LA(1) != EOF}?=> declare_section )*
+      ( {LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER}?=> timing_point KEY_IS! compound_statement timing_point! SEMICOLON! )*
+      KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
+    ;
+
+timing_point
+    : ( KEY_BEFORE | KEY_AFTER )
+      ( {ORA_IDENT(LA(1)) && (LA(2) == KEY_IS || LA(2) == SEMICOLON)}?=> identifier
+        decision_check[oraWordIs(LT(-1), "STATEMENT") ? ORA_GO_ON : ORA_ERROR]
+      | {ORA_IDENT(LA(1)) && LA(2) == KEY_ROW}?=> identifier KEY_ROW
+      )
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Object types
+
+create_type_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TYPE
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      { oraSkipUntil(PARSER, ORA_SET_TYPE_HEADER_STOP); }
+      ( {LA(1) == LPAREN}?=> LPAREN
+        ( {LA(1) != EOF && !(LA(1) == RPAREN && LA(2) != COMMA && LA(2) != RPAREN)}?=>
+          type_declare_section ( {LA(1) == COMMA}?=> COMMA type_declare_section )*
+        )?
+        RPAREN
+      )?
+      { oraSkipUntil(PARSER, ORA_SET_SEMICOLON); }
+      -> ^(CREATE_TYPE_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_TYPE ^(NAME name) ^(PARENT parent?)
+           LPAREN? type_declare_section* RPAREN?)
+    ;
+
+// The leading action keeps callers' decisions from taking the alternatives' predicates.
+type_declare_section
+@init { ANTLR3_MARKER mark = 0; }
+    : { mark = 0; }
+      ( options {k = 1;} : {typeMemberKind(ctx) == ORA_DECL_PRAGMA}?=> KEY_PRAGMA!
+      | {typeMemberKind(ctx) == ORA_DECL_PROGRAM}?=>
+        ( {ORA_IN(METHOD_START, LA(1))}?=> type_stored_prog_spec! )? type_create_stored_prog_statement
+      | {typeMemberKind(ctx) == ORA_DECL_CURSOR}?=> cursor_declaration
+      | {typeMemberKind(ctx) == ORA_DECL_VARIABLE}?=> type_variable_declaration
+      | {typeMemberKind(ctx) == ORA_DECL_ANY}?=> { mark = MARK(); } .! { oraRewindOverClauseEnd(PARSER, mark); }
+      )
+      random_clause_in_paren
+    ;
+
+type_stored_prog_spec
+    : ( {LA(1) == KEY_NOT || LA(1) == KEY_OVERRIDING || LA(1) == KEY_FINAL || LA(1) == KEY_INSTANTIABLE}?=>
+        ( {LA(1) == KEY_NOT}?=> KEY_NOT )? ( KEY_OVERRIDING | KEY_FINAL | KEY_INSTANTIABLE )
+      )*
+      ( {LA(1) == KEY_MEMBER}?=> KEY_MEMBER
+      | {LA(1) == KEY_STATIC}?=> KEY_STATIC
+      | {LA(1) == KEY_CONSTRUCTOR}?=> KEY_CONSTRUCTOR
+      | {LA(1) == KEY_MAP}?=> KEY_MAP
+      | {LA(1) == KEY_ORDER}?=> KEY_ORDER
+      )+
+    ;
+
+type_create_stored_prog_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : pf=( KEY_PROCEDURE | KEY_FUNCTION )
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == LPAREN}?=> param_declaration )?
+      ( {LA(1) == KEY_RETURN}?=> type_return_type )?
+      { oraBalancedSkip(PARSER, ORA_SET_CLAUSE_STOP); }
+      -> ^(CREATE_STORED_PROC_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} ^(NAME name) ^(PARENT parent?) $pf
+           param_declaration? type_return_type?)
+    ;
+
+type_return_type
+@init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
+    : KEY_RETURN { consumed = oraSkipReturnType(PARSER, 1, &begin); }
+      -> KEY_RETURN {oraTextScope(PARSER, ADAPTOR, consumed, begin, 0)}
+    ;
+
+type_variable_declaration
+@init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
+    : ( {(LA(1) == KEY_TYPE || LA(1) == KEY_SUBTYPE) && ORA_IDENT(LA(2))}?=> ( KEY_TYPE | KEY_SUBTYPE ) )?
+      identifier { consumed = oraSkipText(PARSER, ORA_SET_CLAUSE_STOP, &begin); }
+      -> identifier {oraTextScope(PARSER, ADAPTOR, consumed, begin, 1)}
+    ;
+
+// A body still being typed (no END yet) gives its tree as if END followed the text; a member whose
+// modifiers fit no subprogram is passed over to its semicolon like any other member.
+create_type_body_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : ( {LA(1) == KEY_CREATE}?=> KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )? )? KEY_TYPE KEY_BODY
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      { oraBalancedSkip(PARSER, ORA_SET_HEADER_STOP); }
+      ia=( KEY_IS | KEY_AS )
+      ( options {k = 1;} : {LA(1) != KEY_END && LA(1) != EOF}?=>
+        ( options {k = 1;} : {oraTypeBodyMethod(PARSER)}?=>
+          ( {ORA_IN(METHOD_START, LA(1))}?=> type_stored_prog_spec )? create_stored_prog_statement
+        | {!oraTypeBodyMethod(PARSER)}?=> random_statement
+        )
+        SEMICOLON
+      )*
+      ( {LA(1) == KEY_END}?=> KEY_END
+      | {LA(1) == EOF}?=>
+      )
+      -> ^(CREATE_TYPE_BODY_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_TYPE KEY_BODY ^(NAME name)
+           ^(PARENT parent?) ^($ia create_stored_prog_statement*))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Views and tables
+
+create_view_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )?
+      ( {LA(1) == KEY_NO || LA(1) == KEY_FORCE}?=> ( {LA(1) == KEY_NO}?=> KEY_NO )? KEY_FORCE )?
+      ( {LA(1) == KEY_EDITIONING}?=> KEY_EDITIONING )?
+      ( {LA(1) == KEY_MATERIALIZED}?=> KEY_MATERIALIZED )?
+      KEY_VIEW
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == LPAREN}?=> LPAREN
+        ( {LA(1) == KEY_UNIQUE || LA(1) == KEY_CHECK || LA(1) == KEY_NOT || ORA_IDENT(LA(1))}?=>
+          view_column ( {LA(1) == COMMA}?=> COMMA view_column )*
+        )?
+        RPAREN
+      )?
+      { oraBalancedSkip(PARSER, ORA_SET_VIEW_OPTION_STOP); }
+      KEY_AS select_statement
+      -> ^(CREATE_VIEW_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_MATERIALIZED? KEY_VIEW ^(NAME name)
+           ^(PARENT parent?) LPAREN? view_column* RPAREN? select_statement)
+    ;
+
+view_column
+    : ( {LA(1) == KEY_UNIQUE}?=> KEY_UNIQUE!
+      | {LA(1) == KEY_CHECK}?=> KEY_CHECK!
+      | {LA(1) == KEY_NOT}?=> KEY_NOT! identifier! decision_check[oraWordIs(LT(-1), "NULL") ? ORA_GO_ON : ORA_ERROR]
+      | {ORA_IDENT(LA(1)) && oraWordIs(LT(1), "NULL")}?=> identifier!
+      | {ORA_IDENT(LA(1)) && oraConstraintWord(LT(1))}?=> identifier!
+      | {ORA_IDENT(LA(1))}?=> name
+      )
+      random_clause_in_paren
+    ;
+
+create_table_statement
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+    : KEY_CREATE ( {LA(1) == KEY_GLOBAL}?=> KEY_GLOBAL KEY_TEMPORARY )? KEY_TABLE
+      ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
+      { oraSkipTableBody(PARSER); }
+      ( {LA(1) == KEY_AS}?=> KEY_AS )?
+      ( {oraQueryAhead(PARSER, 1, 0)}?=> select_statement )?
+      -> ^(CREATE_TABLE_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_TABLE ^(NAME name) ^(PARENT parent?)
+           select_statement?)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// INSERT, UPDATE, DELETE
+
+insert_statement
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+    : i=KEY_INSERT { keyword = $i; }
+      ( {LA(1) == KEY_INTO}?=> insert_into_values_clause
+        ( {LA(1) == KEY_RETURN || LA(1) == KEY_RETURNING}?=> returning_clause )?
+      | {oraInsertConditional(PARSER)}?=> ( {LA(1) == KEY_ALL || LA(1) == KEY_FIRST}?=> ( KEY_ALL | KEY_FIRST ) )?
+        ( {LA(1) == KEY_WHEN}?=> insert_when_clause )*
+        ( {LA(1) == KEY_ELSE}?=> insert_else_clause )?
+      | {LA(1) == KEY_ALL}?=> KEY_ALL
+        ( {LA(1) == KEY_INTO}?=> insert_into_values_clause ( {LA(1) == KEY_LOG}?=> error_logging_clause )? )*
+      )
+      ( {oraQueryAhead(PARSER, 1, 0)}?=> select_statement )?
+      ( {LA(1) == KEY_LOG}?=> error_logging_clause )?
+      {
+          oraSkipUntil(PARSER, ORA_SET_SEMICOLON);
+          oraSetRange(keyword, oraStartOf(PARSER, keyword), oraLastStop(PARSER));
+      }
+      -> ^(KEY_INSERT insert_into_values_clause* insert_when_clause* insert_else_clause? select_statement?
+           returning_clause?)
+    ;
+
+insert_into_values_clause
+    : KEY_INTO
+      ( {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
+      | {LA(1) == KEY_TABLE || ORA_IDENT(LA(1))}?=> table_ref
+      )
+      ( {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN )?
+      ( {LA(1) == KEY_VALUES}?=> KEY_VALUES LPAREN expr ( {LA(1) == COMMA}?=> COMMA expr )* RPAREN )?
+      -> ^(KEY_INTO subquery_ref? table_ref?) ^(KEY_VALUES expr*)?
+    ;
+
+insert_when_clause
+    : KEY_WHEN^ ( {ORA_IN(ITEM_START, LA(1))}?=> expr )? KEY_THEN
+      ( {LA(1) == KEY_INTO}?=> insert_into_values_clause )?
+    ;
+
+insert_else_clause
+    : KEY_ELSE^ ( {LA(1) == KEY_INTO}?=> insert_into_values_clause )*
+    ;
+
+error_logging_clause
+    : KEY_LOG { oraSkipErrorLogging(PARSER); }
+    ;
+
+update_statement
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+    : u=KEY_UPDATE^ { keyword = $u; }
+      ( {LA(1) == KEY_ONLY}?=> KEY_ONLY! )?
+      ( {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
+      | {LA(1) == KEY_TABLE || ORA_IDENT(LA(1))}?=> table_ref
+      )?
+      update_set_clause
+      ( {LA(1) == KEY_WHERE}?=> where_clause[KEY_RETURN, KEY_RETURNING] )?
+      ( {LA(1) == KEY_RETURN || LA(1) == KEY_RETURNING}?=> returning_clause )?
+      {
+          oraSkipUntil(PARSER, ORA_SET_SEMICOLON);
+          oraSetRange(keyword, oraStartOf(PARSER, keyword), oraLastStop(PARSER));
+      }
+    ;
+
+update_set_clause
+    : KEY_SET^
+      ( {ORA_IDENT(LA(1)) && LA(2) == LPAREN && oraWordIs(LT(1), "VALUE")}?=>
+        identifier! LPAREN! alias RPAREN! EQUAL
+        ( {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN! select_statement RPAREN!
+        | {ORA_IN(ITEM_START, LA(1))}?=> expr
+        )
+      | {ORA_IN(ITEM_START, LA(1))}?=> expr ( {LA(1) == COMMA}?=> COMMA! expr )*
+      )
+    ;
+
+delete_statement
+@init { pANTLR3_COMMON_TOKEN keyword = NULL; }
+    : d=KEY_DELETE^ { keyword = $d; }
+      ( {LA(1) == KEY_FROM}?=> KEY_FROM! )?
+      ( {LA(1) == KEY_ONLY}?=> KEY_ONLY! )?
+      ( {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
+      | {LA(1) == KEY_TABLE || ORA_IDENT(LA(1))}?=> table_ref
+      )?
+      ( {LA(1) == KEY_WHERE}?=> where_clause[KEY_RETURN, KEY_RETURNING] )?
+      ( {LA(1) == KEY_RETURN || LA(1) == KEY_RETURNING}?=> returning_clause )?
+      {
+          oraSkipUntil(PARSER, ORA_SET_SEMICOLON);
+          oraSetRange(keyword, oraStartOf(PARSER, keyword), oraLastStop(PARSER));
+      }
+    ;
+
+returning_clause
+    : ( KEY_RETURN^ | KEY_RETURNING^ ) expr ( {LA(1) == COMMA}?=> COMMA! expr )* KEY_INTO!
+      ( {ORA_IDENT(LA(1))}?=> identifier! | {LA(1) == VARIABLE}?=> VARIABLE! )
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -269,7 +870,7 @@ select_clause
 select_list
     : ( {LA(1) == KEY_ALL || LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> select_opt )*
       select_expr
-      ( {oraSelectListLoop(PARSER) == ORA_GO_ON
+      ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
          || (oraSelectListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaSelectItem))}?=> COMMA! select_item_after_comma
       )*
     ;
@@ -316,10 +917,10 @@ from_clause
 
 from_comma
     : from_join
-      ( {oraFromCommaLoop(PARSER) == ORA_GO_ON
+      ( options {k = 1;} : {oraFromCommaLoop(PARSER) == ORA_GO_ON
          || (oraFromCommaLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaFromJoin))}?=>
         COMMA^ from_join
-        ( {oraFromCommaLoop(PARSER) == ORA_GO_ON
+        ( options {k = 1;} : {oraFromCommaLoop(PARSER) == ORA_GO_ON
            || (oraFromCommaLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaFromJoin))}?=>
           COMMA! from_join
         )*
@@ -488,7 +1089,7 @@ group_by_clause
 
 expr_order_list
     : expr_order_item
-      ( {oraOrderListLoop(PARSER) == ORA_GO_ON
+      ( options {k = 1;} : {oraOrderListLoop(PARSER) == ORA_GO_ON
          || (oraOrderListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaOrderItem))}?=> COMMA! expr_order_item
       )*
     ;
@@ -559,7 +1160,14 @@ for_update_clause
       ( {LA(1) == KEY_OF}?=> KEY_OF column_ref
         ( {LA(1) == COMMA && (ORA_IDENT(LA(2)) || LA(2) == ASTERISK) && ORA_TRY_(CommaColumnRef)}?=> COMMA column_ref )*
       )?
-      ( {ORA_IDENT(LA(1))}?=> identifier ( INTEGER | {ORA_IDENT(LA(1))}?=> identifier )? )?
+      // NOWAIT is on the engine's reserved list: a lock word may be a reserved word too.
+      ( {ORA_IDENT(LA(1)) || LA(1) == RESERVED}?=> lock_word
+        ( INTEGER | {ORA_IDENT(LA(1)) || LA(1) == RESERVED}?=> lock_word )? )?
+    ;
+
+lock_word
+    : {ORA_IDENT(LA(1))}?=> identifier
+    | {LA(1) == RESERVED}?=> RESERVED
     ;
 
 subquery_restriction_clause
@@ -591,7 +1199,8 @@ expr returns [int aliasFlag, pANTLR3_BASE_TREE scopeNode]
 expr_oper_list returns [int aliasFlag]
 @init { int hadOper = 0; $aliasFlag = 0; }
     : expr_elem
-      ( {ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && ORA_TRY_(ChainStep)}?=>
+      ( {ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT)
+         && ORA_TRY_(ChainStep)}?=>
         ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {
@@ -648,7 +1257,7 @@ expr_elem
     | {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
     | {oraElemAhead(PARSER, ORA_ELEM_QUANTIFIED_QUERY)}?=>
-      ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT}?=> IDENT | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
+      ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT || LA(1) == RESERVED}?=> ( IDENT | RESERVED ) | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
       LPAREN select_statement RPAREN -> select_statement
     | {oraElemAhead(PARSER, ORA_ELEM_IN_QUERY)}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
     | {oraElemAhead(PARSER, ORA_ELEM_IN_LIST)}?=>

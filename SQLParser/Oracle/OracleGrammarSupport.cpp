@@ -154,6 +154,17 @@ const std::array<TypeSet, ORA_SET_COUNT> &sets()
                      SEMICOLON, COMMA,     RPAREN,     KEY_LOG,   KEY_BULK,  KEY_MODEL});
         s[ORA_SET_MODEL_STOP] = makeSet({KEY_ORDER, KEY_FOR, KEY_WITH, KEY_UNION, KEY_INTERSECT, KEY_MINUS,
                                          KEY_LOG, LPAREN, RPAREN, SEMICOLON, kEof});
+        s[ORA_SET_FLOW_START] = makeSet({KEY_IF, KEY_CASE, KEY_LOOP, KEY_REPEAT, KEY_WHILE, KEY_FOR});
+        s[ORA_SET_CLAUSE_STOP] = makeSet({COMMA, RPAREN, SEMICOLON});
+        s[ORA_SET_DECLARE_STOP] = makeSet({KEY_BEGIN, KEY_END, SEMICOLON});
+        s[ORA_SET_CURSOR_STOP] = makeSet({KEY_IS, SEMICOLON});
+        s[ORA_SET_HEADER_STOP] = makeSet({KEY_IS, KEY_AS, SEMICOLON});
+        s[ORA_SET_VIEW_OPTION_STOP] = makeSet({KEY_AS, SEMICOLON});
+        s[ORA_SET_TRIGGER_HEADER_STOP] = makeSet({KEY_WHEN, KEY_BEGIN, KEY_DECLARE, KEY_COMPOUND, SEMICOLON});
+        s[ORA_SET_DML_EVENT] = makeSet({KEY_DELETE, KEY_INSERT, KEY_UPDATE});
+        s[ORA_SET_TYPE_HEADER_STOP] = makeSet({LPAREN, SEMICOLON});
+        s[ORA_SET_METHOD_START] = makeSet({KEY_ORDER, KEY_NOT, KEY_OVERRIDING, KEY_FINAL, KEY_INSTANTIABLE,
+                                           KEY_MEMBER, KEY_STATIC, KEY_CONSTRUCTOR, KEY_MAP});
         return s;
     }();
     return table;
@@ -247,6 +258,39 @@ pANTLR3_BASE_RECOGNIZER recognizer(pANTLR3_PARSER parser)
     return parser->rec;
 }
 
+// The balanced skip: up to a token of stop outside parentheses, groups passed whole (a SEMICOLON ends
+// even an unbalanced one); extraStep runs after every pass. Answers whether anything was consumed.
+template <typename Step> bool balancedSkip(pANTLR3_PARSER p, const TypeSet &stop, Step extraStep)
+{
+    const TypeSet passStops = stop | std::initializer_list<int>{LPAREN};
+    bool consumed = false;
+    // Each pass consumes: it starts neither at the end nor in stop, so at a token it skips or an LPAREN.
+    while (!atEnd(p) && !in(stop, la(p, 1))) {
+        skipUntil(p, passStops);
+        if (la(p, 1) == LPAREN)
+            skipGroup(p);
+        extraStep();
+        consumed = true;
+    }
+    return consumed;
+}
+
+bool balancedSkip(pANTLR3_PARSER p, const TypeSet &stop)
+{
+    return balancedSkip(p, stop, [] {});
+}
+
+// SELF AS RESULT: an AS between SELF and RESULT belongs to the type text.
+void takeSelfAsResult(pANTLR3_PARSER p)
+{
+    if (la(p, 1) != KEY_AS)
+        return;
+    pANTLR3_COMMON_TOKEN before = lt(p, -1);
+    pANTLR3_COMMON_TOKEN after = lt(p, 2);
+    if (before && after && strcasecmpLT(before, "SELF") && strcasecmpLT(after, "RESULT"))
+        consume(p);
+}
+
 } // namespace
 
 extern "C" {
@@ -259,6 +303,272 @@ int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type)
 void oraNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames)
 {
     CustomNoDisplayError(recognizer, tokenNames);
+}
+
+enum OraStatementKind oraStatementKind(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (t1 == static_cast<ANTLR3_UINT32>(kEof))
+        return ORA_STMT_NONE;
+    if (in(sets()[ORA_SET_FLOW_START], t1))
+        return ORA_STMT_FLOW;
+    switch (t1) {
+    case KEY_BEGIN:
+        return ORA_STMT_BLOCK;
+    case KEY_SELECT:
+    case KEY_WITH:
+    case LPAREN:
+        return oraQueryAhead(p, 1, 0) ? ORA_STMT_QUERY : ORA_STMT_OTHER;
+    case KEY_CREATE:
+        return ORA_STMT_CREATE;
+    case KEY_PROCEDURE:
+    case KEY_FUNCTION:
+        return ORA_STMT_PROGRAM;
+    case KEY_DECLARE:
+        return ORA_STMT_DECLARE;
+    case KEY_INSERT:
+        return ORA_STMT_INSERT;
+    case KEY_UPDATE:
+        return ORA_STMT_UPDATE;
+    case KEY_DELETE:
+        return ORA_STMT_DELETE;
+    case KEY_OPEN: {
+        const ANTLR3_UINT32 t2 = la(p, 2);
+        return (isIdentifier(t2) || t2 == VARIABLE) && la(p, 3) == KEY_FOR ? ORA_STMT_OPEN_FOR
+                                                                           : ORA_STMT_OTHER;
+    }
+    default:
+        return ORA_STMT_OTHER;
+    }
+}
+
+namespace {
+
+enum OraCreateKind createKindAfter(pANTLR3_PARSER p, int k, bool tables)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
+    switch (la(p, k)) {
+    case KEY_TABLE:
+    case KEY_GLOBAL:
+        return tables ? ORA_CREATE_TABLE : ORA_CREATE_NONE;
+    case KEY_PROCEDURE:
+    case KEY_FUNCTION:
+        return ORA_CREATE_PROGRAM;
+    case KEY_PACKAGE:
+        return ORA_CREATE_PACKAGE;
+    case KEY_VIEW:
+    case KEY_NO:
+    case KEY_FORCE:
+    case KEY_EDITIONING:
+    case KEY_MATERIALIZED:
+        return ORA_CREATE_VIEW;
+    case KEY_TRIGGER:
+        return ORA_CREATE_TRIGGER;
+    case KEY_TYPE: {
+        const ANTLR3_UINT32 third = la(p, k + 1);
+        if (third != KEY_BODY)
+            return isIdentifier(third) ? ORA_CREATE_TYPE : ORA_CREATE_NONE;
+        const ANTLR3_UINT32 fourth = la(p, k + 2);
+        if (fourth == eof || fourth == SEMICOLON || fourth == LPAREN || fourth == PERIOD)
+            return ORA_CREATE_TYPE; // a type named BODY
+        return isIdentifier(fourth) ? ORA_CREATE_TYPE_BODY : ORA_CREATE_NONE;
+    }
+    case KEY_OR:
+        return k == 2 && la(p, 3) == KEY_REPLACE ? createKindAfter(p, 4, false) : ORA_CREATE_NONE;
+    default:
+        return ORA_CREATE_NONE;
+    }
+}
+
+// KEY_ELSE at LA(1): after it a run of semicolons; ORA_STOP when the run is even and a token follows,
+// ORA_GO_ON when it is odd and a token follows, ORA_ERROR at the end of the input.
+int afterElse(pANTLR3_PARSER p)
+{
+    int k = 2;
+    while (la(p, k) == SEMICOLON)
+        ++k;
+    if (la(p, k) == static_cast<ANTLR3_UINT32>(kEof))
+        return ORA_ERROR;
+    return (k - 2) % 2 == 0 ? ORA_STOP : ORA_GO_ON;
+}
+
+} // namespace
+
+enum OraCreateKind oraCreateKind(pANTLR3_PARSER p)
+{
+    return la(p, 1) == KEY_CREATE ? createKindAfter(p, 2, true) : ORA_CREATE_NONE;
+}
+
+int oraBodyLoop(pANTLR3_PARSER p, enum OraBody body)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    const bool when = body == ORA_BODY_WHEN;
+    switch (la(p, 1)) {
+    case KEY_ELSIF:
+        if (when)
+            return ORA_GO_ON;
+        return in(itemStartSet(), t2) ? ORA_STOP : ORA_ERROR;
+    case KEY_ELSE: {
+        const int run = afterElse(p);
+        if (run == ORA_GO_ON)
+            return body == ORA_BODY_IF ? ORA_GO_ON : ORA_ERROR;
+        return run;
+    }
+    case KEY_END:
+        if (t2 == KEY_IF)
+            return when ? ORA_ERROR : ORA_STOP;
+        if (t2 == KEY_CASE)
+            return when ? ORA_STOP : ORA_ERROR;
+        return ORA_ERROR;
+    case KEY_WHEN:
+        if (t2 == SEMICOLON || !when)
+            return ORA_GO_ON;
+        return in(itemStartSet(), t2) ? ORA_STOP : ORA_ERROR;
+    default:
+        if (la(p, 1) == eof)
+            return body == ORA_BODY_IF ? ORA_ERROR : ORA_STOP;
+        return ORA_GO_ON;
+    }
+}
+
+int oraDeclareLoop(pANTLR3_PARSER p)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (t1 == eof)
+        return ORA_ERROR;
+    if (t1 != KEY_BEGIN)
+        return ORA_GO_ON;
+    int k = 2;
+    while (la(p, k) == SEMICOLON)
+        ++k;
+    if (la(p, k) == eof)
+        return ORA_ERROR;
+    return (k - 2) % 2 == 0 ? ORA_STOP : ORA_ERROR;
+}
+
+int oraProgramDeclareLoop(pANTLR3_PARSER p)
+{
+    static const TypeSet onlyBeforeSemicolon =
+        makeSet({KEY_WITH, LPAREN, KEY_BEGIN, KEY_IF, KEY_CASE, KEY_LOOP, KEY_REPEAT, KEY_WHILE, KEY_FOR});
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (t1 == KEY_SELECT || t1 == KEY_BEGIN || t1 == static_cast<ANTLR3_UINT32>(kEof))
+        return 0;
+    return !in(onlyBeforeSemicolon, t1) || la(p, 2) == SEMICOLON;
+}
+
+enum OraDeclareItem oraDeclareItem(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    switch (t1) {
+    case KEY_PRAGMA:
+        return ORA_DECL_PRAGMA;
+    case KEY_CREATE:
+        return t2 == SEMICOLON ? ORA_DECL_ANY : ORA_DECL_NONE;
+    case KEY_PROCEDURE:
+    case KEY_FUNCTION:
+        return isIdentifier(t2) ? ORA_DECL_PROGRAM : ORA_DECL_VARIABLE;
+    case KEY_CURSOR:
+        return isIdentifier(t2) ? ORA_DECL_CURSOR : ORA_DECL_VARIABLE;
+    default:
+        if (t1 == static_cast<ANTLR3_UINT32>(kEof))
+            return ORA_DECL_NONE;
+        // TYPE and SUBTYPE are identifier tokens too: a variable whatever follows them.
+        return isIdentifier(t1) ? ORA_DECL_VARIABLE : ORA_DECL_ANY;
+    }
+}
+
+enum OraTriggerBody oraTriggerBody(pANTLR3_PARSER p)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    switch (t1) {
+    case KEY_DECLARE:
+    case KEY_BEGIN: {
+        int k = 2;
+        while (la(p, k) == SEMICOLON)
+            ++k;
+        if (la(p, k) == eof || (k - 2) % 2 != 0)
+            return ORA_TRIGGER_OTHER;
+        return t1 == KEY_DECLARE ? ORA_TRIGGER_DECLARE : ORA_TRIGGER_BLOCK;
+    }
+    case KEY_COMPOUND: {
+        const ANTLR3_UINT32 t2 = la(p, 2);
+        if (t2 == KEY_TRIGGER)
+            return ORA_TRIGGER_COMPOUND;
+        return t2 == SEMICOLON || t2 == eof ? ORA_TRIGGER_OTHER : ORA_TRIGGER_ERROR;
+    }
+    default:
+        return t1 == eof ? ORA_TRIGGER_NONE : ORA_TRIGGER_OTHER;
+    }
+}
+
+int oraTriggerEventAhead(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    const bool dml = in(sets()[ORA_SET_DML_EVENT], t2);
+    switch (la(p, 1)) {
+    case KEY_BEFORE:
+    case KEY_AFTER:
+        return dml || isIdentifier(t2);
+    case KEY_INSTEAD:
+        return t2 == KEY_OF;
+    case KEY_FOR:
+        return dml;
+    default:
+        return 0;
+    }
+}
+
+int oraReferencingItem(pANTLR3_PARSER p)
+{
+    pANTLR3_COMMON_TOKEN word = lt(p, 1);
+    if (!isIdentifier(la(p, 1)) ||
+        !(strcasecmpLT(word, "OLD") || strcasecmpLT(word, "NEW") || strcasecmpLT(word, "PARENT")))
+        return 0;
+    return isIdentifier(la(p, la(p, 2) == KEY_AS ? 3 : 2));
+}
+
+int oraCaseSelector(pANTLR3_PARSER p)
+{
+    static const TypeSet infix =
+        makeSet({EQUAL, SOLIDUS, PERCENT, BIT_AND, BIT_OR, BIT_XOR, AND, OR, LESS, GREATER, LESS_EQUAL,
+                 GREATER_EQUAL, NOT_EQUAL, NULL_EQUAL, LSHIFT, RSHIFT, RANGE, EXPO});
+    const TypeSet &start = itemStartSet();
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (t1 != KEY_END)
+        return in(start, t1);
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    const bool goesOn2 = t2 == KEY_ELSE || t2 == KEY_WHEN || in(infix, t2);
+    if (t2 != KEY_CASE)
+        return goesOn2 || t2 == PERIOD || in(start, t2);
+    const ANTLR3_UINT32 t3 = la(p, 3);
+    const bool goesOn3 = t3 == KEY_ELSE || t3 == KEY_WHEN || in(infix, t3);
+    if (t3 != IDENT)
+        return goesOn3 || in(start, t3);
+    const ANTLR3_UINT32 t4 = la(p, 4);
+    return t4 == KEY_ELSE || t4 == KEY_WHEN || t4 == PERIOD || in(infix, t4) || in(start, t4);
+}
+
+int oraInsertConditional(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (t1 == KEY_ALL || t1 == KEY_FIRST)
+        return la(p, 2) == KEY_WHEN;
+    return t1 == KEY_WHEN;
+}
+
+int oraConstraintWord(pANTLR3_COMMON_TOKEN token)
+{
+    return token && (strcasecmpLT(token, "CONSTRAINT") || strcasecmpLT(token, "PRIMARY") ||
+                     strcasecmpLT(token, "FOREIGN") || strcasecmpLT(token, "REFERENCES"));
+}
+
+int oraWordIs(pANTLR3_COMMON_TOKEN token, const char *word)
+{
+    return token && strcasecmpLT(token, word);
 }
 
 int oraSelectListLoop(pANTLR3_PARSER p)
@@ -419,7 +729,8 @@ int oraElemAhead(pANTLR3_PARSER p, enum OraElemForm form)
             return la(p, 2) == KEY_EXISTS && oraQueryAhead(p, 3, 1);
         if (t1 == KEY_EXISTS || t1 == KEY_ALL)
             return oraQueryAhead(p, 2, 1);
-        return t1 == IDENT && oraAnyOrSome(lt(p, 1)) && oraQueryAhead(p, 2, 1);
+        // ANY is on the engine's reserved list, SOME is not.
+        return (t1 == IDENT || t1 == RESERVED) && oraAnyOrSome(lt(p, 1)) && oraQueryAhead(p, 2, 1);
     case ORA_ELEM_IN_QUERY:
     case ORA_ELEM_IN_LIST: {
         const int in = t1 == KEY_NOT ? 2 : 1;
@@ -634,6 +945,137 @@ void oraSkipUntil(pANTLR3_PARSER p, enum OraTokenSet set)
     skipUntil(p, sets()[set]);
 }
 
+int oraBalancedSkip(pANTLR3_PARSER p, enum OraTokenSet set)
+{
+    return balancedSkip(p, sets()[set]);
+}
+
+void oraSkipProgramOptions(pANTLR3_PARSER p)
+{
+    takeSelfAsResult(p);
+    balancedSkip(p, sets()[ORA_SET_HEADER_STOP], [p] { takeSelfAsResult(p); });
+}
+
+int oraSkipReturnType(pANTLR3_PARSER p, int inType, ANTLR3_UINT32 *begin)
+{
+    static const std::initializer_list<const char *> optionWords = {
+        "AUTHID", "DETERMINISTIC", "PARALLEL_ENABLE", "AGGREGATE", "PIPELINED", "RESULT_CACHE"};
+    static const std::initializer_list<const char *> typeWords = {"EXTERNAL"};
+    static const TypeSet stops = makeSet({KEY_IS, KEY_AS, SEMICOLON});
+    static const TypeSet typeStops = makeSet({KEY_IS, KEY_AS, COMMA, RPAREN, SEMICOLON});
+    const auto &words = inType ? typeWords : optionWords;
+    *begin = oraNextStart(p);
+    bool consumed = false;
+    while (!atEnd(p) && !in(inType ? typeStops : stops, la(p, 1))) {
+        pANTLR3_COMMON_TOKEN next = lt(p, 1);
+        bool word = false;
+        for (const char *w : words)
+            word = word || strcasecmpLT(next, w);
+        if (word)
+            break;
+        consume(p);
+        if (la(p, 1) == LPAREN)
+            skipGroup(p);
+        takeSelfAsResult(p);
+        consumed = true;
+    }
+    return consumed;
+}
+
+int oraSkipText(pANTLR3_PARSER p, enum OraTokenSet set, ANTLR3_UINT32 *begin)
+{
+    *begin = oraNextStart(p);
+    return balancedSkip(p, sets()[set]);
+}
+
+int oraTypeBodyMethod(pANTLR3_PARSER p)
+{
+    static const TypeSet modifiers = makeSet({KEY_OVERRIDING, KEY_FINAL, KEY_INSTANTIABLE});
+    static const TypeSet afterModifier = sets()[ORA_SET_METHOD_START];
+    static const TypeSet afterKind =
+        makeSet({KEY_CREATE, KEY_ORDER, KEY_PROCEDURE, KEY_FUNCTION, KEY_FINAL, KEY_INSTANTIABLE, KEY_MEMBER,
+                 KEY_STATIC, KEY_CONSTRUCTOR, KEY_MAP});
+    static const TypeSet kinds = makeSet({KEY_ORDER, KEY_MEMBER, KEY_STATIC, KEY_CONSTRUCTOR, KEY_MAP});
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    const ANTLR3_UINT32 t2 = la(p, 2);
+    // Any other pair, a misspelt word after a modifier among them, is a member passed over.
+    switch (t1) {
+    case KEY_CREATE:
+        return t2 == KEY_OR || t2 == KEY_PROCEDURE || t2 == KEY_FUNCTION;
+    case KEY_PROCEDURE:
+    case KEY_FUNCTION:
+        return isIdentifier(t2);
+    case KEY_NOT:
+        return in(modifiers, t2);
+    default:
+        if (in(modifiers, t1))
+            return in(afterModifier, t2);
+        return in(kinds, t1) && in(afterKind, t2);
+    }
+}
+
+void oraSkipToBody(pANTLR3_PARSER p)
+{
+    static const TypeSet bodyStart = makeSet({KEY_SELECT, KEY_INSERT, KEY_CREATE, KEY_BEGIN, KEY_IF, KEY_CASE,
+                                              KEY_REPEAT, KEY_WHILE, KEY_FOR, KEY_LOOP, SEMICOLON});
+    skipUntil(p, bodyStart);
+}
+
+void oraSkipErrorLogging(pANTLR3_PARSER p)
+{
+    static const TypeSet ends = makeSet({KEY_SELECT, KEY_INTO, LPAREN, SEMICOLON});
+    while (!atEnd(p) && !in(ends, la(p, 1))) {
+        skipUntil(p, ends);
+        if (la(p, 1) == LPAREN && la(p, 2) != KEY_SELECT)
+            skipGroup(p);
+    }
+}
+
+void oraSkipTableBody(pANTLR3_PARSER p)
+{
+    balancedSkip(p, sets()[ORA_SET_VIEW_OPTION_STOP], [p] {
+        // An AS that no query follows (one of a storage clause) belongs to the body.
+        const ANTLR3_UINT32 t2 = la(p, 2);
+        if (la(p, 1) == KEY_AS && t2 != KEY_WITH && t2 != KEY_SELECT &&
+            !(t2 == LPAREN && la(p, 3) == KEY_SELECT))
+            consume(p);
+    });
+}
+
+int oraDeclarationStart(pANTLR3_PARSER p, ANTLR3_UINT32 *begin)
+{
+    pANTLR3_COMMON_TOKEN next = lt(p, 1);
+    if (!next || next->getCharPositionInLine(next) == -1)
+        return 0;
+    *begin = oraNextStart(p);
+    return 1;
+}
+
+pANTLR3_BASE_TREE oraTextScope(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, int have,
+                               ANTLR3_UINT32 begin, int strict)
+{
+    if (!have)
+        return nullptr;
+    const ANTLR3_UINT32 end = oraLastStop(p);
+    if (strict ? end <= begin : end < begin)
+        return nullptr;
+    return oraScopeNode(p, adaptor, begin);
+}
+
+void oraRewindOverSemicolon(pANTLR3_PARSER p, ANTLR3_MARKER mark)
+{
+    pANTLR3_COMMON_TOKEN matched = lt(p, -1);
+    if (matched && matched->getType(matched) == SEMICOLON)
+        p->tstream->istream->rewind(p->tstream->istream, mark);
+}
+
+void oraRewindOverClauseEnd(pANTLR3_PARSER p, ANTLR3_MARKER mark)
+{
+    pANTLR3_COMMON_TOKEN matched = lt(p, -1);
+    if (matched && in(sets()[ORA_SET_CLAUSE_STOP], matched->getType(matched)))
+        p->tstream->istream->rewind(p->tstream->istream, mark);
+}
+
 void oraRandomStatementRest(pANTLR3_PARSER p, ANTLR3_MARKER mark)
 {
     pANTLR3_COMMON_TOKEN matched = lt(p, -1);
@@ -647,12 +1089,7 @@ void oraRandomStatementRest(pANTLR3_PARSER p, ANTLR3_MARKER mark)
 void oraSkipParenContents(pANTLR3_PARSER p)
 {
     static const TypeSet stops = makeSet({RPAREN, SEMICOLON});
-    static const TypeSet passStops = makeSet({LPAREN, RPAREN, SEMICOLON});
-    while (!atEnd(p) && !in(stops, la(p, 1))) {
-        skipUntil(p, passStops);
-        if (la(p, 1) == LPAREN)
-            skipGroup(p);
-    }
+    balancedSkip(p, stops);
 }
 
 void oraSkipModel(pANTLR3_PARSER p)
@@ -672,13 +1109,7 @@ void oraSkipModel(pANTLR3_PARSER p)
 
 void oraSkipRestriction(pANTLR3_PARSER p)
 {
-    static const TypeSet ends = makeSet({RPAREN, SEMICOLON});
-    static const TypeSet passStops = makeSet({LPAREN, RPAREN, SEMICOLON});
-    while (!atEnd(p) && !in(ends, la(p, 1))) {
-        skipUntil(p, passStops);
-        if (la(p, 1) == LPAREN)
-            skipGroup(p);
-    }
+    oraSkipParenContents(p);
 }
 
 int oraFailWhileTrying(pANTLR3_PARSER p)

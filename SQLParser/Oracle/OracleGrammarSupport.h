@@ -52,6 +52,16 @@ enum OraTokenSet {
     ORA_SET_JOIN_WORD,
     ORA_SET_EXPR_FOLLOW,
     ORA_SET_MODEL_STOP,
+    ORA_SET_FLOW_START,          // IF, CASE, LOOP, REPEAT, WHILE, FOR
+    ORA_SET_CLAUSE_STOP,         // the end of a parameter, attribute or column text: COMMA, RPAREN, SEMICOLON
+    ORA_SET_DECLARE_STOP,        // the end of a declaration text: BEGIN, END, SEMICOLON
+    ORA_SET_CURSOR_STOP,         // before a cursor's query: IS, SEMICOLON
+    ORA_SET_HEADER_STOP,         // after a program's signature or a package's name: IS, AS, SEMICOLON
+    ORA_SET_VIEW_OPTION_STOP,    // before a view's query: AS, SEMICOLON
+    ORA_SET_TRIGGER_HEADER_STOP, // after a trigger's clauses: WHEN, BEGIN, DECLARE, COMPOUND, SEMICOLON
+    ORA_SET_DML_EVENT,           // DELETE, INSERT, UPDATE
+    ORA_SET_TYPE_HEADER_STOP,    // before an object type's member list: LPAREN, SEMICOLON
+    ORA_SET_METHOD_START,        // a member subprogram's modifiers: NOT, OVERRIDING ... MAP, ORDER
     ORA_SET_COUNT
 };
 
@@ -61,8 +71,8 @@ int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type);
 void oraNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames);
 
 // Loop and choice decisions of the query rules: ORA_STOP, ORA_GO_ON, or ORA_TRY (go on when the
-// rule's syntactic predicate holds).
-enum { ORA_STOP = 0, ORA_GO_ON = 1, ORA_TRY = 2 };
+// rule's syntactic predicate holds); ORA_ERROR: no viable alternative at the decision.
+enum { ORA_STOP = 0, ORA_GO_ON = 1, ORA_TRY = 2, ORA_ERROR = 3 };
 int oraSelectListLoop(pANTLR3_PARSER parser);
 int oraOrderListLoop(pANTLR3_PARSER parser);
 int oraFromCommaLoop(pANTLR3_PARSER parser);
@@ -90,6 +100,76 @@ int oraExprAlias(pANTLR3_PARSER parser);
 // ANY or SOME, in any letter case.
 int oraAnyOrSome(pANTLR3_COMMON_TOKEN token);
 
+// The statement a statement begins with (after its labels), by its first tokens.
+enum OraStatementKind {
+    ORA_STMT_NONE, // the end of the input
+    ORA_STMT_FLOW,
+    ORA_STMT_BLOCK,
+    ORA_STMT_QUERY,
+    ORA_STMT_CREATE,
+    ORA_STMT_PROGRAM, // PROCEDURE or FUNCTION without CREATE
+    ORA_STMT_DECLARE,
+    ORA_STMT_INSERT,
+    ORA_STMT_UPDATE,
+    ORA_STMT_DELETE,
+    ORA_STMT_OPEN_FOR,
+    ORA_STMT_OTHER
+};
+enum OraStatementKind oraStatementKind(pANTLR3_PARSER parser);
+// Which CREATE rule the tokens after KEY_CREATE (LA(1)) choose.
+enum OraCreateKind {
+    ORA_CREATE_NONE,
+    ORA_CREATE_TABLE,
+    ORA_CREATE_PROGRAM,
+    ORA_CREATE_PACKAGE,
+    ORA_CREATE_VIEW,
+    ORA_CREATE_TRIGGER,
+    ORA_CREATE_TYPE,
+    ORA_CREATE_TYPE_BODY
+};
+enum OraCreateKind oraCreateKind(pANTLR3_PARSER parser);
+// The statement lists whose end looks past the next token.
+enum OraBody { ORA_BODY_IF, ORA_BODY_ELSIF, ORA_BODY_WHEN };
+// Before a statement of such a list: ORA_GO_ON (another statement), ORA_STOP or ORA_ERROR.
+int oraBodyLoop(pANTLR3_PARSER parser, enum OraBody body);
+// Before a declaration of a DECLARE block: ORA_GO_ON, ORA_STOP (at its BEGIN) or ORA_ERROR.
+int oraDeclareLoop(pANTLR3_PARSER parser);
+// Whether a program's IS or AS part takes another declaration.
+int oraProgramDeclareLoop(pANTLR3_PARSER parser);
+// The alternative of one declaration.
+enum OraDeclareItem {
+    ORA_DECL_NONE, // no viable alternative
+    ORA_DECL_PRAGMA,
+    ORA_DECL_PROGRAM,
+    ORA_DECL_CURSOR,
+    ORA_DECL_VARIABLE,
+    ORA_DECL_ANY
+};
+enum OraDeclareItem oraDeclareItem(pANTLR3_PARSER parser);
+// A trigger's body by the tokens after its header.
+enum OraTriggerBody {
+    ORA_TRIGGER_NONE,
+    ORA_TRIGGER_DECLARE,
+    ORA_TRIGGER_BLOCK,
+    ORA_TRIGGER_COMPOUND,
+    ORA_TRIGGER_OTHER, // passed over as a statement no rule covers
+    ORA_TRIGGER_ERROR  // COMPOUND and no TRIGGER
+};
+enum OraTriggerBody oraTriggerBody(pANTLR3_PARSER parser);
+// Whether a trigger's timing and events begin here: BEFORE or AFTER and an event, INSTEAD OF, FOR and a
+// DML event.
+int oraTriggerEventAhead(pANTLR3_PARSER parser);
+// Whether a REFERENCING item follows: OLD, NEW or PARENT, [AS], a name.
+int oraReferencingItem(pANTLR3_PARSER parser);
+// Whether a CASE statement has a selector expression.
+int oraCaseSelector(pANTLR3_PARSER parser);
+// Whether the next tokens begin the conditional form of a multi-table INSERT: [ALL | FIRST] WHEN.
+int oraInsertConditional(pANTLR3_PARSER parser);
+// Whether a view column entry's first word begins a constraint: CONSTRAINT, PRIMARY, FOREIGN, REFERENCES.
+int oraConstraintWord(pANTLR3_COMMON_TOKEN token);
+// Whether a token reads word, in any letter case.
+int oraWordIs(pANTLR3_COMMON_TOKEN token, const char *word);
+
 // Text positions: offsets from the first character of the text.
 ANTLR3_UINT32 oraNextStart(pANTLR3_PARSER parser);
 ANTLR3_UINT32 oraStartOf(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN token);
@@ -114,8 +194,41 @@ int oraTooDeep(const char *base, const char *here);
 // Consumes every token up to the end of the input.
 void oraSkipToEnd(pANTLR3_PARSER parser);
 
-// Skipping (outside syntactic predicates only).
+// Skipping (outside syntactic predicates only). None consumes the token of the set it stops at, and
+// none goes past the end of the input.
 void oraSkipUntil(pANTLR3_PARSER parser, enum OraTokenSet set);
+// Balanced skip: passes over tokens up to one of the set outside parentheses; a parenthesised group is
+// passed whole, whatever it holds, except that a SEMICOLON ends even an unbalanced group (the skip then
+// stops there when SEMICOLON is in the set, which every caller's set holds). Answers whether it consumed.
+int oraBalancedSkip(pANTLR3_PARSER parser, enum OraTokenSet set);
+// After a program's signature: options up to IS, AS or SEMICOLON, an AS of SELF AS RESULT included.
+void oraSkipProgramOptions(pANTLR3_PARSER parser);
+// A RETURN clause's type: up to IS, AS, SEMICOLON or an option word (AUTHID, DETERMINISTIC, ...), in an
+// object type (inType) up to IS, AS, COMMA, RPAREN, SEMICOLON or EXTERNAL; groups passed whole, SELF AS
+// RESULT kept; *begin gets the type's start. Answers whether it consumed.
+int oraSkipReturnType(pANTLR3_PARSER parser, int inType, ANTLR3_UINT32 *begin);
+// A declaration or attribute text after its name: the balanced skip to the set; *begin gets its start.
+int oraSkipText(pANTLR3_PARSER parser, enum OraTokenSet set, ANTLR3_UINT32 *begin);
+// Whether a member of an object type body is a subprogram (else it is passed over as a statement).
+int oraTypeBodyMethod(pANTLR3_PARSER parser);
+// Before a program's body: up to SELECT, INSERT, CREATE, BEGIN, a flow-control word or SEMICOLON.
+void oraSkipToBody(pANTLR3_PARSER parser);
+// An error logging clause after LOG: up to SELECT, INTO, an LPAREN before SELECT, SEMICOLON, or an
+// LPAREN met at the start of a pass; groups met on the way are passed whole.
+void oraSkipErrorLogging(pANTLR3_PARSER parser);
+// A table's body after its name, up to SEMICOLON or an AS outside parentheses that a query follows
+// (or that follows the name directly).
+void oraSkipTableBody(pANTLR3_PARSER parser);
+// The start of the next token when it has a place in the text (char position in line not -1).
+int oraDeclarationStart(pANTLR3_PARSER parser, ANTLR3_UINT32 *begin);
+// A SCOPE node from begin to the last consumed token when have is set and the range is long enough:
+// its end past begin (strict) or not before it; null otherwise.
+pANTLR3_BASE_TREE oraTextScope(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor, int have,
+                               ANTLR3_UINT32 begin, int strict);
+// After one token was matched from mark: when it was a SEMICOLON, back to the mark.
+void oraRewindOverSemicolon(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
+// The same for a COMMA, RPAREN or SEMICOLON.
+void oraRewindOverClauseEnd(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
 // A statement no rule covers: nothing for ";", else up to the next ";".
 void oraRandomStatementRest(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
 // Up to the RPAREN that closes no nested LPAREN, a SEMICOLON or the end.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <pthread.h>
 #include <sstream>
@@ -53,7 +54,9 @@ TEST_P(OracleTrees, RowsParseToTheirTrees)
 
 INSTANTIATE_TEST_SUITE_P(Parts, OracleTrees,
                          ::testing::Values("statements.txt", "queries.txt", "select-list.txt", "from.txt",
-                                           "tables.txt", "clauses.txt", "expressions.txt", "names.txt"));
+                                           "tables.txt", "clauses.txt", "expressions.txt", "names.txt",
+                                           "blocks.txt", "programs.txt", "declarations.txt", "flow.txt",
+                                           "dml.txt", "views.txt"));
 
 namespace {
 
@@ -73,22 +76,29 @@ std::string readFile(const fs::path &p)
     return s.str();
 }
 
-// Splits the file as the Oracle splitter does and parses each statement alone; returns how many.
-size_t parseEveryStatement(const fs::path &file, KParser *engine)
+// Splits a text as the Oracle splitter does and hands each statement to take.
+void forEachStatement(const std::string &text, const std::function<void(uint64_t, const std::string &)> &take)
 {
-    const std::string text = readFile(file);
     KSplitter *splitter = ksplitter_create(ConnTypeOracle);
     ksplitter_split_statements(splitter, text.data(), text.size());
     const uint64_t count = ksplitter_number_of_statements(splitter);
     for (uint64_t i = 0; i < count; ++i) {
         const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
-        if (r->end + 1 <= r->start)
-            continue;
-        const std::string statement = text.substr(r->start, r->end + 1 - r->start);
-        OracleParse parse(statement, engine);
-        EXPECT_FALSE(parse.hasErrorNode()) << file << " statement " << i << ": " << statement.substr(0, 200);
+        if (r->end + 1 > r->start)
+            take(i, text.substr(r->start, r->end + 1 - r->start));
     }
     ksplitter_free(splitter);
+}
+
+// Parses each statement of a file alone; returns how many the splitter found.
+size_t parseEveryStatement(const fs::path &file, KParser *engine)
+{
+    size_t count = 0;
+    forEachStatement(readFile(file), [&](uint64_t i, const std::string &statement) {
+        OracleParse parse(statement, engine);
+        EXPECT_FALSE(parse.hasErrorNode()) << file << " statement " << i << ": " << statement.substr(0, 200);
+        count = static_cast<size_t>(i) + 1;
+    });
     return count;
 }
 
@@ -116,6 +126,98 @@ TEST(OracleCorpora, EveryStatementParsesQuietly)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GT(statements, 1000u);
+}
+
+namespace {
+
+// SQL*Plus command lines (REM, SET, PROMPT) blanked, so that the splitter sees SQL and PL/SQL only.
+std::string withoutSqlPlusLines(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        std::string word;
+        std::istringstream(line) >> word;
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        if (word == "REM" || word == "REMARK" || word == "SET" || word == "PROMPT")
+            line.assign(line.size(), ' ');
+        out += line + '\n';
+    }
+    return out;
+}
+
+// The types of the top-level trees of every statement of a file, each parsed alone.
+std::map<std::string, int> statementRoots(const fs::path &file, KParser *engine)
+{
+    std::map<std::string, int> roots;
+    forEachStatement(withoutSqlPlusLines(readFile(file)), [&](uint64_t i, const std::string &statement) {
+        OracleParse parse(statement, engine);
+        EXPECT_FALSE(parse.hasErrorNode()) << file << " statement " << i << ": " << statement.substr(0, 200);
+        pANTLR3_BASE_TREE tree = parse.tree();
+        if (!tree)
+            return;
+        const bool list = tree->isNilNode(tree);
+        const ANTLR3_UINT32 count = list ? tree->getChildCount(tree) : 1;
+        for (ANTLR3_UINT32 c = 0; c < count; ++c) {
+            auto *node = list ? static_cast<pANTLR3_BASE_TREE>(tree->getChild(tree, c)) : tree;
+            ++roots[korvane::test::oracle::typeName(node->getType(node))];
+        }
+    });
+    return roots;
+}
+
+} // namespace
+
+// The human resources schema's scripts: its tables, view, procedures and triggers, nothing for its
+// indexes and sequences.
+TEST(OracleCorpora, HumanResourcesScriptsGiveTheirStatementTrees)
+{
+    const fs::path folder = corpora() / "sample-schemas" / "human_resources";
+    if (!fs::exists(folder))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    auto engine = oracleEngine();
+    std::map<std::string, int> roots;
+    for (const char *name : {"hr_create.sql", "hr_code.sql"})
+        for (const auto &[type, count] : statementRoots(folder / name, engine.get()))
+            roots[type] += count;
+    const std::map<std::string, int> expected = {{"CREATE_TABLE_STATEMENT", 7},
+                                                 {"CREATE_VIEW_STATEMENT", 1},
+                                                 {"CREATE_STORED_PROC_STATEMENT", 2},
+                                                 {"CREATE_TRIGGER_STATEMENT", 2}};
+    std::map<std::string, int> created;
+    for (const auto &[type, count] : roots)
+        if (type.rfind("CREATE_", 0) == 0)
+            created[type] = count;
+    EXPECT_EQ(created, expected);
+}
+
+// A long PL/SQL script in one parse, finished and unfinished statements mixed: the parse and its free
+// leave nothing behind (the sanitizer builds check for leaks).
+TEST(OracleScripts, AThousandStatementScriptParsesAndFrees)
+{
+    const std::vector<std::string> pieces = {
+        "CREATE OR REPLACE PROCEDURE p (a IN NUMBER) IS v NUMBER := 1; CURSOR c IS SELECT a FROM t; "
+        "BEGIN IF a > 1 THEN OPEN c; ELSIF a < 0 THEN NULL; ELSE RETURN; END IF; "
+        "EXCEPTION WHEN OTHERS THEN RAISE; END p",
+        "DECLARE x NUMBER; BEGIN FOR r IN (SELECT a FROM t) LOOP UPDATE t SET a = r.a WHERE b = 1; END LOOP; END",
+        "CREATE TRIGGER tr FOR UPDATE ON t COMPOUND TRIGGER n NUMBER; BEFORE STATEMENT IS BEGIN NULL; END "
+        "BEFORE STATEMENT; END tr",
+        "INSERT ALL INTO t VALUES (1) LOG ERRORS INTO e INTO u VALUES (2) SELECT 1 FROM dual",
+        "CASE x WHEN 1 THEN DELETE FROM t RETURNING a INTO :y; ELSE NULL; END CASE",
+        "SELECT a, FROM t WHERE",
+        "CREATE VIEW v (a, CONSTRAINT c PRIMARY KEY (a)) AS SELECT a FROM t",
+        "WHILE x LOOP CREATE TABLE t AS SELECT 1 FROM dual; END LOOP",
+    };
+    std::string script;
+    for (int i = 0; i < 1000; ++i)
+        script += pieces[static_cast<size_t>(i) % pieces.size()] + ";\n";
+    auto engine = oracleEngine();
+    OracleParse parse(script, engine.get());
+    ASSERT_NE(parse.tree(), nullptr);
+    EXPECT_FALSE(parse.hasErrorNode());
+    // Every piece gives at least one top-level tree.
+    EXPECT_GE(parse.tree()->getChildCount(parse.tree()), 1000u);
 }
 
 // Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, subqueries, CASEs.

@@ -25,6 +25,11 @@ bool carriesRange(ANTLR3_UINT32 type)
     case KEY_USING:
     case KEY_CASE:
     case KEY_WHEN:
+    case KEY_BEGIN:
+    case KEY_DECLARE:
+    case KEY_INSERT:
+    case KEY_UPDATE:
+    case KEY_DELETE:
         return true;
     default:
         return false;
@@ -116,7 +121,7 @@ std::string lexDump(const std::string &text, KParser *engine)
     return out;
 }
 
-OracleParse::OracleParse(const std::string &source, KParser *engine) : text(source)
+OracleParse::OracleParse(const std::string &source, KParser *engine, bool parse) : text(source)
 {
     input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
     auto *oracleLexer = OracleLexerNew(input);
@@ -126,7 +131,13 @@ OracleParse::OracleParse(const std::string &source, KParser *engine) : text(sour
     auto *oracleParser = OracleParserNew(tokens);
     parser = oracleParser;
     oracleParser->pParser->rec->state->userp = engine;
-    root = oracleParser->statements(oracleParser).tree;
+    if (parse)
+        root = oracleParser->statements(oracleParser).tree;
+}
+
+pANTLR3_PARSER OracleParse::runtimeParser() const
+{
+    return static_cast<pOracleParser>(parser)->pParser;
 }
 
 OracleParse::~OracleParse()

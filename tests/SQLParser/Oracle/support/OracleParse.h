@@ -23,12 +23,14 @@ std::string lexDump(const std::string &text, KParser *engine);
 class OracleParse
 {
 public:
-    OracleParse(const std::string &text, KParser *engine);
+    // parse false: the recognizers are made but no rule runs (for the grammar's helpers).
+    OracleParse(const std::string &text, KParser *engine, bool parse = true);
     ~OracleParse();
     OracleParse(const OracleParse &) = delete;
     OracleParse &operator=(const OracleParse &) = delete;
 
     pANTLR3_BASE_TREE tree() const { return root; }
+    pANTLR3_PARSER runtimeParser() const;
     // Recognition errors the parser counted.
     unsigned errors() const;
     // The tree as nested "(NODE child ...)": NODE is TYPE for an imaginary node, TYPE:text for a token;
