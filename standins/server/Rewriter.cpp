@@ -474,6 +474,36 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
     return {};
 }
 
+// CREATE [UNIQUE] INDEX [schema.]name ON table (list) clauses: SQLite takes the statement up to
+// the list; the clauses after it are kept as ALL_INDEXES values.
+OraError takeIndexClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewritten &r)
+{
+    const std::vector<size_t> s = solid(t);
+    size_t at = 1;
+    while (at < s.size() && !isWord(t[s[at]], "INDEX"))
+        ++at;
+    if (at + 1 >= s.size())
+        return {};
+    if (at + 3 < s.size() && t[s[at + 2]].text == ".") {
+        r.tableSchema = identName(t[s[at + 1]]);
+        at += 2;
+    }
+    r.tableName = identName(t[s[at + 1]]);
+    if (r.tableSchema == ctx.currentSchema)
+        r.tableSchema.clear();
+    size_t open = at + 2;
+    while (open < s.size() && t[s[open]].text != "(")
+        ++open;
+    const size_t close = open < s.size() ? closingParenthesis(t, s, open) : s.size();
+    if (close >= s.size())
+        return {}; // SQLite answers the malformed statement
+    r.createsIndex = true;
+    if (const OraError e = readIndexClauses(t, s, close + 1, s.size(), &r.tableSettings); e.code)
+        return e;
+    t.erase(t.begin() + static_cast<long>(s[close]) + 1, t.end());
+    return {};
+}
+
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
@@ -542,6 +572,8 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
                     break;
                 }
             }
+            if (const OraError e = takeIndexClauses(t, ctx, r); e.code)
+                return error(e);
             s = solid(t);
         }
         if (what == "TABLE" && upper(t[s[1]].text) == "TABLE") {

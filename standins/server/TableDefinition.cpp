@@ -516,6 +516,35 @@ OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t>
     return {};
 }
 
+OraError readIndexClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
+                          TableSettings *settings)
+{
+    std::vector<size_t> storage;
+    for (size_t k = from; k < end; ++k) {
+        const std::string w = t[s[k]].kind == Token::Word ? upperCase(t[s[k]].text) : "";
+        if (w == "ONLINE" || w == "NOSORT") {
+            continue;
+        } else if (w == "COMPUTE" && k + 1 < end && isWord(t[s[k + 1]], "STATISTICS")) {
+            ++k;
+        } else if (w == "REVERSE") {
+            (*settings)["INDEX_TYPE"] = "NORMAL/REV";
+        } else if (w == "VISIBLE" || w == "INVISIBLE") {
+            (*settings)["VISIBILITY"] = w;
+        } else if (w == "UNUSABLE") {
+            (*settings)["STATUS"] = "UNUSABLE";
+        } else if (w == "COMPRESS" && k + 1 < end && t[s[k + 1]].kind == Token::Number) {
+            (*settings)["COMPRESSION"] = "ENABLED";
+            (*settings)["PREFIX_LENGTH"] = t[s[++k]].text;
+        } else if (w == "CACHE" || w == "NOCACHE" || w == "PCTUSED" || w == "MOVE" ||
+                   ((w == "ENABLE" || w == "DISABLE") && k + 1 < end && isWord(t[s[k + 1]], "ROW"))) {
+            return oraError(922); // a table's clause only
+        } else {
+            storage.push_back(s[k]);
+        }
+    }
+    return readTableClauses(t, storage, 0, storage.size(), false, settings);
+}
+
 bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *table)
 {

@@ -28,6 +28,12 @@ using TableSettings = std::map<std::string, std::string>;
 OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
                           bool alter, TableSettings *settings);
 
+// Reads the clauses after an index's column list: the table clauses that also make an index's
+// storage (their ALL_INDEXES values), COMPRESS n, REVERSE, VISIBLE/INVISIBLE, UNUSABLE, and ONLINE,
+// NOSORT and COMPUTE STATISTICS, which change only how it is built. Code 0 or ORA-00922.
+OraError readIndexClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
+                          TableSettings *settings);
+
 // The index of the solid token that closes the parenthesis opened at s[open]; s.size() when none.
 size_t closingParenthesis(const std::vector<Token> &t, const std::vector<size_t> &s, size_t open);
 

@@ -129,7 +129,10 @@ bool createTableSettingsStore(sqlite3 *sys, std::string *err)
         " LAST_ANALYZED DATE, PRIMARY KEY (OWNER, TABLE_NAME));"
         "CREATE TABLE IF NOT EXISTS STORED_TABLE_CLAUSES (OWNER VARCHAR2(128) NOT NULL,"
         " TABLE_NAME VARCHAR2(128) NOT NULL, COLUMN_NAME VARCHAR2(128) NOT NULL, VALUE VARCHAR2(128),"
-        " PRIMARY KEY (OWNER, TABLE_NAME, COLUMN_NAME))",
+        " PRIMARY KEY (OWNER, TABLE_NAME, COLUMN_NAME));"
+        "CREATE TABLE IF NOT EXISTS STORED_INDEX_CLAUSES (OWNER VARCHAR2(128) NOT NULL,"
+        " INDEX_NAME VARCHAR2(128) NOT NULL, COLUMN_NAME VARCHAR2(128) NOT NULL, VALUE VARCHAR2(128),"
+        " PRIMARY KEY (OWNER, INDEX_NAME, COLUMN_NAME))",
         err);
 }
 
@@ -275,6 +278,39 @@ void applyTableSettings(sqlite3 *sys, DictionaryRow *row)
         if (!value.empty())
             (*row)[column] = value;
     }
+}
+
+bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
+                         const std::map<std::string, std::string> &settings)
+{
+    bool ok = true;
+    query(sys, "DELETE FROM STORED_INDEX_CLAUSES WHERE OWNER = ? AND INDEX_NAME = ?", {owner, index}, &ok);
+    for (const auto &[column, value] : settings) {
+        if (!ok)
+            break;
+        query(sys,
+              "INSERT OR REPLACE INTO STORED_INDEX_CLAUSES (OWNER, INDEX_NAME, COLUMN_NAME, VALUE) "
+              "VALUES (?, ?, ?, ?)",
+              {owner, index, column, value}, &ok);
+    }
+    return ok;
+}
+
+void applyIndexSettings(sqlite3 *sys, DictionaryRow *row)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(
+            sys, "SELECT COLUMN_NAME, VALUE FROM STORED_INDEX_CLAUSES WHERE OWNER = ? AND INDEX_NAME = ?", -1,
+            &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, (*row)["OWNER"].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, (*row)["INDEX_NAME"].c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char *column = sqlite3_column_text(st, 0), *value = sqlite3_column_text(st, 1);
+            if (column && value)
+                (*row)[reinterpret_cast<const char *>(column)] = reinterpret_cast<const char *>(value);
+        }
+    }
+    sqlite3_finalize(st);
 }
 
 } // namespace standin

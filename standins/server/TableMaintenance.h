@@ -34,5 +34,10 @@ bool recordTableSettings(sqlite3 *sys, const std::string &owner, const std::stri
                          const std::map<std::string, std::string> &settings, bool fresh);
 // The values of a table's ALL_TABLES row as the statements set them.
 void applyTableSettings(sqlite3 *sys, DictionaryRow *row);
+// The ALL_INDEXES values a CREATE INDEX statement's clauses set, in place of those recorded before.
+bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
+                         const std::map<std::string, std::string> &settings);
+// Sets the recorded values into the ALL_INDEXES row of OWNER, INDEX_NAME.
+void applyIndexSettings(sqlite3 *sys, DictionaryRow *row);
 
 } // namespace standin

@@ -70,7 +70,7 @@ protected:
         return c;
     }
     // T (A NUMBER(10) NOT NULL key "PK_T", B VARCHAR2(20) unique, C NUMBER(5) checked and
-    // referencing P, indexed) with comments and options, new in SCOTT.
+    // referencing P, indexed with prefix compression and a degree) with comments and options, new in SCOTT.
     Table design()
     {
         server->GetSchemas(true);
@@ -120,6 +120,8 @@ protected:
         index->setName("IX_C");
         index->setOwner("SCOTT");
         index->columns = {QVariantMap{{"column", "C"}, {"order", "ASC"}}};
+        index->setCompress(1);
+        index->setDegree(2);
         t->addIndex(index);
         auto trigger = std::static_pointer_cast<TAdmTrigger_oracle>(
             TAdmTrigger::GetInstanceByContext(server->sqlConnection()));
@@ -212,6 +214,10 @@ TEST_F(OracleTableRoundTrip, CreatedAlteredAndReadBack)
         EXPECT_EQ(loaded->tableSpace(), "USERS");
         EXPECT_EQ(loaded->degree(), 2);
         EXPECT_TRUE(loaded->rowMovement());
+        const auto ix = std::dynamic_pointer_cast<TAdmIndex_oracle>(loaded->FindIndex("IX_C"));
+        ASSERT_TRUE(ix);
+        EXPECT_EQ(ix->compress(), 1);
+        EXPECT_EQ(ix->degree(), 2);
 
         const Table unedited = std::static_pointer_cast<TAdmTable_oracle>(
             loaded->cloneTableWithConnection(server->sqlConnection()));

@@ -16,11 +16,12 @@ std::string settingsText(const std::map<std::string, std::string> &settings)
     return text;
 }
 
-TEST(TableDefinition, CreateTableRunsWithoutWhatSQLiteCannotRun)
+TEST(TableDefinition, CreateTableAndIndexRunWithoutWhatSQLiteCannotRun)
 {
     struct Case
     {
         const char *name, *oracle, *sqlite, *settings, *error;
+        const char *made = "T"; // an index when it is not T
     };
     const Case cases[] = {
         {"constraints enabled, own schema referenced, clauses after the list",
@@ -42,6 +43,19 @@ TEST(TableDefinition, CreateTableRunsWithoutWhatSQLiteCannotRun)
         {"an unknown clause", "CREATE TABLE T (A NUMBER) SOMETHING", "", "",
          "ORA-00922: missing or invalid option"},
         {"an unclosed list", "CREATE TABLE T (A NUMBER", "", "", "ORA-00907: missing right parenthesis"},
+        {"an index with its storage and build clauses",
+         "CREATE UNIQUE INDEX \"SCOTT\".\"I\" ON \"SCOTT\".\"T\" (\"A\", \"B\" DESC) TABLESPACE \"USERS\" "
+         "COMPRESS 1 PARALLEL 2 ONLINE REVERSE COMPUTE STATISTICS NOLOGGING NOSORT INVISIBLE PCTFREE 5 "
+         "INITRANS 4 STORAGE(INITIAL 128K)",
+         "CREATE UNIQUE INDEX main.\"I\" ON \"T\" (\"A\", \"B\" DESC)",
+         "COMPRESSION=ENABLED;DEGREE=         2;INDEX_TYPE=NORMAL/REV;INITIAL_EXTENT=131072;INI_TRANS=4;"
+         "LOGGING=NO;PCT_FREE=5;PREFIX_LENGTH=1;TABLESPACE_NAME=USERS;VISIBILITY=INVISIBLE;",
+         "", "I"},
+        {"an index without clauses", "CREATE INDEX I ON T (A)", "CREATE INDEX I ON T (A)", "", "", "I"},
+        {"an index with a table's clause", "CREATE INDEX I ON T (A) NOCACHE", "", "",
+         "ORA-00922: missing or invalid option", "I"},
+        {"an index with an unknown clause", "CREATE INDEX I ON T (A) SOMETHING", "", "",
+         "ORA-00922: missing or invalid option", "I"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,8 +68,10 @@ TEST(TableDefinition, CreateTableRunsWithoutWhatSQLiteCannotRun)
         ASSERT_EQ(r.kind, standin::Rewritten::Sql) << r.errorText;
         EXPECT_EQ(r.sql, c.sqlite);
         EXPECT_TRUE(r.ddl);
-        EXPECT_TRUE(r.createsTable);
-        EXPECT_EQ(r.tableName, "T");
+        const bool index = std::string(c.made) != "T";
+        EXPECT_EQ(r.createsTable, !index);
+        EXPECT_EQ(r.createsIndex, index);
+        EXPECT_EQ(r.tableName, c.made);
         EXPECT_EQ(r.tableSchema, "") << "the current schema";
         EXPECT_EQ(settingsText(r.tableSettings), c.settings);
     }
