@@ -541,6 +541,13 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             }
             break;
         }
+        if (s.size() >= 3 && isWord(t[s[1]], "TABLE")) {
+            r.dropsTable = true;
+            r.tableSchema = s.size() >= 5 && t[s[3]].text == "." ? identName(t[s[2]]) : "";
+            r.tableName = identName(t[s[r.tableSchema.empty() ? 2 : 4]]);
+            if (r.tableSchema == ctx.currentSchema)
+                r.tableSchema.clear();
+        }
     } else if (first == "RENAME") {
         // RENAME a TO b
         if (s.size() < 4 || !isWord(t[s[2]], "TO"))

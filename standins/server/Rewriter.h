@@ -36,8 +36,9 @@ struct Rewritten
     uint32_t returningBind = 0; // Sql: the bind position "RETURNING ROWID INTO" fills (1-based)
     // Sql, CREATE TABLE: the table made ([schema.]name as stored; schema empty for the current one)
     // and the ALL_TABLES values its clauses after the column list set.
-    // CREATE INDEX likewise: the index made and the ALL_INDEXES values of its clauses.
-    bool createsTable = false, createsIndex = false;
+    // CREATE INDEX likewise: the index made and the ALL_INDEXES values of its clauses. DROP TABLE:
+    // the table dropped.
+    bool createsTable = false, createsIndex = false, dropsTable = false;
     std::string tableSchema, tableName;
     std::map<std::string, std::string> tableSettings;
     int errorCode = 0;     // Error: the ORA number

@@ -1030,6 +1030,11 @@ private:
                     standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
                                                  r.tableName, r.tableSettings, true);
                 }
+                if (ok && r.dropsTable) {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    standin::dropTableTriggers(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
+                                               r.tableName);
+                }
                 if (ok && r.createsIndex) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     standin::recordIndexSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,

@@ -256,14 +256,15 @@ bool recordTableSettings(sqlite3 *sys, const std::string &owner, const std::stri
     return ok;
 }
 
-void applyTableSettings(sqlite3 *sys, DictionaryRow *row)
+namespace {
+
+// Sets into the row each (COLUMN_NAME, VALUE) the statement selects for the row's owner and name.
+void overlayRecorded(sqlite3 *sys, const char *sql, const char *nameColumn, DictionaryRow *row)
 {
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(
-            sys, "SELECT COLUMN_NAME, VALUE FROM STORED_TABLE_CLAUSES WHERE OWNER = ? AND TABLE_NAME = ?", -1,
-            &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(sys, sql, -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, (*row)["OWNER"].c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, (*row)["TABLE_NAME"].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, (*row)[nameColumn].c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW) {
             const unsigned char *column = sqlite3_column_text(st, 0), *value = sqlite3_column_text(st, 1);
             if (column && value)
@@ -271,6 +272,15 @@ void applyTableSettings(sqlite3 *sys, DictionaryRow *row)
         }
     }
     sqlite3_finalize(st);
+}
+
+} // namespace
+
+void applyTableSettings(sqlite3 *sys, DictionaryRow *row)
+{
+    overlayRecorded(sys,
+                    "SELECT COLUMN_NAME, VALUE FROM STORED_TABLE_CLAUSES WHERE OWNER = ? AND TABLE_NAME = ?",
+                    "TABLE_NAME", row);
     for (const char *column : {"TABLE_LOCK", "ROW_MOVEMENT", "LAST_ANALYZED"}) {
         const std::string sql = std::string("SELECT ") + column +
                                 " FROM STORED_TABLE_SETTINGS WHERE OWNER = ? AND TABLE_NAME = ?";
@@ -298,19 +308,9 @@ bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::stri
 
 void applyIndexSettings(sqlite3 *sys, DictionaryRow *row)
 {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(
-            sys, "SELECT COLUMN_NAME, VALUE FROM STORED_INDEX_CLAUSES WHERE OWNER = ? AND INDEX_NAME = ?", -1,
-            &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, (*row)["OWNER"].c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, (*row)["INDEX_NAME"].c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const unsigned char *column = sqlite3_column_text(st, 0), *value = sqlite3_column_text(st, 1);
-            if (column && value)
-                (*row)[reinterpret_cast<const char *>(column)] = reinterpret_cast<const char *>(value);
-        }
-    }
-    sqlite3_finalize(st);
+    overlayRecorded(sys,
+                    "SELECT COLUMN_NAME, VALUE FROM STORED_INDEX_CLAUSES WHERE OWNER = ? AND INDEX_NAME = ?",
+                    "INDEX_NAME", row);
 }
 
 } // namespace standin

@@ -304,6 +304,14 @@ bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::str
     return refuse(result, oraError(922));
 }
 
+bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table)
+{
+    return step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2",
+                {owner, table}) &&
+           step(sys, "DELETE FROM STORED_TRIGGERS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2",
+                {owner, table});
+}
+
 bool listStoredTriggers(sqlite3 *sys, int version, std::string *err)
 {
     const std::string columns =

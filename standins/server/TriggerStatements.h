@@ -21,6 +21,8 @@ bool runTriggerStatement(
     sqlite3 *sys, const std::string &schema, const std::string &sql,
     const std::function<bool(const std::string &owner, const std::string &table)> &exists,
     CatalogStatementResult *result);
+// Forgets the triggers of a table that was dropped.
+bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table);
 // Adds the kept triggers to the emptied views of the release.
 bool listStoredTriggers(sqlite3 *sys, int version, std::string *err);
 

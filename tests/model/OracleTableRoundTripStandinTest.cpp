@@ -201,15 +201,17 @@ TEST_F(OracleTableRoundTrip, CreatedAlteredAndReadBack)
         QStringList main, other;
         ASSERT_TRUE(designed->PrepareAlterSQL(&main, &other, nullptr));
         ASSERT_EQ(main.size(), 1);
-        ASSERT_TRUE(run(main + other));
+        const QStringList created = main + other;
+        ASSERT_TRUE(run(created));
 
         const Table loaded = readBack("T");
         ASSERT_TRUE(loaded);
         EXPECT_EQ(columnsOf(*loaded), "A NUMBER(10,0) NOT NULL\nB VARCHAR2(20BYTE) -- Name\nC NUMBER(5,0)");
-        EXPECT_EQ(constraintsOf(*loaded),
-                  "CHECK CK_C (C > 0)\nFOREIGN FK_C (C) SCOTT.P (ID) 1\nINDEX IX_C (C ASC)\n"
-                  "PRIMARY PK_T (A)\nTRIGGER TR_T BEFORE INSERT UPDATE OF A ROW ENABLED: "
-                  "BEGIN NULL; END;\nUNIQUE UQ_B (\"B\")");
+        const std::string designedConstraints =
+            "CHECK CK_C (C > 0)\nFOREIGN FK_C (C) SCOTT.P (ID) 1\nINDEX IX_C (C ASC)\n"
+            "PRIMARY PK_T (A)\nTRIGGER TR_T BEFORE INSERT UPDATE OF A ROW ENABLED: "
+            "BEGIN NULL; END;\nUNIQUE UQ_B (\"B\")";
+        EXPECT_EQ(constraintsOf(*loaded), designedConstraints);
         EXPECT_EQ(loaded->comment(), "Staff's table");
         EXPECT_EQ(loaded->tableSpace(), "USERS");
         EXPECT_EQ(loaded->degree(), 2);
@@ -259,6 +261,13 @@ TEST_F(OracleTableRoundTrip, CreatedAlteredAndReadBack)
                   "BEGIN NULL; END;");
         EXPECT_EQ(altered->comment(), "");
         EXPECT_EQ(altered->degree(), 1) << "NOPARALLEL";
+
+        // Dropped, the table takes its trigger along: the designed script makes it again.
+        ASSERT_TRUE(run({"DROP TABLE T"}));
+        ASSERT_TRUE(run(created));
+        const Table again = readBack("T");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(constraintsOf(*again), designedConstraints);
     }
 }
 
