@@ -108,10 +108,13 @@ bool D_GetTableCreateDefinition(const DEMObject *object, QString *statements,
         table->PrepareAlterSQL(&list, &followUp, nullptr);
     } else {
         table->PrepareAlterSQL(&list, &followUp, false, true, nullptr);
-        // Against itself the table differs only in its foreign keys, all of them marked new.
+        // Against itself the table differs only in its foreign keys, all of them marked new and
+        // without a loaded name, so that none is found as loaded.
         table->setNewTable(false);
-        for (const TAdmForeignKeyDefPtr &key : table->GetForeignKeyDefs())
+        for (const TAdmForeignKeyDefPtr &key : table->GetForeignKeyDefs()) {
             key->setMarkStatusAsNew();
+            key->oldname = QString();
+        }
         QStringList keys, keysFollowUp;
         table->PrepareAlterSQL(&keys, &keysFollowUp, true, false, table.get());
         keys += keysFollowUp;

@@ -1,9 +1,8 @@
 #pragma once
 
-// The Oracle table class, as far as the object model needs it today: it stores the definition
-// lists, the primary key and every Oracle table property, commits after empty, copies tables, and
-// builds the CREATE or ALTER script of its columns, primary key and foreign keys against the table
-// as loaded. The Oracle server model completes it (readers, indexes, constraints, triggers, ...).
+// The Oracle table class: it stores the definition lists, the primary key and every Oracle table
+// property, reads them from the dictionary, commits after empty, copies and duplicates tables, and
+// builds the CREATE script of a new table or the ALTER script against the table as loaded.
 
 #include "model/TAdmTable.h"
 
@@ -77,24 +76,42 @@ public:
     QStringList GetSupportedPrivs() const override;
     QString obtainObjectDDLWithIndex(bool withIndex, bool includeComment) const override;
 
+    // The DDL generator (TAdmTable_oracle+DDL.cpp): CREATE TABLE of a new table, or the ordered
+    // ALTER script that brings the base table (as loaded) in line with this one. Statements carry no
+    // semicolon; pieces that go inside one statement are fragments. Index pieces are statements
+    // each followed by ";\n".
     QString GetAddChangeFieldSQLWithPrimaryKey(bool withPrimaryKey, bool reorder,
                                                const TAdmTable *originalTable) const override;
+    QString GetDropFieldSQL(const TAdmTable *originalTable) const override;
+    using TAdmTable::GetDropFieldSQL;
+    QStringList GetRenameFieldArray() const override;
+    QStringList GetCommentSQL(const TAdmTable *originalTable) const override;
     QString GetDropPrimaryKeySQL(const TAdmTable *originalTable) const override;
     QString GetAddChangePrimaryKeySQL(const TAdmTable *originalTable) const override;
     using TAdmTable::GetDropPrimaryKeySQL;
-    // Each statement ends with a semicolon and a line end.
     QString GetAddChangeForeignKeySQL(const TAdmTable *originalTable) const override;
     QString GetDropForeignKeySQL(const TAdmTable *originalTable) const override;
     using TAdmTable::GetDropForeignKeySQL;
-    QStringList GetRenameFieldArray() const override;
+    // Kind 0 uniques and checks, 1 uniques only, 2 checks only.
+    QString GetAddChangeConstraintSQL(const TAdmTable *originalTable, int kind) const override;
+    QString GetDropConstraintSQL(const TAdmTable *originalTable, int kind) const override;
+    using TAdmTable::GetDropConstraintSQL;
+    QString GetAddChangeIndexSQL(bool flag, const TAdmTable *originalTable) const override;
+    using TAdmTable::GetAddChangeIndexSQL;
+    QString GetDropIndexSQL(const TAdmTable *originalTable) const override;
+    using TAdmTable::GetDropIndexSQL;
+    QStringList GetAddChangeTriggerSQL(const TAdmTable *originalTable) const override;
+    QStringList GetDropTriggerSQL(const TAdmTable *originalTable) const override;
+    using TAdmTable::GetDropTriggerSQL;
+    QString GetTableCommentSQL(const TAdmTable *originalTable) const override;
     // The table-level clauses against the base table (nil or a new table: the CREATE form), in
     // TAdmTable_oracle+Clauses.cpp. Options are the texts after CREATE TABLE's closing parenthesis
     // or after the ALTER TABLE head (a move to another tablespace comes first, alone).
-    QStringList GetTableOptionsSQL(const TAdmTable *base) const;
-    QString GetNormalPhysicalAttributesSQL(const TAdmTable *base) const;
-    QString GetOverflowPhysicalAttributesSQL(const TAdmTable *base) const;
-    QString GetAddChangeExternalPropertiesSQL(const TAdmTable *base) const;
-    QString GetAddChangeIndexOrganizedSQL(const TAdmTable *base) const;
+    QStringList GetTableOptionsSQL(const TAdmTable *base) const override;
+    QString GetNormalPhysicalAttributesSQL(const TAdmTable *base) const override;
+    QString GetOverflowPhysicalAttributesSQL(const TAdmTable *base) const override;
+    QString GetAddChangeExternalPropertiesSQL(const TAdmTable *base) const override;
+    QString GetAddChangeIndexOrganizedSQL(const TAdmTable *base) const override;
     bool PrepareAlterSQL(QStringList *statements, QStringList *followUp,
                          const TAdmTable *originalTable) override;
     using TAdmTable::PrepareAlterSQL;
@@ -131,11 +148,12 @@ private:
     // The rows of a settings statement (owner, table) on the table's connection; false for a
     // table without a name, holder or connection.
     bool settingsRows(QString (*statement)(const QString &, const QString &), QVariantList *rows) const;
-    // "[CONSTRAINT name ]PRIMARY KEY (columns)" of the primary key, names quoted.
-    QString primaryKeyClause() const;
-    QStringList fieldClauses(bool withPrimaryKey, const TAdmTable *originalTable) const;
-    QStringList foreignKeyAdditions(const TAdmTable *originalTable) const;
-    QStringList foreignKeyDrops(const TAdmTable *originalTable) const;
+    // The quoted table, schema-qualified when the options ask for it.
+    QString tableReference() const;
+    // The base to compare with: none for a new table.
+    const TAdmTable_oracle *comparedBase(const TAdmTable *originalTable) const;
+    QList<TAdmConstraintDefPtr> constraintsOfKind(int kind) const;
+    QString triggerName(const TAdmTrigger &trigger) const;
     static int64_t parallelCount(const QString &text, int64_t unchanged);
 
 #define KORVANE_ORACLE_PROPERTY_FIELD(Type, getter, Setter, fallback) Type getter = fallback;

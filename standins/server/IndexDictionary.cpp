@@ -3,6 +3,7 @@
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/TableMaintenance.h"
 
 #include <algorithm>
 #include <cctype>
@@ -499,6 +500,7 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                                       {"DESCEND", order}});
             }
             Row row = indexRow(catalog.schema, index.name, index.table, unique, functionBased, false);
+            applyIndexSettings(sys, &row);
             if (functionBased)
                 row["FUNCIDX_STATUS"] = "ENABLED";
             ok = ok && insertRow(sys, indexes, version, row, err);

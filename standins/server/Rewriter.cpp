@@ -1,7 +1,9 @@
 #include "standins/server/Rewriter.h"
+
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/TableDefinition.h"
 #include "standins/wire/OraErrors.h"
 
 #include <cctype>
@@ -424,6 +426,84 @@ void unqualifySetColumns(std::vector<Token> &t)
     }
 }
 
+// CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE after a
+// constraint and without the own schema before a referenced table; the clauses after the list are
+// kept as ALL_TABLES values. A disabled constraint or a table of another schema referenced is more
+// than the stand-in keeps (ORA-03001).
+OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewritten &r)
+{
+    std::vector<size_t> s = solid(t);
+    size_t open = 3;
+    if (s.size() > 5 && t[s[3]].text == ".") {
+        r.tableSchema = identName(t[s[2]]);
+        open = 5;
+    }
+    if (s.size() <= open || t[s[open]].text != "(")
+        return {}; // CREATE TABLE ... AS SELECT
+    r.tableName = identName(t[s[open - 1]]);
+    if (r.tableSchema == ctx.currentSchema)
+        r.tableSchema.clear();
+    const size_t close = closingParenthesis(t, s, open);
+    if (close >= s.size())
+        return oraError(907);
+    r.createsTable = true;
+    if (const OraError e = readTableClauses(t, s, close + 1, s.size(), false, &r.tableSettings); e.code)
+        return e;
+    std::vector<size_t> removed;
+    int depth = 0;
+    for (size_t k = open; k <= close; ++k) {
+        const Token &tok = t[s[k]];
+        if (tok.text == "(")
+            ++depth;
+        else if (tok.text == ")")
+            --depth;
+        if (depth == 1 && isWord(tok, "DISABLE"))
+            return oraError(3001);
+        if (depth == 1 && isWord(tok, "ENABLE"))
+            removed.push_back(s[k]);
+        if (isWord(tok, "REFERENCES") && k + 3 <= close && t[s[k + 2]].text == ".") {
+            if (identName(t[s[k + 1]]) != ctx.currentSchema)
+                return oraError(3001);
+            removed.push_back(s[k + 1]);
+            removed.push_back(s[k + 2]);
+        }
+    }
+    t.erase(t.begin() + static_cast<long>(s[close]) + 1, t.end());
+    for (auto at = removed.rbegin(); at != removed.rend(); ++at)
+        t[*at] = {Token::Space, ""};
+    return {};
+}
+
+// CREATE [UNIQUE] INDEX [schema.]name ON table (list) clauses: SQLite takes the statement up to
+// the list; the clauses after it are kept as ALL_INDEXES values.
+OraError takeIndexClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewritten &r)
+{
+    const std::vector<size_t> s = solid(t);
+    size_t at = 1;
+    while (at < s.size() && !isWord(t[s[at]], "INDEX"))
+        ++at;
+    if (at + 1 >= s.size())
+        return {};
+    if (at + 3 < s.size() && t[s[at + 2]].text == ".") {
+        r.tableSchema = identName(t[s[at + 1]]);
+        at += 2;
+    }
+    r.tableName = identName(t[s[at + 1]]);
+    if (r.tableSchema == ctx.currentSchema)
+        r.tableSchema.clear();
+    size_t open = at + 2;
+    while (open < s.size() && t[s[open]].text != "(")
+        ++open;
+    const size_t close = open < s.size() ? closingParenthesis(t, s, open) : s.size();
+    if (close >= s.size())
+        return {}; // SQLite answers the malformed statement
+    r.createsIndex = true;
+    if (const OraError e = readIndexClauses(t, s, close + 1, s.size(), &r.tableSettings); e.code)
+        return e;
+    t.erase(t.begin() + static_cast<long>(s[close]) + 1, t.end());
+    return {};
+}
+
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
@@ -461,6 +541,13 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             }
             break;
         }
+        if (s.size() >= 3 && isWord(t[s[1]], "TABLE")) {
+            r.dropsTable = true;
+            r.tableSchema = s.size() >= 5 && t[s[3]].text == "." ? identName(t[s[2]]) : "";
+            r.tableName = identName(t[s[r.tableSchema.empty() ? 2 : 4]]);
+            if (r.tableSchema == ctx.currentSchema)
+                r.tableSchema.clear();
+        }
     } else if (first == "RENAME") {
         // RENAME a TO b
         if (s.size() < 4 || !isWord(t[s[2]], "TO"))
@@ -483,6 +570,24 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
             return invalidStatement();
         if (upper(t[s[1]].text) == "OR") // CREATE OR REPLACE VIEW
             return error(oraError(3001));
+        if (what == "INDEX") {
+            // SQLite names the table of an index without its schema: the index's own.
+            for (size_t k = 2; k + 3 < s.size(); ++k) {
+                if (isWord(t[s[k]], "ON") && t[s[k + 2]].text == ".") {
+                    t[s[k + 1]] = {Token::Space, ""};
+                    t[s[k + 2]] = {Token::Space, ""};
+                    break;
+                }
+            }
+            if (const OraError e = takeIndexClauses(t, ctx, r); e.code)
+                return error(e);
+            s = solid(t);
+        }
+        if (what == "TABLE" && upper(t[s[1]].text) == "TABLE") {
+            if (const OraError e = takeTableClauses(t, ctx, r); e.code)
+                return error(e);
+            s = solid(t);
+        }
     } else if (first == "ALTER") {
         if (s.size() < 2 || !isWord(t[s[1]], "TABLE"))
             return invalidStatement();

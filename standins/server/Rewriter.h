@@ -5,6 +5,7 @@
 // names it is given, so each statement shape has a golden test.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,8 +34,15 @@ struct Rewritten
     std::vector<std::pair<std::string, std::string>>
         rowidSources;           // Sql: (schema or empty, name) read with ROWID
     uint32_t returningBind = 0; // Sql: the bind position "RETURNING ROWID INTO" fills (1-based)
-    int errorCode = 0;          // Error: the ORA number
-    std::string errorText;      // Error: the whole "ORA-nnnnn: ..." text
+    // Sql, CREATE TABLE: the table made ([schema.]name as stored; schema empty for the current one)
+    // and the ALL_TABLES values its clauses after the column list set.
+    // CREATE INDEX likewise: the index made and the ALL_INDEXES values of its clauses. DROP TABLE:
+    // the table dropped.
+    bool createsTable = false, createsIndex = false, dropsTable = false;
+    std::string tableSchema, tableName;
+    std::map<std::string, std::string> tableSettings;
+    int errorCode = 0;     // Error: the ORA number
+    std::string errorText; // Error: the whole "ORA-nnnnn: ..." text
 };
 
 struct RewriteContext

@@ -17,9 +17,11 @@
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SchemaObjectCatalog.h"
 #include "standins/server/SessionFunctions.h"
+#include "standins/server/TableDefinition.h"
 #include "standins/server/TableDictionary.h"
 #include "standins/server/TableMaintenance.h"
 #include "standins/server/TemporaryLobs.h"
+#include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/ViewDictionary.h"
 #include "standins/wire/OraFormat.h"
@@ -843,6 +845,12 @@ private:
                         return !storedCreateText(owner, "table", table).empty();
                     },
                     &catalogResult) ||
+                standin::runTriggerStatement(
+                    g_sys, m_schema, sql,
+                    [](const std::string &owner, const std::string &table) {
+                        return !storedCreateText(owner, "table", table).empty();
+                    },
+                    &catalogResult) ||
                 standin::runAccountStatement(g_sys, m_user, sql, serverTime(),
                                              standin::versionOfBanner(g_options.banner), accountHooks(),
                                              &catalogResult) ||
@@ -854,6 +862,18 @@ private:
                 fail(out, {catalogResult.code, catalogResult.text});
             else if (!commit(commitErr))
                 fail(out, commitErr);
+            else
+                out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
+        std::string alteredSchema, alteredName;
+        if (standin::alteredTable(sql, m_schema, &alteredSchema, &alteredName)) {
+            // DDL: the open transaction ends first.
+            OraError alterErr;
+            if (commit(alterErr))
+                alterErr = alterTable(sql, alteredSchema, alteredName);
+            if (alterErr.code)
+                fail(out, alterErr);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
             return;
@@ -1017,6 +1037,21 @@ private:
                 }
                 if (ok && r.ddl)
                     standin::addColumnLimits(m_db);
+                if (ok && r.createsTable) {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
+                                                 r.tableName, r.tableSettings, true);
+                }
+                if (ok && r.dropsTable) {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    standin::dropTableTriggers(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
+                                               r.tableName);
+                }
+                if (ok && r.createsIndex) {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    standin::recordIndexSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
+                                                 r.tableName, r.tableSettings);
+                }
             }
             break;
         }
@@ -1038,6 +1073,102 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // ALTER TABLE's column, constraint and table clauses: a changed list builds the table again
+    // with its rows and indexes, in one savepoint.
+    OraError alterTable(const std::string &sql, const std::string &schema, const std::string &table)
+    {
+        const bool own = schema == m_schema;
+        OraError err;
+        if (!own && (!existingSchemas().count(schema) || !attachSchemas({schema}, err)))
+            return err.code ? err : oraError(942);
+        const std::string stored = storedCreateText(schema, "table", table);
+        if (stored.empty())
+            return oraError(942);
+        standin::TableAlteration alteration;
+        if (const OraError e = standin::alterTableDefinition(sql, stored, &alteration); e.code)
+            return e;
+        if (alteration.rebuild) {
+            if (const OraError e = rebuildTable(own ? "main" : schema, schema, table, alteration); e.code)
+                return e;
+        }
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        if (!standin::recordTableSettings(g_sys, schema, table, alteration.settings, false))
+            return oraError(600, {sqlite3_errmsg(g_sys)});
+        return {};
+    }
+
+    OraError rebuildTable(const std::string &alias, const std::string &schema, const std::string &table,
+                          const standin::TableAlteration &alteration)
+    {
+        const auto quoted = [](const std::string &name) { return "\"" + name + "\""; };
+        const std::string prefix = quoted(alias) + ".";
+        const std::string scratch = "KORVANE$REBUILD";
+        std::string items;
+        for (const std::string &item : alteration.items)
+            items += (items.empty() ? "" : ", ") + item;
+        standin::RewriteContext ctx{m_schema, existingSchemas()};
+        const standin::Rewritten create = standin::rewriteStatement(
+            "CREATE TABLE " + quoted(schema) + "." + quoted(scratch) + " (" + items + ")", ctx);
+        if (create.kind == standin::Rewritten::Error)
+            return {create.errorCode, create.errorText};
+        // The indexes go with the old table and come back unless they name a dropped column.
+        std::vector<std::pair<std::string, std::string>> indexes;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               ("SELECT name, sql FROM " + prefix +
+                                "sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL")
+                                   .c_str(),
+                               -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                indexes.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                     reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        }
+        sqlite3_finalize(st);
+        std::string newColumns, oldColumns;
+        for (const auto &[now, before] : alteration.kept) {
+            newColumns += (newColumns.empty() ? "" : ", ") + quoted(now);
+            oldColumns += (oldColumns.empty() ? "" : ", ") + quoted(before);
+        }
+        std::vector<std::string> steps = {create.sql};
+        if (!newColumns.empty())
+            steps.push_back("INSERT INTO " + prefix + quoted(scratch) + " (" + newColumns + ") SELECT " +
+                            oldColumns + " FROM " + prefix + quoted(table));
+        steps.push_back("DROP TABLE " + prefix + quoted(table));
+        // Views over the table are read again at their next use, not at the rename.
+        steps.push_back("PRAGMA legacy_alter_table = ON");
+        steps.push_back("ALTER TABLE " + prefix + quoted(scratch) + " RENAME TO " + quoted(table));
+        steps.push_back("PRAGMA legacy_alter_table = OFF");
+        for (const auto &[name, text] : indexes) {
+            bool named = false;
+            for (const standin::Token &token : standin::tokenize(text))
+                for (const std::string &column : alteration.dropped)
+                    named = named ||
+                            ((token.kind == standin::Token::Word || token.kind == standin::Token::Quoted) &&
+                             standin::identifierName(token) == column);
+            const size_t on = upper(text).find(" ON ");
+            if (named || on == std::string::npos)
+                continue;
+            const std::string head =
+                upper(text).rfind("CREATE UNIQUE", 0) == 0 ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
+            steps.push_back(head + prefix + quoted(name) + text.substr(on));
+        }
+        execSimple(m_db, "SAVEPOINT table_rebuild");
+        for (const std::string &step : steps) {
+            const int rc = sqlite3_exec(m_db, step.c_str(), nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                const OraError failed = mapSqliteError(m_db, rc);
+                execSimple(m_db, "PRAGMA legacy_alter_table = OFF");
+                execSimple(m_db, "ROLLBACK TO table_rebuild");
+                execSimple(m_db, "RELEASE table_rebuild");
+                return failed;
+            }
+        }
+        execSimple(m_db, "RELEASE table_rebuild");
+        standin::addColumnLimits(m_db);
+        return {};
     }
 
     // The session's PLAN_TABLE (ExplainPlan.h): deleting, explaining into it and reading the plan back.
@@ -1178,6 +1309,10 @@ private:
         std::string text;
         std::lock_guard<std::mutex> lock(g_sysMutex);
         if (!standin::clearTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
+            err = oraError(600, {text});
+            return false;
+        }
+        if (!standin::listStoredTriggers(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
             err = oraError(600, {text});
             return false;
         }
@@ -1379,7 +1514,7 @@ bool openSys(std::string &err)
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSchemaObjectCatalog(g_sys, &err) &&
-           standin::createTableSettingsStore(g_sys, &err) &&
+           standin::createTableSettingsStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&
            standin::createAccountCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 

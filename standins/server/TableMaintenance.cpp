@@ -122,11 +122,18 @@ std::string statsName(const Token &literal)
 
 bool createTableSettingsStore(sqlite3 *sys, std::string *err)
 {
-    return runSql(sys,
-                  "CREATE TABLE IF NOT EXISTS STORED_TABLE_SETTINGS (OWNER VARCHAR2(128) NOT NULL,"
-                  " TABLE_NAME VARCHAR2(128) NOT NULL, TABLE_LOCK VARCHAR2(8), ROW_MOVEMENT VARCHAR2(8),"
-                  " LAST_ANALYZED DATE, PRIMARY KEY (OWNER, TABLE_NAME))",
-                  err);
+    return runSql(
+        sys,
+        "CREATE TABLE IF NOT EXISTS STORED_TABLE_SETTINGS (OWNER VARCHAR2(128) NOT NULL,"
+        " TABLE_NAME VARCHAR2(128) NOT NULL, TABLE_LOCK VARCHAR2(8), ROW_MOVEMENT VARCHAR2(8),"
+        " LAST_ANALYZED DATE, PRIMARY KEY (OWNER, TABLE_NAME));"
+        "CREATE TABLE IF NOT EXISTS STORED_TABLE_CLAUSES (OWNER VARCHAR2(128) NOT NULL,"
+        " TABLE_NAME VARCHAR2(128) NOT NULL, COLUMN_NAME VARCHAR2(128) NOT NULL, VALUE VARCHAR2(128),"
+        " PRIMARY KEY (OWNER, TABLE_NAME, COLUMN_NAME));"
+        "CREATE TABLE IF NOT EXISTS STORED_INDEX_CLAUSES (OWNER VARCHAR2(128) NOT NULL,"
+        " INDEX_NAME VARCHAR2(128) NOT NULL, COLUMN_NAME VARCHAR2(128) NOT NULL, VALUE VARCHAR2(128),"
+        " PRIMARY KEY (OWNER, INDEX_NAME, COLUMN_NAME))",
+        err);
 }
 
 bool runTableMaintenance(sqlite3 *sys, const std::string &schema, const std::string &sql,
@@ -223,8 +230,57 @@ bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const s
     return true;
 }
 
+bool recordTableSettings(sqlite3 *sys, const std::string &owner, const std::string &table,
+                         const std::map<std::string, std::string> &settings, bool fresh)
+{
+    bool ok = true;
+    if (fresh) {
+        query(sys, "DELETE FROM STORED_TABLE_CLAUSES WHERE OWNER = ? AND TABLE_NAME = ?", {owner, table},
+              &ok);
+        if (ok)
+            query(sys, "DELETE FROM STORED_TABLE_SETTINGS WHERE OWNER = ? AND TABLE_NAME = ?", {owner, table},
+                  &ok);
+    }
+    for (const auto &[column, value] : settings) {
+        if (!ok)
+            break;
+        // ROW_MOVEMENT has its column in the maintenance settings, which ALL_TABLES reads last.
+        if (column == "ROW_MOVEMENT")
+            ok = setSetting(sys, owner, table, column, value);
+        else
+            query(sys,
+                  "INSERT OR REPLACE INTO STORED_TABLE_CLAUSES (OWNER, TABLE_NAME, COLUMN_NAME, VALUE) "
+                  "VALUES (?, ?, ?, ?)",
+                  {owner, table, column, value}, &ok);
+    }
+    return ok;
+}
+
+namespace {
+
+// Sets into the row each (COLUMN_NAME, VALUE) the statement selects for the row's owner and name.
+void overlayRecorded(sqlite3 *sys, const char *sql, const char *nameColumn, DictionaryRow *row)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys, sql, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, (*row)["OWNER"].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, (*row)[nameColumn].c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char *column = sqlite3_column_text(st, 0), *value = sqlite3_column_text(st, 1);
+            if (column && value)
+                (*row)[reinterpret_cast<const char *>(column)] = reinterpret_cast<const char *>(value);
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+} // namespace
+
 void applyTableSettings(sqlite3 *sys, DictionaryRow *row)
 {
+    overlayRecorded(sys,
+                    "SELECT COLUMN_NAME, VALUE FROM STORED_TABLE_CLAUSES WHERE OWNER = ? AND TABLE_NAME = ?",
+                    "TABLE_NAME", row);
     for (const char *column : {"TABLE_LOCK", "ROW_MOVEMENT", "LAST_ANALYZED"}) {
         const std::string sql = std::string("SELECT ") + column +
                                 " FROM STORED_TABLE_SETTINGS WHERE OWNER = ? AND TABLE_NAME = ?";
@@ -232,6 +288,29 @@ void applyTableSettings(sqlite3 *sys, DictionaryRow *row)
         if (!value.empty())
             (*row)[column] = value;
     }
+}
+
+bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
+                         const std::map<std::string, std::string> &settings)
+{
+    bool ok = true;
+    query(sys, "DELETE FROM STORED_INDEX_CLAUSES WHERE OWNER = ? AND INDEX_NAME = ?", {owner, index}, &ok);
+    for (const auto &[column, value] : settings) {
+        if (!ok)
+            break;
+        query(sys,
+              "INSERT OR REPLACE INTO STORED_INDEX_CLAUSES (OWNER, INDEX_NAME, COLUMN_NAME, VALUE) "
+              "VALUES (?, ?, ?, ?)",
+              {owner, index, column, value}, &ok);
+    }
+    return ok;
+}
+
+void applyIndexSettings(sqlite3 *sys, DictionaryRow *row)
+{
+    overlayRecorded(sys,
+                    "SELECT COLUMN_NAME, VALUE FROM STORED_INDEX_CLAUSES WHERE OWNER = ? AND INDEX_NAME = ?",
+                    "INDEX_NAME", row);
 }
 
 } // namespace standin

@@ -8,6 +8,7 @@
 #include "standins/server/DictionaryViews.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 struct sqlite3;
@@ -27,7 +28,16 @@ bool runTableMaintenance(
 // ORA-23401 for the first that is not (a seeded dictionary lists them). False for other statements.
 bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const std::string &sql,
                                 CatalogStatementResult *result);
-// TABLE_LOCK, ROW_MOVEMENT and LAST_ANALYZED of a table's ALL_TABLES row as the statements set them.
+// Records the ALL_TABLES values a CREATE TABLE (fresh: forgetting those of an earlier table of the
+// name) or an ALTER TABLE set.
+bool recordTableSettings(sqlite3 *sys, const std::string &owner, const std::string &table,
+                         const std::map<std::string, std::string> &settings, bool fresh);
+// The values of a table's ALL_TABLES row as the statements set them.
 void applyTableSettings(sqlite3 *sys, DictionaryRow *row);
+// The ALL_INDEXES values a CREATE INDEX statement's clauses set, in place of those recorded before.
+bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
+                         const std::map<std::string, std::string> &settings);
+// Sets the recorded values into the ALL_INDEXES row of OWNER, INDEX_NAME.
+void applyIndexSettings(sqlite3 *sys, DictionaryRow *row);
 
 } // namespace standin

@@ -172,26 +172,29 @@ TEST_F(Tables, AlterScriptAgainstTheTableAsLoaded)
     auto added = column("HIRED", "DATE", 0);
     added->setOriginalKey(QString());
     added->setAllowNull(true);
+    added->setChangeStatus(ChangeStatusNew);
     edited->addField(added);
 
+    // Drops before renames, renames before the column changes, which name the column by its new name.
     QStringList statements, followUp;
     ASSERT_TRUE(edited->PrepareAlterSQL(&statements, &followUp, table.get()));
-    EXPECT_EQ(statements, QStringList({"ALTER TABLE \"HR\".\"EMP\" DROP (\"OLD\")",
-                                       "ALTER TABLE \"HR\".\"EMP\" MODIFY (\"NAME\" VARCHAR2(60))",
-                                       "ALTER TABLE \"HR\".\"EMP\" ADD (\"HIRED\" DATE)"}));
-    EXPECT_EQ(followUp, QStringList({"ALTER TABLE \"HR\".\"EMP\" RENAME COLUMN \"NAME\" TO \"FULL_NAME\""}));
-    EXPECT_EQ(edited->GetDropFieldSQL(table.get()), " DROP COLUMN \"OLD\",");
+    EXPECT_TRUE(statements.isEmpty()) << "only a new table has a CREATE statement";
+    EXPECT_EQ(followUp, QStringList({"ALTER TABLE \"HR\".\"EMP\"   DROP (\"OLD\")",
+                                     "ALTER TABLE \"HR\".\"EMP\" RENAME COLUMN \"NAME\" TO \"FULL_NAME\"",
+                                     "ALTER TABLE \"HR\".\"EMP\"   MODIFY \"FULL_NAME\" VARCHAR2(60)  ADD "
+                                     "\"HIRED\" DATE "}));
+    EXPECT_EQ(edited->GetDropFieldSQL(table.get()), " DROP (\"OLD\")");
 
     auto created =
         std::static_pointer_cast<TAdmTable_oracle>(table->cloneTableWithConnection(server->sqlConnection()));
     created->setNewTable(true);
     EXPECT_EQ(created->GetDropFieldSQL(table.get()), "") << "a new table has no drop clauses";
+    followUp.clear();
     ASSERT_TRUE(created->PrepareAlterSQL(&statements, &followUp, nullptr));
-    EXPECT_EQ(statements, QStringList({"CREATE TABLE \"HR\".\"EMP\" (\n"
-                                       "  \"ID\" NUMBER(10,0) NOT NULL,\n"
-                                       "  \"NAME\" VARCHAR2(30) NOT NULL,\n"
-                                       "  \"OLD\" DATE NOT NULL,\n"
-                                       "  PRIMARY KEY (\"ID\")\n)"}));
+    EXPECT_EQ(statements,
+              QStringList({"CREATE TABLE \"HR\".\"EMP\" (   \"ID\" NUMBER(10,0) NOT NULL, \"NAME\" "
+                           "VARCHAR2(30) NOT NULL, \"OLD\" DATE NOT NULL, PRIMARY KEY(\"ID\"))"}));
+    EXPECT_TRUE(followUp.isEmpty());
 
     // The options are back at their reset state after the chosen-options form.
     TableSQLGenerateOptions none;
@@ -364,25 +367,27 @@ TEST_F(Tables, ForeignKeysFollowTheTable)
     keys[1]->status = ChangeStatusDropped;
     auto added = foreignKey("FK_NEW", "DEPT", "DEPT", 0);
     added->oldname = QString();
+    added->status = ChangeStatusNew;
     edited->addForeignKey(added);
 
+    // One statement drops the changed and the removed key; one adds the changed and the new one.
     QStringList statements, followUp;
     ASSERT_TRUE(edited->PrepareAlterSQL(&statements, &followUp, table.get()));
-    EXPECT_EQ(statements, QStringList({"ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_DEPT\"",
-                                       "ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_BOSS\""}));
+    EXPECT_TRUE(statements.isEmpty());
+    const QString drops =
+        "ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_DEPT\" DROP CONSTRAINT \"FK_BOSS\"";
     EXPECT_EQ(followUp,
-              QStringList({"ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_DEPT\" FOREIGN KEY (\"DEPT\") "
-                           "REFERENCES \"HR\".\"DEPT\" (\"ID\") ON DELETE SET NULL",
-                           "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_NEW\" FOREIGN KEY (\"DEPT\") "
-                           "REFERENCES \"HR\".\"DEPT\" (\"ID\")"}));
-    EXPECT_EQ(
-        edited->GetDropForeignKeySQL(table.get()),
-        "ALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_DEPT\";\nALTER TABLE \"HR\".\"EMP\" DROP CONSTRAINT \"FK_BOSS\";\n");
+              QStringList({drops, "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_DEPT\" FOREIGN KEY "
+                                  "(\"DEPT\") REFERENCES \"DEPT\" (\"ID\") ON DELETE SET NULL ENABLE ADD "
+                                  "CONSTRAINT \"FK_NEW\" FOREIGN KEY (\"DEPT\") REFERENCES \"DEPT\" "
+                                  "(\"ID\") ENABLE"}));
+    EXPECT_EQ(edited->GetDropForeignKeySQL(table.get()), drops);
 
     statements.clear();
     followUp.clear();
-    ASSERT_TRUE(edited->PrepareAlterSQL(&statements, &followUp, false, true, table.get()));
-    EXPECT_TRUE(statements.isEmpty()) << "without foreign keys nothing changed";
+    EXPECT_FALSE(edited->PrepareAlterSQL(&statements, &followUp, false, true, table.get()))
+        << "without foreign keys nothing changed";
+    EXPECT_TRUE(statements.isEmpty());
     EXPECT_TRUE(followUp.isEmpty());
 }
 
@@ -438,14 +443,14 @@ TEST_F(Tables, CreateScriptOfATableObject)
                                             column("BOSS", "NUMBER", 10)};
     const QList<TAdmIndexPtr> noIndexes;
     const auto stub = DEMStubObject::stubWithName("EMP", schema, server->sqlConnection());
-    const QString create = "CREATE TABLE \"HR\".\"EMP\" (\n"
-                           "  \"ID\" NUMBER(10,0) NOT NULL,\n"
-                           "  \"DEPT\" NUMBER(10,0) NOT NULL,\n"
-                           "  \"BOSS\" NUMBER(10,0) NOT NULL\n)";
-    const QString deptKey = "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_DEPT\" FOREIGN KEY (\"DEPT\") "
-                            "REFERENCES \"HR\".\"DEPT\" (\"ID\") ON DELETE CASCADE";
-    const QString bossKey = "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"FK_BOSS\" FOREIGN KEY (\"BOSS\") "
-                            "REFERENCES \"HR\".\"EMP\" (\"ID\")";
+    const QString columnsText = "CREATE TABLE \"HR\".\"EMP\" (   \"ID\" NUMBER(10,0) NOT NULL, \"DEPT\" "
+                                "NUMBER(10,0) NOT NULL, \"BOSS\" NUMBER(10,0) NOT NULL";
+    const QString create = columnsText + ")";
+    const QString deptKey = "CONSTRAINT \"FK_DEPT\" FOREIGN KEY (\"DEPT\") REFERENCES \"DEPT\" (\"ID\") ON "
+                            "DELETE CASCADE ENABLE";
+    const QString bossKey =
+        "CONSTRAINT \"FK_BOSS\" FOREIGN KEY (\"BOSS\") REFERENCES \"EMP\" (\"ID\") ENABLE";
+    const QString keys = "ALTER TABLE \"HR\".\"EMP\" ADD " + deptKey + " ADD " + bossKey + "\n\n";
 
     struct Row
     {
@@ -456,10 +461,10 @@ TEST_F(Tables, CreateScriptOfATableObject)
         QString statements;
         QString foreignKeys;
     } rows[] = {
-        {"keys in the script", false, QString(), true, create + ";\n" + deptKey + ";\n" + bossKey, QString()},
-        {"keys apart", true, QString(), true, create, deptKey + "\n" + bossKey + "\n\n"},
-        {"a failing reader", true, "SELECT TRIGGER_NAME FROM ALL_TRIGGERS", false, create,
-         deptKey + "\n" + bossKey + "\n\n"},
+        {"keys in the script", false, QString(), true, columnsText + ",  " + deptKey + ", " + bossKey + ")",
+         QString()},
+        {"keys apart", true, QString(), true, create, keys},
+        {"a failing reader", true, "SELECT TRIGGER_NAME FROM ALL_TRIGGERS", false, create, keys},
     };
     ScriptedReply failure;
     failure.errorNo = 942;

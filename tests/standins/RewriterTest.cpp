@@ -28,6 +28,10 @@ const Case kCases[] = {
      "SELECT (SELECT MAX(X) FROM (SELECT X FROM U ORDER BY X NULLS LAST )) M, "
      "ROW_NUMBER() OVER (ORDER BY Y DESC NULLS FIRST ) R FROM T ORDER BY M NULLS LAST"},
     {"dual", "select 1 from dual", Rewritten::Sql, "select 1 from dual"},
+    {"index of a table named with its schema", "CREATE INDEX SCOTT.IX_C ON SCOTT.\"T\" (C ASC)",
+     Rewritten::Sql, "CREATE INDEX main.IX_C ON \"T\" (C ASC)", true},
+    {"index in another schema", "CREATE INDEX HR.IX ON HR.T (C)", Rewritten::Sql,
+     "CREATE INDEX \"HR\".IX ON T (C)", true, "HR"},
     {"alter trigger", "ALTER TRIGGER \"SCOTT\".\"Tr\" COMPILE DEBUG", Rewritten::Error,
      "ORA-04080: trigger 'Tr' does not exist"},
     {"drop trigger", "drop trigger tr_emp", Rewritten::Error, "ORA-04080: trigger 'TR_EMP' does not exist"},

@@ -375,7 +375,16 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
         }
         EXPECT_TRUE(inserts.join('\n').contains("null")) << "a NULL is written as null, never as a text";
 
-        run("DELETE FROM T_DUMP");
+        // The table's own CREATE TABLE statement makes it again.
+        QStringList creates;
+        for (const QString &line : text.split('\n')) {
+            if (line.startsWith("CREATE TABLE "))
+                creates << line;
+        }
+        ASSERT_EQ(creates.size(), 1) << text.toStdString();
+        EXPECT_TRUE(creates.first().contains("\"NAME\" VARCHAR2(20")) << creates.first().toStdString();
+        run("DROP TABLE T_DUMP");
+        run(creates.first().chopped(1));
         for (const QString &line : inserts)
             run(line.chopped(1));
         EXPECT_EQ(rows(select), original);

@@ -1,0 +1,636 @@
+#include "standins/server/TableDefinition.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+namespace standin {
+
+namespace {
+
+bool isWord(const Token &t, const char *word)
+{
+    return t.kind == Token::Word && upperCase(t.text) == word;
+}
+
+bool isName(const Token &t)
+{
+    return t.kind == Token::Word || t.kind == Token::Quoted;
+}
+
+std::string quotedName(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// ALL_TABLES writes DEGREE right-aligned in ten characters.
+std::string padded(const std::string &value)
+{
+    return value.size() >= 10 ? value : std::string(10 - value.size(), ' ') + value;
+}
+
+// A size with an optional K, M or G, in bytes; false when s[k] is no number.
+bool sizeAt(const std::vector<Token> &t, const std::vector<size_t> &s, size_t *k, size_t end,
+            std::string *bytes)
+{
+    if (*k >= end || t[s[*k]].kind != Token::Number)
+        return false;
+    long long value = atoll(t[s[*k]].text.c_str());
+    ++*k;
+    if (*k < end && t[s[*k]].kind == Token::Word) {
+        const std::string unit = upperCase(t[s[*k]].text);
+        const long long factor = unit == "K"   ? 1024LL
+                                 : unit == "M" ? 1024LL * 1024
+                                 : unit == "G" ? 1024LL * 1024 * 1024
+                                               : 0;
+        if (factor) {
+            value *= factor;
+            ++*k;
+        }
+    }
+    *bytes = std::to_string(value);
+    return true;
+}
+
+// One column and constraint list entry: its tokens, blanks included.
+using Item = std::vector<Token>;
+
+std::string itemText(const Item &item)
+{
+    std::string text;
+    for (const Token &token : item)
+        text += token.text;
+    const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// The tokens of t between solid indices [from, to), blanks included.
+Item tokensBetween(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t to)
+{
+    if (from >= to)
+        return {};
+    return Item(t.begin() + static_cast<long>(s[from]),
+                to < s.size() ? t.begin() + static_cast<long>(s[to]) : t.end());
+}
+
+// Splits solid tokens s[from, to) at the commas outside parentheses.
+std::vector<Item> splitItems(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from,
+                             size_t to)
+{
+    std::vector<Item> items;
+    int depth = 0;
+    size_t start = from;
+    for (size_t k = from; k < to; ++k) {
+        const std::string &text = t[s[k]].text;
+        if (text == "(")
+            ++depth;
+        else if (text == ")")
+            --depth;
+        else if (text == "," && depth == 0) {
+            items.push_back(tokensBetween(t, s, start, k));
+            start = k + 1;
+        }
+    }
+    if (start < to)
+        items.push_back(tokensBetween(t, s, start, to));
+    return items;
+}
+
+Item solidOf(const Item &item)
+{
+    Item out;
+    for (const Token &token : item)
+        if (token.kind != Token::Space)
+            out.push_back(token);
+    return out;
+}
+
+bool isConstraintItem(const Item &item)
+{
+    const Item w = solidOf(item);
+    return !w.empty() && (isWord(w[0], "CONSTRAINT") || isWord(w[0], "PRIMARY") || isWord(w[0], "UNIQUE") ||
+                          isWord(w[0], "CHECK") || isWord(w[0], "FOREIGN"));
+}
+
+std::string columnName(const Item &item)
+{
+    const Item w = solidOf(item);
+    return w.empty() ? std::string() : identifierName(w[0]);
+}
+
+// A constraint: its name (empty when unnamed), kind word (PRIMARY, UNIQUE, CHECK, FOREIGN or
+// REFERENCES) and the columns of its first list (key constraints) or the names it mentions (checks).
+struct Constraint
+{
+    std::string name, kind;
+    std::vector<std::string> columns;
+};
+
+Constraint constraintOf(const Item &solidTokens)
+{
+    Constraint c;
+    size_t k = 0;
+    if (k + 1 < solidTokens.size() && isWord(solidTokens[k], "CONSTRAINT")) {
+        c.name = identifierName(solidTokens[k + 1]);
+        k += 2;
+    }
+    if (k < solidTokens.size())
+        c.kind = upperCase(solidTokens[k].text);
+    if (c.kind == "CHECK") {
+        for (size_t j = k + 1; j < solidTokens.size(); ++j)
+            if (isName(solidTokens[j]))
+                c.columns.push_back(identifierName(solidTokens[j]));
+        return c;
+    }
+    size_t open = k;
+    while (open < solidTokens.size() && solidTokens[open].text != "(")
+        ++open;
+    for (size_t j = open + 1; j < solidTokens.size() && solidTokens[j].text != ")"; ++j)
+        if (isName(solidTokens[j]))
+            c.columns.push_back(identifierName(solidTokens[j]));
+    return c;
+}
+
+// A column definition: name, type tokens and its clauses (DEFAULT, NOT NULL, NULL and inline
+// constraints), each a run of solid tokens.
+struct ColumnDefinition
+{
+    Token name;
+    Item type;
+    std::vector<Item> clauses;
+};
+
+bool startsClause(const Token &t)
+{
+    for (const char *w : {"DEFAULT", "CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES"})
+        if (isWord(t, w))
+            return true;
+    return false;
+}
+
+ColumnDefinition columnOf(const Item &item)
+{
+    const Item w = solidOf(item);
+    ColumnDefinition c;
+    if (w.empty())
+        return c;
+    c.name = w[0];
+    int depth = 0;
+    size_t k = 1;
+    for (; k < w.size(); ++k) {
+        if (w[k].text == "(")
+            ++depth;
+        else if (w[k].text == ")")
+            --depth;
+        if (depth == 0 && startsClause(w[k]))
+            break;
+        c.type.push_back(w[k]);
+    }
+    for (; k < w.size(); ++k) {
+        const bool opens = depth == 0 && startsClause(w[k]) && !c.clauses.empty() &&
+                           !(isWord(w[k], "NULL") && isWord(c.clauses.back().back(), "NOT")) &&
+                           !(c.clauses.back().size() == 1 && isWord(c.clauses.back()[0], "DEFAULT")) &&
+                           !(c.clauses.back().size() == 2 && isWord(c.clauses.back()[0], "CONSTRAINT"));
+        if (c.clauses.empty() || opens)
+            c.clauses.emplace_back();
+        if (w[k].text == "(")
+            ++depth;
+        else if (w[k].text == ")")
+            --depth;
+        c.clauses.back().push_back(w[k]);
+    }
+    return c;
+}
+
+// The clause's kind word after an optional CONSTRAINT name.
+std::string clauseKind(const Item &clause)
+{
+    const size_t at = clause.size() > 2 && isWord(clause[0], "CONSTRAINT") ? 2 : 0;
+    return at < clause.size() ? upperCase(clause[at].text) : std::string();
+}
+
+// Solid tokens joined as written by hand: blanks between words, none inside "NUMBER(10,2)".
+Item columnItem(const ColumnDefinition &c)
+{
+    Item solidTokens{c.name};
+    solidTokens.insert(solidTokens.end(), c.type.begin(), c.type.end());
+    for (const Item &clause : c.clauses)
+        solidTokens.insert(solidTokens.end(), clause.begin(), clause.end());
+    Item item;
+    for (const Token &token : solidTokens) {
+        if (!item.empty() && item.back().text != "(" && item.back().text != "." && item.back().text != "," &&
+            token.text != "(" && token.text != ")" && token.text != "," && token.text != ".")
+            item.push_back({Token::Space, " "});
+        item.push_back(token);
+    }
+    return item;
+}
+
+class Definition
+{
+public:
+    std::vector<Item> items;
+
+    int columnAt(const std::string &name) const
+    {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (!isConstraintItem(items[i]) && columnName(items[i]) == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::string> columns() const
+    {
+        std::vector<std::string> names;
+        for (const Item &item : items)
+            if (!isConstraintItem(item))
+                names.push_back(columnName(item));
+        return names;
+    }
+    // Every constraint, with the column item it sits in (-1 for a table constraint item).
+    bool hasConstraint(const std::function<bool(const Constraint &)> &match) const
+    {
+        for (const Item &item : items) {
+            if (isConstraintItem(item)) {
+                if (match(constraintOf(solidOf(item))))
+                    return true;
+                continue;
+            }
+            for (const Item &clause : columnOf(item).clauses) {
+                Constraint c = constraintOf(clause);
+                if (c.kind == "PRIMARY" || c.kind == "UNIQUE" || c.kind == "REFERENCES")
+                    c.columns = {columnName(item)};
+                if (match(c))
+                    return true;
+            }
+        }
+        return false;
+    }
+    // Removes the constraints that match; answers how many.
+    int removeConstraints(const std::function<bool(const Constraint &)> &match)
+    {
+        int removed = 0;
+        for (size_t i = 0; i < items.size();) {
+            if (isConstraintItem(items[i])) {
+                if (match(constraintOf(solidOf(items[i])))) {
+                    items.erase(items.begin() + static_cast<long>(i));
+                    ++removed;
+                    continue;
+                }
+            } else {
+                ColumnDefinition c = columnOf(items[i]);
+                const auto before = c.clauses.size();
+                std::erase_if(c.clauses, [&](const Item &clause) {
+                    Constraint k = constraintOf(clause);
+                    if (k.kind != "PRIMARY" && k.kind != "UNIQUE" && k.kind != "REFERENCES" &&
+                        k.kind != "CHECK")
+                        return false;
+                    if (k.kind != "CHECK")
+                        k.columns = {columnName(items[i])};
+                    return match(k);
+                });
+                if (c.clauses.size() != before) {
+                    removed += static_cast<int>(before - c.clauses.size());
+                    items[i] = columnItem(c);
+                }
+            }
+            ++i;
+        }
+        return removed;
+    }
+};
+
+bool parseDefinition(const std::string &storedCreate, Definition *definition)
+{
+    const std::vector<Token> t = tokenize(storedCreate);
+    const std::vector<size_t> s = solid(t);
+    size_t open = 0;
+    while (open < s.size() && t[s[open]].text != "(")
+        ++open;
+    const size_t close = closingParenthesis(t, s, open);
+    if (close >= s.size())
+        return false;
+    definition->items = splitItems(t, s, open + 1, close);
+    return true;
+}
+
+bool isClauseWord(const Token &t)
+{
+    return isWord(t, "ADD") || isWord(t, "MODIFY") || isWord(t, "DROP");
+}
+
+// The end of a clause that starts at s[from]: the next ADD, MODIFY or DROP outside parentheses,
+// or the first token that cannot belong to a column or constraint clause.
+size_t clauseEnd(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from)
+{
+    int depth = 0;
+    for (size_t k = from + 1; k < s.size(); ++k) {
+        if (t[s[k]].text == "(")
+            ++depth;
+        else if (t[s[k]].text == ")")
+            --depth;
+        else if (depth == 0 && isClauseWord(t[s[k]]))
+            return k;
+    }
+    return s.size();
+}
+
+OraError modifyColumn(Definition *d, const Item &spec)
+{
+    const ColumnDefinition change = columnOf(spec);
+    const int at = d->columnAt(identifierName(change.name));
+    if (at < 0)
+        return oraError(904, {quotedName(identifierName(change.name))});
+    ColumnDefinition column = columnOf(d->items[static_cast<size_t>(at)]);
+    if (!change.type.empty())
+        column.type = change.type;
+    for (const Item &clause : change.clauses) {
+        const std::string kind = clauseKind(clause);
+        if (kind == "DEFAULT") {
+            std::erase_if(column.clauses, [](const Item &c) { return clauseKind(c) == "DEFAULT"; });
+            column.clauses.insert(column.clauses.begin(), clause);
+        } else if (kind == "NOT" || kind == "NULL") {
+            std::erase_if(column.clauses,
+                          [](const Item &c) { return clauseKind(c) == "NOT" || clauseKind(c) == "NULL"; });
+            if (kind == "NOT")
+                column.clauses.push_back(clause);
+        } else {
+            column.clauses.push_back(clause);
+        }
+    }
+    d->items[static_cast<size_t>(at)] = columnItem(column);
+    return {};
+}
+
+OraError addItem(Definition *d, const Item &item)
+{
+    if (!isConstraintItem(item)) {
+        if (d->columnAt(columnName(item)) >= 0)
+            return oraError(1430);
+        d->items.push_back(item);
+        return {};
+    }
+    const Constraint added = constraintOf(solidOf(item));
+    if (added.kind == "PRIMARY" && d->hasConstraint([](const Constraint &c) { return c.kind == "PRIMARY"; }))
+        return oraError(2260);
+    if (!added.name.empty() && d->hasConstraint([&](const Constraint &c) { return c.name == added.name; }))
+        return oraError(2264);
+    for (const std::string &column : added.kind == "CHECK" ? std::vector<std::string>() : added.columns)
+        if (d->columnAt(column) < 0)
+            return oraError(904, {quotedName(column)});
+    d->items.push_back(item);
+    return {};
+}
+
+OraError dropColumn(Definition *d, const std::string &name)
+{
+    const int at = d->columnAt(name);
+    if (at < 0)
+        return oraError(904, {quotedName(name)});
+    const std::vector<std::string> all = d->columns();
+    const auto mentions = [&](const Constraint &c) {
+        return std::find(c.columns.begin(), c.columns.end(), name) != c.columns.end();
+    };
+    // Constraints on this column alone go with it; one on more columns keeps it.
+    const bool shared = d->hasConstraint([&](const Constraint &c) {
+        if (!mentions(c))
+            return false;
+        for (const std::string &other : c.columns)
+            if (other != name && std::find(all.begin(), all.end(), other) != all.end())
+                return true;
+        return false;
+    });
+    if (shared)
+        return oraError(12991);
+    d->items.erase(d->items.begin() + at);
+    d->removeConstraints(mentions);
+    return {};
+}
+
+} // namespace
+
+size_t closingParenthesis(const std::vector<Token> &t, const std::vector<size_t> &s, size_t open)
+{
+    if (open >= s.size() || t[s[open]].text != "(")
+        return s.size();
+    int depth = 0;
+    for (size_t k = open; k < s.size(); ++k) {
+        if (t[s[k]].text == "(")
+            ++depth;
+        else if (t[s[k]].text == ")" && --depth == 0)
+            return k;
+    }
+    return s.size();
+}
+
+OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
+                          bool alter, TableSettings *settings)
+{
+    const auto word = [&](size_t k, const char *w) { return k < end && isWord(t[s[k]], w); };
+    const auto number = [&](size_t k) { return k < end && t[s[k]].kind == Token::Number; };
+    static const std::map<std::string, const char *> kNumbers = {{"PCTFREE", "PCT_FREE"},
+                                                                 {"PCTUSED", "PCT_USED"},
+                                                                 {"INITRANS", "INI_TRANS"},
+                                                                 {"MAXTRANS", "MAX_TRANS"}};
+    for (size_t k = from; k < end;) {
+        const std::string w = upperCase(t[s[k]].text);
+        if (t[s[k]].kind != Token::Word)
+            return oraError(922);
+        if (w == "ORGANIZATION")
+            return oraError(3001);
+        if (w == "MOVE" && alter) {
+            ++k;
+        } else if (w == "TABLESPACE") {
+            if (k + 1 >= end || !isName(t[s[k + 1]]))
+                return oraError(922);
+            (*settings)["TABLESPACE_NAME"] = identifierName(t[s[k + 1]]);
+            k += 2;
+        } else if (w == "LOGGING" || w == "NOLOGGING") {
+            (*settings)["LOGGING"] = w == "LOGGING" ? "YES" : "NO";
+            ++k;
+        } else if (w == "COMPRESS" || w == "NOCOMPRESS") {
+            (*settings)["COMPRESSION"] = w == "COMPRESS" ? "ENABLED" : "DISABLED";
+            ++k;
+            // COMPRESS BASIC, COMPRESS FOR ALL OPERATIONS, COMPRESS FOR OLTP
+            if (w == "COMPRESS" && word(k, "BASIC")) {
+                ++k;
+            } else if (w == "COMPRESS" && word(k, "FOR")) {
+                k += 2;
+                if (word(k, "OPERATIONS"))
+                    ++k;
+            }
+        } else if (w == "CACHE" || w == "NOCACHE") {
+            (*settings)["CACHE"] = w == "CACHE" ? "    Y" : "    N";
+            ++k;
+        } else if (w == "NOPARALLEL") {
+            (*settings)["DEGREE"] = padded("1");
+            ++k;
+        } else if (w == "PARALLEL") {
+            ++k;
+            if (number(k))
+                (*settings)["DEGREE"] = padded(t[s[k++]].text);
+            else
+                (*settings)["DEGREE"] = padded("DEFAULT");
+        } else if ((w == "ENABLE" || w == "DISABLE") && word(k + 1, "ROW") && word(k + 2, "MOVEMENT")) {
+            (*settings)["ROW_MOVEMENT"] = w == "ENABLE" ? "ENABLED" : "DISABLED";
+            k += 3;
+        } else if (kNumbers.count(w)) {
+            if (!number(k + 1))
+                return oraError(922);
+            (*settings)[kNumbers.at(w)] = t[s[k + 1]].text;
+            k += 2;
+        } else if (w == "STORAGE") {
+            const size_t close = closingParenthesis(t, s, k + 1);
+            if (close >= end)
+                return oraError(922);
+            static const std::map<std::string, const char *> kStorage = {
+                {"INITIAL", "INITIAL_EXTENT"}, {"NEXT", "NEXT_EXTENT"},         {"MINEXTENTS", "MIN_EXTENTS"},
+                {"MAXEXTENTS", "MAX_EXTENTS"}, {"PCTINCREASE", "PCT_INCREASE"}, {"FREELISTS", "FREELISTS"}};
+            for (size_t j = k + 2; j < close;) {
+                const std::string option = upperCase(t[s[j]].text);
+                std::string value;
+                if (option == "FREELIST" && j + 2 < close && isWord(t[s[j + 1]], "GROUPS") &&
+                    t[s[j + 2]].kind == Token::Number) {
+                    (*settings)["FREELIST_GROUPS"] = t[s[j + 2]].text;
+                    j += 3;
+                } else if (option == "BUFFER_POOL" && j + 1 < close && t[s[j + 1]].kind == Token::Word) {
+                    (*settings)["BUFFER_POOL"] = upperCase(t[s[j + 1]].text);
+                    j += 2;
+                } else if (option == "MAXEXTENTS" && j + 1 < close && isWord(t[s[j + 1]], "UNLIMITED")) {
+                    (*settings)["MAX_EXTENTS"] = "2147483645";
+                    j += 2;
+                } else if (kStorage.count(option) && (++j, sizeAt(t, s, &j, close, &value))) {
+                    (*settings)[kStorage.at(option)] = value;
+                } else {
+                    return oraError(922);
+                }
+            }
+            k = close + 1;
+        } else {
+            return oraError(922);
+        }
+    }
+    return {};
+}
+
+OraError readIndexClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
+                          TableSettings *settings)
+{
+    std::vector<size_t> storage;
+    for (size_t k = from; k < end; ++k) {
+        const std::string w = t[s[k]].kind == Token::Word ? upperCase(t[s[k]].text) : "";
+        if (w == "ONLINE" || w == "NOSORT") {
+            continue;
+        } else if (w == "COMPUTE" && k + 1 < end && isWord(t[s[k + 1]], "STATISTICS")) {
+            ++k;
+        } else if (w == "REVERSE") {
+            (*settings)["INDEX_TYPE"] = "NORMAL/REV";
+        } else if (w == "VISIBLE" || w == "INVISIBLE") {
+            (*settings)["VISIBILITY"] = w;
+        } else if (w == "UNUSABLE") {
+            (*settings)["STATUS"] = "UNUSABLE";
+        } else if (w == "COMPRESS" && k + 1 < end && t[s[k + 1]].kind == Token::Number) {
+            (*settings)["COMPRESSION"] = "ENABLED";
+            (*settings)["PREFIX_LENGTH"] = t[s[++k]].text;
+        } else if (w == "CACHE" || w == "NOCACHE" || w == "PCTUSED" || w == "MOVE" ||
+                   ((w == "ENABLE" || w == "DISABLE") && k + 1 < end && isWord(t[s[k + 1]], "ROW"))) {
+            return oraError(922); // a table's clause only
+        } else {
+            storage.push_back(s[k]);
+        }
+    }
+    return readTableClauses(t, storage, 0, storage.size(), false, settings);
+}
+
+bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
+                  std::string *table)
+{
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    if (s.size() < 4 || !isWord(t[s[0]], "ALTER") || !isWord(t[s[1]], "TABLE") || !isName(t[s[2]]))
+        return false;
+    size_t next = 3;
+    *schema = currentSchema;
+    if (s.size() > 5 && t[s[3]].text == "." && isName(t[s[4]])) {
+        *schema = identifierName(t[s[2]]);
+        *table = identifierName(t[s[4]]);
+        next = 5;
+    } else {
+        *table = identifierName(t[s[2]]);
+    }
+    // RENAME [COLUMN] runs as SQLite's own, which renames the column in every index and constraint.
+    return next < s.size() && !isWord(t[s[next]], "RENAME");
+}
+
+OraError alterTableDefinition(const std::string &sql, const std::string &storedCreate, TableAlteration *out)
+{
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    size_t k = s.size() > 3 && t[s[3]].text == "." ? 5 : 3;
+    Definition d;
+    if (!parseDefinition(storedCreate, &d))
+        return oraError(942);
+    const std::vector<std::string> before = d.columns();
+    while (k < s.size() && isClauseWord(t[s[k]])) {
+        const std::string clause = upperCase(t[s[k]].text);
+        const size_t end = clauseEnd(t, s, k);
+        const size_t body = k + 1;
+        OraError error;
+        if (body >= end) {
+            error = oraError(905);
+        } else if (clause == "DROP" && isWord(t[s[body]], "CONSTRAINT")) {
+            const std::string name = body + 1 < end ? identifierName(t[s[body + 1]]) : std::string();
+            if (body + 2 != end ||
+                d.removeConstraints([&](const Constraint &c) { return c.name == name; }) == 0)
+                error = oraError(2443);
+        } else if (clause == "DROP" && isWord(t[s[body]], "PRIMARY")) {
+            if (body + 1 >= end || !isWord(t[s[body + 1]], "KEY"))
+                error = oraError(905);
+            else if (d.removeConstraints([](const Constraint &c) { return c.kind == "PRIMARY"; }) == 0)
+                error = oraError(2441);
+        } else if (clause == "DROP") {
+            std::vector<std::string> names;
+            if (isWord(t[s[body]], "COLUMN") && body + 2 == end && isName(t[s[body + 1]])) {
+                names.push_back(identifierName(t[s[body + 1]]));
+            } else if (t[s[body]].text == "(" && closingParenthesis(t, s, body) + 1 == end) {
+                for (size_t j = body + 1; j + 1 < end; ++j)
+                    if (isName(t[s[j]]))
+                        names.push_back(identifierName(t[s[j]]));
+            } else {
+                error = oraError(905);
+            }
+            for (const std::string &name : names)
+                if (!error.code)
+                    error = dropColumn(&d, name);
+        } else {
+            const bool listed = t[s[body]].text == "(" && closingParenthesis(t, s, body) + 1 == end;
+            const std::vector<Item> items = listed ? splitItems(t, s, body + 1, end - 1)
+                                                   : std::vector<Item>{tokensBetween(t, s, body, end)};
+            for (const Item &item : items) {
+                if (error.code)
+                    break;
+                error = clause == "ADD" ? addItem(&d, item) : modifyColumn(&d, item);
+            }
+        }
+        if (error.code)
+            return error;
+        out->rebuild = true;
+        k = end;
+    }
+    if (const OraError error = readTableClauses(t, s, k, s.size(), true, &out->settings); error.code)
+        return error;
+    for (const Item &item : d.items)
+        out->items.push_back(itemText(item));
+    for (const std::string &column : d.columns())
+        if (std::find(before.begin(), before.end(), column) != before.end())
+            out->kept.emplace_back(column, column);
+    for (const std::string &column : before)
+        if (d.columnAt(column) < 0)
+            out->dropped.push_back(column);
+    return {};
+}
+
+} // namespace standin

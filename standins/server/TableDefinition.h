@@ -1,0 +1,60 @@
+#pragma once
+
+// Oracle table definitions on SQLite. A CREATE TABLE keeps its column and constraint list (which
+// the dictionary reads) and loses what SQLite cannot run: ENABLE after a constraint, the own
+// schema before a referenced table, and the table clauses after the list, which are recorded as
+// ALL_TABLES values instead. ALTER TABLE's column and constraint clauses (ADD, MODIFY, DROP,
+// RENAME COLUMN, ADD and DROP CONSTRAINT, DROP PRIMARY KEY) give the table's new list, which the
+// server builds again with the rows; its table clauses are recorded likewise. Pure: each statement
+// shape has a golden test.
+
+#include "standins/server/RewriterTokens.h"
+#include "standins/wire/OraErrors.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+// ALL_TABLES values by column ("TABLESPACE_NAME" -> "USERS").
+using TableSettings = std::map<std::string, std::string>;
+
+// Reads the table clauses of solid tokens s[from, end): TABLESPACE, [NO]LOGGING, [NO]COMPRESS,
+// [NO]CACHE, PARALLEL [n], NOPARALLEL, ENABLE/DISABLE ROW MOVEMENT, PCTFREE, PCTUSED, INITRANS,
+// MAXTRANS, STORAGE (...), and in ALTER form MOVE [TABLESPACE]. Code 0, or ORA-00922 for any other
+// clause (ORA-03001 for ORGANIZATION, which the stand-in does not build).
+OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
+                          bool alter, TableSettings *settings);
+
+// Reads the clauses after an index's column list: the table clauses that also make an index's
+// storage (their ALL_INDEXES values), COMPRESS n, REVERSE, VISIBLE/INVISIBLE, UNUSABLE, and ONLINE,
+// NOSORT and COMPUTE STATISTICS, which change only how it is built. Code 0 or ORA-00922.
+OraError readIndexClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
+                          TableSettings *settings);
+
+// The index of the solid token that closes the parenthesis opened at s[open]; s.size() when none.
+size_t closingParenthesis(const std::vector<Token> &t, const std::vector<size_t> &s, size_t open);
+
+struct TableAlteration
+{
+    std::string schema, table;      // schema: the current one when the statement names none
+    bool rebuild = false;           // the list changed
+    std::vector<std::string> items; // the new column and constraint list, as the stored text writes it
+    // (new column, old column) of every column whose values are kept.
+    std::vector<std::pair<std::string, std::string>> kept;
+    std::vector<std::string> dropped; // columns no longer in the table
+    TableSettings settings;
+};
+
+// The table an ALTER TABLE statement names; false for another statement.
+bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
+                  std::string *table);
+// Applies the statement's clauses to the table's stored CREATE TABLE text. Code 0, or the error the
+// server answers (ORA-00904 an unknown column, 01430 a column that exists, 02260 a second primary
+// key, 02264 a constraint name in use, 02441/02443 nothing to drop, 12991 a column of a constraint
+// on more columns, 00922/00905 a malformed clause).
+OraError alterTableDefinition(const std::string &sql, const std::string &storedCreate, TableAlteration *out);
+
+} // namespace standin

@@ -1,0 +1,332 @@
+#include "standins/server/TriggerStatements.h"
+
+#include "standins/server/Dictionary.h"
+#include "standins/server/ObjectDictionary.h"
+#include "standins/server/RewriterTokens.h"
+#include "standins/wire/OraErrors.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+const char *const kStore =
+    "CREATE TABLE IF NOT EXISTS STORED_TRIGGERS (OWNER TEXT NOT NULL, TRIGGER_NAME TEXT NOT NULL,"
+    " TRIGGER_TYPE TEXT, TRIGGERING_EVENT TEXT, TABLE_OWNER TEXT, BASE_OBJECT_TYPE TEXT, TABLE_NAME TEXT,"
+    " REFERENCING_NAMES TEXT, WHEN_CLAUSE TEXT, STATUS TEXT, DESCRIPTION TEXT, ACTION_TYPE TEXT,"
+    " TRIGGER_BODY TEXT, PRIMARY KEY (OWNER, TRIGGER_NAME));"
+    "CREATE TABLE IF NOT EXISTS STORED_TRIGGER_COLS (TRIGGER_OWNER TEXT NOT NULL, TRIGGER_NAME TEXT NOT NULL,"
+    " TABLE_OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT NOT NULL, POSITION INTEGER)";
+
+bool isWord(const Token &t, const char *word)
+{
+    return t.kind == Token::Word && upperCase(t.text) == word;
+}
+
+bool isName(const Token &t)
+{
+    return t.kind == Token::Word || t.kind == Token::Quoted;
+}
+
+// [owner.]name at s[*k]; false when no name stands there.
+bool qualifiedName(const std::vector<Token> &t, const std::vector<size_t> &s, size_t *k, std::string *owner,
+                   std::string *name)
+{
+    if (*k >= s.size() || !isName(t[s[*k]]))
+        return false;
+    if (*k + 2 < s.size() && t[s[*k + 1]].text == "." && isName(t[s[*k + 2]])) {
+        *owner = identifierName(t[s[*k]]);
+        *name = identifierName(t[s[*k + 2]]);
+        *k += 3;
+        return true;
+    }
+    *name = identifierName(t[s[*k]]);
+    *k += 1;
+    return true;
+}
+
+bool step(sqlite3 *sys, const char *sql, const std::vector<std::string> &texts)
+{
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_prepare_v2(sys, sql, -1, &st, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < texts.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT);
+    ok = ok && sqlite3_step(st) != SQLITE_ERROR;
+    sqlite3_finalize(st);
+    return ok;
+}
+
+bool triggerExists(sqlite3 *sys, const std::string &owner, const std::string &name)
+{
+    sqlite3_stmt *st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(sys, "SELECT 1 FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", -1,
+                           &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        found = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+bool refuse(CatalogStatementResult *result, const OraError &error)
+{
+    result->code = error.code;
+    result->text = error.text;
+    return true;
+}
+
+// Where the body starts: the first DECLARE, BEGIN, CALL or COMPOUND outside parentheses, quotes and
+// comments after the header's ON; npos when there is none.
+size_t bodyStart(const std::string &sql)
+{
+    int depth = 0;
+    bool afterOn = false;
+    for (size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            i = sql.find('\n', i);
+            if (i == std::string::npos)
+                return i;
+            continue;
+        }
+        if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            i = sql.find("*/", i + 2);
+            if (i == std::string::npos)
+                return i;
+            i += 2;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            const size_t close = sql.find(c, i + 1);
+            if (close == std::string::npos)
+                return close;
+            i = close + 1;
+            continue;
+        }
+        if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            ++i;
+            continue;
+        }
+        if (isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#') {
+            size_t end = i;
+            while (end < sql.size() && (isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_' ||
+                                        sql[end] == '$' || sql[end] == '#'))
+                ++end;
+            const std::string word = upperCase(sql.substr(i, end - i));
+            if (depth == 0 && word == "ON")
+                afterOn = true;
+            else if (depth == 0 && afterOn &&
+                     (word == "DECLARE" || word == "BEGIN" || word == "CALL" || word == "COMPOUND"))
+                return i;
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    return std::string::npos;
+}
+
+std::string joined(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t to)
+{
+    std::string text;
+    for (size_t k = from; k < to; ++k)
+        text += (text.empty() || t[s[k]].text == ")" || t[s[k - 1]].text == "(" ? "" : " ") + t[s[k]].text;
+    return text;
+}
+
+OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                       const std::function<bool(const std::string &, const std::string &)> &exists)
+{
+    const size_t body = bodyStart(sql);
+    if (body == std::string::npos)
+        return oraError(4079);
+    const std::vector<Token> t = tokenize(sql.substr(0, body));
+    const std::vector<size_t> s = solid(t);
+    size_t k = 1;
+    const bool replace = k + 1 < s.size() && isWord(t[s[k]], "OR") && isWord(t[s[k + 1]], "REPLACE");
+    if (replace)
+        k += 2;
+    ++k; // TRIGGER
+    std::string owner = schema, name;
+    if (!qualifiedName(t, s, &k, &owner, &name))
+        return oraError(4070);
+    const size_t described = k - (k >= 3 && t[s[k - 2]].text == "." ? 3 : 1);
+    std::string type;
+    if (k < s.size() && (isWord(t[s[k]], "BEFORE") || isWord(t[s[k]], "AFTER"))) {
+        type = upperCase(t[s[k++]].text);
+    } else if (k + 1 < s.size() && isWord(t[s[k]], "INSTEAD") && isWord(t[s[k + 1]], "OF")) {
+        type = "INSTEAD OF";
+        k += 2;
+    } else if (k < s.size() && isWord(t[s[k]], "FOR")) {
+        type = "COMPOUND";
+        ++k;
+    } else {
+        return oraError(969);
+    }
+    std::vector<std::string> events, columns;
+    while (k < s.size() && !isWord(t[s[k]], "ON")) {
+        const std::string word = upperCase(t[s[k]].text);
+        if (word == "INSERT" || word == "UPDATE" || word == "DELETE") {
+            events.push_back(word);
+        } else if (word == "OF" && !events.empty() && events.back() == "UPDATE") {
+            for (++k; k < s.size() && isName(t[s[k]]); k += 2) {
+                columns.push_back(identifierName(t[s[k]]));
+                if (k + 1 >= s.size() || t[s[k + 1]].text != ",")
+                    break;
+            }
+        } else if (word != "OR") {
+            return oraError(969);
+        }
+        ++k;
+    }
+    if (events.empty() || k >= s.size())
+        return oraError(969);
+    ++k; // ON
+    std::string tableOwner = schema, table;
+    if (!qualifiedName(t, s, &k, &tableOwner, &table))
+        return oraError(903);
+    if (!exists(tableOwner, table))
+        return oraError(942);
+    std::string newName = "NEW", oldName = "OLD", when, status = "ENABLED";
+    bool row = false;
+    while (k < s.size()) {
+        if (isWord(t[s[k]], "REFERENCING")) {
+            for (++k; k + 2 < s.size() && isWord(t[s[k + 1]], "AS"); k += 3)
+                (isWord(t[s[k]], "NEW") ? newName : oldName) = identifierName(t[s[k + 2]]);
+        } else if (k + 2 < s.size() && isWord(t[s[k]], "FOR") && isWord(t[s[k + 1]], "EACH") &&
+                   isWord(t[s[k + 2]], "ROW")) {
+            row = true;
+            k += 3;
+        } else if (isWord(t[s[k]], "ENABLE") || isWord(t[s[k]], "DISABLE")) {
+            status = isWord(t[s[k++]], "ENABLE") ? "ENABLED" : "DISABLED";
+        } else if (isWord(t[s[k]], "WHEN") && k + 1 < s.size() && t[s[k + 1]].text == "(") {
+            size_t close = k + 1;
+            for (int depth = 0; close < s.size(); ++close) {
+                depth += t[s[close]].text == "(" ? 1 : t[s[close]].text == ")" ? -1 : 0;
+                if (depth == 0)
+                    break;
+            }
+            when = joined(t, s, k + 2, close);
+            k = close + 1;
+        } else if (isWord(t[s[k]], "FOLLOWS")) {
+            for (++k; k < s.size() && (isName(t[s[k]]) || t[s[k]].text == "." || t[s[k]].text == ","); ++k) {
+            }
+        } else {
+            return oraError(969);
+        }
+    }
+    if (!replace && triggerExists(sys, owner, name))
+        return oraError(4081, {name});
+    std::string triggerType = type;
+    if (type == "BEFORE" || type == "AFTER")
+        triggerType += row ? " EACH ROW" : " STATEMENT";
+    std::string event;
+    for (const std::string &e : events)
+        event += (event.empty() ? "" : " OR ") + e;
+    std::string text = sql.substr(body);
+    while (!text.empty() && isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    const bool call = upperCase(text.substr(0, 4)) == "CALL";
+    if (call)
+        text = text.substr(text.find_first_not_of(" \t\r\n", 4));
+    const std::string description = joined(t, s, described, s.size()) + "\n";
+    const std::string references = "REFERENCING NEW AS " + newName + " OLD AS " + oldName;
+    if (!step(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name}) ||
+        !step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
+              {owner, name}) ||
+        !step(
+            sys,
+            "INSERT INTO STORED_TRIGGERS VALUES (?1, ?2, ?3, ?4, ?5, 'TABLE', ?6, ?7, NULLIF(?8, ''), ?9, ?10, ?11, "
+            "?12)",
+            {owner, name, triggerType, event, tableOwner, table, references, when, status, description,
+             call ? "CALL" : "PL/SQL", text}))
+        return oraError(600, {sqlite3_errmsg(sys)});
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (!step(sys, "INSERT INTO STORED_TRIGGER_COLS VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                  {owner, name, tableOwner, table, columns[i], std::to_string(i + 1)}))
+            return oraError(600, {sqlite3_errmsg(sys)});
+    return {};
+}
+
+} // namespace
+
+bool createTriggerStore(sqlite3 *sys, std::string *err)
+{
+    return runSql(sys, kStore, err);
+}
+
+bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                         const std::function<bool(const std::string &, const std::string &)> &exists,
+                         CatalogStatementResult *result)
+{
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    if (s.size() < 3)
+        return false;
+    const bool create =
+        isWord(t[s[0]], "CREATE") &&
+        (isWord(t[s[1]], "TRIGGER") || (s.size() > 3 && isWord(t[s[1]], "OR") && isWord(t[s[3]], "TRIGGER")));
+    if (create)
+        return refuse(result, createTrigger(sys, schema, sql, exists));
+    if (!(isWord(t[s[0]], "ALTER") || isWord(t[s[0]], "DROP")) || !isWord(t[s[1]], "TRIGGER"))
+        return false;
+    size_t k = 2;
+    std::string owner = schema, name;
+    if (!qualifiedName(t, s, &k, &owner, &name))
+        return refuse(result, oraError(4070));
+    if (!triggerExists(sys, owner, name))
+        return refuse(result, oraError(4080, {name}));
+    if (isWord(t[s[0]], "DROP")) {
+        if (k != s.size())
+            return refuse(result, oraError(933));
+        step(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name});
+        step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
+             {owner, name});
+        return refuse(result, {});
+    }
+    const std::string rest = k < s.size() ? upperCase(t[s[k]].text) : std::string();
+    if (rest == "ENABLE" || rest == "DISABLE") {
+        if (k + 1 != s.size())
+            return refuse(result, oraError(933));
+        step(sys, "UPDATE STORED_TRIGGERS SET STATUS = ?3 WHERE OWNER = ?1 AND TRIGGER_NAME = ?2",
+             {owner, name, rest == "ENABLE" ? "ENABLED" : "DISABLED"});
+        return refuse(result, {});
+    }
+    if (rest == "COMPILE" && (k + 1 == s.size() || (k + 2 == s.size() && isWord(t[s[k + 1]], "DEBUG"))))
+        return refuse(result, {});
+    return refuse(result, oraError(922));
+}
+
+bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table)
+{
+    return step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2",
+                {owner, table}) &&
+           step(sys, "DELETE FROM STORED_TRIGGERS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2",
+                {owner, table});
+}
+
+bool listStoredTriggers(sqlite3 *sys, int version, std::string *err)
+{
+    const std::string columns =
+        std::string("OWNER, TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_OWNER, ") +
+        (version >= 81000 ? "BASE_OBJECT_TYPE, " : "") +
+        "TABLE_NAME, REFERENCING_NAMES, WHEN_CLAUSE, STATUS, DESCRIPTION, " +
+        (version >= 81000 ? "ACTION_TYPE, " : "") + "TRIGGER_BODY";
+    return runSql(
+        sys,
+        "INSERT INTO ALL_TRIGGERS (" + columns + ") SELECT " + columns +
+            " FROM STORED_TRIGGERS; INSERT INTO ALL_TRIGGER_COLS (TRIGGER_OWNER, TRIGGER_NAME, "
+            "TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_LIST, COLUMN_USAGE) SELECT TRIGGER_OWNER, "
+            "TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, 'YES', 'NONE' FROM STORED_TRIGGER_COLS "
+            "ORDER BY POSITION",
+        err);
+}
+
+} // namespace standin

@@ -1,0 +1,29 @@
+#pragma once
+
+// Triggers on tables: CREATE [OR REPLACE] TRIGGER with its header read into ALL_TRIGGERS and
+// ALL_TRIGGER_COLS (the body is kept, not run: the stand-in fires no triggers), ALTER TRIGGER
+// ... ENABLE, DISABLE or COMPILE [DEBUG], and DROP TRIGGER. The triggers are kept in the SYS
+// database and listed again each time the table views are filled.
+
+#include <functional>
+#include <string>
+
+struct sqlite3;
+
+namespace standin {
+
+struct CatalogStatementResult;
+
+bool createTriggerStore(sqlite3 *sys, std::string *err);
+// False when the statement is none of the above; otherwise the result holds 0 or the error
+// (ORA-04080 a trigger that does not exist, 04081 one that does, 00942 no such table).
+bool runTriggerStatement(
+    sqlite3 *sys, const std::string &schema, const std::string &sql,
+    const std::function<bool(const std::string &owner, const std::string &table)> &exists,
+    CatalogStatementResult *result);
+// Forgets the triggers of a table that was dropped.
+bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table);
+// Adds the kept triggers to the emptied views of the release.
+bool listStoredTriggers(sqlite3 *sys, int version, std::string *err);
+
+} // namespace standin

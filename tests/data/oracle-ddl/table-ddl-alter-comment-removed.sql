@@ -1,0 +1,3 @@
+-- main
+-- other
+COMMENT ON TABLE "S"."T" IS ''

@@ -1,0 +1,5 @@
+-- main
+-- other
+ALTER TABLE "T"   DROP ("B")
+ALTER TABLE "T" RENAME COLUMN "C" TO "D"
+COMMENT ON COLUMN "T"."A" IS 'key'

@@ -1,0 +1,3 @@
+-- main
+-- other
+ALTER TABLE "S"."T"   MODIFY "B" VARCHAR2(40) 

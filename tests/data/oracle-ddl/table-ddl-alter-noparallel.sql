@@ -1,0 +1,3 @@
+-- main
+-- other
+ALTER TABLE "S"."T"  NOPARALLEL

@@ -1,0 +1,4 @@
+-- main
+-- other
+ALTER TABLE "S"."T" RENAME COLUMN "C" TO "D"
+ALTER TABLE "S"."T"   MODIFY "D" VARCHAR2(10) 

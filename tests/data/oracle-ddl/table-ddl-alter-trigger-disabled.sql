@@ -1,0 +1,3 @@
+-- main
+-- other
+ALTER TRIGGER "S"."TR_T" DISABLE

@@ -1,0 +1,175 @@
+// The stand-in's table definitions: CREATE TABLE as SQLite runs it with its table clauses kept as
+// ALL_TABLES values, and ALTER TABLE's clauses applied to a stored CREATE TABLE text (the new list,
+// the columns whose rows are kept, the values recorded, or the server's error).
+#include "standins/server/TableDefinition.h"
+#include "standins/server/Rewriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string settingsText(const std::map<std::string, std::string> &settings)
+{
+    std::string text;
+    for (const auto &[column, value] : settings)
+        text += column + "=" + value + ";";
+    return text;
+}
+
+TEST(TableDefinition, CreateTableAndIndexRunWithoutWhatSQLiteCannotRun)
+{
+    struct Case
+    {
+        const char *name, *oracle, *sqlite, *settings, *error;
+        const char *made = "T"; // an index when it is not T
+    };
+    const Case cases[] = {
+        {"constraints enabled, own schema referenced, clauses after the list",
+         "CREATE TABLE \"SCOTT\".\"T\" (  \"A\" NUMBER NOT NULL, \"B\" NUMBER, CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\"), "
+         "CONSTRAINT \"FK\" FOREIGN KEY (\"B\") REFERENCES \"SCOTT\".\"P\" (\"ID\") ON DELETE CASCADE ENABLE, "
+         "CHECK (B > 0) ENABLE) TABLESPACE \"USERS\" LOGGING NOCACHE PARALLEL 4 ENABLE ROW MOVEMENT PCTFREE 20 "
+         "STORAGE(INITIAL 64K MAXEXTENTS UNLIMITED)",
+         "CREATE TABLE main.\"T\" ( \"A\" NUMBER NOT NULL, \"B\" NUMBER, CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\"), "
+         "CONSTRAINT \"FK\" FOREIGN KEY (\"B\") REFERENCES \"P\" (\"ID\") ON DELETE CASCADE , CHECK (B > 0) )",
+         "CACHE=    N;DEGREE=         4;INITIAL_EXTENT=65536;LOGGING=YES;MAX_EXTENTS=2147483645;PCT_FREE=20;"
+         "ROW_MOVEMENT=ENABLED;TABLESPACE_NAME=USERS;",
+         ""},
+        {"parallel without a degree, no parallel", "CREATE TABLE T (A NUMBER) PARALLEL",
+         "CREATE TABLE T (A NUMBER)", "DEGREE=   DEFAULT;", ""},
+        {"a disabled constraint", "CREATE TABLE T (A NUMBER, CHECK (A > 0) DISABLE)", "", "",
+         "ORA-03001: unimplemented feature"},
+        {"a table of another schema referenced", "CREATE TABLE T (A NUMBER REFERENCES HR.P)", "", "",
+         "ORA-03001: unimplemented feature"},
+        {"an unknown clause", "CREATE TABLE T (A NUMBER) SOMETHING", "", "",
+         "ORA-00922: missing or invalid option"},
+        {"an unclosed list", "CREATE TABLE T (A NUMBER", "", "", "ORA-00907: missing right parenthesis"},
+        {"an index with its storage and build clauses",
+         "CREATE UNIQUE INDEX \"SCOTT\".\"I\" ON \"SCOTT\".\"T\" (\"A\", \"B\" DESC) TABLESPACE \"USERS\" "
+         "COMPRESS 1 PARALLEL 2 ONLINE REVERSE COMPUTE STATISTICS NOLOGGING NOSORT INVISIBLE PCTFREE 5 "
+         "INITRANS 4 STORAGE(INITIAL 128K)",
+         "CREATE UNIQUE INDEX main.\"I\" ON \"T\" (\"A\", \"B\" DESC)",
+         "COMPRESSION=ENABLED;DEGREE=         2;INDEX_TYPE=NORMAL/REV;INITIAL_EXTENT=131072;INI_TRANS=4;"
+         "LOGGING=NO;PCT_FREE=5;PREFIX_LENGTH=1;TABLESPACE_NAME=USERS;VISIBILITY=INVISIBLE;",
+         "", "I"},
+        {"an index without clauses", "CREATE INDEX I ON T (A)", "CREATE INDEX I ON T (A)", "", "", "I"},
+        {"an index with a table's clause", "CREATE INDEX I ON T (A) NOCACHE", "", "",
+         "ORA-00922: missing or invalid option", "I"},
+        {"an index with an unknown clause", "CREATE INDEX I ON T (A) SOMETHING", "", "",
+         "ORA-00922: missing or invalid option", "I"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const standin::Rewritten r = standin::rewriteStatement(c.oracle, {"SCOTT", {"SCOTT", "HR"}});
+        if (*c.error) {
+            EXPECT_EQ(r.kind, standin::Rewritten::Error);
+            EXPECT_EQ(r.errorText, c.error);
+            continue;
+        }
+        ASSERT_EQ(r.kind, standin::Rewritten::Sql) << r.errorText;
+        EXPECT_EQ(r.sql, c.sqlite);
+        EXPECT_TRUE(r.ddl);
+        const bool index = std::string(c.made) != "T";
+        EXPECT_EQ(r.createsTable, !index);
+        EXPECT_EQ(r.createsIndex, index);
+        EXPECT_EQ(r.tableName, c.made);
+        EXPECT_EQ(r.tableSchema, "") << "the current schema";
+        EXPECT_EQ(settingsText(r.tableSettings), c.settings);
+    }
+}
+
+TEST(TableDefinition, AlterTableClauses)
+{
+    const char *const stored =
+        "CREATE TABLE \"T\" (\"A\" NUMBER(10,0) NOT NULL, \"B\" VARCHAR2(20) DEFAULT 'x', "
+        "\"C\" NUMBER(5,0), \"D\" NUMBER CONSTRAINT \"UQ_D\" UNIQUE, CONSTRAINT \"PK_T\" "
+        "PRIMARY KEY(\"A\"), CONSTRAINT \"UQ_BC\" UNIQUE (\"B\",\"C\"), CHECK (C > 0))";
+    struct Case
+    {
+        const char *name, *alter;
+        const char *items; // the new list joined by " | ", or the error text
+        const char *kept = "A B C D";
+        const char *settings = "";
+    };
+    const Case cases[] = {
+        {"columns dropped, modified and added in one statement",
+         "ALTER TABLE \"SCOTT\".\"T\"  MODIFY \"B\" VARCHAR2(40) NULL  ADD \"E\" DATE DEFAULT SYSDATE NOT NULL ",
+         "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(40) DEFAULT 'x' | \"C\" NUMBER(5,0) | \"D\" NUMBER CONSTRAINT "
+         "\"UQ_D\" UNIQUE | CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\") | CONSTRAINT \"UQ_BC\" UNIQUE (\"B\",\"C\") | CHECK "
+         "(C > 0) | \"E\" DATE DEFAULT SYSDATE NOT NULL"},
+        {"a column dropped with its own constraints", "ALTER TABLE T  DROP (\"D\")",
+         "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(20) DEFAULT 'x' | \"C\" NUMBER(5,0) | CONSTRAINT \"PK_T\" "
+         "PRIMARY KEY(\"A\") | CONSTRAINT \"UQ_BC\" UNIQUE (\"B\",\"C\") | CHECK (C > 0)",
+         "A B C"},
+        {"a column of a constraint on two columns", "ALTER TABLE T DROP COLUMN C",
+         "ORA-12991: column is referenced in a multi-column constraint"},
+        {"the key dropped and added again, a default and NOT NULL set", "ALTER TABLE T DROP PRIMARY KEY",
+         "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(20) DEFAULT 'x' | \"C\" "
+         "NUMBER(5,0) | \"D\" NUMBER CONSTRAINT \"UQ_D\" UNIQUE | CONSTRAINT \"UQ_BC\" "
+         "UNIQUE (\"B\",\"C\") | CHECK (C > 0)"},
+        {"constraints dropped by name, inline and in the list",
+         "ALTER TABLE T DROP CONSTRAINT \"UQ_D\" DROP CONSTRAINT UQ_BC",
+         "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(20) DEFAULT 'x' | \"C\" NUMBER(5,0) | \"D\" NUMBER | CONSTRAINT "
+         "\"PK_T\" PRIMARY KEY(\"A\") | CHECK (C > 0)"},
+        {"constraints added in one statement",
+         "ALTER TABLE T ADD CONSTRAINT \"FK_C\" FOREIGN KEY (\"C\") REFERENCES \"SCOTT\".\"P\" (\"ID\") ENABLE ADD "
+         "CHECK (B <> 'y') ENABLE",
+         "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(20) DEFAULT 'x' | \"C\" NUMBER(5,0) | \"D\" NUMBER CONSTRAINT "
+         "\"UQ_D\" UNIQUE | CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\") | CONSTRAINT \"UQ_BC\" UNIQUE (\"B\",\"C\") | CHECK "
+         "(C > 0) | CONSTRAINT \"FK_C\" FOREIGN KEY (\"C\") REFERENCES \"SCOTT\".\"P\" (\"ID\") ENABLE | CHECK (B <> "
+         "'y') ENABLE"},
+        {"a column list in parentheses, NOT NULL modified",
+         "ALTER TABLE T MODIFY (\"C\" NOT NULL, \"D\" DEFAULT 0)",
+         "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(20) DEFAULT 'x' | \"C\" NUMBER(5,0) NOT NULL | \"D\" NUMBER "
+         "DEFAULT 0 CONSTRAINT \"UQ_D\" UNIQUE | CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\") | CONSTRAINT \"UQ_BC\" UNIQUE "
+         "(\"B\",\"C\") | CHECK (C > 0)"},
+        {"table clauses only", "ALTER TABLE T  NOPARALLEL NOLOGGING", "", "A B C D",
+         "DEGREE=         1;LOGGING=NO;"},
+        {"moved to a tablespace", "ALTER TABLE T MOVE TABLESPACE \"Data2\"", "", "A B C D",
+         "TABLESPACE_NAME=Data2;"},
+        {"a second primary key", "ALTER TABLE T ADD PRIMARY KEY(\"C\")",
+         "ORA-02260: table can have only one primary key"},
+        {"a constraint name in use", "ALTER TABLE T ADD CONSTRAINT UQ_D CHECK (A > 1)",
+         "ORA-02264: name already used by an existing constraint"},
+        {"a column that exists", "ALTER TABLE T ADD (B NUMBER)",
+         "ORA-01430: column being added already exists in table"},
+        {"an unknown column modified", "ALTER TABLE T MODIFY Z NUMBER",
+         "ORA-00904: \"Z\": invalid identifier"},
+        {"a key column unknown", "ALTER TABLE T ADD UNIQUE (\"Z\")", "ORA-00904: \"Z\": invalid identifier"},
+        {"nothing to drop", "ALTER TABLE T DROP CONSTRAINT NONE",
+         "ORA-02443: Cannot drop constraint  - nonexistent constraint"},
+        {"an unknown clause", "ALTER TABLE T FROBNICATE", "ORA-00922: missing or invalid option"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string schema, table;
+        ASSERT_TRUE(standin::alteredTable(c.alter, "SCOTT", &schema, &table));
+        EXPECT_EQ(schema, "SCOTT");
+        EXPECT_EQ(table, "T");
+        standin::TableAlteration a;
+        const standin::OraError error = standin::alterTableDefinition(c.alter, stored, &a);
+        if (std::string(c.items).rfind("ORA-", 0) == 0) {
+            EXPECT_EQ(error.text, c.items);
+            continue;
+        }
+        ASSERT_EQ(error.code, 0) << error.text;
+        std::string items, kept;
+        if (a.rebuild)
+            for (const std::string &item : a.items)
+                items += (items.empty() ? "" : " | ") + item;
+        for (const auto &[now, before] : a.kept) {
+            EXPECT_EQ(now, before);
+            kept += (kept.empty() ? "" : " ") + now;
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(settingsText(a.settings), c.settings);
+    }
+    std::string schema, table;
+    EXPECT_FALSE(standin::alteredTable("ALTER TABLE T RENAME COLUMN A TO B", "SCOTT", &schema, &table))
+        << "SQLite renames a column in every index and constraint itself";
+    EXPECT_FALSE(standin::alteredTable("ALTER INDEX I REBUILD", "SCOTT", &schema, &table));
+    EXPECT_TRUE(standin::alteredTable("ALTER TABLE HR.T ADD (X NUMBER)", "SCOTT", &schema, &table));
+    EXPECT_EQ(schema, "HR");
+}
+
+} // namespace
