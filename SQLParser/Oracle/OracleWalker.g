@@ -208,10 +208,14 @@ column_ref[CodeUnit *holder] returns [ColumnInfo *column]
 
 from_clause[SelectStmt *stmt]
 @init { uint64_t begin = 0; uint64_t end = 0; }
-    : ^(f=KEY_FROM { oraw::rangeOf(WS, $f, begin, end); }
+    : ^(f=KEY_FROM
+        {
+            oraw::rangeOf(WS, $f, begin, end);
+            stmt->fromBeginPos = begin;
+            stmt->fromEndPos = end;
+        }
         c=from_comma[stmt] { stmt->addFromObject(oraw::claim(WS, $c.unit)); }
       )
-      { stmt->fromBeginPos = begin; stmt->fromEndPos = end; }
     | f=KEY_FROM
       {
           oraw::rangeOf(WS, $f, begin, end);

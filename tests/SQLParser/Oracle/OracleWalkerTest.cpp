@@ -74,6 +74,38 @@ TEST(OracleWalkerModel, RowsWalkToTheirModels)
     }
 }
 
+TEST(OracleWalkerModel, FromTreesTheParserLeavesUnfinished)
+{
+    const std::string block =
+        "(COLLECTED_SELECT_STATEMENT SCOPE[1..30] (SELECT_STATEMENT SCOPE[1..30] KEY_SELECT ";
+    const std::string head = "Select#1 COLLECTED_SELECT_STATEMENT collected [1..30] scopes=#2 holder=-\n"
+                             "  select: Select#2 SELECT_STATEMENT block [1..30] holder=#1 from[8..20]\n";
+    const struct
+    {
+        const char *what;
+        std::string from;
+        std::string model;
+    } cases[] = {
+        {"a FROM without list keeps its range", "KEY_FROM[8..20]", head},
+        {"a JOIN without children", "(KEY_FROM[8..20] KEY_JOIN)",
+         head + "    from: Join#3 KEY_JOIN on[none..open] holder=#2\n      left: null\n      right: null\n"},
+        {"a comma list of one", "(KEY_FROM[8..20] (COMMA (TABLE (NAME IDENT:a) PARENT DBLINK ALIAS)))",
+         head + "    from: Join#3 COMMA on[none..none] holder=#2\n      left: Table#4 TABLE a holder=#3\n"
+                "      right: null\n"},
+        {"a JOIN with only its left operand",
+         "(KEY_FROM[8..20] (KEY_JOIN KEY_LEFT (TABLE (NAME IDENT:a) PARENT "
+         "DBLINK ALIAS)))",
+         head + "    from: Join#3 KEY_JOIN kinds={3} on[none..open] holder=#2\n      left: Table#4 TABLE a "
+                "holder=#3\n      right: null\n"},
+    };
+    for (const auto &c : cases) {
+        auto engine = oracleEngine();
+        WalkedTree walked(block + c.from + "))", engine.get());
+        EXPECT_EQ(walked.errors(), 0u) << c.what;
+        EXPECT_EQ(modelDump(*engine), c.model) << c.what;
+    }
+}
+
 TEST(OracleWalkerModel, RangesAreTheConstructsFirstAndLastByteOffsets)
 {
     auto engine = oracleEngine();
@@ -245,10 +277,11 @@ TEST(OracleWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
     std::string first;
     for (int cycle = 0; cycle < 1000; ++cycle) {
         ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
-        if (cycle == 0)
+        if (cycle == 0) {
             first = modelDump(*engine);
-        else if (cycle == 999)
+        } else if (cycle == 999) {
             EXPECT_EQ(modelDump(*engine), first);
+        }
     }
     EXPECT_GE(engine->getStmts().size(), 5u);
 }
