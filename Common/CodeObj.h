@@ -15,6 +15,7 @@ public:
     virtual void setAlias(CodeUnit *aliasUnit);
 
     const char *getNameText() const { return textOf(name); }
+    CodeUnit *getAliasUnit() const { return alias; }
     const char *getAliasText() const { return textOf(alias); }
     // Qualifiers in text order: for s.t.c, 0 is s and the last is t.
     const char *getParentText(int index) const;

@@ -30,9 +30,22 @@ void *CustomGetMissingSymbol(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_INT_STR
         return nullptr;
 
     auto *copy = static_cast<pANTLR3_BASE_TREE>(node->dupNode(node));
-    pANTLR3_COMMON_TOKEN token = copy->getToken(copy);
+    pANTLR3_COMMON_TOKEN original = copy->getToken(copy);
+    if (!original)
+        return copy;
+    // A copied node shares its token with the node it copies: the stand-in gets a token of its own (the
+    // stream's adaptor frees it), so that naming it leaves the real node's text as it was.
+    pANTLR3_COMMON_TOKEN token = cns->adaptor->createTokenFromToken(cns->adaptor, original);
     if (!token)
         return copy;
+    token->strFactory = original->strFactory;
+    token->input = original->input;
+    token->setStartIndex(token, original->getStartIndex(original));
+    token->setStopIndex(token, original->getStopIndex(original));
+    token->user1 = original->user1;
+    token->user2 = original->user2;
+    token->user3 = original->user3;
+    static_cast<pANTLR3_COMMON_TREE>(copy->super)->token = token;
     token->setText8(token, reinterpret_cast<pANTLR3_UINT8>(const_cast<char *>("<missing ")));
     pANTLR3_STRING text = token->getText(token);
     if (text) {

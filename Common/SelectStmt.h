@@ -55,6 +55,10 @@ public:
     const std::vector<CodeUnit *> *getExposedObjects() const { return exposedObjects; }
     const std::vector<SelectStmt *> *getUnionList() const { return unionList; }
     const std::vector<SelectStmt *> *getWithList() const { return withList; }
+    ExprInfo *getWhereExpr() const { return whereExpr; }
+    ExprInfo *getHavingExpr() const { return havingExpr; }
+    const std::vector<CodeUnit *> *getGroupByObjects() const { return groupByObjects; }
+    const std::vector<CodeUnit *> *getOrderByObjects() const { return orderByObjects; }
     CodeUnit *getInnerPivoted() const { return innerPivoted; }
     // The objects the scope shows to an enclosing query (its result columns), or null.
     const std::vector<CodeUnit *> *getMostVisibleObjects() const;

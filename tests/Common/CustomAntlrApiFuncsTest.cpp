@@ -69,8 +69,8 @@ TEST_F(MissingSymbol, AtTheEndCopiesTheLastRealNode)
     EXPECT_NE(missing, last);
     EXPECT_EQ(missing->getType(missing), 5u);
     EXPECT_EQ(text(missing), "<missing SEMI>");
-    // The copy shares the real node's token, so the real node reads the same text from now on.
-    EXPECT_EQ(text(last), "<missing SEMI>");
+    // The copy has a token of its own: the real node keeps its text.
+    EXPECT_EQ(text(last), "a");
 }
 
 TEST_F(MissingSymbol, MidStreamCopiesTheNodeAhead)

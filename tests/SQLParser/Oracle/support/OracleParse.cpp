@@ -187,6 +187,7 @@ std::vector<CaseRow> readCases(const std::string &file)
             rows.back().errors = static_cast<unsigned>(std::stoul(line.substr(8)));
         } else if (part == Dump && !line.empty()) {
             rows.back().expected += (rows.back().expected.empty() ? "" : " ") + line;
+            rows.back().lines += line + "\n";
         }
     }
     return rows;

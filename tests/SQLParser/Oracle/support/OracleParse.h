@@ -57,6 +57,7 @@ struct CaseRow
     std::string text;
     std::string expected;
     unsigned errors = 0; // a line "errors: N" after the dump
+    std::string lines;   // the dump's lines as they stand, each ended by a line feed
 };
 std::vector<CaseRow> readCases(const std::string &file);
 // The folder of the case files in the source tree.

@@ -1,0 +1,302 @@
+// The Oracle tree walker: the code model of the grammar's trees (tests/data/sqlparser/oracle/model.txt),
+// the ranges as byte offsets of the text, the statement loop and its errors over trees built by hand,
+// ownership of every unit a walk makes, and many parse-and-walk cycles on one engine.
+#include "Common/SelectStmt.h"
+#include "SQLParser/KParser.h"
+#include "SQLParser/Oracle/OracleGrammar.h"
+#include "SQLParser/Oracle/OracleGrammarSupport.h"
+#include "tests/SQLParser/Oracle/support/OracleModelDump.h"
+#include "tests/SQLParser/Oracle/support/OracleParse.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SQLParser/Oracle/OracleWalker.h"
+
+// Defined by the generated walker (compiled as C++).
+extern pANTLR3_UINT8 OracleWalkerTokenNames[];
+
+using korvane::test::oracle::casesFolder;
+using korvane::test::oracle::modelDump;
+using korvane::test::oracle::readCases;
+using korvane::test::oracle::WalkedTree;
+
+namespace {
+
+std::unique_ptr<KParser> oracleEngine()
+{
+    installOracleGrammar();
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeOracle));
+    engine->setVersion(110200);
+    return engine;
+}
+
+const SelectStmt *onlyBlock(const KParser &engine)
+{
+    const auto stmts = engine.getStmts();
+    if (stmts.size() != 1)
+        return nullptr;
+    const auto *query = static_cast<const SelectStmt *>(stmts[0]);
+    const auto *blocks = query->getSelectObjects();
+    return blocks && blocks->size() == 1 ? static_cast<const SelectStmt *>((*blocks)[0]) : nullptr;
+}
+
+// Tree of one query block "SELECT <item>" at offsets 10 to 20, the item a column named by its text.
+std::string queryTree(const std::string &column)
+{
+    return "(COLLECTED_SELECT_STATEMENT SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] (KEY_SELECT (COLUMN (NAME "
+           "IDENT:" +
+           column + ") PARENT ALIAS))))";
+}
+
+} // namespace
+
+TEST(OracleWalkerSetUp, SharesTheParsersVocabulary)
+{
+    for (ANTLR3_UINT32 type = 0; type < 220; ++type)
+        EXPECT_STREQ(reinterpret_cast<const char *>(OracleWalkerTokenNames[type]),
+                     reinterpret_cast<const char *>(OracleParserTokenNames[type]))
+            << type;
+}
+
+TEST(OracleWalkerModel, RowsWalkToTheirModels)
+{
+    auto engine = oracleEngine();
+    const auto rows = readCases(casesFolder() + "/model.txt");
+    ASSERT_FALSE(rows.empty());
+    for (const auto &row : rows) {
+        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
+        EXPECT_EQ(modelDump(*engine), row.lines) << row.name << " [" << row.text << "]";
+    }
+}
+
+TEST(OracleWalkerModel, FromTreesTheParserLeavesUnfinished)
+{
+    const std::string block =
+        "(COLLECTED_SELECT_STATEMENT SCOPE[1..30] (SELECT_STATEMENT SCOPE[1..30] KEY_SELECT ";
+    const std::string head = "Select#1 COLLECTED_SELECT_STATEMENT collected [1..30] scopes=#2 holder=-\n"
+                             "  select: Select#2 SELECT_STATEMENT block [1..30] holder=#1 from[8..20]\n";
+    const struct
+    {
+        const char *what;
+        std::string from;
+        std::string model;
+    } cases[] = {
+        {"a FROM without list keeps its range", "KEY_FROM[8..20]", head},
+        {"a JOIN without children", "(KEY_FROM[8..20] KEY_JOIN)",
+         head + "    from: Join#3 KEY_JOIN on[none..open] holder=#2\n      left: null\n      right: null\n"},
+        {"a comma list of one", "(KEY_FROM[8..20] (COMMA (TABLE (NAME IDENT:a) PARENT DBLINK ALIAS)))",
+         head + "    from: Join#3 COMMA on[none..none] holder=#2\n      left: Table#4 TABLE a holder=#3\n"
+                "      right: null\n"},
+        {"a JOIN with only its left operand",
+         "(KEY_FROM[8..20] (KEY_JOIN KEY_LEFT (TABLE (NAME IDENT:a) PARENT "
+         "DBLINK ALIAS)))",
+         head + "    from: Join#3 KEY_JOIN kinds={3} on[none..open] holder=#2\n      left: Table#4 TABLE a "
+                "holder=#3\n      right: null\n"},
+    };
+    for (const auto &c : cases) {
+        auto engine = oracleEngine();
+        WalkedTree walked(block + c.from + "))", engine.get());
+        EXPECT_EQ(walked.errors(), 0u) << c.what;
+        EXPECT_EQ(modelDump(*engine), c.model) << c.what;
+    }
+}
+
+TEST(OracleWalkerModel, RangesAreTheConstructsFirstAndLastByteOffsets)
+{
+    auto engine = oracleEngine();
+    const std::string text =
+        "WITH q AS (SELECT a FROM t) SELECT q.a FROM q JOIN u ON q.a = u.b WHERE q.a > 1";
+    ASSERT_TRUE(engine->parse(text.c_str(), text.size()));
+    const uint64_t base = engine->getStreamStartingPos();
+    ASSERT_EQ(engine->getStmts().size(), 1u);
+    const auto *query = static_cast<const SelectStmt *>(engine->getStmts()[0]);
+    EXPECT_EQ(query->beginPos - base, 0u);
+    EXPECT_EQ(query->endPos - base, text.size() - 1);
+
+    ASSERT_TRUE(query->getFromObjects() && query->getFromObjects()->size() == 1);
+    const auto *with = static_cast<const SelectStmt *>((*query->getFromObjects())[0]);
+    EXPECT_EQ(with->beginPos - base, text.find('('));
+    EXPECT_EQ(with->endPos - base, text.find(')'));
+
+    ASSERT_TRUE(query->getSelectObjects() && query->getSelectObjects()->size() == 1);
+    const auto *block = static_cast<const SelectStmt *>((*query->getSelectObjects())[0]);
+    EXPECT_EQ(block->beginPos - base, text.find("SELECT q.a"));
+    EXPECT_EQ(block->endPos - base, text.size() - 1);
+    EXPECT_EQ(block->fromBeginPos - base, text.find("FROM q"));
+    EXPECT_EQ(block->fromEndPos - base, text.find(" WHERE"));
+
+    const auto *join = static_cast<const JoinInfo *>((*block->getFromObjects())[0]);
+    ASSERT_TRUE(join->isClassType(ClassTypeJoinInfo));
+    EXPECT_EQ(join->onBeginPos - base, text.find("ON"));
+    EXPECT_EQ(join->onEndPos - base, text.find(" WHERE") - 1);
+    ASSERT_NE(block->getWhereExpr(), nullptr);
+    EXPECT_EQ(block->getWhereExpr()->beginPos - base, text.find("q.a > 1"));
+    EXPECT_EQ(block->getWhereExpr()->endPos - base, text.size() - 1);
+
+    // The scope at a caret inside the condition is the WHERE expression's.
+    CodeScope *inner = const_cast<SelectStmt *>(query)->findScope(text.find("> 1"), base);
+    EXPECT_EQ(inner, block->getWhereExpr());
+}
+
+TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
+{
+    struct Case
+    {
+        const char *what;
+        std::string tree;
+        std::vector<std::string> columns; // of the statements handed over, in order
+        unsigned errors;
+    };
+    const std::string second =
+        "(COLLECTED_SELECT_STATEMENT SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] "
+        "(KEY_SELECT (COLUMN (NAME IDENT:b) PARENT ALIAS)) KEY_INTO KEY_INTO KEY_INTO))";
+    const std::vector<Case> cases = {
+        {"three queries", queryTree("a") + " " + queryTree("b") + " " + queryTree("c"), {"a", "b", "c"}, 0},
+        {"an error inside the second",
+         queryTree("a") + " " + second + " " + queryTree("c"),
+         {"a", "b", "c"},
+         1},
+        {"statements of other kinds are passed over",
+         queryTree("a") + " (KEY_INSERT (KEY_INTO IDENT:t) SCOPE) (KEY_IF IDENT:x) SCOPE " + queryTree("b"),
+         {"a", "b"},
+         0},
+        {"a first node that starts no statement", "SCOPE " + queryTree("a"), {}, 1},
+        {"a node of another kind ends the loop", queryTree("a") + " SCOPE " + queryTree("b"), {"a"}, 0},
+    };
+    for (const Case &c : cases) {
+        auto engine = oracleEngine();
+        WalkedTree walked(c.tree, engine.get());
+        std::vector<std::string> columns;
+        for (const CodeScope *stmt : engine->getStmts()) {
+            EXPECT_EQ(stmt->getHolder(), nullptr) << c.what;
+            const auto *blocks = static_cast<const SelectStmt *>(stmt)->getSelectObjects();
+            ASSERT_TRUE(blocks && blocks->size() == 1) << c.what;
+            const auto *items = static_cast<const SelectStmt *>((*blocks)[0])->getSelectObjects();
+            ASSERT_TRUE(items && items->size() == 1) << c.what;
+            columns.push_back(static_cast<const CodeObj *>((*items)[0])->getNameText());
+        }
+        EXPECT_EQ(columns, c.columns) << c.what;
+        EXPECT_EQ(walked.errors(), c.errors) << c.what;
+    }
+}
+
+TEST(OracleWalkerStatements, AMissingNodeIsRepairedAndTheBlockBuilt)
+{
+    auto engine = oracleEngine();
+    // The block lacks its SCOPE: the repair stands in a copy of the next node, named "<missing SCOPE>".
+    WalkedTree walked(
+        "(COLLECTED_SELECT_STATEMENT SCOPE[10..30] (SELECT_STATEMENT (KEY_SELECT:SELECT (COLUMN "
+        "(NAME IDENT:a) PARENT ALIAS))))",
+        engine.get());
+    EXPECT_EQ(walked.errors(), 1u);
+    const SelectStmt *block = onlyBlock(*engine);
+    ASSERT_NE(block, nullptr);
+    // No range is taken from the stand-in, and the node it copied keeps its own text.
+    EXPECT_EQ(block->beginPos, 0u);
+    EXPECT_EQ(block->endPos, 0u);
+    ASSERT_TRUE(block->getSelectObjects() && block->getSelectObjects()->size() == 1);
+    EXPECT_STREQ(static_cast<const CodeObj *>((*block->getSelectObjects())[0])->getNameText(), "a");
+    pANTLR3_BASE_TREE blockNode = block->getNode();
+    auto *keyword = static_cast<pANTLR3_BASE_TREE>(blockNode->getChild(blockNode, 0));
+    pANTLR3_STRING keywordText = keyword->getText(keyword);
+    EXPECT_STREQ(reinterpret_cast<const char *>(keywordText->chars), "SELECT");
+}
+
+TEST(OracleWalkerStatements, AnOrderListWhoseClosingMatchFailsStaysWithItsBlock)
+{
+    auto engine = oracleEngine();
+    WalkedTree walked("(COLLECTED_SELECT_STATEMENT SCOPE[10..40] (SELECT_STATEMENT SCOPE[10..40] KEY_SELECT "
+                      "(KEY_ORDER IDENT:a SCOPE[30..30] KEY_MODEL KEY_MODEL)))",
+                      engine.get());
+    EXPECT_GE(walked.errors(), 1u);
+    const SelectStmt *block = onlyBlock(*engine);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(block->getOrderByObjects() && block->getOrderByObjects()->size() == 1);
+    const CodeUnit *item = (*block->getOrderByObjects())[0];
+    EXPECT_EQ(static_cast<const CodeScope *>(item)->beginPos, 30u);
+    ASSERT_TRUE(block->getScopes() && block->getScopes()->size() == 1);
+    EXPECT_EQ((*block->getScopes())[0], item);
+}
+
+TEST(OracleWalkerOwnership, ReleasedUnitsNoLongerHangOnTheirNodes)
+{
+    auto engine = oracleEngine();
+    // WITH q (x) AS (...) SELECT s.f(1) ...: the column name x and the qualifier s are not kept.
+    WalkedTree walked(
+        "(COLLECTED_SELECT_STATEMENT SCOPE[1..50] (KEY_WITH (SUBQUERY LPAREN (NAME (COLLECTED_SELECT_STATEMENT "
+        "SCOPE[10..20] (SELECT_STATEMENT SCOPE[10..20] KEY_SELECT))) RPAREN (ALIAS IDENT:q) IDENT:x)) "
+        "(SELECT_STATEMENT SCOPE[30..50] (KEY_SELECT (EXPRESSION (FUNCTION (NAME IDENT:f) (PARENT IDENT:s)) LPAREN "
+        "INTEGER:1 SCOPE[40..40] SCOPE[40..40] RPAREN SCOPE[38..41] ALIAS))))",
+        engine.get());
+    EXPECT_EQ(walked.errors(), 0u);
+    std::vector<pANTLR3_BASE_TREE> released;
+    std::vector<pANTLR3_BASE_TREE> kept;
+    std::vector<pANTLR3_BASE_TREE> pending = {walked.tree()};
+    while (!pending.empty()) {
+        pANTLR3_BASE_TREE node = pending.back();
+        pending.pop_back();
+        pANTLR3_STRING text = node->getText(node);
+        const char *chars = text && text->chars ? reinterpret_cast<const char *>(text->chars) : "";
+        if (!std::strcmp(chars, "x") || !std::strcmp(chars, "s"))
+            released.push_back(node);
+        if (!std::strcmp(chars, "q") || !std::strcmp(chars, "f"))
+            kept.push_back(node);
+        for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+            pending.push_back(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)));
+    }
+    ASSERT_EQ(released.size(), 2u);
+    for (pANTLR3_BASE_TREE node : released)
+        EXPECT_EQ(node->u, nullptr);
+    // The query name is the WITH query's alias; the function name stays the walk's.
+    ASSERT_EQ(kept.size(), 2u);
+    for (pANTLR3_BASE_TREE node : kept)
+        EXPECT_NE(node->u, nullptr);
+}
+
+TEST(OracleWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
+{
+    // Every kind of object and every unit the walk keeps nowhere, also after errors; the sanitizer builds
+    // report what leaks or is used after its release.
+    const std::string script =
+        "WITH q (x, y) AS (SELECT a, b FROM t) SELECT q.a, s.f(1) z, (SELECT 1 FROM dual) m, t.* "
+        "FROM q, hr.emp@lnk e LEFT OUTER JOIN (SELECT c FROM u) d ON e.c = d.c, (a JOIN b USING (k)) j, "
+        "TABLE(SELECT 1 FROM dual) (+) c "
+        "WHERE a IN (1, 2) AND CASE x WHEN 1 THEN 'a' ELSE 'b' END = 'a' GROUP BY a, b + 1 "
+        "HAVING count(*) > 1 ORDER BY a DESC NULLS LAST, b;\n"
+        "SELECT a INTO v FROM t CONNECT BY a = b ORDER BY;\n"
+        "SELECT t.a + 1 AS b, c d FROM (t JOIN u ON) w WHERE;\n"
+        "SELECT a, FROM t GROUP;\n"
+        "INSERT INTO t VALUES (1);\n"
+        "SELECT ((((a";
+    auto engine = oracleEngine();
+    std::string first;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_TRUE(engine->parse(script.c_str(), script.size()));
+        if (cycle == 0) {
+            first = modelDump(*engine);
+        } else if (cycle == 999) {
+            EXPECT_EQ(modelDump(*engine), first);
+        }
+    }
+    EXPECT_GE(engine->getStmts().size(), 5u);
+}
+
+TEST(OracleWalkerStatements, NothingIsPrinted)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        auto engine = oracleEngine();
+        const std::string broken = "SELECT a FROM (t JOIN WHERE GROUP ORDER; SELECT CASE WHEN THEN ( FROM";
+        engine->parse(broken.c_str(), broken.size());
+        WalkedTree walked("SCOPE " + queryTree("a") + " (COLLECTED_SELECT_STATEMENT KEY_FROM)", engine.get());
+        EXPECT_GT(walked.errors(), 0u);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
