@@ -1,14 +1,136 @@
 #include "grid/CustomTableView.h"
 
 #include "grid/GridFormatters.h"
+#include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
 
+#include "app/ApplicationFolders.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <stdexcept>
+
+qsizetype FirstNewLineCharacterOfString(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('\n'));
+    return at < 0 ? -1 : at + 1;
+}
+
+qsizetype LastNewLineCharacterOfString(const QString &text)
+{
+    const qsizetype at = text.lastIndexOf(QLatin1Char('\n'));
+    return at < 0 ? -1 : at + 1;
+}
+
+namespace {
+
+const QColor kPendingBackground = QColor::fromRgbF(0.4f, 0.4f, 0.4f);
+const QColor kPendingText = QColor::fromRgbF(1.0f, 0.93f, 0.95f);
+const QColor kHighlightCell = QColor::fromRgbF(1.0f, 0.9451f, 0.6078f);
+const QColor kHighlightRange = QColor::fromRgbF(0.7882f, 0.9569f, 0.6627f);
+const QColor kBevelShadow = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+const QColor kBevelLight = QColor(Qt::white);
+
+// Two one-point rings, each edge cut in turn from what is left of the rectangle.
+void drawBevel(QPainter *painter, QRect r)
+{
+    const QColor order[8] = {kBevelShadow, kBevelLight,  kBevelLight,  kBevelShadow,
+                             kBevelLight,  kBevelShadow, kBevelShadow, kBevelLight};
+    for (int i = 0; i < 8 && r.width() > 0 && r.height() > 0; ++i) {
+        switch (i % 4) {
+        case 0: // maximum y (bottom)
+            painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), order[i]);
+            r.setBottom(r.bottom() - 1);
+            break;
+        case 1: // maximum x
+            painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), order[i]);
+            r.setRight(r.right() - 1);
+            break;
+        case 2: // minimum y
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), order[i]);
+            r.setTop(r.top() + 1);
+            break;
+        default: // minimum x
+            painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), order[i]);
+            r.setLeft(r.left() + 1);
+            break;
+        }
+    }
+}
+
+QSize textSize(const QFontMetrics &metrics, const QString &text)
+{
+    return QSize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+} // namespace
+
+void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &value, const CellLook &look,
+                         const QPalette &palette, const QFont &font)
+{
+    const QString mark = CellMarkText(look.valueType);
+    const QString text = look.valueType != 0 && !mark.isEmpty() ? mark : value;
+    const QRect inner = rect.adjusted(2, 0, -2, 0);
+    const QFontMetrics metrics(font);
+    // The first line sits in the middle of a one-line cell.
+    const int textTop = inner.top() + std::max(0, (inner.height() - metrics.height()) / 2);
+    painter->save();
+    painter->setClipRect(rect);
+    if (look.batchUpdate)
+        painter->fillRect(rect, kPendingBackground);
+    if (look.highlightCell)
+        painter->fillRect(inner.adjusted(0, 2, 0, -2), kHighlightCell);
+    if (!look.highlightRange.isNone()) {
+        const qint64 location = look.highlightRange.location, length = look.highlightRange.length;
+        if (location + length > text.length()) {
+            qWarning("%s", qPrintable(QString::asprintf(
+                               "Range(%lu, %lu) out of bounds! [length of string = %lu]",
+                               static_cast<unsigned long>(location), static_cast<unsigned long>(length),
+                               static_cast<unsigned long>(text.length()))));
+        } else {
+            QPoint point(inner.left(), textTop);
+            if (location > 0) {
+                const QString before = text.left(location);
+                const qsizetype last = LastNewLineCharacterOfString(before);
+                if (last >= 0) {
+                    const QSize size = textSize(metrics, before.mid(last));
+                    point += QPoint(size.width(), metrics.height() * before.count(QLatin1Char('\n')));
+                } else {
+                    point.rx() += metrics.horizontalAdvance(before);
+                }
+            }
+            QString rest = text.mid(location, length);
+            for (qsizetype next = FirstNewLineCharacterOfString(rest); next >= 0;
+                 next = FirstNewLineCharacterOfString(rest)) {
+                const QSize size = textSize(metrics, rest.left(next - 1));
+                painter->fillRect(QRect(point, size).intersected(inner), kHighlightRange);
+                point = QPoint(inner.left(), point.y() + size.height());
+                rest = rest.mid(next);
+            }
+            painter->fillRect(QRect(point, textSize(metrics, rest)).intersected(inner), kHighlightRange);
+        }
+    }
+    if (look.highlightCell || !look.highlightRange.isNone())
+        drawBevel(painter, rect);
+    QColor color = palette.color(QPalette::Text);
+    if (look.valueType != 0 && !mark.isEmpty())
+        color = QColor(Qt::lightGray);
+    else if (look.batchUpdate)
+        color = kPendingText;
+    else if (look.selectedFocused && !look.highlightCell && look.highlightRange.isNone())
+        color = palette.color(QPalette::HighlightedText);
+    painter->setFont(font);
+    painter->setPen(color);
+    painter->drawText(QRect(inner.left(), textTop, inner.width(), inner.bottom() - textTop + 1),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    painter->restore();
+}
 
 QString CellMarkText(int valueType)
 {
@@ -41,6 +163,16 @@ QVariant SQLDatasetTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows)
         return {};
+    if (role == BatchUpdateRole) {
+        const CustomTableColumn *column = columnAt(index.column());
+        if (!column || !m_grid->dataset())
+            return false;
+        for (const QVariantMap &cell : m_grid->dataset()->getEditedCellInGrid())
+            if (cell.value(QStringLiteral("rowIndex")).toLongLong() == index.row() &&
+                cell.value(QStringLiteral("colIdent")).toString() == column->identifier)
+                return true;
+        return false;
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != ValueTypeRole &&
         role != Qt::ForegroundRole)
         return {};
@@ -122,9 +254,32 @@ void CustomTableCell::initStyleOption(QStyleOptionViewItem *option, const QModel
     }
 }
 
+void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget); // selection and focus
+    CellLook look;
+    look.valueType = index.data(SQLDatasetTableModel::ValueTypeRole).toInt();
+    look.batchUpdate = index.data(SQLDatasetTableModel::BatchUpdateRole).toBool();
+    if (auto *view = qobject_cast<CustomTableView *>(const_cast<QWidget *>(widget)))
+        if (const CustomTableColumnMarks *marks = view->columnMarks(index.column()))
+            marks->lookForRow(index.row(), &look);
+    look.selectedFocused = (opt.state & QStyle::State_Selected) && (opt.state & QStyle::State_Active) &&
+                           widget && widget->hasFocus();
+    DrawCustomTableCell(painter, opt.rect, text, look, opt.palette, opt.font);
+}
+
 QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                        const QModelIndex &index) const
 {
+    if (!m_grid)
+        return QStyledItemDelegate::createEditor(parent, option, index);
     if (!m_grid->shouldEditTableColumn(index.column(), index.row()))
         return nullptr;
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -144,7 +299,7 @@ bool CustomTableCell::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *line = qobject_cast<QLineEdit *>(object);
-        if (line && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+        if (m_grid && line && !key->text().isEmpty() && key->text().at(0).isPrint() &&
             !line->property("korvaneTyping").toBool()) {
             const int column = line->property("korvaneColumn").toInt();
             if (!m_grid->textShouldBeginEditing(column))
@@ -164,27 +319,67 @@ CustomTableView::CustomTableView(SQLDatasetView *grid, QWidget *parent) : QTable
 {
     setObjectName(QStringLiteral("dbgrid"));
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsMovable(true);
+    const QVariant byDoubleClick =
+        GetPreferencesDictionary().value(QStringLiteral("fTriggerEditingByDoubleClick"));
+    m_triggerEditingBySingleClick = !byDoubleClick.toBool();
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                    (m_triggerEditingBySingleClick ? QAbstractItemView::NoEditTriggers
+                                                   : QAbstractItemView::DoubleClicked));
+}
+
+void CustomTableView::setTriggerEditingBySingleClick(bool on)
+{
+    if (on == m_triggerEditingBySingleClick)
+        return;
+    m_triggerEditingBySingleClick = on;
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                    (on ? QAbstractItemView::NoEditTriggers : QAbstractItemView::DoubleClicked));
+    // Single-click editing shows the row header, double-click editing hides it.
+    if (m_rowHeader && on == m_rowHeader->isHiden())
+        m_rowHeader->toggleRowSelectionAux();
+}
+
+QList<int> CustomTableView::selectedTableColumns() const
+{
+    QList<int> columns;
+    if (!selectionModel())
+        return columns;
+    // Whole rows whose cells also fill whole columns (a single row) are a row selection.
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (!rows.isEmpty() && rows.size() * model()->columnCount() == selectionModel()->selectedIndexes().size())
+        return columns;
+    for (const QModelIndex &c : selectionModel()->selectedColumns())
+        columns.append(c.column());
+    std::sort(columns.begin(), columns.end(), [this](int a, int b) {
+        return horizontalHeader()->visualIndex(a) < horizontalHeader()->visualIndex(b);
+    });
+    return columns;
 }
 
 QList<int> CustomTableView::getSelectedTableColumns() const
 {
-    QList<int> columns;
-    if (selectionModel())
-        for (const QModelIndex &c : selectionModel()->selectedColumns())
-            columns.append(c.column());
-    std::sort(columns.begin(), columns.end(), [this](int a, int b) {
-        return horizontalHeader()->visualIndex(a) < horizontalHeader()->visualIndex(b);
-    });
+    QList<int> columns = selectedTableColumns();
     if (columns.isEmpty() && editedColumn() >= 0)
         columns.append(editedColumn());
     return columns;
+}
+
+QList<int> CustomTableView::selectedRowIndexes() const
+{
+    // Cells of wholly selected columns select the column, not their rows.
+    QList<int> rows;
+    const QList<int> columns = selectedTableColumns();
+    if (selectionModel())
+        for (const QModelIndex &i : selectionModel()->selectedIndexes())
+            if (!columns.contains(i.column()) && !rows.contains(i.row()))
+                rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void CustomTableView::abortEditing()
@@ -204,10 +399,90 @@ void CustomTableView::commitEditing()
     }
 }
 
+void CustomTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    m_preEditedRow = -1;
+    m_preEditedCol = -1;
+    QTableView::closeEditor(editor, hint);
+}
+
+CustomTableColumnMarks *CustomTableView::columnMarks(int column)
+{
+    if (column < 0 || !model() || column >= model()->columnCount())
+        return nullptr;
+    if (m_grid)
+        return m_grid->tableColumnAt(column);
+    while (m_ownMarks.size() < model()->columnCount())
+        m_ownMarks.append(CustomTableColumnMarks());
+    return &m_ownMarks[column];
+}
+
+void CustomTableView::checkHighlightIndexes(int column, int row, const char *reason) const
+{
+    if (!model() || row < 0 || row >= model()->rowCount() || column < 0 || column >= model()->columnCount())
+        throw std::invalid_argument(reason);
+}
+
+void CustomTableView::redisplayCell(int column, int row)
+{
+    if (model())
+        viewport()->update(visualRect(model()->index(row, column)));
+}
+
+void CustomTableView::highlightRange(const CellRange &range, int column, int row)
+{
+    if (m_lastHighlightedRow != -1 || m_lastHighlightedColumn != -1)
+        unhighlightLastRange();
+    checkHighlightIndexes(column, row, "Row/column out of index in highlight range");
+    const QModelIndex cell = model()->index(row, column);
+    scrollTo(cell);
+    CustomTableColumnMarks *marks = columnMarks(column);
+    if (!marks)
+        return;
+    marks->highlightRangeAtRow(range, row);
+    m_lastHighlightedRow = row;
+    m_lastHighlightedColumn = column;
+    m_lastHighlightRange = range;
+    redisplayCell(column, row);
+    if (state() == EditingState && currentIndex() == cell)
+        if (auto *line = qobject_cast<QLineEdit *>(indexWidget(cell)))
+            line->setSelection(static_cast<int>(range.location), static_cast<int>(range.length));
+}
+
+void CustomTableView::unhighlightLastRange()
+{
+    if (m_lastHighlightedRow == -1 || m_lastHighlightedColumn == -1)
+        return;
+    if (CustomTableColumnMarks *marks = columnMarks(m_lastHighlightedColumn)) {
+        marks->unhighlightRange();
+        redisplayCell(m_lastHighlightedColumn, m_lastHighlightedRow);
+    }
+    m_lastHighlightedRow = -1;
+    m_lastHighlightedColumn = -1;
+    m_lastHighlightRange = {};
+}
+
+void CustomTableView::highlightCellAtColumn(int column, int row)
+{
+    checkHighlightIndexes(column, row, "Row/column out of index in highlight cell");
+    if (CustomTableColumnMarks *marks = columnMarks(column)) {
+        marks->highlightCellAtRow(row);
+        redisplayCell(column, row);
+    }
+}
+
+void CustomTableView::unhighlightAllCells()
+{
+    for (int c = 0; model() && c < model()->columnCount(); ++c)
+        if (CustomTableColumnMarks *marks = columnMarks(c))
+            marks->unhighlightAllCells();
+    viewport()->update();
+}
+
 QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QModelIndex &index,
                                                                       const QEvent *event) const
 {
-    if (selectionModel() && index.isValid() && index.row() != currentIndex().row()) {
+    if (m_grid && selectionModel() && index.isValid() && index.row() != currentIndex().row()) {
         m_grid->noteClickedCell(index.row(), -1);
         if (!m_grid->selectionShouldChange())
             return QItemSelectionModel::NoUpdate;
@@ -218,20 +493,71 @@ QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QMod
 void CustomTableView::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (selectionModel() && index.isValid() && index.row() != currentIndex().row()) {
+    m_pressedRow = -1;
+    m_pressedColumn = -1;
+    if (m_grid && selectionModel() && index.isValid() && index.row() != currentIndex().row()) {
         m_grid->noteClickedCell(index.row(), index.column());
         if (!m_grid->selectionShouldChange()) {
             event->accept();
             return;
         }
     }
+    if (event->button() == Qt::LeftButton) {
+        m_pressedRow = index.row();
+        m_pressedColumn = index.column();
+    }
     QTableView::mousePressEvent(event);
+}
+
+void CustomTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_triggerEditingBySingleClick) {
+        event->accept(); // the single click already decided
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void CustomTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const int row = m_pressedRow, column = m_pressedColumn;
+    m_pressedRow = -1;
+    m_pressedColumn = -1;
+    if (!m_triggerEditingBySingleClick || event->button() != Qt::LeftButton || row < 0 || column < 0 ||
+        !model())
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.row() != row || index.column() != column || row >= model()->rowCount() ||
+        column >= model()->columnCount())
+        return;
+    if (selectedRowIndexes() != QList<int>{row})
+        return;
+    if (m_grid ? !m_grid->shouldEditTableColumn(column, row) : !(index.flags() & Qt::ItemIsEditable))
+        return;
+    editCell(index, false);
+    if (state() == EditingState) {
+        m_preEditedRow = row;
+        m_preEditedCol = column;
+    }
+}
+
+void CustomTableView::editCell(const QModelIndex &index, bool selectText)
+{
+    setCurrentIndex(index);
+    edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+    if (auto *line = qobject_cast<QLineEdit *>(indexWidget(index))) {
+        if (selectText)
+            line->selectAll();
+        else
+            line->deselect();
+    }
 }
 
 QModelIndex CustomTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
-    if (next.isValid() && next.row() != currentIndex().row()) {
+    if (m_grid && next.isValid() && next.row() != currentIndex().row()) {
         m_grid->noteClickedCell(next.row(), -1);
         if (!m_grid->selectionShouldChange())
             return currentIndex();

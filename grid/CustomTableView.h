@@ -7,13 +7,80 @@
 #include "grid/SQLDataset.h"
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class FormatContext;
+class QMenu;
+class QMimeData;
 class SQLDatasetView;
 
+// A character range of a cell value; location -1 is none.
+struct CellRange
+{
+    qint64 location = -1;
+    qint64 length = 0;
+    bool isNone() const { return location < 0 || length == 0; }
+    bool operator==(const CellRange &) const = default;
+};
+
+// The position just after the first / last "\n" of a text; -1 when it has none.
+qsizetype FirstNewLineCharacterOfString(const QString &text);
+qsizetype LastNewLineCharacterOfString(const QString &text);
+
+// What a cell draws besides its text: the value type mark, a pending change, the find marks.
+struct CellLook
+{
+    int valueType = 0;
+    bool batchUpdate = false;
+    bool highlightCell = false;
+    CellRange highlightRange;
+    bool selectedFocused = false; // a selected row of the focused view: white text
+};
+// Draws a text cell into rect the way every grid cell looks (background marks, find ranges, the
+// text or its mark). A find range past the end of the text draws nothing and is logged.
+void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &value, const CellLook &look,
+                         const QPalette &palette, const QFont &font);
+
+// The find marks a table column keeps: one row with a highlighted range and any number of rows whose
+// whole cell is highlighted. A column with a focused row (the drop-down editor of an enumeration
+// column) draws that row with its second editor.
+struct CustomTableColumnMarks
+{
+    qint64 highlightRow = -1;
+    CellRange highlightRange;
+    QList<qint64> highlightRows;
+    qint64 focusedRow = -1;
+
+    void highlightRangeAtRow(const CellRange &range, qint64 row)
+    {
+        highlightRange = range;
+        highlightRow = row;
+    }
+    void unhighlightRange()
+    {
+        highlightRange = {};
+        highlightRow = -1;
+    }
+    void highlightCellAtRow(qint64 row)
+    {
+        if (!highlightRows.contains(row))
+            highlightRows.append(row);
+    }
+    void unhighlightAllCells() { highlightRows.clear(); }
+    qsizetype indexOfHighlightCellAtRow(qint64 row) const { return highlightRows.indexOf(row); }
+    // The marks of one row's cell, as the column sets its cell up for that row.
+    void lookForRow(qint64 row, CellLook *look) const
+    {
+        look->highlightRange = row == highlightRow ? highlightRange : CellRange{};
+        look->highlightCell = highlightRows.contains(row);
+    }
+};
+
 // One grid column made for a field (shown or not).
-struct CustomTableColumn
+struct CustomTableColumn : CustomTableColumnMarks
 {
     enum class Cell { Text, Image, TextAndButton, Combo };
     QString identifier; // the field's composed name
@@ -40,7 +107,7 @@ class SQLDatasetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Roles { ValueTypeRole = Qt::UserRole + 1 };
+    enum Roles { ValueTypeRole = Qt::UserRole + 1, BatchUpdateRole };
     explicit SQLDatasetTableModel(SQLDatasetView *grid, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -66,6 +133,8 @@ class CustomTableCell : public QStyledItemDelegate
 public:
     explicit CustomTableCell(SQLDatasetView *grid, QObject *parent = nullptr);
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
@@ -77,18 +146,45 @@ private:
     SQLDatasetView *m_grid;
 };
 
+class RowSelectionAuxController;
+
+// The grid's table view: find marks kept in its columns, editing started by a single click on the one
+// selected row (unless the preferences ask for a double click), and the row header kept in step.
+// Works over the grid controller's model, or, without a controller, over any model.
 class CustomTableView : public QTableView
 {
     Q_OBJECT
 public:
     explicit CustomTableView(SQLDatasetView *grid, QWidget *parent = nullptr);
 
+    SQLDatasetView *gridController() const { return m_grid; }
     // The selected columns in column order, else the column of the edited cell; empty when neither.
     QList<int> getSelectedTableColumns() const;
+    // The fully selected columns in column order.
+    QList<int> selectedTableColumns() const;
+    // Rows with a selected cell, ascending.
+    QList<int> selectedRowIndexes() const;
     int editedColumn() const { return state() == EditingState ? currentIndex().column() : -1; }
     void abortEditing();
     // Stores what the open cell editor holds and closes it.
     void commitEditing();
+
+    // The marks of a column (the grid's column record, or one the view keeps).
+    CustomTableColumnMarks *columnMarks(int column);
+    // Find marks; out-of-range indexes throw std::invalid_argument.
+    void highlightRange(const CellRange &range, int column, int row);
+    void unhighlightLastRange();
+    void highlightCellAtColumn(int column, int row);
+    void unhighlightAllCells();
+    int lastHighlightRow() const { return m_lastHighlightedRow; }
+    int lastHighlightColumn() const { return m_lastHighlightedColumn; }
+    CellRange lastHighlightRange() const { return m_lastHighlightRange; }
+
+    bool isTriggerEditingBySingleClick() const { return m_triggerEditingBySingleClick; }
+    void setTriggerEditingBySingleClick(bool on);
+    int preEditedRow() const { return m_preEditedRow; }
+    int preEditedCol() const { return m_preEditedCol; }
+    void setRowSelectionAuxController(RowSelectionAuxController *controller) { m_rowHeader = controller; }
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
@@ -96,7 +192,126 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     // A click on another row while a row is edited saves it first; the click takes effect afterwards.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+    // Opens the editor of a cell, its text selected or the caret at its end.
+    void editCell(const QModelIndex &index, bool selectText);
+
+    SQLDatasetView *m_grid;
 
 private:
+    void redisplayCell(int column, int row);
+    void checkHighlightIndexes(int column, int row, const char *reason) const;
+
+    QList<CustomTableColumnMarks> m_ownMarks;
+    RowSelectionAuxController *m_rowHeader = nullptr; // holds the view: outlives it
+    int m_preEditedRow = -1;
+    int m_preEditedCol = -1;
+    int m_lastHighlightedRow = -1;
+    int m_lastHighlightedColumn = -1;
+    CellRange m_lastHighlightRange;
+    int m_pressedRow = -1;
+    int m_pressedColumn = -1;
+    bool m_triggerEditingBySingleClick = true;
+};
+
+// The private clipboard type of copied records, and its form: per record the values in column order,
+// NULL, bytes and text kept apart.
+extern const QString ColorTableViewCopyType;
+QByteArray EncodeRecordData(const QList<QVariantList> &records);
+// False when the bytes are not such a list.
+bool DecodeRecordData(const QByteArray &bytes, QList<QVariantList> *records);
+
+// The statement that turns one row into another in the table (rows are column name to value; an
+// empty map is no row): INSERT, UPDATE or DELETE; empty for none to none. The grid's hidden columns
+// never take part.
+QString GetQueryToChangeRow(const QVariantMap &from, const QVariantMap &to, const NonFlattenPath &table,
+                            const QString &whereOfFrom, const FormatContext *connection);
+
+// The field limit typed with the digit keys: -1 none. Answers the new limit; *beep when it overflowed.
+qint64 FieldLimitAfterDigit(qint64 limit, int digit, bool *beep);
+
+// The data grid's table view: striped rows, vertical lines only, the keys that save, cancel and
+// delete rows, the field limit, copy, cut and paste of whole records.
+class ColorTableView : public CustomTableView
+{
+    Q_OBJECT
+public:
+    explicit ColorTableView(SQLDatasetView *grid, QWidget *parent = nullptr);
+
+    // Row colours: 1 the three-row style, other values the two-row style.
+    static QColor RowBackgroundColor(int style, int row);
+    int gridBgStyle() const { return m_iGridBgStyle; }
+    void setGridBgStyle(int style) { m_iGridBgStyle = style; }
+    bool isReadOnly() const { return m_isReadOnly; }
+    void setReadOnly(bool readOnly) { m_isReadOnly = readOnly; }
+    qint64 fieldLimit() const { return m_iLimitNumFields; }
+    void resetFieldLimit() { m_iLimitNumFields = -1; }
+
+    QList<int> recordRowEnumerator() const;
+    QList<int> recordTableColumnEnumerator() const;
+    QString recordValues() const;
+    QByteArray recordData() const;
+
+    void copy();
+    void cut();
+    void paste();
+    // Records as pending changes of the grid (see ColorTableView+Paste.cpp).
+    void setRecordValues(const QString &text);
+    void setRecordData(const QByteArray &data);
+    void pasteRecords(const QList<QVariantList> &records, bool fromRecordData);
+
+    void reloadData();
+
+    using CustomTableView::edit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+
+private:
+    void pasteFromClipboard(const QMimeData *mime);
+    void setStatusText(const QString &text);
+
+    qint64 m_iLimitNumFields = -1;
+    int m_iGridBgStyle = 0;
+    int m_idxLastEditedColumn = 0;
+    bool m_isReadOnly = false;
+};
+
+// The header of a grid: a small sort pull-down at the right end of the unsorted column under the
+// mouse; its menu sorts ascending, descending or removes the sorting, while the grid is browsing.
+class CustomTableHeaderView : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit CustomTableHeaderView(SQLDatasetView *grid, QWidget *parent = nullptr);
+
+    static constexpr int kSortButtonWidth = 12;
+    static constexpr int kSortButtonInset = 15;
+    // The pull-down of a section in viewport coordinates: header x + width − 15, 12 wide.
+    QRect sortFrame(int logicalIndex) const;
+    int hoveredSection() const { return m_hovered; }
+    bool showsSortFor(int logicalIndex) const;
+    QMenu *sortMenu() const { return m_menu; }
+    int sortMenuSection() const { return m_menuSection; }
+    // The chosen item: 1 ascending, 2 descending, 3 remove.
+    void sortCol(int item);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+
+private:
+    bool isSorted(int logicalIndex) const;
+
     SQLDatasetView *m_grid;
+    QMenu *m_menu = nullptr;
+    int m_hovered = -1;
+    int m_menuSection = -1;
 };

@@ -1,3 +1,4 @@
+#include "grid/Editor.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
@@ -152,6 +153,36 @@ void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int6
         m_dataset->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},
                         {QStringLiteral("colIdent"), column.identifier}});
+}
+
+void SQLDatasetView::setCurrentRowValue(const QString &identifier, const QVariant &value)
+{
+    const int64_t row = selectedRow();
+    if (row < 0)
+        return;
+    QVariantMap current = getCurrentRow();
+    current.insert(identifier, value);
+    m_lastSelectedRow = current;
+    m_lastRow = current;
+    m_lastRowIndex = row;
+    m_storedRow = current;
+    m_setRowIndex = row;
+}
+
+void SQLDatasetView::ToggleEditor(int kind)
+{
+    if (!m_editor)
+        return;
+    m_editor->swapViewer(kind);
+    if (m_model)
+        m_model->reloadData();
+    if (m_dbgrid && selectedRow() >= 0)
+        m_dbgrid->scrollTo(m_model->index(static_cast<int>(selectedRow()), 0));
+}
+
+int SQLDatasetView::editorState() const
+{
+    return m_editor ? m_editor->getCurrentEditorEnum() : -1;
 }
 
 // Leaving an edited or new row saves it first; the save runs on a thread, so the selection moves

@@ -1,6 +1,7 @@
 #include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
 #include "grid/SQLDatasetView.h"
+#include "grid/ShowHideColumnsController.h"
 
 #include "access/SQLConnection.h"
 
@@ -20,7 +21,16 @@ void SQLDatasetView::DrawDBGrid()
         m_dataset->numberOfSourceTablesInDataset() == 1 && m_dataset->tablesname().size() == 1)
         m_dataset->setTablePath(*m_dataset->tablesname().begin());
     m_dataset->determineFieldsEditable();
+    if (m_showHideColumnsController)
+        m_showHideColumnsController->reloadColumns();
     _DrawDBGrid();
+}
+
+ShowHideColumnsController *SQLDatasetView::constructShowHideColumnsController()
+{
+    if (!m_showHideColumnsController)
+        m_showHideColumnsController = std::make_unique<ShowHideColumnsController>(this);
+    return m_showHideColumnsController.get();
 }
 
 void SQLDatasetView::RedrawDBGrid()
@@ -30,9 +40,9 @@ void SQLDatasetView::RedrawDBGrid()
     _DrawDBGrid();
 }
 
-bool SQLDatasetView::shouldDrawField(const SQLDatasetField &) const
+bool SQLDatasetView::shouldDrawField(const SQLDatasetField &field) const
 {
-    return true;
+    return !m_showHideColumnsController || m_showHideColumnsController->shouldShowColumnWithField(field);
 }
 
 void SQLDatasetView::_DrawDBGrid()

@@ -102,6 +102,20 @@ void SQLDatasetView::removeRowAtIndex(int64_t row)
     }
 }
 
+void SQLDatasetView::addRow(const QVariantMap &row)
+{
+    if (!m_dataset)
+        return;
+    const int64_t index = numberOfRows();
+    setRowAtIndex(row, index);
+    if (numberOfRows() != index + 1)
+        return;
+    for (auto it = m_fetchedBlobValue.begin(); it != m_fetchedBlobValue.end(); ++it)
+        it.value().append(true); // the values are all here
+    if (m_model)
+        m_model->rowsAppended(static_cast<int>(numberOfRows()));
+}
+
 void SQLDatasetView::removeLastRow()
 {
     removeRowAtIndex(numberOfRows() - 1);

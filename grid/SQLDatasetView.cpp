@@ -1,4 +1,6 @@
 #include "grid/SQLDatasetView.h"
+#include "grid/Editor.h"
+#include "grid/ShowHideColumnsController.h"
 
 #include "access/SQLConnection.h"
 #include "grid/DatasetFilterManager.h"
@@ -176,13 +178,23 @@ void SQLDatasetView::loadNib()
 
     m_splitview = new QSplitter(Qt::Vertical, m_toolsSplitView);
     m_splitview->setObjectName(QStringLiteral("splitview"));
-    m_dbgrid = new CustomTableView(this, m_splitview);
+    m_dbgrid = new ColorTableView(this, m_splitview);
     m_model = new SQLDatasetTableModel(this, m_dbgrid);
     m_dbgrid->setModel(m_model);
     m_dbgrid->setItemDelegate(new CustomTableCell(this, m_dbgrid));
     m_isGridView = true;
     QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this] { selectionDidChange(); });
+    // The value pane shows the current cell.
+    QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                     [this](const QModelIndex &current) {
+                         CustomTableColumn *column = tableColumnAt(current.column());
+                         if (!m_editor || !column || !current.isValid())
+                             return;
+                         m_editor->getEditorSynchronization()->EditorRefreshWithData(
+                             getRowAtIndex(current.row()).value(column->identifier), column->field,
+                             column->identifier, current.row(), -1, 0);
+                     });
     QObject::connect(m_dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
                      [this](int, int, int) { columnDidResize(); });
 
@@ -296,6 +308,8 @@ bool SQLDatasetView::setupViewBasic()
             m_sqlExecuter->setFilterManager(m_filterManager.get());
         if (!m_rowSelectionAux && m_dbgrid)
             m_rowSelectionAux = new RowSelectionAuxController(m_dbgrid, this);
+        if (m_dbgrid)
+            m_dbgrid->setRowSelectionAuxController(m_rowSelectionAux);
     } else {
         m_page = -1;
         m_rpp = -1;
@@ -522,7 +536,7 @@ bool SQLDatasetView_oracle::shouldDrawField(const SQLDatasetField &field) const
 {
     if (field.composedName == OracleExtraColumn_ROWID)
         return m_showRowID;
-    return field.composedName != OracleExtraColumn_ROWNUM;
+    return field.composedName != OracleExtraColumn_ROWNUM && SQLDatasetView::shouldDrawField(field);
 }
 
 void SQLDatasetView_oracle::DrawDBGrid()

@@ -24,7 +24,9 @@ class QProgressBar;
 class QSplitter;
 class QToolButton;
 class QWidget;
+class Editor;
 class GridCallbackView;
+class ShowHideColumnsController;
 class RowSelectionAuxController;
 class MySQLDatasetFilterManager;
 class SQLConnection;
@@ -80,6 +82,7 @@ public:
     // Views
     QWidget *contentView() const { return m_contentView; }
     CustomTableView *dbgrid() const { return m_dbgrid; }
+    ColorTableView *colorTableView() const { return qobject_cast<ColorTableView *>(m_dbgrid); }
     SQLDatasetTableModel *tableModel() const { return m_model; }
     QLabel *progresstextfield() const { return m_progresstextfield; }
     QLabel *pagetextfield() const { return m_pagetextfield; }
@@ -135,8 +138,18 @@ public:
     void RedrawDBGrid();
     virtual bool shouldDrawField(const SQLDatasetField &field) const;
     const QList<CustomTableColumn> &allTableColumns() const { return m_allTableColumns; }
+    // The record of a shown column; null when out of range.
+    CustomTableColumn *tableColumnAt(int shownColumn)
+    {
+        return shownColumn >= 0 && shownColumn < m_shownColumns.size()
+                   ? &m_allTableColumns[m_shownColumns[shownColumn]]
+                   : nullptr;
+    }
     // The columns of the table view, in order.
     const QList<int> &shownColumns() const { return m_shownColumns; }
+    // The column list, made on first use and kept with the grid.
+    ShowHideColumnsController *constructShowHideColumnsController();
+    ShowHideColumnsController *showHideColumnsController() const { return m_showHideColumnsController.get(); }
     void setShowTextInGrid(bool v) { m_showtextingrid = v; }
     void setShowImageInGrid(bool v) { m_showimageingrid = v; }
     bool showTextInGrid() const { return m_showtextingrid; }
@@ -146,6 +159,8 @@ public:
     QVariantMap getRowAtIndex(int64_t row);
     QVariantMap getCurrentRow();
     void setRowAtIndex(const QVariantMap &row, int64_t index);
+    // A value of the selected row as the cell editors store it, kept for the row's save.
+    void setCurrentRowValue(const QString &identifier, const QVariant &value);
     void removeAllRows();
     void removeRowCacheForRow(int64_t row, bool allRowsAfter, bool clearEditingCache);
     int64_t numberOfRows() const;
@@ -213,6 +228,8 @@ public:
     void AddRow();
     QVariantMap fetchUpdatedRow(bool inserted, int64_t row = -1);
     void removeRowAtIndex(int64_t row);
+    // Appends a row (composed name to value) to the rows and the table view.
+    void addRow(const QVariantMap &row);
     void removeLastRow();
 
     // UPDATE and INSERT statements; false when nothing takes part or the statement went into the batch.
@@ -238,6 +255,8 @@ public:
     void closeWindowAfterThread();
     void setBeginTransaction();
     bool needCommit() const { return m_needCommit; }
+    void setNeedCommit(bool v) { m_needCommit = v; }
+    bool isOracleGrid() const { return isOracle(); }
     bool transactionInAutoCommit() const { return m_transactionInAutoCommit; }
     void setTransactionInAutoCommit(bool v) { m_transactionInAutoCommit = v; }
     bool isThreadRunning() const { return m_threadIsRunning; }
@@ -275,6 +294,12 @@ public:
     // Primitive values: the current row as SQL literals
     void TogglePrimitiveValues();
     void SwitchPrimitiveEditModeOff();
+
+    // The cell value pane (owned by the window that made it); kinds 0 image, 1 text, 2 hex.
+    Editor *editor() const { return m_editor; }
+    void setEditor(Editor *editor) { m_editor = editor; }
+    void ToggleEditor(int kind);
+    int editorState() const;
 
     // Batch edit: pending row changes saved together
     void updateSQLInBatchUpdate();
@@ -414,6 +439,8 @@ private:
     QLabel *m_pagetextfield = nullptr;
     QList<QMetaObject::Connection> m_statusBindings;
     RowSelectionAuxController *m_rowSelectionAux = nullptr;
+    Editor *m_editor = nullptr;
+    std::unique_ptr<ShowHideColumnsController> m_showHideColumnsController;
 
     friend class SQLDatasetView_oracle;
 };

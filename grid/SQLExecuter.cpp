@@ -4,6 +4,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "grid/DatasetFilterManager.h"
+#include "grid/GridCallbackView.h"
 #include "grid/GridTypes.h"
 #include "model/format/FormatIdent.h"
 #include "platform/SystemLog.h"

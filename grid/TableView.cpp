@@ -4,10 +4,12 @@
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
+#include "grid/Editor.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/ShowHideColumnsController.h"
 #include "mainwindow/TableDataOpener.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/EntityKinds.h"
@@ -17,15 +19,20 @@
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Localized.h"
+#include "ui/controls/ToolbarView.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,9 +45,18 @@ constexpr int kRecordPlain = 2;
 
 // What the grid and the executor ask of the window. A separate object: the grid's owner interface and
 // the window controller both name a "window", with different meanings.
-class TableViewGridOwner : public GridCallbackView
+class TableViewGridOwner : public GridCallbackView, public ShowHideColumnsDelegate
 {
 public:
+    std::optional<QStringList> ignoreFieldsForShowHideColumnsController(ShowHideColumnsController *,
+                                                                        const QStringList &) override
+    {
+        // The Oracle grid's hidden columns get no entry.
+        if (dynamic_cast<SQLDatasetView_oracle *>(m_window->datasetView()))
+            return QStringList{OracleExtraColumn_ROWID, OracleExtraColumn_ROWNUM};
+        return std::nullopt;
+    }
+    const QVariantMap *showcolumns() const override { return &m_window->showcolumns(); }
     explicit TableViewGridOwner(TableView *window) : m_window(window) {}
 
     Kind ownerKind() const override { return Kind::TableData; }
@@ -53,6 +69,7 @@ public:
     bool answersProcessing() const override { return true; }
     void setProcessing(bool busy) override { m_window->setStatusProgressIndicator(busy); }
     bool needRefresh() override { return m_window->needRefresh(); }
+    void SetupToolbar() override { m_window->SetupToolbar(); }
     void closeWindow() override { m_window->window()->performClose(); }
 
 private:
@@ -67,6 +84,8 @@ TableView::TableView() : m_owner(std::make_unique<TableViewGridOwner>(this))
 
 TableView::~TableView()
 {
+    if (m_bottomBarView && !m_bottomBarView->parent())
+        delete m_bottomBarView.data();
     if (m_sqlExecuter) {
         m_sqlExecuter->setTerminate(true);
         m_sqlExecuter->setCallbackView(nullptr);
@@ -74,6 +93,7 @@ TableView::~TableView()
     if (m_datasetView) {
         m_datasetView->unbindStatusBarProperty();
         m_datasetView->setCallbackView(nullptr);
+        m_datasetView->setEditor(nullptr);
     }
 }
 
@@ -86,6 +106,23 @@ QMainWindow *TableView::loadWindow()
     (new QVBoxLayout(m_contentView))->setContentsMargins(0, 0, 0, 0);
     own->setCentralWidget(m_contentView);
     own->resize(900, 560);
+    m_bottomBarView = new QWidget;
+    m_bottomBarView->setObjectName(QStringLiteral("bottomBarView"));
+    auto *bar = new QHBoxLayout(m_bottomBarView);
+    bar->setContentsMargins(4, 2, 4, 2);
+    const auto button = [&](const char *name, const char *key, void (TableView::*action)()) {
+        auto *b = new QPushButton(Localized(QLatin1String(key)), m_bottomBarView);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, action);
+        bar->addWidget(b);
+        return b;
+    };
+    m_customSortButton = button("customSortButton", "customsort", &TableView::CustomSort);
+    bar->addStretch(1);
+    m_beginTransactionButton =
+        button("beginTransactionButton", "begintransaction", &TableView::BeginTransaction);
+    m_commitButton = button("commitButton", "commit", &TableView::Commit);
+    m_rollbackButton = button("rollbackButton", "rollback", &TableView::Rollback);
     m_needRefresh = true;
     return own;
 }
@@ -184,7 +221,205 @@ bool TableView::PrepareShow()
     m_datasetView->setShowImageInGrid(displaySwitch("showimageingrid", "fDefaultShowImage", false));
     m_wordwrap = storedValue(QStringLiteral("wordwrap"), kRecordPlain);
     m_showgridview = storedValue(QStringLiteral("showgridview"), kRecordPlain);
+    const QVariant showEditor = storedValue(QStringLiteral("showeditor"), kRecordPlain);
+    if (showEditor.isValid() && showEditor.toInt() >= kEditorImage && showEditor.toInt() <= kEditorHex)
+        m_datasetView->ToggleEditor(showEditor.toInt());
+    SetupToolbar();
+    resetTransactionButtons();
     return true;
+}
+
+QWidget *TableView::bottomBarView()
+{
+    return m_bottomBarView;
+}
+
+TransactionContext TableView::transactionContext() const
+{
+    TransactionContext c;
+    SQLDatasetView *grid = m_datasetView.get();
+    SQLConnection *connection = m_sqlExecuter ? m_sqlExecuter->connection() : nullptr;
+    c.editPending = grid && grid->state() != kGridBrowse && grid->state() != kGridBatchEdit;
+    c.autoCommit = connection ? connection->isAutoCommit() : true;
+    c.httpTunnel = connection && connection->usesHTTPTunnel();
+    c.transactionInAutoCommit = grid && grid->transactionInAutoCommit();
+    c.needCommit = grid && grid->needCommit();
+    return c;
+}
+
+// Begin Transaction shows where the autocommit connection stands: the buttons follow the preference.
+void TableView::resetTransactionButtons()
+{
+    const bool autoCommit = GetPreferencesDictionary().value(QStringLiteral("fAutoCommit")).toBool();
+    if (!m_beginTransactionButton)
+        return;
+    const bool table = !isViewObject();
+    m_beginTransactionButton->setVisible(table && autoCommit);
+    m_commitButton->setVisible(table && !autoCommit);
+    m_rollbackButton->setVisible(table && !autoCommit);
+    validateToolbarItems();
+}
+
+void TableView::BeginTransaction()
+{
+    if (!m_datasetView || !validateBeginTransaction())
+        return;
+    m_datasetView->setTransactionInAutoCommit(true);
+    m_beginTransactionButton->setVisible(false);
+    m_commitButton->setVisible(true);
+    m_rollbackButton->setVisible(true);
+    SetupToolbar();
+}
+
+void TableView::Commit()
+{
+    if (validateCommit())
+        endTransaction(&SQLDatasetView::Commit);
+}
+
+void TableView::Rollback()
+{
+    if (validateRollBack())
+        endTransaction(&SQLDatasetView::Rollback);
+}
+
+void TableView::endTransaction(void (SQLDatasetView::*end)())
+{
+    if (!m_datasetView)
+        return;
+    (m_datasetView.get()->*end)();
+    resetTransactionButtons();
+    SetupToolbar();
+}
+
+void TableView::CustomSort()
+{
+    if (m_datasetView)
+        m_datasetView->CustomSortDoRefresh(true);
+}
+
+namespace {
+
+// The tool bar's command items and their label keys.
+const QHash<QString, QString> kToolbarCommands = {
+    {QStringLiteral("commit"), QStringLiteral("commit")},
+    {QStringLiteral("rollback"), QStringLiteral("rollback")},
+    {QStringLiteral("begin-transaction"), QStringLiteral("begintransaction")},
+    {QStringLiteral("sort-custom"), QStringLiteral("customsort")},
+};
+
+QString toolbarConfigurationKey(const QString &identifier)
+{
+    return QStringLiteral("NSToolbar Configuration %1").arg(identifier);
+}
+
+} // namespace
+
+QStringList TableView::toolbarAllowedItems() const
+{
+    const TransactionContext c = transactionContext();
+    return TableToolbarAllowedItems(!isViewObject(), c.autoCommit, c.transactionInAutoCommit);
+}
+
+void TableView::addToolbarItem(const QString &identifier)
+{
+    if (identifier == QLatin1String("separator")) {
+        m_toolbar->addSeparator();
+        return;
+    }
+    if (identifier == QLatin1String("space") || identifier == QLatin1String("flexible-space")) {
+        AddToolbarSpace(m_toolbar, identifier == QLatin1String("flexible-space"));
+        return;
+    }
+    const QHash<QString, void (TableView::*)()> actions = {
+        {QStringLiteral("commit"), &TableView::Commit},
+        {QStringLiteral("rollback"), &TableView::Rollback},
+        {QStringLiteral("begin-transaction"), &TableView::BeginTransaction},
+        {QStringLiteral("sort-custom"), &TableView::CustomSort},
+    };
+    if (!actions.contains(identifier))
+        return;
+    QAction *action = m_toolbar->addAction(Localized(kToolbarCommands.value(identifier)));
+    action->setObjectName(identifier);
+    connect(action, &QAction::triggered, this, actions.value(identifier));
+}
+
+void TableView::SetupToolbar()
+{
+    SQLConnection *connection = m_sqlExecuter ? m_sqlExecuter->connection() : nullptr;
+    if (!connection)
+        return;
+    const TransactionContext c = transactionContext();
+    const QString identifier = TableToolbarIdentifier(connection->serverType(), c.autoCommit);
+    const QStringList allowed = toolbarAllowedItems();
+    const QStringList shown =
+        TableToolbarItems(GetUserDefaultValue(1, toolbarConfigurationKey(identifier)), allowed,
+                          TableToolbarDefaultItems(!isViewObject(), c.autoCommit, c.transactionInAutoCommit));
+    auto *toolbar = new QToolBar;
+    toolbar->setObjectName(identifier);
+    if (m_toolbar) {
+        m_toolbar->deleteLater();
+        m_toolbar = nullptr;
+    }
+    m_toolbar = toolbar;
+    for (const QString &item : shown)
+        addToolbarItem(item);
+    // The check list stands in for the customisation palette.
+    toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolbar, &QWidget::customContextMenuRequested, this, [this, toolbar](const QPoint &at) {
+        QMenu menu;
+        for (const QString &item : toolbarAllowedItems()) {
+            if (!kToolbarCommands.contains(item))
+                continue;
+            QAction *check = menu.addAction(Localized(kToolbarCommands.value(item)));
+            check->setObjectName(item);
+            check->setCheckable(true);
+            check->setChecked(toolbar->findChild<QAction *>(item) != nullptr);
+            connect(check, &QAction::toggled, this, [this, item](bool on) { setToolbarItemShown(item, on); });
+        }
+        menu.exec(toolbar->mapToGlobal(at));
+    });
+    window()->setToolbar(toolbar);
+    validateToolbarItems();
+}
+
+void TableView::setToolbarItemShown(const QString &identifier, bool shown)
+{
+    if (!m_toolbar)
+        return;
+    QStringList items;
+    for (QAction *action : m_toolbar->actions())
+        if (!action->objectName().isEmpty())
+            items.append(action->objectName());
+    if (shown && !items.contains(identifier))
+        items.append(identifier);
+    if (!shown)
+        items.removeAll(identifier);
+    SetUserDefaultValue(toolbarConfigurationKey(m_toolbar->objectName()),
+                        QVariantMap{{QStringLiteral("TB Item Identifiers"), items}});
+    SetupToolbar();
+}
+
+void TableView::validateToolbarItems()
+{
+    const struct
+    {
+        const char *identifier;
+        bool enabled;
+        QPushButton *button;
+    } items[] = {
+        {"commit", validateCommit(), m_commitButton},
+        {"rollback", validateRollBack(), m_rollbackButton},
+        {"begin-transaction", validateBeginTransaction(), m_beginTransactionButton},
+    };
+    for (const auto &item : items) {
+        if (m_toolbar)
+            for (QAction *action : m_toolbar->actions())
+                if (action->objectName() == QLatin1String(item.identifier))
+                    action->setEnabled(item.enabled);
+        if (item.button)
+            item.button->setEnabled(item.enabled);
+    }
 }
 
 void TableView::applyRecordLimit()
@@ -225,6 +460,10 @@ void TableView::setupSQLDatasetView()
         m_showcolumns = storedValue(QStringLiteral("showcolumns"), kRecordDictionary).toMap();
         grid->DrawDBGrid();
     }
+    if (!m_editor && grid->encoding() != 0 && grid->splitview()) {
+        m_editor = std::make_unique<Editor>(grid->splitview(), grid);
+        grid->setEditor(m_editor.get());
+    }
     grid->showControls(true);
     if (grid->tableModel())
         grid->tableModel()->reloadData();
@@ -232,6 +471,13 @@ void TableView::setupSQLDatasetView()
         grid->dbgrid()->scrollTo(grid->dbgrid()->model()->index(0, static_cast<int>(grid->sortIndex())));
     grid->setSQLTextFieldString(m_sqlExecuter->queryString());
     grid->RefreshPageTextField();
+    if (!grid->showHideColumnsController() && grid->dataset()) {
+        ShowHideColumnsController *columns = grid->constructShowHideColumnsController();
+        columns->setDelegate(m_owner.get());
+        columns->reloadColumns();
+        if (columns->getShownColumns().size() != columns->getColToDisplay().size())
+            grid->RedrawDBGrid();
+    }
 }
 
 void TableView::setStatusString(const QString &text)
@@ -282,10 +528,17 @@ QVariantMap TableView::closingState() const
         state.recordsPerPageText = m_datasetView->txtRecordsPerPage()->text();
         state.showtextingrid = m_datasetView->showTextInGrid();
         state.showimageingrid = m_datasetView->showImageInGrid();
+        state.editorKind = m_datasetView->editorState();
     }
     state.wordwrap = m_wordwrap;
-    for (auto it = m_showcolumns.cbegin(); it != m_showcolumns.cend(); ++it)
-        state.showcolumns.insert(it.key(), it.value());
+    if (ShowHideColumnsController *columns =
+            m_datasetView ? m_datasetView->showHideColumnsController() : nullptr) {
+        for (const ShowHideColumn &c : columns->getColToDisplay())
+            state.showcolumns.insert(c.m_name, c.m_shown);
+    } else {
+        for (auto it = m_showcolumns.cbegin(); it != m_showcolumns.cend(); ++it)
+            state.showcolumns.insert(it.key(), it.value());
+    }
     state.showgridview = m_showgridview;
     return TableWindowStateAtClose(state, GetPreferencesDictionary(), PreferredRecordsPerPage());
 }

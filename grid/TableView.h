@@ -9,10 +9,14 @@
 #include "grid/TableViewRules.h"
 #include "ui/tabs/KRVWindowController.h"
 
+#include <QPointer>
+#include <QPushButton>
+#include <QToolBar>
 #include <QVariantMap>
 #include <memory>
 
 class QWidget;
+class Editor;
 class SQLConnection;
 class SQLDatasetView;
 class SQLExecuter;
@@ -45,6 +49,7 @@ public:
 
     SQLExecuter *sqlExecuter() const { return m_sqlExecuter.get(); }
     SQLDatasetView *datasetView() const { return m_datasetView.get(); }
+    Editor *editor() const { return m_editor.get(); }
     QWidget *contentView() const { return m_contentView; }
     const QVariantMap &showcolumns() const { return m_showcolumns; }
     bool needRefresh() const { return m_needRefresh; }
@@ -53,6 +58,30 @@ public:
     bool statusProgressIndicator() const override { return m_statusProgressIndicator; }
     void setStatusString(const QString &text);
     void setStatusProgressIndicator(bool busy);
+
+    QWidget *bottomBarView() override;
+
+    // Transactions: Begin Transaction on an autocommit connection, Commit and Rollback.
+    void BeginTransaction();
+    void Commit();
+    void Rollback();
+    void CustomSort();
+    TransactionContext transactionContext() const;
+    bool validateCommit() const { return ValidateCommit(transactionContext()); }
+    bool validateRollBack() const { return ValidateRollBack(transactionContext()); }
+    bool validateBeginTransaction() const { return ValidateBeginTransaction(transactionContext()); }
+    bool validateImportAndExport() const { return ValidateImportAndExport(transactionContext()); }
+
+    // The tool bar, rebuilt when the grid's state or the transaction mode changes; its items are
+    // kept per identifier in the user defaults, chosen from a check list in its context menu.
+    void SetupToolbar();
+    QToolBar *toolbar() const { return m_toolbar; }
+    QStringList toolbarAllowedItems() const;
+    void setToolbarItemShown(const QString &identifier, bool shown);
+    void validateToolbarItems();
+    QPushButton *beginTransactionButton() const { return m_beginTransactionButton; }
+    QPushButton *commitButton() const { return m_commitButton; }
+    QPushButton *rollbackButton() const { return m_rollbackButton; }
 
     bool windowShouldClose(KRVWindowController *controller) override;
     // The record written at close (and the record lookup shared with reading).
@@ -64,14 +93,25 @@ protected:
 
 private:
     void windowWillCloseNow();
+    void resetTransactionButtons();
+    void endTransaction(void (SQLDatasetView::*end)());
+    void addToolbarItem(const QString &identifier);
     void applyRecordLimit();
     std::shared_ptr<TAdmSchema> holder() const;
 
     std::shared_ptr<TAdmObject> m_table;
     std::unique_ptr<TableViewGridOwner> m_owner;
     std::shared_ptr<SQLExecuter> m_sqlExecuter;
+    std::unique_ptr<Editor> m_editor;
     std::unique_ptr<SQLDatasetView> m_datasetView;
     QWidget *m_contentView = nullptr;
+    // The bar moves into the tab, which deletes it.
+    QPointer<QWidget> m_bottomBarView;
+    QPointer<QToolBar> m_toolbar;
+    QPointer<QPushButton> m_beginTransactionButton;
+    QPointer<QPushButton> m_commitButton;
+    QPointer<QPushButton> m_rollbackButton;
+    QPointer<QPushButton> m_customSortButton;
     QString m_framestring;
     QString m_statusString;
     bool m_statusProgressIndicator = false;

@@ -90,3 +90,86 @@ QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const 
                   state.showgridview.isValid() ? state.showgridview.toBool() : true);
     return record;
 }
+
+bool ValidateCommit(const TransactionContext &c)
+{
+    if (c.nonTransactionalTable || c.editPending)
+        return false;
+    if (c.autoCommit && !c.transactionInAutoCommit)
+        return false;
+    return c.needCommit;
+}
+
+bool ValidateRollBack(const TransactionContext &c)
+{
+    if (c.nonTransactionalTable || c.editPending)
+        return false;
+    if (!c.autoCommit && c.needCommit)
+        return true;
+    return c.transactionInAutoCommit;
+}
+
+bool ValidateBeginTransaction(const TransactionContext &c)
+{
+    if (c.nonTransactionalTable || c.editPending || c.transactionInAutoCommit)
+        return false;
+    return c.autoCommit && !c.httpTunnel;
+}
+
+bool ValidateImportAndExport(const TransactionContext &c)
+{
+    if (c.nonTransactionalTable || c.editPending)
+        return true;
+    if (c.autoCommit && !c.transactionInAutoCommit)
+        return true;
+    return !c.needCommit; // uncommitted changes first
+}
+
+QString TableToolbarIdentifier(int serverType, bool autoCommit)
+{
+    const bool transactional = serverType == 3 || serverType == 4 || serverType == 5;
+    return transactional && !autoCommit ? QStringLiteral("tableviewtoolbar_non_autocommit")
+                                        : QStringLiteral("tableviewtoolbar_supporttransaction");
+}
+
+namespace {
+
+QStringList transactionItems(bool isTable, bool autoCommit, bool transactionInAutoCommit)
+{
+    if (!isTable)
+        return {};
+    if (autoCommit && !transactionInAutoCommit)
+        return {QStringLiteral("begin-transaction"), QStringLiteral("separator")};
+    return {QStringLiteral("commit"), QStringLiteral("rollback"), QStringLiteral("separator")};
+}
+
+} // namespace
+
+QStringList TableToolbarAllowedItems(bool isTable, bool autoCommit, bool transactionInAutoCommit)
+{
+    return transactionItems(isTable, autoCommit, transactionInAutoCommit) +
+           QStringList{QStringLiteral("text"),          QStringLiteral("import"),    QStringLiteral("export"),
+                       QStringLiteral("sort-custom"),   QStringLiteral("separator"), QStringLiteral("space"),
+                       QStringLiteral("flexible-space")};
+}
+
+QStringList TableToolbarDefaultItems(bool isTable, bool autoCommit, bool transactionInAutoCommit)
+{
+    return transactionItems(isTable, autoCommit, transactionInAutoCommit) +
+           QStringList{QStringLiteral("text"),   QStringLiteral("flexible-space"),
+                       QStringLiteral("import"), QStringLiteral("export"),
+                       QStringLiteral("space"),  QStringLiteral("sort-custom")};
+}
+
+QStringList TableToolbarItems(const QVariant &savedConfiguration, const QStringList &allowed,
+                              const QStringList &defaults)
+{
+    const QVariant saved = savedConfiguration.toMap().value(QStringLiteral("TB Item Identifiers"));
+    if (!saved.isValid())
+        return defaults;
+    QStringList items;
+    for (const QString &item : saved.toStringList())
+        if (allowed.contains(item))
+            items.append(item);
+    return items;
+}

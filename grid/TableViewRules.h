@@ -51,3 +51,28 @@ struct TableWindowClosingState
 };
 QVariantMap TableWindowStateAtClose(const TableWindowClosingState &state, const QVariantMap &preferences,
                                     int64_t applicationDefaultRpp);
+
+// What the transaction commands of a table window depend on.
+struct TransactionContext
+{
+    bool nonTransactionalTable = false; // a MySQL or MariaDB table whose known type is not InnoDB
+    bool editPending = false;           // the grid is not browsing or batch editing
+    bool autoCommit = true;
+    bool transactionInAutoCommit = false;
+    bool needCommit = false;
+    bool httpTunnel = false;
+};
+bool ValidateCommit(const TransactionContext &c);
+bool ValidateRollBack(const TransactionContext &c);
+bool ValidateBeginTransaction(const TransactionContext &c);
+bool ValidateImportAndExport(const TransactionContext &c);
+
+// The tool bar of a table window: its identifier (which keys its saved item list), the items it
+// may show and those it shows by default. Spaces are "space" and "flexible-space", separators
+// "separator".
+QString TableToolbarIdentifier(int serverType, bool autoCommit);
+QStringList TableToolbarAllowedItems(bool isTable, bool autoCommit, bool transactionInAutoCommit);
+QStringList TableToolbarDefaultItems(bool isTable, bool autoCommit, bool transactionInAutoCommit);
+// The items shown: the saved list's allowed items in its order, else the defaults.
+QStringList TableToolbarItems(const QVariant &savedConfiguration, const QStringList &allowed,
+                              const QStringList &defaults);

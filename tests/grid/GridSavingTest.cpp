@@ -2,6 +2,7 @@
 // worker thread and read back by ROWID, rows are deleted, and without automatic commit the grid
 // commits, rolls back and asks before its window closes.
 
+#include "StandinGridTest.h"
 #include "TableGridHost.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
@@ -34,17 +35,12 @@ public:
     int cancels = 0;
 };
 
-class GridSaving : public ::testing::Test
+class GridSaving : public StandinGridTest
 {
 protected:
     void SetUp() override
     {
-        setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-        server = std::make_unique<korvane::test::StandinServerProcess>(
-            korvane::test::TestHomePath() + "/save-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{"--user", "s:s", "--fault-control"});
-        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(startServer("save-", {"--user", "s:s", "--fault-control"}));
         connection = connect();
         run("CREATE TABLE T (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), NOTE VARCHAR2(20) DEFAULT 'dflt')");
         for (int i = 1; i <= 5; ++i)
@@ -60,36 +56,6 @@ protected:
             delete box;
         owner.grid.reset();
         owner.executer.reset();
-    }
-    std::unique_ptr<SQLConnection> connect()
-    {
-        auto c = std::make_unique<SQLConnection>(3, "127.0.0.1", "s", "s", server->port());
-        c->setServiceName("ORCL");
-        EXPECT_TRUE(c->connect()) << c->getLastErrorMessage().toStdString();
-        return c;
-    }
-    void run(const QString &sql)
-    {
-        std::unique_ptr<SQLResult> r = connection->queryString(sql);
-        ASSERT_TRUE(connection->getLastErrorMessage().isEmpty())
-            << sql.toStdString() << ": " << connection->getLastErrorMessage().toStdString();
-    }
-    // One value as another session sees it.
-    QString stored(const QString &sql)
-    {
-        std::unique_ptr<SQLResult> r = connection->queryString(sql);
-        const QString value = r ? r->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
-        if (r)
-            r->fetchIsOver();
-        return value;
-    }
-    void waitWhile(const std::function<bool()> &busy)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (busy() && timer.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::processEvents();
     }
     void load()
     {
@@ -151,8 +117,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<korvane::test::StandinServerProcess> server;
-    std::unique_ptr<SQLConnection> connection;
     ClosingOwner owner;
 };
 

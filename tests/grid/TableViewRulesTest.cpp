@@ -118,3 +118,66 @@ TEST(RowHeaderMarks, SelectedEditedAndPendingRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableWindowTransactions, ValidatorsFollowTheConnectionAndTheGrid)
+{
+    const struct
+    {
+        const char *what;
+        TransactionContext c;
+        bool commit, rollback, begin, importExport;
+    } cases[] = {
+        {"autocommit, nothing begun", {}, false, false, true, true},
+        {"autocommit over an HTTP tunnel", {.httpTunnel = true}, false, false, false, true},
+        {"begun, nothing saved", {.transactionInAutoCommit = true}, false, true, false, true},
+        {"begun, saved", {.transactionInAutoCommit = true, .needCommit = true}, true, true, false, false},
+        {"no autocommit, saved", {.autoCommit = false, .needCommit = true}, true, true, false, false},
+        {"no autocommit, nothing saved", {.autoCommit = false}, false, false, false, true},
+        {"an edit is pending",
+         {.editPending = true, .autoCommit = false, .needCommit = true},
+         false,
+         false,
+         false,
+         true},
+        {"a table without transactions",
+         {.nonTransactionalTable = true, .autoCommit = false, .needCommit = true},
+         false,
+         false,
+         false,
+         true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ValidateCommit(c.c), c.commit) << c.what;
+        EXPECT_EQ(ValidateRollBack(c.c), c.rollback) << c.what;
+        EXPECT_EQ(ValidateBeginTransaction(c.c), c.begin) << c.what;
+        EXPECT_EQ(ValidateImportAndExport(c.c), c.importExport) << c.what;
+    }
+}
+
+TEST(TableWindowToolbar, IdentifierAndItemsByTransactionMode)
+{
+    EXPECT_EQ(TableToolbarIdentifier(3, false), "tableviewtoolbar_non_autocommit");
+    EXPECT_EQ(TableToolbarIdentifier(3, true), "tableviewtoolbar_supporttransaction");
+    EXPECT_EQ(TableToolbarIdentifier(1, false), "tableviewtoolbar_supporttransaction");
+    const QStringList rest{"text", "import", "export", "sort-custom", "separator", "space", "flexible-space"};
+    EXPECT_EQ(TableToolbarAllowedItems(true, true, false),
+              QStringList({"begin-transaction", "separator"}) + rest);
+    EXPECT_EQ(TableToolbarAllowedItems(true, true, true),
+              QStringList({"commit", "rollback", "separator"}) + rest);
+    EXPECT_EQ(TableToolbarAllowedItems(true, false, false),
+              QStringList({"commit", "rollback", "separator"}) + rest);
+    EXPECT_EQ(TableToolbarAllowedItems(false, false, false), rest) << "a view has no transaction items";
+    EXPECT_EQ(TableToolbarDefaultItems(false, true, false),
+              QStringList({"text", "flexible-space", "import", "export", "space", "sort-custom"}));
+    const QStringList allowed = TableToolbarAllowedItems(true, true, false);
+    EXPECT_EQ(TableToolbarItems(QVariant(), allowed, {"d"}), QStringList{"d"}) << "nothing saved";
+    EXPECT_EQ(TableToolbarItems(QVariantMap{{"TB Item Identifiers",
+                                             QStringList{"sort-custom", "commit", "begin-transaction"}}},
+                                allowed, {"d"}),
+              QStringList({"sort-custom", "begin-transaction"}))
+        << "saved items in their order, those of the other mode left out";
+}
+
+} // namespace

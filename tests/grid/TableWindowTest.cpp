@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -103,6 +104,16 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
         return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
+    }
+    // Opens a view through the views' viewer hook and waits for its rows.
+    TableView *openView(const QString &name)
+    {
+        auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+        if (!schema)
+            return nullptr;
+        auto view = TAdmView::GetInstanceByContext(schema->sqlConnection())
+                        ->setupViewBaseWithName(name, schema, schema->sqlConnection());
+        return TAdmView::openViewerViewWithEntity(view) ? waitForLoad(openWindow()) : nullptr;
     }
     static TableView *waitForLoad(TableView *window)
     {
@@ -238,16 +249,69 @@ TEST_F(TableWindow, ALoadErrorShowsASheetThatKeepsTheWindowOpenUntilAnswered)
 
 TEST_F(TableWindow, AViewOpensThroughTheViewersHook)
 {
-    auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
-    ASSERT_TRUE(schema);
-    auto view = TAdmView::GetInstanceByContext(schema->sqlConnection())
-                    ->setupViewBaseWithName("EMP_V", schema, schema->sqlConnection());
-    ASSERT_TRUE(TAdmView::openViewerViewWithEntity(view));
-    TableView *window = waitForLoad(openWindow());
+    TableView *window = openView("EMP_V");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isViewObject());
     EXPECT_TRUE(window->sqlExecuter()->isDataSourceAView());
     EXPECT_EQ(window->sqlExecuter()->lastErrorMessage(), "");
     EXPECT_EQ(window->datasetView()->numberOfRows(), 10);
     EXPECT_EQ(window->datasetView()->tableModel()->index(2, 0).data().toString(), "E3");
+}
+
+TEST_F(TableWindow, ToolbarAndTransactionButtonsFollowTheTransactionMode)
+{
+    SetUserDefaultValue("preferences",
+                        QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", true}});
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->toolbar());
+    EXPECT_EQ(window->toolbar()->objectName(), "tableviewtoolbar_supporttransaction")
+        << "an autocommit connection";
+    const auto items = [&] {
+        QStringList names;
+        for (QAction *action : window->toolbar()->actions())
+            if (!action->objectName().isEmpty())
+                names << action->objectName();
+        return names;
+    };
+    EXPECT_TRUE(items().contains("begin-transaction"));
+    EXPECT_FALSE(items().contains("commit"));
+    ASSERT_TRUE(window->beginTransactionButton());
+    EXPECT_FALSE(window->commitButton()->isVisibleTo(window->bottomBarView()));
+    EXPECT_TRUE(window->validateBeginTransaction());
+    EXPECT_FALSE(window->validateCommit());
+
+    window->BeginTransaction();
+    EXPECT_TRUE(window->datasetView()->transactionInAutoCommit());
+    EXPECT_TRUE(items().contains("commit")) << items().join(",").toStdString();
+    EXPECT_TRUE(window->commitButton()->isVisibleTo(window->bottomBarView()));
+    EXPECT_FALSE(window->beginTransactionButton()->isVisibleTo(window->bottomBarView()));
+    EXPECT_TRUE(window->validateRollBack());
+    EXPECT_FALSE(window->validateBeginTransaction()) << "already begun";
+
+    // The check list keeps the chosen items under the tool bar's identifier.
+    window->setToolbarItemShown("sort-custom", false);
+    EXPECT_FALSE(items().contains("sort-custom"));
+    EXPECT_EQ(GetUserDefaultValue(1, "NSToolbar Configuration tableviewtoolbar_supporttransaction")
+                  .toMap()
+                  .value("TB Item Identifiers")
+                  .toStringList()
+                  .contains("sort-custom"),
+              false);
+    window->Rollback();
+    EXPECT_FALSE(window->datasetView()->transactionInAutoCommit());
+    EXPECT_FALSE(items().contains("sort-custom")) << "the saved list holds for the identifier";
+    closeWindow(window);
+    EXPECT_EQ(stored("showeditor").toInt(), -1) << "no value pane was open";
+}
+
+TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
+{
+    TableView *window = openView("EMP_V");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->toolbar());
+    for (QAction *action : window->toolbar()->actions())
+        EXPECT_FALSE(action->objectName() == "begin-transaction" || action->objectName() == "commit")
+            << action->objectName().toStdString();
+    EXPECT_FALSE(window->beginTransactionButton()->isVisibleTo(window->bottomBarView()));
 }

@@ -191,6 +191,17 @@ const Case kCases[] = {
      "delete from main.\"T\" where korvane_rowid(rowid)='AAAAAAAAAAAAAAAAAB'"},
     {"grid count of matching rows", "select count(*) from \"SCOTT\".\"T\" where \"A\"='x' and \"B\" is null",
      Rewritten::Sql, "select count(*) from main.\"T\" where \"A\"='x' and \"B\" is null"},
+    // Records pasted into the grid, saved by its batch.
+    {"pasted record update",
+     "update \"SCOTT\".\"T\" set  \"SCOTT\".\"T\".\"NAME\"=:1 where ROWID='AAAAAAAAAAAAAAAAAB'",
+     Rewritten::Sql, "update main.\"T\" set \"NAME\"=? where korvane_rowid(rowid)='AAAAAAAAAAAAAAAAAB'"},
+    {"pasted record insert with binds", "insert into \"SCOTT\".\"T\"( \"ID\", \"NAME\") values ( :1, :2)",
+     Rewritten::Sql, "insert into main.\"T\"( \"ID\", \"NAME\") values ( ?, ?)"},
+    {"pasted text insert", "insert into \"SCOTT\".\"T\"( \"ID\", \"NAME\") values ( '1', 'a''b\tc')",
+     Rewritten::Sql, "insert into main.\"T\"( \"ID\", \"NAME\") values ( '1', 'a''b\tc')"},
+    {"pasted text insert with a missing value",
+     "insert into \"SCOTT\".\"T\"( \"ID\", \"NAME\") values ( '7', NULL)", Rewritten::Sql,
+     "insert into main.\"T\"( \"ID\", \"NAME\") values ( '7', NULL)"},
     {"commit", "COMMIT", Rewritten::Commit, ""},
     {"rollback", "ROLLBACK", Rewritten::Rollback, ""},
 };

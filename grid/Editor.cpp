@@ -1,0 +1,301 @@
+#include "grid/Editor.h"
+
+#include "access/FileObject.h"
+#include "access/SQLConnection.h"
+#include "access/SQLEncoding.h"
+#include "grid/SQLDatasetView.h"
+#include "platform/AtomicFile.h"
+#include "platform/Localized.h"
+#include "platform/NullValue.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSplitter>
+
+namespace {
+
+QHash<int, EditorViewerFactory> &viewerFactories()
+{
+    static QHash<int, EditorViewerFactory> factories;
+    return factories;
+}
+
+bool isBytes(const QVariant &v)
+{
+    return v.userType() == QMetaType::QByteArray;
+}
+
+bool isFile(const QVariant &v)
+{
+    return v.userType() == qMetaTypeId<FileObject>();
+}
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || IsNullValue(v);
+}
+
+} // namespace
+
+void SetEditorViewerFactory(int kind, EditorViewerFactory factory)
+{
+    viewerFactories().insert(kind, std::move(factory));
+}
+
+QVariant ModifyEditingData(const QVariant &value, const SQLDatasetField &field, uint64_t encoding)
+{
+    if (isNull(value))
+        return QVariant();
+    if (field.typeIsBinary() || field.typeIsBLOB()) {
+        if (isBytes(value))
+            return value;
+        if (value.userType() == QMetaType::QString) {
+            uint64_t length = 0;
+            const QByteArray bytes = cStringFromString(value.toString(), encoding, &length);
+            return QByteArray(bytes.constData(), static_cast<qsizetype>(length));
+        }
+        return QVariant();
+    }
+    if (field.typeIsCharacters() || field.typeIsNTY()) {
+        if (value.userType() == QMetaType::QString)
+            return value;
+        if (isBytes(value)) {
+            const QByteArray bytes = value.toByteArray();
+            return stringFromCString(bytes.constData(), static_cast<uint64_t>(bytes.size()), encoding);
+        }
+        return QVariant();
+    }
+    if (field.typeIsFile())
+        return isBytes(value) || isFile(value) ? value : QVariant();
+    return value;
+}
+
+EditorSynchronization::EditorSynchronization(Editor *editor, SQLDatasetView *grid)
+    : m_editor(editor), m_datasetView(grid), m_encoding(grid ? grid->encoding() : 4)
+{
+}
+
+bool EditorSynchronization::isBinaryFamily() const
+{
+    return m_editingField &&
+           (m_editingField->typeIsBinary() || m_editingField->typeIsBLOB() || m_editingField->typeIsFile());
+}
+
+bool EditorSynchronization::rowStillSelected() const
+{
+    return m_datasetView && m_editingRow >= 0 && m_datasetView->selectedRow() == m_editingRow;
+}
+
+void EditorSynchronization::showInCurrentViewer()
+{
+    if (EditorControllerProtocol *viewer = m_editor->getCurrentEditor())
+        viewer->setResource(m_editingData, m_editingField, m_editingRange);
+}
+
+void EditorSynchronization::EditorRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
+                                                  const QString &columnIdentifier, int64_t row, qint64 start,
+                                                  qint64 length)
+{
+    m_editingData = isNull(value) ? QVariant() : value;
+    m_editingField = field;
+    m_editingColumn = columnIdentifier;
+    m_editingRow = row;
+    m_editingRange = CellRange{start, length};
+    if (m_editingField)
+        m_editingData = ModifyEditingData(m_editingData, *m_editingField, m_encoding);
+    showInCurrentViewer();
+}
+
+void EditorSynchronization::EditorDidChangeWithData(const QVariant &value, EditorControllerProtocol *source)
+{
+    if (!m_editingField || !m_datasetView)
+        return;
+    const SQLDatasetField &f = *m_editingField;
+    if (!f.typeIsCharacters() && !f.typeIsBinary() && !f.typeIsBLOB() && !f.typeIsNTY())
+        return;
+    if (!source && f.typeIsBLOB() && !isNull(value) && !f.typeIsOracleRAW())
+        return;
+    if (m_datasetView->state() == kGridBrowse)
+        m_datasetView->UpdateState(kGridEdit);
+    m_editingData = ModifyEditingData(isNull(value) ? QVariant() : value, f, m_encoding);
+    SynchronizeDataFrom(source);
+}
+
+void EditorSynchronization::storeInRow(const QVariant &value)
+{
+    SQLDatasetField &f = *m_editingField;
+    f.edited = true;
+    f.newvalue = isNull(value) ? KNullValue() : value;
+    f.editing = false;
+    m_datasetView->setCurrentRowValue(m_editingColumn, f.newvalue);
+    if (auto *view = m_datasetView->dbgrid()) {
+        view->unhighlightLastRange();
+        view->viewport()->update();
+    }
+    if (!m_datasetView->isGridView())
+        m_datasetView->updateForm();
+}
+
+void EditorSynchronization::SynchronizeDataFrom(EditorControllerProtocol *source)
+{
+    if (!source) {
+        showInCurrentViewer();
+        return;
+    }
+    if (source != m_editor->getCurrentEditor() || !rowStillSelected())
+        return; // the selection moved on: no row changes
+    storeInRow(m_editingData);
+}
+
+void EditorSynchronization::EditorEndEditing()
+{
+    m_editingData = QVariant();
+    m_editingField.reset();
+    m_editingColumn.clear();
+    m_editingRow = -1;
+    m_editingRange = CellRange{0, 0};
+    ClearAllContent();
+}
+
+void EditorSynchronization::EditorCancel()
+{
+    ClearAllContent();
+}
+
+bool EditorSynchronization::EditorBinarySave(const QString &path, QString *error)
+{
+    if (!isBinaryFamily() || !rowStillSelected())
+        return false;
+    QVariant value = m_datasetView->getCurrentRow().value(m_editingColumn);
+    if (isFile(value)) {
+        FileObject file = value.value<FileObject>();
+        if (file.status() == 0) {
+            file.retieveFileDataUsingConnection(m_datasetView->dataset()->connection());
+            value = QVariant::fromValue(file);
+            if (EditorControllerProtocol *viewer = m_editor->getCurrentEditor())
+                viewer->setResource(value, m_editingField, m_editingRange);
+        }
+        if (file.status() != 1)
+            return false;
+        value = file.fileData();
+    }
+    if (!isBytes(value))
+        return false;
+    // The old file stays until the new content is whole on disk.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !WriteFileAtomically(path, value.toByteArray())) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, Localized(QStringLiteral("error")));
+        return false;
+    }
+    return true;
+}
+
+void EditorSynchronization::EditorBinaryClear()
+{
+    if (!isBinaryFamily() || !rowStillSelected())
+        return;
+    storeInRow(KNullValue());
+    if (EditorControllerProtocol *viewer = m_editor->getCurrentEditor())
+        viewer->setResource(KNullValue(), m_editingField, m_editingRange);
+    if (m_datasetView->state() == kGridBrowse)
+        m_datasetView->UpdateState(kGridEdit);
+}
+
+void EditorSynchronization::ClearAllContent()
+{
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind) {
+        if (EditorControllerProtocol *viewer = m_editor->viewer(kind)) {
+            viewer->setResource(QVariant());
+            viewer->displayMessageForInvalidInput();
+        }
+    }
+}
+
+void EditorSynchronization::EditorButtonViewDidChange()
+{
+    ClearAllContent();
+    showInCurrentViewer();
+}
+
+Editor::Editor(QSplitter *splitView, SQLDatasetView *grid, bool withEmptyTextEditor)
+    : m_splitView(splitView), m_datasetView(grid), m_syn(this, grid)
+{
+    const uint64_t encoding = grid ? grid->encoding() : 4;
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind) {
+        const EditorViewerFactory factory = viewerFactories().value(kind);
+        if (factory)
+            m_viewers[kind] = factory(this, encoding, withEmptyTextEditor);
+    }
+    m_syn.ClearAllContent();
+}
+
+Editor::~Editor()
+{
+    // The pane's view belongs to its viewer, not to the split view.
+    for (auto &viewer : m_viewers)
+        if (viewer && viewer->getMainView())
+            viewer->getMainView()->setParent(nullptr);
+}
+
+EditorControllerProtocol *Editor::viewer(int kind) const
+{
+    return kind >= kEditorImage && kind <= kEditorHex ? m_viewers[kind].get() : nullptr;
+}
+
+void Editor::swapViewer(int kind)
+{
+    if (EditorControllerProtocol *v = viewer(kind))
+        swapViewerWithViewer(v->getMainView());
+}
+
+void Editor::swapViewerWithViewer(QWidget *view)
+{
+    QSplitter *split = m_splitView;
+    if (!split || !view || split->count() < 1 || split->count() > 2)
+        return;
+    if (split->count() == 2 && split->widget(1) == view) {
+        view->hide();
+        view->setParent(nullptr);
+        return;
+    }
+    if (split->count() == 2) {
+        QWidget *old = split->replaceWidget(1, view);
+        if (old) {
+            old->hide();
+            old->setParent(nullptr);
+        }
+    } else {
+        split->addWidget(view);
+    }
+    view->show();
+    m_syn.EditorButtonViewDidChange();
+    const int total = split->height() - split->handleWidth();
+    const int paneHeight = std::min(std::max(view->height(), view->sizeHint().height()), std::max(total, 0));
+    split->setSizes({std::max(total - paneHeight, 0), paneHeight});
+}
+
+EditorControllerProtocol *Editor::getCurrentEditor() const
+{
+    const int kind = getCurrentEditorEnum();
+    return kind >= 0 ? m_viewers[kind].get() : nullptr;
+}
+
+int Editor::getCurrentEditorEnum() const
+{
+    if (!m_splitView || m_splitView->count() != 2)
+        return kEditorNone;
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        if (m_viewers[kind] && m_viewers[kind]->getMainView() == m_splitView->widget(1))
+            return kind;
+    return kEditorNone;
+}
+
+bool Editor::isReadOnly(const SQLDatasetField *field) const
+{
+    if (!m_datasetView || !field)
+        return true;
+    if (m_datasetView->dataset() && m_datasetView->dataset()->numberOfSourceTablesInDataset() >= 2)
+        return true;
+    return m_datasetView->isReadOnlyGrid() || !field->iseditable;
+}

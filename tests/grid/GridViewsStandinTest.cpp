@@ -1,0 +1,324 @@
+// A table grid over the stand-in server: pasted records become pending statements, shown at once and
+// stored by the grid's batch; the keys and the header's sort pull-down drive the grid; the value pane
+// writes a viewer's edit into the row; the column list hides columns.
+
+#include "StandinGridTest.h"
+#include "TableGridHost.h"
+#include "grid/CustomTableView.h"
+#include "grid/Editor.h"
+#include "grid/RowSelectionAuxController.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+#include "grid/ShowHideColumnsController.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "app/tools/RowToQueryWrapper.h"
+#include "platform/NullValue.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A viewer that records what it is given; its view is a plain widget.
+class RecordingViewer : public EditorControllerProtocol
+{
+public:
+    RecordingViewer() : view(new QWidget) { view->resize(100, 80); }
+    ~RecordingViewer() override { delete view.data(); }
+    QWidget *getMainView() override { return view; }
+    void setResource(const QVariant &value) override { shown = value; }
+    void setResource(const QVariant &value, const DatasetFieldRef &, const CellRange &) override
+    {
+        shown = value;
+    }
+    void displayMessageForInvalidInput() override { ++messages; }
+    void setEditable(bool e) override { editable = e; }
+    QPointer<QWidget> view;
+    QVariant shown;
+    int messages = 0;
+    bool editable = false;
+};
+
+class GridPaste : public StandinGridTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startServer("paste-", {"--user", "s:s"}));
+        connection = connect();
+        ASSERT_TRUE(connection->isConnected());
+        run("CREATE TABLE T (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20))");
+        run("CREATE TABLE K (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), BORN DATE, NOTES CLOB, PIC BLOB)");
+        run("INSERT INTO K VALUES (1, 'one', TO_DATE('2020-01-02', 'YYYY-MM-DD'), 'long text', NULL)");
+        run("INSERT INTO K VALUES (2, NULL, NULL, NULL, NULL)");
+        run("INSERT INTO K VALUES (3, 'three', NULL, NULL, NULL)");
+        run("INSERT INTO K VALUES (4, 'four', NULL, NULL, NULL)");
+        run("COMMIT");
+        owner.host.resize(800, 500);
+        owner.host.show();
+    }
+    void TearDown() override
+    {
+        waitWhile([&] { return owner.grid && owner.grid->isThreadRunning(); });
+        owner.grid.reset();
+        owner.executer.reset();
+    }
+    void load(const QString &table, int64_t rows)
+    {
+        owner.open(connection.get(), "S", table, 1, -1);
+        owner.executer->GenQuerySql();
+        owner.executer->OpenQueryThread();
+        waitWhile([&] { return owner.executer->isGettingResult() || owner.grid->state() == kGridBusy; });
+        ASSERT_EQ(owner.grid->numberOfRows(), rows);
+    }
+    SQLDatasetView *grid() { return owner.grid.get(); }
+    ColorTableView *view() { return grid()->colorTableView(); }
+    void selectRows(const QList<int> &rows)
+    {
+        view()->clearSelection();
+        for (int r : rows)
+            view()->selectionModel()->select(grid()->tableModel()->index(r, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QVariantList batch() { return grid()->dataset()->getContentForBatchUpdate(); }
+    QString cell(int row, int column)
+    {
+        return grid()->objectValueForTableColumn(column, row).value.toString();
+    }
+
+    TableGridHost owner;
+};
+
+} // namespace
+
+TEST_F(GridPaste, TextWithoutSelectionIsInsertedAndStoredByPost)
+{
+    load("T", 0);
+    view()->setRecordValues("1\tabc\n");
+    ASSERT_EQ(batch().size(), 1);
+    const QVariantMap entry = batch().first().toMap();
+    EXPECT_EQ(entry.value("sql").toString(), R"(insert into "S"."T"( "ID", "NAME") values ( '1', 'abc'))");
+    EXPECT_TRUE(entry.value("insert").toBool());
+    EXPECT_EQ(entry.value("index").toLongLong(), 0);
+    EXPECT_FALSE(entry.contains("bindsql")) << "text is never bound";
+    EXPECT_EQ(grid()->state(), kGridBatchEdit);
+    EXPECT_EQ(view()->selectedRowIndexes(), QList<int>{0});
+    EXPECT_EQ(cell(0, 1), "abc");
+    EXPECT_TRUE(grid()->tableModel()->index(0, 1).data(SQLDatasetTableModel::BatchUpdateRole).toBool());
+    ASSERT_TRUE(grid()->rowHeaderController());
+    EXPECT_EQ(grid()->rowHeaderController()->markForRow(0), QString(QChar(0x2023))) << "the selected new row";
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "abc");
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+}
+
+TEST_F(GridPaste, RecordDataIsBoundAndUpdatesOnlyTheSelectedRows)
+{
+    load("K", 4);
+    view()->setFocus();
+    selectRows({0, 1});
+    view()->copy();
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied->hasFormat(ColorTableViewCopyType));
+    EXPECT_TRUE(copied->text().startsWith("1\tone\t")) << copied->text().toStdString();
+    QList<QVariantList> records;
+    ASSERT_TRUE(DecodeRecordData(copied->data(ColorTableViewCopyType), &records));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_TRUE(IsNullValue(records[1][1])) << "a NULL stays NULL";
+    records[0][0] = QString("31");
+    records[1][0] = QString("41");
+    records.append(records[0]);
+
+    selectRows({2, 3});
+    view()->setRecordData(EncodeRecordData(records));
+    ASSERT_EQ(batch().size(), 2) << "3 records over 2 selected rows update 2";
+    const QVariantMap first = batch().first().toMap();
+    EXPECT_FALSE(first.value("insert").toBool());
+    EXPECT_EQ(first.value("index").toLongLong(), 2);
+    EXPECT_TRUE(first.value("sql").toString().startsWith("update \"S\".\"K\" set "));
+    EXPECT_TRUE(first.value("sql").toString().contains("=:1")) << first.value("sql").toString().toStdString();
+    EXPECT_FALSE(first.value("sql").toString().contains("KORVANE")) << "the hidden columns stay out";
+    ASSERT_EQ(first.value("bindsql").userType(), qMetaTypeId<GridStatement>());
+    EXPECT_EQ(first.value("bindsql").value<GridStatement>().values.first().toString(), "31");
+    EXPECT_EQ(first.value("dict").toMap().value("NAME").toString(), "three") << "the row before the paste";
+    EXPECT_EQ(view()->selectedRowIndexes(), QList<int>({2, 3}));
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("select count(*) from K where ID in (31, 41)"), "2");
+    EXPECT_EQ(stored("select NAME from K where ID = 31"), "one");
+    EXPECT_EQ(stored("select count(*) from K where ID = 41 and NAME is null"), "1");
+    EXPECT_EQ(stored("select count(*) from K"), "4");
+}
+
+TEST_F(GridPaste, ShownRowidColumnNeverEntersThePaste)
+{
+    load("T", 0);
+    auto *oracle = dynamic_cast<SQLDatasetView_oracle *>(grid());
+    ASSERT_TRUE(oracle);
+    oracle->ShowHideRowID();
+    ASSERT_TRUE(oracle->isShowRowID());
+    ASSERT_EQ(grid()->tableModel()->columnCount(), 3);
+    ASSERT_EQ(grid()->tableColumnAt(2)->identifier, OracleExtraColumn_ROWID) << "shown after the columns";
+    view()->setRecordValues("5\tfive\tAAAAAAAAAAAAAAAAAB");
+    ASSERT_EQ(batch().size(), 1);
+    EXPECT_EQ(batch().first().toMap().value("sql").toString().toStdString(),
+              R"(insert into "S"."T"( "ID", "NAME") values ( '5', 'five'))");
+}
+
+TEST_F(GridPaste, DigitsLimitTheFieldsAndShowTheLimit)
+{
+    load("K", 4);
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_1);
+    QTest::keyClick(view(), Qt::Key_2);
+    EXPECT_EQ(grid()->sqlTextFieldString(), "Copy and paste use the first 12 fields");
+    QTest::keyClick(view(), Qt::Key_Escape);
+    EXPECT_EQ(grid()->sqlTextFieldString(), "");
+    QTest::keyClick(view(), Qt::Key_2);
+    view()->setRecordValues("7\tseven\textra");
+    ASSERT_EQ(batch().size(), 1);
+    EXPECT_EQ(batch().first().toMap().value("sql").toString(),
+              R"(insert into "S"."K"( "ID", "NAME") values ( '7', 'seven'))");
+}
+
+TEST_F(GridPaste, HeaderPullDownSortsOnlyWhileBrowsing)
+{
+    load("K", 4);
+    auto *header = qobject_cast<CustomTableHeaderView *>(view()->horizontalHeader());
+    ASSERT_TRUE(header);
+    const int name = 1;
+    const QRect frame = header->sortFrame(name);
+    EXPECT_EQ(frame.width(), 12);
+    EXPECT_EQ(frame.right() + 1 + 3, header->sectionViewportPosition(name) + header->sectionSize(name));
+    QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(name) + 5, 5));
+    EXPECT_TRUE(header->showsSortFor(name));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(frame.right() + 2, 5));
+    EXPECT_TRUE(header->sortMenu()->isVisible());
+    EXPECT_TRUE(view()->selectedTableColumns().isEmpty()) << "the click opens the menu, not a selection";
+    header->sortMenu()->findChild<QAction *>("sortdesc")->trigger();
+    header->sortMenu()->hide();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    EXPECT_TRUE(owner.executer->queryString().contains("order by \"NAME\" desc"))
+        << owner.executer->queryString().toStdString();
+    EXPECT_FALSE(header->showsSortFor(name)) << "a sorted column shows no pull-down";
+
+    view()->setRecordValues("9\tnine");
+    ASSERT_EQ(grid()->state(), kGridBatchEdit);
+    QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, 5));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sortFrame(0).center()));
+    EXPECT_FALSE(header->sortMenu()->findChild<QAction *>("sortasc")->isEnabled());
+    header->sortCol(1);
+    EXPECT_EQ(grid()->numberOfRows(), 5) << "no reload while rows are pending";
+    header->sortMenu()->hide();
+}
+
+TEST_F(GridPaste, ValuePaneShowsTheCellAndWritesTheViewersEditIntoTheRow)
+{
+    static RecordingViewer *viewers[3];
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, [kind](Editor *, uint64_t, bool) {
+            auto viewer = std::make_unique<RecordingViewer>();
+            viewers[kind] = viewer.get();
+            return viewer;
+        });
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorHex);
+    EXPECT_EQ(editor.getCurrentEditorEnum(), kEditorHex);
+    grid()->ToggleEditor(kEditorText);
+    EXPECT_EQ(editor.getCurrentEditorEnum(), kEditorText) << "the text viewer replaces the hex viewer";
+    EXPECT_EQ(grid()->splitview()->count(), 2);
+
+    view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
+    EXPECT_EQ(viewers[kEditorText]->shown.toString(), "three");
+    editor.getEditorSynchronization()->EditorDidChangeWithData(QString("drei"), viewers[kEditorText]);
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("select NAME from K where ID = 3"), "drei");
+
+    // After the selection moved, a viewer's edit changes no row.
+    view()->setCurrentIndex(grid()->tableModel()->index(3, 1));
+    EditorSynchronization *syn = editor.getEditorSynchronization();
+    syn->EditorRefreshWithData(QString("three"), grid()->tableColumnAt(1)->field,
+                               grid()->tableColumnAt(1)->identifier, 2, -1, 0);
+    syn->EditorDidChangeWithData(QString("late"), viewers[kEditorText]);
+    EXPECT_EQ(syn->editingData().toString(), "late");
+    EXPECT_EQ(cell(2, 1), "drei");
+    EXPECT_EQ(cell(3, 1), "four");
+
+    grid()->ToggleEditor(kEditorText);
+    EXPECT_EQ(editor.getCurrentEditorEnum(), kEditorNone) << "toggled twice: hidden";
+    EXPECT_EQ(grid()->splitview()->count(), 1);
+    grid()->setEditor(nullptr);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
+TEST_F(GridPaste, ValuePaneSavesLargeValuesWholeOrNotAtAll)
+{
+    run("UPDATE K SET PIC = HEXTORAW('00FF10') WHERE ID = 1");
+    run("COMMIT");
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    view()->setCurrentIndex(grid()->tableModel()->index(0, 4));
+    EditorSynchronization *syn = editor.getEditorSynchronization();
+    const QVariant pic = grid()->getRowAtIndex(0).value(grid()->tableColumnAt(4)->identifier);
+    syn->EditorRefreshWithData(pic, grid()->tableColumnAt(4)->field, grid()->tableColumnAt(4)->identifier, 0,
+                               -1, 0);
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/pane";
+    QString error;
+    ASSERT_TRUE(syn->EditorBinarySave(folder + "/new/pic.bin", &error)) << error.toStdString();
+    QFile saved(folder + "/new/pic.bin");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("\x00\xff\x10", 3));
+    // A folder that cannot be written keeps the old file and reports the failure.
+    QFile::setPermissions(folder + "/new", QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFile(folder + "/new/probe").open(QIODevice::WriteOnly)) {
+        EXPECT_FALSE(syn->EditorBinarySave(folder + "/new/pic.bin", &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    QFile::setPermissions(folder + "/new", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(GridPaste, ColumnListHidesColumnsAndKeepsThemHiddenOnReload)
+{
+    load("K", 4);
+    ShowHideColumnsController *columns = grid()->constructShowHideColumnsController();
+    columns->reloadColumns();
+    QStringList names;
+    for (const ShowHideColumn &c : columns->getColToDisplay())
+        names << c.m_name;
+    ASSERT_TRUE(names.contains("BORN"));
+    const int before = grid()->tableModel()->columnCount();
+    columns->setShown(static_cast<int>(names.indexOf("BORN")), false);
+    EXPECT_EQ(grid()->tableModel()->columnCount(), before - 1);
+    owner.executer->OpenQueryThread();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(grid()->tableModel()->columnCount(), before - 1) << "hidden after the reload";
+    EXPECT_FALSE(columns->getShownColumns().contains("BORN"));
+
+    columns->toggleShowHideColumns();
+    ASSERT_TRUE(columns->isShowControl());
+    EXPECT_EQ(columns->colgrid()->count(), names.size());
+    columns->toggleShowHideColumns();
+    EXPECT_FALSE(columns->isShowControl());
+    EXPECT_TRUE(grid()->dbgrid()->isVisibleTo(&owner.host)) << "the grid is back in its place";
+    columns->DeselectAll();
+    EXPECT_EQ(grid()->tableModel()->columnCount(), 0);
+}
