@@ -31,7 +31,8 @@
 
 namespace {
 
-// With KORVANE_SCREENSHOT_DIR set (under a virtual display), a picture of the whole screen.
+// With KORVANE_SCREENSHOT_DIR set (run under xvfb-run with QT_QPA_PLATFORM=xcb), a picture of the
+// whole screen.
 void picture(const QString &name)
 {
     const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
@@ -572,7 +573,8 @@ TEST_F(GridCommands, FilePickerAsksForTheDirectoriesOnce)
 int main(int argc, char **argv)
 {
     korvane::test::IsolateHome();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
