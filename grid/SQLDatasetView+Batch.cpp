@@ -208,6 +208,7 @@ void SQLDatasetView::cancelBatch()
     }
     batch.clear();
     m_dataset->getEditedCellInGrid().clear();
+    restoreMatchListAfterCancel();
     if (m_dbgrid)
         m_dbgrid->clearSelection();
     UpdateState(kGridBrowse);

@@ -82,7 +82,7 @@ bool SQLDatasetView::textShouldBeginEditing(int shownColumn)
 
 bool SQLDatasetView::shouldEditTableColumn(int shownColumn, int64_t row)
 {
-    if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_controlWindowOpened)
         return false;
     m_fEditingCellDirty = false;
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
@@ -143,12 +143,7 @@ void SQLDatasetView::setObjectValue(const QVariant &typed, int shownColumn, int6
         f.newvalue = value;
         f.editing = false;
     }
-    current.insert(column.identifier, value);
-    m_lastSelectedRow = current;
-    m_lastRow = current;
-    m_lastRowIndex = row;
-    m_storedRow = current;
-    m_setRowIndex = row;
+    putIntoCurrentRow(column.identifier, value, row);
     if (m_state != kGridBatchEdit)
         m_dataset->getEditedCellInGrid().append(
             QVariantMap{{QStringLiteral("rowIndex"), QVariant::fromValue<qlonglong>(row)},

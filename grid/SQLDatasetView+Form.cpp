@@ -185,6 +185,8 @@ void SQLDatasetView::initToForm()
         }
         case FormControlLayout::Kind::TextFieldWithButton: {
             auto *cell = new TextFieldAndButtonCell_formView(QString(), m_dbform);
+            QObject::connect(cell, &TextFieldAndButtonCell_formView::buttonClicked, this,
+                             [this, i] { formButtonClicked(i); });
             control = cell->textField();
             placed = cell;
             break;

@@ -380,6 +380,7 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
         m_commitRollbackAfterThread = false;
         m_lastClickedRow = -1;
         m_lastClickedColumn = -1;
+        resumeWaitingFind(false);
         return;
     }
     if (m_lastSelectedRowIndex >= 0) {
@@ -415,6 +416,7 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
     if (!m_dataset->getAllValues().isEmpty())
         rebuildAllValues();
     continueWhereClicked();
+    resumeWaitingFind(true);
     if (m_commitRollbackAfterThread) {
         m_commitRollbackAfterThread = false;
         popUpWarningMessageForCommitChanges();

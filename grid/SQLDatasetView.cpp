@@ -225,18 +225,13 @@ void SQLDatasetView::loadNib()
                      [this] { SwitchToGridViewWithAnimation(true); });
     QObject::connect(m_formViewButton, &QToolButton::clicked, this,
                      [this] { SwitchToFormViewWithAnimation(true); });
-    QObject::connect(m_editSegments[0], &QToolButton::clicked, this, [this] { AddRow(); });
-    QObject::connect(m_editSegments[1], &QToolButton::clicked, this, [this] { DeleteRow(); });
-    QObject::connect(m_editSegments[2], &QToolButton::clicked, this, [this] { Post(); });
-    QObject::connect(m_editSegments[3], &QToolButton::clicked, this, [this] { Cancel(); });
-    QObject::connect(m_reloadSegments[0], &QToolButton::clicked, this, [this] {
-        if (m_reloadSegment == 0)
-            Refresh();
-    });
-    QObject::connect(m_reloadSegments[1], &QToolButton::clicked, this, [this] {
-        if (m_sqlExecuter && m_stopSegment == 1)
-            m_sqlExecuter->setStopFetch(true);
-    });
+    for (int i = 0; i < m_editSegments.size(); ++i)
+        QObject::connect(m_editSegments[i], &QToolButton::clicked, this,
+                         [this, i] { EditSegmentedPressed(i); });
+    for (int i = 0; i < m_reloadSegments.size(); ++i)
+        QObject::connect(m_reloadSegments[i], &QToolButton::clicked, this,
+                         [this, i] { ReloadSegmentedPressed(i); });
+    installGridContextMenu();
     m_progresstextfield->setText(QString());
 }
 

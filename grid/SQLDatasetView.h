@@ -6,16 +6,20 @@
 // ROWID column, shown on request. Main thread only.
 
 #include "grid/CustomTableView.h"
+#include "grid/ExportWizard.h"
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QVariantMap>
 #include <atomic>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -33,6 +37,22 @@ class SQLConnection;
 class SQLExecuter;
 struct GridStatement;
 struct GridStatementColumn;
+class DatetimePicker;
+class FileSelection;
+class FileObject;
+class QMenu;
+class GridFindHighlighting;
+class GridSearchBar;
+
+// The rows and columns a Copy As takes: selected rows ascending, whole selected columns in display order.
+struct CopyAsSelection
+{
+    QList<int64_t> rows;
+    QList<int> columns;
+};
+
+// The number typed into a width or height dialog (leading number; 0 when cancelled or none).
+float GridDialogNumber(const std::optional<QString> &answer);
 
 // The custom sort dialog (the toolkit's sort manager): keys in column order, the current order as
 // (key, ascending) pairs; false when cancelled or without keys.
@@ -264,6 +284,93 @@ public:
     // Where a click or key asked the selection to go while a row was being edited.
     void noteClickedCell(int64_t row, int column);
 
+    // Export writers, on the export wizard's worker thread: one file in consecutive calls, the handle
+    // one call returns passed to the next; the text writer writes XML when the field delimiter is 0.
+    FILE *exportRowsToTextFile(const QString &fileName, const ExportOptions &options, ExportWizard *sender,
+                               bool start, bool end, FILE *fp, bool allFields,
+                               const QStringList &fieldsToExport);
+    FILE *exportRowsToXMLFile(const QString &fileName, const ExportOptions &options, ExportWizard *sender,
+                              bool start, bool end, FILE *fp, bool allFields,
+                              const QStringList &fieldsToExport);
+    static FILE *beforeExportRowsToJSONFile(const QString &fileName, const ExportOptions &options,
+                                            ExportWizard *sender, FILE *fp);
+    FILE *exportRowsToJSONFile(const QString &fileName, const ExportOptions &options, ExportWizard *sender,
+                               bool start, bool end, FILE *fp, bool allFields,
+                               const QStringList &fieldsToExport);
+    static void afterExportRowsToJSONFile(FILE *fp);
+
+    // Date, time and file pickers of a cell or form control
+    void setDatetime(int shownColumn, int64_t row);
+    void datetimePickerSetDatetimeValue(DatetimePicker *picker, const QDateTime &date);
+    void datetimePickerWillClose(DatetimePicker *picker);
+    void setFile(int shownColumn, int64_t row);
+    void fileSelectionChose(FileSelection *picker, const FileObject &file);
+    void removeFilePane();
+    void formButtonClicked(int shownColumn);
+    bool controlWindowOpened() const { return m_controlWindowOpened; }
+    void setControlWindowOpened(bool open) { m_controlWindowOpened = open; }
+    // The server's directory objects, asked once per grid.
+    const QStringList &directoryOptions();
+    QWidget *openPicker() const { return m_openPicker; }
+
+    // Grid commands and their menu
+    void SetNULL();
+    void SetNewGUID();
+    void EditSegmentedPressed(int segment);
+    void ReloadSegmentedPressed(int segment);
+    void ReloadDataButton();
+    void StopButton();
+    void switchGridOrForm(QObject *sender);
+    void SelectAll();
+    void DeselectAll();
+    void SetColumnWidth();
+    void SetAllColumnsWidth();
+    void SetRowHeight();
+    void JumpToRow();
+    void setGridColumnWidth(const QList<int> &columns);
+    void setGridRowHeight();
+    // By the action's selector name ("SetColumnWidth:", "CopyAsInsertStatement:", ...).
+    bool validateMenuItem(const QString &action) const;
+    QMenu *gridContextMenu(const QModelIndex &clicked);
+
+    // Find and replace over the rows the grid holds; positions are columns in display order.
+    void setfindString(const QString &text, bool matchcase);
+    void processDataforFind();
+    int64_t findNumber(bool recount);
+    int64_t nextSearchRow() const;
+    int64_t previousSearchRow() const;
+    void UpdateSearchInfo(const QVariant &value, int position, int64_t row);
+    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position);
+    void unhighlightStringInLastCell();
+    bool Find(const QString &text, int mode, bool matchcase);
+    bool FindColumn(const QString &text, int mode, bool matchcase);
+    int64_t FindResultNumber(const QString &text, bool matchcase, bool isfinddata);
+    bool Replace(const QString &newValue, const QString &oldValue, int mode);
+    void highlightAllMatchedCells();
+    void highlightAllMatchedColumnCells(const QString &text, bool matchcase);
+    void unhighlightAllCells();
+    void setFindHighlighting(GridFindHighlighting *view) { m_highlighter = view; }
+    void setSearchBar(GridSearchBar *bar) { m_searchBar = bar; }
+    const QList<int64_t> &matchRows() const { return m_find.rows; }
+    const QList<int> &matchColumns() const { return m_find.cols; }
+    int64_t currentFindRow() const { return m_find.currentRow; }
+    QString currentColIdent() const { return m_find.currentColIdent; }
+    QPair<int64_t, int64_t> currentRange() const { return {m_find.rangeStart, m_find.rangeLength}; }
+    int64_t highlightRowIndex() const { return m_find.highlightRowIndex; }
+    int highlightColumnIndex() const { return m_find.highlightColumnIndex; }
+    // The find of grids without a find bar: a given text, the last one (null), or asked for (ask).
+    void FindPrompt(const QString *text, bool ask = false);
+    // A save ended: the find that waited for it runs (saved) or is dropped.
+    void resumeWaitingFind(bool saved);
+
+    // Copy As: rows as INSERT or UPDATE statements, or as tab-separated values, to the clipboard
+    CopyAsSelection copyAsSelection() const;
+    bool validateCopyAs() const;
+    QString copyAsStatementsText(bool insert);
+    QString copyAsValuesText(bool withData, bool withFieldName);
+    void copyAs(bool insert);
+    void copyAsValues(bool withData, bool withFieldName);
+
     // Large values fetched on demand
     bool leavesLargeValuesOut() const;
     void RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
@@ -319,6 +426,21 @@ protected:
     virtual void initializeFetchedBlobValue();
 
 private:
+    int shownColumnAtPosition(int position) const;
+    int positionOfIdentifier(const QString &identifier) const;
+    QString findCellText(const QVariantMap &row, int position) const;
+    QString columnTitleAt(int position) const;
+    int64_t findReferenceRow() const;
+    bool findInRow(int64_t row, int fromPosition, bool backwards, bool partOfFirst);
+    int64_t countColumnTitles(const QString &text, bool matchcase) const;
+    void restoreMatchListAfterCancel();
+    void refreshFindCount();
+    void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
+    int commandColumn(QWidget **formControl) const;
+    void setCommandValue(const QVariant &value, const QString &shown);
+    void installGridContextMenu();
+    void selectCell(int shownColumn, int64_t row);
+    QRect pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const;
     struct SaveResult;
     QList<GridStatementColumn> takingPartColumns(QVariantMap *row, bool forInsert);
     bool startSave(const GridStatement &statement, bool isUpdate, const QString &countSql);
@@ -398,6 +520,31 @@ private:
     bool m_confirmedSave = false;
     bool m_isCancel = false;
     bool m_shouldInsertOneRow = false;
+
+    // Find: the match list, its copy while a replace-all waits, and the current match.
+    struct FindState
+    {
+        QString findString;
+        bool matchcaseflag = false;
+        QList<int64_t> rows, backupRows;
+        QList<int> cols, backupCols;
+        int64_t findNumber = 0;
+        int64_t currentRow = -1, previousRow = -1, nextRow = -1;
+        QString currentColIdent;
+        int64_t rangeStart = 0, rangeLength = 0;
+        int64_t highlightRowIndex = -1;
+        int highlightColumnIndex = -1;
+        int64_t highlightStart = -1, highlightLength = 0;
+        int lastFindMode = -1;
+    } m_find;
+    GridFindHighlighting *m_highlighter = nullptr;
+    GridSearchBar *m_searchBar = nullptr;
+
+    // Pickers
+    bool m_controlWindowOpened = false;
+    bool m_directoryOptionsFetched = false;
+    QStringList m_directoryOptions;
+    QPointer<QWidget> m_openPicker;
 
     // Form view
     DBFormView *m_formView = nullptr;

@@ -47,6 +47,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <regex>
 #include <set>
 #include <string>
 #include <sys/socket.h>
@@ -414,24 +415,61 @@ void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
 }
 
-// TO_DATE(text, format) and TO_TIMESTAMP(text, format): the stored text form.
+// TO_DATE, TO_TIMESTAMP and TO_TIMESTAMP_TZ (text, format): the stored text form.
 void fnToDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    bool timestamp = sqlite3_user_data(ctx) != nullptr;
+    const int kind = sqlite3_user_data(ctx) ? *static_cast<const int *>(sqlite3_user_data(ctx)) : 0;
+    const bool timestamp = kind != 0;
     std::string text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    std::string fmt = argc > 1 ? reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))
-                               : (timestamp ? "YYYY-MM-DD HH24:MI:SS.FF" : "YYYY-MM-DD HH24:MI:SS");
+    std::string fmt = argc > 1    ? reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))
+                      : kind == 2 ? "YYYY-MM-DD HH24:MI:SS.FF TZR"
+                      : timestamp ? "YYYY-MM-DD HH24:MI:SS.FF"
+                                  : "YYYY-MM-DD HH24:MI:SS";
     standin::DateTimeFields f;
     if (!standin::parseWithFormat(text, fmt, f) && !standin::parseStoredDateTime(text, f)) {
         sqlite3_result_error(ctx, oraError(1861).text.c_str(), -1);
         return;
     }
-    std::string s = standin::storedDateTime(f, timestamp, false);
+    std::string s = standin::storedDateTime(f, timestamp, kind == 2 && f.hasZone);
     sqlite3_result_text(ctx, s.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+// TO_DSINTERVAL('[+-]D HH:MI:SS[.F]') and TO_YMINTERVAL('[+-]Y-M'): the literal as stored, checked
+// the way the server reads it.
+void fnToInterval(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool daySecond = sqlite3_user_data(ctx) != nullptr;
+    std::string text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    while (!text.empty() && text.front() == ' ')
+        text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    static const std::regex ds(R"(^[+-]?\d{1,9} \d{1,2}:\d{1,2}:\d{1,2}(\.\d{1,9})?$)");
+    static const std::regex ym(R"(^[+-]?\d{1,9}-(\d{1,2})$)");
+    std::smatch m;
+    bool valid = std::regex_match(text, m, daySecond ? ds : ym);
+    if (valid && !daySecond && std::stoi(m[1].str()) > 11) {
+        sqlite3_result_error(ctx, oraError(1843).text.c_str(), -1);
+        return;
+    }
+    if (valid && daySecond) {
+        int h = 0, mi = 0, sec = 0;
+        sscanf(text.c_str() + text.find(' ') + 1, "%d:%d:%d", &h, &mi, &sec);
+        valid = h < 24 && mi < 60 && sec < 60;
+    }
+    if (!valid) {
+        sqlite3_result_error(ctx, oraError(1867).text.c_str(), -1);
+        return;
+    }
+    sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
 }
 
 void fnHexToRaw(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -590,6 +628,14 @@ private:
         static int timestampFlag = 1;
         sqlite3_create_function(db, "to_timestamp", -1, SQLITE_UTF8, &timestampFlag, fnToDateTime, nullptr,
                                 nullptr);
+        static int timestampZoneFlag = 2;
+        sqlite3_create_function(db, "to_timestamp_tz", -1, SQLITE_UTF8, &timestampZoneFlag, fnToDateTime,
+                                nullptr, nullptr);
+        static int daySecondFlag = 1;
+        sqlite3_create_function(db, "to_dsinterval", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &daySecondFlag,
+                                fnToInterval, nullptr, nullptr);
+        sqlite3_create_function(db, "to_yminterval", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                fnToInterval, nullptr, nullptr);
         sqlite3_create_function(db, "hextoraw", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnHexToRaw,
                                 nullptr, nullptr);
         closeDb();

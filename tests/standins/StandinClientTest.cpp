@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #define STANDIN_DECL(ret, name, params) extern "C" ret name params;
 KRV_OCI_ENTRY_POINTS(STANDIN_DECL)
@@ -111,6 +112,24 @@ struct Client
             OCIDefineByPos(st, &d, err, 1, buf, sizeof buf, SQLT_STR, &ind, &len, nullptr, OCI_DEFAULT);
             sword rc = OCIStmtFetch2(st, err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
             out = rc == OCI_SUCCESS ? (ind == -1 ? "<null>" : std::string(buf, len)) : "<none>";
+        }
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return out;
+    }
+
+    // The first column of every row as text.
+    std::vector<std::string> column(const std::string &sql)
+    {
+        OCIStmt *st = prepare(sql);
+        char buf[4096] = {0};
+        sb2 ind = 0;
+        ub2 len = 0;
+        std::vector<std::string> out;
+        if (OCIStmtExecute(svc, st, err, 0, 0, nullptr, nullptr, OCI_DEFAULT) == OCI_SUCCESS) {
+            OCIDefine *d = nullptr;
+            OCIDefineByPos(st, &d, err, 1, buf, sizeof buf, SQLT_STR, &ind, &len, nullptr, OCI_DEFAULT);
+            while (OCIStmtFetch2(st, err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT) == OCI_SUCCESS)
+                out.push_back(ind == -1 ? "<null>" : std::string(buf, len));
         }
         OCIHandleFree(st, OCI_HTYPE_STMT);
         return out;
@@ -656,3 +675,66 @@ TEST_F(StandinClient, SecondLogonOnOneSessionAnswersItsOwnNumber)
     EXPECT_EQ(again.str(), "ORA-24309: already connected to a server");
     ::close(fd);
 }
+
+namespace {
+
+// The conversions copied INSERT and UPDATE statements wrap date, time and interval literals in.
+TEST_F(StandinClient, ConversionsOfCopiedStatements)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *expression;
+        const char *value; // nullptr: refused with the error below
+        sb4 error;
+    } cases[] = {
+        {"TO_TIMESTAMP_TZ('2024-03-05 07:08:09.250000 +02:00','YYYY-MM-DD HH24:MI:SS.FF TZR')",
+         "2024-03-05 07:08:09.250000000 +02:00", 0},
+        {"TO_TIMESTAMP_TZ('2024-03-05 07:08:09.000000','YYYY-MM-DD HH24:MI:SS.FF TZR')",
+         "2024-03-05 07:08:09.000000000", 0},
+        {"TO_TIMESTAMP_TZ('2024-13-05 07:08:09','YYYY-MM-DD HH24:MI:SS.FF TZR')", nullptr, 1861},
+        {"TO_DSINTERVAL('+01 02:03:04.500000')", "+01 02:03:04.500000", 0},
+        {"TO_DSINTERVAL(' 3 00:00:00 ')", "3 00:00:00", 0},
+        {"TO_DSINTERVAL('1 25:00:00')", nullptr, 1867},
+        {"TO_DSINTERVAL('1 day')", nullptr, 1867},
+        {"TO_YMINTERVAL('-02-11')", "-02-11", 0},
+        {"TO_YMINTERVAL('01-12')", nullptr, 1843},
+        {"TO_YMINTERVAL(NULL)", "<null>", 0},
+        {"HEXTORAW('41')", "41", 0},
+    };
+    for (const auto &k : cases) {
+        const std::string sql = std::string("SELECT ") + k.expression + " FROM DUAL";
+        const std::string got = c.scalar(sql);
+        if (k.value) {
+            EXPECT_EQ(got, k.value) << k.expression << ": " << c.error();
+        } else {
+            EXPECT_EQ(got, "<error>") << k.expression;
+            sb4 code = 0;
+            c.error(&code);
+            EXPECT_EQ(code, k.error) << k.expression;
+        }
+    }
+    // Into a typed column, as a copied INSERT runs.
+    ASSERT_EQ(c.run("CREATE TABLE K (ID NUMBER, TZ TIMESTAMP WITH TIME ZONE)"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("insert into \"SCOTT\".\"K\" ( \"ID\", \"TZ\") values ( 1, "
+                    "TO_TIMESTAMP_TZ('2024-03-05 07:08:09.000000 +02:00','YYYY-MM-DD HH24:MI:SS.FF TZR'))"),
+              OCI_SUCCESS)
+        << c.error();
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM K WHERE TZ IS NOT NULL"), "1");
+}
+
+// The file picker's directory list: the server's --directory options in name order.
+TEST(StandinDirectories, AllDirectoriesListsTheDirectoryOptions)
+{
+    StandinServerProcess server(
+        korvane::test::TestHomePath() + "/standin-directories",
+        {"--user", "scott:tiger", "--directory", "B_DIR=/tmp/b", "--directory", "A_DIR=/tmp/a"});
+    ASSERT_TRUE(server.start());
+    Client c;
+    ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.column("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"),
+              (std::vector<std::string>{"A_DIR", "B_DIR"}));
+}
+
+} // namespace

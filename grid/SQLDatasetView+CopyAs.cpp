@@ -1,0 +1,111 @@
+#include "grid/SQLDatasetView.h"
+
+#include "access/FileObject.h"
+#include "grid/GridFormatters.h"
+#include "platform/NullValue.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSet>
+
+CopyAsSelection SQLDatasetView::copyAsSelection() const
+{
+    CopyAsSelection selection;
+    if (!m_dbgrid || !m_dbgrid->selectionModel())
+        return selection;
+    const QItemSelectionModel *model = m_dbgrid->selectionModel();
+    for (const QModelIndex &c : model->selectedColumns())
+        selection.columns.append(c.column());
+    QHeaderView *header = m_dbgrid->horizontalHeader();
+    std::sort(selection.columns.begin(), selection.columns.end(),
+              [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
+    // Cells outside whole selected columns make their rows the selected rows.
+    const QSet<int> wholeColumns(selection.columns.cbegin(), selection.columns.cend());
+    QSet<int64_t> rows;
+    for (const QModelIndex &i : model->selectedIndexes())
+        if (!wholeColumns.contains(i.column()))
+            rows.insert(i.row());
+    selection.rows = QList<int64_t>(rows.cbegin(), rows.cend());
+    std::sort(selection.rows.begin(), selection.rows.end());
+    return selection;
+}
+
+bool SQLDatasetView::validateCopyAs() const
+{
+    if (m_resultViewType != kResultViewTableData && m_resultViewType != kResultViewQuery &&
+        m_resultViewType != kResultViewDesignPreview)
+        return false;
+    const CopyAsSelection selection = copyAsSelection();
+    return !selection.rows.isEmpty() || !selection.columns.isEmpty();
+}
+
+QString SQLDatasetView::copyAsStatementsText(bool insert)
+{
+    const CopyAsSelection selection = copyAsSelection();
+    QList<int64_t> rows = selection.rows;
+    if (rows.isEmpty() && !selection.columns.isEmpty())
+        for (int64_t i = 0; i < numberOfRows(); ++i)
+            rows.append(i);
+    QStringList statements;
+    for (int64_t row : rows)
+        statements.append((insert ? getInsertStatementForRow(row) : getUpdateStatementForRow(row)) + u';');
+    return statements.join(u'\n');
+}
+
+QString SQLDatasetView::copyAsValuesText(bool withData, bool withFieldName)
+{
+    const CopyAsSelection selection = copyAsSelection();
+    QList<int> allColumns;
+    if (m_dbgrid)
+        for (int visual = 0; visual < m_dbgrid->horizontalHeader()->count(); ++visual)
+            allColumns.append(m_dbgrid->horizontalHeader()->logicalIndex(visual));
+    const bool byRows = !selection.rows.isEmpty();
+    const QList<int> columns = byRows ? allColumns : selection.columns;
+    const auto columnOf = [this](int shown) -> const CustomTableColumn & {
+        return m_allTableColumns[m_shownColumns[shown]];
+    };
+    QStringList lines;
+    if (withFieldName && !columns.isEmpty()) {
+        QStringList names;
+        for (int c : columns)
+            names.append(columnOf(c).identifier);
+        lines.append(names.join(u'\t'));
+    }
+    if (withData && !columns.isEmpty()) {
+        QList<int64_t> rows = selection.rows;
+        if (!byRows)
+            for (int64_t i = 0; i < numberOfRows(); ++i)
+                rows.append(i);
+        const FileObjectFormatter files;
+        for (int64_t r : rows) {
+            const QVariantMap row = getRowAtIndex(r);
+            QStringList fields;
+            for (int c : columns) {
+                const CustomTableColumn &column = columnOf(c);
+                const QVariant v = row.value(column.identifier);
+                if (column.field->typeIsBinary() || column.field->typeIsBLOB())
+                    fields.append(QStringLiteral("(BLOB)"));
+                else if (!v.isValid() || IsNullValue(v))
+                    fields.append(QString());
+                else if (v.userType() == qMetaTypeId<FileObject>())
+                    fields.append(files.stringForObjectValue(v));
+                else
+                    fields.append(v.toString());
+            }
+            lines.append(fields.join(u'\t'));
+        }
+    }
+    return lines.join(u'\n');
+}
+
+void SQLDatasetView::copyAs(bool insert)
+{
+    QApplication::clipboard()->setText(copyAsStatementsText(insert));
+}
+
+void SQLDatasetView::copyAsValues(bool withData, bool withFieldName)
+{
+    QApplication::clipboard()->setText(copyAsValuesText(withData, withFieldName));
+}

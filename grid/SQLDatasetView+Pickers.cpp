@@ -1,0 +1,206 @@
+#include "grid/SQLDatasetView.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "grid/DatetimePicker.h"
+#include "platform/NullValue.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+
+namespace {
+
+// The picker type and text pattern of a field; false for a field of no date or time kind.
+bool DatetimePickerKind(const SQLDatasetField &f, int *type, QString *pattern)
+{
+    if (f.typeIsTimestamp() || f.typeIsDatetime()) {
+        *type = 0;
+        *pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    } else if (f.typeIsDate()) {
+        *type = 1;
+        *pattern = QStringLiteral("yyyy-MM-dd");
+    } else if (f.typeIsTime()) {
+        *type = 2;
+        *pattern = QStringLiteral("HH:mm:ss");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString DatetimePickerText(const SQLDatasetField &field, const QDateTime &date)
+{
+    int type = 0;
+    QString pattern;
+    if (!DatetimePickerKind(field, &type, &pattern))
+        return QString();
+    QString text = date.toString(pattern);
+    // The session's time zone applies to a zone-less TIMESTAMP WITH TIME ZONE literal.
+    if (field.typeIsOracleTimestampWithTimezone())
+        text += QStringLiteral(".000000");
+    return text;
+}
+
+QDateTime DatetimePickerStart(const SQLDatasetField &field, const QVariant &value, const QDateTime &now)
+{
+    int type = 0;
+    QString pattern;
+    if (!DatetimePickerKind(field, &type, &pattern) || value.userType() != QMetaType::QString ||
+        value.toString().isEmpty())
+        return now;
+    // A stored time of day reads as today's; a text that does not parse starts at now.
+    const QString text = value.toString().left(pattern.size());
+    if (type == 2) {
+        const QTime time = QTime::fromString(text, pattern);
+        return time.isValid() ? QDateTime(now.date(), time) : now;
+    }
+    const QDateTime parsed = QDateTime::fromString(text, pattern);
+    return parsed.isValid() ? parsed : now;
+}
+
+// A picker opened for a cell edits the selected row: the cell becomes the current one.
+void SQLDatasetView::selectCell(int shownColumn, int64_t row)
+{
+    if (m_dbgrid && m_model && row != selectedRow())
+        m_dbgrid->selectionModel()->setCurrentIndex(m_model->index(static_cast<int>(row), shownColumn),
+                                                    QItemSelectionModel::ClearAndSelect);
+}
+
+QRect SQLDatasetView::pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const
+{
+    if (!m_isGridView && shownColumn >= 0 && shownColumn < m_formControls.size()) {
+        QWidget *control = m_formControls[shownColumn];
+        *anchorView = control;
+        return control->rect();
+    }
+    *anchorView = m_dbgrid ? m_dbgrid->viewport() : nullptr;
+    return m_dbgrid && m_model ? m_dbgrid->visualRect(m_model->index(static_cast<int>(row), shownColumn))
+                               : QRect();
+}
+
+void SQLDatasetView::setDatetime(int shownColumn, int64_t row)
+{
+    if (!m_dataset || shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_controlWindowOpened)
+        return;
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    int type = 0;
+    QString pattern;
+    if (!DatetimePickerKind(*column.field, &type, &pattern))
+        return;
+    QVariant value;
+    if (m_isGridView) {
+        selectCell(shownColumn, row);
+        value = getRowAtIndex(row).value(column.identifier);
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_formControls.value(shownColumn))) {
+        value = line->text();
+        row = selectedRow();
+    }
+    m_controlWindowOpened = true;
+    QWidget *anchorView = nullptr;
+    const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
+    auto *picker = new DatetimePicker(this, anchorView, type, shownColumn, row);
+    picker->setDatetime(DatetimePickerStart(*column.field, value, QDateTime::currentDateTime()));
+    m_openPicker = picker;
+    picker->showAt(PickerAnchorUnder(anchorView, cell));
+}
+
+void SQLDatasetView::datetimePickerSetDatetimeValue(DatetimePicker *picker, const QDateTime &date)
+{
+    const int shownColumn = picker->column();
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || !m_dataset)
+        return;
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    const QString text = DatetimePickerText(*column.field, date);
+    if (text.isEmpty())
+        return;
+    column.field->editing = true;
+    setObjectValue(text, shownColumn, picker->row());
+    if (!m_isGridView)
+        if (auto *line = qobject_cast<QLineEdit *>(m_formControls.value(shownColumn)))
+            line->setText(text);
+    if (m_dbgrid)
+        m_dbgrid->viewport()->update();
+    if (m_state == kGridBrowse)
+        UpdateState(kGridEdit);
+}
+
+void SQLDatasetView::datetimePickerWillClose(DatetimePicker *)
+{
+    m_controlWindowOpened = false;
+}
+
+const QStringList &SQLDatasetView::directoryOptions()
+{
+    if (m_directoryOptionsFetched || !m_dataset || !m_dataset->connection())
+        return m_directoryOptions;
+    m_directoryOptionsFetched = true;
+    SQLConnection *connection = m_dataset->connection();
+    std::unique_ptr<SQLResult> result = connection->queryString(
+        QStringLiteral("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"));
+    if (!result)
+        return m_directoryOptions;
+    for (QVariant row = result->fetchRowAsDictionary(); row.isValid(); row = result->fetchRowAsDictionary())
+        m_directoryOptions.append(row.toMap().value(QStringLiteral("DIRECTORY_NAME")).toString());
+    result->fetchIsOver();
+    return m_directoryOptions;
+}
+
+void SQLDatasetView::setFile(int shownColumn, int64_t row)
+{
+    if (!isOracle() || shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_controlWindowOpened)
+        return;
+    const QStringList &directories = directoryOptions();
+    m_controlWindowOpened = true;
+    if (!m_isGridView)
+        row = selectedRow();
+    else
+        selectCell(shownColumn, row);
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    const QVariant value = getRowAtIndex(row).value(column.identifier);
+    const FileObject file = value.userType() == qMetaTypeId<FileObject>()
+                                ? value.value<FileObject>()
+                                : FileObject(QString(), QString(), 0);
+    QWidget *anchorView = nullptr;
+    const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
+    auto *picker = new FileSelection(this, anchorView, file, directories, shownColumn, row);
+    m_openPicker = picker;
+    picker->showAt(PickerAnchorUnder(anchorView, cell));
+}
+
+void SQLDatasetView::fileSelectionChose(FileSelection *picker, const FileObject &file)
+{
+    const int shownColumn = picker->column();
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || !m_dataset)
+        return;
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    SQLDatasetField &f = *column.field;
+    const QVariant value = QVariant::fromValue(file);
+    f.edited = true;
+    f.newvalue = value;
+    f.editing = false;
+    putIntoCurrentRow(column.identifier, value, picker->row());
+    if (!m_isGridView)
+        updateForm();
+    else if (m_dbgrid)
+        m_dbgrid->viewport()->update();
+    if (m_state == kGridBrowse)
+        UpdateState(kGridEdit);
+}
+
+void SQLDatasetView::removeFilePane()
+{
+    m_controlWindowOpened = false;
+}
+
+void SQLDatasetView::formButtonClicked(int shownColumn)
+{
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size())
+        return;
+    const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
+    if (f.typeIsFile())
+        setFile(shownColumn, selectedRow());
+    else
+        setDatetime(shownColumn, selectedRow());
+}

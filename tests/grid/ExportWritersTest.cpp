@@ -1,0 +1,589 @@
+// The grid's export writers over an in-process Oracle dataset: text, CSV, XML and JSON bytes for the
+// worked example and the format's edge cases, batches, selections, cancel and failures, and every file
+// read back with Python's csv, json and xml.etree against the source values. Also the export date
+// and time rewriting.
+
+#include "grid/ExportTime.h"
+#include "grid/SQLDatasetView+ExportToFile.h"
+#include "grid/SQLDatasetView.h"
+
+#include "access/SQLConnection.h"
+#include "platform/NullValue.h"
+#include "platform/StringEncoding.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+struct Column
+{
+    QString name;
+    int code; // universal type
+    uint32_t apiType = 1;
+};
+
+// Records what the writers tell the wizard; cancels after a number of rows when asked to.
+class RecordingWizard : public ExportWizard
+{
+public:
+    bool selectedRowsOnly() const override { return !selection.isEmpty(); }
+    QList<int64_t> getSelectedRowEnumerator() const override { return selection; }
+    void progressIncrementBy(int64_t rows) override
+    {
+        progress += rows;
+        if (cancelAfter > 0 && progress >= cancelAfter)
+            signaledCanelExport = true;
+    }
+    void addMessageAndSchedule(const QString &message) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        messages.append(message);
+    }
+    QList<int64_t> selection;
+    int64_t progress = 0;
+    int64_t cancelAfter = 0;
+    QStringList messages;
+
+private:
+    std::mutex m_lock;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString dataFolder()
+{
+    return qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/export";
+}
+
+class ExportWriters : public ::testing::Test
+{
+protected:
+    void SetUp() override { folder = QString::fromStdString(korvane::test::TestHomePath()) + "/export"; }
+
+    // A grid over an Oracle dataset of the given columns and rows (values as the row dictionary has them).
+    void makeGrid(const QList<Column> &columns, const QList<QVariantList> &rows)
+    {
+        dataset = SQLDataset::GetInstanceByContext(&connection, nullptr, QString());
+        QList<SQLDatasetField> fields;
+        for (const Column &c : columns) {
+            SQLDatasetField f(c.apiType, kServerTypeOracle, false);
+            f.setTypeWithUDDTAndAPITypeID(static_cast<UniversalDbDataType>(c.code), c.apiType);
+            f.setPathname(NonFlattenPath({c.name}));
+            f.setComposedName(c.name);
+            fields.append(f);
+        }
+        dataset->setFields(fields);
+        dataset->resetGridData(static_cast<uint32_t>(columns.size()));
+        grid = SQLDatasetView::GetInstanceByDataset(dataset, kResultViewNone);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QVariantMap row;
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                row.insert(columns[c].name, rows[r].value(c));
+            grid->setRowAtIndex(row, r);
+        }
+    }
+    void makeWorkedExample() { makeGrid({{"ID", 3}, {"NAME", 30}}, {{1, "a,b"}, {2, KNullValue()}}); }
+    static ExportOptions csvOptions()
+    {
+        ExportOptions o;
+        o.includeColumnTitles = true;
+        o.fieldDelimiter = ',';
+        o.quotedFieldsChar = '"';
+        o.rowDelimiter = "\r\n";
+        o.decimalSymbol = '.';
+        return o;
+    }
+    enum class Kind { Text, XML, JSON };
+    // One file written in the given number of calls over the grid's rows.
+    QByteArray exportFile(Kind kind, const ExportOptions &options, const QString &name, int calls = 1,
+                          const QStringList &fields = {})
+    {
+        const QString path = folder + "/" + name;
+        FILE *fp = nullptr;
+        if (kind == Kind::JSON)
+            fp = SQLDatasetView::beforeExportRowsToJSONFile(path, options, &wizard, nullptr);
+        for (int i = 0; i < calls; ++i) {
+            const bool start = i == 0, end = i == calls - 1;
+            if (kind == Kind::Text)
+                fp = grid->exportRowsToTextFile(path, options, &wizard, start, end, fp, fields.isEmpty(),
+                                                fields);
+            else if (kind == Kind::XML)
+                fp = grid->exportRowsToXMLFile(path, options, &wizard, start, end, fp, fields.isEmpty(),
+                                               fields);
+            else
+                fp = grid->exportRowsToJSONFile(path, options, &wizard, start, end, fp, fields.isEmpty(),
+                                                fields);
+        }
+        if (kind == Kind::JSON)
+            SQLDatasetView::afterExportRowsToJSONFile(fp);
+        return readAll(path);
+    }
+
+    SQLConnection connection{kServerTypeOracle};
+    std::shared_ptr<SQLDataset> dataset;
+    std::unique_ptr<SQLDatasetView> grid;
+    RecordingWizard wizard;
+    QString folder;
+};
+
+TEST_F(ExportWriters, WorkedExampleMatchesTheGoldenFiles)
+{
+    makeWorkedExample();
+    const struct
+    {
+        Kind kind;
+        const char *golden;
+    } cases[] = {{Kind::Text, "worked-example.txt"},
+                 {Kind::XML, "worked-example.xml"},
+                 {Kind::JSON, "worked-example.json"}};
+    for (const auto &c : cases) {
+        const QByteArray written = exportFile(c.kind, csvOptions(), c.golden);
+        EXPECT_EQ(written, readAll(dataFolder() + "/" + c.golden)) << c.golden;
+    }
+    EXPECT_FALSE(wizard.hasErrors.load());
+    EXPECT_EQ(wizard.processedRecords.load(), 6);
+}
+
+// The same rows in three calls give one header, one prolog and one tail, and JSON rows joined across
+// the calls; a middle call without rows adds nothing.
+TEST_F(ExportWriters, BatchesOfOneFileShareHeaderPrologAndTail)
+{
+    makeWorkedExample();
+    const QByteArray text = exportFile(Kind::Text, csvOptions(), "batches.txt", 3);
+    EXPECT_EQ(text,
+              QByteArray("\"ID\",\"NAME\"\r\n") + QByteArray("\"1\",\"a,b\"\r\n\"2\",\r\n").repeated(3));
+    const QByteArray xml = exportFile(Kind::XML, csvOptions(), "batches.xml", 3);
+    EXPECT_EQ(xml.count("<?xml"), 1);
+    EXPECT_EQ(xml.count("<RECORDS>"), 1);
+    EXPECT_EQ(xml.count("</RECORDS>"), 1);
+    EXPECT_EQ(xml.count("<RECORD>"), 6);
+    EXPECT_TRUE(xml.endsWith("</RECORD>\r\n</RECORDS>\r\n"));
+    const QByteArray json = exportFile(Kind::JSON, csvOptions(), "batches.json", 3);
+    EXPECT_EQ(json.count("{\n\"ID\""), 6);
+    EXPECT_EQ(json.count("},\n{"), 5);
+    EXPECT_EQ(QJsonDocument::fromJson(json).object().value("RECORDS").toArray().size(), 6);
+
+    // A first call that holds no rows: the next call's first row has no separator before it.
+    const QString path = folder + "/empty-first.json";
+    FILE *fp = SQLDatasetView::beforeExportRowsToJSONFile(path, csvOptions(), &wizard, nullptr);
+    makeGrid({{"ID", 3}}, {});
+    fp = grid->exportRowsToJSONFile(path, csvOptions(), &wizard, true, false, fp, true, {});
+    makeGrid({{"ID", 3}}, {{7}});
+    fp = grid->exportRowsToJSONFile(path, csvOptions(), &wizard, false, true, fp, true, {});
+    SQLDatasetView::afterExportRowsToJSONFile(fp);
+    EXPECT_EQ(readAll(path), QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":\"7\"\n}\n]\n}"));
+}
+
+TEST_F(ExportWriters, TextFieldsFollowTheQualifierAndEnclosingRules)
+{
+    const struct
+    {
+        const char *name;
+        int code;
+        QVariant value;
+        char delimiter;
+        char qualifier;
+        char decimal;
+        bool blankIfZero;
+        QByteArray line; // the data line without its row delimiter
+    } cases[] = {
+        {"quote doubled in qualified text", 30, "say \"hi\"", ',', '"', '.', false, "\"say \"\"hi\"\"\""},
+        {"no qualifier: unchanged", 30, "say \"hi\"", ',', 0, '.', false, "say \"hi\""},
+        {"no qualifier: delimiter encloses", 30, "a,b", ',', 0, '.', false, "\"a,b\""},
+        {"no qualifier: line feed encloses", 30, "a\nb", ',', 0, '.', false, "\"a\nb\""},
+        {"no qualifier: leading space kept", 30, " lead", ',', 0, '.', false, " lead"},
+        {"apostrophe qualifier around numbers", 3, 12, ',', '\'', '.', false, "'12'"},
+        {"apostrophe doubled in apostrophe text", 30, "it's", ',', '\'', '.', false, "'it''s'"},
+        {"other qualifier never doubled", 30, "a|b\"", ',', '|', '.', false, "|a|b\"|"},
+        {"zero number blank", 3, 0, ',', '"', '.', true, ""},
+        {"zero held as text in a number column", 9, "0", ',', 0, '.', true, "0"},
+        {"decimal comma with comma delimiter", 9, "12.5", ',', 0, ',', false, "\"12,5\""},
+        {"whole number with comma delimiter", 9, "12", ',', 0, ',', false, "12"},
+        {"decimal text plain form", 9, "007.50", ';', 0, '.', false, "7.5"},
+        {"number text that is no number", 9, "n/a", ';', 0, '.', false, "n/a"},
+        {"null", 30, KNullValue(), ',', '"', '.', false, ""},
+        {"empty text", 30, "", ',', '"', '.', false, ""},
+        {"tab delimiter", 30, "a\tb", '\t', 0, '.', false, "\"a\tb\""},
+    };
+    for (const auto &c : cases) {
+        makeGrid({{"V", c.code}, {"W", 30}}, {{c.value, "x"}});
+        ExportOptions o = csvOptions();
+        o.includeColumnTitles = false;
+        o.fieldDelimiter = c.delimiter;
+        o.quotedFieldsChar = c.qualifier;
+        o.decimalSymbol = c.decimal;
+        o.blankIfZero = c.blankIfZero;
+        o.rowDelimiter = "\n";
+        const QByteArray w =
+            c.qualifier ? QByteArray(1, c.qualifier) + "x" + QByteArray(1, c.qualifier) : "x";
+        EXPECT_EQ(exportFile(Kind::Text, o, "field.txt"), c.line + c.delimiter + w + "\n") << c.name;
+    }
+}
+
+TEST_F(ExportWriters, HeaderNamesAreQuotedWhenTheyNeedIt)
+{
+    makeGrid({{" A", 30}, {"B,C", 30}, {"D", 30}}, {});
+    ExportOptions o = csvOptions();
+    o.quotedFieldsChar = 0;
+    o.rowDelimiter = "\n";
+    EXPECT_EQ(exportFile(Kind::Text, o, "head.txt"), QByteArray("\" A\",\"B,C\",D\n"));
+    o.quotedFieldsChar = '\'';
+    EXPECT_EQ(exportFile(Kind::Text, o, "head2.txt"), QByteArray("' A','B,C','D'\n"));
+}
+
+// A field longer than the formatting buffer is written whole, with one pair of qualifiers.
+TEST_F(ExportWriters, LongFieldsAreWrittenInChunks)
+{
+    const QString longText = QString("ab\"c").repeated(50000);
+    makeGrid({{"V", 31}}, {{longText}});
+    ExportOptions o = csvOptions();
+    o.includeColumnTitles = false;
+    QByteArray expected = longText.toUtf8();
+    expected.replace("\"", "\"\"");
+    EXPECT_EQ(exportFile(Kind::Text, o, "long.txt"), "\"" + expected + "\"\r\n");
+    o.quotedFieldsChar = 0;
+    EXPECT_EQ(exportFile(Kind::Text, o, "long-plain.txt"), longText.toUtf8() + "\r\n");
+}
+
+TEST_F(ExportWriters, XMLElementsNamesEscapingAndBase64)
+{
+    QByteArray blob;
+    for (int i = 0; i < 100; ++i)
+        blob.append(static_cast<char>(i));
+    makeGrid(
+        {{"ORDER DATE", 30}, {"KORVANE ROWID", 30}, {"a<b", 30}, {"T", 30}, {"B", 39}, {"N", 3}, {"F", 43}},
+        {{"d", "r", "x", "a&<>\"'\r", blob, 0, KNullValue()}});
+    ExportOptions o = csvOptions();
+    o.blankIfZero = true;
+    const QByteArray xml = exportFile(Kind::XML, o, "names.xml");
+    const QByteArray base64 = blob.toBase64();
+    const QByteArray lines = base64.left(64) + "\n" + base64.mid(64, 64) + "\n" + base64.mid(128) + "\n";
+    EXPECT_EQ(xml, QByteArray("<?xml version=\"1.0\"?>\r\n<RECORDS>\r\n<RECORD>\r\n"
+                              "\t<ORDER_DATE>d</ORDER_DATE>\r\n"
+                              "\t<KORVANE_ROWID_>r</KORVANE_ROWID_>\r\n"
+                              "\t<a_b>x</a_b>\r\n"
+                              "\t<T>a&amp;&lt;&gt;&quot;&apos;&#13;</T>\r\n"
+                              "\t<B dt=\"bin.base64\">") +
+                       lines +
+                       "</B>\r\n"
+                       "\t<N>0</N>\r\n"
+                       "</RECORD>\r\n</RECORDS>\r\n");
+    EXPECT_TRUE(wizard.messages.isEmpty()) << wizard.messages.join("|").toStdString();
+}
+
+TEST_F(ExportWriters, XMLLeavesOutWhatXML10CannotHoldAndSaysSoOnce)
+{
+    makeGrid({{"T", 30}}, {{QString("a\x01"
+                                    "b")},
+                           {QString("c\x1f")}});
+    const QByteArray xml = exportFile(Kind::XML, csvOptions(), "control.xml", 2);
+    EXPECT_NE(xml.indexOf("\t<T>ab</T>"), -1);
+    EXPECT_NE(xml.indexOf("\t<T>c</T>"), -1);
+    ASSERT_EQ(wizard.messages.size(), 1) << wizard.messages.join("|").toStdString();
+    EXPECT_TRUE(wizard.messages[0].startsWith("[Wrn] [Exp] "));
+}
+
+TEST_F(ExportWriters, XMLInAnotherEncodingNamesIt)
+{
+    makeGrid({{"T", 30}}, {{QString::fromUtf8("caf\u00e9")}});
+    ExportOptions o = csvOptions();
+    o.encoding = kStringEncodingISOLatin1;
+    const QByteArray xml = exportFile(Kind::XML, o, "latin1.xml");
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n")) << xml.toStdString();
+    EXPECT_NE(xml.indexOf("<T>caf\xe9</T>"), -1);
+    o.encoding = kStringEncodingUTF8;
+    EXPECT_TRUE(exportFile(Kind::XML, o, "utf8.xml").startsWith("<?xml version=\"1.0\"?>\r\n"));
+}
+
+TEST_F(ExportWriters, JSONIsUTF8AndKeepsHiddenColumns)
+{
+    connection.setEncoding(kStringEncodingISOLatin1);
+    makeGrid({{"ID", 3}, {"T", 30}, {"RAW", 27}, {"B", 39}, {"KORVANE_ROWID", 30}},
+             {{5, QString::fromUtf8("\u00e9\"\n"), QByteArray("\xe9t"), QByteArray("zz"), "AAA"}});
+    const QByteArray json = exportFile(Kind::JSON, csvOptions(), "hidden.json");
+    EXPECT_EQ(
+        json,
+        QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":\"5\",\n\"T\":\"\xc3\xa9\\\"\\n\",\n\"RAW\":\"\xc3\xa9t\",\n"
+                   "\"B\":\"\",\n\"KORVANE_ROWID\":\"AAA\"\n}\n]\n}"));
+    ExportOptions o = csvOptions();
+    o.includeColumnTitles = true;
+    const QByteArray text = exportFile(Kind::Text, o, "hidden.txt");
+    EXPECT_EQ(text.indexOf("KORVANE_ROWID"), -1);
+    EXPECT_EQ(exportFile(Kind::XML, o, "hidden.xml").indexOf("KORVANE_ROWID"), -1);
+    // Trailing fields left out: each object ends with its last exported field.
+    EXPECT_EQ(exportFile(Kind::JSON, o, "some.json", 1, {"ID", "T"}),
+              QByteArray("{\n\"RECORDS\":[\n{\n\"ID\":\"5\",\n\"T\":\"\xc3\xa9\\\"\\n\"\n}\n]\n}"));
+}
+
+TEST_F(ExportWriters, ByteValuesStayEmptyInTextFilesWithOneLogLine)
+{
+    makeGrid({{"ID", 3}, {"B", 39}, {"R", 27}},
+             {{1, QByteArray("x"), QByteArray("y")}, {2, QByteArray("z"), KNullValue()}});
+    ExportOptions o = csvOptions();
+    o.includeColumnTitles = false;
+    EXPECT_EQ(exportFile(Kind::Text, o, "bytes.txt", 2), QByteArray("\"1\",,\r\n\"2\",,\r\n").repeated(2));
+    ASSERT_EQ(wizard.messages.size(), 1) << wizard.messages.join("|").toStdString();
+    EXPECT_TRUE(wizard.messages[0].contains("B, R"));
+}
+
+TEST_F(ExportWriters, SelectedRowsInTheEnumeratorsOrder)
+{
+    makeGrid({{"ID", 3}}, {{0}, {1}, {2}, {3}});
+    wizard.selection = {3, 1};
+    ExportOptions o = csvOptions();
+    o.includeColumnTitles = false;
+    o.quotedFieldsChar = 0;
+    EXPECT_EQ(exportFile(Kind::Text, o, "selected.txt"), QByteArray("3\r\n1\r\n"));
+    EXPECT_EQ(wizard.processedRecords.load(), 2);
+}
+
+// Cancelled after a block: the file is closed with what was written; XML still gets its last line.
+TEST_F(ExportWriters, CancelClosesTheFile)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.append(QVariantList{i});
+    makeGrid({{"ID", 3}}, rows);
+    wizard.cancelAfter = 1000;
+    ExportOptions o = csvOptions();
+    o.includeColumnTitles = false;
+    const QString path = folder + "/cancel.txt";
+    FILE *fp = grid->exportRowsToTextFile(path, o, &wizard, true, false, nullptr, true, {});
+    EXPECT_EQ(fp, nullptr);
+    const qsizetype lines = readAll(path).count("\r\n");
+    EXPECT_GE(lines, 1000);
+    EXPECT_LT(lines, 3000);
+    EXPECT_EQ(wizard.processedRecords.load(), lines);
+    RecordingWizard again;
+    again.cancelAfter = 1000;
+    const QString xmlPath = folder + "/cancel.xml";
+    EXPECT_EQ(grid->exportRowsToXMLFile(xmlPath, o, &again, true, false, nullptr, true, {}), nullptr);
+    EXPECT_TRUE(readAll(xmlPath).endsWith("</RECORD>\r\n</RECORDS>\r\n"));
+}
+
+TEST_F(ExportWriters, OpenAndWriteFailuresAreReported)
+{
+    makeWorkedExample();
+    QDir().mkpath(folder);
+    QFile blocker(folder + "/plain-file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = folder + "/plain-file/out.txt";
+    EXPECT_EQ(grid->exportRowsToTextFile(path, csvOptions(), &wizard, true, true, nullptr, true, {}),
+              nullptr);
+    EXPECT_TRUE(wizard.hasErrors.load());
+    ASSERT_EQ(wizard.messages.size(), 1);
+    EXPECT_EQ(wizard.messages[0],
+              QString("[Err] [Exp] The file cannot be opened for writing:\n%1\n").arg(path));
+    EXPECT_FALSE(QFile::exists(path));
+
+    RecordingWizard full;
+    EXPECT_EQ(grid->exportRowsToTextFile("/dev/full", csvOptions(), &full, true, true, nullptr, true, {}),
+              nullptr);
+    EXPECT_TRUE(full.hasErrors.load());
+    ASSERT_EQ(full.messages.size(), 1);
+    EXPECT_TRUE(full.messages[0].startsWith("[Err] [Exp] ")) << full.messages[0].toStdString();
+}
+
+// Python's readers give back the source values: a null is an empty field (text, JSON) or no element.
+TEST_F(ExportWriters, PythonReadsEveryFormatBack)
+{
+    const QList<QVariantList> rows = {
+        {1, "plain", "with,comma", QString::fromUtf8("\u00fcml\u00e4ut \u20ac"),
+         QByteArray("\x00\x01\xff", 3)},
+        {2, KNullValue(), "quote \" and ' here", "line\nfeed\r\nand cr", QByteArray()},
+        {3, "  spaced  ", "<tag>&amp;", "", KNullValue()},
+    };
+    makeGrid({{"ID", 3}, {"A", 30}, {"B", 30}, {"C NAME", 31}, {"BIN", 39}}, rows);
+    QJsonArray source;
+    for (const QVariantList &row : rows) {
+        QJsonArray values;
+        for (const QVariant &v : row) {
+            if (IsNullValue(v))
+                values.append(QJsonValue::Null);
+            else if (v.userType() == QMetaType::QByteArray)
+                values.append(QJsonObject{{"base64", QString::fromLatin1(v.toByteArray().toBase64())}});
+            else
+                values.append(v.toString());
+        }
+        source.append(values);
+    }
+    const struct
+    {
+        const char *format;
+        Kind kind;
+        char delimiter;
+        char qualifier;
+        uint64_t encoding;
+        const char *file;
+    } cases[] = {
+        {"csv", Kind::Text, ',', '"', kStringEncodingUTF8, "back.csv"},
+        {"csv", Kind::Text, ',', 0, kStringEncodingUTF8, "back-plain.csv"},
+        {"csv", Kind::Text, '\t', '"', kStringEncodingUTF8, "back.txt"},
+        {"xml", Kind::XML, 0, 0, kStringEncodingUTF8, "back.xml"},
+        {"xml", Kind::XML, 0, 0, kStringEncodingWindowsCP1252, "back-1252.xml"},
+        {"json", Kind::JSON, 0, 0, kStringEncodingUTF8, "back.json"},
+    };
+    for (const auto &c : cases) {
+        ExportOptions o = csvOptions();
+        o.fieldDelimiter = c.delimiter ? c.delimiter : ',';
+        o.quotedFieldsChar = c.qualifier;
+        o.encoding = c.encoding;
+        exportFile(c.kind, o, c.file);
+        QJsonObject spec{{"format", c.format},
+                         {"file", folder + "/" + c.file},
+                         {"delimiter", QString(QLatin1Char(o.fieldDelimiter))},
+                         {"quote", c.qualifier ? QString(QLatin1Char(c.qualifier)) : QString("\"")},
+                         {"encoding", QString::fromLatin1(FindStringEncoding(c.encoding)->ianaName)},
+                         {"columns", QJsonArray{"ID", "A", "B", "C NAME", "BIN"}},
+                         {"elements", QJsonArray{"ID", "A", "B", "C_NAME", "BIN"}},
+                         {"header", true},
+                         {"rows", source}};
+        const QString specPath = folder + "/" + c.file + ".spec.json";
+        QFile specFile(specPath);
+        ASSERT_TRUE(specFile.open(QIODevice::WriteOnly));
+        specFile.write(QJsonDocument(spec).toJson());
+        specFile.close();
+        QProcess python;
+        python.start(
+            "python3",
+            {qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/grid/export_readback.py", specPath});
+        ASSERT_TRUE(python.waitForFinished(30000));
+        EXPECT_EQ(python.exitCode(), 0) << c.file << ": " << python.readAllStandardError().toStdString();
+    }
+}
+
+TEST(ExportFormatting, BufferFieldsAndBase64)
+{
+    char buffer[m_iBufferSize];
+    const struct
+    {
+        const char *source;
+        char qualifier;
+        bool force;
+        const char *out;
+    } fields[] = {
+        {"abc", '"', false, "abc"},     {"abc", '"', true, "\"abc\""},  {"a,c", '"', false, "\"a,c\""},
+        {"a\"c", '"', false, "a\"\"c"}, {" ab", '"', false, "\" ab\""}, {"ab\t", '"', false, "\"ab\t\""},
+        {"", '"', false, ""},           {"", '"', true, "\"\""},        {"a\"c", 0, true, "a\"c"},
+    };
+    for (const auto &f : fields) {
+        size_t written = 0;
+        bool enclosed = false;
+        const char *end = f.source + strlen(f.source);
+        EXPECT_EQ(
+            sprintStringField(f.source, end, buffer, &written, ',', f.qualifier, 0, f.force, true, &enclosed),
+            nullptr);
+        EXPECT_EQ(std::string(buffer, written), f.out) << f.source;
+    }
+    EXPECT_EQ(encodeBase64(QByteArray()), QString());
+    EXPECT_EQ(encodeBase64(QByteArray(48, 'x')), QString(QByteArray(48, 'x').toBase64()) + "\n");
+    const QString two = encodeBase64(QByteArray(49, 'x'));
+    EXPECT_EQ(two.count('\n'), 2);
+    EXPECT_EQ(two.indexOf('\n'), 64);
+}
+
+TEST(ExportFormatting, DateAndTimeRewriting)
+{
+    const struct
+    {
+        const char *text;
+        int fieldType;
+        int dbType;
+        int version;
+        const char *order;
+        char dateDelimiter, timeDelimiter, decimal;
+        const char *out;
+    } cases[] = {
+        {"2024-03-05 07:08:09.123+08", 11, 2, 90000, "dmy", '/', ':', ',', "05/03/2024 07:08:09,123+08"},
+        {"2024-03-05", 14, 1, 80000, "ymd", '-', ':', '.', "2024-03-05"},
+        {"20240305070809", 10, 1, 40020, "mdy", '/', ':', '.', "03/05/2024 07:08:09"},
+        {"12:30", 15, 1, 80000, "ymd", '-', ':', '.', "12:00:00"},
+        {"07:08:09+05:00", 12, 2, 90000, "ymd", '-', ':', '.', "07:08:09+05:00"},
+        {"07:08:09+05:00", 15, 2, 90000, "ymd", '-', ':', '.', "07:08:09"},
+        {"07:08:09-05:00", 12, 2, 90000, "ymd", '-', ':', '.', "00:00:00"},
+        {"   ", 13, 1, 80000, "dym", '/', ':', '.', "00/00/00 00:00:00"},
+        {"2024-03-05 07:08:09.123+08", 11, 1, 80000, "ymd", '-', ':', '.', "2024-03-05 07:08:09.123"},
+        {"2024-01-01", 16, 1, 80000, "ymd", '-', ':', '.', "2024"},
+        {"2024-03-05", 9, 1, 80000, "ymd", '-', ':', '.', ""},
+        {"2024-03-05", 18, 1, 80000, "ymd", '-', ':', '.', ""},
+    };
+    for (const auto &c : cases) {
+        ExportOptions o;
+        o.dateOrder = c.order;
+        o.dateDelimiter = c.dateDelimiter;
+        o.timeDelimiter = c.timeDelimiter;
+        o.decimalSymbol = c.decimal;
+        EXPECT_EQ(ExportTime(c.text, o, c.fieldType, c.dbType, c.version).description(), QString(c.out))
+            << c.text;
+    }
+    EXPECT_EQ(intToStringWithZero(5), "05");
+    EXPECT_EQ(intToStringWithZero(0), "00");
+    EXPECT_EQ(intToStringWithZero(2024), "2024");
+}
+
+TEST(ExportFormatting, ElementNamesAndDecimalText)
+{
+    const struct
+    {
+        const char *name;
+        bool oracle;
+        const char *element;
+    } names[] = {
+        {"ORDER DATE", true, "ORDER_DATE"},
+        {"KORVANE ROWID", true, "KORVANE_ROWID_"},
+        {"KORVANE ROWNUM", true, "KORVANE_ROWNUM_"},
+        {"KORVANE ROWID", false, "KORVANE_ROWID"},
+        {"KORVANE_ROWID", true, "KORVANE_ROWID"},
+        {"1ABC", true, "_ABC"},
+        {"A&B", true, "A_B"},
+        {"", true, "_"},
+        {"na\xc3\xafve", true, "na\xc3\xafve"},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(ExportXMLElementName(QString::fromUtf8(n.name), n.oracle), QString::fromUtf8(n.element))
+            << n.name;
+    const struct
+    {
+        const char *text;
+        char decimal;
+        bool found;
+        const char *out;
+    } numbers[] = {
+        {"12.5", ',', true, "12,5"}, {"007.50", '.', true, "7.5"}, {"-0.0", '.', true, "0"},
+        {".5", '.', true, "0.5"},    {"1e3", '.', true, "1000"},   {"1.5E-2x", '.', true, "0.015"},
+        {" 42abc", '.', true, "42"}, {"abc", '.', false, ""},      {"-", '.', false, ""},
+    };
+    for (const auto &n : numbers) {
+        QString out;
+        EXPECT_EQ(ExportDecimalText(n.text, n.decimal, &out), n.found) << n.text;
+        if (n.found) {
+            EXPECT_EQ(out, QString(n.out)) << n.text;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    korvane::test::IsolateHome();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

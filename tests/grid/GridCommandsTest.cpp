@@ -1,0 +1,581 @@
+// A table grid's commands over the stand-in server: Copy As, Set NULL, the width and height dialogs,
+// find and replace with its match list, and the date and file pickers; plus the rules they use.
+
+#include "TableGridHost.h"
+#include "grid/DatetimePicker.h"
+#include "grid/GridFind.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "platform/NullValue.h"
+#include "standins/StandinServerProcess.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// With KORVANE_SCREENSHOT_DIR set (run under xvfb-run with QT_QPA_PLATFORM=xcb), a picture of the
+// whole screen.
+void picture(const QString &name)
+{
+    const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+// Answers the next modal input box with a text (or cancels it with a null text).
+void answerInputBox(const QString &text)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (auto *line = modal->findChild<QLineEdit *>())
+            line->setText(text);
+        if (dialog)
+            text.isNull() ? dialog->reject() : dialog->accept();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+class GridCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+        server = std::make_unique<korvane::test::StandinServerProcess>(
+            korvane::test::TestHomePath() + "/commands-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            std::vector<std::string>{"--user", "s:s", "--directory", "DATA_DIR=/tmp", "--directory",
+                                     "ARCHIVE=/var/tmp"});
+        ASSERT_TRUE(server->start());
+        connection = std::make_unique<SQLConnection>(3, "127.0.0.1", "s", "s", server->port());
+        connection->setServiceName("ORCL");
+        ASSERT_TRUE(connection->connect()) << connection->getLastErrorMessage().toStdString();
+        owner.host.resize(900, 500);
+        owner.host.show();
+    }
+    void TearDown() override
+    {
+        waitWhile([&] { return owner.grid && owner.grid->isThreadRunning(); });
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &owner.host && w->isVisible())
+                w->close();
+        for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+            delete box;
+        owner.grid.reset();
+        owner.executer.reset();
+    }
+    void run(const QString &sql)
+    {
+        std::unique_ptr<SQLResult> r = connection->queryString(sql);
+        ASSERT_TRUE(connection->getLastErrorMessage().isEmpty())
+            << sql.toStdString() << ": " << connection->getLastErrorMessage().toStdString();
+    }
+    QString stored(const QString &sql)
+    {
+        std::unique_ptr<SQLResult> r = connection->queryString(sql);
+        const QString value = r ? r->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
+        if (r)
+            r->fetchIsOver();
+        return value;
+    }
+    void waitWhile(const std::function<bool()> &busy)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (busy() && timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    }
+    void load(const QString &table, int rows)
+    {
+        owner.open(connection.get(), "S", table, 1, -1);
+        owner.executer->GenQuerySql();
+        owner.executer->OpenQueryThread();
+        waitWhile([&] { return owner.executer->isGettingResult() || owner.grid->state() == kGridBusy; });
+        ASSERT_EQ(owner.grid->numberOfRows(), rows);
+    }
+    // T: ID, NAME, NOTE with four rows.
+    void loadNames()
+    {
+        run("CREATE TABLE T (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), NOTE VARCHAR2(20))");
+        run("INSERT INTO T VALUES (1, 'abab', 'x')");
+        run("INSERT INTO T VALUES (2, 'x', NULL)");
+        run("INSERT INTO T VALUES (3, 'AB', 'a')");
+        run("INSERT INTO T VALUES (12, 'null', 'ab ab')");
+        run("COMMIT");
+        load("T", 4);
+    }
+    SQLDatasetView *grid() { return owner.grid.get(); }
+    QModelIndex index(int row, int column) { return grid()->tableModel()->index(row, column); }
+    void selectRows(const QList<int> &rows)
+    {
+        QItemSelectionModel *s = grid()->dbgrid()->selectionModel();
+        s->clearSelection();
+        for (int r : rows)
+            s->select(index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        s->setCurrentIndex(index(rows.last(), 0), QItemSelectionModel::NoUpdate);
+    }
+    void selectColumns(const QList<int> &columns)
+    {
+        QItemSelectionModel *s = grid()->dbgrid()->selectionModel();
+        s->clearSelection();
+        for (int c : columns)
+            s->select(index(0, c), QItemSelectionModel::Select | QItemSelectionModel::Columns);
+    }
+    QLineEdit *editCell(int row, int column)
+    {
+        grid()->dbgrid()->setFocus();
+        grid()->dbgrid()->setCurrentIndex(index(row, column));
+        grid()->dbgrid()->edit(index(row, column));
+        return qobject_cast<QLineEdit *>(grid()->dbgrid()->indexWidget(index(row, column)));
+    }
+    QString cell(int row, int column)
+    {
+        return grid()->objectValueForTableColumn(column, row).value.toString();
+    }
+
+    std::unique_ptr<korvane::test::StandinServerProcess> server;
+    std::unique_ptr<SQLConnection> connection;
+    TableGridHost owner;
+};
+
+} // namespace
+
+TEST(GridFindRules, CountsNextPreviousAndListUpdates)
+{
+    const struct
+    {
+        const char *text, *find;
+        bool matchCase;
+        int64_t count;
+    } counts[] = {{"abab", "ab", false, 2}, {"AB", "ab", false, 1}, {"AB", "ab", true, 0},
+                  {"aaaa", "aa", true, 2},  {"x", "ab", false, 0},  {"", "ab", false, 0},
+                  {"ab", "", false, 0}};
+    for (const auto &c : counts)
+        EXPECT_EQ(CountOccurrences(c.text, c.find, c.matchCase), c.count) << c.text << "/" << c.find;
+
+    const QList<int64_t> rows = {3, 3, 7};
+    const struct
+    {
+        int64_t from, next, previous;
+    } steps[] = {{3, 7, 7}, {7, 3, 3}, {5, 3, 7}};
+    for (const auto &s : steps) {
+        EXPECT_EQ(NextSearchRow(rows, s.from), s.next) << s.from;
+        EXPECT_EQ(PreviousSearchRow(rows, s.from), s.previous) << s.from;
+    }
+    EXPECT_EQ(NextSearchRow({2, 5, 9}, 5), 9);
+    EXPECT_EQ(PreviousSearchRow({2, 5, 9}, 5), 2);
+
+    const struct
+    {
+        const char *name;
+        int64_t row;
+        int column;
+        int64_t count;
+        QList<int64_t> rows;
+        QList<int> columns;
+    } updates[] = {
+        {"gains between rows 4 and 6", 5, 1, 1, {4, 5, 6, 6}, {0, 1, 0, 2}},
+        {"loses its only match", 4, 0, 0, {6, 6}, {0, 2}},
+        {"two occurrences replace one", 6, 2, 2, {4, 6, 6, 6}, {0, 0, 2, 2}},
+        {"before every entry", 1, 3, 1, {1, 4, 6, 6}, {3, 0, 0, 2}},
+        {"after every entry", 9, 0, 1, {4, 6, 6, 9}, {0, 0, 2, 0}},
+        {"same row, column in between", 6, 1, 1, {4, 6, 6, 6}, {0, 0, 1, 2}},
+    };
+    for (const auto &u : updates) {
+        QList<int64_t> r = {4, 6, 6};
+        QList<int> c = {0, 0, 2};
+        UpdateMatchList(&r, &c, u.row, u.column, u.count);
+        EXPECT_EQ(r, u.rows) << u.name;
+        EXPECT_EQ(c, u.columns) << u.name;
+    }
+    QList<int64_t> empty;
+    QList<int> none;
+    UpdateMatchList(&empty, &none, 3, 1, 2);
+    EXPECT_EQ(empty, (QList<int64_t>{3, 3}));
+}
+
+TEST(GridPickerRules, PlacementTextAndStart)
+{
+    const QRect screen(0, 0, 1000, 800);
+    const struct
+    {
+        QPoint anchor;
+        QSize size;
+        QPoint at;
+    } places[] = {
+        {{100, 100}, {300, 200}, {100, 100}}, {{900, 100}, {300, 200}, {700, 100}},
+        {{100, 700}, {300, 200}, {100, 600}}, {{950, 790}, {300, 200}, {700, 600}},
+        {{700, 600}, {300, 200}, {700, 600}},
+    };
+    for (const auto &p : places)
+        EXPECT_EQ(PickerWindowTopLeft(p.anchor, p.size, screen), p.at) << p.anchor.x() << "," << p.anchor.y();
+    EXPECT_EQ(PickerWindowTopLeft({1900, 50}, {300, 200}, QRect(1000, 0, 1000, 800)), QPoint(1700, 50));
+
+    const auto field = [](int code, uint32_t api) {
+        SQLDatasetField f(api, kServerTypeOracle, false);
+        f.setTypeWithUDDTAndAPITypeID(static_cast<UniversalDbDataType>(code), api);
+        return f;
+    };
+    const QDateTime moment(QDate(2024, 3, 5), QTime(7, 8, 9));
+    const struct
+    {
+        const char *name;
+        SQLDatasetField f;
+        const char *text;
+    } texts[] = {
+        {"date", field(14, 12), "2024-03-05"},
+        {"date and time", field(13, 12), "2024-03-05 07:08:09"},
+        {"timestamp", field(10, 187), "2024-03-05 07:08:09"},
+        {"timestamp with time zone", field(11, 188), "2024-03-05 07:08:09.000000"},
+        {"time", field(15, 0), "07:08:09"},
+        {"text", field(30, 1), ""},
+    };
+    for (const auto &t : texts)
+        EXPECT_EQ(DatetimePickerText(t.f, moment), QString(t.text)) << t.name;
+    const QDateTime now(QDate(2030, 1, 2), QTime(3, 4, 5));
+    EXPECT_EQ(DatetimePickerStart(field(13, 12), QString("2024-03-05 07:08:09"), now), moment);
+    EXPECT_EQ(DatetimePickerStart(field(14, 12), QString("2024-03-05"), now),
+              QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(DatetimePickerStart(field(15, 0), QString("07:08:09"), now),
+              QDateTime(now.date(), QTime(7, 8, 9)));
+    for (const QVariant &v : {QVariant(QString()), KNullValue(), QVariant(12), QVariant(QString("[Null]"))})
+        EXPECT_EQ(DatetimePickerStart(field(13, 12), v, now), now);
+    EXPECT_EQ(GridDialogNumber(QString("85.5")), 85.5f);
+    EXPECT_EQ(GridDialogNumber(QString("abc")), 0.0f);
+    EXPECT_EQ(GridDialogNumber(std::nullopt), 0.0f);
+}
+
+TEST_F(GridCommands, CopyAsStatementsAndValues)
+{
+    run("CREATE TABLE C (A NUMBER, B VARCHAR2(10), D DATE, BL BLOB)");
+    run("INSERT INTO C VALUES (1, NULL, TO_DATE('2024-03-05 07:08:09','YYYY-MM-DD HH24:MI:SS'), HEXTORAW('41'))");
+    run("INSERT INTO C VALUES (2, 'it''s', NULL, NULL)");
+    run("INSERT INTO C VALUES (3, 'three', NULL, NULL)");
+    run("COMMIT");
+    load("C", 3);
+    grid()->dbgrid()->clearSelection();
+    EXPECT_FALSE(grid()->validateCopyAs());
+    EXPECT_FALSE(grid()->validateMenuItem("CopyAsInsertStatement:"));
+
+    selectRows({0, 1});
+    EXPECT_TRUE(grid()->validateCopyAs());
+    grid()->copyAs(true);
+    const QString inserts = QApplication::clipboard()->text();
+    const QStringList lines = inserts.split('\n');
+    ASSERT_EQ(lines.size(), 2) << inserts.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("insert into \"S\".\"C\"")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(";"));
+    EXPECT_TRUE(lines[1].endsWith(";"));
+    EXPECT_FALSE(inserts.endsWith('\n'));
+
+    grid()->copyAsValues(true, true);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "A\tB\tD\tBL\n1\t\t2024-03-05 07:08:09\t(BLOB)\n2\tit's\t\t(BLOB)");
+
+    // One column and no row: every row's UPDATE; columns B and BL: one line per row.
+    selectColumns({1});
+    grid()->copyAs(false);
+    EXPECT_EQ(QApplication::clipboard()->text().count("update \"S\".\"C\" set"), 3);
+    selectColumns({1, 3});
+    grid()->copyAsValues(true, false);
+    EXPECT_EQ(QApplication::clipboard()->text(), "\t(BLOB)\nit's\t(BLOB)\nthree\t(BLOB)");
+    grid()->copyAsValues(false, true);
+    EXPECT_EQ(QApplication::clipboard()->text(), "B\tBL");
+
+    // The copied INSERTs re-create the rows on the server.
+    selectRows({0, 1});
+    grid()->copyAs(true);
+    const QString copied = QApplication::clipboard()->text();
+    run("DELETE FROM C WHERE A IN (1, 2)");
+    for (QString statement : copied.split('\n')) {
+        statement.chop(1);
+        run(statement);
+    }
+    run("COMMIT");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM C"), "3");
+    EXPECT_EQ(stored("SELECT TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS') FROM C WHERE A = 1"), "2024-03-05 07:08:09");
+    EXPECT_EQ(stored("SELECT B FROM C WHERE A = 2"), "it's");
+}
+
+TEST_F(GridCommands, SetNullShowsTheMarkAndReturnKeepsIt)
+{
+    loadNames();
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    grid()->SetNULL(); // no cell being edited: nothing
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    QLineEdit *editor = editCell(1, 1);
+    ASSERT_TRUE(editor);
+    grid()->SetNULL();
+    EXPECT_EQ(editor->text(), "[Null]");
+    EXPECT_EQ(editor->selectedText(), "[Null]");
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(IsNullValue(grid()->getCurrentRow().value("NAME")));
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("SELECT NVL(NAME, 'was null') FROM T WHERE ID = 2"), "was null");
+
+    grid()->setEditMode(1);
+    editor = editCell(2, 1);
+    ASSERT_TRUE(editor);
+    grid()->SetNULL();
+    EXPECT_EQ(editor->text(), "NULL");
+}
+
+TEST_F(GridCommands, WidthAndHeightDialogsTakePositiveNumbers)
+{
+    loadNames();
+    QHeaderView *header = grid()->dbgrid()->horizontalHeader();
+    const int before = header->sectionSize(1);
+    const struct
+    {
+        QString answer;
+        int width;
+    } answers[] = {{"0", before}, {"-3", before}, {"text", before}, {QString(), before}, {"85.5", 86}};
+    for (const auto &a : answers) {
+        answerInputBox(a.answer);
+        grid()->setGridColumnWidth({1});
+        EXPECT_EQ(header->sectionSize(1), a.width) << a.answer.toStdString();
+    }
+    answerInputBox("40");
+    grid()->SetAllColumnsWidth();
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_EQ(header->sectionSize(c), 40);
+    answerInputBox("31");
+    grid()->SetRowHeight();
+    EXPECT_EQ(grid()->dbgrid()->verticalHeader()->defaultSectionSize(), 31);
+
+    grid()->dbgrid()->clearSelection();
+    EXPECT_FALSE(grid()->validateMenuItem("SetColumnWidth:"));
+    grid()->SetColumnWidth();
+    bool alert = false;
+    for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+        alert |= box->isVisible() && box->informativeText() == "No column is selected.";
+    EXPECT_TRUE(alert);
+}
+
+TEST_F(GridCommands, FindCountsStepsAndFollowsEdits)
+{
+    loadNames();
+    grid()->setfindString("ab", false);
+    grid()->processDataforFind();
+    // "abab" twice, "AB", "ab ab" twice; the NULL note and "x" never.
+    EXPECT_EQ(grid()->findNumber(false), 5);
+    grid()->setfindString("ab", true);
+    grid()->processDataforFind();
+    EXPECT_EQ(grid()->findNumber(false), 4);
+    EXPECT_EQ(grid()->matchRows(), (QList<int64_t>{0, 0, 3, 3}));
+
+    ASSERT_TRUE(grid()->Find("ab", 0, false));
+    EXPECT_EQ(grid()->currentFindRow(), 0);
+    ASSERT_TRUE(grid()->Find("ab", 1, false));
+    EXPECT_EQ(grid()->currentFindRow(), 0);
+    EXPECT_EQ(grid()->currentRange(), (QPair<int64_t, int64_t>{2, 2}));
+    ASSERT_TRUE(grid()->Find("ab", 1, false));
+    EXPECT_EQ(grid()->currentFindRow(), 2);
+    ASSERT_TRUE(grid()->Find("ab", 1, false));
+    EXPECT_EQ(grid()->currentFindRow(), 3);
+    ASSERT_TRUE(grid()->Find("ab", 1, false));
+    EXPECT_EQ(grid()->currentRange(), (QPair<int64_t, int64_t>{3, 2})); // the second "ab" of "ab ab"
+    ASSERT_TRUE(grid()->Find("ab", 2, false));
+    EXPECT_EQ(grid()->currentRange(), (QPair<int64_t, int64_t>{0, 2})); // back to the first
+    ASSERT_TRUE(grid()->Find("ab", 1, false));
+    ASSERT_TRUE(grid()->Find("ab", 1, false));
+    EXPECT_EQ(grid()->currentFindRow(), 0); // wrapped
+
+    // A changed cell changes its entries only.
+    grid()->setfindString("ab", false);
+    grid()->processDataforFind();
+    grid()->UpdateSearchInfo(QString("cab"), 1, 1);
+    EXPECT_EQ(grid()->matchRows(), (QList<int64_t>{0, 0, 1, 2, 3, 3}));
+    grid()->UpdateSearchInfo(QString("none"), 1, 0);
+    EXPECT_EQ(grid()->findNumber(false), 4);
+    EXPECT_EQ(grid()->FindResultNumber("ab", false, true), 4);
+    EXPECT_EQ(grid()->FindResultNumber("NO", false, false), 1); // the title NOTE
+    EXPECT_TRUE(grid()->FindColumn("NAME", 0, false));
+    EXPECT_EQ(grid()->highlightColumnIndex(), 1);
+    EXPECT_FALSE(grid()->FindColumn("nothing", 0, false));
+    // The text "null" matches, the NULL value never does.
+    ASSERT_TRUE(grid()->Find("null", 0, false));
+    EXPECT_EQ(grid()->matchRows(), (QList<int64_t>{3}));
+    EXPECT_EQ(grid()->currentColIdent(), "NAME");
+}
+
+// The find of grids without a find bar starts at the selected row, or the row after it when the grid
+// is read-only; it tests the stored bytes first, so "ab" passes over "AB".
+TEST_F(GridCommands, PromptedFindStartsByTheGridsKind)
+{
+    loadNames();
+    const QString ab("ab");
+    grid()->dbgrid()->setCurrentIndex(index(0, 0));
+    grid()->FindPrompt(&ab);
+    EXPECT_EQ(grid()->selectedRow(), 0);
+    grid()->dbgrid()->clearSelection();
+    grid()->setReadOnlyGrid(true);
+    grid()->dbgrid()->setCurrentIndex(index(0, 0));
+    grid()->FindPrompt(&ab);
+    EXPECT_EQ(grid()->selectedRow(), 3);
+    grid()->FindPrompt(&ab); // the start lies behind the last row
+    EXPECT_EQ(grid()->selectedRow(), 3);
+    bool alert = false;
+    for (QMessageBox *box : owner.host.findChildren<QMessageBox *>())
+        alert |= box->objectName() == "notFound" && box->isVisible();
+    EXPECT_TRUE(alert);
+}
+
+TEST_F(GridCommands, ReplaceAllQueuesOneUpdatePerRowAndCancelRestores)
+{
+    loadNames();
+    ASSERT_TRUE(grid()->Find("a", 0, false));
+    const int64_t matches = grid()->findNumber(false);
+    ASSERT_EQ(matches, 6); // "abab" 2, "AB" 1, "a" 1, "ab ab" 2
+    ASSERT_TRUE(grid()->Replace("b", "a", 0));
+    EXPECT_EQ(grid()->state(), kGridBatchEdit);
+    EXPECT_EQ(grid()->findNumber(false), 0);
+    const QVariantList &batch = grid()->dataset()->getContentForBatchUpdate();
+    ASSERT_EQ(batch.size(), 3);
+    for (const QVariant &e : batch)
+        EXPECT_TRUE(e.toMap().value("sql").toString().startsWith("update \"S\".\"T\" set "))
+            << e.toMap().value("sql").toString().toStdString();
+    EXPECT_TRUE(batch[1].toMap().value("sql").toString().contains("\"NAME\"='bB', \"NOTE\"='b'"))
+        << batch[1].toMap().value("sql").toString().toStdString();
+    grid()->Cancel();
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(grid()->findNumber(false), matches);
+    EXPECT_EQ(cell(0, 1), "abab");
+
+    ASSERT_TRUE(grid()->Find("a", 0, false));
+    ASSERT_TRUE(grid()->Replace("b", "a", 0));
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning() || grid()->state() == kGridBusy; });
+    EXPECT_EQ(stored("SELECT NAME FROM T WHERE ID = 1"), "bbbb");
+    EXPECT_EQ(stored("SELECT NOTE FROM T WHERE ID = 12"), "bb bb");
+}
+
+TEST_F(GridCommands, ReplaceInANumberCellStoresADecimal)
+{
+    loadNames();
+    ASSERT_TRUE(grid()->Find("2", 0, true));
+    ASSERT_EQ(grid()->currentFindRow(), 1);
+    ASSERT_TRUE(grid()->Find("2", 1, true));
+    ASSERT_EQ(grid()->currentFindRow(), 3); // the "2" of 12
+    ASSERT_EQ(grid()->selectedRow(), 3);
+    ASSERT_TRUE(grid()->Replace("5.5", "2", 1));
+    EXPECT_EQ(grid()->getCurrentRow().value("ID").toString(), "15.5");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM T WHERE ID = 15.5"), "1");
+    // Text that is no number is refused.
+    ASSERT_TRUE(grid()->Find("15", 0, true));
+    ASSERT_EQ(grid()->selectedRow(), grid()->currentFindRow());
+    EXPECT_FALSE(grid()->Replace("x", "15", 1));
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+}
+
+TEST_F(GridCommands, DatePickerWritesTheFieldsPattern)
+{
+    run("CREATE TABLE DT (ID NUMBER PRIMARY KEY, D DATE)");
+    run("INSERT INTO DT VALUES (1, TO_DATE('2024-03-05 07:08:09','YYYY-MM-DD HH24:MI:SS'))");
+    run("INSERT INTO DT VALUES (2, NULL)");
+    run("COMMIT");
+    load("DT", 2);
+    grid()->setDatetime(1, 0);
+    auto *picker = qobject_cast<DatetimePicker *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->datetime(), QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+    picture("datetime-picker");
+    EXPECT_TRUE(grid()->controlWindowOpened());
+    EXPECT_FALSE(grid()->shouldEditTableColumn(1, 0));
+    // The two pickers follow each other.
+    picker->graphDatetimePicker->setSelectedDate(QDate(2025, 1, 2));
+    EXPECT_EQ(picker->txtDatetimePicker->date(), QDate(2025, 1, 2));
+    picker->txtDatetimePicker->setDateTime(QDateTime(QDate(2026, 6, 7), QTime(8, 9, 10)));
+    EXPECT_EQ(picker->graphDatetimePicker->selectedDate(), QDate(2026, 6, 7));
+    EXPECT_EQ(picker->graphTimePicker->time(), QTime(8, 9, 10));
+    picker->findChild<QPushButton *>("Cancel")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid()->controlWindowOpened());
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_TRUE(grid()->shouldEditTableColumn(1, 0));
+
+    grid()->setDatetime(1, 1); // NULL: opens at the current moment
+    picker = qobject_cast<DatetimePicker *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_LT(std::abs(picker->datetime().secsTo(QDateTime::currentDateTime())), 120);
+    picker->setDatetime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
+    picker->findChild<QPushButton *>("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(grid()->getCurrentRow().value("D").toString(), "2023-12-31 23:59:58");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("SELECT TO_CHAR(D, 'YYYY-MM-DD HH24:MI:SS') FROM DT WHERE ID = 2"),
+              "2023-12-31 23:59:58");
+}
+
+TEST_F(GridCommands, FilePickerAsksForTheDirectoriesOnce)
+{
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)");
+    run("INSERT INTO F VALUES (1, NULL)");
+    run("COMMIT");
+    load("F", 1);
+    EXPECT_EQ(grid()->directoryOptions(), (QStringList{"ARCHIVE", "DATA_DIR"}));
+    // Asked once: without the server the stored list still fills the picker.
+    grid()->dataset()->connection()->disconnect();
+    grid()->setFile(1, 0);
+    auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->comboDirectory->count(), 2); // the list is not asked again
+    EXPECT_EQ(picker->comboDirectory->currentText(), "");
+    EXPECT_EQ(picker->txtFileName->text(), "");
+    picture("file-picker");
+    picker->comboDirectory->setEditText("DIR");
+    picker->txtFileName->setText("f.txt");
+    picker->findChild<QPushButton *>("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_FALSE(grid()->controlWindowOpened());
+    const FileObject chosen = grid()->getCurrentRow().value("B").value<FileObject>();
+    EXPECT_EQ(chosen.directory(), "DIR");
+    EXPECT_EQ(chosen.fileName(), "f.txt");
+    EXPECT_EQ(grid()->tableModel()->data(index(0, 1), Qt::DisplayRole).toString(), "[BFILE] (DIR, f.txt)");
+}
+
+int main(int argc, char **argv)
+{
+    korvane::test::IsolateHome();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
