@@ -1,6 +1,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/Editor.h"
 #include "grid/ShowHideColumnsController.h"
+#include "grid/TableViewFindHighlighting.h"
 
 #include "access/SQLConnection.h"
 #include "grid/DatasetFilterManager.h"
@@ -182,6 +183,8 @@ void SQLDatasetView::loadNib()
     m_model = new SQLDatasetTableModel(this, m_dbgrid);
     m_dbgrid->setModel(m_model);
     m_dbgrid->setItemDelegate(new CustomTableCell(this, m_dbgrid));
+    m_tableHighlighting = std::make_unique<TableViewFindHighlighting>(m_dbgrid);
+    setFindHighlighting(m_tableHighlighting.get());
     m_isGridView = true;
     QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this] { selectionDidChange(); });

@@ -538,6 +538,7 @@ private:
         int lastFindMode = -1;
     } m_find;
     GridFindHighlighting *m_highlighter = nullptr;
+    std::unique_ptr<GridFindHighlighting> m_tableHighlighting; // the grid view's, installed at setup
     GridSearchBar *m_searchBar = nullptr;
 
     // Pickers
