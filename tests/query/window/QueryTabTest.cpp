@@ -8,6 +8,7 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
+#include "query/window/AutosaveController.h"
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
 
@@ -354,6 +355,80 @@ TEST_F(QueryTab, TheOpenerRunsASavedQueryInANewTab)
         60000);
     ASSERT_TRUE(opened->currentResultDatasetView());
     opened->tabWillClose();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QueryTab, AutosavesEditedTabsUnderTheirCandidateNames)
+{
+    AutosaveController *controller = AutosaveController::defaultController();
+    controller->setAutosavingDelay(0);
+    openNew("select 'one' from dual");
+    QueryView *first = tab;
+    std::unique_ptr<QueryView> second(QueryView::initWithSQLHolder(QString(), schema));
+    second->view();
+    second->setSQLEditorString("select 'two' from dual");
+    second->setSqlEdited(true);
+    EXPECT_TRUE(controller->isRegistered(first));
+    EXPECT_TRUE(controller->isRegistered(second.get()));
+    // A delay of 0 never autosaves; a positive one starts the timer for the registered editors.
+    EXPECT_FALSE(controller->isTimerRunning());
+    controller->setAutosavingDelay(15);
+    EXPECT_TRUE(controller->isTimerRunning());
+    controller->setAutosavingDelay(0);
+    EXPECT_FALSE(controller->isTimerRunning());
+
+    controller->autosaveAll();
+    const QString a = controller->autosaveObjectOf(first)->autosavePath();
+    const QString b = controller->autosaveObjectOf(second.get())->autosavePath();
+    EXPECT_EQ(QSet<QString>({a, b}),
+              QSet<QString>({folder + "/SCOTT/ (Autosaved)", folder + "/SCOTT/ (Autosaved) - 1"}));
+    EXPECT_EQ(contentOf(a), first->sqlString().toUtf8());
+    EXPECT_EQ(contentOf(b), "select 'two' from dual");
+    const QVariantMap entries = GetUserDefaultValue(0, "autosave").toMap();
+    EXPECT_EQ(entries.value(a).toMap().value("type"), "QueryView");
+    EXPECT_EQ(entries.value(a).toMap().value("schema"), "SCOTT");
+    EXPECT_EQ(entries.value(a).toMap().value("servertype"), "oracle");
+    // Editing again keeps the file; saving deregisters and deletes file and entry.
+    first->setSQLEditorString("select 'one again' from dual");
+    controller->autosaveAll();
+    EXPECT_EQ(controller->autosaveObjectOf(first)->autosavePath(), a);
+    EXPECT_EQ(contentOf(a), "select 'one again' from dual");
+    second->setSqlEdited(false);
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_FALSE(GetUserDefaultValue(0, "autosave").toMap().contains(b));
+    second->tabWillClose();
+}
+
+TEST_F(QueryTab, RemovingAnEntryDeletesOnlyARecoveryFileOfAQueryFolder)
+{
+    QDir().mkpath(folder + "/SCOTT");
+    const QString home = QString::fromStdString(korvane::test::TestHomePath());
+    struct Case
+    {
+        QString path;
+        QString name;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {folder + "/SCOTT/ (Autosaved)", "", true},
+        {folder + "/SCOTT/Daily (Autosaved) - 2", "Daily", true},
+        {folder + "/Daily (Autosaved)", "Daily", true},
+        {folder + "/SCOTT/Daily (Autosaved) - x", "Daily", false},
+        {folder + "/SCOTT/Other.sql", "", false},
+        {folder + "/SCOTT/Daily (Autosaved)", "Weekly", false},
+        {home + "/victim (Autosaved)", "victim", false},
+        {home + "/notes.txt", "", false},
+    };
+    for (const Case &c : cases) {
+        writeFile(c.path, "kept?");
+        AddAutosaveItem(c.path, {{"name", c.name}, {"type", "QueryView"}});
+        RemoveAutosaveItem(c.path);
+        EXPECT_EQ(!QFileInfo::exists(c.path), c.deleted) << c.path.toStdString();
+        EXPECT_FALSE(GetUserDefaultValue(0, "autosave").toMap().contains(c.path)) << c.path.toStdString();
+    }
 }
 
 } // namespace
