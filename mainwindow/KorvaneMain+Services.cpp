@@ -3,6 +3,7 @@
 // question of the Oracle session start belongs to the connection dialogs.)
 
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/WindowOpeners.h"
 
 #include "mainwindow/InstancePolicy.h"
 #include "model/oracle/TAdmOracleObject.h"
@@ -97,6 +98,7 @@ void KorvaneMain::installProgramServices()
             window->services.refreshVisibleObject = [this] {
                 refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
             };
+            window->services.setAutosavingDelay = AutosavingDelaySetter();
             window->PrepareShow();
             window->show();
         });

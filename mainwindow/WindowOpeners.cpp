@@ -14,7 +14,23 @@ TransferWizardOpener &wizards()
     return opener;
 }
 
+std::function<void(double)> &autosavingDelaySetter()
+{
+    static std::function<void(double)> setter;
+    return setter;
+}
+
 } // namespace
+
+void SetAutosavingDelaySetter(std::function<void(double)> setter)
+{
+    autosavingDelaySetter() = std::move(setter);
+}
+
+std::function<void(double)> AutosavingDelaySetter()
+{
+    return autosavingDelaySetter();
+}
 
 void SetQueryTabOpener(QueryTabOpener opener)
 {

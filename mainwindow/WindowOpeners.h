@@ -31,6 +31,11 @@ void SetQueryTabOpener(QueryTabOpener opener);
 bool HasQueryTabOpener();
 bool OpenQueryTab(const QueryTabRequest &request);
 
+// The autosave delay setter of the library that autosaves editors; the Preferences window calls it
+// when its delay was changed. Empty without one.
+void SetAutosavingDelaySetter(std::function<void(double)> setter);
+std::function<void(double)> AutosavingDelaySetter();
+
 struct TransferWizardRequest
 {
     bool exporting = false;

@@ -8,9 +8,13 @@
 #include "grid/TableView.h"
 #include "mainwindow/KorvaneMain.h"
 #include "query/SQLTextWindows.h"
+#include "query/window/AutosaveRecovery.h"
+#include "query/window/QueryView.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -18,6 +22,8 @@ std::unique_ptr<QObject> MainWindow()
 {
     auto controller = std::make_unique<KorvaneMain>();
     controller->awakeFromNib();
+    // Editors that a run ended without closing are offered once the window is up.
+    QTimer::singleShot(0, [] { AutosaveRecovery::recoverIfAny(); });
     return controller;
 }
 
@@ -41,5 +47,7 @@ int main(int argc, char **argv)
     InstallSQLTextWindows();
     // Tables and views open their rows in the table data window.
     InstallTableDataWindow();
+    // New Query, Open Query and saved queries open query tabs, which autosave while edited.
+    InstallQueryTabs();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }

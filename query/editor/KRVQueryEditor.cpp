@@ -108,7 +108,15 @@ void __KRVQueryEditorScintillaView::notification(const KorvaneScintillaNotificat
             invalidateAndReleaseAutoCompleteTimer();
             SendScintilla(SB::SCI_AUTOCCANCEL);
             break;
+        case kScnDwellStart:
+            m_owner->mouseDwellStarted(record.x, record.y);
+            break;
+        case kScnDwellEnd:
+            m_owner->mouseDwellEnded();
+            break;
         case kScnMarginClick:
+            if (record.margin == 1)
+                m_owner->breakPointMarginClicked(record.position);
             if (record.margin == 2) {
                 const long line =
                     SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(record.position));

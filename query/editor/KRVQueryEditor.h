@@ -40,6 +40,21 @@ public:
                                                                             const QStringList &names) = 0;
 };
 
+// The breakpoint notifications: the editor as object, the line (from 0) under "line".
+extern const QString KRVQueryEditorWillAddBreakPointNotification;
+extern const QString KRVQueryEditorWillDeleteBreakPointNotification;
+extern const QString KRVQueryEditorDidAddBreakPointNotification;
+extern const QString KRVQueryEditorDidRemoveBreakPointNotification;
+
+// What the debugger answers for the call tip over a word: the text, or a null string for none.
+class KRVQueryeditorDelegate
+{
+public:
+    virtual ~KRVQueryeditorDelegate() = default;
+    virtual QString queryEditorCallTipStringForString(KRVQueryEditor *editor, const QString &word,
+                                                      int64_t style) = 0;
+};
+
 class __KRVQueryEditorScintillaView : public KorvaneScintillaView
 {
     Q_OBJECT
@@ -210,6 +225,23 @@ public:
     bool regexInFind() const { return m_regexInFind; }
     bool ignoreCaseInFind() const { return m_ignoreCaseInFind; }
 
+    // Breakpoints and the debugger (the markers are the only breakpoint state)
+    void setEnableBreakPoint(bool enable);
+    void addBreakPointAtLine(int64_t line, int32_t status);
+    void deleteBreakPointAtLine(int64_t line);
+    void removeAllBreakPoint();
+    QList<int64_t> breakPoints() const { return {}; }
+    void setDebugLine(int64_t line);
+    void setMouseDwellTime(int64_t milliseconds);
+    QStringList getEditorIdentifiers() { return getEditorIdentifiersAtLine(-1); }
+    QStringList getEditorIdentifiersAtLine(int64_t line);
+    KRVQueryeditorDelegate *delegate() const { return m_delegate; }
+    void setDelegate(KRVQueryeditorDelegate *delegate) { m_delegate = delegate; }
+    // The framework's margin click and mouse rest reports.
+    void breakPointMarginClicked(intptr_t position);
+    void mouseDwellStarted(int x, int y);
+    void mouseDwellEnded();
+
 signals:
     void languageChanged();
 
@@ -258,6 +290,7 @@ protected:
     bool m_fullWordInFind = false;
     bool m_regexInFind = false;
     double _autocompleteDelay = 0.5;
+    KRVQueryeditorDelegate *m_delegate = nullptr;
     bool m_isViewer = false;
 
     struct ViewerTag

@@ -64,7 +64,14 @@ QString newExplainStatementId()
 
 QueryBuildViewBase::QueryBuildViewBase(const QString &sql, const std::shared_ptr<TAdmObjectSpace> &holder,
                                        QObject *parent)
-    : KRVViewController(parent), _holder(holder), m_explainStatementId(newExplainStatementId())
+    : QueryBuildViewBase(sql, holder, nullptr, parent)
+{
+}
+
+QueryBuildViewBase::QueryBuildViewBase(const QString &sql, const std::shared_ptr<TAdmObjectSpace> &holder,
+                                       const std::shared_ptr<TAdmServer> &connectionHolder, QObject *parent)
+    : KRVViewController(parent), _holder(holder), m_connectionHolder(holder ? nullptr : connectionHolder),
+      m_explainStatementId(newExplainStatementId())
 {
     setSQLStringForRunning(sql);
     if (_holder)
@@ -114,7 +121,7 @@ QueryBuildViewBase::~QueryBuildViewBase()
 
 TAdmServer *QueryBuildViewBase::server() const
 {
-    return _holder ? dynamic_cast<TAdmServer *>(_holder->server()) : nullptr;
+    return _holder ? dynamic_cast<TAdmServer *>(_holder->server()) : m_connectionHolder.get();
 }
 
 QString QueryBuildViewBase::queryBuilderTabTitle() const
@@ -133,7 +140,9 @@ QString QueryBuildViewBase::queryResultTabTitle() const
 QString QueryBuildViewBase::tabTitle() const
 {
     const QString name = entityName().isEmpty() ? Localized("untitled") : entityName();
-    return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(_holder.get()));
+    const TAdmObject *where =
+        _holder ? static_cast<const TAdmObject *>(_holder.get()) : m_connectionHolder.get();
+    return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(where));
 }
 
 QColor QueryBuildViewBase::labelColor() const

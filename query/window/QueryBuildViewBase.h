@@ -71,6 +71,9 @@ class QueryBuildViewBase : public KRVViewController,
 public:
     QueryBuildViewBase(const QString &sql, const std::shared_ptr<TAdmObjectSpace> &holder,
                        QObject *parent = nullptr);
+    // A holder that is a connection itself (its saved queries, say) has no object space.
+    QueryBuildViewBase(const QString &sql, const std::shared_ptr<TAdmObjectSpace> &holder,
+                       const std::shared_ptr<TAdmServer> &connectionHolder, QObject *parent = nullptr);
     ~QueryBuildViewBase() override;
 
     // What a subclass gives.
@@ -195,6 +198,7 @@ protected:
     void viewDidLoad() override;
     std::shared_ptr<TAdmObjectSpace> holder() const { return _holder; }
     TAdmServer *server() const;
+    void setSqlEditedAfterLastRun(bool edited) { _sqlEditedAfterLastRun = edited; }
 
 private:
     friend class __QueryBuildViewBaseDelegateHandler;
@@ -226,6 +230,7 @@ private:
     QTabWidget *_majorTabView = nullptr;
     __QueryBuildViewBaseDelegateHandler *_delegateHandler = nullptr;
     std::shared_ptr<TAdmObjectSpace> _holder;
+    std::shared_ptr<TAdmServer> m_connectionHolder;
     std::unique_ptr<SQLConnection> _sqlConnection;
     bool _appendedEditMenuDefaultItems = false;
     std::atomic<bool> _sqlRunning{false};

@@ -1,0 +1,237 @@
+#include "query/window/OpenSQLWindow.h"
+
+#include "access/CopyConnectionConfig.h"
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnection.h"
+#include "app/CloudCenter.h"
+#include "app/CommonWindows.h"
+#include "app/Preferences.h"
+#include "model/TAdmFileNames.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "platform/SystemLog.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+OpenSQLWindow::OpenSQLWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("OpenSQLWindow");
+    auto *grid = new QGridLayout(this);
+    popConnection = new QComboBox(this);
+    lblDatabase = new QLabel(this);
+    comboDatabase = new QComboBox(this);
+    comboDatabase->setEditable(true);
+    lblSchema = new QLabel(Localized("schema"), this);
+    comboSchema = new QComboBox(this);
+    comboSchema->setEditable(true);
+    lblEncoding = new QLabel(Localized("encoding"), this);
+    popEncoding = new QComboBox(this);
+    OKButton = new QPushButton(Localized("ok"), this);
+    OKButton->setDefault(true);
+    auto *close = new QPushButton(Localized("cancel"), this);
+    grid->addWidget(new QLabel(Localized("connection"), this), 0, 0);
+    grid->addWidget(popConnection, 0, 1);
+    grid->addWidget(lblDatabase, 1, 0);
+    grid->addWidget(comboDatabase, 1, 1);
+    grid->addWidget(lblSchema, 2, 0);
+    grid->addWidget(comboSchema, 2, 1);
+    grid->addWidget(lblEncoding, 3, 0);
+    grid->addWidget(popEncoding, 3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    buttons->addWidget(OKButton);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    connect(OKButton, &QPushButton::clicked, this, &OpenSQLWindow::OKButtonPressed);
+    connect(close, &QPushButton::clicked, this, &OpenSQLWindow::CloseButton);
+    connect(popConnection, &QComboBox::activated, this, [this](int) { ConnectionChange(); });
+    connect(comboDatabase, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        DatabaseChange(text);
+        updateOKForText(text);
+    });
+    connect(comboDatabase, &QComboBox::activated, this, [this](int) {
+        const QString value = comboDatabase->currentText();
+        DatabaseChange(value);
+        OKButton->setEnabled(cur_conn && selectedServer && !value.isEmpty());
+    });
+    setTabOrder(popConnection, comboDatabase);
+    setTabOrder(comboDatabase, popEncoding);
+}
+
+OpenSQLWindow::~OpenSQLWindow()
+{
+    closePrivateServer();
+}
+
+void OpenSQLWindow::PrepareShow()
+{
+    Preferences::getAllEncodings(popEncoding, QString::number(kStringEncodingUTF8));
+    lblDatabase->setText(Localized("schema"));
+    // One level of schemas: the second row goes and the encoding takes its place.
+    lblSchema->hide();
+    comboSchema->hide();
+    popConnection->clear();
+    QList<std::shared_ptr<TAdmServer>> local;
+    for (const std::shared_ptr<TAdmServer> &server : TAdmServer::servers())
+        if (!server->qcxSync())
+            local << server;
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(local.begin(), local.end(), [&collator](const auto &a, const auto &b) {
+        return collator.compare(a->name(), b->name()) < 0;
+    });
+    CloudCenter *cloud = SharedCloudCenter();
+    const bool signedIn = cloud && !cloud->uuid().isEmpty();
+    if (signedIn) {
+        popConnection->addItem(Localized("myconnections"));
+        popConnection->setItemData(0, 0, Qt::UserRole - 1); // a heading: not selectable
+    }
+    for (const std::shared_ptr<TAdmServer> &server : local) {
+        popConnection->addItem((signedIn ? QStringLiteral("    ") : QString()) + server->name());
+        popConnection->setItemData(popConnection->count() - 1, QVariant::fromValue<void *>(server.get()));
+    }
+    popConnection->setCurrentIndex(-1);
+    popConnection->setFocus();
+    OKButton->setEnabled(false);
+}
+
+QString OpenSQLWindow::selectedDatabase() const
+{
+    return comboDatabase->currentText();
+}
+
+QString OpenSQLWindow::selectedSchema() const
+{
+    return comboSchema->currentText();
+}
+
+StringEncoding OpenSQLWindow::selectedEncoding() const
+{
+    return getStringEncodingForPopUpMenu(popEncoding);
+}
+
+void OpenSQLWindow::closePrivateServer()
+{
+    if (!selectedServer)
+        return;
+    if (auto connection = selectedServer->sqlConnection())
+        connection->disconnect();
+    if (!selectedServer->Close())
+        SystemLog(QStringLiteral("Error: Source Database can't close"));
+    selectedServer.reset();
+}
+
+void OpenSQLWindow::showConnectionFailure(const QString &title)
+{
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, Localized("error"), Localized("error"), QMessageBox::Ok, this);
+    alert->setObjectName("connectionFailSheet");
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(LocalizedFormat("sourceconnectionfail", title));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void OpenSQLWindow::ConnectionChange()
+{
+    comboDatabase->blockSignals(true);
+    comboDatabase->clear();
+    comboDatabase->setEditText(QString(""));
+    comboDatabase->blockSignals(false);
+    comboSchema->clear();
+    cur_db = QString("");
+    OKButton->setEnabled(false);
+    const int index = popConnection->currentIndex();
+    TAdmServer *chosen =
+        index >= 0 ? static_cast<TAdmServer *>(popConnection->itemData(index).value<void *>()) : nullptr;
+    std::shared_ptr<TAdmServer> item;
+    for (const std::shared_ptr<TAdmServer> &server : TAdmServer::servers())
+        if (server.get() == chosen)
+            item = server;
+    if (!item) {
+        cur_conn.reset();
+        closePrivateServer();
+        return;
+    }
+    if (item != cur_conn) {
+        const auto restorePrevious = [this] {
+            popConnection->setCurrentIndex(-1);
+            for (int i = 0; i < popConnection->count(); ++i)
+                if (cur_conn && popConnection->itemData(i).value<void *>() == cur_conn.get())
+                    popConnection->setCurrentIndex(i);
+        };
+        std::shared_ptr<TAdmServer> copy = TAdmServer::GetInstanceByServerType(item->serverType());
+        auto *source = dynamic_cast<SQLConnection *>(item->sqlConnection().get());
+        auto *connection = copy ? dynamic_cast<SQLConnection *>(copy->sqlConnection().get()) : nullptr;
+        if (!connection || !source) {
+            showConnectionFailure(item->name());
+            restorePrevious();
+            return;
+        }
+        CopyConnectionConfig(connection, source);
+        // The password goes to the private copy only.
+        if (auto *address = source->address()) {
+            connection->setAddressNoCopy(std::make_shared<DBSocketAddress>(*address));
+        }
+        if (!source->isConnected() && item->ShouldAskPasswordBeforeConnect()) {
+            connection->setIsConnecting(true);
+            const std::optional<QString> password = InputPasswordBox(
+                Localized("enterpassword"), QStringLiteral("%1 :").arg(Localized("password")));
+            connection->setIsConnecting(false);
+            if (!password) {
+                showConnectionFailure(item->name());
+                restorePrevious();
+                return;
+            }
+            if (DBSocketAddress *address = connection->address())
+                address->setPassword(*password);
+        }
+        if (!connection->connect(false)) {
+            showConnectionFailure(item->name());
+            restorePrevious();
+            return;
+        }
+        cur_conn = item;
+        closePrivateServer();
+        copy->setName(item->name());
+        copy->setActive(true);
+        selectedServer = copy;
+    }
+    selectedServer->GetDatabases(false);
+    QStringList names;
+    for (const TAdmObjectSpacePtr &space : selectedServer->databases())
+        names << space->name();
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(),
+              [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    comboDatabase->blockSignals(true);
+    comboDatabase->addItems(names);
+    comboDatabase->setCurrentIndex(-1);
+    comboDatabase->setEditText(QString(""));
+    comboDatabase->blockSignals(false);
+}
+
+void OpenSQLWindow::DatabaseChange(const QString &name)
+{
+    if (!cur_conn || !selectedServer)
+        return;
+    const int type = selectedServer->serverType();
+    if (name != cur_db && type != 2 && type != 5 && !name.isEmpty() && !selectedServer->FindDatabase(name))
+        selectedServer->AddTmpDatabase(name);
+    cur_db = name;
+}
+
+void OpenSQLWindow::updateOKForText(const QString &text)
+{
+    OKButton->setEnabled(cur_conn && selectedServer && comboDatabase->findText(text, Qt::MatchExactly) >= 0);
+}

@@ -1,0 +1,737 @@
+#include "query/window/QueryView.h"
+
+#include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
+#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/ModelServices.h"
+#include "model/TAdmFileNames.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmServer.h"
+#include "platform/AtomicFile.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "query/ScriptEncoding.h"
+#include "ui/tabs/KRVViewControllerTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<TAdmObjectSpace> spaceOf(const std::shared_ptr<TAdmQuery> &query)
+{
+    return query ? std::dynamic_pointer_cast<TAdmObjectSpace>(query->holder()) : nullptr;
+}
+
+std::shared_ptr<TAdmServer> connectionOf(const std::shared_ptr<TAdmQuery> &query)
+{
+    return query ? std::dynamic_pointer_cast<TAdmServer>(query->holder()) : nullptr;
+}
+
+KorvaneMain *mainController()
+{
+    return qobject_cast<KorvaneMain *>(ModelMainController());
+}
+
+QAction *addTaggedAction(QMenu *menu, const QString &title, int tag)
+{
+    QAction *item = menu->addAction(title);
+    item->setData(tag);
+    return item;
+}
+
+QMessageBox *sheetOn(QWidget *window, const QString &name, const QString &message, const QString &informative)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(message), Localized(message),
+                                  QMessageBox::NoButton, window);
+    alert->setObjectName(name);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(informative);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    return alert;
+}
+
+std::shared_ptr<TAdmQuery> NewQueryOfHolder(const TAdmObjectPtr &holder)
+{
+    auto query = std::make_shared<TAdmQuery>();
+    query->init();
+    query->setHolder(holder);
+    query->setName(QString(""));
+    return query;
+}
+
+// Characters a cloud-synchronised query name may not hold.
+bool hasCloudInvalidCharacters(const QString &name)
+{
+    static const QString invalid = QStringLiteral("\\/:*?\"<>|");
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return invalid.contains(c); });
+}
+
+// A query name becomes a file name in the holder's folder: it may not hold characters that end a
+// line or a C string, and its stored form must name a file in that very folder.
+bool isStorableQueryName(const TAdmObject *holder, const QString &name)
+{
+    if (name.contains(QChar(0)) || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
+        return false;
+    const QString folder = SaveFolderOfHolder(holder);
+    const QString path = TAdmQuery::pathInHolder(holder, name);
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    return QDir::cleanPath(QFileInfo(path).absolutePath()) ==
+           QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+} // namespace
+
+QueryView::QueryView(const QString &sql, const std::shared_ptr<TAdmQuery> &query, QObject *parent)
+    : QueryBuildViewBase(sql, spaceOf(query), connectionOf(query), parent), _queryEntity(query)
+{
+    auto &center = NotificationCenter::defaultCenter();
+    const auto fromMe = [this](const Notification &n) { return n.object.value<QObject *>() == this; };
+    center.addObserver(QueryBuildViewWillRunQueryNotification, this, [this, fromMe](const Notification &n) {
+        if (fromMe(n))
+            runningStateChanged(true);
+    });
+    for (const QString &name :
+         {QueryBuildViewDidRunQueryNotification, QueryBuildViewDidCancelRunQueryNotification})
+        center.addObserver(name, this, [this, fromMe](const Notification &n) {
+            if (fromMe(n))
+                runningStateChanged(false);
+        });
+    center.addObserver(QueryBuildViewDidChangeSqlEditedStateNotification, this,
+                       [this, fromMe](const Notification &n) {
+                           if (fromMe(n))
+                               sqlDidEdit();
+                       });
+}
+
+QueryView *QueryView::initWithSQLHolder(const QString &sql, const TAdmObjectPtr &holder)
+{
+    return new QueryView(sql, NewQueryOfHolder(holder));
+}
+
+QueryView::~QueryView()
+{
+    NotificationCenter::defaultCenter().removeObservers(this);
+    AutosaveController::defaultController()->removeObject(this);
+}
+
+QString QueryView::entityName() const
+{
+    return _queryEntity ? _queryEntity->displayName() : QString();
+}
+
+QIcon QueryView::icon() const
+{
+    KorvaneMain *main = mainController();
+    return main && main->resources() ? main->resources()->queryIconByTAdmQuery(_queryEntity.get()) : QIcon();
+}
+
+QString QueryView::preferenceTableName() const
+{
+    return QStringLiteral("_query_%1").arg(entityName());
+}
+
+bool QueryView::isEntityEqualTo(const TAdmObject *object) const
+{
+    return object && object == _queryEntity.get();
+}
+
+// Loading
+
+void QueryView::viewDidLoad()
+{
+    QueryBuildViewBase::viewDidLoad();
+    const bool edited = isSqlEdited();
+    if (!restoredFromRecovery && _queryEntity && !_queryEntity->path().isEmpty()) {
+        if (loadSQLFile(_queryEntity->path())) {
+            QFile file(_queryEntity->path());
+            if (file.open(QIODevice::ReadOnly))
+                m_knownFileContent = file.readAll();
+        }
+        setSqlEditedAfterLastRun(false);
+        setSqlEdited(edited);
+    }
+    setUpFileMenu();
+    setUpBottomBar();
+    setUpEditorContextMenu();
+    if (!entityName().isEmpty() && !_filemonitor)
+        startFileMonitor();
+}
+
+void QueryView::setUpFileMenu()
+{
+    _fileMenu = new QMenu(Localized("file"), view());
+    _fileMenu->addSeparator();
+    struct Item
+    {
+        QString title;
+        QKeySequence key;
+        int tag;
+    };
+    const Item items[] = {
+        {Localized("new"), QKeySequence(Qt::CTRL | Qt::Key_N), 1000},
+        {Localized("save"), QKeySequence(Qt::CTRL | Qt::Key_S), 1001},
+        {Localized("saveas") + QStringLiteral("…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 1002},
+        {Localized("importsql") + QStringLiteral("…"), QKeySequence(Qt::CTRL | Qt::Key_O), 1003}};
+    for (const Item &item : items) {
+        QAction *action = addTaggedAction(_fileMenu, item.title, item.tag);
+        action->setShortcut(item.key);
+        // The keys work while the tab has the focus, whichever menu bar is shown.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        view()->addAction(action);
+        connect(action, &QAction::triggered, this, [this, tag = item.tag] {
+            if (tag == 1000)
+                action_new();
+            else if (tag == 1003)
+                action_importSQL();
+            else
+                action_save(tag);
+        });
+    }
+}
+
+void QueryView::setUpBottomBar()
+{
+    _bottomBarView = new QWidget(view());
+    auto *layout = new QHBoxLayout(_bottomBarView);
+    layout->setContentsMargins(4, 2, 4, 2);
+    const auto button = [this, layout](const QString &name, const QString &title) {
+        auto *b = new QToolButton(_bottomBarView);
+        b->setObjectName(name);
+        b->setText(title);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(b);
+        return b;
+    };
+    _bottomBarRunButton = button("run", Localized("run"));
+    auto *runMenu = new QMenu(_bottomBarRunButton);
+    addTaggedAction(runMenu, Localized("run"), 2000);
+    addTaggedAction(runMenu, Localized("explain"), 2010);
+    addTaggedAction(runMenu, Localized("runandexplain"), 2020);
+    runMenu->addSeparator();
+    addTaggedAction(runMenu, Localized("runselectedsql"), 2001);
+    addTaggedAction(runMenu, Localized("runstatementfromhere"), 2002);
+    connect(runMenu, &QMenu::triggered, this, [this](QAction *item) { action_run(item->data().toInt()); });
+    _bottomBarRunButton->setMenu(runMenu);
+    _bottomBarRunButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(_bottomBarRunButton, &QToolButton::clicked, this, [this] { action_run(2000); });
+    _bottomBarStopButton = button("stop", Localized("stop"));
+    _bottomBarStopButton->setEnabled(false);
+    connect(_bottomBarStopButton, &QToolButton::clicked, this, [this] { action_stop(); });
+    // The debugger takes no query text on any server type here.
+    _bottomBarDebugButton = button("debug", Localized("debug"));
+    _bottomBarDebugButton->setEnabled(false);
+    _bottomBarDebugButton->hide();
+    _bottomBarNewButton = button("new", Localized("new"));
+    connect(_bottomBarNewButton, &QToolButton::clicked, this, [this] { action_new(); });
+    _bottomBarSaveButton = button("save", Localized("save"));
+    connect(_bottomBarSaveButton, &QToolButton::clicked, this, [this] { action_save(1001); });
+    _bottomBarSaveAsButton = button("saveas", Localized("saveas"));
+    connect(_bottomBarSaveAsButton, &QToolButton::clicked, this, [this] { action_save(1002); });
+    // Exporting results needs the export wizard's opener for queries, which no library installs.
+    _bottomBarExportResultButton = button("exportresult", Localized("exportresult"));
+    _bottomBarExportResultButton->setEnabled(false);
+    layout->addStretch(1);
+}
+
+void QueryView::setUpEditorContextMenu()
+{
+    QMenu *menu = editorContextMenu();
+    if (!menu)
+        return;
+    const std::pair<const char *, int> items[] = {{"run", 2000},
+                                                  {"runselectedsql", 2001},
+                                                  {"runstatementfromhere", 2002},
+                                                  {"explainselectedsql", 2011}};
+    QAction *first = menu->actions().value(0);
+    for (const auto &[key, tag] : items) {
+        auto *item = new QAction(Localized(key), menu);
+        item->setData(tag);
+        connect(item, &QAction::triggered, this, [this, tag = tag] { action_run(tag); });
+        menu->insertAction(first, item);
+    }
+    menu->insertSeparator(first);
+}
+
+QWidget *QueryView::bottomBarView()
+{
+    view();
+    return _bottomBarView;
+}
+
+// Actions
+
+void QueryView::action_run(int tag)
+{
+    switch (tag) {
+    case 2001:
+        runSelectedSQL();
+        break;
+    case 2002:
+        runSQLFromCurrentCursorPosition();
+        break;
+    case 2011:
+        explainSelectedSQL();
+        break;
+    case 2000:
+        runSQLWithRunMask(kRunMaskRun);
+        break;
+    case 2010:
+        runSQLWithRunMask(kRunMaskExplain);
+        break;
+    case 2020:
+        runSQLWithRunMask(kRunMaskRun | kRunMaskExplain);
+        break;
+    default:
+        break;
+    }
+}
+
+void QueryView::action_stop()
+{
+    stopRunningSQL();
+}
+
+void QueryView::action_new()
+{
+    if (!_queryEntity)
+        return;
+    OpenQueryTab({NewQueryOfHolder(_queryEntity->holder()), 0, nullptr});
+}
+
+void QueryView::action_save(int tag)
+{
+    saveAsNewFile(tag == 1002);
+}
+
+void QueryView::runningStateChanged(bool running)
+{
+    if (!_bottomBarRunButton)
+        return;
+    _bottomBarRunButton->setEnabled(!running);
+    _bottomBarStopButton->setEnabled(running);
+}
+
+void QueryView::sqlDidEdit()
+{
+    if (isSqlEdited())
+        AutosaveController::defaultController()->addObject(this);
+    else
+        AutosaveController::defaultController()->removeObject(this);
+}
+
+// Closing
+
+bool QueryView::tabShouldClose(KRVTabViewItem *item)
+{
+    if (!QueryBuildViewBase::tabShouldClose(item))
+        return false;
+    const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
+    if (isSqlEdited() && (askNew || !entityName().isEmpty())) {
+        QMessageBox *alert = sheetOn(view()->window(), "closeAlert", "warning", Localized("wanttosave"));
+        QPushButton *save = alert->addButton(Localized("save"), QMessageBox::AcceptRole);
+        alert->addButton(Localized("donotsave"), QMessageBox::DestructiveRole);
+        QPushButton *cancel = alert->addButton(Localized("cancel"), QMessageBox::RejectRole);
+        alert->setDefaultButton(save);
+        alert->setEscapeButton(cancel);
+        connect(alert, &QMessageBox::finished, this, [this, alert, save, cancel](int) {
+            QAbstractButton *pressed = alert->clickedButton();
+            closeAlertDidEnd(pressed == save ? 0 : pressed == cancel || !pressed ? 2 : 1);
+        });
+        alert->open();
+        return false;
+    }
+    setSqlEdited(false);
+    return true;
+}
+
+void QueryView::closeAlertDidEnd(int answer)
+{
+    TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
+    if (answer == 0)
+        saveAsNewFile(false);
+    else if (answer == 1)
+        setSqlEdited(false);
+    // A save that did not happen (cancelled, refused, failed) keeps the tab open.
+    if (answer == 2 || isSqlEdited()) {
+        tabs->cancelClosingPendingTabs();
+        return;
+    }
+    performCloseTab();
+    tabs->continueClosingPendingTabs();
+}
+
+void QueryView::tabWillClose()
+{
+    setSqlEdited(false);
+    QueryBuildViewBase::tabWillClose();
+}
+
+void QueryView::tabDidSelect()
+{
+    if (_shouldShowModifiedAlert)
+        showModifiedFileAlert();
+}
+
+// Saving
+
+std::optional<QString> QueryView::askSaveName()
+{
+    if (saveNameAnswer)
+        return saveNameAnswer();
+    return InputBox(Localized("saveas"), QStringLiteral("%1:").arg(Localized("queryname")), QString(""));
+}
+
+bool QueryView::nameRefused(const QString &key)
+{
+    QMessageBox alert(QMessageBox::Warning, Localized("warning"), Localized("warning"), QMessageBox::NoButton,
+                      view()->window());
+    alert.setObjectName("nameRefusedAlert");
+    alert.setTextFormat(Qt::PlainText);
+    alert.setInformativeText(Localized(key));
+    QPushButton *ok = alert.addButton(Localized("ok"), QMessageBox::AcceptRole);
+    alert.addButton(Localized("cancel"), QMessageBox::RejectRole);
+    alert.exec();
+    return alert.clickedButton() == ok;
+}
+
+QString QueryView::refusalOfSaveFileName(const QString &name) const
+{
+    if (name.isNull() || !_queryEntity)
+        return QStringLiteral("-");
+    const QString trimmed = name.trimmed();
+    TAdmServer *sync = _queryEntity->syncConnection();
+    if (sync && sync->qcxSync() && !sync->qcxLoginUserUUID().isEmpty() && hasCloudInvalidCharacters(trimmed))
+        return QStringLiteral("querynamehasinvalidchars");
+    const TAdmObjectPtr holder = _queryEntity->holder();
+    const auto *space = dynamic_cast<const TAdmObjectSpace *>(holder.get());
+    const auto *server = dynamic_cast<const TAdmServer *>(holder.get());
+    if (trimmed.isEmpty() || !isStorableQueryName(holder.get(), name) ||
+        (space && space->FindQuery(trimmed)) || (server && server->FindQuery(trimmed)))
+        return QStringLiteral("querynameinvalid");
+    return QString();
+}
+
+bool QueryView::validateSaveFileName(const QString &name)
+{
+    const QString refusal = refusalOfSaveFileName(name);
+    if (refusal.isEmpty())
+        return true;
+    lastNameRefusal = refusal;
+    return false;
+}
+
+bool QueryView::validateSaveFilePath(const QString &path)
+{
+    return !path.isEmpty() && !QFileInfo::exists(path);
+}
+
+bool QueryView::saveAsNewFile(bool saveAs)
+{
+    if (!_queryEntity)
+        return false;
+    if (!entityName().isEmpty() && !isSqlEdited())
+        return false;
+    if (entityName().isEmpty() || saveAs) {
+        for (;;) {
+            const std::optional<QString> name = askSaveName();
+            if (!name)
+                return false;
+            if (!validateSaveFileName(*name)) {
+                if (lastNameRefusal == QLatin1String("-") || !nameRefused(lastNameRefusal))
+                    return false;
+                continue;
+            }
+            const QString path = TAdmQuery::pathInHolder(_queryEntity->holder().get(), *name);
+            if (!validateSaveFilePath(path)) {
+                lastNameRefusal = QStringLiteral("querynameinvalid");
+                if (!nameRefused(lastNameRefusal))
+                    return false;
+                continue;
+            }
+            auto copy = std::make_shared<TAdmQuery>();
+            copy->init();
+            copy->setHolder(_queryEntity->holder());
+            copy->setName(*name);
+            copy->setPath(path);
+            _queryEntity = copy;
+            break;
+        }
+    }
+    const QString path = _queryEntity->path();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!CreateDirectories(folder)) {
+        showErrorMessage(QStringLiteral("The folder %1 could not be created.").arg(folder));
+        return false;
+    }
+    if (!writeQueryFile(path))
+        return false;
+    refreshTitleWithDocumentEdited(false);
+    if (KorvaneMain *main = mainController()) {
+        main->RefreshQueryLocal(this);
+        main->RefreshMajorOutlineView();
+    }
+    const TAdmObjectPtr holder = _queryEntity->holder();
+    std::shared_ptr<TAdmQuery> listed;
+    if (auto *space = dynamic_cast<TAdmObjectSpace *>(holder.get())) {
+        space->GetQueries();
+        listed = space->FindQuery(_queryEntity->name());
+    } else if (auto *server = dynamic_cast<TAdmServer *>(holder.get())) {
+        server->GetQueries();
+        listed = server->FindQuery(_queryEntity->name());
+    }
+    if (listed)
+        _queryEntity = listed;
+    emit tabTitleChanged();
+    if (!_filemonitor)
+        startFileMonitor();
+    else if (!_filemonitor->files().contains(path))
+        _filemonitor->addPath(path);
+    return true;
+}
+
+bool QueryView::writeQueryFile(const QString &path)
+{
+    const QByteArray bytes = sqlString().toUtf8();
+    _changedByKorvane = true;
+    if (!WriteFileAtomically(path, bytes)) {
+        _changedByKorvane = false;
+        showErrorMessage(QStringLiteral("The query could not be written to %1.").arg(path));
+        return false;
+    }
+    m_knownFileContent = bytes;
+    setSqlEdited(false);
+    return true;
+}
+
+// Import
+
+bool QueryView::loadSQLFileWithEncoding(const QString &path, StringEncoding encoding)
+{
+    QFile file(path);
+    QString text;
+    const bool read = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? file.readAll() : QByteArray();
+    if (!read || !DecodeTextStrict(bytes.constData(), bytes.size(), encoding, &text)) {
+        QMessageBox::warning(view()->window(), "Open Failed", "Wrong file encoding");
+        return false;
+    }
+    editor()->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
+    updateEditorWithFileContent(text);
+    setSqlEdited(true);
+    return true;
+}
+
+void QueryView::importSQLByOpenPanel()
+{
+    for (;;) {
+        std::optional<std::pair<QString, StringEncoding>> chosen;
+        if (openPanelAnswer) {
+            chosen = openPanelAnswer();
+        } else {
+            QFileDialog panel(view()->window());
+            panel.setFileMode(QFileDialog::ExistingFile);
+            panel.setOption(QFileDialog::DontUseNativeDialog);
+            auto *shared = sqlConnection();
+            QComboBox *encodings = installStringEncodingPopUpMenuForOpenPanel(
+                &panel, shared && shared->encoding() ? shared->encoding() : kStringEncodingUTF8);
+            if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
+                chosen =
+                    std::make_pair(panel.selectedFiles().first(), getStringEncodingForPopUpMenu(encodings));
+        }
+        if (!chosen)
+            return;
+        if (loadSQLFileWithEncoding(chosen->first, chosen->second))
+            return;
+    }
+}
+
+// Outside changes
+
+void QueryView::startFileMonitor()
+{
+    if (!_queryEntity || _queryEntity->path().isEmpty())
+        return;
+    _filemonitor = new QFileSystemWatcher(this);
+    _filemonitor->addPath(_queryEntity->path());
+    connect(_filemonitor, &QFileSystemWatcher::fileChanged, this,
+            [this](const QString &) { fileDidChange(); });
+    // A file replaced by a rename leaves the watch: its folder says when it comes back.
+    _filemonitor->addPath(QFileInfo(_queryEntity->path()).absolutePath());
+    connect(_filemonitor, &QFileSystemWatcher::directoryChanged, this, [this](const QString &) {
+        const QString path = _queryEntity ? _queryEntity->path() : QString();
+        if (!path.isEmpty() && QFileInfo::exists(path) && !_filemonitor->files().contains(path)) {
+            _filemonitor->addPath(path);
+            fileDidChange();
+        }
+    });
+}
+
+void QueryView::fileDidChange()
+{
+    const QString path = _queryEntity ? _queryEntity->path() : QString();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) && !_filemonitor->files().contains(path))
+        _filemonitor->addPath(path);
+    QFile file(path);
+    const bool present = file.open(QIODevice::ReadOnly);
+    // Attribute changes and the tab's own writes leave the content as the tab knows it.
+    if (present && file.readAll() == m_knownFileContent)
+        return;
+    _changedByKorvane = false;
+    if (isTabSelected())
+        showModifiedFileAlert();
+    else
+        _shouldShowModifiedAlert = true;
+}
+
+void QueryView::showModifiedFileAlert()
+{
+    _shouldShowModifiedAlert = false;
+    QMessageBox *alert =
+        sheetOn(view()->window(), "modifiedFileAlert", "modifiedfile", Localized("reloadmodifiedfile"));
+    QPushButton *use = alert->addButton(Localized("usemodifiedcopy"), QMessageBox::AcceptRole);
+    QPushButton *keep = alert->addButton(Localized("keepcurrentcopy"), QMessageBox::RejectRole);
+    QPushButton *both = alert->addButton(Localized("keepboth"), QMessageBox::ActionRole);
+    alert->setDefaultButton(use);
+    connect(alert, &QMessageBox::finished, this, [this, alert, use, keep, both](int) {
+        QAbstractButton *pressed = alert->clickedButton();
+        if (pressed == use && _queryEntity) {
+            const bool loaded = loadSQLFile(_queryEntity->path());
+            QFile file(_queryEntity->path());
+            if (loaded && file.open(QIODevice::ReadOnly))
+                m_knownFileContent = file.readAll();
+            // The editor holds what the file holds.
+            if (loaded)
+                setSqlEdited(false);
+        } else if (pressed == both) {
+            saveAsNewFile(true);
+        }
+        (void)keep;
+    });
+    alert->open();
+}
+
+// Autosave
+
+QVariantMap QueryView::autosaveInfo() const
+{
+    return AutosaveInfoForHolder(_queryEntity ? _queryEntity->holder().get() : nullptr,
+                                 _queryEntity ? _queryEntity->name() : QString(),
+                                 QStringLiteral("QueryView"));
+}
+
+QString QueryView::autosaveDirectory() const
+{
+    return SaveFolderOfHolder(_queryEntity ? _queryEntity->holder().get() : nullptr);
+}
+
+bool QueryView::autosaveWithPath(const QString &path)
+{
+    CreateDirectories(QFileInfo(path).absolutePath());
+    return WriteFileAtomically(path, sqlString().toUtf8());
+}
+
+QObject *QueryView::recoveryWithPath(const QString &path, const QVariantMap &info, AutosaveRecoveryHost &host)
+{
+    const int type = AutosaveServerTypeOfWord(info.value("servertype").toString());
+    const std::shared_ptr<TAdmServer> server =
+        host.findServer(info.value("connection").toString(), type, info.value("projectUUID").toString());
+    if (!server || !host.OpenConnection(server.get()))
+        return nullptr;
+    TAdmObjectSpacePtr space;
+    const QString database = info.value("database").toString();
+    const QString schema = info.value("schema").toString();
+    if (server->databases().isEmpty())
+        server->GetDatabases(false);
+    if (type == 2 || type == 5) {
+        space = server->FindDatabase(database);
+        // Schemas inside a catalog are the catalog's own list, which these servers do not load here.
+        if (space && info.contains("schema"))
+            space = nullptr;
+    } else if (type == 3) {
+        space = server->FindDatabase(schema);
+    } else if (type == 1 || type == 4 || type == 6) {
+        space = server->FindDatabase(database);
+    }
+    if ((type >= 1 && type <= 6) && (info.contains("schema") || info.contains("database")) && !space)
+        return nullptr;
+    if (space && !space->Active())
+        space->Activate();
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        return nullptr;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return nullptr;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(in.readAll());
+    if (decoder.hasError())
+        return nullptr;
+    const TAdmObjectPtr holder = space ? TAdmObjectPtr(space) : TAdmObjectPtr(server);
+    std::shared_ptr<TAdmQuery> query;
+    const QString name = info.value("name").toString();
+    if (name.isEmpty()) {
+        query = NewQueryOfHolder(holder);
+    } else {
+        if (space) {
+            space->GetQueries();
+            query = space->FindQuery(name);
+        } else {
+            server->GetQueries();
+            query = server->FindQuery(name);
+        }
+    }
+    if (!query)
+        return nullptr;
+    auto *tab = new QueryView(text, query);
+    tab->restoredFromRecovery = true;
+    tab->view();
+    tab->setSqlEdited(true);
+    TabControlViewManager::sharedInstance()->addTabByViewController(tab);
+    return tab;
+}
+
+// The program's opener
+
+void InstallQueryTabs()
+{
+    RegisterInstancePolicyClass(&QueryView::staticMetaObject);
+    RegisterAutosaveClass(QStringLiteral("QueryView"), &QueryView::recoveryWithPath);
+    SetAutosavingDelaySetter(
+        [](double seconds) { AutosaveController::defaultController()->setAutosavingDelay(seconds); });
+    SetQueryTabOpener([](const QueryTabRequest &request) {
+        auto *tab = new QueryView(QString(""), request.query);
+        TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
+        if (request.tabStrip) {
+            auto *item = new KRVViewControllerTabViewItem(tab);
+            request.tabStrip->addTab(item);
+        } else {
+            tabs->addTabByViewController(tab);
+        }
+        if (request.runQueryTypeMask)
+            tab->runSQLIfMatchQueryType(request.runQueryTypeMask);
+        return true;
+    });
+}

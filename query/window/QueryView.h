@@ -1,0 +1,117 @@
+#pragma once
+
+// The query tab: the query window base plus one query document, a new query or a saved ".sql" file of
+// a connection, database or schema. It saves and saves as (the name becomes the file name), imports
+// text from a file, asks before closing an edited query, watches its file for changes made outside
+// and, while edited, takes part in autosave.
+
+#include "mainwindow/InstancePolicy.h"
+#include "model/TAdmObject.h"
+#include "platform/StringEncoding.h"
+#include "query/window/AutosaveController.h"
+#include "query/window/QueryBuildViewBase.h"
+
+#include <QByteArray>
+#include <optional>
+
+class QFileSystemWatcher;
+class QToolButton;
+class TAdmQuery;
+
+class QueryView : public QueryBuildViewBase, public EntityChecking, public AutosaveObjectProtocol
+{
+    Q_OBJECT
+public:
+    // initWithSQL:queryEntity: an existing query object (its file is read when the view loads).
+    QueryView(const QString &sql, const std::shared_ptr<TAdmQuery> &query, QObject *parent = nullptr);
+    // initWithSQL:holder: a new query of the holder (a connection or an object space).
+    static QueryView *initWithSQLHolder(const QString &sql, const TAdmObjectPtr &holder);
+    ~QueryView() override;
+
+    std::shared_ptr<TAdmQuery> query() const { return _queryEntity; }
+    QMenu *fileMenu() const { return _fileMenu; }
+
+    // The tab contract
+    QString entityName() const override;
+    QIcon icon() const override;
+    QString preferenceTableName() const override;
+    QWidget *bottomBarView() override;
+    bool tabShouldClose(KRVTabViewItem *item) override;
+    void tabWillClose() override;
+    void tabDidSelect() override;
+    bool isEntityEqualTo(const TAdmObject *object) const override;
+
+    // Actions (by the tags of the menus and the bottom bar)
+    void action_run(int tag);
+    void action_stop();
+    void action_new();
+    void action_save(int tag);
+    void action_importSQL() { importSQLByOpenPanel(); }
+
+    // Saving: NO when nothing was written (cancelled, refused or failed).
+    bool saveAsNewFile(bool saveAs);
+    bool validateSaveFileName(const QString &name);
+    // The localised key of the last refusal ("querynameinvalid", ...; "-" for a silent one).
+    QString lastNameRefusal;
+    bool validateSaveFilePath(const QString &path);
+    void importSQLByOpenPanel();
+    // Reads the file in the encoding into the editor; NO (and a message) when it does not decode.
+    bool loadSQLFileWithEncoding(const QString &path, StringEncoding encoding);
+
+    // Outside changes of the query's file.
+    void fileDidChange();
+    bool hasPendingModifiedAlert() const { return _shouldShowModifiedAlert; }
+    QFileSystemWatcher *fileMonitor() const { return _filemonitor; }
+
+    // AutosaveObjectProtocol
+    QVariantMap autosaveInfo() const override;
+    QString autosaveDirectory() const override;
+    bool autosaveWithPath(const QString &path) override;
+    static QObject *recoveryWithPath(const QString &path, const QVariantMap &info,
+                                     AutosaveRecoveryHost &host);
+
+    QToolButton *runButton() const { return _bottomBarRunButton; }
+    QToolButton *stopButton() const { return _bottomBarStopButton; }
+
+    // What the name box and the open panel answer without showing (tests, scripted runs).
+    std::function<std::optional<QString>()> saveNameAnswer;
+    std::function<std::optional<std::pair<QString, StringEncoding>>()> openPanelAnswer;
+    // A tab opened by recovery keeps the restored text instead of reading its file.
+    bool restoredFromRecovery = false;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void setUpFileMenu();
+    void setUpBottomBar();
+    void setUpEditorContextMenu();
+    void sqlDidEdit();
+    void runningStateChanged(bool running);
+    std::optional<QString> askSaveName();
+    QString refusalOfSaveFileName(const QString &name) const;
+    bool nameRefused(const QString &key);
+    bool writeQueryFile(const QString &path);
+    void startFileMonitor();
+    void showModifiedFileAlert();
+    void closeAlertDidEnd(int answer);
+
+    std::shared_ptr<TAdmQuery> _queryEntity;
+    QMenu *_fileMenu = nullptr;
+    QWidget *_bottomBarView = nullptr;
+    QToolButton *_bottomBarRunButton = nullptr;
+    QToolButton *_bottomBarStopButton = nullptr;
+    QToolButton *_bottomBarDebugButton = nullptr;
+    QToolButton *_bottomBarNewButton = nullptr;
+    QToolButton *_bottomBarSaveButton = nullptr;
+    QToolButton *_bottomBarSaveAsButton = nullptr;
+    QToolButton *_bottomBarExportResultButton = nullptr;
+    QFileSystemWatcher *_filemonitor = nullptr;
+    bool _changedByKorvane = false;
+    bool _shouldShowModifiedAlert = false;
+    // What the file held when the tab last read or wrote it: a report that leaves it so is no change.
+    QByteArray m_knownFileContent;
+};
+
+// Installs the main window's query tab opener and registers the tab for recovery.
+void InstallQueryTabs();

@@ -1,0 +1,89 @@
+// The process the autosave kill test kills: "edit PORT FOLDER" opens a query tab on the stand-in,
+// autosaves it every few milliseconds and, after each completed autosave, replaces its text by the
+// next large text, printing "autosaved N" (N: the text that was written). "recover PORT FOLDER" runs
+// the recovery of a fresh start ("discard PORT FOLDER": its Cancel) and prints "recovered N" per editor it
+// reopened (-1: unknown text) and "entries N" for what the registry holds afterwards.
+
+#include "tests/query/window/AutosaveKillTexts.h"
+
+#include "access/DBSocketAddress.h"
+#include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
+#include "model/oracle/TAdmServer_oracle.h"
+#include "query/window/AutosaveController.h"
+#include "query/window/AutosaveRecovery.h"
+#include "query/window/QueryView.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+std::shared_ptr<TAdmServer_oracle> demoServer(const QString &port, const QString &folder)
+{
+    auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
+    server->setName("demo");
+    server->setSavepath(folder);
+    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
+        QString("demo"), QString("127.0.0.1"), port, QString(""), 0, QString("ORCL"), QString("SERVICE_NAME"),
+        0, false, QString(""), 0, QString(""), QString("scott"), QString("tiger"), QString(""), QByteArray(),
+        false, QString("")));
+    TAdmServer::servers() << server;
+    return server;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 4)
+        return 2;
+    const QString mode = argv[1];
+    const auto server = demoServer(argv[2], argv[3]);
+    InstallQueryTabs();
+    if (mode == "screenshot") {
+        // A picture of the recovery window over what the registry holds (KORVANE_SCREENSHOT names it).
+        AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
+        if (!recovery.performRecover())
+            return 4;
+        recovery.buildWindow();
+        recovery.window()->show();
+        QTimer::singleShot(500, [&] {
+            recovery.window()->grab().save(qEnvironmentVariable("KORVANE_SCREENSHOT"));
+            app.quit();
+        });
+        return app.exec();
+    }
+    if (mode == "recover" || mode == "discard") {
+        AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
+        recovery.performRecover();
+        recovery._recover(mode == "discard");
+        for (QObject *editor : recovery.recoveredEditors()) {
+            auto *tab = qobject_cast<QueryView *>(editor);
+            std::printf("recovered %d edited %d\n", tab ? AutosaveKillTextNumber(tab->sqlString()) : -1,
+                        tab && tab->isSqlEdited() ? 1 : 0);
+        }
+        std::printf("entries %d\n", static_cast<int>(GetUserDefaultValue(0, "autosave").toMap().size()));
+        return 0;
+    }
+    if (!server->Activate())
+        return 3;
+    server->GetSchemas(true);
+    auto *tab = QueryView::initWithSQLHolder(QString(), server->FindDatabase("SCOTT"));
+    tab->view()->resize(800, 600);
+    int next = 0;
+    tab->setSQLEditorString(AutosaveKillText(next));
+    tab->setSqlEdited(true);
+    AutosaveController *controller = AutosaveController::defaultController();
+    QObject::connect(controller, &AutosaveController::didAutosave, tab, [&] {
+        std::printf("autosaved %d\n", next);
+        std::fflush(stdout);
+        tab->setSQLEditorString(AutosaveKillText(++next));
+    });
+    controller->setAutosavingDelay(0.02);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,108 @@
+// Autosave survives a killed program: a child process edits a query tab with a short autosave delay
+// and is killed at fixed offsets; a fresh process then recovers. The recovered text is exactly the
+// last completed autosave or the one in flight, the registry parses, and Cancel deletes the files.
+
+#include "model/OracleStandinFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+class AutosaveKill : public OracleServerOnStandin
+{
+protected:
+    // Runs the child to its end; its output lines.
+    QStringList runChild(const QStringList &arguments)
+    {
+        QProcess child;
+        child.start(KORVANE_AUTOSAVE_CHILD, arguments);
+        EXPECT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    static int numberAfter(const QString &line, const QString &word)
+    {
+        static const QRegularExpression number(QStringLiteral("^(\\w+) (-?\\d+)"));
+        const QRegularExpressionMatch m = number.match(line);
+        return m.hasMatch() && m.captured(1) == word ? m.captured(2).toInt() : -2;
+    }
+    // The recovery files (a write the kill cut short may leave its temporary file, which no entry names).
+    QStringList recoveryFiles(const QString &folder) const
+    {
+        static const QRegularExpression name(QStringLiteral("^ \\(Autosaved\\)( - \\d+)?$"));
+        return QDir(folder + "/SCOTT").entryList(QDir::Files).filter(name);
+    }
+};
+
+TEST_F(AutosaveKill, RecoversTheLastCompleteText)
+{
+    auto server = open(kBanner112);
+    ASSERT_TRUE(server);
+    const QString port = QString::number(process()->port());
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/kill-queries";
+    int killedAfterAutosave = 0;
+    for (int offset : {0, 120, 250, 400, 700}) {
+        QProcess child;
+        child.start(KORVANE_AUTOSAVE_CHILD, {"edit", port, folder});
+        ASSERT_TRUE(child.waitForStarted());
+        QString output;
+        QElapsedTimer clock;
+        clock.start();
+        while (!output.contains("ready\n") && clock.elapsed() < 30000) {
+            child.waitForReadyRead(50);
+            output += QString::fromUtf8(child.readAllStandardOutput());
+        }
+        ASSERT_TRUE(output.contains("ready\n")) << child.readAllStandardError().toStdString();
+        clock.restart();
+        while (clock.elapsed() < offset) {
+            child.waitForReadyRead(10);
+            output += QString::fromUtf8(child.readAllStandardOutput());
+        }
+        child.kill(); // SIGKILL: nothing of the child runs after this
+        child.waitForFinished();
+        output += QString::fromUtf8(child.readAllStandardOutput());
+        int last = -1;
+        for (const QString &line : output.split('\n', Qt::SkipEmptyParts))
+            if (numberAfter(line, "autosaved") >= 0)
+                last = numberAfter(line, "autosaved");
+        if (last >= 0)
+            ++killedAfterAutosave;
+
+        const QStringList recovered = runChild({"recover", port, folder});
+        QList<int> texts;
+        int entries = -1;
+        for (const QString &line : recovered) {
+            if (numberAfter(line, "recovered") != -2) {
+                texts << numberAfter(line, "recovered");
+                EXPECT_TRUE(line.endsWith("edited 1")) << line.toStdString();
+            }
+            if (numberAfter(line, "entries") >= 0)
+                entries = numberAfter(line, "entries");
+        }
+        if (last >= 0) {
+            ASSERT_EQ(texts.size(), 1) << offset << " " << recovered.join('|').toStdString();
+            EXPECT_TRUE(texts[0] == last || texts[0] == last + 1) << texts[0] << " after " << last;
+        } else {
+            // Killed before the first autosave finished: nothing, or that first text whole.
+            EXPECT_TRUE(texts.isEmpty() || texts == QList<int>{0}) << recovered.join('|').toStdString();
+        }
+        // The reopened editor keeps its entry and file.
+        EXPECT_EQ(entries, static_cast<int>(texts.size()));
+
+        // Cancel deletes every listed file and entry.
+        const QStringList discarded = runChild({"discard", port, folder});
+        EXPECT_TRUE(discarded.contains("entries 0")) << discarded.join('|').toStdString();
+        EXPECT_EQ(recoveryFiles(folder), QStringList()) << offset;
+        // A file a kill left between its write and its entry is not listed: the next run starts clean.
+        for (const QString &file : QDir(folder + "/SCOTT").entryList(QDir::Files))
+            QFile::remove(folder + "/SCOTT/" + file);
+    }
+    // The offsets are long enough for most runs to die after an autosave.
+    EXPECT_GE(killedAfterAutosave, 2);
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+// The large texts the autosave kill test writes: text n is about 1.5 MB, every line naming n, so a
+// recovery file that is truncated or mixes two texts matches none of them.
+
+#include <QString>
+
+inline QString AutosaveKillText(int n)
+{
+    const QString line = QStringLiteral("select %1 as text_number, 'ä line of the text' from dual;\n").arg(n);
+    return QStringLiteral("-- text %1\n").arg(n) + line.repeated(1500000 / line.size());
+}
+
+// The n of a text that is exactly text n; -1 for anything else.
+inline int AutosaveKillTextNumber(const QString &text)
+{
+    if (!text.startsWith(QStringLiteral("-- text ")))
+        return -1;
+    bool ok = false;
+    const int n = text.mid(8, text.indexOf(QLatin1Char('\n')) - 8).toInt(&ok);
+    return ok && text == AutosaveKillText(n) ? n : -1;
+}

@@ -1,0 +1,101 @@
+// The main window's New Query opens a query tab in the main window, on the selected schema, that runs
+// a SELECT on the stand-in. With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
+
+#include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "model/TAdmQuery.h"
+#include "query/window/QueryView.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+class QueryTabInMainWindow : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        QStringList statements{
+            "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), SAL NUMBER)"};
+        const char *names[] = {"KING", "BLAKE", "CLARK", "JONES", "SCOTT", "FORD", "ALLEN"};
+        for (int i = 0; i < 7; ++i)
+            statements << QString("INSERT INTO EMP VALUES (%1, '%2', %3)")
+                              .arg(7800 + i)
+                              .arg(names[i])
+                              .arg(1000 + 450 * i);
+        runAsScott(statements);
+        saveConnection("KORVANE_DEMO", "scott");
+        InstallQueryTabs();
+        main = started();
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(tree->index(0, 0));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OnDoubleClickConnectionTree();
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        QTest::qWait(20);
+        // Selecting a row rebuilds the rows below the connection: the index is found first.
+        const QModelIndex connection = tree->index(0, 0);
+        QModelIndex scott;
+        for (int r = 0; r < tree->rowCount(connection) && !scott.isValid(); ++r)
+            if (tree->index(r, 0, connection).data().toString() == "SCOTT")
+                scott = tree->index(r, 0, connection);
+        ASSERT_TRUE(scott.isValid());
+        main->connectionTree()->setCurrentIndex(scott);
+        QTest::qWait(10);
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *tab = qobject_cast<QueryView *>(item->identifier())) {
+                tab->setSqlEdited(false);
+                item->tabView()->tabControl()->closeTab(item);
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        MainWindow::TearDown();
+    }
+    static QueryView *openTab()
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *tab = qobject_cast<QueryView *>(item->identifier()))
+                return tab;
+        return nullptr;
+    }
+    std::unique_ptr<KorvaneMain> main;
+};
+
+TEST_F(QueryTabInMainWindow, NewQueryRunsASelectInATabOfTheMainWindow)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab) << "New Query opened a query tab";
+    EXPECT_EQ(tab->view()->window(), main->window());
+    EXPECT_TRUE(tab->tabTitle().contains("SCOTT")) << tab->tabTitle().toStdString();
+    EXPECT_TRUE(tab->query()->name().isEmpty());
+    tab->editor()->setFocus();
+    tab->setSQLEditorString("select EMPNO, ENAME, SAL from EMP where SAL > 1500 order by SAL desc");
+    tab->setSqlEdited(true);
+    tab->action_run(2000);
+    QElapsedTimer clock;
+    clock.start();
+    while ((tab->isRunningSQL() || tab->isWorkerBusy() || !tab->currentResultDatasetView()) &&
+           clock.elapsed() < 30000)
+        QTest::qWait(20);
+    ASSERT_TRUE(tab->currentResultDatasetView());
+    EXPECT_TRUE(tab->runButton()->isEnabled());
+    EXPECT_FALSE(tab->stopButton()->isEnabled());
+    QTest::qWait(200);
+    const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        main->window()->grab().save(QString::fromUtf8(dir) + "/querytab-select.png");
+}
+
+} // namespace

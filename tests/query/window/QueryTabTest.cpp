@@ -1,0 +1,434 @@
+// The query tab on the stand-in: saving and saving as into the schema's query folder, the name rules,
+// the close prompt, outside changes of the file, and the main window's opener running a saved query.
+
+#include "tests/query/window/QueryWindowFixture.h"
+
+#include "app/ApplicationFolders.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "query/window/AutosaveController.h"
+#include "query/window/QueryView.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the modal name-refusal alert whenever it shows, recording its text.
+class RefusalAnswer
+{
+public:
+    explicit RefusalAnswer(bool ok) : m_ok(ok)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "nameRefusedAlert")
+                return;
+            texts << box->informativeText();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized(m_ok ? "ok" : "cancel"))
+                    button->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList texts;
+
+private:
+    bool m_ok;
+    QTimer m_poll;
+};
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void waitFor(const std::function<bool()> &condition, int milliseconds = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class QueryTab : public QueryWindowOnStandin
+{
+protected:
+    void SetUp() override
+    {
+        QueryWindowOnStandin::SetUp();
+        server = open(kBanner112);
+        ASSERT_TRUE(server);
+        folder = QString::fromStdString(korvane::test::TestHomePath()) + "/queries";
+        server->setSavepath(folder);
+        ASSERT_TRUE(server->Activate());
+        server->GetSchemas(true);
+        schema = server->FindDatabase("SCOTT");
+        ASSERT_TRUE(schema);
+        TAdmServer::servers() << server;
+    }
+    void TearDown() override
+    {
+        closeSheets();
+        if (tab)
+            tab->tabWillClose();
+        delete tab;
+        host.reset();
+        TAdmServer::servers().removeAll(server);
+    }
+
+    void show(QueryView *view)
+    {
+        tab = view;
+        host = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(host.get());
+        layout->addWidget(tab->view());
+        host->resize(900, 700);
+        host->show();
+        QApplication::processEvents();
+    }
+    void openNew(const QString &text = "select 1 from dual")
+    {
+        show(QueryView::initWithSQLHolder(QString(), schema));
+        tab->setSQLEditorString(text);
+        tab->setSqlEdited(true);
+    }
+    QString pathOf(const QString &name) const { return folder + "/SCOTT/" + name + ".sql"; }
+    void answerName(const QString &name)
+    {
+        tab->saveNameAnswer = [this, name] {
+            ++nameAsked;
+            return std::optional<QString>(name);
+        };
+    }
+    QMessageBox *sheetNamed(const QString &name) const
+    {
+        for (QMessageBox *box : host->findChildren<QMessageBox *>(name))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+    void press(QMessageBox *box, const QString &key)
+    {
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == Localized(key)) {
+                button->click();
+                QApplication::processEvents();
+                return;
+            }
+        FAIL() << "no button " << key.toStdString();
+    }
+
+    QString folder;
+    QueryView *tab = nullptr;
+    int nameAsked = 0;
+};
+
+TEST_F(QueryTab, SavesAndSavesAsIntoTheSchemasFolder)
+{
+    openNew("select 'ä' from dual");
+    answerName("Monthly");
+    ASSERT_TRUE(tab->saveAsNewFile(false));
+    EXPECT_EQ(nameAsked, 1);
+    EXPECT_EQ(contentOf(pathOf("Monthly")), QString("select 'ä' from dual").toUtf8());
+    EXPECT_FALSE(tab->isSqlEdited());
+    EXPECT_EQ(tab->entityName(), "Monthly");
+    EXPECT_EQ(tab->query()->path(), pathOf("Monthly"));
+    EXPECT_TRUE(tab->tabTitle().startsWith("Monthly"));
+
+    // A saved, unedited query: neither save nor save as does anything.
+    EXPECT_FALSE(tab->saveAsNewFile(false));
+    EXPECT_FALSE(tab->saveAsNewFile(true));
+    EXPECT_EQ(nameAsked, 1);
+
+    // Edited: Save writes in place without asking; Save As asks and writes a second file.
+    tab->setSQLEditorString("select 2 from dual");
+    tab->setSqlEdited(true);
+    ASSERT_TRUE(tab->saveAsNewFile(false));
+    EXPECT_EQ(nameAsked, 1);
+    EXPECT_EQ(contentOf(pathOf("Monthly")), "select 2 from dual");
+    tab->setSQLEditorString("select 3 from dual");
+    tab->setSqlEdited(true);
+    answerName("Weekly");
+    ASSERT_TRUE(tab->saveAsNewFile(true));
+    EXPECT_EQ(contentOf(pathOf("Weekly")), "select 3 from dual");
+    EXPECT_EQ(contentOf(pathOf("Monthly")), "select 2 from dual");
+    EXPECT_EQ(tab->entityName(), "Weekly");
+}
+
+TEST_F(QueryTab, RefusesNamesThatCannotBeItsFile)
+{
+    openNew();
+    answerName("Taken");
+    ASSERT_TRUE(tab->saveAsNewFile(false));
+    struct Case
+    {
+        QString name;
+        QString refusal; // empty: accepted
+    };
+    const Case cases[] = {
+        {"", "querynameinvalid"},
+        {"   ", "querynameinvalid"},
+        {"Taken", "querynameinvalid"},
+        {" Taken ", "querynameinvalid"},
+        {QString("a") + QChar(0) + "b", "querynameinvalid"},
+        {"two\nlines", "querynameinvalid"},
+        {"cr\rhere", "querynameinvalid"},
+        {"../../x", ""},
+        {"a/b", ""},
+        {"fresh", ""},
+    };
+    for (const Case &c : cases) {
+        tab->lastNameRefusal.clear();
+        EXPECT_EQ(tab->validateSaveFileName(c.name), c.refusal.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(tab->lastNameRefusal, c.refusal) << c.name.toStdString();
+    }
+
+    // A name that looks like a path stays a file of the schema's folder; nothing outside is written.
+    tab->setSqlEdited(true);
+    answerName("../../x");
+    ASSERT_TRUE(tab->saveAsNewFile(true));
+    EXPECT_TRUE(QFileInfo(tab->query()->path()).absolutePath() == folder + "/SCOTT")
+        << tab->query()->path().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/x.sql"));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).absolutePath() + "/x.sql"));
+
+    // Refused in the dialogue: OK asks again, Cancel stops; the refusal names the reason.
+    tab->setSqlEdited(true);
+    QStringList answers{"Taken", "Other"};
+    tab->saveNameAnswer = [&answers] { return std::optional<QString>(answers.takeFirst()); };
+    {
+        RefusalAnswer again(true);
+        ASSERT_TRUE(tab->saveAsNewFile(true));
+        EXPECT_EQ(again.texts, QStringList{Localized("querynameinvalid")});
+    }
+    EXPECT_EQ(tab->entityName(), "Other");
+    tab->setSqlEdited(true);
+    answerName("Taken");
+    {
+        RefusalAnswer cancel(false);
+        EXPECT_FALSE(tab->saveAsNewFile(true));
+        EXPECT_EQ(cancel.texts.size(), 1);
+    }
+    EXPECT_TRUE(tab->isSqlEdited());
+}
+
+TEST_F(QueryTab, AFailedWriteIsShownAndKeepsTheEdits)
+{
+    openNew("select 'kept' from dual");
+    answerName("Blocked");
+    ASSERT_TRUE(tab->saveAsNewFile(false));
+    // The file's place is taken by a folder: the write cannot replace it.
+    ASSERT_TRUE(QFile::remove(pathOf("Blocked")));
+    ASSERT_TRUE(QDir().mkpath(pathOf("Blocked")));
+    tab->setSQLEditorString("select 'new' from dual");
+    tab->setSqlEdited(true);
+    EXPECT_FALSE(tab->saveAsNewFile(false));
+    EXPECT_TRUE(tab->isSqlEdited());
+    EXPECT_TRUE(tab->tabTitle().startsWith("Blocked"));
+    EXPECT_TRUE(sheetNamed("errorAlert"));
+    EXPECT_TRUE(QFileInfo(pathOf("Blocked")).isDir());
+}
+
+TEST_F(QueryTab, AsksBeforeClosingEditedQueries)
+{
+    struct Case
+    {
+        bool saved;
+        bool askNew;
+        bool asks;
+    };
+    const Case cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+    for (const Case &c : cases) {
+        SetUserDefaultValue("preferences", QVariantMap{{"fAskToSaveNewQueries", c.askNew}});
+        openNew();
+        if (c.saved) {
+            answerName(QString("Saved%1").arg(c.askNew));
+            ASSERT_TRUE(tab->saveAsNewFile(false));
+            tab->setSQLEditorString("select 9 from dual");
+            tab->setSqlEdited(true);
+        }
+        EXPECT_EQ(tab->tabShouldClose(nullptr), !c.asks) << c.saved << c.askNew;
+        QMessageBox *alert = sheetNamed("closeAlert");
+        EXPECT_EQ(alert != nullptr, c.asks);
+        if (alert) {
+            EXPECT_EQ(alert->informativeText(), Localized("wanttosave"));
+            // Don't Save drops the edits.
+            press(alert, "donotsave");
+            EXPECT_FALSE(tab->isSqlEdited());
+        } else {
+            EXPECT_FALSE(tab->isSqlEdited());
+        }
+        closeSheets();
+        tab->tabWillClose();
+        delete tab;
+        tab = nullptr;
+        host.reset();
+    }
+    // Save in the prompt writes the file.
+    SetUserDefaultValue("preferences", QVariantMap{});
+    openNew();
+    answerName("Closing");
+    ASSERT_TRUE(tab->saveAsNewFile(false));
+    tab->setSQLEditorString("select 'closing' from dual");
+    tab->setSqlEdited(true);
+    EXPECT_FALSE(tab->tabShouldClose(nullptr));
+    press(sheetNamed("closeAlert"), "save");
+    EXPECT_EQ(contentOf(pathOf("Closing")), "select 'closing' from dual");
+    EXPECT_FALSE(tab->isSqlEdited());
+}
+
+TEST_F(QueryTab, PromptsForOutsideChangesOnly)
+{
+    QDir().mkpath(folder + "/SCOTT");
+    writeFile(pathOf("Watched"), "select 'first' from dual");
+    schema->GetQueries();
+    std::shared_ptr<TAdmQuery> query = schema->FindQuery("Watched");
+    ASSERT_TRUE(query);
+    show(new QueryView(QString(""), query));
+    EXPECT_EQ(tab->sqlString(), "select 'first' from dual");
+    EXPECT_FALSE(tab->isSqlEdited());
+    ASSERT_TRUE(tab->fileMonitor());
+
+    // The tab's own save: no prompt.
+    tab->setSQLEditorString("select 'own' from dual");
+    tab->setSqlEdited(true);
+    ASSERT_TRUE(tab->saveAsNewFile(false));
+    QTest::qWait(300);
+    EXPECT_FALSE(tab->hasPendingModifiedAlert());
+    EXPECT_FALSE(sheetNamed("modifiedFileAlert"));
+
+    // Another program's write while the tab is in the background: the prompt waits for selection,
+    // and the watch follows the file after the replacement.
+    for (const QByteArray &outside :
+         {QByteArray("select 'outside' from dual"), QByteArray("select 'again' from dual")}) {
+        writeFile(pathOf("Watched"), outside);
+        waitFor([this] { return tab->hasPendingModifiedAlert(); });
+        ASSERT_TRUE(tab->hasPendingModifiedAlert());
+        EXPECT_FALSE(sheetNamed("modifiedFileAlert"));
+        tab->tabDidSelect();
+        QMessageBox *alert = sheetNamed("modifiedFileAlert");
+        ASSERT_TRUE(alert);
+        EXPECT_FALSE(tab->hasPendingModifiedAlert());
+        press(alert, "usemodifiedcopy");
+        EXPECT_EQ(tab->sqlString().toUtf8(), outside);
+    }
+}
+
+TEST_F(QueryTab, TheOpenerRunsASavedQueryInANewTab)
+{
+    sql("CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))");
+    sql("INSERT INTO DEPT VALUES (10, 'ACCOUNTING')");
+    sql("COMMIT");
+    QDir().mkpath(folder + "/SCOTT");
+    writeFile(pathOf("Departments"), "select DEPTNO, DNAME from DEPT");
+    schema->GetQueries();
+    std::shared_ptr<TAdmQuery> query = schema->FindQuery("Departments");
+    ASSERT_TRUE(query);
+    InstallQueryTabs();
+    ASSERT_TRUE(OpenQueryTab({query, kQueryTypeMaskRunOnOpen, nullptr}));
+    QueryView *opened = nullptr;
+    for (QObject *window : schema->allWindows())
+        if (auto *view = qobject_cast<QueryView *>(window))
+            opened = view;
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isEntityEqualTo(query.get()));
+    EXPECT_EQ(opened->sqlString(), "select DEPTNO, DNAME from DEPT");
+    waitFor(
+        [opened] {
+            return !opened->isRunningSQL() && !opened->isWorkerBusy() && opened->currentResultDatasetView();
+        },
+        60000);
+    ASSERT_TRUE(opened->currentResultDatasetView());
+    opened->tabWillClose();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QueryTab, AutosavesEditedTabsUnderTheirCandidateNames)
+{
+    AutosaveController *controller = AutosaveController::defaultController();
+    controller->setAutosavingDelay(0);
+    openNew("select 'one' from dual");
+    QueryView *first = tab;
+    std::unique_ptr<QueryView> second(QueryView::initWithSQLHolder(QString(), schema));
+    second->view();
+    second->setSQLEditorString("select 'two' from dual");
+    second->setSqlEdited(true);
+    EXPECT_TRUE(controller->isRegistered(first));
+    EXPECT_TRUE(controller->isRegistered(second.get()));
+    // A delay of 0 never autosaves; a positive one starts the timer for the registered editors.
+    EXPECT_FALSE(controller->isTimerRunning());
+    controller->setAutosavingDelay(15);
+    EXPECT_TRUE(controller->isTimerRunning());
+    controller->setAutosavingDelay(0);
+    EXPECT_FALSE(controller->isTimerRunning());
+
+    controller->autosaveAll();
+    const QString a = controller->autosaveObjectOf(first)->autosavePath();
+    const QString b = controller->autosaveObjectOf(second.get())->autosavePath();
+    EXPECT_EQ(QSet<QString>({a, b}),
+              QSet<QString>({folder + "/SCOTT/ (Autosaved)", folder + "/SCOTT/ (Autosaved) - 1"}));
+    EXPECT_EQ(contentOf(a), first->sqlString().toUtf8());
+    EXPECT_EQ(contentOf(b), "select 'two' from dual");
+    const QVariantMap entries = GetUserDefaultValue(0, "autosave").toMap();
+    EXPECT_EQ(entries.value(a).toMap().value("type"), "QueryView");
+    EXPECT_EQ(entries.value(a).toMap().value("schema"), "SCOTT");
+    EXPECT_EQ(entries.value(a).toMap().value("servertype"), "oracle");
+    // Editing again keeps the file; saving deregisters and deletes file and entry.
+    first->setSQLEditorString("select 'one again' from dual");
+    controller->autosaveAll();
+    EXPECT_EQ(controller->autosaveObjectOf(first)->autosavePath(), a);
+    EXPECT_EQ(contentOf(a), "select 'one again' from dual");
+    second->setSqlEdited(false);
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_FALSE(GetUserDefaultValue(0, "autosave").toMap().contains(b));
+    second->tabWillClose();
+}
+
+TEST_F(QueryTab, RemovingAnEntryDeletesOnlyARecoveryFileOfAQueryFolder)
+{
+    QDir().mkpath(folder + "/SCOTT");
+    const QString home = QString::fromStdString(korvane::test::TestHomePath());
+    struct Case
+    {
+        QString path;
+        QString name;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {folder + "/SCOTT/ (Autosaved)", "", true},
+        {folder + "/SCOTT/Daily (Autosaved) - 2", "Daily", true},
+        {folder + "/Daily (Autosaved)", "Daily", true},
+        {folder + "/SCOTT/Daily (Autosaved) - x", "Daily", false},
+        {folder + "/SCOTT/Other.sql", "", false},
+        {folder + "/SCOTT/Daily (Autosaved)", "Weekly", false},
+        {home + "/victim (Autosaved)", "victim", false},
+        {home + "/notes.txt", "", false},
+    };
+    for (const Case &c : cases) {
+        writeFile(c.path, "kept?");
+        AddAutosaveItem(c.path, {{"name", c.name}, {"type", "QueryView"}});
+        RemoveAutosaveItem(c.path);
+        EXPECT_EQ(!QFileInfo::exists(c.path), c.deleted) << c.path.toStdString();
+        EXPECT_FALSE(GetUserDefaultValue(0, "autosave").toMap().contains(c.path)) << c.path.toStdString();
+    }
+}
+
+} // namespace
