@@ -264,6 +264,44 @@ TEST_F(OracleIndexesOnStandin, MissingObjectsAnswerTheServersErrors)
     EXPECT_TRUE(c->getLastErrorMessage().startsWith("ORA-04080")) << c->getLastErrorMessage().toStdString();
 }
 
+// A trigger's statements in order, each with the server's answer and what ALL_TRIGGERS then shows.
+TEST_F(OracleIndexesOnStandin, TriggerStatementsAnswerAsTheServer)
+{
+    ASSERT_TRUE(scottWithIndexes(kBanner112));
+    struct Case
+    {
+        const char *statement, *error, *shown; // shown: "STATUS TRIGGERING_EVENT" of TR_X, empty when none
+    };
+    const Case cases[] = {
+        {"CREATE TRIGGER TR_X BEFORE INSERT ON EMP FOR EACH ROW BEGIN NULL; END;", "", "ENABLED INSERT"},
+        {"CREATE TRIGGER TR_X BEFORE DELETE ON EMP BEGIN NULL; END;", "ORA-04081", "ENABLED INSERT"},
+        {"CREATE OR REPLACE TRIGGER TR_X AFTER UPDATE ON EMP BEGIN NULL; END;", "", "ENABLED UPDATE"},
+        {"CREATE TRIGGER TR_Y BEFORE INSERT ON NO_SUCH_TABLE BEGIN NULL; END;", "ORA-00942",
+         "ENABLED UPDATE"},
+        {"ALTER TRIGGER TR_X DISABLE", "", "DISABLED UPDATE"},
+        {"ALTER TRIGGER TR_X COMPILE DEBUG", "", "DISABLED UPDATE"},
+        {"ALTER TRIGGER TR_X ENABLE", "", "ENABLED UPDATE"},
+        {"DROP TRIGGER TR_X", "", ""},
+        {"DROP TRIGGER TR_X", "ORA-04080", ""},
+    };
+    SQLConnectionBase *c = server->sqlConnection().get();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.statement);
+        c->queryString(k.statement);
+        const QString message = c->getLastErrorMessage();
+        EXPECT_TRUE(*k.error ? message.startsWith(k.error) : message.isEmpty()) << message.toStdString();
+        QString error;
+        QStringList shown;
+        for (const QVariant &row : rows("SELECT STATUS, TRIGGERING_EVENT FROM SYS.ALL_TRIGGERS WHERE OWNER = "
+                                        "'SCOTT' AND TRIGGER_NAME = 'TR_X'",
+                                        &error))
+            shown << row.toMap().value("STATUS").toString() + ' ' +
+                         row.toMap().value("TRIGGERING_EVENT").toString();
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(shown.join(',').toStdString(), k.shown);
+    }
+}
+
 } // namespace
 
 // Rename and drop from the main window: SQLite cannot rename an index, so the stand-in builds it
