@@ -12,12 +12,16 @@
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QTimer>
+
 namespace {
 
 std::unique_ptr<QObject> MainWindow()
 {
     auto controller = std::make_unique<KorvaneMain>();
     controller->awakeFromNib();
+    // Once the run loop runs: full screen, the environment check, automatic connections.
+    QTimer::singleShot(0, controller.get(), &KorvaneMain::applicationDidFinishLaunching);
     return controller;
 }
 
