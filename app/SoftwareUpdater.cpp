@@ -1,6 +1,10 @@
 #include "app/SoftwareUpdater.h"
 
 #include "app/ApplicationFolders.h"
+#include "platform/MainBundle.h"
+
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -46,4 +50,42 @@ bool SoftwareUpdater::sendsSystemProfile() const
 void SoftwareUpdater::setSendsSystemProfile(bool on)
 {
     SetUserDefaultValue(kSystemProfile, on);
+}
+
+QString SoftwareUpdater::appName()
+{
+    const QString display =
+        MainBundle::infoDictionary().value(QStringLiteral("CFBundleDisplayName")).toString();
+    return display.isEmpty() ? QFileInfo(MainBundle::bundlePath()).completeBaseName() : display;
+}
+
+QString SoftwareUpdater::feedBaseAddress()
+{
+    QString host = GetUserDefaultValue(0, QStringLiteral("UpdateServerHost")).toString();
+    if (host.isEmpty())
+        host = QStringLiteral("updates.korvane.example");
+    QUrl base;
+    base.setScheme(QStringLiteral("https"));
+    base.setHost(host);
+    base.setPath(QStringLiteral("/updater/v111/sysProfileInfo.php"));
+    return base.toString();
+}
+
+QString SoftwareUpdater::feedAddress(const QString &base, const QString &appName, const QString &appVersion,
+                                     const QString &language, bool sendingSystemProfile)
+{
+    if (sendingSystemProfile)
+        return base;
+    const auto escaped = [](const QString &value) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    };
+    return base + QStringLiteral("?appName=") + escaped(appName) + QStringLiteral("&appVersion=") +
+           escaped(appVersion) + QStringLiteral("&appLang=") + escaped(language);
+}
+
+QString SoftwareUpdater::feedURLString(bool sendingSystemProfile) const
+{
+    const QString version =
+        MainBundle::infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
+    return feedAddress(feedBaseAddress(), appName(), version, languageCode(), sendingSystemProfile);
 }

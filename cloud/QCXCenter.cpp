@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QWidget>
 #include <atomic>
@@ -86,6 +87,15 @@ void QCXCenter::updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString
         completion(code);
 }
 
+std::shared_ptr<TAdmProject> QCXCenter::draftOwnedProject(const QString &name) const
+{
+    TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setName(name);
+    project->setQcxOwnerUserUUID(uuid());
+    project->setQcxOwnerKorvaneID(korvaneID());
+    return project;
+}
+
 void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                              const std::function<void(bool)> &queuedCompletion)
 {
@@ -97,6 +107,114 @@ void QCXCenter::asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> 
         if (queuedCompletion)
             queuedCompletion(success);
     });
+}
+
+void QCXCenter::queueProjectWork(const std::function<bool(QCXCenterBackend &)> &work,
+                                 const SuccessCompletion &completion)
+{
+    std::shared_ptr<QCXCenterBackend> backend = m_backend;
+    QObject *context = QCoreApplication::instance();
+    krv_dispatch_async([backend, work, completion, context] {
+        const bool success = backend && work(*backend);
+        if (completion && context)
+            QMetaObject::invokeMethod(
+                context, [completion, success] { completion(success); }, Qt::QueuedConnection);
+    });
+}
+
+void QCXCenter::asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                                const SuccessCompletion &queuedCompletion)
+{
+    if (project)
+        queueProjectWork([project](QCXCenterBackend &b) { return b.updateProject(*project); },
+                         queuedCompletion);
+}
+
+void QCXCenter::asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                                  const SuccessCompletion &queuedCompletion)
+{
+    if (project)
+        queueProjectWork([project](QCXCenterBackend &b) { return b.removeProject(*project); },
+                         queuedCompletion);
+}
+
+void QCXCenter::asyncRemoveProjectMembersToSyncWithProjectUUID(const QString &projectUUID,
+                                                               const QString &infoJson, bool quitProject,
+                                                               const SuccessCompletion &queuedCompletion)
+{
+    queueProjectWork(
+        [projectUUID, infoJson, quitProject](QCXCenterBackend &b) {
+            return b.removeProjectMembers(projectUUID, infoJson, quitProject);
+        },
+        queuedCompletion);
+}
+
+bool QCXCenter::qcxLogout(bool switching)
+{
+    if (!m_backend)
+        return false;
+    int result = 0;
+    runQueued([&] { result = m_backend->logout(switching); });
+    if (result == -1)
+        return false;
+    for (QObject *delegate : delegates(Logout)) {
+        if (auto *logout = dynamic_cast<QCXLogoutDelegate *>(delegate))
+            logout->didQcxLogoutWithCenter(this, result);
+    }
+    return true;
+}
+
+void QCXCenter::resendVerifyEmail(const std::function<void(int)> &completion)
+{
+    std::shared_ptr<QCXCenterBackend> backend = m_backend;
+    QObject *context = QCoreApplication::instance();
+    krv_dispatch_async([backend, completion, context] {
+        const int errorNo = backend ? backend->resendVerifyEmail() : -1;
+        if (completion && context)
+            QMetaObject::invokeMethod(
+                context, [completion, errorNo] { completion(errorNo); }, Qt::QueuedConnection);
+    });
+}
+
+QString QCXCenter::firstName() const
+{
+    return m_backend ? m_backend->firstName() : QString();
+}
+
+float QCXCenter::percentageOfUsedQuota() const
+{
+    return m_backend ? m_backend->percentageOfUsedQuota() : 0.0f;
+}
+
+bool QCXCenter::isLoginExpired() const
+{
+    return m_backend && m_backend->isLoginExpired();
+}
+
+bool QCXCenter::isUnderMaintenance() const
+{
+    return m_backend && m_backend->isUnderMaintenance();
+}
+
+bool QCXCenter::networkConnected() const
+{
+    return m_backend && m_backend->networkConnected();
+}
+
+void QCXCenter::popupMsgGenericNetworkErr(QWidget *window)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized("error"), Localized("networkerror"),
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("QCXNetworkError"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
+}
+
+QString QCXCenter::errorMessageWithErrorNumber(int errorNo)
+{
+    return QStringLiteral("%1 (%2)").arg(Localized("networkerror")).arg(errorNo);
 }
 
 void QCXCenter::getOrRefreshQuotaAndThenUpdateAvatar()

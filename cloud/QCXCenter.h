@@ -26,6 +26,28 @@ public:
     virtual int updateServer(TAdmServer &server, const QString &oldName) = 0;
     virtual bool addProject(TAdmProject &project) = 0;
     virtual void refreshQuota() = 0;
+    // The account's first name and used share of its quota (0-1 and above).
+    virtual QString firstName() const { return QString(); }
+    virtual float percentageOfUsedQuota() const { return 0; }
+    virtual bool isLoginExpired() const { return false; }
+    virtual bool isUnderMaintenance() const { return false; }
+    virtual bool networkConnected() const { return true; }
+    virtual bool updateProject(TAdmProject &) { return false; }
+    virtual bool removeProject(TAdmProject &) { return false; }
+    virtual bool removeProjectMembers(const QString &, const QString &, bool) { return false; }
+    // Signs out (switching: another account follows); the library's result, 0 success; -1 cancelled.
+    virtual int logout(bool) { return 0; }
+    virtual int resendVerifyEmail() { return -1; }
+};
+
+class QCXCenter;
+
+// The sign-out callback of whoever registered as a sign-out delegate.
+class QCXLogoutDelegate
+{
+public:
+    virtual ~QCXLogoutDelegate() = default;
+    virtual void didQcxLogoutWithCenter(QCXCenter *center, int result) = 0;
 };
 
 // Whoever shows the centre's alerts while it is open (a connection dialog).
@@ -55,9 +77,33 @@ public:
     void updateToSyncAsyncWithAdmServer(TAdmServer &server, const QString &oldName,
                                         const CodeCompletion &completion);
     // Adds a project on the centre's queue; the completion gets the outcome on that queue.
+    // A new project of the given name owned by the signed-in account, not yet sent.
+    std::shared_ptr<TAdmProject> draftOwnedProject(const QString &name) const;
     void asyncAddToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
                                       const std::function<void(bool success)> &queuedCompletion);
+    // Project changes on the centre's queue; the completion comes back later on the main thread.
+    using SuccessCompletion = std::function<void(bool success)>;
+    void asyncUpdateToSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                         const SuccessCompletion &queuedCompletion);
+    void asyncRemoveFromSyncWithAdmProject(const std::shared_ptr<TAdmProject> &project,
+                                           const SuccessCompletion &queuedCompletion);
+    void asyncRemoveProjectMembersToSyncWithProjectUUID(const QString &projectUUID, const QString &infoJson,
+                                                        bool quitProject,
+                                                        const SuccessCompletion &queuedCompletion);
     void getOrRefreshQuotaAndThenUpdateAvatar();
+    // Signs out and tells the sign-out delegates; NO when nothing went ahead (no account, or the
+    // user cancelled waiting for a running sync).
+    bool qcxLogout(bool switching);
+    // The resend answers the error number (0 success) on the main thread.
+    void resendVerifyEmail(const std::function<void(int errorNo)> &completion);
+    QString firstName() const;
+    float percentageOfUsedQuota() const;
+    bool isLoginExpired() const;
+    bool isUnderMaintenance() const;
+    bool networkConnected() const;
+    // The generic sheet for an unreachable service.
+    static void popupMsgGenericNetworkErr(QWidget *window);
+    static QString errorMessageWithErrorNumber(int errorNo);
 
     void setErrorPopingHandler(QCXErrorPopingHandler *handler) { m_errorPopingHandler = handler; }
     QCXErrorPopingHandler *errorPopingHandler() const { return m_errorPopingHandler; }
@@ -88,6 +134,9 @@ public:
 private:
     // Runs the work on a worker thread while the main thread shows the progress window.
     void runQueued(const std::function<void()> &work);
+    // Runs the work on the centre's queue and hands its answer to the completion on the main thread.
+    void queueProjectWork(const std::function<bool(QCXCenterBackend &)> &work,
+                          const SuccessCompletion &completion);
 
     std::shared_ptr<QCXCenterBackend> m_backend;
     QCXErrorPopingHandler *m_errorPopingHandler = nullptr;

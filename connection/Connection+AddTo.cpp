@@ -164,10 +164,7 @@ void Connection::_newProject()
         return;
     }
     QCXCenter *center = QCXCenter::defaultCenter();
-    TAdmProjectPtr project = TAdmProject::initWithAdmObject();
-    project->setName(*name);
-    project->setQcxOwnerUserUUID(center->uuid());
-    project->setQcxOwnerKorvaneID(center->korvaneID());
+    TAdmProjectPtr project = center->draftOwnedProject(*name);
     if (!center->isLogin())
         return;
     QPointer<Connection> dialog(this);

@@ -234,6 +234,9 @@ ConnectionTreeDataSource::filteredSchemasOfSchemasGroup(OtherSchemasGroup *group
 
 QList<TAdmObjectPtr> ConnectionTreeDataSource::filteredChildrenOfNode(const ConnectionTreeNode &node)
 {
+    // The group refills its rows from the holder's current lists whenever it is asked for.
+    if (m_connSetting)
+        m_connSetting->GetNodeGroupByObject(node.holder());
     return filterOtherItemsBelowSchemaArray(flattenObjectList() ? node.flattenlists() : node.lists());
 }
 
@@ -295,9 +298,8 @@ qint64 ConnectionTreeDataSource::numberOfChildrenOfItem(const ConnectionTreeItem
         return schemas.size();
     }
     case ConnectionTreeItem::Schema: {
-        auto schema = std::static_pointer_cast<TAdmObjectSpace>(item.object);
         ConnectionTreeNodesGroup *group =
-            m_connSetting ? m_connSetting->GetNodeGroupByObject(schema) : nullptr;
+            m_connSetting ? m_connSetting->GetNodeGroupByObject(item.object) : nullptr;
         return group ? group->selectedobjects().size() : 0;
     }
     case ConnectionTreeItem::Node: {
@@ -343,9 +345,8 @@ ConnectionTreeItem ConnectionTreeDataSource::childOfItem(qint64 index, const Con
         return child;
     }
     case ConnectionTreeItem::Schema: {
-        auto schema = std::static_pointer_cast<TAdmObjectSpace>(item.object);
         ConnectionTreeNodesGroup *group =
-            m_connSetting ? m_connSetting->GetNodeGroupByObject(schema) : nullptr;
+            m_connSetting ? m_connSetting->GetNodeGroupByObject(item.object) : nullptr;
         if (group) {
             child.kind = ConnectionTreeItem::Node;
             child.node = group->selectedobjects().value(index);

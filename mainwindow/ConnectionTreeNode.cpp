@@ -1,90 +1,365 @@
 #include "mainwindow/ConnectionTreeNode.h"
 
-#include "model/TAdmObjectSpace.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmCatalog.h"
 #include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
+#include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kMySQL = 1, kPostgreSQL = 2, kOracle = 3, kSQLite = 4, kSQLServer = 5, kMariaDB = 6;
 
 template <class T> QList<TAdmObjectPtr> AsObjects(const QList<std::shared_ptr<T>> &list)
 {
     QList<TAdmObjectPtr> objects;
+    objects.reserve(list.size());
     for (const auto &item : list)
         objects << item;
     return objects;
 }
 
+// The categories of a kind, then its objects in none. The model keeps the objects outside categories
+// only for the kinds it categorises: with neither list, every object of the kind is in none.
+template <class T, class U>
+QList<TAdmObjectPtr> CategoriesAndRest(const QList<TAdmObjectPtr> &categories,
+                                       const QList<std::shared_ptr<T>> &rest,
+                                       const QList<std::shared_ptr<U>> &all)
+{
+    return categories.isEmpty() && rest.isEmpty() ? AsObjects(all) : categories + AsObjects(rest);
+}
+
+bool OneOf(int serverType, std::initializer_list<int> types)
+{
+    return std::find(types.begin(), types.end(), serverType) != types.end();
+}
+
+// The two lists of a schema row as the row's kind and the server type give them.
+void FillSchemaRow(const TAdmObjectSpace &space, int type, int serverType, QList<TAdmObjectPtr> &lists,
+                   QList<TAdmObjectPtr> &flat)
+{
+    const bool pg = serverType == kPostgreSQL, ora = serverType == kOracle;
+    switch (type) {
+    case 1:
+        lists = CategoriesAndRest(space.tablesCategories(), space.tablesNotInCategories(), space.tables());
+        flat = AsObjects(space.tables());
+        break;
+    case 4:
+        lists = CategoriesAndRest(space.viewsCategories(), space.viewsNotInCategories(), space.views());
+        flat = AsObjects(space.views());
+        break;
+    case 6:
+        lists = CategoriesAndRest(space.storedprocsCategories(), space.storedprocsNotInCategories(),
+                                  space.storedprocs());
+        flat = AsObjects(space.storedprocs());
+        break;
+    case 7:
+        if (OneOf(serverType, {kMySQL, kMariaDB})) {
+            lists =
+                CategoriesAndRest(space.eventsCategories(), space.eventsNotInCategories(), space.events());
+            flat = AsObjects(space.events());
+        }
+        break;
+    case 55:
+        if (serverType == kSQLite) {
+            lists =
+                CategoriesAndRest(space.indexesCategories(), space.indexesNotInCategories(), space.indexes());
+            flat = AsObjects(space.indexes());
+        } else if (OneOf(serverType, {kPostgreSQL, kOracle, kSQLServer})) {
+            lists = AsObjects(space.indexes());
+        }
+        break;
+    case 53:
+        if (serverType == kSQLite) {
+            lists = CategoriesAndRest(space.triggersCategories(), space.triggersNotInCategories(),
+                                      space.triggers());
+            flat = AsObjects(space.triggers());
+        } else if (pg || ora) {
+            lists = AsObjects(space.triggers());
+        }
+        break;
+    case 8:
+        lists = CategoriesAndRest(space.queriesCategories(), space.queriesNotInCategories(), space.queries());
+        flat = AsObjects(space.queries());
+        break;
+    case 25:
+        if (pg)
+            lists = AsObjects(space.aggregates());
+        break;
+    case 34:
+        if (pg)
+            lists = AsObjects(space.conversions());
+        break;
+    case 21:
+        if (pg)
+            lists = AsObjects(space.domains());
+        break;
+    case 32:
+        if (pg)
+            lists = AsObjects(space.triggerfuncs());
+        break;
+    case 24:
+        if (pg)
+            lists = AsObjects(space.operators());
+        break;
+    case 35:
+        if (pg)
+            lists = AsObjects(space.operclasses());
+        break;
+    case 22:
+        if (pg || ora)
+            lists = AsObjects(space.sequences());
+        break;
+    case 23:
+        if (pg || ora)
+            lists = AsObjects(space.types());
+        break;
+    case 41:
+        if (ora)
+            lists = AsObjects(space.synonyms());
+        break;
+    case 48:
+        if (ora)
+            lists = AsObjects(space.databaselinks());
+        break;
+    case 51:
+        if (ora)
+            lists = AsObjects(space.packages());
+        break;
+    case 56:
+        if (pg || ora)
+            lists = AsObjects(space.materializedviews());
+        break;
+    case 57:
+        if (ora)
+            lists = AsObjects(space.materializedviewslogs());
+        break;
+    case 70:
+        if (ora)
+            lists = AsObjects(space.java());
+        break;
+    case 72:
+        if (ora)
+            lists = AsObjects(space.xmlschemas());
+        break;
+    case 73:
+        if (ora)
+            lists = AsObjects(space.recyclebinobjects());
+        break;
+    default:
+        break;
+    }
+}
+
+// By object type id when the kinds differ, then by name in the Finder's order.
+bool SortNamedObjectByDefault(const TAdmObjectPtr &a, const TAdmObjectPtr &b)
+{
+    const int typeA = GetTypeIdForEntity(a.get()), typeB = GetTypeIdForEntity(b.get());
+    if (typeA != typeB)
+        return typeA < typeB;
+    const auto *namedA = dynamic_cast<const TAdmNamedObject *>(a.get());
+    const auto *namedB = dynamic_cast<const TAdmNamedObject *>(b.get());
+    if (!namedA || !namedB)
+        return false;
+    return finderCompare(namedA->name(), namedB->name()) < 0;
+}
+
+const TAdmServer *ServerOf(const TAdmObject &object)
+{
+    const auto *named = dynamic_cast<const TAdmNamedObject *>(&object);
+    return named ? dynamic_cast<const TAdmServer *>(named->server()) : nullptr;
+}
+
+int ServerTypeOf(const TAdmObject &holder)
+{
+    const TAdmServer *server = ServerOf(holder);
+    return server ? server->serverType() : -1;
+}
+
+QString CloudOrLocal(const TAdmServer *server)
+{
+    return server && server->qcxSync() ? QStringLiteral("Cloud") : QStringLiteral("Local");
+}
+
+QString NameOf(const TAdmObject *object)
+{
+    const auto *named = dynamic_cast<const TAdmNamedObject *>(object);
+    return named ? named->name() : QString();
+}
+
 } // namespace
 
-ConnectionTreeNode::ConnectionTreeNode(const QString &name, int type,
-                                       const std::shared_ptr<TAdmObjectSpace> &holder)
+QList<ConnectionTreeRowSpec> ConnectionTreeGroupRows(int groupKind, int serverType)
+{
+    QList<ConnectionTreeRowSpec> rows;
+    const auto add = [&rows](int type, const char *label, bool labelIsKey, bool selected) {
+        rows.append({type, label ? QString::fromLatin1(label) : QString(), labelIsKey, selected});
+    };
+    if (groupKind == kGroupOfSchema) {
+        const bool known = serverType != -1;
+        add(1, "tables", true, true);
+        add(4, "views", true, true);
+        if (serverType != kSQLite)
+            add(6, "functions", true, true);
+        add(7, "events", true, known && OneOf(serverType, {kMySQL, kMariaDB}));
+        add(55, "indexes", true, known && serverType == kSQLite);
+        add(53, "triggers", true, known && serverType == kSQLite);
+        add(8, "queries", true, true);
+        static const struct
+        {
+            int type;
+            const char *key;
+        } hidden[] = {{25, "aggregates"},
+                      {34, "conversions"},
+                      {21, "domains"},
+                      {32, "triggerfuncs"},
+                      {24, "operators"},
+                      {35, "operatorclasses"},
+                      {22, "sequences"},
+                      {23, "types"},
+                      {64, "directories"},
+                      {49, "publicsynonyms"},
+                      {41, "synonyms"},
+                      {48, "databaselinks"},
+                      {50, "publicdatabaselinks"},
+                      {51, "packages"},
+                      {56, "materializedviews"},
+                      {57, nullptr},
+                      {70, "java"},
+                      {72, nullptr},
+                      {73, nullptr}};
+        for (const auto &row : hidden)
+            add(row.type, row.key, true, false);
+    } else if (groupKind == kGroupOfDatabase) {
+        add(37, "Schemas", false, true);
+        add(33, "Casts", false, true);
+        add(20, "Languages", false, true);
+    } else if (groupKind == kGroupOfConnection) {
+        add(36, "Databases", false, true);
+        add(19, "Tablespaces", false, true);
+    }
+    return rows;
+}
+
+HashedTuple ConnectionTreeGroupKey(const TAdmObject &holder, int *groupKind)
+{
+    // The holder's own name leads: the tuple hashes by its first value.
+    int kind = -1;
+    QVariantList parts;
+    if (const auto *server = dynamic_cast<const TAdmServer *>(&holder)) {
+        kind = kGroupOfConnection;
+        parts = {server->name(), QStringLiteral("[Server]"), CloudOrLocal(server)};
+    } else if (dynamic_cast<const TAdmCatalog *>(&holder)) {
+        const TAdmServer *server = ServerOf(holder);
+        kind = kGroupOfDatabase;
+        parts = {NameOf(&holder), QStringLiteral("[Catalog]"), CloudOrLocal(server), NameOf(server)};
+    } else if (const auto *schema = dynamic_cast<const TAdmSchema *>(&holder)) {
+        const TAdmServer *server = ServerOf(holder);
+        kind = kGroupOfSchema;
+        const auto *catalog = dynamic_cast<const TAdmCatalog *>(schema->parent());
+        if (catalog && server && server->supportsCatalog())
+            parts = {schema->name(), QStringLiteral("[Schema]"), CloudOrLocal(server), NameOf(server),
+                     catalog->name()};
+        else
+            parts = {schema->name(), QStringLiteral("[Schema]"), CloudOrLocal(server), NameOf(server)};
+    }
+    if (groupKind)
+        *groupKind = kind;
+    return parts.isEmpty() ? HashedTuple() : HashedTuple(parts);
+}
+
+ConnectionTreeNode::ConnectionTreeNode(const QString &name, int type, const TAdmObjectPtr &holder)
     : m_name(name), m_type(type), m_holder(holder)
 {
 }
 
-QList<TAdmObjectPtr> ConnectionTreeNode::lists() const
+ConnectionTreeNodesGroup::ConnectionTreeNodesGroup(int groupKind, int serverType) : m_type(groupKind)
 {
-    const std::shared_ptr<TAdmObjectSpace> space = holder();
-    if (!space)
-        return {};
-    switch (m_type) {
-    case 1:
-        return space->tablesCategories() + AsObjects(space->tablesNotInCategories());
-    case 8:
-        return space->queriesCategories() + AsObjects(space->queriesNotInCategories());
-    default:
-        return flattenlists();
+    for (const ConnectionTreeRowSpec &row : ConnectionTreeGroupRows(groupKind, serverType)) {
+        const QString name = row.labelIsKey && !row.label.isEmpty() ? Localized(row.label) : row.label;
+        auto node = std::make_shared<ConnectionTreeNode>(name, row.type, nullptr);
+        node->selected = row.selected;
+        m_allobjects << node;
+    }
+    refreshSelectedObjects();
+}
+
+void ConnectionTreeNodesGroup::refreshSelectedObjects()
+{
+    m_selectedobjects.clear();
+    for (const ConnectionTreeNodePtr &node : std::as_const(m_allobjects)) {
+        if (node->selected)
+            m_selectedobjects << node;
     }
 }
 
-QList<TAdmObjectPtr> ConnectionTreeNode::flattenlists() const
+void ConnectionTreeNodesGroup::setParent(const TAdmObjectPtr &holder)
 {
-    const std::shared_ptr<TAdmObjectSpace> space = holder();
-    if (!space)
-        return {};
-    switch (m_type) {
-    case 1:
-        return AsObjects(space->tables());
-    case 4:
-        return AsObjects(space->views());
-    case 6:
-        return AsObjects(space->storedprocs());
-    case 8:
-        return AsObjects(space->queries());
-    default:
-        return {};
+    if (!holder)
+        return;
+    const int serverType = ServerTypeOf(*holder);
+    for (const ConnectionTreeNodePtr &node : std::as_const(m_allobjects)) {
+        // Another object of the same names (the connection was opened again) has loaded none of its
+        // kinds yet: its rows start collapsed, so that expanding one loads it.
+        if (node->m_holder.lock() != holder)
+            node->expandedInConnectionTree = false;
+        node->m_lists.clear();
+        node->m_flattenlists.clear();
+        if (m_type == kGroupOfSchema) {
+            if (const auto *space = dynamic_cast<const TAdmObjectSpace *>(holder.get()))
+                FillSchemaRow(*space, node->m_type, serverType, node->m_lists, node->m_flattenlists);
+            if (node->selected) {
+                std::stable_sort(node->m_lists.begin(), node->m_lists.end(), SortNamedObjectByDefault);
+                std::stable_sort(node->m_flattenlists.begin(), node->m_flattenlists.end(),
+                                 SortNamedObjectByDefault);
+            }
+        } else if (m_type == kGroupOfDatabase) {
+            const auto *catalog = dynamic_cast<const TAdmCatalog *>(holder.get());
+            if (catalog && node->m_type == 37)
+                node->m_lists = AsObjects(catalog->schemas());
+            else if (catalog && node->m_type == 33)
+                node->m_lists = AsObjects(catalog->casts());
+            else if (catalog && node->m_type == 20)
+                node->m_lists = AsObjects(catalog->languages());
+        } else if (m_type == kGroupOfConnection) {
+            const auto *server = dynamic_cast<const TAdmServer *>(holder.get());
+            if (server && node->m_type == 36 && serverType == kPostgreSQL)
+                node->m_lists = AsObjects(server->databases());
+            else if (server && node->m_type == 19 && OneOf(serverType, {kPostgreSQL, kOracle}))
+                node->m_lists = AsObjects(server->tablespaces());
+        }
+        node->m_holder = holder;
     }
 }
 
-ConnectionTreeNodesGroup::ConnectionTreeNodesGroup(const std::shared_ptr<TAdmObjectSpace> &schema)
+MainConnectionTreeSetting *MainConnectionTreeSetting::sharedObject(KorvaneMain *controller)
 {
-    static const struct
-    {
-        const char *key;
-        int type;
-    } kinds[] = {{"tables", 1}, {"views", 4}, {"functions", 6}, {"queries", 8}};
-    for (const auto &kind : kinds)
-        m_selectedobjects << std::make_shared<ConnectionTreeNode>(Localized(QString::fromLatin1(kind.key)),
-                                                                  kind.type, schema);
+    static MainConnectionTreeSetting *setting = [controller] {
+        auto *made = new MainConnectionTreeSetting;
+        made->m_korvanemain = controller;
+        return made;
+    }();
+    return setting;
 }
 
-MainConnectionTreeSetting *MainConnectionTreeSetting::sharedObject(KorvaneMain *)
+ConnectionTreeNodesGroup *MainConnectionTreeSetting::GetNodeGroupByObject(const TAdmObjectPtr &holder)
 {
-    static MainConnectionTreeSetting setting;
-    return &setting;
-}
-
-ConnectionTreeNodesGroup *
-MainConnectionTreeSetting::GetNodeGroupByObject(const std::shared_ptr<TAdmObjectSpace> &schema)
-{
-    if (!schema)
+    if (!holder)
         return nullptr;
-    Entry &entry = m_groups[schema.get()];
-    // A schema made later at the address of a released one gets groups of its own.
-    if (!entry.group || entry.schema.lock() != schema) {
-        entry.schema = schema;
-        entry.group = std::make_shared<ConnectionTreeNodesGroup>(schema);
+    int kind = -1;
+    const HashedTuple key = ConnectionTreeGroupKey(*holder, &kind);
+    if (kind == -1)
+        return nullptr;
+    std::shared_ptr<ConnectionTreeNodesGroup> &group = m_groupdict[key];
+    if (!group) {
+        group = std::make_shared<ConnectionTreeNodesGroup>(kind, ServerTypeOf(*holder));
+        group->setKorvaneMain(m_korvanemain);
     }
-    return entry.group.get();
+    group->setParent(holder);
+    return group.get();
 }

@@ -337,6 +337,7 @@ void KorvaneMain::awakeFinalLayout()
     statusBarIndicator->setTextVisible(false);
     statusBarIndicator->hide();
     mainsheet->statusBar()->addPermanentWidget(statusBarIndicator);
+    setupChrome();
     // 55: the activity log needs a signed-in cloud user.
     QCXCenter *center = QCXCenter::defaultCenter();
     if (center->isLogin()) {

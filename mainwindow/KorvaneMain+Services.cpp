@@ -88,20 +88,7 @@ void KorvaneMain::installProgramServices()
         preferences->setMenuRole(QAction::PreferencesRole);
         file->insertAction(file->actions().value(0), preferences);
         file->insertSeparator(file->actions().value(1));
-        connect(preferences, &QAction::triggered, this, [this] {
-            auto *window = new Preferences(mainsheet);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->mypreferences = mypreferences.get();
-            window->services.setClickToRefreshObjectList = [this](bool on) {
-                m_clickToRefreshObjectList = on;
-            };
-            window->services.refreshVisibleObject = [this] {
-                refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
-            };
-            window->services.setAutosavingDelay = AutosavingDelaySetter();
-            window->PrepareShow();
-            window->show();
-        });
+        connect(preferences, &QAction::triggered, this, [this] { Preferences(nullptr); });
     }
 }
 

@@ -5,8 +5,10 @@
 #include "app/ApplicationFolders.h"
 #include "app/MySQLPreferences.h"
 #include "cloud/QCXCenter.h"
+#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowRules.h"
+#include "mainwindow/SelectionRows.h"
 #include "platform/Localized.h"
 #include "ui/controls/BorderView.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -47,6 +49,9 @@ bool PreferenceOn(const QVariantMap &preferences, const char *key, bool whenAbse
 void KorvaneMain::LoadPreferences()
 {
     const QVariantMap preferences = GetPreferencesDictionary();
+    // A first launch keeps the window's own states.
+    if (GetUserDefaultValue(1, QStringLiteral("preferences")).isNull())
+        return;
     if (preferences.contains(QStringLiteral("encoding")))
         mypreferences->encoding = preferences.value(QStringLiteral("encoding")).toString();
     if (preferences.value(QStringLiteral("rpp")).toLongLong() > 0)
@@ -61,32 +66,11 @@ void KorvaneMain::LoadPreferences()
     m_connectionTreeIsShown = PreferenceOn(preferences, "showConnectionTree", true);
     m_resources->mainShowConnectionTree->setChecked(m_connectionTreeIsShown);
     showHideConnectionTree(m_connectionTreeIsShown, 0);
-    m_activityLogViewIsShown = PreferenceOn(preferences, "showActivityLog", false);
+    m_activityLogViewIsShown =
+        PreferenceOn(preferences, "showActivityLog", QCXCenter::defaultCenter()->isLogin());
     m_resources->mainShowProjectActivityLog->setChecked(m_activityLogViewIsShown);
     if (m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin())
         splitview->uncollapseSubview(activitylogview, false);
-}
-
-void KorvaneMain::SetupToolbar()
-{
-    // The toolbar's items come with the main window's actions; until then it is empty.
-    if (!m_toolbar) {
-        m_toolbar = mainsheet->addToolBar(QStringLiteral("mainsheettoolbar_oracle"));
-        m_toolbar->setObjectName(QStringLiteral("mainsheettoolbar_oracle"));
-        m_toolbar->setMovable(false);
-    }
-}
-
-void KorvaneMain::SetupMainMenu()
-{
-    if (QMenu *file = m_resources->fileMenu())
-        file->setTitle(Localized(QStringLiteral("file")));
-}
-
-void KorvaneMain::setupStatusBar(QObject *)
-{
-    const QString text = leftStatusBar ? leftStatusBar->text() : QString();
-    setStatusString(text);
 }
 
 void KorvaneMain::showStatusBar(bool show)
@@ -180,6 +164,7 @@ void KorvaneMain::applicationWillTerminate()
         if (server->Active())
             server->Close();
     }
+    SetUserDefaultValue(QStringLiteral("autoCompleteAvatarLocalPaths"), QVariant());
     QVariantMap preferences = GetPreferencesDictionary();
     preferences.insert(QStringLiteral("showObjectInfo"),
                        m_resources->mainViewObjectInformationItem->isChecked());
@@ -201,7 +186,19 @@ bool KorvaneMain::closeKorvane()
 
 bool KorvaneMain::applicationShouldTerminate()
 {
-    return TabControlViewManager::sharedInstance()->applicationShouldTerminate();
+    if (TabControlViewManager::sharedInstance()->applicationShouldTerminate())
+        return true;
+    // A tab asks first, or refused: quitting waits, and the tab manager asks again once every tab
+    // has answered (the close run keeps its own state). The tree comes back with its selection.
+    if (m_treeModel) {
+        const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+        const ConnectionTreeItem selected = rows->item(rows->lastSelectedRow());
+        reloadConnectionTreeItem(nullptr);
+        const QModelIndex index = selected.isValid() ? m_treeModel->indexForItem(selected) : QModelIndex();
+        if (index.isValid())
+            connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
+    }
+    return false;
 }
 
 void KorvaneMain::terminate()

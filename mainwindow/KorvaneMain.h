@@ -9,10 +9,13 @@
 // quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
 // KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
 
+#include "cloud/QCXCenter.h"
+#include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
 #include "mainwindow/ObjectListingState.h"
+#include "ui/tabs/KorvaneMainMenuSource.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlView.h"
@@ -30,6 +33,8 @@ class ColorOutlineView;
 class ConnectionInformationView;
 class InformationView;
 class KRVTabViewItem;
+class MainMenuBar;
+class QActionGroup;
 class ConnectionOutlineView;
 class ConnectionTreeModel;
 class KRVColorView;
@@ -93,7 +98,11 @@ public:
 // passwords. The program installs them at start; the controller again when its window is built.
 void InstallTunnelServices();
 
-class KorvaneMain : public QObject, public KorvaneMainTabOwner, public TabMainController
+class KorvaneMain : public QObject,
+                    public KorvaneMainTabOwner,
+                    public TabMainController,
+                    public KorvaneMainMenuSource,
+                    public QCXLogoutDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -117,7 +126,7 @@ public:
     QWidget *window() override { return mainsheet; }
     QString windowTitle() const override { return m_windowTitle; }
     void setMainMenuSource(QObject *source) override { _mainMenuSource = source; }
-    void refreshMainMenu() override {}
+    void refreshMainMenu() override;
     QAbstractButton *homeButton() override;
     void CloseDatabase(TAdmObjectSpace *objectSpace) override;
     // A new unnamed query for the selected object space or connection; from a tab window's add
@@ -158,10 +167,119 @@ public:
 
     // Preferences, menus, status bar
     void LoadPreferences();
-    void SetupToolbar();
     void SetupMainMenu();
     void setupStatusBar(QObject *sender);
     void showStatusBar(bool show);
+
+    // Status bar indicators (KorvaneMain+Chrome.cpp). The activity indicator may be started and
+    // ended from any thread; it spins until the last action that started it has ended.
+    void showStatusBarIndicator(bool show, const QString &actionName);
+    QStringList statusBarIndicatorCallers() const { return m_indicatorCallers.callers(); }
+    void startCloudProgressIndicator();
+    void stopCloudProgressIndicator();
+    void setMaintenanceImageViewHidden(bool hidden);
+    void projectMemberProperties();
+
+    // Layout and launch (KorvaneMain+Chrome.cpp)
+    void positionSplitViewSubViews();
+    void applicationDidFinishLaunching();
+    void AutoConnect();
+    // The scripting finder: the first connection of exactly that name.
+    TAdmServerPtr valueInServersWithName(const QString &name) const;
+
+    // The main menu bar (KorvaneMain+Menus.cpp): every tab window shows these entries in a bar of
+    // its own.
+    MainMenuBar *mainMenuBar() const { return m_mainMenuBar; }
+    QMenu *defaultEditMenu() const { return m_defaultEditMenu; }
+    void SetupFileMenuTo(QMenu *menu);
+    void SetupFileMenuDefault() { SetupFileMenuTo(nullptr); }
+    void SetupFileMenu();
+    void setupEditMenu(QMenu *menu);
+    void setupOtherMenus(const QList<QMenu *> &menus);
+    void SetupExtraEditMenu(QMenu *menu);
+    void SetupDebugMenu(QMenu *menu);
+    void SetupFormatMenu(QMenu *menu);
+    void updateQCXMenuItem();
+    void setSSHTempDisableSetupMenu(bool disable) { m_SSHTempDisableSetupMenu = disable; }
+    // KorvaneMainMenuSource, while the object list tab is in front.
+    QMenu *fileMenu() override;
+    QMenu *editMenu(bool *appendDefaultItems) override;
+
+    // Toolbar (KorvaneMain+Toolbar.cpp). Items carry their identifier as object name and their tag
+    // as data.
+    void SetupToolbar() { SetupToolbar(true, false); }
+    void SetupToolbar(bool rebuild, bool force);
+    QToolBar *toolbar() const { return m_toolbar; }
+    QAction *toolbarItemForIdentifier(const QString &identifier);
+    QAction *toolbarItemWithIdentifier(const QString &identifier) const;
+    void setupToolbarOthersItem(QAction *item);
+    void setupToolbarSecurityItem(QAction *item);
+    void setUpToolbarLoginItem(QAction *item);
+    bool containsToolbarItem(int tag) const;
+    QList<QAction *> toolBarItemList() const { return m_toolBarItemList; }
+    // The user adds or removes an item (the customise dialog, or tests).
+    void toolbarInsertItem(const QString &identifier, int index);
+    void toolbarRemoveItemAt(int index);
+    // Keeps the toolbar's identifiers in the settings.
+    void saveToolbarConfiguration() const;
+    void customizeToolbar();
+    // Enabled states of the main window's own menu items.
+    bool validateMenuItem(QAction *item) const;
+
+    // Projects, exchange and application actions (KorvaneMain+Cloud.cpp)
+    void NewProject(QObject *sender);
+    void _newProject();
+    void ProjectProperties(QObject *sender);
+    void okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project, const QString &newName);
+    void DeleteProject(QObject *sender);
+    void QuitProject(QObject *sender);
+    QString quitProjectJsonFormatFromUserUUID(const QString &userUUID) const
+    {
+        return QuitProjectJson(userUUID);
+    }
+    void ProjectMemberProperties(QObject *) { projectMemberProperties(); }
+    void ExecuteBatchFile(QObject *sender);
+    void DropDatabase(QObject *sender);
+    void Preferences(QObject *sender);
+    void CheckForUpdates(QObject *sender);
+    void ShowQCXWindow(QObject *sender);
+    void QCXLogout() { QCXLogout(false); }
+    bool QCXLogout(bool switching);
+    void removeKorvaneMainSyncObjects();
+    void GoToSettingsSavePath(QObject *sender);
+    // The Oracle command-line client in a terminal; NO when it did not start (asked for the client,
+    // refused the connection or the terminal failed).
+    bool runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection);
+
+    // Cloud events (KorvaneMain+Cloud.cpp). The centre may call them on any thread.
+    void didQcxLoginWithCenter(QCXCenter *center, int result, int errorNo);
+    void didQcxLogoutWithCenter(QCXCenter *center, int result) override;
+    bool shouldQCXLogout(bool switching);
+    void popSendEmailAgainMessage();
+    void popLoginExpired();
+    void willSyncModelWithCenter();
+    void didSyncModelWithCenter(bool success, const QString &projectUUID);
+    void willSyncQueryWithCenter();
+    void didSyncQueryWithCenter(bool success, const TAdmObjectPtr &queryHolder);
+    struct VGroupSyncData
+    {
+        qint64 vgroupTypeId = 0;
+        QString serverName, catalogName, schemaName, projectUUID;
+    };
+    void willSyncVGroupWithCenter(const VGroupSyncData *data);
+    void didSyncVGroupWithCenter(bool success, const VGroupSyncData *data);
+    void didUpdateSyncVGroupDirtyFlag(int typeId, bool result);
+    void willPerformBigSyncWithCenter();
+    void didPerformBigSyncWithCenter(bool success);
+    struct PushData
+    {
+        int affectedObjType = 0, affectedObjFileType = 0, affectedObjVGroupType = 0;
+        QString affectedProjectId, affectedConnId, affectedCatalogName, affectedSchemaName;
+    };
+    void didReceivePushNotificationWithData(const PushData *data);
+    void syncVGroupWithType(int typeId) { (void)typeId; }
+    void openQCXManagePlanWindow();
+    int syncSucceed() const { return m_syncSucceed; }
     bool isShowingStatusBar() const override;
     void showHideConnectionTree(bool show, double duration) override;
 
@@ -456,6 +574,17 @@ private:
     void connectSearchField();
     void applySortIndicator();
     void reloadObjectList();
+    void setupChrome();
+    void buildMainMenuBar();
+    void snapDivider(int position, int handle);
+    QAction *makeToolbarItem(const QString &identifier);
+    QAction *makePullDownItem(const QString &identifier, int type);
+    void replaceOthersItems();
+    void switchListedKindFromToolbar(int typeId);
+    void selectToolbarItemForListedKind();
+    StatusBarFacts statusBarFacts() const;
+    QWidget *cloudAccountWindow() const;
+    void afterProjectFailure();
 
     friend class KorvaneMainWindow;
 
@@ -482,6 +611,23 @@ private:
     KRVColorView *activitylogview = nullptr;
     QToolBar *m_toolbar = nullptr;
     QProgressBar *statusBarIndicator = nullptr;
+    QProgressBar *progressIndicator = nullptr;
+    QLabel *m_maintenanceImageView = nullptr;
+    StatusIndicatorCallers m_indicatorCallers;
+    MainMenuBar *m_mainMenuBar = nullptr;
+    QMenu *m_defaultEditMenu = nullptr;
+    QMenu *extraeditmenu = nullptr;
+    QPointer<QMenu> m_defaultEditCopy;
+    bool _appendedEditMenuDefaultItems = false;
+    QAction *menuitemfile = nullptr, *menuitemEdit = nullptr, *menuitemView = nullptr;
+    QAction *menuitemFormat = nullptr, *menuitemDebug = nullptr, *menuitemHelp = nullptr;
+    QList<QAction *> _mainMenuOtherMenuItems;
+    QAction *m_qcxMenuItem = nullptr;
+    QList<QAction *> m_toolBarItemList;
+    QActionGroup *m_toolbarSelection = nullptr;
+    bool m_settingToolbar = false;
+    bool m_threadRunningScript = false;
+    int m_syncSucceed = 0;
     QLineEdit *searchField = nullptr;
 
     // State

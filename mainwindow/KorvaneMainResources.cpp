@@ -4,6 +4,7 @@
 
 #include "mainwindow/ConnectionDialogHook.h"
 
+#include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
@@ -159,6 +160,8 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     }
     QObject::connect(m_helpMenu->addAction(Localized(QStringLiteral("licenseagreement"))),
                      &QAction::triggered, controller, &KorvaneMain::LicenseAgreement);
+    QObject::connect(m_helpMenu->addAction(Localized(QStringLiteral("checkforupdates"))), &QAction::triggered,
+                     controller, [controller] { controller->CheckForUpdates(nullptr); });
     TabControlViewManager::sharedInstance()->setMainMenus({m_fileMenu, m_viewMenu, m_helpMenu});
 }
 
@@ -260,6 +263,15 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
             m_connectionMenu->addSeparator();
             addRename(m_connectionMenu);
             m_connectionMenu->addSeparator();
+            QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("sqlplus"))),
+                             &QAction::triggered, controller, [controller] {
+                                 if (const TAdmServerPtr server = controller->GetSelectedServer())
+                                     controller->runSQLPlus(server->sqlConnection());
+                             });
+            QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("gotosettingsfolder"))),
+                             &QAction::triggered, controller,
+                             [controller] { controller->GoToSettingsSavePath(nullptr); });
+            m_connectionMenu->addSeparator();
             auto *colour = new QWidgetAction(m_connectionMenu);
             colour->setDefaultWidget(controller->colorPicker());
             colour->setData(30003);
@@ -297,7 +309,35 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
     case 80:
         if (!m_projectMenu) {
             m_projectMenu = new QMenu;
-            addRename(m_projectMenu);
+            const struct
+            {
+                int tag;
+                const char *key;
+                void (KorvaneMain::*action)(QObject *);
+            } projectItems[] = {{2801, "newproject", &KorvaneMain::NewProject},
+                                {2802, "deleteproject", &KorvaneMain::DeleteProject},
+                                {2803, "rename", &KorvaneMain::ProjectProperties},
+                                {2804, "collaboratewith", &KorvaneMain::ProjectMemberProperties},
+                                {2805, "quitproject", &KorvaneMain::QuitProject}};
+            for (const auto &entry : projectItems) {
+                QAction *action = m_projectMenu->addAction(Localized(QString::fromLatin1(entry.key)));
+                action->setData(entry.tag);
+                const auto method = entry.action;
+                QObject::connect(action, &QAction::triggered, controller,
+                                 [controller, method] { (controller->*method)(nullptr); });
+            }
+            // The owner deletes a project; everybody else leaves it.
+            QObject::connect(m_projectMenu, &QMenu::aboutToShow, controller, [this, controller] {
+                const TAdmProjectPtr project = controller->GetSelectedProject();
+                const bool owner =
+                    project && QCXCenter::defaultCenter()->uuid() == project->qcxOwnerUserUUID();
+                for (QAction *action : m_projectMenu->actions()) {
+                    if (action->data().toInt() == 2802)
+                        action->setVisible(owner);
+                    if (action->data().toInt() == 2805)
+                        action->setVisible(project && !owner);
+                }
+            });
         }
         return m_projectMenu;
     default:

@@ -31,6 +31,7 @@ public:
     virtual void setKorvaneMain(KorvaneMain *controller);
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *viewMenu() const { return m_viewMenu; }
+    QMenu *helpMenu() const { return m_helpMenu; }
 
     // View-menu items (checkable; mainShowOutlineTree does not exist here).
     QAction *mainShowConnectionTree = nullptr;

@@ -24,6 +24,8 @@ std::unique_ptr<QObject> MainWindow()
     controller->awakeFromNib();
     // Editors that a run ended without closing are offered once the window is up.
     QTimer::singleShot(0, [] { AutosaveRecovery::recoverIfAny(); });
+    // Once the run loop runs: full screen, the environment check, automatic connections.
+    QTimer::singleShot(0, controller.get(), &KorvaneMain::applicationDidFinishLaunching);
     return controller;
 }
 

@@ -1,0 +1,677 @@
+#include "mainwindow/ChromeRules.h"
+
+#include "access/DBSocketAddress.h"
+#include "access/oracle/OracleAPISocket.h"
+#include "platform/Localized.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTextBoundaryFinder>
+#include <QUrl>
+#include <algorithm>
+
+QString FillFormat(const QString &format, const QStringList &values)
+{
+    QString out;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c != u'%' || i + 1 >= format.size()) {
+            out += c;
+            continue;
+        }
+        const QStringView rest = QStringView(format).mid(i + 1);
+        if (rest.startsWith(u'%')) {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        qsizetype length = 0;
+        for (const char *spec : {"ld", "@", "d", "s", "i"}) {
+            if (rest.startsWith(QLatin1String(spec))) {
+                length = qsizetype(qstrlen(spec));
+                break;
+            }
+        }
+        if (!length) {
+            out += c;
+            continue;
+        }
+        out += values.value(next++);
+        i += length;
+    }
+    return out;
+}
+
+// ---- Status text
+
+namespace {
+
+QString Number(qsizetype n)
+{
+    return QString::number(n);
+}
+
+QString Noun(const StatusListKind &kind, qsizetype n)
+{
+    return Localized(n < 2 ? kind.singular : kind.plural);
+}
+
+QString ServerNoun(qsizetype n)
+{
+    return Localized(n < 2 ? QStringLiteral("lowercaseserver") : QStringLiteral("lowercaseservers"));
+}
+
+} // namespace
+
+std::optional<StatusListKind> StatusListForType(int typeId)
+{
+    using H = StatusListHolder;
+    const auto kind = [](const char *list, H holder, const char *one, const char *many) {
+        return StatusListKind{QString::fromLatin1(list), holder, QString::fromLatin1(one),
+                              QString::fromLatin1(many)};
+    };
+    switch (typeId) {
+    case 1:
+    case 96:
+        return kind("tables", H::ObjectSpace, "lowercasetable", "lowercasetables");
+    case 4:
+    case 97:
+        return kind("views", H::ObjectSpace, "lowercaseview", "lowercaseviews");
+    case 5:
+    case 6:
+    case 98:
+        return kind("storedprocs", H::ObjectSpace, "lowercaseprocfunc", "lowercaseprocfunc");
+    case 7:
+    case 99:
+        return kind("events", H::ObjectSpace, "lowercaseevent", "lowercaseevents");
+    case 8:
+    case 100:
+        return kind("queries", H::ObjectSpace, "lowercasequery", "lowercasequeries");
+    case 19:
+        return kind("tablespaces", H::Connection, "lowercasetablespace", "lowercasetablespaces");
+    case 22:
+        return kind("sequences", H::ObjectSpace, "lowercasesequence", "lowercasesequences");
+    case 23:
+        return kind("types", H::ObjectSpace, "lowercasetype", "lowercasetypes");
+    case 41:
+        return kind("synonyms", H::ObjectSpace, "lowercasesynonym", "lowercasesynonyms");
+    case 48:
+        return kind("databaselinks", H::ObjectSpace, "lowercasedatabaselink", "lowercasedatabaselinks");
+    case 49:
+        return kind("publicsynonyms", H::Connection, "lowercasepublicsynonym", "lowercasepublicsynonyms");
+    case 50:
+        return kind("publicdatabaselinks", H::Connection, "lowercasepublicdatabaselink",
+                    "lowercasepublicdatabaselinks");
+    case 51:
+        return kind("packages", H::ObjectSpace, "lowercasepackage", "lowercasepackages");
+    case 53:
+        return kind("triggers", H::SchemaOnly, "lowercasetrigger", "lowercasetriggers");
+    case 55:
+        return kind("indexes", H::ObjectSpace, "lowercaseindex", "lowercaseindexes");
+    case 56:
+        return kind("materializedviews", H::ObjectSpace, "lowercasematerializedview",
+                    "lowercasematerializedviews");
+    case 57:
+        return kind("materializedviewslogs", H::ObjectSpace, "lowercasematerializedviewlog",
+                    "lowercasematerializedviewslogs");
+    case 64:
+        return kind("directories", H::Connection, "lowercasedirectory", "lowercasedirectories");
+    case 70:
+        return kind("java", H::ObjectSpace, "javaobject", "javaobjects");
+    case 72:
+        return kind("xmlschemas", H::ObjectSpace, "lowercasexmlschema", "lowercasexmlschemas");
+    case 73:
+        return kind("recyclebinobjects", H::ObjectSpace, "lowercaserecyclebinobject",
+                    "lowercaserecyclebinobjects");
+    case 113:
+        return kind("users", H::Connection, "lowercaseuser", "lowercaseusers");
+    case 114:
+        return kind("roles", H::Connection, "lowercaserole", "lowercaseroles");
+    case 115:
+        return kind("users", H::Database, "lowercaseusers", "lowercaseusers");
+    case 116:
+        return kind("databaseroles", H::Database, "lowercaserole", "lowercaseroles");
+    case 117:
+        return kind("applicationroles", H::Database, "lowercaserole", "lowercaseroles");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<StatusListKind> ConnectionStatusListForType(int typeId)
+{
+    const auto kind = [](const char *list, const char *one, const char *many) {
+        return StatusListKind{QString::fromLatin1(list), StatusListHolder::Connection,
+                              QString::fromLatin1(one), QString::fromLatin1(many)};
+    };
+    switch (typeId) {
+    case 8:
+        return kind("queries", "lowercasequery", "lowercasequeries");
+    case 19:
+        return kind("tablespaces", "lowercasetablespace", "lowercasetablespaces");
+    case 49:
+        return kind("publicsynonyms", "lowercasepublicsynonym", "lowercasepublicsynonyms");
+    case 50:
+        return kind("publicdatabaselinks", "lowercasepublicdatabaselink", "lowercasepublicdatabaselinks");
+    case 64:
+        return kind("directories", "lowercasedirectory", "lowercasedirectories");
+    case 125:
+        return kind("triggers", "lowercaseservertrigger", "lowercaseservertriggers");
+    case 126:
+        return kind("linkedServers", "lowercaselinkedserver", "lowercaselinkedservers");
+    default:
+        return std::nullopt;
+    }
+}
+
+QString StatusBarText(const StatusBarFacts &f)
+{
+    const QString selected = Localized(QStringLiteral("numberofselected"));
+    if (f.hasObjectSpace) {
+        const std::optional<StatusListKind> kind = StatusListForType(f.selectedType);
+        const QString noun = kind ? Noun(*kind, f.count) : Localized(QStringLiteral("lowercasetable"));
+        if (f.selectedRows > 0)
+            return FillFormat(selected, {Number(f.selectedRows), Number(f.count)});
+        if (f.row == StatusTreeRow::ObjectSpaceOrGroup)
+            return FillFormat(QStringLiteral("%d %@"), {Number(f.count), noun});
+        return FillFormat(selected, {Number(1), Number(f.count)});
+    }
+    if (f.connectionLevel) {
+        if (const std::optional<StatusListKind> kind = ConnectionStatusListForType(f.selectedType)) {
+            if (f.selectedRows > 0)
+                return FillFormat(selected, {Number(f.selectedRows), Number(f.selectionTotal)});
+            return FillFormat(QStringLiteral("%ld %@"), {Number(f.count), Noun(*kind, f.count)});
+        }
+    }
+    switch (f.row) {
+    case StatusTreeRow::CloudHeading:
+        return FillFormat(
+            QStringLiteral("%d %@"),
+            {Number(f.cloudProjects),
+             Localized(f.cloudProjects < 2 ? QStringLiteral("project") : QStringLiteral("projects"))});
+    case StatusTreeRow::LocalHeading: {
+        const QString phrase = FillFormat(Localized(QStringLiteral("inmyconnections")),
+                                          {Number(f.localServers), ServerNoun(f.localServers)});
+        return FillFormat(QStringLiteral("%d %@, %@"), {Number(f.servers), ServerNoun(f.servers), phrase});
+    }
+    case StatusTreeRow::Project:
+    case StatusTreeRow::CloudConnection:
+        return FillFormat(Localized(QStringLiteral("nobjectinproject")),
+                          {Number(f.projectServers), ServerNoun(f.projectServers), f.projectName});
+    case StatusTreeRow::LocalConnection:
+        return FillFormat(
+            QStringLiteral("%d %@, %@"),
+            {Number(f.servers), ServerNoun(f.servers),
+             FillFormat(Localized(QStringLiteral("incurrentgroup")), {Number(f.localServers)})});
+    default:
+        return QStringLiteral("");
+    }
+}
+
+QString SyncingTitleSuffix()
+{
+    return FillFormat(QStringLiteral(" \u2014 %@"), {QStringLiteral("Syncing...")});
+}
+
+bool StatusIndicatorCallers::start(const QString &action)
+{
+    const bool first = m_callers.isEmpty();
+    if (!m_callers.contains(action))
+        m_callers << action;
+    return first;
+}
+
+bool StatusIndicatorCallers::stop(const QString &action)
+{
+    m_callers.removeAll(action);
+    return m_callers.isEmpty();
+}
+
+// ---- Three-pane layout
+
+PaneFrames PositionSplitViewSubViews(const PaneLayoutInput &in)
+{
+    const int t = in.divider;
+    PaneFrames f;
+    QRect main(0, 0, in.width, in.height);
+    QRect tree, activity;
+    if (in.treeShown) {
+        tree = QRect(0, 0, std::max(in.treeWidth, kTreePaneMinimum), in.height);
+        main.setLeft(tree.width() + t);
+        main.setWidth(in.width - tree.width() - t);
+    }
+    if (in.activityLaidOut) {
+        const int w = std::max(in.activityWidth, kActivityPaneMinimum);
+        main.setWidth(main.width() - w - t);
+        activity = QRect(main.x() + main.width() + t, 0, w, in.height);
+    }
+    if (main.width() < kObjectAreaMinimum && in.treeShown && tree.width() > kTreePaneMinimum) {
+        const int d = std::min(kObjectAreaMinimum - main.width(), tree.width() - kTreePaneMinimum);
+        tree.setWidth(tree.width() - d);
+        main.moveLeft(main.x() - d);
+        main.setWidth(main.width() + d);
+    }
+    if (main.width() < kObjectAreaMinimum && in.activityLaidOut && activity.width() > kActivityPaneMinimum) {
+        const int d = std::min(kObjectAreaMinimum - main.width(), activity.width() - kActivityPaneMinimum);
+        activity.setLeft(activity.x() + d);
+        main.setWidth(main.width() + d);
+    }
+    f.tree = tree;
+    f.main = main;
+    f.activity = activity;
+    return f;
+}
+
+int ConstrainMinCoordinate(int divider, int treeWidth, bool treeShown, int t, bool signedIn, int windowWidth)
+{
+    if (divider == 0)
+        return kTreePaneMinimum;
+    return signedIn ? (treeShown ? treeWidth : 0) + t + kObjectAreaMinimum + t : windowWidth;
+}
+
+int ConstrainMaxCoordinate(int divider, int boundsWidth, int activityWidth, bool activityShown, bool signedIn,
+                           int windowWidth)
+{
+    if (divider == 0)
+        return boundsWidth - kObjectAreaMinimum - (activityShown ? activityWidth : 0);
+    return signedIn ? boundsWidth - kActivityPaneMinimum : windowWidth;
+}
+
+int ConstrainSplitPosition(int divider, int proposed, int boundsWidth, int t)
+{
+    const int target = divider == 0 ? kTreePaneMinimum : boundsWidth - kTreePaneMinimum - t;
+    return std::abs(proposed - target) < kDividerSnap ? target : proposed;
+}
+
+// ---- Toolbar
+
+QString ToolbarSeparatorIdentifier()
+{
+    return QStringLiteral("NSToolbarSeparatorItem");
+}
+
+QString ToolbarSpaceIdentifier()
+{
+    return QStringLiteral("NSToolbarSpaceItem");
+}
+
+QString ToolbarFlexibleSpaceIdentifier()
+{
+    return QStringLiteral("NSToolbarFlexibleSpaceItem");
+}
+
+namespace {
+
+const QString kCloudItem = QStringLiteral("qcxToolbarItem");
+
+QStringList OracleKinds()
+{
+    return {"Directory",
+            "PublicDatabaseLink",
+            "PublicSynonym",
+            "Tablespace",
+            "DatabaseLink",
+            "Index",
+            "Java",
+            "MaterializedView",
+            "MaterializedViewLog",
+            "Package",
+            "Sequence",
+            "Synonym",
+            "Trigger",
+            "Type",
+            "XMLSchema",
+            "RecycleBin"};
+}
+
+QStringList PostgreSQLKinds()
+{
+    return {"Tablespace",       "Cast",     "Foreign Server",  "Language", "Aggregate",
+            "Conversion",       "Domain",   "TriggerFunction", "Trigger",  "Index",
+            "MaterializedView", "Operator", "OperatorClass",   "Sequence", "Type"};
+}
+
+QStringList SQLServerKinds()
+{
+    return {"BackupDevice",  "LinkedServer",    "ServerTrigger", "Assembly", "DatabaseTrigger",
+            "PartitionFunc", "PartitionScheme", "Index",         "Synonym",  "Trigger"};
+}
+
+QStringList Spacers()
+{
+    return {ToolbarSeparatorIdentifier(), ToolbarSpaceIdentifier(), ToolbarFlexibleSpaceIdentifier()};
+}
+
+QStringList OracleLikeDefault()
+{
+    return {
+        "Connection", "ManageUsers", ToolbarSeparatorIdentifier(), "Table", "View",
+        "Function",   "Others",      ToolbarSeparatorIdentifier(), "Query", ToolbarFlexibleSpaceIdentifier(),
+        kCloudItem};
+}
+
+} // namespace
+
+QStringList ToolbarAllowedItemIdentifiers(const QString &id)
+{
+    const QStringList common = {"Connection", "ManageUsers", "Table", "View", "Function", "Others", "Query"};
+    if (id == "mainsheettoolbar_oracle")
+        return common + OracleKinds() + Spacers() + QStringList{kCloudItem};
+    if (id == "mainsheettoolbar_mysql" || id == "mainsheettoolbar_mariadb")
+        return common + QStringList{"Event"} + Spacers() + QStringList{kCloudItem};
+    if (id == "mainsheettoolbar_pg")
+        return common + PostgreSQLKinds() + Spacers() + QStringList{kCloudItem};
+    if (id == "mainsheettoolbar_mssql")
+        return common + SQLServerKinds() + Spacers() + QStringList{kCloudItem};
+    return QStringList{"Connection", "ManageUsers", "Table", "View", "Others", "Query", "Index", "Trigger"} +
+           Spacers() + QStringList{kCloudItem};
+}
+
+QStringList ToolbarDefaultItemIdentifiers(const QString &id)
+{
+    if (id == "mainsheettoolbar_oracle" || id == "mainsheettoolbar_pg" || id == "mainsheettoolbar_mssql")
+        return OracleLikeDefault();
+    if (id == "mainsheettoolbar_mysql" || id == "mainsheettoolbar_mariadb")
+        return {"Connection",
+                "ManageUsers",
+                ToolbarSeparatorIdentifier(),
+                "Table",
+                "View",
+                "Function",
+                "Event",
+                ToolbarSeparatorIdentifier(),
+                "Query",
+                ToolbarFlexibleSpaceIdentifier(),
+                kCloudItem};
+    QStringList ids = {
+        "Connection", "ManageUsers", ToolbarSeparatorIdentifier(), "Table", "View",
+        "Index",      "Trigger",     ToolbarSeparatorIdentifier(), "Query", ToolbarFlexibleSpaceIdentifier()};
+    if (id == "mainsheettoolbar_sqlite")
+        ids << kCloudItem;
+    return ids;
+}
+
+QStringList ToolbarSelectableItemIdentifiers(const QString &id)
+{
+    const QStringList common = {"ManageUsers", "Table", "View", "Function", "Others", "Query"};
+    if (id == "mainsheettoolbar_oracle")
+        return common + OracleKinds() + QStringList{kCloudItem};
+    if (id == "mainsheettoolbar_mysql" || id == "mainsheettoolbar_mariadb")
+        return {"ManageUsers", "Table", "View", "Function", "Event", "Others", "Query", kCloudItem};
+    if (id == "mainsheettoolbar_pg")
+        return common + PostgreSQLKinds() + QStringList{kCloudItem};
+    if (id == "mainsheettoolbar_mssql")
+        return common + SQLServerKinds() + QStringList{kCloudItem};
+    return {"ManageUsers", "Table", "View", "Others", "Query", "Index", "Trigger", kCloudItem};
+}
+
+namespace {
+
+const QList<ToolbarKindItem> &KindItems()
+{
+    static const QList<ToolbarKindItem> items = {
+        {"Table", 1, "TableButton:"},
+        {"View", 4, "ViewButton:"},
+        {"Function", 6, "StoredProcButton:"},
+        {"Event", 7, "EventButton:"},
+        {"Query", 8, "QueryButton:", false},
+        {"Tablespace", 19, "TablespaceButton:"},
+        {"Language", 20, "LanguageButton:"},
+        {"Domain", 21, "DomainButton:"},
+        {"Sequence", 22, "SequenceButton:"},
+        {"Type", 23, "TypeButton:"},
+        {"Operator", 24, "OperatorButton:"},
+        {"Aggregate", 25, "AggregateButton:"},
+        {"TriggerFunction", 32, "TriggerFunctionButton:"},
+        {"Cast", 33, "CastButton:"},
+        {"Conversion", 34, "ConversionButton:"},
+        {"OperatorClass", 35, "OperatorClassButton:"},
+        {"Synonym", 41, "SynonymButton:"},
+        {"DatabaseLink", 48, "DatabaseLinkButton:"},
+        {"PublicSynonym", 49, "PublicSynonymButton:"},
+        {"PublicDatabaseLink", 50, "PublicDatabaseLinkButton:"},
+        {"Package", 51, "PackageButton:"},
+        {"Trigger", 53, "TriggerButton:"},
+        {"Index", 55, "IndexButton:"},
+        {"MaterializedView", 56, "MaterializedViewButton:"},
+        {"MaterializedViewLog", 57, "MaterializedViewLogButton:"},
+        {"Directory", 64, "DirectoryButton:"},
+        {"Java", 70, "JavaButton:"},
+        {"XMLSchema", 72, "XMLSchemaButton:"},
+        {"RecycleBin", 73, "RecycleBinButton:"},
+        {"PartitionFunc", 122, "PartitionFuncButton:"},
+        {"PartitionScheme", 123, "PartitionSchemeButton:"},
+        {"DatabaseTrigger", 124, "DatabaseTriggerButton:"},
+        {"ServerTrigger", 125, "ServerTriggerButton:"},
+        {"LinkedServer", 126, "LinkedServerButton:"},
+        {"Assembly", 127, "AssemblyButton:"},
+        {"Foreign Server", 144, "ForeignServerButton:"},
+    };
+    return items;
+}
+
+} // namespace
+
+std::optional<ToolbarKindItem> ToolbarKindItemForIdentifier(const QString &identifier)
+{
+    for (const ToolbarKindItem &item : KindItems())
+        if (item.identifier == identifier)
+            return item;
+    return std::nullopt;
+}
+
+std::optional<ToolbarKindItem> ToolbarKindItemForType(int typeId)
+{
+    for (const ToolbarKindItem &item : KindItems())
+        if (item.typeId == typeId)
+            return item;
+    return std::nullopt;
+}
+
+QString ToolbarLabelKey(const QString &identifier)
+{
+    return identifier.toLower().remove(u' ');
+}
+
+PullDownLabel OthersItemLabel(int selectedType, const std::function<bool(int)> &onToolbar)
+{
+    int kind = -1;
+    switch (selectedType) {
+    case 1:
+    case 96:
+        kind = 1;
+        break;
+    case 4:
+    case 97:
+        kind = 4;
+        break;
+    case 5:
+    case 6:
+    case 98:
+        kind = 6;
+        break;
+    case 7:
+    case 99:
+        kind = 7;
+        break;
+    default:
+        if (selectedType != 8 && ToolbarKindItemForType(selectedType) && selectedType >= 19)
+            kind = selectedType;
+        break;
+    }
+    const std::optional<ToolbarKindItem> item = ToolbarKindItemForType(kind);
+    if (!item || (onToolbar && onToolbar(kind)))
+        return {QStringLiteral("others"), 40};
+    return {ToolbarLabelKey(item->identifier), kind};
+}
+
+PullDownLabel SecurityItemLabel(int selectedType, int serverType)
+{
+    switch (selectedType) {
+    case 113:
+        return {serverType == 5 ? QStringLiteral("login") : QStringLiteral("user"), 113};
+    case 114:
+        if (serverType == 2)
+            return {QStringLiteral("group"), 114};
+        return {serverType == 5 ? QStringLiteral("serverrole") : QStringLiteral("role"), 114};
+    case 115:
+        return {QStringLiteral("databaseuser"), 115};
+    case 116:
+        return {QStringLiteral("databaserole"), 116};
+    case 117:
+        return {QStringLiteral("applicationrole"), 117};
+    default:
+        return {QStringLiteral("user"), 112};
+    }
+}
+
+QString CloudAccountDisplayName(const QString &firstName)
+{
+    constexpr qsizetype kUnits = 20;
+    if (firstName.size() <= kUnits)
+        return firstName;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, firstName);
+    finder.setPosition(kUnits);
+    qsizetype end = kUnits;
+    if (!finder.isAtBoundary()) {
+        end = finder.toNextBoundary();
+        if (end < 0)
+            end = firstName.size();
+    }
+    const QString part = firstName.left(end);
+    return part == firstName ? firstName : FillFormat(QStringLiteral("%@..."), {part});
+}
+
+QString CloudQuotaToolTipKey(float usedShare)
+{
+    if (usedShare >= 1.0f)
+        return QStringLiteral("korvanecloudquotafullmsg");
+    if (usedShare >= 0.9f)
+        return QStringLiteral("korvanecloudquotanearfullmsg");
+    return QString();
+}
+
+// ---- Version check
+
+VersionParts ParseShortVersion(const QString &shortVersion)
+{
+    const QString number = shortVersion.section(u' ', 0, 0);
+    const QStringList parts = number.split(u'.');
+    const auto part = [&parts](int i) {
+        const QString value = parts.value(i);
+        return value.isEmpty() ? QStringLiteral("0") : value;
+    };
+    return {part(0), part(1), part(2)};
+}
+
+QString VersionCheckAddress(const QString &format, const QString &shortVersion)
+{
+    const VersionParts v = ParseShortVersion(shortVersion);
+    return FillFormat(
+        format, {QStringLiteral("o"), QStringLiteral("m"), v.major, v.minor, v.patch, QStringLiteral("e")});
+}
+
+// ---- Command-line client
+
+ClientLaunch BuildClientLaunch(const QString &terminal, const QString &client,
+                               const ImmutableDBSocketAddress &address, const QMap<QString, QString> &ours)
+{
+    ClientLaunch launch;
+    const QFileInfo file(client);
+    if (client.isEmpty() || !file.isFile() || !file.isExecutable()) {
+        launch.problem = Localized(QStringLiteral("sqlpluspath"));
+        return launch;
+    }
+    // The login leads the client's argument: one that starts with "-" would read as an option.
+    const QString login = address.login();
+    if (login.startsWith(u'-')) {
+        launch.problem = FillFormat(Localized(QStringLiteral("sqlplusbadlogin")), {login});
+        return launch;
+    }
+    QString target;
+    if (address.mode() == 1) {
+        target = address.serviceName();
+        if (target.startsWith(u'-')) {
+            launch.problem = FillFormat(Localized(QStringLiteral("sqlplusbadlogin")), {target});
+            return launch;
+        }
+    } else {
+        target = OracleAPISocket::connectStringFor(address, &launch.problem);
+        if (target.isEmpty())
+            return launch;
+    }
+    for (const char *name : {"ORACLE_HOME", "TNS_ADMIN"}) {
+        if (ours.contains(QLatin1String(name)))
+            launch.environment.insert(QLatin1String(name), ours.value(QLatin1String(name)));
+    }
+    // The library path of this system stands where the other system had DYLD_LIBRARY_PATH.
+    const QString libraries = ours.contains(QStringLiteral("LD_LIBRARY_PATH"))
+                                  ? ours.value(QStringLiteral("LD_LIBRARY_PATH"))
+                                  : ours.value(QStringLiteral("DYLD_LIBRARY_PATH"));
+    if (ours.contains(QStringLiteral("LD_LIBRARY_PATH")) ||
+        ours.contains(QStringLiteral("DYLD_LIBRARY_PATH")))
+        launch.environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries + u':' + file.absolutePath());
+    launch.program = terminal;
+    launch.arguments = {QStringLiteral("-e"), file.absoluteFilePath(), login + u'@' + target};
+    return launch;
+}
+
+// ---- Cloud
+
+QString QuitProjectJson(const QString &userUUID)
+{
+    const QJsonObject member{{QStringLiteral("user_id"), userUUID}};
+    const QJsonObject root{{QStringLiteral("project_members"), QJsonArray{member}}};
+    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+std::optional<int> PushVGroupTypeId(int vgroupType)
+{
+    switch (vgroupType) {
+    case 0:
+        return 38;
+    case 1:
+        return 8;
+    case 2:
+        return 1;
+    case 3:
+        return 4;
+    case 5:
+        return 55;
+    case 6:
+        return 53;
+    case 7:
+        return -1;
+    case 10:
+        return 6;
+    case 11:
+        return 7;
+    default:
+        return std::nullopt;
+    }
+}
+
+PushRoute PushRouteFor(int objectType, int fileType)
+{
+    switch (objectType) {
+    case 3:
+    case 6:
+    case 7:
+        return PushRoute::ReloadProject;
+    case 4:
+        return fileType == 0 ? PushRoute::RefreshQueries : PushRoute::Nothing;
+    case 5:
+        return PushRoute::SyncVGroup;
+    default:
+        return PushRoute::Nothing;
+    }
+}
+
+QString VGroupSyncActionName(qint64 vgroupTypeId, const QString &serverName, const QString &catalogName,
+                             const QString &schemaName, const QString &projectUUID)
+{
+    return FillFormat(QStringLiteral("VgroupSync_%ld_%s_%s_%s_%s"),
+                      {QString::number(vgroupTypeId), serverName, catalogName, schemaName, projectUUID});
+}

@@ -1,0 +1,316 @@
+// The status text and the indicators, the panes' limits, and what runs once the window is up.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "app/ApplicationFolders.h"
+#include "app/Preferences.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/SelectionRows.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "ui/controls/BorderView.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVViews.h"
+#include "ui/controls/ThinSplitView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
+
+namespace {
+
+qsizetype ObjectSpaceListCount(const TAdmObjectSpace &space, const QString &list)
+{
+    static const QHash<QString, std::function<qsizetype(const TAdmObjectSpace &)>> counts = {
+        {"tables", [](const TAdmObjectSpace &s) { return s.tables().size(); }},
+        {"views", [](const TAdmObjectSpace &s) { return s.views().size(); }},
+        {"storedprocs", [](const TAdmObjectSpace &s) { return s.storedprocs().size(); }},
+        {"events", [](const TAdmObjectSpace &s) { return s.events().size(); }},
+        {"queries", [](const TAdmObjectSpace &s) { return s.queries().size(); }},
+        {"sequences", [](const TAdmObjectSpace &s) { return s.sequences().size(); }},
+        {"types", [](const TAdmObjectSpace &s) { return s.types().size(); }},
+        {"synonyms", [](const TAdmObjectSpace &s) { return s.synonyms().size(); }},
+        {"databaselinks", [](const TAdmObjectSpace &s) { return s.databaselinks().size(); }},
+        {"packages", [](const TAdmObjectSpace &s) { return s.packages().size(); }},
+        {"triggers", [](const TAdmObjectSpace &s) { return s.triggers().size(); }},
+        {"indexes", [](const TAdmObjectSpace &s) { return s.indexes().size(); }},
+        {"materializedviews", [](const TAdmObjectSpace &s) { return s.materializedviews().size(); }},
+        {"materializedviewslogs", [](const TAdmObjectSpace &s) { return s.materializedviewslogs().size(); }},
+        {"java", [](const TAdmObjectSpace &s) { return s.java().size(); }},
+        {"xmlschemas", [](const TAdmObjectSpace &s) { return s.xmlschemas().size(); }},
+        {"recyclebinobjects", [](const TAdmObjectSpace &s) { return s.recyclebinobjects().size(); }},
+    };
+    const auto it = counts.constFind(list);
+    return it == counts.cend() ? 0 : it.value()(space);
+}
+
+qsizetype ConnectionListCount(const TAdmServer &server, const QString &list)
+{
+    if (list == "tablespaces")
+        return server.tablespaces().size();
+    if (list == "publicsynonyms")
+        return server.publicsynonyms().size();
+    if (list == "directories")
+        return server.directories().size();
+    if (list == "users")
+        return server.users().size();
+    if (list == "roles")
+        return server.roles().size();
+    if (list == "triggers")
+        return server.triggers().size();
+    if (list == "linkedServers")
+        return server.linkedServers().size();
+    return 0;
+}
+
+} // namespace
+
+StatusBarFacts KorvaneMain::statusBarFacts() const
+{
+    StatusBarFacts f;
+    f.selectedType = m_selectedType;
+    if (m_majoroutlineview && m_majoroutlineview->selectionModel())
+        f.selectedRows = int(m_majoroutlineview->selectionModel()->selectedRows().size());
+    ConnectionTreeItem row;
+    if (m_treeModel) {
+        const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+        row = rows->item(rows->lastSelectedRow());
+    }
+    const TAdmServerPtr server = GetSelectedServer();
+    if (const TAdmObjectSpacePtr space = GetSelectedDatabase()) {
+        f.hasObjectSpace = true;
+        if (const std::optional<StatusListKind> kind = StatusListForType(m_selectedType)) {
+            switch (kind->holder) {
+            case StatusListHolder::ObjectSpace:
+                f.count = ObjectSpaceListCount(*space, kind->list);
+                break;
+            case StatusListHolder::SchemaOnly:
+                f.count = std::dynamic_pointer_cast<TAdmSchema>(space)
+                              ? ObjectSpaceListCount(*space, kind->list)
+                              : 0;
+                break;
+            case StatusListHolder::Connection:
+                f.count = server ? ConnectionListCount(*server, kind->list) : 0;
+                break;
+            case StatusListHolder::Database:
+                // Database users and roles belong to SQL Server's databases, which this program lists none
+                // of.
+                break;
+            }
+        }
+        f.row = row.kind == ConnectionTreeItem::Schema || row.kind == ConnectionTreeItem::Node
+                    ? StatusTreeRow::ObjectSpaceOrGroup
+                    : StatusTreeRow::OtherObjectRow;
+        return f;
+    }
+    if (server && ConnectionStatusListForType(m_selectedType)) {
+        f.connectionLevel = true;
+        if (m_selectedType == 8) {
+            f.selectionTotal = server->queriesNotInCategories().size();
+            f.count = f.selectionTotal + server->queriesCategories().size();
+        } else {
+            f.count = f.selectionTotal =
+                ConnectionListCount(*server, ConnectionStatusListForType(m_selectedType)->list);
+        }
+        return f;
+    }
+    const TAdmServerList &servers = TAdmServer::servers();
+    f.servers = servers.size();
+    f.cloudProjects = TAdmProject::projects().size();
+    TAdmProjectPtr project;
+    if (row.kind == ConnectionTreeItem::Heading) {
+        if (row.heading == Localized(QStringLiteral("korvanecloud")))
+            f.row = StatusTreeRow::CloudHeading;
+        else if (row.heading == Localized(QStringLiteral("myconnections")))
+            f.row = StatusTreeRow::LocalHeading;
+        else
+            f.row = StatusTreeRow::Other;
+    } else if (row.kind == ConnectionTreeItem::Project) {
+        project = std::dynamic_pointer_cast<TAdmProject>(row.object);
+        f.row = StatusTreeRow::Project;
+    } else if (row.kind == ConnectionTreeItem::Server) {
+        const auto selected = std::static_pointer_cast<TAdmServer>(row.object);
+        f.row = selected->qcxSync() ? StatusTreeRow::CloudConnection : StatusTreeRow::LocalConnection;
+        project = findProject(selected->qcxProjectUUID());
+    } else if (row.isValid()) {
+        f.row = StatusTreeRow::Other;
+    }
+    for (const TAdmServerPtr &s : servers) {
+        if (!s->qcxSync())
+            ++f.localServers;
+        else if (project && !project->qcxProjectUUID().isEmpty() &&
+                 s->qcxProjectUUID() == project->qcxProjectUUID())
+            ++f.projectServers;
+    }
+    f.projectName = project ? project->name() : QString();
+    return f;
+}
+
+void KorvaneMain::setupStatusBar(QObject *)
+{
+    const QString text = StatusBarText(statusBarFacts());
+    if (text != m_statusString)
+        setStatusString(text);
+}
+
+void KorvaneMain::showStatusBarIndicator(bool show, const QString &actionName)
+{
+    RunOnMainThreadAndWait([this, show, actionName] {
+        if (!mainsheet)
+            return;
+        const QString suffix = SyncingTitleSuffix();
+        if (show) {
+            if (!m_indicatorCallers.start(actionName))
+                return;
+            if (!mainsheet->windowTitle().endsWith(suffix))
+                mainsheet->setWindowTitle(mainsheet->windowTitle() + suffix);
+            if (statusBarIndicator)
+                statusBarIndicator->show();
+            if (m_maintenanceImageView)
+                m_maintenanceImageView->hide();
+            return;
+        }
+        if (!m_indicatorCallers.stop(actionName))
+            return;
+        mainsheet->setWindowTitle(mainsheet->windowTitle().remove(suffix));
+        if (statusBarIndicator)
+            statusBarIndicator->hide();
+        if (m_maintenanceImageView)
+            m_maintenanceImageView->setVisible(QCXCenter::defaultCenter()->isUnderMaintenance());
+    });
+}
+
+void KorvaneMain::startCloudProgressIndicator()
+{
+    if (!progressIndicator)
+        return;
+    progressIndicator->move(connectiontree->width() - 20, 3);
+    progressIndicator->show();
+    progressIndicator->raise();
+}
+
+void KorvaneMain::stopCloudProgressIndicator()
+{
+    if (progressIndicator)
+        progressIndicator->hide();
+}
+
+void KorvaneMain::setMaintenanceImageViewHidden(bool hidden)
+{
+    if (!m_maintenanceImageView)
+        return;
+    if (!hidden) {
+        m_maintenanceImageView->move(connectiontree->width() - 20, 3);
+        m_maintenanceImageView->raise();
+    }
+    m_maintenanceImageView->setHidden(hidden);
+}
+
+void KorvaneMain::projectMemberProperties()
+{
+    // The member properties window belongs to the cloud client, which is not built yet.
+    if (GetSelectedProject())
+        showWindowNotBuilt();
+}
+
+void KorvaneMain::setupChrome()
+{
+    // The cloud spinner and the maintenance image sit at the top right of the tree.
+    progressIndicator = new QProgressBar(connectiontree);
+    progressIndicator->setObjectName(QStringLiteral("cloudProgressIndicator"));
+    progressIndicator->setRange(0, 0);
+    progressIndicator->setFixedSize(16, 16);
+    progressIndicator->setTextVisible(false);
+    progressIndicator->hide();
+    m_maintenanceImageView = new QLabel(connectiontree);
+    m_maintenanceImageView->setObjectName(QStringLiteral("maintenanceImageView"));
+    m_maintenanceImageView->setPixmap(
+        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    m_maintenanceImageView->hide();
+    // The panes' limits; a divider dragged near the tree's minimum snaps onto it.
+    mainLeftView->setMinimumWidth(kTreePaneMinimum);
+    maincustomview->setMinimumWidth(kObjectAreaMinimum);
+    activitylogview->setMinimumWidth(kActivityPaneMinimum);
+    rightsplitview->setMinimumHeight(kPaneHeightMinimum);
+    connect(splitview, &QSplitter::splitterMoved, this, &KorvaneMain::snapDivider);
+}
+
+void KorvaneMain::snapDivider(int position, int handle)
+{
+    const int divider = handle - 1;
+    const int target =
+        ConstrainSplitPosition(divider, position, splitview->width(), splitview->handleWidth());
+    if (target == position || divider != 0)
+        return;
+    QList<int> sizes = splitview->sizes();
+    if (sizes.size() < 2)
+        return;
+    sizes[1] += sizes[0] - target;
+    sizes[0] = target;
+    const QSignalBlocker blocker(splitview);
+    splitview->setSizes(sizes);
+}
+
+void KorvaneMain::positionSplitViewSubViews()
+{
+    if (!splitview || splitview->count() != 3)
+        return;
+    const QList<int> sizes = splitview->sizes();
+    PaneLayoutInput in;
+    in.width = splitview->width();
+    in.height = splitview->height();
+    in.divider = splitview->handleWidth();
+    in.treeWidth = sizes.value(0);
+    in.activityWidth = sizes.value(2);
+    in.treeShown = m_connectionTreeIsShown && sizes.value(0) > 0;
+    in.activityLaidOut =
+        m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin() && sizes.value(2) > 0;
+    const PaneFrames frames = PositionSplitViewSubViews(in);
+    splitview->setSizes({in.treeShown ? frames.tree.width() : 0, frames.main.width(),
+                         in.activityLaidOut ? frames.activity.width() : 0});
+}
+
+void KorvaneMain::AutoConnect()
+{
+    // The list may change while connections open: its count is read again each time.
+    for (qsizetype i = 0; i < TAdmServer::servers().size(); ++i) {
+        const TAdmServerPtr server = TAdmServer::servers().at(i);
+        if (!server->autoconnect)
+            continue;
+        const QModelIndex index = m_treeModel->indexForItem(ConnectionTreeItem::forObject(server));
+        if (!index.isValid())
+            continue;
+        connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
+        OpenConnection(nullptr);
+    }
+}
+
+void KorvaneMain::applicationDidFinishLaunching()
+{
+    if (!mainsheet)
+        return;
+    if (GetPreferencesDictionary().value(QStringLiteral("fullScreen")).toBool())
+        mainsheet->showFullScreen();
+    ::Preferences::CheckEnvironmentWhenLaunch();
+    AutoConnect();
+    updateQCXMenuItem();
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (center->isLogin())
+        center->getOrRefreshQuotaAndThenUpdateAvatar();
+}
+
+TAdmServerPtr KorvaneMain::valueInServersWithName(const QString &name) const
+{
+    for (const TAdmServerPtr &server : TAdmServer::servers()) {
+        if (server->name() == name)
+            return server;
+    }
+    return nullptr;
+}

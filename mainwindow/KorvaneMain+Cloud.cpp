@@ -1,0 +1,636 @@
+// Cloud projects, the database-level and application commands (Preferences, the version check, the
+// cloud account, the settings folder, the Oracle command-line client), and what the window does when
+// the cloud centre reports sign-in, sign-out, syncs and push notifications.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "app/Preferences.h"
+#include "app/SoftwareUpdater.h"
+#include "cloud/QCXActivityTableViewController.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/SQLTextWindowsHook.h"
+#include "mainwindow/SelectionRows.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "platform/MainBundle.h"
+#include "platform/MainThread.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVViews.h"
+#include "ui/controls/ThinSplitView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+// A destructive command's confirmation: only "ok" goes ahead.
+bool ConfirmWarning(QWidget *window, const QString &message, const QString &name)
+{
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
+                    QMessageBox::NoButton, window);
+    box.setObjectName(name);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.exec();
+    return box.clickedButton() == ok;
+}
+
+void ShowSheet(QWidget *window, const QString &titleKey, const QString &message, const QString &name)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(titleKey), message, QMessageBox::Ok, window);
+    box->setObjectName(name);
+    box->setTextFormat(Qt::PlainText);
+    box->button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
+}
+
+void RemoveProjectByUUID(const QString &uuid)
+{
+    TAdmProject::projects().removeIf(
+        [&uuid](const TAdmProjectPtr &p) { return p->qcxProjectUUID() == uuid; });
+}
+
+// The terminal program and the values of ours the command-line client gets.
+QMap<QString, QString> ClientEnvironmentOfOurs()
+{
+    QMap<QString, QString> ours;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"ORACLE_HOME", "TNS_ADMIN", "LD_LIBRARY_PATH", "DYLD_LIBRARY_PATH"}) {
+        if (environment.contains(QLatin1String(name)))
+            ours.insert(QLatin1String(name), environment.value(QLatin1String(name)));
+    }
+    return ours;
+}
+
+QString TerminalProgram()
+{
+    const QString configured = GetPreferencesDictionary().value(QStringLiteral("TerminalPath")).toString();
+    return configured.isEmpty() ? QStringLiteral("x-terminal-emulator") : configured;
+}
+
+// Where the update server and the cloud service's pages live (settings of the deployment).
+QString ServiceHost(const QString &key, const QString &fallback)
+{
+    const QString host = GetUserDefaultValue(1, key).toString();
+    return host.isEmpty() ? fallback : host;
+}
+
+} // namespace
+
+// ---- Projects
+
+void KorvaneMain::NewProject(QObject *)
+{
+    _newProject();
+}
+
+void KorvaneMain::afterProjectFailure()
+{
+    if (!QCXCenter::defaultCenter()->networkConnected())
+        QCXCenter::popupMsgGenericNetworkErr(mainsheet);
+}
+
+void KorvaneMain::_newProject()
+{
+    const std::optional<QString> name = TAdmProject::obtainNewProjectName();
+    if (!name)
+        return;
+    QCXCenter *center = QCXCenter::defaultCenter();
+    TAdmProjectPtr project = center->draftOwnedProject(*name);
+    if (!center->isLogin())
+        return;
+    QPointer<KorvaneMain> self(this);
+    center->asyncAddToSyncWithAdmProject(project, [self, project](bool success) {
+        // The outcome arrives on the centre's queue; the window hears of it on the main thread.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, project, success] {
+                if (!self)
+                    return;
+                if (!success) {
+                    self->afterProjectFailure();
+                    return;
+                }
+                TAdmProject::projects() << project;
+                self->m_dataSource->m_cloudProjects = TAdmProject::projects();
+                self->reloadConnectionTreeItem(nullptr);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void KorvaneMain::ProjectProperties(QObject *)
+{
+    const TAdmProjectPtr project = GetSelectedProject();
+    TAdmProject::showProjectPropertiesForProject(project,
+                                                 [this](const TAdmProjectPtr &p, const QString &name) {
+                                                     okActionForProjectPropertiesWithProject(p, name);
+                                                 });
+}
+
+void KorvaneMain::okActionForProjectPropertiesWithProject(const TAdmProjectPtr &project,
+                                                          const QString &newName)
+{
+    if (!project)
+        return;
+    const QString oldName = project->name();
+    project->setName(newName);
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (!center->isLogin())
+        return;
+    QPointer<KorvaneMain> self(this);
+    center->asyncUpdateToSyncWithAdmProject(project, [self, project, oldName](bool success) {
+        if (!self)
+            return;
+        if (!success)
+            project->setName(oldName);
+        self->reloadConnectionTreeItem(nullptr);
+    });
+}
+
+void KorvaneMain::DeleteProject(QObject *)
+{
+    const TAdmProjectPtr project = GetSelectedProject();
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (!project || center->uuid() != project->qcxOwnerUserUUID())
+        return;
+    if (!ConfirmWarning(mainsheet,
+                        FillFormat(Localized(QStringLiteral("rusuredelproject")), {project->name()}),
+                        QStringLiteral("deleteProjectConfirmation")))
+        return;
+    if (!center->isLogin())
+        return;
+    QPointer<KorvaneMain> self(this);
+    center->asyncRemoveFromSyncWithAdmProject(project, [self, project](bool success) {
+        if (!self)
+            return;
+        if (!success) {
+            self->afterProjectFailure();
+            return;
+        }
+        RemoveProjectByUUID(project->qcxProjectUUID());
+        self->m_dataSource->m_cloudProjects = TAdmProject::projects();
+        self->reloadConnectionTreeItem(nullptr);
+        if (QCXActivityTableViewController *activity = self->activityTableViewController())
+            activity->loadProjectMemberAndActivityLog();
+    });
+}
+
+void KorvaneMain::QuitProject(QObject *)
+{
+    const TAdmProjectPtr project = GetSelectedProject();
+    if (!project)
+        return;
+    if (!ConfirmWarning(mainsheet,
+                        FillFormat(Localized(QStringLiteral("rusurequitproject")), {project->name()}),
+                        QStringLiteral("quitProjectConfirmation")))
+        return;
+    QCXCenter *center = QCXCenter::defaultCenter();
+    const QString json = quitProjectJsonFormatFromUserUUID(center->uuid());
+    if (!center->isLogin())
+        return;
+    QPointer<KorvaneMain> self(this);
+    const QString uuid = project->qcxProjectUUID();
+    center->asyncRemoveProjectMembersToSyncWithProjectUUID(uuid, json, true, [self, uuid](bool success) {
+        if (!self)
+            return;
+        if (!success) {
+            self->afterProjectFailure();
+            return;
+        }
+        RemoveProjectByUUID(uuid);
+        self->m_dataSource->m_cloudProjects = TAdmProject::projects();
+        self->reloadConnectionTreeItem(nullptr);
+    });
+}
+
+// ---- Databases and SQL files
+
+void KorvaneMain::ExecuteBatchFile(QObject *)
+{
+    const SQLTextWindowOpener &open = InstalledExecuteSQLFileWindow();
+    if (!open)
+        return;
+    // An Oracle schema is its own database; only PostgreSQL names a schema besides its database.
+    const TAdmObjectSpacePtr space = GetSelectedDatabase();
+    TAdmServerPtr server = GetSelectedServer();
+    if (!server)
+        return;
+    const QString database = space ? space->name() : QString();
+    const QString schema = space && server->serverType() == 2 ? space->name() : QString();
+    open({server, database, schema, mainsheet});
+}
+
+void KorvaneMain::DropDatabase(QObject *)
+{
+    // Oracle connections have schemas, not databases: nothing to drop here.
+}
+
+// ---- Application actions
+
+void KorvaneMain::Preferences(QObject *)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *open = qobject_cast<::Preferences *>(window); open && open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    }
+    auto *window = new ::Preferences(mainsheet);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->mypreferences = mypreferences.get();
+    window->services.setClickToRefreshObjectList = [this](bool on) { m_clickToRefreshObjectList = on; };
+    window->services.refreshVisibleObject = [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); };
+    window->services.setAutosavingDelay = AutosavingDelaySetter();
+    window->PrepareShow();
+    window->show();
+}
+
+void KorvaneMain::CheckForUpdates(QObject *)
+{
+    // Nothing is downloaded: the maker's page tells whether a newer version exists.
+    const QString version =
+        MainBundle::infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString();
+    const QUrl address(VersionCheckAddress(Localized(QStringLiteral("checkupdateurl")), version));
+    if (address.scheme() == "https" || address.scheme() == "http")
+        QDesktopServices::openUrl(address);
+}
+
+QWidget *KorvaneMain::cloudAccountWindow() const
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const QString name = window->objectName();
+        if (window->isVisible() && (name == "QCXLogin" || name == "QCXWelcomeView"))
+            return window;
+    }
+    return nullptr;
+}
+
+void KorvaneMain::ShowQCXWindow(QObject *)
+{
+    if (m_toolbarSelection && m_toolbarSelection->checkedAction() &&
+        m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
+        m_toolbarSelection->checkedAction()->setChecked(false);
+    if (QWidget *open = cloudAccountWindow()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    // The account and welcome windows belong to the cloud client, which is not built yet.
+    showWindowNotBuilt();
+}
+
+bool KorvaneMain::QCXLogout(bool switching)
+{
+    if (!shouldQCXLogout(switching))
+        return false;
+    return QCXCenter::defaultCenter()->qcxLogout(switching);
+}
+
+void KorvaneMain::removeKorvaneMainSyncObjects()
+{
+    const auto dropSynced = [](TAdmServerList &list) {
+        list.removeIf([](const TAdmServerPtr &server) { return server && server->qcxSync(); });
+    };
+    dropSynced(TAdmServer::servers());
+    dropSynced(TAdmServer::serversRemained());
+    m_dataSource->m_cloudProjects.clear();
+}
+
+void KorvaneMain::GoToSettingsSavePath(QObject *)
+{
+    if (const TAdmServerPtr server = GetSelectedServer())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(server->savepath()));
+}
+
+bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    if (!connection || !connection->address() || m_threadRunningScript)
+        return false;
+    QVariantMap preferences = GetPreferencesDictionary();
+    const QString client = preferences.value(QStringLiteral("SQLPlusPath")).toString();
+    ClientLaunch launch =
+        BuildClientLaunch(TerminalProgram(), client, *connection->address(), ClientEnvironmentOfOurs());
+    if (launch.problem == Localized(QStringLiteral("sqlpluspath"))) {
+        // Ask for the client; it starts on the next use.
+        auto *panel = new QFileDialog(mainsheet, FillFormat(QStringLiteral("%@:"), {launch.problem}));
+        panel->setObjectName(QStringLiteral("sqlplusPanel"));
+        panel->setFileMode(QFileDialog::ExistingFile);
+        panel->setAttribute(Qt::WA_DeleteOnClose);
+        connect(panel, &QFileDialog::fileSelected, this, [](const QString &path) {
+            QVariantMap stored = GetPreferencesDictionary();
+            stored.insert(QStringLiteral("SQLPlusPath"), path);
+            SetUserDefaultValue(QStringLiteral("preferences"), stored);
+            SynchronizeUserDefault();
+        });
+        panel->open();
+        return false;
+    }
+    if (!launch.problem.isEmpty()) {
+        ShowSheet(mainsheet, QStringLiteral("error"), launch.problem, QStringLiteral("sqlplusRefused"));
+        return false;
+    }
+    m_threadRunningScript = true;
+    QProcess process;
+    process.setProgram(launch.program);
+    process.setArguments(launch.arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = launch.environment.cbegin(); it != launch.environment.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    process.setProcessEnvironment(environment);
+    const bool started = process.startDetached();
+    m_threadRunningScript = false;
+    if (!started)
+        ShowSheet(mainsheet, QStringLiteral("error"),
+                  FillFormat(Localized(QStringLiteral("sqlplusnotstarted")), {launch.program}),
+                  QStringLiteral("sqlplusFailed"));
+    return started;
+}
+
+// ---- Cloud events
+
+void KorvaneMain::didQcxLoginWithCenter(QCXCenter *, int result, int)
+{
+    if (result != 0)
+        return;
+    runOnMainQueue([this] {
+        if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
+            redrawInformationPanes(connectiontree);
+        updateQCXMenuItem();
+        if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+            setUpToolbarLoginItem(item);
+    });
+}
+
+void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
+{
+    runOnMainQueue([this, result] {
+        if (result != 0) {
+            m_syncSucceed = result;
+            removeKorvaneMainSyncObjects();
+            return;
+        }
+        stopCloudProgressIndicator();
+        updateQCXMenuItem();
+        if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
+            redrawInformationPanes(connectiontree);
+        m_syncSucceed = 0;
+        ConnectionTreeItem remembered;
+        if (m_treeModel) {
+            const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+            remembered = rows->item(rows->lastSelectedRow());
+        }
+        removeKorvaneMainSyncObjects();
+        TAdmProject::projects().clear();
+        // The user's entries go first: the sign-in data is what says whose they are.
+        RemoveKeyFromPreferenceForCurrentUserForAllServerType(QStringLiteral("cloudprojectservers"));
+        RemoveKeyFromPreferenceForCurrentUserForAllServerType(
+            QStringLiteral("cloudprojectserverspreferences"));
+        RemoveKeyFromPreferenceForCurrentUserByProductType(3, QStringLiteral("projectsCloud"));
+        SynchronizeSettings();
+        PlistManager::defaultManager().cleanLoginData();
+        PlistManager::defaultManager().savePlistSetting();
+        reloadConnectionTreeItem(nullptr);
+        const QModelIndex index =
+            remembered.isValid() ? m_treeModel->indexForItem(remembered) : QModelIndex();
+        if (index.isValid()) {
+            connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
+            connectiontree->scrollTo(index);
+        } else {
+            connectiontree->clearSelection();
+            connectiontree->scrollToTop();
+        }
+        m_activityLogViewIsShown = false;
+        if (activitylogview)
+            splitview->collapseSubview(activitylogview, true);
+        m_resources->mainShowProjectActivityLog->setChecked(false);
+        m_resources->mainShowProjectActivityLog->setVisible(false);
+        if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
+            setUpToolbarLoginItem(item);
+    });
+}
+
+bool KorvaneMain::shouldQCXLogout(bool switching)
+{
+    for (const TAdmServerPtr &server : TAdmServer::servers()) {
+        if (server->qcxSync() && server->sqlConnection() && server->sqlConnection()->isConnected()) {
+            ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow() : mainsheet.data(),
+                      QStringLiteral("error"),
+                      Localized(switching ? QStringLiteral("syncsigninanotheraccounterror")
+                                          : QStringLiteral("synclogouterror")),
+                      QStringLiteral("qcxLogoutRefused"));
+            return false;
+        }
+    }
+    // No cloud models exist in this program, so no tabs of them need closing.
+    return true;
+}
+
+void KorvaneMain::popSendEmailAgainMessage()
+{
+    QWidget *window = cloudAccountWindow();
+    if (!window)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                                Localized(QStringLiteral("qcxMsgAccountEmailNotVerifiedErr")),
+                                QMessageBox::NoButton, window);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton *again = box->addButton(Localized(QStringLiteral("sendagain")), QMessageBox::AcceptRole);
+    box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this, box, again] {
+        if (box->clickedButton() != again)
+            return;
+        QCXCenter::defaultCenter()->resendVerifyEmail([this](int errorNo) {
+            QWidget *account = cloudAccountWindow();
+            if (errorNo != 0)
+                ShowSheet(account, QStringLiteral("error"), QCXCenter::errorMessageWithErrorNumber(errorNo),
+                          QStringLiteral("resendFailed"));
+            else
+                ShowSheet(account, QStringLiteral("resendverificationemail"),
+                          Localized(QStringLiteral("resendemailsuccessfully")), QStringLiteral("resendDone"));
+        });
+    });
+    box->open();
+}
+
+void KorvaneMain::popLoginExpired()
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (!center->isLogin() || !center->isLoginExpired())
+        return;
+    runOnMainQueue([this] {
+        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                                    Localized(QStringLiteral("loginexpiredpleaseloginagain")),
+                                    QMessageBox::Ok | QMessageBox::Cancel, mainsheet);
+        box->setObjectName(QStringLiteral("qcxLoginExpired"));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        connect(box, &QMessageBox::accepted, this, [this] { ShowQCXWindow(nullptr); });
+        box->open();
+    });
+}
+
+void KorvaneMain::willSyncModelWithCenter()
+{
+    showStatusBarIndicator(true, QStringLiteral("ModelSync"));
+}
+
+void KorvaneMain::didSyncModelWithCenter(bool success, const QString &projectUUID)
+{
+    if (success) {
+        if (const TAdmProjectPtr project = findProject(projectUUID))
+            project->setDidLoadModel(true);
+    }
+    showStatusBarIndicator(false, QStringLiteral("ModelSync"));
+}
+
+void KorvaneMain::willSyncQueryWithCenter()
+{
+    showStatusBarIndicator(true, QStringLiteral("QuerySync"));
+}
+
+void KorvaneMain::didSyncQueryWithCenter(bool, const TAdmObjectPtr &queryHolder)
+{
+    runOnMainQueue([this, queryHolder] {
+        RefreshQueryLocal(this);
+        RefreshMajorOutlineView();
+        const ConnectionTreeItem item = ConnectionTreeItem::forObject(queryHolder);
+        reloadConnectionTreeItem(queryHolder ? &item : nullptr);
+    });
+    showStatusBarIndicator(false, QStringLiteral("QuerySync"));
+}
+
+void KorvaneMain::willSyncVGroupWithCenter(const VGroupSyncData *data)
+{
+    if (data)
+        showStatusBarIndicator(true,
+                               VGroupSyncActionName(data->vgroupTypeId, data->serverName, data->catalogName,
+                                                    data->schemaName, data->projectUUID));
+}
+
+void KorvaneMain::didSyncVGroupWithCenter(bool, const VGroupSyncData *data)
+{
+    if (data) {
+        runOnMainQueue([this] { RefreshMajorOutlineView(); });
+        showStatusBarIndicator(false,
+                               VGroupSyncActionName(data->vgroupTypeId, data->serverName, data->catalogName,
+                                                    data->schemaName, data->projectUUID));
+    }
+    runOnMainQueue([this] { setupStatusBar(nullptr); });
+    reloadConnectionTreeItem(nullptr);
+}
+
+void KorvaneMain::didUpdateSyncVGroupDirtyFlag(int typeId, bool result)
+{
+    if (typeId == 38 && result)
+        TAdmServer::serversRemained() = TAdmServer::servers();
+}
+
+void KorvaneMain::willPerformBigSyncWithCenter()
+{
+    runOnMainQueue([this] {
+        setMaintenanceImageViewHidden(true);
+        startCloudProgressIndicator();
+    });
+}
+
+void KorvaneMain::didPerformBigSyncWithCenter(bool)
+{
+    runOnMainQueue([this] {
+        stopCloudProgressIndicator();
+        setMaintenanceImageViewHidden(!QCXCenter::defaultCenter()->isUnderMaintenance());
+        refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        TAdmServer::saveAllServersToPlist();
+        const TAdmServerPtr server = GetSelectedServer();
+        if (m_selectedType != 8 || !server || !server->qcxSync())
+            return;
+        m_majoroutlineview->reset();
+        RefreshMajorOutlineView();
+    });
+}
+
+void KorvaneMain::didReceivePushNotificationWithData(const PushData *data)
+{
+    if (!data)
+        return;
+    switch (PushRouteFor(data->affectedObjType, data->affectedObjFileType)) {
+    case PushRoute::ReloadProject: {
+        const TAdmProjectPtr project = findProject(data->affectedProjectId);
+        const ConnectionTreeItem item = ConnectionTreeItem::forObject(project);
+        reloadConnectionTreeItem(project ? &item : nullptr);
+        return;
+    }
+    case PushRoute::Nothing:
+        return;
+    case PushRoute::RefreshQueries:
+    case PushRoute::SyncVGroup:
+        break;
+    }
+    const std::optional<int> vgroup = PushVGroupTypeId(data->affectedObjVGroupType);
+    if (data->affectedObjType == 5) {
+        if (!vgroup)
+            return;
+        if (data->affectedObjVGroupType == 0) {
+            syncVGroupWithType(38);
+            return;
+        }
+    }
+    // The holder: the connection, or its object space of the schema name given.
+    const TAdmServerPtr server = FindServerWithQCXUUID(data->affectedConnId);
+    if (!server)
+        return;
+    TAdmObjectPtr holder = server;
+    if (!data->affectedSchemaName.isEmpty()) {
+        const TAdmObjectSpacePtr space = server->FindDatabase(data->affectedSchemaName);
+        if (!space)
+            return;
+        holder = space;
+    }
+    if (data->affectedObjType == 5) {
+        // Connections, databases and schemas have no group synchronisation of their own yet.
+        return;
+    }
+    runOnMainQueue([this, holder] {
+        if (auto space = std::dynamic_pointer_cast<TAdmObjectSpace>(holder))
+            space->GetQueriesLocalAndReloadCategories(true);
+        else if (auto connection = std::dynamic_pointer_cast<TAdmServer>(holder))
+            connection->GetQueriesLocalAndReloadCategories(true);
+        const ConnectionTreeItem item = ConnectionTreeItem::forObject(holder);
+        reloadConnectionTreeItem(&item);
+        RefreshMajorOutlineView();
+    });
+}
+
+void KorvaneMain::openQCXManagePlanWindow()
+{
+    QUrl page;
+    page.setScheme(QStringLiteral("https"));
+    page.setHost(ServiceHost(QStringLiteral("QCXServiceHost"), QStringLiteral("cloud.korvane.example")));
+    page.setPath(QStringLiteral("/manage-plan"));
+    QDesktopServices::openUrl(page);
+}

@@ -1,0 +1,308 @@
+// The main menu bar: the File and Edit menus and further menus of the tab in front, the extra Edit,
+// Debug and Format menus other windows install, and the cloud account items.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainMenuBar.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/SystemLog.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+constexpr int kEditTag = 123, kExtraEditTag = 102, kDebugTag = 255, kViewTag = 10057, kCloudItemTag = 10047;
+
+// An Edit command goes to the focused widget when it has a slot of that name.
+QAction *EditCommand(QMenu *menu, const QString &key, QKeySequence::StandardKey shortcut, const char *slot)
+{
+    QAction *item = menu->addAction(Localized(key));
+    item->setShortcut(shortcut);
+    item->setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(item, &QAction::triggered, item, [slot] {
+        if (QWidget *focus = QApplication::focusWidget())
+            QMetaObject::invokeMethod(focus, slot);
+    });
+    return item;
+}
+
+// A menu that already stands as the submenu of another menu, or of another entry of the bar.
+bool IsSubmenuElsewhere(const QMenu *menu, const MainMenuBar &bar, const QAction *entry)
+{
+    for (QObject *owner : menu->menuAction()->associatedObjects()) {
+        if (qobject_cast<QMenu *>(owner))
+            return true;
+    }
+    for (QAction *item : bar.items()) {
+        if (item != entry && bar.menuOf(item) == menu)
+            return true;
+    }
+    return false;
+}
+
+QAction *NewEntry(MainMenuBar &bar, QMenu *menu, int tag)
+{
+    auto *entry = new QAction(&bar);
+    SetMenuTag(entry, tag);
+    bar.setMenuOf(entry, menu);
+    return entry;
+}
+
+} // namespace
+
+void KorvaneMain::buildMainMenuBar()
+{
+    m_mainMenuBar = new MainMenuBar(this);
+    m_defaultEditMenu = new QMenu(Localized(QStringLiteral("edit")), mainsheet);
+    EditCommand(m_defaultEditMenu, QStringLiteral("undo"), QKeySequence::Undo, "undo");
+    EditCommand(m_defaultEditMenu, QStringLiteral("redo"), QKeySequence::Redo, "redo");
+    m_defaultEditMenu->addSeparator();
+    EditCommand(m_defaultEditMenu, QStringLiteral("cut"), QKeySequence::Cut, "cut");
+    EditCommand(m_defaultEditMenu, QStringLiteral("copy"), QKeySequence::Copy, "copy");
+    EditCommand(m_defaultEditMenu, QStringLiteral("paste"), QKeySequence::Paste, "paste");
+    SetMenuTag(
+        EditCommand(m_defaultEditMenu, QStringLiteral("selectall"), QKeySequence::SelectAll, "selectAll"),
+        9999);
+    extraeditmenu = new QMenu(mainsheet);
+    QAction *find = extraeditmenu->addAction(Localized(QStringLiteral("find")));
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] { Find(nullptr); });
+
+    menuitemfile = NewEntry(*m_mainMenuBar, m_resources->fileMenu(), 0);
+    menuitemEdit = NewEntry(*m_mainMenuBar, CopyMenu(*m_defaultEditMenu, mainsheet), kEditTag);
+    menuitemView = NewEntry(*m_mainMenuBar, m_resources->viewMenu(), kViewTag);
+    menuitemHelp = NewEntry(*m_mainMenuBar, m_resources->helpMenu(), 0);
+    for (QAction *entry : {menuitemfile, menuitemEdit, menuitemView, menuitemHelp})
+        m_mainMenuBar->addMainMenuItem(entry, int(m_mainMenuBar->items().size()));
+
+    // The cloud item of the application menu, whose items the File menu carries here (before Quit).
+    if (QMenu *file = m_resources->fileMenu()) {
+        m_qcxMenuItem = new QAction(file);
+        SetMenuTag(m_qcxMenuItem, kCloudItemTag);
+        m_qcxMenuItem->setObjectName(QStringLiteral("qcxMenuItem"));
+        connect(m_qcxMenuItem, &QAction::triggered, this, [this] {
+            if (QCXCenter::defaultCenter()->isLogin())
+                QCXLogout();
+            else
+                ShowQCXWindow(nullptr);
+        });
+        QAction *quit = nullptr;
+        for (QAction *item : file->actions()) {
+            if (item->shortcut() == QKeySequence(QKeySequence::Quit))
+                quit = item;
+        }
+        file->insertAction(quit, m_qcxMenuItem);
+        file->insertSeparator(quit);
+    }
+    connect(m_mainMenuBar, &MainMenuBar::changed, this,
+            [this] { TabControlViewManager::sharedInstance()->setMainMenus(m_mainMenuBar->menus()); });
+    TabControlViewManager::sharedInstance()->setMainMenus(m_mainMenuBar->menus());
+}
+
+void KorvaneMain::SetupMainMenu()
+{
+    if (QMenu *file = m_resources->fileMenu())
+        file->setTitle(Localized(QStringLiteral("file")));
+    buildMainMenuBar();
+    updateQCXMenuItem();
+}
+
+void KorvaneMain::refreshMainMenu()
+{
+    auto *source = dynamic_cast<KorvaneMainMenuSource *>(_mainMenuSource);
+    if (!source) {
+        SetupFileMenuTo(nullptr);
+        setupEditMenu(nullptr);
+        setupOtherMenus({});
+        return;
+    }
+    QMenu *file = source->fileMenu();
+    bool appendDefaults = true;
+    QMenu *edit = source->editMenu(&appendDefaults);
+    if (edit && appendDefaults)
+        MergeMenuWithEditMenuDefaultItems(edit, CopyMenuItems(*m_defaultEditMenu, edit));
+    const QList<QMenu *> others = source->otherMenus();
+    SetupFileMenuTo(file);
+    setupEditMenu(edit);
+    setupOtherMenus(others);
+}
+
+void KorvaneMain::SetupFileMenuTo(QMenu *menu)
+{
+    if (m_SSHTempDisableSetupMenu || !m_mainMenuBar)
+        return;
+    if (!menu)
+        menu = m_resources->fileMenu();
+    if (!menu || m_mainMenuBar->menuOf(menuitemfile) == menu)
+        return;
+    if (IsSubmenuElsewhere(menu, *m_mainMenuBar, menuitemfile)) {
+        SystemLog(QStringLiteral(
+            "Warning - SetupFileMenuTo: Menu to be set as submenu is already a submenu of some menu."));
+        return;
+    }
+    RunOnMainThreadAndWait([this, menu] {
+        menu->setTitle(Localized(QStringLiteral("file")));
+        m_mainMenuBar->setMenuOf(menuitemfile, menu);
+    });
+}
+
+void KorvaneMain::SetupFileMenu()
+{
+    if (QMenu *menu = fileMenu())
+        SetupFileMenuTo(menu);
+}
+
+void KorvaneMain::setupEditMenu(QMenu *menu)
+{
+    if (m_SSHTempDisableSetupMenu || !m_mainMenuBar)
+        return;
+    if (!menu) {
+        // The copy of the defaults installed last serves again.
+        if (m_defaultEditCopy && m_mainMenuBar->menuOf(menuitemEdit) == m_defaultEditCopy.data())
+            return;
+        menu = CopyMenu(*m_defaultEditMenu, mainsheet);
+        m_defaultEditCopy = menu;
+    }
+    if (m_mainMenuBar->menuOf(menuitemEdit) == menu)
+        return;
+    if (IsSubmenuElsewhere(menu, *m_mainMenuBar, menuitemEdit)) {
+        SystemLog(QStringLiteral(
+            "Warning - SetupExtraEditMenu: Menu to be set as submenu is already a submenu of some menu."));
+        return;
+    }
+    RunOnMainThreadAndWait([this, menu] {
+        menu->setTitle(m_defaultEditMenu->title());
+        m_mainMenuBar->setMenuOf(menuitemEdit, menu);
+        SetMenuTag(menuitemEdit, kEditTag);
+    });
+}
+
+void KorvaneMain::setupOtherMenus(const QList<QMenu *> &menus)
+{
+    if (!m_mainMenuBar)
+        return;
+    RunOnMainThreadAndWait([this, menus] {
+        for (QAction *item : std::as_const(_mainMenuOtherMenuItems)) {
+            m_mainMenuBar->removeMainMenuItem(item);
+            item->deleteLater();
+        }
+        _mainMenuOtherMenuItems.clear();
+        const int file = m_mainMenuBar->indexOf(menuitemfile);
+        for (qsizetype i = 0; i < menus.size(); ++i) {
+            QAction *item = NewEntry(*m_mainMenuBar, menus[i], 0);
+            m_mainMenuBar->addMainMenuItem(item, file + int(i) + 3);
+            _mainMenuOtherMenuItems << item;
+        }
+    });
+}
+
+void KorvaneMain::SetupExtraEditMenu(QMenu *menu)
+{
+    if (m_SSHTempDisableSetupMenu || !m_mainMenuBar)
+        return;
+    QMenu *edit = NewExtraEditMenu(*m_defaultEditMenu, menu, mainsheet);
+    if (m_mainMenuBar->menuOf(menuitemEdit) == edit)
+        return;
+    RunOnMainThreadAndWait([this, edit] {
+        edit->setTitle(m_defaultEditMenu->title());
+        m_mainMenuBar->setMenuOf(menuitemEdit, edit);
+        SetMenuTag(menuitemEdit, kExtraEditTag);
+    });
+}
+
+void KorvaneMain::SetupDebugMenu(QMenu *menu)
+{
+    if (!m_mainMenuBar)
+        return;
+    if (!menu) {
+        if (menuitemDebug) {
+            m_mainMenuBar->removeMainMenuItem(menuitemDebug);
+            menuitemDebug->deleteLater();
+            menuitemDebug = nullptr;
+        }
+        return;
+    }
+    if (IsSubmenuElsewhere(menu, *m_mainMenuBar, menuitemDebug)) {
+        SystemLog(QStringLiteral(
+            "Warning - SetupDebugMenu: Menu to be set as submenu is already a submenu of some menu."));
+        return;
+    }
+    if (!menuitemDebug) {
+        menuitemDebug = NewEntry(*m_mainMenuBar, nullptr, kDebugTag);
+        menu->setTitle(Localized(QStringLiteral("debug")));
+        m_mainMenuBar->addMainMenuItem(menuitemDebug,
+                                       m_mainMenuBar->indexOf(m_mainMenuBar->itemWithTag(kViewTag)) + 1);
+    }
+    m_mainMenuBar->setMenuOf(menuitemDebug, menu);
+}
+
+void KorvaneMain::SetupFormatMenu(QMenu *menu)
+{
+    if (!m_mainMenuBar)
+        return;
+    if (!menu) {
+        if (menuitemFormat) {
+            m_mainMenuBar->removeMainMenuItem(menuitemFormat);
+            menuitemFormat->deleteLater();
+            menuitemFormat = nullptr;
+        }
+        return;
+    }
+    if (menuitemFormat)
+        return;
+    RunOnMainThreadAndWait([this, menu] {
+        QMenu *copy = CopyMenu(*menu, mainsheet);
+        copy->setTitle(Localized(QStringLiteral("format")));
+        menuitemFormat = NewEntry(*m_mainMenuBar, copy, 0);
+        m_mainMenuBar->addMainMenuItem(menuitemFormat, m_mainMenuBar->indexOf(menuitemfile) + 2);
+    });
+}
+
+void KorvaneMain::updateQCXMenuItem()
+{
+    if (!m_qcxMenuItem)
+        return;
+    QMenu *menu = qobject_cast<QMenu *>(m_qcxMenuItem->parent());
+    QCXCenter *center = QCXCenter::defaultCenter();
+    const bool signedIn = center->isLogin();
+    m_qcxMenuItem->setText(
+        signedIn ? Localized(QStringLiteral("korvanecloudsignout"))
+                 : FillFormat(QStringLiteral("%@\u2026"), {Localized(QStringLiteral("korvanecloudsignin"))}));
+    const QList<QAction *> items = menu->actions();
+    const qsizetype at = items.indexOf(m_qcxMenuItem);
+    QAction *before = at > 0 ? items[at - 1] : nullptr;
+    const bool hasAccountItem = before && before->text().contains(Localized(QStringLiteral("viewmyaccount")));
+    if (!signedIn && hasAccountItem) {
+        menu->removeAction(before);
+        before->deleteLater();
+    } else if (signedIn && !hasAccountItem) {
+        auto *account =
+            new QAction(FillFormat(QStringLiteral("%@ (%@)\u2026"),
+                                   {Localized(QStringLiteral("viewmyaccount")), center->korvaneID()}),
+                        menu);
+        account->setObjectName(QStringLiteral("qcxAccountItem"));
+        connect(account, &QAction::triggered, this, [this] { ShowQCXWindow(nullptr); });
+        menu->insertAction(m_qcxMenuItem, account);
+    }
+}
+
+QMenu *KorvaneMain::fileMenu()
+{
+    // The main File menu stands for every listed kind: the entity menus are the list's context menus.
+    return nullptr;
+}
+
+QMenu *KorvaneMain::editMenu(bool *appendDefaultItems)
+{
+    if (_appendedEditMenuDefaultItems && appendDefaultItems)
+        *appendDefaultItems = false;
+    _appendedEditMenuDefaultItems = true;
+    return extraeditmenu;
+}

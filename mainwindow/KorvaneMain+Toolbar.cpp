@@ -1,0 +1,465 @@
+// The main window's toolbar: its items by identifier, the two pull-downs, the cloud account item,
+// the user's own arrangement, and the validation of the main window's menu items.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "app/ApplicationFolders.h"
+#include "app/RoundedImage.h"
+#include "mainwindow/AboutBox.h"
+#include "mainwindow/ConnectionDialogHook.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/SelectionRows.h"
+#include "model/TAdmSchema.h"
+#include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+const QString kToolbarIdentifier = QStringLiteral("mainsheettoolbar_oracle");
+const QString kConfigurationKey = QStringLiteral("NSToolbar Configuration mainsheettoolbar_oracle");
+const QString kIdentifiersKey = QStringLiteral("TB Item Identifiers");
+const QString kCloudItem = QStringLiteral("qcxToolbarItem");
+
+QToolButton *ButtonOf(const QAction *item)
+{
+    const auto *widgetItem = qobject_cast<const QWidgetAction *>(item);
+    return widgetItem ? qobject_cast<QToolButton *>(widgetItem->defaultWidget()) : nullptr;
+}
+
+QStringList SavedIdentifiers()
+{
+    const QVariantMap configuration = GetUserDefaultValue(1, kConfigurationKey).toMap();
+    QStringList ids;
+    const QStringList allowed = ToolbarAllowedItemIdentifiers(kToolbarIdentifier);
+    for (const QString &id : configuration.value(kIdentifiersKey).toStringList()) {
+        if (allowed.contains(id))
+            ids << id;
+    }
+    return ids;
+}
+
+} // namespace
+
+void KorvaneMain::SetupToolbar(bool rebuild, bool force)
+{
+    m_settingToolbar = true;
+    // Built once: later calls find the toolbar of the same identifier and change nothing.
+    if (!force && m_toolbar && m_toolbar->objectName() == kToolbarIdentifier) {
+        m_settingToolbar = false;
+        return;
+    }
+    delete m_toolbar;
+    m_toolbar = new QToolBar(kToolbarIdentifier, mainsheet);
+    m_toolbar->setObjectName(kToolbarIdentifier);
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto *customize = new QAction(Localized(QStringLiteral("customizetoolbar")), m_toolbar);
+    connect(customize, &QAction::triggered, this, &KorvaneMain::customizeToolbar);
+    m_toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_toolbar, &QToolBar::customContextMenuRequested, this, [this, customize](const QPoint &at) {
+        QMenu menu;
+        menu.addAction(customize);
+        menu.exec(m_toolbar->mapToGlobal(at));
+    });
+    mainsheet->addToolBar(m_toolbar);
+    m_toolbarSelection = new QActionGroup(m_toolbar);
+    m_toolbarSelection->setExclusive(true);
+
+    QStringList ids = SavedIdentifiers();
+    if (ids.isEmpty())
+        ids = ToolbarDefaultItemIdentifiers(kToolbarIdentifier);
+    m_toolBarItemList.clear();
+    for (const QString &id : std::as_const(ids)) {
+        if (QAction *item = toolbarItemForIdentifier(id)) {
+            m_toolBarItemList << item;
+            m_toolbar->addAction(item);
+        }
+    }
+    if (rebuild)
+        replaceOthersItems();
+    selectToolbarItemForListedKind();
+    m_settingToolbar = false;
+}
+
+QAction *KorvaneMain::toolbarItemForIdentifier(const QString &identifier)
+{
+    if (!ToolbarAllowedItemIdentifiers(kToolbarIdentifier).contains(identifier))
+        return nullptr;
+    QAction *item = makeToolbarItem(identifier);
+    if (item)
+        item->setObjectName(identifier);
+    return item;
+}
+
+QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
+{
+    if (identifier == ToolbarSeparatorIdentifier()) {
+        auto *separator = new QAction(m_toolbar);
+        separator->setSeparator(true);
+        return separator;
+    }
+    if (identifier == ToolbarSpaceIdentifier() || identifier == ToolbarFlexibleSpaceIdentifier()) {
+        auto *space = new QWidgetAction(m_toolbar);
+        auto *filler = new QWidget;
+        if (identifier == ToolbarSpaceIdentifier())
+            filler->setFixedWidth(16);
+        else
+            filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        space->setDefaultWidget(filler);
+        return space;
+    }
+    if (identifier == "Connection") {
+        auto *item = new QAction(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon),
+                                 Localized(QStringLiteral("connection")), m_toolbar);
+        connect(item, &QAction::triggered, this, [this] {
+            if (InstalledConnectionDialog())
+                NewConnection();
+        });
+        return item;
+    }
+    if (identifier == "ManageUsers")
+        return makePullDownItem(identifier, 112);
+    if (identifier == "Others")
+        return makePullDownItem(identifier, 40);
+    if (identifier == kCloudItem) {
+        auto *item = new QWidgetAction(m_toolbar);
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("qcxToolbarButton"));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(32, 32));
+        connect(button, &QToolButton::clicked, this, [this] { ShowQCXWindow(nullptr); });
+        item->setDefaultWidget(button);
+        setUpToolbarLoginItem(item);
+        return item;
+    }
+    const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(identifier);
+    if (!kind)
+        return nullptr;
+    auto *item = new QAction(m_resources->entityIconByContext(nullptr, kind->typeId),
+                             Localized(ToolbarLabelKey(identifier)), m_toolbar);
+    if (kind->hasTag)
+        SetMenuTag(item, kind->typeId);
+    if (ToolbarSelectableItemIdentifiers(kToolbarIdentifier).contains(identifier)) {
+        item->setCheckable(true);
+        m_toolbarSelection->addAction(item);
+    }
+    const int type = kind->typeId;
+    connect(item, &QAction::triggered, this, [this, type] { switchListedKindFromToolbar(type); });
+    return item;
+}
+
+QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
+{
+    auto *item = new QWidgetAction(m_toolbar);
+    SetMenuTag(item, type);
+    auto *button = new QToolButton;
+    button->setObjectName(identifier + QStringLiteral("PullDown"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setMinimumSize(60, 33);
+    auto *menu = new QMenu(button);
+    // The first item is the pull-down's title; the kinds follow.
+    menu->addAction(QString())->setEnabled(false);
+    QList<int> kinds;
+    if (type == 112) {
+        kinds = {113, 114};
+    } else {
+        for (const QString &id : ToolbarAllowedItemIdentifiers(kToolbarIdentifier)) {
+            const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(id);
+            if (kind && kind->hasTag && !containsToolbarItem(kind->typeId))
+                kinds << kind->typeId;
+        }
+    }
+    for (int kind : std::as_const(kinds)) {
+        const std::optional<ToolbarKindItem> known = ToolbarKindItemForType(kind);
+        const QString key = known ? ToolbarLabelKey(known->identifier) : SecurityItemLabel(kind, -1).key;
+        QAction *entry = menu->addAction(m_resources->entityIconByContext(nullptr, kind), Localized(key));
+        SetMenuTag(entry, kind);
+        connect(entry, &QAction::triggered, this, [this, kind] { switchListedKindFromToolbar(kind); });
+    }
+    button->setMenu(menu);
+    button->setEnabled(menu->actions().size() > 1);
+    item->setDefaultWidget(button);
+    if (type == 112)
+        setupToolbarSecurityItem(item);
+    else
+        setupToolbarOthersItem(item);
+    return item;
+}
+
+namespace {
+
+void LabelPullDown(QAction *item, const PullDownLabel &label, const QIcon &icon)
+{
+    QToolButton *button = ButtonOf(item);
+    if (!button)
+        return;
+    button->setText(Localized(label.key));
+    button->setIcon(icon);
+    if (QMenu *menu = button->menu(); menu && !menu->actions().isEmpty()) {
+        menu->actions().first()->setText(Localized(label.key));
+        menu->actions().first()->setIcon(icon);
+    }
+}
+
+} // namespace
+
+void KorvaneMain::setupToolbarOthersItem(QAction *item)
+{
+    const PullDownLabel label =
+        OthersItemLabel(m_selectedType, [this](int tag) { return containsToolbarItem(tag); });
+    LabelPullDown(item, label, m_resources->entityIconByContext(nullptr, label.iconType));
+}
+
+void KorvaneMain::setupToolbarSecurityItem(QAction *item)
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    const PullDownLabel label = SecurityItemLabel(m_selectedType, server ? server->serverType() : -1);
+    LabelPullDown(item, label, m_resources->entityIconByContext(nullptr, label.iconType));
+}
+
+void KorvaneMain::setUpToolbarLoginItem(QAction *item)
+{
+    QToolButton *button = ButtonOf(item);
+    if (!button)
+        return;
+    QCXCenter *center = QCXCenter::defaultCenter();
+    QString name = Localized(QStringLiteral("signin"));
+    float used = 0;
+    if (center->isLogin()) {
+        name = CloudAccountDisplayName(center->firstName());
+        used = std::max(0.0f, center->percentageOfUsedQuota());
+    }
+    // No avatar is fetched: the account shows the default picture, with rounded corners.
+    const QImage picture = QIcon::fromTheme(QStringLiteral("avatar-default"),
+                                            QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon))
+                               .pixmap(32, 32)
+                               .toImage();
+    button->setIcon(
+        QIcon(QPixmap::fromImage(roundCornersImageCornerRadius(picture, picture.height() / 2.0))));
+    button->setText(name);
+    const QString tip = CloudQuotaToolTipKey(used);
+    button->setToolTip(tip.isEmpty() ? QString() : Localized(tip));
+    item->setText(center->isLogin() ? FillFormat(QStringLiteral("%@ - %@"),
+                                                 {Localized(QStringLiteral("korvanecloud")), name})
+                                    : name);
+}
+
+bool KorvaneMain::containsToolbarItem(int tag) const
+{
+    for (QAction *item : m_toolBarItemList) {
+        if (item->data().isValid() && MenuTag(item) == tag)
+            return true;
+    }
+    return false;
+}
+
+QAction *KorvaneMain::toolbarItemWithIdentifier(const QString &identifier) const
+{
+    for (QAction *item : m_toolBarItemList) {
+        if (item->objectName() == identifier)
+            return item;
+    }
+    return nullptr;
+}
+
+void KorvaneMain::replaceOthersItems()
+{
+    const bool was = m_settingToolbar;
+    m_settingToolbar = true;
+    for (qsizetype i = 0; i < m_toolBarItemList.size(); ++i) {
+        QAction *old = m_toolBarItemList[i];
+        if (MenuTag(old) != 40)
+            continue;
+        QAction *fresh = toolbarItemForIdentifier(QStringLiteral("Others"));
+        m_toolbar->insertAction(old, fresh);
+        m_toolbar->removeAction(old);
+        m_toolBarItemList[i] = fresh;
+        old->deleteLater();
+    }
+    m_settingToolbar = was;
+}
+
+void KorvaneMain::toolbarInsertItem(const QString &identifier, int index)
+{
+    QAction *item = toolbarItemForIdentifier(identifier);
+    if (!item)
+        return;
+    index = std::clamp(index, 0, int(m_toolBarItemList.size()));
+    // The list knows the item before the toolbar shows it, so the new "Others" leaves its kind out.
+    QAction *before = m_toolBarItemList.value(index, nullptr);
+    m_toolBarItemList.insert(index, item);
+    m_toolbar->insertAction(before, item);
+    if (!m_settingToolbar)
+        replaceOthersItems();
+    saveToolbarConfiguration();
+}
+
+void KorvaneMain::saveToolbarConfiguration() const
+{
+    QStringList ids;
+    for (QAction *a : std::as_const(m_toolBarItemList))
+        ids << a->objectName();
+    SetUserDefaultValue(kConfigurationKey, QVariantMap{{kIdentifiersKey, ids}});
+}
+
+void KorvaneMain::toolbarRemoveItemAt(int index)
+{
+    if (index < 0 || index >= m_toolBarItemList.size())
+        return;
+    QAction *item = m_toolBarItemList.takeAt(index);
+    m_toolbar->removeAction(item);
+    item->deleteLater();
+    if (!m_settingToolbar)
+        replaceOthersItems();
+    saveToolbarConfiguration();
+}
+
+void KorvaneMain::customizeToolbar()
+{
+    QDialog dialog(mainsheet);
+    dialog.setObjectName(QStringLiteral("customizeToolbarDialog"));
+    dialog.setWindowTitle(Localized(QStringLiteral("customizetoolbar")));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *lists = new QHBoxLayout;
+    auto *available = new QListWidget;
+    auto *present = new QListWidget;
+    available->setObjectName(QStringLiteral("availableItems"));
+    present->setObjectName(QStringLiteral("presentItems"));
+    const auto label = [](const QString &id) {
+        const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(id);
+        return kind || id == "Connection" || id == "Others" ? Localized(ToolbarLabelKey(id)) : id;
+    };
+    const auto fill = [&] {
+        available->clear();
+        present->clear();
+        for (QAction *item : std::as_const(m_toolBarItemList))
+            present->addItem(label(item->objectName()));
+        for (const QString &id : ToolbarAllowedItemIdentifiers(kToolbarIdentifier)) {
+            const bool spacer = id == ToolbarSeparatorIdentifier() || id == ToolbarSpaceIdentifier() ||
+                                id == ToolbarFlexibleSpaceIdentifier();
+            if (spacer || !toolbarItemWithIdentifier(id)) {
+                auto *row = new QListWidgetItem(label(id), available);
+                row->setData(Qt::UserRole, id);
+            }
+        }
+    };
+    fill();
+    lists->addWidget(available);
+    auto *buttons = new QVBoxLayout;
+    auto *add = new QPushButton(QStringLiteral(">"));
+    auto *remove = new QPushButton(QStringLiteral("<"));
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    lists->addLayout(buttons);
+    lists->addWidget(present);
+    layout->addLayout(lists);
+    connect(add, &QPushButton::clicked, &dialog, [&] {
+        if (QListWidgetItem *row = available->currentItem()) {
+            const int at =
+                present->currentRow() < 0 ? int(m_toolBarItemList.size()) : present->currentRow() + 1;
+            toolbarInsertItem(row->data(Qt::UserRole).toString(), at);
+            fill();
+        }
+    });
+    connect(remove, &QPushButton::clicked, &dialog, [&] {
+        toolbarRemoveItemAt(present->currentRow());
+        fill();
+    });
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::RestoreDefaults);
+    connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(box->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, &dialog, [&] {
+        SetUserDefaultValue(kConfigurationKey, QVariant());
+        SetupToolbar(true, true);
+        fill();
+    });
+    layout->addWidget(box);
+    dialog.exec();
+    SynchronizeUserDefault();
+}
+
+void KorvaneMain::switchListedKindFromToolbar(int typeId)
+{
+    m_selectedType = typeId;
+    if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+        schema && schema->Active())
+        schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(), typeId, false);
+    UpdateTableColumn(m_resources->mainViewDetailItem->isChecked());
+    RefreshMajorOutlineView();
+    if (m_mainTab)
+        m_mainTab->bottomBarButtonPrepare();
+    selectToolbarItemForListedKind();
+    setupStatusBar(nullptr);
+}
+
+void KorvaneMain::selectToolbarItemForListedKind()
+{
+    if (!m_toolbar)
+        return;
+    const int kind = ObjectListKindOf(m_selectedType);
+    bool selected = false;
+    for (QAction *item : std::as_const(m_toolBarItemList)) {
+        if (item->isCheckable() && item->data().isValid() && MenuTag(item) == kind) {
+            item->setChecked(true);
+            selected = true;
+        }
+        if (MenuTag(item) == 40)
+            setupToolbarOthersItem(item);
+        if (MenuTag(item) == 112)
+            setupToolbarSecurityItem(item);
+    }
+    if (!selected && m_toolbarSelection->checkedAction()) {
+        m_toolbarSelection->setExclusive(false);
+        m_toolbarSelection->checkedAction()->setChecked(false);
+        m_toolbarSelection->setExclusive(true);
+    }
+}
+
+bool KorvaneMain::validateMenuItem(QAction *item) const
+{
+    if (!item)
+        return false;
+    const int tag = MenuTag(item);
+    if (tag == 104 || tag == 105)
+        return GetSelectedServer() != nullptr;
+    if (item->menuRole() == QAction::AboutRole)
+        return !AboutBox::sharedInstance()->isShown();
+    if (tag != 30004)
+        return true;
+    // Close all connections of a group: the selected heading's group has an open connection.
+    if (!m_treeModel)
+        return false;
+    const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+    const ConnectionTreeItem row = rows->item(rows->lastSelectedRow());
+    if (row.kind != ConnectionTreeItem::Heading)
+        return false;
+    const bool cloud = row.heading == Localized(QStringLiteral("korvanecloud"));
+    if (!cloud && row.heading != Localized(QStringLiteral("myconnections")))
+        return false;
+    for (const TAdmServerPtr &server : TAdmServer::servers()) {
+        if (server->qcxSync() == cloud && server->Active())
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,565 @@
+// The main window's chrome as the program builds it: the status text, the activity indicator, the
+// toolbar, the menu bar of every tab window, the projects and the sign-out against a scripted cloud
+// service, and the command-line client started through a recording terminal.
+
+#include "MainWindowFixture.h"
+#include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
+#include "cloud/QCXCenter.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainMenuBar.h"
+#include "model/TAdmProject.h"
+#include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/TabControlEnclosingWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// A scripted cloud service: what the window sends, and whether it accepts.
+class ScriptedService : public QCXCenterBackend
+{
+public:
+    bool isLogin() const override { return signedIn; }
+    QString uuid() const override { return signedIn ? QStringLiteral("user-1") : QString(); }
+    QString korvaneID() const override { return signedIn ? QStringLiteral("kid-1") : QString(); }
+    int addServer(TAdmServer &) override { return 0; }
+    int updateServer(TAdmServer &, const QString &) override { return 0; }
+    bool addProject(TAdmProject &project) override
+    {
+        added = project.name();
+        return accept;
+    }
+    void refreshQuota() override {}
+    QString firstName() const override { return QStringLiteral("Ada"); }
+    bool networkConnected() const override { return online; }
+    bool removeProjectMembers(const QString &project, const QString &json, bool quit) override
+    {
+        left = project;
+        leaveJson = json;
+        quitFlag = quit;
+        return accept;
+    }
+    int logout(bool) override
+    {
+        signedIn = false;
+        return 0;
+    }
+    std::atomic<bool> signedIn{true};
+    bool accept = true, online = true;
+    QString added, left, leaveJson;
+    bool quitFlag = false;
+};
+
+// Answers the next modal window with the given function.
+void WhenModal(const std::function<void(QWidget *)> &answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(w);
+        }
+    });
+    poll->start(10);
+}
+
+// Runs the event loop until the condition holds or two seconds pass.
+bool WaitUntil(const std::function<bool()> &condition)
+{
+    for (int i = 0; i < 200 && !condition(); ++i)
+        QTest::qWait(10);
+    return condition();
+}
+
+void ClickButton(QWidget *window, const QString &text)
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+class Chrome : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        service = std::make_shared<ScriptedService>();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        QCXCenter::defaultCenter()->setBackend(nullptr);
+        TAdmProject::projects().clear();
+        MainWindow::TearDown();
+    }
+    void signIn() { QCXCenter::defaultCenter()->setBackend(service); }
+    QStringList toolbarIds() const
+    {
+        QStringList ids;
+        for (QAction *item : main->toolBarItemList())
+            ids << item->objectName();
+        return ids;
+    }
+    QStringList othersMenu() const
+    {
+        QStringList kinds;
+        QAction *others = main->toolbarItemWithIdentifier("Others");
+        auto *button =
+            others ? main->toolbar()->widgetForAction(others)->findChild<QToolButton *>() : nullptr;
+        if (!button)
+            button = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(others));
+        if (!button || !button->menu())
+            return kinds;
+        for (QAction *item : button->menu()->actions())
+            kinds << QString::number(MenuTag(item));
+        return kinds;
+    }
+    std::shared_ptr<ScriptedService> service;
+    std::unique_ptr<KorvaneMain> main;
+};
+
+TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    saveConnection("SECOND", "scott");
+    main = started();
+    main->connectionTree()->setFocus();
+    main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+    main->setupStatusBar(nullptr);
+    // Connections saved by earlier tests of this program count too.
+    const QString count = QString::number(TAdmServer::servers().size());
+    ASSERT_GE(TAdmServer::servers().size(), 2);
+    EXPECT_EQ(main->statusString(), count + " " + Localized("lowercaseservers") + ", " +
+                                        FillFormat(Localized("incurrentgroup"), {count}));
+
+    // An opened connection's schema: its tables group lists and counts the tables.
+    runAsScott({"CREATE TABLE T1 (A NUMBER)", "CREATE TABLE T2 (A NUMBER)"});
+    PasswordPromptAnswer answer(QString("tiger"));
+    main->OpenConnection(nullptr);
+    QTest::qWait(50);
+    const TAdmServerPtr server = main->GetSelectedServer();
+    ASSERT_TRUE(server && server->Active());
+    main->connectionTree()->expandAll();
+    QTest::qWait(20);
+    int tablesRow = -1;
+    for (int r = 0; r < main->connectionTree()->numberOfRows(); ++r) {
+        const ConnectionTreeItem item =
+            main->connectionTreeModel()->itemForIndex(main->connectionTree()->indexForRow(r));
+        if (item.kind == ConnectionTreeItem::Node && item.node->type() == 1)
+            tablesRow = r;
+    }
+    ASSERT_GE(tablesRow, 0);
+    main->connectionTree()->selectRowAlone(tablesRow);
+    QTest::qWait(50);
+    main->setupStatusBar(nullptr);
+    EXPECT_EQ(main->statusString(), "2 " + Localized("lowercasetables"));
+}
+
+TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
+{
+    main = started();
+    const QString title = main->window()->windowTitle();
+    const QString suffix = QString::fromUtf8(" \u2014 Syncing...");
+    std::thread worker([this] {
+        main->showStatusBarIndicator(true, "ModelSync");
+        main->showStatusBarIndicator(true, "QuerySync");
+    });
+    while (!worker.joinable() || main->statusBarIndicatorCallers().size() < 2)
+        QTest::qWait(5);
+    worker.join();
+    EXPECT_EQ(main->window()->windowTitle(), title + suffix);
+    main->showStatusBarIndicator(false, "ModelSync");
+    EXPECT_EQ(main->window()->windowTitle(), title + suffix) << "the query sync still runs";
+    main->showStatusBarIndicator(false, "QuerySync");
+    EXPECT_EQ(main->window()->windowTitle(), title);
+}
+
+TEST_F(Chrome, TheToolbarStartsWithItsDefaultsAndRebuildsOthersAfterChanges)
+{
+    main = started();
+    EXPECT_EQ(toolbarIds(), ToolbarDefaultItemIdentifiers("mainsheettoolbar_oracle"));
+    EXPECT_TRUE(main->containsToolbarItem(1));
+    EXPECT_FALSE(main->containsToolbarItem(8)) << "the query item has no tag";
+    EXPECT_FALSE(othersMenu().contains("1"));
+    EXPECT_TRUE(othersMenu().contains("22"));
+
+    const int table = int(toolbarIds().indexOf("Table"));
+    main->toolbarRemoveItemAt(table);
+    EXPECT_TRUE(othersMenu().contains("1")) << "tables are offered again";
+    main->toolbarInsertItem("Table", table);
+    EXPECT_FALSE(othersMenu().contains("1"));
+    EXPECT_EQ(toolbarIds(), ToolbarDefaultItemIdentifiers("mainsheettoolbar_oracle"));
+    main->toolbarInsertItem("Sequence", 4);
+    EXPECT_FALSE(othersMenu().contains("22"));
+    const QVariantMap saved =
+        GetUserDefaultValue(1, "NSToolbar Configuration mainsheettoolbar_oracle").toMap();
+    EXPECT_EQ(saved.value("TB Item Identifiers").toStringList(), toolbarIds());
+
+    // A second set-up changes nothing; the next start shows the saved arrangement.
+    QToolBar *bar = main->toolbar();
+    main->SetupToolbar();
+    EXPECT_EQ(main->toolbar(), bar);
+    const QStringList ids = toolbarIds();
+    main.reset();
+    main = started();
+    EXPECT_EQ(toolbarIds(), ids);
+
+    // The cloud item shows the account's name once signed in.
+    signIn();
+    QAction *cloud = main->toolbarItemWithIdentifier("qcxToolbarItem");
+    ASSERT_TRUE(cloud);
+    main->setUpToolbarLoginItem(cloud);
+    EXPECT_EQ(qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(cloud))->text(), "Ada");
+}
+
+// A document that brings its own File and Edit menus.
+class MenuSource : public QObject, public KorvaneMainMenuSource
+{
+public:
+    MenuSource()
+    {
+        file.setTitle("whatever");
+        file.addAction("Save Report");
+        edit.addAction("Format Report");
+    }
+    QMenu *fileMenu() override { return &file; }
+    QMenu *editMenu(bool *appendDefaultItems) override
+    {
+        *appendDefaultItems = append;
+        return &edit;
+    }
+    QMenu file, edit;
+    bool append = true;
+};
+
+QStringList BarTitles(QMainWindow *window)
+{
+    QStringList titles;
+    for (QAction *item : window->menuBar()->actions())
+        titles << item->text();
+    return titles;
+}
+
+TEST_F(Chrome, EveryTabWindowsBarShowsTheSourcesMenus)
+{
+    main = started();
+    TabControlEnclosingWindow other;
+    MenuSource source;
+    main->setMainMenuSource(&source);
+    main->refreshMainMenu();
+    for (QMainWindow *window :
+         {static_cast<QMainWindow *>(main->window()), static_cast<QMainWindow *>(&other)}) {
+        const QList<QAction *> bar = window->menuBar()->actions();
+        ASSERT_GE(bar.size(), 2);
+        EXPECT_EQ(bar[0]->menu(), &source.file);
+        EXPECT_EQ(bar[0]->text(), Localized("file"));
+        EXPECT_EQ(bar[1]->menu(), &source.edit);
+    }
+    // The defaults stand around the source's own items: up to Select All above, nothing below.
+    const QList<QAction *> edit = source.edit.actions();
+    ASSERT_EQ(edit.size(), 1 + main->defaultEditMenu()->actions().size());
+    EXPECT_EQ(MenuTag(edit[edit.size() - 2]), 9999);
+    EXPECT_EQ(edit.last()->text(), "Format Report");
+
+    // Back on the object list: the main File menu and the window's own Edit menu, whose defaults
+    // are merged once.
+    main->setMainMenuSource(main.get());
+    main->refreshMainMenu();
+    main->setMainMenuSource(&source);
+    main->refreshMainMenu();
+    main->setMainMenuSource(main.get());
+    main->refreshMainMenu();
+    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), main->resources()->fileMenu());
+    QMenu *own = main->mainWindow()->menuBar()->actions().value(1)->menu();
+    ASSERT_TRUE(own);
+    int selectAll = 0;
+    for (QAction *item : own->actions())
+        selectAll += MenuTag(item) == 9999;
+    EXPECT_EQ(selectAll, 1);
+
+    // Two Debug installs keep one entry, right after View, with the second menu; removing it drops it.
+    const QStringList before = BarTitles(&other);
+    QMenu debugA, debugB;
+    main->SetupDebugMenu(&debugA);
+    EXPECT_EQ(debugA.title(), Localized("debug"));
+    main->SetupDebugMenu(&debugB);
+    const QList<QAction *> bar = other.menuBar()->actions();
+    ASSERT_EQ(bar.size(), before.size() + 1);
+    EXPECT_EQ(bar.value(int(before.indexOf(Localized("view"))) + 1)->menu(), &debugB);
+    main->SetupDebugMenu(nullptr);
+    EXPECT_EQ(BarTitles(&other), before);
+
+    // While a tunnel is being set up, the File menu stays.
+    main->setSSHTempDisableSetupMenu(true);
+    main->setMainMenuSource(&source);
+    main->refreshMainMenu();
+    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), main->resources()->fileMenu());
+    main->setSSHTempDisableSetupMenu(false);
+    main->setMainMenuSource(nullptr);
+}
+
+TEST_F(Chrome, SigningInTwiceAddsOneAccountItem)
+{
+    main = started();
+    const auto accountShown = [this] {
+        int n = 0;
+        for (QAction *item : main->resources()->fileMenu()->actions())
+            n += item->text().contains(Localized("viewmyaccount"));
+        return n;
+    };
+    EXPECT_EQ(accountShown(), 0);
+    signIn();
+    main->updateQCXMenuItem();
+    main->updateQCXMenuItem();
+    EXPECT_EQ(accountShown(), 1);
+    service->signedIn = false;
+    main->updateQCXMenuItem();
+    EXPECT_EQ(accountShown(), 0);
+}
+
+TEST_F(Chrome, ProjectsFollowTheServicesAnswers)
+{
+    signIn();
+    main = started();
+    // Created: it joins the list only once the service accepted it.
+    WhenModal([](QWidget *w) {
+        w->findChild<QLineEdit *>("getinfofield")->setText("Team");
+        w->findChild<QPushButton *>("GetInfoOKButton")->click();
+    });
+    main->NewProject(nullptr);
+    EXPECT_TRUE(TAdmProject::projects().isEmpty()) << "the completion comes later";
+    EXPECT_TRUE(WaitUntil([] { return TAdmProject::projects().size() == 1; }));
+    EXPECT_EQ(service->added, "Team");
+    EXPECT_EQ(TAdmProject::projects().first()->qcxOwnerUserUUID(), "user-1");
+
+    // Offline, a refused project shows the network sheet and nothing joins.
+    service->accept = false;
+    service->online = false;
+    WhenModal([](QWidget *w) {
+        w->findChild<QLineEdit *>("getinfofield")->setText("Other");
+        w->findChild<QPushButton *>("GetInfoOKButton")->click();
+    });
+    main->NewProject(nullptr);
+    EXPECT_TRUE(WaitUntil([this] { return main->window()->findChild<QMessageBox *>("QCXNetworkError"); }));
+    EXPECT_EQ(TAdmProject::projects().size(), 1);
+
+    // A rename the service refuses gets the old name back.
+    const TAdmProjectPtr project = TAdmProject::projects().first();
+    project->setQcxProjectUUID("p-1");
+    main->okActionForProjectPropertiesWithProject(project, "Renamed");
+    EXPECT_EQ(project->name(), "Renamed");
+    EXPECT_TRUE(WaitUntil([&project] { return project->name() == "Team"; }));
+
+    // Leaving sends the one member to remove.
+    service->accept = true;
+    service->online = true;
+    main->connectionTree()->setFocus();
+    main->reloadConnectionTreeItem(nullptr);
+    int projectRow = -1;
+    main->connectionTree()->expandAll();
+    for (int r = 0; r < main->connectionTree()->numberOfRows(); ++r) {
+        if (main->connectionTreeModel()->itemForIndex(main->connectionTree()->indexForRow(r)).kind ==
+            ConnectionTreeItem::Project)
+            projectRow = r;
+    }
+    ASSERT_GE(projectRow, 0);
+    main->connectionTree()->selectRowAlone(projectRow);
+    WhenModal([](QWidget *w) { ClickButton(w, Localized("ok")); });
+    main->QuitProject(nullptr);
+    EXPECT_TRUE(WaitUntil([] { return TAdmProject::projects().isEmpty(); }));
+    EXPECT_EQ(service->left, "p-1");
+    EXPECT_TRUE(service->quitFlag);
+    EXPECT_EQ(service->leaveJson, QuitProjectJson("user-1"));
+}
+
+TEST_F(Chrome, SigningOutRemovesTheCloudFromTreeListsSettingsAndMenus)
+{
+    saveConnection("LOCAL", "scott");
+    signIn();
+    main = started();
+    auto cloud = TAdmServer::GetInstanceByServerType(3);
+    cloud->setName("CLOUDY");
+    cloud->setQcxSyncTmp(true);
+    cloud->qcxCommitTmp();
+    TAdmServer::servers() << cloud;
+    TAdmServer::serversRemained() = TAdmServer::servers();
+    auto project = TAdmProject::initWithAdmObject();
+    project->setName("Team");
+    TAdmProject::projects() << project;
+    main->updateQCXMenuItem();
+    SetAllServersSettingsByServerTypeAndUserInfo(3, {{"CLOUDY", QVariantMap{{"connectionname", "CLOUDY"}}}},
+                                                 "user-1", "kid-1");
+    ASSERT_FALSE(GetAllServersSettingsByServerTypeAndUUID(3, "user-1").isEmpty());
+
+    // The centre's callback arrives on a worker thread.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        QCXCenter::defaultCenter()->qcxLogout(false);
+        done = true;
+    });
+    while (!done)
+        QTest::qWait(5);
+    worker.join();
+    EXPECT_FALSE(TAdmServer::servers().contains(cloud));
+    EXPECT_FALSE(TAdmServer::serversRemained().contains(cloud));
+    EXPECT_FALSE(TAdmServer::servers().isEmpty());
+    for (const TAdmServerPtr &server : TAdmServer::servers())
+        EXPECT_FALSE(server->qcxSync()) << "only the local connections stay";
+    EXPECT_TRUE(TAdmProject::projects().isEmpty());
+    EXPECT_FALSE(main->resources()->mainShowProjectActivityLog->isVisible());
+    EXPECT_FALSE(main->activityLogViewIsShown());
+    int accountItems = 0;
+    for (QAction *item : main->resources()->fileMenu()->actions())
+        accountItems += item->text().contains(Localized("viewmyaccount"));
+    EXPECT_EQ(accountItems, 0);
+    EXPECT_EQ(main->syncSucceed(), 0);
+    for (const char *key : {"cloudprojectservers", "cloudprojectserverspreferences", "projectsCloud"})
+        EXPECT_FALSE(GetUserDefaultValueFromPreferenceByServerType(3, key).toMap().contains("user-1")) << key;
+    EXPECT_TRUE(GetLoginDataSettings().toMap().value("id").toString().isEmpty()) << "then the sign-in data";
+}
+
+TEST_F(Chrome, SignOutIsRefusedWhileACloudConnectionIsOpen)
+{
+    signIn();
+    main = started();
+    auto cloud = TAdmServer::GetInstanceByServerType(3);
+    cloud->setName("CLOUDY");
+    cloud->sqlConnection()->setAddressNoCopy(address());
+    ASSERT_TRUE(cloud->Activate());
+    cloud->setQcxSyncTmp(true);
+    cloud->qcxCommitTmp();
+    TAdmServer::servers() << cloud;
+    const struct
+    {
+        bool switching;
+        const char *key;
+    } cases[] = {{false, "synclogouterror"}, {true, "syncsigninanotheraccounterror"}};
+    for (const auto &c : cases) {
+        EXPECT_FALSE(main->QCXLogout(c.switching));
+        auto *sheet = main->window()->findChild<QMessageBox *>("qcxLogoutRefused");
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->text(), Localized(c.key));
+        sheet->done(0);
+        delete sheet;
+    }
+    EXPECT_TRUE(service->signedIn);
+}
+
+// A terminal that writes its arguments and the client's variables to a file.
+QString RecordingTerminal(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath("terminal");
+    QFile script(path);
+    script.open(QIODevice::WriteOnly);
+    script.write(
+        "#!/bin/sh\nout=\"$(dirname \"$0\")/record\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
+        "printf 'ORACLE_HOME=%s\\nTNS_ADMIN=%s\\nLD_LIBRARY_PATH=%s\\n' \"${ORACLE_HOME-unset}\" "
+        "\"${TNS_ADMIN-unset}\" \"${LD_LIBRARY_PATH-unset}\" >> \"$out.tmp\"\nmv \"$out.tmp\" \"$out\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QStringList Record(const QTemporaryDir &dir)
+{
+    QFile file(dir.filePath("record"));
+    for (int i = 0; i < 300 && !file.exists(); ++i)
+        QTest::qWait(10);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    lines.removeAll(QString());
+    file.close();
+    file.remove();
+    return lines;
+}
+
+TEST_F(Chrome, TheClientStartsInTheTerminalWithArgumentsAndEnvironment)
+{
+    main = started();
+    QTemporaryDir dir;
+    const QString client = dir.filePath("sqlplus");
+    QFile(RecordingTerminal(dir)).copy(client);
+    QFile(client).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences.insert("SQLPlusPath", client);
+    preferences.insert("TerminalPath", dir.filePath("terminal"));
+    SetUserDefaultValue("preferences", preferences);
+
+    const QByteArray savedLibraries = qgetenv("LD_LIBRARY_PATH");
+    for (const char *name : {"ORACLE_HOME", "TNS_ADMIN", "LD_LIBRARY_PATH", "DYLD_LIBRARY_PATH"})
+        qunsetenv(name);
+    auto server = TAdmServer::GetInstanceByServerType(3);
+    DBSocketAddress *a = server->sqlConnection()->address();
+    a->setLogin("scott");
+    a->setPassword("tiger");
+    a->setMode(1);
+    a->setServiceName("ORCL");
+    ASSERT_TRUE(main->runSQLPlus(server->sqlConnection()));
+    EXPECT_EQ(Record(dir), QStringList({"-e", client, "scott@ORCL", "ORACLE_HOME=unset", "TNS_ADMIN=unset",
+                                        "LD_LIBRARY_PATH=unset"}));
+
+    qputenv("ORACLE_HOME", "/opt/oracle");
+    qputenv("TNS_ADMIN", "/opt/tns");
+    qputenv("LD_LIBRARY_PATH", "/opt/lib");
+    const struct
+    {
+        const char *instance;
+        const char *service;
+    } modes[] = {{"SID", "XE"}, {"SERVICE_NAME", "pdb1"}};
+    for (const auto &m : modes) {
+        a->setMode(0);
+        a->setHost("db.example");
+        a->setPort("1521");
+        a->setInstanceType(m.instance);
+        a->setServiceName(m.service);
+        ASSERT_TRUE(main->runSQLPlus(server->sqlConnection()));
+        const QStringList record = Record(dir);
+        EXPECT_EQ(record.value(2),
+                  QString("scott@(DESCRIPTION=(ADDRESS=(PROTOCOL=tcp)(HOST=db.example)(PORT=1521))"
+                          "(CONNECT_DATA=(%1=%2)))")
+                      .arg(m.instance, m.service));
+        EXPECT_EQ(record.mid(3), QStringList({"ORACLE_HOME=/opt/oracle", "TNS_ADMIN=/opt/tns",
+                                              "LD_LIBRARY_PATH=/opt/lib:" + dir.path()}));
+        EXPECT_FALSE(record.join(' ').contains("tiger"));
+    }
+
+    // A login that reads as an option is refused with a sheet; nothing starts.
+    a->setLogin("-x");
+    EXPECT_FALSE(main->runSQLPlus(server->sqlConnection()));
+    EXPECT_TRUE(main->window()->findChild<QMessageBox *>("sqlplusRefused"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("record")));
+
+    // A terminal that cannot start is reported.
+    a->setLogin("scott");
+    preferences.insert("TerminalPath", dir.filePath("no-such-terminal"));
+    SetUserDefaultValue("preferences", preferences);
+    EXPECT_FALSE(main->runSQLPlus(server->sqlConnection()));
+    EXPECT_TRUE(main->window()->findChild<QMessageBox *>("sqlplusFailed"));
+
+    for (const char *name : {"ORACLE_HOME", "TNS_ADMIN"})
+        qunsetenv(name);
+    qputenv("LD_LIBRARY_PATH", savedLibraries);
+}
+
+} // namespace
