@@ -23,11 +23,6 @@ bool ticked(const QCheckBox *box)
     return box && box->isChecked();
 }
 
-QString textOf(const QLineEdit *field)
-{
-    return field ? field->text() : QString("");
-}
-
 void reloadWholeTree()
 {
     if (KorvaneMain *main = KorvaneApp::sharedInstance())
