@@ -843,7 +843,9 @@ void Preferences::changeFont(const QFont &font)
 
 void Preferences::defaultFontOfRow(int row)
 {
-    (this->*fontRows[row].show)(fontRows[row].defaultFont());
+    const FontRow &shown = fontRows[row];
+    const QFont font = shown.defaultFont();
+    (this->*shown.show)(font);
     loadPrefsPaneNamed(Localized(QStringLiteral("fontsandcolors")), true);
 }
 
