@@ -114,7 +114,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {4010, "the number of values to CACHE must be greater than 1"},
     {4043, "object %s does not exist"},
     {4070, "invalid trigger name"},
-    {4079, "invalid trigger specification"},
+    {4079, "invalid trigger definition"},
     {4080, "trigger '%s' does not exist"},
     {4081, "trigger '%s' already exists"},
     {6550, "line %s, column %s:\n%s"},

@@ -1,6 +1,7 @@
 // A table grid's commands over the stand-in server: Copy As, Set NULL, the width and height dialogs,
 // find and replace with its match list, and the date and file pickers; plus the rules they use.
 
+#include "StandinGridTest.h"
 #include "TableGridHost.h"
 #include "grid/DatetimePicker.h"
 #include "grid/GridFind.h"
@@ -62,21 +63,14 @@ void answerInputBox(const QString &text)
     timer->start();
 }
 
-class GridCommands : public ::testing::Test
+class GridCommands : public StandinGridTest
 {
 protected:
     void SetUp() override
     {
-        setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-        server = std::make_unique<korvane::test::StandinServerProcess>(
-            korvane::test::TestHomePath() + "/commands-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{"--user", "s:s", "--directory", "DATA_DIR=/tmp", "--directory",
-                                     "ARCHIVE=/var/tmp"});
-        ASSERT_TRUE(server->start());
-        connection = std::make_unique<SQLConnection>(3, "127.0.0.1", "s", "s", server->port());
-        connection->setServiceName("ORCL");
-        ASSERT_TRUE(connection->connect()) << connection->getLastErrorMessage().toStdString();
+        ASSERT_TRUE(startServer("commands-", {"--user", "s:s", "--directory", "DATA_DIR=/tmp", "--directory",
+                                              "ARCHIVE=/var/tmp"}));
+        connection = connect();
         owner.host.resize(900, 500);
         owner.host.show();
     }
@@ -90,28 +84,6 @@ protected:
             delete box;
         owner.grid.reset();
         owner.executer.reset();
-    }
-    void run(const QString &sql)
-    {
-        std::unique_ptr<SQLResult> r = connection->queryString(sql);
-        ASSERT_TRUE(connection->getLastErrorMessage().isEmpty())
-            << sql.toStdString() << ": " << connection->getLastErrorMessage().toStdString();
-    }
-    QString stored(const QString &sql)
-    {
-        std::unique_ptr<SQLResult> r = connection->queryString(sql);
-        const QString value = r ? r->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
-        if (r)
-            r->fetchIsOver();
-        return value;
-    }
-    void waitWhile(const std::function<bool()> &busy)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (busy() && timer.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::processEvents();
     }
     void load(const QString &table, int rows)
     {
@@ -161,8 +133,6 @@ protected:
         return grid()->objectValueForTableColumn(column, row).value.toString();
     }
 
-    std::unique_ptr<korvane::test::StandinServerProcess> server;
-    std::unique_ptr<SQLConnection> connection;
     TableGridHost owner;
 };
 
