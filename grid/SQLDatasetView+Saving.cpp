@@ -117,6 +117,24 @@ bool SQLDatasetView::identifiesOneRowOnly(const QVariantMap *row) const
     return keys > 0 && keys >= m_dataset->tablesPriKeyDeg().value(m_dataset->tablePath(), 0);
 }
 
+namespace {
+
+// The batch entries of a row carry the statement that saves it.
+void SetBatchStatementOfRow(QVariantList &batch, int64_t row, const GridStatement &statement)
+{
+    for (QVariant &entry : batch) {
+        QVariantMap e = entry.toMap();
+        if (e.value(QStringLiteral("index")).toLongLong() != row)
+            continue;
+        e.insert(QStringLiteral("sql"), statement.text);
+        if (statement.hasBinds())
+            e.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
+        entry = e;
+    }
+}
+
+} // namespace
+
 bool SQLDatasetView::RunUpdateStatement()
 {
     if (!m_dataset)
@@ -136,15 +154,7 @@ bool SQLDatasetView::RunUpdateStatement()
         const GridStatement statement = builder.update(table, columns, m_dataset->GetWhereStringForRow(old));
         if (statement.isEmpty())
             return false;
-        for (QVariant &entry : batch) {
-            QVariantMap e = entry.toMap();
-            if (e.value(QStringLiteral("index")).toLongLong() != m_lastSelectedRowIndex)
-                continue;
-            e.insert(QStringLiteral("sql"), statement.text);
-            if (statement.hasBinds())
-                e.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
-            entry = e;
-        }
+        SetBatchStatementOfRow(batch, m_lastSelectedRowIndex, statement);
         return false;
     }
     const QString where = m_dataset->GetWhereString();
@@ -174,15 +184,7 @@ bool SQLDatasetView::RunInsertStatement()
         return false;
     QVariantList &batch = m_dataset->getContentForBatchUpdate();
     if (m_state == kGridBatchEdit && !batch.isEmpty()) {
-        for (QVariant &entry : batch) {
-            QVariantMap e = entry.toMap();
-            if (e.value(QStringLiteral("index")).toLongLong() != m_lastSelectedRowIndex)
-                continue;
-            e.insert(QStringLiteral("sql"), statement.text);
-            if (statement.hasBinds())
-                e.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
-            entry = e;
-        }
+        SetBatchStatementOfRow(batch, m_lastSelectedRowIndex, statement);
         return false;
     }
     return startSave(statement, false, QString());
