@@ -457,24 +457,27 @@ void ExportConnections::OKButton()
     connManager = std::make_unique<XMLConnectionManager>();
     for (const TAdmServerPtr &server : chosen)
         connManager->generateXML(*server);
-    QFileDialog panel(this);
-    panel.setObjectName(QStringLiteral("exportsavepanel"));
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setFileMode(QFileDialog::AnyFile);
-    panel.setNameFilter(QStringLiteral("*.kcx"));
-    panel.setDefaultSuffix(QStringLiteral("kcx"));
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return;
-    QString path = panel.selectedFiles().constFirst();
-    if (!path.endsWith(QStringLiteral(".kcx")))
-        path += QStringLiteral(".kcx");
-    connManager->setPath(path);
-    // A file that could not be written is said so; the window stays open for another place.
-    if (!connManager->save()) {
-        alert(QStringLiteral("exportfailed"), path);
-        return;
-    }
-    close();
+    // A sheet on this window: the choice arrives as a signal, so nothing waits in a nested loop.
+    auto *panel = new QFileDialog(this);
+    panel->setObjectName(QStringLiteral("exportsavepanel"));
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    panel->setNameFilter(QStringLiteral("*.kcx"));
+    panel->setDefaultSuffix(QStringLiteral("kcx"));
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel, &QFileDialog::fileSelected, this, [this, alert](QString path) {
+        if (!path.endsWith(QStringLiteral(".kcx")))
+            path += QStringLiteral(".kcx");
+        connManager->setPath(path);
+        // A file that could not be written is said so; the window stays open for another place.
+        if (!connManager->save()) {
+            alert(QStringLiteral("exportfailed"), path);
+            return;
+        }
+        close();
+    });
+    panel->open();
 }
 
 void ExportConnections::CloseButton()

@@ -59,21 +59,18 @@ QModelIndex rowNamed(const QAbstractItemModel &model, const QString &name, const
     return {};
 }
 
-// Answers the save panel with the path once it shows.
-void answerSavePanel(const QString &path, QStringList *filters)
+// Answers the window's save sheet with the path, as a user typing it would.
+void answerSavePanel(QWidget &window, const QString &path, QStringList *filters)
 {
-    // Polled: the panel opens only after the window's own checks, however long they take.
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, path, filters] {
-        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!panel)
-            return;
-        poll->deleteLater();
-        *filters = panel->nameFilters();
-        panel->selectFile(path);
-        static_cast<QDialog *>(panel)->accept();
-    });
-    poll->start(20);
+    auto *panel = window.findChild<QFileDialog *>("exportsavepanel");
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->isVisible());
+    *filters = panel->nameFilters();
+    // The name field itself: selectFile leaves a focused field as it is.
+    auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
+    ASSERT_TRUE(name);
+    name->setText(path);
+    static_cast<QDialog *>(panel)->accept();
 }
 
 } // namespace
@@ -267,8 +264,8 @@ TEST_F(ExportWindowTest, OKWritesTheTickedConnectionsHiddenOnesIncluded)
     window.findChild<QPushButton *>("selectall")->click();
     QTemporaryDir dir;
     QStringList filters;
-    answerSavePanel(dir.filePath("out"), &filters);
     window.findChild<QPushButton *>("btnOK")->click();
+    answerSavePanel(window, dir.filePath("out"), &filters);
     EXPECT_EQ(filters, QStringList{"*.kcx"});
     EXPECT_FALSE(window.isVisible());
     ASSERT_TRUE(window.manager());
