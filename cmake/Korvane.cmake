@@ -56,9 +56,15 @@ function(korvane_add_precompiled_headers)
     target_precompile_headers(korvane_pch_qt_test PRIVATE ${pch}/QtTestHeaders.h)
 endfunction()
 
+# A sanitizer build that leaves the engines to the clang build compiles their generated parsers
+# without instrumentation: they are the slowest files of the build and the clang build checks them.
 function(korvane_generated_sources target)
+    set(options -w -O1 -g0)
+    if(KORVANE_SANITIZE AND KORVANE_GENERATED_UNSANITIZED)
+        list(APPEND options -fno-sanitize=all)
+    endif()
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
-        PROPERTIES COMPILE_OPTIONS "-w;-O1;-g0" SKIP_LINTING ON)
+        PROPERTIES COMPILE_OPTIONS "${options}" SKIP_LINTING ON)
 endfunction()
 
 # Includes are written from the project root (#include "platform/UserDefaults.h"), but a library sees

@@ -4,6 +4,7 @@
 #   2. the layers below the user interface with g++, ASan/UBSan in a Debug build (their tests again),
 #   3. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
 #      fuzzer for a bounded time).
+# Each build prints its seconds; the last line gives their sum and the whole run.
 # KORVANE_FUZZ_SECONDS overrides the time per fuzzer; KORVANE_SKIP_SANITIZE=1 skips steps 2 and 3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,8 +39,10 @@ built "build"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 # The folders below the user interface: the engines, the platform layer, the access layer with its
-# tunnels, the object model, the stand-in server, the cloud client and the transfer.
-below_ui="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser;platform;app;model/format;access;app/tools;model;standins;cloud;transfer"
+# tunnels, the object model, the stand-in server, the cloud client and the transfer. The engines are
+# only linked there (their generated parsers uninstrumented): the clang build runs their tests.
+engines="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser"
+below_ui="$engines;platform;app;model/format;access;app/tools;model;standins;cloud;transfer"
 
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -47,7 +50,7 @@ if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
 
     start=$(seconds)
     cmake -S . -B build-qtasan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON "${line_tables[@]}" \
-        -DKORVANE_ONLY_DIRS="$below_ui" >/dev/null
+        -DKORVANE_ONLY_DIRS="$below_ui" -DKORVANE_TESTLESS_DIRS="$engines" -DKORVANE_GENERATED_UNSANITIZED=ON >/dev/null
     cmake --build build-qtasan -j"$jobs"
     built "sanitizer build of the layers below the user interface"
     ctest --test-dir build-qtasan --output-on-failure -j"$jobs" --timeout 600
