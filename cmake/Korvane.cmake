@@ -1,7 +1,7 @@
 # Small wrappers so that every folder builds its library, tests, benchmarks and fuzzers the same way.
 #
 #   korvane_add_library(<name> [QT] [UNITY] [SHARED] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
-#   korvane_add_test(<name> [QT] SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
+#   korvane_add_test(<name> [QT] SOURCES ... [ALONE ...] [LIBS ...] [LABELS ...] [TIMEOUT s])
 #   korvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s] [CORPUS <folders...>])
 #   korvane_generated_sources(<target> <files...>)   relaxed warnings for generated code
@@ -113,10 +113,21 @@ endfunction()
 
 # Every test runs with HOME and the XDG folders in a fresh temporary folder (see tests/support).
 function(korvane_add_test name)
-    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;ALONE;LIBS;LABELS" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_test)
     add_executable(${name} ${ARG_SOURCES})
+    # Test files share most of their headers: compiled in batches of eight they are parsed once per
+    # batch. A file of SOURCES whose file-local names clash with a neighbour's is also listed under
+    # ALONE and compiled on its own.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(ARG_ALONE)
+        set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # A batch includes the test files like headers; their fixtures in anonymous namespaces are fine.
+        target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE korvane_test_main_qt Qt6::Network)

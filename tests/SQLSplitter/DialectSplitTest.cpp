@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+using splittest::AllOnes;
 using splittest::Range;
 
 namespace {
 
 constexpr int MySQL = 1, PostgreSQL = 2, Oracle = 3, SQLite = 4, MSSQL = 5;
-constexpr uint64_t AllOnes = ~uint64_t(0);
 
 struct TextCase
 {

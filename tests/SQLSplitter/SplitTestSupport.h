@@ -9,6 +9,9 @@
 
 namespace splittest {
 
+// The all-ones offset: no position.
+constexpr uint64_t AllOnes = ~uint64_t(0);
+
 struct SplitterDeleter
 {
     void operator()(KSplitter *s) const { ksplitter_free(s); }

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+using splittest::AllOnes;
 using splittest::Range;
 using splittest::SplitterPtr;
 
 namespace {
 
-constexpr uint64_t AllOnes = ~uint64_t(0);
 
 TEST(SplitterInterface, CreatesOnlyTheFiveDialects)
 {

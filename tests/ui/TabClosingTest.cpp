@@ -17,11 +17,6 @@
 namespace tabtest {
 namespace {
 
-TabControlViewManager *manager()
-{
-    return TabControlViewManager::sharedInstance();
-}
-
 // The visible window-modal dialogs over window.
 QList<QMessageBox *> sheetsOver(const QWidget *window)
 {

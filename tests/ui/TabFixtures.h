@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/tabs/KRVViewController.h"
+#include "ui/tabs/TabControlViewManager.h"
 #include "ui/tabs/TabMainController.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,12 @@ class TabControlView;
 class TAdmServer;
 
 namespace tabtest {
+
+// The one manager of every tab control view.
+inline TabControlViewManager *manager()
+{
+    return TabControlViewManager::sharedInstance();
+}
 
 // A document for the tab system: a title, an optional label colour and busy state, and a way of
 // refusing to close.

@@ -34,11 +34,6 @@ class InnerView : public QWidget
 namespace tabtest {
 namespace {
 
-TabControlViewManager *manager()
-{
-    return TabControlViewManager::sharedInstance();
-}
-
 // The tab control view that shows document, or null.
 TabControlView *viewShowing(const FakeDocument *document)
 {

@@ -20,11 +20,6 @@
 namespace tabtest {
 namespace {
 
-TabControlViewManager *manager()
-{
-    return TabControlViewManager::sharedInstance();
-}
-
 // A tab control view on its own, 1044 wide: the strip's cells get 1000 (24 for the new-query
 // button, 20 for the list button).
 class TabStripTest : public TabSystemTest

@@ -17,11 +17,6 @@
 namespace tabtest {
 namespace {
 
-TabControlViewManager *manager()
-{
-    return TabControlViewManager::sharedInstance();
-}
-
 // A designer written with a window of its own: a tool bar, a text field in its content, and a
 // delegate that can refuse to close.
 class FakeWindowDocument : public KRVWindowController, public KRVWindowDelegate

@@ -8,12 +8,12 @@
 
 namespace {
 
-const int Oracle = 3;
+const int OracleTexts = 3; // the dialect number
 
 TEST(OracleGrammar, QueriesAndTheirModels)
 {
     RunDParserCases(
-        Oracle,
+        OracleTexts,
         {
             {"aliases, schema-qualified tables, comma join",
              "SELECT e.ename \"Name\", d.dname AS dept FROM scott.emp e, scott.dept d WHERE e.deptno = d.deptno",
@@ -293,7 +293,7 @@ TEST(OracleGrammar, QueriesAndTheirModels)
 
 TEST(OracleGrammar, ErrorsAndRecovery)
 {
-    RunDParserCases(Oracle,
+    RunDParserCases(OracleTexts,
                     {
                         {"default reductions complete the query before the error", "SELECT 1 2",
                          "select d=0\n"
@@ -364,7 +364,7 @@ TEST(OracleGrammar, ErrorsAndRecovery)
 TEST(OracleGrammar, StatementCounting)
 {
     RunDParserCases(
-        Oracle,
+        OracleTexts,
         {
             {"the loop stops at the third separator", "SELECT 1; SELECT 2; SELECT 3; SELECT 4",
              "select d=0\n  col '1' = '1'\nselect d=0\n  col '2' = '2'\n", 0, nullptr, 2},
@@ -403,7 +403,7 @@ TEST(OracleGrammar, OperatorPrecedence)
     };
     for (const Row &row : rows) {
         std::string text = std::string("SELECT 1 FROM t WHERE ") + row.condition;
-        DParser *p = dparser_create(Oracle, text.c_str(), 0);
+        DParser *p = dparser_create(OracleTexts, text.c_str(), 0);
         DParserSelectModel *m = dparser_select(p);
         EXPECT_EQ(dparser_number_of_error(p), 0) << row.condition;
         EXPECT_EQ(DumpExpr(m, dparser_select_where_expr(m)), row.tree) << row.condition;
@@ -416,7 +416,7 @@ TEST(OracleGrammar, ClauseOrders)
     // Which clauses may follow which: after GROUP BY, HAVING or LIMIT the clause order is fixed; without them
     // FOR UPDATE may come before ORDER BY. A USING list after the first table is dropped.
     RunDParserCases(
-        Oracle,
+        OracleTexts,
         {
             {"LIMIT then FOR UPDATE", "SELECT a FROM t LIMIT 1 FOR UPDATE",
              "select d=0\n  col 'a' = A:a@7\n  from\n    tab 't' T:t@14\n  limit 'LIMIT 1' limit=1 offset=-\n"},

@@ -13,7 +13,7 @@ struct FindCase
     long expected; // offset, or -1 for none
 };
 
-const FindCase kCases[] = {
+const FindCase kFindCases[] = {
     {"at start", "abc", "abcdef", 0},
     {"at end", "def", "abcdef", 3},
     {"after a near miss", "aab", "aaaab", 2},
@@ -29,7 +29,7 @@ const FindCase kCases[] = {
 
 TEST(HorspoolStringSearcher, FindsTheFirstOccurrence)
 {
-    for (const FindCase &c : kCases) {
+    for (const FindCase &c : kFindCases) {
         SCOPED_TRACE(c.name);
         HorspoolStringSearcher searcher(c.pattern.data(), c.pattern.size());
         const char *found = searcher.findWithinCharString(c.text.data(), c.text.size());

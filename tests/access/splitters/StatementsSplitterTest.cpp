@@ -36,7 +36,7 @@ template <typename Splitter> void Configure(Splitter &splitter, const SplitCase 
     splitter.setChopComments(c.chopComments);
 }
 
-const SplitCase kCases[] = {
+const SplitCase kSplitCases[] = {
     {"mysql semicolon in double-quoted string",
      1,
      "select \"a;b\"; select 2",
@@ -131,7 +131,7 @@ const SplitCase kCases[] = {
 
 TEST(StatementsSplitter, SplitsScriptsByServerType)
 {
-    for (const SplitCase &c : kCases) {
+    for (const SplitCase &c : kSplitCases) {
         SCOPED_TRACE(c.name);
         QStringList expected = c.statements;
         // The rest after the last end keeps its leading white space out of the statement text.

@@ -86,7 +86,9 @@ TEST_F(QueryTabInMainWindow, NewQueryRunsASelectInATabOfTheMainWindow)
     tab->action_run(2000);
     QElapsedTimer clock;
     clock.start();
-    while ((tab->isRunningSQL() || tab->isWorkerBusy() || !tab->currentResultDatasetView()) &&
+    // The buttons follow the run's end through a queued update: the wait includes them.
+    while ((tab->isRunningSQL() || tab->isWorkerBusy() || !tab->currentResultDatasetView() ||
+            !tab->runButton()->isEnabled()) &&
            clock.elapsed() < 30000)
         QTest::qWait(20);
     ASSERT_TRUE(tab->currentResultDatasetView());
