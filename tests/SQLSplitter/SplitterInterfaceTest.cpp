@@ -9,7 +9,6 @@ using splittest::SplitterPtr;
 
 namespace {
 
-
 TEST(SplitterInterface, CreatesOnlyTheFiveDialects)
 {
     for (int type : {1, 2, 3, 4, 5})
