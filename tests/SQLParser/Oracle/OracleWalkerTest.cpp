@@ -66,11 +66,13 @@ TEST(OracleWalkerSetUp, SharesTheParsersVocabulary)
 TEST(OracleWalkerModel, RowsWalkToTheirModels)
 {
     auto engine = oracleEngine();
-    const auto rows = readCases(casesFolder() + "/model.txt");
-    ASSERT_FALSE(rows.empty());
-    for (const auto &row : rows) {
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
-        EXPECT_EQ(modelDump(*engine), row.lines) << row.name << " [" << row.text << "]";
+    for (const char *file : {"/model.txt", "/model-plsql.txt"}) {
+        const auto rows = readCases(casesFolder() + file);
+        ASSERT_FALSE(rows.empty()) << file;
+        for (const auto &row : rows) {
+            ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
+            EXPECT_EQ(modelDump(*engine), row.lines) << file << ": " << row.name << " [" << row.text << "]";
+        }
     }
 }
 
@@ -149,7 +151,7 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
     {
         const char *what;
         std::string tree;
-        std::vector<std::string> columns; // of the statements handed over, in order
+        std::vector<std::string> columns; // of the queries handed over, the node type of others, in order
         unsigned errors;
     };
     const std::string second =
@@ -161,9 +163,11 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
          queryTree("a") + " " + second + " " + queryTree("c"),
          {"a", "b", "c"},
          1},
-        {"statements of other kinds are passed over",
-         queryTree("a") + " (KEY_INSERT (KEY_INTO IDENT:t) SCOPE) (KEY_IF IDENT:x) SCOPE " + queryTree("b"),
-         {"a", "b"},
+        {"statements of every kind in between",
+         queryTree("a") +
+             " (KEY_INSERT (KEY_INTO (TABLE (NAME IDENT:t) PARENT DBLINK ALIAS))) KEY_IF SCOPE " +
+             queryTree("b"),
+         {"a", "KEY_INSERT", "KEY_IF", "b"},
          0},
         {"a first node that starts no statement", "SCOPE " + queryTree("a"), {}, 1},
         {"a node of another kind ends the loop", queryTree("a") + " SCOPE " + queryTree("b"), {"a"}, 0},
@@ -174,6 +178,10 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
         std::vector<std::string> columns;
         for (const CodeScope *stmt : engine->getStmts()) {
             EXPECT_EQ(stmt->getHolder(), nullptr) << c.what;
+            if (stmt->getNode()->getType(stmt->getNode()) != COLLECTED_SELECT_STATEMENT) {
+                columns.push_back(korvane::test::oracle::typeName(stmt->getNode()->getType(stmt->getNode())));
+                continue;
+            }
             const auto *blocks = static_cast<const SelectStmt *>(stmt)->getSelectObjects();
             ASSERT_TRUE(blocks && blocks->size() == 1) << c.what;
             const auto *items = static_cast<const SelectStmt *>((*blocks)[0])->getSelectObjects();
