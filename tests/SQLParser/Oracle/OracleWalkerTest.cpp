@@ -193,6 +193,51 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
     }
 }
 
+// Words that are names and also begin a timing point or a statement: the shape after them decides.
+TEST(OracleWalkerModel, TimingPointsAndExceptionNamesByTheShapeAfterThem)
+{
+    const std::string trigger = "(CREATE_TRIGGER_STATEMENT SCOPE[1..99] KEY_TRIGGER (NAME IDENT:t) PARENT ";
+    const std::string head = "Program#1 CREATE_TRIGGER_STATEMENT kind=5 t [1..99] ";
+    const std::string table = "(TABLE (NAME IDENT:t) PARENT DBLINK ALIAS)";
+    const struct
+    {
+        const char *what;
+        std::string tree;
+        std::string model;
+    } cases[] = {
+        {"sections whose blocks the parser left empty, after EACH ROW and STATEMENT",
+         trigger + "(KEY_COMPOUND KEY_BEFORE IDENT:EACH KEY_ROW KEY_BEGIN[40..60] KEY_AFTER IDENT:STATEMENT "
+                   "KEY_BEGIN[61..80]))",
+         head + "scopes=#2,#3 holder=-\n  stmt: Block#2 KEY_BEGIN [40..60] holder=#1\n"
+                "  stmt: Block#3 KEY_BEGIN [61..80] holder=#1\n"},
+        {"a declaration named before, then a section",
+         trigger +
+             "(KEY_COMPOUND KEY_BEFORE:before SCOPE[30..35] KEY_BEFORE IDENT:STATEMENT KEY_BEGIN[40..60]))",
+         head + "scopes=#2 holder=-\n  var: Var#3 before type=- holder=#1\n"
+                "  stmt: Block#2 KEY_BEGIN [40..60] holder=#1\n"},
+        {"an empty block after another word is no section",
+         trigger + "(KEY_COMPOUND KEY_BEFORE:BEFORE IDENT:other KEY_BEGIN:BEGIN[40..60]))",
+         head + "holder=-\n  var: Var#2 BEFORE type=- holder=#1\n  var: Var#3 other type=- holder=#1\n"
+                "  var: Var#4 BEGIN type=- holder=#1\n"},
+        {"an exception named if, before a statement",
+         "(KEY_BEGIN[1..50] KEY_EXCEPTION (KEY_WHEN[10..40] KEY_IF:if (KEY_DELETE[20..30] " + table + ")))",
+         "Block#1 KEY_BEGIN [1..50] scopes=#2 holder=-\n  stmt: Block#2 KEY_WHEN [10..40] scopes=#3 holder=#1\n"
+         "    stmt: Select#3 KEY_DELETE block [20..30] holder=#2\n      from: Table#4 TABLE t holder=#3\n"},
+        {"an IF with children begins the handler's statements",
+         "(KEY_BEGIN[1..50] KEY_EXCEPTION (KEY_WHEN[10..40] IDENT:e (KEY_IF KEY_THEN (KEY_DELETE[20..30] " +
+             table + ")) SCOPE[15..35]))",
+         "Block#1 KEY_BEGIN [1..50] scopes=#2 holder=-\n  stmt: Block#2 KEY_WHEN [10..40] scopes=#3 holder=#1\n"
+         "    stmt: Block#3 KEY_IF [15..35] scopes=#4 holder=#2\n      stmt: Select#4 KEY_DELETE block [20..30] "
+         "holder=#3\n        from: Table#5 TABLE t holder=#4\n"},
+    };
+    for (const auto &c : cases) {
+        auto engine = oracleEngine();
+        WalkedTree walked(c.tree, engine.get());
+        EXPECT_EQ(walked.errors(), 0u) << c.what;
+        EXPECT_EQ(modelDump(*engine), c.model) << c.what;
+    }
+}
+
 TEST(OracleWalkerStatements, AMissingNodeIsRepairedAndTheBlockBuilt)
 {
     auto engine = oracleEngine();

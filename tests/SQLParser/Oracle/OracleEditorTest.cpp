@@ -1,0 +1,298 @@
+// Oracle completion and outline end to end, asked as the SQL editor asks (the full split, the statement
+// at the character before the caret, the engine's buffer, the flat kparser_ functions): candidates of
+// queries, programs and FOR loops, outlines of stored programs, the human resources code, every
+// statement of the shared scripts completed at its end, and many cycles on one engine.
+#include "Common/ConnType.h"
+#include "support/Corpora.h"
+#include "support/EditorRequests.h"
+#include "tests/SQLParser/Oracle/support/OracleParse.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using korvane::test::Candidate;
+using korvane::test::completeAtCaret;
+using korvane::test::outlineAtCaret;
+using korvane::test::outlineText;
+using korvane::test::oracle::corpora;
+using korvane::test::oracle::forEachStatement;
+using korvane::test::oracle::readFile;
+using korvane::test::oracle::withoutSqlPlusLines;
+
+namespace {
+
+// One engine and one splitter of the Oracle dialect, made as the editor makes them.
+class OracleEditor
+{
+public:
+    OracleEditor() : engine(kparser_create(ConnTypeOracle)), splitter(ksplitter_create(ConnTypeOracle))
+    {
+        kparser_set_version(engine, 110200);
+    }
+    ~OracleEditor()
+    {
+        kparser_free(engine);
+        ksplitter_free(splitter);
+    }
+    OracleEditor(const OracleEditor &) = delete;
+    OracleEditor &operator=(const OracleEditor &) = delete;
+
+    KParser *engine;
+    KSplitter *splitter;
+};
+
+struct CompletionRow
+{
+    const char *what;
+    std::string text; // "|" marks the caret
+    const char *word; // what the editor passes: "" when nothing is typed at the caret
+    std::vector<Candidate> expected;
+};
+
+void expectCompletions(const std::vector<CompletionRow> &rows)
+{
+    for (const CompletionRow &row : rows) {
+        OracleEditor editor;
+        EXPECT_EQ(completeAtCaret(editor.engine, editor.splitter, row.text, row.word), row.expected)
+            << row.what << ": " << row.text;
+    }
+}
+
+} // namespace
+
+TEST(OracleEditorCompletion, QueriesProgramsAndLoops)
+{
+    const std::string loop = "CREATE PROCEDURE p IS BEGIN FOR r IN (SELECT a, b FROM t) LOOP ";
+    expectCompletions({
+        {"the FROM objects of a query",
+         "SELECT | FROM hr.employees e, hr.departments",
+         "",
+         {{"HR", "EMPLOYEES", 4, 2}, {"", "E", 8, 2}, {"HR", "DEPARTMENTS", 4, 2}}},
+        {"parameters and variables inside a program's block",
+         "CREATE PROCEDURE p(a IN NUMBER) IS v NUMBER; BEGIN | END;",
+         "",
+         {{"", "a", 16, 2}, {"", "v", 16, 2}}},
+        {"the loop variable's columns",
+         loop + "x := r.|; END LOOP; END;",
+         nullptr,
+         {{"", "A", 2, 2}, {"", "B", 2, 2}}},
+        {"the loop variable's columns, nothing after the dot yet",
+         loop + "r.| END LOOP; END;",
+         nullptr,
+         {{"", "A", 2, 2}, {"", "B", 2, 2}}},
+        {"a variable of the loop inside its body", loop + "| END LOOP; END;", "", {{"", "r", 16, 2}}},
+    });
+}
+
+// The caret on the text's last character and the same caret with more text after it ask the same
+// scope: the WHERE condition that ends there.
+TEST(OracleEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
+{
+    const std::string query = "SELECT * FROM hr.employees e WHERE e.|";
+    OracleEditor atEnd;
+    const std::vector<Candidate> last = completeAtCaret(atEnd.engine, atEnd.splitter, query, nullptr);
+    OracleEditor inside;
+    const std::vector<Candidate> followed =
+        completeAtCaret(inside.engine, inside.splitter, query + " AND 1 = 1", nullptr);
+    EXPECT_EQ(last, followed);
+    ASSERT_FALSE(last.empty());
+    EXPECT_FALSE(last.size() == 1 && last[0].mask == 0) << "a lone placeholder";
+}
+
+TEST(OracleEditorOutline, StoredProgramsAndQueries)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::string outline;
+    } rows[] = {
+        {"a package body with a variable, a procedure and its initialisation block",
+         "CREATE OR REPLACE PACKAGE BODY hr.pkg AS v NUMBER; PROCEDURE p(a IN NUMBER) IS BEGIN NULL; END p; "
+         "BEGIN NULL; END pkg;|",
+         "hr.pkg mask 256 [31..116]\n"
+         "  variable -.v \"NUMBER\" mask 16 @41\n"
+         "  method -.p mask 64 [61..95]\n"
+         "    parameter -.a \"IN NUMBER\" mask 16 @63\n"
+         "    body -.krv_block_0 mask 32 [79..95]\n"
+         "  body -.krv_block_1 mask 32 [98..116]\n"},
+        {"a function with a declare section in its block",
+         "CREATE FUNCTION s.f(n NUMBER) RETURN NUMBER IS BEGIN DECLARE x NUMBER; BEGIN RETURN x; END; END;|",
+         "s.f mask 128 [16..94]\n"
+         "  parameter -.n \"NUMBER\" mask 16 @20\n"
+         "  body -.krv_block_0 mask 32 [47..94]\n"
+         "    body -.krv_block_1 mask 32 [71..89] declare[53..69]\n"
+         "      variable -.x \"NUMBER\" mask 16 @61\n"},
+        {"a trigger",
+         "CREATE TRIGGER t BEFORE INSERT ON emp REFERENCING NEW AS n FOR EACH ROW BEGIN NULL; END;|",
+         "-.t mask 1024 [15..86]\n"
+         "  variable -.n \"-\" mask 16 @57\n"
+         "  body -.krv_block_0 mask 32 [72..86]\n"},
+        {"a plain query has none", "SELECT a FROM t|", "null\n"},
+    };
+    for (const auto &row : rows) {
+        OracleEditor editor;
+        EXPECT_EQ(outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline) << row.what;
+    }
+}
+
+namespace {
+
+// Every outline of a script's statements, each statement parsed alone as the editor parses it.
+std::vector<std::string> scriptOutlines(const std::string &script)
+{
+    std::vector<std::string> outlines;
+    OracleEditor editor;
+    forEachStatement(script, [&](uint64_t, const std::string &statement) {
+        char *buffer = kparser_alloc_sql_memory(editor.engine, statement.size() + 1);
+        std::copy(statement.begin(), statement.end(), buffer);
+        buffer[statement.size()] = '\0';
+        kparser_parse(editor.engine, buffer);
+        if (CompoundStmtIdent *outline = kparser_get_outline(editor.engine, statement.size() - 1))
+            outlines.push_back(outlineText(outline));
+    });
+    return outlines;
+}
+
+// Parameters of the outline's root whose type is written with %type.
+int typedParameters(const std::string &outline)
+{
+    std::istringstream lines(outline);
+    int typed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::transform(line.begin(), line.end(), line.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        typed += line.rfind("  parameter ", 0) == 0 && line.find("%type") != std::string::npos;
+    }
+    return typed;
+}
+
+std::string firstLine(const std::string &text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+} // namespace
+
+// The human resources code: two procedures whose five parameters are typed with %type, two triggers.
+TEST(OracleEditorOutline, HumanResourcesCode)
+{
+    const fs::path file = corpora() / "sample-schemas" / "human_resources" / "hr_code.sql";
+    if (!fs::exists(file))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    std::vector<std::string> heads;
+    for (const std::string &outline : scriptOutlines(withoutSqlPlusLines(readFile(file)))) {
+        std::string head = firstLine(outline);
+        heads.push_back(head.substr(0, head.find(" [")));
+        if (head.find("add_job_history") != std::string::npos) {
+            EXPECT_EQ(typedParameters(outline), 5) << outline;
+        }
+    }
+    std::sort(heads.begin(), heads.end());
+    const std::vector<std::string> expected = {"-.add_job_history mask 64", "-.secure_dml mask 64",
+                                               "-.secure_employees mask 1024",
+                                               "-.update_job_history mask 1024"};
+    EXPECT_EQ(heads, expected);
+}
+
+namespace {
+
+enum class Parse { Model, NoTree, Threw };
+
+// Parses a statement in the engine's buffer, completes at its last character and asks its outline. A
+// statement the parser does not model gives no tree (CREATE INDEX, GRANT, other dialects' commands).
+Parse parseCompleteOutline(OracleEditor &editor, const std::string &statement)
+{
+    char *buffer = kparser_alloc_sql_memory(editor.engine, statement.size() + 1);
+    std::copy(statement.begin(), statement.end(), buffer);
+    buffer[statement.size()] = '\0';
+    bool parsed = false;
+    try {
+        parsed = kparser_parse(editor.engine, buffer);
+    } catch (const std::invalid_argument &) {
+        return Parse::Threw;
+    }
+    const unsigned long last = statement.empty() ? 0 : statement.size() - 1;
+    PossibleIdents *idents = kparser_find_possible_idents(editor.engine, nullptr, last);
+    for (unsigned long i = 0; i < number_of_possible_idents(idents); ++i)
+        possible_ident_name2(possible_ident_at(idents, i));
+    free_possible_idents(idents);
+    outlineText(kparser_get_outline(editor.engine, last));
+    kparser_clear_outline_data(editor.engine);
+    return parsed ? Parse::Model : Parse::NoTree;
+}
+
+} // namespace
+
+// The sample schemas and the other dialects' examples, statement by statement on one engine.
+TEST(OracleEditorCorpora, EveryStatementParsesWalksAndCompletesAtItsEnd)
+{
+    const fs::path root = corpora();
+    if (!fs::exists(root / "sample-schemas") || !fs::exists(root / "sql-examples"))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    const std::vector<fs::path> files = korvane::test::oracle::corpusScripts();
+    ASSERT_GT(files.size(), 100u);
+    OracleEditor editor;
+    std::map<std::string, size_t> modelled; // statements with a model, by corpus
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const fs::path &file : files) {
+        const std::string corpus = fs::relative(file, root).begin()->string();
+        forEachStatement(withoutSqlPlusLines(readFile(file)), [&](uint64_t i, const std::string &statement) {
+            const Parse parse = parseCompleteOutline(editor, statement);
+            EXPECT_NE(parse, Parse::Threw)
+                << file.string() << " statement " << i << ": " << statement.substr(0, 200);
+            modelled[corpus] += parse == Parse::Model;
+        });
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_GT(modelled["sample-schemas"], 50u);
+    EXPECT_GT(modelled["sql-examples"], 1000u);
+}
+
+// Every kind of unit, finished and cut short, through parse, completion and outline on one engine: the
+// answers stay the same and the sanitizer builds find nothing left behind.
+TEST(OracleEditorCycles, AThousandParseCompletionAndOutlineCycles)
+{
+    const std::vector<std::string> scripts = {
+        "CREATE OR REPLACE PACKAGE BODY hr.pkg AS v NUMBER; CURSOR c IS SELECT a FROM t; PROCEDURE p(a IN NUMBER) "
+        "IS BEGIN FOR r IN (SELECT a, b FROM t) LOOP UPDATE t SET a = r.|a; END LOOP; END p; BEGIN NULL; END pkg;",
+        "CREATE TRIGGER t FOR UPDATE ON emp COMPOUND TRIGGER n NUMBER; BEFORE EACH ROW IS BEGIN :new.x := 1; END "
+        "BEFORE EACH ROW; AFTER STATEMENT IS BEGIN DELETE FROM t WHERE a = |n; END AFTER STATEMENT; END t;",
+        "CREATE TYPE BODY s.t AS MEMBER FUNCTION f(x NUMBER) RETURN NUMBER IS BEGIN IF x > 1 THEN RETURN |x; "
+        "END IF; END; END;",
+        "DECLARE x NUMBER := 1; BEGIN INSERT ALL WHEN a > 0 THEN INTO t1 VALUES (a) SELECT a FROM u WHERE |",
+        "CREATE PACKAGE BODY p IS x NUMBER := 1; PROCEDURE q IS y VARCHAR2(10|",
+    };
+    OracleEditor editor;
+    std::vector<std::vector<Candidate>> firstCandidates;
+    std::vector<std::string> firstOutlines;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        // The outlines of a cycle stay until the next one: blocks are numbered across them.
+        kparser_clear_outline_data(editor.engine);
+        for (size_t i = 0; i < scripts.size(); ++i) {
+            std::vector<Candidate> candidates =
+                completeAtCaret(editor.engine, editor.splitter, scripts[i], nullptr);
+            std::string outline = outlineAtCaret(editor.engine, editor.splitter, scripts[i]);
+            if (cycle == 0) {
+                firstCandidates.push_back(std::move(candidates));
+                firstOutlines.push_back(std::move(outline));
+            } else if (cycle == 999) {
+                EXPECT_EQ(candidates, firstCandidates[i]) << scripts[i];
+                EXPECT_EQ(outline, firstOutlines[i]) << scripts[i];
+            }
+        }
+    }
+    EXPECT_NE(firstOutlines[0], "null\n");
+    EXPECT_FALSE(firstCandidates[0].empty());
+}
