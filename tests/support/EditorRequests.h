@@ -105,6 +105,12 @@ inline std::string text(const char *t)
     return t ? t : "-";
 }
 
+// An offset, "open" for an end the parser never reached.
+inline std::string offset(unsigned long value)
+{
+    return value == ~0UL ? "open" : std::to_string(value);
+}
+
 inline void variableLine(std::string &out, int depth, const char *label, VariableIdent *v)
 {
     out += std::string(static_cast<size_t>(depth) * 2, ' ') + label + text(variable_ident_name1(v)) + "." +
@@ -117,11 +123,11 @@ inline void nodeLines(std::string &out, int depth, const char *label, CompoundSt
     out += std::string(static_cast<size_t>(depth) * 2, ' ') + label + text(compound_stmt_ident_name1(node)) +
            "." + text(compound_stmt_ident_name2(node)) + " mask " +
            std::to_string(compound_stmt_ident_mask(node)) + " [" +
-           std::to_string(compound_stmt_ident_position(node)) + ".." +
-           std::to_string(compound_stmt_ident_end_position(node)) + "]";
+           offset(compound_stmt_ident_position(node)) + ".." +
+           offset(compound_stmt_ident_end_position(node)) + "]";
     if (compound_stmt_ident_end_declare_position(node))
-        out += " declare[" + std::to_string(compound_stmt_ident_declare_position(node)) + ".." +
-               std::to_string(compound_stmt_ident_end_declare_position(node)) + "]";
+        out += " declare[" + offset(compound_stmt_ident_declare_position(node)) + ".." +
+               offset(compound_stmt_ident_end_declare_position(node)) + "]";
     out += "\n";
     for (unsigned long i = 0; i < compound_stmt_ident_number_of_parameters(node); ++i)
         variableLine(out, depth + 1, "parameter ", compound_stmt_ident_parameter_at(node, i));
@@ -136,7 +142,8 @@ inline void nodeLines(std::string &out, int depth, const char *label, CompoundSt
 } // namespace detail
 
 // An outline as indented lines "qualifier.name mask M [position..end]", its parameters, variables,
-// methods and body blocks below it ("-" for a missing text); "null" for no outline.
+// methods and body blocks below it ("-" for a missing text, "open" for an open end); "null" for no
+// outline.
 inline std::string outlineText(CompoundStmtIdent *root)
 {
     if (!root)

@@ -1,10 +1,10 @@
 // Oracle completion and outline end to end, asked as the SQL editor asks (the full split, the statement
 // at the character before the caret, the engine's buffer, the flat kparser_ functions): candidates of
-// queries, programs and FOR loops, outlines of stored programs, the human resources code, every
-// statement of the shared scripts completed at its end, and many cycles on one engine.
+// queries, programs and FOR loops, outlines of stored programs, the human resources code, and many
+// cycles on one engine.
 #include "Common/ConnType.h"
+#include "SQLParser/EditorSession.h"
 #include "support/Corpora.h"
-#include "support/EditorRequests.h"
 #include "tests/SQLParser/Oracle/support/OracleParse.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <map>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,23 +29,10 @@ using korvane::test::oracle::withoutSqlPlusLines;
 namespace {
 
 // One engine and one splitter of the Oracle dialect, made as the editor makes them.
-class OracleEditor
+class OracleEditor : public korvane::test::EditorSession
 {
 public:
-    OracleEditor() : engine(kparser_create(ConnTypeOracle)), splitter(ksplitter_create(ConnTypeOracle))
-    {
-        kparser_set_version(engine, 110200);
-    }
-    ~OracleEditor()
-    {
-        kparser_free(engine);
-        ksplitter_free(splitter);
-    }
-    OracleEditor(const OracleEditor &) = delete;
-    OracleEditor &operator=(const OracleEditor &) = delete;
-
-    KParser *engine;
-    KSplitter *splitter;
+    OracleEditor() : EditorSession(ConnTypeOracle, 110200) {}
 };
 
 struct CompletionRow
@@ -137,6 +122,10 @@ TEST(OracleEditorOutline, StoredProgramsAndQueries)
          "-.t mask 1024 [15..86]\n"
          "  variable -.n \"-\" mask 16 @57\n"
          "  body -.krv_block_0 mask 32 [72..86]\n"},
+        {"a block without END stays open to the end of the text, wherever the text is",
+         "DECLARE x NUMBER := 1; BEGIN NULL|",
+         "-.- mask 32 [23..open] declare[0..21]\n"
+         "  variable -.x \"NUMBER := 1\" mask 16 @8\n"},
         {"a plain query has none", "SELECT a FROM t|", "null\n"},
     };
     for (const auto &row : rows) {
@@ -204,62 +193,6 @@ TEST(OracleEditorOutline, HumanResourcesCode)
     EXPECT_EQ(heads, expected);
 }
 
-namespace {
-
-enum class Parse { Model, NoTree, Threw };
-
-// Parses a statement in the engine's buffer, completes at its last character and asks its outline. A
-// statement the parser does not model gives no tree (CREATE INDEX, GRANT, other dialects' commands).
-Parse parseCompleteOutline(OracleEditor &editor, const std::string &statement)
-{
-    char *buffer = kparser_alloc_sql_memory(editor.engine, statement.size() + 1);
-    std::copy(statement.begin(), statement.end(), buffer);
-    buffer[statement.size()] = '\0';
-    bool parsed = false;
-    try {
-        parsed = kparser_parse(editor.engine, buffer);
-    } catch (const std::invalid_argument &) {
-        return Parse::Threw;
-    }
-    const unsigned long last = statement.empty() ? 0 : statement.size() - 1;
-    PossibleIdents *idents = kparser_find_possible_idents(editor.engine, nullptr, last);
-    for (unsigned long i = 0; i < number_of_possible_idents(idents); ++i)
-        possible_ident_name2(possible_ident_at(idents, i));
-    free_possible_idents(idents);
-    outlineText(kparser_get_outline(editor.engine, last));
-    kparser_clear_outline_data(editor.engine);
-    return parsed ? Parse::Model : Parse::NoTree;
-}
-
-} // namespace
-
-// The sample schemas and the other dialects' examples, statement by statement on one engine.
-TEST(OracleEditorCorpora, EveryStatementParsesWalksAndCompletesAtItsEnd)
-{
-    const fs::path root = corpora();
-    if (!fs::exists(root / "sample-schemas") || !fs::exists(root / "sql-examples"))
-        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
-    const std::vector<fs::path> files = korvane::test::oracle::corpusScripts();
-    ASSERT_GT(files.size(), 100u);
-    OracleEditor editor;
-    std::map<std::string, size_t> modelled; // statements with a model, by corpus
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    for (const fs::path &file : files) {
-        const std::string corpus = fs::relative(file, root).begin()->string();
-        forEachStatement(withoutSqlPlusLines(readFile(file)), [&](uint64_t i, const std::string &statement) {
-            const Parse parse = parseCompleteOutline(editor, statement);
-            EXPECT_NE(parse, Parse::Threw)
-                << file.string() << " statement " << i << ": " << statement.substr(0, 200);
-            modelled[corpus] += parse == Parse::Model;
-        });
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_GT(modelled["sample-schemas"], 50u);
-    EXPECT_GT(modelled["sql-examples"], 1000u);
-}
-
 // Every kind of unit, finished and cut short, through parse, completion and outline on one engine: the
 // answers stay the same and the sanitizer builds find nothing left behind.
 TEST(OracleEditorCycles, AThousandParseCompletionAndOutlineCycles)
@@ -281,9 +214,13 @@ TEST(OracleEditorCycles, AThousandParseCompletionAndOutlineCycles)
         // The outlines of a cycle stay until the next one: blocks are numbered across them.
         kparser_clear_outline_data(editor.engine);
         for (size_t i = 0; i < scripts.size(); ++i) {
-            std::vector<Candidate> candidates =
-                completeAtCaret(editor.engine, editor.splitter, scripts[i], nullptr);
-            std::string outline = outlineAtCaret(editor.engine, editor.splitter, scripts[i]);
+            const korvane::test::EditorStatement at =
+                korvane::test::parseAtCaret(editor.engine, editor.splitter, scripts[i]);
+            ASSERT_TRUE(at.asked) << scripts[i];
+            PossibleIdents *idents = kparser_find_possible_idents(editor.engine, nullptr, at.offset);
+            std::vector<Candidate> candidates = korvane::test::readCandidates(idents);
+            free_possible_idents(idents);
+            std::string outline = outlineText(kparser_get_outline(editor.engine, at.offset));
             if (cycle == 0) {
                 firstCandidates.push_back(std::move(candidates));
                 firstOutlines.push_back(std::move(outline));

@@ -181,7 +181,7 @@ std::vector<CaseRow> readCases(const std::string &file)
     enum { None, Text, Dump } part = None;
     while (std::getline(in, line)) {
         if (line.rfind("### ", 0) == 0) {
-            rows.push_back({line.substr(4), "", ""});
+            rows.push_back({line.substr(4), "", "", 0, ""});
             part = Text;
         } else if (line == "---" && part == Text) {
             part = Dump;
