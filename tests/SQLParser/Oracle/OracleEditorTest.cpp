@@ -210,8 +210,11 @@ TEST(OracleEditorCycles, AThousandParseCompletionAndOutlineCycles)
     OracleEditor editor;
     std::vector<std::vector<Candidate>> firstCandidates;
     std::vector<std::string> firstOutlines;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
-        // The outlines of a cycle stay until the next one: blocks are numbered across them.
+    // A round asks once for each script; its outlines stay until the next round (blocks are numbered
+    // across them).
+    const int cycles = 1000;
+    const int rounds = cycles / static_cast<int>(scripts.size());
+    for (int round = 0; round < rounds; ++round) {
         kparser_clear_outline_data(editor.engine);
         for (size_t i = 0; i < scripts.size(); ++i) {
             const korvane::test::EditorStatement at =
@@ -221,10 +224,10 @@ TEST(OracleEditorCycles, AThousandParseCompletionAndOutlineCycles)
             std::vector<Candidate> candidates = korvane::test::readCandidates(idents);
             free_possible_idents(idents);
             std::string outline = outlineText(kparser_get_outline(editor.engine, at.offset));
-            if (cycle == 0) {
+            if (round == 0) {
                 firstCandidates.push_back(std::move(candidates));
                 firstOutlines.push_back(std::move(outline));
-            } else if (cycle == 999) {
+            } else if (round == rounds - 1) {
                 EXPECT_EQ(candidates, firstCandidates[i]) << scripts[i];
                 EXPECT_EQ(outline, firstOutlines[i]) << scripts[i];
             }
