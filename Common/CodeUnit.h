@@ -42,6 +42,9 @@ enum : ClassType {
 // A marker as an offset from base; 0 (unset) stays 0.
 inline uint64_t markerOffset(uint64_t marker, uint64_t base)
 {
+    // An end the parser never reached (all ones) stays open: the construct runs to the end of the text.
+    if (marker == ~uint64_t{0})
+        return marker;
     return marker ? marker - base : 0;
 }
 

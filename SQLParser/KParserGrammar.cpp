@@ -1,14 +1,16 @@
 #include "SQLParser/KParserGrammar.h"
 
+#include "SQLParser/Oracle/OracleGrammar.h"
+
 #include <array>
 #include <mutex>
 
 namespace {
 
 // The install function of every grammar library linked into the engine, called once before the
-// registry first answers. The dialect grammars add theirs here as they are built; none is yet.
+// registry first answers. The dialect grammars add theirs here as they are built.
 using GrammarInstaller = void (*)();
-constexpr std::array<GrammarInstaller, 0> kGrammarInstallers{};
+constexpr std::array<GrammarInstaller, 1> kGrammarInstallers{installOracleGrammar};
 
 struct Registry
 {

@@ -7,14 +7,14 @@
 
 namespace {
 
-// The first character of the parsed text: ranges on the tree are offsets from it.
-uint64_t textBase(KParser *engine)
+// The stream of the parsed text: ranges on the tree are offsets from its first character.
+pANTLR3_INPUT_STREAM textStream(KParser *engine)
 {
     pANTLR3_COMMON_TOKEN_STREAM tokens = engine ? engine->getTokenStream() : nullptr;
     if (!tokens || !tokens->tstream || !tokens->tstream->tokenSource)
-        return 0;
+        return nullptr;
     auto *lexer = static_cast<pANTLR3_LEXER>(tokens->tstream->tokenSource->super);
-    return lexer && lexer->input ? reinterpret_cast<uint64_t>(lexer->input->data) : 0;
+    return lexer ? lexer->input : nullptr;
 }
 
 void *newWalker(pANTLR3_COMMON_TREE_NODE_STREAM nodes)
@@ -28,7 +28,8 @@ void *newWalker(pANTLR3_COMMON_TREE_NODE_STREAM nodes)
 void walk(void *walker, KParser *engine)
 {
     auto *w = static_cast<pOracleWalker>(walker);
-    w->walkState->base = textBase(engine);
+    w->walkState->input = textStream(engine);
+    w->walkState->base = w->walkState->input ? reinterpret_cast<uint64_t>(w->walkState->input->data) : 0;
     w->statements(w, engine);
 }
 

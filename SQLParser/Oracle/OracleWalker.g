@@ -1,8 +1,10 @@
-// Builds the engine's code model from the Oracle parser's syntax trees: each top-level query as a
-// collected SELECT scope with its blocks and WITH queries, select lists, FROM objects and joins, WHERE,
-// GROUP BY, HAVING and ORDER BY, and the expression scopes inside them, each scope with the range that
-// finds it at a caret. Statements of other kinds are passed over. Errors are never shown: a rule that
-// fails keeps what it built, recovers and returns.
+// Builds the engine's code model from the Oracle parser's syntax trees: queries as collected SELECT
+// scopes with their blocks, WITH queries, select lists, FROM objects and joins and clause expressions;
+// stored programs, packages, triggers and types as program scopes with their parameters, declarations,
+// methods and blocks; IF, CASE and loops as blocks (a FOR loop's variable bound to what it runs over);
+// INSERT, UPDATE and DELETE as scopes of their targets and expressions. Each scope has the range that
+// finds it at a caret. Errors are never shown: a rule that fails keeps what it built, recovers and
+// returns.
 tree grammar OracleWalker;
 
 options {
@@ -54,41 +56,463 @@ statements[KParser *engine]
 
 statement[CodeUnit *holder] returns [CodeScope *stmt]
 @init { $stmt = NULL; }
-    : flow_control_block[holder]
-    | compound_statement[holder]
-    | s=select_statement[holder] { $stmt = $s.stmt; }
-    | create_table_statement[holder]
-    | create_stored_prog_statement[holder]
-    | create_package_statement[holder]
-    | create_trigger_statement[holder]
-    | create_type_statement[holder]
-    | create_type_body_statement[holder]
-    | create_view_statement[holder]
-    | declare_statement[holder]
-    | insert_statement[holder]
-    | update_statement[holder]
-    | delete_statement[holder]
-    | open_for[holder]
+    : fc=flow_control_block[holder] { $stmt = $fc.block; }
+    | cs=compound_statement[holder] { $stmt = $cs.block; }
+    | ss=select_statement[holder] { $stmt = $ss.stmt; }
+    | ct=create_table_statement[holder] { $stmt = $ct.stmt; }
+    | sp=create_stored_prog_statement[holder] { $stmt = $sp.prog; }
+    | pk=create_package_statement[holder] { $stmt = $pk.pkg; }
+    | tr=create_trigger_statement[holder] { $stmt = $tr.trigger; }
+    | ty=create_type_statement[holder] { $stmt = $ty.type; }
+    | tb=create_type_body_statement[holder] { $stmt = $tb.type; }
+    | cv=create_view_statement[holder] { $stmt = $cv.stmt; }
+    | ds=declare_statement[holder] { $stmt = $ds.block; }
+    | is=insert_statement[holder] { $stmt = $is.stmt; }
+    | us=update_statement[holder] { $stmt = $us.stmt; }
+    | de=delete_statement[holder] { $stmt = $de.stmt; }
+    | of=open_for[holder] { $stmt = $of.stmt; }
     ;
 
-// Statements of these kinds are matched whole and build nothing yet.
-flow_control_block[CodeUnit *holder]
-    : ( KEY_IF | KEY_CASE | KEY_LOOP | KEY_REPEAT | KEY_WHILE | KEY_FOR ) { oraw::skipChildren(ISTREAM); }
-      ( (SCOPE)=> SCOPE )?
+// The statements of a block, a branch or a loop body, each added to the block.
+statement_list[CompoundStmt *block]
+    : ( s=statement[block] { if (block) block->addStmt(oraw::claim(WS, $s.stmt)); } )*
     ;
-compound_statement[CodeUnit *holder] : KEY_BEGIN { oraw::skipChildren(ISTREAM); } ;
-create_table_statement[CodeUnit *holder] : CREATE_TABLE_STATEMENT { oraw::skipChildren(ISTREAM); } ;
-create_stored_prog_statement[CodeUnit *holder] : CREATE_STORED_PROC_STATEMENT { oraw::skipChildren(ISTREAM); } ;
-create_package_statement[CodeUnit *holder] : CREATE_PACKAGE_STATEMENT { oraw::skipChildren(ISTREAM); } ;
-create_trigger_statement[CodeUnit *holder] : CREATE_TRIGGER_STATEMENT { oraw::skipChildren(ISTREAM); } ;
-create_type_statement[CodeUnit *holder] : CREATE_TYPE_STATEMENT { oraw::skipChildren(ISTREAM); } ;
-create_type_body_statement[CodeUnit *holder] : CREATE_TYPE_BODY_STATEMENT { oraw::skipChildren(ISTREAM); } ;
-create_view_statement[CodeUnit *holder] : CREATE_VIEW_STATEMENT { oraw::skipChildren(ISTREAM); } ;
-declare_statement[CodeUnit *holder] : KEY_DECLARE { oraw::skipChildren(ISTREAM); } ;
-insert_statement[CodeUnit *holder] : KEY_INSERT { oraw::skipChildren(ISTREAM); } ;
-update_statement[CodeUnit *holder] : KEY_UPDATE { oraw::skipChildren(ISTREAM); } ;
-delete_statement[CodeUnit *holder] : KEY_DELETE { oraw::skipChildren(ISTREAM); } ;
-open_for[CodeUnit *holder] : KEY_OPEN { oraw::skipChildren(ISTREAM); } ;
+
+// A name with its qualifiers, as every CREATE tree holds them.
+unit_name returns [CodeUnit *unit, OraUnitList *parents]
+@init { $unit = NULL; $parents = NULL; }
+    : ^(NAME ( n=name { $unit = $n.unit; } )?) ^(PARENT ( p=parent { $parents = $p.units; } )?)
+    ;
+
+// An identifier that is walked and not kept.
+released_identifier
+    : i=identifier { oraw::release(WS, $i.unit); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Stored programs and declarations
+
+// The tree of a procedure or function: at the top level, declared in a section or defined in a type
+// body. Everything below it is placed under the program.
+create_stored_prog_statement[CodeUnit *holder] returns [ParameterCreateStmt *prog]
+@init { $prog = NULL; }
+    : ^(c=CREATE_STORED_PROC_STATEMENT s=SCOPE u=unit_name
+        { $prog = oraw::newProgram(WS, $c, holder, $u.unit, $u.parents, $s, CreateStmtNone); }
+        ( KEY_PROCEDURE { $prog->setCreateStmtType(CreateStmtProcedure); }
+        | KEY_FUNCTION { $prog->setCreateStmtType(CreateStmtFunction); }
+        )
+        param_declaration[$prog]?
+        return_type[$prog]?
+        ( program_declarations[$prog]
+          ( q=select_statement[$prog] { $prog->addStmt(oraw::claim(WS, $q.stmt)); } )?
+          ( b=compound_statement[$prog] { $prog->addStmt(oraw::claim(WS, $b.block)); } )?
+          ( f=flow_control_block[$prog] { $prog->addStmt(oraw::claim(WS, $f.block)); } )?
+        )?
+      )
+    ;
+
+// With no program (a cursor's parameters) the names are walked and nothing is kept.
+param_declaration[ParameterCreateStmt *prog]
+@init { pANTLR3_BASE_TREE typeText = NULL; }
+    : LPAREN RPAREN
+    | LPAREN
+      ( { typeText = NULL; } i=identifier ( s=SCOPE { typeText = $s; } )?
+        {
+            if (prog)
+                prog->addParameter(oraw::newVariable(WS, prog, $i.unit, typeText));
+            else
+                oraw::release(WS, $i.unit);
+        }
+      )+
+      RPAREN
+    ;
+
+return_type[ParameterCreateStmt *prog]
+@init { pANTLR3_BASE_TREE typeText = NULL; }
+    : KEY_RETURN ( s=SCOPE { typeText = $s; } )?
+      {
+          const char *text = oraw::textOver(WS, typeText);
+          prog->setReturnType(text ? text : "");
+      }
+    ;
+
+// The IS or AS part of a program or package: its declarations, kept on the owner.
+program_declarations[CompoundStmt *owner]
+    : ^(KEY_AS declare_section[owner]*)
+    | ^(KEY_IS declare_section[owner]*)
+    ;
+
+// One declaration; with no owner (a DECLARE whose block was not built) nothing is kept.
+declare_section[CompoundStmt *owner]
+@init { pANTLR3_BASE_TREE typeText = NULL; }
+    : p=create_stored_prog_statement[owner] { if (owner) owner->addMethod(oraw::claim(WS, $p.prog)); }
+    | c=cursor_declaration[owner]
+      {
+          if (owner) {
+              owner->addVariable(oraw::claim(WS, $c.cursor));
+              owner->addStmt(oraw::claim(WS, $c.query));
+          }
+      }
+    | i=identifier ( s=SCOPE { typeText = $s; } )?
+      {
+          if (owner)
+              owner->addVariable(oraw::newVariable(WS, owner, $i.unit, typeText));
+          else
+              oraw::release(WS, $i.unit);
+      }
+    ;
+
+// The block comes first in the tree, its declarations after it.
+declare_statement[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(d=KEY_DECLARE b=compound_statement[holder]
+        {
+            $block = $b.block;
+            if ($block)
+                oraw::rangeOf(WS, $d, $block->declareBeginPos, $block->declareEndPos);
+        }
+        declare_section[$block]*
+      )
+    ;
+
+// The cursor is a variable whose type is the keyword as written; its query a statement of the owner.
+cursor_declaration[CodeUnit *holder] returns [VariableInfo *cursor, CodeScope *query]
+@init { $cursor = NULL; $query = NULL; }
+    : ^(k=KEY_CURSOR i=identifier
+        {
+            $cursor = oraw::made(WS, oraw::newVariable(WS, holder, $i.unit, NULL));
+            $cursor->setDataType(oraw::nodeText($k));
+        }
+        param_declaration[NULL]?
+        ( KEY_IS ( q=select_statement[holder] { $query = $q.stmt; } )? )?
+      )
+    ;
+
+// The cursor's name is not kept; the query is the statement.
+open_for[CodeUnit *holder] returns [CodeScope *stmt]
+@init { $stmt = NULL; }
+    : ^(KEY_OPEN ( released_identifier | VARIABLE ) KEY_FOR ( q=select_statement[holder] { $stmt = $q.stmt; } )?)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Blocks
+
+// The block exists once its keyword matched: the first action runs when the keyword has children,
+// the last one when it has none.
+compound_statement[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(b=KEY_BEGIN { $block = oraw::rangedBlock(WS, $block, $b, holder); }
+        statement_list[$block]
+        ( KEY_EXCEPTION ( h=exception_handler[$block] { $block->addStmt(oraw::claim(WS, $h.handler)); } )* )?
+      )
+      { $block = oraw::rangedBlock(WS, $block, $b, holder); }
+    ;
+
+// The exception names are walked and not kept.
+exception_handler[CodeUnit *holder] returns [CompoundStmt *handler]
+@init { $handler = NULL; }
+    : ^(w=KEY_WHEN { $handler = oraw::rangedBlock(WS, $handler, $w, holder); }
+        ( {oraw::exceptionNameAhead(ISTREAM)}?=> released_identifier )*
+        statement_list[$handler]
+      )
+      { $handler = oraw::rangedBlock(WS, $handler, $w, holder); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// IF, CASE and loops: one block each, its range from the SCOPE node after it
+
+flow_control_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; CompoundStmt *built = NULL; }
+    : f=flow_control_block_[holder] { built = $f.block; } s=SCOPE
+      {
+          $block = built;
+          oraw::setScopeRange(WS, built, $s);
+      }
+    ;
+
+flow_control_block_[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ib=if_block[holder] { $block = $ib.block; }
+    | cb=case_block[holder] { $block = $cb.block; }
+    | lb=loop_block[holder] { $block = $lb.block; }
+    | rb=repeat_block[holder] { $block = $rb.block; }
+    | wb=while_block[holder] { $block = $wb.block; }
+    | fb=for_block[holder] { $block = $fb.block; }
+    ;
+
+// The conditions are child scopes of the block; the branches' statements all go to its list.
+if_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(i=KEY_IF { $block = oraw::block(WS, $block, $i, holder); }
+        expr[$block]?
+        ( KEY_THEN statement_list[$block] )?
+        if_elseif_block[$block]*
+        ( KEY_ELSE statement_list[$block] )?
+      )
+      { $block = oraw::block(WS, $block, $i, holder); }
+    ;
+
+if_elseif_block[CompoundStmt *block]
+    : ^(KEY_ELSIF expr[block] KEY_THEN statement_list[block])
+    ;
+
+case_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(c=KEY_CASE { $block = oraw::block(WS, $block, $c, holder); }
+        expr[$block]?
+        case_when_block[$block]*
+        ( KEY_ELSE statement_list[$block] )?
+      )
+      { $block = oraw::block(WS, $block, $c, holder); }
+    ;
+
+case_when_block[CompoundStmt *block]
+    : ^(KEY_WHEN expr[block] statement_list[block])
+    | KEY_WHEN
+    ;
+
+loop_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(l=KEY_LOOP { $block = oraw::block(WS, $block, $l, holder); } statement_list[$block])
+      { $block = oraw::block(WS, $block, $l, holder); }
+    ;
+
+repeat_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(r=KEY_REPEAT { $block = oraw::block(WS, $block, $r, holder); }
+        statement_list[$block]
+        ( KEY_UNTIL expr[$block]? )?
+      )
+      { $block = oraw::block(WS, $block, $r, holder); }
+    ;
+
+while_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; }
+    : ^(w=KEY_WHILE { $block = oraw::block(WS, $block, $w, holder); }
+        expr[$block]?
+        ( KEY_LOOP statement_list[$block] )?
+      )
+      { $block = oraw::block(WS, $block, $w, holder); }
+    ;
+
+// The loop variable is the block's; what it runs over (a query, a range, a cursor) is bound to it.
+for_block[CodeUnit *holder] returns [CompoundStmt *block]
+@init { $block = NULL; VariableInfo *loopVariable = NULL; }
+    : ^(f=KEY_FOR { $block = oraw::block(WS, $block, $f, holder); }
+        ( (identifier)=> i=identifier
+          {
+              loopVariable = oraw::newVariable(WS, $block, $i.unit, NULL);
+              $block->addVariable(loopVariable);
+          }
+        )?
+        KEY_IN?
+        ( e=expr[$block]
+          {
+              if (loopVariable && $e.info) {
+                  $block->addExpr(oraw::claim(WS, $e.info));
+                  $block->setExprsAlias(loopVariable);
+              }
+          }
+        )?
+        ( KEY_LOOP statement_list[$block] )?
+      )
+      { $block = oraw::block(WS, $block, $f, holder); }
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Packages, triggers, types
+
+// Specification and body alike; a body's initialisation block is its last statement.
+create_package_statement[CodeUnit *holder] returns [ParameterCreateStmt *pkg]
+@init { $pkg = NULL; }
+    : ^(c=CREATE_PACKAGE_STATEMENT s=SCOPE KEY_PACKAGE KEY_BODY? u=unit_name
+        { $pkg = oraw::newProgram(WS, $c, holder, $u.unit, $u.parents, $s, CreateStmtPackage); }
+        program_declarations[$pkg]
+        ( b=compound_statement[$pkg] { $pkg->addStmt(oraw::claim(WS, $b.block)); } )?
+      )
+    ;
+
+// The correlation names are the trigger's variables; events, table and condition leave nothing.
+create_trigger_statement[CodeUnit *holder] returns [ParameterCreateStmt *trigger]
+@init { $trigger = NULL; }
+    : ^(c=CREATE_TRIGGER_STATEMENT s=SCOPE KEY_TRIGGER u=unit_name
+        { $trigger = oraw::newProgram(WS, $c, holder, $u.unit, $u.parents, $s, CreateStmtTrigger); }
+        trigger_event_clause?
+        trigger_on_clause?
+        trigger_referencing_clause[$trigger]?
+        ( ^(KEY_WHEN expr[NULL]) )?
+        ( d=declare_statement[$trigger] { $trigger->addStmt(oraw::claim(WS, $d.block)); } )?
+        ( b=compound_statement[$trigger] { $trigger->addStmt(oraw::claim(WS, $b.block)); } )?
+        compound_trigger_block[$trigger]?
+      )
+    ;
+
+trigger_event_clause
+    : ^(KEY_FOR trigger_event_list?)
+    | ^(KEY_BEFORE trigger_event_list?)
+    | ^(KEY_AFTER trigger_event_list?)
+    | ^(KEY_INSTEAD trigger_event_list?)
+    ;
+
+// DML events, or named database and DDL events of one or two words.
+trigger_event_list
+    : trigger_events ( KEY_OR trigger_events )*
+    | released_identifier released_identifier? ( KEY_OR released_identifier released_identifier? )*
+    ;
+
+trigger_events
+    : KEY_DELETE
+    | KEY_INSERT
+    | KEY_UPDATE ( KEY_OF expr[NULL]+ )?
+    ;
+
+trigger_on_clause
+    : ^(KEY_ON ( (identifier KEY_TABLE)=> released_identifier KEY_TABLE released_identifier KEY_OF )?
+        released_identifier+
+      )
+    ;
+
+trigger_referencing_clause[ParameterCreateStmt *trigger]
+    : ^(KEY_REFERENCING
+        ( released_identifier n=name
+          {
+              if (trigger)
+                  trigger->addVariable(oraw::newVariable(WS, trigger, $n.unit, NULL));
+              else
+                  oraw::release(WS, $n.unit);
+          }
+        )*
+      )
+    ;
+
+// BEFORE and AFTER are names too: they begin a timing point only where its shape follows.
+compound_trigger_block[ParameterCreateStmt *trigger]
+    : ^(KEY_COMPOUND
+        ( options { backtrack = false; } : {!oraw::timingPointAhead(INPUT->tnstream)}?=> declare_section[trigger] )*
+        ( timing_point b=compound_statement[trigger] { trigger->addStmt(oraw::claim(WS, $b.block)); } )*
+      )
+    ;
+
+timing_point
+    : ( KEY_BEFORE | KEY_AFTER ) released_identifier KEY_ROW?
+    ;
+
+// Attributes are variables, method specifications methods.
+create_type_statement[CodeUnit *holder] returns [ParameterCreateStmt *type]
+@init { $type = NULL; }
+    : ^(c=CREATE_TYPE_STATEMENT s=SCOPE KEY_TYPE u=unit_name
+        { $type = oraw::newProgram(WS, $c, holder, $u.unit, $u.parents, $s, CreateStmtTypeOrBody); }
+        ( LPAREN declare_section[$type]* RPAREN )?
+      )
+    ;
+
+create_type_body_statement[CodeUnit *holder] returns [ParameterCreateStmt *type]
+@init { $type = NULL; }
+    : ^(c=CREATE_TYPE_BODY_STATEMENT s=SCOPE KEY_TYPE KEY_BODY u=unit_name
+        { $type = oraw::newProgram(WS, $c, holder, $u.unit, $u.parents, $s, CreateStmtTypeOrBody); }
+        ( ^(KEY_IS type_body_members[$type]) | ^(KEY_AS type_body_members[$type]) )
+      )
+    ;
+
+type_body_members[CompoundStmt *body]
+    : ( p=create_stored_prog_statement[body] { body->addMethod(oraw::claim(WS, $p.prog)); } )*
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Views and tables: only their queries are kept
+
+create_view_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(CREATE_VIEW_STATEMENT SCOPE KEY_MATERIALIZED? KEY_VIEW u=unit_name { oraw::releaseName(WS, $u.unit, $u.parents); }
+        ( LPAREN ( n=name { oraw::release(WS, $n.unit); } )* RPAREN )?
+        q=select_statement[holder] { $stmt = $q.stmt; }
+      )
+    ;
+
+create_table_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(CREATE_TABLE_STATEMENT SCOPE KEY_TABLE u=unit_name { oraw::releaseName(WS, $u.unit, $u.parents); }
+        ( q=select_statement[holder] { $stmt = $q.stmt; } )?
+      )
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// INSERT, UPDATE, DELETE: one scope each, its targets FROM objects, its expressions select objects
+
+insert_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(i=KEY_INSERT { $stmt = oraw::dmlScope(WS, $stmt, $i, holder); }
+        insert_into_values_clause[$stmt]*
+        insert_when_clause[$stmt]*
+        insert_else_clause[$stmt]?
+        ( q=select_statement[$stmt] { $stmt->addSelectObject(oraw::claim(WS, $q.stmt)); } )?
+        returning_clause[$stmt]?
+      )
+      { $stmt = oraw::dmlScope(WS, $stmt, $i, holder); }
+    ;
+
+insert_into_values_clause[SelectStmt *stmt]
+    : ^(KEY_INTO ( s=subquery_ref[stmt] { stmt->addFromObject(oraw::claim(WS, $s.stmt)); } )?
+        ( t=table_ref[stmt] { stmt->addFromObject(oraw::claim(WS, $t.unit)); } )?
+      )
+      ( ^(KEY_VALUES ( e=expr[stmt] { stmt->addSelectObject(oraw::claim(WS, $e.info)); } )+) )?
+    ;
+
+insert_when_clause[SelectStmt *stmt]
+    : ^(KEY_WHEN ( e=expr[stmt] { stmt->addSelectObject(oraw::claim(WS, $e.info)); } )?
+        KEY_THEN insert_into_values_clause[stmt]?
+      )
+    ;
+
+insert_else_clause[SelectStmt *stmt]
+    : ^(KEY_ELSE insert_into_values_clause[stmt]*)
+    ;
+
+update_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(u=KEY_UPDATE { $stmt = oraw::dmlScope(WS, $stmt, $u, holder); }
+        dml_target[$stmt]
+        update_set_clause[$stmt]?
+        where_clause[$stmt]?
+        returning_clause[$stmt]?
+      )
+      { $stmt = oraw::dmlScope(WS, $stmt, $u, holder); }
+    ;
+
+// The SET target's name is not kept.
+update_set_clause[SelectStmt *stmt]
+    : ^(KEY_SET
+        ( (alias)=> a=alias { oraw::release(WS, $a.unit); } )?
+        ( (EQUAL)=> EQUAL )?
+        ( (COLLECTED_SELECT_STATEMENT)=> q=select_statement[stmt] { stmt->addSelectObject(oraw::claim(WS, $q.stmt)); } )?
+        select_items[stmt]
+      )
+    ;
+
+delete_statement[CodeUnit *holder] returns [SelectStmt *stmt]
+@init { $stmt = NULL; }
+    : ^(d=KEY_DELETE { $stmt = oraw::dmlScope(WS, $stmt, $d, holder); }
+        dml_target[$stmt]
+        where_clause[$stmt]?
+        returning_clause[$stmt]?
+      )
+      { $stmt = oraw::dmlScope(WS, $stmt, $d, holder); }
+    ;
+
+// An inline view, then a table, as the target of UPDATE or DELETE.
+dml_target[SelectStmt *stmt]
+    : ( s=subquery_ref[stmt] { stmt->addFromObject(oraw::claim(WS, $s.stmt)); } )?
+      ( t=table_ref[stmt] { stmt->addFromObject(oraw::claim(WS, $t.unit)); } )?
+    ;
+
+returning_clause[SelectStmt *stmt]
+    : ^(KEY_RETURN select_items[stmt])
+    | ^(KEY_RETURNING select_items[stmt])
+    ;
+
+select_items[SelectStmt *stmt]
+    : ( e=expr[stmt] { stmt->addSelectObject(oraw::claim(WS, $e.info)); } )*
+    ;
 
 // ---------------------------------------------------------------------------------------------------
 // Queries

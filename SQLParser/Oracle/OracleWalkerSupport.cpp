@@ -3,6 +3,8 @@
 #include "Common/AntlrTextRange.h"
 #include "SQLParser/Oracle/OracleWalker.h"
 
+#include <strings.h>
+
 OracleWalkState::~OracleWalkState()
 {
     // The tree is gone by now (the parser goes first): only the units themselves are deleted. A unit
@@ -90,6 +92,143 @@ uint64_t stopOf(pANTLR3_BASE_TREE node)
 {
     pANTLR3_COMMON_TOKEN token = node ? node->getToken(node) : nullptr;
     return token ? static_cast<uint64_t>(token->getStopIndex(token)) : korvane::antlr::kOpenEnd;
+}
+
+const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode)
+{
+    pANTLR3_INPUT_STREAM input = ws->input;
+    if (!input || !scopeNode || scopeNode->getType(scopeNode) != SCOPE)
+        return nullptr;
+    uint64_t begin = 0;
+    uint64_t end = 0;
+    rangeOf(ws, scopeNode, begin, end);
+    const uint64_t first = reinterpret_cast<uint64_t>(input->data);
+    if (begin >= end || begin < first || end >= first + input->sizeBuf)
+        return nullptr;
+    pANTLR3_STRING text =
+        input->substr(input, static_cast<ANTLR3_MARKER>(begin), static_cast<ANTLR3_MARKER>(end));
+    return text ? reinterpret_cast<const char *>(text->chars) : nullptr;
+}
+
+const char *nodeText(pANTLR3_BASE_TREE node)
+{
+    pANTLR3_STRING text = node ? node->getText(node) : nullptr;
+    return text ? reinterpret_cast<const char *>(text->chars) : nullptr;
+}
+
+VariableInfo *newVariable(OracleWalkState *ws, CodeUnit *holder, CodeUnit *nameUnit,
+                          pANTLR3_BASE_TREE typeScope)
+{
+    auto *variable = new VariableInfo(nullptr, holder, claim(ws, nameUnit));
+    variable->setDataType(textOver(ws, typeScope));
+    return variable;
+}
+
+ParameterCreateStmt *newProgram(OracleWalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder,
+                                CodeUnit *nameUnit, OraUnitList *parents, pANTLR3_BASE_TREE scopeNode,
+                                int32_t kind)
+{
+    auto *program =
+        made(ws, new ParameterCreateStmt(node, holder, claim(ws, nameUnit), claimList(ws, parents)));
+    program->setCreateStmtType(kind);
+    setScopeRange(ws, program, scopeNode);
+    return program;
+}
+
+void releaseName(OracleWalkState *ws, CodeUnit *nameUnit, OraUnitList *parents)
+{
+    release(ws, nameUnit);
+    releaseList(ws, parents);
+}
+
+CompoundStmt *block(OracleWalkState *ws, CompoundStmt *existing, pANTLR3_BASE_TREE node, CodeUnit *holder)
+{
+    return existing ? existing : made(ws, new CompoundStmt(node, holder));
+}
+
+CompoundStmt *rangedBlock(OracleWalkState *ws, CompoundStmt *existing, pANTLR3_BASE_TREE node,
+                          CodeUnit *holder)
+{
+    if (existing)
+        return existing;
+    CompoundStmt *made = block(ws, nullptr, node, holder);
+    setRange(ws, made, node);
+    return made;
+}
+
+SelectStmt *dmlScope(OracleWalkState *ws, SelectStmt *existing, pANTLR3_BASE_TREE node, CodeUnit *holder)
+{
+    if (existing)
+        return existing;
+    auto *scope = made(ws, new SelectStmt(node, holder, false));
+    setRange(ws, scope, node);
+    return scope;
+}
+
+bool isStatementStart(ANTLR3_UINT32 type)
+{
+    switch (type) {
+    case KEY_INSERT:
+    case KEY_DELETE:
+    case KEY_FOR:
+    case KEY_UPDATE:
+    case COLLECTED_SELECT_STATEMENT:
+    case CREATE_TABLE_STATEMENT:
+    case CREATE_VIEW_STATEMENT:
+    case CREATE_STORED_PROC_STATEMENT:
+    case CREATE_PACKAGE_STATEMENT:
+    case CREATE_TRIGGER_STATEMENT:
+    case CREATE_TYPE_STATEMENT:
+    case CREATE_TYPE_BODY_STATEMENT:
+    case KEY_DECLARE:
+    case KEY_OPEN:
+    case KEY_BEGIN:
+    case KEY_IF:
+    case KEY_CASE:
+    case KEY_LOOP:
+    case KEY_REPEAT:
+    case KEY_WHILE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool exceptionNameAhead(pANTLR3_INT_STREAM nodes)
+{
+    const ANTLR3_UINT32 type = nodes->_LA(nodes, 1);
+    if (!isIdentifierType(type))
+        return false;
+    switch (type) {
+    case KEY_IF:
+    case KEY_REPEAT:
+    case KEY_WHILE:
+    case KEY_BEGIN:
+    case KEY_DECLARE:
+    case KEY_OPEN: {
+        const ANTLR3_UINT32 next = nodes->_LA(nodes, 2);
+        return next == ANTLR3_TOKEN_UP || isStatementStart(next) || isIdentifierType(next);
+    }
+    default:
+        return true;
+    }
+}
+
+bool timingPointAhead(pANTLR3_TREE_NODE_STREAM nodes)
+{
+    pANTLR3_INT_STREAM in = nodes->istream;
+    const ANTLR3_UINT32 timing = in->_LA(in, 1);
+    if ((timing != KEY_BEFORE && timing != KEY_AFTER) || !isIdentifierType(in->_LA(in, 2)))
+        return false;
+    const bool row = in->_LA(in, 3) == KEY_ROW;
+    const int blockAt = row ? 4 : 3;
+    if (in->_LA(in, blockAt) != KEY_BEGIN)
+        return false;
+    if (in->_LA(in, blockAt + 1) == ANTLR3_TOKEN_DOWN)
+        return true;
+    // A block whose statements the parser left out has no children.
+    const char *point = nodeText(nodes->_LT(nodes, 2));
+    return point && strcasecmp(point, row ? "EACH" : "STATEMENT") == 0;
 }
 
 CodeUnit *foldCommaJoin(OracleWalkState *ws, pANTLR3_BASE_TREE comma, CodeUnit *holder,

@@ -9,11 +9,14 @@
 // a unit left behind by an error, an unused name or a dropped implicit alias is never lost.
 
 #include "Common/ColumnInfo.h"
+#include "Common/CompoundStmt.h"
 #include "Common/CustomAntlrApiFuncs.h"
 #include "Common/ExprInfo.h"
 #include "Common/JoinInfo.h"
+#include "Common/ParameterCreateStmt.h"
 #include "Common/SelectStmt.h"
 #include "Common/TableInfo.h"
+#include "Common/VariableInfo.h"
 #include "SQLParser/KParser.h"
 
 #include <antlr3.h>
@@ -33,6 +36,9 @@ struct OracleWalkState
     OracleWalkState &operator=(const OracleWalkState &) = delete;
 
     uint64_t base = 0; // marker of the first character of the parsed text
+    // The parsed text's stream: data and return types are its substrings, which live until it closes,
+    // after the model is gone.
+    pANTLR3_INPUT_STREAM input = nullptr;
     std::unordered_set<CodeUnit *> made;
 };
 
@@ -82,6 +88,39 @@ bool aliasFlag(pANTLR3_BASE_TREE node);
 // Start and stop markers of a real token's node.
 uint64_t startOf(pANTLR3_BASE_TREE node);
 uint64_t stopOf(pANTLR3_BASE_TREE node);
+
+// The text a SCOPE node's range covers, as written; null unless the range is a real one (begin below
+// end) inside the parsed text.
+const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode);
+// A node's own text (null without one).
+const char *nodeText(pANTLR3_BASE_TREE node);
+
+// A variable or parameter under holder named by the walk's unit, with the text over typeScope as its
+// type (none without one). The caller hands it to its owner.
+VariableInfo *newVariable(OracleWalkState *ws, CodeUnit *holder, CodeUnit *nameUnit,
+                          pANTLR3_BASE_TREE typeScope);
+// A stored program, package, trigger or type of that kind, named by the walk's units, with the range
+// of the statement's SCOPE node.
+ParameterCreateStmt *newProgram(OracleWalkState *ws, pANTLR3_BASE_TREE node, CodeUnit *holder,
+                                CodeUnit *nameUnit, OraUnitList *parents, pANTLR3_BASE_TREE scopeNode,
+                                int32_t kind);
+// A name and its qualifiers that nothing keeps.
+void releaseName(OracleWalkState *ws, CodeUnit *nameUnit, OraUnitList *parents);
+// The block of a keyword node, made the first time it is asked for (a keyword with or without children);
+// rangedBlock also takes the range the keyword's token carries.
+CompoundStmt *block(OracleWalkState *ws, CompoundStmt *existing, pANTLR3_BASE_TREE node, CodeUnit *holder);
+CompoundStmt *rangedBlock(OracleWalkState *ws, CompoundStmt *existing, pANTLR3_BASE_TREE node,
+                          CodeUnit *holder);
+// The same for the scope of an INSERT, UPDATE or DELETE, its range from the keyword's token.
+SelectStmt *dmlScope(OracleWalkState *ws, SelectStmt *existing, pANTLR3_BASE_TREE node, CodeUnit *holder);
+
+// Whether the node ahead in an exception handler is an exception's name: an identifier, where the
+// words that also begin statements count only before the end of the handler, a statement or a name.
+bool exceptionNameAhead(pANTLR3_INT_STREAM nodes);
+// Whether BEFORE or AFTER ahead in a compound trigger begins a timing point: an identifier, ROW
+// perhaps, then a block with statements, or an empty block after STATEMENT or EACH ROW.
+bool timingPointAhead(pANTLR3_TREE_NODE_STREAM nodes);
+bool isStatementStart(ANTLR3_UINT32 type);
 
 // The element objects of a comma list folded left-deep into joins on the COMMA node.
 CodeUnit *foldCommaJoin(OracleWalkState *ws, pANTLR3_BASE_TREE comma, CodeUnit *holder,

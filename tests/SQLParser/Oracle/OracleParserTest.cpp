@@ -21,8 +21,12 @@
 
 namespace fs = std::filesystem;
 using korvane::test::oracle::casesFolder;
+using korvane::test::oracle::corpora;
+using korvane::test::oracle::forEachStatement;
 using korvane::test::oracle::OracleParse;
 using korvane::test::oracle::readCases;
+using korvane::test::oracle::readFile;
+using korvane::test::oracle::withoutSqlPlusLines;
 
 namespace {
 
@@ -60,36 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Parts, OracleTrees,
 
 namespace {
 
-fs::path corpora()
-{
-    if (const char *folder = std::getenv("KORVANE_CORPORA_DIR"))
-        return folder;
-    const char *source = std::getenv("KORVANE_SOURCE_DIR");
-    return fs::path(source ? source : ".") / ".." / "shared" / "corpora";
-}
-
-std::string readFile(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Splits a text as the Oracle splitter does and hands each statement to take.
-void forEachStatement(const std::string &text, const std::function<void(uint64_t, const std::string &)> &take)
-{
-    KSplitter *splitter = ksplitter_create(ConnTypeOracle);
-    ksplitter_split_statements(splitter, text.data(), text.size());
-    const uint64_t count = ksplitter_number_of_statements(splitter);
-    for (uint64_t i = 0; i < count; ++i) {
-        const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
-        if (r->end + 1 > r->start)
-            take(i, text.substr(r->start, r->end + 1 - r->start));
-    }
-    ksplitter_free(splitter);
-}
-
 // Parses each statement of a file alone; returns how many the splitter found.
 size_t parseEveryStatement(const fs::path &file, KParser *engine)
 {
@@ -111,12 +85,7 @@ TEST(OracleCorpora, EveryStatementParsesQuietly)
     if (!fs::exists(root / "sample-schemas") || !fs::exists(root / "sql-examples"))
         KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
     auto engine = oracleEngine();
-    std::vector<fs::path> files;
-    for (const char *folder : {"sample-schemas", "sql-examples"})
-        for (const auto &e : fs::recursive_directory_iterator(root / folder))
-            if (e.is_regular_file() && e.path().extension() == ".sql")
-                files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = korvane::test::oracle::corpusScripts();
     ASSERT_GT(files.size(), 100u);
     size_t statements = 0;
     testing::internal::CaptureStdout();
@@ -129,23 +98,6 @@ TEST(OracleCorpora, EveryStatementParsesQuietly)
 }
 
 namespace {
-
-// SQL*Plus command lines (REM, SET, PROMPT) blanked, so that the splitter sees SQL and PL/SQL only.
-std::string withoutSqlPlusLines(const std::string &text)
-{
-    std::istringstream in(text);
-    std::string out, line;
-    while (std::getline(in, line)) {
-        std::string word;
-        std::istringstream(line) >> word;
-        std::transform(word.begin(), word.end(), word.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
-        if (word == "REM" || word == "REMARK" || word == "SET" || word == "PROMPT")
-            line.assign(line.size(), ' ');
-        out += line + '\n';
-    }
-    return out;
-}
 
 // The types of the top-level trees of every statement of a file, each parsed alone.
 std::map<std::string, int> statementRoots(const fs::path &file, KParser *engine)

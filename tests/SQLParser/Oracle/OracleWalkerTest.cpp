@@ -66,11 +66,13 @@ TEST(OracleWalkerSetUp, SharesTheParsersVocabulary)
 TEST(OracleWalkerModel, RowsWalkToTheirModels)
 {
     auto engine = oracleEngine();
-    const auto rows = readCases(casesFolder() + "/model.txt");
-    ASSERT_FALSE(rows.empty());
-    for (const auto &row : rows) {
-        ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
-        EXPECT_EQ(modelDump(*engine), row.lines) << row.name << " [" << row.text << "]";
+    for (const char *file : {"/model.txt", "/model-plsql.txt"}) {
+        const auto rows = readCases(casesFolder() + file);
+        ASSERT_FALSE(rows.empty()) << file;
+        for (const auto &row : rows) {
+            ASSERT_TRUE(engine->parse(row.text.c_str(), row.text.size())) << row.name;
+            EXPECT_EQ(modelDump(*engine), row.lines) << file << ": " << row.name << " [" << row.text << "]";
+        }
     }
 }
 
@@ -149,7 +151,7 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
     {
         const char *what;
         std::string tree;
-        std::vector<std::string> columns; // of the statements handed over, in order
+        std::vector<std::string> columns; // of the queries handed over, the node type of others, in order
         unsigned errors;
     };
     const std::string second =
@@ -161,9 +163,11 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
          queryTree("a") + " " + second + " " + queryTree("c"),
          {"a", "b", "c"},
          1},
-        {"statements of other kinds are passed over",
-         queryTree("a") + " (KEY_INSERT (KEY_INTO IDENT:t) SCOPE) (KEY_IF IDENT:x) SCOPE " + queryTree("b"),
-         {"a", "b"},
+        {"statements of every kind in between",
+         queryTree("a") +
+             " (KEY_INSERT (KEY_INTO (TABLE (NAME IDENT:t) PARENT DBLINK ALIAS))) KEY_IF SCOPE " +
+             queryTree("b"),
+         {"a", "KEY_INSERT", "KEY_IF", "b"},
          0},
         {"a first node that starts no statement", "SCOPE " + queryTree("a"), {}, 1},
         {"a node of another kind ends the loop", queryTree("a") + " SCOPE " + queryTree("b"), {"a"}, 0},
@@ -174,6 +178,10 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
         std::vector<std::string> columns;
         for (const CodeScope *stmt : engine->getStmts()) {
             EXPECT_EQ(stmt->getHolder(), nullptr) << c.what;
+            if (stmt->getNode()->getType(stmt->getNode()) != COLLECTED_SELECT_STATEMENT) {
+                columns.push_back(korvane::test::oracle::typeName(stmt->getNode()->getType(stmt->getNode())));
+                continue;
+            }
             const auto *blocks = static_cast<const SelectStmt *>(stmt)->getSelectObjects();
             ASSERT_TRUE(blocks && blocks->size() == 1) << c.what;
             const auto *items = static_cast<const SelectStmt *>((*blocks)[0])->getSelectObjects();
@@ -182,6 +190,51 @@ TEST(OracleWalkerStatements, TopLevelStatementsReachTheEngineInTextOrder)
         }
         EXPECT_EQ(columns, c.columns) << c.what;
         EXPECT_EQ(walked.errors(), c.errors) << c.what;
+    }
+}
+
+// Words that are names and also begin a timing point or a statement: the shape after them decides.
+TEST(OracleWalkerModel, TimingPointsAndExceptionNamesByTheShapeAfterThem)
+{
+    const std::string trigger = "(CREATE_TRIGGER_STATEMENT SCOPE[1..99] KEY_TRIGGER (NAME IDENT:t) PARENT ";
+    const std::string head = "Program#1 CREATE_TRIGGER_STATEMENT kind=5 t [1..99] ";
+    const std::string table = "(TABLE (NAME IDENT:t) PARENT DBLINK ALIAS)";
+    const struct
+    {
+        const char *what;
+        std::string tree;
+        std::string model;
+    } cases[] = {
+        {"sections whose blocks the parser left empty, after EACH ROW and STATEMENT",
+         trigger + "(KEY_COMPOUND KEY_BEFORE IDENT:EACH KEY_ROW KEY_BEGIN[40..60] KEY_AFTER IDENT:STATEMENT "
+                   "KEY_BEGIN[61..80]))",
+         head + "scopes=#2,#3 holder=-\n  stmt: Block#2 KEY_BEGIN [40..60] holder=#1\n"
+                "  stmt: Block#3 KEY_BEGIN [61..80] holder=#1\n"},
+        {"a declaration named before, then a section",
+         trigger +
+             "(KEY_COMPOUND KEY_BEFORE:before SCOPE[30..35] KEY_BEFORE IDENT:STATEMENT KEY_BEGIN[40..60]))",
+         head + "scopes=#2 holder=-\n  var: Var#3 before type=- holder=#1\n"
+                "  stmt: Block#2 KEY_BEGIN [40..60] holder=#1\n"},
+        {"an empty block after another word is no section",
+         trigger + "(KEY_COMPOUND KEY_BEFORE:BEFORE IDENT:other KEY_BEGIN:BEGIN[40..60]))",
+         head + "holder=-\n  var: Var#2 BEFORE type=- holder=#1\n  var: Var#3 other type=- holder=#1\n"
+                "  var: Var#4 BEGIN type=- holder=#1\n"},
+        {"an exception named if, before a statement",
+         "(KEY_BEGIN[1..50] KEY_EXCEPTION (KEY_WHEN[10..40] KEY_IF:if (KEY_DELETE[20..30] " + table + ")))",
+         "Block#1 KEY_BEGIN [1..50] scopes=#2 holder=-\n  stmt: Block#2 KEY_WHEN [10..40] scopes=#3 holder=#1\n"
+         "    stmt: Select#3 KEY_DELETE block [20..30] holder=#2\n      from: Table#4 TABLE t holder=#3\n"},
+        {"an IF with children begins the handler's statements",
+         "(KEY_BEGIN[1..50] KEY_EXCEPTION (KEY_WHEN[10..40] IDENT:e (KEY_IF KEY_THEN (KEY_DELETE[20..30] " +
+             table + ")) SCOPE[15..35]))",
+         "Block#1 KEY_BEGIN [1..50] scopes=#2 holder=-\n  stmt: Block#2 KEY_WHEN [10..40] scopes=#3 holder=#1\n"
+         "    stmt: Block#3 KEY_IF [15..35] scopes=#4 holder=#2\n      stmt: Select#4 KEY_DELETE block [20..30] "
+         "holder=#3\n        from: Table#5 TABLE t holder=#4\n"},
+    };
+    for (const auto &c : cases) {
+        auto engine = oracleEngine();
+        WalkedTree walked(c.tree, engine.get());
+        EXPECT_EQ(walked.errors(), 0u) << c.what;
+        EXPECT_EQ(modelDump(*engine), c.model) << c.what;
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include "Common/AntlrTextRange.h"
 #include "Common/ColumnInfo.h"
+#include "Common/CompoundStmt.h"
 #include "Common/ExprInfo.h"
 #include "Common/JoinInfo.h"
+#include "Common/ParameterCreateStmt.h"
 #include "Common/SelectStmt.h"
 #include "Common/TableInfo.h"
+#include "Common/VariableInfo.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/KParserGrammar.h"
 #include "SQLParser/Oracle/OracleGrammar.h"
@@ -35,6 +38,10 @@ public:
         }
         if (unit->isClassType(ClassTypeSelectStmt))
             select(static_cast<const SelectStmt *>(unit), depth);
+        else if (unit->isInheritedFrom(ClassTypeCompoundStmt))
+            block(static_cast<const CompoundStmt *>(unit), depth);
+        else if (unit->isClassType(ClassTypeVariableInfo))
+            variable(static_cast<const VariableInfo *>(unit));
         else if (unit->isClassType(ClassTypeExprInfo))
             expr(static_cast<const ExprInfo *>(unit), depth);
         else if (unit->isClassType(ClassTypeJoinInfo))
@@ -136,6 +143,47 @@ private:
         if (s->getHavingExpr())
             object(s->getHavingExpr(), depth + 1, "having: ");
         list(s->getOrderByObjects(), depth + 1, "order: ");
+    }
+
+    static std::string quoted(const char *t) { return t ? "\"" + std::string(t) + "\"" : "-"; }
+
+    // A program line names its kind, name and return type; every block line its range and its lists.
+    void block(const CompoundStmt *b, int depth)
+    {
+        if (b->isClassType(ClassTypeParameterCreateStmt)) {
+            const auto *p = static_cast<const ParameterCreateStmt *>(b);
+            out << "Program#" << id(p) << node(p) << " kind=" << p->getCreateStmtType() << names(p) << ' '
+                << scopes(p) << holder(p);
+            if (p->getReturnType())
+                out << " returns=" << quoted(p->getReturnType());
+        } else {
+            out << "Block#" << id(b) << node(b) << ' ' << scopes(b) << holder(b);
+        }
+        if (b->declareBeginPos || b->declareEndPos)
+            out << " declare" << range(b->declareBeginPos, b->declareEndPos);
+        if (b->getExprsAlias())
+            out << " loop=#" << id(b->getExprsAlias());
+        out << '\n';
+        if (b->isClassType(ClassTypeParameterCreateStmt))
+            if (const auto *parameters = static_cast<const ParameterCreateStmt *>(b)->getParameters())
+                for (const VariableInfo *v : *parameters)
+                    object(v, depth + 1, "param: ");
+        if (const auto *variables = b->getVariables())
+            for (const VariableInfo *v : *variables)
+                object(v, depth + 1, "var: ");
+        if (const auto *methods = b->getMethods())
+            for (const ParameterCreateStmt *m : *methods)
+                object(m, depth + 1, "method: ");
+        list(b->getExprs(), depth + 1, "expr: ");
+        if (const auto *stmts = b->getStmts())
+            for (const CodeScope *stmt : *stmts)
+                object(stmt, depth + 1, "stmt: ");
+    }
+
+    void variable(const VariableInfo *v)
+    {
+        out << "Var#" << id(v) << node(v) << names(v) << " type=" << quoted(v->getDataType()) << holder(v)
+            << '\n';
     }
 
     void expr(const ExprInfo *e, int depth)

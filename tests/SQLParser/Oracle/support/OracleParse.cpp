@@ -1,8 +1,12 @@
 #include "tests/SQLParser/Oracle/support/OracleParse.h"
 
 #include "Common/AntlrTextRange.h"
+#include "Common/ConnType.h"
+#include "MacOSX/parser/API/src/ksplitter.h"
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -177,7 +181,7 @@ std::vector<CaseRow> readCases(const std::string &file)
     enum { None, Text, Dump } part = None;
     while (std::getline(in, line)) {
         if (line.rfind("### ", 0) == 0) {
-            rows.push_back({line.substr(4), "", ""});
+            rows.push_back({line.substr(4), "", "", 0, ""});
             part = Text;
         } else if (line == "---" && part == Text) {
             part = Dump;
@@ -197,6 +201,62 @@ std::string casesFolder()
 {
     const char *source = std::getenv("KORVANE_SOURCE_DIR");
     return std::string(source ? source : ".") + "/tests/data/sqlparser/oracle";
+}
+
+std::filesystem::path corpora()
+{
+    if (const char *folder = std::getenv("KORVANE_CORPORA_DIR"))
+        return folder;
+    const char *source = std::getenv("KORVANE_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / ".." / "shared" / "corpora";
+}
+
+std::vector<std::filesystem::path> corpusScripts()
+{
+    std::vector<std::filesystem::path> files;
+    for (const char *folder : {"sample-schemas", "sql-examples"})
+        for (const auto &e : std::filesystem::recursive_directory_iterator(corpora() / folder))
+            if (e.is_regular_file() && e.path().extension() == ".sql")
+                files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string readFile(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void forEachStatement(const std::string &text, const std::function<void(uint64_t, const std::string &)> &take)
+{
+    KSplitter *splitter = ksplitter_create(ConnTypeOracle);
+    ksplitter_split_statements(splitter, text.data(), text.size());
+    const uint64_t count = ksplitter_number_of_statements(splitter);
+    for (uint64_t i = 0; i < count; ++i) {
+        const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
+        if (r->end + 1 > r->start)
+            take(i, text.substr(r->start, r->end + 1 - r->start));
+    }
+    ksplitter_free(splitter);
+}
+
+std::string withoutSqlPlusLines(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        std::string word;
+        std::istringstream(line) >> word;
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (word == "REM" || word == "REMARK" || word == "SET" || word == "PROMPT")
+            line.assign(line.size(), ' ');
+        out += line + '\n';
+    }
+    return out;
 }
 
 } // namespace korvane::test::oracle

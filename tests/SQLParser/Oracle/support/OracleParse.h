@@ -7,6 +7,9 @@
 
 #include <antlr3.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,5 +65,16 @@ struct CaseRow
 std::vector<CaseRow> readCases(const std::string &file);
 // The folder of the case files in the source tree.
 std::string casesFolder();
+
+// The shared corpora beside the checkout (KORVANE_CORPORA_DIR overrides).
+std::filesystem::path corpora();
+// The SQL scripts of the sample schemas and of the other dialects' examples, in path order.
+std::vector<std::filesystem::path> corpusScripts();
+std::string readFile(const std::filesystem::path &file);
+// Splits a text as the Oracle splitter does and hands each statement, with its number, to take.
+void forEachStatement(const std::string &text,
+                      const std::function<void(uint64_t, const std::string &)> &take);
+// SQL*Plus command lines (REM, SET, PROMPT) blanked, so that the splitter sees SQL and PL/SQL only.
+std::string withoutSqlPlusLines(const std::string &text);
 
 } // namespace korvane::test::oracle

@@ -1,0 +1,238 @@
+// Oracle completion and outline end to end, asked as the SQL editor asks (the full split, the statement
+// at the character before the caret, the engine's buffer, the flat kparser_ functions): candidates of
+// queries, programs and FOR loops, outlines of stored programs, the human resources code, and many
+// cycles on one engine.
+#include "Common/ConnType.h"
+#include "SQLParser/EditorSession.h"
+#include "support/Corpora.h"
+#include "tests/SQLParser/Oracle/support/OracleParse.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using korvane::test::Candidate;
+using korvane::test::completeAtCaret;
+using korvane::test::outlineAtCaret;
+using korvane::test::outlineText;
+using korvane::test::oracle::corpora;
+using korvane::test::oracle::forEachStatement;
+using korvane::test::oracle::readFile;
+using korvane::test::oracle::withoutSqlPlusLines;
+
+namespace {
+
+// One engine and one splitter of the Oracle dialect, made as the editor makes them.
+class OracleEditor : public korvane::test::EditorSession
+{
+public:
+    OracleEditor() : EditorSession(ConnTypeOracle, 110200) {}
+};
+
+struct CompletionRow
+{
+    const char *what;
+    std::string text; // "|" marks the caret
+    const char *word; // what the editor passes: "" when nothing is typed at the caret
+    std::vector<Candidate> expected;
+};
+
+void expectCompletions(const std::vector<CompletionRow> &rows)
+{
+    for (const CompletionRow &row : rows) {
+        OracleEditor editor;
+        EXPECT_EQ(completeAtCaret(editor.engine, editor.splitter, row.text, row.word), row.expected)
+            << row.what << ": " << row.text;
+    }
+}
+
+} // namespace
+
+TEST(OracleEditorCompletion, QueriesProgramsAndLoops)
+{
+    const std::string loop = "CREATE PROCEDURE p IS BEGIN FOR r IN (SELECT a, b FROM t) LOOP ";
+    expectCompletions({
+        {"the FROM objects of a query",
+         "SELECT | FROM hr.employees e, hr.departments",
+         "",
+         {{"HR", "EMPLOYEES", 4, 2}, {"", "E", 8, 2}, {"HR", "DEPARTMENTS", 4, 2}}},
+        {"parameters and variables inside a program's block",
+         "CREATE PROCEDURE p(a IN NUMBER) IS v NUMBER; BEGIN | END;",
+         "",
+         {{"", "a", 16, 2}, {"", "v", 16, 2}}},
+        {"the loop variable's columns",
+         loop + "x := r.|; END LOOP; END;",
+         nullptr,
+         {{"", "A", 2, 2}, {"", "B", 2, 2}}},
+        {"the loop variable's columns, nothing after the dot yet",
+         loop + "r.| END LOOP; END;",
+         nullptr,
+         {{"", "A", 2, 2}, {"", "B", 2, 2}}},
+        {"a variable of the loop inside its body", loop + "| END LOOP; END;", "", {{"", "r", 16, 2}}},
+    });
+}
+
+// The caret on the text's last character and the same caret with more text after it ask the same
+// scope: the WHERE condition that ends there.
+TEST(OracleEditorCompletion, TheCaretAtTheVeryEndFindsTheScopeThatEndsThere)
+{
+    const std::string query = "SELECT * FROM hr.employees e WHERE e.|";
+    OracleEditor atEnd;
+    const std::vector<Candidate> last = completeAtCaret(atEnd.engine, atEnd.splitter, query, nullptr);
+    OracleEditor inside;
+    const std::vector<Candidate> followed =
+        completeAtCaret(inside.engine, inside.splitter, query + " AND 1 = 1", nullptr);
+    EXPECT_EQ(last, followed);
+    ASSERT_FALSE(last.empty());
+    EXPECT_FALSE(last.size() == 1 && last[0].mask == 0) << "a lone placeholder";
+}
+
+TEST(OracleEditorOutline, StoredProgramsAndQueries)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::string outline;
+    } rows[] = {
+        {"a package body with a variable, a procedure and its initialisation block",
+         "CREATE OR REPLACE PACKAGE BODY hr.pkg AS v NUMBER; PROCEDURE p(a IN NUMBER) IS BEGIN NULL; END p; "
+         "BEGIN NULL; END pkg;|",
+         "hr.pkg mask 256 [31..116]\n"
+         "  variable -.v \"NUMBER\" mask 16 @41\n"
+         "  method -.p mask 64 [61..95]\n"
+         "    parameter -.a \"IN NUMBER\" mask 16 @63\n"
+         "    body -.krv_block_0 mask 32 [79..95]\n"
+         "  body -.krv_block_1 mask 32 [98..116]\n"},
+        {"a function with a declare section in its block",
+         "CREATE FUNCTION s.f(n NUMBER) RETURN NUMBER IS BEGIN DECLARE x NUMBER; BEGIN RETURN x; END; END;|",
+         "s.f mask 128 [16..94]\n"
+         "  parameter -.n \"NUMBER\" mask 16 @20\n"
+         "  body -.krv_block_0 mask 32 [47..94]\n"
+         "    body -.krv_block_1 mask 32 [71..89] declare[53..69]\n"
+         "      variable -.x \"NUMBER\" mask 16 @61\n"},
+        {"a trigger",
+         "CREATE TRIGGER t BEFORE INSERT ON emp REFERENCING NEW AS n FOR EACH ROW BEGIN NULL; END;|",
+         "-.t mask 1024 [15..86]\n"
+         "  variable -.n \"-\" mask 16 @57\n"
+         "  body -.krv_block_0 mask 32 [72..86]\n"},
+        {"a block without END stays open to the end of the text, wherever the text is",
+         "DECLARE x NUMBER := 1; BEGIN NULL|",
+         "-.- mask 32 [23..open] declare[0..21]\n"
+         "  variable -.x \"NUMBER := 1\" mask 16 @8\n"},
+        {"a plain query has none", "SELECT a FROM t|", "null\n"},
+    };
+    for (const auto &row : rows) {
+        OracleEditor editor;
+        EXPECT_EQ(outlineAtCaret(editor.engine, editor.splitter, row.text), row.outline) << row.what;
+    }
+}
+
+namespace {
+
+// Every outline of a script's statements, each statement parsed alone as the editor parses it.
+std::vector<std::string> scriptOutlines(const std::string &script)
+{
+    std::vector<std::string> outlines;
+    OracleEditor editor;
+    forEachStatement(script, [&](uint64_t, const std::string &statement) {
+        char *buffer = kparser_alloc_sql_memory(editor.engine, statement.size() + 1);
+        std::copy(statement.begin(), statement.end(), buffer);
+        buffer[statement.size()] = '\0';
+        kparser_parse(editor.engine, buffer);
+        if (CompoundStmtIdent *outline = kparser_get_outline(editor.engine, statement.size() - 1))
+            outlines.push_back(outlineText(outline));
+    });
+    return outlines;
+}
+
+// Parameters of the outline's root whose type is written with %type.
+int typedParameters(const std::string &outline)
+{
+    std::istringstream lines(outline);
+    int typed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::transform(line.begin(), line.end(), line.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        typed += line.rfind("  parameter ", 0) == 0 && line.find("%type") != std::string::npos;
+    }
+    return typed;
+}
+
+std::string firstLine(const std::string &text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+} // namespace
+
+// The human resources code: two procedures whose five parameters are typed with %type, two triggers.
+TEST(OracleEditorOutline, HumanResourcesCode)
+{
+    const fs::path file = corpora() / "sample-schemas" / "human_resources" / "hr_code.sql";
+    if (!fs::exists(file))
+        KORVANE_SKIP_WITHOUT_CORPORA("the shared corpora are not beside the checkout");
+    std::vector<std::string> heads;
+    for (const std::string &outline : scriptOutlines(withoutSqlPlusLines(readFile(file)))) {
+        std::string head = firstLine(outline);
+        heads.push_back(head.substr(0, head.find(" [")));
+        if (head.find("add_job_history") != std::string::npos) {
+            EXPECT_EQ(typedParameters(outline), 5) << outline;
+        }
+    }
+    std::sort(heads.begin(), heads.end());
+    const std::vector<std::string> expected = {"-.add_job_history mask 64", "-.secure_dml mask 64",
+                                               "-.secure_employees mask 1024",
+                                               "-.update_job_history mask 1024"};
+    EXPECT_EQ(heads, expected);
+}
+
+// Every kind of unit, finished and cut short, through parse, completion and outline on one engine: the
+// answers stay the same and the sanitizer builds find nothing left behind.
+TEST(OracleEditorCycles, AThousandParseCompletionAndOutlineCycles)
+{
+    const std::vector<std::string> scripts = {
+        "CREATE OR REPLACE PACKAGE BODY hr.pkg AS v NUMBER; CURSOR c IS SELECT a FROM t; PROCEDURE p(a IN NUMBER) "
+        "IS BEGIN FOR r IN (SELECT a, b FROM t) LOOP UPDATE t SET a = r.|a; END LOOP; END p; BEGIN NULL; END pkg;",
+        "CREATE TRIGGER t FOR UPDATE ON emp COMPOUND TRIGGER n NUMBER; BEFORE EACH ROW IS BEGIN :new.x := 1; END "
+        "BEFORE EACH ROW; AFTER STATEMENT IS BEGIN DELETE FROM t WHERE a = |n; END AFTER STATEMENT; END t;",
+        "CREATE TYPE BODY s.t AS MEMBER FUNCTION f(x NUMBER) RETURN NUMBER IS BEGIN IF x > 1 THEN RETURN |x; "
+        "END IF; END; END;",
+        "DECLARE x NUMBER := 1; BEGIN INSERT ALL WHEN a > 0 THEN INTO t1 VALUES (a) SELECT a FROM u WHERE |",
+        "CREATE PACKAGE BODY p IS x NUMBER := 1; PROCEDURE q IS y VARCHAR2(10|",
+    };
+    OracleEditor editor;
+    std::vector<std::vector<Candidate>> firstCandidates;
+    std::vector<std::string> firstOutlines;
+    // A round asks once for each script; its outlines stay until the next round (blocks are numbered
+    // across them).
+    const int cycles = 1000;
+    const int rounds = cycles / static_cast<int>(scripts.size());
+    for (int round = 0; round < rounds; ++round) {
+        kparser_clear_outline_data(editor.engine);
+        for (size_t i = 0; i < scripts.size(); ++i) {
+            const korvane::test::EditorStatement at =
+                korvane::test::parseAtCaret(editor.engine, editor.splitter, scripts[i]);
+            ASSERT_TRUE(at.asked) << scripts[i];
+            PossibleIdents *idents = kparser_find_possible_idents(editor.engine, nullptr, at.offset);
+            std::vector<Candidate> candidates = korvane::test::readCandidates(idents);
+            free_possible_idents(idents);
+            std::string outline = outlineText(kparser_get_outline(editor.engine, at.offset));
+            if (round == 0) {
+                firstCandidates.push_back(std::move(candidates));
+                firstOutlines.push_back(std::move(outline));
+            } else if (round == rounds - 1) {
+                EXPECT_EQ(candidates, firstCandidates[i]) << scripts[i];
+                EXPECT_EQ(outline, firstOutlines[i]) << scripts[i];
+            }
+        }
+    }
+    EXPECT_NE(firstOutlines[0], "null\n");
+    EXPECT_FALSE(firstCandidates[0].empty());
+}
