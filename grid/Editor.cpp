@@ -4,13 +4,15 @@
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "grid/SQLDatasetView.h"
-#include "platform/AtomicFile.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QFileDialog>
 #include <QHash>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSplitter>
 
 namespace {
@@ -182,12 +184,91 @@ bool EditorSynchronization::EditorBinarySave(const QString &path, QString *error
     }
     if (!isBytes(value))
         return false;
-    // The old file stays until the new content is whole on disk.
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !WriteFileAtomically(path, value.toByteArray())) {
+    QString failure;
+    if (!SQLDatasetView::saveLargeValueToFile(value.toByteArray(), path, &failure)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, Localized(QStringLiteral("error")));
+            *error = failure;
         return false;
     }
+    return true;
+}
+
+void EditorSynchronization::openFilePanel(int acceptMode, const std::function<void(const QString &)> &chosen)
+{
+    auto *panel = new QFileDialog(m_datasetView->callbackViewWindow());
+    panel->setAcceptMode(static_cast<QFileDialog::AcceptMode>(acceptMode));
+    if (acceptMode == QFileDialog::AcceptOpen)
+        panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<SQLDatasetView> grid(m_datasetView);
+    QObject::connect(panel, &QFileDialog::fileSelected, panel, [grid, chosen](const QString &path) {
+        if (grid)
+            chosen(path);
+    });
+    panel->open();
+}
+
+void EditorSynchronization::EditorBinarySave()
+{
+    if (!isBinaryFamily() || !rowStillSelected())
+        return;
+    openFilePanel(QFileDialog::AcceptSave, [this](const QString &path) {
+        QString error;
+        if (!EditorBinarySave(path, &error) && !error.isEmpty())
+            m_datasetView->showQueryError(error);
+    });
+}
+
+void EditorSynchronization::EditorBinaryLoad()
+{
+    if (!m_editingField || !rowStillSelected())
+        return;
+    if (m_editingField->typeIsFile()) {
+        EditorBinaryLoadFile(QString());
+        return;
+    }
+    if (!m_editingField->typeIsBinary() && !m_editingField->typeIsBLOB())
+        return;
+    openFilePanel(QFileDialog::AcceptOpen, [this](const QString &path) { EditorBinaryLoadFile(path); });
+}
+
+bool EditorSynchronization::EditorBinaryLoadFile(const QString &path)
+{
+    if (!m_editingField || !rowStillSelected())
+        return false;
+    if (m_editingField->typeIsFile()) {
+        QVariant value = m_datasetView->getCurrentRow().value(m_editingColumn);
+        if (!isFile(value))
+            return false;
+        FileObject file = value.value<FileObject>();
+        file.retieveFileDataUsingConnection(m_datasetView->dataset()->connection());
+        value = QVariant::fromValue(file);
+        if (EditorControllerProtocol *viewer = m_editor->getCurrentEditor())
+            viewer->setResource(value, m_editingField, m_editingRange);
+        return true;
+    }
+    if (!m_editingField->typeIsBinary() && !m_editingField->typeIsBLOB())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
+                                    QMessageBox::NoButton, m_datasetView->callbackViewWindow());
+        SetPlainAlertTexts(*box, Localized(QStringLiteral("error")),
+                           QStringLiteral("Failed to read the specified file"));
+        box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    storeInRow(bytes);
+    if (EditorControllerProtocol *viewer = m_editor->getCurrentEditor())
+        viewer->setResource(bytes, m_editingField, m_editingRange);
+    m_editingData = bytes;
+    if (m_datasetView->state() == kGridBrowse)
+        m_datasetView->UpdateState(kGridEdit);
     return true;
 }
 
