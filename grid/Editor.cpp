@@ -3,6 +3,7 @@
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
+#include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QSplitter>
 
 namespace {
@@ -39,6 +41,42 @@ bool isNull(const QVariant &v)
 }
 
 } // namespace
+
+// Sizes the pane once the split view is laid out, then shares each change of the split view's height
+// between the grid and the pane as the grid's rule says.
+class EditorSplitResizeRule : public QObject
+{
+public:
+    explicit EditorSplitResizeRule(QSplitter *split) : QObject(split) { split->installEventFilter(this); }
+    int pendingPaneHeight = -1;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *split = static_cast<QSplitter *>(object);
+        if ((event->type() != QEvent::Resize && event->type() != QEvent::Show) || split->count() != 2)
+            return false;
+        const int total = split->height() - split->handleWidth();
+        if (pendingPaneHeight >= 0) {
+            if (event->type() == QEvent::Show || split->isVisible()) {
+                const int pane = std::min(pendingPaneHeight, std::max(total, 0));
+                split->setSizes({std::max(total - pane, 0), pane});
+                pendingPaneHeight = -1;
+            }
+            return false;
+        }
+        const QList<int> old = split->sizes();
+        if (event->type() != QEvent::Resize || !split->isVisible() || old.size() != 2)
+            return false;
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().height() <= 0)
+            return false;
+        const PaneHeights panes = ResizeGridAndEditorPanes(old[0], old[1], resize->oldSize().height(),
+                                                           resize->size().height(), split->handleWidth());
+        split->setSizes({std::max(panes.upper, 0), std::max(panes.lower, 0)});
+        return false;
+    }
+};
 
 void SetEditorViewerFactory(int kind, EditorViewerFactory factory)
 {
@@ -309,6 +347,8 @@ Editor::Editor(QSplitter *splitView, SQLDatasetView *grid, bool withEmptyTextEdi
             m_viewers[kind] = factory(this, encoding, withEmptyTextEditor);
     }
     m_syn.ClearAllContent();
+    if (splitView)
+        m_resizeRule = new EditorSplitResizeRule(splitView); // owned by the split view
 }
 
 Editor::~Editor()
@@ -352,8 +392,11 @@ void Editor::swapViewerWithViewer(QWidget *view)
     view->show();
     m_syn.EditorButtonViewDidChange();
     const int total = split->height() - split->handleWidth();
-    const int paneHeight = std::min(std::max(view->height(), view->sizeHint().height()), std::max(total, 0));
+    const int paneHeight = std::min(view->height(), std::max(total, 0));
     split->setSizes({std::max(total - paneHeight, 0), paneHeight});
+    // A split view not laid out yet gets its sizes when it shows.
+    if (m_resizeRule)
+        m_resizeRule->pendingPaneHeight = split->isVisible() ? -1 : view->height();
 }
 
 EditorControllerProtocol *Editor::getCurrentEditor() const

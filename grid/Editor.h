@@ -17,6 +17,7 @@
 class QSplitter;
 class QWidget;
 class Editor;
+class EditorSplitResizeRule;
 class SQLDatasetView;
 
 // What every viewer answers. An invalid value is none (clears the viewer).
@@ -117,4 +118,5 @@ private:
     SQLDatasetView *m_datasetView;
     std::unique_ptr<EditorControllerProtocol> m_viewers[3];
     EditorSynchronization m_syn;
+    QPointer<EditorSplitResizeRule> m_resizeRule;
 };
