@@ -260,7 +260,9 @@ void HexTextView::dropEvent(QDropEvent *event)
     if (this == m_controller->hexView())
         position /= 3; // the start of its byte
     m_controller->dropText(this, event->mimeData()->text(), fromHex, fromThisViewer, position);
-    event->setDropAction(fromThisViewer ? Qt::MoveAction : Qt::CopyAction);
+    // The moved bytes are already gone: a move would make the dragging column delete its selection
+    // from the rebuilt text as well.
+    event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
@@ -312,6 +314,14 @@ HexEditorController::HexEditorController(Editor *editor, uint64_t encoding)
 
 HexEditorController::~HexEditorController()
 {
+    // The columns go with the main view (unless its holder took it already): nothing of theirs
+    // reaches this controller any more.
+    if (!m_mainView)
+        return;
+    for (HexTextView *view : {m_offset, m_hex, m_ascii}) {
+        view->blockSignals(true);
+        view->verticalScrollBar()->blockSignals(true);
+    }
     delete m_mainView.data();
 }
 

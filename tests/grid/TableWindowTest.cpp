@@ -330,6 +330,9 @@ TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
     InstallEditorViewers();
     TableView *window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->datasetView()->showTextInGrid()) << "first opening: text shown";
+    EXPECT_FALSE(window->datasetView()->showImageInGrid()) << "images not";
+    EXPECT_EQ(window->datasetView()->editorState(), -1) << "and no value pane";
     QStringList items;
     for (QAction *action : window->toolbar()->actions())
         items << action->objectName();

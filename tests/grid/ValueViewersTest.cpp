@@ -223,6 +223,20 @@ TEST_F(HexViewer, UndoBelongsToTheShownValue)
     EXPECT_EQ(hex.data(), QByteArray("other")) << "no bytes of the previous cell come back";
 }
 
+TEST_F(HexViewer, DroppedTextMovesOrInsertsBytes)
+{
+    show(QByteArray("abcdef"));
+    hex.draggedBytes = CellRange{0, 2};
+    hex.dropText(hex.asciiView(), "ab", false, true, 4);
+    EXPECT_EQ(hex.data(), QByteArray("cdabef")) << "moved within the viewer: the drop point moves back";
+    EXPECT_EQ(selectionOf(hex.asciiView()), (CellRange{2, 2})) << "the dropped bytes are selected";
+    hex.dropText(hex.hexView(), "41 42 ", true, false, 0);
+    EXPECT_EQ(hex.data(), QByteArray("ABcdabef")) << "hex column text from another viewer";
+    hex.setEditable(false);
+    hex.dropText(hex.asciiView(), "x", false, false, 0);
+    EXPECT_EQ(hex.data(), QByteArray("ABcdabef")) << "a read-only viewer takes no drop";
+}
+
 TEST_F(HexViewer, SelectionInOneColumnSelectsTheSameBytesInTheOther)
 {
     show(counting(8));
