@@ -539,6 +539,17 @@ void CustomTableHeaderView::sortCol(int item)
 void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (const auto *view = qobject_cast<const CustomTableView *>(parentWidget()))
+        if (view->highlightedTableColumn() == logicalIndex) {
+            QColor mark = palette().color(QPalette::Highlight);
+            mark.setAlphaF(0.35f);
+            painter->save();
+            painter->setClipRect(rect);
+            painter->setOpacity(1.0);
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter->fillRect(rect, mark);
+            painter->restore();
+        }
     if (!showsSortFor(logicalIndex))
         return;
     painter->save();

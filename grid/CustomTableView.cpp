@@ -7,13 +7,16 @@
 #include "app/ApplicationFolders.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <stdexcept>
 
 qsizetype FirstNewLineCharacterOfString(const QString &text)
@@ -70,6 +73,40 @@ QSize textSize(const QFontMetrics &metrics, const QString &text)
 }
 
 } // namespace
+
+void DrawCustomTableImageCell(QPainter *painter, const QRect &rect, const QByteArray &bytes,
+                              const CellLook &look, const QFont &font)
+{
+    painter->save();
+    painter->setClipRect(rect);
+    if (look.batchUpdate)
+        painter->fillRect(rect, kPendingBackground);
+    if (look.valueType == 1) {
+        painter->setFont(font);
+        painter->setPen(QColor(Qt::lightGray));
+        painter->drawText(rect.adjusted(5, 1, -5, -1), Qt::AlignLeft | Qt::AlignVCenter, CellMarkText(1));
+    } else if (look.valueType == 0 && !bytes.isEmpty()) {
+        // Decoded once per value and cell size while it stays in the cache.
+        const QString key = QStringLiteral("korvane-cell-%1-%2-%3x%4")
+                                .arg(qHash(bytes))
+                                .arg(bytes.size())
+                                .arg(rect.width())
+                                .arg(rect.height());
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture.loadFromData(bytes);
+            if (!picture.isNull() && (picture.width() > rect.width() || picture.height() > rect.height()))
+                picture = picture.scaled(rect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QPixmapCache::insert(key, picture);
+        }
+        if (!picture.isNull()) {
+            QRect target(QPoint(), picture.size());
+            target.moveCenter(rect.center());
+            painter->drawPixmap(target, picture);
+        }
+    }
+    painter->restore();
+}
 
 void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &value, const CellLook &look,
                          const QPalette &palette, const QFont &font)
@@ -272,6 +309,12 @@ void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
             marks->lookForRow(index.row(), &look);
     look.selectedFocused = (opt.state & QStyle::State_Selected) && (opt.state & QStyle::State_Active) &&
                            widget && widget->hasFocus();
+    const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
+    const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
+    if (column && column->cell == CustomTableColumn::Cell::Image) {
+        DrawCustomTableImageCell(painter, opt.rect, index.data(Qt::EditRole).toByteArray(), look, opt.font);
+        return;
+    }
     DrawCustomTableCell(painter, opt.rect, text, look, opt.palette, opt.font);
 }
 
@@ -280,6 +323,10 @@ QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewIt
 {
     if (!m_grid)
         return QStyledItemDelegate::createEditor(parent, option, index);
+    const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
+    if (const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr)
+        if (column->cell == CustomTableColumn::Cell::Image)
+            return nullptr; // an image cell takes no typing
     if (!m_grid->shouldEditTableColumn(index.column(), index.row()))
         return nullptr;
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -404,6 +451,58 @@ void CustomTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEdi
     m_preEditedRow = -1;
     m_preEditedCol = -1;
     QTableView::closeEditor(editor, hint);
+    HighlightHeaderCell();
+}
+
+bool CustomTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool started = QTableView::edit(index, trigger, event);
+    if (started && state() == EditingState && index.column() != m_highlightedColumn) {
+        m_highlightedColumn = index.column();
+        horizontalHeader()->viewport()->update();
+    }
+    return started;
+}
+
+void CustomTableView::HighlightHeaderCell()
+{
+    const int column = editedColumn();
+    if (column == m_highlightedColumn)
+        return;
+    m_highlightedColumn = column;
+    horizontalHeader()->viewport()->update();
+}
+
+void CustomTableView::UnhighlightHeaderCell()
+{
+    if (m_highlightedColumn < 0)
+        return;
+    m_highlightedColumn = -1;
+    horizontalHeader()->viewport()->update();
+}
+
+QMenu *CustomTableView::menuForEvent(const QModelIndex &clicked)
+{
+    const QList<int> rows = selectedRowIndexes();
+    const int selected = currentIndex().isValid() && rows.contains(currentIndex().row())
+                             ? currentIndex().row()
+                             : (rows.isEmpty() ? -1 : rows.last());
+    if (m_menuForRow)
+        if (QMenu *menu = m_menuForRow(this, selected))
+            return menu;
+    return m_tableMenu ? m_tableMenu(clicked) : nullptr;
+}
+
+void CustomTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Delivered from the viewport: the position is in its coordinates.
+    QMenu *menu = menuForEvent(indexAt(event->pos()));
+    if (!menu) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 CustomTableColumnMarks *CustomTableView::columnMarks(int column)
@@ -492,6 +591,7 @@ QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QMod
 
 void CustomTableView::mousePressEvent(QMouseEvent *event)
 {
+    UnhighlightHeaderCell();
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedRow = -1;
     m_pressedColumn = -1;

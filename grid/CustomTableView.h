@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 class FormatContext;
 class QMenu;
@@ -39,6 +40,10 @@ struct CellLook
     CellRange highlightRange;
     bool selectedFocused = false; // a selected row of the focused view: white text
 };
+// Draws an image cell: a pending change on grey 0.4, NULL as "[Null]", else the picture the bytes
+// make, shrunk to fit and centred.
+void DrawCustomTableImageCell(QPainter *painter, const QRect &rect, const QByteArray &bytes,
+                              const CellLook &look, const QFont &font);
 // Draws a text cell into rect the way every grid cell looks (background marks, find ranges, the
 // text or its mark). A find range past the end of the text draws nothing and is logged.
 void DrawCustomTableCell(QPainter *painter, const QRect &rect, const QString &value, const CellLook &look,
@@ -156,6 +161,7 @@ class CustomTableView : public QTableView
     Q_OBJECT
 public:
     explicit CustomTableView(SQLDatasetView *grid, QWidget *parent = nullptr);
+    using QTableView::edit;
 
     SQLDatasetView *gridController() const { return m_grid; }
     // The selected columns in column order, else the column of the edited cell; empty when neither.
@@ -186,6 +192,19 @@ public:
     int preEditedCol() const { return m_preEditedCol; }
     void setRowSelectionAuxController(RowSelectionAuxController *controller) { m_rowHeader = controller; }
 
+    // The header of the column being edited is drawn highlighted; -1 none.
+    int highlightedTableColumn() const { return m_highlightedColumn; }
+    void HighlightHeaderCell();
+    void UnhighlightHeaderCell();
+
+    // Context menus: the delegate's menu for the selected row when it gives one, else the table's
+    // menu for the clicked cell (an invalid index from the row header). The caller owns the menu.
+    using MenuForRow = std::function<QMenu *(CustomTableView *view, int row)>;
+    using TableMenu = std::function<QMenu *(const QModelIndex &clicked)>;
+    void setMenuForRow(MenuForRow delegate) { m_menuForRow = std::move(delegate); }
+    void setTableMenu(TableMenu menu) { m_tableMenu = std::move(menu); }
+    QMenu *menuForEvent(const QModelIndex &clicked);
+
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
@@ -195,6 +214,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     // Opens the editor of a cell, its text selected or the caret at its end.
     void editCell(const QModelIndex &index, bool selectText);
@@ -215,6 +236,9 @@ private:
     int m_pressedRow = -1;
     int m_pressedColumn = -1;
     bool m_triggerEditingBySingleClick = true;
+    int m_highlightedColumn = -1;
+    MenuForRow m_menuForRow;
+    TableMenu m_tableMenu;
 };
 
 // The private clipboard type of copied records, and its form: per record the values in column order,

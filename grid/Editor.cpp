@@ -3,14 +3,18 @@
 #include "access/FileObject.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
+#include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
-#include "platform/AtomicFile.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QFileDialog>
 #include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QSplitter>
 
 namespace {
@@ -37,6 +41,42 @@ bool isNull(const QVariant &v)
 }
 
 } // namespace
+
+// Sizes the pane once the split view is laid out, then shares each change of the split view's height
+// between the grid and the pane as the grid's rule says.
+class EditorSplitResizeRule : public QObject
+{
+public:
+    explicit EditorSplitResizeRule(QSplitter *split) : QObject(split) { split->installEventFilter(this); }
+    int pendingPaneHeight = -1;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *split = static_cast<QSplitter *>(object);
+        if ((event->type() != QEvent::Resize && event->type() != QEvent::Show) || split->count() != 2)
+            return false;
+        const int total = split->height() - split->handleWidth();
+        if (pendingPaneHeight >= 0) {
+            if (event->type() == QEvent::Show || split->isVisible()) {
+                const int pane = std::min(pendingPaneHeight, std::max(total, 0));
+                split->setSizes({std::max(total - pane, 0), pane});
+                pendingPaneHeight = -1;
+            }
+            return false;
+        }
+        const QList<int> old = split->sizes();
+        if (event->type() != QEvent::Resize || !split->isVisible() || old.size() != 2)
+            return false;
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().height() <= 0)
+            return false;
+        const PaneHeights panes = ResizeGridAndEditorPanes(old[0], old[1], resize->oldSize().height(),
+                                                           resize->size().height(), split->handleWidth());
+        split->setSizes({std::max(panes.upper, 0), std::max(panes.lower, 0)});
+        return false;
+    }
+};
 
 void SetEditorViewerFactory(int kind, EditorViewerFactory factory)
 {
@@ -182,12 +222,91 @@ bool EditorSynchronization::EditorBinarySave(const QString &path, QString *error
     }
     if (!isBytes(value))
         return false;
-    // The old file stays until the new content is whole on disk.
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !WriteFileAtomically(path, value.toByteArray())) {
+    QString failure;
+    if (!SQLDatasetView::saveLargeValueToFile(value.toByteArray(), path, &failure)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, Localized(QStringLiteral("error")));
+            *error = failure;
         return false;
     }
+    return true;
+}
+
+void EditorSynchronization::openFilePanel(int acceptMode, const std::function<void(const QString &)> &chosen)
+{
+    auto *panel = new QFileDialog(m_datasetView->callbackViewWindow());
+    panel->setAcceptMode(static_cast<QFileDialog::AcceptMode>(acceptMode));
+    if (acceptMode == QFileDialog::AcceptOpen)
+        panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<SQLDatasetView> grid(m_datasetView);
+    QObject::connect(panel, &QFileDialog::fileSelected, panel, [grid, chosen](const QString &path) {
+        if (grid)
+            chosen(path);
+    });
+    panel->open();
+}
+
+void EditorSynchronization::EditorBinarySave()
+{
+    if (!isBinaryFamily() || !rowStillSelected())
+        return;
+    openFilePanel(QFileDialog::AcceptSave, [this](const QString &path) {
+        QString error;
+        if (!EditorBinarySave(path, &error) && !error.isEmpty())
+            m_datasetView->showQueryError(error);
+    });
+}
+
+void EditorSynchronization::EditorBinaryLoad()
+{
+    if (!m_editingField || !rowStillSelected())
+        return;
+    if (m_editingField->typeIsFile()) {
+        EditorBinaryLoadFile(QString());
+        return;
+    }
+    if (!m_editingField->typeIsBinary() && !m_editingField->typeIsBLOB())
+        return;
+    openFilePanel(QFileDialog::AcceptOpen, [this](const QString &path) { EditorBinaryLoadFile(path); });
+}
+
+bool EditorSynchronization::EditorBinaryLoadFile(const QString &path)
+{
+    if (!m_editingField || !rowStillSelected())
+        return false;
+    if (m_editingField->typeIsFile()) {
+        QVariant value = m_datasetView->getCurrentRow().value(m_editingColumn);
+        if (!isFile(value))
+            return false;
+        FileObject file = value.value<FileObject>();
+        file.retieveFileDataUsingConnection(m_datasetView->dataset()->connection());
+        value = QVariant::fromValue(file);
+        if (EditorControllerProtocol *viewer = m_editor->getCurrentEditor())
+            viewer->setResource(value, m_editingField, m_editingRange);
+        return true;
+    }
+    if (!m_editingField->typeIsBinary() && !m_editingField->typeIsBLOB())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
+                                    QMessageBox::NoButton, m_datasetView->callbackViewWindow());
+        SetPlainAlertTexts(*box, Localized(QStringLiteral("error")),
+                           QStringLiteral("Failed to read the specified file"));
+        box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    storeInRow(bytes);
+    if (EditorControllerProtocol *viewer = m_editor->getCurrentEditor())
+        viewer->setResource(bytes, m_editingField, m_editingRange);
+    m_editingData = bytes;
+    if (m_datasetView->state() == kGridBrowse)
+        m_datasetView->UpdateState(kGridEdit);
     return true;
 }
 
@@ -228,6 +347,8 @@ Editor::Editor(QSplitter *splitView, SQLDatasetView *grid, bool withEmptyTextEdi
             m_viewers[kind] = factory(this, encoding, withEmptyTextEditor);
     }
     m_syn.ClearAllContent();
+    if (splitView)
+        m_resizeRule = new EditorSplitResizeRule(splitView); // owned by the split view
 }
 
 Editor::~Editor()
@@ -271,8 +392,11 @@ void Editor::swapViewerWithViewer(QWidget *view)
     view->show();
     m_syn.EditorButtonViewDidChange();
     const int total = split->height() - split->handleWidth();
-    const int paneHeight = std::min(std::max(view->height(), view->sizeHint().height()), std::max(total, 0));
+    const int paneHeight = std::min(view->height(), std::max(total, 0));
     split->setSizes({std::max(total - paneHeight, 0), paneHeight});
+    // A split view not laid out yet gets its sizes when it shows.
+    if (m_resizeRule)
+        m_resizeRule->pendingPaneHeight = split->isVisible() ? -1 : view->height();
 }
 
 EditorControllerProtocol *Editor::getCurrentEditor() const

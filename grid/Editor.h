@@ -17,6 +17,7 @@
 class QSplitter;
 class QWidget;
 class Editor;
+class EditorSplitResizeRule;
 class SQLDatasetView;
 
 // What every viewer answers. An invalid value is none (clears the viewer).
@@ -59,6 +60,13 @@ public:
     void EditorDidChangeWithData(const QVariant &value, EditorControllerProtocol *source);
     void EditorEndEditing();
     void EditorCancel();
+    // The image viewer's Load: an open panel, then EditorBinaryLoadFile with the chosen file.
+    void EditorBinaryLoad();
+    // Reads the file into the cell (a failure is shown as a sheet and changes nothing); a server file
+    // column reads its own file from the server instead. False when nothing changed.
+    bool EditorBinaryLoadFile(const QString &path);
+    // The image viewer's Save: a save panel, then the bytes are written there; a failure is shown.
+    void EditorBinarySave();
     // Writes the cell's bytes to path (through a temporary file); false with *error on failure.
     bool EditorBinarySave(const QString &path, QString *error);
     void EditorBinaryClear();
@@ -75,6 +83,8 @@ private:
     void storeInRow(const QVariant &value);
     void showInCurrentViewer();
     void SynchronizeDataFrom(EditorControllerProtocol *source);
+    // A window-modal file panel on the grid's window; chosen runs while the grid lives.
+    void openFilePanel(int acceptMode, const std::function<void(const QString &)> &chosen);
 
     Editor *m_editor;
     SQLDatasetView *m_datasetView;
@@ -108,4 +118,5 @@ private:
     SQLDatasetView *m_datasetView;
     std::unique_ptr<EditorControllerProtocol> m_viewers[3];
     EditorSynchronization m_syn;
+    QPointer<EditorSplitResizeRule> m_resizeRule;
 };

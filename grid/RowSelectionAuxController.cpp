@@ -3,8 +3,10 @@
 #include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
@@ -102,6 +104,17 @@ RSAuxTableView::RSAuxTableView(CustomTableView *dataTable, RowSelectionAuxContro
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setSectionsMovable(false);
     setCornerButtonEnabled(false);
+}
+
+void RSAuxTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = m_dataTableView->menuForEvent(QModelIndex());
+    if (!menu) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 QItemSelectionModel::SelectionFlags RSAuxTableView::selectionCommand(const QModelIndex &index,

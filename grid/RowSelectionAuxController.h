@@ -34,6 +34,8 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
+    // The grid table's menu (no clicked cell).
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     CustomTableView *m_dataTableView;

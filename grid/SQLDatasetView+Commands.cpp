@@ -264,12 +264,8 @@ void SQLDatasetView::installGridContextMenu()
 {
     if (!m_dbgrid)
         return;
-    m_dbgrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(m_dbgrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        QMenu *menu = gridContextMenu(m_dbgrid->indexAt(at));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_dbgrid->viewport()->mapToGlobal(at));
-    });
+    // The table's menu; the row header shows it too.
+    m_dbgrid->setTableMenu([this](const QModelIndex &clicked) { return gridContextMenu(clicked); });
 }
 
 QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)

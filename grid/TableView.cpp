@@ -10,9 +10,11 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
+#include "grid/TableViewRules.h"
 #include "mainwindow/TableDataOpener.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/EntityKinds.h"
+#include "model/TAdmMaterializedView.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
@@ -117,7 +119,15 @@ QMainWindow *TableView::loadWindow()
         bar->addWidget(b);
         return b;
     };
+    m_editorButton = new QToolButton(m_bottomBarView);
+    m_editorButton->setObjectName(QStringLiteral("_editorButton"));
+    m_editorButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(m_editorButton, &QToolButton::clicked, this,
+            [this] { switchEditor(m_editorButton->property("editorKind").toInt()); });
+    bar->addWidget(m_editorButton);
     m_customSortButton = button("customSortButton", "customsort", &TableView::CustomSort);
+    m_importButton = button("importButton", "import", &TableView::Import);
+    m_exportButton = button("exportButton", "export", &TableView::Export);
     bar->addStretch(1);
     m_beginTransactionButton =
         button("beginTransactionButton", "begintransaction", &TableView::BeginTransaction);
@@ -224,6 +234,11 @@ bool TableView::PrepareShow()
     const QVariant showEditor = storedValue(QStringLiteral("showeditor"), kRecordPlain);
     if (showEditor.isValid() && showEditor.toInt() >= kEditorImage && showEditor.toInt() <= kEditorHex)
         m_datasetView->ToggleEditor(showEditor.toInt());
+    m_editorShouldOn = m_datasetView->editorState() >= kEditorImage;
+    setupEditorButtonForBottomBar();
+    // A materialized view takes no import.
+    if (m_importButton)
+        m_importButton->setVisible(!std::dynamic_pointer_cast<TAdmMaterializedView>(m_table));
     SetupToolbar();
     resetTransactionButtons();
     return true;
@@ -306,6 +321,9 @@ const QHash<QString, QString> kToolbarCommands = {
     {QStringLiteral("rollback"), QStringLiteral("rollback")},
     {QStringLiteral("begin-transaction"), QStringLiteral("begintransaction")},
     {QStringLiteral("sort-custom"), QStringLiteral("customsort")},
+    {QStringLiteral("text"), QStringLiteral("text")},
+    {QStringLiteral("import"), QStringLiteral("import")},
+    {QStringLiteral("export"), QStringLiteral("export")},
 };
 
 QString toolbarConfigurationKey(const QString &identifier)
@@ -331,7 +349,20 @@ void TableView::addToolbarItem(const QString &identifier)
         AddToolbarSpace(m_toolbar, identifier == QLatin1String("flexible-space"));
         return;
     }
+    if (identifier == QLatin1String("text")) {
+        QToolButton *button = setupEditorButton();
+        const int kind = m_datasetView ? m_datasetView->editorState() : -1;
+        QAction *item = m_toolbar->addWidget(button);
+        item->setObjectName(identifier);
+        item->setText(Localized(EditorKindTitleKey(kind)));
+        return;
+    }
+    // Only tables and views take an import.
+    if (identifier == QLatin1String("import") && std::dynamic_pointer_cast<TAdmMaterializedView>(m_table))
+        return;
     const QHash<QString, void (TableView::*)()> actions = {
+        {QStringLiteral("import"), &TableView::Import},
+        {QStringLiteral("export"), &TableView::Export},
         {QStringLiteral("commit"), &TableView::Commit},
         {QStringLiteral("rollback"), &TableView::Rollback},
         {QStringLiteral("begin-transaction"), &TableView::BeginTransaction},
@@ -411,6 +442,8 @@ void TableView::validateToolbarItems()
         {"commit", validateCommit(), m_commitButton},
         {"rollback", validateRollBack(), m_rollbackButton},
         {"begin-transaction", validateBeginTransaction(), m_beginTransactionButton},
+        {"import", validateImportAndExport(), m_importButton},
+        {"export", validateImportAndExport(), m_exportButton},
     };
     for (const auto &item : items) {
         if (m_toolbar)

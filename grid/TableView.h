@@ -12,9 +12,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVariantMap>
 #include <memory>
 
+class QMenu;
 class QWidget;
 class Editor;
 class SQLConnection;
@@ -72,6 +74,21 @@ public:
     bool validateBeginTransaction() const { return ValidateBeginTransaction(transactionContext()); }
     bool validateImportAndExport() const { return ValidateImportAndExport(transactionContext()); }
 
+    // Value editor switching (kinds 0 image, 1 text, 2 hex): shows, swaps or hides the pane's viewer.
+    void Binary() { switchEditor(0); }
+    void ToggleTextEditor() { switchEditor(1); }
+    void HexEditor() { switchEditor(2); }
+    bool editorShouldOn() const { return m_editorShouldOn; }
+    QToolButton *editorButtonForBottomBar() const { return m_editorButton; }
+    QToolButton *editorButton() const { return m_toolbarEditorButton; }
+    QPushButton *importButton() const { return m_importButton; }
+    QPushButton *exportButton() const { return m_exportButton; }
+    // Import into this table; export the object (all data, this page or the selected rows).
+    void Import();
+    void Export();
+    // Export after the amount dialog: one of the keys of ExportAmountChoices ("alldata" when none).
+    bool exportWithAmount(const QString &choice);
+
     // The tool bar, rebuilt when the grid's state or the transaction mode changes; its items are
     // kept per identifier in the user defaults, chosen from a check list in its context menu.
     void SetupToolbar();
@@ -92,6 +109,11 @@ protected:
     QMainWindow *loadWindow() override;
 
 private:
+    void switchEditor(int kind);
+    QMenu *editorMenu(QWidget *parent);
+    void setupEditorButtonForBottomBar();
+    QToolButton *setupEditorButton();
+    void showWindowNotAvailable();
     void windowWillCloseNow();
     void resetTransactionButtons();
     void endTransaction(void (SQLDatasetView::*end)());
@@ -112,6 +134,12 @@ private:
     QPointer<QPushButton> m_commitButton;
     QPointer<QPushButton> m_rollbackButton;
     QPointer<QPushButton> m_customSortButton;
+    QPointer<QPushButton> m_importButton;
+    QPointer<QPushButton> m_exportButton;
+    QPointer<QToolButton> m_editorButton;
+    QPointer<QToolButton> m_toolbarEditorButton;
+    bool m_editorShouldOn = false;
+    int m_exportAmountOfData = 0;
     QString m_framestring;
     QString m_statusString;
     bool m_statusProgressIndicator = false;

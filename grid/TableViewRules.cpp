@@ -173,3 +173,29 @@ QStringList TableToolbarItems(const QVariant &savedConfiguration, const QStringL
             items.append(item);
     return items;
 }
+
+QString EditorKindTitleKey(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("image");
+    case 2:
+        return QStringLiteral("hex");
+    case 3:
+        return QStringLiteral("dyncol");
+    default:
+        return QStringLiteral("text");
+    }
+}
+
+QStringList ExportAmountChoices(bool manyPages, bool filterApplied, bool rowsSelected)
+{
+    if (!manyPages && !filterApplied && !rowsSelected)
+        return {};
+    QStringList choices{QStringLiteral("alldata")};
+    if (manyPages || filterApplied)
+        choices.append(QStringLiteral("datainthispage"));
+    if (rowsSelected)
+        choices.append(QStringLiteral("dataofselectedrows"));
+    return choices;
+}

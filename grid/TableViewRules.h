@@ -76,3 +76,11 @@ QStringList TableToolbarDefaultItems(bool isTable, bool autoCommit, bool transac
 // The items shown: the saved list's allowed items in its order, else the defaults.
 QStringList TableToolbarItems(const QVariant &savedConfiguration, const QStringList &allowed,
                               const QStringList &defaults);
+
+// The value editor kinds of the window's editor buttons: the localised title key of kinds 0 to 3
+// (any other kind is the text editor's).
+QString EditorKindTitleKey(int kind);
+
+// The choices of the export amount dialog (localisation keys, in order); empty when the dialog is not
+// shown and the whole object is exported.
+QStringList ExportAmountChoices(bool manyPages, bool filterApplied, bool rowsSelected);

@@ -7,6 +7,7 @@
 #include "model/TAdmObject.h"
 
 #include <QList>
+#include <QObject>
 #include <functional>
 #include <memory>
 
@@ -48,6 +49,10 @@ struct TransferWizardRequest
     TAdmObjectPtr object;
     int entityType = 0;
     std::shared_ptr<TAdmServer> server;
+    // Export from a data window: the grid whose rows are exported (null: the whole object), and
+    // whether only its selected rows are.
+    QObject *sourceGrid = nullptr;
+    bool selectedRowsOnly = false;
 };
 using TransferWizardOpener = std::function<bool(const TransferWizardRequest &request)>;
 void SetTransferWizardOpener(TransferWizardOpener opener);

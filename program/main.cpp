@@ -6,6 +6,7 @@
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
 #include "grid/TableView.h"
+#include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"
 #include "query/SQLTextWindows.h"
 #include "query/window/AutosaveRecovery.h"
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
     InstallSQLTextWindows();
     // Tables and views open their rows in the table data window.
     InstallTableDataWindow();
+    // The value pane below every grid shows cells as pictures, text or bytes.
+    InstallEditorViewers();
     // New Query, Open Query and saved queries open query tabs, which autosave while edited.
     InstallQueryTabs();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);

@@ -13,8 +13,11 @@
 #include "platform/NullValue.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTest>
@@ -159,6 +162,49 @@ TEST(GridCells, PendingChangeAndFindRanges)
     }
 }
 
+TEST(GridCells, ImageCellsDrawThePictureShrunkAndCentred)
+{
+    const auto png = [](int w, int h) {
+        QImage red(w, h, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        return bytes;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        CellLook look;
+        QRect red; // where the picture lies in the 40 x 20 cell (empty: no picture)
+        QColor background;
+    } cases[] = {
+        {"small: its own size, centred", png(4, 4), {}, QRect(18, 8, 4, 4), Qt::white},
+        {"large: shrunk to the height", png(80, 80), {}, QRect(10, 0, 20, 20), Qt::white},
+        {"pending", png(4, 4), CellLook{0, true}, QRect(18, 8, 4, 4), grey(0.4)},
+        {"no picture", QByteArray("abc"), {}, QRect(), Qt::white},
+        {"NULL", png(4, 4), CellLook{1, false}, QRect(), Qt::white},
+    };
+    for (const auto &c : cases) {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawCustomTableImageCell(&painter, image.rect(), c.bytes, c.look, QApplication::font());
+        painter.end();
+        int wrong = 0, lightGrey = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                wrong += near(image.pixelColor(x, y), Qt::red) != c.red.contains(x, y);
+                lightGrey += near(image.pixelColor(x, y), QColor(Qt::lightGray));
+            }
+        EXPECT_EQ(wrong, 0) << c.name << ": pixels where the picture is not, or none where it is";
+        EXPECT_TRUE(near(image.pixelColor(0, 0), c.background)) << c.name;
+        EXPECT_EQ(lightGrey > 0, c.look.valueType == 1) << c.name << ": \"[Null]\" in light grey";
+    }
+}
+
 TEST(GridCells, LineEndPositions)
 {
     const struct
@@ -269,6 +315,51 @@ TEST_F(GridView, SingleClickEditsTheSelectedRowsCellAndDoubleClickDoesNothing)
     auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(model.index(1, 2)));
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->hasSelectedText()) << "the text is not selected";
+}
+
+TEST_F(GridView, TheEditedColumnsHeaderIsHighlightedWhileItIsEdited)
+{
+    view->show();
+    QApplication::processEvents();
+    const auto headerColor = [&](int column) {
+        const QImage header = view->horizontalHeader()->viewport()->grab().toImage();
+        return header.pixelColor(view->horizontalHeader()->sectionViewportPosition(column) + 3, 3);
+    };
+    const QColor plain = headerColor(2);
+    EXPECT_EQ(view->highlightedTableColumn(), -1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model.index(1, 2)).center());
+    ASSERT_TRUE(view->indexWidget(model.index(1, 2)));
+    EXPECT_EQ(view->highlightedTableColumn(), 2);
+    EXPECT_NE(headerColor(2), plain) << "drawn highlighted";
+    EXPECT_EQ(headerColor(1), plain);
+    view->commitEditing();
+    EXPECT_EQ(view->highlightedTableColumn(), -1) << "editing ended";
+    EXPECT_EQ(headerColor(2), plain);
+}
+
+TEST_F(GridView, ContextMenuOfTheSelectedRowElseTheTables)
+{
+    QList<int> askedRows;
+    QModelIndex clicked;
+    view->setTableMenu([&](const QModelIndex &index) {
+        clicked = index;
+        return new QMenu("table");
+    });
+    view->selectRow(3);
+    std::unique_ptr<QMenu> menu(view->menuForEvent(model.index(1, 1)));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "table") << "no delegate menu";
+    EXPECT_EQ(clicked, model.index(1, 1));
+    view->setMenuForRow([&](CustomTableView *, int row) -> QMenu * {
+        askedRows.append(row);
+        return row == 3 ? new QMenu("row") : nullptr;
+    });
+    menu.reset(view->menuForEvent(model.index(1, 1)));
+    EXPECT_EQ(menu->title(), "row");
+    EXPECT_EQ(askedRows, QList<int>{3}) << "asked for the selected row, not the clicked one";
+    view->selectRow(0);
+    menu.reset(view->menuForEvent(QModelIndex()));
+    EXPECT_EQ(menu->title(), "table") << "the delegate gives none for this row";
 }
 
 TEST_F(GridView, DigitsSetTheFieldLimitAndOtherKeysClearIt)

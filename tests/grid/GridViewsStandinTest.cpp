@@ -6,26 +6,34 @@
 #include "TableGridHost.h"
 #include "grid/CustomTableView.h"
 #include "grid/Editor.h"
+#include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/ShowHideColumnsController.h"
+#include "grid/TextEditorController.h"
+#include "query/editor/KRVQueryEditor.h"
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "app/tools/RowToQueryWrapper.h"
+#include "platform/Localized.h"
 #include "platform/NullValue.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -294,6 +302,124 @@ TEST_F(GridPaste, ValuePaneSavesLargeValuesWholeOrNotAtAll)
         EXPECT_FALSE(error.isEmpty());
     }
     QFile::setPermissions(folder + "/new", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(GridPaste, ImageViewerLoadsAFileIntoTheCellAndClearsIt)
+{
+    InstallEditorViewers();
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorImage);
+    auto *image = dynamic_cast<ImageEditorController *>(editor.getCurrentEditor());
+    ASSERT_TRUE(image);
+    const CustomTableColumn *pic = grid()->tableColumnAt(4);
+    view()->setCurrentIndex(grid()->tableModel()->index(0, 4));
+    EditorSynchronization *syn = editor.getEditorSynchronization();
+    syn->EditorRefreshWithData(KNullValue(), pic->field, pic->identifier, 0, -1, 0);
+    EXPECT_EQ(image->imageText()->text(), Localized("sizebytes").arg(0)) << "NULL";
+    EXPECT_TRUE(image->loadButton()->isEnabled());
+
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath());
+    QFile file(folder + "/picture.bin");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x01\x02\x03\x04", 4));
+    file.close();
+    ASSERT_TRUE(syn->EditorBinaryLoadFile(file.fileName()));
+    EXPECT_EQ(grid()->getCurrentRow().value(pic->identifier).toByteArray(),
+              QByteArray("\x01\x02\x03\x04", 4));
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    EXPECT_EQ(image->imageText()->text(), Localized("sizebytes").arg(4));
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    std::unique_ptr<SQLResult> r = connection->queryString("select PIC from K where ID = 1");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->fetchRowAsArray().toList().value(0).toByteArray(), QByteArray("\x01\x02\x03\x04", 4));
+    r->fetchIsOver();
+
+    // A file that cannot be read: a sheet says so and nothing changes.
+    view()->setCurrentIndex(grid()->tableModel()->index(1, 4));
+    syn->EditorRefreshWithData(KNullValue(), pic->field, pic->identifier, 1, -1, 0);
+    EXPECT_FALSE(syn->EditorBinaryLoadFile(folder + "/missing.bin"));
+    QMessageBox *alert = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            alert = box;
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->informativeText(), "Failed to read the specified file");
+    alert->close();
+    EXPECT_TRUE(IsNullValue(grid()->getCurrentRow().value(pic->identifier)));
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+
+    // Cutting the picture stores NULL; a row no longer selected takes no load.
+    syn->EditorBinaryLoadFile(file.fileName());
+    image->imageView()->cut();
+    EXPECT_TRUE(IsNullValue(grid()->getCurrentRow().value(pic->identifier)));
+    EXPECT_TRUE(pic->field->edited);
+    grid()->Cancel();
+    view()->setCurrentIndex(grid()->tableModel()->index(2, 4));
+    syn->EditorRefreshWithData(KNullValue(), pic->field, pic->identifier, 1, -1, 0);
+    EXPECT_FALSE(syn->EditorBinaryLoadFile(file.fileName())) << "the taken row is not selected";
+    EXPECT_TRUE(IsNullValue(grid()->getRowAtIndex(1).value(pic->identifier)));
+    grid()->setEditor(nullptr);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
+TEST_F(GridPaste, TextAndHexViewersWriteTheirEditsIntoTheRow)
+{
+    InstallEditorViewers();
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    auto *text = dynamic_cast<TextEditorController *>(editor.getCurrentEditor());
+    ASSERT_TRUE(text);
+    view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
+    EXPECT_EQ(text->getString(), "three") << "the grid's refresh shows the cell";
+    EXPECT_EQ(grid()->state(), kGridBrowse) << "showing a value is no edit";
+    EXPECT_TRUE(text->textView()->isEditable());
+    text->textView()->scintillaView()->insert("x"); // as typed
+    EXPECT_EQ(grid()->getCurrentRow().value(grid()->tableColumnAt(1)->identifier).toString(), "xthree");
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Cancel();
+
+    grid()->ToggleEditor(kEditorHex);
+    auto *hex = dynamic_cast<HexEditorController *>(editor.getCurrentEditor());
+    ASSERT_TRUE(hex);
+    view()->setCurrentIndex(grid()->tableModel()->index(3, 1));
+    ASSERT_EQ(hex->data(), QByteArray("four"));
+    EXPECT_TRUE(hex->isEditable());
+    hex->selectBytes({4, 0});
+    hex->insertText(hex->hexView(), "2");
+    hex->insertText(hex->hexView(), "1");
+    EXPECT_EQ(grid()->getCurrentRow().value(grid()->tableColumnAt(1)->identifier).toString(), "four!");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(stored("select NAME from K where ID = 4"), "four!");
+    grid()->setEditor(nullptr);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
+TEST_F(GridPaste, RowHeaderShowsTheGridsMenu)
+{
+    load("K", 4);
+    RowSelectionAuxController *rows = grid()->rowHeaderController();
+    ASSERT_TRUE(rows);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            rows->rowHeader()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(rows->rowHeader()->viewport(), &click);
+    QMenu *menu = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMenu *>(top); m && m->isVisible())
+            menu = m;
+    ASSERT_TRUE(menu) << "the row header shows a menu";
+    QStringList titles;
+    for (QAction *a : menu->actions())
+        titles << a->text();
+    EXPECT_TRUE(titles.contains(Localized("copyas"))) << titles.join(", ").toStdString();
+    menu->close();
 }
 
 TEST_F(GridPaste, ColumnListHidesColumnsAndKeepsThemHiddenOnReload)

@@ -181,3 +181,24 @@ TEST(TableWindowToolbar, IdentifierAndItemsByTransactionMode)
 }
 
 } // namespace
+
+TEST(TableWindowExport, TheAmountIsAskedOnlyWhenThereIsMoreThanTheWholeObject)
+{
+    const struct
+    {
+        bool manyPages, filtered, selected;
+        QStringList choices;
+    } cases[] = {
+        {false, false, false, {}},
+        {true, false, false, {"alldata", "datainthispage"}},
+        {false, true, false, {"alldata", "datainthispage"}},
+        {false, false, true, {"alldata", "dataofselectedrows"}},
+        {true, true, true, {"alldata", "datainthispage", "dataofselectedrows"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ExportAmountChoices(c.manyPages, c.filtered, c.selected), c.choices)
+            << c.manyPages << c.filtered << c.selected;
+    EXPECT_EQ(EditorKindTitleKey(0), "image");
+    EXPECT_EQ(EditorKindTitleKey(2), "hex");
+    EXPECT_EQ(EditorKindTitleKey(7), "text");
+}

@@ -6,14 +6,20 @@
 #include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
+#include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "grid/TableView.h"
+#include "grid/TextEditorController.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
 #include "model/TAdmView.h"
+#include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/PullDownButton.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -21,11 +27,14 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -314,4 +323,111 @@ TEST_F(TableWindow, AViewsToolbarHasNoTransactionItems)
         EXPECT_FALSE(action->objectName() == "begin-transaction" || action->objectName() == "commit")
             << action->objectName().toStdString();
     EXPECT_FALSE(window->beginTransactionButton()->isVisibleTo(window->bottomBarView()));
+}
+
+TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
+{
+    InstallEditorViewers();
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->datasetView()->showTextInGrid()) << "first opening: text shown";
+    EXPECT_FALSE(window->datasetView()->showImageInGrid()) << "images not";
+    EXPECT_EQ(window->datasetView()->editorState(), -1) << "and no value pane";
+    QStringList items;
+    for (QAction *action : window->toolbar()->actions())
+        items << action->objectName();
+    for (const char *item : {"text", "import", "export"})
+        EXPECT_TRUE(items.contains(item)) << item;
+    ASSERT_TRUE(window->editorButton());
+    auto *pullDown = qobject_cast<PullDownButton *>(window->editorButton());
+    ASSERT_TRUE(pullDown && pullDown->pullDownMenu());
+    QAction *hex = pullDown->pullDownMenu()->findChild<QAction *>("HexEditor:");
+    ASSERT_TRUE(hex);
+    hex->trigger();
+    SQLDatasetView *grid = window->datasetView();
+    EXPECT_EQ(grid->editorState(), 2);
+    EXPECT_TRUE(window->editorShouldOn());
+    EXPECT_EQ(window->editorButtonForBottomBar()->text(), Localized("hex"));
+    window->HexEditor();
+    EXPECT_EQ(grid->editorState(), -1) << "the same kind again hides the pane";
+    EXPECT_FALSE(window->editorShouldOn());
+    EXPECT_FALSE(window->editorButtonForBottomBar()->isChecked());
+    window->ToggleTextEditor();
+    EXPECT_EQ(grid->editorState(), 1);
+    closeWindow(window);
+    EXPECT_EQ(stored("showeditor").toInt(), 1);
+
+    window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    grid = window->datasetView();
+    EXPECT_EQ(grid->editorState(), 1) << "the stored pane opens again";
+    EXPECT_TRUE(window->editorButtonForBottomBar()->isChecked());
+    grid->dbgrid()->setCurrentIndex(grid->tableModel()->index(2, 1));
+    auto *text = dynamic_cast<TextEditorController *>(grid->editor()->getCurrentEditor());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), "E3");
+    screenshot("tablewindow-viewer");
+    closeWindow(window);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
+TEST_F(TableWindow, ImportAndExportOpenTheWizardWithTheChosenRows)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->exportWithAmount("alldata"));
+    QMessageBox *notAvailable = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == "windowNotAvailable" && top->isVisible())
+            notAvailable = qobject_cast<QMessageBox *>(top);
+    ASSERT_TRUE(notAvailable) << "without a wizard the window says so";
+    notAvailable->close();
+
+    QList<TransferWizardRequest> requests;
+    SetTransferWizardOpener([&](const TransferWizardRequest &request) {
+        requests.append(request);
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTransferWizardOpener(nullptr); }
+    } uninstall;
+    // 25 rows make three pages and a row is selected: the amount is asked first.
+    window->datasetView()->dbgrid()->selectRow(2);
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "exportAmount")
+            return;
+        auto *amount = box->findChild<QComboBox *>("exportAmountPopUp");
+        for (int i = 0; amount && i < amount->count(); ++i)
+            shown << amount->itemData(i).toString();
+        if (amount)
+            amount->setCurrentIndex(2);
+        box->defaultButton()->click();
+    });
+    answer.start(10);
+    window->Export();
+    answer.stop();
+    EXPECT_EQ(shown, QStringList({"alldata", "datainthispage", "dataofselectedrows"}));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].exporting);
+    EXPECT_EQ(requests[0].object, window->table());
+    EXPECT_EQ(requests[0].entityType, 1);
+    EXPECT_EQ(requests[0].sourceGrid, window->datasetView());
+    EXPECT_TRUE(requests[0].selectedRowsOnly);
+
+    window->exportWithAmount("alldata");
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].sourceGrid, nullptr) << "all data: the whole object";
+    EXPECT_FALSE(requests[1].selectedRowsOnly);
+
+    window->Import();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_FALSE(requests[2].exporting);
+    EXPECT_EQ(requests[2].database, main->GetSelectedDatabase());
+    ASSERT_EQ(requests[2].referenceTables.size(), 1);
+    EXPECT_EQ(requests[2].referenceTables[0], std::dynamic_pointer_cast<TAdmTable>(window->table()));
 }

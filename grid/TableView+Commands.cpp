@@ -1,0 +1,160 @@
+// The table data window's value editor buttons and its import and export commands.
+
+#include "grid/CustomTableView.h"
+#include "grid/DatasetFilterManager.h"
+#include "grid/Editor.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/TableView.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/TAdmMaterializedView.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
+#include "platform/Localized.h"
+#include "ui/controls/PullDownButton.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QMenu>
+#include <QMessageBox>
+
+void TableView::switchEditor(int kind)
+{
+    if (!m_datasetView)
+        return;
+    // A kind chosen again hides its viewer; another kind takes the pane.
+    m_datasetView->ToggleEditor(kind);
+    m_editorShouldOn = m_datasetView->editorState() == kind;
+    if (m_editorButton) {
+        m_editorButton->setText(Localized(EditorKindTitleKey(kind)));
+        m_editorButton->setProperty("editorKind", kind);
+        m_editorButton->setChecked(m_editorShouldOn);
+    }
+    SetupToolbar();
+}
+
+QMenu *TableView::editorMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->addAction(Localized("text"), this, &TableView::ToggleTextEditor)
+        ->setObjectName("ToggleTextEditor:");
+    menu->addAction(Localized("hex"), this, &TableView::HexEditor)->setObjectName("HexEditor:");
+    menu->addAction(Localized("image"), this, &TableView::Binary)->setObjectName("Binary:");
+    return menu;
+}
+
+void TableView::setupEditorButtonForBottomBar()
+{
+    if (!m_editorButton)
+        return;
+    const int kind = m_datasetView ? m_datasetView->editorState() : -1;
+    const int shown = kind == 0 || kind == 2 || kind == 3 ? kind : 1;
+    m_editorButton->setCheckable(true);
+    m_editorButton->setChecked(m_editorShouldOn);
+    m_editorButton->setText(Localized(EditorKindTitleKey(shown)));
+    m_editorButton->setProperty("editorKind", shown);
+    m_editorButton->setPopupMode(QToolButton::MenuButtonPopup);
+    if (QMenu *old = m_editorButton->menu())
+        old->deleteLater();
+    m_editorButton->setMenu(editorMenu(m_editorButton));
+}
+
+QToolButton *TableView::setupEditorButton()
+{
+    auto *button = new PullDownButton;
+    button->setObjectName(QStringLiteral("editorButton"));
+    button->setPullDownEnabled(true);
+    button->setUsedInToolbar(true);
+    button->setCheckable(true);
+    button->setChecked(m_editorShouldOn);
+    button->setMinimumSize(48, 30);
+    const int kind = m_datasetView ? m_datasetView->editorState() : -1;
+    const int shown = kind == 0 || kind == 2 ? kind : 1;
+    button->setText(Localized(EditorKindTitleKey(kind)));
+    button->setPullDownMenu(editorMenu(button));
+    connect(button, &QToolButton::clicked, this, [this, shown] { switchEditor(shown); });
+    m_toolbarEditorButton = button;
+    return button;
+}
+
+void TableView::showWindowNotAvailable()
+{
+    auto *box = new QMessageBox(QMessageBox::Information, Localized("error"), Localized("windownotavailable"),
+                                QMessageBox::Ok, window()->sheetParent());
+    box->setTextFormat(Qt::PlainText);
+    box->setObjectName(QStringLiteral("windowNotAvailable"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void TableView::Import()
+{
+    if (!validateImportAndExport() || !m_datasetView)
+        return;
+    m_datasetView->popUpWarningMessageForCommitChanges();
+    TransferWizardRequest request;
+    request.database = holder();
+    if (auto table = std::dynamic_pointer_cast<TAdmTable>(m_table))
+        request.referenceTables = {table};
+    if (!HasTransferWizardOpener()) {
+        showWindowNotAvailable();
+        return;
+    }
+    OpenTransferWizard(request);
+}
+
+void TableView::Export()
+{
+    if (!validateImportAndExport() || !m_datasetView)
+        return;
+    m_exportAmountOfData = 0;
+    m_datasetView->popUpWarningMessageForCommitChanges();
+    const bool filtered =
+        m_datasetView->filterManager() && !m_datasetView->filterManager()->GetWhereString().isEmpty();
+    const bool selected = m_datasetView->dbgrid() && !m_datasetView->dbgrid()->selectedRowIndexes().isEmpty();
+    const QStringList choices = ExportAmountChoices(m_datasetView->GetPageCount() > 1, filtered, selected);
+    if (choices.isEmpty()) {
+        exportWithAmount(QStringLiteral("alldata"));
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, Localized("exportoption"),
+                    QStringLiteral("%1:").arg(Localized("choosedatatoexport")), QMessageBox::NoButton,
+                    window()->sheetParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setObjectName(QStringLiteral("exportAmount"));
+    QPushButton *ok = box.addButton(Localized("ok"), QMessageBox::AcceptRole);
+    box.addButton(Localized("cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    auto *amount = new QComboBox(&box);
+    amount->setObjectName(QStringLiteral("exportAmountPopUp"));
+    for (const QString &choice : choices)
+        amount->addItem(Localized(choice), choice);
+    connect(amount, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_exportAmountOfData = index; });
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addWidget(amount, grid->rowCount(), 0, 1, grid->columnCount());
+    box.exec();
+    if (box.clickedButton() != ok)
+        return;
+    exportWithAmount(choices.value(m_exportAmountOfData, QStringLiteral("alldata")));
+}
+
+bool TableView::exportWithAmount(const QString &choice)
+{
+    TransferWizardRequest request;
+    request.exporting = true;
+    request.object = m_table;
+    request.entityType =
+        std::dynamic_pointer_cast<TAdmMaterializedView>(m_table) ? 56 : (isViewObject() ? 4 : 1);
+    request.database = holder();
+    request.server = request.database ? request.database->sharedServer() : nullptr;
+    if (choice != QLatin1String("alldata"))
+        request.sourceGrid = m_datasetView.get();
+    request.selectedRowsOnly = choice == QLatin1String("dataofselectedrows");
+    if (!HasTransferWizardOpener()) {
+        showWindowNotAvailable();
+        return false;
+    }
+    return OpenTransferWizard(request);
+}
