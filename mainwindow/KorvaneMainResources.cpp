@@ -370,9 +370,10 @@ QMenu *KorvaneMainResources::generalConnectionMenu()
     add(m_generalConnectionMenu, "closeallconnections", false, 30004,
         [controller] { controller->CloseAllConnection(nullptr); });
     m_generalConnectionMenu->addSeparator();
-    add(m_generalConnectionMenu, "exportconnections", true, 0,
+    // The texts of the two exchange items carry their dots already (the File menu shows them too).
+    add(m_generalConnectionMenu, "exportconnections", false, 0,
         [controller] { controller->ExportConnections(nullptr); });
-    add(m_generalConnectionMenu, "importconnections", true, 0,
+    add(m_generalConnectionMenu, "importconnections", false, 0,
         [controller] { controller->ImportConnections(nullptr); });
     m_generalConnectionMenu->addSeparator();
     auto *sort = new QMenu(Localized(QStringLiteral("sort")), m_generalConnectionMenu);

@@ -117,6 +117,14 @@ void ClickButton(QWidget *window, const QString &text)
     ADD_FAILURE() << "no button " << text.toStdString();
 }
 
+// With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
+void SavePicture(const QString &name, QWidget *window)
+{
+    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && window)
+        window->grab().save(dir + "/chrome-" + name + ".png");
+}
+
 class Chrome : public MainWindow
 {
 protected:
@@ -171,6 +179,7 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
     ASSERT_GE(TAdmServer::servers().size(), 2);
     EXPECT_EQ(main->statusString(), count + " " + Localized("lowercaseservers") + ", " +
                                         FillFormat(Localized("incurrentgroup"), {count}));
+    SavePicture("status-connections", main->window());
 
     // An opened connection's schema: its tables group lists and counts the tables.
     runAsScott({"CREATE TABLE T1 (A NUMBER)", "CREATE TABLE T2 (A NUMBER)"});
@@ -193,6 +202,7 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
     QTest::qWait(50);
     main->setupStatusBar(nullptr);
     EXPECT_EQ(main->statusString(), "2 " + Localized("lowercasetables"));
+    SavePicture("status-tables", main->window());
 }
 
 TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
@@ -348,14 +358,6 @@ QList<QMenu *> ConnectionMenus(KorvaneMain &main)
             menus << menu;
     }
     return menus;
-}
-
-// With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
-void SavePicture(const QString &name, QWidget *window)
-{
-    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty() && window)
-        window->grab().save(dir + "/chrome-" + name + ".png");
 }
 
 QAction *ItemWithTag(QMenu *menu, int tag)
