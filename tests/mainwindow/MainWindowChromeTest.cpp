@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -202,6 +203,12 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
     QTest::qWait(50);
     main->setupStatusBar(nullptr);
     EXPECT_EQ(main->statusString(), "2 " + Localized("lowercasetables"));
+    // The text stands at the left of the window's status bar, under the panes.
+    QTest::qWait(20);
+    QStringList barTexts;
+    for (QLabel *label : static_cast<QMainWindow *>(main->window())->statusBar()->findChildren<QLabel *>())
+        barTexts << label->text();
+    EXPECT_TRUE(barTexts.contains(main->statusString())) << barTexts.join('|').toStdString();
     SavePicture("status-tables", main->window());
 }
 
