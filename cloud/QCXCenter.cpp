@@ -13,6 +13,15 @@
 #include <atomic>
 #include <thread>
 
+QString CloudQuotaToolTipKey(float usedShare)
+{
+    if (usedShare >= 1.0f)
+        return QStringLiteral("korvanecloudquotafullmsg");
+    if (usedShare >= 0.9f)
+        return QStringLiteral("korvanecloudquotanearfullmsg");
+    return QString();
+}
+
 QCXCenter *QCXCenter::defaultCenter()
 {
     static QCXCenter center;
@@ -164,6 +173,21 @@ bool QCXCenter::qcxLogout(bool switching)
     return true;
 }
 
+void QCXCenter::qcxLoginWithUserName(const QString &id, const QString &password,
+                                     const std::function<void(int, int)> &queuedCompletion)
+{
+    std::shared_ptr<QCXCenterBackend> backend = m_backend;
+    QObject *context = QCoreApplication::instance();
+    krv_dispatch_async([backend, id, password, queuedCompletion, context] {
+        int errorNo = kQCXErrorNoSyncService;
+        const int result = backend ? backend->login(id, password, &errorNo) : 1;
+        if (queuedCompletion && context)
+            QMetaObject::invokeMethod(
+                context, [queuedCompletion, result, errorNo] { queuedCompletion(result, errorNo); },
+                Qt::QueuedConnection);
+    });
+}
+
 void QCXCenter::resendVerifyEmail(const std::function<void(int)> &completion)
 {
     std::shared_ptr<QCXCenterBackend> backend = m_backend;
@@ -214,6 +238,8 @@ void QCXCenter::popupMsgGenericNetworkErr(QWidget *window)
 
 QString QCXCenter::errorMessageWithErrorNumber(int errorNo)
 {
+    if (errorNo == kQCXErrorNoSyncService)
+        return Localized("qcxnosyncservice");
     return QStringLiteral("%1 (%2)").arg(Localized("networkerror")).arg(errorNo);
 }
 

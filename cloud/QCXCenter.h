@@ -13,6 +13,9 @@ class QWidget;
 class TAdmProject;
 class TAdmServer;
 
+// The error number of a sign-in without a sync service to talk to.
+constexpr int kQCXErrorNoSyncService = -1000;
+
 // What the sync client does for the centre: the account and the library's calls. The calls run on
 // the centre's queue (a worker thread) and answer the library's result code (0 success).
 class QCXCenterBackend
@@ -37,6 +40,13 @@ public:
     virtual bool removeProjectMembers(const QString &, const QString &, bool) { return false; }
     // Signs out (switching: another account follows); the library's result, 0 success; -1 cancelled.
     virtual int logout(bool) { return 0; }
+    // Signs in with an account id and password: the library's result (0 success, 1 or 7 refused with
+    // the error number set).
+    virtual int login(const QString &, const QString &, int *errorNo)
+    {
+        *errorNo = kQCXErrorNoSyncService;
+        return 1;
+    }
     virtual int resendVerifyEmail() { return -1; }
 };
 
@@ -94,6 +104,10 @@ public:
     // Signs out and tells the sign-out delegates; NO when nothing went ahead (no account, or the
     // user cancelled waiting for a running sync).
     bool qcxLogout(bool switching);
+    // Signs in on the centre's queue; the completion gets the result and error number on the main
+    // thread. Without a sync client nobody can sign in.
+    void qcxLoginWithUserName(const QString &id, const QString &password,
+                              const std::function<void(int result, int errorNo)> &queuedCompletion);
     // The resend answers the error number (0 success) on the main thread.
     void resendVerifyEmail(const std::function<void(int errorNo)> &completion);
     QString firstName() const;
@@ -143,6 +157,10 @@ private:
     QObject *m_mainController = nullptr;
     QList<QPair<DelegateKind, QObject *>> m_delegates;
 };
+
+// The warning key for a used share of the quota: full from 1, nearly full from 0.9 (single precision),
+// none below.
+QString CloudQuotaToolTipKey(float usedShare);
 
 // Runs the function on the main thread: at once when already there, else waiting for it.
 void runOnMainQueue(const std::function<void()> &function);

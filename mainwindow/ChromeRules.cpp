@@ -544,15 +544,6 @@ QString CloudAccountDisplayName(const QString &firstName)
     return part == firstName ? firstName : FillFormat(QStringLiteral("%@..."), {part});
 }
 
-QString CloudQuotaToolTipKey(float usedShare)
-{
-    if (usedShare >= 1.0f)
-        return QStringLiteral("korvanecloudquotafullmsg");
-    if (usedShare >= 0.9f)
-        return QStringLiteral("korvanecloudquotanearfullmsg");
-    return QString();
-}
-
 // ---- Version check
 
 VersionParts ParseShortVersion(const QString &shortVersion)

@@ -137,8 +137,6 @@ PullDownLabel SecurityItemLabel(int selectedType, int serverType);
 
 // The account name the cloud item shows: at most 20 UTF-16 units, cut between whole characters.
 QString CloudAccountDisplayName(const QString &firstName);
-// The tooltip key of a used quota share; empty when none.
-QString CloudQuotaToolTipKey(float usedShare);
 
 // ---- Version check
 

@@ -89,7 +89,7 @@ void KorvaneMain::buildNib()
     bottomLayout->addWidget(connectionSegmentedControl);
     bottomLayout->addWidget(toggleConnectionButton);
     bottomLayout->addWidget(useActiveConnectionButton);
-    bottomLayout->addWidget(leftStatusBar, 1);
+    bottomLayout->addStretch(1);
     leftLayout->addWidget(leftsplitbottomview);
     mainLeftView->resize(240, 600);
 
@@ -336,6 +336,9 @@ void KorvaneMain::awakeFinalLayout()
     statusBarIndicator->setFixedSize(16, 16);
     statusBarIndicator->setTextVisible(false);
     statusBarIndicator->hide();
+    // The status bar under the panes: the status text at its left, the activity indicator at its right.
+    mainsheet->statusBar()->setFixedHeight(24);
+    mainsheet->statusBar()->addWidget(leftStatusBar, 1);
     mainsheet->statusBar()->addPermanentWidget(statusBarIndicator);
     setupChrome();
     // 55: the activity log needs a signed-in cloud user.

@@ -215,7 +215,8 @@ void KorvaneMain::setMaintenanceImageViewHidden(bool hidden)
 
 void KorvaneMain::projectMemberProperties()
 {
-    // The member properties window belongs to the cloud client, which is not built yet.
+    // The member window needs the cloud client's member operations, which are not built yet (and
+    // without a sync client no project can be selected).
     if (GetSelectedProject())
         showWindowNotBuilt();
 }
@@ -304,6 +305,7 @@ void KorvaneMain::applicationDidFinishLaunching()
     QCXCenter *center = QCXCenter::defaultCenter();
     if (center->isLogin())
         center->getOrRefreshQuotaAndThenUpdateAvatar();
+    setCloseAllConnectionsItemHidden(!center->isLogin());
 }
 
 TAdmServerPtr KorvaneMain::valueInServersWithName(const QString &name) const

@@ -10,6 +10,8 @@
 #include "app/Preferences.h"
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXActivityTableViewController.h"
+#include "cloud/QCXLogin.h"
+#include "cloud/QCXWelcomeView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
@@ -293,13 +295,50 @@ void KorvaneMain::ShowQCXWindow(QObject *)
     if (m_toolbarSelection && m_toolbarSelection->checkedAction() &&
         m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
         m_toolbarSelection->checkedAction()->setChecked(false);
+    // The sign-out item waits while the account window is open.
+    if (m_qcxMenuItem && m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
+        m_qcxMenuItem->setEnabled(false);
     if (QWidget *open = cloudAccountWindow()) {
         open->raise();
         open->activateWindow();
         return;
     }
-    // The account and welcome windows belong to the cloud client, which is not built yet.
-    showWindowNotBuilt();
+    if (!GetUserDefaultValue(1, QStringLiteral("didCloudWelcomePageShow")).toBool() &&
+        !QCXCenter::defaultCenter()->isLogin()) {
+        auto *welcome = new QCXWelcomeView([this] { openQCXLoginWindow(); }, mainsheet);
+        welcome->PrepareShow();
+        welcome->show();
+        welcome->raise();
+        welcome->activateWindow();
+        return;
+    }
+    openQCXLoginWindow();
+}
+
+void KorvaneMain::openQCXLoginWindow()
+{
+    if (QWidget *open = cloudAccountWindow()) {
+        open->raise();
+        return;
+    }
+    QCXLoginHost host;
+    host.didQcxLogin = [this](int result, int errorNo) {
+        didQcxLoginWithCenter(QCXCenter::defaultCenter(), result, errorNo);
+    };
+    host.updateQCXMenuItem = [this] { updateQCXMenuItem(); };
+    host.logout = [this] { return QCXLogout(false); };
+    host.openManagePlan = [this] { openQCXManagePlanWindow(); };
+    host.windowWillClose = [this](bool signedInHere) {
+        if (m_qcxMenuItem)
+            m_qcxMenuItem->setEnabled(true);
+        if (signedInHere) {
+            m_resources->mainShowProjectActivityLog->setVisible(true);
+            reloadConnectionTreeItem(nullptr);
+        }
+    };
+    QCXLogin window(host, mainsheet);
+    window.PrepareShow();
+    window.exec();
 }
 
 bool KorvaneMain::QCXLogout(bool switching)
@@ -378,6 +417,7 @@ void KorvaneMain::didQcxLoginWithCenter(QCXCenter *, int result, int)
     runOnMainQueue([this] {
         if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
             redrawInformationPanes(connectiontree);
+        setCloseAllConnectionsItemHidden(false);
         updateQCXMenuItem();
         if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
             setUpToolbarLoginItem(item);
@@ -390,6 +430,7 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
         if (result != 0) {
             m_syncSucceed = result;
             removeKorvaneMainSyncObjects();
+            setCloseAllConnectionsItemHidden(true);
             return;
         }
         stopCloudProgressIndicator();
@@ -429,6 +470,7 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
         m_resources->mainShowProjectActivityLog->setVisible(false);
         if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
             setUpToolbarLoginItem(item);
+        setCloseAllConnectionsItemHidden(true);
     });
 }
 

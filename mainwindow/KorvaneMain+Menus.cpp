@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kEditTag = 123, kExtraEditTag = 102, kDebugTag = 255, kViewTag = 10057, kCloudItemTag = 10047;
+constexpr int kCloseAllConnectionsTag = 30004;
 
 // An Edit command goes to the focused widget when it has a slot of that name.
 QAction *EditCommand(QMenu *menu, const QString &key, QKeySequence::StandardKey shortcut, const char *slot)
@@ -60,7 +61,8 @@ QAction *NewEntry(MainMenuBar &bar, QMenu *menu, int tag)
 void KorvaneMain::buildMainMenuBar()
 {
     m_mainMenuBar = new MainMenuBar(this);
-    m_defaultEditMenu = new QMenu(Localized(QStringLiteral("edit")), mainsheet);
+    // Not "edit": that key names the bottom bar's design command.
+    m_defaultEditMenu = new QMenu(Localized(QStringLiteral("editmenu")), mainsheet);
     EditCommand(m_defaultEditMenu, QStringLiteral("undo"), QKeySequence::Undo, "undo");
     EditCommand(m_defaultEditMenu, QStringLiteral("redo"), QKeySequence::Redo, "redo");
     m_defaultEditMenu->addSeparator();
@@ -78,8 +80,19 @@ void KorvaneMain::buildMainMenuBar()
     menuitemfile = NewEntry(*m_mainMenuBar, m_resources->fileMenu(), 0);
     menuitemEdit = NewEntry(*m_mainMenuBar, CopyMenu(*m_defaultEditMenu, mainsheet), kEditTag);
     menuitemView = NewEntry(*m_mainMenuBar, m_resources->viewMenu(), kViewTag);
+    // The connection entry: a copy of the tree's menu for no particular connection.
+    QMenu *general = m_resources->GetEntityMenuByContext(nullptr, 38, nullptr);
+    QMenu *connections = general ? CopyMenu(*general, mainsheet) : new QMenu(mainsheet);
+    connections->setTitle(Localized(QStringLiteral("connection")));
+    // Its items trigger the originals, which a disabled state would stop: both are validated.
+    connect(connections, &QMenu::aboutToShow, this, [this, connections, general] {
+        validateMenuItems(connections);
+        if (general)
+            validateMenuItems(general);
+    });
+    menuitemconnection = NewEntry(*m_mainMenuBar, connections, 0);
     menuitemHelp = NewEntry(*m_mainMenuBar, m_resources->helpMenu(), 0);
-    for (QAction *entry : {menuitemfile, menuitemEdit, menuitemView, menuitemHelp})
+    for (QAction *entry : {menuitemfile, menuitemEdit, menuitemView, menuitemconnection, menuitemHelp})
         m_mainMenuBar->addMainMenuItem(entry, int(m_mainMenuBar->items().size()));
 
     // The cloud item of the application menu, whose items the File menu carries here (before Quit).
@@ -104,6 +117,27 @@ void KorvaneMain::buildMainMenuBar()
     connect(m_mainMenuBar, &MainMenuBar::changed, this,
             [this] { TabControlViewManager::sharedInstance()->setMainMenus(m_mainMenuBar->menus()); });
     TabControlViewManager::sharedInstance()->setMainMenus(m_mainMenuBar->menus());
+}
+
+void KorvaneMain::validateMenuItems(QMenu *menu) const
+{
+    for (QAction *item : menu->actions()) {
+        if (!item->isSeparator() && !item->menu())
+            item->setEnabled(validateMenuItem(item));
+    }
+}
+
+void KorvaneMain::setCloseAllConnectionsItemHidden(bool hidden)
+{
+    QList<QMenu *> menus{m_resources->GetEntityMenuByContext(nullptr, 38, nullptr)};
+    if (m_mainMenuBar && menuitemconnection)
+        menus << m_mainMenuBar->menuOf(menuitemconnection);
+    for (QMenu *menu : menus) {
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>()) {
+            if (MenuTag(item) == kCloseAllConnectionsTag)
+                item->setVisible(!hidden);
+        }
+    }
 }
 
 void KorvaneMain::SetupMainMenu()

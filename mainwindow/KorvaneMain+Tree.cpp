@@ -71,6 +71,15 @@ void KorvaneMain::connectTreeView()
     ColorOutlineViewDelegate &delegate = connectiontree->colorDelegate();
     delegate.menuForRow = [this](ColorOutlineView *view, int row) -> QMenu * {
         const ConnectionTreeItem item = m_treeModel->itemForIndex(view->indexForRow(row));
+        const bool localHeading = item.kind == ConnectionTreeItem::Heading &&
+                                  item.heading != Localized(QStringLiteral("korvanecloud"));
+        if (item.kind == ConnectionTreeItem::None || localHeading) {
+            // The empty area and the local heading: the general connection menu.
+            QMenu *menu = m_resources->GetEntityMenuByContext(nullptr, 38, nullptr);
+            if (menu)
+                validateMenuItems(menu);
+            return menu;
+        }
         if (!item.object)
             return nullptr;
         return m_resources->GetEntityMenuByContext(GetContextForEntity(item.object.get()),

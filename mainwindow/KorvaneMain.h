@@ -223,8 +223,11 @@ public:
     // Keeps the toolbar's identifiers in the settings.
     void saveToolbarConfiguration() const;
     void customizeToolbar();
-    // Enabled states of the main window's own menu items.
+    // Enabled states of the main window's own menu items; the second sets them for a whole menu.
     bool validateMenuItem(QAction *item) const;
+    void validateMenuItems(QMenu *menu) const;
+    // "Close all connections" of the connection menus is there only while signed in.
+    void setCloseAllConnectionsItemHidden(bool hidden);
 
     // Projects, exchange and application actions (KorvaneMain+Cloud.cpp)
     void NewProject(QObject *sender);
@@ -243,6 +246,8 @@ public:
     void Preferences(QObject *sender);
     void CheckForUpdates(QObject *sender);
     void ShowQCXWindow(QObject *sender);
+    // The account window, run modally (an open one only comes to the front).
+    void openQCXLoginWindow();
     void QCXLogout() { QCXLogout(false); }
     bool QCXLogout(bool switching);
     void removeKorvaneMainSyncObjects();
@@ -621,6 +626,7 @@ private:
     bool _appendedEditMenuDefaultItems = false;
     QAction *menuitemfile = nullptr, *menuitemEdit = nullptr, *menuitemView = nullptr;
     QAction *menuitemFormat = nullptr, *menuitemDebug = nullptr, *menuitemHelp = nullptr;
+    QAction *menuitemconnection = nullptr;
     QList<QAction *> _mainMenuOtherMenuItems;
     QAction *m_qcxMenuItem = nullptr;
     QList<QAction *> m_toolBarItemList;

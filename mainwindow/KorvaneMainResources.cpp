@@ -5,6 +5,7 @@
 #include "mainwindow/ConnectionDialogHook.h"
 
 #include "cloud/QCXCenter.h"
+#include "mainwindow/ChromeRules.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QWidgetAction>
+#include <functional>
 
 namespace {
 
@@ -81,6 +83,7 @@ KorvaneMainResources::KorvaneMainResources()
 KorvaneMainResources::~KorvaneMainResources()
 {
     delete m_connectionMenu;
+    delete m_generalConnectionMenu;
     delete m_schemaMenu;
     delete m_projectMenu;
     delete m_objectMenu;
@@ -252,6 +255,8 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
     };
     switch (typeId) {
     case 38: {
+        if (!dynamic_cast<TAdmServer *>(item))
+            return generalConnectionMenu();
         if (!m_connectionMenu) {
             m_connectionMenu = new QMenu;
             QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("openconnection"))),
@@ -343,6 +348,43 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
     default:
         return objectMenu(typeId);
     }
+}
+
+QMenu *KorvaneMainResources::generalConnectionMenu()
+{
+    if (m_generalConnectionMenu || !m_controller)
+        return m_generalConnectionMenu;
+    KorvaneMain *controller = m_controller;
+    m_generalConnectionMenu = new QMenu(Localized(QStringLiteral("connection")));
+    const auto add = [controller](QMenu *menu, const char *key, bool ellipsis, int tag,
+                                  const std::function<void()> &action) {
+        QString title = Localized(QString::fromLatin1(key));
+        if (ellipsis)
+            title = FillFormat(QStringLiteral("%@\u2026"), {title});
+        QAction *item = menu->addAction(title);
+        if (tag)
+            item->setData(tag);
+        QObject::connect(item, &QAction::triggered, controller, action);
+    };
+    add(m_generalConnectionMenu, "newconnection", true, 103, [controller] { controller->NewConnection(); });
+    add(m_generalConnectionMenu, "closeallconnections", false, 30004,
+        [controller] { controller->CloseAllConnection(nullptr); });
+    m_generalConnectionMenu->addSeparator();
+    // The texts of the two exchange items carry their dots already (the File menu shows them too).
+    add(m_generalConnectionMenu, "exportconnections", false, 0,
+        [controller] { controller->ExportConnections(nullptr); });
+    add(m_generalConnectionMenu, "importconnections", false, 0,
+        [controller] { controller->ImportConnections(nullptr); });
+    m_generalConnectionMenu->addSeparator();
+    auto *sort = new QMenu(Localized(QStringLiteral("sort")), m_generalConnectionMenu);
+    for (const char *key : {"byname", "bytype"})
+        add(sort, key, false, 108, [controller] { controller->UseDefaultSorting(nullptr); });
+    QAction *sortItem = m_generalConnectionMenu->addMenu(sort);
+    sortItem->setData(108);
+    m_generalConnectionMenu->addSeparator();
+    add(m_generalConnectionMenu, "refreshconnection", false, 106,
+        [controller] { controller->syncAndRefreshConnectionTree(nullptr); });
+    return m_generalConnectionMenu;
 }
 
 void KorvaneMainResources::addDumpMenu(QMenu *menu, int dataTag, void (KorvaneMain::*dump)(QObject *))

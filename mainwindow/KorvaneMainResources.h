@@ -61,7 +61,10 @@ public:
 
     // The context menu of a row of that kind (38 connection, 37 schema, 80 project), or null. The
     // connection menu holds the colour picker in the item tagged 30003, set to the row's colour.
+    // For type 38 without a connection (the tree's empty area, the local heading, the menu bar) the
+    // general connection menu.
     QMenu *GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context, int typeId, TAdmObject *item);
+    QMenu *generalConnectionMenu();
     // The object list's detail column descriptors of a type id, "name" first; empty for none.
     QList<QVariantMap> GetDefaultDetailColumnForType(int typeId) const;
 
@@ -77,6 +80,7 @@ private:
     QMenu *m_viewMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     QMenu *m_connectionMenu = nullptr;
+    QMenu *m_generalConnectionMenu = nullptr;
     QMenu *m_schemaMenu = nullptr;
     QMenu *m_projectMenu = nullptr;
     QMenu *m_objectMenu = nullptr;

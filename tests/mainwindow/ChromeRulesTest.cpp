@@ -6,6 +6,7 @@
 #include "access/DBSocketAddress.h"
 #include "app/ApplicationFolders.h"
 #include "app/SoftwareUpdater.h"
+#include "cloud/QCXCenter.h"
 #include "mainwindow/MainMenuBar.h"
 #include "platform/Localized.h"
 

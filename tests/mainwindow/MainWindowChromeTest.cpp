@@ -3,9 +3,12 @@
 // service, and the command-line client started through a recording terminal.
 
 #include "MainWindowFixture.h"
+#include "TabFixtures.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "cloud/QCXCenter.h"
+#include "cloud/QCXLogin.h"
+#include "cloud/QCXWelcomeView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainMenuBar.h"
@@ -13,13 +16,18 @@
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,7 +66,20 @@ public:
         signedIn = false;
         return 0;
     }
+    float percentageOfUsedQuota() const override { return quota; }
+    int login(const QString &id, const QString &password, int *errorNo) override
+    {
+        logins << id + "/" + password;
+        *errorNo = loginErrorNo;
+        if (loginResult == 0)
+            signedIn = true;
+        return loginResult;
+    }
     std::atomic<bool> signedIn{true};
+    std::atomic<int> loginResult{0};
+    int loginErrorNo = 0;
+    float quota = 0;
+    QStringList logins;
     bool accept = true, online = true;
     QString added, left, leaveJson;
     bool quitFlag = false;
@@ -95,6 +116,14 @@ void ClickButton(QWidget *window, const QString &text)
         }
     }
     ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+// With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
+void SavePicture(const QString &name, QWidget *window)
+{
+    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && window)
+        window->grab().save(dir + "/chrome-" + name + ".png");
 }
 
 class Chrome : public MainWindow
@@ -151,6 +180,7 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
     ASSERT_GE(TAdmServer::servers().size(), 2);
     EXPECT_EQ(main->statusString(), count + " " + Localized("lowercaseservers") + ", " +
                                         FillFormat(Localized("incurrentgroup"), {count}));
+    SavePicture("status-connections", main->window());
 
     // An opened connection's schema: its tables group lists and counts the tables.
     runAsScott({"CREATE TABLE T1 (A NUMBER)", "CREATE TABLE T2 (A NUMBER)"});
@@ -173,6 +203,13 @@ TEST_F(Chrome, TheStatusTextCountsConnectionsAndTheListedKind)
     QTest::qWait(50);
     main->setupStatusBar(nullptr);
     EXPECT_EQ(main->statusString(), "2 " + Localized("lowercasetables"));
+    // The text stands at the left of the window's status bar, under the panes.
+    QTest::qWait(20);
+    QStringList barTexts;
+    for (QLabel *label : static_cast<QMainWindow *>(main->window())->statusBar()->findChildren<QLabel *>())
+        barTexts << label->text();
+    EXPECT_TRUE(barTexts.contains(main->statusString())) << barTexts.join('|').toStdString();
+    SavePicture("status-tables", main->window());
 }
 
 TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
@@ -318,6 +355,195 @@ TEST_F(Chrome, EveryTabWindowsBarShowsTheSourcesMenus)
     main->setMainMenuSource(nullptr);
 }
 
+// The bar's connection entry and the tree's general connection menu.
+QList<QMenu *> ConnectionMenus(KorvaneMain &main)
+{
+    QList<QMenu *> menus{main.resources()->GetEntityMenuByContext(nullptr, 38, nullptr)};
+    for (QAction *entry : main.mainMenuBar()->items()) {
+        QMenu *menu = main.mainMenuBar()->menuOf(entry);
+        if (menu && menu->title() == Localized("connection"))
+            menus << menu;
+    }
+    return menus;
+}
+
+QAction *ItemWithTag(QMenu *menu, int tag)
+{
+    for (QAction *item : menu->actions()) {
+        if (MenuTag(item) == tag)
+            return item;
+    }
+    return nullptr;
+}
+
+TEST_F(Chrome, TheBarNamesItsMenusInEveryWindow)
+{
+    main = started();
+    TabControlEnclosingWindow other;
+    for (QMainWindow *window :
+         {static_cast<QMainWindow *>(main->window()), static_cast<QMainWindow *>(&other)})
+        EXPECT_EQ(BarTitles(window), (QStringList{"File", "Edit", "View", "Connection", "Help"}));
+}
+
+TEST_F(Chrome, CloseAllConnectionsIsThereOnlyWhileSignedIn)
+{
+    saveConnection("LOCAL", "scott");
+    main = started();
+    const QList<QMenu *> menus = ConnectionMenus(*main);
+    ASSERT_EQ(menus.size(), 2);
+    QStringList tags;
+    for (QAction *item : menus[1]->actions())
+        tags << (item->isSeparator() ? "-" : QString::number(MenuTag(item)));
+    EXPECT_EQ(tags, (QStringList{"103", "30004", "-", "0", "0", "-", "108", "-", "106"}));
+
+    const auto shown = [&] {
+        QList<bool> states;
+        for (QMenu *menu : menus)
+            states << ItemWithTag(menu, 30004)->isVisible();
+        return states;
+    };
+    main->applicationDidFinishLaunching();
+    EXPECT_EQ(shown(), (QList<bool>{false, false})) << "signed out at launch";
+    signIn();
+    main->didQcxLoginWithCenter(QCXCenter::defaultCenter(), 1, 0);
+    EXPECT_EQ(shown(), (QList<bool>{false, false})) << "a failed sign-in changes nothing";
+    main->didQcxLoginWithCenter(QCXCenter::defaultCenter(), 0, 0);
+    EXPECT_EQ(shown(), (QList<bool>{true, true}));
+    menus[1]->popup(main->window()->mapToGlobal(QPoint(300, 0)));
+    QTest::qWait(50);
+    SavePicture("connection-menu", menus[1]);
+    menus[1]->hide();
+    // Shown, it is enabled only for a heading with an open connection of its group.
+    emit menus[1]->aboutToShow();
+    EXPECT_FALSE(ItemWithTag(menus[1], 30004)->isEnabled());
+    EXPECT_TRUE(ItemWithTag(menus[1], 103)->isEnabled());
+    main->didQcxLogoutWithCenter(QCXCenter::defaultCenter(), 3);
+    EXPECT_EQ(shown(), (QList<bool>{false, false})) << "a failed sign-out hides it too";
+}
+
+QWidget *OpenWindowNamed(const QString &name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
+{
+    main = started();
+    service->signedIn = false;
+    signIn();
+    main->ShowQCXWindow(nullptr);
+    auto *welcome = qobject_cast<QCXWelcomeView *>(OpenWindowNamed("QCXWelcomeView"));
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(GetUserDefaultValue(1, "didCloudWelcomePageShow").toBool());
+    const auto arrows = [welcome] {
+        return QString("%1%2%3")
+            .arg(welcome->currentPageNum())
+            .arg(welcome->leftArrow()->isHidden() ? "-" : "<")
+            .arg(welcome->rightArrow()->isHidden() ? "-" : ">");
+    };
+    EXPECT_EQ(arrows(), "0->");
+    SavePicture("welcome", welcome);
+    welcome->pageControlDidSelectPageAtIndex(0);
+    EXPECT_EQ(arrows(), "0->") << "the dot of the page shown";
+    welcome->previousPage();
+    EXPECT_EQ(arrows(), "0->");
+    welcome->pageControlDidSelectPageAtIndex(1);
+    EXPECT_EQ(arrows(), "1<-");
+    welcome->nextPage();
+    EXPECT_EQ(arrows(), "1<-");
+
+    // Its sign-in button closes it and opens the account window at the sign-in form: an empty
+    // password asks for one, a refusal shows the service's message, then the sign-in goes through.
+    service->loginResult = 1;
+    service->loginErrorNo = 42;
+    bool form = false;
+    QStringList alerts;
+    WhenModal([&](QWidget *w) {
+        auto *login = qobject_cast<QCXLogin *>(w);
+        if (!login)
+            return;
+        form = login->isShowingSignInForm();
+        SavePicture("account-sign-in", login);
+        const auto answerAlert = [&] {
+            WaitUntil([&] { return login->findChild<QMessageBox *>("QCXLoginAlert") != nullptr; });
+            if (auto *box = login->findChild<QMessageBox *>("QCXLoginAlert")) {
+                alerts << box->text();
+                box->setObjectName(QString());
+                box->accept();
+            }
+        };
+        login->findChild<QLineEdit *>("m_signInEmailTextField")->setText("kid-1");
+        login->action_signIn();
+        answerAlert();
+        login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("secret");
+        login->action_signIn();
+        answerAlert();
+        service->loginResult = 0;
+        login->action_signIn();
+    });
+    welcome->loginBtnAction();
+    EXPECT_TRUE(WaitUntil([&] { return service->signedIn && !OpenWindowNamed("QCXLogin"); }));
+    EXPECT_FALSE(OpenWindowNamed("QCXWelcomeView"));
+    EXPECT_TRUE(form);
+    EXPECT_EQ(alerts, (QStringList{Localized("usernameandpasswordempty"),
+                                   QCXCenter::errorMessageWithErrorNumber(42)}));
+    EXPECT_EQ(service->logins, (QStringList{"kid-1/secret", "kid-1/secret"}));
+    int accountItems = 0;
+    for (QAction *item : main->resources()->fileMenu()->actions())
+        accountItems += item->text().contains(Localized("viewmyaccount"));
+    EXPECT_EQ(accountItems, 1) << "the menu follows the sign-in";
+    EXPECT_TRUE(ItemWithTag(ConnectionMenus(*main)[1], 30004)->isVisible());
+
+    // Signed in, the command opens the account window directly: the account, a nearly full
+    // quota's warning, and a sign-out that brings the form back.
+    service->quota = 0.9f;
+    QString name, warning;
+    bool formAfterSignOut = false;
+    WhenModal([&](QWidget *w) {
+        auto *login = qobject_cast<QCXLogin *>(w);
+        if (!login)
+            return;
+        name = login->findChild<QLabel *>("m_userNameLabel")->text();
+        warning = login->findChild<QLabel *>("m_upgradeMessage")->text();
+        SavePicture("account-signed-in", login);
+        login->action_signOut();
+        formAfterSignOut = login->isShowingSignInForm();
+        login->reject();
+    });
+    main->ShowQCXWindow(nullptr);
+    EXPECT_EQ(name, "Ada");
+    EXPECT_TRUE(warning.startsWith(Localized("korvanecloudquotanearfullmsg")));
+    EXPECT_TRUE(formAfterSignOut);
+    EXPECT_FALSE(service->signedIn);
+}
+
+TEST_F(Chrome, QuittingWaitsForATabThatAsksThenResumesAndStoresTheToggles)
+{
+    main = started();
+    StorePreferencesDictionary(QVariantMap());
+    auto *document = new tabtest::FakeDocument("report");
+    document->refusal = tabtest::FakeDocument::Refusal::WithOwnSheet;
+    TabControlViewManager::sharedInstance()->addTabByViewController(document, true, false);
+    main->resources()->mainShowStatusItem->setChecked(false);
+    main->terminate();
+    QTest::qWait(20);
+    EXPECT_TRUE(main->window()->isVisible()) << "the tab asks its user first";
+    EXPECT_FALSE(GetPreferencesDictionary().contains("fullScreen")) << "nothing stored yet";
+
+    document->discardAndClose();
+    EXPECT_TRUE(WaitUntil([this] { return !main->window()->isVisible(); })) << "quitting resumes";
+    const QVariantMap stored = GetPreferencesDictionary();
+    EXPECT_EQ(stored.value("showStatusBar"), QVariant(false));
+    EXPECT_EQ(stored.value("fullScreen"), QVariant(false));
+    for (const char *key : {"showObjectInfo", "showConnectionInfo", "showConnectionTree", "showActivityLog"})
+        EXPECT_TRUE(stored.contains(key)) << key;
+    EXPECT_TRUE(GetUserDefaultValue(1, "korvanemain").isValid()) << "and the frame";
+}
+
 TEST_F(Chrome, SigningInTwiceAddsOneAccountItem)
 {
     main = started();
@@ -436,6 +662,8 @@ TEST_F(Chrome, SigningOutRemovesTheCloudFromTreeListsSettingsAndMenus)
     for (const char *key : {"cloudprojectservers", "cloudprojectserverspreferences", "projectsCloud"})
         EXPECT_FALSE(GetUserDefaultValueFromPreferenceByServerType(3, key).toMap().contains("user-1")) << key;
     EXPECT_TRUE(GetLoginDataSettings().toMap().value("id").toString().isEmpty()) << "then the sign-in data";
+    for (QMenu *menu : ConnectionMenus(*main))
+        EXPECT_FALSE(ItemWithTag(menu, 30004)->isVisible());
 }
 
 TEST_F(Chrome, SignOutIsRefusedWhileACloudConnectionIsOpen)
