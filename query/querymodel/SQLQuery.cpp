@@ -75,13 +75,18 @@ void SQLQuery::clearForReading()
     isDistinct = false;
 }
 
+DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
+{
+    if (dparser_number_of_error(parser) > 0 || dparser_is_multi_stmts(parser) ||
+        dparser_last_stmt_type(parser) != 2)
+        return nullptr;
+    return dparser_select(parser);
+}
+
 bool SQLQuery::interpretDParser(DParser *parser)
 {
     clearForReading();
-    if (dparser_number_of_error(parser) > 0 || dparser_is_multi_stmts(parser) ||
-        dparser_last_stmt_type(parser) != 2)
-        return false;
-    DParserSelectModel *model = dparser_select(parser);
+    DParserSelectModel *model = queryModelOf(parser);
     if (!model)
         return false;
     SQLConnection *conn = m_lnkActiveDBConn.get();

@@ -13,6 +13,7 @@
 struct DParser;
 struct DParserTab;
 struct DParserExpr;
+struct DParserSelectModel;
 
 // Join types: 0 inner, 1 left outer, 2 right outer, 3 cross, 4 straight (MySQL family), 5 full
 // (PostgreSQL), 10 natural, 11 natural left, 12 natural right.
@@ -38,6 +39,8 @@ public:
     QString stringValue() const { return m_psWholeQuery ? *m_psWholeQuery : QString(); }
     void rescanQuery(const QString &text);
     bool representsACorrectModel() const { return m_fFullModel && m_fSelectStmt; }
+    // The SELECT model of a text holding exactly one error-free query, or null.
+    static DParserSelectModel *queryModelOf(DParser *parser);
     bool interpretDParser(DParser *parser);
     NETablePtr interpretDParserReferenceTable(DParserTab *node);
     OperationModelPtr interpretDParserJoinCondition(DParserExpr *node);

@@ -11,6 +11,7 @@
 #include "platform/Localized.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "query/window/AutosaveController.h"
+#include "query/window/LightGrayBackgroundView.h"
 #include "query/window/ViewDesign.h"
 
 #include <QApplication>
@@ -34,6 +35,18 @@ public:
     }
     QList<unsigned> choices;
 };
+
+TEST(LightGrayBackground, PaintsTheControlBackgroundColour)
+{
+    LightGrayBackgroundView view;
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Base, QColor(200, 201, 202));
+    palette.setColor(QPalette::Window, Qt::black);
+    view.setPalette(palette);
+    view.resize(20, 10);
+    const QImage image = view.grab().toImage();
+    EXPECT_EQ(image.pixelColor(10, 5), QColor(200, 201, 202));
+}
 
 TEST(SQLPreviewPane, ChoicesSwitchTheTextAndTheBar)
 {
