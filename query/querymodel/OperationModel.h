@@ -13,6 +13,7 @@
 #include <variant>
 
 class OperationModel;
+class ParseTreeEnumerator;
 using OperationModelPtr = std::shared_ptr<OperationModel>;
 // An operand: a text, an operation or a named entity.
 using Operand = std::variant<QString, OperationModelPtr, NamedEntityPtr>;
@@ -72,6 +73,9 @@ public:
                                                               const NamedEntityList *available,
                                                               const NamedEntityList *selected);
     static QString operandTag();
+    // The operation of the enumerator's current parse-tree node (SQLQuery+ParseTree.cpp).
+    static OperationModelPtr operationFromParseTree(ParseTreeEnumerator &enumerator,
+                                                    SQLConnection *conn = nullptr);
 
     std::optional<QString> getString() const override;
     NamedEntityPtr entity() const;

@@ -139,14 +139,19 @@ bool SQLQuery::interpretDParser(DParser *parser)
         else
             continue;
         const QString order = dparser_select_column_is_desc(column) ? "DESC" : "ASC";
-        if (NamedEntityPtr item = entity->findUniquelyMatchedEntityInArray(projectionFields)) {
-            static_cast<NESelectedField *>(item.get())->fSortInOrderByStmt = true;
-            sortingPreference.append({item, order});
-        } else {
-            sortingPreference.append({entity, order});
-        }
+        addSortEntry(entity, order);
     }
     return true;
+}
+
+void SQLQuery::addSortEntry(const NamedEntityPtr &entity, const QString &order)
+{
+    if (NamedEntityPtr item = entity->findUniquelyMatchedEntityInArray(projectionFields)) {
+        static_cast<NESelectedField *>(item.get())->fSortInOrderByStmt = true;
+        sortingPreference.append({item, order});
+    } else {
+        sortingPreference.append({entity, order});
+    }
 }
 
 NETablePtr SQLQuery::interpretDParserReferenceTable(DParserTab *node)

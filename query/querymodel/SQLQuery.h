@@ -5,6 +5,7 @@
 // SQLQuery+JoinMethods.cpp), WHERE, GROUP BY and HAVING, ORDER BY and DISTINCT. Linking a text reads
 // it through the query analyser; updateAttributes writes the model back as one SELECT text.
 
+#include "query/NamedValue.h"
 #include "query/querymodel/OperationModel.h"
 
 #include <QMap>
@@ -14,6 +15,7 @@ struct DParser;
 struct DParserTab;
 struct DParserExpr;
 struct DParserSelectModel;
+class ParseTreeEnumerator;
 
 // Join types: 0 inner, 1 left outer, 2 right outer, 3 cross, 4 straight (MySQL family), 5 full
 // (PostgreSQL), 10 natural, 11 natural left, 12 natural right.
@@ -44,6 +46,11 @@ public:
     bool interpretDParser(DParser *parser);
     NETablePtr interpretDParserReferenceTable(DParserTab *node);
     OperationModelPtr interpretDParserJoinCondition(DParserExpr *node);
+    // Reads a parse tree of the default SELECT grammar (SQLQuery+ParseTree.cpp).
+    void interpretParseTree(const NamedValuePtr &tree);
+    // The index in tables[range] of the table holding the column path, or -1; finds nothing yet.
+    qsizetype matchFieldPath(const QString &path, const NamedEntityList &tables, JoinRange range,
+                             qsizetype *fieldIndex) const;
     // Writes the model back into the storage as one SELECT.
     void updateAttributes();
 
@@ -100,7 +107,17 @@ public:
 
 private:
     void clearForReading();
+    // A sort entry of the uniquely matching select-list item, else of the entity itself.
+    void addSortEntry(const NamedEntityPtr &entity, const QString &order);
     void walkFrom(const NETablePtr &start, std::pair<NETablePtr, NETablePtr> *closing);
     NEJoinLinkagePtr mergeCondition(const NEJoinLinkagePtr &from, const NEJoinLinkagePtr &into);
     std::shared_ptr<QString> m_psWholeQuery;
 };
+
+// Reads the next "Table+Alias" child of the enumerator's node into a table of the query, with its alias.
+NETablePtr ParseAndAddTable(SQLQuery &query, ParseTreeEnumerator &enumerator);
+// The leaf texts of the following children, up to the first child that is not a leaf.
+QString AccumulatedStringUntilNonStringNode(ParseTreeEnumerator &enumerator);
+// Flattens parentheses around joins in the FROM clause: 0 with the text replaced, -1 when joins nest
+// in a way that flattening would change.
+int RemoveParenthesesInJoins(QString &text, SQLConnection *conn);

@@ -2,6 +2,8 @@
 // operations written as text and resolved to columns, join links kept in groups, a SELECT read through
 // the query analyser and written back as text.
 
+#include "query/BNFParser.h"
+#include "query/ParseTreeEnumerator.h"
 #include "query/querymodel/SQLQuery.h"
 
 #include "access/SQLConnection.h"
@@ -525,3 +527,86 @@ TEST_F(QueryModel, RemovingATableTakesItsLinksColumnsAndSorts)
 }
 
 } // namespace
+
+namespace {
+
+NamedValuePtr selectTree(const SQLQuery &query, const QString &text)
+{
+    BNFParser &parser = BNFParser::GetDefaultParser(query.m_lnkActiveDBConn.get());
+    NamedValuePtr tree = parser.parseSentence(text, "<SELECT stmt>");
+    EXPECT_TRUE(tree && parser.parseMatchedWholeSentence()) << text.toStdString();
+    return tree;
+}
+
+} // namespace
+
+TEST_F(QueryModel, ParseTreesFillTablesSelectListAndClauses)
+{
+    SQLQuery query;
+    query.m_lnkActiveDBConn = connectionOfType(3);
+    query.interpretParseTree(selectTree(query,
+                                        "SELECT ENAME, SUM(SAL), 5, UPPER(ENAME), SAL AS PAY FROM emp e "
+                                        "LEFT JOIN \"Dept\" D ON e.DEPTNO = D.DEPTNO WHERE SAL > 1 "
+                                        "GROUP BY ENAME HAVING SUM(SAL) > 2 ORDER BY ENAME DESC, SAL"));
+    EXPECT_TRUE(query.m_fSelectStmt);
+    ASSERT_EQ(query.referenceTables.size(), 2);
+    EXPECT_EQ(std::static_pointer_cast<NETable>(query.referenceTables[0])->originalName(), "EMP");
+    EXPECT_EQ(query.referenceTables[0]->name(), "e");
+    EXPECT_EQ(std::static_pointer_cast<NETable>(query.referenceTables[1])->originalName(), "Dept");
+    // The joined columns are not attributed to their tables on this route, so no link results.
+    EXPECT_TRUE(query.joinConditions.isEmpty());
+
+    QStringList items;
+    for (const NamedEntityPtr &entity : query.projectionFields) {
+        const auto *field = static_cast<const NESelectedField *>(entity.get());
+        items << QString("%1|%2|%3")
+                     .arg(field->stringValue(), field->aggregate, field->alias.isNull() ? "-" : field->alias);
+    }
+    // Known columns resolve to their table; constants and other functions stay expressions.
+    EXPECT_EQ(items,
+              QStringList({"e.ENAME||ENAME", "SUM(e.SAL)|SUM|", "5||-", "UPPER(ENAME)||-", "PAY||PAY"}));
+    EXPECT_EQ(query.selectionCriterion->stringValue(), "e.SAL > 1");
+    EXPECT_EQ(query.groupByCriterion->stringValue(), "");
+    EXPECT_EQ(query.groupingCriterion->stringValue(), "SUM(SAL) > 2");
+    ASSERT_EQ(query.sortingPreference.size(), 2);
+    EXPECT_EQ(query.sortingPreference[0].value2, "DESC");
+    EXPECT_EQ(query.sortingPreference[1].value2, "ASC");
+}
+
+TEST_F(QueryModel, ParseTreeOperationsKeepTheirOperatorsAndParents)
+{
+    SQLQuery query;
+    query.m_lnkActiveDBConn = connectionOfType(3);
+    BNFParser &parser = BNFParser::GetDefaultParser(query.m_lnkActiveDBConn.get());
+    const NamedValuePtr tree = parser.parseSentence("A = 1 AND NOT B < 2", "<BOOL-expr>");
+    ASSERT_TRUE(tree && parser.parseMatchedWholeSentence());
+    OperationModel::prepareParsingParseTreeOperationForOperandTag("entity", nullptr, nullptr);
+    ParseTreeEnumerator enumerator(tree->children().front());
+    const OperationModelPtr operation = OperationModel::operationFromParseTree(enumerator);
+    ASSERT_TRUE(operation->isStructured());
+    EXPECT_EQ(itselfOrItsStringValue(*operation->objectForKey("op")), "AND");
+    const auto left = std::get<OperationModelPtr>(*operation->objectForKey("left"));
+    EXPECT_EQ(left->parent(), operation.get());
+    EXPECT_EQ(left->stringValue(), "A = 1");
+    const auto right = std::get<OperationModelPtr>(*operation->objectForKey("right"));
+    EXPECT_EQ(right->stringValue(), "NOT B < 2");
+    EXPECT_FALSE(right->objectForKey("left"));
+    EXPECT_EQ(itselfOrItsStringValue(*right->objectForKey("op")), "NOT");
+}
+
+TEST(ParenthesesInJoins, FlattenOnlyWhenTheJoinOrderStays)
+{
+    QString text = "SELECT * FROM (A JOIN B ON X) JOIN C ON Y WHERE (Z)";
+    EXPECT_EQ(RemoveParenthesesInJoins(text, nullptr), 0);
+    EXPECT_EQ(text, "SELECT * FROM  A JOIN B ON X  JOIN C ON Y WHERE (Z)");
+    text = "SELECT * FROM A JOIN (B JOIN C ON X) ON Y";
+    EXPECT_EQ(RemoveParenthesesInJoins(text, nullptr), -1);
+    EXPECT_EQ(text, "SELECT * FROM A JOIN (B JOIN C ON X) ON Y");
+    text = "SELECT * FROM (A, B) JOIN C ON Y";
+    EXPECT_EQ(RemoveParenthesesInJoins(text, nullptr), -1);
+    text = "SELECT * FROM A JOIN B ON X, C JOIN D ON Y";
+    EXPECT_EQ(RemoveParenthesesInJoins(text, nullptr), 0);
+    text = "SELECT 1";
+    EXPECT_EQ(RemoveParenthesesInJoins(text, nullptr), 0);
+    EXPECT_EQ(text, "SELECT 1");
+}
