@@ -158,7 +158,7 @@ void KorvaneMain::DesignView(QObject *sender, const std::shared_ptr<TAdmView> &p
         NewView(sender);
         return;
     }
-    if (!view->performDesignAction(sender))
+    if (!TAdmView::openDesignViewWithEntity(view))
         showWindowNotBuilt();
 }
 

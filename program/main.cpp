@@ -11,6 +11,7 @@
 #include "query/SQLTextWindows.h"
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
+#include "query/window/ViewDesign.h"
 #include "transfer/DTTransfer.h"
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -54,5 +55,6 @@ int main(int argc, char **argv)
     InstallEditorViewers();
     // New Query, Open Query and saved queries open query tabs, which autosave while edited.
     InstallQueryTabs();
+    InstallViewDesigners();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }

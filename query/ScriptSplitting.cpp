@@ -22,19 +22,6 @@ QByteArray Utf16Units(const QString &text)
     return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
 }
 
-// The script splitter's configuration of a token-based splitter.
-template <typename Tokenizer> void ConfigureAsScriptTokenizer(Tokenizer &tokenizer)
-{
-    tokenizer.Operators = {"+", "-",  "*",  "/", "=", "||", "&&", "&", "<>",
-                           "|", "<<", ">>", ">", "<", "~",  "!",  "%"};
-    tokenizer.HexDelim = QStringLiteral("0x");
-    tokenizer.OneLineComment = {QStringLiteral("--"), QStringLiteral("#")};
-    tokenizer.CommentStart = {QStringLiteral("/*")};
-    tokenizer.CommentEnd = {QStringLiteral("*/")};
-    tokenizer.MacroStart = {QStringLiteral("[")};
-    tokenizer.MacroEnd = {QStringLiteral("]")};
-}
-
 template <typename Tokenizer>
 QStringList TokenSplit(const QString &text, SQLConnection *connection, QProgressBar *progress)
 {

@@ -109,3 +109,17 @@ private:
 // 0 when the first count units equal the bytes (each read as a signed 8-bit value), else the first
 // difference (unit minus byte) as an unsigned 16-bit value.
 uint16_t wstrncmp(const char16_t *units, const char *bytes, size_t count);
+
+// The script splitter's operators, comments, hexadecimal prefix and macro brackets, which other token
+// scans of SQL text share.
+template <typename Tokenizer> void ConfigureAsScriptTokenizer(Tokenizer &tokenizer)
+{
+    tokenizer.Operators = {"+", "-",  "*",  "/", "=", "||", "&&", "&", "<>",
+                           "|", "<<", ">>", ">", "<", "~",  "!",  "%"};
+    tokenizer.HexDelim = QStringLiteral("0x");
+    tokenizer.OneLineComment = {QStringLiteral("--"), QStringLiteral("#")};
+    tokenizer.CommentStart = {QStringLiteral("/*")};
+    tokenizer.CommentEnd = {QStringLiteral("*/")};
+    tokenizer.MacroStart = {QStringLiteral("[")};
+    tokenizer.MacroEnd = {QStringLiteral("]")};
+}

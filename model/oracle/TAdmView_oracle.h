@@ -30,6 +30,13 @@ class TAdmView_oracle : public TAdmView
 {
 public:
     std::shared_ptr<TAdmView> copyView() const override;
+    // Reads text, restriction and comment through the holder schema.
+    bool GetViewInfo() override;
+    int compare(const TAdmView *loaded) const override;
+    // CREATE [OR REPLACE] [FORCE] VIEW owner.name AS text [restriction], then the comment when one is
+    // set; nothing when the loaded view is given and equal.
+    QStringList GetAddChangeSQL(const TAdmView *loaded, const QString &name, bool includeSchemaName = true,
+                                bool includeVersionComment = false) override;
 
 #define KORVANE_VIEW_TEXT(getter, Setter)                                                                    \
     QString getter() const override                                                                          \

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTimer>
 
 // The recovery host over the loaded connections
@@ -336,4 +337,45 @@ void AutosaveController::autosaveAll()
         entry.second->autosave();
         emit didAutosave(entry.second->autosavePath());
     }
+}
+
+std::optional<AutosaveRecoveryTarget> OpenAutosaveRecoveryTarget(const QString &path, const QVariantMap &info,
+                                                                 AutosaveRecoveryHost &host)
+{
+    const int type = AutosaveServerTypeOfWord(info.value("servertype").toString());
+    AutosaveRecoveryTarget target;
+    target.server =
+        host.findServer(info.value("connection").toString(), type, info.value("projectUUID").toString());
+    TAdmServer *server = target.server.get();
+    if (!server || !host.OpenConnection(server))
+        return std::nullopt;
+    const QString database = info.value("database").toString();
+    const QString schema = info.value("schema").toString();
+    if (server->databases().isEmpty())
+        server->GetDatabases(false);
+    if (type == 2 || type == 5) {
+        target.space = server->FindDatabase(database);
+        // Schemas inside a catalog are the catalog's own list, which these servers do not load here.
+        if (target.space && info.contains("schema"))
+            target.space = nullptr;
+    } else if (type == 3) {
+        target.space = server->FindDatabase(schema);
+    } else if (type == 1 || type == 4 || type == 6) {
+        target.space = server->FindDatabase(database);
+    }
+    if ((type >= 1 && type <= 6) && (info.contains("schema") || info.contains("database")) && !target.space)
+        return std::nullopt;
+    if (target.space && !target.space->Active())
+        target.space->Activate();
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        return std::nullopt;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    target.text = decoder.decode(in.readAll());
+    if (decoder.hasError())
+        return std::nullopt;
+    return target;
 }

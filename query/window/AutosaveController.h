@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class TAdmObject;
@@ -42,6 +43,18 @@ public:
     virtual bool OpenConnection(TAdmServer *server);
     static AutosaveRecoveryHost &defaultHost();
 };
+
+// What a recovery record names, opened: its connection, the schema or database the record names (none
+// when it names neither) and the recovery file's UTF-8 text. Nothing when the connection or a named
+// holder is missing, the file is absent or a folder, or it does not decode.
+struct AutosaveRecoveryTarget
+{
+    std::shared_ptr<TAdmServer> server;
+    std::shared_ptr<TAdmObjectSpace> space;
+    QString text;
+};
+std::optional<AutosaveRecoveryTarget> OpenAutosaveRecoveryTarget(const QString &path, const QVariantMap &info,
+                                                                 AutosaveRecoveryHost &host);
 
 // recoveryWithPath:info: of an editor class: the reopened editor, or null.
 using AutosaveRecoveryFunction =

@@ -2,19 +2,28 @@
 
 #include "query/window/QueryBuildViewBase.h"
 
+#include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
+#include "app/CommonWindows.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
+#include "query/ScriptEncoding.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -171,4 +180,151 @@ void QueryBuildViewBase::updateEditorWithFileContent(const QString &text)
     setSQLEditorString(text);
     _majorTabView->setCurrentWidget(_editorTabItem);
     _sqlEditedAfterLastRun = true;
+}
+
+// Importing SQL text from a file
+
+bool QueryBuildViewBase::loadSQLFileWithEncoding(const QString &path, StringEncoding encoding)
+{
+    QFile file(path);
+    QString text;
+    const bool read = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? file.readAll() : QByteArray();
+    if (!read || !DecodeTextStrict(bytes.constData(), bytes.size(), encoding, &text)) {
+        QMessageBox::warning(view()->window(), "Open Failed", "Wrong file encoding");
+        return false;
+    }
+    editor()->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
+    updateEditorWithFileContent(text);
+    setSqlEdited(true);
+    return true;
+}
+
+void QueryBuildViewBase::importSQLByOpenPanel()
+{
+    for (;;) {
+        std::optional<std::pair<QString, StringEncoding>> chosen;
+        if (openPanelAnswer) {
+            chosen = openPanelAnswer();
+        } else {
+            QFileDialog panel(view()->window());
+            panel.setFileMode(QFileDialog::ExistingFile);
+            panel.setOption(QFileDialog::DontUseNativeDialog);
+            auto *shared = sqlConnection();
+            QComboBox *encodings = installStringEncodingPopUpMenuForOpenPanel(
+                &panel, shared && shared->encoding() ? shared->encoding() : kStringEncodingUTF8);
+            if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
+                chosen =
+                    std::make_pair(panel.selectedFiles().first(), getStringEncodingForPopUpMenu(encodings));
+        }
+        if (!chosen)
+            return;
+        if (loadSQLFileWithEncoding(chosen->first, chosen->second))
+            return;
+    }
+}
+
+// What the documents share
+
+QAction *QueryBuildViewBase::addTaggedAction(QMenu *menu, const QString &title, int tag)
+{
+    QAction *item = menu->addAction(title);
+    item->setData(tag);
+    return item;
+}
+
+QMenu *QueryBuildViewBase::makeDocumentFileMenu(const DocumentActions &actions)
+{
+    auto *menu = new QMenu(Localized("file"), view());
+    menu->addSeparator();
+    struct Item
+    {
+        QString title;
+        QKeySequence key;
+        int tag;
+    };
+    const Item items[] = {
+        {Localized("new"), QKeySequence(Qt::CTRL | Qt::Key_N), 1000},
+        {Localized("save"), QKeySequence(Qt::CTRL | Qt::Key_S), 1001},
+        {Localized("saveas") + QStringLiteral("…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 1002},
+        {Localized("importsql") + QStringLiteral("…"), QKeySequence(Qt::CTRL | Qt::Key_O), 1003}};
+    for (const Item &item : items) {
+        QAction *entry = addTaggedAction(menu, item.title, item.tag);
+        entry->setShortcut(item.key);
+        // The keys work while the tab has the focus, whichever menu bar is shown.
+        entry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        view()->addAction(entry);
+        connect(entry, &QAction::triggered, this, [actions, tag = item.tag] {
+            if (tag == 1000)
+                actions.onNew();
+            else if (tag == 1003)
+                actions.onImport();
+            else
+                actions.onSave(tag);
+        });
+    }
+    return menu;
+}
+
+void QueryBuildViewBase::addDocumentButtons(QWidget *bar, const DocumentActions &actions,
+                                            QToolButton **newButton, QToolButton **saveButton,
+                                            QToolButton **saveAsButton)
+{
+    *newButton = addBottomBarButton(bar, "new", Localized("new"));
+    connect(*newButton, &QToolButton::clicked, this, [actions] { actions.onNew(); });
+    *saveButton = addBottomBarButton(bar, "save", Localized("save"));
+    connect(*saveButton, &QToolButton::clicked, this, [actions] { actions.onSave(1001); });
+    *saveAsButton = addBottomBarButton(bar, "saveas", Localized("saveas"));
+    connect(*saveAsButton, &QToolButton::clicked, this, [actions] { actions.onSave(1002); });
+}
+
+QWidget *QueryBuildViewBase::makeBottomBar(QWidget *parent)
+{
+    auto *bar = new QWidget(parent);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    return bar;
+}
+
+QToolButton *QueryBuildViewBase::addBottomBarButton(QWidget *bar, const QString &name, const QString &title)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setText(title);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+bool QueryBuildViewBase::closeOrAskToSave(const std::function<void()> &save)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, Localized("warning"), Localized("warning"),
+                                  QMessageBox::NoButton, view()->window());
+    alert->setObjectName("closeAlert");
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(Localized("wanttosave"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    QPushButton *saveButton = alert->addButton(Localized("save"), QMessageBox::AcceptRole);
+    alert->addButton(Localized("donotsave"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = alert->addButton(Localized("cancel"), QMessageBox::RejectRole);
+    alert->setDefaultButton(saveButton);
+    alert->setEscapeButton(cancel);
+    connect(alert, &QMessageBox::finished, this, [this, alert, saveButton, cancel, save](int) {
+        QAbstractButton *pressed = alert->clickedButton();
+        TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
+        if (pressed == saveButton)
+            save();
+        else if (pressed && pressed != cancel)
+            setSqlEdited(false);
+        // A save that did not happen (cancelled, refused, failed) keeps the tab open.
+        if (!pressed || pressed == cancel || isSqlEdited()) {
+            tabs->cancelClosingPendingTabs();
+            return;
+        }
+        performCloseTab();
+        tabs->continueClosingPendingTabs();
+    });
+    alert->open();
+    return false;
 }

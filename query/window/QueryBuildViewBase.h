@@ -10,6 +10,7 @@
 // +Explain (explain and stop), +ResultPane (tab placement and display), +Menus (menus, actions, SQL files).
 
 #include "grid/KRVSQLDatasetView.h"
+#include "platform/StringEncoding.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/tabs/KRVViewController.h"
 
@@ -28,6 +29,7 @@ class QSplitter;
 class QTabWidget;
 class QTableView;
 class QThreadPool;
+class QToolButton;
 class SQLConnection;
 class SQLDataset;
 class SQLExecuter;
@@ -171,6 +173,10 @@ public:
     bool loadSQLFile(const QString &path);
     bool shouldDisableSyntaxHighlightByPreferencesForFile(const QString &path) const;
     void updateEditorWithFileContent(const QString &text);
+    // The open panel with its encoding pop-up; the chosen file's text replaces the editor's.
+    void importSQLByOpenPanel();
+    // Reads the file in the encoding into the editor; NO (and a message) when it does not decode.
+    bool loadSQLFileWithEncoding(const QString &path, StringEncoding encoding);
     void formatSQL();
 
     // KRVSQLDatasetViewDelegate
@@ -187,6 +193,8 @@ public:
 
     // The answer the next parameter dialog gives without showing (tests, scripted runs); reset after use.
     std::function<std::optional<QVariantMap>(const QStringList &)> parameterDialogAnswer;
+    // What the open panel of importSQLByOpenPanel answers without showing (tests, scripted runs).
+    std::function<std::optional<std::pair<QString, StringEncoding>>()> openPanelAnswer;
     // The bound of the stop wait, in milliseconds.
     int stopWaitMilliseconds = 10000;
 
@@ -194,6 +202,26 @@ signals:
     void runFinished();
 
 protected:
+    // What documents over the base share: the File menu (New, Save, Save As, Import SQL with the tags
+    // 1000 to 1003, their keys working while the tab has the focus), whose items call action with their
+    // tag; a bottom bar and its text buttons; the close prompt of an edited document (Save, Don't Save,
+    // Cancel): true to close now, else the prompt is open and its Save answer calls save, after which a
+    // tab that is no longer edited closes.
+    // The document's actions: New (tag 1000), Save and Save As (1001, 1002), Import SQL (1003).
+    struct DocumentActions
+    {
+        std::function<void()> onNew;
+        std::function<void(int)> onSave;
+        std::function<void()> onImport;
+    };
+    QMenu *makeDocumentFileMenu(const DocumentActions &actions);
+    // New, Save and Save As side by side on the bar.
+    void addDocumentButtons(QWidget *bar, const DocumentActions &actions, QToolButton **newButton,
+                            QToolButton **saveButton, QToolButton **saveAsButton);
+    static QWidget *makeBottomBar(QWidget *parent);
+    static QToolButton *addBottomBarButton(QWidget *bar, const QString &name, const QString &title);
+    static QAction *addTaggedAction(QMenu *menu, const QString &title, int tag);
+    bool closeOrAskToSave(const std::function<void()> &save);
     QWidget *loadView() override;
     void viewDidLoad() override;
     std::shared_ptr<TAdmObjectSpace> holder() const { return _holder; }

@@ -14,23 +14,19 @@
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
-#include "query/ScriptEncoding.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QToolButton>
 #include <algorithm>
 
@@ -49,13 +45,6 @@ std::shared_ptr<TAdmServer> connectionOf(const std::shared_ptr<TAdmQuery> &query
 KorvaneMain *mainController()
 {
     return qobject_cast<KorvaneMain *>(ModelMainController());
-}
-
-QAction *addTaggedAction(QMenu *menu, const QString &title, int tag)
-{
-    QAction *item = menu->addAction(title);
-    item->setData(tag);
-    return item;
 }
 
 QMessageBox *sheetOn(QWidget *window, const QString &name, const QString &message, const QString &informative)
@@ -178,50 +167,21 @@ void QueryView::viewDidLoad()
         startFileMonitor();
 }
 
+QueryBuildViewBase::DocumentActions QueryView::documentActions()
+{
+    return {[this] { action_new(); }, [this](int tag) { action_save(tag); }, [this] { action_importSQL(); }};
+}
+
 void QueryView::setUpFileMenu()
 {
-    _fileMenu = new QMenu(Localized("file"), view());
-    _fileMenu->addSeparator();
-    struct Item
-    {
-        QString title;
-        QKeySequence key;
-        int tag;
-    };
-    const Item items[] = {
-        {Localized("new"), QKeySequence(Qt::CTRL | Qt::Key_N), 1000},
-        {Localized("save"), QKeySequence(Qt::CTRL | Qt::Key_S), 1001},
-        {Localized("saveas") + QStringLiteral("…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 1002},
-        {Localized("importsql") + QStringLiteral("…"), QKeySequence(Qt::CTRL | Qt::Key_O), 1003}};
-    for (const Item &item : items) {
-        QAction *action = addTaggedAction(_fileMenu, item.title, item.tag);
-        action->setShortcut(item.key);
-        // The keys work while the tab has the focus, whichever menu bar is shown.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        view()->addAction(action);
-        connect(action, &QAction::triggered, this, [this, tag = item.tag] {
-            if (tag == 1000)
-                action_new();
-            else if (tag == 1003)
-                action_importSQL();
-            else
-                action_save(tag);
-        });
-    }
+    _fileMenu = makeDocumentFileMenu(documentActions());
 }
 
 void QueryView::setUpBottomBar()
 {
-    _bottomBarView = new QWidget(view());
-    auto *layout = new QHBoxLayout(_bottomBarView);
-    layout->setContentsMargins(4, 2, 4, 2);
-    const auto button = [this, layout](const QString &name, const QString &title) {
-        auto *b = new QToolButton(_bottomBarView);
-        b->setObjectName(name);
-        b->setText(title);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        layout->addWidget(b);
-        return b;
+    _bottomBarView = makeBottomBar(view());
+    const auto button = [this](const QString &name, const QString &title) {
+        return addBottomBarButton(_bottomBarView, name, title);
     };
     _bottomBarRunButton = button("run", Localized("run"));
     auto *runMenu = new QMenu(_bottomBarRunButton);
@@ -242,16 +202,12 @@ void QueryView::setUpBottomBar()
     _bottomBarDebugButton = button("debug", Localized("debug"));
     _bottomBarDebugButton->setEnabled(false);
     _bottomBarDebugButton->hide();
-    _bottomBarNewButton = button("new", Localized("new"));
-    connect(_bottomBarNewButton, &QToolButton::clicked, this, [this] { action_new(); });
-    _bottomBarSaveButton = button("save", Localized("save"));
-    connect(_bottomBarSaveButton, &QToolButton::clicked, this, [this] { action_save(1001); });
-    _bottomBarSaveAsButton = button("saveas", Localized("saveas"));
-    connect(_bottomBarSaveAsButton, &QToolButton::clicked, this, [this] { action_save(1002); });
+    addDocumentButtons(_bottomBarView, documentActions(), &_bottomBarNewButton, &_bottomBarSaveButton,
+                       &_bottomBarSaveAsButton);
     // Exporting results needs the export wizard's opener for queries, which no library installs.
     _bottomBarExportResultButton = button("exportresult", Localized("exportresult"));
     _bottomBarExportResultButton->setEnabled(false);
-    layout->addStretch(1);
+    static_cast<QHBoxLayout *>(_bottomBarView->layout())->addStretch(1);
 }
 
 void QueryView::setUpEditorContextMenu()
@@ -347,38 +303,10 @@ bool QueryView::tabShouldClose(KRVTabViewItem *item)
     if (!QueryBuildViewBase::tabShouldClose(item))
         return false;
     const bool askNew = GetUserDefaultValue(0, "preferences").toMap().value("fAskToSaveNewQueries").toBool();
-    if (isSqlEdited() && (askNew || !entityName().isEmpty())) {
-        QMessageBox *alert = sheetOn(view()->window(), "closeAlert", "warning", Localized("wanttosave"));
-        QPushButton *save = alert->addButton(Localized("save"), QMessageBox::AcceptRole);
-        alert->addButton(Localized("donotsave"), QMessageBox::DestructiveRole);
-        QPushButton *cancel = alert->addButton(Localized("cancel"), QMessageBox::RejectRole);
-        alert->setDefaultButton(save);
-        alert->setEscapeButton(cancel);
-        connect(alert, &QMessageBox::finished, this, [this, alert, save, cancel](int) {
-            QAbstractButton *pressed = alert->clickedButton();
-            closeAlertDidEnd(pressed == save ? 0 : pressed == cancel || !pressed ? 2 : 1);
-        });
-        alert->open();
-        return false;
-    }
+    if (isSqlEdited() && (askNew || !entityName().isEmpty()))
+        return closeOrAskToSave([this] { saveAsNewFile(false); });
     setSqlEdited(false);
     return true;
-}
-
-void QueryView::closeAlertDidEnd(int answer)
-{
-    TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
-    if (answer == 0)
-        saveAsNewFile(false);
-    else if (answer == 1)
-        setSqlEdited(false);
-    // A save that did not happen (cancelled, refused, failed) keeps the tab open.
-    if (answer == 2 || isSqlEdited()) {
-        tabs->cancelClosingPendingTabs();
-        return;
-    }
-    performCloseTab();
-    tabs->continueClosingPendingTabs();
 }
 
 void QueryView::tabWillClose()
@@ -524,48 +452,6 @@ bool QueryView::writeQueryFile(const QString &path)
     return true;
 }
 
-// Import
-
-bool QueryView::loadSQLFileWithEncoding(const QString &path, StringEncoding encoding)
-{
-    QFile file(path);
-    QString text;
-    const bool read = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = read ? file.readAll() : QByteArray();
-    if (!read || !DecodeTextStrict(bytes.constData(), bytes.size(), encoding, &text)) {
-        QMessageBox::warning(view()->window(), "Open Failed", "Wrong file encoding");
-        return false;
-    }
-    editor()->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
-    updateEditorWithFileContent(text);
-    setSqlEdited(true);
-    return true;
-}
-
-void QueryView::importSQLByOpenPanel()
-{
-    for (;;) {
-        std::optional<std::pair<QString, StringEncoding>> chosen;
-        if (openPanelAnswer) {
-            chosen = openPanelAnswer();
-        } else {
-            QFileDialog panel(view()->window());
-            panel.setFileMode(QFileDialog::ExistingFile);
-            panel.setOption(QFileDialog::DontUseNativeDialog);
-            auto *shared = sqlConnection();
-            QComboBox *encodings = installStringEncodingPopUpMenuForOpenPanel(
-                &panel, shared && shared->encoding() ? shared->encoding() : kStringEncodingUTF8);
-            if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
-                chosen =
-                    std::make_pair(panel.selectedFiles().first(), getStringEncodingForPopUpMenu(encodings));
-        }
-        if (!chosen)
-            return;
-        if (loadSQLFileWithEncoding(chosen->first, chosen->second))
-            return;
-    }
-}
-
 // Outside changes
 
 void QueryView::startFileMonitor()
@@ -655,41 +541,11 @@ bool QueryView::autosaveWithPath(const QString &path)
 
 QObject *QueryView::recoveryWithPath(const QString &path, const QVariantMap &info, AutosaveRecoveryHost &host)
 {
-    const int type = AutosaveServerTypeOfWord(info.value("servertype").toString());
-    const std::shared_ptr<TAdmServer> server =
-        host.findServer(info.value("connection").toString(), type, info.value("projectUUID").toString());
-    if (!server || !host.OpenConnection(server.get()))
+    const std::optional<AutosaveRecoveryTarget> target = OpenAutosaveRecoveryTarget(path, info, host);
+    if (!target)
         return nullptr;
-    TAdmObjectSpacePtr space;
-    const QString database = info.value("database").toString();
-    const QString schema = info.value("schema").toString();
-    if (server->databases().isEmpty())
-        server->GetDatabases(false);
-    if (type == 2 || type == 5) {
-        space = server->FindDatabase(database);
-        // Schemas inside a catalog are the catalog's own list, which these servers do not load here.
-        if (space && info.contains("schema"))
-            space = nullptr;
-    } else if (type == 3) {
-        space = server->FindDatabase(schema);
-    } else if (type == 1 || type == 4 || type == 6) {
-        space = server->FindDatabase(database);
-    }
-    if ((type >= 1 && type <= 6) && (info.contains("schema") || info.contains("database")) && !space)
-        return nullptr;
-    if (space && !space->Active())
-        space->Activate();
-    const QFileInfo file(path);
-    if (!file.exists() || file.isDir())
-        return nullptr;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return nullptr;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(in.readAll());
-    if (decoder.hasError())
-        return nullptr;
-    const TAdmObjectPtr holder = space ? TAdmObjectPtr(space) : TAdmObjectPtr(server);
+    const TAdmObjectSpacePtr space = target->space;
+    const TAdmObjectPtr holder = space ? TAdmObjectPtr(space) : TAdmObjectPtr(target->server);
     std::shared_ptr<TAdmQuery> query;
     const QString name = info.value("name").toString();
     if (name.isEmpty()) {
@@ -699,13 +555,13 @@ QObject *QueryView::recoveryWithPath(const QString &path, const QVariantMap &inf
             space->GetQueries();
             query = space->FindQuery(name);
         } else {
-            server->GetQueries();
-            query = server->FindQuery(name);
+            target->server->GetQueries();
+            query = target->server->FindQuery(name);
         }
     }
     if (!query)
         return nullptr;
-    auto *tab = new QueryView(text, query);
+    auto *tab = new QueryView(target->text, query);
     tab->restoredFromRecovery = true;
     tab->view();
     tab->setSqlEdited(true);

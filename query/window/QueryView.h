@@ -7,7 +7,6 @@
 
 #include "mainwindow/InstancePolicy.h"
 #include "model/TAdmObject.h"
-#include "platform/StringEncoding.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/QueryBuildViewBase.h"
 
@@ -54,9 +53,6 @@ public:
     // The localised key of the last refusal ("querynameinvalid", ...; "-" for a silent one).
     QString lastNameRefusal;
     bool validateSaveFilePath(const QString &path);
-    void importSQLByOpenPanel();
-    // Reads the file in the encoding into the editor; NO (and a message) when it does not decode.
-    bool loadSQLFileWithEncoding(const QString &path, StringEncoding encoding);
 
     // Outside changes of the query's file.
     void fileDidChange();
@@ -75,7 +71,6 @@ public:
 
     // What the name box and the open panel answer without showing (tests, scripted runs).
     std::function<std::optional<QString>()> saveNameAnswer;
-    std::function<std::optional<std::pair<QString, StringEncoding>>()> openPanelAnswer;
     // A tab opened by recovery keeps the restored text instead of reading its file.
     bool restoredFromRecovery = false;
 
@@ -83,6 +78,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    DocumentActions documentActions();
     void setUpFileMenu();
     void setUpBottomBar();
     void setUpEditorContextMenu();
@@ -94,7 +90,6 @@ private:
     bool writeQueryFile(const QString &path);
     void startFileMonitor();
     void showModifiedFileAlert();
-    void closeAlertDidEnd(int answer);
 
     std::shared_ptr<TAdmQuery> _queryEntity;
     QMenu *_fileMenu = nullptr;

@@ -4,6 +4,7 @@
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TableMaintenance.h"
+#include "standins/server/ViewStatements.h"
 
 #include <algorithm>
 #include <cctype>
@@ -455,6 +456,19 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                                      err);
         }
     }
+    // A view's restriction is its constraint.
+    const auto restrictions = viewRestrictions(sys);
+    for (const SchemaCatalog &catalog : catalogs)
+        for (const SchemaCatalog::Object &view : catalog.views)
+            if (const auto found = restrictions.find({catalog.schema, view.name});
+                found != restrictions.end())
+                ok = ok && insertRow(sys, constraints, version,
+                                     {{"OWNER", catalog.schema},
+                                      {"CONSTRAINT_NAME", found->second.constraintName},
+                                      {"CONSTRAINT_TYPE", std::string(1, found->second.type)},
+                                      {"TABLE_NAME", view.name},
+                                      {"STATUS", "ENABLED"}},
+                                     err);
     for (const SchemaCatalog &catalog : catalogs) {
         for (const SchemaCatalog::Object &index : catalog.indexes) {
             const std::vector<Token> t = tokenize(index.sql);

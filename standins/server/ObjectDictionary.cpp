@@ -5,6 +5,7 @@
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TableMaintenance.h"
 #include "standins/server/TypeCatalog.h"
+#include "standins/server/ViewStatements.h"
 #include "standins/wire/OraErrors.h"
 
 #include <cctype>
@@ -854,14 +855,17 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
         }
         for (const SchemaCatalog::Object &index : catalog.indexes)
             object(owner, index.name, "INDEX", {}, {}, false);
+        const auto restrictions = viewRestrictions(sys);
         for (const SchemaCatalog::Object &view : catalog.views) {
             object(owner, view.name, "VIEW", {}, {}, false);
             const std::string text = viewQuery(view.sql);
+            const auto restriction = restrictions.find({owner, view.name});
+            const bool readOnly = restriction != restrictions.end() && restriction->second.type == 'O';
             insert(Views, {{"OWNER", owner},
                            {"VIEW_NAME", view.name},
                            {"TEXT_LENGTH", std::to_string(text.size())},
                            {"TEXT", text},
-                           {"READ_ONLY", "N"},
+                           {"READ_ONLY", readOnly ? "Y" : "N"},
                            {"EDITIONING_VIEW", "N"}});
             DictionaryRow comment = {{"OWNER", owner}, {"TABLE_NAME", view.name}, {"TABLE_TYPE", "VIEW"}};
             const auto found = comments.find({owner, view.name});

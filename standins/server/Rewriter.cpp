@@ -504,6 +504,80 @@ OraError takeIndexClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
     return {};
 }
 
+// CREATE [OR REPLACE] [[NO] FORCE | NOFORCE] VIEW [schema.]name [(columns)] AS query [WITH READ ONLY |
+// WITH CHECK OPTION [CONSTRAINT name]]: SQLite takes CREATE VIEW name AS query; the words around it
+// are kept in r.
+OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewritten &r)
+{
+    const std::vector<size_t> s = solid(t);
+    const auto blank = [&t, &s](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            t[s[k]] = {Token::Space, ""};
+    };
+    size_t at = 1;
+    if (isWord(t[s[at]], "OR")) {
+        if (at + 1 >= s.size() || !isWord(t[s[at + 1]], "REPLACE"))
+            return oraError(922);
+        r.replacesView = true;
+        blank(at, at + 2);
+        at += 2;
+    }
+    if (at + 1 < s.size() && isWord(t[s[at]], "NO") && isWord(t[s[at + 1]], "FORCE")) {
+        blank(at, at + 2);
+        at += 2;
+    } else if (at < s.size() && (isWord(t[s[at]], "FORCE") || isWord(t[s[at]], "NOFORCE"))) {
+        r.forcesView = isWord(t[s[at]], "FORCE");
+        blank(at, at + 1);
+        ++at;
+    }
+    if (at + 1 >= s.size() || !isWord(t[s[at]], "VIEW"))
+        return oraError(901);
+    ++at;
+    if (at + 2 < s.size() && t[s[at + 1]].text == ".") {
+        r.tableSchema = identName(t[s[at]]);
+        at += 2;
+    }
+    r.tableName = identName(t[s[at]]);
+    if (r.tableSchema == ctx.currentSchema)
+        r.tableSchema.clear();
+    size_t as = at + 1;
+    if (as < s.size() && t[s[as]].text == "(") {
+        as = closingParenthesis(t, s, as);
+        if (as >= s.size())
+            return oraError(907);
+        ++as;
+    }
+    if (as + 1 >= s.size() || !isWord(t[s[as]], "AS"))
+        return oraError(905);
+    // The restriction stands at the end, outside any parentheses.
+    int depth = 0;
+    size_t with = s.size();
+    for (size_t k = as + 1; k < s.size(); ++k) {
+        const std::string &text = t[s[k]].text;
+        depth += text == "(" ? 1 : text == ")" ? -1 : 0;
+        if (depth == 0 && isWord(t[s[k]], "WITH") && k > as + 1)
+            with = k;
+    }
+    if (with < s.size()) {
+        const size_t left = s.size() - with;
+        if (left == 3 && isWord(t[s[with + 1]], "READ") && isWord(t[s[with + 2]], "ONLY")) {
+            r.viewRestriction = 'O';
+        } else if (left >= 3 && isWord(t[s[with + 1]], "CHECK") && isWord(t[s[with + 2]], "OPTION")) {
+            r.viewRestriction = 'V';
+            if (left == 5 && isWord(t[s[with + 3]], "CONSTRAINT"))
+                r.viewConstraint = identName(t[s[with + 4]]);
+            else if (left != 3)
+                return oraError(933);
+        } else {
+            with = s.size(); // a WITH of the query itself
+        }
+        if (with < s.size())
+            t.erase(t.begin() + static_cast<long>(s[with]), t.end());
+    }
+    r.createsView = true;
+    return {};
+}
+
 Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
 {
     Rewritten r;
@@ -564,12 +638,21 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         t = n;
     } else if (first == "CREATE") {
         std::string what = s.size() > 1 ? upper(t[s[1]].text) : "";
-        if (what == "OR" || what == "UNIQUE" || what == "GLOBAL")
+        for (size_t k = 2; k < s.size() && (what == "OR" || what == "REPLACE" || what == "NO" ||
+                                            what == "FORCE" || what == "NOFORCE");
+             ++k)
+            what = upper(t[s[k]].text);
+        if (what == "UNIQUE" || what == "GLOBAL")
             what = s.size() > 2 ? upper(t[s[2]].text) : "";
         if (what != "TABLE" && what != "INDEX" && what != "VIEW")
             return invalidStatement();
-        if (upper(t[s[1]].text) == "OR") // CREATE OR REPLACE VIEW
+        if (what == "VIEW") {
+            if (const OraError e = takeViewClauses(t, ctx, r); e.code)
+                return error(e);
+            s = solid(t);
+        } else if (upper(t[s[1]].text) == "OR") { // CREATE OR REPLACE TABLE, INDEX
             return error(oraError(3001));
+        }
         if (what == "INDEX") {
             // SQLite names the table of an index without its schema: the index's own.
             for (size_t k = 2; k + 3 < s.size(); ++k) {

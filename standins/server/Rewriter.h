@@ -41,6 +41,11 @@ struct Rewritten
     bool createsTable = false, createsIndex = false, dropsTable = false;
     std::string tableSchema, tableName;
     std::map<std::string, std::string> tableSettings;
+    // Sql, CREATE VIEW (tableSchema, tableName name it): OR REPLACE, FORCE, and the restriction
+    // ('O' WITH READ ONLY, 'V' WITH CHECK OPTION, 0 none) with its constraint name as given.
+    bool createsView = false, replacesView = false, forcesView = false;
+    char viewRestriction = 0;
+    std::string viewConstraint;
     int errorCode = 0;     // Error: the ORA number
     std::string errorText; // Error: the whole "ORA-nnnnn: ..." text
 };

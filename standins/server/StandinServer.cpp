@@ -24,6 +24,7 @@
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/ViewDictionary.h"
+#include "standins/server/ViewStatements.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -980,6 +981,7 @@ private:
         std::vector<std::pair<uint32_t, Value>> outBinds;
         int64_t rows = 0;
         bool ok = true;
+        OraError warning;
         switch (r.kind) {
         case standin::Rewritten::Error:
             err = {r.errorCode, r.errorText};
@@ -1074,7 +1076,13 @@ private:
                     err = oraError(1008);
                     ok = false;
                 }
-                if (ok) {
+                if (ok && r.createsView) {
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    err = standin::createView(m_db, r.tableSchema.empty() ? "main" : r.tableSchema, g_sys,
+                                              r.tableSchema.empty() ? m_schema : r.tableSchema, r,
+                                              mapSqliteError, &warning);
+                    ok = !err.code;
+                } else if (ok) {
                     Value returned;
                     rows = runChange(r.sql, binds, err, r.returningBind ? &returned : nullptr);
                     ok = rows >= 0;
@@ -1109,7 +1117,9 @@ private:
             fail(out, err);
             return;
         }
-        if (!g_options.warnOn.empty() && sql.find(g_options.warnOn) != std::string::npos)
+        if (warning.code)
+            out.u8(static_cast<uint8_t>(standin::Reply::Info)).error(warning);
+        else if (!g_options.warnOn.empty() && sql.find(g_options.warnOn) != std::string::npos)
             out.u8(static_cast<uint8_t>(standin::Reply::Info)).error(oraError(24347));
         else
             out.u8(0);

@@ -659,6 +659,70 @@ TEST_F(StandinClient, TemporaryLobsStayUntilFreed)
 }
 
 // An error's number is the one its text names: a second logon on a logged-on session.
+// CREATE VIEW as a view designer sends it, in order: each row's statement answers its code (0
+// success, 1 success with info), and the dictionary then shows what the server made.
+TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE T (A NUMBER, B VARCHAR2(10))"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO T VALUES (1, 'x')"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *name, *sql;
+        sb4 code;
+    } rows[] = {
+        {"a new view", "CREATE VIEW \"SCOTT\".\"V\" AS SELECT A FROM T", 0},
+        {"the name again", "CREATE VIEW \"SCOTT\".\"V\" AS SELECT B FROM T", 955},
+        {"replaced", "CREATE OR REPLACE VIEW \"SCOTT\".\"V\" AS SELECT A, B FROM T WITH READ ONLY", 0},
+        {"a table is not replaced", "CREATE OR REPLACE VIEW \"SCOTT\".\"T\" AS SELECT 1 X FROM DUAL", 955},
+        {"a missing table", "CREATE VIEW \"SCOTT\".\"W\" AS SELECT A FROM NOPE", 942},
+        {"a missing column", "CREATE OR REPLACE NOFORCE VIEW \"SCOTT\".\"W\" AS SELECT C FROM T", 904},
+        {"a missing table, forced", "CREATE FORCE VIEW \"SCOTT\".\"F\" AS SELECT A FROM NOPE", 1},
+        {"a failed replace keeps the view", "CREATE OR REPLACE VIEW \"SCOTT\".\"V\" AS SELECT A FROM NOPE",
+         942},
+        {"a named check option",
+         "CREATE VIEW \"SCOTT\".\"C\" AS SELECT A FROM T WHERE A > 0 WITH CHECK OPTION CONSTRAINT \"C_CHK\"",
+         0},
+        {"an unnamed check option",
+         "CREATE NO FORCE VIEW \"SCOTT\".\"U\" AS SELECT A FROM T WITH CHECK OPTION", 0},
+        {"a bad restriction", "CREATE VIEW \"SCOTT\".\"X\" AS SELECT A FROM T WITH CHECK OPTION NOW", 933},
+        {"OR without REPLACE", "CREATE OR VIEW \"SCOTT\".\"X\" AS SELECT A FROM T", 922},
+        {"the view's comment", "COMMENT ON TABLE \"SCOTT\".\"V\" IS 'read-only A and B'", 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        OCIStmt *st = c.prepare(r.sql);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        sb4 code = 0;
+        if (r.code == 0) {
+            EXPECT_EQ(rc, OCI_SUCCESS) << c.error();
+            continue;
+        }
+        if (r.code == 1) {
+            EXPECT_EQ(rc, OCI_SUCCESS_WITH_INFO);
+            c.error(&code);
+            EXPECT_EQ(code, 24344);
+            continue;
+        }
+        EXPECT_EQ(rc, OCI_ERROR);
+        c.error(&code);
+        EXPECT_EQ(code, r.code);
+    }
+    EXPECT_EQ(
+        c.column("SELECT VIEW_NAME || ':' || READ_ONLY FROM ALL_VIEWS WHERE OWNER = 'SCOTT' ORDER BY 1"),
+        (std::vector<std::string>{"C:N", "F:N", "U:N", "V:Y"}));
+    EXPECT_EQ(
+        c.column("SELECT TABLE_NAME || ':' || CONSTRAINT_TYPE || ':' || CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
+                 "WHERE OWNER = 'SCOTT' AND TABLE_NAME IN ('C', 'U', 'V') ORDER BY 1"),
+        (std::vector<std::string>{"C:V:C_CHK", "U:V:SYS_C0090003", "V:O:SYS_C0090001"}));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM V"), "1") << "the replaced view reads both columns";
+    EXPECT_EQ(c.scalar("SELECT B FROM V"), "x");
+    EXPECT_EQ(c.scalar("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'V'"),
+              "read-only A and B");
+}
+
 TEST_F(StandinClient, SecondLogonOnOneSessionAnswersItsOwnNumber)
 {
     const int fd = standin::connectTo("127.0.0.1", server->port());

@@ -4,7 +4,10 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmView.h"
 #include "query/window/QueryView.h"
+#include "query/window/ViewDesign.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
@@ -31,6 +34,7 @@ protected:
         runAsScott(statements);
         saveConnection("KORVANE_DEMO", "scott");
         InstallQueryTabs();
+        InstallViewDesigners();
         main = started();
         ConnectionTreeModel *tree = main->connectionTreeModel();
         main->connectionTree()->setCurrentIndex(tree->index(0, 0));
@@ -54,7 +58,7 @@ protected:
     void TearDown() override
     {
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (auto *tab = qobject_cast<QueryView *>(item->identifier())) {
+            if (auto *tab = qobject_cast<QueryBuildViewBase *>(item->identifier())) {
                 tab->setSqlEdited(false);
                 item->tabView()->tabControl()->closeTab(item);
             }
@@ -62,13 +66,15 @@ protected:
         main.reset();
         MainWindow::TearDown();
     }
-    static QueryView *openTab()
+    template <class Tab = QueryView> static QList<Tab *> openTabs()
     {
+        QList<Tab *> found;
         for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (auto *tab = qobject_cast<QueryView *>(item->identifier()))
-                return tab;
-        return nullptr;
+            if (auto *tab = qobject_cast<Tab *>(item->identifier()))
+                found << tab;
+        return found;
     }
+    static QueryView *openTab() { return openTabs().value(0); }
     std::unique_ptr<KorvaneMain> main;
 };
 
@@ -98,6 +104,31 @@ TEST_F(QueryTabInMainWindow, NewQueryRunsASelectInATabOfTheMainWindow)
     const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         main->window()->grab().save(QString::fromUtf8(dir) + "/querytab-select.png");
+}
+
+// The main window's New View and Design View open the view designer; designing the same view again
+// brings its tab forward.
+TEST_F(QueryTabInMainWindow, ViewCommandsOpenTheViewDesigner)
+{
+    main->NewView(nullptr);
+    ASSERT_EQ(openTabs<ViewDesign>().size(), 1) << "New View opened a view designer";
+    ViewDesign *fresh = openTabs<ViewDesign>().first();
+    EXPECT_TRUE(fresh->entityName().isEmpty());
+    EXPECT_EQ(fresh->view()->window(), main->window());
+
+    auto space = main->GetSelectedDatabase();
+    ASSERT_TRUE(space);
+    space->sharedConnection()->queryString("CREATE VIEW RICH AS SELECT ENAME FROM EMP WHERE SAL > 3000");
+    space->GetViews();
+    auto rich =
+        std::dynamic_pointer_cast<TAdmView>(std::static_pointer_cast<TAdmSchema>(space)->findView("RICH"));
+    ASSERT_TRUE(rich);
+    main->DesignView(nullptr, rich);
+    main->DesignView(nullptr, rich);
+    const QList<ViewDesign *> designers = openTabs<ViewDesign>();
+    ASSERT_EQ(designers.size(), 2);
+    EXPECT_EQ(designers.last()->entityName(), "RICH");
+    EXPECT_EQ(designers.last()->sqlString(), "SELECT ENAME FROM EMP WHERE SAL > 3000");
 }
 
 } // namespace

@@ -1,0 +1,352 @@
+#include "query/querymodel/SQLQuery.h"
+
+#include "DParser/src/common/dparser.h"
+#include "access/SQLConnection.h"
+#include "model/TAdmFieldDef.h"
+#include "model/TAdmTable.h"
+
+namespace {
+
+QString textOf(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// The analyser's dialect of a server type; 0 for none.
+int dialectOfServerType(int type)
+{
+    return type >= 1 && type <= 5 ? type : type == 6 ? 1 : 0;
+}
+
+} // namespace
+
+SQLQuery::SQLQuery()
+    : selectionCriterion(OperationModel::operation()), groupByCriterion(OperationModel::operation()),
+      groupingCriterion(OperationModel::operation())
+{
+}
+
+QStringList SQLQuery::SetOfAggregateFunction()
+{
+    return {"AVG", "COUNT", "MAX", "MIN", "STD", "STDDEV", "SUM", "VARIANCE"};
+}
+
+// Reading
+
+void SQLQuery::setLinkedStorage(const std::shared_ptr<QString> &storage)
+{
+    m_psWholeQuery = storage;
+    rescanQuery(storage ? *storage : QString());
+}
+
+void SQLQuery::rescanQuery(const QString &text)
+{
+    m_fSelectStmt = false;
+    m_fFullModel = false;
+    joinConditions.clear();
+    if (text.isEmpty()) {
+        m_fFullModel = true;
+        return;
+    }
+    const int dialect = dialectOfServerType(m_lnkActiveDBConn ? m_lnkActiveDBConn->serverType() : 0);
+    if (!dialect)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    DParser *parser = dparser_create(dialect, bytes.constData(), 0);
+    if (!parser)
+        return;
+    if (interpretDParser(parser)) {
+        m_fSelectStmt = true;
+        m_fFullModel = true;
+    }
+    dparser_free(parser);
+}
+
+void SQLQuery::clearForReading()
+{
+    selectionCriterion = OperationModel::operation();
+    groupByCriterion = OperationModel::operation();
+    groupingCriterion = OperationModel::operation();
+    sortingPreference.clear();
+    projectionFields.clear();
+    availableFields.clear();
+    referenceTables.clear();
+    availableFieldsForTable.clear();
+    isDistinct = false;
+}
+
+DParserSelectModel *SQLQuery::queryModelOf(DParser *parser)
+{
+    if (dparser_number_of_error(parser) > 0 || dparser_is_multi_stmts(parser) ||
+        dparser_last_stmt_type(parser) != 2)
+        return nullptr;
+    return dparser_select(parser);
+}
+
+bool SQLQuery::interpretDParser(DParser *parser)
+{
+    clearForReading();
+    DParserSelectModel *model = queryModelOf(parser);
+    if (!model)
+        return false;
+    SQLConnection *conn = m_lnkActiveDBConn.get();
+    interpretDParserReferenceTable(dparser_select_tab(model));
+    isDistinct = dparser_select_is_distinct(model) != 0;
+
+    const auto qualified = [conn](const QString &name, const QString &table) {
+        return NamedEntity::entityWithName(
+            name, table.isEmpty() ? nullptr : NamedEntity::entityWithName(table, nullptr, conn), conn);
+    };
+    const int columns = dparser_select_number_of_columns(model);
+    for (int i = 0; i < columns; ++i) {
+        DParserColumn *column = dparser_select_column_at(model, static_cast<unsigned>(i));
+        const QString name = textOf(dparser_select_column_name(column));
+        const QString source = dparser_select_column_complex(column)
+                                   ? textOf(dparser_select_column_complex(column))
+                                   : QString("");
+        const QString alias = textOf(dparser_select_column_alias(column));
+        NESelectedFieldPtr item;
+        if (dparser_select_column_aggre_func(column)) {
+            item = addField(NESelectedField::entityWithComplexExpression(source, conn));
+        } else {
+            if (!name.isEmpty())
+                item = addField(qualified(name, textOf(dparser_select_column_parent2(column))));
+            if (!item)
+                item = addField(NESelectedField::entityWithComplexExpression(source, conn));
+        }
+        if (item && !alias.isNull())
+            item->alias = alias;
+    }
+
+    OperationModel::prepareParsingParseTreeOperationForOperandTag(QString(), nullptr, nullptr);
+    if (const char *where = dparser_select_where_string(model))
+        selectionCriterion = OperationModel::withString(textOf(where), conn, false);
+    if (const char *groupBy = dparser_select_group_by_string(model))
+        groupByCriterion = OperationModel::withString(textOf(groupBy), conn, false);
+    if (const char *having = dparser_select_having_string(model))
+        groupingCriterion = OperationModel::withString(textOf(having), conn, false);
+
+    const int orders = dparser_select_order_by_number_of_columns(model);
+    for (int i = 0; i < orders; ++i) {
+        DParserColumn *column = dparser_select_order_by_column_at(model, static_cast<unsigned>(i));
+        const QString name = textOf(dparser_select_column_name(column));
+        const char *source = dparser_select_column_complex(column);
+        NamedEntityPtr entity;
+        if (!name.isEmpty())
+            entity = qualified(name, textOf(dparser_select_column_parent2(column)));
+        else if (source)
+            entity = NESelectedField::entityWithComplexExpression(textOf(source), conn);
+        else
+            continue;
+        const QString order = dparser_select_column_is_desc(column) ? "DESC" : "ASC";
+        addSortEntry(entity, order);
+    }
+    return true;
+}
+
+void SQLQuery::addSortEntry(const NamedEntityPtr &entity, const QString &order)
+{
+    if (NamedEntityPtr item = entity->findUniquelyMatchedEntityInArray(projectionFields)) {
+        static_cast<NESelectedField *>(item.get())->fSortInOrderByStmt = true;
+        sortingPreference.append({item, order});
+    } else {
+        sortingPreference.append({entity, order});
+    }
+}
+
+NETablePtr SQLQuery::interpretDParserReferenceTable(DParserTab *node)
+{
+    if (!node)
+        return nullptr;
+    SQLConnection *conn = m_lnkActiveDBConn.get();
+    if (const char *name = dparser_select_tab_name(node)) {
+        const char *schema = dparser_select_tab_parent(node);
+        NETablePtr table = NETable::tableWithName(
+            textOf(name), schema ? NamedEntity::entityWithName(textOf(schema), nullptr, conn) : nullptr,
+            conn);
+        if (const char *alias = dparser_select_tab_alias(node))
+            table->renameToName(textOf(alias), referenceTables);
+        addTable(table);
+        return table;
+    }
+    if (const char *op = dparser_select_tab_join_op(node)) {
+        const NETablePtr left = interpretDParserReferenceTable(dparser_select_tab_left(node));
+        const NETablePtr right = interpretDParserReferenceTable(dparser_select_tab_right(node));
+        if (!left || !right)
+            return nullptr;
+        const int type = JoinTypeFromString(textOf(op).toUpper(), conn);
+        if (type > 5) {
+            addJoinCondition(makeJoinConditionForTable(left, right, type, OperationModel::operation()));
+        } else {
+            const OperationModelPtr condition =
+                interpretDParserJoinCondition(dparser_select_tab_on_expr(node));
+            if (condition && condition->objectForKey("op"))
+                addJoinCondition(makeJoinConditionForTable(left, right, type, condition));
+        }
+        return left;
+    }
+    if (dparser_select_tab_inside_number_of_parens(node) != 0 && dparser_select_tab_left(node))
+        return interpretDParserReferenceTable(dparser_select_tab_left(node));
+    return nullptr;
+}
+
+OperationModelPtr SQLQuery::interpretDParserJoinCondition(DParserExpr *node)
+{
+    if (!node)
+        return nullptr;
+    if (dparser_expr_name(node) && dparser_expr_complex(node)) {
+        OperationModel::prepareParsingParseTreeOperationForOperandTag("entity", &availableFields,
+                                                                      &projectionFields);
+        return OperationModel::withString(textOf(dparser_expr_complex(node)), m_lnkActiveDBConn.get());
+    }
+    if (const char *op = dparser_expr_op(node)) {
+        const OperationModelPtr left = interpretDParserJoinCondition(dparser_expr_left(node));
+        const OperationModelPtr right = interpretDParserJoinCondition(dparser_expr_right(node));
+        if (!left && !right)
+            return nullptr;
+        return OperationModel::operationWithLeft(left ? std::optional<Operand>(left) : std::nullopt,
+                                                 right ? std::optional<Operand>(right) : std::nullopt,
+                                                 textOf(op).toUpper());
+    }
+    return nullptr;
+}
+
+// Tables and columns
+
+bool SQLQuery::addTable(const NETablePtr &table)
+{
+    if (!table || tableWasReferenced(table))
+        return false;
+    referenceTables.append(table);
+    addAvailableFieldsForTable(table);
+    return true;
+}
+
+bool SQLQuery::addTableWithKnownFieldNames(const NETablePtr &table, const QStringList &names)
+{
+    if (!table || tableWasReferenced(table))
+        return false;
+    referenceTables.append(table);
+    addAvailableFieldNames(&names, table);
+    return true;
+}
+
+bool SQLQuery::tableWasReferenced(const NETablePtr &table) const
+{
+    return table->findMatchedEntityInArray(referenceTables) != nullptr;
+}
+
+void SQLQuery::addAvailableFieldsForTable(const NETablePtr &table)
+{
+    SQLConnection *conn = m_lnkActiveDBConn.get();
+    if (!conn)
+        return;
+    const auto read = [this, &table, conn](const QString &schema) {
+        std::shared_ptr<TAdmTable> model = TAdmTable::GetInstanceByContext(m_lnkActiveDBConn);
+        model->setupTmpTable(table->originalName(), schema, m_lnkActiveDBConn);
+        model->GetFieldsInfo();
+        (void)conn;
+        return model->GetFieldDefs();
+    };
+    const NamedEntityPtr owner = table->originalOwner();
+    QString schema = owner ? owner->fullPath() : QString();
+    if (conn->serverType() == 3 && !owner)
+        schema = conn->defaultDatabase();
+    QList<std::shared_ptr<TAdmFieldDef>> defs = read(schema);
+    if (conn->serverType() == 2 && defs.isEmpty() && !owner && table->originalName().startsWith("pg_"))
+        defs = read(QStringLiteral("pg_catalog"));
+    QStringList names;
+    for (const std::shared_ptr<TAdmFieldDef> &defn : defs) {
+        availableFields.append(NEInfoProvidedField::fieldWithFieldDef(defn, table, conn));
+        names << defn->name();
+    }
+    availableFieldsForTable.insert(table->originalPath(), names);
+}
+
+void SQLQuery::addAvailableFieldNames(const QStringList *names, const NETablePtr &table)
+{
+    if (!names)
+        return;
+    for (const QString &name : *names)
+        availableFields.append(NamedEntity::entityWithName(name, table, m_lnkActiveDBConn.get()));
+    availableFieldsForTable.insert(table->originalPath(), *names);
+}
+
+NESelectedFieldPtr SQLQuery::addField(const NamedEntityPtr &entity)
+{
+    if (!entity)
+        return nullptr;
+    if (entity->isComplexExpression()) {
+        auto field = std::dynamic_pointer_cast<NESelectedField>(entity);
+        if (field)
+            projectionFields.append(field);
+        return field;
+    }
+    const NamedEntityPtr column = entity->findUniquelyMatchedEntityInArray(availableFields);
+    if (!column || column->findMatchedEntityInArray(projectionFields))
+        return nullptr;
+    NESelectedFieldPtr field = NESelectedField::fieldWithNEField(*column, availableFields);
+    projectionFields.append(field);
+    return field;
+}
+
+void SQLQuery::ProjectAllFields()
+{
+    for (const NamedEntityPtr &column : NamedEntityList(availableFields))
+        addField(column);
+}
+
+void SQLQuery::removeFieldAtIndex(qsizetype index)
+{
+    if (index < 0 || index >= projectionFields.size())
+        return;
+    const NamedEntityPtr item = projectionFields.at(index);
+    if (static_cast<NESelectedField *>(item.get())->fSortInOrderByStmt)
+        for (qsizetype i = 0; i < sortingPreference.size(); ++i)
+            if (sortingPreference.at(i).value1 == item) {
+                removeSortPrefAtIndex(i);
+                break;
+            }
+    projectionFields.removeAt(index);
+}
+
+bool SQLQuery::removeField(const NamedEntityPtr &entity)
+{
+    const qsizetype at = entity ? entity->indexOfEntityInArray(projectionFields) : -1;
+    if (at < 0)
+        return false;
+    auto *field = static_cast<NESelectedField *>(projectionFields.at(at).get());
+    if (field->isComplexExpression() && !field->alias.isEmpty())
+        field->fShowInOutput = false;
+    removeFieldAtIndex(at);
+    return true;
+}
+
+bool SQLQuery::removeSortPrefAtIndex(qsizetype index)
+{
+    if (index < 0 || index >= sortingPreference.size())
+        return false;
+    const NamedEntityPtr item = sortingPreference.at(index).value1;
+    if (projectionFields.contains(item))
+        static_cast<NESelectedField *>(item.get())->fSortInOrderByStmt = false;
+    sortingPreference.removeAt(index);
+    return true;
+}
+
+bool SQLQuery::removeTable(const NETablePtr &given)
+{
+    const auto table =
+        given ? std::dynamic_pointer_cast<NETable>(given->findUniquelyMatchedEntityInArray(referenceTables))
+              : nullptr;
+    if (!table)
+        return false;
+    removeNETableParticipationInJoin(table);
+    for (qsizetype i = projectionFields.size() - 1; i >= 0; --i)
+        if (projectionFields.at(i)->owner() == table)
+            removeFieldAtIndex(i);
+    availableFieldsForTable.remove(table->originalPath());
+    projectionFieldsForTable.remove(table->originalPath());
+    availableFields.removeIf([&table](const NamedEntityPtr &column) { return column->owner() == table; });
+    referenceTables.removeAll(table);
+    return true;
+}

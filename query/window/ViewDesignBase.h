@@ -1,0 +1,78 @@
+#pragma once
+
+// The query window turned into the designer of one view object: the view as saved and a working copy,
+// the SQL preview page, the File menu and bottom bar, and preview runs that accept only a SELECT. A
+// subclass gives the statements, the saving and the new designer (the Oracle view designer, the
+// materialized view designer).
+
+#include "mainwindow/InstancePolicy.h"
+#include "query/window/KRVSQLPreviewView.h"
+#include "query/window/QueryBuildViewBase.h"
+
+class QToolButton;
+class TAdmView;
+
+extern const QString ViewDesignPreviewTabViewIdentifier; // "preview"
+
+class ViewDesignBase : public QueryBuildViewBase, public KRVSQLPreviewViewDataSource
+{
+    Q_OBJECT
+public:
+    // initWithView:: a null view throws std::invalid_argument.
+    explicit ViewDesignBase(const std::shared_ptr<TAdmView> &view, QObject *parent = nullptr);
+    ~ViewDesignBase() override;
+
+    std::shared_ptr<TAdmView> viewEntity() const { return _dirtyViewEntity; }
+    std::shared_ptr<TAdmView> savedViewEntity() const { return _savedViewEntity; }
+    KRVSQLPreviewView *previewView() const { return _previewView; }
+    QMenu *fileMenu() const { return _fileMenu; }
+
+    // The tab contract and the base's titles
+    QString entityName() const override;
+    QIcon icon() const override;
+    QString preferenceTableName() const override;
+    QWidget *bottomBarView() override;
+    QString queryBuilderTabTitle() const override;
+    QString queryEditorTabTitle() const override;
+    QString queryResultTabTitle() const override;
+    int queryResultViewType() const override { return 4; }
+
+    // What a subclass provides.
+    virtual bool saveAsNew(bool saveAs) = 0;
+    virtual void newViewDesign() = 0;
+    QString sqlForPreviewView(KRVSQLPreviewView *view, unsigned choice) override = 0;
+    virtual void applyChangesToViewEntity() = 0;
+
+    // Actions (by the tags of the menus and the bottom bar)
+    void action_preview(int tag);
+    void action_showView();
+    void action_new() { newViewDesign(); }
+    void action_save(int tag);
+    void action_importSQL();
+
+    QToolButton *previewButton() const { return _bottomBarPreviewButton; }
+
+protected:
+    void viewDidLoad() override;
+    void setSavedViewEntity(const std::shared_ptr<TAdmView> &view) { _savedViewEntity = view; }
+    void setDirtyViewEntity(const std::shared_ptr<TAdmView> &view) { _dirtyViewEntity = view; }
+    // A sheet on the designer's window with the server's or the rule's text as plain text.
+    void showScrollableSheet(const QString &name, const QString &title, const QString &text);
+
+private:
+    DocumentActions documentActions();
+    void setUpFileMenu();
+    void setUpBottomBar();
+    void setUpEditorContextMenu();
+    void didRunQuery(const QVariantMap &info);
+
+    std::shared_ptr<TAdmView> _savedViewEntity;
+    std::shared_ptr<TAdmView> _dirtyViewEntity;
+    KRVSQLPreviewView *_previewView = nullptr;
+    QToolButton *_bottomBarPreviewButton = nullptr;
+    QToolButton *_bottomBarNewButton = nullptr;
+    QToolButton *_bottomBarSaveButton = nullptr;
+    QToolButton *_bottomBarSaveAsButton = nullptr;
+    QMenu *_fileMenu = nullptr;
+    QWidget *_bottomBarView = nullptr;
+};

@@ -1,0 +1,130 @@
+#include "standins/server/ViewStatements.h"
+
+namespace standin {
+
+namespace {
+
+const char kRestrictionsTable[] =
+    "CREATE TABLE IF NOT EXISTS STORED_VIEW_RESTRICTIONS (OWNER TEXT NOT NULL, VIEW_NAME TEXT NOT NULL,"
+    " CONSTRAINT_TYPE TEXT NOT NULL, CONSTRAINT_NAME TEXT NOT NULL, PRIMARY KEY (OWNER, VIEW_NAME))";
+
+std::string quotedName(const std::string &name)
+{
+    std::string q = "\"";
+    for (char c : name)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+bool exec(sqlite3 *db, const std::string &sql)
+{
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The kind ("table", "view", ...) of the object of that name in the database, empty for none.
+std::string objectKind(sqlite3 *db, const std::string &dbName, const std::string &name)
+{
+    sqlite3_stmt *st = nullptr;
+    const std::string sql = "SELECT type FROM " + quotedName(dbName) + ".sqlite_master WHERE name = ?";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        return {};
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    std::string kind;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        kind = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return kind;
+}
+
+void recordRestriction(sqlite3 *sys, const std::string &owner, const std::string &view, char type,
+                       std::string name)
+{
+    exec(sys, kRestrictionsTable);
+    sqlite3_stmt *st = nullptr;
+    if (type == 0) {
+        sqlite3_prepare_v2(sys, "DELETE FROM STORED_VIEW_RESTRICTIONS WHERE OWNER = ? AND VIEW_NAME = ?", -1,
+                           &st, nullptr);
+    } else {
+        // An unnamed restriction gets a system name, as the server names it once.
+        if (name.empty()) {
+            sqlite3_stmt *count = nullptr;
+            int next = 1;
+            if (sqlite3_prepare_v2(sys, "SELECT COUNT(*) FROM STORED_VIEW_RESTRICTIONS", -1, &count,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(count) == SQLITE_ROW)
+                next += sqlite3_column_int(count, 0);
+            sqlite3_finalize(count);
+            char generated[32];
+            snprintf(generated, sizeof generated, "SYS_C%07d", 90000 + next);
+            name = generated;
+        }
+        sqlite3_prepare_v2(sys, "INSERT OR REPLACE INTO STORED_VIEW_RESTRICTIONS VALUES (?, ?, ?, ?)", -1,
+                           &st, nullptr);
+        const std::string kind(1, type);
+        sqlite3_bind_text(st, 3, kind.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, view.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+}
+
+} // namespace
+
+OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const std::string &owner,
+                    const Rewritten &r, const std::function<OraError(sqlite3 *, int)> &mapError,
+                    OraError *warning)
+{
+    const std::string kind = objectKind(db, dbName, r.tableName);
+    if (!kind.empty() && (!r.replacesView || kind != "view"))
+        return oraError(955);
+    // One savepoint: a view that fails leaves the one it would replace.
+    if (!exec(db, "SAVEPOINT create_view"))
+        return mapError(db, sqlite3_errcode(db));
+    const auto undo = [db](const OraError &e) {
+        exec(db, "ROLLBACK TO create_view");
+        exec(db, "RELEASE create_view");
+        return e;
+    };
+    const std::string path = quotedName(dbName) + "." + quotedName(r.tableName);
+    if (!kind.empty() && !exec(db, "DROP VIEW " + path))
+        return undo(mapError(db, sqlite3_errcode(db)));
+    if (!exec(db, r.sql))
+        return undo(mapError(db, sqlite3_errcode(db)));
+    // SQLite reads a view's tables only when it is used.
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, ("SELECT * FROM " + path).c_str(), -1, &st, nullptr);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) {
+        const OraError failed = mapError(db, rc);
+        if (!r.forcesView)
+            return undo(failed);
+        *warning = oraError(24344);
+    }
+    if (!exec(db, "RELEASE create_view"))
+        return undo(mapError(db, sqlite3_errcode(db)));
+    recordRestriction(sys, owner, r.tableName, r.viewRestriction, r.viewConstraint);
+    return {};
+}
+
+std::map<std::pair<std::string, std::string>, ViewRestriction> viewRestrictions(sqlite3 *sys)
+{
+    std::map<std::pair<std::string, std::string>, ViewRestriction> found;
+    exec(sys, kRestrictionsTable);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys,
+                           "SELECT OWNER, VIEW_NAME, CONSTRAINT_TYPE, CONSTRAINT_NAME FROM "
+                           "STORED_VIEW_RESTRICTIONS",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return found;
+    const auto text = [&st](int i) {
+        return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+    };
+    while (sqlite3_step(st) == SQLITE_ROW)
+        found[{text(0), text(1)}] = {text(2)[0], text(3)};
+    sqlite3_finalize(st);
+    return found;
+}
+
+} // namespace standin

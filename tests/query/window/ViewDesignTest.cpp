@@ -1,0 +1,295 @@
+// The view designer on the stand-in: the preview of a new view's CREATE, saving a new view, the save
+// and save-as variants once it exists (options and comment as a second statement), the server's
+// refusal shown with the designer still edited, a preview that is not a SELECT, and the SQL preview
+// pane's choices.
+
+#include "tests/query/window/QueryWindowFixture.h"
+
+#include "access/SQLResult.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmView.h"
+#include "platform/Localized.h"
+#include "query/editor/KRVQueryEditor.h"
+#include "query/window/AutosaveController.h"
+#include "query/window/LightGrayBackgroundView.h"
+#include "query/window/ViewDesign.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+// Records the choices it is asked for and answers a text naming the choice.
+class RecordingSource : public KRVSQLPreviewViewDataSource
+{
+public:
+    QString sqlForPreviewView(KRVSQLPreviewView *, unsigned choice) override
+    {
+        choices << choice;
+        return QStringLiteral("choice %1").arg(choice);
+    }
+    QList<unsigned> choices;
+};
+
+TEST(LightGrayBackground, PaintsTheControlBackgroundColour)
+{
+    LightGrayBackgroundView view;
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Base, QColor(200, 201, 202));
+    palette.setColor(QPalette::Window, Qt::black);
+    view.setPalette(palette);
+    view.resize(20, 10);
+    const QImage image = view.grab().toImage();
+    EXPECT_EQ(image.pixelColor(10, 5), QColor(200, 201, 202));
+}
+
+TEST(SQLPreviewPane, ChoicesSwitchTheTextAndTheBar)
+{
+    KRVSQLPreviewView pane;
+    pane.resize(400, 300);
+    pane.show();
+    pane.reloadData();
+    EXPECT_EQ(pane.textView()->string(), "") << "no data source";
+    EXPECT_FALSE(pane.textView()->isEditable());
+    RecordingSource source;
+    pane.setDataSource(&source);
+    pane.reloadData();
+    EXPECT_EQ(pane.textView()->string(), "choice 0");
+    EXPECT_TRUE(pane.bottomBar()->isHidden());
+    pane.setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSave | KRVSQLPreviewView::kChoiceSaveAs);
+    EXPECT_FALSE(pane.bottomBar()->isHidden());
+    QComboBox *popUp = pane.choicesPopUp();
+    ASSERT_EQ(popUp->count(), 2);
+    EXPECT_EQ(popUp->itemText(0), Localized("save"));
+    EXPECT_EQ(popUp->itemText(1), Localized("saveas"));
+    pane.reloadData();
+    popUp->setCurrentIndex(1);
+    emit popUp->activated(1);
+    EXPECT_EQ(source.choices, (QList<unsigned>{0, 1, 2}));
+    EXPECT_EQ(pane.textView()->string(), "choice 2");
+    EXPECT_FALSE(pane.textView()->isEditable()) << "read-only again after the reload";
+    pane.setPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSaveAs);
+    EXPECT_EQ(KRVSQLPreviewView::titlesForPreviewChoicesFlag(KRVSQLPreviewView::kChoiceSaveAs),
+              QStringList{Localized("saveas")});
+    pane.setPreviewChoicesFlag(0);
+    EXPECT_TRUE(pane.bottomBar()->isHidden());
+    QApplication::processEvents();
+    EXPECT_EQ(pane.textView()->geometry().bottom(), pane.rect().bottom()) << "the editor reaches the bottom";
+}
+
+class ViewDesigner : public QueryWindowOnStandin
+{
+protected:
+    void SetUp() override
+    {
+        QueryWindowOnStandin::SetUp();
+        server = open(kBanner112);
+        ASSERT_TRUE(server);
+        ASSERT_TRUE(server->Activate());
+        server->GetSchemas(true);
+        schema = server->FindDatabase("SCOTT");
+        ASSERT_TRUE(schema);
+        sql("CREATE TABLE EMP (EMPNO NUMBER, ENAME VARCHAR2(20), SAL NUMBER)");
+        sql("INSERT INTO EMP VALUES (1, 'KING', 5000)");
+        sql("COMMIT");
+        host = std::make_unique<QWidget>();
+        host->resize(900, 700);
+        host->show();
+    }
+
+    void TearDown() override
+    {
+        closeSheets();
+        if (designer)
+            designer->tabWillClose();
+        delete designer;
+        designer = nullptr;
+        QueryWindowOnStandin::TearDown();
+    }
+
+    void openDesigner(ViewDesign *made)
+    {
+        designer = made;
+        host->setLayout(new QVBoxLayout);
+        host->layout()->addWidget(designer->view());
+        QApplication::processEvents();
+    }
+
+    QString scalar(const QString &statement)
+    {
+        auto *c = dynamic_cast<SQLConnection *>(server->sqlConnection().get());
+        std::unique_ptr<SQLResult> result = c->queryString(statement);
+        const QVariantList row = result ? result->fetchRowAsArray().toList() : QVariantList();
+        return row.isEmpty() ? QString("<error %1>").arg(c->getLastErrorMessage()) : row.first().toString();
+    }
+
+    QString preview(unsigned choice) { return designer->sqlForPreviewView(designer->previewView(), choice); }
+
+    ViewDesign *designer = nullptr;
+};
+
+TEST_F(ViewDesigner, NewViewIsPreviewedSavedAndThenAltered)
+{
+    openDesigner(ViewDesign::initWithSQLHolder("SELECT ENAME FROM EMP", schema));
+    EXPECT_EQ(designer->previewView()->previewChoicesFlag(), 0);
+    QTabWidget *tabs = designer->majorTabView();
+    ASSERT_GE(tabs->count(), 3);
+    EXPECT_EQ(QueryBuildViewBase::tabIdentifier(tabs->widget(tabs->count() - 3)), "options");
+    EXPECT_EQ(QueryBuildViewBase::tabIdentifier(tabs->widget(tabs->count() - 2)), "comment");
+    EXPECT_EQ(QueryBuildViewBase::tabIdentifier(tabs->widget(tabs->count() - 1)), "preview");
+    tabs->setCurrentIndex(tabs->count() - 1);
+    EXPECT_EQ(designer->previewView()->textView()->string(),
+              "CREATE VIEW \"SCOTT\".\"<view_name>\" AS SELECT ENAME FROM EMP");
+
+    designer->saveNameAnswer = [] { return std::optional<QString>("EMP_NAMES"); };
+    designer->setSqlEdited(true);
+    EXPECT_TRUE(AutosaveController::defaultController()->isRegistered(designer))
+        << "edited designers autosave";
+    ASSERT_TRUE(designer->saveAsNew(false));
+    EXPECT_FALSE(designer->isSqlEdited());
+    EXPECT_FALSE(AutosaveController::defaultController()->isRegistered(designer));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP_NAMES"), "1");
+    ASSERT_TRUE(designer->savedViewEntity());
+    EXPECT_EQ(designer->savedViewEntity()->name(), "EMP_NAMES");
+    EXPECT_EQ(designer->entityName(), "EMP_NAMES");
+    EXPECT_EQ(designer->previewView()->previewChoicesFlag(), 3);
+    EXPECT_EQ(preview(1), "") << "nothing changed since the save";
+    EXPECT_EQ(preview(2), "CREATE VIEW \"SCOTT\".\"<view_name>\" AS SELECT ENAME FROM EMP");
+
+    // An unchanged view saves without a statement.
+    designer->setSqlEdited(true);
+    ASSERT_TRUE(designer->saveAsNew(false));
+    EXPECT_EQ(designer->sqlForSaveStatementCount(), 0);
+    EXPECT_FALSE(designer->isSqlEdited());
+
+    // Options and comment: Save runs CREATE OR REPLACE, then the comment.
+    designer->restrictQueryCheckButton()->setChecked(true);
+    designer->restrictQueryMatrix()->button(2)->click();
+    designer->constraintNameTextField()->setText("EMP_CHK");
+    designer->commentTextView()->setPlainText("Names of O'Brien's staff");
+    EXPECT_TRUE(designer->isSqlEdited());
+    EXPECT_EQ(preview(1),
+              "CREATE OR REPLACE VIEW \"SCOTT\".\"EMP_NAMES\" AS SELECT ENAME FROM EMP WITH CHECK "
+              "OPTION CONSTRAINT \"EMP_CHK\"\n\nCOMMENT ON TABLE \"SCOTT\".\"EMP_NAMES\" IS 'Names of "
+              "O''Brien''s staff'");
+    EXPECT_EQ(designer->sqlForSaveStatementCount(), 2);
+    ASSERT_TRUE(designer->saveAsNew(false));
+    EXPECT_FALSE(designer->isSqlEdited());
+    const std::shared_ptr<TAdmView> saved = designer->savedViewEntity();
+    EXPECT_EQ(saved->queryOption(), 2);
+    EXPECT_EQ(saved->constraintName(), "EMP_CHK");
+    EXPECT_EQ(saved->comment(), "Names of O'Brien's staff");
+    EXPECT_TRUE(designer->restrictQueryCheckButton()->isChecked()) << "the page shows the view as read back";
+    EXPECT_EQ(designer->constraintNameTextField()->text(), "EMP_CHK");
+}
+
+TEST_F(ViewDesigner, ServerRefusalsAreShownAndTheDesignerStaysEdited)
+{
+    sql("CREATE VIEW TAKEN AS SELECT EMPNO FROM EMP");
+    schema->GetViews();
+    auto existing =
+        std::dynamic_pointer_cast<TAdmView>(std::static_pointer_cast<TAdmSchema>(schema)->findView("TAKEN"));
+    ASSERT_TRUE(existing);
+    openDesigner(new ViewDesign(existing));
+    EXPECT_EQ(designer->sqlString(), "SELECT EMPNO FROM EMP") << "the definition read from the server";
+    EXPECT_TRUE(designer->isEntityEqualTo(existing.get()));
+
+    // Save As under the existing name: no OR REPLACE, so the server refuses.
+    designer->saveNameAnswer = [] { return std::optional<QString>("TAKEN"); };
+    designer->setSQLEditorString("SELECT ENAME FROM EMP");
+    designer->setSqlEdited(true);
+    EXPECT_FALSE(designer->saveAsNew(true));
+    QApplication::processEvents();
+    QMessageBox *refusal = sheet("saveErrorAlert");
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->informativeText().contains("ORA-00955")) << refusal->informativeText().toStdString();
+    EXPECT_TRUE(designer->isSqlEdited());
+    closeSheets();
+
+    // A missing table: the view stays as it was.
+    designer->setSQLEditorString("SELECT X FROM NOWHERE");
+    EXPECT_FALSE(designer->saveAsNew(false));
+    QApplication::processEvents();
+    ASSERT_TRUE(sheet("saveErrorAlert"));
+    EXPECT_TRUE(sheet("saveErrorAlert")->informativeText().contains("ORA-00942"));
+    EXPECT_TRUE(designer->isSqlEdited());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAKEN"), "1");
+    closeSheets();
+
+    // A preview that is not a SELECT runs nothing.
+    designer->setSQLEditorString("DELETE FROM EMP");
+    designer->action_preview(2000);
+    QApplication::processEvents();
+    QMessageBox *notSelect = sheet("previewRefusedAlert");
+    ASSERT_TRUE(notSelect);
+    EXPECT_EQ(notSelect->informativeText(), Localized("selectqueryisexpected"));
+    QElapsedTimer clock;
+    clock.start();
+    while ((designer->isRunningSQL() || designer->isWorkerBusy()) && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP"), "1");
+}
+
+TEST_F(ViewDesigner, EmptyNamesAreRefusedAndAskedAgain)
+{
+    openDesigner(ViewDesign::initWithSQLHolder("SELECT SAL FROM EMP", schema));
+    QStringList answers{"", "SALARIES"};
+    designer->saveNameAnswer = [&answers]() -> std::optional<QString> {
+        if (answers.isEmpty())
+            return std::nullopt;
+        return answers.takeFirst();
+    };
+    QStringList refusals;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&refusals] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "nameRefusedAlert")
+            return;
+        refusals << box->informativeText();
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == Localized("ok"))
+                button->click();
+    });
+    poll.start(10);
+    designer->setSqlEdited(true);
+    ASSERT_TRUE(designer->saveAsNew(false));
+    EXPECT_EQ(refusals, QStringList{Localized("viewnameinvalid")});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SALARIES"), "1");
+}
+
+TEST_F(ViewDesigner, RestrictionsAndForceAreWrittenAsTheServerReadsThem)
+{
+    openDesigner(ViewDesign::initWithSQLHolder("SELECT ENAME FROM EMP", schema));
+    const struct
+    {
+        const char *name;
+        int option;
+        const char *constraint;
+        bool force;
+        const char *create;
+    } rows[] = {
+        {"no restriction", 0, "IGNORED", false, "CREATE VIEW \"SCOTT\".\"V\" AS SELECT ENAME FROM EMP"},
+        {"read only", 1, "", false, "CREATE VIEW \"SCOTT\".\"V\" AS SELECT ENAME FROM EMP WITH READ ONLY"},
+        {"check option without a name", 2, "", false,
+         "CREATE VIEW \"SCOTT\".\"V\" AS SELECT ENAME FROM EMP WITH CHECK OPTION"},
+        {"forced, lower-case constraint", 2, "chk", true,
+         "CREATE FORCE VIEW \"SCOTT\".\"V\" AS SELECT ENAME FROM EMP WITH CHECK OPTION CONSTRAINT \"chk\""},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        designer->restrictQueryCheckButton()->setChecked(r.option != 0);
+        if (r.option)
+            designer->restrictQueryMatrix()->button(r.option)->click();
+        designer->constraintNameTextField()->setText(r.constraint);
+        designer->forceOnCreateCheckButton()->setChecked(r.force);
+        EXPECT_EQ(designer->generateCreateViewSQLWithViewName("V"), r.create);
+        EXPECT_EQ(designer->sqlForSaveStatementCount(), 1);
+    }
+}
+
+} // namespace
