@@ -46,6 +46,12 @@ QVariant ObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, Universal
                                            serverType);
 }
 
+bool RawValueBecomesText(UniversalDbDataType code, int32_t serverType)
+{
+    const int kind = conversionKind(code, serverType);
+    return kind == 1 || kind == 2 || kind == 4 || (kind == 3 && (code == 6 || code == 7 || code == 9));
+}
+
 QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int kind,
                                          UniversalDbDataType code, uint64_t encoding, bool isUnsigned,
                                          bool noCopy, int32_t serverType)

@@ -11,6 +11,8 @@
 QVariant ObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, UniversalDbDataType code,
                                    uint64_t encoding, bool binaryAsText, int32_t unusedServerType,
                                    bool isUnsigned, bool noCopy, int32_t serverType);
+// Whether such a raw value becomes text (a QString read from its bytes in the given encoding).
+bool RawValueBecomesText(UniversalDbDataType code, int32_t serverType);
 QVariant FormatObjectFromRawDataWithUDDT(const char *bytes, uint64_t length, int kind,
                                          UniversalDbDataType code, uint64_t encoding, bool isUnsigned,
                                          bool noCopy, int32_t serverType);

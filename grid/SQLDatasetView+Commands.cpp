@@ -223,15 +223,27 @@ void SQLDatasetView::setGridColumnWidth(const QList<int> &columns)
         return;
     endEditing();
     QHeaderView *header = m_dbgrid->horizontalHeader();
-    const float width = GridDialogNumber(
-        InputBox(Localized(QStringLiteral("setColumnWidth")),
-                 QStringLiteral("%1:").arg(Localized(QStringLiteral("newWidth"))),
-                 QString::asprintf("%.2f", static_cast<double>(header->sectionSize(columns.first())))));
+    const auto identifier = [this](int c) {
+        return c >= 0 && c < m_shownColumns.size() ? m_allTableColumns[m_shownColumns[c]].identifier
+                                                   : QString();
+    };
+    const int first = columns.first();
+    const auto given = m_fieldwidth.constFind(identifier(first));
+    const double current = given != m_fieldwidth.cend() && qRound(*given) == header->sectionSize(first)
+                               ? *given
+                               : header->sectionSize(first);
+    const float width =
+        GridDialogNumber(InputBox(Localized(QStringLiteral("setColumnWidth")),
+                                  QStringLiteral("%1:").arg(Localized(QStringLiteral("newWidth"))),
+                                  QString::asprintf("%.2f", current)));
     if (width <= 0)
         return;
-    // Header sections are whole pixels.
+    // Header sections are whole pixels; the grid keeps the width as it was given.
     for (int c : columns)
         header->resizeSection(c, qRound(width));
+    for (int c : columns)
+        if (!identifier(c).isEmpty())
+            m_fieldwidth.insert(identifier(c), static_cast<double>(width));
 }
 
 void SQLDatasetView::setGridRowHeight()

@@ -223,7 +223,7 @@ void SQLDatasetView::ResetFields()
     }
 }
 
-int SQLDatasetView::GetColumnWidth(const QString &identifier) const
+double SQLDatasetView::GetColumnWidth(const QString &identifier) const
 {
     if (m_fieldwidth.contains(identifier))
         return m_fieldwidth.value(identifier);
@@ -239,10 +239,16 @@ void SQLDatasetView::columnDidResize()
 {
     if (!m_dbgrid)
         return;
+    // A width the header shows rounded stays as it was given.
+    const GridColumnWidths given = m_fieldwidth;
     m_fieldwidth.clear();
     QHeaderView *header = m_dbgrid->horizontalHeader();
-    for (int i = 0; i < m_shownColumns.size(); ++i)
-        m_fieldwidth.insert(m_allTableColumns[m_shownColumns[i]].identifier, header->sectionSize(i));
+    for (int i = 0; i < m_shownColumns.size(); ++i) {
+        const QString &identifier = m_allTableColumns[m_shownColumns[i]].identifier;
+        const auto kept = given.constFind(identifier);
+        const int shown = header->sectionSize(i);
+        m_fieldwidth.insert(identifier, kept != given.cend() && qRound(*kept) == shown ? *kept : shown);
+    }
 }
 
 QString SQLDatasetView::GetWhereStringAtIndex(int64_t row)

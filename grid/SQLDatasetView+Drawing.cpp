@@ -61,7 +61,7 @@ void SQLDatasetView::_DrawDBGrid()
             CustomTableColumn column;
             column.identifier = f->composedName;
             column.field = f;
-            column.width = GetColumnWidth(f->composedName);
+            column.width = qRound(GetColumnWidth(f->composedName));
             column.numberFormatter = f->typeIsNumeric() && !f->typeIsDecimal();
             if (f->typeIsEnum())
                 column.cell = CustomTableColumn::Cell::Combo;

@@ -1,5 +1,6 @@
 #include "grid/SQLDatasetView+ExportToFile.h"
 
+#include "access/RawValueConversion.h"
 #include "access/SQLConnection.h"
 #include "access/SQLEncoding.h"
 #include "app/ApplicationFolders.h"
@@ -156,13 +157,20 @@ QString numberText(const QVariant &v, char decimalSymbol)
     return text;
 }
 
-// One exported column: its field and what the writers name it.
+// One exported column: its field, where its value stands in a row, and what the writers name it.
 struct ExportColumn
 {
     const SQLDatasetField *field;
     QString name;    // composed name, the row dictionary's key
     QByteArray tag;  // XML element name in UTF-8
     QByteArray head; // header text in the file's encoding
+    // The value under the name in a row: the last field of that name, as the row dictionary keeps it
+    // (-1: none), and the field that value is read with.
+    int position = -1;
+    const SQLDatasetField *source = nullptr;
+    // The value is text that needs no object on its way to the file: the bytes go as they are (Text),
+    // or through the plain form of their leading number (Decimal), when both ends are UTF-8.
+    enum class Bytes { No, Text, Decimal } bytes = Bytes::No;
 };
 
 QList<ExportColumn> exportColumns(const SQLDataset &dataset, bool allFields,
@@ -170,15 +178,23 @@ QList<ExportColumn> exportColumns(const SQLDataset &dataset, bool allFields,
                                   uint64_t encoding)
 {
     const QSet<QString> wanted(fieldsToExport.cbegin(), fieldsToExport.cend());
+    const QList<DatasetFieldRef> &fields = dataset.fieldsInOrder();
+    const qsizetype stored = std::min<qsizetype>(fields.size(), dataset.gridData()->column_count);
+    QHash<QString, int> lastOfName;
+    for (qsizetype i = 0; i < stored; ++i)
+        lastOfName.insert(fields[i]->composedName, static_cast<int>(i));
     QList<ExportColumn> columns;
-    for (const DatasetFieldRef &f : dataset.fieldsInOrder()) {
+    for (const DatasetFieldRef &f : fields) {
         if (!allFields && !wanted.contains(f->composedName))
             continue;
         if (leaveHiddenOut && oracle &&
             (f->composedName == OracleExtraColumn_ROWID || f->composedName == OracleExtraColumn_ROWNUM))
             continue;
-        columns.append({f.get(), f->composedName, ExportXMLElementName(f->composedName, oracle).toUtf8(),
-                        cStringFromString(f->composedName, encoding, nullptr)});
+        ExportColumn column{f.get(), f->composedName, ExportXMLElementName(f->composedName, oracle).toUtf8(),
+                            cStringFromString(f->composedName, encoding, nullptr)};
+        column.position = lastOfName.value(f->composedName, -1);
+        column.source = column.position >= 0 ? fields[column.position].get() : nullptr;
+        columns.append(column);
     }
     return columns;
 }
@@ -200,6 +216,92 @@ QString valueText(const QVariant &v, const SQLDatasetField &field, const ExportO
             .description();
     return text;
 }
+
+// Which text columns of a text file may skip the objects: the value's text is its bytes read as
+// UTF-8, and the file is UTF-8, so valid bytes come out as they went in.
+void planTextBytes(QList<ExportColumn> *columns, uint64_t gridEncoding, const ExportOptions &options,
+                   int serverType)
+{
+    if (gridEncoding != kStringEncodingUTF8 || options.encoding != kStringEncodingUTF8)
+        return;
+    for (ExportColumn &column : *columns) {
+        if (column.source != column.field || !RawValueBecomesText(column.field->typeEnum(), serverType))
+            continue;
+        const int type = column.field->typeEnum();
+        const bool rewrittenTime = ((type >= 10 && type <= 15) || type == 17) &&
+                                   serverType != kServerTypeOracle && serverType != kServerTypeSQLServer;
+        if (type >= 1 && type <= 9)
+            column.bytes = ExportColumn::Bytes::Decimal;
+        else if (!rewrittenTime)
+            column.bytes = ExportColumn::Bytes::Text;
+    }
+}
+
+// Bytes that read as UTF-8 and write back unchanged: valid UTF-8 without the byte order mark that
+// the reading would drop.
+bool roundTripsAsUTF8(const char *bytes, uint64_t length)
+{
+    if (length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+        return false;
+    for (uint64_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return QByteArrayView(bytes + i, static_cast<qsizetype>(length - i)).isValidUtf8();
+    return true;
+}
+
+// The values of one row straight from the grid's row buffer, converted as getRowAtIndex converts
+// them, without a dictionary per row. The row lock is held from load() to release().
+class ExportRowValues
+{
+public:
+    ExportRowValues(SQLDataset *dataset, uint64_t encoding) : m_dataset(dataset), m_encoding(encoding)
+    {
+        SQLConnection *connection = dataset ? dataset->connection() : nullptr;
+        m_serverType = connection ? connection->serverType() : 0;
+    }
+    void load(int64_t index)
+    {
+        m_row = nullptr;
+        if (!m_dataset)
+            return;
+        m_lock = std::unique_lock<std::mutex>(m_dataset->rowLock());
+        const tabu_table *table = m_dataset->gridData();
+        if (index >= 0 && static_cast<uint64_t>(index) < table->row_count)
+            m_row = tabu_table_row(table, static_cast<uint64_t>(index));
+    }
+    void release()
+    {
+        m_row = nullptr;
+        if (m_lock.owns_lock())
+            m_lock.unlock();
+    }
+    // The raw value of a column; false when the row has none under its name (no object either).
+    bool raw(const ExportColumn &column, const char **bytes, uint64_t *length) const
+    {
+        if (!m_row || column.position < 0)
+            return false;
+        *bytes = m_row->values[column.position];
+        *length = m_row->lengths[column.position];
+        return true;
+    }
+    QVariant value(const ExportColumn &column) const
+    {
+        const char *bytes = nullptr;
+        uint64_t length = 0;
+        if (!raw(column, &bytes, &length))
+            return QVariant();
+        const SQLDatasetField &f = *column.source;
+        return ObjectFromRawDataWithUDDT(bytes, length, f.typeEnum(), m_encoding, false, m_serverType,
+                                         f.isunsigned, true, m_serverType);
+    }
+
+private:
+    SQLDataset *m_dataset;
+    uint64_t m_encoding;
+    int32_t m_serverType = 0;
+    std::unique_lock<std::mutex> m_lock;
+    const tabu_row *m_row = nullptr;
+};
 
 // XML 1.0 holds no control characters but tab, line feed and carriage return, no U+FFFE/U+FFFF and
 // no unpaired surrogate; they are left out. Answers whether any was.
@@ -238,15 +340,18 @@ QByteArray xmlEscaped(const QByteArray &utf8)
     return out;
 }
 
-// The byte sink of one writer call: plain file writes, or libxml2's writer over the file when the XML
-// needs its escaping and output encoding.
+// The byte sink of one writer call: the file through a block of pending bytes (one write per block,
+// not per piece), or libxml2's writer over the file when the XML needs its escaping and output
+// encoding.
 class ExportSink
 {
 public:
     ExportSink(FILE *fp, bool xml, uint64_t encoding) : m_fp(fp)
     {
-        if (!xml)
+        if (!xml) {
+            m_pending.reserve(kPendingBytes + m_iBufferSize);
             return;
+        }
         xmlCharEncodingHandlerPtr handler = nullptr;
         if (encoding != kStringEncodingUTF8)
             if (const StringEncodingInfo *info = FindStringEncoding(encoding))
@@ -258,26 +363,37 @@ public:
     {
         if (m_writer)
             xmlFreeTextWriter(m_writer); // flushes; the file stays open
+        flushPending();
         fflush(m_fp);
     }
     void write(const char *bytes, size_t length)
     {
         if (length == 0)
             return;
-        if (m_writer)
+        if (m_writer) {
             xmlTextWriterWriteRawLen(m_writer, reinterpret_cast<const xmlChar *>(bytes),
                                      static_cast<int>(length));
-        else
-            fwrite(bytes, 1, length, m_fp);
+            return;
+        }
+        m_pending.append(bytes, length);
+        if (m_pending.size() >= kPendingBytes)
+            flushPending();
     }
     void write(const QByteArray &bytes) { write(bytes.constData(), static_cast<size_t>(bytes.size())); }
     void write(const std::string &bytes) { write(bytes.data(), bytes.size()); }
-    void write(char c) { write(&c, 1); }
-    // A text field through the formatting buffer, in chunks for fields longer than it.
-    void writeField(char *buffer, const QByteArray &bytes, char delimiter, char qualifier, bool force)
+    void write(char c)
     {
-        const char *next = bytes.constData();
-        const char *end = next + bytes.size();
+        if (m_writer)
+            write(&c, 1);
+        else
+            m_pending += c;
+    }
+    // A text field through the formatting buffer, in chunks for fields longer than it.
+    void writeField(char *buffer, const char *bytes, size_t length, char delimiter, char qualifier,
+                    bool force)
+    {
+        const char *next = bytes;
+        const char *end = next + length;
         bool enclosed = false;
         bool first = true;
         do {
@@ -288,11 +404,45 @@ public:
             first = false;
         } while (next);
     }
+    void writeField(char *buffer, const QByteArray &bytes, char delimiter, char qualifier, bool force)
+    {
+        writeField(buffer, bytes.constData(), static_cast<size_t>(bytes.size()), delimiter, qualifier, force);
+    }
+    // The value text T of a text file: qualified, enclosed when it needs it, else as it is.
+    void writeText(char *buffer, const char *bytes, size_t length, char delimiter, char qualifier)
+    {
+        if (length == 0)
+            return;
+        if (qualifier)
+            writeField(buffer, bytes, length, delimiter, qualifier, true);
+        else if (memchr(bytes, '\n', length) || memchr(bytes, delimiter, length))
+            writeField(buffer, bytes, length, delimiter, '"', true);
+        else
+            write(bytes, length);
+    }
 
 private:
+    static constexpr size_t kPendingBytes = 65536;
+    void flushPending()
+    {
+        if (!m_pending.empty())
+            fwrite(m_pending.data(), 1, m_pending.size(), m_fp);
+        m_pending.clear();
+    }
     FILE *m_fp;
     xmlTextWriterPtr m_writer = nullptr;
+    std::string m_pending;
 };
+
+// The value text T of a text file, written in the file's encoding.
+void writeTextValue(ExportSink &sink, char *buffer, const QVariant &v, const SQLDatasetField &field,
+                    const ExportOptions &options, SQLConnection *connection)
+{
+    const QByteArray bytes =
+        cStringFromString(valueText(v, field, options, connection), options.encoding, nullptr);
+    sink.writeText(buffer, bytes.constData(), static_cast<size_t>(bytes.size()), options.fieldDelimiter,
+                   options.quotedFieldsChar);
+}
 
 // Rows of one call: every row, or the selected ones in the order the wizard gives.
 class ExportRows
@@ -451,39 +601,39 @@ QString ExportXMLElementName(const QString &composedName, bool oracle)
     return fixed;
 }
 
-bool ExportDecimalText(const QString &text, char decimalSymbol, QString *out)
+bool ExportDecimalBytes(const char *text, size_t n, char decimalSymbol, std::string *out)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i].isSpace())
+    size_t i = 0;
+    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    QString digits;
-    qsizetype pointAt = -1;
+    if (i < n && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    thread_local std::string digits; // reused: one value after another
+    digits.clear();
+    ptrdiff_t pointAt = -1;
     for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9')
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
             digits += c;
-        else if (c == u'.' && pointAt < 0)
-            pointAt = digits.size();
+        else if (c == '.' && pointAt < 0)
+            pointAt = static_cast<ptrdiff_t>(digits.size());
         else
             break;
     }
-    if (digits.isEmpty())
+    if (digits.empty())
         return false;
     if (pointAt < 0)
-        pointAt = digits.size();
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
+        pointAt = static_cast<ptrdiff_t>(digits.size());
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
         bool expNegative = false;
-        if (j < n && (text[j] == u'-' || text[j] == u'+'))
-            expNegative = text[j++] == u'-';
+        if (j < n && (text[j] == '-' || text[j] == '+'))
+            expNegative = text[j++] == '-';
         int exponent = 0;
         bool any = false;
-        for (; j < n && text[j] >= u'0' && text[j] <= u'9'; ++j) {
-            exponent = std::min(exponent * 10 + (text[j].unicode() - u'0'), 100000);
+        for (; j < n && text[j] >= '0' && text[j] <= '9'; ++j) {
+            exponent = std::min(exponent * 10 + (text[j] - '0'), 100000);
             any = true;
         }
         if (any) {
@@ -492,29 +642,51 @@ bool ExportDecimalText(const QString &text, char decimalSymbol, QString *out)
             pointAt += expNegative ? -exponent : exponent;
         }
     }
-    while (pointAt < 0) {
-        digits.prepend(u'0');
-        ++pointAt;
+    if (pointAt < 0) {
+        digits.insert(0, static_cast<size_t>(-pointAt), '0');
+        pointAt = 0;
     }
-    while (pointAt > digits.size())
-        digits += u'0';
-    QString whole = digits.left(pointAt);
-    QString fraction = digits.mid(pointAt);
-    while (whole.size() > 1 && whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    QString result = whole;
-    if (!fraction.isEmpty()) {
+    if (pointAt > static_cast<ptrdiff_t>(digits.size()))
+        digits.append(static_cast<size_t>(pointAt) - digits.size(), '0');
+    // The whole part without leading zeros ("0" for none), the fraction without trailing zeros.
+    ptrdiff_t wholeFrom = 0;
+    while (wholeFrom + 1 < pointAt && digits[static_cast<size_t>(wholeFrom)] == '0')
+        ++wholeFrom;
+    ptrdiff_t fractionEnd = static_cast<ptrdiff_t>(digits.size());
+    while (fractionEnd > pointAt && digits[static_cast<size_t>(fractionEnd - 1)] == '0')
+        --fractionEnd;
+    out->clear();
+    if (negative)
+        out->push_back('-');
+    if (pointAt == 0)
+        out->push_back('0');
+    else
+        out->append(digits, static_cast<size_t>(wholeFrom), static_cast<size_t>(pointAt - wholeFrom));
+    if (fractionEnd > pointAt) {
         if (decimalSymbol)
-            result += QLatin1Char(decimalSymbol);
-        result += fraction;
+            out->push_back(decimalSymbol);
+        out->append(digits, static_cast<size_t>(pointAt), static_cast<size_t>(fractionEnd - pointAt));
     }
-    if (negative && result != QStringLiteral("0"))
-        result.prepend(u'-');
-    *out = result;
+    if (negative && out->size() == 2 && (*out)[1] == '0')
+        out->erase(0, 1);
+    return true;
+}
+
+bool ExportDecimalText(const QString &text, char decimalSymbol, QString *out)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].isSpace())
+        ++i;
+    // A number is ASCII: the scan ends at the first other character anyway.
+    qsizetype end = i;
+    while (end < n && text[end].unicode() < 0x80)
+        ++end;
+    const QByteArray ascii = QStringView(text).mid(i, end - i).toLatin1();
+    std::string decimal;
+    if (!ExportDecimalBytes(ascii.constData(), static_cast<size_t>(ascii.size()), decimalSymbol, &decimal))
+        return false;
+    *out = QString::fromLatin1(decimal.data(), static_cast<qsizetype>(decimal.size()));
     return true;
 }
 
@@ -550,9 +722,11 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
     std::vector<char> buffer(m_iBufferSize);
     {
         ExportSink sink(fp, isXML, options.encoding);
-        const QList<ExportColumn> columns =
+        QList<ExportColumn> columns =
             m_dataset ? exportColumns(*m_dataset, allFields, fieldsToExport, true, oracle, options.encoding)
                       : QList<ExportColumn>();
+        if (!isXML)
+            planTextBytes(&columns, m_encoding, options, connection ? connection->serverType() : 0);
         if (start && isXML) {
             if (options.encoding == kStringEncodingUTF8 || !FindStringEncoding(options.encoding)) {
                 sink.write(std::string("<?xml version=\"1.0\"?>"));
@@ -581,8 +755,11 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
         ExportRows rows(numberOfRows(), sender);
         ExportProgress progress(sender, kTextBlockRows);
         int64_t index = 0;
+        ExportRowValues values(m_dataset.get(), m_encoding);
+        const bool numberBytes = static_cast<unsigned char>(options.decimalSymbol) < 0x80;
+        std::string decimal;
         while (rows.next(&index)) {
-            const QVariantMap row = getRowAtIndex(index);
+            values.load(index);
             if (isXML) {
                 sink.write(std::string("<RECORD>"));
                 sink.write(rd);
@@ -590,9 +767,39 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
             for (qsizetype c = 0; c < columns.size(); ++c) {
                 const ExportColumn &column = columns[c];
                 const SQLDatasetField &field = *column.field;
-                const QVariant v = row.value(column.name);
-                const bool isNull = !v.isValid() || IsNullValue(v);
                 const bool serverObject = oracle && (field.typeEnum() == 43 || field.typeEnum() == 44);
+                if (!isXML && column.bytes != ExportColumn::Bytes::No && !serverObject) {
+                    // Text that reads and writes as the same UTF-8 needs no objects on its way.
+                    const char *raw = nullptr;
+                    uint64_t length = 0;
+                    const bool present = values.raw(column, &raw, &length);
+                    if (c > 0)
+                        sink.write(delimiter);
+                    if (!present || !raw)
+                        continue;
+                    if (roundTripsAsUTF8(raw, length)) {
+                        if (column.bytes == ExportColumn::Bytes::Text) {
+                            sink.writeText(buffer.data(), raw, length, delimiter, qualifier);
+                            continue;
+                        }
+                        size_t lead = 0;
+                        while (lead < length &&
+                               (raw[lead] == ' ' || (raw[lead] >= '\t' && raw[lead] <= '\r')))
+                            ++lead;
+                        if (numberBytes && (lead == length || static_cast<unsigned char>(raw[lead]) < 0x80)) {
+                            if (ExportDecimalBytes(raw, length, options.decimalSymbol, &decimal))
+                                sink.writeText(buffer.data(), decimal.data(), decimal.size(), delimiter,
+                                               qualifier);
+                            else
+                                sink.writeText(buffer.data(), raw, length, delimiter, qualifier);
+                            continue;
+                        }
+                    }
+                    writeTextValue(sink, buffer.data(), values.value(column), field, options, connection);
+                    continue;
+                }
+                const QVariant v = values.value(column);
+                const bool isNull = !v.isValid() || IsNullValue(v);
                 if (!isXML) {
                     if (c > 0)
                         sink.write(delimiter);
@@ -621,16 +828,7 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
                             byteColumns.append(column.name);
                         continue;
                     }
-                    const QByteArray bytes = cStringFromString(valueText(v, field, options, connection),
-                                                               options.encoding, nullptr);
-                    if (bytes.isEmpty())
-                        continue;
-                    if (qualifier)
-                        sink.writeField(buffer.data(), bytes, delimiter, qualifier, true);
-                    else if (bytes.contains('\n') || bytes.contains(delimiter))
-                        sink.writeField(buffer.data(), bytes, delimiter, '"', true);
-                    else
-                        sink.write(bytes);
+                    writeTextValue(sink, buffer.data(), v, field, options, connection);
                     continue;
                 }
                 if (isNull)
@@ -659,6 +857,7 @@ FILE *SQLDatasetView::exportRowsToTextFile(const QString &fileName, const Export
                 sink.write('>');
                 sink.write(rd);
             }
+            values.release();
             if (isXML) {
                 sink.write(std::string("</RECORD>"));
                 sink.write(rd);
@@ -727,14 +926,15 @@ FILE *SQLDatasetView::exportRowsToJSONFile(const QString &fileName, const Export
     ExportProgress progress(sender, kJSONBlockRows);
     int64_t index = 0;
     std::string line;
+    ExportRowValues values(m_dataset.get(), m_encoding);
     while (rows.next(&index)) {
-        const QVariantMap row = getRowAtIndex(index);
+        values.load(index);
         // Rows are separated across the calls of one file, whichever call wrote the first row.
         line = state.rowWritten ? ",\n{\n" : "{\n";
         state.rowWritten = true;
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const ExportColumn &column = columns[c];
-            const QVariant v = row.value(column.name);
+            const QVariant v = values.value(column);
             QString value;
             if (!v.isValid() || IsNullValue(v))
                 value = QString("");
@@ -754,6 +954,7 @@ FILE *SQLDatasetView::exportRowsToJSONFile(const QString &fileName, const Export
                 line += ",\n";
             line.append(text, 1, text.size() - 2);
         }
+        values.release();
         line += "\n}";
         fwrite(line.data(), 1, line.size(), fp);
         if (!progress.rowWritten(rows.counter() - 1))

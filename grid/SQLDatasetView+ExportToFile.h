@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 // Formats source bytes [source, end) as one delimited-text field into buffer (m_iBufferSize bytes),
 // or the next chunk of a field too long for it; *written gets the chunk's length. On the first chunk
 // the field is enclosed in the qualifier when force is set, when it holds the delimiter, or when it
@@ -27,3 +29,5 @@ QString ExportXMLElementName(const QString &composedName, bool oracle);
 // The leading decimal number of a text in its plain form ("007.50" -> "7.5", "1e3" -> "1000"), with
 // the decimal point replaced by decimalSymbol; false when the text does not begin with one.
 bool ExportDecimalText(const QString &text, char decimalSymbol, QString *out);
+// The same over bytes, whose leading white space is ASCII.
+bool ExportDecimalBytes(const char *text, size_t n, char decimalSymbol, std::string *out);

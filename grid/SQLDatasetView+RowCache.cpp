@@ -31,7 +31,8 @@ QByteArray rawCell(const QVariant &value, SQLConnection *connection, bool *isNul
         memcpy(record.data(), dir.constData(), std::min<size_t>(dir.size(), kFileDirectoryField - 1));
         memcpy(record.data() + kFileDirectoryField, name.constData(),
                std::min<size_t>(name.size(), kFileRecordSize - kFileDirectoryField - 2));
-        record[kFileRecordSize - 1] = 1;
+        // The exists flag as the driver writes it: a file known to be missing reads back as missing.
+        record[kFileRecordSize - 1] = file.status() == 2 ? 0 : 1;
         return record;
     }
     const QString text = value.toString();

@@ -206,11 +206,11 @@ public:
     bool selectionShouldChange();
     void selectionDidChange();
     void ResetFields();
-    int GetColumnWidth(const QString &identifier) const;
+    double GetColumnWidth(const QString &identifier) const;
     void getDefaultColumnWidth();
     void columnDidResize();
-    const QHash<QString, int> &fieldWidth() const { return m_fieldwidth; }
-    void setFieldwidth(const QHash<QString, int> &widths) { m_fieldwidth = widths; }
+    const GridColumnWidths &fieldWidth() const { return m_fieldwidth; }
+    void setFieldwidth(const GridColumnWidths &widths) { m_fieldwidth = widths; }
     QString GetWhereStringAtIndex(int64_t row);
     int editMode() const { return m_editMode; }
     void setEditMode(int mode) { m_editMode = mode; }
@@ -491,7 +491,7 @@ private:
     int64_t m_rpp = -1;
     int64_t m_sortColumnIndex = 0;
     int m_defaultcolumnwidth = 100;
-    QHash<QString, int> m_fieldwidth;
+    GridColumnWidths m_fieldwidth;
     std::unique_ptr<MySQLDatasetFilterManager> m_filterManager;
     std::unique_ptr<SortManager> m_sortManager;
     QHash<QString, QList<bool>> m_fetchedBlobValue;

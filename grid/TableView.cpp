@@ -209,10 +209,10 @@ bool TableView::PrepareShow()
         m_sqlExecuter->connection()->setAutoCommit(autoCommit.toBool());
     m_sqlExecuter->setTablePath(PathFromDEMObject(m_table.get()));
 
-    QHash<QString, int> widths;
+    GridColumnWidths widths;
     const QVariantMap stored = storedValue(QStringLiteral("fieldwidth"), kRecordDictionary).toMap();
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-        widths.insert(it.key(), it.value().toInt());
+        widths.insert(it.key(), it.value().toDouble());
     m_datasetView->setFieldwidth(widths);
     QVariant rowHeight = storedValue(QStringLiteral("rowheight"), kRecordPlain);
     if (!rowHeight.isValid())
@@ -552,7 +552,7 @@ QVariantMap TableView::closingState() const
     TableWindowClosingState state;
     state.framestring = m_framestring;
     if (m_datasetView) {
-        const QHash<QString, int> &widths = m_datasetView->fieldWidth();
+        const GridColumnWidths &widths = m_datasetView->fieldWidth();
         for (auto it = widths.cbegin(); it != widths.cend(); ++it)
             state.fieldwidth.insert(it.key(), it.value());
         if (m_datasetView->dbgrid())

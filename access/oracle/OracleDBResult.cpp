@@ -17,6 +17,7 @@ namespace {
 
 constexpr ub4 kLongPiece = 32768;
 constexpr size_t kLobPiece = 65536;
+constexpr uint64_t kFetchArrayRows = 256;
 
 bool isTimestamp(ub2 t)
 {
@@ -596,7 +597,9 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
     if (!m_APIStatement || !selectStatement || resultFetched || maxCount == 0)
         return 0;
     OCIError *err = m_oracleSocket->errorHandler();
-    const uint32_t rows = static_cast<uint32_t>(maxCount > 0xFFFFFFF ? 0xFFFFFFF : maxCount);
+    // The fetch arrays stay small enough to be in the cache when their rows are copied out: a block
+    // of many rows is fetched array after array.
+    const uint32_t rows = static_cast<uint32_t>(std::min<uint64_t>(maxCount, kFetchArrayRows));
     const uint64_t start = m_nTuplesFetched;
     const uint64_t limit = start + maxCount;
     uint64_t fetched = start;
@@ -605,7 +608,8 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
         defineFetchField(&fields[i], i + 1);
     std::vector<const char *> values(m_numFields);
     while (fetched < limit) {
-        sword rc = KrvOCIStmtFetch2(m_APIStatement, err, rows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+        const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(rows, limit - fetched));
+        sword rc = KrvOCIStmtFetch2(m_APIStatement, err, want, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         m_oracleSocket->setStatus(rc);
         uint64_t batch = 0;
         if (rc == OCI_NEED_DATA) {
@@ -626,8 +630,8 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
             }
             resultFetched = true;
         }
-        if (batch > rows)
-            batch = rows;
+        if (batch > want)
+            batch = want;
         // A row that cannot be stored ends the fetch as an error: no row is appended half built.
         auto rowLost = [&] {
             const QString message = QString("Out of memory: row %1 of the result could not be stored.")
@@ -683,7 +687,7 @@ uint64_t OracleDBResult::fetchRowsMaxCountError(tabu_table *table, uint64_t maxC
             }
             ++fetched;
         }
-        if (rc == OCI_NO_DATA || batch < rows || resultFetched)
+        if (rc == OCI_NO_DATA || batch < want || resultFetched)
             break;
     }
     oracle_fetch_field_free(fields, m_numFields);

@@ -7,6 +7,7 @@
 #include "grid/SQLExecuter.h"
 
 #include "access/SQLConnection.h"
+#include "bench/support/CpuTime.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
@@ -75,9 +76,13 @@ int main(int argc, char **argv)
     const QString ours = QString::fromStdString(data + "/ours.csv");
 
     QElapsedTimer clock;
+    const double cpu0 = korvane::bench::processCpuSeconds();
+    const double server0 = korvane::bench::cpuSecondsOfProcess(server.pid());
     clock.start();
     FILE *fp = nullptr;
     bool start = true;
+    int64_t writeNanos = 0;
+    QElapsedTimer writing;
     for (;;) {
         const bool ok = executer->OpenQuery(QStringLiteral("SELECT * FROM BIG"), kRowsPerCycle, false);
         if (!ok && !executer->lastErrorMessage().isEmpty()) {
@@ -88,13 +93,18 @@ int main(int argc, char **argv)
             break;
         grid->setSQLDataset(executer->resultSets().last());
         const bool end = executer->fetchToEnd();
+        writing.start();
         fp = grid->exportRowsToTextFile(ours, options, &wizard, start, end, fp, true, {});
+        writeNanos += writing.nsecsElapsed();
         start = false;
         if (end)
             break;
     }
     const double oursSeconds = clock.nsecsElapsed() / 1e9;
+    const double oursCpu = korvane::bench::processCpuSeconds() - cpu0 +
+                           korvane::bench::cpuSecondsOfProcess(server.pid()) - server0;
 
+    const double shellCpu0 = korvane::bench::childrenCpuSeconds();
     clock.restart();
     const std::string shell =
         "sqlite3 -csv -header '" + data + "/BENCH.db' 'SELECT * FROM BIG' > '" + data + "/shell.csv'";
@@ -103,12 +113,17 @@ int main(int argc, char **argv)
         return 1;
     }
     const double shellSeconds = clock.nsecsElapsed() / 1e9;
+    const double shellCpu = korvane::bench::childrenCpuSeconds() - shellCpu0;
     const auto size = [&](const char *name) { return std::filesystem::file_size(data + "/" + name); };
     printf("rows: %lld of %d\n", static_cast<long long>(wizard.processedRecords.load()), kRows);
     printf("grid_export_s: %.3f (%llu bytes)\n", oursSeconds,
            static_cast<unsigned long long>(size("ours.csv")));
+    printf("  of which the writer: %.3f; CPU time of this process and the server: %.3f\n", writeNanos / 1e9,
+           oursCpu);
     printf("sqlite3_shell_s: %.3f (%llu bytes)\n", shellSeconds,
            static_cast<unsigned long long>(size("shell.csv")));
-    printf("ratio: %.2f (aim: at most 1.5)\n", oursSeconds / shellSeconds);
+    printf("  CPU time of the shell: %.3f\n", shellCpu);
+    printf("ratio: %.2f (aim: at most 1.5); in CPU time: %.2f\n", oursSeconds / shellSeconds,
+           shellCpu > 0 ? oursCpu / shellCpu : 0.0);
     return wizard.processedRecords.load() == kRows ? 0 : 1;
 }

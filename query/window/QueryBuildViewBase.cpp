@@ -353,7 +353,7 @@ void storeViewState(const ViewStateAddress &a, const QString &key, int kind, con
                                    QString(), a.schema, a.table, kind, key, value);
 }
 
-QVariantMap widthsAsMap(const QHash<QString, int> &widths)
+QVariantMap widthsAsMap(const GridColumnWidths &widths)
 {
     QVariantMap map;
     for (auto it = widths.begin(); it != widths.end(); ++it)
@@ -361,11 +361,11 @@ QVariantMap widthsAsMap(const QHash<QString, int> &widths)
     return map;
 }
 
-QHash<QString, int> widthsOfMap(const QVariantMap &map)
+GridColumnWidths widthsOfMap(const QVariantMap &map)
 {
-    QHash<QString, int> widths;
+    GridColumnWidths widths;
     for (auto it = map.begin(); it != map.end(); ++it)
-        widths.insert(it.key(), it.value().toInt());
+        widths.insert(it.key(), it.value().toDouble());
     return widths;
 }
 

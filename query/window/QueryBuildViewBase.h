@@ -9,6 +9,7 @@
 // Files: this one (creation, set-up, view state, closing, edit tracking), +Running (the run paths),
 // +Explain (explain and stop), +ResultPane (tab placement and display), +Menus (menus, actions, SQL files).
 
+#include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "platform/StringEncoding.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -269,7 +270,7 @@ private:
     bool _showTextInGrid = true;
     bool _showImageInGrid = false;
     int64_t _showGridOrForm = 0;
-    QList<QHash<QString, int>> _fieldWidthMapArray;
+    QList<GridColumnWidths> _fieldWidthMapArray;
     QList<QVariantMap> _messageArray;
     QVariantList _statusValueArray, _profileArray;
     QPointer<KRVSQLDatasetView> _currentResultDatasetView;

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -338,6 +339,60 @@ TEST_F(ExportWriters, ByteValuesStayEmptyInTextFilesWithOneLogLine)
     EXPECT_EQ(exportFile(Kind::Text, o, "bytes.txt", 2), QByteArray("\"1\",,\r\n\"2\",,\r\n").repeated(2));
     ASSERT_EQ(wizard.messages.size(), 1) << wizard.messages.join("|").toStdString();
     EXPECT_TRUE(wizard.messages[0].contains("B, R"));
+}
+
+// Text values go from the row buffer to a UTF-8 file as the bytes they are only where reading them
+// as text and writing that text gives the same bytes; everywhere else the text itself decides.
+TEST_F(ExportWriters, StoredBytesBecomeTheTextTheyRead)
+{
+    const QByteArray bom("\xEF\xBB\xBFx");
+    QStringDecoder reading(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QByteArray bomRead = QString(reading.decode(bom)).toUtf8();
+    const struct
+    {
+        const char *name;
+        int code;
+        QByteArray stored;
+        uint64_t encoding;
+        char decimal;
+        QByteArray field;
+    } cases[] = {
+        {"plain text", 30, "plain", kStringEncodingUTF8, '.', "plain"},
+        {"text with a NUL", 30, QByteArray("a\0b", 3), kStringEncodingUTF8, '.', QByteArray("a\0b", 3)},
+        {"UTF-8 text", 30, "na\xC3\xAFve", kStringEncodingUTF8, '.', "na\xC3\xAFve"},
+        {"bytes that are no UTF-8 read as Latin-1", 30, "a\xFF", kStringEncodingUTF8, '.', "a\xC3\xBF"},
+        {"byte order mark as the reading gives it", 30, bom, kStringEncodingUTF8, '.', bomRead},
+        {"Latin-1 file", 30, "caf\xC3\xA9", kStringEncodingISOLatin1, '.', "caf\xE9"},
+        {"number text", 9, " 007.50", kStringEncodingUTF8, '.', "7.5"},
+        {"number after a no-break space", 9,
+         "\xC2\xA0"
+         "12",
+         kStringEncodingUTF8, '.', "12"},
+        {"exponent", 9, "1e3", kStringEncodingUTF8, '.', "1000"},
+        {"negative zero", 9, "-0.0", kStringEncodingUTF8, '.', "0"},
+        {"number text that is no number", 9, "n/a", kStringEncodingUTF8, '.', "n/a"},
+        {"decimal symbol outside ASCII", 9, "1.5", kStringEncodingUTF8, '\xB7',
+         "1\xC2\xB7"
+         "5"},
+    };
+    for (const auto &c : cases) {
+        makeGrid({{"V", c.code}}, {{c.stored}});
+        ExportOptions o = csvOptions();
+        o.includeColumnTitles = false;
+        o.quotedFieldsChar = 0;
+        o.fieldDelimiter = ';';
+        o.rowDelimiter = "\n";
+        o.encoding = c.encoding;
+        o.decimalSymbol = c.decimal;
+        EXPECT_EQ(exportFile(Kind::Text, o, "stored.txt"), c.field + "\n") << c.name;
+    }
+
+    // Two columns of one name show the value the row keeps under it, read as the last one's type.
+    makeGrid({{"A", 39}, {"A", 30}}, {{QByteArray("xy"), QByteArray("xy")}});
+    ExportOptions o = csvOptions();
+    o.includeColumnTitles = false;
+    EXPECT_EQ(exportFile(Kind::Text, o, "same-name.txt"), QByteArray("\"xy\",\"xy\"\r\n"));
+    EXPECT_TRUE(wizard.messages.isEmpty()) << wizard.messages.join("|").toStdString();
 }
 
 TEST_F(ExportWriters, SelectedRowsInTheEnumeratorsOrder)

@@ -20,11 +20,13 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -44,18 +46,22 @@ void picture(const QString &name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(dir) + "/" + name + ".png");
 }
 
-// Answers the next modal input box with a text (or cancels it with a null text).
-void answerInputBox(const QString &text)
+// Answers the next modal input box with a text (or cancels it with a null text); offered gets the
+// text the box showed.
+void answerInputBox(const QString &text, QString *offered = nullptr)
 {
     auto *timer = new QTimer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text, offered] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
         auto *dialog = qobject_cast<QDialog *>(modal);
-        if (auto *line = modal->findChild<QLineEdit *>())
+        if (auto *line = modal->findChild<QLineEdit *>()) {
+            if (offered)
+                *offered = line->text();
             line->setText(text);
+        }
         if (dialog)
             text.isNull() ? dialog->reject() : dialog->accept();
         timer->deleteLater();
@@ -352,6 +358,62 @@ TEST_F(GridCommands, WidthAndHeightDialogsTakePositiveNumbers)
     EXPECT_TRUE(alert);
 }
 
+// The grid keeps a typed width as it was typed; only the header shows it in whole pixels.
+TEST_F(GridCommands, ColumnWidthIsKeptAsTyped)
+{
+    loadNames();
+    QHeaderView *header = grid()->dbgrid()->horizontalHeader();
+    answerInputBox("85.5");
+    grid()->setGridColumnWidth({1});
+    EXPECT_EQ(header->sectionSize(1), 86);
+    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
+    // Another column's resizing keeps it, and the next dialog offers it.
+    header->resizeSection(2, 120);
+    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
+    EXPECT_EQ(grid()->fieldWidth().value("NOTE"), 120.0);
+    QString offered;
+    answerInputBox(QString(), &offered);
+    grid()->setGridColumnWidth({1});
+    EXPECT_EQ(offered, "85.50");
+    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 85.5);
+    // Drawn again, the grid still shows it rounded.
+    grid()->DrawDBGrid();
+    EXPECT_EQ(header->sectionSize(1), 86);
+    // Dragged to another width, the column takes the header's.
+    header->resizeSection(1, 90);
+    EXPECT_EQ(grid()->fieldWidth().value("NAME"), 90.0);
+}
+
+// Stop breaks the statement the grid's executor is running: the load ends with the server's ORA-01013
+// (the error its window shows), the grid is usable again, and the schema's own connection, which ran
+// nothing, stays connected.
+TEST_F(GridCommands, StopDuringALongStatementEndsWithOra01013)
+{
+    run("CREATE TABLE N (I NUMBER)");
+    for (int i = 0; i < 40; ++i)
+        run(QString("INSERT INTO N VALUES (%1)").arg(i));
+    run("CREATE TABLE T (ID NUMBER PRIMARY KEY)");
+    run("INSERT INTO T VALUES (1)");
+    run("COMMIT");
+    // The first row waits for a count over 40^6 combinations: minutes, unless broken.
+    run("CREATE VIEW SLOW AS SELECT ID FROM T WHERE (SELECT COUNT(*) FROM N A, N B, N C, N D, N E, N F) > 0");
+    owner.open(connection.get(), "S", "SLOW", 1, -1);
+    owner.executer->GenQuerySql();
+    owner.executer->OpenQueryThread();
+    QElapsedTimer running;
+    running.start();
+    waitWhile([&] { return running.elapsed() < 500; });
+    ASSERT_TRUE(owner.executer->isGettingResult());
+    grid()->ReloadSegmentedPressed(1);
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    EXPECT_LT(running.elapsed(), 15000);
+    EXPECT_TRUE(owner.executer->lastErrorMessage().startsWith("ORA-01013"))
+        << owner.executer->lastErrorMessage().toStdString();
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_TRUE(connection->isConnected());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM N"), "40");
+}
+
 TEST_F(GridCommands, FindCountsStepsAndFollowsEdits)
 {
     loadNames();
@@ -538,6 +600,48 @@ TEST_F(GridCommands, FilePickerAsksForTheDirectoriesOnce)
     EXPECT_EQ(chosen.directory(), "DIR");
     EXPECT_EQ(chosen.fileName(), "f.txt");
     EXPECT_EQ(grid()->tableModel()->data(index(0, 1), Qt::DisplayRole).toString(), "[BFILE] (DIR, f.txt)");
+}
+
+// A chosen server file knows nothing of the file until the row is saved; the row read back then
+// says whether the server finds it.
+TEST_F(GridCommands, SavedServerFileShowsWhetherItExists)
+{
+    QTemporaryFile present("/tmp/korvane-bfile-XXXXXX.txt");
+    ASSERT_TRUE(present.open());
+    const QString presentName = QFileInfo(present.fileName()).fileName();
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)");
+    run("INSERT INTO F VALUES (1, NULL)");
+    run("INSERT INTO F VALUES (2, NULL)");
+    run("INSERT INTO F VALUES (3, NULL)");
+    run("COMMIT");
+    load("F", 3);
+    const struct
+    {
+        const char *name;
+        int row;
+        QString directory, file, shown;
+    } picks[] = {
+        {"no such directory", 0, "DIR", "f.txt", "[BFILE] (DIR, f.txt) (NOT EXISTS)"},
+        {"no such file", 1, "DATA_DIR", "korvane-no-such-file.txt",
+         "[BFILE] (DATA_DIR, korvane-no-such-file.txt) (NOT EXISTS)"},
+        {"the file is there", 2, "DATA_DIR", presentName, "[BFILE] (DATA_DIR, " + presentName + ")"},
+    };
+    for (const auto &p : picks) {
+        grid()->setFile(1, p.row);
+        auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+        ASSERT_TRUE(picker) << p.name;
+        picker->comboDirectory->setEditText(p.directory);
+        picker->txtFileName->setText(p.file);
+        picker->findChild<QPushButton *>("OK")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(grid()->tableModel()->data(index(p.row, 1), Qt::DisplayRole).toString(),
+                  "[BFILE] (" + p.directory + ", " + p.file + ")")
+            << p.name;
+        grid()->Post();
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        EXPECT_EQ(grid()->state(), kGridBrowse) << p.name;
+        EXPECT_EQ(grid()->tableModel()->data(index(p.row, 1), Qt::DisplayRole).toString(), p.shown) << p.name;
+    }
 }
 
 int main(int argc, char **argv)
