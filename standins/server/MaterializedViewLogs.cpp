@@ -170,6 +170,32 @@ bool runMaterializedViewLogStatement(
                : refuse(result, oraError(600, {sqlite3_errmsg(sys)}));
 }
 
+std::string materializedViewLogDDL(sqlite3 *sys, const std::string &owner, const std::string &master)
+{
+    const std::vector<std::string> flags = query(
+        sys,
+        "SELECT TRIM((CASE PRIMARY_KEY WHEN 'YES' THEN ', PRIMARY KEY' ELSE '' END) ||"
+        " (CASE ROWIDS WHEN 'YES' THEN ', ROWID' ELSE '' END) || (CASE OBJECT_ID WHEN 'YES' THEN ', OBJECT ID'"
+        " ELSE '' END) || (CASE SEQUENCE WHEN 'YES' THEN ', SEQUENCE' ELSE '' END), ', ') || '|' ||"
+        " INCLUDE_NEW_VALUES FROM STORED_MVIEW_LOGS WHERE LOG_OWNER = ? AND MASTER = ?",
+        {owner, master});
+    if (flags.empty())
+        return {};
+    std::string columns;
+    for (
+        const std::string &column : query(
+            sys,
+            "SELECT COLUMN_NAME FROM STORED_MVIEW_LOG_COLUMNS WHERE OWNER = ? AND NAME = ? ORDER BY POSITION",
+            {owner, master}))
+        columns += (columns.empty() ? "" : ", ") + quoted(column);
+    const size_t bar = flags[0].find('|');
+    std::string text = "CREATE MATERIALIZED VIEW LOG ON " + quoted(owner) + "." + quoted(master) + " WITH " +
+                       flags[0].substr(0, bar);
+    if (!columns.empty())
+        text += " (" + columns + ")";
+    return text + (flags[0].substr(bar + 1) == "YES" ? " INCLUDING NEW VALUES" : " EXCLUDING NEW VALUES");
+}
+
 bool forgetMaterializedViewLog(sqlite3 *sys, const std::string &owner, const std::string &master)
 {
     bool ok = false;

@@ -29,6 +29,8 @@ bool runMaterializedViewLogStatement(
     sqlite3 *sys, const std::string &schema, const std::string &sql, int version,
     const std::function<std::string(const std::string &owner, const std::string &table)> &storedTable,
     CatalogStatementResult *result);
+// The log's CREATE text as the metadata package renders it; empty when the master has none.
+std::string materializedViewLogDDL(sqlite3 *sys, const std::string &owner, const std::string &master);
 // A dropped master table takes its log along.
 bool forgetMaterializedViewLog(sqlite3 *sys, const std::string &owner, const std::string &master);
 

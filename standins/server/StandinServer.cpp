@@ -1420,7 +1420,8 @@ private:
     {
         if (kind != "table" && kind != "index") {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            return standin::schemaObjectDDL(g_sys, kind, schema, name);
+            return kind == "mview_log" ? standin::materializedViewLogDDL(g_sys, schema, name)
+                                       : standin::schemaObjectDDL(g_sys, kind, schema, name);
         }
         standin::SchemaCatalog catalog;
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
