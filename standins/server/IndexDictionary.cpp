@@ -3,6 +3,7 @@
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/TableDefinition.h"
 #include "standins/server/TableMaintenance.h"
 #include "standins/server/ViewStatements.h"
 
@@ -166,6 +167,7 @@ struct TableConstraint
     std::vector<std::string> refColumns;
     std::string deleteRule; // R: CASCADE, SET NULL or NO ACTION
     bool generated = false; // named by the server
+    bool disabled = false;
 };
 
 // The names of a parenthesised column list that starts at `open`.
@@ -199,6 +201,12 @@ std::vector<Token> insideParentheses(const std::vector<Token> &item, size_t open
 
 std::string text(const std::vector<Token> &tokens);
 
+bool startsConstraint(const std::vector<Token> &item)
+{
+    return !item.empty() && (word(item[0], "CONSTRAINT") || word(item[0], "PRIMARY") ||
+                             word(item[0], "UNIQUE") || word(item[0], "FOREIGN") || word(item[0], "CHECK"));
+}
+
 // The constraints of a CREATE TABLE text in the order written: keys, foreign keys, checks, and a
 // check for each NOT NULL column, as the server reports them.
 std::vector<TableConstraint> tableConstraints(const std::string &sql, const std::string &schema)
@@ -206,18 +214,18 @@ std::vector<TableConstraint> tableConstraints(const std::string &sql, const std:
     std::vector<TableConstraint> found;
     const std::vector<Token> t = tokenize(sql);
     const std::vector<std::vector<Token>> items = listItems(t, firstOpen(t));
-    const auto startsConstraint = [](const std::vector<Token> &item) {
-        return !item.empty() &&
-               (word(item[0], "CONSTRAINT") || word(item[0], "PRIMARY") || word(item[0], "UNIQUE") ||
-                word(item[0], "FOREIGN") || word(item[0], "CHECK"));
-    };
-    std::vector<std::string> tableColumns;
-    for (const std::vector<Token> &item : items)
-        if (!item.empty() && !startsConstraint(item))
-            tableColumns.push_back(identifierName(item[0]));
-    for (const std::vector<Token> &item : items) {
+    const std::vector<std::string> tableColumns = definedColumns(sql);
+    for (std::vector<Token> item : items) {
         if (item.empty())
             continue;
+        std::string written;
+        const bool disabled = disabledConstraintText(item, &written);
+        if (disabled) {
+            const std::vector<Token> all = tokenize(written);
+            item.clear();
+            for (size_t i : solid(all))
+                item.push_back(all[i]);
+        }
         const bool tableLevel = startsConstraint(item);
         const std::string column = tableLevel ? std::string() : identifierName(item[0]);
         std::string name;
@@ -295,6 +303,7 @@ std::vector<TableConstraint> tableConstraints(const std::string &sql, const std:
             } else {
                 continue;
             }
+            c.disabled = disabled;
             found.push_back(c);
             name.clear();
         }
@@ -422,7 +431,7 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                        {"CONSTRAINT_TYPE", std::string(1, key.type)},
                        {"TABLE_NAME", tableName},
                        {"SEARCH_CONDITION", key.condition},
-                       {"STATUS", "ENABLED"}};
+                       {"STATUS", key.disabled ? "DISABLED" : "ENABLED"}};
             if (key.type == 'R') {
                 row["R_OWNER"] = key.refOwner;
                 row["R_CONSTRAINT_NAME"] = referencedKey(key);
@@ -438,11 +447,26 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                                       {"COLUMN_NAME", key.columns[p]},
                                       {"POSITION", key.type == 'C' ? "" : std::to_string(p + 1)}},
                                      err);
-            if (key.type != 'P' && key.type != 'U')
+            // An enabled key's index carries the key's name; a disabled one has none.
+            if ((key.type != 'P' && key.type != 'U') || key.disabled)
                 continue;
-            // The key's index carries the key's name.
-            ok = ok && insertRow(sys, indexes, version,
-                                 indexRow(schema, key.name, tableName, true, false, key.generated), err);
+            Row index = indexRow(schema, key.name, tableName, true, false, key.generated);
+            // An index-organized table's rows are its key's index, with the table's segment values.
+            if (key.type == 'P' && tableOrganization(sys, schema, tableName) == "INDEX") {
+                index["INDEX_TYPE"] = "IOT - TOP";
+                index["PCT_THRESHOLD"] = "50";
+                for (const auto &[column, value] : prefixedTableSettings(sys, schema, tableName, "IOT."))
+                    index[column] = value;
+                const std::vector<std::string> names = definedColumns(entry.table->sql);
+                const auto at = std::find(names.begin(), names.end(), index["INCLUDE_COLUMN_NAME"]);
+                if (at != names.end())
+                    index["INCLUDE_COLUMN"] = std::to_string(at - names.begin() + 1);
+                // COMPRESS without a length compresses all key columns but the last.
+                if (index["PREFIX_LENGTH"] == "KEY")
+                    index["PREFIX_LENGTH"] =
+                        std::to_string(key.columns.size() > 1 ? key.columns.size() - 1 : 1);
+            }
+            ok = ok && insertRow(sys, indexes, version, index, err);
             for (size_t p = 0; p < key.columns.size(); ++p)
                 ok = ok && insertRow(sys, columns, version,
                                      {{"INDEX_OWNER", schema},

@@ -6,7 +6,8 @@
 // CREATE TABLE and CREATE INDEX texts that each schema database keeps: constraints with their names
 // as written (unnamed ones SYS_C and digits): keys (with the key's index under the key's name),
 // foreign keys with the key they reference, checks, and a check per NOT NULL column, as the server
-// reports them (check columns without positions); expressions and DESC columns as function-based
+// reports them (check columns without positions; a disabled constraint DISABLED, a disabled key
+// without an index); expressions and DESC columns as function-based
 // indexes.
 
 #include <sqlite3.h>

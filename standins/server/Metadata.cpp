@@ -32,16 +32,10 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
         upperCase(at(k + 4).text) != "DUAL")
         return false;
     const std::string &type = arguments[0], &name = arguments[1];
-    if (dependent) {
-        // The stand-in keeps no dependent objects (materialized view logs, grants, ...).
-        r->kind = Rewritten::Error;
-        const standin::OraError error = standin::oraError(31608, {type});
-        r->errorCode = error.code;
-        r->errorText = error.text;
-        return true;
-    }
     const std::string owner = arguments.size() == 3 ? arguments[2] : currentSchema;
-    const std::string kind = type == "TABLE"      ? "table"
+    // Of the dependent objects the stand-in keeps only materialized view logs (on their master).
+    const std::string kind = dependent            ? (type == "MATERIALIZED_VIEW_LOG" ? "mview_log" : "")
+                             : type == "TABLE"    ? "table"
                              : type == "INDEX"    ? "index"
                              : type == "SEQUENCE" ? "sequence"
                              : type == "SYNONYM"  ? "synonym"
@@ -50,7 +44,8 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
     const std::string text = kind.empty() ? std::string() : lookup(owner, kind, name);
     if (text.empty()) {
         r->kind = Rewritten::Error;
-        const standin::OraError error = standin::oraError(31603, {name, type, owner});
+        const standin::OraError error =
+            dependent ? standin::oraError(31608, {type}) : standin::oraError(31603, {name, type, owner});
         r->errorCode = error.code;
         r->errorText = error.text;
         return true;

@@ -817,9 +817,36 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
     for (const SchemaCatalog &catalog : catalogs) {
         const std::string &owner = catalog.schema;
         for (const SchemaCatalog::Object &table : catalog.tables) {
-            object(owner, table.name, "TABLE", {}, {}, false);
+            const std::string id = object(owner, table.name, "TABLE", {}, {}, false);
             DictionaryRow row = tableRow(owner, table.name, version);
             applyTableSettings(sys, &row);
+            // An external table has no segment; an index-organized one keeps its rows in its key's
+            // index and, with an overflow segment or a mapping table, in tables of the server's own.
+            const std::string organization = row["ORGANIZATION"];
+            if (!organization.empty()) {
+                for (const char *column :
+                     {"TABLESPACE_NAME", "PCT_FREE", "PCT_USED", "INI_TRANS", "MAX_TRANS", "INITIAL_EXTENT",
+                      "NEXT_EXTENT", "MIN_EXTENTS", "MAX_EXTENTS", "PCT_INCREASE", "FREELISTS",
+                      "FREELIST_GROUPS", "LOGGING", "BUFFER_POOL"})
+                    row[column] = "";
+                if (organization == "INDEX")
+                    row["IOT_TYPE"] = "IOT";
+                const auto segmentRow = [&](const char *prefix, const char *type) {
+                    DictionaryRow part = tableRow(owner, std::string(prefix) + id, version);
+                    for (const auto &[column, value] :
+                         prefixedTableSettings(sys, owner, table.name, "OVERFLOW."))
+                        if (std::string(type) == "IOT_OVERFLOW")
+                            part[column] = value;
+                    part["IOT_NAME"] = table.name;
+                    part["IOT_TYPE"] = type;
+                    insert(Tables, part);
+                    insert(AllTables, part);
+                };
+                if (organization == "INDEX" && row["OVERFLOW"] == "YES")
+                    segmentRow("SYS_IOT_OVER_", "IOT_OVERFLOW");
+                if (organization == "INDEX" && row["MAPPING"] == "YES")
+                    segmentRow("SYS_IOT_MAP_", "IOT_MAPPING");
+            }
             insert(Tables, row);
             insert(AllTables, row);
             const auto found = comments.find({owner, table.name});
@@ -886,6 +913,57 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                            {"INSTANTIABLE", "YES"},
                            {"LOCAL_ATTRIBUTES", type.collection ? "" : std::to_string(type.attributes)},
                            {"LOCAL_METHODS", type.collection ? "" : "0"}});
+        }
+    }
+    // Materialized view logs on the tables there are, each with its log table.
+    std::set<std::pair<std::string, std::string>> tables;
+    for (const SchemaCatalog &catalog : catalogs)
+        for (const SchemaCatalog::Object &table : catalog.tables)
+            tables.emplace(catalog.schema, table.name);
+    sqlite3_stmt *logs = nullptr;
+    if (sqlite3_prepare_v2(
+            sys,
+            "SELECT LOG_OWNER, MASTER, LOG_TABLE, ROWIDS, PRIMARY_KEY, OBJECT_ID, FILTER_COLUMNS,"
+            " SEQUENCE, INCLUDE_NEW_VALUES FROM STORED_MVIEW_LOGS ORDER BY 1, 2",
+            -1, &logs, nullptr) == SQLITE_OK) {
+        std::vector<DictionaryRow> rows;
+        while (sqlite3_step(logs) == SQLITE_ROW) {
+            DictionaryRow row;
+            for (int i = 0; i < sqlite3_column_count(logs); ++i)
+                if (const unsigned char *v = sqlite3_column_text(logs, i))
+                    row[sqlite3_column_name(logs, i)] = reinterpret_cast<const char *>(v);
+            rows.push_back(row);
+        }
+        sqlite3_finalize(logs);
+        for (DictionaryRow &row : rows) {
+            const std::string owner = row["LOG_OWNER"], master = row["MASTER"];
+            if (!tables.count({owner, master}))
+                continue;
+            insert(MviewLogs, row);
+            insert(SnapshotLogs, row);
+            object(owner, row["LOG_TABLE"], "TABLE", {}, {}, false);
+            DictionaryRow logTable = tableRow(owner, row["LOG_TABLE"], version);
+            applyTableSettings(sys, &logTable);
+            insert(Tables, logTable);
+            insert(AllTables, logTable);
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(
+                    sys,
+                    "SELECT COLUMN_NAME FROM STORED_MVIEW_LOG_COLUMNS WHERE OWNER = ? AND NAME = ?"
+                    " ORDER BY POSITION",
+                    -1, &st, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, master.c_str(), -1, SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const DictionaryRow column = {
+                        {"OWNER", owner},
+                        {"NAME", master},
+                        {"COLUMN_NAME", reinterpret_cast<const char *>(sqlite3_column_text(st, 0))}};
+                    insert(MviewLogFilterCols, column);
+                    insert(SnapshotLogFilterCols, column);
+                }
+            }
+            sqlite3_finalize(st);
         }
     }
     for (const Unit &unit : units) {

@@ -3,12 +3,12 @@
 // The object views of the stand-in's data dictionary: ALL_TABLES and ALL_ALL_TABLES,
 // ALL_TAB_COMMENTS, ALL_OBJECTS, ALL_VIEWS, ALL_MVIEWS, ALL_SNAPSHOTS, ALL_MVIEW_COMMENTS (from 10.0;
 // both stay empty: the stand-in makes no materialized views), ALL_MVIEW_LOGS, ALL_SNAPSHOT_LOGS and
-// their filter-column views (empty too), ALL_TAB_COLS (QUALIFIED_COL_NAME from 10.0), ALL_SOURCE,
-// ALL_PROCEDURES, ALL_STORED_SETTINGS, ALL_ARGUMENTS, ALL_TYPES and (from 10.0) the session user's
-// RECYCLEBIN, with the real column names and types, later columns only from their release. Tables, views and
-// indexes come from the schema databases, types from the type catalog, and PL/SQL units from the stored
-// sources: CREATE PROCEDURE, FUNCTION, PACKAGE [BODY] and TYPE [BODY] are stored, not run (their lines, a
-// VALID object, their subprograms and arguments as declared).
+// their filter-column views (the logs of MaterializedViewLogs.h), ALL_TAB_COLS (QUALIFIED_COL_NAME
+// from 10.0), ALL_SOURCE, ALL_PROCEDURES, ALL_STORED_SETTINGS, ALL_ARGUMENTS, ALL_TYPES and (from 10.0) the
+// session user's RECYCLEBIN, with the real column names and types, later columns only from their release.
+// Tables, views and indexes come from the schema databases, types from the type catalog, and PL/SQL units
+// from the stored sources: CREATE PROCEDURE, FUNCTION, PACKAGE [BODY] and TYPE [BODY] are stored, not run
+// (their lines, a VALID object, their subprograms and arguments as declared).
 
 #include "standins/server/IndexDictionary.h"
 

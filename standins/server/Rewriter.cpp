@@ -6,6 +6,7 @@
 #include "standins/server/TableDefinition.h"
 #include "standins/wire/OraErrors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -428,8 +429,9 @@ void unqualifySetColumns(std::vector<Token> &t)
 
 // CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE after a
 // constraint and without the own schema before a referenced table; the clauses after the list are
-// kept as ALL_TABLES values. A disabled constraint or a table of another schema referenced is more
-// than the stand-in keeps (ORA-03001).
+// kept as ALL_TABLES values. A constraint of the list made DISABLE is kept unenforced
+// (disabledConstraintItem). DISABLE inside a column's definition or an enforced reference to a table
+// of another schema is more than the stand-in keeps (ORA-03001).
 OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewritten &r)
 {
     std::vector<size_t> s = solid(t);
@@ -449,23 +451,97 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
     r.createsTable = true;
     if (const OraError e = readTableClauses(t, s, close + 1, s.size(), false, &r.tableSettings); e.code)
         return e;
-    std::vector<size_t> removed;
+    // The list's items as solid index ranges [first, last), each with its DISABLE words.
+    struct ListItem
+    {
+        size_t first, last;
+        std::vector<size_t> disable;
+    };
+    std::vector<ListItem> items{{open + 1, open + 1, {}}};
     int depth = 0;
-    for (size_t k = open; k <= close; ++k) {
+    for (size_t k = open + 1; k < close; ++k) {
         const Token &tok = t[s[k]];
         if (tok.text == "(")
             ++depth;
         else if (tok.text == ")")
             --depth;
-        if (depth == 1 && isWord(tok, "DISABLE"))
-            return oraError(3001);
-        if (depth == 1 && isWord(tok, "ENABLE"))
-            removed.push_back(s[k]);
-        if (isWord(tok, "REFERENCES") && k + 3 <= close && t[s[k + 2]].text == ".") {
-            if (identName(t[s[k + 1]]) != ctx.currentSchema)
+        if (depth == 0 && tok.text == ",") {
+            items.back().last = k;
+            items.push_back({k + 1, k + 1, {}});
+        } else if (depth == 0 && isWord(tok, "DISABLE")) {
+            items.back().disable.push_back(k);
+        }
+    }
+    items.back().last = close;
+    // An index-organized table needs its key and names a column of its own after INCLUDING; an
+    // external table has no constraint but NOT NULL.
+    if (const auto organization = r.tableSettings.find("ORGANIZATION");
+        organization != r.tableSettings.end()) {
+        bool key = false, constraint = false;
+        std::vector<std::string> columns;
+        for (const ListItem &item : items) {
+            const Token &head = t[s[item.first]];
+            if (item.first < item.last && !isWord(head, "CONSTRAINT") && !isWord(head, "PRIMARY") &&
+                !isWord(head, "UNIQUE") && !isWord(head, "CHECK") && !isWord(head, "FOREIGN"))
+                columns.push_back(identName(head));
+            for (size_t k = item.first; k < item.last; ++k) {
+                const Token &tok = t[s[k]];
+                key = key || (isWord(tok, "PRIMARY") && k + 1 < item.last && isWord(t[s[k + 1]], "KEY"));
+                constraint = constraint || isWord(tok, "PRIMARY") || isWord(tok, "UNIQUE") ||
+                             isWord(tok, "CHECK") || isWord(tok, "REFERENCES");
+            }
+        }
+        if (organization->second == "INDEX" && !key)
+            return oraError(25175);
+        if (organization->second == "EXTERNAL" && constraint)
+            return oraError(30657);
+        const auto including = r.tableSettings.find("IOT.INCLUDE_COLUMN_NAME");
+        if (including != r.tableSettings.end() &&
+            std::find(columns.begin(), columns.end(), including->second) == columns.end())
+            return oraError(904, {"\"" + including->second + "\""});
+    }
+    std::vector<size_t> removed;
+    for (const ListItem &item : items) {
+        if (item.first >= item.last)
+            continue;
+        const Token &head = t[s[item.first]];
+        const bool constraint = isWord(head, "CONSTRAINT") || isWord(head, "PRIMARY") ||
+                                isWord(head, "UNIQUE") || isWord(head, "CHECK") || isWord(head, "FOREIGN");
+        if (!item.disable.empty()) {
+            if (!constraint)
                 return oraError(3001);
-            removed.push_back(s[k + 1]);
-            removed.push_back(s[k + 2]);
+            std::string written;
+            for (size_t k = item.first; k < item.last; ++k) {
+                if (std::find(item.disable.begin(), item.disable.end(), k) != item.disable.end())
+                    continue;
+                written += t[s[k]].text;
+                if (k + 1 < item.last && s[k + 1] > s[k] + 1)
+                    written += ' '; // a blank stood between the two
+            }
+            while (!written.empty() && written.back() == ' ')
+                written.pop_back();
+            const std::string name =
+                isWord(head, "CONSTRAINT") && item.first + 1 < item.last ? t[s[item.first + 1]].text : "";
+            for (size_t i = s[item.first]; i <= s[item.last - 1]; ++i)
+                t[i] = {Token::Space, ""};
+            t[s[item.first]] = {Token::Word, disabledConstraintItem(name, written)};
+            continue;
+        }
+        depth = 0;
+        for (size_t k = item.first; k < item.last; ++k) {
+            const Token &tok = t[s[k]];
+            if (tok.text == "(")
+                ++depth;
+            else if (tok.text == ")")
+                --depth;
+            if (depth == 0 && isWord(tok, "ENABLE"))
+                removed.push_back(s[k]);
+            if (isWord(tok, "REFERENCES") && k + 3 <= item.last && t[s[k + 2]].text == ".") {
+                if (identName(t[s[k + 1]]) != ctx.currentSchema)
+                    return oraError(3001);
+                removed.push_back(s[k + 1]);
+                removed.push_back(s[k + 2]);
+            }
         }
     }
     t.erase(t.begin() + static_cast<long>(s[close]) + 1, t.end());

@@ -69,6 +69,12 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
 }
 
+// A disabled constraint's check holds for every row.
+void fnDisabled(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_int(ctx, 1);
+}
+
 } // namespace
 
 void installSessionFunctions(sqlite3 *db)
@@ -79,6 +85,8 @@ void installSessionFunctions(sqlite3 *db)
                             nullptr, nullptr);
     sqlite3_create_function(db, "to_char", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnToChar, nullptr,
                             nullptr);
+    sqlite3_create_function(db, "korvane_disabled", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            fnDisabled, nullptr, nullptr);
     sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr,
                             nullptr);
 }

@@ -10,6 +10,7 @@
 #include "standins/server/Faults.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
+#include "standins/server/MaterializedViewLogs.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/PseudoColumns.h"
@@ -54,6 +55,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,9 +157,16 @@ std::set<std::string> existingSchemas()
     return existingSchemasLocked();
 }
 
+// What the session's authorizer refused last on this thread (each session has its own).
+thread_local OraError t_refused;
+// Counts the changes of recorded table settings, so sessions know when to read them again.
+std::atomic<uint64_t> g_tableSettingsGeneration{1};
+
 // Maps SQLite's failure texts onto the ORA errors a client expects.
 OraError mapSqliteError(sqlite3 *db, int rc)
 {
+    if (rc == SQLITE_AUTH && t_refused.code)
+        return std::exchange(t_refused, {});
     std::string msg = sqlite3_errmsg(db);
     auto after = [&](const char *prefix) {
         std::string rest = msg.substr(strlen(prefix));
@@ -639,6 +648,7 @@ private:
                                 fnToInterval, nullptr, nullptr);
         sqlite3_create_function(db, "hextoraw", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnHexToRaw,
                                 nullptr, nullptr);
+        sqlite3_set_authorizer(db, authorize, this);
         closeDb();
         std::lock_guard<std::mutex> lock(m_dbMutex);
         m_db = db;
@@ -746,6 +756,45 @@ private:
         return true;
     }
 
+    // The rows of an external table are in its files, which the stand-in does not read (ORA-03001),
+    // and cannot be changed (ORA-30657); DDL and the server's own rebuilds pass.
+    static int authorize(void *self, int action, const char *table, const char *, const char *database,
+                         const char *)
+    {
+        const auto *session = static_cast<const Session *>(self);
+        if (session->m_authorizeAll || !table ||
+            (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE &&
+             action != SQLITE_DELETE))
+            return SQLITE_OK;
+        // SQLite names no database for a table the statement does not qualify: the session's own.
+        const std::string owner =
+            !database || strcmp(database, "main") == 0 ? session->m_schema : std::string(database);
+        if (!session->m_externalTables.count({owner, table}))
+            return SQLITE_OK;
+        t_refused = oraError(action == SQLITE_READ ? 3001 : 30657);
+        return SQLITE_DENY;
+    }
+
+    // Reads the external tables again when a statement changed the recorded settings.
+    void refreshExternalTables()
+    {
+        const uint64_t generation = g_tableSettingsGeneration;
+        if (generation == m_externalGeneration)
+            return;
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        m_externalTables.clear();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(g_sys,
+                               "SELECT OWNER, TABLE_NAME FROM STORED_TABLE_CLAUSES"
+                               " WHERE COLUMN_NAME = 'ORGANIZATION' AND VALUE = 'EXTERNAL'",
+                               -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                m_externalTables.emplace(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                         reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        m_externalGeneration = generation;
+    }
+
     bool inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
     bool commit(OraError &err)
@@ -849,6 +898,8 @@ private:
         }
         finishCursor();
         m_interrupted = false;
+        t_refused = {};
+        refreshExternalTables();
         if (OraError fault; standin::statementFaultStrikes(&fault)) {
             fail(out, fault);
             return;
@@ -901,7 +952,13 @@ private:
                 standin::runAccountStatement(g_sys, m_user, sql, serverTime(),
                                              standin::versionOfBanner(g_options.banner), accountHooks(),
                                              &catalogResult) ||
-                standin::runMaterializedViewRefresh(g_sys, m_schema, sql, &catalogResult);
+                standin::runMaterializedViewRefresh(g_sys, m_schema, sql, &catalogResult) ||
+                standin::runMaterializedViewLogStatement(
+                    g_sys, m_schema, sql, standin::versionOfBanner(g_options.banner),
+                    [](const std::string &owner, const std::string &table) {
+                        return storedCreateText(owner, "table", table);
+                    },
+                    &catalogResult);
         }
         if (catalogStatement) {
             // DDL: the open transaction ends first.
@@ -934,6 +991,11 @@ private:
                     renameErr = oraError(1418);
                 else if (own || attachSchemas({indexRename.schema}, renameErr))
                     renameErr = standin::renameIndex(m_db, own ? "main" : indexRename.schema, indexRename);
+                // The index keeps its storage and options under the new name.
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                if (!renameErr.code && !standin::renameIndexSettings(g_sys, indexRename.schema,
+                                                                     indexRename.name, indexRename.newName))
+                    renameErr = oraError(600, {sqlite3_errmsg(g_sys)});
             }
             if (renameErr.code)
                 fail(out, renameErr);
@@ -1084,7 +1146,9 @@ private:
                     ok = !err.code;
                 } else if (ok) {
                     Value returned;
+                    m_authorizeAll = r.ddl;
                     rows = runChange(r.sql, binds, err, r.returningBind ? &returned : nullptr);
+                    m_authorizeAll = false;
                     ok = rows >= 0;
                     if (ok && r.returningBind)
                         outBinds.push_back({r.returningBind, returned});
@@ -1095,11 +1159,17 @@ private:
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
                                                  r.tableName, r.tableSettings, true);
+                    ++g_tableSettingsGeneration;
                 }
                 if (ok && r.dropsTable) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     standin::dropTableTriggers(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
                                                r.tableName);
+                    standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
+                                                 r.tableName, {}, true);
+                    standin::forgetMaterializedViewLog(
+                        g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema, r.tableName);
+                    ++g_tableSettingsGeneration;
                 }
                 if (ok && r.createsIndex) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
@@ -1143,15 +1213,37 @@ private:
         if (stored.empty())
             return oraError(942);
         standin::TableAlteration alteration;
+        std::string organization;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            organization = standin::tableOrganization(g_sys, schema, table);
+        }
+        if (organization == "INDEX")
+            alteration.settings["ORGANIZATION"] = organization;
         if (const OraError e = standin::alterTableDefinition(sql, stored, &alteration); e.code)
             return e;
+        // An external table has no segment to change; the external and index-organized clauses
+        // belong to their kind of table.
+        for (const auto &[column, value] : alteration.settings) {
+            const bool external = column.rfind("EXTERNAL.", 0) == 0;
+            const bool indexOrganized = column == "MAPPING" || column == "OVERFLOW" ||
+                                        column.rfind("IOT.", 0) == 0 || column.rfind("OVERFLOW.", 0) == 0;
+            if (organization == "EXTERNAL" && !external && column != "DEGREE")
+                return oraError(30657);
+            if ((external && organization != "EXTERNAL") || (indexOrganized && organization != "INDEX"))
+                return oraError(922);
+        }
         if (alteration.rebuild) {
-            if (const OraError e = rebuildTable(own ? "main" : schema, schema, table, alteration); e.code)
+            m_authorizeAll = true;
+            const OraError e = rebuildTable(own ? "main" : schema, schema, table, alteration);
+            m_authorizeAll = false;
+            if (e.code)
                 return e;
         }
         std::lock_guard<std::mutex> lock(g_sysMutex);
         if (!standin::recordTableSettings(g_sys, schema, table, alteration.settings, false))
             return oraError(600, {sqlite3_errmsg(g_sys)});
+        ++g_tableSettingsGeneration;
         return {};
     }
 
@@ -1338,7 +1430,8 @@ private:
     {
         if (kind != "table" && kind != "index") {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            return standin::schemaObjectDDL(g_sys, kind, schema, name);
+            return kind == "mview_log" ? standin::materializedViewLogDDL(g_sys, schema, name)
+                                       : standin::schemaObjectDDL(g_sys, kind, schema, name);
         }
         standin::SchemaCatalog catalog;
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
@@ -1365,6 +1458,10 @@ private:
         std::string text;
         std::lock_guard<std::mutex> lock(g_sysMutex);
         if (!standin::clearTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
+            err = oraError(600, {text});
+            return false;
+        }
+        if (!standin::listExternalTables(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
             err = oraError(600, {text});
             return false;
         }
@@ -1526,6 +1623,9 @@ private:
     bool m_cursorRow = false;
     bool m_outputEnabled = false;
     std::deque<std::string> m_output;
+    std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
+    uint64_t m_externalGeneration = 0;
+    bool m_authorizeAll = false;
 };
 
 void fnUser(sqlite3_context *ctx, int, sqlite3_value **)
@@ -1570,7 +1670,8 @@ bool openSys(std::string &err)
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSchemaObjectCatalog(g_sys, &err) &&
-           standin::createTableSettingsStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&
+           standin::createTableSettingsStore(g_sys, &err) &&
+           standin::createMaterializedViewLogStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&
            standin::createAccountCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 

@@ -1,6 +1,7 @@
 #include "standins/server/TableDefinition.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -370,7 +371,9 @@ OraError addItem(Definition *d, const Item &item)
     if (!isConstraintItem(item)) {
         if (d->columnAt(columnName(item)) >= 0)
             return oraError(1430);
-        d->items.push_back(item);
+        // SQLite takes the columns before the table's constraints.
+        const auto constraint = std::find_if(d->items.begin(), d->items.end(), isConstraintItem);
+        d->items.insert(constraint, item);
         return {};
     }
     const Constraint added = constraintOf(solidOf(item));
@@ -412,6 +415,24 @@ OraError dropColumn(Definition *d, const std::string &name)
 
 } // namespace
 
+std::string disabledConstraintItem(const std::string &nameAsWritten, const std::string &constraintText)
+{
+    return (nameAsWritten.empty() ? std::string() : "CONSTRAINT " + nameAsWritten + " ") +
+           "CHECK (korvane_disabled(" + stringLiteral(constraintText) + "))";
+}
+
+bool disabledConstraintText(const std::vector<Token> &solidItem, std::string *constraintText)
+{
+    const size_t at = solidItem.size() > 2 && isWord(solidItem[0], "CONSTRAINT") ? 2 : 0;
+    if (solidItem.size() != at + 7 || !isWord(solidItem[at], "CHECK") || solidItem[at + 1].text != "(" ||
+        !isWord(solidItem[at + 2], "KORVANE_DISABLED") || solidItem[at + 3].text != "(" ||
+        solidItem[at + 4].kind != Token::String || solidItem[at + 5].text != ")" ||
+        solidItem[at + 6].text != ")")
+        return false;
+    *constraintText = literalValue(solidItem[at + 4]);
+    return true;
+}
+
 size_t closingParenthesis(const std::vector<Token> &t, const std::vector<size_t> &s, size_t open)
 {
     if (open >= s.size() || t[s[open]].text != "(")
@@ -426,6 +447,73 @@ size_t closingParenthesis(const std::vector<Token> &t, const std::vector<size_t>
     return s.size();
 }
 
+namespace {
+
+// The text of the tokens strictly between s[open] and s[close], blanks as written.
+std::string textBetween(const std::vector<Token> &t, const std::vector<size_t> &s, size_t open, size_t close)
+{
+    std::string text;
+    for (size_t i = s[open] + 1; i < s[close]; ++i)
+        text += t[i].text;
+    const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// ORGANIZATION EXTERNAL's parenthesis s[open, close]: TYPE, DEFAULT DIRECTORY, ACCESS PARAMETERS
+// and LOCATION, recorded under "EXTERNAL." keys (a location "EXTERNAL.LOCATION.nnn" as
+// "directory\nfile"). In ALTER form each stands alone after the head.
+OraError readExternalClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from,
+                             size_t end, bool alter, TableSettings *settings, size_t *next)
+{
+    const auto word = [&](size_t k, const char *w) { return k < end && isWord(t[s[k]], w); };
+    size_t k = from;
+    if (!alter && word(k, "TYPE") && k + 1 < end && isName(t[s[k + 1]])) {
+        (*settings)["EXTERNAL.TYPE_NAME"] = identifierName(t[s[k + 1]]);
+        k += 2;
+    }
+    if (word(k, "DEFAULT") && word(k + 1, "DIRECTORY") && k + 2 < end && isName(t[s[k + 2]])) {
+        (*settings)["EXTERNAL.DEFAULT_DIRECTORY_NAME"] = identifierName(t[s[k + 2]]);
+        k += 3;
+    } else if (!alter) {
+        return oraError(922);
+    }
+    if (word(k, "ACCESS") && word(k + 1, "PARAMETERS")) {
+        if (word(k + 2, "USING"))
+            return oraError(3001); // the stand-in runs no CLOB subquery
+        const size_t close = closingParenthesis(t, s, k + 2);
+        if (close >= end)
+            return oraError(922);
+        (*settings)["EXTERNAL.ACCESS_TYPE"] = "CLOB";
+        (*settings)["EXTERNAL.ACCESS_PARAMETERS"] = textBetween(t, s, k + 2, close);
+        k = close + 1;
+    }
+    if (word(k, "LOCATION")) {
+        const size_t close = closingParenthesis(t, s, k + 1);
+        if (close >= end)
+            return oraError(922);
+        (*settings)["EXTERNAL.LOCATIONS"] = "REPLACED";
+        int position = 0;
+        for (size_t j = k + 2; j < close;) {
+            std::string directory;
+            if (j + 2 < close && isName(t[s[j]]) && t[s[j + 1]].text == ":") {
+                directory = identifierName(t[s[j]]);
+                j += 2;
+            }
+            if (t[s[j]].kind != Token::String || (j + 1 < close && t[s[j + 1]].text != ","))
+                return oraError(922);
+            char key[32];
+            snprintf(key, sizeof key, "EXTERNAL.LOCATION.%03d", ++position);
+            (*settings)[key] = directory + "\n" + literalValue(t[s[j]]);
+            j += 2;
+        }
+        k = close + 1;
+    }
+    *next = k;
+    return {};
+}
+
+} // namespace
+
 OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
                           bool alter, TableSettings *settings)
 {
@@ -435,24 +523,85 @@ OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t>
                                                                  {"PCTUSED", "PCT_USED"},
                                                                  {"INITRANS", "INI_TRANS"},
                                                                  {"MAXTRANS", "MAX_TRANS"}};
+    // An index-organized table's segment clauses are its index's ("IOT."), after OVERFLOW the
+    // overflow segment's ("OVERFLOW."); its parallel degree, cache and row movement stay the table's.
+    std::string segment;
+    const auto set = [&](const std::string &column, const std::string &value) {
+        const bool own = column == "DEGREE" || column == "CACHE" || column == "ROW_MOVEMENT";
+        (*settings)[(own ? std::string() : segment) + column] = value;
+    };
+    const bool indexOrganized = settings->count("ORGANIZATION") && settings->at("ORGANIZATION") == "INDEX";
+    if (indexOrganized)
+        segment = "IOT.";
     for (size_t k = from; k < end;) {
         const std::string w = upperCase(t[s[k]].text);
         if (t[s[k]].kind != Token::Word)
             return oraError(922);
-        if (w == "ORGANIZATION")
-            return oraError(3001);
-        if (w == "MOVE" && alter) {
+        if (w == "ORGANIZATION" && !alter && word(k + 1, "EXTERNAL")) {
+            const size_t close = closingParenthesis(t, s, k + 2);
+            if (close >= end)
+                return oraError(922);
+            (*settings)["ORGANIZATION"] = "EXTERNAL";
+            size_t next = close;
+            if (const OraError e = readExternalClauses(t, s, k + 3, close, false, settings, &next); e.code)
+                return e;
+            if (next != close)
+                return oraError(922);
+            k = close + 1;
+        } else if (w == "ORGANIZATION" && !alter && word(k + 1, "INDEX")) {
+            (*settings)["ORGANIZATION"] = "INDEX";
+            segment = "IOT.";
+            k += 2;
+        } else if (w == "ORGANIZATION" && !alter && word(k + 1, "HEAP")) {
+            k += 2;
+        } else if (w == "ORGANIZATION") {
+            return oraError(922);
+        } else if (alter && (w == "DEFAULT" || w == "ACCESS" || w == "LOCATION")) {
+            size_t next = k;
+            if (const OraError e = readExternalClauses(t, s, k, end, true, settings, &next); e.code)
+                return e;
+            if (next == k)
+                return oraError(922);
+            k = next;
+        } else if (w == "REJECT" && word(k + 1, "LIMIT") && k + 2 < end &&
+                   (number(k + 2) || word(k + 2, "UNLIMITED"))) {
+            (*settings)["EXTERNAL.REJECT_LIMIT"] = upperCase(t[s[k + 2]].text);
+            k += 3;
+        } else if (w == "MAPPING" && word(k + 1, "TABLE")) {
+            (*settings)["MAPPING"] = "YES";
+            k += 2;
+        } else if (w == "NOMAPPING" && alter) {
+            (*settings)["MAPPING"] = "NO";
+            ++k;
+        } else if (w == "PCTTHRESHOLD" && number(k + 1)) {
+            (*settings)["IOT.PCT_THRESHOLD"] = t[s[k + 1]].text;
+            k += 2;
+        } else if (w == "INCLUDING" && k + 1 < end && isName(t[s[k + 1]])) {
+            (*settings)["IOT.INCLUDE_COLUMN_NAME"] = identifierName(t[s[k + 1]]);
+            k += 2;
+        } else if (w == "OVERFLOW" || (w == "ADD" && alter && word(k + 1, "OVERFLOW"))) {
+            (*settings)["OVERFLOW"] = "YES";
+            segment = "OVERFLOW.";
+            k += w == "ADD" ? 2 : 1;
+        } else if ((w == "COMPRESS" || w == "NOCOMPRESS") && (indexOrganized || segment == "IOT.")) {
+            // An index-organized table compresses the prefix of its key.
+            (*settings)["IOT.COMPRESSION"] = w == "COMPRESS" ? "ENABLED" : "DISABLED";
+            (*settings)["IOT.PREFIX_LENGTH"] = w == "NOCOMPRESS" ? ""
+                                               : number(k + 1)   ? t[s[k + 1]].text
+                                                                 : "KEY";
+            k += w == "COMPRESS" && number(k + 1) ? 2 : 1;
+        } else if (w == "MOVE" && alter) {
             ++k;
         } else if (w == "TABLESPACE") {
             if (k + 1 >= end || !isName(t[s[k + 1]]))
                 return oraError(922);
-            (*settings)["TABLESPACE_NAME"] = identifierName(t[s[k + 1]]);
+            set("TABLESPACE_NAME", identifierName(t[s[k + 1]]));
             k += 2;
         } else if (w == "LOGGING" || w == "NOLOGGING") {
-            (*settings)["LOGGING"] = w == "LOGGING" ? "YES" : "NO";
+            set("LOGGING", w == "LOGGING" ? "YES" : "NO");
             ++k;
         } else if (w == "COMPRESS" || w == "NOCOMPRESS") {
-            (*settings)["COMPRESSION"] = w == "COMPRESS" ? "ENABLED" : "DISABLED";
+            set("COMPRESSION", w == "COMPRESS" ? "ENABLED" : "DISABLED");
             ++k;
             // COMPRESS BASIC, COMPRESS FOR ALL OPERATIONS, COMPRESS FOR OLTP
             if (w == "COMPRESS" && word(k, "BASIC")) {
@@ -463,24 +612,24 @@ OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t>
                     ++k;
             }
         } else if (w == "CACHE" || w == "NOCACHE") {
-            (*settings)["CACHE"] = w == "CACHE" ? "    Y" : "    N";
+            set("CACHE", w == "CACHE" ? "    Y" : "    N");
             ++k;
         } else if (w == "NOPARALLEL") {
-            (*settings)["DEGREE"] = padded("1");
+            set("DEGREE", padded("1"));
             ++k;
         } else if (w == "PARALLEL") {
             ++k;
             if (number(k))
-                (*settings)["DEGREE"] = padded(t[s[k++]].text);
+                set("DEGREE", padded(t[s[k++]].text));
             else
-                (*settings)["DEGREE"] = padded("DEFAULT");
+                set("DEGREE", padded("DEFAULT"));
         } else if ((w == "ENABLE" || w == "DISABLE") && word(k + 1, "ROW") && word(k + 2, "MOVEMENT")) {
-            (*settings)["ROW_MOVEMENT"] = w == "ENABLE" ? "ENABLED" : "DISABLED";
+            set("ROW_MOVEMENT", w == "ENABLE" ? "ENABLED" : "DISABLED");
             k += 3;
         } else if (kNumbers.count(w)) {
             if (!number(k + 1))
                 return oraError(922);
-            (*settings)[kNumbers.at(w)] = t[s[k + 1]].text;
+            set(kNumbers.at(w), t[s[k + 1]].text);
             k += 2;
         } else if (w == "STORAGE") {
             const size_t close = closingParenthesis(t, s, k + 1);
@@ -494,16 +643,16 @@ OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t>
                 std::string value;
                 if (option == "FREELIST" && j + 2 < close && isWord(t[s[j + 1]], "GROUPS") &&
                     t[s[j + 2]].kind == Token::Number) {
-                    (*settings)["FREELIST_GROUPS"] = t[s[j + 2]].text;
+                    set("FREELIST_GROUPS", t[s[j + 2]].text);
                     j += 3;
                 } else if (option == "BUFFER_POOL" && j + 1 < close && t[s[j + 1]].kind == Token::Word) {
-                    (*settings)["BUFFER_POOL"] = upperCase(t[s[j + 1]].text);
+                    set("BUFFER_POOL", upperCase(t[s[j + 1]].text));
                     j += 2;
                 } else if (option == "MAXEXTENTS" && j + 1 < close && isWord(t[s[j + 1]], "UNLIMITED")) {
-                    (*settings)["MAX_EXTENTS"] = "2147483645";
+                    set("MAX_EXTENTS", "2147483645");
                     j += 2;
                 } else if (kStorage.count(option) && (++j, sizeAt(t, s, &j, close, &value))) {
-                    (*settings)[kStorage.at(option)] = value;
+                    set(kStorage.at(option), value);
                 } else {
                     return oraError(922);
                 }
@@ -545,6 +694,19 @@ OraError readIndexClauses(const std::vector<Token> &t, const std::vector<size_t>
     return readTableClauses(t, storage, 0, storage.size(), false, settings);
 }
 
+std::vector<std::string> definedColumns(const std::string &storedCreate)
+{
+    Definition d;
+    return parseDefinition(storedCreate, &d) ? d.columns() : std::vector<std::string>();
+}
+
+bool hasPrimaryKey(const std::string &storedCreate)
+{
+    Definition d;
+    return parseDefinition(storedCreate, &d) &&
+           d.hasConstraint([](const Constraint &c) { return c.kind == "PRIMARY"; });
+}
+
 bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *table)
 {
@@ -574,7 +736,9 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
     if (!parseDefinition(storedCreate, &d))
         return oraError(942);
     const std::vector<std::string> before = d.columns();
-    while (k < s.size() && isClauseWord(t[s[k]])) {
+    // ADD OVERFLOW gives an index-organized table its overflow segment: a table clause.
+    while (k < s.size() && isClauseWord(t[s[k]]) &&
+           !(isWord(t[s[k]], "ADD") && k + 1 < s.size() && isWord(t[s[k + 1]], "OVERFLOW"))) {
         const std::string clause = upperCase(t[s[k]].text);
         const size_t end = clauseEnd(t, s, k);
         const size_t body = k + 1;

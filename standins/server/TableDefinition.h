@@ -23,8 +23,13 @@ using TableSettings = std::map<std::string, std::string>;
 
 // Reads the table clauses of solid tokens s[from, end): TABLESPACE, [NO]LOGGING, [NO]COMPRESS,
 // [NO]CACHE, PARALLEL [n], NOPARALLEL, ENABLE/DISABLE ROW MOVEMENT, PCTFREE, PCTUSED, INITRANS,
-// MAXTRANS, STORAGE (...), and in ALTER form MOVE [TABLESPACE]. Code 0, or ORA-00922 for any other
-// clause (ORA-03001 for ORGANIZATION, which the stand-in does not build).
+// MAXTRANS, STORAGE (...), and in ALTER form MOVE [TABLESPACE]. ORGANIZATION EXTERNAL (TYPE, DEFAULT
+// DIRECTORY, ACCESS PARAMETERS (...), LOCATION (...)) and REJECT LIMIT are kept under "EXTERNAL."
+// keys (ALL_EXTERNAL_TABLES and _LOCATIONS), in ALTER form without TYPE; ORGANIZATION INDEX with
+// MAPPING TABLE, [NO]COMPRESS [n], PCTTHRESHOLD, INCLUDING and [ADD] OVERFLOW as "ORGANIZATION",
+// "MAPPING" and "OVERFLOW" with the key index's values under "IOT." and the overflow segment's under
+// "OVERFLOW." (settings["ORGANIZATION"] given as "INDEX" reads an index-organized table's ALTER).
+// Code 0, or ORA-00922 for any other clause (ORA-03001 for ACCESS PARAMETERS USING CLOB).
 OraError readTableClauses(const std::vector<Token> &t, const std::vector<size_t> &s, size_t from, size_t end,
                           bool alter, TableSettings *settings);
 
@@ -36,6 +41,17 @@ OraError readIndexClauses(const std::vector<Token> &t, const std::vector<size_t>
 
 // The index of the solid token that closes the parenthesis opened at s[open]; s.size() when none.
 size_t closingParenthesis(const std::vector<Token> &t, const std::vector<size_t> &s, size_t open);
+
+// A constraint made DISABLE stays in the stored text, where SQLite would enforce it, as a check that
+// always holds: CONSTRAINT name CHECK (korvane_disabled('<the constraint as written>')).
+std::string disabledConstraintItem(const std::string &nameAsWritten, const std::string &constraintText);
+// The constraint as written of such an item's solid tokens; false for any other item.
+bool disabledConstraintText(const std::vector<Token> &solidItem, std::string *constraintText);
+
+// The columns of a stored CREATE TABLE text in their order, and whether it has an enforced
+// primary key.
+std::vector<std::string> definedColumns(const std::string &storedCreate);
+bool hasPrimaryKey(const std::string &storedCreate);
 
 struct TableAlteration
 {

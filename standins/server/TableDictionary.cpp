@@ -3,8 +3,13 @@
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/TableMaintenance.h"
+
+#include <sqlite3.h>
 
 #include <iterator>
+#include <map>
+#include <vector>
 
 namespace standin {
 
@@ -82,6 +87,60 @@ bool clearTableDictionary(sqlite3 *sys, int version, std::string *err)
     for (const DictionaryView &view : kViews)
         if (viewExists(view, version) && !runSql(sys, "DELETE FROM " + view.table(), err))
             return false;
+    return true;
+}
+
+bool listExternalTables(sqlite3 *sys, int version, std::string *err)
+{
+    const DictionaryView &tables = kViews[3], &locations = kViews[4];
+    if (!viewExists(tables, version))
+        return true;
+    std::vector<std::pair<std::string, std::string>> external;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys,
+                           "SELECT C.OWNER, C.TABLE_NAME FROM STORED_TABLE_CLAUSES C, ALL_TABLES T"
+                           " WHERE C.COLUMN_NAME = 'ORGANIZATION' AND C.VALUE = 'EXTERNAL'"
+                           " AND T.OWNER = C.OWNER AND T.TABLE_NAME = C.TABLE_NAME ORDER BY 1, 2",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        *err = sqlite3_errmsg(sys);
+        return false;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        external.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                              reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    for (const auto &[owner, table] : external) {
+        std::map<std::string, std::string> settings = prefixedTableSettings(sys, owner, table, "EXTERNAL.");
+        DictionaryRow row = {
+            {"OWNER", owner},
+            {"TABLE_NAME", table},
+            {"TYPE_OWNER", "SYS"},
+            {"TYPE_NAME", settings["TYPE_NAME"]},
+            {"DEFAULT_DIRECTORY_OWNER", "SYS"},
+            {"DEFAULT_DIRECTORY_NAME", settings["DEFAULT_DIRECTORY_NAME"]},
+            {"REJECT_LIMIT", settings.count("REJECT_LIMIT") ? settings["REJECT_LIMIT"] : "0"},
+            {"ACCESS_TYPE", "CLOB"},
+            {"ACCESS_PARAMETERS", settings["ACCESS_PARAMETERS"]},
+            {"PROPERTY", "ALL"}};
+        if (!insertDictionaryRow(sys, tables, version, row, err))
+            return false;
+        // A location without a directory is in the default directory.
+        for (const auto &[key, value] : settings) {
+            if (key.rfind("LOCATION.", 0) != 0)
+                continue;
+            const size_t cut = value.find('\n');
+            const std::string directory = value.substr(0, cut);
+            if (!insertDictionaryRow(
+                    sys, locations, version,
+                    {{"OWNER", owner},
+                     {"TABLE_NAME", table},
+                     {"LOCATION", cut == std::string::npos ? std::string() : value.substr(cut + 1)},
+                     {"DIRECTORY_OWNER", "SYS"},
+                     {"DIRECTORY_NAME", directory.empty() ? settings["DEFAULT_DIRECTORY_NAME"] : directory}},
+                    err))
+                return false;
+        }
+    }
     return true;
 }
 

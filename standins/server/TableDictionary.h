@@ -3,8 +3,8 @@
 // The table detail views of the stand-in's data dictionary that nothing here can create: triggers
 // (ALL_TRIGGERS with TRIGGER_BODY as LONG, ALL_TRIGGER_COLS, and from 11.0 ALL_TRIGGER_ORDERING)
 // and external tables (ALL_EXTERNAL_TABLES and ALL_EXTERNAL_LOCATIONS, from 9.0), with the real
-// column names and types, later columns only from their release. Their rows come only from the
-// server's --dictionary seed, which runs after they are emptied at each refresh.
+// column names and types, later columns only from their release. The external tables are those
+// CREATE TABLE ... ORGANIZATION EXTERNAL recorded; the server's --dictionary seed runs after them.
 
 #include <sqlite3.h>
 
@@ -16,6 +16,8 @@ namespace standin {
 bool createTableDictionary(sqlite3 *sys, int version, std::string *err);
 // Empties them, before the seed fills them again.
 bool clearTableDictionary(sqlite3 *sys, int version, std::string *err);
+// Lists the external tables of ALL_TABLES with their recorded settings and locations.
+bool listExternalTables(sqlite3 *sys, int version, std::string *err);
 // Whether a statement reads one of them.
 bool namesTableDictionary(const std::string &sql);
 

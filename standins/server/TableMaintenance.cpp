@@ -241,6 +241,12 @@ bool recordTableSettings(sqlite3 *sys, const std::string &owner, const std::stri
             query(sys, "DELETE FROM STORED_TABLE_SETTINGS WHERE OWNER = ? AND TABLE_NAME = ?", {owner, table},
                   &ok);
     }
+    // A LOCATION clause replaces every location.
+    if (ok && settings.count("EXTERNAL.LOCATIONS"))
+        query(sys,
+              "DELETE FROM STORED_TABLE_CLAUSES WHERE OWNER = ? AND TABLE_NAME = ? AND"
+              " COLUMN_NAME LIKE 'EXTERNAL.LOCATION.%'",
+              {owner, table}, &ok);
     for (const auto &[column, value] : settings) {
         if (!ok)
             break;
@@ -290,6 +296,37 @@ void applyTableSettings(sqlite3 *sys, DictionaryRow *row)
     }
 }
 
+std::string tableOrganization(sqlite3 *sys, const std::string &owner, const std::string &table)
+{
+    return query(sys,
+                 "SELECT VALUE FROM STORED_TABLE_CLAUSES WHERE OWNER = ? AND TABLE_NAME = ? AND"
+                 " COLUMN_NAME = 'ORGANIZATION'",
+                 {owner, table});
+}
+
+std::map<std::string, std::string> prefixedTableSettings(sqlite3 *sys, const std::string &owner,
+                                                         const std::string &table, const std::string &prefix)
+{
+    std::map<std::string, std::string> values;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys,
+                           "SELECT SUBSTR(COLUMN_NAME, LENGTH(?3) + 1), VALUE FROM STORED_TABLE_CLAUSES"
+                           " WHERE OWNER = ?1 AND TABLE_NAME = ?2 AND SUBSTR(COLUMN_NAME, 1, LENGTH(?3)) = ?3"
+                           " ORDER BY COLUMN_NAME",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, prefix.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char *column = sqlite3_column_text(st, 0), *value = sqlite3_column_text(st, 1);
+            if (column && value)
+                values[reinterpret_cast<const char *>(column)] = reinterpret_cast<const char *>(value);
+        }
+    }
+    sqlite3_finalize(st);
+    return values;
+}
+
 bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
                          const std::map<std::string, std::string> &settings)
 {
@@ -303,6 +340,17 @@ bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::stri
               "VALUES (?, ?, ?, ?)",
               {owner, index, column, value}, &ok);
     }
+    return ok;
+}
+
+bool renameIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
+                         const std::string &newName)
+{
+    bool ok = true;
+    query(sys, "DELETE FROM STORED_INDEX_CLAUSES WHERE OWNER = ? AND INDEX_NAME = ?", {owner, newName}, &ok);
+    if (ok)
+        query(sys, "UPDATE STORED_INDEX_CLAUSES SET INDEX_NAME = ? WHERE OWNER = ? AND INDEX_NAME = ?",
+              {newName, owner, index}, &ok);
     return ok;
 }
 

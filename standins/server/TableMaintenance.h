@@ -34,9 +34,17 @@ bool recordTableSettings(sqlite3 *sys, const std::string &owner, const std::stri
                          const std::map<std::string, std::string> &settings, bool fresh);
 // The values of a table's ALL_TABLES row as the statements set them.
 void applyTableSettings(sqlite3 *sys, DictionaryRow *row);
+// "EXTERNAL", "INDEX" or "" (a heap table) as CREATE TABLE organized it.
+std::string tableOrganization(sqlite3 *sys, const std::string &owner, const std::string &table);
+// The values recorded under prefix (such as "IOT.") for a table, by column without the prefix.
+std::map<std::string, std::string> prefixedTableSettings(sqlite3 *sys, const std::string &owner,
+                                                         const std::string &table, const std::string &prefix);
 // The ALL_INDEXES values a CREATE INDEX statement's clauses set, in place of those recorded before.
 bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
                          const std::map<std::string, std::string> &settings);
+// Moves the recorded values of a renamed index to its new name.
+bool renameIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
+                         const std::string &newName);
 // Sets the recorded values into the ALL_INDEXES row of OWNER, INDEX_NAME.
 void applyIndexSettings(sqlite3 *sys, DictionaryRow *row);
 

@@ -241,4 +241,64 @@ TEST(OracleMaterializedView, ListedViewIsDroppedBeforeItIsCreatedAgain)
         << "saved under another name: nothing to drop";
 }
 
+// The designer's definition as the catalog rows give it: a periodic refresh reads as AUTOMATIC with
+// START WITH as a TO_DATE call, and so does every view below 8.1; a method outside the three stays
+// unset; DEGREE DEFAULT is 0; without the default index the index query is not run; null storage
+// values are empty and a null buffer pool DEFAULT.
+TEST(OracleMaterializedView, DefinitionLoadsForTheDesigner)
+{
+    struct Case
+    {
+        int version;
+        const char *mode, *method, *degree, *noIndex;
+        const char *loaded; // refreshMode | refreshMethod | START WITH | degree | useIndex | build
+    };
+    const Case cases[] = {
+        {112040, "PERIODIC", "FORCE", "DEFAULT", "Y",
+         "AUTOMATIC|FORCE|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|0|no|IMMEDIATE"},
+        {102040, "DEMAND", "NEVER", "         1", "N",
+         "DEMAND|<unset>|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|1|yes|IMMEDIATE"},
+        {80500, "DEMAND", "COMPLETE", "         4", "N",
+         "AUTOMATIC|COMPLETE|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|4|yes|"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        auto scripted = std::make_shared<ScriptedServer>();
+        scripted->serverVersion = c.version;
+        auto connection = std::make_shared<ScriptedConnection>(scripted, 3);
+        ASSERT_TRUE(connection->connect());
+        auto schema = TAdmSchema::GetInstanceByContext(connection);
+        schema->setName("SCOTT");
+        auto v = std::make_shared<View>();
+        v->initWithHolder(schema);
+        v->setName("SALES_MV");
+        ScriptedReply reply;
+        reply.columns = {
+            "START_WITH",   "NEXT",           "REFRESH_METHOD",    "REFRESH_TYPE", "UPDATABLE", "QUERY",
+            "REFRESH_MODE", "PREBUILT",       "BUILD_MODE",        "USE_NO_INDEX", "DEGREE",    "CACHE",
+            "LOGGING",      "TABLE_PCT_FREE", "TABLE_BUFFER_POOL", "COMMENTS"};
+        reply.rows = {{"2026-12-17 18:00:00", "SYSDATE + 1", c.method, "PRIMARY KEY", "NO",
+                       "SELECT * FROM SALES", c.mode, "NO", "IMMEDIATE", c.noIndex, c.degree, "    N", "YES",
+                       std::nullopt, std::nullopt, "Daily"}};
+        scripted->script(View::loadInfoStatement(c.version, "SCOTT", "SALES_MV", connection.get()), reply);
+        ASSERT_TRUE(v->loadInfo());
+        EXPECT_EQ(QStringList({v->refreshMode(), v->refreshMethod().isNull() ? "<unset>" : v->refreshMethod(),
+                               v->refreshStartWith(), QString::number(v->degree()),
+                               v->useIndex() ? "yes" : "no", v->build()})
+                      .join('|')
+                      .toStdString(),
+                  c.loaded);
+        EXPECT_EQ(v->refreshNext(), "SYSDATE + 1");
+        EXPECT_EQ(v->refreshType(), "PRIMARY KEY");
+        EXPECT_EQ(v->cache(), "NOCACHE");
+        EXPECT_EQ(v->logging(), "LOGGING");
+        EXPECT_EQ(v->comment(), "Daily");
+        EXPECT_EQ(v->normalPhyAttrs()->pctFree(), "") << "a null value loads empty";
+        EXPECT_EQ(v->normalPhyAttrs()->bufferPool(), "DEFAULT");
+        const bool indexRead =
+            scripted->statements().contains(View::indexInfoStatement("SCOTT", "SALES_MV", connection.get()));
+        EXPECT_EQ(indexRead, v->useIndex()) << "the index query runs only for a view with its index";
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "ModelFixtures.h"
 #include "OracleStandinFixture.h"
 
+#include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
@@ -264,6 +265,93 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewLogViewsOfEveryRelease)
         run("SELECT DBMS_METADATA.GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', 'EMP', 'SCOTT') AS DDL FROM "
             "DUAL")
             .startsWith("ORA-31608: specified object of type MATERIALIZED_VIEW_LOG not found"));
+}
+
+// A log on a master with a two-column key and three filter columns, created as the log designer
+// writes it on each release: listed and reloaded (the filter columns for a dba user only), its
+// master's columns with their key positions, maintained, shown in the DDL pane and dropped; and the
+// server's refusals.
+TEST_F(SchemaObjectsOnStandin, MaterializedViewLogsAreCreatedListedReloadedAndDropped)
+{
+    for (const char *banner : {kBanner817, kBanner92, kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto schema = scott(banner, "dba");
+        ASSERT_TRUE(schema);
+        const bool nine = std::string(banner) != kBanner817;
+        ASSERT_EQ(run("CREATE TABLE ORDERS (ORDER_ID NUMBER(8), LINE NUMBER(4), AMOUNT NUMBER, CUSTOMER "
+                      "VARCHAR2(30), ITEM VARCHAR2(30), NOTE VARCHAR2(100), CONSTRAINT PK_ORDERS PRIMARY KEY "
+                      "(ORDER_ID, LINE))"),
+                  "");
+        ASSERT_EQ(run("CREATE TABLE NOTES (TEXT VARCHAR2(100))"), "");
+        ASSERT_EQ(
+            run(nine
+                    ? "CREATE MATERIALIZED VIEW LOG ON SCOTT.ORDERS TABLESPACE USERS NOLOGGING PARALLEL WITH "
+                      "PRIMARY KEY, SEQUENCE (AMOUNT, CUSTOMER, ITEM) INCLUDING NEW VALUES"
+                    : "CREATE MATERIALIZED VIEW LOG ON ORDERS NOLOGGING PARALLEL WITH PRIMARY KEY (AMOUNT, "
+                      "CUSTOMER, ITEM)"),
+            "");
+        for (const auto &[statement, error] :
+             {std::pair{"CREATE MATERIALIZED VIEW LOG ON ORDERS", "ORA-12000"},
+              std::pair{"CREATE MATERIALIZED VIEW LOG ON NO_SUCH", "ORA-00942"},
+              std::pair{"CREATE MATERIALIZED VIEW LOG ON NOTES", "ORA-12014"},
+              std::pair{"CREATE MATERIALIZED VIEW LOG ON NOTES WITH ROWID (NOPE)", "ORA-00904"},
+              std::pair{"DROP MATERIALIZED VIEW LOG ON NOTES", "ORA-12002"},
+              std::pair{"ALTER MATERIALIZED VIEW LOG ON NOTES SHRINK SPACE", "ORA-12002"}}) {
+            EXPECT_TRUE(run(QString::fromLatin1(statement)).startsWith(QLatin1String(error))) << statement;
+        }
+
+        korvane::test::AlertCatcher alerts;
+        schema->GetMaterializedViewsLogs(true);
+        EXPECT_TRUE(alerts.texts().isEmpty()) << alerts.texts().join(" ").toStdString();
+        ASSERT_EQ(schema->materializedviewslogs().size(), 1);
+        auto log = first<TAdmMaterializedViewLog>(schema->materializedviewslogs(), "ORDERS");
+        ASSERT_TRUE(log);
+        EXPECT_EQ(log->logTableName(), "MLOG$_ORDERS");
+        EXPECT_EQ(log->tablespaceName(), "USERS");
+        for (bool dba : {false, true}) {
+            server->setDBAUser(dba);
+            log->obtainObjectDetail();
+            EXPECT_EQ(log->filterColumns(), dba ? QStringList({"AMOUNT", "CUSTOMER", "ITEM"}) : QStringList())
+                << "three qualified names once each for a dba user, none for others";
+            EXPECT_TRUE(log->hasFilterColumns());
+            EXPECT_TRUE(log->primaryKey());
+            EXPECT_FALSE(log->rowId());
+            EXPECT_EQ(log->sequence(), nine);
+            EXPECT_EQ(log->newValues(), nine);
+            EXPECT_EQ(log->degree(), -1);
+            EXPECT_EQ(log->logging(), "NOLOGGING");
+            EXPECT_EQ(log->getObjectValues().value(11).toString(), "DEFAULT");
+        }
+        QStringList columns;
+        for (const auto &column : log->GetColumnList("ORDERS"))
+            columns << column->name() + QLatin1Char(' ') + QString::number(column->primaryKeyOrder());
+        EXPECT_EQ(columns.join(", ").toStdString(),
+                  "ORDER_ID 1, LINE 2, AMOUNT 0, CUSTOMER 0, ITEM 0, NOTE 0");
+        EXPECT_EQ(log->getObjectDDL().toStdString(),
+                  nine ? "CREATE MATERIALIZED VIEW LOG ON \"SCOTT\".\"ORDERS\" WITH PRIMARY KEY, SEQUENCE "
+                         "(\"AMOUNT\", \"CUSTOMER\", \"ITEM\") INCLUDING NEW VALUES"
+                       : "CREATE MATERIALIZED VIEW LOG ON \"SCOTT\".\"ORDERS\" WITH PRIMARY KEY (\"AMOUNT\", "
+                         "\"CUSTOMER\", \"ITEM\") EXCLUDING NEW VALUES");
+
+        EXPECT_FALSE(log->runAlterAction("SHRINK SPACE")) << "no row movement yet";
+        EXPECT_TRUE(alerts.waitFor(1));
+        EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-10636")) << alerts.texts().join(" ").toStdString();
+        EXPECT_TRUE(log->runAlterAction("ENABLE ROW MOVEMENT"));
+        EXPECT_TRUE(log->runAlterAction("SHRINK SPACE"));
+        log->obtainObjectDetail();
+        EXPECT_EQ(log->rowMovement(), "ENABLED");
+
+        EXPECT_TRUE(log->drop());
+        EXPECT_TRUE(run("DROP MATERIALIZED VIEW LOG ON ORDERS").startsWith("ORA-12002"));
+        schema->GetMaterializedViewsLogs(true);
+        EXPECT_TRUE(schema->materializedviewslogs().isEmpty());
+        // A dropped master takes its log along.
+        ASSERT_EQ(run("CREATE MATERIALIZED VIEW LOG ON ORDERS"), "");
+        ASSERT_EQ(run("DROP TABLE ORDERS"), "");
+        ASSERT_EQ(run("CREATE TABLE ORDERS (ORDER_ID NUMBER PRIMARY KEY)"), "");
+        schema->GetMaterializedViewsLogs(true);
+        EXPECT_TRUE(schema->materializedviewslogs().isEmpty());
+    }
 }
 
 } // namespace

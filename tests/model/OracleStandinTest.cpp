@@ -335,6 +335,39 @@ TEST_F(OracleIndexesOnStandin, IndexIsRenamedAndDropped)
         EXPECT_TRUE(error.startsWith(QLatin1String(r.error))) << r.statement << ": " << error.toStdString();
     }
 
+    // An index built with options keeps them under its new name; an older index of that name leaves none.
+    SQLConnectionBase *c = server->sqlConnection().get();
+    for (const char *statement :
+         {"CREATE INDEX \"Emp Name\" ON EMP (ENAME) PCTFREE 5", "DROP INDEX \"Emp Name\"",
+          "CREATE INDEX EMP_NAME_IX ON EMP (ENAME) TABLESPACE TOOLS PCTFREE 20 COMPRESS 1 "
+          "PARALLEL 2 INVISIBLE"}) {
+        c->queryString(statement);
+        ASSERT_EQ(c->getLastErrorMessage(), "") << statement;
+    }
+    index->setName("EMP_NAME_IX");
+    ASSERT_TRUE(index->rename("Emp Name"));
+    const auto options = [&](const char *name) {
+        QString error;
+        QStringList shown;
+        for (const QVariant &row :
+             rows(QStringLiteral(
+                      "SELECT TABLESPACE_NAME, PCT_FREE, PREFIX_LENGTH, TRIM(DEGREE) DEGREE, VISIBILITY "
+                      "FROM SYS.ALL_INDEXES WHERE INDEX_NAME = '%1'")
+                      .arg(QLatin1String(name)),
+                  &error)) {
+            const QVariantMap m = row.toMap();
+            shown << QStringList{m.value("TABLESPACE_NAME").toString(), m.value("PCT_FREE").toString(),
+                                 m.value("PREFIX_LENGTH").toString(), m.value("DEGREE").toString(),
+                                 m.value("VISIBILITY").toString()}
+                         .join(' ');
+        }
+        EXPECT_EQ(error, "");
+        return shown.join(',').toStdString();
+    };
+    EXPECT_EQ(options("Emp Name"), "TOOLS 20 1 2 INVISIBLE");
+    EXPECT_EQ(options("EMP_NAME_IX"), "");
+    index->setName("Emp Upper");
+
     ASSERT_TRUE(index->drop());
     korvane::test::AlertCatcher alerts;
     EXPECT_FALSE(index->drop()) << "already gone";

@@ -14,6 +14,8 @@ std::string lookup(const std::string &schema, const std::string &kind, const std
         return "CREATE INDEX IX ON JOBS (TITLE)";
     if (schema == "PUBLIC" && kind == "synonym" && name == "S")
         return "CREATE OR REPLACE PUBLIC SYNONYM \"S\" FOR \"HR\".\"JOBS\"";
+    if (schema == "SCOTT" && kind == "mview_log" && name == "DEPT")
+        return "CREATE MATERIALIZED VIEW LOG ON \"SCOTT\".\"DEPT\" WITH PRIMARY KEY";
     if (schema == "SCOTT" && kind == "sequence" && name == "Q")
         return "CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE";
     return {};
@@ -40,6 +42,11 @@ TEST(StandinMetadata, CreateTextsAndMissingObjects)
          "SELECT 'CREATE SEQUENCE \"SCOTT\".\"Q\" NOCACHE' AS DDL"},
         {"SELECT DBMS_METADATA.GET_DDL('DB_LINK', 'Q', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,
          "ORA-31603: object \"Q\" of type DB_LINK not found in schema \"SCOTT\""},
+        {"SELECT DBMS_METADATA.GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', 'DEPT') AS DDL FROM DUAL",
+         Rewritten::Sql,
+         "SELECT 'CREATE MATERIALIZED VIEW LOG ON \"SCOTT\".\"DEPT\" WITH PRIMARY KEY' AS DDL"},
+        {"SELECT DBMS_METADATA.GET_DEPENDENT_DDL('OBJECT_GRANT', 'DEPT') AS DDL FROM DUAL", Rewritten::Error,
+         "ORA-31608: specified object of type OBJECT_GRANT not found"},
         {"SELECT DBMS_METADATA.GET_DEPENDENT_DDL('MATERIALIZED_VIEW_LOG', 'EMP', 'SCOTT') AS DDL FROM DUAL",
          Rewritten::Error, "ORA-31608: specified object of type MATERIALIZED_VIEW_LOG not found"},
         {"SELECT DBMS_METADATA.GET_DDL('TRIGGER', 'TR', 'SCOTT') AS DDL FROM DUAL", Rewritten::Error,

@@ -36,8 +36,47 @@ TEST(TableDefinition, CreateTableAndIndexRunWithoutWhatSQLiteCannotRun)
          ""},
         {"parallel without a degree, no parallel", "CREATE TABLE T (A NUMBER) PARALLEL",
          "CREATE TABLE T (A NUMBER)", "DEGREE=   DEFAULT;", ""},
-        {"a disabled constraint", "CREATE TABLE T (A NUMBER, CHECK (A > 0) DISABLE)", "", "",
+        {"disabled constraints kept as checks that hold, a table of another schema referenced by one",
+         "CREATE TABLE T (A NUMBER, B NUMBER, CONSTRAINT \"FK\" FOREIGN KEY (\"B\") REFERENCES HR.P (ID) ON DELETE "
+         "CASCADE DISABLE, CHECK (A > 0) DISABLE, CONSTRAINT U UNIQUE (A, B)   DISABLE)",
+         "CREATE TABLE T (A NUMBER, B NUMBER, CONSTRAINT \"FK\" CHECK (korvane_disabled('CONSTRAINT \"FK\" FOREIGN "
+         "KEY (\"B\") REFERENCES HR.P (ID) ON DELETE CASCADE')), CHECK (korvane_disabled('CHECK (A > 0)')), "
+         "CONSTRAINT U CHECK (korvane_disabled('CONSTRAINT U UNIQUE (A, B)')))",
+         "", ""},
+        {"a column's constraint disabled", "CREATE TABLE T (A NUMBER CHECK (A > 0) DISABLE)", "", "",
          "ORA-03001: unimplemented feature"},
+        {"an external table: its settings and locations, the reject limit and degree after its clause",
+         "CREATE TABLE \"SCOTT\".\"T\" (   \"A\" NUMBER(10,0), \"B\" VARCHAR2(20)) ORGANIZATION EXTERNAL (TYPE "
+         "ORACLE_LOADER DEFAULT DIRECTORY \"D\" ACCESS PARAMETERS (RECORDS DELIMITED BY NEWLINE FIELDS (A, B)) "
+         "LOCATION (\"D\":'a.csv','o''b.csv')) REJECT LIMIT UNLIMITED PARALLEL 2",
+         "CREATE TABLE main.\"T\" ( \"A\" NUMBER(10,0), \"B\" VARCHAR2(20))",
+         "DEGREE=         2;EXTERNAL.ACCESS_PARAMETERS=RECORDS DELIMITED BY NEWLINE FIELDS (A, B);"
+         "EXTERNAL.ACCESS_TYPE=CLOB;EXTERNAL.DEFAULT_DIRECTORY_NAME=D;EXTERNAL.LOCATION.001=D\na.csv;"
+         "EXTERNAL.LOCATION.002=\no'b.csv;EXTERNAL.LOCATIONS=REPLACED;EXTERNAL.REJECT_LIMIT=UNLIMITED;"
+         "EXTERNAL.TYPE_NAME=ORACLE_LOADER;ORGANIZATION=EXTERNAL;",
+         ""},
+        {"an external table with a key",
+         "CREATE TABLE T (A NUMBER PRIMARY KEY) ORGANIZATION EXTERNAL (TYPE "
+         "ORACLE_LOADER DEFAULT DIRECTORY D)",
+         "", "", "ORA-30657: operation not supported on external organized table"},
+        {"access parameters from a query",
+         "CREATE TABLE T (A NUMBER) ORGANIZATION EXTERNAL (TYPE ORACLE_LOADER "
+         "DEFAULT DIRECTORY D ACCESS PARAMETERS USING CLOB (SELECT P FROM Q))",
+         "", "", "ORA-03001: unimplemented feature"},
+        {"an index-organized table: the key index's and the overflow segment's clauses apart",
+         "CREATE TABLE T (A NUMBER NOT NULL, B NUMBER, C VARCHAR2(9), CONSTRAINT PK PRIMARY KEY (A, B)) "
+         "ORGANIZATION INDEX TABLESPACE \"USERS\" NOLOGGING PARALLEL 3 MAPPING TABLE COMPRESS 1 PCTTHRESHOLD 30 "
+         "INCLUDING \"C\" OVERFLOW TABLESPACE \"Overflow_TS\" LOGGING PCTFREE 5",
+         "CREATE TABLE T (A NUMBER NOT NULL, B NUMBER, C VARCHAR2(9), CONSTRAINT PK PRIMARY KEY (A, B))",
+         "DEGREE=         3;IOT.COMPRESSION=ENABLED;IOT.INCLUDE_COLUMN_NAME=C;IOT.LOGGING=NO;IOT.PCT_THRESHOLD=30;"
+         "IOT.PREFIX_LENGTH=1;IOT.TABLESPACE_NAME=USERS;MAPPING=YES;ORGANIZATION=INDEX;OVERFLOW=YES;"
+         "OVERFLOW.LOGGING=YES;OVERFLOW.PCT_FREE=5;OVERFLOW.TABLESPACE_NAME=Overflow_TS;",
+         ""},
+        {"an index-organized table without a key", "CREATE TABLE T (A NUMBER) ORGANIZATION INDEX", "", "",
+         "ORA-25175: no PRIMARY KEY constraint found"},
+        {"an index-organized table including an unknown column",
+         "CREATE TABLE T (A NUMBER PRIMARY KEY) ORGANIZATION INDEX INCLUDING Z OVERFLOW", "", "",
+         "ORA-00904: \"Z\": invalid identifier"},
         {"a table of another schema referenced", "CREATE TABLE T (A NUMBER REFERENCES HR.P)", "", "",
          "ORA-03001: unimplemented feature"},
         {"an unknown clause", "CREATE TABLE T (A NUMBER) SOMETHING", "", "",
@@ -89,13 +128,14 @@ TEST(TableDefinition, AlterTableClauses)
         const char *items; // the new list joined by " | ", or the error text
         const char *kept = "A B C D";
         const char *settings = "";
+        const char *organization = ""; // the table's, as the server passes it
     };
     const Case cases[] = {
         {"columns dropped, modified and added in one statement",
          "ALTER TABLE \"SCOTT\".\"T\"  MODIFY \"B\" VARCHAR2(40) NULL  ADD \"E\" DATE DEFAULT SYSDATE NOT NULL ",
          "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(40) DEFAULT 'x' | \"C\" NUMBER(5,0) | \"D\" NUMBER CONSTRAINT "
-         "\"UQ_D\" UNIQUE | CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\") | CONSTRAINT \"UQ_BC\" UNIQUE (\"B\",\"C\") | CHECK "
-         "(C > 0) | \"E\" DATE DEFAULT SYSDATE NOT NULL"},
+         "\"UQ_D\" UNIQUE | \"E\" DATE DEFAULT SYSDATE NOT NULL | CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\") | CONSTRAINT "
+         "\"UQ_BC\" UNIQUE (\"B\",\"C\") | CHECK (C > 0)"},
         {"a column dropped with its own constraints", "ALTER TABLE T  DROP (\"D\")",
          "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(20) DEFAULT 'x' | \"C\" NUMBER(5,0) | CONSTRAINT \"PK_T\" "
          "PRIMARY KEY(\"A\") | CONSTRAINT \"UQ_BC\" UNIQUE (\"B\",\"C\") | CHECK (C > 0)",
@@ -138,6 +178,21 @@ TEST(TableDefinition, AlterTableClauses)
         {"nothing to drop", "ALTER TABLE T DROP CONSTRAINT NONE",
          "ORA-02443: Cannot drop constraint  - nonexistent constraint"},
         {"an unknown clause", "ALTER TABLE T FROBNICATE", "ORA-00922: missing or invalid option"},
+        {"an external table's directory, access parameters, locations and reject limit",
+         "ALTER TABLE T DEFAULT DIRECTORY \"New Dir\" ACCESS PARAMETERS (FIELDS TERMINATED BY ',') LOCATION "
+         "(\"D\":'a.csv',\"D\":'c.csv') REJECT LIMIT 0",
+         "", "A B C D",
+         "EXTERNAL.ACCESS_PARAMETERS=FIELDS TERMINATED BY ',';EXTERNAL.ACCESS_TYPE=CLOB;"
+         "EXTERNAL.DEFAULT_DIRECTORY_NAME=New Dir;EXTERNAL.LOCATION.001=D\na.csv;EXTERNAL.LOCATION.002=D\nc.csv;"
+         "EXTERNAL.LOCATIONS=REPLACED;EXTERNAL.REJECT_LIMIT=0;"},
+        {"an index-organized table given an overflow segment",
+         "ALTER TABLE T MOVE ADD OVERFLOW TABLESPACE \"Ovf\"", "", "A B C D",
+         "ORGANIZATION=INDEX;OVERFLOW=YES;OVERFLOW.TABLESPACE_NAME=Ovf;", "INDEX"},
+        {"an index-organized table moved without its mapping table and key compression",
+         "ALTER TABLE T MOVE TABLESPACE \"X\" NOMAPPING NOCOMPRESS PCTTHRESHOLD 20", "", "A B C D",
+         "IOT.COMPRESSION=DISABLED;IOT.PCT_THRESHOLD=20;IOT.PREFIX_LENGTH=;IOT.TABLESPACE_NAME=X;MAPPING=NO;"
+         "ORGANIZATION=INDEX;",
+         "INDEX"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +201,8 @@ TEST(TableDefinition, AlterTableClauses)
         EXPECT_EQ(schema, "SCOTT");
         EXPECT_EQ(table, "T");
         standin::TableAlteration a;
+        if (*c.organization)
+            a.settings["ORGANIZATION"] = c.organization;
         const standin::OraError error = standin::alterTableDefinition(c.alter, stored, &a);
         if (std::string(c.items).rfind("ORA-", 0) == 0) {
             EXPECT_EQ(error.text, c.items);
