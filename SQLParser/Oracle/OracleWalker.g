@@ -397,7 +397,7 @@ timing_point
     : ( KEY_BEFORE | KEY_AFTER ) released_identifier KEY_ROW?
     ;
 
-// Attributes are variables, method specifications methods.
+// Attributes are variables, method declarations methods.
 create_type_statement[CodeUnit *holder] returns [ParameterCreateStmt *type]
 @init { $type = NULL; }
     : ^(c=CREATE_TYPE_STATEMENT s=SCOPE KEY_TYPE u=unit_name
