@@ -174,9 +174,12 @@ std::optional<QList<QVariantMap>> KRVQueryEditor::objectPossibleIdents(const QSt
     } catch (const std::exception &) {
         // A statement the engine cannot parse still answers the candidates of what it read.
     }
+    // No word typed yet is no word: the engine then takes the one at the caret (an empty one would
+    // stand for it, and after "r." offer r itself instead of its columns).
     const QByteArray word = identifier.toUtf8();
-    PossibleIdents *idents = kparser_find_possible_idents(
-        m_parser, word.constData(), static_cast<unsigned long>(caret - statement->start - 1));
+    PossibleIdents *idents =
+        kparser_find_possible_idents(m_parser, word.isEmpty() ? nullptr : word.constData(),
+                                     static_cast<unsigned long>(caret - statement->start - 1));
     if (!idents)
         return std::nullopt;
     QList<QVariantMap> candidates;

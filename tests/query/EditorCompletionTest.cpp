@@ -131,4 +131,19 @@ TEST(EditorCompletion, EngineCandidatesNeedALanguageAndAFewCharacters)
     EXPECT_FALSE(editor.objectPossibleIdents("").has_value());
 }
 
+TEST(EditorCompletion, AfterADotTheEngineOffersTheLoopRecordsColumns)
+{
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 112040);
+    const QString before = "CREATE PROCEDURE p IS BEGIN FOR r IN (SELECT a, b FROM t) LOOP x := r.";
+    editor.setString(before + "; END LOOP; END;");
+    editor.setSelectedRange(KorvaneRange{before.size(), 0});
+    const std::optional<QList<QVariantMap>> candidates = editor.objectPossibleIdents("");
+    ASSERT_TRUE(candidates.has_value());
+    QStringList names;
+    for (const QVariantMap &candidate : *candidates)
+        names << candidate.value("name2").toString();
+    EXPECT_EQ(names, (QStringList{"A", "B"})) << "nothing typed after the dot yet";
+}
+
 } // namespace
