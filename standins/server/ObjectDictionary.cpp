@@ -883,9 +883,11 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
         for (const SchemaCatalog::Object &index : catalog.indexes)
             object(owner, index.name, "INDEX", {}, {}, false);
         const auto restrictions = viewRestrictions(sys);
+        const auto texts = viewTexts(sys);
         for (const SchemaCatalog::Object &view : catalog.views) {
             object(owner, view.name, "VIEW", {}, {}, false);
-            const std::string text = viewQuery(view.sql);
+            const auto written = texts.find({owner, view.name});
+            const std::string text = written != texts.end() ? written->second : viewQuery(view.sql);
             const auto restriction = restrictions.find({owner, view.name});
             const bool readOnly = restriction != restrictions.end() && restriction->second.type == 'O';
             insert(Views, {{"OWNER", owner},

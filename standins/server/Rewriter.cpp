@@ -647,9 +647,13 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
         } else {
             with = s.size(); // a WITH of the query itself
         }
-        if (with < s.size())
-            t.erase(t.begin() + static_cast<long>(s[with]), t.end());
     }
+    const size_t textEnd = with < s.size() ? s[with] : t.size();
+    for (size_t k = s[as + 1]; k < textEnd; ++k)
+        r.viewText += t[k].text;
+    r.viewText.erase(r.viewText.find_last_not_of(" \t\r\n") + 1);
+    if (with < s.size())
+        t.erase(t.begin() + static_cast<long>(s[with]), t.end());
     r.createsView = true;
     return {};
 }

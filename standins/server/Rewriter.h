@@ -46,6 +46,7 @@ struct Rewritten
     bool createsView = false, replacesView = false, forcesView = false;
     char viewRestriction = 0;
     std::string viewConstraint;
+    std::string viewText;  // the query as written after AS, without the restriction (ALL_VIEWS.TEXT)
     int errorCode = 0;     // Error: the ORA number
     std::string errorText; // Error: the whole "ORA-nnnnn: ..." text
 };

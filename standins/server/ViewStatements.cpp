@@ -8,6 +8,11 @@ const char kRestrictionsTable[] =
     "CREATE TABLE IF NOT EXISTS STORED_VIEW_RESTRICTIONS (OWNER TEXT NOT NULL, VIEW_NAME TEXT NOT NULL,"
     " CONSTRAINT_TYPE TEXT NOT NULL, CONSTRAINT_NAME TEXT NOT NULL, PRIMARY KEY (OWNER, VIEW_NAME))";
 
+// The query of each view as written: the database itself keeps the rewritten one.
+const char kTextsTable[] =
+    "CREATE TABLE IF NOT EXISTS STORED_VIEW_TEXTS (OWNER TEXT NOT NULL, VIEW_NAME TEXT NOT NULL,"
+    " TEXT TEXT NOT NULL, PRIMARY KEY (OWNER, VIEW_NAME))";
+
 std::string quotedName(const std::string &name)
 {
     std::string q = "\"";
@@ -70,6 +75,18 @@ void recordRestriction(sqlite3 *sys, const std::string &owner, const std::string
     sqlite3_finalize(st);
 }
 
+void recordText(sqlite3 *sys, const std::string &owner, const std::string &view, const std::string &text)
+{
+    exec(sys, kTextsTable);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(sys, "INSERT OR REPLACE INTO STORED_VIEW_TEXTS VALUES (?, ?, ?)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, view.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, text.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+}
+
 } // namespace
 
 OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const std::string &owner,
@@ -105,6 +122,7 @@ OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
     if (!exec(db, "RELEASE create_view"))
         return undo(mapError(db, sqlite3_errcode(db)));
     recordRestriction(sys, owner, r.tableName, r.viewRestriction, r.viewConstraint);
+    recordText(sys, owner, r.tableName, r.viewText);
     return {};
 }
 
@@ -123,6 +141,23 @@ std::map<std::pair<std::string, std::string>, ViewRestriction> viewRestrictions(
     };
     while (sqlite3_step(st) == SQLITE_ROW)
         found[{text(0), text(1)}] = {text(2)[0], text(3)};
+    sqlite3_finalize(st);
+    return found;
+}
+
+std::map<std::pair<std::string, std::string>, std::string> viewTexts(sqlite3 *sys)
+{
+    std::map<std::pair<std::string, std::string>, std::string> found;
+    exec(sys, kTextsTable);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys, "SELECT OWNER, VIEW_NAME, TEXT FROM STORED_VIEW_TEXTS", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return found;
+    const auto text = [&st](int i) {
+        return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+    };
+    while (sqlite3_step(st) == SQLITE_ROW)
+        found[{text(0), text(1)}] = text(2);
     sqlite3_finalize(st);
     return found;
 }

@@ -3,7 +3,7 @@
 // CREATE VIEW as the server runs it: OR REPLACE replaces a view only (any other object of the name
 // answers ORA-00955), a view must read its tables when it is made (FORCE keeps it all the same, with
 // the warning ORA-24344), and its WITH READ ONLY or WITH CHECK OPTION restriction is kept as the
-// view's constraint for ALL_CONSTRAINTS and ALL_VIEWS.
+// view's constraint for ALL_CONSTRAINTS and ALL_VIEWS, its query as written for ALL_VIEWS.TEXT.
 
 #include "standins/server/Rewriter.h"
 #include "standins/wire/OraErrors.h"
@@ -19,7 +19,7 @@ namespace standin {
 
 // Runs the rewritten CREATE VIEW r on db, whose database dbName holds the view ("main" for the
 // session's schema); owner is the view's schema. mapError turns a failed SQLite call into the
-// server's error. The restriction is recorded in sys.
+// server's error. The restriction and the query text are recorded in sys.
 OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const std::string &owner,
                     const Rewritten &r, const std::function<OraError(sqlite3 *, int)> &mapError,
                     OraError *warning);
@@ -31,5 +31,8 @@ struct ViewRestriction
 };
 // Every view's restriction by (owner, view name).
 std::map<std::pair<std::string, std::string>, ViewRestriction> viewRestrictions(sqlite3 *sys);
+// Every view's query as written by (owner, view name); a view made before the stand-in kept texts
+// has none.
+std::map<std::pair<std::string, std::string>, std::string> viewTexts(sqlite3 *sys);
 
 } // namespace standin

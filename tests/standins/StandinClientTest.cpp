@@ -689,6 +689,8 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
         {"a bad restriction", "CREATE VIEW \"SCOTT\".\"X\" AS SELECT A FROM T WITH CHECK OPTION NOW", 933},
         {"OR without REPLACE", "CREATE OR VIEW \"SCOTT\".\"X\" AS SELECT A FROM T", 922},
         {"the view's comment", "COMMENT ON TABLE \"SCOTT\".\"V\" IS 'read-only A and B'", 0},
+        {"a query the stand-in rewrites",
+         "CREATE VIEW \"SCOTT\".\"N\" (\"B\") AS SELECT NVL(B, '-') || SYSDATE FROM T", 0},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -712,7 +714,12 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
     }
     EXPECT_EQ(
         c.column("SELECT VIEW_NAME || ':' || READ_ONLY FROM ALL_VIEWS WHERE OWNER = 'SCOTT' ORDER BY 1"),
-        (std::vector<std::string>{"C:N", "F:N", "U:N", "V:Y"}));
+        (std::vector<std::string>{"C:N", "F:N", "N:N", "U:N", "V:Y"}));
+    // The text as written after AS, without the restriction, whatever the stand-in ran.
+    EXPECT_EQ(c.column("SELECT TEXT FROM ALL_VIEWS WHERE OWNER = 'SCOTT' AND VIEW_NAME IN ('C', 'N', 'V') "
+                       "ORDER BY VIEW_NAME"),
+              (std::vector<std::string>{"SELECT A FROM T WHERE A > 0", "SELECT NVL(B, '-') || SYSDATE FROM T",
+                                        "SELECT A, B FROM T"}));
     EXPECT_EQ(
         c.column("SELECT TABLE_NAME || ':' || CONSTRAINT_TYPE || ':' || CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
                  "WHERE OWNER = 'SCOTT' AND TABLE_NAME IN ('C', 'U', 'V') ORDER BY 1"),
