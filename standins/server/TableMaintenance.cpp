@@ -1,6 +1,7 @@
 #include "standins/server/TableMaintenance.h"
 
 #include "standins/server/Dictionary.h"
+#include "standins/server/MaterializedViews.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/wire/OraErrors.h"
@@ -210,6 +211,7 @@ std::vector<std::string> splitOutsideQuotes(const std::string &text, char at)
 } // namespace
 
 bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                                std::vector<std::pair<std::string, std::string>> *made,
                                 CatalogStatementResult *result)
 {
     static const char *const shape[] = {"BEGIN", "DBMS_MVIEW", ".", "REFRESH", "(",
@@ -224,7 +226,10 @@ bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const s
             return refuse(result, oraError(23401, {"\"" + listName(entry) + "\""}));
         const std::string owner = parts.size() == 2 ? listName(parts[0]) : schema;
         const std::string name = listName(parts.back());
-        if (query(sys, "SELECT 1 FROM ALL_MVIEWS WHERE OWNER = ? AND MVIEW_NAME = ?", {owner, name}) != "1")
+        if (isMaterializedView(sys, owner, name))
+            made->emplace_back(owner, name);
+        else if (query(sys, "SELECT 1 FROM ALL_MVIEWS WHERE OWNER = ? AND MVIEW_NAME = ?", {owner, name}) !=
+                 "1")
             return refuse(result, oraError(23401, {"\"" + owner + "\".\"" + name + "\""}));
     }
     return true;

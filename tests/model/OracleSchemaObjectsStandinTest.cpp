@@ -217,7 +217,7 @@ TEST_F(SchemaObjectsOnStandin, DatabaseLinksListAndDropOnTheirHolder)
     EXPECT_EQ(schema->databaselinks().size(), 1);
 }
 
-// The stand-in makes no materialized views, but the list reads its views on every release.
+// An empty list reads its views on every release.
 TEST_F(SchemaObjectsOnStandin, MaterializedViewListReadsTheViewsOfItsRelease)
 {
     for (const char *banner : {kBanner817, kBanner92, kBanner102, kBanner112}) {
@@ -229,8 +229,6 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewListReadsTheViewsOfItsRelease)
         EXPECT_EQ(server->sqlConnection()->getLastErrorMessage(), "");
         EXPECT_TRUE(alerts.texts().isEmpty()) << alerts.texts().join(" ").toStdString();
         EXPECT_TRUE(schema->materializedviews().isEmpty());
-        EXPECT_TRUE(run("CREATE MATERIALIZED VIEW MV AS SELECT 1 X FROM DUAL").startsWith("ORA-00900"))
-            << "not made by the stand-in";
     }
 }
 
