@@ -1177,7 +1177,11 @@ private:
                     ok = !err.code;
                 } else if (ok) {
                     Value returned;
-                    m_authorizeAll = r.ddl;
+                    // TRUNCATE empties the table as a DELETE does, so an external one refuses it.
+                    const size_t first = sql.find_first_not_of(" \t\r\n");
+                    const bool truncates =
+                        first != std::string::npos && upper(sql.substr(first, 8)) == "TRUNCATE";
+                    m_authorizeAll = r.ddl && !truncates;
                     rows = runChange(r.sql, binds, err, r.returningBind ? &returned : nullptr);
                     m_authorizeAll = false;
                     ok = rows >= 0;
