@@ -3,6 +3,8 @@
 #include "standins/server/CatalogStatements.h"
 #include "standins/server/Dictionary.h"
 
+#include <cctype>
+
 namespace standin {
 
 namespace {
@@ -33,6 +35,27 @@ std::string written(const Cursor &c, size_t from, size_t end)
         return text;
     for (size_t i = c.s[from]; i <= c.s[end - 1]; ++i)
         text += c.tokens[i].text;
+    return text;
+}
+
+// The statement's own text from solid token `from` on, its blanks and line breaks as written (the
+// tokens keep one blank for each run), without a final semicolon.
+std::string writtenFrom(const std::string &sql, const Cursor &c, size_t from)
+{
+    size_t offset = 0;
+    for (size_t i = 0; i <= c.s[from]; ++i) {
+        const Token &tok = c.tokens[i];
+        if (tok.kind == Token::Space)
+            continue;
+        offset = sql.find(tok.text, offset);
+        if (offset == std::string::npos)
+            return written(c, from, c.s.size());
+        if (i < c.s[from])
+            offset += tok.text.size();
+    }
+    std::string text = sql.substr(offset);
+    while (!text.empty() && (isspace(static_cast<unsigned char>(text.back())) || text.back() == ';'))
+        text.pop_back();
     return text;
 }
 
@@ -270,10 +293,7 @@ bool parseMaterializedViewStatement(
             return refused(e);
         if (!c.take("AS") || c.atEnd())
             return refused(oraError(905));
-        size_t end = c.s.size();
-        if (c.tokens[c.s[end - 1]].text == ";")
-            --end;
-        st->query = written(c, c.k, end);
+        st->query = writtenFrom(sql, c, c.k);
         const bool container = !storedTable(st->owner, st->name).empty();
         if (st->prebuilt && !container)
             return refused(oraError(12059, {qualified(st->owner, st->name)}));

@@ -1196,6 +1196,16 @@ private:
                                                  r.tableName, r.tableSettings, true);
                     ++g_tableSettingsGeneration;
                 }
+                if (std::string owner, from, to;
+                    ok && r.ddl && standin::renamedTable(sql, m_schema, &owner, &from, &to)) {
+                    // The table keeps its storage, options and comments under the new name.
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    if (!standin::renameTableSettings(g_sys, owner, from, to)) {
+                        err = oraError(600, {sqlite3_errmsg(g_sys)});
+                        ok = false;
+                    }
+                    ++g_tableSettingsGeneration;
+                }
                 if (ok && r.dropsTable) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     standin::dropTableTriggers(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,

@@ -348,6 +348,19 @@ bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::stri
     return ok;
 }
 
+bool renameTableSettings(sqlite3 *sys, const std::string &owner, const std::string &table,
+                         const std::string &newName)
+{
+    bool ok = true;
+    for (const char *store : {"STORED_TABLE_CLAUSES", "STORED_TABLE_SETTINGS", "STORED_COMMENTS"}) {
+        const std::string rename =
+            std::string("UPDATE ") + store + " SET TABLE_NAME = ? WHERE OWNER = ? AND TABLE_NAME = ?";
+        if (ok)
+            query(sys, rename.c_str(), {newName, owner, table}, &ok);
+    }
+    return ok;
+}
+
 bool renameIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
                          const std::string &newName)
 {

@@ -46,6 +46,9 @@ std::map<std::string, std::string> prefixedTableSettings(sqlite3 *sys, const std
 // The ALL_INDEXES values a CREATE INDEX statement's clauses set, in place of those recorded before.
 bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
                          const std::map<std::string, std::string> &settings);
+// Moves the recorded values and the comments of a renamed table to its new name.
+bool renameTableSettings(sqlite3 *sys, const std::string &owner, const std::string &table,
+                         const std::string &newName);
 // Moves the recorded values of a renamed index to its new name.
 bool renameIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
                          const std::string &newName);

@@ -1003,6 +1003,10 @@ TEST_F(StandinMaterializedViews, DictionaryFollowsCreateAlterRefreshAndDrop)
     EXPECT_EQ(row("NVL(COMMENTS, '-')", "ALL_MVIEW_COMMENTS", mview), "-") << "the old comment is gone";
     EXPECT_EQ(row("PCT_FREE", "ALL_TABLES", "OWNER = 'SCOTT' AND TABLE_NAME = 'BIG'"), "10")
         << "and so are the old settings";
+    // The query is kept as written, line breaks and blanks included.
+    const std::string query = "SELECT ID,\n       AMOUNT  FROM SALES -- all\n WHERE ID > 0";
+    ASSERT_EQ(code("CREATE MATERIALIZED VIEW LINES AS " + query), 0) << client->error();
+    EXPECT_EQ(row("QUERY", "ALL_MVIEWS", "MVIEW_NAME = 'LINES'"), query);
 }
 
 // The views of an older release: ALL_SNAPSHOTS everywhere, ALL_MVIEWS from 8.1, their comments
@@ -1019,4 +1023,27 @@ TEST_F(StandinMaterializedViews, OlderReleasesListTheirViews)
     EXPECT_EQ(code("COMMENT ON MATERIALIZED VIEW MV IS 'x'"), 905);
     EXPECT_EQ(code("COMMENT ON TABLE MV IS 'Old'"), 0);
     EXPECT_EQ(client->scalar("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE TABLE_NAME = 'MV'"), "Old");
+}
+
+// A renamed table keeps its storage, options and comments, by either statement.
+TEST_F(StandinClient, RenamedTableKeepsItsSettingsAndComments)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE T (A NUMBER) PCTFREE 5 NOLOGGING CACHE"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("ALTER TABLE T ENABLE ROW MOVEMENT"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("COMMENT ON TABLE T IS 'kept'"), OCI_SUCCESS) << c.error();
+    const char *const settings =
+        "SELECT PCT_FREE || '|' || LOGGING || '|' || TRIM(CACHE) || '|' || ROW_MOVEMENT || '|' || NVL((SELECT "
+        "COMMENTS FROM ALL_TAB_COMMENTS C WHERE C.OWNER = T.OWNER AND C.TABLE_NAME = T.TABLE_NAME), '-') FROM "
+        "ALL_TABLES T WHERE OWNER = 'SCOTT' AND TABLE_NAME = '";
+    ASSERT_EQ(c.scalar(std::string(settings) + "T'"), "5|NO|Y|ENABLED|kept");
+    for (const auto &[statement, name] :
+         {std::pair{"RENAME T TO U", "U"}, std::pair{"ALTER TABLE SCOTT.U RENAME TO \"V w\"", "V w"}}) {
+        SCOPED_TRACE(statement);
+        ASSERT_EQ(c.run(statement), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(c.scalar(std::string(settings) + name + "'"), "5|NO|Y|ENABLED|kept");
+    }
+    ASSERT_EQ(c.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.scalar(std::string(settings) + "T'"), "10|YES|N|DISABLED|-") << "nothing stays behind";
 }
