@@ -2,6 +2,7 @@
 
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
+#include "standins/server/MaterializedViews.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TableMaintenance.h"
 #include "standins/server/TypeCatalog.h"
@@ -183,7 +184,7 @@ const ViewColumn kMviewsColumns[] = {
     {"NUM_FRESH_PCT_REGIONS", "NUMBER", 110000},
     {"NUM_STALE_PCT_REGIONS", "NUMBER", 110000},
 };
-// The snapshots of every release; the stand-in makes none, so the views stay empty.
+// The snapshots of every release.
 const ViewColumn kSnapshotsColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0},
     {"NAME", "VARCHAR2(128)", 0},
@@ -215,6 +216,19 @@ const ViewColumn kMviewCommentsColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0},
     {"MVIEW_NAME", "VARCHAR2(128)", 0},
     {"COMMENTS", "VARCHAR2(4000)", 0},
+};
+const ViewColumn kRefreshColumns[] = {
+    {"ROWNER", "VARCHAR2(128)", 0},
+    {"RNAME", "VARCHAR2(128)", 0},
+    {"REFGROUP", "NUMBER", 0},
+    {"IMPLICIT_DESTROY", "VARCHAR2(1)", 0},
+    {"PUSH_DEFERRED_RPC", "VARCHAR2(1)", 0},
+    {"REFRESH_AFTER_ERRORS", "VARCHAR2(1)", 0},
+    {"ROLLBACK_SEG", "VARCHAR2(128)", 0},
+    {"JOB", "NUMBER", 0},
+    {"NEXT_DATE", "DATE", 0},
+    {"INTERVAL", "VARCHAR2(200)", 0},
+    {"BROKEN", "VARCHAR2(1)", 0},
 };
 const ViewColumn kSourceColumns[] = {
     {"OWNER", "VARCHAR2(128)", 0}, {"NAME", "VARCHAR2(128)", 0},  {"TYPE", "VARCHAR2(12)", 0},
@@ -305,6 +319,7 @@ enum ViewIndex {
     SnapshotLogs,
     MviewLogFilterCols,
     SnapshotLogFilterCols,
+    Refresh,
     ViewCount
 };
 const DictionaryView kViews[ViewCount] = {
@@ -329,6 +344,7 @@ const DictionaryView kViews[ViewCount] = {
     {"SNAPSHOT_LOGS", kMviewLogsColumns, std::size(kMviewLogsColumns)},
     {"MVIEW_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns), false, 90000},
     {"SNAPSHOT_LOG_FILTER_COLS", kLogFilterColumnsColumns, std::size(kLogFilterColumnsColumns)},
+    {"REFRESH", kRefreshColumns, std::size(kRefreshColumns)},
 };
 
 bool isWord(const Token &t, const char *w)
@@ -967,6 +983,22 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             }
             sqlite3_finalize(st);
         }
+    }
+    // Materialized views whose container is there, with its comment.
+    for (const MaterializedViewRows &view : materializedViewRows(sys)) {
+        const std::string &owner = view.mview.at("OWNER"), &name = view.mview.at("MVIEW_NAME");
+        if (!tables.count({owner, name}))
+            continue;
+        insert(Mviews, view.mview);
+        insert(Snapshots, view.snapshot);
+        const auto found = comments.find({owner, name});
+        insert(MviewComments,
+               {{"OWNER", owner},
+                {"MVIEW_NAME", name},
+                {"COMMENTS",
+                 found != comments.end() && found->second.count("") ? found->second.at("") : std::string()}});
+        if (!view.refresh.empty())
+            insert(Refresh, view.refresh);
     }
     for (const Unit &unit : units) {
         // A type's declaration (CREATE TYPE without BODY) is listed with the type catalog's types.

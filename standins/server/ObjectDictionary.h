@@ -1,8 +1,8 @@
 #pragma once
 
 // The object views of the stand-in's data dictionary: ALL_TABLES and ALL_ALL_TABLES,
-// ALL_TAB_COMMENTS, ALL_OBJECTS, ALL_VIEWS, ALL_MVIEWS, ALL_SNAPSHOTS, ALL_MVIEW_COMMENTS (from 10.0;
-// both stay empty: the stand-in makes no materialized views), ALL_MVIEW_LOGS, ALL_SNAPSHOT_LOGS and
+// ALL_TAB_COMMENTS, ALL_OBJECTS, ALL_VIEWS, ALL_MVIEWS, ALL_SNAPSHOTS, ALL_MVIEW_COMMENTS (from 10.0)
+// and ALL_REFRESH (the views of MaterializedViews.h), ALL_MVIEW_LOGS, ALL_SNAPSHOT_LOGS and
 // their filter-column views (the logs of MaterializedViewLogs.h), ALL_TAB_COLS (QUALIFIED_COL_NAME
 // from 10.0), ALL_SOURCE, ALL_PROCEDURES, ALL_STORED_SETTINGS, ALL_ARGUMENTS, ALL_TYPES and (from 10.0) the
 // session user's RECYCLEBIN, with the real column names and types, later columns only from their release.

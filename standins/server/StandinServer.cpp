@@ -11,6 +11,7 @@
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
 #include "standins/server/MaterializedViewLogs.h"
+#include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/PseudoColumns.h"
@@ -928,7 +929,30 @@ private:
                 return;
             }
         }
+        standin::MaterializedViewStatement mview;
+        bool mviewStatement = false;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            mviewStatement = standin::parseMaterializedViewStatement(
+                g_sys, m_schema, sql, standin::versionOfBanner(g_options.banner),
+                [](const std::string &owner, const std::string &table) {
+                    return storedCreateText(owner, "table", table);
+                },
+                &mview);
+        }
+        if (mviewStatement) {
+            // DDL: the open transaction ends first.
+            OraError mviewErr = mview.error;
+            if (!mviewErr.code && commit(mviewErr))
+                mviewErr = runMaterializedView(mview);
+            if (mviewErr.code)
+                fail(out, mviewErr);
+            else
+                out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
         standin::CatalogStatementResult catalogResult;
+        std::vector<std::pair<std::string, std::string>> refreshed;
         OraError commitErr;
         bool catalogStatement = false;
         {
@@ -952,7 +976,7 @@ private:
                 standin::runAccountStatement(g_sys, m_user, sql, serverTime(),
                                              standin::versionOfBanner(g_options.banner), accountHooks(),
                                              &catalogResult) ||
-                standin::runMaterializedViewRefresh(g_sys, m_schema, sql, &catalogResult) ||
+                standin::runMaterializedViewRefresh(g_sys, m_schema, sql, &refreshed, &catalogResult) ||
                 standin::runMaterializedViewLogStatement(
                     g_sys, m_schema, sql, standin::versionOfBanner(g_options.banner),
                     [](const std::string &owner, const std::string &table) {
@@ -962,6 +986,13 @@ private:
         }
         if (catalogStatement) {
             // DDL: the open transaction ends first.
+            if (!catalogResult.code)
+                for (const auto &[owner, name] : refreshed)
+                    if (const OraError e = refillMaterializedView(owner, name);
+                        e.code && !catalogResult.code) {
+                        catalogResult.code = e.code;
+                        catalogResult.text = e.text;
+                    }
             if (catalogResult.code)
                 fail(out, {catalogResult.code, catalogResult.text});
             else if (!commit(commitErr))
@@ -1146,7 +1177,11 @@ private:
                     ok = !err.code;
                 } else if (ok) {
                     Value returned;
-                    m_authorizeAll = r.ddl;
+                    // TRUNCATE empties the table as a DELETE does, so an external one refuses it.
+                    const size_t first = sql.find_first_not_of(" \t\r\n");
+                    const bool truncates =
+                        first != std::string::npos && upper(sql.substr(first, 8)) == "TRUNCATE";
+                    m_authorizeAll = r.ddl && !truncates;
                     rows = runChange(r.sql, binds, err, r.returningBind ? &returned : nullptr);
                     m_authorizeAll = false;
                     ok = rows >= 0;
@@ -1159,6 +1194,16 @@ private:
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
                                                  r.tableName, r.tableSettings, true);
+                    ++g_tableSettingsGeneration;
+                }
+                if (std::string owner, from, to;
+                    ok && r.ddl && standin::renamedTable(sql, m_schema, &owner, &from, &to)) {
+                    // The table keeps its storage, options and comments under the new name.
+                    std::lock_guard<std::mutex> lock(g_sysMutex);
+                    if (!standin::renameTableSettings(g_sys, owner, from, to)) {
+                        err = oraError(600, {sqlite3_errmsg(g_sys)});
+                        ok = false;
+                    }
                     ++g_tableSettingsGeneration;
                 }
                 if (ok && r.dropsTable) {
@@ -1319,6 +1364,109 @@ private:
         return {};
     }
 
+    // A statement of the server's own, run as the session's DDL or DML runs (DDL ends what is open).
+    OraError runOwnStatement(const std::string &sql)
+    {
+        standin::RewriteContext ctx{m_schema, existingSchemas()};
+        const standin::Rewritten r =
+            standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+        if (r.kind == standin::Rewritten::Error)
+            return {r.errorCode, r.errorText};
+        OraError err;
+        if (!attachSchemas(r.attach, err) || (r.ddl && !commit(err)))
+            return err;
+        if (!r.ddl && !inTransaction())
+            execSimple(m_db, "BEGIN");
+        m_authorizeAll = r.ddl;
+        const int64_t rows = runChange(r.sql, {}, err);
+        m_authorizeAll = false;
+        if (rows < 0)
+            return err;
+        if (r.ddl)
+            standin::addColumnLimits(m_db);
+        return {};
+    }
+
+    // The value of a date expression, as the session's SYSDATE writes dates.
+    OraError evaluateDate(const std::string &expression, std::string *value)
+    {
+        standin::RewriteContext ctx{m_schema, existingSchemas()};
+        const standin::Rewritten r = standin::rewriteStatement("SELECT " + expression + " FROM DUAL", ctx);
+        if (r.kind == standin::Rewritten::Error)
+            return {r.errorCode, r.errorText};
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, r.sql.c_str(), -1, &st, nullptr);
+        if (rc != SQLITE_OK)
+            return mapSqliteError(m_db, rc);
+        rc = sqlite3_step(st);
+        const unsigned char *text = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+        *value = text ? reinterpret_cast<const char *>(text) : "";
+        sqlite3_finalize(st);
+        // A date the server could not read is no date.
+        return value->size() >= 10 && (*value)[4] == '-' ? OraError{} : oraError(932, {"DATE", "NUMBER"});
+    }
+
+    // A materialized view's container: built from the query (empty until a refresh when deferred),
+    // changed or dropped with the view, which is then recorded.
+    OraError runMaterializedView(const standin::MaterializedViewStatement &mview)
+    {
+        const std::string container = "\"" + mview.owner + "\".\"" + mview.name + "\"";
+        // The first refresh is at START WITH, else at the first NEXT (left open when the stand-in
+        // cannot reckon it, as for date arithmetic).
+        std::string startDate;
+        if (!mview.startWith.empty()) {
+            if (const OraError e = evaluateDate(mview.startWith, &startDate); e.code)
+                return e;
+        } else if (!mview.next.empty() && evaluateDate(mview.next, &startDate).code) {
+            startDate.clear();
+        }
+        if (mview.kind == standin::MaterializedViewStatement::Create && !mview.prebuilt) {
+            if (const OraError e = runOwnStatement("CREATE TABLE " + container + " AS " + mview.query);
+                e.code)
+                return e;
+            if (mview.deferred)
+                if (const OraError e = runOwnStatement("DELETE FROM " + container); e.code)
+                    return e;
+        } else if (mview.kind == standin::MaterializedViewStatement::Drop && !mview.prebuilt) {
+            if (const OraError e = runOwnStatement("DROP TABLE " + container); e.code)
+                return e;
+        }
+        OraError err;
+        if (!commit(err))
+            return err;
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        const bool recorded =
+            mview.kind == standin::MaterializedViewStatement::Drop
+                ? standin::forgetMaterializedView(g_sys, mview.owner, mview.name) &&
+                      (mview.prebuilt ||
+                       standin::recordTableSettings(g_sys, mview.owner, mview.name, {}, true))
+                : standin::recordMaterializedView(g_sys, mview, startDate, serverTime()) &&
+                      standin::recordTableSettings(g_sys, mview.owner, mview.name, mview.settings,
+                                                   mview.kind == standin::MaterializedViewStatement::Create &&
+                                                       !mview.prebuilt);
+        ++g_tableSettingsGeneration;
+        return recorded ? OraError{} : oraError(600, {sqlite3_errmsg(g_sys)});
+    }
+
+    // A complete refresh: the container's rows are the query's again.
+    OraError refillMaterializedView(const std::string &owner, const std::string &name)
+    {
+        std::string query;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            query = standin::materializedViewQuery(g_sys, owner, name);
+        }
+        const std::string container = "\"" + owner + "\".\"" + name + "\"";
+        if (const OraError e = runOwnStatement("DELETE FROM " + container); e.code)
+            return e;
+        if (const OraError e = runOwnStatement("INSERT INTO " + container + " " + query); e.code)
+            return e;
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        return standin::markMaterializedViewRefreshed(g_sys, owner, name, serverTime())
+                   ? OraError{}
+                   : oraError(600, {sqlite3_errmsg(g_sys)});
+    }
+
     // The session's PLAN_TABLE (ExplainPlan.h): deleting, explaining into it and reading the plan back.
     void answerPlanStatement(const standin::PlanStatement &plan, standin::Writer &out)
     {
@@ -1431,6 +1579,7 @@ private:
         if (kind != "table" && kind != "index") {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             return kind == "mview_log" ? standin::materializedViewLogDDL(g_sys, schema, name)
+                   : kind == "mview"   ? standin::materializedViewDDL(g_sys, schema, name)
                                        : standin::schemaObjectDDL(g_sys, kind, schema, name);
         }
         standin::SchemaCatalog catalog;
@@ -1671,7 +1820,8 @@ bool openSys(std::string &err)
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSchemaObjectCatalog(g_sys, &err) &&
            standin::createTableSettingsStore(g_sys, &err) &&
-           standin::createMaterializedViewLogStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&
+           standin::createMaterializedViewLogStore(g_sys, &err) &&
+           standin::createMaterializedViewStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&
            standin::createAccountCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err);
 }
 

@@ -727,6 +727,35 @@ bool alteredTable(const std::string &sql, const std::string &currentSchema, std:
     return next < s.size() && !isWord(t[s[next]], "RENAME");
 }
 
+bool renamedTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
+                  std::string *from, std::string *to)
+{
+    const std::vector<Token> t = tokenize(sql);
+    std::vector<size_t> s = solid(t);
+    if (!s.empty() && t[s.back()].text == ";")
+        s.pop_back();
+    *schema = currentSchema;
+    if (s.size() == 4 && isWord(t[s[0]], "RENAME") && isName(t[s[1]]) && isWord(t[s[2]], "TO") &&
+        isName(t[s[3]])) {
+        *from = identifierName(t[s[1]]);
+        *to = identifierName(t[s[3]]);
+        return true;
+    }
+    size_t k = 3;
+    if (s.size() < 6 || !isWord(t[s[0]], "ALTER") || !isWord(t[s[1]], "TABLE") || !isName(t[s[2]]))
+        return false;
+    *from = identifierName(t[s[2]]);
+    if (t[s[3]].text == "." && isName(t[s[4]])) {
+        *schema = *from;
+        *from = identifierName(t[s[4]]);
+        k = 5;
+    }
+    if (k + 3 != s.size() || !isWord(t[s[k]], "RENAME") || !isWord(t[s[k + 1]], "TO") || !isName(t[s[k + 2]]))
+        return false;
+    *to = identifierName(t[s[k + 2]]);
+    return true;
+}
+
 OraError alterTableDefinition(const std::string &sql, const std::string &storedCreate, TableAlteration *out)
 {
     const std::vector<Token> t = tokenize(sql);

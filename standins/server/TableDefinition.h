@@ -67,6 +67,9 @@ struct TableAlteration
 // The table an ALTER TABLE statement names; false for another statement.
 bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *table);
+// The table that RENAME a TO b or ALTER TABLE [schema.]a RENAME TO b renames; false for another statement.
+bool renamedTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
+                  std::string *from, std::string *to);
 // Applies the statement's clauses to the table's stored CREATE TABLE text. Code 0, or the error the
 // server answers (ORA-00904 an unknown column, 01430 a column that exists, 02260 a second primary
 // key, 02264 a constraint name in use, 02441/02443 nothing to drop, 12991 a column of a constraint

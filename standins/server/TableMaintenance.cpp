@@ -1,6 +1,7 @@
 #include "standins/server/TableMaintenance.h"
 
 #include "standins/server/Dictionary.h"
+#include "standins/server/MaterializedViews.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/wire/OraErrors.h"
@@ -210,6 +211,7 @@ std::vector<std::string> splitOutsideQuotes(const std::string &text, char at)
 } // namespace
 
 bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                                std::vector<std::pair<std::string, std::string>> *made,
                                 CatalogStatementResult *result)
 {
     static const char *const shape[] = {"BEGIN", "DBMS_MVIEW", ".", "REFRESH", "(",
@@ -224,7 +226,10 @@ bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const s
             return refuse(result, oraError(23401, {"\"" + listName(entry) + "\""}));
         const std::string owner = parts.size() == 2 ? listName(parts[0]) : schema;
         const std::string name = listName(parts.back());
-        if (query(sys, "SELECT 1 FROM ALL_MVIEWS WHERE OWNER = ? AND MVIEW_NAME = ?", {owner, name}) != "1")
+        if (isMaterializedView(sys, owner, name))
+            made->emplace_back(owner, name);
+        else if (query(sys, "SELECT 1 FROM ALL_MVIEWS WHERE OWNER = ? AND MVIEW_NAME = ?", {owner, name}) !=
+                 "1")
             return refuse(result, oraError(23401, {"\"" + owner + "\".\"" + name + "\""}));
     }
     return true;
@@ -339,6 +344,19 @@ bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::stri
               "INSERT OR REPLACE INTO STORED_INDEX_CLAUSES (OWNER, INDEX_NAME, COLUMN_NAME, VALUE) "
               "VALUES (?, ?, ?, ?)",
               {owner, index, column, value}, &ok);
+    }
+    return ok;
+}
+
+bool renameTableSettings(sqlite3 *sys, const std::string &owner, const std::string &table,
+                         const std::string &newName)
+{
+    bool ok = true;
+    for (const char *store : {"STORED_TABLE_CLAUSES", "STORED_TABLE_SETTINGS", "STORED_COMMENTS"}) {
+        const std::string rename =
+            std::string("UPDATE ") + store + " SET TABLE_NAME = ? WHERE OWNER = ? AND TABLE_NAME = ?";
+        if (ok)
+            query(sys, rename.c_str(), {newName, owner, table}, &ok);
     }
     return ok;
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -24,9 +26,11 @@ bool runTableMaintenance(
     const std::function<bool(const std::string &owner, const std::string &table)> &exists,
     CatalogStatementResult *result);
 // BEGIN DBMS_MVIEW.REFRESH('<list>'); END; : done when every name of the comma-separated list
-// ([owner.]name, quoted as written, else in capitals) is a materialized view of ALL_MVIEWS,
-// ORA-23401 for the first that is not (a seeded dictionary lists them). False for other statements.
+// ([owner.]name, quoted as written, else in capitals) is a materialized view the stand-in made or
+// a seeded ALL_MVIEWS lists, ORA-23401 for the first that is not; `made` receives those the session
+// fills again from their queries. False for other statements.
 bool runMaterializedViewRefresh(sqlite3 *sys, const std::string &schema, const std::string &sql,
+                                std::vector<std::pair<std::string, std::string>> *made,
                                 CatalogStatementResult *result);
 // Records the ALL_TABLES values a CREATE TABLE (fresh: forgetting those of an earlier table of the
 // name) or an ALTER TABLE set.
@@ -42,6 +46,9 @@ std::map<std::string, std::string> prefixedTableSettings(sqlite3 *sys, const std
 // The ALL_INDEXES values a CREATE INDEX statement's clauses set, in place of those recorded before.
 bool recordIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
                          const std::map<std::string, std::string> &settings);
+// Moves the recorded values and the comments of a renamed table to its new name.
+bool renameTableSettings(sqlite3 *sys, const std::string &owner, const std::string &table,
+                         const std::string &newName);
 // Moves the recorded values of a renamed index to its new name.
 bool renameIndexSettings(sqlite3 *sys, const std::string &owner, const std::string &index,
                          const std::string &newName);

@@ -6,11 +6,14 @@
 
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmSynonym_oracle.h"
+#include "platform/Localized.h"
 
 namespace {
 
@@ -217,7 +220,7 @@ TEST_F(SchemaObjectsOnStandin, DatabaseLinksListAndDropOnTheirHolder)
     EXPECT_EQ(schema->databaselinks().size(), 1);
 }
 
-// The stand-in makes no materialized views, but the list reads its views on every release.
+// An empty list reads its views on every release.
 TEST_F(SchemaObjectsOnStandin, MaterializedViewListReadsTheViewsOfItsRelease)
 {
     for (const char *banner : {kBanner817, kBanner92, kBanner102, kBanner112}) {
@@ -229,8 +232,6 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewListReadsTheViewsOfItsRelease)
         EXPECT_EQ(server->sqlConnection()->getLastErrorMessage(), "");
         EXPECT_TRUE(alerts.texts().isEmpty()) << alerts.texts().join(" ").toStdString();
         EXPECT_TRUE(schema->materializedviews().isEmpty());
-        EXPECT_TRUE(run("CREATE MATERIALIZED VIEW MV AS SELECT 1 X FROM DUAL").startsWith("ORA-00900"))
-            << "not made by the stand-in";
     }
 }
 
@@ -351,6 +352,107 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewLogsAreCreatedListedReloadedAndDr
         ASSERT_EQ(run("CREATE TABLE ORDERS (ORDER_ID NUMBER PRIMARY KEY)"), "");
         schema->GetMaterializedViewsLogs(true);
         EXPECT_TRUE(schema->materializedviewslogs().isEmpty());
+    }
+}
+
+// A view designed with a schedule, made from the generator's statements on each release the
+// loaders tell apart: listed, reloaded by the designer's query as designed, an unedited copy asks
+// for nothing, a changed query is dropped, created and commented again, and the view drops.
+TEST_F(SchemaObjectsOnStandin, MaterializedViewIsCreatedReloadedAsDesignedAndCreatedAgain)
+{
+    using View = TAdmMaterializedView_oracle;
+    const QString start = "TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')";
+    for (const char *banner : {kBanner817, kBanner92, kBanner102, kBanner112}) {
+        SCOPED_TRACE(banner);
+        auto schema = scott(banner);
+        ASSERT_TRUE(schema);
+        const int32_t version = schema->sharedConnection()->version;
+        ASSERT_EQ(run("CREATE TABLE SALES (ID NUMBER PRIMARY KEY, AMOUNT NUMBER)"), "");
+        ASSERT_EQ(run("INSERT INTO SALES VALUES (1, 10)"), "");
+        ASSERT_EQ(run("INSERT INTO SALES VALUES (2, 20)"), "");
+        const auto view = [&] {
+            auto v = std::make_shared<View>();
+            v->initWithHolder(schema);
+            v->setConnection(schema->sharedConnection());
+            return v;
+        };
+        auto designed = view();
+        designed->setText("SELECT ID, AMOUNT FROM SALES");
+        designed->setRefreshMode("AUTOMATIC");
+        designed->setRefreshStartWith(start);
+        designed->setRefreshNext("SYSDATE + 1");
+        designed->setRefreshMethod("COMPLETE");
+        designed->setRefreshType("ROWID");
+        designed->setBuild("IMMEDIATE");
+        designed->setQueryRewrite(version >= 90000);
+        designed->setComment("Daily");
+        const QStringList created = designed->getCreateSQLs("SALES_MV");
+        ASSERT_EQ(created.size(), 2);
+        EXPECT_TRUE(
+            created[0].startsWith(version >= 90000 ? "CREATE MATERIALIZED VIEW " : "CREATE SNAPSHOT "));
+        EXPECT_TRUE(
+            created[1].startsWith(version >= 100000 ? "COMMENT ON MATERIALIZED VIEW " : "COMMENT ON TABLE "));
+        for (const QString &statement : created)
+            ASSERT_EQ(run(statement), "") << statement.toStdString();
+
+        korvane::test::AlertCatcher alerts;
+        schema->GetMaterializedViews(true);
+        EXPECT_TRUE(alerts.texts().isEmpty()) << alerts.texts().join(" ").toStdString();
+        ASSERT_EQ(schema->materializedviews().size(), 1);
+        auto listed = first<View>(schema->materializedviews(), "SALES_MV");
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->text(), designed->text());
+        EXPECT_EQ(listed->comment(), "Daily");
+
+        auto loaded = view();
+        loaded->setName("SALES_MV");
+        ASSERT_TRUE(loaded->loadInfo()) << loaded->sharedConnection()->getLastErrorMessage().toStdString();
+        EXPECT_EQ(QStringList({loaded->text(), loaded->refreshMode(), loaded->refreshStartWith(),
+                               loaded->refreshNext(), loaded->refreshMethod(), loaded->refreshType(),
+                               loaded->build(), loaded->comment()})
+                      .join('|')
+                      .toStdString(),
+                  QStringList({designed->text(), "AUTOMATIC", start, "SYSDATE + 1", "COMPLETE", "ROWID",
+                               version >= 81000 ? "IMMEDIATE" : "", "Daily"})
+                      .join('|')
+                      .toStdString());
+        EXPECT_EQ(loaded->queryRewrite(), version >= 90000);
+        EXPECT_TRUE(loaded->useIndex());
+        EXPECT_TRUE(loaded->copy()->GetAddChangeSQL(loaded.get(), QString()).isEmpty())
+            << loaded->copy()->GetAddChangeSQL(loaded.get(), QString()).join("\n").toStdString();
+
+        auto edited = loaded->copy();
+        edited->setText("SELECT ID, AMOUNT FROM SALES WHERE AMOUNT > 15");
+        const QStringList again = edited->GetAddChangeSQL(loaded.get(), QString());
+        ASSERT_EQ(again.size(), 3) << again.join("\n").toStdString();
+        EXPECT_TRUE(again[0].startsWith("DROP "));
+        for (const QString &statement : again)
+            ASSERT_EQ(run(statement), "") << statement.toStdString();
+        ASSERT_TRUE(loaded->loadInfo());
+        EXPECT_EQ(loaded->text(), edited->text());
+        EXPECT_EQ(loaded->comment(), "Daily");
+        QVariantList rows;
+        ASSERT_TRUE(OracleDictionary::fetchRows(server->sqlConnection().get(), "SELECT ID FROM SALES_MV",
+                                                false, &rows));
+        EXPECT_EQ(rows.size(), 1) << "the container holds the new query's rows";
+
+        loaded->obtainObjectDetail();
+        const QStringList labels = loaded->getObjectLabels();
+        const QVariantList values = loaded->getObjectValues();
+        ASSERT_EQ(labels.size(), values.size());
+        EXPECT_EQ(
+            values.value(labels.indexOf(Localized(version >= 90000 ? "refreshmethod" : "type"))).toString(),
+            "COMPLETE");
+        EXPECT_EQ(values.value(labels.indexOf(Localized("comment"))).toString(), "Daily");
+        EXPECT_TRUE(loaded->getObjectDDL().startsWith("CREATE MATERIALIZED VIEW \"SCOTT\".\"SALES_MV\""))
+            << loaded->getObjectDDL().toStdString();
+
+        schema->GetMaterializedViews(true);
+        auto relisted = first<View>(schema->materializedviews(), "SALES_MV");
+        ASSERT_TRUE(relisted);
+        ASSERT_TRUE(relisted->drop());
+        schema->GetMaterializedViews(true);
+        EXPECT_TRUE(schema->materializedviews().isEmpty());
     }
 }
 

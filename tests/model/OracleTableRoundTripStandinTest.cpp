@@ -389,10 +389,11 @@ TEST_F(OracleTableRoundTrip, ExternalAndIndexOrganizedTablesReadBack)
         EXPECT_EQ(externalOf(*loaded), "ORACLE_LOADER Data Dir 0 [RECORDS DELIMITED BY NEWLINE FIELDS "
                                        "TERMINATED BY ','] Data Dir:c.csv");
         SQLConnectionBase *c = connection();
-        for (const auto &[statement, error] : {std::pair{"SELECT COUNT(*) FROM X", "ORA-03001"},
-                                               std::pair{"INSERT INTO X VALUES (1, 'b')", "ORA-30657"},
-                                               std::pair{"ALTER TABLE X PCTFREE 20", "ORA-30657"},
-                                               std::pair{"ALTER TABLE P REJECT LIMIT 5", "ORA-00922"}}) {
+        for (const auto &[statement, error] :
+             {std::pair{"SELECT COUNT(*) FROM X", "ORA-03001"},
+              std::pair{"INSERT INTO X VALUES (1, 'b')", "ORA-30657"},
+              std::pair{"ALTER TABLE X PCTFREE 20", "ORA-30657"}, std::pair{"TRUNCATE TABLE X", "ORA-30657"},
+              std::pair{"ALTER TABLE P REJECT LIMIT 5", "ORA-00922"}}) {
             c->queryString(QString::fromLatin1(statement));
             EXPECT_TRUE(c->getLastErrorMessage().startsWith(QLatin1String(error)))
                 << statement << ": " << c->getLastErrorMessage().toStdString();

@@ -809,3 +809,248 @@ TEST(StandinDirectories, AllDirectoriesListsTheDirectoryOptions)
 }
 
 } // namespace
+
+namespace {
+
+// The generator's statements as its golden files hold them, one a line.
+std::vector<std::string> goldenStatements(const std::string &file)
+{
+    std::ifstream in(std::string(getenv("KORVANE_SOURCE_DIR")) + "/tests/data/oracle-ddl/" + file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+class StandinMaterializedViews : public ::testing::Test
+{
+protected:
+    void start(const char *banner)
+    {
+        server = std::make_unique<StandinServerProcess>(
+            korvane::test::TestHomePath() + "/standin-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                std::to_string(++count),
+            std::vector<std::string>{"--user", "scott:tiger", "--banner", banner});
+        ASSERT_TRUE(server->start());
+        client = std::make_unique<Client>();
+        ASSERT_EQ(client->connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << client->error();
+        ASSERT_EQ(client->run("CREATE TABLE SALES (ID NUMBER PRIMARY KEY, AMOUNT NUMBER)"), OCI_SUCCESS);
+        ASSERT_EQ(client->run("INSERT INTO SALES VALUES (1, 10)"), OCI_SUCCESS);
+        ASSERT_EQ(client->run("INSERT INTO SALES VALUES (2, 20)"), OCI_SUCCESS);
+    }
+    // The ORA number a statement answers, 0 when it passes.
+    sb4 code(const std::string &sql)
+    {
+        sb4 number = 0;
+        if (client->run(sql) != OCI_SUCCESS)
+            client->error(&number);
+        return number;
+    }
+    std::unique_ptr<StandinServerProcess> server;
+    std::unique_ptr<Client> client;
+    int count = 0;
+};
+
+const char *const kMview112 = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
+const char *const kMview92 = "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production";
+const char *const kMview817 = "Oracle8i Enterprise Edition Release 8.1.7.0.0 - Production";
+
+} // namespace
+
+// Every statement the generator writes for a new view runs, and the view drops again; on 8.1.7 its
+// words are SNAPSHOT and COMMENT ON TABLE.
+TEST_F(StandinMaterializedViews, GeneratedStatementsRunOnTheirRelease)
+{
+    const struct
+    {
+        const char *banner, *file;
+    } cases[] = {
+        {kMview112, "mview-create-new-with-comment.sql"},
+        {kMview112, "mview-create-local-rollback-segment.sql"},
+        {kMview112, "mview-recreate-never-refresh.sql"},
+        {kMview112, "mview-recreate-using-no-index.sql"},
+        {kMview817, "mview-create-snapshot-817.sql"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        start(c.banner);
+        const std::vector<std::string> statements = goldenStatements(c.file);
+        ASSERT_FALSE(statements.empty());
+        for (const std::string &statement : statements)
+            EXPECT_EQ(code(statement), 0) << statement << ": " << client->error();
+        EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM SCOTT.SALES_MV"), "2") << "built at once";
+        const char *const alters[] = {"mview-alter-noparallel.sql", "mview-alter-with-primary-key.sql",
+                                      "mview-alter-buffer-pool.sql"};
+        for (const char *alter : alters)
+            for (std::string statement : goldenStatements(alter)) {
+                if (c.banner == kMview817)
+                    statement.replace(statement.find("MATERIALIZED VIEW"), 17, "SNAPSHOT");
+                EXPECT_EQ(code(statement), 0) << statement << ": " << client->error();
+            }
+        const std::string word = c.banner == kMview817 ? "SNAPSHOT" : "MATERIALIZED VIEW";
+        EXPECT_EQ(code("DROP " + word + " \"SCOTT\".\"SALES_MV\";"), 0) << client->error();
+        EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM ALL_SNAPSHOTS WHERE OWNER = 'SCOTT'"), "0");
+        EXPECT_EQ(code("SELECT * FROM SALES_MV"), 942) << "the container goes with the view";
+    }
+    start(kMview817);
+    EXPECT_EQ(code("CREATE MATERIALIZED VIEW M AS SELECT * FROM SALES"), 0) << "both words from 8.1";
+    EXPECT_EQ(code("COMMENT ON MATERIALIZED VIEW M IS 'x'"), 905) << "the comment needs 10.0";
+    // A prebuilt container stays when the view goes.
+    start(kMview112);
+    ASSERT_EQ(code("CREATE TABLE SALES_MV (ID NUMBER, AMOUNT NUMBER)"), 0);
+    for (const std::string &statement : goldenStatements("mview-create-prebuilt.sql"))
+        EXPECT_EQ(code(statement), 0) << statement << ": " << client->error();
+    EXPECT_EQ(client->scalar("SELECT BUILD_MODE FROM ALL_MVIEWS WHERE MVIEW_NAME = 'SALES_MV'"), "PREBUILT");
+    EXPECT_EQ(code("DROP MATERIALIZED VIEW SALES_MV"), 0);
+    EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM SALES_MV"), "0");
+}
+
+// What the server refuses, with its number.
+TEST_F(StandinMaterializedViews, ServerRefusesWhatTheServerRefuses)
+{
+    start(kMview112);
+    ASSERT_EQ(code("CREATE MATERIALIZED VIEW MV AS SELECT * FROM SALES"), 0) << client->error();
+    const struct
+    {
+        const char *sql;
+        sb4 code;
+    } cases[] = {
+        {"CREATE MATERIALIZED VIEW MV AS SELECT * FROM SALES", 12006},
+        {"CREATE MATERIALIZED VIEW SALES AS SELECT * FROM SALES", 955},
+        {"CREATE MATERIALIZED VIEW M2 AS SELECT * FROM NOPE", 942},
+        {"CREATE MATERIALIZED VIEW M2 AS SELECT NOPE FROM SALES", 904},
+        {"CREATE MATERIALIZED VIEW M2 BUILD LATER AS SELECT * FROM SALES", 905},
+        {"CREATE MATERIALIZED VIEW M2 REFRESH ON SOMETIMES AS SELECT * FROM SALES", 905},
+        {"CREATE MATERIALIZED VIEW M2 ON PREBUILT TABLE AS SELECT * FROM SALES", 12059},
+        {"CREATE MATERIALIZED VIEW M2 REFRESH START WITH 'soon' AS SELECT * FROM SALES", 932},
+        {"ALTER MATERIALIZED VIEW NOPE COMPILE", 12003},
+        {"ALTER MATERIALIZED VIEW MV FLY", 922},
+        {"DROP MATERIALIZED VIEW NOPE", 12003},
+        {"DROP MATERIALIZED VIEW MV CASCADE", 933},
+        {"DROP TABLE MV", 12083},
+        {"COMMENT ON MATERIALIZED VIEW NOPE IS 'x'", 12003},
+        {"BEGIN DBMS_MVIEW.REFRESH('MV,NOPE'); END;", 23401},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(code(c.sql), c.code) << c.sql << ": " << client->error();
+    EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM ALL_MVIEWS"), "1") << "nothing refused is kept";
+    EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM MV"), "2") << "the container stays";
+}
+
+// The dictionary rows of a view as its statements set them, a refresh filling the container
+// again, and its DDL.
+TEST_F(StandinMaterializedViews, DictionaryFollowsCreateAlterRefreshAndDrop)
+{
+    start(kMview112);
+    ASSERT_EQ(code("CREATE MATERIALIZED VIEW SCOTT.BIG PCTFREE 5 TABLESPACE USERS BUILD DEFERRED USING INDEX "
+                   "PCTFREE 1 REFRESH FORCE START WITH TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD "
+                   "HH24:MI:SS') NEXT SYSDATE + 1 WITH ROWID USING LOCAL ROLLBACK SEGMENT \"RB1\" ENABLE "
+                   "QUERY REWRITE AS SELECT ID, AMOUNT FROM SALES WHERE AMOUNT > 15"),
+              0)
+        << client->error();
+    const auto row = [&](const char *columns, const char *view, const char *where) {
+        return client->scalar(std::string("SELECT ") + columns + " FROM " + view + " WHERE " + where);
+    };
+    const char *const mview = "OWNER = 'SCOTT' AND MVIEW_NAME = 'BIG'";
+    const char *const snapshot = "OWNER = 'SCOTT' AND NAME = 'BIG'";
+    EXPECT_EQ(
+        row("REFRESH_MODE || '|' || REFRESH_METHOD || '|' || BUILD_MODE || '|' || REWRITE_ENABLED || '|' "
+            "|| USE_NO_INDEX || '|' || STALENESS || '|' || NVL(LAST_REFRESH_TYPE, '-')",
+            "ALL_MVIEWS", mview),
+        "DEMAND|FORCE|DEFERRED|Y|N|UNUSABLE|NA");
+    EXPECT_EQ(row("QUERY", "ALL_MVIEWS", mview), "SELECT ID, AMOUNT FROM SALES WHERE AMOUNT > 15");
+    EXPECT_EQ(row("TYPE || '|' || REFRESH_METHOD || '|' || REFRESH_MODE || '|' || TO_CHAR(START_WITH, "
+                  "'YYYY-MM-DD HH24:MI:SS') || '|' || NEXT || '|' || PREBUILT",
+                  "ALL_SNAPSHOTS", snapshot),
+              "FORCE|ROWID|PERIODIC|2026-12-17 18:00:00|SYSDATE + 1|NO");
+    EXPECT_EQ(client->scalar("SELECT R.ROLLBACK_SEG FROM ALL_REFRESH R, ALL_SNAPSHOTS S WHERE R.REFGROUP = "
+                             "S.REFRESH_GROUP AND S.NAME = 'BIG'"),
+              "RB1");
+    EXPECT_EQ(
+        row("PCT_FREE || '|' || TABLESPACE_NAME", "ALL_TABLES", "OWNER = 'SCOTT' AND TABLE_NAME = 'BIG'"),
+        "5|USERS");
+    EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM BIG"), "0") << "deferred: empty until refreshed";
+
+    ASSERT_EQ(code("INSERT INTO SALES VALUES (3, 30)"), 0);
+    ASSERT_EQ(code("BEGIN DBMS_MVIEW.REFRESH('BIG'); END;"), 0) << client->error();
+    EXPECT_EQ(client->column("SELECT ID FROM BIG ORDER BY ID"), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(
+        row("STALENESS || '|' || LAST_REFRESH_TYPE || '|' || CASE WHEN LAST_REFRESH_DATE IS NULL THEN '-' ELSE 'dated' END",
+            "ALL_MVIEWS", mview),
+        "FRESH|COMPLETE|dated");
+
+    ASSERT_EQ(code("ALTER MATERIALIZED VIEW SCOTT.BIG PCTFREE 20 NOLOGGING REFRESH COMPLETE ON COMMIT "
+                   "DISABLE QUERY REWRITE;"),
+              0)
+        << client->error();
+    EXPECT_EQ(row("REFRESH_MODE || '|' || REFRESH_METHOD || '|' || REWRITE_ENABLED", "ALL_MVIEWS", mview),
+              "COMMIT|COMPLETE|N");
+    EXPECT_EQ(row("REFRESH_MODE || '|' || NVL(NEXT, '-') || '|' || NVL(TO_CHAR(START_WITH), '-')",
+                  "ALL_SNAPSHOTS", snapshot),
+              "COMMIT|-|-")
+        << "on commit has no schedule";
+    EXPECT_EQ(row("PCT_FREE || '|' || LOGGING", "ALL_TABLES", "OWNER = 'SCOTT' AND TABLE_NAME = 'BIG'"),
+              "20|NO");
+    ASSERT_EQ(code("COMMENT ON MATERIALIZED VIEW SCOTT.BIG IS 'Big sales';"), 0) << client->error();
+    EXPECT_EQ(row("COMMENTS", "ALL_MVIEW_COMMENTS", mview), "Big sales");
+    EXPECT_EQ(
+        client->scalar("SELECT DBMS_METADATA.GET_DDL('MATERIALIZED_VIEW', 'BIG', 'SCOTT') AS DDL FROM DUAL"),
+        "CREATE MATERIALIZED VIEW \"SCOTT\".\"BIG\" BUILD DEFERRED USING INDEX REFRESH COMPLETE ON COMMIT "
+        "WITH ROWID DISABLE QUERY REWRITE AS SELECT ID, AMOUNT FROM SALES WHERE AMOUNT > 15");
+    EXPECT_EQ(client->scalar("SELECT DBMS_METADATA.GET_DDL('MATERIALIZED_VIEW', 'NOPE') AS DDL FROM DUAL"),
+              "<error>");
+
+    ASSERT_EQ(code("DROP MATERIALIZED VIEW BIG"), 0) << client->error();
+    EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM ALL_MVIEWS"), "0");
+    EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM ALL_REFRESH"), "0");
+    EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM ALL_TABLES WHERE TABLE_NAME = 'BIG'"), "0");
+    ASSERT_EQ(code("CREATE MATERIALIZED VIEW BIG AS SELECT ID FROM SALES"), 0) << "the name is free again";
+    EXPECT_EQ(row("NVL(COMMENTS, '-')", "ALL_MVIEW_COMMENTS", mview), "-") << "the old comment is gone";
+    EXPECT_EQ(row("PCT_FREE", "ALL_TABLES", "OWNER = 'SCOTT' AND TABLE_NAME = 'BIG'"), "10")
+        << "and so are the old settings";
+    // The query is kept as written, line breaks and blanks included.
+    const std::string query = "SELECT ID,\n       AMOUNT  FROM SALES -- all\n WHERE ID > 0";
+    ASSERT_EQ(code("CREATE MATERIALIZED VIEW LINES AS " + query), 0) << client->error();
+    EXPECT_EQ(row("QUERY", "ALL_MVIEWS", "MVIEW_NAME = 'LINES'"), query);
+}
+
+// The views of an older release: ALL_SNAPSHOTS everywhere, ALL_MVIEWS from 8.1, their comments
+// from 10.0.
+TEST_F(StandinMaterializedViews, OlderReleasesListTheirViews)
+{
+    start(kMview92);
+    ASSERT_EQ(code("CREATE MATERIALIZED VIEW MV REFRESH COMPLETE AS SELECT * FROM SALES"), 0)
+        << client->error();
+    EXPECT_EQ(client->scalar("SELECT TYPE || '|' || REFRESH_MODE FROM ALL_SNAPSHOTS WHERE NAME = 'MV'"),
+              "COMPLETE|DEMAND");
+    EXPECT_EQ(client->scalar("SELECT MVIEW_NAME FROM ALL_MVIEWS"), "MV");
+    EXPECT_EQ(code("SELECT * FROM ALL_MVIEW_COMMENTS"), 942);
+    EXPECT_EQ(code("COMMENT ON MATERIALIZED VIEW MV IS 'x'"), 905);
+    EXPECT_EQ(code("COMMENT ON TABLE MV IS 'Old'"), 0);
+    EXPECT_EQ(client->scalar("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE TABLE_NAME = 'MV'"), "Old");
+}
+
+// A renamed table keeps its storage, options and comments, by either statement.
+TEST_F(StandinClient, RenamedTableKeepsItsSettingsAndComments)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE T (A NUMBER) PCTFREE 5 NOLOGGING CACHE"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("ALTER TABLE T ENABLE ROW MOVEMENT"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("COMMENT ON TABLE T IS 'kept'"), OCI_SUCCESS) << c.error();
+    const char *const settings =
+        "SELECT PCT_FREE || '|' || LOGGING || '|' || TRIM(CACHE) || '|' || ROW_MOVEMENT || '|' || NVL((SELECT "
+        "COMMENTS FROM ALL_TAB_COMMENTS C WHERE C.OWNER = T.OWNER AND C.TABLE_NAME = T.TABLE_NAME), '-') FROM "
+        "ALL_TABLES T WHERE OWNER = 'SCOTT' AND TABLE_NAME = '";
+    ASSERT_EQ(c.scalar(std::string(settings) + "T'"), "5|NO|Y|ENABLED|kept");
+    for (const auto &[statement, name] :
+         {std::pair{"RENAME T TO U", "U"}, std::pair{"ALTER TABLE SCOTT.U RENAME TO \"V w\"", "V w"}}) {
+        SCOPED_TRACE(statement);
+        ASSERT_EQ(c.run(statement), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(c.scalar(std::string(settings) + name + "'"), "5|NO|Y|ENABLED|kept");
+    }
+    ASSERT_EQ(c.run("CREATE TABLE T (A NUMBER)"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(c.scalar(std::string(settings) + "T'"), "10|YES|N|DISABLED|-") << "nothing stays behind";
+}
