@@ -67,6 +67,25 @@ public:
     static QString materializedViewsStatement(int32_t version, const QString &owner);
     void GetMaterializedViewsLogs(bool showError) override;
     static QString materializedViewLogsStatement(int32_t version, const QString &owner);
+    // The recycle bin from 10.0 (TAdmSchema_oracle+RecycleBin.cpp); an entry is found by the name
+    // the server keeps it under.
+    void GetRecycleBinObjects(bool showError) override;
+    TAdmNamedObjectPtr FindRecycleBinObject(const QString &binName) const override;
+    static QString recycleBinStatement(bool dbaUser, const QString &owner);
+    // The Java objects (TAdmSchema_oracle+Java.cpp), a source with its text and resolver; a failed
+    // source statement shown to the user keeps the lists as they were.
+    void GetJava(bool showError) override;
+    TAdmNamedObjectPtr FindJava(const QString &name, const QString &type) const override;
+    static QString javaStatement(bool dbaUser, const QString &owner);
+    static QString javaSourceStatement(const QString &owner, const QString &name);
+    // The TEXT rows of a source: a line without its own line end gets one before the next.
+    static QString JoinJavaSourceLines(const QVariantList &rows);
+    // The XML schemas from 9.2 (TAdmSchema_oracle+XMLSchemas.cpp), found again by URL, local flag and
+    // schema id; the id is the RAW's bytes in upper-case hexadecimal digits.
+    void GetXMLSchemas(bool showError) override;
+    TAdmNamedObjectPtr FindXMLSchema(const QString &url, bool local, const QString &schemaID) const override;
+    static QString xmlSchemasStatement(int32_t version, bool dbaUser, const QString &owner);
+    static QString XMLSchemaIDText(const QVariant &value);
 
     // Selects this schema on the connection before the first activation.
     bool Activate() override;
