@@ -37,6 +37,8 @@ public:
     // The schema's indexes made anew with their design details, in place of the index list
     // (TAdmSchema_oracle+IndexDetails.cpp); answers the empty text.
     QString GetIndexDetails(bool skipPrimaryKeyIndex, bool showError) override;
+    // The index list from the basic information of the index class, each index found again by name.
+    void GetIndexes(bool showError) override;
     // Text, check option, its constraint and comment of the view (every listed view without one);
     // NO when the statement failed.
     bool GetViewDetails(TAdmNamedObject *view, bool showError) override;

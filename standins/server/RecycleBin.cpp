@@ -308,7 +308,9 @@ void runBinStatement(sqlite3 *db, sqlite3 *sys, const BinStatement &s, const std
 {
     *result = {};
     const std::string owner = s.owner.empty() ? schema : s.owner;
-    if ((owner != user && !dbaRights && s.kind != BinStatement::PurgeUserBin) ||
+    // Another owner's bin needs the rights; a drop into another schema's bin passes as DROP TABLE did.
+    if ((owner != user && !dbaRights && s.kind != BinStatement::PurgeUserBin &&
+         s.kind != BinStatement::DropTable) ||
         (s.kind == BinStatement::PurgeDbaBin && !dbaRights)) {
         fail(result, 1031);
         return;

@@ -52,7 +52,20 @@ TEST_F(RecycleBinOnStandin, DroppedTablesArePurgedAndRestoredThroughTheirEntries
         ASSERT_EQ(run("CREATE TABLE ITEMS (NAME VARCHAR2(20))"), "");
         ASSERT_EQ(run("INSERT INTO ITEMS VALUES ('lamp')"), "");
         ASSERT_EQ(run("COMMIT"), "");
+        const auto indexNames = [&] {
+            schema->GetIndexes(true);
+            QStringList names;
+            for (const TAdmNamedObjectPtr &index : schema->indexes())
+                names << index->name();
+            return names;
+        };
+        ASSERT_TRUE(indexNames().contains("ORDERS_ITEM"));
+        const TAdmNamedObjectPtr listedIndex = schema->FindIndex("ORDERS_ITEM");
+        EXPECT_TRUE(indexNames().contains("ORDERS_ITEM"));
+        EXPECT_EQ(schema->FindIndex("ORDERS_ITEM"), listedIndex) << "found again by name";
         ASSERT_EQ(run("DROP TABLE ORDERS CASCADE CONSTRAINTS"), "");
+        for (const QString &name : indexNames())
+            EXPECT_FALSE(name.startsWith("BIN$") || name == "ORDERS_ITEM") << name.toStdString();
         ASSERT_EQ(run("DROP TABLE ITEMS"), "");
         EXPECT_FALSE(tableNames(*schema).contains("ORDERS"));
         EXPECT_FALSE(tableNames(*schema).contains("ITEMS"));
