@@ -19,11 +19,13 @@
 #include "model/TAdmUser.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmType_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Localized.h"
 
 #include <QApplication>
@@ -184,8 +186,20 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
         log->setConnection(connection);
         return log;
     }
+    case 70: {
+        auto java = TAdmJava::GetInstanceByContext(connection);
+        java->setHolder(schema);
+        java->setConnection(connection);
+        return java;
+    }
+    case 72: {
+        auto xml = TAdmXMLSchema::GetInstanceByContext(connection);
+        xml->setHolder(schema);
+        xml->setConnection(connection);
+        return xml;
+    }
     default:
-        // Tablespaces, directories, Java objects and XML schemas have no model objects yet.
+        // Tablespaces and directories have no model objects yet.
         return nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/MajorActions.h"
 #include "mainwindow/ObjectListModel.h"
 #include "model/EntityKinds.h"
+#include "model/oracle/TAdmRecycleBinObject.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/TabControlView.h"
 
@@ -34,6 +35,23 @@ Command design(int typeId)
 Command create(int typeId)
 {
     return [typeId](KorvaneMain &m, QObject *) { return m.NewObjectOfKind(typeId); };
+}
+
+// Restores each selected bin table (other entries are passed over; each failure shows its own
+// alert) and reloads the bin when any came back.
+bool FlashbackSelectedBinTables(KorvaneMain &m)
+{
+    if (!m.GetSelectedAdmObjectOfType(73))
+        return false;
+    bool any = false;
+    for (const TAdmObjectPtr &object : m.GetSelectedAdmObjectsOfType(73)) {
+        auto *entry = dynamic_cast<TAdmRecycleBinObject *>(object.get());
+        if (entry && entry->canFlashback() && entry->runAlterAction(QStringLiteral("FLASHBACK")))
+            any = true;
+    }
+    if (any)
+        m.RefreshKind(QStringLiteral("RefreshRecycleBin:"));
+    return true;
 }
 
 const QHash<QString, Command> &commands()
@@ -82,6 +100,7 @@ const QHash<QString, Command> &commands()
         {"OpenMaterializedViewLog:", run([](M &m, QObject *s) { m.OpenMaterializedViewLog(s); })},
         {"DesignDirectory:", design(64)},
         {"DesignJava:", design(70)},
+        {"FlashbackRecycleBinObject:", [](M &m, QObject *) { return FlashbackSelectedBinTables(m); }},
         {"OpenXMLSchema:", design(72)},
         {"NewTablespace:", create(19)},
         {"NewSequence:", create(22)},

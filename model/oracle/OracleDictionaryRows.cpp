@@ -1,5 +1,6 @@
 #include "model/oracle/OracleDictionaryRows.h"
 
+#include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelServices.h"
@@ -70,6 +71,14 @@ void readPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMa
 QString yesNoText(bool flag)
 {
     return flag ? QStringLiteral("YES") : QStringLiteral("NO");
+}
+
+QString loginAccount(SQLConnectionBase *connection)
+{
+    const QString login = connection && connection->address() ? connection->address()->login() : QString();
+    if (login.size() > 1 && login.startsWith(u'"') && login.endsWith(u'"'))
+        return login.mid(1, login.size() - 2);
+    return login.toUpper();
 }
 
 } // namespace OracleDictionary

@@ -27,5 +27,7 @@ void readPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMa
                             bool withPctUsed = true);
 // A flag as the information panes show it.
 QString yesNoText(bool flag);
+// The account the connection logs in as, as the dictionary names it.
+QString loginAccount(SQLConnectionBase *connection);
 
 } // namespace OracleDictionary

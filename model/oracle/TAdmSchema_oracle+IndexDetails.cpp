@@ -1,8 +1,9 @@
-// The design details of every index of an Oracle schema, read into new index objects that take
-// the place of the schema's index list.
+// The schema's index list, and the design details of every index of an Oracle schema read into new
+// index objects that take the place of that list.
 
 #include "access/SQLConnectionBase.h"
 #include "model/oracle/OracleDictionaryRows.h"
+#include "model/oracle/OracleLoaderStart.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 
@@ -56,4 +57,35 @@ QString TAdmSchema_oracle::GetIndexDetails(bool skipPrimaryKeyIndex, bool showEr
         if (auto index = std::dynamic_pointer_cast<TAdmIndex_oracle>(object))
             index->afterSetDesignInfo();
     return QStringLiteral("");
+}
+
+void TAdmSchema_oracle::GetIndexes(bool showError)
+{
+    const QString statement = TAdmIndex_oracle::GetBasicInfoQueryForObject(this);
+    if (statement.isEmpty()) {
+        setKindList(IndexKind, {});
+        return;
+    }
+    OracleDictionary::LoaderStart start;
+    if (!OracleDictionary::startLoader(
+            *this, [&statement](int32_t, const QString &) { return statement; }, showError,
+            [this] { setKindList(IndexKind, {}); }, &start))
+        return;
+    const std::shared_ptr<TAdmSchema> self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
+    QList<TAdmNamedObjectPtr> list;
+    for (const QVariant &entry : start.rows) {
+        const QVariantMap row = entry.toMap();
+        const QString key = OracleDictionary::rowText(row, "INDEX_NAME");
+        auto index = std::dynamic_pointer_cast<TAdmIndex_oracle>(FindIndex(key));
+        if (!index)
+            index = std::dynamic_pointer_cast<TAdmIndex_oracle>(
+                TAdmIndex::GetInstanceByContext(start.connection));
+        if (!index)
+            continue;
+        index->setHolder(self);
+        index->setConnection(start.connection);
+        index->setBasicInfo(row);
+        list.append(index);
+    }
+    setKindList(IndexKind, list);
 }

@@ -37,6 +37,8 @@ public:
     // The schema's indexes made anew with their design details, in place of the index list
     // (TAdmSchema_oracle+IndexDetails.cpp); answers the empty text.
     QString GetIndexDetails(bool skipPrimaryKeyIndex, bool showError) override;
+    // The index list from the basic information of the index class, each index found again by name.
+    void GetIndexes(bool showError) override;
     // Text, check option, its constraint and comment of the view (every listed view without one);
     // NO when the statement failed.
     bool GetViewDetails(TAdmNamedObject *view, bool showError) override;
@@ -67,6 +69,25 @@ public:
     static QString materializedViewsStatement(int32_t version, const QString &owner);
     void GetMaterializedViewsLogs(bool showError) override;
     static QString materializedViewLogsStatement(int32_t version, const QString &owner);
+    // The recycle bin from 10.0 (TAdmSchema_oracle+RecycleBin.cpp); an entry is found by the name
+    // the server keeps it under.
+    void GetRecycleBinObjects(bool showError) override;
+    TAdmNamedObjectPtr FindRecycleBinObject(const QString &binName) const override;
+    static QString recycleBinStatement(bool dbaUser, const QString &owner);
+    // The Java objects (TAdmSchema_oracle+Java.cpp), a source with its text and resolver; a failed
+    // source statement shown to the user keeps the lists as they were.
+    void GetJava(bool showError) override;
+    TAdmNamedObjectPtr FindJava(const QString &name, const QString &type) const override;
+    static QString javaStatement(bool dbaUser, const QString &owner);
+    static QString javaSourceStatement(const QString &owner, const QString &name);
+    // The TEXT rows of a source: a line without its own line end gets one before the next.
+    static QString JoinJavaSourceLines(const QVariantList &rows);
+    // The XML schemas from 9.2 (TAdmSchema_oracle+XMLSchemas.cpp), found again by URL, local flag and
+    // schema id; the id is the RAW's bytes in upper-case hexadecimal digits.
+    void GetXMLSchemas(bool showError) override;
+    TAdmNamedObjectPtr FindXMLSchema(const QString &url, bool local, const QString &schemaID) const override;
+    static QString xmlSchemasStatement(int32_t version, bool dbaUser, const QString &owner);
+    static QString XMLSchemaIDText(const QVariant &value);
 
     // Selects this schema on the connection before the first activation.
     bool Activate() override;

@@ -13,14 +13,6 @@ const QString kPassword = QStringLiteral("PASSWORD");
 const QString kExternal = QStringLiteral("EXTERNAL");
 const QString kGlobal = QStringLiteral("GLOBAL");
 
-// The account the connection logs in as, as the dictionary names it.
-QString loginAccount(SQLConnectionBase *connection)
-{
-    const QString login = connection && connection->address() ? connection->address()->login() : QString();
-    if (login.size() > 1 && login.startsWith(u'"') && login.endsWith(u'"'))
-        return login.mid(1, login.size() - 2);
-    return login.toUpper();
-}
 } // namespace
 
 bool TAdmUser_oracle::init()
@@ -217,7 +209,7 @@ void TAdmUser_oracle::GetQuotaTablespaces()
             QStringLiteral("SELECT TABLESPACE_NAME, MAX_BYTES FROM SYS.DBA_TS_QUOTAS WHERE USERNAME = "
                            "%1 AND MAX_BLOCKS != 0")
                 .arg(FormatValue(name(), connection));
-    } else if (name() == loginAccount(connection)) {
+    } else if (name() == OracleDictionary::loginAccount(connection)) {
         // USER_TS_QUOTAS lists the connected account's quotas only: another user gets none.
         statement =
             QStringLiteral("SELECT TABLESPACE_NAME, MAX_BYTES FROM SYS.USER_TS_QUOTAS WHERE MAX_BLOCKS != 0");

@@ -562,8 +562,10 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
     }
     catalog->schema = schema;
     sqlite3_stmt *st = nullptr;
-    const char *query = "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
-                        "type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite_%' ORDER BY name";
+    const char *query =
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+        "type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite_%' AND tbl_name NOT LIKE 'BIN$%' "
+        "ORDER BY name";
     const bool ok = sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK;
     while (ok && sqlite3_step(st) == SQLITE_ROW) {
         const auto column = [&](int i) {

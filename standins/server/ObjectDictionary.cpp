@@ -289,12 +289,21 @@ const ViewColumn kTypesColumns[] = {
     {"LOCAL_METHODS", "NUMBER", 90000},
 };
 const ViewColumn kRecycleBinColumns[] = {
-    {"OBJECT_NAME", "VARCHAR2(128)", 0}, {"ORIGINAL_NAME", "VARCHAR2(128)", 0},
-    {"OPERATION", "VARCHAR2(9)", 0},     {"TYPE", "VARCHAR2(25)", 0},
-    {"TS_NAME", "VARCHAR2(30)", 0},      {"CREATETIME", "VARCHAR2(19)", 0},
-    {"DROPTIME", "VARCHAR2(19)", 0},     {"CAN_UNDROP", "VARCHAR2(3)", 0},
-    {"CAN_PURGE", "VARCHAR2(3)", 0},     {"BASE_OBJECT", "NUMBER", 0},
-    {"PURGE_OBJECT", "NUMBER", 0},       {"SPACE", "NUMBER", 0},
+    {"OBJECT_NAME", "VARCHAR2(128)", 0},
+    {"ORIGINAL_NAME", "VARCHAR2(128)", 0},
+    {"OPERATION", "VARCHAR2(9)", 0},
+    {"TYPE", "VARCHAR2(25)", 0},
+    {"TS_NAME", "VARCHAR2(30)", 0},
+    {"CREATETIME", "VARCHAR2(19)", 0},
+    {"DROPTIME", "VARCHAR2(19)", 0},
+    {"DROPSCN", "NUMBER", 0},
+    {"PARTITION_NAME", "VARCHAR2(128)", 0},
+    {"CAN_UNDROP", "VARCHAR2(3)", 0},
+    {"CAN_PURGE", "VARCHAR2(3)", 0},
+    {"RELATED", "NUMBER", 0},
+    {"BASE_OBJECT", "NUMBER", 0},
+    {"PURGE_OBJECT", "NUMBER", 0},
+    {"SPACE", "NUMBER", 0},
 };
 
 enum ViewIndex {
@@ -775,18 +784,29 @@ DictionaryRow tableRow(const std::string &owner, const std::string &name, int ve
 bool createObjectDictionary(sqlite3 *sys, int version, std::string *err)
 {
     if (!runSql(sys, kStores, err) ||
-        !runSql(sys, "DROP VIEW IF EXISTS RECYCLEBIN; DROP TABLE IF EXISTS RECYCLEBIN_ALL", err))
+        !runSql(sys,
+                "DROP VIEW IF EXISTS RECYCLEBIN; DROP VIEW IF EXISTS USER_RECYCLEBIN; DROP VIEW IF EXISTS "
+                "DBA_RECYCLEBIN; DROP TABLE IF EXISTS RECYCLEBIN_ALL",
+                err))
         return false;
     for (const DictionaryView &view : kViews)
         if (!createDictionaryView(sys, view, version, err))
             return false;
-    // The bin is the session user's.
-    if (viewExists(kViews[RecycleBin], version))
+    // The bins of every user in one store (RecycleBin.h); RECYCLEBIN and USER_RECYCLEBIN show the
+    // session user's, DBA_RECYCLEBIN every owner's.
+    if (viewExists(kViews[RecycleBin], version)) {
+        std::string columns;
+        for (const ViewColumn &column : kRecycleBinColumns)
+            columns += std::string(columns.empty() ? "" : ", ") + column.name;
         return runSql(sys,
                       "ALTER TABLE RECYCLEBIN ADD COLUMN OWNER VARCHAR2(128);"
                       " ALTER TABLE RECYCLEBIN RENAME TO RECYCLEBIN_ALL;"
-                      " CREATE VIEW RECYCLEBIN AS SELECT * FROM RECYCLEBIN_ALL WHERE OWNER = korvane_user()",
+                      " CREATE VIEW RECYCLEBIN AS SELECT " +
+                          columns + " FROM RECYCLEBIN_ALL WHERE OWNER = korvane_user();" +
+                          " CREATE VIEW USER_RECYCLEBIN AS SELECT * FROM RECYCLEBIN;" +
+                          " CREATE VIEW DBA_RECYCLEBIN AS SELECT OWNER, " + columns + " FROM RECYCLEBIN_ALL",
                       err);
+    }
     return true;
 }
 
@@ -1094,6 +1114,16 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                 argumentRow({}, 1, "IN", {}, {}, false);
         }
     }
+    // What the bins keep is still an object of its owner, under its name in the bin.
+    if (ok && viewExists(kViews[RecycleBin], version))
+        ok = runSql(
+            sys,
+            "INSERT INTO ALL_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED, "
+            "LAST_DDL_TIME, TIMESTAMP, STATUS, TEMPORARY, GENERATED, SECONDARY, NAMESPACE) SELECT OWNER, "
+            "OBJECT_NAME, PURGE_OBJECT, PURGE_OBJECT, TYPE, substr(CREATETIME, 1, 10) || ' ' || "
+            "substr(CREATETIME, 12), substr(DROPTIME, 1, 10) || ' ' || substr(DROPTIME, 12), DROPTIME, "
+            "'VALID', 'N', 'N', 'N', CASE TYPE WHEN 'INDEX' THEN 4 ELSE 1 END FROM RECYCLEBIN_ALL",
+            err);
     return runSql(sys, ok ? "COMMIT" : "ROLLBACK", ok ? err : nullptr) && ok;
 }
 

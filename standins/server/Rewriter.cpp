@@ -350,8 +350,9 @@ bool rewriteTableList(const std::vector<Token> &t, const RewriteContext &ctx, Re
         r.sql = "SELECT NULL AS TABLE_NAME WHERE 0";
         return true;
     }
-    r.sql = "SELECT name AS TABLE_NAME FROM " + catalog +
-            ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name";
+    r.sql =
+        "SELECT name AS TABLE_NAME FROM " + catalog +
+        ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'BIN$%' ORDER BY name";
     return true;
 }
 

@@ -404,7 +404,7 @@ bool namesDbaSchemaObjectView(const std::string &sql)
             continue;
         const std::string name = identifierName(token);
         if (name == "DBA_SYNONYMS" || name == "DBA_MVIEW_LOG_FILTER_COLS" ||
-            name == "DBA_SNAPSHOT_LOG_FILTER_COLS")
+            name == "DBA_SNAPSHOT_LOG_FILTER_COLS" || name == "DBA_RECYCLEBIN" || name == "DBA_XML_SCHEMAS")
             return true;
     }
     return false;

@@ -10,11 +10,13 @@
 #include "standins/server/Faults.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
+#include "standins/server/JavaObjects.h"
 #include "standins/server/MaterializedViewLogs.h"
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/PseudoColumns.h"
+#include "standins/server/RecycleBin.h"
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SchemaObjectCatalog.h"
@@ -27,6 +29,7 @@
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/ViewDictionary.h"
 #include "standins/server/ViewStatements.h"
+#include "standins/server/XmlSchemas.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -346,6 +349,16 @@ void writeColumnValue(standin::Writer &out, sqlite3_stmt *st, int i)
 }
 
 class Session;
+
+// What the SYS database keeps of a table that is gone (purged or in the recycle bin): its triggers,
+// settings and materialized view log.
+void forgetDroppedTableLocked(const std::string &owner, const std::string &table)
+{
+    standin::dropTableTriggers(g_sys, owner, table);
+    standin::recordTableSettings(g_sys, owner, table, {}, true);
+    standin::forgetMaterializedViewLog(g_sys, owner, table);
+    ++g_tableSettingsGeneration;
+}
 
 // Every live session by id, so that a break arriving on another connection finds its target.
 std::mutex g_sessionsMutex;
@@ -905,9 +918,12 @@ private:
             fail(out, fault);
             return;
         }
+        if (answerBinStatement(sql, out))
+            return;
         // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
         if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
-            standin::namesTableDictionary(sql)) {
+            standin::namesTableDictionary(sql) || standin::isJavaStatement(sql) ||
+            standin::namesXmlSchemas(sql)) {
             OraError dictionaryError;
             if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
                 fail(out, dictionaryError);
@@ -961,6 +977,9 @@ private:
                 standin::runCatalogStatement(g_sys, m_user, m_schema, sql, serverTime(), &catalogResult) ||
                 standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(),
                                                   &catalogResult) ||
+                standin::runJavaStatement(g_sys, m_schema, sql, &catalogResult) ||
+                standin::runXmlSchemaStatement(g_sys, m_schema, sql,
+                                               standin::versionOfBanner(g_options.banner), &catalogResult) ||
                 standin::runTableMaintenance(
                     g_sys, m_schema, sql, serverTime(),
                     [](const std::string &owner, const std::string &table) {
@@ -1068,7 +1087,10 @@ private:
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r;
         if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
-            r = standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+            r = standin::rewriteStatement(
+                standin::rewriteObjectReferences(
+                    m_schema, standin::rewriteXmlTypeCalls(standin::rewriteJavaCalls(sql))),
+                ctx);
         OraError err;
         std::vector<Column> cols;
         std::vector<std::pair<uint32_t, Value>> outBinds;
@@ -1208,13 +1230,7 @@ private:
                 }
                 if (ok && r.dropsTable) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
-                    standin::dropTableTriggers(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
-                                               r.tableName);
-                    standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,
-                                                 r.tableName, {}, true);
-                    standin::forgetMaterializedViewLog(
-                        g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema, r.tableName);
-                    ++g_tableSettingsGeneration;
+                    forgetDroppedTableLocked(r.tableSchema.empty() ? m_schema : r.tableSchema, r.tableName);
                 }
                 if (ok && r.createsIndex) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
@@ -1244,6 +1260,50 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // The recycle bin's statements (RecycleBin.h): false for any other statement.
+    bool answerBinStatement(const std::string &sql, standin::Writer &out)
+    {
+        const int version = standin::versionOfBanner(g_options.banner);
+        const standin::BinStatement bin = standin::parseBinStatement(sql, version);
+        if (bin.errorCode) {
+            fail(out, oraError(bin.errorCode));
+            return true;
+        }
+        if (bin.kind == standin::BinStatement::None)
+            return false;
+        // DDL: the open transaction ends first.
+        OraError err;
+        if (!commit(err)) {
+            fail(out, err);
+            return true;
+        }
+        standin::CatalogStatementResult result;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            const std::set<std::string> schemas = existingSchemasLocked();
+            standin::runBinStatement(
+                m_db, g_sys, bin, m_user, m_schema, standin::hasDictionaryRights(g_sys, m_user, version),
+                serverTime(),
+                [&](const std::string &owner, standin::CatalogStatementResult *r) -> std::string {
+                    if (owner == m_schema)
+                        return "main";
+                    OraError attachErr;
+                    if (schemas.count(owner) && attachSchemas({owner}, attachErr))
+                        return owner;
+                    *r = {942, oraError(942).text};
+                    return "";
+                },
+                &result);
+            if (!result.code && bin.kind == standin::BinStatement::DropTable)
+                forgetDroppedTableLocked(bin.owner.empty() ? m_schema : bin.owner, bin.name);
+        }
+        if (result.code)
+            fail(out, {result.code, result.text});
+        else
+            out.u8(0).u64(0).u32(0).u32(0);
+        return true;
     }
 
     // ALTER TABLE's column, constraint and table clauses: a changed list builds the table again
@@ -1618,7 +1678,9 @@ private:
             err = oraError(600, {text});
             return false;
         }
-        if (!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) {
+        if ((!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) ||
+            !standin::forgetDroppedJava(g_sys, &text) ||
+            !standin::forgetDeletedXmlSchemas(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
             err = oraError(600, {text});
             return false;
         }
@@ -1818,7 +1880,8 @@ bool openSys(std::string &err)
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createSchemaObjectCatalog(g_sys, &err) &&
+           standin::createSchemaObjectCatalog(g_sys, &err) && standin::createJavaCatalog(g_sys, &err) &&
+           standin::createXmlSchemaCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableSettingsStore(g_sys, &err) &&
            standin::createMaterializedViewLogStore(g_sys, &err) &&
            standin::createMaterializedViewStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&

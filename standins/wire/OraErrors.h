@@ -164,8 +164,13 @@ inline constexpr OraMessage kOraMessages[] = {
     {28007, "the password cannot be reused"},
     {30021, "Operation not allowed on undo tablespace"},
     {30657, "operation not supported on external organized table"},
+    {31000, "Resource '%s' is not an XDB schema document"},
     {31603, "object \"%s\" of type %s not found in schema \"%s\""},
     {31608, "specified object of type %s not found"},
+    {38301, "can not perform DDL/DML over objects in Recycle Bin"},
+    {38305, "object not in RECYCLE BIN"},
+    {38307, "object not in RECYCLE BIN"},
+    {38312, "original name is used by an existing object"},
 };
 
 // The message of an ORA number; null for a number the table does not hold.

@@ -5,6 +5,7 @@
 
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
+#include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmServer_oracle.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -53,6 +54,26 @@ protected:
         return server;
     }
     StandinServerProcess *process() const { return m_server.get(); }
+    // The server's schema of the name after logging in, activated; null when either fails.
+    static std::shared_ptr<TAdmSchema_oracle> activeSchema(const std::shared_ptr<TAdmServer_oracle> &server,
+                                                           const QString &name)
+    {
+        if (!server || !server->Activate())
+            return nullptr;
+        server->GetSchemas(true);
+        auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(server->FindDatabase(name));
+        if (schema)
+            schema->Activate();
+        return schema;
+    }
+    // Runs a statement on the server's connection; answers the server's message (empty on success).
+    static QString runStatement(TAdmServer_oracle &server, const QString &statement)
+    {
+        SQLConnectionBase *c = server.sqlConnection().get();
+        c->_clearErrorBuffer();
+        c->queryString(statement);
+        return c->getLastErrorMessage();
+    }
 
 private:
     std::unique_ptr<StandinServerProcess> m_server;
