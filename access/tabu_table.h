@@ -82,6 +82,38 @@ static inline uint64_t *tabu_row_add_length(uint64_t *cursor, uint64_t length, u
     return cursor + 1;
 }
 
+/* Copies length bytes. Most fetched values are short, and a call to memcpy for each of them costs
+ * more than the copy: up to 32 bytes take two fixed-size moves that may overlap in the middle. */
+static inline void tabu_copy_value(char *to, const void *source, uint64_t length)
+{
+    const char *from = (const char *)source;
+    if (length > 32) {
+        memcpy(to, from, (size_t)length);
+    } else if (length >= 16) {
+        char head[16], tail[16];
+        memcpy(head, from, 16);
+        memcpy(tail, from + length - 16, 16);
+        memcpy(to, head, 16);
+        memcpy(to + length - 16, tail, 16);
+    } else if (length >= 8) {
+        uint64_t head, tail;
+        memcpy(&head, from, 8);
+        memcpy(&tail, from + length - 8, 8);
+        memcpy(to, &head, 8);
+        memcpy(to + length - 8, &tail, 8);
+    } else if (length >= 4) {
+        uint32_t head, tail;
+        memcpy(&head, from, 4);
+        memcpy(&tail, from + length - 4, 4);
+        memcpy(to, &head, 4);
+        memcpy(to + length - 4, &tail, 4);
+    } else if (length > 0) {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
+    }
+}
+
 static inline char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t index, const void *source)
 {
     uint64_t length = row->lengths[index];
@@ -89,7 +121,7 @@ static inline char *tabu_row_add_column(tabu_row *row, char *cursor, uint32_t in
         row->values[index] = NULL;
         return cursor;
     }
-    memcpy(cursor, source, (size_t)length);
+    tabu_copy_value(cursor, source, length);
     cursor[length] = '\0';
     row->values[index] = cursor;
     return cursor + length + 1;

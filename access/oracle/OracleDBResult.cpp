@@ -291,6 +291,8 @@ void OracleDBResult::defineFetchField(oracle_fetch_field *f, ub4 pos)
         break;
     }
     KrvOCIDescriptorFree(param, OCI_DTYPE_PARAM);
+    if (f->format)
+        f->formatLength = static_cast<ub1>(strlen(f->format));
 
     const ub4 rows = f->rowCapacity;
     sword rc = OCI_SUCCESS;
@@ -411,9 +413,9 @@ void OracleDBResult::_handleDate(oracle_fetch_field *f)
     ub4 size = sizeof buf;
     const auto *date =
         reinterpret_cast<const OCIDate *>(f->block + static_cast<size_t>(f->currentRow) * f->valueSize);
-    sword rc = KrvOCIDateToText(
-        m_oracleSocket->errorHandler(), date, reinterpret_cast<const oratext *>(f->format),
-        static_cast<ub1>(strlen(f->format)), nullptr, 0, &size, reinterpret_cast<oratext *>(buf));
+    sword rc =
+        KrvOCIDateToText(m_oracleSocket->errorHandler(), date, reinterpret_cast<const oratext *>(f->format),
+                         f->formatLength, nullptr, 0, &size, reinterpret_cast<oratext *>(buf));
     m_oracleSocket->setStatus(rc);
     setConverted(f, buf, rc == OCI_SUCCESS ? strnlen(buf, size) : 0);
 }
@@ -423,10 +425,10 @@ void OracleDBResult::_handleDateTime(oracle_fetch_field *f)
     char buf[255];
     ub4 size = sizeof buf;
     ub1 precision = static_cast<ub1>(f->scale > 0 ? f->scale : 9);
-    sword rc = KrvOCIDateTimeToText(
-        m_oracleSocket->environmentHandler(), m_oracleSocket->errorHandler(),
-        static_cast<OCIDateTime *>(f->values[f->currentRow]), reinterpret_cast<const OraText *>(f->format),
-        static_cast<ub1>(strlen(f->format)), precision, nullptr, 0, &size, reinterpret_cast<OraText *>(buf));
+    sword rc = KrvOCIDateTimeToText(m_oracleSocket->environmentHandler(), m_oracleSocket->errorHandler(),
+                                    static_cast<OCIDateTime *>(f->values[f->currentRow]),
+                                    reinterpret_cast<const OraText *>(f->format), f->formatLength, precision,
+                                    nullptr, 0, &size, reinterpret_cast<OraText *>(buf));
     m_oracleSocket->setStatus(rc);
     setConverted(f, buf, rc == OCI_SUCCESS ? strnlen(buf, size) : 0);
 }

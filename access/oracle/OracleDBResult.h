@@ -38,6 +38,7 @@ struct oracle_fetch_field
     void **nullStructures = nullptr;
     void *nestedNullStructure = nullptr;
     const char *format = nullptr;
+    ub1 formatLength = 0; // of format, measured once at the define and not for every value
 };
 
 oracle_fetch_field *oracle_fetch_field_init(uint32_t count, uint32_t rows);

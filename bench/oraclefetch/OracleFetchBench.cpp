@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -101,7 +102,7 @@ struct MemoryClient
     static inline std::vector<std::string> texts;
     static inline size_t nextText = 0;
     static inline bool recording = false, replaying = false, haveBatch = false;
-    static inline uint64_t batchesLeft = 0;
+    static inline uint64_t rowsLeft = 0; // while replaying; the last batch answers only what is left
     static inline ub4 answeredRows = 0;
 
     static inline OCIDefineByPos_fn realDefine;
@@ -157,11 +158,10 @@ struct MemoryClient
     {
         if (replaying) {
             nextText = 0;
-            if (batchesLeft == 0) {
+            if (rowsLeft == 0) {
                 answeredRows = 0;
                 return OCI_NO_DATA;
             }
-            --batchesLeft;
             for (const Kept &k : batch) {
                 Define &d = defines[k.position];
                 if (d.indicators)
@@ -172,7 +172,8 @@ struct MemoryClient
                     memcpy(d.values + static_cast<size_t>(k.row) * static_cast<size_t>(d.size),
                            k.bytes.data(), k.bytes.size());
             }
-            answeredRows = batchRows;
+            answeredRows = static_cast<ub4>(std::min<uint64_t>({batchRows, rows, rowsLeft}));
+            rowsLeft -= answeredRows;
             return OCI_SUCCESS;
         }
         sword rc = realFetch(stmt, err, rows, orientation, offset, mode);
@@ -317,10 +318,10 @@ void BM_FetchMillionRows(benchmark::State &state)
 
     // The program's own share: as many rows again, the client answering from memory.
     MemoryClient::replaying = true;
-    MemoryClient::batchesLeft = kRows / MemoryClient::batchRows;
+    MemoryClient::rowsLeft = kRows;
     uint64_t replayed = 0, replayedBytes = 0;
     fetchAll(connection); // warms the memory the rows take, as the copy's target is below
-    MemoryClient::batchesLeft = kRows / MemoryClient::batchRows;
+    MemoryClient::rowsLeft = kRows;
     const double own = cpuSecondsOf([&] { std::tie(replayed, replayedBytes) = fetchAll(connection); });
     MemoryClient::replaying = false;
     std::vector<char> from(replayedBytes, 'x'), to(replayedBytes, 0);
@@ -333,7 +334,7 @@ void BM_FetchMillionRows(benchmark::State &state)
     state.counters["own_ratio_to_memcpy"] = own / copy;
     state.counters["own_fetched_MB"] = replayedBytes / 1e6;
     if (replayed != kRows)
-        state.SkipWithError("the replayed fetch lost rows");
+        state.SkipWithError(("the replayed fetch lost rows: " + std::to_string(replayed)).c_str());
 }
 
 } // namespace

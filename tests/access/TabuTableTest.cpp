@@ -56,6 +56,25 @@ TEST(TabuRow, ValuesLieInOneBufferWithTerminators)
     tabu_row_free(row);
 }
 
+TEST(TabuRow, ValuesOfEveryShortLengthArriveWhole)
+{
+    // Short values are copied in fixed-size moves that overlap: each byte must land once in its place,
+    // and neither the terminator nor the neighbouring values may be touched, whatever the length.
+    for (size_t length = 0; length <= 70; ++length) {
+        std::string value, before(length % 5, 'b'), after(3, 'a');
+        for (size_t i = 0; i < length; ++i)
+            value += static_cast<char>('A' + (i * 11) % 57);
+        tabu_row row = MakeTabuRow({before, value, std::nullopt, after});
+        ASSERT_EQ(row.lengths[1], length);
+        EXPECT_EQ(std::string(row.values[0], row.lengths[0] + 1), before + '\0') << length;
+        EXPECT_EQ(std::string(row.values[1], length + 1), value + '\0') << length;
+        EXPECT_EQ(row.values[1], row.values[0] + before.size() + 1) << length;
+        EXPECT_EQ(row.values[3], row.values[1] + length + 1) << length;
+        EXPECT_EQ(std::string(row.values[3], 4), after + '\0') << length;
+        tabu_row_free(row);
+    }
+}
+
 TEST(TabuRow, AllNullRowHasNoBuffer)
 {
     tabu_row row;
