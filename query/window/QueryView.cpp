@@ -578,7 +578,7 @@ void InstallQueryTabs()
     SetAutosavingDelaySetter(
         [](double seconds) { AutosaveController::defaultController()->setAutosavingDelay(seconds); });
     SetQueryTabOpener([](const QueryTabRequest &request) {
-        auto *tab = new QueryView(QString(""), request.query);
+        auto *tab = new QueryView(request.sql, request.query);
         TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
         if (request.tabStrip) {
             auto *item = new KRVViewControllerTabViewItem(tab);
