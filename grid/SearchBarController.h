@@ -147,7 +147,7 @@ private:
     SearchProtocol *m_parent;
     QPointer<QWidget> m_sView;
     QPointer<QWidget> m_container;
-    SearchBarView *m_mainView = nullptr;
+    QPointer<SearchBarView> m_mainView; // inside the searched view's window while shown
     QComboBox *m_findReplacePopupBtn = nullptr;
     QLineEdit *m_searchField = nullptr;
     QToolButton *m_optionsButton = nullptr;

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -114,6 +115,9 @@ QMainWindow *TableView::loadWindow()
     (new QVBoxLayout(m_contentView))->setContentsMargins(0, 0, 0, 0);
     own->setCentralWidget(m_contentView);
     own->resize(900, 560);
+    // A first opening is centred; a stored frame replaces this one.
+    if (QScreen *screen = QApplication::primaryScreen())
+        own->move(screen->availableGeometry().center() - own->rect().center());
     m_bottomBarView = new QWidget;
     m_bottomBarView->setObjectName(QStringLiteral("bottomBarView"));
     auto *bar = new QHBoxLayout(m_bottomBarView);

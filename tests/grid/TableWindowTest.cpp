@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -204,6 +205,11 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     EXPECT_TRUE(main->GetSelectedDatabase()->allWindows().contains(window));
     grid->dbgrid()->selectRow(2);
     screenshot("tablewindow-emp");
+    const QStringList frame = window->closingState().value("framestring").toString().split(' ');
+    ASSERT_EQ(frame.size(), 4);
+    EXPECT_EQ(QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt()).center(),
+              QApplication::primaryScreen()->availableGeometry().center())
+        << "a first opening is centred";
 
     // As the preferences say: no limit entry; a changed limit is written.
     closeWindow(window);
