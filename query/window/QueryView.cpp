@@ -272,7 +272,7 @@ void QueryView::action_new()
 {
     if (!_queryEntity)
         return;
-    OpenQueryTab({NewQueryOfHolder(_queryEntity->holder()), 0, nullptr});
+    OpenQueryTab({NewQueryOfHolder(_queryEntity->holder()), 0, nullptr, {}});
 }
 
 void QueryView::action_save(int tag)
