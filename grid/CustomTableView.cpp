@@ -1,5 +1,6 @@
 #include "grid/CustomTableView.h"
 
+#include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
@@ -336,6 +337,8 @@ QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewIt
         line->installEventFilter(const_cast<CustomTableCell *>(this));
         QObject::connect(line, &QLineEdit::textEdited, line,
                          [grid = m_grid, column] { grid->controlTextDidChange(column); });
+        if (GridCallbackView *owner = m_grid->callbackView())
+            owner->windowWillReturnFieldEditor(line, column);
     }
     return editor;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 class SQLDatasetView;
 
@@ -38,6 +39,12 @@ public:
     // The Oracle grid's ROWID menu item of a table data window.
     virtual void insertShowHideRowIDItem() {}
     virtual void removeShowHideRowIDItem() {}
+    // A cell editor of the grid's column was made; the owner may give it its own context menu.
+    virtual void windowWillReturnFieldEditor(QLineEdit *editor, int shownColumn)
+    {
+        (void)editor;
+        (void)shownColumn;
+    }
     // Failed saves and fetches when the owner is the container view.
     virtual void showQueryError(const QString &message) { (void)message; }
     // Whether failures go to showQueryError instead of the grid's own sheet.

@@ -312,6 +312,11 @@ QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)
     item(menu, "setAllColumnsWidth", "SetAllColumnsWidth:", [this] { SetAllColumnsWidth(); });
     item(menu, "setRowHeight", "SetRowHeight:", [this] { SetRowHeight(); });
     item(menu, "jumptorow", "JumpToRow:", [this] { JumpToRow(); });
-    item(menu, "find", "Find:", [this] { FindPrompt(nullptr, true); });
+    item(menu, "find", "Find:", [this] {
+        if (m_searchBarController)
+            SearchBarFind();
+        else
+            FindPrompt(nullptr, true);
+    });
     return menu;
 }

@@ -664,3 +664,38 @@ void SQLDatasetView::FindPrompt(const QString *text, bool ask)
     }
     notFound();
 }
+
+// Find and Find and Replace put the bar into their mode (laying out a shown bar anew) and show it.
+void SQLDatasetView::showSearchBarForReplace(bool replace)
+{
+    SearchBarController *bar = m_searchBarController.get();
+    if (!bar)
+        return;
+    const bool wasReplace = bar->forReplace();
+    bar->setForReplace(replace);
+    if (bar->isShown() && wasReplace != replace)
+        bar->adjustControls();
+    bar->ShowSearchBar();
+}
+
+void SQLDatasetView::SearchBarFind()
+{
+    showSearchBarForReplace(false);
+}
+
+void SQLDatasetView::SearchBarFindAndReplace()
+{
+    showSearchBarForReplace(true);
+}
+
+void SQLDatasetView::SearchBarFindNext()
+{
+    if (m_searchBarController)
+        m_searchBarController->FindNext();
+}
+
+void SQLDatasetView::SearchBarFindPrevious()
+{
+    if (m_searchBarController)
+        m_searchBarController->FindPrevious();
+}

@@ -49,6 +49,11 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
     RefreshPageTextField();
     if (endProcessing)
         setProcessing(false);
+    // New rows: a shown find bar searches them again.
+    if (m_searchBarController && m_searchBarController->isShown() && m_searchBarController->FindDataFlag()) {
+        m_searchBarController->ParentFind(0);
+        m_searchBarController->updateFindNumber(findNumber(true));
+    }
     if (QWidget *window = callbackViewWindow())
         window->update();
 }

@@ -90,6 +90,8 @@ SQLDatasetView::SQLDatasetView(const std::shared_ptr<SQLDataset> &dataset, int t
 SQLDatasetView::~SQLDatasetView()
 {
     unbindStatusBarProperty();
+    m_searchBar = nullptr;
+    m_searchBarController.reset();
     if (m_dataset && m_dataset->datasetView() == this)
         m_dataset->setDatasetObject(nullptr);
     delete m_contentView.data();
@@ -312,6 +314,11 @@ bool SQLDatasetView::setupViewBasic()
         m_page = -1;
         m_rpp = -1;
     }
+    if (!m_searchBarController && m_splitview &&
+        (isTableView() || m_resultViewType == kResultViewQuery || isViewDesignPreview())) {
+        m_searchBarController = std::make_unique<SearchBarController>(this, m_splitview);
+        setSearchBar(m_searchBarController.get());
+    }
     return true;
 }
 
@@ -445,6 +452,8 @@ void SQLDatasetView::setProcessing(bool busy)
     m_processing = busy;
     if (m_progressindicator)
         m_progressindicator->setVisible(busy);
+    if (m_searchBarController)
+        m_searchBarController->enableSearchControls(!busy);
     emit processingChanged(busy);
 }
 

@@ -10,6 +10,7 @@
 #include "grid/FormControls.h"
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
+#include "grid/SearchBarController.h"
 
 #include <QHash>
 #include <QObject>
@@ -63,7 +64,7 @@ public:
     virtual bool runModalForSortKeys(const QStringList &keys, QList<QPair<QString, bool>> *descriptors);
 };
 
-class SQLDatasetView : public QObject, public FormControlDelegate
+class SQLDatasetView : public QObject, public FormControlDelegate, public SearchProtocol
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -174,6 +175,9 @@ public:
     void setShowImageInGrid(bool v) { m_showimageingrid = v; }
     bool showTextInGrid() const { return m_showtextingrid; }
     bool showImageInGrid() const { return m_showimageingrid; }
+    // Oracle server files show their contents when previewed.
+    void setPreviewBFile(bool v) { m_previewbfile = v; }
+    bool previewBFile() const { return m_previewbfile; }
 
     // Row cache
     QVariantMap getRowAtIndex(int64_t row);
@@ -340,15 +344,25 @@ public:
     int64_t nextSearchRow() const;
     int64_t previousSearchRow() const;
     void UpdateSearchInfo(const QVariant &value, int position, int64_t row);
-    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position);
-    void unhighlightStringInLastCell();
-    bool Find(const QString &text, int mode, bool matchcase);
-    bool FindColumn(const QString &text, int mode, bool matchcase);
-    int64_t FindResultNumber(const QString &text, bool matchcase, bool isfinddata);
-    bool Replace(const QString &newValue, const QString &oldValue, int mode);
+    void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int position) override;
+    void unhighlightStringInLastCell() override;
+    bool Find(const QString &text, int mode, bool matchcase) override;
+    bool FindColumn(const QString &text, int mode, bool matchcase) override;
+    bool answersFindResultNumber() const override { return true; }
+    int64_t FindResultNumber(const QString &text, bool matchcase, bool isfinddata) override;
+    bool answersReplace() const override { return true; }
+    bool Replace(const QString &newValue, const QString &oldValue, int mode) override;
     void highlightAllMatchedCells();
-    void highlightAllMatchedColumnCells(const QString &text, bool matchcase);
-    void unhighlightAllCells();
+    void highlightAllMatchedCells(const QString &, bool) override { highlightAllMatchedCells(); }
+    void highlightAllMatchedColumnCells(const QString &text, bool matchcase) override;
+    void unhighlightAllCells() override;
+    // The find bar above the grid (table data, query result and preview grids; null for others) and
+    // the commands that open it and step through the matches.
+    SearchBarController *GetSearchBarController() const { return m_searchBarController.get(); }
+    void SearchBarFind();
+    void SearchBarFindAndReplace();
+    void SearchBarFindNext();
+    void SearchBarFindPrevious();
     void setFindHighlighting(GridFindHighlighting *view) { m_highlighter = view; }
     void setSearchBar(GridSearchBar *bar) { m_searchBar = bar; }
     const QList<int64_t> &matchRows() const { return m_find.rows; }
@@ -434,6 +448,7 @@ private:
     bool findInRow(int64_t row, int fromPosition, bool backwards, bool partOfFirst);
     int64_t countColumnTitles(const QString &text, bool matchcase) const;
     void restoreMatchListAfterCancel();
+    void showSearchBarForReplace(bool replace);
     void refreshFindCount();
     void putIntoCurrentRow(const QString &identifier, const QVariant &value, int64_t row);
     int commandColumn(QWidget **formControl) const;
@@ -482,6 +497,7 @@ private:
     bool m_allowfilter = false;
     bool m_showtextingrid = false;
     bool m_showimageingrid = false;
+    bool m_previewbfile = false;
     bool m_processing = false;
     bool m_statusBound = false;
     bool m_fEditingCellDirty = false;
@@ -540,6 +556,7 @@ private:
     GridFindHighlighting *m_highlighter = nullptr;
     std::unique_ptr<GridFindHighlighting> m_tableHighlighting; // the grid view's, installed at setup
     GridSearchBar *m_searchBar = nullptr;
+    std::unique_ptr<SearchBarController> m_searchBarController;
 
     // Pickers
     bool m_controlWindowOpened = false;

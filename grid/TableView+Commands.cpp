@@ -22,6 +22,10 @@ void TableView::switchEditor(int kind)
 {
     if (!m_datasetView)
         return;
+    // The filter wizard leaves the pane to the editor.
+    m_filterShouldOn = false;
+    if (m_filterButton)
+        m_filterButton->setChecked(false);
     // A kind chosen again hides its viewer; another kind takes the pane.
     m_datasetView->ToggleEditor(kind);
     m_editorShouldOn = m_datasetView->editorState() == kind;

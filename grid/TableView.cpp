@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -73,6 +74,12 @@ public:
     bool needRefresh() override { return m_window->needRefresh(); }
     void SetupToolbar() override { m_window->SetupToolbar(); }
     void closeWindow() override { m_window->window()->performClose(); }
+    void insertShowHideRowIDItem() override { m_window->insertShowHideRowIDItem(); }
+    void removeShowHideRowIDItem() override { m_window->removeShowHideRowIDItem(); }
+    void windowWillReturnFieldEditor(QLineEdit *editor, int shownColumn) override
+    {
+        m_window->windowWillReturnFieldEditor(editor, shownColumn);
+    }
 
 private:
     TableView *m_window;
@@ -108,6 +115,9 @@ QMainWindow *TableView::loadWindow()
     (new QVBoxLayout(m_contentView))->setContentsMargins(0, 0, 0, 0);
     own->setCentralWidget(m_contentView);
     own->resize(900, 560);
+    // A first opening is centred; a stored frame replaces this one.
+    if (QScreen *screen = QApplication::primaryScreen())
+        own->move(screen->availableGeometry().center() - own->rect().center());
     m_bottomBarView = new QWidget;
     m_bottomBarView->setObjectName(QStringLiteral("bottomBarView"));
     auto *bar = new QHBoxLayout(m_bottomBarView);
@@ -125,6 +135,15 @@ QMainWindow *TableView::loadWindow()
     connect(m_editorButton, &QToolButton::clicked, this,
             [this] { switchEditor(m_editorButton->property("editorKind").toInt()); });
     bar->addWidget(m_editorButton);
+    m_filterButton = new QToolButton(m_bottomBarView);
+    m_filterButton->setObjectName(QStringLiteral("filterButton"));
+    m_filterButton->setText(Localized(QStringLiteral("filterWizard")));
+    m_filterButton->setCheckable(true);
+    connect(m_filterButton, &QToolButton::clicked, this, [this] {
+        ToggleFilterWizard();
+        m_filterButton->setChecked(m_filterShouldOn);
+    });
+    bar->addWidget(m_filterButton);
     m_customSortButton = button("customSortButton", "customsort", &TableView::CustomSort);
     m_importButton = button("importButton", "import", &TableView::Import);
     m_exportButton = button("exportButton", "export", &TableView::Export);
@@ -202,6 +221,10 @@ bool TableView::PrepareShow()
         oracle->setTableView(m_owner.get());
     if (isViewObject())
         m_sqlExecuter->setDataSourceIsAView(true);
+    buildMenus();
+    if (m_datasetView->dbgrid())
+        m_datasetView->dbgrid()->setTableMenu(
+            [this](const QModelIndex &clicked) { return controlClickMenu(clicked); });
 
     const QVariantMap preferences = GetPreferencesDictionary();
     const QVariant autoCommit = preferences.value(QStringLiteral("fAutoCommit"));
@@ -229,6 +252,8 @@ bool TableView::PrepareShow()
     };
     m_datasetView->setShowTextInGrid(displaySwitch("showtextingrid", "fDefaultShowText", true));
     m_datasetView->setShowImageInGrid(displaySwitch("showimageingrid", "fDefaultShowImage", false));
+    if (connection->serverType() == kServerTypeOracle)
+        m_datasetView->setPreviewBFile(storedValue(QStringLiteral("previewbfile"), kRecordPlain).toBool());
     m_wordwrap = storedValue(QStringLiteral("wordwrap"), kRecordPlain);
     m_showgridview = storedValue(QStringLiteral("showgridview"), kRecordPlain);
     const QVariant showEditor = storedValue(QStringLiteral("showeditor"), kRecordPlain);
@@ -412,6 +437,7 @@ void TableView::SetupToolbar()
     });
     window()->setToolbar(toolbar);
     validateToolbarItems();
+    validateMenus();
 }
 
 void TableView::setToolbarItemShown(const QString &identifier, bool shown)
@@ -561,6 +587,7 @@ QVariantMap TableView::closingState() const
         state.recordsPerPageText = m_datasetView->txtRecordsPerPage()->text();
         state.showtextingrid = m_datasetView->showTextInGrid();
         state.showimageingrid = m_datasetView->showImageInGrid();
+        state.previewbfile = m_datasetView->previewBFile();
         state.editorKind = m_datasetView->editorState();
     }
     state.wordwrap = m_wordwrap;

@@ -8,7 +8,9 @@
 
 #include "grid/TableViewRules.h"
 #include "ui/tabs/KRVWindowController.h"
+#include "ui/tabs/KorvaneMainMenuSource.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
@@ -16,7 +18,10 @@
 #include <QVariantMap>
 #include <memory>
 
+class QAction;
+class QLineEdit;
 class QMenu;
+class QModelIndex;
 class QWidget;
 class Editor;
 class SQLConnection;
@@ -25,8 +30,9 @@ class SQLExecuter;
 class TAdmObject;
 class TAdmSchema;
 class TableViewGridOwner;
+struct SQLDatasetField;
 
-class TableView : public KRVWindowController, public KRVWindowDelegate
+class TableView : public KRVWindowController, public KRVWindowDelegate, public KorvaneMainMenuSource
 {
     Q_OBJECT
 public:
@@ -100,6 +106,41 @@ public:
     QPushButton *commitButton() const { return m_commitButton; }
     QPushButton *rollbackButton() const { return m_rollbackButton; }
 
+    // The window's File and Edit menus and the grid's context menu. Items are named by their action
+    // ("DesignTable:"); the same action is one QAction in every menu that shows it.
+    QMenu *fileMenu() override { return m_tableviewmenu.get(); }
+    QMenu *editMenu(bool *appendDefaultItems) override;
+    QMenu *tableviewmenu() const { return m_tableviewmenu.get(); }
+    QMenu *extraeditmenu() const { return m_extraeditmenu.get(); }
+    // The context menu of the grid's cells (the grid's own items, then the window's); the caller owns it.
+    QMenu *controlClickMenu(const QModelIndex &clicked);
+    QAction *menuAction(const QString &action) const { return m_actions.value(action); }
+    bool validateMenuItem(const QString &action) const;
+    void validateMenus();
+    // Runs the command of a menu action by name; false for an unknown or disabled one.
+    bool performMenuAction(const QString &action);
+
+    // Cell display switches: only a menu item as sender changes anything.
+    void ShowTextInGrid(QObject *sender);
+    void ShowImageInGrid(QObject *sender);
+    void PreviewBFile(QObject *sender);
+    void ToggleFilterWizard();
+    bool filterShouldOn() const { return m_filterShouldOn; }
+    QToolButton *filterButton() const { return m_filterButton; }
+    void ShowHideColumns();
+    void ShowHideRowID();
+    void insertShowHideRowIDItem();
+    void removeShowHideRowIDItem();
+    // Designers and the query tab of the object (through the openers the program installs).
+    void DesignTable();
+    void QueryTable();
+    void DesignView();
+    void DesignMaterializedView();
+
+    // The cell editor's context menu: the value commands on top of the editor's own items.
+    void windowWillReturnFieldEditor(QLineEdit *editor, int shownColumn);
+    QMenu *menuForFieldEditor(QLineEdit *editor, const SQLDatasetField &field);
+
     bool windowShouldClose(KRVWindowController *controller) override;
     // The record written at close (and the record lookup shared with reading).
     QVariantMap closingState() const;
@@ -120,6 +161,11 @@ private:
     void addToolbarItem(const QString &identifier);
     void applyRecordLimit();
     std::shared_ptr<TAdmSchema> holder() const;
+    void buildMenus();
+    QAction *addMenuItem(QMenu *menu, const char *key, const char *action);
+    void setCheckMark(const char *action, bool on);
+    void refreshMainMenuWhenKey();
+    QStringList commandsWithoutOpener() const;
 
     std::shared_ptr<TAdmObject> m_table;
     std::unique_ptr<TableViewGridOwner> m_owner;
@@ -138,6 +184,12 @@ private:
     QPointer<QPushButton> m_exportButton;
     QPointer<QToolButton> m_editorButton;
     QPointer<QToolButton> m_toolbarEditorButton;
+    std::unique_ptr<QMenu> m_tableviewmenu;
+    std::unique_ptr<QMenu> m_extraeditmenu;
+    QHash<QString, QAction *> m_actions;
+    QPointer<QToolButton> m_filterButton;
+    bool m_filterShouldOn = false;
+    bool m_appendedEditMenuDefaultItems = false;
     bool m_editorShouldOn = false;
     int m_exportAmountOfData = 0;
     QString m_framestring;

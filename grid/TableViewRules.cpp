@@ -199,3 +199,57 @@ QStringList ExportAmountChoices(bool manyPages, bool filterApplied, bool rowsSel
         choices.append(QStringLiteral("dataofselectedrows"));
     return choices;
 }
+
+bool ValidateTableMenuItem(const QString &action, const TableMenuContext &c)
+{
+    if (c.withoutOpener.contains(action))
+        return false;
+    const auto is = [&](std::initializer_list<const char *> names) {
+        for (const char *name : names)
+            if (action == QLatin1String(name))
+                return true;
+        return false;
+    };
+    const bool filterAndSort = !(c.isTable && c.batchState);
+    if (is({"SetNULL:"}))
+        return c.setNullAllowed;
+    if (is({"Commit:"}))
+        return ValidateCommit(c.transaction);
+    if (is({"Rollback:"}))
+        return ValidateRollBack(c.transaction);
+    if (is({"BeginTransaction:"}))
+        return ValidateBeginTransaction(c.transaction);
+    if (is({"Import:", "Export:"}))
+        return ValidateImportAndExport(c.transaction);
+    if (is({"Ascending:", "Descending:"}))
+        return c.browse && c.columnsSelectedOrEdited;
+    if (is({"RemoveSorting:"}))
+        return c.browse && c.hasSortings;
+    if (is({"CustomSort:", "ToggleFilterWizard:", "FilterApply:"}))
+        return filterAndSort;
+    if (is({"FilterIncludeMatchingFocusedValue", "FilterExcludeMatchingFocusedValue",
+            "FilterForMiscRelationsWithFocusedValue:", "FilterCustomValue",
+            "JumpToRow:", "Find:", "FindNext:", "FindPrevious:"}))
+        return c.browse;
+    if (is({"RemoveAllFilters:"}))
+        return c.browse && c.hasFilters;
+    if (is({"AddRowButton:"}))
+        return c.editSegmentEnabled[0];
+    if (is({"DeleteRowButton:"}))
+        return c.editSegmentEnabled[1];
+    if (is({"ApplyButton:"}))
+        return c.editSegmentEnabled[2];
+    if (is({"CancelButton:"}))
+        return c.editSegmentEnabled[3];
+    if (is({"ReloadDataButton:"}))
+        return c.reloadSegmentEnabled[0];
+    if (is({"StopButton:"}))
+        return c.reloadSegmentEnabled[1];
+    if (is({"Raw:"}))
+        return c.rowSelected;
+    if (is({"FindAndReplace:"}))
+        return c.browse && c.searchBarInData;
+    if (action == QLatin1String("SetColumnWidth:") || action.startsWith(QLatin1String("CopyAs")))
+        return c.gridAllows;
+    return true;
+}

@@ -84,3 +84,25 @@ QString EditorKindTitleKey(int kind);
 // The choices of the export amount dialog (localisation keys, in order); empty when the dialog is not
 // shown and the whole object is exported.
 QStringList ExportAmountChoices(bool manyPages, bool filterApplied, bool rowsSelected);
+
+// What the window's menu items depend on.
+struct TableMenuContext
+{
+    bool browse = true;      // the grid's state is browse
+    bool isTable = true;     // a table, not a view
+    bool batchState = false; // the grid's state is batch edit
+    bool columnsSelectedOrEdited = false;
+    bool hasSortings = false;
+    bool hasFilters = false;
+    bool editSegmentEnabled[4] = {}; // add, delete, post, cancel
+    bool reloadSegmentEnabled[2] = {};
+    bool rowSelected = false;
+    bool searchBarInData = false;
+    bool setNullAllowed = false;
+    bool gridAllows = true; // the grid's own answer for the items it validates
+    TransactionContext transaction;
+    // The commands whose window has no opener installed.
+    QStringList withoutOpener;
+};
+// Whether the item of that action (its selector name, "Ascending:") is enabled.
+bool ValidateTableMenuItem(const QString &action, const TableMenuContext &c);

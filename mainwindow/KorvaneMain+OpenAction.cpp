@@ -217,7 +217,7 @@ bool KorvaneMain::openQueryTab(const std::shared_ptr<TAdmQuery> &query, int runM
         showWindowNotBuilt();
         return false;
     }
-    return OpenQueryTab({query, runMask, strip});
+    return OpenQueryTab({query, runMask, strip, {}});
 }
 
 void KorvaneMain::OpenQuery(QObject *)

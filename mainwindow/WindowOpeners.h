@@ -26,6 +26,7 @@ struct QueryTabRequest
     std::shared_ptr<TAdmQuery> query;   // a new query has an empty name
     int runQueryTypeMask = 0;           // nonzero: run the text at once when its type is in the mask
     TabControlView *tabStrip = nullptr; // a tab window's strip to add to; null: the main window
+    QString sql;                        // the editor's first text
 };
 using QueryTabOpener = std::function<bool(const QueryTabRequest &request)>;
 void SetQueryTabOpener(QueryTabOpener opener);

@@ -370,6 +370,11 @@ bool TAdmView::openDesignViewWithEntity(const std::shared_ptr<TAdmView> &view)
     return g_designOpener && view && g_designOpener(view);
 }
 
+bool TAdmView::hasDesignViewOpener()
+{
+    return static_cast<bool>(g_designOpener);
+}
+
 bool TAdmView::openViewerViewWithEntity(const std::shared_ptr<TAdmView> &view)
 {
     return g_viewerOpener && view && g_viewerOpener(view);

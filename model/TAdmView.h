@@ -117,6 +117,7 @@ public:
     static void setDesignViewOpener(ViewOpener opener);
     static void setViewerViewOpener(ViewOpener opener);
     static bool openDesignViewWithEntity(const std::shared_ptr<TAdmView> &view);
+    static bool hasDesignViewOpener();
     static bool openViewerViewWithEntity(const std::shared_ptr<TAdmView> &view);
 
     // TAdmViewAbstractInterfaceMySQL

@@ -2,72 +2,9 @@
 
 #include "query/window/QueryBuildViewBase.h"
 
-#include "app/ApplicationFolders.h"
-#include "app/Preferences.h"
-
-#include <QFont>
+#include "query/DictionaryRowsModel.h"
 
 namespace {
-
-// Rows of dictionaries shown by column identifiers; the cells open for selecting and copying but take
-// no value back.
-class RowsModel : public QAbstractTableModel
-{
-public:
-    using Rows = std::function<QList<QVariantMap>()>;
-    RowsModel(QObject *parent, QStringList columns, QStringList headers, Rows rows)
-        : QAbstractTableModel(parent), m_columns(std::move(columns)), m_headers(std::move(headers)),
-          m_rows(std::move(rows))
-    {
-    }
-    int rowCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows().size());
-    }
-    int columnCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const QList<QVariantMap> rows = m_rows();
-        if (role == Qt::FontRole) {
-            const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
-            return p.isEmpty() ? QVariant() : QVariant(Preferences::getSyntaxGridFont(p));
-        }
-        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
-            return {};
-        if (index.row() >= rows.size() || index.column() >= m_columns.size())
-            return QString("");
-        const QString column = m_columns[index.column()];
-        const QVariant value = rows[index.row()].value(column);
-        if (column == "Percentage")
-            return QString("%1%").arg(value.toString());
-        if (role == Qt::DisplayRole)
-            return value.toString().section('\n', 0, 0);
-        return value.toString();
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_headers.size())
-            return m_headers[section];
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
-    }
-    bool setData(const QModelIndex &, const QVariant &, int) override { return false; }
-    void reload()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    QStringList m_columns, m_headers;
-    Rows m_rows;
-};
 
 QList<QVariantMap> mapsOf(const QVariantList &list)
 {
@@ -83,22 +20,22 @@ __QueryBuildViewBaseDelegateHandler::__QueryBuildViewBaseDelegateHandler(QueryBu
     : QObject(base), _base(base)
 {
     (void)_convertingQueryToQueryBuilder;
-    m_messages = new RowsModel(this, {"query", "message"}, {"Query", "Message"},
-                               [this] { return _base->_messageArray; });
-    m_profile =
-        new RowsModel(this, {"Status", "Duration", "Percentage"}, {"Status", "Duration", "Percentage"},
-                      [this] { return mapsOf(_base->_profileArray); });
-    m_status = new RowsModel(this, {"Variable_name", "Value"}, {"Variable", "Value"},
-                             [this] { return mapsOf(_base->_statusValueArray); });
+    m_messages = new DictionaryRowsModel(this, {"query", "message"}, {"Query", "Message"},
+                                         [this] { return _base->_messageArray; });
+    m_profile = new DictionaryRowsModel(this, {"Status", "Duration", "Percentage"},
+                                        {"Status", "Duration", "Percentage"},
+                                        [this] { return mapsOf(_base->_profileArray); });
+    m_status = new DictionaryRowsModel(this, {"Variable_name", "Value"}, {"Variable", "Value"},
+                                       [this] { return mapsOf(_base->_statusValueArray); });
 }
 
 void __QueryBuildViewBaseDelegateHandler::reloadMessages()
 {
-    static_cast<RowsModel *>(m_messages)->reload();
+    static_cast<DictionaryRowsModel *>(m_messages)->reload();
 }
 
 void __QueryBuildViewBaseDelegateHandler::reloadProfileAndStatus()
 {
-    static_cast<RowsModel *>(m_profile)->reload();
-    static_cast<RowsModel *>(m_status)->reload();
+    static_cast<DictionaryRowsModel *>(m_profile)->reload();
+    static_cast<DictionaryRowsModel *>(m_status)->reload();
 }

@@ -272,7 +272,7 @@ void QueryView::action_new()
 {
     if (!_queryEntity)
         return;
-    OpenQueryTab({NewQueryOfHolder(_queryEntity->holder()), 0, nullptr});
+    OpenQueryTab({NewQueryOfHolder(_queryEntity->holder()), 0, nullptr, {}});
 }
 
 void QueryView::action_save(int tag)
@@ -578,7 +578,7 @@ void InstallQueryTabs()
     SetAutosavingDelaySetter(
         [](double seconds) { AutosaveController::defaultController()->setAutosavingDelay(seconds); });
     SetQueryTabOpener([](const QueryTabRequest &request) {
-        auto *tab = new QueryView(QString(""), request.query);
+        auto *tab = new QueryView(request.sql, request.query);
         TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
         if (request.tabStrip) {
             auto *item = new KRVViewControllerTabViewItem(tab);

@@ -202,3 +202,97 @@ TEST(TableWindowExport, TheAmountIsAskedOnlyWhenThereIsMoreThanTheWholeObject)
     EXPECT_EQ(EditorKindTitleKey(2), "hex");
     EXPECT_EQ(EditorKindTitleKey(7), "text");
 }
+
+namespace {
+
+TEST(TableWindowMenus, ItemsAreEnabledByTheGridsStateAndControls)
+{
+    const auto with = [](auto change) {
+        TableMenuContext c;
+        change(c);
+        return c;
+    };
+    const TableMenuContext browse;
+    const TableMenuContext editing = with([](TableMenuContext &c) { c.browse = false; });
+    const TableMenuContext batchTable = with([](TableMenuContext &c) {
+        c.browse = false;
+        c.batchState = true;
+    });
+    const TableMenuContext batchView = with([](TableMenuContext &c) {
+        c.browse = false;
+        c.batchState = true;
+        c.isTable = false;
+    });
+    const TableMenuContext columns = with([](TableMenuContext &c) { c.columnsSelectedOrEdited = true; });
+    const TableMenuContext sorted = with([](TableMenuContext &c) { c.hasSortings = true; });
+    const TableMenuContext filtered = with([](TableMenuContext &c) { c.hasFilters = true; });
+    const TableMenuContext segments = with([](TableMenuContext &c) {
+        c.editSegmentEnabled[1] = true;
+        c.editSegmentEnabled[3] = true;
+        c.reloadSegmentEnabled[1] = true;
+    });
+    const TableMenuContext searchingData = with([](TableMenuContext &c) { c.searchBarInData = true; });
+    const TableMenuContext noGrid = with([](TableMenuContext &c) { c.gridAllows = false; });
+    const TableMenuContext noWizard = with([](TableMenuContext &c) {
+        c.withoutOpener = {"Import:", "Export:"};
+    });
+    const TableMenuContext saved = with([](TableMenuContext &c) {
+        c.transaction.autoCommit = false;
+        c.transaction.needCommit = true;
+    });
+    const struct
+    {
+        const char *action;
+        TableMenuContext c;
+        bool enabled;
+    } cases[] = {
+        {"Ascending:", browse, false},
+        {"Ascending:", columns, true},
+        {"Descending:", with([](TableMenuContext &c) { c.columnsSelectedOrEdited = true, c.browse = false; }),
+         false},
+        {"RemoveSorting:", browse, false},
+        {"RemoveSorting:", sorted, true},
+        {"CustomSort:", editing, true},
+        {"CustomSort:", batchTable, false},
+        {"CustomSort:", batchView, true},
+        {"ToggleFilterWizard:", batchTable, false},
+        {"FilterApply:", browse, true},
+        {"FilterIncludeMatchingFocusedValue", editing, false},
+        {"FilterCustomValue", browse, true},
+        {"RemoveAllFilters:", browse, false},
+        {"RemoveAllFilters:", filtered, true},
+        {"RemoveAllFilters:", with([](TableMenuContext &c) { c.hasFilters = true, c.browse = false; }),
+         false},
+        {"AddRowButton:", segments, false},
+        {"DeleteRowButton:", segments, true},
+        {"ApplyButton:", segments, false},
+        {"CancelButton:", segments, true},
+        {"ReloadDataButton:", segments, false},
+        {"StopButton:", segments, true},
+        {"Raw:", browse, false},
+        {"Raw:", with([](TableMenuContext &c) { c.rowSelected = true; }), true},
+        {"JumpToRow:", editing, false},
+        {"Find:", browse, true},
+        {"FindNext:", editing, false},
+        {"FindAndReplace:", browse, false},
+        {"FindAndReplace:", searchingData, true},
+        {"SetNULL:", browse, false},
+        {"SetNULL:", with([](TableMenuContext &c) { c.setNullAllowed = true; }), true},
+        {"SetColumnWidth:", noGrid, false},
+        {"CopyAsInsertStatement:", noGrid, false},
+        {"CopyAsValuesWithData:", browse, true},
+        {"Commit:", browse, false},
+        {"Commit:", saved, true},
+        {"Rollback:", saved, true},
+        {"BeginTransaction:", saved, false},
+        {"Export:", saved, false},
+        {"Export:", noWizard, false},
+        {"Import:", browse, true},
+        {"ShowTextInGrid:", editing, true},
+        {"SelectAll:", noGrid, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ValidateTableMenuItem(c.action, c.c), c.enabled) << c.action;
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 // KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
 #include "MainWindowFixture.h"
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "grid/Editor.h"
@@ -14,10 +16,12 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ObjectListModel.h"
 #include "mainwindow/WindowOpeners.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "platform/NullValue.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/PullDownButton.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -35,7 +39,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -154,6 +160,20 @@ protected:
     {
         return GetServerPrefsUserDefaultValue(3, "KORVANE_DEMO", false, "", "", "", "SCOTT", "EMP", 2, key);
     }
+    // A value as scott sees it on a session of his own.
+    QString queryAsScott(const QString &sql) const
+    {
+        SQLConnection c(3, "127.0.0.1", "scott", "tiger", server->port());
+        c.setServiceName("ORCL");
+        if (!c.connect())
+            return "<no connection>";
+        std::unique_ptr<SQLResult> r = c.queryString(sql);
+        const QString value = r ? r->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
+        if (r)
+            r->fetchIsOver();
+        c.disconnect();
+        return value;
+    }
     void screenshot(const char *name) const
     {
         const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
@@ -185,6 +205,11 @@ TEST_F(TableWindow, ADoubleClickedTableShowsItsFirstPageInATabAndClosingKeepsIts
     EXPECT_TRUE(main->GetSelectedDatabase()->allWindows().contains(window));
     grid->dbgrid()->selectRow(2);
     screenshot("tablewindow-emp");
+    const QStringList frame = window->closingState().value("framestring").toString().split(' ');
+    ASSERT_EQ(frame.size(), 4);
+    EXPECT_EQ(QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt()).center(),
+              QApplication::primaryScreen()->availableGeometry().center())
+        << "a first opening is centred";
 
     // As the preferences say: no limit entry; a changed limit is written.
     closeWindow(window);
@@ -430,4 +455,203 @@ TEST_F(TableWindow, ImportAndExportOpenTheWizardWithTheChosenRows)
     EXPECT_EQ(requests[2].database, main->GetSelectedDatabase());
     ASSERT_EQ(requests[2].referenceTables.size(), 1);
     EXPECT_EQ(requests[2].referenceTables[0], std::dynamic_pointer_cast<TAdmTable>(window->table()));
+}
+
+namespace {
+
+QStringList actionNames(QMenu *menu)
+{
+    QStringList names;
+    for (QAction *action : menu ? menu->actions() : QList<QAction *>())
+        if (!action->isSeparator() && !action->objectName().isEmpty())
+            names << action->objectName();
+    return names;
+}
+
+} // namespace
+
+TEST_F(TableWindow, TheFileMenuFollowsTheObjectKindAndItsOpeners)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->fileMenu(), window->tableviewmenu());
+    EXPECT_EQ(actionNames(window->tableviewmenu()),
+              QStringList({"DesignTable:", "QueryTable:", "Import:", "Export:"}));
+    bool append = true;
+    EXPECT_EQ(window->editMenu(&append), window->extraeditmenu());
+    EXPECT_TRUE(append) << "the default items are merged once";
+    window->editMenu(&append);
+    EXPECT_FALSE(append);
+    window->validateMenus();
+    EXPECT_FALSE(window->menuAction("DesignTable:")->isEnabled()) << "no table designer is installed";
+    EXPECT_FALSE(window->menuAction("Export:")->isEnabled()) << "no wizard is installed";
+
+    QList<QueryTabRequest> requests;
+    SetQueryTabOpener([&](const QueryTabRequest &request) {
+        requests.append(request);
+        return true;
+    });
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("QueryTable:")->isEnabled());
+    window->menuAction("QueryTable:")->trigger();
+    SetQueryTabOpener(nullptr);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].sql, "select * from \"EMP\";");
+    ASSERT_TRUE(requests[0].query);
+    EXPECT_TRUE(requests[0].query->name().isEmpty());
+    EXPECT_EQ(requests[0].query->holder(), main->GetSelectedDatabase());
+
+    closeWindow(window);
+    TableView *view = openView("EMP_V");
+    ASSERT_NE(view, nullptr);
+    const QStringList viewItems = actionNames(view->tableviewmenu());
+    EXPECT_EQ(viewItems, QStringList({"DesignView:", "Export:"})) << viewItems.join(",").toStdString();
+    EXPECT_FALSE(actionNames(view->extraeditmenu()).contains("Commit:")) << "a view has no transaction";
+}
+
+TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)
+{
+    SetUserDefaultValue("preferences",
+                        QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", false}});
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    window->validateMenus();
+    EXPECT_FALSE(window->menuAction("ApplyButton:")->isEnabled()) << "nothing to save";
+    EXPECT_FALSE(window->menuAction("Commit:")->isEnabled());
+    const QModelIndex cell = grid->tableModel()->index(2, 1);
+    grid->dbgrid()->setFocus();
+    grid->dbgrid()->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    grid->dbgrid()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "RENAMED");
+    EXPECT_EQ(grid->state(), kGridEdit);
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("ApplyButton:")->isEnabled());
+    window->menuAction("ApplyButton:")->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while ((grid->isThreadRunning() || grid->state() != kGridBrowse) && clock.elapsed() < 10000)
+        QTest::qWait(10);
+    EXPECT_TRUE(grid->needCommit());
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("Commit:")->isEnabled());
+    EXPECT_TRUE(window->menuAction("Rollback:")->isEnabled());
+    window->menuAction("Commit:")->trigger();
+    EXPECT_FALSE(grid->needCommit());
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "RENAMED") << "another session sees it";
+}
+
+TEST_F(TableWindow, DisplaySwitchesChangeOnlyFromTheirMenuItems)
+{
+    SetUserDefaultValue("preferences", QVariantMap{{"fLimitRecords", true},
+                                                   {"rpp", 10},
+                                                   {"fDefaultShowText", true},
+                                                   {"fDefaultShowImage", false}});
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(grid->showTextInGrid());
+    window->ShowTextInGrid(window->importButton());
+    EXPECT_TRUE(grid->showTextInGrid()) << "a button changes nothing";
+    QAction *text = window->menuAction("ShowTextInGrid:");
+    ASSERT_TRUE(text);
+    window->validateMenus();
+    EXPECT_TRUE(text->isChecked());
+    text->trigger();
+    EXPECT_FALSE(grid->showTextInGrid());
+    EXPECT_FALSE(text->isChecked());
+    QAction *images = window->menuAction("ShowImageInGrid:");
+    images->trigger();
+    EXPECT_TRUE(grid->showImageInGrid());
+    QAction *bfile = window->menuAction("PreviewBFile:");
+    ASSERT_TRUE(bfile) << "an Oracle connection previews server files";
+    bfile->trigger();
+    closeWindow(window);
+    EXPECT_EQ(stored("showtextingrid").toBool(), false);
+    EXPECT_EQ(stored("showimageingrid").toBool(), true);
+    EXPECT_EQ(stored("previewbfile").toBool(), true);
+}
+
+TEST_F(TableWindow, TheFilterWizardAndTheEditorsShareThePane)
+{
+    InstallEditorViewers();
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    window->ToggleTextEditor();
+    ASSERT_TRUE(window->editorShouldOn());
+    window->ToggleFilterWizard();
+    EXPECT_TRUE(window->filterShouldOn());
+    EXPECT_TRUE(window->filterButton()->isChecked());
+    EXPECT_FALSE(window->editorShouldOn()) << "the wizard switches the editor off";
+    EXPECT_FALSE(window->editorButtonForBottomBar()->isChecked());
+    window->HexEditor();
+    EXPECT_TRUE(window->editorShouldOn());
+    EXPECT_FALSE(window->filterShouldOn()) << "an editor switches the wizard off";
+    EXPECT_FALSE(window->filterButton()->isChecked());
+    window->datasetView()->setProcessing(true);
+    window->ToggleFilterWizard();
+    EXPECT_FALSE(window->filterShouldOn()) << "not while the grid is busy";
+    window->datasetView()->setProcessing(false);
+    closeWindow(window);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
+TEST_F(TableWindow, TheOracleCellEditorMenuStartsWithSaveAndHasNoRawItem)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    const QModelIndex cell = grid->tableModel()->index(0, 1);
+    grid->dbgrid()->setFocus();
+    grid->dbgrid()->setCurrentIndex(cell);
+    grid->dbgrid()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->contextMenuPolicy(), Qt::CustomContextMenu) << "the window gives the editor its menu";
+    std::unique_ptr<QMenu> menu(window->menuForFieldEditor(editor, *grid->tableColumnAt(1)->field));
+    const QList<QAction *> items = menu->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items[0]->objectName(), "SaveLOBAs:");
+    EXPECT_TRUE(items[0]->text().startsWith(Localized("saveblobbfileas")));
+    const QStringList names = actionNames(menu.get());
+    EXPECT_TRUE(names.contains("SetNULL:"));
+    EXPECT_FALSE(names.contains("Raw:"));
+    EXPECT_FALSE(names.contains("SetNewGUID:"));
+    EXPECT_TRUE(window->menuAction("SetNULL:")->isEnabled()) << "a column is being edited";
+    window->menuAction("SetNULL:")->trigger();
+    EXPECT_EQ(grid->state(), kGridEdit);
+    EXPECT_TRUE(IsNullValue(grid->getCurrentRow().value(grid->tableColumnAt(1)->identifier)));
+}
+
+TEST_F(TableWindow, FindOpensTheBarAboveTheGridAndCountsTheMatches)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    SearchBarController *bar = grid->GetSearchBarController();
+    ASSERT_TRUE(bar);
+    window->validateMenus();
+    ASSERT_TRUE(window->menuAction("Find:")->isEnabled());
+    window->menuAction("Find:")->trigger();
+    EXPECT_TRUE(bar->isShown());
+    EXPECT_FALSE(bar->forReplace());
+    EXPECT_EQ(bar->searchField()->placeholderText(), Localized("finddata"));
+    QTest::keyClicks(bar->searchField(), "E1");
+    // The rows the grid holds (the record limit may differ after other tests kept theirs).
+    int matches = 0;
+    for (int64_t row = 0; row < grid->numberOfRows(); ++row)
+        matches += grid->getRowAtIndex(row).value("ENAME").toString().startsWith("E1") ? 1 : 0;
+    ASSERT_GE(matches, 2);
+    EXPECT_EQ(bar->staticResult()->text(), Localized("numofmatches").arg(matches));
+    window->validateMenus();
+    EXPECT_TRUE(window->menuAction("FindAndReplace:")->isEnabled());
+    window->menuAction("FindAndReplace:")->trigger();
+    EXPECT_TRUE(bar->forReplace());
+    EXPECT_EQ(bar->mainView()->height(), SearchBarController::kReplaceHeight);
+    screenshot("tablewindow-findbar");
 }

@@ -340,7 +340,7 @@ TEST_F(QueryTab, TheOpenerRunsASavedQueryInANewTab)
     std::shared_ptr<TAdmQuery> query = schema->FindQuery("Departments");
     ASSERT_TRUE(query);
     InstallQueryTabs();
-    ASSERT_TRUE(OpenQueryTab({query, kQueryTypeMaskRunOnOpen, nullptr}));
+    ASSERT_TRUE(OpenQueryTab({query, kQueryTypeMaskRunOnOpen, nullptr, {}}));
     QueryView *opened = nullptr;
     for (QObject *window : schema->allWindows())
         if (auto *view = qobject_cast<QueryView *>(window))
