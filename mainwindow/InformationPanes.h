@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QSplitter;
@@ -28,6 +29,10 @@ public:
     QWidget *view() const { return m_root; }
     // The text the pane shows now.
     QString text() const;
+
+protected:
+    // Replaces the body text with a widget of the pane's own.
+    void setBody(QWidget *body);
 
 protected:
     void showObject(const TAdmObject *object);
@@ -59,13 +64,53 @@ private:
     SQLConnectionBase *m_context = nullptr;
 };
 
-// Describes the connection selected in the tree.
+// What the connection pane shows of the selected connection.
+struct ConnectionInformationFacts
+{
+    bool hasConnection = false;
+    bool signedIn = false;
+    QString projectName; // empty: no project
+    int serverType = 0;
+    bool ssl = false, ssh = false, http = false;
+    QString name, serverInfo, host;
+    std::optional<QString> schemaName, catalogName; // none when nothing of it is selected
+};
+
+// The pane's field texts; a database or schema text that is not set keeps what the field shows.
+struct ConnectionInformationFields
+{
+    bool projectShown = false;
+    QString project, serverType, connectionName, serverVersion, host;
+    std::optional<QString> database, schema;
+    bool operator==(const ConnectionInformationFields &) const = default;
+};
+ConnectionInformationFields ConnectionInformationFieldsOf(const ConnectionInformationFacts &facts);
+
+class QFormLayout;
+class QLineEdit;
+
+// Describes the connection selected in the tree: one row per fact, rows hidden where they do not
+// apply (the project only while signed in, no database row, no object group row).
 class ConnectionInformationView : public InformationPane
 {
     Q_OBJECT
 public:
     explicit ConnectionInformationView(QSplitter *splitView);
     void drawConnectionInformationView();
+    // The text of each shown row, "label: value" per line.
+    QString text() const;
+    QString fieldText(const QString &objectName) const;
 
-    std::function<TAdmObjectPtr()> selectedConnection;
+    std::function<ConnectionInformationFacts()> selectedConnection;
+
+private:
+    void _showHideProjectName(bool signedIn);
+    void _showHidedatabaseName();
+    void _showHideSchemaName();
+    void _showHideObjectGroup();
+    void _setupConstriants();
+    QLabel *addRow(const QString &name, const QString &label);
+
+    QFormLayout *m_rows = nullptr;
+    QList<QLabel *> m_fields;
 };
