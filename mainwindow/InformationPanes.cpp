@@ -73,23 +73,6 @@ void InformationPane::showObject(const TAdmObject *object)
                           : Localized(QStringLiteral("noinformation")));
 }
 
-InformationView::InformationView(QSplitter *splitView)
-    : InformationPane(splitView, QStringLiteral("informationView"), QStringLiteral("objectinformation"))
-{
-}
-
-void InformationView::drawInformationViewForType(int typeId, SQLConnectionBase *context)
-{
-    m_typeId = typeId;
-    m_context = context;
-}
-
-void InformationView::reloadInformation()
-{
-    const TAdmObjectPtr object = selectedObject ? selectedObject() : nullptr;
-    showObject(object.get());
-}
-
 ConnectionInformationFields ConnectionInformationFieldsOf(const ConnectionInformationFacts &facts)
 {
     const QString na = Localized(QStringLiteral("notavailable"));

@@ -71,6 +71,8 @@ void KorvaneMain::createInformationPanes()
     informationView->selectedObject = [this] {
         return selectedObject([](const TAdmObject &) { return true; });
     };
+    informationView->selectedServer = [this] { return GetSelectedServer(); };
+    informationView->resources = m_resources;
     connectionInformationView = new ConnectionInformationView(leftsplitview);
     connectionInformationView->setParent(this);
     connectionInformationView->selectedConnection = [this] { return connectionInformationFacts(); };
