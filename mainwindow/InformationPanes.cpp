@@ -2,6 +2,7 @@
 
 #include "platform/Localized.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -50,43 +51,189 @@ void InformationPane::showHideInformationView(bool show)
         m_root->setVisible(show);
 }
 
+void InformationPane::setBody(QWidget *body)
+{
+    auto *layout = static_cast<QVBoxLayout *>(m_root->layout());
+    delete layout->replaceWidget(m_body, body);
+    delete m_body;
+    m_body = nullptr;
+}
+
 QString InformationPane::text() const
 {
-    return m_title->text() + QLatin1Char('\n') + m_body->text();
+    return m_title->text() + QLatin1Char('\n') + (m_body ? m_body->text() : QString());
 }
 
 void InformationPane::showObject(const TAdmObject *object)
 {
+    if (!m_body)
+        return;
     const auto *named = dynamic_cast<const TAdmNamedObject *>(object);
     m_body->setText(named ? Localized(QStringLiteral("name")) + QStringLiteral(": ") + named->name()
                           : Localized(QStringLiteral("noinformation")));
 }
 
-InformationView::InformationView(QSplitter *splitView)
-    : InformationPane(splitView, QStringLiteral("informationView"), QStringLiteral("objectinformation"))
+ConnectionInformationFields ConnectionInformationFieldsOf(const ConnectionInformationFacts &facts)
 {
-}
-
-void InformationView::drawInformationViewForType(int typeId, SQLConnectionBase *context)
-{
-    m_typeId = typeId;
-    m_context = context;
-}
-
-void InformationView::reloadInformation()
-{
-    const TAdmObjectPtr object = selectedObject ? selectedObject() : nullptr;
-    showObject(object.get());
+    const QString na = Localized(QStringLiteral("notavailable"));
+    ConnectionInformationFields f;
+    f.projectShown = facts.signedIn;
+    f.project = facts.signedIn && !facts.projectName.isEmpty() ? facts.projectName : na;
+    f.serverType = na;
+    f.connectionName = na;
+    f.serverVersion = na;
+    f.host = na;
+    if (!facts.hasConnection)
+        return f;
+    const QString schema = facts.schemaName.value_or(na);
+    const QString catalog = facts.catalogName.value_or(na);
+    switch (facts.serverType) {
+    case 1:
+    case 4:
+    case 6:
+        f.serverType = facts.serverType == 1   ? QStringLiteral("MySQL")
+                       : facts.serverType == 4 ? QStringLiteral("SQLite")
+                                               : QStringLiteral("MariaDB");
+        f.database = schema;
+        f.schema = na;
+        break;
+    case 2:
+    case 5:
+        f.serverType = facts.serverType == 2 ? QStringLiteral("PostgreSQL") : QStringLiteral("SQL Server");
+        f.database = catalog;
+        f.schema = schema;
+        break;
+    case 3:
+        f.serverType = QStringLiteral("Oracle");
+        f.database = na;
+        f.schema = schema;
+        break;
+    default:
+        break;
+    }
+    if (facts.ssl && facts.ssh)
+        f.serverType = QStringLiteral("%1 (SSL, SSH)").arg(f.serverType);
+    else if (facts.ssl)
+        f.serverType = QStringLiteral("%1 (SSL)").arg(f.serverType);
+    else if (facts.ssh)
+        f.serverType = QStringLiteral("%1 (SSH)").arg(f.serverType);
+    else if (facts.http)
+        f.serverType = QStringLiteral("%1 (HTTP)").arg(f.serverType);
+    f.connectionName = facts.name;
+    // A banner over several lines reads as one.
+    QString banner = facts.serverInfo;
+    banner.remove(QLatin1Char('\n'));
+    if (!banner.isEmpty())
+        f.serverVersion = banner;
+    if (!facts.host.isEmpty())
+        f.host = facts.host;
+    return f;
 }
 
 ConnectionInformationView::ConnectionInformationView(QSplitter *splitView)
     : InformationPane(splitView, QStringLiteral("connectionInformationView"),
                       QStringLiteral("connectioninformation"))
 {
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("backgroundView"));
+    m_rows = new QFormLayout(body);
+    m_rows->setContentsMargins(0, 4, 0, 4);
+    m_rows->setVerticalSpacing(0);
+    m_rows->setLabelAlignment(Qt::AlignRight);
+    addRow(QStringLiteral("projectNameField"), Localized(QStringLiteral("project")));
+    addRow(QStringLiteral("serverTypeField"), Localized(QStringLiteral("servertype")));
+    addRow(QStringLiteral("connectionNameField"), Localized(QStringLiteral("connectionname")));
+    addRow(QStringLiteral("serverVersionField"), Localized(QStringLiteral("serverversion")));
+    addRow(QStringLiteral("hostNameField"), Localized(QStringLiteral("host")).toLower());
+    addRow(QStringLiteral("databaseNameField"), Localized(QStringLiteral("database")));
+    addRow(QStringLiteral("schemaNameField"), Localized(QStringLiteral("schema")));
+    addRow(QStringLiteral("objectGroupField"), Localized(QStringLiteral("objectgroup")));
+    setBody(body);
+    _showHideProjectName(false);
+    _showHidedatabaseName();
+    _showHideSchemaName();
+    _showHideObjectGroup();
+    _setupConstriants();
+}
+
+QLabel *ConnectionInformationView::addRow(const QString &name, const QString &label)
+{
+    auto *field = new QLabel(Localized(QStringLiteral("notavailable")));
+    field->setObjectName(name);
+    field->setTextFormat(Qt::PlainText);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *title = new QLabel(label);
+    title->setTextFormat(Qt::PlainText);
+    m_rows->addRow(title, field);
+    m_fields << field;
+    return field;
+}
+
+QString ConnectionInformationView::fieldText(const QString &objectName) const
+{
+    for (QLabel *field : m_fields) {
+        if (field->objectName() == objectName)
+            return field->text();
+    }
+    return QString();
+}
+
+QString ConnectionInformationView::text() const
+{
+    QStringList lines;
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        if (!m_rows->isRowVisible(row))
+            continue;
+        auto *label = qobject_cast<QLabel *>(m_rows->itemAt(row, QFormLayout::LabelRole)->widget());
+        auto *field = qobject_cast<QLabel *>(m_rows->itemAt(row, QFormLayout::FieldRole)->widget());
+        lines << label->text() + QStringLiteral(": ") + field->text();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ConnectionInformationView::_showHideProjectName(bool signedIn)
+{
+    m_rows->setRowVisible(0, signedIn);
+}
+
+void ConnectionInformationView::_showHidedatabaseName()
+{
+    m_rows->setRowVisible(5, false);
+}
+
+void ConnectionInformationView::_showHideSchemaName()
+{
+    m_rows->setRowVisible(6, true);
+}
+
+void ConnectionInformationView::_showHideObjectGroup()
+{
+    m_rows->setRowVisible(7, false);
+}
+
+void ConnectionInformationView::_setupConstriants()
+{
+    // The form lays the shown rows out one under the other; only the layout needs to know.
+    m_rows->invalidate();
 }
 
 void ConnectionInformationView::drawConnectionInformationView()
 {
-    const TAdmObjectPtr server = selectedConnection ? selectedConnection() : nullptr;
-    showObject(server.get());
+    const ConnectionInformationFacts facts =
+        selectedConnection ? selectedConnection() : ConnectionInformationFacts{};
+    const ConnectionInformationFields f = ConnectionInformationFieldsOf(facts);
+    _showHideProjectName(f.projectShown);
+    _showHidedatabaseName();
+    _showHideObjectGroup();
+    _showHideSchemaName();
+    _setupConstriants();
+    m_fields[0]->setText(f.project);
+    m_fields[1]->setText(f.serverType);
+    m_fields[2]->setText(f.connectionName);
+    m_fields[3]->setText(f.serverVersion);
+    m_fields[4]->setText(f.host);
+    if (f.database)
+        m_fields[5]->setText(*f.database);
+    if (f.schema)
+        m_fields[6]->setText(*f.schema);
 }

@@ -119,6 +119,19 @@ const QHash<QString, Command> &commands()
         {"NewDirectory:", create(64)},
         {"NewJava:", create(70)},
         {"NewXMLSchema:", create(72)},
+        {"NewServerUser:", [](M &m, QObject *) { return m.NewServerUser(nullptr); }},
+        {"NewServerRole:", [](M &m, QObject *) { return m.NewServerRole(nullptr); }},
+        {"DesignServerUser:", [](M &m, QObject *) { return m.DesignSecurityObject(113, nullptr); }},
+        {"DesignServerRole:", [](M &m, QObject *) { return m.DesignSecurityObject(114, nullptr); }},
+        {"DesignDatabaseUser:", [](M &m, QObject *) { return m.DesignSecurityObject(115, nullptr); }},
+        {"RefreshTableAndDiagramView:", run([](M &m, QObject *) { m.RefreshByEntityId(1); })},
+        {"PrivilegeManagerButton:", run([](M &m, QObject *s) { m.PrivilegeManagerButton(s); })},
+        {"SetPrivilegeButton:", run([](M &m, QObject *s) { m.SetPrivilegeButton(s); })},
+        {"ConsoleButton:", run([](M &m, QObject *s) { m.ConsoleButton(s); })},
+        {"OpenOnlineDocument:", run([](M &m, QObject *s) { m.OpenOnlineDocument(s); })},
+        {"ConnectionProperties:", run([](M &m, QObject *s) { m.ConnectionProperties(s); })},
+        {"DuplicateConnection:", run([](M &m, QObject *s) { m.DuplicateConnection(s); })},
+        {"RemoveConnection:", run([](M &m, QObject *s) { m.RemoveConnection(s); })},
     };
     return table;
 }
@@ -133,8 +146,9 @@ bool KorvaneMain::PerformNamedAction(const QString &action, QObject *sender)
         const QString fallback = MajorActionFallback(action);
         return !fallback.isEmpty() && PerformNamedAction(fallback, sender);
     }
-    // Drops and deletes by their kind tag, refreshes by kind, renames in place.
-    if (DeleteOrDropByAction(action) || RefreshKind(action))
+    // Kind actions list their kind; drops and deletes go by their kind tag, refreshes by kind,
+    // renames in place.
+    if (KindButton(action, sender) || DeleteOrDropByAction(action) || RefreshKind(action))
         return true;
     if (action.startsWith(QLatin1String("Rename"))) {
         renameMajorOutlineView();

@@ -226,6 +226,7 @@ void KorvaneMain::connectObjectList()
 void KorvaneMain::connectSearchField()
 {
     searchField->installEventFilter(new SearchFieldKeys(this, searchField));
+    setupSearchOptionsMenu();
 }
 
 ObjectListSource KorvaneMain::objectListSource() const
@@ -263,6 +264,7 @@ void KorvaneMain::RefreshMajorOutlineView()
         m_majoroutlineview->clearSelection();
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
+    setEnableButtons();
 }
 
 void KorvaneMain::UpdateTableColumn(bool detail)
@@ -508,11 +510,12 @@ void KorvaneMain::didSelectConnectionTree()
         if (item.kind == ConnectionTreeItem::Node) {
             if (!m_isFiltering && item.node) {
                 m_selectedType = item.node->type();
+                prepareBottomBarForTreeType(m_selectedType);
                 if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.node->holder());
                     schema && schema->Active())
                     schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(),
                                                      m_selectedType, false);
-                UpdateTableColumn(m_resources->mainViewDetailItem->isChecked());
+                markListedKind();
             }
         } else if (server && server->Active()) {
             server->GetSelectedTypeOfObjects(m_selectedType, m_clickToRefreshObjectList);
@@ -526,13 +529,15 @@ void KorvaneMain::didSelectConnectionTree()
         const int kind = ObjectListKindOf(GetTypeIdForEntity(item.object.get()));
         if (m_listing.hasOwnListing(kind) && kind != m_selectedType) {
             m_selectedType = kind;
-            UpdateTableColumn(m_resources->mainViewDetailItem->isChecked());
+            prepareBottomBarForTreeType(m_selectedType);
+            markListedKind();
         }
     }
     if (!(!item.isValid() && filtering))
         RefreshMajorOutlineView();
     redrawInformationPanes(connectiontree);
     setupStatusBar(connectiontree);
+    setEnableButtons();
 }
 
 void KorvaneMain::majoroutlineviewSelectionDidChange()
@@ -564,6 +569,7 @@ void KorvaneMain::majoroutlineviewSelectionDidChange()
     m_majoroutlineviewEditConnectiontree = false;
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
+    setEnableButtons();
     redrawInformationPanes(m_majoroutlineview);
     setupStatusBar(m_majoroutlineview);
 }
@@ -649,7 +655,7 @@ void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
         return;
     }
     // Object kinds drop through their kind tag; connections, schemas and projects are announced.
-    if (!DeleteOrDropByAction(action))
+    if (!DeleteOrDropByAction(action) && !PerformNamedAction(action, view))
         emit deleteActionRequested(action, view);
 }
 

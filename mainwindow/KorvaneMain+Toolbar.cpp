@@ -163,7 +163,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
         m_toolbarSelection->addAction(item);
     }
     const int type = kind->typeId;
-    connect(item, &QAction::triggered, this, [this, type] { switchListedKindFromToolbar(type); });
+    connect(item, &QAction::triggered, this, [this, type, item] { ListKind(type, item); });
     return item;
 }
 
@@ -195,7 +195,7 @@ QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
         const QString key = known ? ToolbarLabelKey(known->identifier) : SecurityItemLabel(kind, -1).key;
         QAction *entry = menu->addAction(m_resources->entityIconByContext(nullptr, kind), Localized(key));
         SetMenuTag(entry, kind);
-        connect(entry, &QAction::triggered, this, [this, kind] { switchListedKindFromToolbar(kind); });
+        connect(entry, &QAction::triggered, this, [this, kind, entry] { ListKind(kind, entry); });
     }
     button->setMenu(menu);
     button->setEnabled(menu->actions().size() > 1);
@@ -397,20 +397,6 @@ void KorvaneMain::customizeToolbar()
     layout->addWidget(box);
     dialog.exec();
     SynchronizeUserDefault();
-}
-
-void KorvaneMain::switchListedKindFromToolbar(int typeId)
-{
-    m_selectedType = typeId;
-    if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
-        schema && schema->Active())
-        schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(), typeId, false);
-    UpdateTableColumn(m_resources->mainViewDetailItem->isChecked());
-    RefreshMajorOutlineView();
-    if (m_mainTab)
-        m_mainTab->bottomBarButtonPrepare();
-    selectToolbarItemForListedKind();
-    setupStatusBar(nullptr);
 }
 
 void KorvaneMain::selectToolbarItemForListedKind()

@@ -2,6 +2,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "access/SQLConnection.h"
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
@@ -9,6 +10,9 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmServer.h"
 #include "platform/NotificationCenter.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/MySplitView.h"
@@ -31,6 +35,35 @@ QIcon InfoButtonImage(bool down)
 
 } // namespace
 
+ConnectionInformationFacts KorvaneMain::connectionInformationFacts() const
+{
+    ConnectionInformationFacts facts;
+    QCXCenter *center = QCXCenter::defaultCenter();
+    facts.signedIn = center && center->isLogin();
+    const TAdmServerPtr server = GetSelectedServer();
+    if (!server)
+        return facts;
+    facts.hasConnection = true;
+    if (const TAdmProjectPtr project = findProject(server->qcxProjectUUID()))
+        facts.projectName = project->name();
+    facts.serverType = server->serverType();
+    facts.name = server->name();
+    if (auto *connection = dynamic_cast<SQLConnection *>(server->sqlConnection().get())) {
+        facts.ssl = connection->usesSSL();
+        facts.ssh = connection->usesSSHTunnel();
+        facts.http = connection->usesHTTPTunnel();
+        facts.serverInfo = connection->getServerInfo().toString();
+        if (connection->address())
+            facts.host = connection->address()->host();
+    }
+    const TAdmObjectSpacePtr space = GetSelectedDatabase(false, false);
+    if (auto *schema = dynamic_cast<TAdmNamedObject *>(FilterSchemaOnly(space.get())))
+        facts.schemaName = schema->name();
+    if (const TAdmObjectSpacePtr catalog = GetSelectedCatalog(false, false))
+        facts.catalogName = catalog->name();
+    return facts;
+}
+
 void KorvaneMain::createInformationPanes()
 {
     informationView = new InformationView(rightsplitview);
@@ -38,9 +71,11 @@ void KorvaneMain::createInformationPanes()
     informationView->selectedObject = [this] {
         return selectedObject([](const TAdmObject &) { return true; });
     };
+    informationView->selectedServer = [this] { return GetSelectedServer(); };
+    informationView->resources = m_resources;
     connectionInformationView = new ConnectionInformationView(leftsplitview);
     connectionInformationView->setParent(this);
-    connectionInformationView->selectedConnection = [this] { return TAdmObjectPtr(GetSelectedServer()); };
+    connectionInformationView->selectedConnection = [this] { return connectionInformationFacts(); };
     connect(rightsplitview, &QSplitter::splitterMoved, this, [this](int position, int) {
         if (informationView->isShown())
             m_rightSplitViewDividerPos = position;

@@ -125,40 +125,6 @@ void KorvaneMain::setStatusString(const QString &status)
     emit statusStringChanged();
 }
 
-// The bottom bar's delete drops the selection by the kind tag of the first selected object (else of
-// the listed kind); refresh reloads the listed kind. New, edit, import and export come with the
-// windows they open.
-void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *sender)
-{
-    if (!sender || sender->property("bottomBarKey").toString() != QLatin1String("remove"))
-        return;
-    const QList<TAdmObjectPtr> selected = entitiesForAction(true);
-    const int typeId = selected.isEmpty() ? m_selectedType : GetTypeIdForEntity(selected.first().get());
-    if (const int tag = KindTagForTypeId(typeId))
-        DeleteEntitiesForTag(tag);
-}
-
-// The bottom bar's open shows the rows of the selected tables or views of the listed kind.
-void KorvaneMain::ObjectRightSegmentedControlAction(QObject *sender)
-{
-    constexpr int kTypeIdTable = 1;
-    constexpr int kTypeIdView = 4;
-    if (!sender || sender->property("bottomBarKey").toString() != QLatin1String("open"))
-        return;
-    if (m_selectedType == kTypeIdTable)
-        OpenTable(sender);
-    else if (m_selectedType == kTypeIdView)
-        OpenView(sender);
-}
-
-void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
-{
-    if (RefreshActionForTypeId(m_selectedType).isEmpty())
-        RefreshMajorOutlineView();
-    else
-        RefreshByEntityId(m_selectedType);
-}
-
 QAbstractButton *KorvaneMain::homeButton()
 {
     return _homeButton;

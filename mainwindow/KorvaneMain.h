@@ -69,6 +69,9 @@ class VisibleRows;
 struct TransferWizardRequest;
 class TAdmSynonym;
 enum class NewObjectTarget;
+struct ObjectKindButton;
+class ConnectionCloudOperations;
+struct ConnectionInformationFacts;
 
 // The main window: closing it asks the controller first (the platform's quit cannot be vetoed).
 class KorvaneMainWindow : public TabControlEnclosingWindow
@@ -365,6 +368,17 @@ public:
     // The connection dialog's commands (KorvaneMain+Action.cpp); 1 when the dialog saved.
     int NewConnection();
     int realConnectionProperties(const TAdmServerPtr &server, bool duplicateServer, bool newServer);
+    // The selected connection in the dialog; a copy with a free name in the dialog (saved only
+    // when the dialog saves); removed after a confirmation (KorvaneMain+ConnectionActions.cpp).
+    void ConnectionProperties(QObject *sender);
+    void DuplicateConnection(QObject *sender);
+    void RemoveConnection(QObject *sender);
+    TAdmServerPtr duplicateServer(const TAdmServerPtr &server) const;
+    // Copy or move a connection into a cloud project, or (null) to the local connections; NO when
+    // nothing was copied or moved. The cloud operations come from the sync client.
+    void setConnectionCloudOperations(std::shared_ptr<ConnectionCloudOperations> operations);
+    bool _copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
+    bool _moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
     // Export and import of connection exchange files, and the connection information window.
     void ExportConnections(QObject *sender);
     // An open panel as a sheet; a chosen file goes to importConnectionsFromFile.
@@ -468,6 +482,35 @@ public:
     bool PerformNamedAction(const QString &action, QObject *sender);
     void DoubleClickMajorView(ColorOutlineView *view);
 
+    // Object-type buttons and the bottom bar (KorvaneMain+KindButtons.cpp). A kind action by name
+    // ("TableButton:") lists its kind; NO for a name that is none.
+    bool KindButton(const QString &action, QObject *sender);
+    bool ListKind(int typeId, QObject *sender);
+    void ButtonPrepare(const ObjectKindButton &kind);
+    // The bottom bar of the kind a tree selection of this type id lists.
+    void prepareBottomBarForTreeType(int typeId);
+    void setupObjectLeftSegmentedControl();
+    void setupObjectRightSegmentedControlWithInfoView();
+    void ChangeRightCustomView(QObject *sender);
+    void ChangeRightCustomView(QObject *sender, bool focus);
+    bool ChangeSelectionOfConnectionTree();
+    void setEnableButtons();
+    void SetCaseForSearch(QAction *item);
+    void SetSearchOption(QAction *item);
+    void OpenOnlineDocument(QObject *sender);
+    QString getDocumentURL() const;
+    void PrivilegeManagerButton(QObject *sender);
+    void SetPrivilegeButton(QObject *sender);
+    // A passed connection opens its console without looking at the selection.
+    void ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnectionBase> &connection = nullptr);
+
+    // Server users (113) and roles (114) in their designers (KorvaneMain+SecurityAction.cpp); a passed
+    // connection, user or role is used, else the selection. Design with none selected makes a new
+    // one; database users (115) only design. NO when nothing opened.
+    bool NewServerUser(const TAdmObjectPtr &passed);
+    bool NewServerRole(const TAdmObjectPtr &passed);
+    bool DesignSecurityObject(int typeId, const TAdmObjectPtr &passed);
+
     // Oracle object kinds by type id (KorvaneMain+Action.cpp). A passed target (schema or
     // connection) or object is used when it is of the kind's class, else the selection. Design
     // with nothing of the kind selected creates a new one where the kind does. NO when nothing
@@ -525,6 +568,14 @@ signals:
 
 private:
     std::unique_ptr<VisibleRows> rowsOf(const ColorOutlineView *view) const;
+    void markListedKind();
+    bool refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying);
+    void afterCloudConnectionFailure();
+    ConnectionInformationFacts connectionInformationFacts() const;
+    TAdmServerPtr securityTarget(const TAdmObjectPtr &passed) const;
+    void refilterObjectList();
+    void setupSearchOptionsMenu();
+    TAdmObjectPtr bottomBarSelectedObject() const;
     bool isSignedIn() const;
     TAdmObjectPtr selectedObject(const std::function<bool(const TAdmObject &)> &test,
                                  bool levelZeroOnly = false) const;
@@ -585,7 +636,6 @@ private:
     QAction *makeToolbarItem(const QString &identifier);
     QAction *makePullDownItem(const QString &identifier, int type);
     void replaceOthersItems();
-    void switchListedKindFromToolbar(int typeId);
     void selectToolbarItemForListedKind();
     StatusBarFacts statusBarFacts() const;
     QWidget *cloudAccountWindow() const;
@@ -675,6 +725,8 @@ private:
     TAdmObjectPtr m_selectedItem;
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
+
+    std::shared_ptr<ConnectionCloudOperations> m_connectionCloud;
 
     // Panes and status mirroring
     InformationView *informationView = nullptr;

@@ -146,6 +146,7 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(mainViewObjectInformationItem);
     m_viewMenu->addAction(mainViewConnectionInformationItem);
+    addViewMenuKindItems(controller);
     QObject::connect(mainShowConnectionTree, &QAction::toggled, controller,
                      [controller](bool on) { controller->showHideConnectionTree(on, 0.2); });
     QObject::connect(mainShowStatusItem, &QAction::toggled, controller, &KorvaneMain::showStatusBar);
@@ -156,6 +157,9 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     about->setMenuRole(QAction::AboutRole);
     QObject::connect(about, &QAction::triggered, controller,
                      [controller] { controller->showAboutBox(nullptr); });
+    QObject::connect(m_helpMenu->addAction(Localized(QStringLiteral("onlinedocumentation"))),
+                     &QAction::triggered, controller,
+                     [controller] { controller->OpenOnlineDocument(nullptr); });
     for (const char *key : {"feedbacklink", "customercenterlink", "communitylink"}) {
         const QString link = QString::fromLatin1(key);
         QObject::connect(m_helpMenu->addAction(Localized(link.chopped(4))), &QAction::triggered, controller,
@@ -166,6 +170,62 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     QObject::connect(m_helpMenu->addAction(Localized(QStringLiteral("checkforupdates"))), &QAction::triggered,
                      controller, [controller] { controller->CheckForUpdates(nullptr); });
     TabControlViewManager::sharedInstance()->setMainMenus({m_fileMenu, m_viewMenu, m_helpMenu});
+}
+
+void KorvaneMainResources::addViewMenuKindItems(KorvaneMain *controller)
+{
+    struct KindItem
+    {
+        const char *titleKey, *action;
+        int tag;
+    };
+    const auto add = [this, controller](QMenu *menu, const KindItem &kind) {
+        QAction *item = menu->addAction(Localized(QString::fromLatin1(kind.titleKey)));
+        item->setCheckable(true);
+        item->setData(kind.tag);
+        const QString action = QString::fromLatin1(kind.action);
+        QObject::connect(item, &QAction::triggered, controller,
+                         [controller, action, item] { controller->PerformNamedAction(action, item); });
+        m_viewMenuKindItems << item;
+        return item;
+    };
+    m_viewMenu->addSeparator();
+    add(m_viewMenu, {"table", "TableButton:", 10011})->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    add(m_viewMenu, {"view", "ViewButton:", 10012})->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    add(m_viewMenu, {"function", "StoredProcButton:", 10013})
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
+    QMenu *others = m_viewMenu->addMenu(Localized(QStringLiteral("others")));
+    others->menuAction()->setData(10015);
+    add(m_viewMenu, {"query", "QueryButton:", 10027})->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
+    const KindItem separator{nullptr, nullptr, 0};
+    const KindItem othersItems[] = {
+        {"directory", "DirectoryButton:", 10040},
+        separator,
+        {"publicdatabaselink", "PublicDatabaseLinkButton:", 10034},
+        separator,
+        {"publicsynonym", "PublicSynonymButton:", 10033},
+        {"tablespace", "TablespaceButton:", 10016},
+        separator,
+        {"databaselink", "DatabaseLinkButton:", 10032},
+        separator,
+        {"index", "IndexButton:", 10037},
+        {"java", "JavaButton:", 11031},
+        {"materializedview", "MaterializedViewButton:", 10038},
+        {"materializedviewlog", "MaterializedViewLogButton:", 10039},
+        {"package", "PackageButton:", 10035},
+        {"sequence", "SequenceButton:", 10025},
+        {"synonym", "SynonymButton:", 10031},
+        {"trigger", "TriggerButton:", 10036},
+        {"type", "TypeButton:", 10026},
+        {"xmlschema", "XMLSchemaButton:", 10047},
+        {"recyclebin", "RecycleBinButton:", 10048},
+    };
+    for (const KindItem &kind : othersItems) {
+        if (kind.titleKey)
+            add(others, kind);
+        else
+            others->addSeparator();
+    }
 }
 
 QIcon KorvaneMainResources::getConnectionTreeIcon(bool cloud) const
@@ -266,6 +326,14 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
                              &QAction::triggered, controller,
                              [controller] { controller->CloseConnection(nullptr); });
             m_connectionMenu->addSeparator();
+            for (const char *entry : {"editconnection", "duplicateconnection", "removeconnection"}) {
+                const QString key = QString::fromLatin1(entry);
+                const QString action = key == QLatin1String("editconnection")        ? "ConnectionProperties:"
+                                       : key == QLatin1String("duplicateconnection") ? "DuplicateConnection:"
+                                                                                     : "RemoveConnection:";
+                QObject::connect(m_connectionMenu->addAction(Localized(key)), &QAction::triggered, controller,
+                                 [controller, action] { controller->PerformNamedAction(action, nullptr); });
+            }
             addRename(m_connectionMenu);
             m_connectionMenu->addSeparator();
             QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("sqlplus"))),

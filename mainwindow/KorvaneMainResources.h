@@ -49,6 +49,8 @@ public:
     QAction *mainShowProjectActivityLog = nullptr;
     QAction *mainViewFlattenConnectionItem = nullptr;
     QAction *mainViewFlattenObjectListItem = nullptr;
+    // The object-kind items of the View menu and of its "others" submenu, tagged as listed kinds.
+    const QList<QAction *> &viewMenuKindItems() const { return m_viewMenuKindItems; }
 
     // Icons
     QIcon getConnectionTreeIcon(bool cloud) const;
@@ -75,9 +77,11 @@ protected:
     void addDumpMenu(QMenu *menu, int dataTag, void (KorvaneMain::*dump)(QObject *));
 
 private:
+    void addViewMenuKindItems(KorvaneMain *controller);
     KorvaneMain *m_controller = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_viewMenu = nullptr;
+    QList<QAction *> m_viewMenuKindItems;
     QMenu *m_helpMenu = nullptr;
     QMenu *m_connectionMenu = nullptr;
     QMenu *m_generalConnectionMenu = nullptr;

@@ -61,3 +61,49 @@ bool OpenTransferWizard(const TransferWizardRequest &request)
 {
     return wizards() && wizards()(request);
 }
+
+namespace {
+
+PrivilegeManagerOpener &privilegeManagers()
+{
+    static PrivilegeManagerOpener opener;
+    return opener;
+}
+
+SecurityDesignerOpener &securityDesigners()
+{
+    static SecurityDesignerOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void SetPrivilegeManagerOpener(PrivilegeManagerOpener opener)
+{
+    privilegeManagers() = std::move(opener);
+}
+
+bool HasPrivilegeManagerOpener()
+{
+    return static_cast<bool>(privilegeManagers());
+}
+
+bool OpenPrivilegeManager(const PrivilegeManagerRequest &request)
+{
+    return privilegeManagers() && request.server && privilegeManagers()(request);
+}
+
+void SetSecurityDesignerOpener(SecurityDesignerOpener opener)
+{
+    securityDesigners() = std::move(opener);
+}
+
+bool HasSecurityDesignerOpener()
+{
+    return static_cast<bool>(securityDesigners());
+}
+
+bool OpenSecurityDesigner(const TAdmObjectPtr &userOrRole)
+{
+    return securityDesigners() && userOrRole && securityDesigners()(userOrRole);
+}

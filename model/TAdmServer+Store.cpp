@@ -250,10 +250,11 @@ bool TAdmServer::renameStoredServer(const QString &newName)
     return true;
 }
 
-TAdmServerPtr TAdmServer::duplicateStoredServer()
+TAdmServerPtr TAdmServer::unsavedDuplicate()
 {
     const QString account = currentAccountId();
     const QString scope = qcxSync() ? qcxProjectUUID() : QString();
+    // The suffix always follows the connection's own name: db, db_copy, db_copy2, ...
     QString candidate = name() + QStringLiteral("_copy");
     for (int n = 2; findServer(candidate, serverType(), scope); ++n)
         candidate = name() + QStringLiteral("_copy%1").arg(n);
@@ -264,9 +265,16 @@ TAdmServerPtr TAdmServer::duplicateStoredServer()
     dictionary.remove(key::SavePath);
     dictionary.remove(key::Order);
     TAdmServerPtr copy = CreateServerFromServerDictionary(dictionary, serverType());
+    if (copy)
+        copy->setSavepath(QStringLiteral(""));
+    return copy;
+}
+
+TAdmServerPtr TAdmServer::duplicateStoredServer()
+{
+    TAdmServerPtr copy = unsavedDuplicate();
     if (!copy)
         return nullptr;
-    copy->setSavepath(QStringLiteral(""));
     servers().append(copy);
     serversRemained().append(copy);
     saveOneServerToPlist(copy.get());

@@ -116,6 +116,9 @@ public:
     // The stored-settings halves of renaming and duplicating a connection.
     bool renameStoredServer(const QString &newName);
     TAdmServerPtr duplicateStoredServer();
+    // A copy with a free name ("<name>_copy", then "<name>_copy2", ...) in the same place, in no
+    // list and not saved; null when it cannot be made.
+    TAdmServerPtr unsavedDuplicate();
 
     // Statements on the connection (TAdmServer+Statements.cpp); NO at once when not open.
     bool DropEntity(const QString &name, const QString &kind);

@@ -9,6 +9,7 @@
 #include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"
 #include "query/SQLTextWindows.h"
+#include "query/editor/InformationCodeViewers.h"
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
     InstallConnectionDialogs();
     // The File menu's Execute SQL File and Console windows.
     InstallSQLTextWindows();
+    // The information pane shows DDL in the SQL viewer.
+    InstallInformationCodeViewers();
     // Tables and views open their rows in the table data window.
     InstallTableDataWindow();
     // The value pane below every grid shows cells as pictures, text or bytes.

@@ -69,6 +69,27 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
 }
 
+// Each run of letters and digits with its first letter in capitals and the rest in small letters
+// (ASCII; other bytes pass as they are and end a word).
+void fnInitcap(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    std::string text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    bool inWord = false;
+    for (char &c : text) {
+        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (alnum && !inWord && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (alnum && inWord && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        inWord = alnum;
+    }
+    sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
+}
+
 // A disabled constraint's check holds for every row.
 void fnDisabled(sqlite3_context *ctx, int, sqlite3_value **)
 {
@@ -88,6 +109,8 @@ void installSessionFunctions(sqlite3 *db)
     sqlite3_create_function(db, "korvane_disabled", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             fnDisabled, nullptr, nullptr);
     sqlite3_create_function(db, "chr", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnChr, nullptr,
+                            nullptr);
+    sqlite3_create_function(db, "initcap", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnInitcap, nullptr,
                             nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "standins/server/Rewriter.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/SchemaObjectCatalog.h"
+#include "standins/server/SeededViews.h"
 #include "standins/server/SessionFunctions.h"
 #include "standins/server/TableDefinition.h"
 #include "standins/server/TableDictionary.h"
@@ -923,14 +924,15 @@ private:
         // The seed can fill any dictionary view, so every view is rebuilt before it runs again.
         if (standin::namesIndexDictionary(sql) || standin::namesObjectDictionary(sql) ||
             standin::namesTableDictionary(sql) || standin::isJavaStatement(sql) ||
-            standin::namesXmlSchemas(sql)) {
+            standin::namesXmlSchemas(sql) || standin::namesSeededView(sql)) {
             OraError dictionaryError;
             if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
                 fail(out, dictionaryError);
                 return;
             }
         }
-        if (standin::namesDbaSchemaObjectView(sql) || standin::namesDbaAccountView(sql)) {
+        if (standin::namesDbaSchemaObjectView(sql) || standin::namesDbaAccountView(sql) ||
+            standin::namesDbaSeededView(sql)) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             if (!standin::hasDictionaryRights(g_sys, m_user, standin::versionOfBanner(g_options.banner))) {
                 fail(out, oraError(942));
@@ -1882,7 +1884,7 @@ bool openSys(std::string &err)
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSchemaObjectCatalog(g_sys, &err) && standin::createJavaCatalog(g_sys, &err) &&
            standin::createXmlSchemaCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
-           standin::createTableSettingsStore(g_sys, &err) &&
+           standin::createSeededViews(g_sys, &err) && standin::createTableSettingsStore(g_sys, &err) &&
            standin::createMaterializedViewLogStore(g_sys, &err) &&
            standin::createMaterializedViewStore(g_sys, &err) && standin::createTriggerStore(g_sys, &err) &&
            standin::createAccountCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err);

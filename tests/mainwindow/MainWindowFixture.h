@@ -3,8 +3,10 @@
 // A main window controller started against the stand-in server, with saved connections written
 // through the model as the connection dialogs write them.
 
+#include "Common/ServerType.h"
 #include "OracleTestSupport.h"
 #include "access/SQLConnectionBase.h"
+#include "app/PlistManager.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmServer.h"
 
@@ -44,6 +46,30 @@ private:
     QTimer m_poll;
 };
 
+// With KORVANE_SCREENSHOT_DIR set, saves a picture of the window there as <name>.png.
+inline void saveScreenshot(QWidget *window, const char *name)
+{
+    const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && window)
+        window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+// The tests of one program share its settings file: what one saves, the next one would start
+// with. Wipes the saved connections, their view settings and the deleted cloud ones.
+inline void forgetStoredConnections()
+{
+    const QString entry = PreferenceKeyNameByServerType(kServerTypeOracle);
+    QVariantMap &settings = LoadSettings();
+    if (settings.value(entry).typeId() == QMetaType::QVariantMap) {
+        QVariantMap typeEntry = settings.value(entry).toMap();
+        for (const char *key : {"servers", "serverspreferences", "cloudprojectservers",
+                                "cloudprojectserverspreferences", "deletedprojectservers"})
+            typeEntry.remove(QString::fromLatin1(key));
+        settings.insert(entry, typeEntry);
+    }
+    SynchronizeSettings();
+}
+
 class MainWindow : public OracleStandinTest
 {
 protected:
@@ -52,6 +78,7 @@ protected:
         OracleStandinTest::SetUp();
         TAdmServer::servers().clear();
         TAdmServer::serversRemained().clear();
+        forgetStoredConnections();
     }
     void TearDown() override
     {
@@ -59,6 +86,7 @@ protected:
             s->Close();
         TAdmServer::servers().clear();
         TAdmServer::serversRemained().clear();
+        forgetStoredConnections();
     }
     // Runs the statements as scott on a connection of their own, before any window is up.
     void runAsScott(const QStringList &statements)

@@ -58,7 +58,10 @@ TEST_F(Panes, TheObjectPaneFollowsItsToggleTheSelectionAndTheNextStart)
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(moreInfo()->isChecked());
     EXPECT_EQ(pane()->drawnTypeId(), main->selectedType());
-    EXPECT_TRUE(pane()->text().contains("KORVANE_DEMO")) << pane()->text().toStdString();
+    // The connection row itself has no information rows.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane()->selectedPage(), InformationPage::Information);
+    EXPECT_EQ(pane()->pageView(InformationPage::Information)->model()->rowCount(), 0);
 
     // The View menu item hides it again, from its state before the choice.
     item->trigger();

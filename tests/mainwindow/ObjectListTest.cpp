@@ -11,6 +11,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ObjectListModel.h"
 #include "model/TAdmSchema.h"
+#include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/MyColorPickerView.h"
 
@@ -87,12 +88,7 @@ protected:
             names << model->index(r, column).data().toString();
         return names;
     }
-    void screenshot(const char *name) const
-    {
-        const QByteArray dir = qgetenv("KORVANE_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            main->window()->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
+    void screenshot(const char *name) const { saveScreenshot(main->window(), name); }
 
     std::unique_ptr<KorvaneMain> main;
     ConnectionTreeModel *tree = nullptr;
@@ -279,10 +275,20 @@ TEST_F(ObjectList, TheHostKeyQuestionDefaultsToNoAndDeleteChoosesTheRowsAction)
         EXPECT_EQ(list.value(1).toInt(), row.expected) << row.name;
     }
 
-    QStringList requested;
-    QObject::connect(main.get(), &KorvaneMain::deleteActionRequested,
-                     [&](const QString &action, ColorOutlineView *) { requested << action; });
+    // Delete on a connection runs its removal, which asks first; cancelled, the connection stays.
+    QStringList asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            asked << box->objectName();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized("cancel"))
+                    button->click();
+        }
+    });
+    poll.start(10);
     main->connectionTree()->setCurrentIndex(tree->index(0, 0));
     QTest::keyClick(main->connectionTree(), Qt::Key_Delete);
-    EXPECT_EQ(requested, QStringList({"RemoveConnection:"}));
+    EXPECT_EQ(asked, QStringList({"rusureremoveconn"}));
+    EXPECT_EQ(tree->index(0, 0).data().toString(), "KORVANE_DEMO");
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +137,37 @@ struct Client
         return out;
     }
 };
+
+// Every row of a statement, its columns as text joined by "|" (NULL as "<null>"); "<error>" when it
+// fails.
+std::vector<std::string> rowsOf(Client &c, const std::string &sql)
+{
+    OCIStmt *st = c.prepare(sql);
+    std::vector<std::string> out;
+    if (OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT) != OCI_SUCCESS) {
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return {"<error> " + c.error()};
+    }
+    ub4 count = 0;
+    OCIAttrGet(st, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, c.err);
+    std::vector<std::array<char, 512>> buffers(count);
+    std::vector<sb2> indicators(count);
+    std::vector<ub2> lengths(count);
+    for (ub4 i = 0; i < count; ++i) {
+        OCIDefine *d = nullptr;
+        OCIDefineByPos(st, &d, c.err, i + 1, buffers[i].data(), sizeof buffers[i], SQLT_STR, &indicators[i],
+                       &lengths[i], nullptr, OCI_DEFAULT);
+    }
+    while (OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT) == OCI_SUCCESS) {
+        std::string row;
+        for (ub4 i = 0; i < count; ++i)
+            row += (i ? "|" : "") +
+                   (indicators[i] == -1 ? std::string("<null>") : std::string(buffers[i].data(), lengths[i]));
+        out.push_back(row);
+    }
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    return out;
+}
 
 class StandinClient : public ::testing::Test
 {
@@ -806,6 +839,75 @@ TEST(StandinDirectories, AllDirectoriesListsTheDirectoryOptions)
     ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
     EXPECT_EQ(c.column("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"),
               (std::vector<std::string>{"A_DIR", "B_DIR"}));
+}
+
+TEST(StandinSeededViews, DependenciesAndSegmentsAsTheProgramAsksForThem)
+{
+    const std::string home = korvane::test::TestHomePath() + "/standin-seeded";
+    std::filesystem::create_directories(home);
+    const std::string seed = home + "/seed.sql";
+    std::ofstream(seed)
+        << "DELETE FROM STORED_DEPENDENCIES; DELETE FROM STORED_SEGMENTS;"
+           "INSERT INTO STORED_DEPENDENCIES (OWNER, NAME, TYPE, REFERENCED_OWNER, REFERENCED_NAME,"
+           " REFERENCED_TYPE) VALUES ('SCOTT', 'EMPS', 'VIEW', 'SCOTT', 'EMP', 'TABLE'),"
+           " ('HR', 'EMP_SYN', 'SYNONYM', 'SCOTT', 'EMP', 'TABLE');"
+           "INSERT INTO STORED_SEGMENTS (OWNER, SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE,"
+           " TABLESPACE_NAME, BYTES) VALUES ('SCOTT', 'EMP', NULL, 'TABLE', 'USERS', 65536),"
+           " ('SCOTT', 'SALES', 'P1', 'TABLE PARTITION', 'USERS', 2097152),"
+           " ('SCOTT', 'BONUS', NULL, 'TABLE', 'OTHER', 65536),"
+           " ('HR', 'JOBS', NULL, 'TABLE', 'USERS', NULL);";
+    StandinServerProcess server(
+        home + "/data", {"--user", "scott:tiger", "--user", "system:manager:dba", "--dictionary", seed});
+    ASSERT_TRUE(server.start());
+    Client scott, system;
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(system.connect(server.descriptor(), "system", "manager"), OCI_SUCCESS) << system.error();
+    ASSERT_EQ(scott.run("CREATE TABLE EMP (EMPNO NUMBER(4))"), OCI_SUCCESS) << scott.error();
+
+    const std::string usedBy = "SELECT OWNER, NAME, TYPE FROM SYS.%s WHERE REFERENCED_OWNER = 'SCOTT' AND "
+                               "REFERENCED_NAME = 'EMP' AND REFERENCED_TYPE = 'TABLE'";
+    const auto of = [&usedBy](const char *view) {
+        std::string sql = usedBy;
+        return sql.replace(sql.find("%s"), 2, view);
+    };
+    const std::vector<std::string> dependants{"SCOTT|EMPS|VIEW", "HR|EMP_SYN|SYNONYM"};
+    EXPECT_EQ(rowsOf(scott, of("ALL_DEPENDENCIES")), dependants);
+    EXPECT_EQ(rowsOf(system, of("DBA_DEPENDENCIES")), dependants);
+    EXPECT_EQ(rowsOf(scott,
+                     "SELECT REFERENCED_OWNER, REFERENCED_NAME, REFERENCED_TYPE FROM SYS.ALL_DEPENDENCIES "
+                     "WHERE OWNER = 'SCOTT' AND NAME = 'EMPS' AND TYPE = 'VIEW'"),
+              std::vector<std::string>{"SCOTT|EMP|TABLE"});
+    EXPECT_EQ(rowsOf(scott, of("DBA_DEPENDENCIES")),
+              std::vector<std::string>{"<error> ORA-00942: table or view does not exist"});
+
+    const std::string segments =
+        "SELECT %1 \"OWNER\", DECODE(PARTITION_NAME, NULL, SEGMENT_NAME, SEGMENT_NAME || ':' || PARTITION_NAME) "
+        "\"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / 1048576, 0), 3) \"SIZE\", DOB.CREATED, "
+        "DOB.LAST_DDL_TIME FROM %2 DSE, %3 DOB WHERE DOB.OWNER (+) = %4 AND DOB.OBJECT_NAME (+) = "
+        "DSE.SEGMENT_NAME AND TABLESPACE_NAME = 'USERS'";
+    const auto filled = [&segments](std::vector<std::string> parts) {
+        std::string sql = segments;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const std::string mark = "%" + std::to_string(i + 1);
+            sql.replace(sql.find(mark), mark.size(), parts[i]);
+        }
+        return sql;
+    };
+    const std::string own = filled({"USER", "USER_SEGMENTS", "ALL_OBJECTS", "USER"});
+    const std::string dba = filled({"DSE.OWNER", "DBA_SEGMENTS", "DBA_OBJECTS", "DSE.OWNER"});
+    // Only the segments of the user's own objects have their object's dates.
+    std::vector<std::string> mine = rowsOf(scott, own);
+    ASSERT_EQ(mine.size(), 2u) << (mine.empty() ? "" : mine[0]);
+    std::sort(mine.begin(), mine.end());
+    EXPECT_EQ(mine[0].rfind("SCOTT|EMP|Table|0.063|", 0), 0u) << mine[0];
+    EXPECT_EQ(mine[0].find("<null>"), std::string::npos) << "the table's dates: " << mine[0];
+    EXPECT_EQ(mine[1], "SCOTT|SALES:P1|Table Partition|2|<null>|<null>");
+    std::vector<std::string> all = rowsOf(system, dba);
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], "HR|JOBS|Table|0|<null>|<null>");
+    EXPECT_EQ(rowsOf(scott, dba),
+              std::vector<std::string>{"<error> ORA-00942: table or view does not exist"});
 }
 
 } // namespace

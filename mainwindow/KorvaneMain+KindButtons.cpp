@@ -1,0 +1,609 @@
+// The object-type buttons: listing a kind, laying out and enabling the bottom bar for it, and
+// switching the object list (View menu, toolbar, presentation, focus) to the listed kind.
+
+#include "access/SQLConnectionBase.h"
+#include "mainwindow/BottomBarEnabling.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/ObjectKindButtons.h"
+#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmCatalog.h"
+#include "model/TAdmEvent.h"
+#include "model/TAdmProfile.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/PullDownButton.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlTabView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+bool KorvaneMain::KindButton(const QString &action, QObject *sender)
+{
+    const ObjectKindButton *kind = ObjectKindButtonForAction(action);
+    if (!kind)
+        return false;
+    if (kind->bringsListForward && _mainTabControlView)
+        _mainTabControlView->selectMainTab();
+    if (kind->writesSelectedType())
+        m_selectedType = kind->typeId;
+    if (m_majoroutlineview)
+        m_majoroutlineview->closePersistentEditor(m_majoroutlineview->currentIndex());
+    if (kind->shape == KindShape::A) {
+        // The tree's own selection change lays out and switches the list.
+        if (ChangeSelectionOfConnectionTree())
+            return true;
+        ButtonPrepare(*kind);
+        ChangeRightCustomView(sender);
+        return true;
+    }
+    ButtonPrepare(*kind);
+    if (kind->relabelsSecurityItem) {
+        QAction *security = nullptr;
+        for (QAction *item : std::as_const(m_toolBarItemList)) {
+            if (item->data().toInt() == 112)
+                security = item;
+        }
+        if (security)
+            setupToolbarSecurityItem(security);
+    }
+    if (!ChangeSelectionOfConnectionTree())
+        ChangeRightCustomView(sender);
+    setupStatusBar(nullptr);
+    return true;
+}
+
+bool KorvaneMain::ListKind(int typeId, QObject *sender)
+{
+    const ObjectKindButton *kind = ObjectKindButtonForType(typeId == 6 ? 5 : typeId);
+    return kind && KindButton(kind->action, sender);
+}
+
+void KorvaneMain::ButtonPrepare(const ObjectKindButton &kind)
+{
+    if (m_mainTab)
+        m_mainTab->bottomBarButtonPrepare();
+    if (kind.layout == KindLayout::Synonym || kind.layout == KindLayout::PublicSynonym)
+        m_selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
+    setupObjectLeftSegmentedControl();
+    // The bar has no diagram control of its own: hidden and plain layouts both lay the row out again.
+    setupObjectRightSegmentedControlWithInfoView();
+}
+
+void KorvaneMain::setupObjectLeftSegmentedControl()
+{
+    auto *button = m_mainTab
+                       ? qobject_cast<PullDownButton *>(m_mainTab->bottomBarButtonWithKey("addWithArrow"))
+                       : nullptr;
+    if (!button)
+        return;
+    const TAdmServerPtr server = GetSelectedServer();
+    const int version = server && server->sqlConnection() ? server->sqlConnection()->_getVersion() : 0;
+    const QList<AddMenuItem> items = AddMenuOfType(m_selectedType, version);
+    if (items.isEmpty() || !button->pullDownMenu())
+        return;
+    QMenu *menu = button->pullDownMenu();
+    menu->clear();
+    for (const AddMenuItem &item : items) {
+        const QString action = item.action;
+        connect(menu->addAction(Localized(item.titleKey)), &QAction::triggered, this,
+                [this, action] { PerformNamedAction(action, this); });
+    }
+}
+
+void KorvaneMain::setupObjectRightSegmentedControlWithInfoView()
+{
+    if (m_mainTab)
+        m_mainTab->updateBottomBarButtonPosition();
+}
+
+void KorvaneMain::ChangeRightCustomView(QObject *sender)
+{
+    ChangeRightCustomView(sender, true);
+    if (informationView && informationView->isShown())
+        informationView->reloadInformation();
+}
+
+void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
+{
+    if (searchField)
+        searchField->clear();
+    m_useNameFilter = false;
+
+    // Load the listed kind of the selected connection, database and schema.
+    const TAdmServerPtr server = GetSelectedServer();
+    if (server && server->Active()) {
+        const bool detail = m_resources->mainViewDetailItem->isChecked();
+        if (server->GetSelectedTypeOfObjects(m_selectedType, m_clickToRefreshObjectList))
+            reloadConnectionTreeItem(nullptr);
+        auto catalog = std::dynamic_pointer_cast<TAdmCatalog>(GetSelectedCatalog(false, false));
+        if (catalog && catalog->Active() &&
+            catalog->GetSelectedTypeOfObjects(detail, m_selectedType, m_clickToRefreshObjectList))
+            reloadConnectionTreeItem(nullptr);
+        auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+        if (schema && schema->Active() &&
+            schema->GetSelectedTypeOfObjects(detail, m_selectedType, m_clickToRefreshObjectList))
+            reloadConnectionTreeItem(nullptr);
+    }
+    markListedKind();
+    RefreshMajorOutlineView();
+
+    if (informationView && informationView->isShown())
+        informationView->drawInformationViewForType(m_selectedType,
+                                                    server ? server->sqlConnection().get() : nullptr);
+    if (focus && m_majoroutlineview)
+        m_majoroutlineview->setFocus();
+    if (connectiontree && m_majoroutlineview)
+        QWidget::setTabOrder(connectiontree, m_majoroutlineview);
+    NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("NSOutlineViewSelectionDidChangeNotification"),
+        sender == connectiontree ? QVariant() : QVariant::fromValue(sender));
+}
+
+void KorvaneMain::markListedKind()
+{
+    // Only the listed kind's View-menu item stays checked.
+    const ListedKindMarks marks = ListedKindMarksOf(m_selectedType);
+    if (QMenu *view = m_resources->viewMenu()) {
+        QAction *checked = nullptr;
+        for (QAction *item : m_resources->viewMenuKindItems()) {
+            item->setChecked(false);
+            if (marks.viewMenuTag && item->data().toInt() == marks.viewMenuTag && !checked)
+                checked = item;
+        }
+        // A tag of the View menu itself wins over the same tag in the "others" submenu.
+        for (QAction *item : view->actions()) {
+            if (marks.viewMenuTag && item->data().toInt() == marks.viewMenuTag)
+                checked = item;
+        }
+        if (checked)
+            checked->setChecked(true);
+    }
+    selectToolbarItemForListedKind();
+
+    // Tables get back the presentation chosen last; other kinds never stay in the diagram.
+    KorvaneMainResources &r = *m_resources;
+    if (m_selectedType != 1) {
+        if (r.mainViewDiagramItem->isChecked())
+            ToggleShowDetail(m_selectedDetailView ? r.mainViewDetailItem : r.mainViewListItem);
+        else
+            UpdateTableColumn(r.mainViewDetailItem->isChecked());
+    } else {
+        QAction *chosen = m_selectedDiagramView  ? r.mainViewDiagramItem
+                          : m_selectedDetailView ? r.mainViewDetailItem
+                                                 : r.mainViewListItem;
+        if (!chosen->isChecked())
+            ToggleShowDetail(chosen);
+        UpdateTableColumn(r.mainViewDetailItem->isChecked());
+    }
+}
+
+bool KorvaneMain::ChangeSelectionOfConnectionTree()
+{
+    const TAdmObjectSpacePtr database = GetSelectedDatabase();
+    if (!database || !connectiontree || connectiontree->numberOfRows() == 0)
+        return false;
+    bool below = false;
+    for (int r = 0; r < connectiontree->numberOfRows(); ++r) {
+        const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->indexForRow(r));
+        if (item.object == database) {
+            if (m_selectedType == 39 && m_majoroutlineview->selectedRow() < 0) {
+                connectiontree->selectRowAlone(r);
+                connectiontree->scrollTo(connectiontree->indexForRow(r));
+                return false;
+            }
+            below = true;
+        } else if (std::dynamic_pointer_cast<TAdmObjectSpace>(item.object)) {
+            below = false;
+        }
+        if (!below || item.kind != ConnectionTreeItem::Node || !item.node)
+            continue;
+        const int type = item.node->type();
+        if (type != m_selectedType && !(type == 6 && m_selectedType == 5))
+            continue;
+        connectiontree->scrollTo(connectiontree->indexForRow(r));
+        if (connectiontree->selectedRow() == r)
+            return false;
+        connectiontree->selectRowAlone(r);
+        return true;
+    }
+    return false;
+}
+
+void KorvaneMain::prepareBottomBarForTreeType(int typeId)
+{
+    if (const ObjectKindButton *kind = TreeSelectionLayoutKind(typeId))
+        ButtonPrepare(*kind);
+}
+
+namespace {
+
+TAdmObjectPtr holderFor(const KorvaneMain &m, BottomBarHolder holder)
+{
+    switch (holder) {
+    case BottomBarHolder::Schema: {
+        const TAdmObjectSpacePtr space = m.GetSelectedDatabase();
+        return std::dynamic_pointer_cast<TAdmSchema>(space);
+    }
+    case BottomBarHolder::Server:
+        return m.GetSelectedServer();
+    case BottomBarHolder::Database:
+    case BottomBarHolder::Catalog:
+        return m.GetSelectedCatalog(holder == BottomBarHolder::Catalog, false);
+    case BottomBarHolder::SchemaOrCatalog: {
+        const TAdmObjectSpacePtr space = m.GetSelectedDatabase();
+        if (std::dynamic_pointer_cast<TAdmSchema>(space))
+            return space;
+        return m.GetSelectedCatalog(false, false);
+    }
+    case BottomBarHolder::SchemaOrServer: {
+        const TAdmObjectSpacePtr space = m.GetSelectedDatabase();
+        if (space)
+            return space;
+        return m.GetSelectedServer();
+    }
+    case BottomBarHolder::None:
+        break;
+    }
+    return nullptr;
+}
+
+bool holderActive(const TAdmObjectPtr &holder)
+{
+    if (auto *space = dynamic_cast<TAdmObjectSpace *>(holder.get()))
+        return space->Active();
+    if (auto *server = dynamic_cast<TAdmServer *>(holder.get()))
+        return server->Active();
+    return false;
+}
+
+// The list's selected row stands in for the accessor when that finds nothing.
+bool rowFallbackFits(const TAdmObject &row, int listedType)
+{
+    if (dynamic_cast<const TAdmProfile *>(&row))
+        return listedType == 1 || listedType == 96 || listedType == 4 || listedType == 97 ||
+               listedType == 56 || listedType == 8 || listedType == 100;
+    switch (listedType) {
+    case 1:
+    case 96:
+        return dynamic_cast<const TAdmTable *>(&row);
+    case 4:
+    case 97:
+        return dynamic_cast<const TAdmView *>(&row);
+    case 56:
+        return typeid(row) == typeid(TAdmMaterializedView_oracle);
+    case 5:
+    case 6:
+    case 98: {
+        auto *routine = dynamic_cast<const TAdmStoredProc *>(&row);
+        return routine && routine->isStoredProc();
+    }
+    case 8:
+    case 100:
+        return typeid(row) == typeid(TAdmQuery);
+    case 7:
+    case 99:
+        return GetTypeIdForEntity(const_cast<TAdmObject *>(&row)) == 7;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
+{
+    TAdmObjectPtr object;
+    switch (m_selectedType) {
+    case 1:
+    case 96:
+        object = GetSelectedTable();
+        break;
+    case 4:
+    case 97:
+        object = GetSelectedView();
+        break;
+    case 5:
+    case 6:
+    case 98:
+        object = GetSelectedStoredProc(false);
+        break;
+    case 32:
+        object = GetSelectedStoredProc(true);
+        break;
+    case 8:
+    case 100:
+        object = GetSelectedQuery();
+        break;
+    case 7:
+    case 99:
+        object = GetSelectedEvent();
+        break;
+    default:
+        object = GetSelectedAdmObjectOfType(m_selectedType);
+        break;
+    }
+    if (!object && m_majoroutlineview && m_objectListModel) {
+        const TAdmObjectPtr row = m_objectListModel->objectAt(m_majoroutlineview->selectedRow());
+        if (row && rowFallbackFits(*row, m_selectedType))
+            object = row;
+    }
+    return object;
+}
+
+void KorvaneMain::setEnableButtons()
+{
+    if (maincustomview)
+        maincustomview->update();
+    if (!m_mainTab)
+        return;
+    BottomBarFacts facts;
+    facts.listedType = m_selectedType;
+    const TAdmObjectPtr holder = holderFor(*this, BottomBarHolderOfType(m_selectedType));
+    facts.connected = holderActive(holder);
+    const TAdmServerPtr server = GetSelectedServer();
+    if (const auto connection = holder && server ? server->sqlConnection() : nullptr) {
+        facts.serverType = connection->serverType();
+        facts.serverVersion = connection->_getVersion();
+    }
+    if (auto *schema = dynamic_cast<TAdmSchema *>(holder.get())) {
+        const TAdmObjectSpacePtr current = server ? server->currentSchema() : nullptr;
+        facts.holderIsCurrentSchema = current && current->name() == schema->name();
+    }
+    if (const TAdmObjectPtr object = bottomBarSelectedObject()) {
+        if (auto *profile = dynamic_cast<const TAdmProfile *>(object.get()))
+            facts.selection =
+                profile->isExportProfile() ? BottomBarFacts::ExportProfile : BottomBarFacts::ImportProfile;
+        else
+            facts.selection = BottomBarFacts::Object;
+    }
+    const QMap<QString, bool> states = BottomBarEnabling(facts);
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        if (QWidget *button = m_mainTab->bottomBarButtonWithKey(it.key()))
+            button->setEnabled(it.value());
+    }
+}
+
+void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *sender)
+{
+    if (!sender || !m_mainTab)
+        return;
+    const LeftControlActions actions = LeftControlActionsOfType(m_selectedType);
+    const auto is = [this, sender](const char *key) {
+        return sender == m_mainTab->bottomBarButtonWithKey(key);
+    };
+    if (is("add") || is("addWithArrow") || is("flashback")) {
+        if (m_majoroutlineview)
+            m_majoroutlineview->setFocus();
+        if (!actions.add.isEmpty())
+            PerformNamedAction(actions.add, sender);
+    } else if (is("remove") || is("purge")) {
+        if (!actions.remove.isEmpty())
+            PerformNamedAction(actions.remove, sender);
+    } else if (is("edit")) {
+        if (!actions.edit.isEmpty())
+            PerformNamedAction(actions.edit, sender);
+    }
+}
+
+void KorvaneMain::ObjectRightSegmentedControlAction(QObject *sender)
+{
+    if (!sender || !m_mainTab)
+        return;
+    const auto is = [this, sender](const char *key) {
+        return sender == m_mainTab->bottomBarButtonWithKey(key);
+    };
+    RightControl control;
+    if (is("open"))
+        control = RightControl::Open;
+    else if (is("import"))
+        control = RightControl::Import;
+    else if (is("export"))
+        control = RightControl::Export;
+    else if (is("execute") || is("schedule"))
+        control = RightControl::Other;
+    else
+        return;
+    // A saved export profile selected at the top level of the focused list (or in the tree).
+    bool profileSelected = false;
+    if (ColorOutlineView *view = GetSelectedOutlineView()) {
+        const int row = view->selectedRow();
+        TAdmObjectPtr object;
+        if (view == connectiontree)
+            object = m_treeModel->itemForIndex(connectiontree->currentIndex()).object;
+        else if (row >= 0 && !view->indexForRow(row).parent().isValid())
+            object = m_objectListModel->objectAt(row);
+        profileSelected = std::dynamic_pointer_cast<TAdmProfile>(object) != nullptr;
+    }
+    const QString action = RightControlActionOfType(m_selectedType, control, profileSelected);
+    if (!action.isEmpty())
+        PerformNamedAction(action, sender);
+}
+
+void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
+{
+    if (const int typeId = RefreshControlTypeOfType(m_selectedType))
+        RefreshByEntityId(typeId);
+}
+
+void KorvaneMain::SetCaseForSearch(QAction *item)
+{
+    if (!item)
+        return;
+    item->setChecked(!item->isChecked());
+    m_ignoreCase = item->isChecked();
+    refilterObjectList();
+}
+
+void KorvaneMain::SetSearchOption(QAction *item)
+{
+    if (!item)
+        return;
+    if (QMenu *menu = qobject_cast<QMenu *>(item->parent())) {
+        bool passed = false;
+        for (QAction *entry : menu->actions()) {
+            if (passed)
+                entry->setChecked(false);
+            if (entry->data().toInt() == 101)
+                passed = true;
+        }
+    }
+    item->setChecked(true);
+    m_searchOption = item->data().toInt();
+    refilterObjectList();
+}
+
+void KorvaneMain::refilterObjectList()
+{
+    // No diagram is drawn here: the name filter of the list is the one taken.
+    m_useNameFilter = searchField && !searchField->text().isEmpty();
+    RefreshMajorOutlineView();
+}
+
+QString KorvaneMain::getDocumentURL() const
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    if (!server || server->serverType() != 3)
+        return QString();
+    return Localized(QStringLiteral("DEFAULT_ORA"));
+}
+
+void KorvaneMain::OpenOnlineDocument(QObject *)
+{
+    // The selected tab's controller of a tab window in front, else the front window, may know its page.
+    QString address;
+    QObject *answering = QApplication::activeWindow();
+    if (qobject_cast<TabControlEnclosingWindow *>(answering)) {
+        TabControlView *strip = TabControlViewManager::sharedInstance()->currentTabControlView();
+        KRVTabViewItem *tab = strip && strip->tabView() ? strip->tabView()->selectedTabViewItem() : nullptr;
+        answering = tab ? tab->identifier() : nullptr;
+    }
+    if (answering && answering != this)
+        QMetaObject::invokeMethod(answering, "getDocumentURL", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QString, address));
+    if (!IsWebAddress(address)) {
+        qInfo("no http url: '%s' and opened default", qPrintable(address));
+        address = getDocumentURL();
+    }
+    if (IsWebAddress(address))
+        QDesktopServices::openUrl(QUrl(address));
+}
+
+void KorvaneMain::PrivilegeManagerButton(QObject *)
+{
+    SetPrivilegeButton(nullptr);
+}
+
+void KorvaneMain::SetPrivilegeButton(QObject *sender)
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    if (!server)
+        return;
+    TAdmObjectPtr select;
+    const PrivilegeTarget target = PrivilegeTargetOfTag(sender ? sender->property("tag").toInt() : 0);
+    switch (target.accessor) {
+    case PrivilegeTarget::Database:
+        select = GetSelectedDatabase();
+        break;
+    case PrivilegeTarget::Table:
+        select = GetSelectedTable();
+        break;
+    case PrivilegeTarget::View:
+        select = GetSelectedView();
+        break;
+    case PrivilegeTarget::StoredProc:
+        select = GetSelectedStoredProc(false);
+        break;
+    case PrivilegeTarget::Schema:
+        select = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
+        break;
+    case PrivilegeTarget::OfType:
+        select = GetSelectedAdmObjectOfType(target.typeId);
+        break;
+    case PrivilegeTarget::None:
+        break;
+    }
+    // Always a new manager: the window-instance policy leaves it out.
+    if (!HasPrivilegeManagerOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    OpenPrivilegeManager({server, select});
+}
+
+void KorvaneMain::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnectionBase> &passed)
+{
+    std::shared_ptr<SQLConnectionBase> connection = passed;
+    if (!connection) {
+        const TAdmServerPtr server = GetSelectedServer();
+        if (!server) {
+            QMessageBox box(QMessageBox::NoIcon, sender ? sender->property("text").toString() : QString(),
+                            Localized(QStringLiteral("msgSelectConnFirst")), QMessageBox::Ok, mainsheet);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+            return;
+        }
+        const TAdmObjectSpacePtr space = GetSelectedDatabase(true, false);
+        connection = space && space->sharedConnection() ? space->sharedConnection() : server->sqlConnection();
+        if (connection && connection->address())
+            connection->address()->setConnectionName(server->name());
+    }
+    if (connection && connection->serverType() == 3)
+        runSQLPlus(connection);
+}
+
+void KorvaneMain::setupSearchOptionsMenu()
+{
+    // The search field's menu: ignore case (100), then after the marker (101) the matching modes.
+    auto *menu = new QMenu(searchField);
+    QAction *ignore = menu->addAction(Localized(QStringLiteral("ignorecase")));
+    ignore->setData(100);
+    ignore->setCheckable(true);
+    ignore->setChecked(m_ignoreCase);
+    // The menu flips the check itself; the command flips it again from its state before the choice.
+    connect(ignore, &QAction::triggered, this, [this, ignore] {
+        ignore->setChecked(!ignore->isChecked());
+        SetCaseForSearch(ignore);
+    });
+    menu->addSeparator()->setData(101);
+    const char *modes[] = {"namecontains", "namebeginswith", "nameequals", "nameendswith"};
+    for (int mode = 0; mode < 4; ++mode) {
+        QAction *item = menu->addAction(Localized(QString::fromLatin1(modes[mode])));
+        item->setData(mode);
+        item->setCheckable(true);
+        item->setChecked(m_searchOption == mode);
+        connect(item, &QAction::triggered, this, [this, item] { SetSearchOption(item); });
+    }
+    QAction *opener = searchField->addAction(
+        QIcon::fromTheme(QStringLiteral("edit-find"),
+                         QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+        QLineEdit::LeadingPosition);
+    opener->setObjectName(QStringLiteral("searchOptions"));
+    opener->setMenu(menu);
+    connect(opener, &QAction::triggered, this,
+            [this, menu] { menu->popup(searchField->mapToGlobal(QPoint(0, searchField->height()))); });
+}

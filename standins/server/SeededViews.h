@@ -1,0 +1,20 @@
+#pragma once
+
+// Dictionary views the stand-in has no objects of its own for: the dependencies between objects
+// (ALL_DEPENDENCIES, DBA_DEPENDENCIES) and the storage segments (USER_SEGMENTS, the session user's,
+// and DBA_SEGMENTS). Their rows come from two SYS tables, STORED_DEPENDENCIES and STORED_SEGMENTS,
+// which a dictionary seed fills; the DBA_ forms need the dictionary rights.
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace standin {
+
+bool createSeededViews(sqlite3 *sys, std::string *err);
+// Whether a statement reads one of the views, so that the seed runs first.
+bool namesSeededView(const std::string &sql);
+// Whether it reads a DBA_ form.
+bool namesDbaSeededView(const std::string &sql);
+
+} // namespace standin

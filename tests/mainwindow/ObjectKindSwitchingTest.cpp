@@ -1,0 +1,272 @@
+// Switching the object list between kinds in the main window against the stand-in server: the kind
+// actions, the View-menu check marks, the presentation kept per kind, the tree's group row, the
+// bottom bar's enabled buttons and the search options.
+
+#include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/ObjectListModel.h"
+#include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class KindSwitching : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        runAsScott({"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY)", "CREATE TABLE DEPT (DEPTNO NUMBER(2))",
+                    "CREATE TABLE EMP_HISTORY (EMPNO NUMBER(4))", "CREATE SEQUENCE EMP_SEQ"});
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started();
+        tree = main->connectionTreeModel();
+        server = TAdmServer::servers().value(0);
+        ASSERT_TRUE(server);
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->connectionTree()->setCurrentIndex(tree->index(0, 0));
+        main->OpenConnection(server.get());
+        QTest::qWait(20);
+        ASSERT_TRUE(server->Active());
+        schemaRow = child(tree->index(0, 0), "SCOTT");
+        ASSERT_TRUE(schemaRow.isValid());
+        main->connectionTree()->setCurrentIndex(schemaRow);
+        QTest::qWait(10);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        MainWindow::TearDown();
+    }
+    QModelIndex child(const QModelIndex &parent, const QString &text) const
+    {
+        for (int r = 0; r < tree->rowCount(parent); ++r) {
+            if (tree->index(r, 0, parent).data().toString() == text)
+                return tree->index(r, 0, parent);
+        }
+        return {};
+    }
+    // The View-menu kind items that carry a check mark, by tag.
+    QList<int> checkedViewMenuTags() const
+    {
+        QList<int> tags;
+        for (QAction *item : main->resources()->viewMenuKindItems()) {
+            if (item->isChecked())
+                tags << item->data().toInt();
+        }
+        return tags;
+    }
+    bool enabled(const char *key) const
+    {
+        QWidget *button = main->mainTab()->bottomBarButtonWithKey(key);
+        EXPECT_TRUE(button) << key;
+        return button && button->isEnabled();
+    }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            names << main->objectListModel()->index(r, 0).data().toString();
+        return names;
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+    ConnectionTreeModel *tree = nullptr;
+    TAdmServerPtr server;
+    QModelIndex schemaRow;
+};
+
+} // namespace
+
+TEST_F(KindSwitching, EachKindChecksItsViewMenuItemAndListsItsObjects)
+{
+    struct Row
+    {
+        const char *action;
+        int listedType;
+        QList<int> checked;
+    } rows[] = {
+        {"SequenceButton:", 22, {10025}},  {"JavaButton:", 70, {11031}},
+        {"XMLSchemaButton:", 72, {10047}}, {"QueryButton:", 8, {10027}},
+        {"ServerUserButton:", 113, {}},    {"PublicSynonymButton:", 49, {10033}},
+        {"TableButton:", 1, {10011}},
+    };
+    for (const Row &row : rows) {
+        ASSERT_TRUE(main->PerformNamedAction(row.action, nullptr)) << row.action;
+        EXPECT_EQ(main->selectedType(), row.listedType) << row.action;
+        EXPECT_EQ(checkedViewMenuTags(), row.checked) << row.action;
+    }
+    main->PerformNamedAction("SequenceButton:", nullptr);
+    EXPECT_EQ(listed(), QStringList{"EMP_SEQ"});
+
+    // The View menu's own items reach the same actions.
+    for (QAction *item : main->resources()->viewMenuKindItems()) {
+        if (item->data().toInt() == 10011)
+            item->trigger();
+    }
+    EXPECT_EQ(main->selectedType(), 1);
+    EXPECT_EQ(listed(), QStringList({"DEPT", "EMP", "EMP_HISTORY"}));
+}
+
+TEST_F(KindSwitching, ToolbarItemsRunTheKindActions)
+{
+    QAction *others = main->toolbarItemWithIdentifier("Others");
+    ASSERT_TRUE(others);
+    auto *pullDown = qobject_cast<QToolButton *>(main->toolbar()->widgetForAction(others));
+    if (!pullDown)
+        pullDown = main->toolbar()->widgetForAction(others)->findChild<QToolButton *>();
+    ASSERT_TRUE(pullDown && pullDown->menu());
+    const auto othersEntry = [pullDown](int tag) {
+        for (QAction *entry : pullDown->menu()->actions()) {
+            if (MenuTag(entry) == tag)
+                return entry;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    struct Row
+    {
+        const char *identifier; // a toolbar item, or empty for the "Others" entry of the tag
+        int othersTag;
+        int listedType;
+        QList<int> checked;
+        QStringList listed;
+    } rows[] = {
+        {"Function", 0, 5, {10013}, {}},
+        {"", 22, 22, {10025}, {"EMP_SEQ"}},
+        {"Table", 0, 1, {10011}, {"DEPT", "EMP", "EMP_HISTORY"}},
+    };
+    for (const Row &row : rows) {
+        // A kind without an item of its own is in the "Others" pull-down (an earlier test may have placed
+        // it).
+        QAction *item =
+            *row.identifier ? main->toolbarItemWithIdentifier(row.identifier) : othersEntry(row.othersTag);
+        if (!item && !*row.identifier)
+            item = main->toolbarItemWithIdentifier("Sequence");
+        ASSERT_TRUE(item) << row.identifier << row.othersTag;
+        item->trigger();
+        QTest::qWait(10);
+        EXPECT_EQ(main->selectedType(), row.listedType) << "functions list the routines";
+        EXPECT_EQ(checkedViewMenuTags(), row.checked) << row.listedType;
+        EXPECT_EQ(listed(), row.listed) << row.listedType;
+    }
+    EXPECT_TRUE(main->toolbarItemWithIdentifier("Table")->isChecked());
+}
+
+TEST_F(KindSwitching, OtherKindsNeverStayInTheDiagramAndTablesKeepTheirPresentation)
+{
+    KorvaneMainResources &r = *main->resources();
+    main->ToggleShowDetail(r.mainViewDetailItem);
+    ASSERT_TRUE(r.mainViewDetailItem->isChecked());
+    main->ToggleShowDetail(r.mainViewDiagramItem);
+    ASSERT_TRUE(r.mainViewDiagramItem->isChecked());
+
+    main->PerformNamedAction("ViewButton:", nullptr);
+    EXPECT_FALSE(r.mainViewDiagramItem->isChecked()) << "views leave the diagram";
+    EXPECT_TRUE(r.mainViewDetailItem->isChecked()) << "for the detail columns chosen last";
+
+    main->ToggleShowDetail(r.mainViewListItem);
+    main->PerformNamedAction("TableButton:", nullptr);
+    EXPECT_TRUE(r.mainViewListItem->isChecked()) << "tables get the presentation chosen last";
+}
+
+TEST_F(KindSwitching, WithTheSchemaCollapsedTheKindActionListsTheKindItself)
+{
+    // Collapsed: no group row to select, the action lists the kind itself.
+    main->PerformNamedAction("SequenceButton:", nullptr);
+    EXPECT_FALSE(main->ChangeSelectionOfConnectionTree());
+    main->PerformNamedAction("TableButton:", nullptr);
+    EXPECT_EQ(tree->itemForIndex(main->connectionTree()->currentIndex()).kind, ConnectionTreeItem::Schema);
+    EXPECT_EQ(main->selectedType(), 1);
+}
+
+TEST_F(KindSwitching, TheBottomBarFollowsTheConnectionAndTheSelection)
+{
+    main->PerformNamedAction("TableButton:", nullptr);
+    EXPECT_TRUE(enabled("add"));
+    EXPECT_TRUE(enabled("import"));
+    EXPECT_FALSE(enabled("remove"));
+    EXPECT_FALSE(enabled("open"));
+    main->majoroutlineview()->selectRowAlone(0);
+    EXPECT_TRUE(enabled("remove"));
+    EXPECT_TRUE(enabled("open"));
+    EXPECT_TRUE(enabled("export"));
+
+    main->PerformNamedAction("SequenceButton:", nullptr);
+    EXPECT_TRUE(enabled("add"));
+    EXPECT_FALSE(enabled("edit"));
+    main->majoroutlineview()->selectRowAlone(0);
+    EXPECT_TRUE(enabled("edit"));
+
+    // A closed connection disables the list's buttons.
+    main->PerformNamedAction("TableButton:", nullptr);
+    server->Close();
+    main->setEnableButtons();
+    for (const char *key : {"add", "remove", "edit", "open", "import", "export", "refresh"})
+        EXPECT_FALSE(enabled(key)) << key;
+}
+
+TEST_F(KindSwitching, SearchOptionsNarrowTheListByName)
+{
+    main->PerformNamedAction("TableButton:", nullptr);
+    QLineEdit *field = main->mainTab()->outletSearchField();
+    QAction *opener = field->findChild<QAction *>("searchOptions");
+    ASSERT_TRUE(opener && opener->menu());
+    QMenu *menu = opener->menu();
+    const auto item = [menu](int tag) {
+        for (QAction *entry : menu->actions()) {
+            if (!entry->isSeparator() && entry->data().toInt() == tag)
+                return entry;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    ASSERT_TRUE(item(100) && item(2));
+    field->setText("emp");
+    QTest::qWait(10);
+    EXPECT_EQ(listed(), QStringList({"EMP", "EMP_HISTORY"})) << "contains, ignoring case";
+
+    item(2)->trigger();
+    EXPECT_EQ(listed(), QStringList{"EMP"}) << "equals";
+    EXPECT_TRUE(item(100)->isChecked()) << "the ignore-case item is left alone";
+    EXPECT_FALSE(item(0)->isChecked());
+    EXPECT_TRUE(item(2)->isChecked());
+
+    item(100)->trigger();
+    EXPECT_FALSE(item(100)->isChecked());
+    EXPECT_TRUE(listed().isEmpty()) << "case counts now";
+
+    field->clear();
+    item(3)->trigger();
+    EXPECT_EQ(listed().size(), 3) << "an empty text filters nothing";
+}
+
+TEST_F(KindSwitching, TheConnectionPaneDescribesTheSelectedConnection)
+{
+    ConnectionInformationView *pane = main->connectionInformationPane();
+    main->resources()->mainViewConnectionInformationItem->trigger();
+    ASSERT_TRUE(pane->isShown());
+    EXPECT_EQ(pane->fieldText("serverTypeField"), "Oracle");
+    EXPECT_EQ(pane->fieldText("connectionNameField"), "KORVANE_DEMO");
+    EXPECT_EQ(pane->fieldText("hostNameField"), "127.0.0.1");
+    EXPECT_EQ(pane->fieldText("schemaNameField"), "SCOTT");
+    EXPECT_FALSE(pane->fieldText("serverVersionField").contains('\n'));
+    EXPECT_NE(pane->fieldText("serverVersionField"), Localized("notavailable"));
+    EXPECT_FALSE(pane->text().contains(Localized("project"))) << "no project row while signed out";
+    // No database row (the banner itself may name the database).
+    for (const QString &line : pane->text().split('\n'))
+        EXPECT_FALSE(line.startsWith(Localized("database") + ": ")) << line.toStdString();
+
+    main->PerformNamedAction("TableButton:", nullptr);
+    main->resources()->mainViewObjectInformationItem->trigger();
+    main->majoroutlineview()->selectRowAlone(1);
+    QTest::qWait(20);
+    saveScreenshot(main->window(), "mainwindow-panes");
+}
