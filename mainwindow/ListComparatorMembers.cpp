@@ -5,18 +5,23 @@
 
 #include "model/TAdmEvent.h"
 #include "model/TAdmFile.h"
+#include "model/TAdmSequence.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmDirectory.h"
+#include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
+#include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
+#include "model/oracle/TAdmUser_oracle.h"
 
 #include <QHash>
 #include <cstring>
@@ -105,6 +110,9 @@ const TableCount kCounts[] = {
     {"programunit", 0 KORVANE_PROGRAM_UNIT_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
     {"index", 0 KORVANE_INDEX_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
     {"directorylinksynonym", 0 KORVANE_DIRECTORY_LINK_SYNONYM_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
+    {"tablespace", 0 KORVANE_TABLESPACE_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
+    {"sequence", 0 KORVANE_SEQUENCE_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
+    {"userrole", 0 KORVANE_USER_ROLE_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
 };
 #undef KORVANE_COUNT_LIST_COMPARATOR
 

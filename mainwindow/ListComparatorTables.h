@@ -254,6 +254,73 @@
     X(SortSynonymBy_dbLink, Property, TAdmSynonym, o.dbLink(), Object, none)                                 \
     X(SortSynonymBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
 
+#define KORVANE_TABLESPACE_COMPARATORS(X)                                                                    \
+    X(SortTablespaceBy_name, Name, TAdmObject, none, Object, none)                                           \
+    X(SortTablespaceBy_status, Property, TAdmTablespace_oracle, o.status(), Object, none)                    \
+    X(SortTablespaceBy_type, Property, TAdmTablespace_oracle, o.type(), Object, none)                        \
+    X(SortTablespaceBy_totalSize, Property, TAdmTablespace_oracle, o.totalSize(), Scalar, none)              \
+    X(SortTablespaceBy_usedPercent, Property, TAdmTablespace_oracle, float(o.usedPercent()), Scalar, none)   \
+    X(SortTablespaceBy_extentManagement, Property, TAdmTablespace_oracle, o.extentManagement(), Object,      \
+      none)                                                                                                  \
+    X(SortTablespaceBy_segmentManagement, Property, TAdmTablespace_oracle, o.segmentManagement(), Object,    \
+      none)                                                                                                  \
+    X(SortTablespaceBy_logging, Property, TAdmTablespace_oracle, o.logging(), Object, none)                  \
+    X(SortTablespaceBy_usedSize, Property, TAdmTablespace_oracle, o.usedSize(), Scalar, none)                \
+    X(SortTablespaceBy_freeSize, Property, TAdmTablespace_oracle, o.freeSize(), Scalar, none)                \
+    X(SortTablespaceBy_blockSize, Property, TAdmTablespace_oracle, o.blockSize(), Scalar, none)              \
+    X(SortTablespaceBy_initialExtent, Property, TAdmTablespace_oracle, o.initialExtent(), Scalar, none)      \
+    X(SortTablespaceBy_nextExtent, Property, TAdmTablespace_oracle, o.nextExtent(), Scalar, none)            \
+    X(SortTablespaceBy_minExtents, Property, TAdmTablespace_oracle, o.minExtents(), Scalar, none)            \
+    X(SortTablespaceBy_maxExtents, Property, TAdmTablespace_oracle, o.maxExtents(), Scalar, none)            \
+    X(SortTablespaceBy_maxSize, Property, TAdmTablespace_oracle, o.maxSize(), Scalar, none)                  \
+    X(SortTablespaceBy_pctIncrease, Property, TAdmTablespace_oracle, o.pctIncrease(), Scalar, none)          \
+    X(SortTablespaceBy_minExtentSize, Property, TAdmTablespace_oracle, o.minExtentSize(), Scalar, none)      \
+    X(SortTablespaceBy_forceLogging, Property, TAdmTablespace_oracle, o.forceLogging(), Scalar, none)        \
+    X(SortTablespaceBy_pluggedIn, Property, TAdmTablespace_oracle, o.pluggedIn(), Object, none)              \
+    X(SortTablespaceBy_allocationType, Property, TAdmTablespace_oracle, o.allocationType(), Object, none)    \
+    X(SortTablespaceBy_tableCompression, Property, TAdmTablespace_oracle, o.tableCompression(), Object,      \
+      none)                                                                                                  \
+    X(SortTablespaceBy_retention, Property, TAdmTablespace_oracle, o.retention(), Object, none)              \
+    X(SortTablespaceBy_bigFile, Property, TAdmTablespace_oracle, o.bigFile(), Scalar, none)                  \
+    X(SortTablespaceBy_tablespaceGroup, Property, TAdmTablespace_oracle, o.tablespaceGroup(), Object, none)  \
+    X(SortTablespaceBy_flashback, Property, TAdmTablespace_oracle, o.flashback(), Object, none)              \
+    X(SortTablespaceBy_encrypted, Property, TAdmTablespace_oracle, o.encrypted(), Scalar, none)              \
+    X(SortTablespaceBy_owner, Property, TAdmTablespace_oracle, o.owner(), Object, none)                      \
+    X(SortTablespaceBy_location, Property, TAdmTablespace_oracle, o.location(), Object, none)                \
+    X(SortTablespaceBy_comment, Property, TAdmTablespace_oracle, o.comment(), Object, none)                  \
+    X(SortTablespaceBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
+
+#define KORVANE_SEQUENCE_COMPARATORS(X)                                                                      \
+    X(SortSequenceBy_name, Name, TAdmObject, none, Object, none)                                             \
+    X(SortSequenceBy_minValue, Property, TAdmSequence, o.minValue(), SignedText, none)                       \
+    X(SortSequenceBy_maxValue, Property, TAdmSequence, o.maxValue(), SignedText, none)                       \
+    X(SortSequenceBy_incrementBy, Property, TAdmSequence, o.incrementBy(), SignedText, none)                 \
+    X(SortSequenceBy_cycle, Property, TAdmSequence, o.cycle(), Scalar, none)                                 \
+    X(SortSequenceBy_order, Property, TAdmSequence_oracle, o.order(), Scalar, none)                          \
+    X(SortSequenceBy_cache, Property, TAdmSequence, o.cache(), SignedText, none)                             \
+    X(SortSequenceBy_lastNumber, Property, TAdmSequence, o.lastNumber(), SignedText, none)                   \
+    X(SortSequenceBy_owner, Property, TAdmSequence, o.owner(), Object, none)                                 \
+    X(SortSequenceBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
+
+#define KORVANE_USER_ROLE_COMPARATORS(X)                                                                     \
+    X(SortUserBy_name, Name, TAdmObject, none, Object, none)                                                 \
+    X(SortUserBy_uid, Property, TAdmUser, o.uid(), Scalar, none)                                             \
+    X(SortUserBy_authentication, Property, TAdmUser_oracle, o.authentication(), Object, none)                \
+    X(SortUserBy_accountStatus, Property, TAdmUser_oracle, o.accountStatus(), Object, none)                  \
+    X(SortUserBy_createddate, Property, TAdmUser_oracle, o.createddate(), Object, none)                      \
+    X(SortUserBy_lockDate, Property, TAdmUser_oracle, o.lockDate(), Object, none)                            \
+    X(SortUserBy_expiryDate, Property, TAdmUser_oracle, o.expiryDate(), Object, none)                        \
+    X(SortUserBy_defaultTablespace, Property, TAdmUser, o.defaultTablespace(), Object, none)                 \
+    X(SortUserBy_temporaryTablespace, Property, TAdmUser_oracle, o.temporaryTablespace(), Object, none)      \
+    X(SortUserBy_profile, Property, TAdmUser, o.profile(), Object, none)                                     \
+    X(SortUserBy_initialRsrcConsumerGroup, Property, TAdmUser_oracle, o.initialRsrcConsumerGroup(), Object,  \
+      none)                                                                                                  \
+    X(SortUserBy_externalName, Property, TAdmUser_oracle, o.externalName(), Object, none)                    \
+    X(SortUserBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)                      \
+    X(SortRoleBy_name, Name, TAdmObject, none, Object, none)                                                 \
+    X(SortRoleBy_authentication, Property, TAdmRole_oracle, o.authentication(), Object, none)                \
+    X(SortRoleBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
+
 #define KORVANE_ALL_LIST_COMPARATORS(X)                                                                      \
     KORVANE_NAMED_OBJECT_COMPARATORS(X)                                                                      \
     KORVANE_FILE_COMPARATORS(X)                                                                              \
@@ -264,4 +331,7 @@
     KORVANE_ROUTINE_COMPARATORS(X)                                                                           \
     KORVANE_PROGRAM_UNIT_COMPARATORS(X)                                                                      \
     KORVANE_INDEX_COMPARATORS(X)                                                                             \
-    KORVANE_DIRECTORY_LINK_SYNONYM_COMPARATORS(X)
+    KORVANE_DIRECTORY_LINK_SYNONYM_COMPARATORS(X)                                                            \
+    KORVANE_TABLESPACE_COMPARATORS(X)                                                                        \
+    KORVANE_SEQUENCE_COMPARATORS(X)                                                                          \
+    KORVANE_USER_ROLE_COMPARATORS(X)

@@ -7,10 +7,14 @@
 #include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmSequence_oracle.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
+#include "model/oracle/TAdmUser_oracle.h"
 #include "platform/FinderCompare.h"
 
 #include <algorithm>
@@ -104,6 +108,9 @@ TEST_F(ListComparatorKinds, MembersPerKind)
     EXPECT_EQ(ListComparatorCount("programunit"), 9 + 16 + 12) << "packages, types, triggers";
     EXPECT_EQ(ListComparatorCount("index"), 33);
     EXPECT_EQ(ListComparatorCount("directorylinksynonym"), 3 + 5 + 5) << "directories, links, synonyms";
+    EXPECT_EQ(ListComparatorCount("tablespace"), 31);
+    EXPECT_EQ(ListComparatorCount("sequence"), 10);
+    EXPECT_EQ(ListComparatorCount("userrole"), 13 + 3);
 }
 
 TEST_F(ListComparatorKinds, ViewsAndRoutines)
@@ -322,6 +329,66 @@ TEST_F(ListComparatorKinds, DirectoriesLinksAndSynonyms)
     };
     for (const KindCase &c : cases)
         CheckCase(c);
+}
+
+TEST_F(ListComparatorKinds, TablespacesSequencesUsersAndRoles)
+{
+    const KindCase cases[] = {
+        {"used percentages as reals",
+         &SortTablespaceBy_usedPercent,
+         [](int i) {
+             auto tablespace = NamedAs(NewModelObject<TAdmTablespace_oracle>(nullptr), i);
+             const double used[] = {46, 45.5, 45.25};
+             tablespace->setUsedPercent(used[i]);
+             return TAdmObjectPtr(tablespace);
+         },
+         {"o2", "o1", "o0"},
+         {"o0", "o1", "o2"}},
+        {"no locations: names alone",
+         &SortTablespaceBy_location,
+         [](int i) { return TAdmObjectPtr(NamedAs(NewModelObject<TAdmTablespace_oracle>(nullptr), i)); },
+         {"o0", "o1", "o2"},
+         {"o0", "o1", "o2"}},
+        {"lock dates across a year end",
+         &SortUserBy_lockDate,
+         [](int i) {
+             auto user = NamedAs(NewModelObject<TAdmUser_oracle>(nullptr), i);
+             const char *dates[] = {"2019-01-01 00:00:00", "2018-12-31 23:59:59", ""};
+             user->setLockDate(dates[i]);
+             return TAdmObjectPtr(user);
+         },
+         {"o2", "o1", "o0"},
+         {"o0", "o1", "o2"}},
+        {"role authentication words",
+         &SortRoleBy_authentication,
+         [](int i) {
+             auto role = NamedAs(NewModelObject<TAdmRole_oracle>(nullptr), i);
+             const char *words[] = {"PASSWORD", "GLOBAL", "NOT IDENTIFIED"};
+             role->setAuthentication(words[i]);
+             return TAdmObjectPtr(role);
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
+    };
+    for (const KindCase &c : cases)
+        CheckCase(c);
+
+    // Sequence number texts by sign and length, never as machine integers.
+    const QStringList texts{"12", "-3", QString(28, u'9'), "0", "-10", "7", QString(27, u'9'), "-5",
+                            "-9", ""};
+    QList<TAdmObjectPtr> sequences;
+    for (const QString &text : texts) {
+        auto sequence = NewModelObject<TAdmSequence_oracle>(nullptr);
+        sequence->setName(text.size() > 20 ? QStringLiteral("n%1").arg(text.size())
+                                           : QStringLiteral("v") + text);
+        sequence->setMinValue(text);
+        sequences << sequence;
+    }
+    EXPECT_EQ(NamesAfterSort(sequences, &SortSequenceBy_minValue, 0),
+              QStringList({"v", "v-10", "v-9", "v-5", "v-3", "v0", "v7", "v12", "n27", "n28"}));
+    QStringList descending = NamesAfterSort(sequences, &SortSequenceBy_minValue, 1);
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(descending, QStringList({"v", "v-10", "v-9", "v-5", "v-3", "v0", "v7", "v12", "n27", "n28"}));
 }
 
 TEST_F(ListComparatorKinds, ColumnSets)
