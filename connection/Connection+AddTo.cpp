@@ -3,6 +3,8 @@
 
 #include "connection/Connection.h"
 
+#include "mainwindow/ListComparators.h"
+
 #include "mainwindow/KorvaneMain.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
@@ -74,22 +76,10 @@ public:
 
 } // namespace
 
-int SortProject(const TAdmProject &a, const TAdmProject &b)
-{
-    const bool aOwned = ownedByRole(a), bOwned = ownedByRole(b);
-    if (aOwned != bOwned)
-        return aOwned ? -1 : 1;
-    if (!aOwned) {
-        if (const int byOwner = finderCompare(a.qcxOwnerKorvaneID(), b.qcxOwnerKorvaneID()))
-            return byOwner;
-    }
-    return finderCompare(a.name(), b.name());
-}
-
 void SortProjects(QList<TAdmProjectPtr> &projects)
 {
     std::stable_sort(projects.begin(), projects.end(), [](const TAdmProjectPtr &a, const TAdmProjectPtr &b) {
-        return a && b && SortProject(*a, *b) < 0;
+        return a && b && SortProject(a.get(), b.get(), 0) < 0;
     });
 }
 

@@ -309,9 +309,7 @@ bool IsSafeProjectPathComponent(const QString &uuid);
 // under "korvanecloud/<account>/<project>/".
 QString DefaultConnectionSavePath(int serverType, const QString &name, bool cloudFolder,
                                   const QString &accountUUID, const QString &projectUUID);
-// The order of the add-to menu's projects: negative when a comes first.
-int SortProject(const TAdmProject &a, const TAdmProject &b);
-// Sorts the list in place by SortProject (stable).
+// Sorts the list in place by SortProject (stable): the add-to menu's order.
 void SortProjects(QList<TAdmProjectPtr> &projects);
 // The connection-failure sheet on the window, with the server's message (a fixed text when it gave
 // none, since a failure never goes unexplained).

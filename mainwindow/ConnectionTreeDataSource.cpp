@@ -4,6 +4,7 @@
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/ListComparators.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -20,13 +21,13 @@ namespace {
 
 int SchemaByName(const std::shared_ptr<TAdmSchema> &a, const std::shared_ptr<TAdmSchema> &b, void *)
 {
-    return SortByName(*a, *b, false);
+    return SortByName(a.get(), b.get(), 0);
 }
 
 void SortServers(TAdmServerList &list)
 {
     std::stable_sort(list.begin(), list.end(), [](const TAdmServerPtr &a, const TAdmServerPtr &b) {
-        return SortServer(*a, *b, false) < 0;
+        return SortServer(a.get(), b.get(), 0) < 0;
     });
 }
 
@@ -228,7 +229,7 @@ ConnectionTreeDataSource::filteredSchemasOfSchemasGroup(OtherSchemasGroup *group
 {
     QList<std::shared_ptr<TAdmSchema>> schemas = filterSchemaArray(group->schemas());
     std::stable_sort(schemas.begin(), schemas.end(),
-                     [](const auto &a, const auto &b) { return SortByName(*a, *b, false) < 0; });
+                     [](const auto &a, const auto &b) { return SortByName(a.get(), b.get(), 0) < 0; });
     return schemas;
 }
 
@@ -261,7 +262,7 @@ qint64 ConnectionTreeDataSource::numberOfChildrenOfItem(const ConnectionTreeItem
         _updateFilteredProjectsTableData();
         filteredProjects << filterProjectArray(m_cloudProjects);
         std::stable_sort(filteredProjects.begin(), filteredProjects.end(),
-                         [](const auto &a, const auto &b) { return SortProject(*a, *b, false) < 0; });
+                         [](const auto &a, const auto &b) { return SortProject(a.get(), b.get(), 0) < 0; });
         SortServers(flattenConnections() ? TAdmServer::servers() : TAdmServer::serversRemained());
         return korvaneSyncIdentifiers.size();
     }

@@ -12,33 +12,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-const char *const kPageTitles[] = {"tables",
-                                   "views",
-                                   "functions",
-                                   "queries",
-                                   "directories",
-                                   "publicdatabaselinks",
-                                   "publicsynonyms",
-                                   "tablespaces",
-                                   "databaselinks",
-                                   "indexes",
-                                   "java",
-                                   "materializedviews",
-                                   "materializedviewlogs",
-                                   "packages",
-                                   "sequences",
-                                   "synonyms",
-                                   "triggers",
-                                   "types",
-                                   "xmlschemas",
-                                   "recyclebin",
-                                   "users",
-                                   "roles"};
-
-} // namespace
-
 CustomizeTableColumnsProxy::CustomizeTableColumnsProxy(const QStringList &selectedFields,
                                                        const DetailColumnSet &set, const QString &key,
                                                        QObject *parent)
@@ -205,8 +178,8 @@ CustomizeColumns::CustomizeColumns(ObjectListDetailColumns &columns, QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(Localized(QStringLiteral("view")) + QLatin1Char(':')));
     viewPopUpButton = new QComboBox;
-    for (const char *title : kPageTitles)
-        viewPopUpButton->addItem(Localized(QString::fromLatin1(title)));
+    for (const QString &title : ObjectListDetailColumns::pageTitleKeys())
+        viewPopUpButton->addItem(Localized(title));
     layout->addWidget(viewPopUpButton);
     layout->addWidget(new QLabel(Localized(QStringLiteral("choosecolumns"))));
     columnList = new QTableView;

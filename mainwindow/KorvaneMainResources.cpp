@@ -6,6 +6,7 @@
 
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
+#include "mainwindow/ColumnSets.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
@@ -555,46 +556,16 @@ QMenu *KorvaneMainResources::objectMenu(int typeId)
 
 QList<QVariantMap> KorvaneMainResources::GetDefaultDetailColumnForType(int typeId) const
 {
-    QList<QVariantMap> descriptors;
+    QList<QVariantMap> descriptors = DefaultDetailColumnsForType(typeId);
+    if (!descriptors.isEmpty() || !ObjectListDetailColumns::pageTypeIds().contains(typeId))
+        return descriptors;
+    // Kinds whose own set is still to come show the columns the list knows, sorted by cell text.
     for (const ObjectListColumn &column : ObjectListColumnsOfKind(typeId)) {
         const int width = column.identifier == QLatin1String("name") ? 200 : 100;
         descriptors << QVariantMap{{identifierKey, column.identifier},
                                    {headerKey, Localized(column.identifier)},
                                    {sortFunctionKey, SortComparatorName(typeId, column.identifier)},
-                                   {widthKey, width},
                                    {preferredWidthKey, width}};
     }
     return descriptors;
-}
-
-int SortServer(const TAdmServer &a, const TAdmServer &b, bool descending)
-{
-    int order = a.order < b.order ? -1 : (a.order > b.order ? 1 : 0);
-    if (order == 0)
-        order = finderCompare(a.name(), b.name());
-    if (order == 0)
-        order = a.serverType() < b.serverType() ? -1 : (a.serverType() > b.serverType() ? 1 : 0);
-    return descending ? -order : order;
-}
-
-int SortProject(const TAdmProject &a, const TAdmProject &b, bool descending)
-{
-    const auto owned = [](const TAdmProject &p) {
-        return p.qcxRole().isEmpty() ||
-               p.qcxRole().compare(QStringLiteral("owner"), Qt::CaseInsensitive) == 0;
-    };
-    int order = 0;
-    if (owned(a) != owned(b))
-        order = owned(a) ? -1 : 1;
-    else if (!owned(a))
-        order = finderCompare(a.qcxOwnerKorvaneID(), b.qcxOwnerKorvaneID());
-    if (order == 0)
-        order = finderCompare(a.name(), b.name());
-    return descending ? -order : order;
-}
-
-int SortByName(const TAdmNamedObject &a, const TAdmNamedObject &b, bool descending)
-{
-    const int order = finderCompare(a.name(), b.name());
-    return descending ? -order : order;
 }

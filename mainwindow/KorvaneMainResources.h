@@ -2,7 +2,7 @@
 
 // The main window's resources for the application's server type: its File and View menus, the
 // View-menu items whose states the main window reads, the tree and list icons, the context menus
-// of tree rows, and the comparators of connections, projects and named objects.
+// of tree rows and the default detail columns.
 
 #include <QIcon>
 #include <QObject>
@@ -97,10 +97,3 @@ class KorvaneMainResources_oracle : public KorvaneMainResources
 public:
     KorvaneMainResources_oracle() = default;
 };
-
-// Comparators: negative, 0 or positive; descending reverses the order.
-// Connections by order, then name (Finder-like), then server type ascending.
-int SortServer(const TAdmServer &a, const TAdmServer &b, bool descending);
-// Projects of the signed-in owner (or without a role) first, then by owner account id, then name.
-int SortProject(const TAdmProject &a, const TAdmProject &b, bool descending);
-int SortByName(const TAdmNamedObject &a, const TAdmNamedObject &b, bool descending);

@@ -8,7 +8,6 @@
 
 const QString identifierKey = QStringLiteral("Identifier");
 const QString headerKey = QStringLiteral("Header");
-const QString widthKey = QStringLiteral("Width");
 const QString sortFunctionKey = QStringLiteral("SortFunction");
 const QString preferredWidthKey = QStringLiteral("PreferredWidth");
 
@@ -17,6 +16,7 @@ namespace {
 struct KeyRow
 {
     int typeId;
+    const char *titleKey;
     const char *key;
     int defaultCount; // -1: all
 };
@@ -25,28 +25,28 @@ struct KeyRow
 const QList<KeyRow> &KeyRows()
 {
     static const QList<KeyRow> rows{
-        {1, "korvanemain tabledetailview", 8},
-        {4, "korvanemain viewdetailview", 4},
-        {5, "korvanemain proceduredetailview", 9},
-        {8, "korvanemain querydetailview", -1},
-        {64, "korvanemain directorydetailview", -1},
-        {50, "korvanemain publicdatabaselinkdetailview", -1},
-        {49, "korvanemain publicsynonymdetailview", -1},
-        {19, "korvanemain tablespacedetailview", 8},
-        {48, "korvanemain databaselinkdetailview", -1},
-        {55, "korvanemain indexdetailview", 8},
-        {70, "korvanemain javadetailview", 3},
-        {56, "korvanemain materializedviewdetailview", 8},
-        {57, "korvanemain materializedviewlogdetailview", 8},
-        {51, "korvanemain packagedetailview", -1},
-        {22, "korvanemain sequencedetailview", -1},
-        {41, "korvanemain synonymdetailview", -1},
-        {53, "korvanemain triggerdetailview", 7},
-        {23, "korvanemain typedetailview", 8},
-        {72, "korvanemain xmlschemadetailview", -1},
-        {73, "korvanemain recyclebindetailview", 8},
-        {113, "korvanemain serveruserdetailview", -1},
-        {114, "korvanemain serverroledetailview", -1},
+        {1, "table", "korvanemain tabledetailview", 8},
+        {4, "view", "korvanemain viewdetailview", 4},
+        {5, "function", "korvanemain proceduredetailview", 9},
+        {8, "query", "korvanemain querydetailview", -1},
+        {64, "directory", "korvanemain directorydetailview", -1},
+        {50, "publicdatabaselink", "korvanemain publicdatabaselinkdetailview", -1},
+        {49, "publicsynonym", "korvanemain publicsynonymdetailview", -1},
+        {19, "tablespace", "korvanemain tablespacedetailview", 8},
+        {48, "databaselink", "korvanemain databaselinkdetailview", -1},
+        {55, "index", "korvanemain indexdetailview", 8},
+        {70, "java", "korvanemain javadetailview", 3},
+        {56, "materializedview", "korvanemain materializedviewdetailview", 8},
+        {57, "materializedviewlog", "korvanemain materializedviewlogdetailview", 8},
+        {51, "package", "korvanemain packagedetailview", -1},
+        {22, "sequence", "korvanemain sequencedetailview", -1},
+        {41, "synonym", "korvanemain synonymdetailview", -1},
+        {53, "trigger", "korvanemain triggerdetailview", 7},
+        {23, "type", "korvanemain typedetailview", 8},
+        {72, "xmlschema", "korvanemain xmlschemadetailview", -1},
+        {73, "recyclebin", "korvanemain recyclebindetailview", 8},
+        {113, "user", "korvanemain serveruserdetailview", -1},
+        {114, "role", "korvanemain serverroledetailview", -1},
     };
     return rows;
 }
@@ -66,16 +66,26 @@ QStringList FirstOf(const QStringList &list, int count)
     return count < 0 || list.size() <= count ? list : list.mid(0, count);
 }
 
+// One text column of the pages, in page order.
+QStringList TextsOfPages(const char *KeyRow::*column)
+{
+    QStringList list;
+    for (const KeyRow &row : KeyRows())
+        list << QString::fromLatin1(row.*column);
+    return list;
+}
+
 } // namespace
 
 const QStringList &ObjectListDetailColumns::preferenceKeys()
 {
-    static const QStringList keys = [] {
-        QStringList list;
-        for (const KeyRow &row : KeyRows())
-            list << QString::fromLatin1(row.key);
-        return list;
-    }();
+    static const QStringList keys = TextsOfPages(&KeyRow::key);
+    return keys;
+}
+
+const QStringList &ObjectListDetailColumns::pageTitleKeys()
+{
+    static const QStringList keys = TextsOfPages(&KeyRow::titleKey);
     return keys;
 }
 
@@ -118,22 +128,15 @@ int ObjectListDetailColumns::defaultVisibleCount(const QString &key)
 
 int ObjectListDetailColumns::dialogDefaultCount(const QString &key)
 {
+    // The pages' Default button chooses what their lists show before the user chose.
+    for (const KeyRow &row : KeyRows()) {
+        if (key == QLatin1String(row.key))
+            return row.defaultCount;
+    }
     static const QHash<QString, int> counts{
-        {"korvanemain tabledetailview", 8},
-        {"korvanemain querydetailview", 4},
         {"korvanemain batchdetailview", 4},
         {"korvanemain modeldetailview", 4},
         {"korvanemain backupdetailview", 3},
-        {"korvanemain triggerdetailview", 7},
-        {"korvanemain typedetailview", 8},
-        {"korvanemain viewdetailview", 4},
-        {"korvanemain materializedviewdetailview", 8},
-        {"korvanemain materializedviewlogdetailview", 8},
-        {"korvanemain proceduredetailview", 8},
-        {"korvanemain indexdetailview", 8},
-        {"korvanemain tablespacedetailview", 8},
-        {"korvanemain javadetailview", 3},
-        {"korvanemain recyclebindetailview", 8},
     };
     return counts.value(key, -1);
 }
@@ -155,7 +158,6 @@ void ObjectListDetailColumns::initialDetailColumns(
     m_default.set = {QVariantMap{{identifierKey, QStringLiteral("name")},
                                  {headerKey, QStringLiteral("name")},
                                  {sortFunctionKey, QStringLiteral("SortObjectInsensitivelyBy_name")},
-                                 {widthKey, 200},
                                  {preferredWidthKey, 200}}};
     m_default.selected = {QStringLiteral("name")};
 }

@@ -15,7 +15,6 @@
 
 extern const QString identifierKey;     // "Identifier"
 extern const QString headerKey;         // "Header"
-extern const QString widthKey;          // "Width"
 extern const QString sortFunctionKey;   // "SortFunction"
 extern const QString preferredWidthKey; // "PreferredWidth"
 
@@ -24,8 +23,9 @@ using DetailColumnSet = QList<QVariantMap>;
 class ObjectListDetailColumns
 {
 public:
-    // The 22 detail-view keys in page order, and the type id of each page.
+    // The 22 detail-view keys in page order, the title key and the type id of each page.
     static const QStringList &preferenceKeys();
+    static const QStringList &pageTitleKeys();
     static const QList<int> &pageTypeIds();
     // The key of a kind's columns (7: none; saved queries: "korvanemain querydetailview"); empty for
     // kinds without their own.

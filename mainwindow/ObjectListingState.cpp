@@ -1,6 +1,7 @@
 #include "mainwindow/ObjectListingState.h"
 
 #include "access/SQLConnectionBase.h"
+#include "mainwindow/ListComparators.h"
 #include "mainwindow/ObjectListRules.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -163,6 +164,8 @@ QString SortComparatorName(int typeId, const QString &identifier)
 int CompareListedObjects(const QString &comparator, int typeId, const TAdmObject &a, const TAdmObject &b,
                          bool descending, int serverVersion)
 {
+    if (const ListComparator member = ListComparatorNamed(comparator))
+        return member(&a, &b, descending ? 1 : 0);
     const qsizetype by = comparator.indexOf(QLatin1String("By_"));
     const QString column = by < 0 ? QStringLiteral("default") : comparator.mid(by + 3);
     int order = 0;

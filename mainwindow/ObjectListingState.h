@@ -5,8 +5,8 @@
 // (m_fTableListSortRev, ...), kept for the whole run; and the building of a kind's list from the
 // holders selected in the connection tree.
 //
-// Comparators are named as the column descriptors store them ("SortTableBy_name"); a column
-// comparator orders by the column's cell text, the default and by-name comparators by name.
+// Comparators are named as the column descriptors store them ("SortTableBy_name"); a name of the
+// comparator family sorts with that member, any other column comparator by the column's cell text.
 
 #include "model/TAdmObject.h"
 

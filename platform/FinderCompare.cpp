@@ -1,15 +1,121 @@
 #include "platform/FinderCompare.h"
 
-#include <QCollator>
+#include <QLocale>
+#include <QMutex>
+#include <atomic>
+#include <memory>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+
+namespace {
+
+QMutex localeMutex;
+QString pinnedLocale;
+std::atomic<int> localeGeneration{0};
+
+QByteArray CollationLocale()
+{
+    QMutexLocker lock(&localeMutex);
+    return (pinnedLocale.isEmpty() ? QLocale::system().name() : pinnedLocale).toLatin1();
+}
+
+struct CollatorCloser
+{
+    void operator()(UCollator *collator) const { ucol_close(collator); }
+};
+
+// One collator per thread (a collator must not be shared), reopened when the locale changes.
+UCollator *ThreadCollator()
+{
+    thread_local std::unique_ptr<UCollator, CollatorCloser> collator;
+    thread_local int generation = -1;
+    const int current = localeGeneration.load();
+    if (!collator || generation != current) {
+        UErrorCode status = U_ZERO_ERROR;
+        collator.reset(ucol_open(CollationLocale().constData(), &status));
+        if (U_FAILURE(status) || !collator) {
+            status = U_ZERO_ERROR;
+            collator.reset(ucol_open("", &status));
+        }
+        generation = current;
+        if (!collator)
+            return nullptr;
+        UErrorCode ignored = U_ZERO_ERROR;
+        ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &ignored);
+        ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &ignored);
+        ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &ignored);
+        ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_TERTIARY, &ignored);
+    }
+    return collator.get();
+}
+
+// Full-width and half-width forms become their ordinary forms; the collator alone would tell them
+// apart at the tertiary level, which also keeps case.
+QString WidthFolded(const QString &text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *nfkc = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status))
+        return text;
+    QString folded;
+    folded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        qsizetype units = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            units = 2;
+        }
+        const int type = u_getIntPropertyValue(UChar32(c), UCHAR_DECOMPOSITION_TYPE);
+        icu::UnicodeString mapping;
+        if ((type == U_DT_WIDE || type == U_DT_NARROW) && nfkc->getRawDecomposition(UChar32(c), mapping))
+            folded += QString(reinterpret_cast<const QChar *>(mapping.getBuffer()), mapping.length());
+        else
+            folded += text.mid(i, units);
+        i += units;
+    }
+    return folded;
+}
+
+bool NeedsWidthFold(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x3000 || c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void setFinderCompareLocale(const QString &locale)
+{
+    {
+        QMutexLocker lock(&localeMutex);
+        pinnedLocale = locale;
+    }
+    ++localeGeneration;
+}
 
 int finderCompare(const QString &left, const QString &right)
 {
-    // One collator per thread: QCollator is not safe to share between threads.
-    thread_local const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::English));
-        c.setNumericMode(true);
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(left, right);
+    UCollator *collator = ThreadCollator();
+    const QString a = NeedsWidthFold(left) ? WidthFolded(left) : left;
+    const QString b = NeedsWidthFold(right) ? WidthFolded(right) : right;
+    if (!collator) {
+        const int order = a.compare(b);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    const UCollationResult order =
+        ucol_strcoll(collator, reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
+                     reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size()));
+    return order == UCOL_EQUAL ? 0 : (order == UCOL_LESS ? -1 : 1);
+}
+
+int finderCompare(const QString *left, const QString *right)
+{
+    if (!left || !right)
+        return !left && !right ? 0 : (!left ? -1 : 1);
+    return finderCompare(*left, *right);
 }

@@ -2,6 +2,12 @@
 
 #include <QString>
 
-// The Finder-like text comparison: numbers in the text compare by value, letter case is ignored.
-// Answers <0, 0 or >0.
+// The Finder-like text collation of every sortable list: digit runs compare by numeric value,
+// composed and decomposed forms are equal, full-width and half-width forms are equal, punctuation
+// counts, and case and accents stay significant. Uses the user's locale. Answers -1, 0 or 1.
 int finderCompare(const QString &left, const QString &right);
+// Either text may be missing (null): two missing texts tie, a missing one comes first.
+int finderCompare(const QString *left, const QString *right);
+
+// The locale whose collation rules apply (e.g. "en_US"); empty: the user's own. Tests pin it.
+void setFinderCompareLocale(const QString &locale);

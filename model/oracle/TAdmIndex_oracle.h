@@ -127,6 +127,8 @@ public:
     QString target() const { return tableSchema() + QLatin1Char('.') + tableName(); }
     bool uniqueness() const { return type == 2; }
     bool compression() const { return m_compress >= 0; }
+    // Automatic indexes are not reported by this server's dictionary.
+    bool isAutoIndex() const { return false; }
 
     bool shouldOpenNewDesignView() override;
     bool openDesignView(QObject *controller) override;

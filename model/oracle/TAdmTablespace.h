@@ -80,6 +80,15 @@ public:
 #define KORVANE_DOUBLE_ACCESSORS(field, Setter) KORVANE_VALUE_ACCESSORS(double, field, Setter)
     KORVANE_TABLESPACE_SIZES(KORVANE_DOUBLE_ACCESSORS)
 #undef KORVANE_DOUBLE_ACCESSORS
+    // This server keeps no location or comment of a tablespace: no value at all.
+    QVariant location() const
+    {
+        return QVariant();
+    }
+    QVariant comment() const
+    {
+        return QVariant();
+    }
     // The encryption algorithm is null until a DBA load names one.
     QString algorithm() const
     {

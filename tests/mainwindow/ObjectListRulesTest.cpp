@@ -330,8 +330,8 @@ TEST(CustomizeColumns, PagesStoreDefaultsOnOpeningAndOKStoresTheVisibleColumns)
     EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 9) << "routines before the dialog opened";
     CustomizeColumns dialog(columns);
     columns.LoadTableDetailViewSettings(false, nullptr, nullptr);
-    EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 8)
-        << "the dialog stored its default, even unconfirmed";
+    EXPECT_EQ(columns.getSelectedFieldArray(5)->size(), 9)
+        << "the dialog stored its default (the list's own first nine), even unconfirmed";
 
     dialog.SetViewPopupButton(97);
     CustomizeTableColumnsProxy *views = dialog.currentProxy();

@@ -136,8 +136,8 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
     QStringList identifiers;
     for (const ObjectListModel::Column &column : model->columns())
         identifiers << column.identifier;
-    EXPECT_EQ(identifiers, QStringList({"name", "owner", "rows", "tablespace", "comment", "status", "logging",
-                                        "compression"}));
+    EXPECT_EQ(identifiers, QStringList({"name", "status", "rows", "logging", "tablelock", "rowmovement",
+                                        "compression", "comment"}));
     EXPECT_EQ(model->index(0, model->columnOf("rows")).data(Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(main->sortByMenu()->actions().first()->text(),

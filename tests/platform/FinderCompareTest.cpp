@@ -1,0 +1,45 @@
+// The Finder-like collation: digit runs by value, canonical and width equivalence, case and accents
+// significant, missing texts first.
+
+#include "platform/FinderCompare.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+TEST(FinderCompare, CollationRules)
+{
+    setFinderCompareLocale(QStringLiteral("en_US"));
+    const QString eAcute = QString(QChar(0x00E9));
+    const QString eCombining = QStringLiteral("e") + QChar(0x0301);
+    const QString fullWidthA = QString(QChar(0xFF21));
+    struct Row
+    {
+        QString left, right;
+        int expected; // 2: any non-zero
+    };
+    const Row rows[] = {
+        {"a2", "a10", -1},       {"file9", "file10", -1}, {"file10", "file9", 1},
+        {eAcute, eCombining, 0}, {fullWidthA, "A", 0},    {QStringLiteral("x") + fullWidthA + "1", "xA1", 0},
+        {"a", "A", 2},           {"e", eAcute, 2},        {"Release 9", "Release 10", -1},
+        {"a-b", "ab", 2},        {"", "a", -1},           {"same", "same", 0},
+    };
+    for (const Row &row : rows) {
+        const int order = finderCompare(row.left, row.right);
+        if (row.expected == 2)
+            EXPECT_NE(order, 0) << row.left.toStdString() << " / " << row.right.toStdString();
+        else
+            EXPECT_EQ(order, row.expected) << row.left.toStdString() << " / " << row.right.toStdString();
+        EXPECT_EQ(finderCompare(row.right, row.left), -order) << "antisymmetric";
+    }
+
+    const QString empty = QStringLiteral("");
+    EXPECT_EQ(finderCompare(nullptr, nullptr), 0);
+    EXPECT_EQ(finderCompare(nullptr, &empty), -1);
+    EXPECT_EQ(finderCompare(&empty, nullptr), 1);
+
+    // Another thread has its own collator with the same rules.
+    int fromThread = 2;
+    std::thread([&] { fromThread = finderCompare(QStringLiteral("a2"), QStringLiteral("a10")); }).join();
+    EXPECT_EQ(fromThread, -1);
+    setFinderCompareLocale(QString());
+}
