@@ -1,5 +1,6 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/Editor.h"
+#include "grid/ForeignKeyPickerWindow.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewFindHighlighting.h"
 

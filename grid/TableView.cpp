@@ -126,6 +126,7 @@ QMainWindow *TableView::loadWindow()
             [this] { switchEditor(m_editorButton->property("editorKind").toInt()); });
     bar->addWidget(m_editorButton);
     m_customSortButton = button("customSortButton", "customsort", &TableView::CustomSort);
+    button("filterButton", "filter", &TableView::ToggleFilter);
     m_importButton = button("importButton", "import", &TableView::Import);
     m_exportButton = button("exportButton", "export", &TableView::Export);
     bar->addStretch(1);
@@ -208,6 +209,7 @@ bool TableView::PrepareShow()
     if (autoCommit.isValid())
         m_sqlExecuter->connection()->setAutoCommit(autoCommit.toBool());
     m_sqlExecuter->setTablePath(PathFromDEMObject(m_table.get()));
+    installForeignKeyPickers(storedValue(QStringLiteral("foreignkeys"), kRecordPlain).toList());
 
     GridColumnWidths widths;
     const QVariantMap stored = storedValue(QStringLiteral("fieldwidth"), kRecordDictionary).toMap();
