@@ -110,6 +110,10 @@ FilterEntryViewController::FilterEntryViewController(FilterViewController *list)
     m_removeBtn = new QToolButton(m_view);
     m_removeBtn->setText(QStringLiteral("\u2212"));
 
+    // Pop-ups keep their width; the value editors take what is left, and a row without one keeps its
+    // controls where the others have them.
+    for (QComboBox *box : {m_columnPopUp, m_criteriaPopUp, m_andOrPopUp})
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_activeChk);
     row->addWidget(m_columnPopUp);
     row->addWidget(m_criteriaPopUp);
@@ -117,6 +121,7 @@ FilterEntryViewController::FilterEntryViewController(FilterViewController *list)
     row->addWidget(m_betweenInputView, 1);
     row->addWidget(m_customTxt, 1);
     row->addWidget(m_multipleView, 1);
+    row->addStretch(0);
     row->addWidget(m_andOrPopUp);
     row->addWidget(m_removeBtn);
     row->addWidget(m_addBtn);

@@ -8,18 +8,26 @@
 #include "grid/GridTypes.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/SetMemberPicker.h"
 
 #include "access/SQLConnection.h"
 
 #include "app/ApplicationFolders.h"
 #include "platform/UserDefaults.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -334,4 +342,63 @@ TEST(FilterManager, ConditionComesFromTheEntryList)
     EXPECT_EQ(manager->lastWhereString(), " \"NAME\" LIKE '%it''s%' ");
     executer->setTablePath(NonFlattenPath({"S", "T"}));
     EXPECT_EQ(grid->pageCountStatement(), "select count(1) from \"S\".\"T\" where \"NAME\" LIKE '%it''s%' ");
+}
+
+TEST_F(FilterList, ShownWithAGroup)
+{
+    // A, then a group of B and C (or), then C: as a user builds it.
+    QVariantMap a = info(6, "A", 0);
+    a.insert("value1", "1");
+    QVariantMap b = info(2, "B", 1);
+    b.insert("value1", "x");
+    b.insert("conjunctive", 1);
+    const QVariantMap c = info(9, "C", 1);
+    QVariantMap d = info(4, "A", 0);
+    d.insert("value1", "1");
+    d.insert("value2", "9");
+    QVariantMap g = info(kFilterGroup, {}, 0);
+    g.insert("conjunctive", 1);
+    list.loadFromProfileEntries({a, g, b, c, d});
+    QWidget window;
+    window.setWindowTitle("Filter");
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list.view());
+    window.resize(820, 230);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    EXPECT_TRUE(at(1)->multipleView()->isVisible());
+    EXPECT_FALSE(at(1)->columnPopUp()->isVisible());
+    EXPECT_TRUE(at(4)->betweenInputView()->isVisible());
+    EXPECT_FALSE(at(3)->valueTxt()->isVisible()); // is null takes no value
+    EXPECT_GT(at(2)->columnPopUp()->mapTo(&window, QPoint()).x(),
+              at(0)->columnPopUp()->mapTo(&window, QPoint()).x());
+    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        ASSERT_TRUE(
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath("filter-view.png")));
+    }
+}
+
+TEST(SetSelectionWindow, TicksMovesAndWritesNothingWithoutAGrid)
+{
+    SetSelectionController picker(nullptr, nullptr, "'a','b','it''s'", "it's,a", -1, 0);
+    EXPECT_EQ(picker.members().members, QStringList({"it's", "a", "b"}));
+    EXPECT_EQ(picker.tableView()->rowCount(), 3);
+    EXPECT_EQ(picker.tableView()->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(picker.tableView()->item(2, 0)->checkState(), Qt::Unchecked);
+    picker.tableView()->item(2, 0)->setCheckState(Qt::Checked); // the user ticks b
+    EXPECT_EQ(picker.getListString(), "it's,a,b");
+    EXPECT_TRUE(picker.OptionButton(0));
+    EXPECT_EQ(picker.getListString(), "a,b");
+    EXPECT_FALSE(picker.OptionButton(-1));
+    picker.moveRow(2, 0);
+    EXPECT_EQ(picker.members().members, QStringList({"b", "it's", "a"}));
+    EXPECT_EQ(picker.tableView()->item(0, 1)->text(), "b");
+    picker.DeselectAll();
+    EXPECT_EQ(picker.getListString(), "");
+    picker.SelectAll();
+    EXPECT_EQ(picker.getListString(), "b,it's,a");
 }

@@ -3,6 +3,7 @@
 
 #include "TableGridHost.h"
 #include "grid/DatasetFilterManager.h"
+#include "grid/ForeignKeyPickerWindow.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridFilter.h"
 #include "grid/KRVSQLDatasetView.h"
@@ -12,6 +13,8 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -631,4 +634,78 @@ TEST_F(GridLoading, FilterAskedDuringALoadRunsAfterIt)
     EXPECT_EQ(owner.grid->applyFilterType(), 0);
     EXPECT_EQ(owner.grid->numberOfRows(), 10); // 241 .. 250
     EXPECT_EQ(cell(0, 0), "241");
+}
+
+TEST_F(GridLoading, ForeignKeyPickerListsFiltersSortsAndChooses)
+{
+    for (const char *row : {"(3, 'a%b')", "(4, 'a_b')", "(5, 'it''s')", "(6, 'axb')"})
+        run(QString("INSERT INTO U VALUES %1").arg(row));
+    run("COMMIT");
+    openTable("T", 1, 100);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    StorePreferencesDictionary({{"numOfFkey", 5}});
+    RecordValueSelectionController picker(owner.grid.get());
+    StorePreferencesDictionary({});
+    picker.loadKeySettings({{"native_fields", QStringList{"C"}},
+                            {"foreign_fields", QStringList{"S.U.K"}},
+                            {"show_fields", QStringList{"S.U.X"}}});
+    EXPECT_EQ(picker.titleLabel()->text(), "(C) - S.U(K)");
+    EXPECT_EQ(picker.rowLimit(), 5);
+    EXPECT_EQ(picker.panel()->minimumSize(), QSize(200, 100));
+    const auto listingDone = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        while ((picker.listingExecuter()->isGettingResult() || picker.listingGrid()->state() == kGridBusy) &&
+               timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    };
+    const auto listed = [&] {
+        QStringList xs;
+        for (int64_t r = 0; r < picker.listingGrid()->numberOfRows(); ++r)
+            xs << picker.listingGrid()->getRowAtIndex(r).value("X").toString();
+        return xs;
+    };
+    picker.refresh();
+    listingDone();
+    ASSERT_EQ(picker.listingExecuter()->lastErrorMessage(), "");
+    EXPECT_EQ(picker.listingGrid()->numberOfRows(), 5);
+
+    struct Case
+    {
+        const char *typed;
+        QStringList rows;
+    } cases[] = {
+        {"a%b", {"a%b"}}, {"_", {"a_b"}}, {"'", {"it's"}}, {"", {"one", "two", "a%b", "a_b", "it's"}}};
+    for (const Case &k : cases) {
+        picker.filterField()->setText(k.typed);
+        picker.applyFilter();
+        listingDone();
+        ASSERT_EQ(picker.listingExecuter()->lastErrorMessage(), "") << k.typed;
+        EXPECT_EQ(listed(), k.rows) << k.typed;
+    }
+
+    // A header click sorts by that column in the listing's own statement, the limit taking the first
+    // rows of the sorted listing; a second click descends; Show All lifts the limit.
+    picker.sortByColumn(1);
+    listingDone();
+    EXPECT_EQ(listed(), QStringList({"a%b", "a_b", "axb", "it's", "one"}));
+    picker.sortByColumn(1);
+    listingDone();
+    EXPECT_EQ(listed(), QStringList({"two", "one", "it's", "axb", "a_b"}));
+    picker.ShowAll();
+    listingDone();
+    EXPECT_EQ(picker.rowLimit(), 0);
+    EXPECT_EQ(picker.listingGrid()->numberOfRows(), 6);
+    EXPECT_EQ(picker.statusLabel()->text(), Localized("showingallrecords"));
+
+    // Choosing writes the referenced value into the target's selected row and puts it in edit state.
+    owner.grid->dbgrid()->selectionModel()->setCurrentIndex(owner.grid->tableModel()->index(0, 0),
+                                                            QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(owner.grid->state(), kGridBrowse);
+    picker.chooseRow(0); // "two", K = 2
+    EXPECT_EQ(owner.grid->state(), kGridEdit);
+    EXPECT_EQ(owner.grid->getRowAtIndex(0).value("C").toString(), "2");
+    EXPECT_FALSE(picker.panel()->isVisible());
 }
