@@ -1,5 +1,50 @@
 #include "grid/DatasetFilterManager.h"
 
+#include "grid/Editor.h"
+#include "grid/FilterProfiles.h"
+#include "grid/GridFilter.h"
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "platform/Localized.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollArea>
+
+MySQLDatasetFilterManager::MySQLDatasetFilterManager(SQLDatasetView *grid)
+    : m_grid(grid), m_filterViewController(std::make_unique<FilterViewController>())
+{
+    m_filterViewController->setDelegate(this);
+}
+
+MySQLDatasetFilterManager::~MySQLDatasetFilterManager() = default;
+
+QString MySQLDatasetFilterManager::GetWhereString()
+{
+    const SQLConnection *connection = nullptr;
+    if (m_grid && m_grid->dataset() && m_grid->dataset()->connection())
+        connection = m_grid->dataset()->connection();
+    else if (m_grid && m_grid->sqlExecuter())
+        connection = m_grid->sqlExecuter()->connection();
+    const FilterCondition condition =
+        ::GetWhereString(m_filterViewController->filterEntriesInfo(), connection);
+    m_fNeedsColorTheTableHeader = condition.activeEntry;
+    std::lock_guard<std::mutex> lock(m_lastLock);
+    m_lastWhere = condition.text;
+    return condition.text;
+}
+
+QString MySQLDatasetFilterManager::lastWhereString() const
+{
+    std::lock_guard<std::mutex> lock(m_lastLock);
+    return m_lastWhere;
+}
+
 int16_t MySQLDatasetFilterManager::sortTypeForField(const NonFlattenPath &field) const
 {
     for (const MySQLDatasetFilter &f : m_sorts)
@@ -21,4 +66,108 @@ void MySQLDatasetFilterManager::setSortTypeForField(int16_t sortid, const NonFla
     }
     if (sortid != 0)
         m_sorts.append({sortid, field, field.lastPathComponent()});
+}
+
+void MySQLDatasetFilterManager::colorTheHeaderCells()
+{
+    if (!m_fNeedsColorTheTableHeader || !m_grid || !m_grid->dbgrid())
+        return;
+    QHeaderView *header = m_grid->dbgrid()->horizontalHeader();
+    header->setAutoFillBackground(false);
+    header->viewport()->update();
+}
+
+QWidget *MySQLDatasetFilterManager::filterView()
+{
+    if (!m_filterViewController->isViewLoaded() && m_filterViewController->columnNameList().isEmpty()) {
+        m_filterViewController->setColumnTypeList(computeFieldtypes());
+        m_filterViewController->setColumnNameList(computeFieldnames());
+    }
+    return m_filterViewController->view();
+}
+
+QStringList MySQLDatasetFilterManager::computeFieldnames() const
+{
+    QStringList names;
+    if (!m_grid || !m_grid->dataset())
+        return names;
+    for (const DatasetFieldRef &f : m_grid->dataset()->fieldsInOrder())
+        names.append(f->name() == OracleExtraColumn_ROWID ? QStringLiteral("ROWID") : f->name());
+    return names;
+}
+
+QList<int> MySQLDatasetFilterManager::computeFieldtypes() const
+{
+    QList<int> types;
+    if (!m_grid || !m_grid->dataset())
+        return types;
+    for (const DatasetFieldRef &f : m_grid->dataset()->fieldsInOrder())
+        types.append(static_cast<int>(f->typeEnum()));
+    return types;
+}
+
+void MySQLDatasetFilterManager::DeleteAllRows()
+{
+    m_filterViewController->clearAllEntriesBtn();
+}
+
+void MySQLDatasetFilterManager::reapplyFilter()
+{
+    if (!m_grid || !m_grid->sqlExecuter())
+        return;
+    if (m_grid->state() == kGridBusy) {
+        m_grid->setApplyFilterType(1);
+        return;
+    }
+    if (m_grid->dbgrid())
+        m_grid->dbgrid()->commitEditing();
+    if (Editor *editor = m_grid->editor())
+        editor->getEditorSynchronization()->EditorEndEditing();
+    m_grid->setPage(1);
+    SQLExecuter *executer = m_grid->sqlExecuter().get();
+    SQLConnection *connection = executer->connection();
+    const QString before = connection ? connection->getLastErrorMessage() : QString();
+    executer->GenQuerySql();
+    const QString after = connection ? connection->getLastErrorMessage() : QString();
+    if (after.isEmpty() || after == before) {
+        if (connection && connection->isConnected())
+            executer->OpenQueryThread();
+    } else {
+        std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+            Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(),
+            QString(), m_grid->callbackViewWindow());
+        alert->setAccessoryText(after);
+        alert->runModal();
+    }
+    if (m_grid->dbgrid())
+        m_grid->dbgrid()->setFocus();
+}
+
+QStringList MySQLDatasetFilterManager::LoadSettingNames() const
+{
+    return FilterProfileNames();
+}
+
+void MySQLDatasetFilterManager::loadProfileDidClick(const QString &name)
+{
+    if (const std::optional<QVariantList> entries = LoadFilterProfile(name))
+        m_filterViewController->loadFromProfileEntries(*entries);
+}
+
+void MySQLDatasetFilterManager::deleteProfileDidClick(const QString &name)
+{
+    if (!DeleteFilterProfile(name))
+        QApplication::beep();
+}
+
+void MySQLDatasetFilterManager::saveProfileDidClick(const QString &name)
+{
+    if (!SaveFilterProfile(name, m_filterViewController->filterEntriesInfo()))
+        QApplication::beep();
+}
+
+void MySQLDatasetFilterManager::saveProfileAsDidClick()
+{
+    SaveFilterProfileAs(m_filterViewController->filterEntriesInfo(), AskFilterProfileName,
+                        [] { QApplication::beep(); });
 }

@@ -1,15 +1,22 @@
 #pragma once
 
-// The grid's filter manager as far as the grid uses it: the active filter's condition and the sort
-// rows. The filter window fills the condition; the grid's sort commands edit the sort rows.
+// The filter and the sort of a table grid. The condition comes from the filter entries of its entry
+// list (the filter view the table data window shows); the grid's sort commands edit the sort rows.
+// Each time the executer builds the grid's SELECT it asks for both. Main thread, except that a load's
+// worker reads the condition it was built with (lastWhereString) and the sort rows.
 
+#include "grid/FilterView.h"
 #include "model/format/NonFlattenPath.h"
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 class SQLDatasetView;
+class QWidget;
 
 struct MySQLDatasetFilter
 {
@@ -18,15 +25,18 @@ struct MySQLDatasetFilter
     QString fieldname;
 };
 
-class MySQLDatasetFilterManager
+class MySQLDatasetFilterManager : public FilterViewControllerDelegate
 {
 public:
-    explicit MySQLDatasetFilterManager(SQLDatasetView *grid) : m_grid(grid) {}
-    virtual ~MySQLDatasetFilterManager() = default;
+    explicit MySQLDatasetFilterManager(SQLDatasetView *grid);
+    ~MySQLDatasetFilterManager() override;
 
-    // The active filter's condition, beginning with a blank; empty without an active entry.
-    virtual QString GetWhereString() const { return m_where; }
-    void setWhereString(const QString &condition) { m_where = condition; }
+    // The condition of the active entries, beginning with a blank; empty without one.
+    QString GetWhereString();
+    // The condition the last GetWhereString answered.
+    QString lastWhereString() const;
+    // The last condition took an active entry.
+    bool hasFilterApplied() const { return m_fNeedsColorTheTableHeader; }
 
     const QList<MySQLDatasetFilter> &sortFilters() const { return m_sorts; }
     int16_t sortTypeForField(const NonFlattenPath &field) const;
@@ -34,13 +44,35 @@ public:
     void setSortTypeForField(int16_t sortid, const NonFlattenPath &field);
     void removeAllSortings() { m_sorts.clear(); }
 
-    // Marking filtered header cells belongs to the filter window; nothing to mark without it.
-    virtual void colorTheHeaderCells() {}
+    // Filtered grids draw their header cells without background.
+    void colorTheHeaderCells();
+
+    // The entry list and its view; the first call gives the list the grid's fields.
+    FilterViewController *filterViewController() const { return m_filterViewController.get(); }
+    QWidget *filterView();
+    QStringList computeFieldnames() const;
+    QList<int> computeFieldtypes() const;
+    // Clears the entries and re-applies.
+    void DeleteAllRows();
+    // Reloads page 1 with the condition; while a load runs, once it has ended.
+    void reapplyFilter();
+
+    // Profiles, shared by every table: "filterwizardprofiles".
+    QStringList LoadSettingNames() const override;
+    void loadProfileDidClick(const QString &name) override;
+    void deleteProfileDidClick(const QString &name) override;
+    void saveProfileDidClick(const QString &name) override;
+    void saveProfileAsDidClick() override;
+    void applyBtnDidClick() override { reapplyFilter(); }
+    void clearBtnDidClick() override { reapplyFilter(); }
 
     SQLDatasetView *datasetView() const { return m_grid; }
 
 private:
     SQLDatasetView *m_grid;
-    QString m_where;
+    std::unique_ptr<FilterViewController> m_filterViewController;
     QList<MySQLDatasetFilter> m_sorts;
+    bool m_fNeedsColorTheTableHeader = false;
+    mutable std::mutex m_lastLock;
+    QString m_lastWhere;
 };

@@ -298,6 +298,12 @@ QMenu *SQLDatasetView::gridContextMenu(const QModelIndex &clicked)
             item(menu, "pickdatetime", "setDatetime:", [this, column, row] { setDatetime(column, row); });
         else if (f.typeIsFile() && isOracle())
             item(menu, "choosefile", "setFile:", [this, column, row] { setFile(column, row); });
+        else if (f.typeIsSet())
+            item(menu, "setlistselection",
+                 "setSelection:", [this, column, row] { setSelection(column, row); });
+        if (foreignKeyPickerForColumn(m_allTableColumns[m_shownColumns[column]].identifier))
+            item(menu, "pickforeignvalue",
+                 "chooseForeignValue:", [this, column, row] { chooseForeignValue(column, row); });
     }
     QMenu *copyMenu = menu->addMenu(Localized(QStringLiteral("copyas")));
     item(copyMenu, "copyasinsert", "CopyAsInsertStatement:", [this] { copyAs(true); });

@@ -1,3 +1,4 @@
+#include "grid/DatasetFilterManager.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
@@ -56,6 +57,10 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
     }
     if (QWidget *window = callbackViewWindow())
         window->update();
+    if (m_applyFilterType == 1 && m_filterManager) {
+        m_applyFilterType = 0;
+        m_filterManager->reapplyFilter();
+    }
 }
 
 void SQLDatasetView::Refresh()

@@ -3,6 +3,8 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "grid/DatetimePicker.h"
+#include "grid/ForeignKeyPickerWindow.h"
+#include "grid/SetMemberPicker.h"
 #include "platform/NullValue.h"
 
 #include <QHeaderView>
@@ -181,12 +183,7 @@ void SQLDatasetView::fileSelectionChose(FileSelection *picker, const FileObject 
     f.newvalue = value;
     f.editing = false;
     putIntoCurrentRow(column.identifier, value, picker->row());
-    if (!m_isGridView)
-        updateForm();
-    else if (m_dbgrid)
-        m_dbgrid->viewport()->update();
-    if (m_state == kGridBrowse)
-        UpdateState(kGridEdit);
+    pickerDidWrite();
 }
 
 void SQLDatasetView::removeFilePane()
@@ -201,6 +198,126 @@ void SQLDatasetView::formButtonClicked(int shownColumn)
     const SQLDatasetField &f = *m_allTableColumns[m_shownColumns[shownColumn]].field;
     if (f.typeIsFile())
         setFile(shownColumn, selectedRow());
+    else if (f.typeIsSet())
+        setSelection(shownColumn, selectedRow());
     else
         setDatetime(shownColumn, selectedRow());
+}
+
+void SQLDatasetView::setSelection(int shownColumn, int64_t row)
+{
+    if (!m_dataset || shownColumn < 0 || shownColumn >= m_shownColumns.size() || m_controlWindowOpened)
+        return;
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    if (!column.field->typeIsSet())
+        return;
+    QStringList quoted;
+    for (const QString &member : column.field->enumValues())
+        quoted << QStringLiteral("'%1'").arg(addEscapeCharacter(member));
+    QString value;
+    if (m_isGridView) {
+        selectCell(shownColumn, row);
+        value = getRowAtIndex(row).value(column.identifier).toString();
+    } else if (auto *line = qobject_cast<QLineEdit *>(m_formControls.value(shownColumn))) {
+        value = line->text();
+        row = selectedRow();
+    }
+    m_controlWindowOpened = true;
+    QWidget *anchorView = nullptr;
+    const QRect cell = pickerCellRect(shownColumn, row, &anchorView);
+    auto *picker =
+        new SetSelectionController(this, anchorView, quoted.join(QLatin1Char(',')), value, shownColumn, row);
+    m_openPicker = picker;
+    picker->showAt(PickerAnchorUnder(anchorView, cell));
+}
+
+void SQLDatasetView::setSelectionChose(int shownColumn, int64_t row, const QString &value)
+{
+    if (shownColumn < 0 || shownColumn >= m_shownColumns.size() || !m_dataset)
+        return;
+    const CustomTableColumn &column = m_allTableColumns[m_shownColumns[shownColumn]];
+    if (m_dbgrid)
+        m_dbgrid->commitEditing();
+    column.field->editing = true;
+    setObjectValue(value, shownColumn, row);
+    pickerDidWrite();
+}
+
+void SQLDatasetView::removeSelectionPane()
+{
+    removeFilePane();
+}
+
+// A picker wrote into the selected row: the row shows it and the grid is in edit state.
+void SQLDatasetView::pickerDidWrite()
+{
+    if (!m_isGridView)
+        updateForm();
+    else if (m_dbgrid)
+        m_dbgrid->viewport()->update();
+    if (m_state == kGridBrowse)
+        UpdateState(kGridEdit);
+}
+
+void SQLDatasetView::setForeignKeySettings(const QVariantList &settingsList)
+{
+    m_foreignKeyPickers.clear();
+    QList<QVariantMap> seen;
+    for (const QVariant &item : settingsList) {
+        const QVariantMap settings = item.toMap();
+        if (!IsValidKeySettings(settings))
+            continue;
+        bool duplicate = false;
+        for (const QVariantMap &other : seen)
+            duplicate = duplicate || CompareKeySettings(settings, other);
+        if (duplicate)
+            continue;
+        seen.append(settings);
+        auto picker = std::make_unique<RecordValueSelectionController>(this);
+        picker->loadKeySettings(settings);
+        if (!picker->isSettingsCleared())
+            m_foreignKeyPickers.push_back(std::move(picker));
+    }
+}
+
+RecordValueSelectionController *SQLDatasetView::foreignKeyPickerForColumn(const QString &identifier) const
+{
+    for (const std::unique_ptr<RecordValueSelectionController> &picker : m_foreignKeyPickers)
+        if (picker->nativeFieldNames().contains(identifier))
+            return picker.get();
+    return nullptr;
+}
+
+void SQLDatasetView::chooseForeignValue(int shownColumn, int64_t row)
+{
+    const CustomTableColumn *column = tableColumnAt(shownColumn);
+    RecordValueSelectionController *picker = column ? foreignKeyPickerForColumn(column->identifier) : nullptr;
+    if (!picker || m_controlWindowOpened || m_resultViewType == kResultViewForeignKeyPicker)
+        return;
+    if (m_isGridView)
+        selectCell(shownColumn, row);
+    else
+        row = selectedRow();
+    picker->showControl(shownColumn, row);
+}
+
+void SQLDatasetView::setForeignKeyValues(const QVariantMap &byColumn)
+{
+    const int64_t row = selectedRow();
+    if (row < 0 || !m_dataset)
+        return;
+    if (m_dbgrid)
+        m_dbgrid->abortEditing();
+    for (auto it = byColumn.constBegin(); it != byColumn.constEnd(); ++it) {
+        for (const CustomTableColumn &column : m_allTableColumns) {
+            if (column.identifier != it.key() || !column.field)
+                continue;
+            SQLDatasetField &f = *column.field;
+            f.edited = true;
+            f.newvalue = it.value();
+            f.editing = false;
+            putIntoCurrentRow(column.identifier, it.value(), row);
+        }
+    }
+    pickerDidWrite();
 }

@@ -1,5 +1,6 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/Editor.h"
+#include "grid/ForeignKeyPickerWindow.h"
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableViewFindHighlighting.h"
 
@@ -273,6 +274,8 @@ void SQLDatasetView::setSQLDataset(const std::shared_ptr<SQLDataset> &dataset)
     if (m_dataset)
         m_retiredDataset = m_dataset;
     m_dataset = dataset;
+    // Rows read from the old dataset must not answer for the new one.
+    removeRowCacheForRow(0, true, true);
     if (dataset) {
         m_encoding = dataset->connection() ? dataset->connection()->encoding() : m_encoding;
         m_callbackView = dataset->callbackView();

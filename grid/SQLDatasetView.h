@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -35,6 +36,7 @@ class ShowHideColumnsController;
 class RowSelectionAuxController;
 class MySQLDatasetFilterManager;
 class SQLConnection;
+class RecordValueSelectionController;
 class SQLExecuter;
 struct GridStatement;
 struct GridStatementColumn;
@@ -307,12 +309,25 @@ public:
     void setDatetime(int shownColumn, int64_t row);
     void datetimePickerSetDatetimeValue(DatetimePicker *picker, const QDateTime &date);
     void datetimePickerWillClose(DatetimePicker *picker);
+    // The set member picker of a set column's cell, and what it hands back.
+    void setSelection(int shownColumn, int64_t row);
+    void setSelectionChose(int shownColumn, int64_t row, const QString &value);
+    void removeSelectionPane();
+    // Foreign-key value pickers, one per valid key settings dictionary, found by a native column.
+    void setForeignKeySettings(const QVariantList &settingsList);
+    RecordValueSelectionController *foreignKeyPickerForColumn(const QString &identifier) const;
+    void chooseForeignValue(int shownColumn, int64_t row);
+    // Writes picked values (by column identifier) into the selected row.
+    void setForeignKeyValues(const QVariantMap &byColumn);
     void setFile(int shownColumn, int64_t row);
     void fileSelectionChose(FileSelection *picker, const FileObject &file);
     void removeFilePane();
     void formButtonClicked(int shownColumn);
     bool controlWindowOpened() const { return m_controlWindowOpened; }
     void setControlWindowOpened(bool open) { m_controlWindowOpened = open; }
+    // 1 while a filter re-apply waits for the running load to end.
+    int applyFilterType() const { return m_applyFilterType; }
+    void setApplyFilterType(int type) { m_applyFilterType = type; }
     // The server's directory objects, asked once per grid.
     const QStringList &directoryOptions();
     QWidget *openPicker() const { return m_openPicker; }
@@ -455,7 +470,12 @@ private:
     void setCommandValue(const QVariant &value, const QString &shown);
     void installGridContextMenu();
     void selectCell(int shownColumn, int64_t row);
+    void pickerDidWrite();
+
+public:
     QRect pickerCellRect(int shownColumn, int64_t row, QWidget **anchorView) const;
+
+private:
     struct SaveResult;
     QList<GridStatementColumn> takingPartColumns(QVariantMap *row, bool forInsert);
     bool startSave(const GridStatement &statement, bool isUpdate, const QString &countSql);
@@ -560,6 +580,8 @@ private:
 
     // Pickers
     bool m_controlWindowOpened = false;
+    int m_applyFilterType = 0;
+    std::vector<std::unique_ptr<RecordValueSelectionController>> m_foreignKeyPickers;
     bool m_directoryOptionsFetched = false;
     QStringList m_directoryOptions;
     QPointer<QWidget> m_openPicker;

@@ -99,7 +99,7 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
         std::unique_ptr<SQLResult> result = c->queryString(queryString());
         if (c->serverType() == kServerTypeOracle && m_isDataSourceAView &&
             c->getLastErrorNumber() == kOraRowidFromJoinView) {
-            const QString where = m_filterManager ? m_filterManager->GetWhereString() : QString();
+            const QString where = m_filterManager ? m_filterManager->lastWhereString() : QString();
             retryWithoutRowID(where, GetORDERClause());
             started.restart();
             result = c->queryString(queryString());

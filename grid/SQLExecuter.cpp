@@ -129,11 +129,11 @@ void SQLExecuter_oracle::GenQuerySql(bool rebuild)
     const QString inner = queryString();
     if (inner.isEmpty() || m_rpp < 0)
         return;
+    // One pass: a filter value such as '%3%' inside the inner select must not take a number.
     setQueryString(QStringLiteral("SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"%1\" FROM (%2) "
                                   "\"KORVANE_TABLE\" WHERE ROWNUM <= %3) WHERE \"%1\" > %4")
-                       .arg(OracleExtraColumn_ROWNUM, inner)
-                       .arg(m_rpp * m_page)
-                       .arg(m_rpp * (m_page - 1)));
+                       .arg(OracleExtraColumn_ROWNUM, inner, QString::number(m_rpp * m_page),
+                            QString::number(m_rpp * (m_page - 1))));
 }
 
 QString SQLExecuter_oracle::GetSelectStatement()

@@ -145,6 +145,7 @@ QMainWindow *TableView::loadWindow()
     });
     bar->addWidget(m_filterButton);
     m_customSortButton = button("customSortButton", "customsort", &TableView::CustomSort);
+    button("filterButton", "filter", &TableView::ToggleFilter);
     m_importButton = button("importButton", "import", &TableView::Import);
     m_exportButton = button("exportButton", "export", &TableView::Export);
     bar->addStretch(1);
@@ -231,6 +232,7 @@ bool TableView::PrepareShow()
     if (autoCommit.isValid())
         m_sqlExecuter->connection()->setAutoCommit(autoCommit.toBool());
     m_sqlExecuter->setTablePath(PathFromDEMObject(m_table.get()));
+    installForeignKeyPickers(storedValue(QStringLiteral("foreignkeys"), kRecordPlain).toList());
 
     GridColumnWidths widths;
     const QVariantMap stored = storedValue(QStringLiteral("fieldwidth"), kRecordDictionary).toMap();

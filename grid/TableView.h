@@ -74,6 +74,10 @@ public:
     void Commit();
     void Rollback();
     void CustomSort();
+    // Shows the filter view in the value pane, or hides it.
+    void ToggleFilter();
+    // Pickers for the foreign keys of the table's model and the stored key settings.
+    void installForeignKeyPickers(const QVariantList &stored);
     TransactionContext transactionContext() const;
     bool validateCommit() const { return ValidateCommit(transactionContext()); }
     bool validateRollBack() const { return ValidateRollBack(transactionContext()); }

@@ -3,7 +3,9 @@
 
 #include "TableGridHost.h"
 #include "grid/DatasetFilterManager.h"
+#include "grid/ForeignKeyPickerWindow.h"
 #include "grid/GridCallbackView.h"
+#include "grid/GridFilter.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDatasetView.h"
@@ -11,6 +13,8 @@
 
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -126,6 +130,17 @@ protected:
     std::unique_ptr<SQLConnection> connection;
     RecordingOwner owner;
 };
+
+QVariantMap filterEntry(int64_t code, const QString &field, const QString &value, int conjunctive = 0,
+                        const QString &value2 = QString())
+{
+    QVariantMap e{{"active", true},     {"criteria", StoredFilterCriterion(code)},
+                  {"fieldname", field}, {"value1", value},
+                  {"indent", 0},        {"conjunctive", conjunctive}};
+    if (!value2.isNull())
+        e.insert("value2", value2);
+    return e;
+}
 
 } // namespace
 
@@ -262,7 +277,8 @@ TEST_F(GridLoading, JoinViewRetriesWithoutRowidAndKeepsTheFilter)
         "\"KORVANE_TABLE\" WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0");
 
     // An owner's own text with ROWID gets ORA-01445 and one retry, with the filter and the order.
-    owner.grid->filterManager()->setWhereString(" \"A\" <= 10");
+    owner.grid->filterManager()->filterViewController()->loadFromProfileEntries({filterEntry(-7, "A", "10")});
+    owner.grid->filterManager()->GetWhereString(); // the condition as the window last built it
     owner.grid->filterManager()->setSortTypeForField(2, NonFlattenPath({"A"}));
     owner.executer->setQueryString(
         "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select "
@@ -274,7 +290,7 @@ TEST_F(GridLoading, JoinViewRetriesWithoutRowidAndKeepsTheFilter)
     EXPECT_EQ(
         owner.executer->queryString(),
         "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select * from \"S\".\"J\" where "
-        "\"A\" <= 10 order by \"A\" desc ) \"KORVANE_TABLE\" WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0");
+        "\"A\" <= '10'  order by \"A\" desc ) \"KORVANE_TABLE\" WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0");
     ASSERT_TRUE(owner.grid->dataset());
     EXPECT_FALSE(owner.grid->dataset()->fieldNamed(OracleExtraColumn_ROWID));
     EXPECT_EQ(owner.grid->numberOfRows(), 7); // A <= 10 with C in (1, 2)
@@ -540,4 +556,156 @@ TEST_F(GridLoading, CycleWiseReadsReplaceTheRowsOfTheLastCycle)
         << owner.executer->lastErrorMessage().toStdString();
     EXPECT_TRUE(owner.executer->fetchToEnd());
     EXPECT_EQ(owner.executer->fetchCycle(), 0);
+}
+
+TEST_F(GridLoading, FilterReloadsPageOneWithTheMatchingRows)
+{
+    run("INSERT INTO T VALUES (900, 'it''s', 0, NULL, 0)");
+    run("COMMIT");
+    openTable("T", 3, 100);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    FilterViewController *list = owner.grid->filterManager()->filterViewController();
+    struct Case
+    {
+        const char *name;
+        QVariantList entries;
+        int rows;
+        const char *first;
+    } cases[] = {
+        {"contains", {filterEntry(2, "B", "3")}, 36, "3"},
+        {"a quote in the value", {filterEntry(2, "B", "t's")}, 1, "900"},
+        {"a typed % is a wildcard", {filterEntry(1, "B", "b%1")}, 36, "1"},
+        {"between, is null, equal, joined by or: 1, 2, 3, 250 and the row without D",
+         {filterEntry(4, "A", "1", 1, "3"), filterEntry(9, "D", "", 1), filterEntry(6, "A", "250")},
+         5,
+         "1"},
+    };
+    for (const Case &k : cases) {
+        list->loadFromProfileEntries(k.entries);
+        owner.grid->filterManager()->reapplyFilter();
+        waitForLoad();
+        ASSERT_EQ(owner.executer->lastErrorMessage(), "") << k.name;
+        EXPECT_EQ(owner.executer->page(), 1) << k.name;
+        EXPECT_EQ(owner.grid->numberOfRows(), k.rows)
+            << k.name << " " << owner.executer->queryString().toStdString();
+        EXPECT_EQ(cell(0, 0), k.first) << k.name;
+        EXPECT_EQ(owner.grid->GetPageCount(), 1)
+            << k.name << " " << owner.grid->pageCountStatement().toStdString();
+        EXPECT_TRUE(owner.grid->filterManager()->hasFilterApplied());
+    }
+    list->clearAllEntriesBtn(); // re-applies without a condition
+    waitForLoad();
+    EXPECT_FALSE(owner.executer->queryString().contains("where"));
+    EXPECT_EQ(owner.grid->numberOfRows(), 100);
+}
+
+TEST_F(GridLoading, FilterOnTheRowIdFindsThatRow)
+{
+    openTable("T", 1, 100);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    ASSERT_GE(owner.grid->numberOfRows(), 5);
+    const QString rowid = owner.grid->getRowAtIndex(4).value(OracleExtraColumn_ROWID).toString();
+    ASSERT_FALSE(rowid.isEmpty());
+    FilterViewController *list = owner.grid->filterManager()->filterViewController();
+    list->setColumnNameList(owner.grid->filterManager()->computeFieldnames());
+    EXPECT_TRUE(list->columnNameList().contains("ROWID"));
+    list->loadFromProfileEntries({filterEntry(6, "ROWID", rowid)});
+    owner.grid->filterManager()->reapplyFilter();
+    waitForLoad();
+    ASSERT_EQ(owner.executer->lastErrorMessage(), "");
+    EXPECT_TRUE(owner.executer->queryString().contains(" ROWID = '" + rowid + "'"));
+    ASSERT_EQ(owner.grid->numberOfRows(), 1);
+    EXPECT_EQ(cell(0, 0), "5");
+    EXPECT_EQ(owner.grid->GetPageCount(), 1);
+}
+
+TEST_F(GridLoading, FilterAskedDuringALoadRunsAfterIt)
+{
+    openTable("T", 1, 100);
+    owner.executer->OpenQueryThread();
+    ASSERT_EQ(owner.grid->state(), kGridBusy);
+    owner.grid->filterManager()->filterViewController()->loadFromProfileEntries({filterEntry(7, "A", "240")});
+    owner.grid->filterManager()->reapplyFilter();
+    EXPECT_EQ(owner.grid->applyFilterType(), 1);
+    waitForLoad();
+    waitForLoad();
+    EXPECT_EQ(owner.grid->applyFilterType(), 0);
+    EXPECT_EQ(owner.grid->numberOfRows(), 10); // 241 .. 250
+    EXPECT_EQ(cell(0, 0), "241");
+}
+
+TEST_F(GridLoading, ForeignKeyPickerListsFiltersSortsAndChooses)
+{
+    for (const char *row : {"(3, 'a%b')", "(4, 'a_b')", "(5, 'it''s')", "(6, 'axb')"})
+        run(QString("INSERT INTO U VALUES %1").arg(row));
+    run("COMMIT");
+    openTable("T", 1, 100);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    StorePreferencesDictionary({{"numOfFkey", 5}});
+    RecordValueSelectionController picker(owner.grid.get());
+    StorePreferencesDictionary({});
+    picker.loadKeySettings({{"native_fields", QStringList{"C"}},
+                            {"foreign_fields", QStringList{"S.U.K"}},
+                            {"show_fields", QStringList{"S.U.X"}}});
+    EXPECT_EQ(picker.titleLabel()->text(), "(C) - S.U(K)");
+    EXPECT_EQ(picker.rowLimit(), 5);
+    EXPECT_EQ(picker.panel()->minimumSize(), QSize(200, 100));
+    const auto listingDone = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        while ((picker.listingExecuter()->isGettingResult() || picker.listingGrid()->state() == kGridBusy) &&
+               timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    };
+    const auto listed = [&] {
+        QStringList xs;
+        for (int64_t r = 0; r < picker.listingGrid()->numberOfRows(); ++r)
+            xs << picker.listingGrid()->getRowAtIndex(r).value("X").toString();
+        return xs;
+    };
+    picker.refresh();
+    listingDone();
+    ASSERT_EQ(picker.listingExecuter()->lastErrorMessage(), "");
+    EXPECT_EQ(picker.listingGrid()->numberOfRows(), 5);
+
+    struct Case
+    {
+        const char *typed;
+        QStringList rows;
+    } cases[] = {
+        {"a%b", {"a%b"}}, {"_", {"a_b"}}, {"'", {"it's"}}, {"", {"one", "two", "a%b", "a_b", "it's"}}};
+    for (const Case &k : cases) {
+        picker.filterField()->setText(k.typed);
+        picker.applyFilter();
+        listingDone();
+        ASSERT_EQ(picker.listingExecuter()->lastErrorMessage(), "") << k.typed;
+        EXPECT_EQ(listed(), k.rows) << k.typed;
+    }
+
+    // A header click sorts by that column in the listing's own statement, the limit taking the first
+    // rows of the sorted listing; a second click descends; Show All lifts the limit.
+    picker.sortByColumn(1);
+    listingDone();
+    EXPECT_EQ(listed(), QStringList({"a%b", "a_b", "axb", "it's", "one"}));
+    picker.sortByColumn(1);
+    listingDone();
+    EXPECT_EQ(listed(), QStringList({"two", "one", "it's", "axb", "a_b"}));
+    picker.ShowAll();
+    listingDone();
+    EXPECT_EQ(picker.rowLimit(), 0);
+    EXPECT_EQ(picker.listingGrid()->numberOfRows(), 6);
+    EXPECT_EQ(picker.statusLabel()->text(), Localized("showingallrecords"));
+
+    // Choosing writes the referenced value into the target's selected row and puts it in edit state.
+    owner.grid->dbgrid()->selectionModel()->setCurrentIndex(owner.grid->tableModel()->index(0, 0),
+                                                            QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(owner.grid->state(), kGridBrowse);
+    picker.chooseRow(0); // "two", K = 2
+    EXPECT_EQ(owner.grid->state(), kGridEdit);
+    EXPECT_EQ(owner.grid->getRowAtIndex(0).value("C").toString(), "2");
+    EXPECT_FALSE(picker.panel()->isVisible());
 }

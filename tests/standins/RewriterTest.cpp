@@ -171,6 +171,43 @@ const Case kCases[] = {
      "\"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / 1048576, 0), 3) \"SIZE\", DOB.CREATED, "
      "DOB.LAST_DDL_TIME FROM DBA_SEGMENTS DSE LEFT JOIN DBA_OBJECTS DOB ON DOB.OWNER  = DSE.OWNER AND "
      "DOB.OBJECT_NAME  = DSE.SEGMENT_NAME WHERE TABLESPACE_NAME = 'O''NEIL'"},
+    // The grid filter's conditions inside the grid select and its count.
+    {"grid filter: like, not like",
+     "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, ROWNUM \"KORVANE_ROWNUM\" FROM (select \"SCOTT\".\"T\".*, ROWID "
+     "\"KORVANE_ROWID\" from \"SCOTT\".\"T\" where \"B\" LIKE '%it''s%' AND \"B\" NOT LIKE 'b%'   ) \"KORVANE_TABLE\" "
+     "WHERE ROWNUM <= 100) WHERE \"KORVANE_ROWNUM\" > 0",
+     Rewritten::Sql,
+     "SELECT * FROM (SELECT \"KORVANE_TABLE\".*, row_number() OVER () \"KORVANE_ROWNUM\" FROM (select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\" where \"B\" LIKE '%it''s%' AND \"B\" NOT LIKE 'b%' ) \"KORVANE_TABLE\" LIMIT 100) WHERE \"KORVANE_ROWNUM\" > 0"},
+    {"grid filter: not ( between or = '' ) and is null",
+     "select \"SCOTT\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"SCOTT\".\"T\" where NOT ( \"A\" BETWEEN '1' AND '3' "
+     "OR \"D\" = '' ) AND \"E\" IS NULL   order by \"A\" desc",
+     Rewritten::Sql,
+     "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\" where NOT ( \"A\" BETWEEN '1' AND '3' OR \"D\" = '' ) AND \"E\" IS NULL order by \"A\" desc NULLS FIRST"},
+    {"grid filter: rowid condition",
+     "select \"SCOTT\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"SCOTT\".\"T\" where ROWID = 'AAAAAAAAAAAAAAAAAB'   ",
+     Rewritten::Sql,
+     "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\" where korvane_rowid(rowid) = 'AAAAAAAAAAAAAAAAAB'"},
+    {"grid filter count: rowid", "select count(1) from \"SCOTT\".\"T\" where ROWID = 'AAAAAAAAAAAAAAAAAB' ",
+     Rewritten::Sql, "select count(1) from main.\"T\" where korvane_rowid(rowid) = 'AAAAAAAAAAAAAAAAAB'"},
+    {"grid filter count: like and not ( )",
+     "select count(1) from \"SCOTT\".\"T\" where \"B\" LIKE '%x%' OR NOT ( \"A\" <> '1' ) ", Rewritten::Sql,
+     "select count(1) from main.\"T\" where \"B\" LIKE '%x%' OR NOT ( \"A\" <> '1' )"},
+    // The foreign-key picker's listing: literal matching under ESCAPE, the limit outside the order.
+    {"picker listing, limited", "SELECT * FROM (SELECT * FROM \"HR\".\"D\") WHERE ROWNUM <= 100",
+     Rewritten::Sql,
+
+     "SELECT * FROM (SELECT * FROM \"HR\".\"D\") LIMIT 100", false, "HR"},
+    {"picker listing, filtered and ordered",
+     "SELECT * FROM (SELECT * FROM \"HR\".\"D\" WHERE (\"HR\".\"D\".\"ID\" LIKE '%5\\%\\_''%' ESCAPE '\\' OR "
+     "\"HR\".\"D\".\"NAME\" LIKE '%5\\%\\_''%' ESCAPE '\\') ORDER BY \"NAME\" DESC) WHERE ROWNUM <= 100",
+     Rewritten::Sql,
+     "SELECT * FROM (SELECT * FROM \"HR\".\"D\" WHERE (\"HR\".\"D\".\"ID\" LIKE '%5\\%\\_''%' ESCAPE '\\' OR \"HR\".\"D\".\"NAME\" LIKE '%5\\%\\_''%' ESCAPE '\\') ORDER BY \"NAME\" DESC NULLS FIRST ) LIMIT 100",
+     false, "HR"},
+    {"picker listing of the own schema, all rows",
+     "SELECT * FROM \"SCOTT\".\"T\" WHERE (\"SCOTT\".\"T\".\"B\" LIKE '%a%' ESCAPE '\\') ORDER BY \"B\"",
+     Rewritten::Sql,
+
+     "SELECT * FROM main.\"T\" WHERE (main.\"T\".\"B\" LIKE '%a%' ESCAPE '\\') ORDER BY \"B\" NULLS LAST"},
     {"commit", "COMMIT", Rewritten::Commit, ""},
     {"rollback work", "ROLLBACK WORK", Rewritten::Rollback, ""},
     {"output on", "CALL DBMS_OUTPUT.ENABLE()", Rewritten::Enable, ""},

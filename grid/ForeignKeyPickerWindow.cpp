@@ -1,0 +1,214 @@
+#include "grid/ForeignKeyPickerWindow.h"
+
+#include "grid/CustomTableView.h"
+#include "grid/DatetimePicker.h"
+#include "grid/GridTypes.h"
+#include "grid/SQLDataset.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/SQLExecuter.h"
+
+#include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "platform/Localized.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QVBoxLayout>
+
+RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *target) : m_datasetView(target)
+{
+    m_panel = new QWidget(nullptr, Qt::Popup);
+    m_panel->setObjectName(QStringLiteral("RecordValueSelectionController"));
+    m_panel->setMinimumSize(200, 100);
+    m_panel->resize(200, 250);
+    auto *layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(3);
+    m_titleLabel = new QLabel(m_panel);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setWordWrap(true);
+    layout->addWidget(m_titleLabel);
+    auto *filterRow = new QHBoxLayout;
+    m_txtFilterPattern = new QLineEdit(m_panel);
+    m_btnFilter = new QPushButton(Localized(QStringLiteral("filter")), m_panel);
+    filterRow->addWidget(m_txtFilterPattern, 1);
+    filterRow->addWidget(m_btnFilter);
+    layout->addLayout(filterRow);
+    m_contentView = new QWidget(m_panel);
+    (new QVBoxLayout(m_contentView))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_contentView, 1);
+    auto *bottom = new QHBoxLayout;
+    m_statusLabel = new QLabel(m_panel);
+    m_statusLabel->setTextFormat(Qt::PlainText);
+    m_statusLabel->setStyleSheet(QStringLiteral("color: #a0a0a0"));
+    bottom->addWidget(m_statusLabel, 1);
+    bottom->addWidget(new QSizeGrip(m_panel), 0, Qt::AlignBottom | Qt::AlignRight);
+    layout->addLayout(bottom);
+    // Return in the filter field filters; leaving the field does not.
+    connect(m_txtFilterPattern, &QLineEdit::returnPressed, this, [this] { applyFilter(); });
+    connect(m_btnFilter, &QPushButton::clicked, this, [this] { applyFilter(); });
+
+    SQLConnection *connection = target && target->dataset()       ? target->dataset()->connection()
+                                : target && target->sqlExecuter() ? target->sqlExecuter()->connection()
+                                                                  : nullptr;
+    const QString schema = target && target->sqlExecuter()
+                               ? target->sqlExecuter()->tablePath().pathComponentAtIndex(-2)
+                               : QString();
+    if (connection)
+        m_sqlExecuterForListing = SQLExecuter::GetInstanceByContext(connection, schema, this);
+    if (m_sqlExecuterForListing) {
+        m_datasetViewForListing = SQLDatasetView::GetInstanceWithoutDatasetByContext(
+            m_sqlExecuterForListing->connection(), kResultViewForeignKeyPicker);
+        m_datasetViewForListing->setSQLExecuter(m_sqlExecuterForListing);
+        m_datasetViewForListing->setCallbackView(this);
+    }
+
+    const QVariantMap preferences = GetPreferencesDictionary();
+    const QVariant limit = preferences.value(QStringLiteral("fLimitForeignKeyEditorRecords"));
+    m_fLimit = !limit.isValid() || limit.toBool();
+    const QVariant rows = preferences.value(QStringLiteral("numOfFkey"));
+    m_rpp = m_fLimit ? (rows.isValid() && rows.toInt() > 0 ? rows.toInt() : 100) : 0;
+    m_statusLabel->setText(m_fLimit ? Localized(QStringLiteral("showingfirstnrecords")).arg(m_rpp)
+                                    : Localized(QStringLiteral("showingallrecords")));
+    setupSQLDatasetView();
+}
+
+RecordValueSelectionController::~RecordValueSelectionController()
+{
+    if (m_sqlExecuterForListing)
+        m_sqlExecuterForListing->setCallbackView(nullptr);
+    if (m_datasetViewForListing)
+        m_datasetViewForListing->setCallbackView(nullptr);
+    m_datasetViewForListing.reset();
+    delete m_panel;
+}
+
+void RecordValueSelectionController::loadKeySettings(const QVariantMap &settings)
+{
+    m_key = PickerKeyFromSettings(settings);
+    m_titleLabel->setText(PickerTitle(m_key));
+    if (m_sqlExecuterForListing && !m_key.allReferedTables.isEmpty())
+        m_sqlExecuterForListing->setTablePath(m_key.allReferedTables.first());
+}
+
+QString RecordValueSelectionController::listingQuery() const
+{
+    if (!m_sqlExecuterForListing)
+        return QString();
+    return PickerListingQuery(m_sqlExecuterForListing->tablePath(), m_key.readableFields,
+                              m_txtFilterPattern->text(), m_orderField, m_orderDescending, rowLimit(),
+                              m_sqlExecuterForListing->connection());
+}
+
+void RecordValueSelectionController::refresh()
+{
+    if (!m_sqlExecuterForListing)
+        return;
+    m_btnFilter->setEnabled(false);
+    m_sqlExecuterForListing->setQueryString(listingQuery());
+    m_sqlExecuterForListing->OpenQueryThread();
+}
+
+void RecordValueSelectionController::applyFilter()
+{
+    if (!m_datasetViewForListing || m_datasetViewForListing->state() != kGridBrowse) {
+        QApplication::beep();
+        return;
+    }
+    refresh();
+}
+
+void RecordValueSelectionController::ShowAll()
+{
+    m_isShowFullListing = true;
+    refresh();
+    m_statusLabel->setText(Localized(QStringLiteral("showingallrecords")));
+}
+
+void RecordValueSelectionController::sortByColumn(int shownColumn)
+{
+    if (!m_datasetViewForListing)
+        return;
+    const CustomTableColumn *column = m_datasetViewForListing->tableColumnAt(shownColumn);
+    if (!column || !column->field)
+        return;
+    const NonFlattenPath field({column->field->name()});
+    m_orderDescending = m_orderField == field && !m_orderDescending;
+    m_orderField = field;
+    refresh();
+}
+
+void RecordValueSelectionController::setupSQLDatasetView()
+{
+    SQLDatasetView *grid = m_datasetViewForListing.get();
+    if (!grid)
+        return;
+    if (m_sqlExecuterForListing->resultSets().size() == 1) {
+        grid->setSQLDataset(m_sqlExecuterForListing->resultSets().first());
+        grid->DrawDBGrid();
+    } else {
+        grid->setSQLDataset(nullptr);
+    }
+    grid->setupView();
+    grid->UpdateState(kGridBrowse);
+    grid->showControls(true);
+    m_btnFilter->setEnabled(true);
+    if (!m_headerConnected && grid->dbgrid()) {
+        m_headerConnected = true;
+        grid->dbgrid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        connect(grid->dbgrid()->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int section) { sortByColumn(section); });
+        connect(grid->dbgrid(), &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex &index) { chooseRow(index.row()); });
+    }
+}
+
+void RecordValueSelectionController::showControl(int shownColumn, int64_t row)
+{
+    if (!m_datasetView || !m_panel)
+        return;
+    m_datasetView->setControlWindowOpened(true);
+    QWidget *anchorView = nullptr;
+    const QRect cell = m_datasetView->pickerCellRect(shownColumn, row, &anchorView);
+    const QPoint anchor = PickerAnchorUnder(anchorView, cell);
+    const QScreen *screen = anchorView ? anchorView->screen() : nullptr;
+    m_panel->move(
+        screen ? PickerWindowTopLeft(anchor, m_panel->frameGeometry().size(), screen->availableGeometry())
+               : anchor);
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+    if (m_sqlExecuterForListing && m_sqlExecuterForListing->resultSets().isEmpty())
+        refresh();
+}
+
+void RecordValueSelectionController::chooseRow(int64_t row)
+{
+    if (row >= 0 && m_datasetView && m_datasetViewForListing) {
+        const QVariantMap values = m_datasetViewForListing->getRowAtIndex(row);
+        QVariantMap byColumn;
+        for (qsizetype i = 0; i < m_key.nativeFieldNames.size(); ++i) {
+            const NonFlattenPath referenced = m_key.lookupFields.value(i);
+            QVariant value = values.value(referenced.lastPathComponent());
+            if (!value.isValid() && referenced.numComponents() >= 2)
+                value = values.value(QStringLiteral("%1.%2").arg(referenced.pathComponentAtIndex(-2),
+                                                                 referenced.lastPathComponent()));
+            byColumn.insert(m_key.nativeFieldNames[i], value);
+        }
+        m_datasetView->setForeignKeyValues(byColumn);
+    }
+    abortChoice();
+}
+
+void RecordValueSelectionController::abortChoice()
+{
+    if (m_panel)
+        m_panel->hide();
+    if (m_datasetView)
+        m_datasetView->setControlWindowOpened(false);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// The foreign-key value picker: a pop-up window under the edited cell of a target grid that lists
+// the referenced table's rows in a read-only grid of its own, filters them by a typed text, sorts
+// them by a clicked column header and, on a choice, writes the referenced values into the target
+// grid's selected row. Main thread; the listing loads on the listing executer's worker.
+
+#include "grid/ForeignKeyPicker.h"
+#include "grid/GridCallbackView.h"
+#include "grid/SQLDatasetView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class SQLDatasetView;
+class SQLExecuter;
+
+class RecordValueSelectionController : public QObject, public GridCallbackView
+{
+    Q_OBJECT
+public:
+    explicit RecordValueSelectionController(SQLDatasetView *target);
+    ~RecordValueSelectionController() override;
+
+    void loadKeySettings(const QVariantMap &settings);
+    QVariantMap getKeySettings() const { return KeySettingsFromPickerKey(m_key); }
+    bool isSettingsCleared() const { return m_key.readableFields.isEmpty(); }
+    const QStringList &nativeFieldNames() const { return m_key.nativeFieldNames; }
+
+    // Opens the window under the cell and loads the listing the first time.
+    void showControl(int shownColumn, int64_t row);
+    // The listing statement and its load.
+    QString listingQuery() const;
+    void refresh();
+    // Filters with the typed text; beeps while the listing is not browsable.
+    void applyFilter();
+    void ShowAll();
+    // A header click: sorts by that column, the second click on it descending.
+    void sortByColumn(int shownColumn);
+    // Writes the listing row's values into the target's selected row and closes; -1 only closes.
+    void chooseRow(int64_t row);
+    void abortChoice();
+
+    QWidget *panel() const { return m_panel; }
+    QLineEdit *filterField() const { return m_txtFilterPattern; }
+    QLabel *statusLabel() const { return m_statusLabel; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+    SQLDatasetView *listingGrid() const { return m_datasetViewForListing.get(); }
+    SQLExecuter *listingExecuter() const { return m_sqlExecuterForListing.get(); }
+    int rowLimit() const { return m_fLimit && !m_isShowFullListing ? m_rpp : 0; }
+
+    Kind ownerKind() const override { return Kind::ForeignKeyPicker; }
+    QWidget *window() override { return m_panel; }
+    QWidget *contentView() override { return m_contentView; }
+    SQLDatasetView *gridView() override { return m_datasetViewForListing.get(); }
+    void setupSQLDatasetView() override;
+
+private:
+    QPointer<SQLDatasetView> m_datasetView;
+    QPointer<QWidget> m_panel;
+    QWidget *m_contentView = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QLineEdit *m_txtFilterPattern = nullptr;
+    QPushButton *m_btnFilter = nullptr;
+    std::shared_ptr<SQLExecuter> m_sqlExecuterForListing;
+    std::unique_ptr<SQLDatasetView> m_datasetViewForListing;
+    PickerKey m_key;
+    NonFlattenPath m_orderField;
+    bool m_orderDescending = false;
+    bool m_isShowFullListing = false;
+    bool m_fLimit = true;
+    int m_rpp = 100;
+    bool m_headerConnected = false;
+};
