@@ -15,8 +15,18 @@
 
 set(KORVANE_WARNINGS -Wall -Wextra)
 
+set(KORVANE_SANITIZER_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# KORVANE_SANITIZE_DIRS (a list of folders) compiles only those folders and their tests with the
+# sanitizers, inside an otherwise plain build: one build then checks the layers it names and still
+# builds and tests everything (see korvane_sanitize_folders).
+set(KORVANE_SANITIZE_DIRS "" CACHE STRING "Folders compiled with the sanitizers in a plain build")
+# The folders of KORVANE_SANITIZE_DIRS compile at -O0 with their assertions on, as a Debug build:
+# instrumented at -O2 they compile four times slower than plain, at -O0 less than half as slow.
+set(KORVANE_SANITIZED_FOLDER_OPTIONS ${KORVANE_SANITIZER_OPTIONS} -O0 -UNDEBUG -UQT_NO_DEBUG)
 if(KORVANE_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_compile_options(${KORVANE_SANITIZER_OPTIONS})
+endif()
+if(KORVANE_SANITIZE OR KORVANE_SANITIZE_DIRS)
     add_link_options(-fsanitize=address,undefined)
 endif()
 if(KORVANE_FUZZ)
@@ -37,30 +47,93 @@ set(KORVANE_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 # The Qt libraries and the Qt tests each reuse one precompiled header (cmake/pch/QtHeaders.h,
 # QtTestHeaders.h), so the Qt headers are parsed twice a build instead of once a file. A reusing target
 # must be compiled with the same options as the header, hence the same warnings and Qt modules here.
+# With KORVANE_SANITIZE_DIRS a second pair, suffixed _sanitized, serves the sanitized folders.
 function(korvane_add_precompiled_headers)
     if(NOT KORVANE_PCH)
         return()
     endif()
+    korvane_add_precompiled_header_pair("" "")
+    if(KORVANE_SANITIZE_DIRS)
+        korvane_add_precompiled_header_pair(_sanitized "${KORVANE_SANITIZED_FOLDER_OPTIONS}")
+    endif()
+endfunction()
+
+function(korvane_add_precompiled_header_pair suffix options)
     set(pch ${PROJECT_SOURCE_DIR}/cmake/pch)
     # C files of a Qt library (vendored C sources) get a header of their own language.
-    add_library(korvane_pch_qt OBJECT ${pch}/Precompiled.cpp ${pch}/Precompiled.c)
-    target_compile_options(korvane_pch_qt PRIVATE ${KORVANE_WARNINGS})
-    target_link_libraries(korvane_pch_qt PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
-    target_precompile_headers(korvane_pch_qt PRIVATE
+    add_library(korvane_pch_qt${suffix} OBJECT ${pch}/Precompiled.cpp ${pch}/Precompiled.c)
+    target_compile_options(korvane_pch_qt${suffix} PRIVATE ${KORVANE_WARNINGS} ${options})
+    target_link_libraries(korvane_pch_qt${suffix} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+    target_precompile_headers(korvane_pch_qt${suffix} PRIVATE
         $<$<COMPILE_LANGUAGE:CXX>:${pch}/QtHeaders.h> $<$<COMPILE_LANGUAGE:C>:<stddef.h$<ANGLE-R>>)
 
-    add_library(korvane_pch_qt_test OBJECT ${pch}/Precompiled.cpp)
-    target_compile_options(korvane_pch_qt_test PRIVATE ${KORVANE_WARNINGS} ${KORVANE_PCH_TEST_OPTIONS})
-    target_link_libraries(korvane_pch_qt_test
+    add_library(korvane_pch_qt_test${suffix} OBJECT ${pch}/Precompiled.cpp)
+    target_compile_options(korvane_pch_qt_test${suffix} PRIVATE ${KORVANE_WARNINGS} ${KORVANE_PCH_TEST_OPTIONS}
+        ${options})
+    target_link_libraries(korvane_pch_qt_test${suffix}
         PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest GTest::gmock)
-    target_precompile_headers(korvane_pch_qt_test PRIVATE ${pch}/QtTestHeaders.h)
+    target_precompile_headers(korvane_pch_qt_test${suffix} PRIVATE ${pch}/QtTestHeaders.h)
+endfunction()
+
+# Called once every folder is added: every target of the KORVANE_SANITIZE_DIRS folders and of their
+# test folders gets the sanitizers (generated parsers stay as korvane_generated_sources leaves them).
+function(korvane_sanitize_folders)
+    if(NOT KORVANE_SANITIZE_DIRS)
+        return()
+    endif()
+    korvane_folders_below(${PROJECT_SOURCE_DIR} folders)
+    foreach(folder IN LISTS folders)
+        korvane_sanitized_folder(${folder} sanitized)
+        if(sanitized)
+            get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+            foreach(target IN LISTS targets)
+                korvane_sanitize_target(${target})
+            endforeach()
+        endif()
+    endforeach()
+endfunction()
+
+# Whether the folder <folder> (absolute) is, or tests, one of KORVANE_SANITIZE_DIRS or a folder below.
+function(korvane_sanitized_folder folder out)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder})
+    string(REGEX REPLACE "^tests/" "" relative "${relative}")
+    set(result OFF)
+    foreach(dir IN LISTS KORVANE_SANITIZE_DIRS)
+        string(FIND "${relative}/" "${dir}/" at)
+        if(at EQUAL 0)
+            set(result ON)
+        endif()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Appends <root> and every folder added below it to the list named <out>.
+function(korvane_folders_below root out)
+    set(found ${${out}} ${root})
+    get_property(subfolders DIRECTORY ${root} PROPERTY SUBDIRECTORIES)
+    foreach(folder IN LISTS subfolders)
+        korvane_folders_below(${folder} found)
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(korvane_sanitize_target target)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        return()
+    endif()
+    target_compile_options(${target} PRIVATE ${KORVANE_SANITIZED_FOLDER_OPTIONS})
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(reused MATCHES "^korvane_pch_qt(_test)?$")
+        set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${reused}_sanitized)
+    endif()
 endfunction()
 
 # A sanitizer build that leaves the engines to the clang build compiles their generated parsers
 # without instrumentation: they are the slowest files of the build and the clang build checks them.
 function(korvane_generated_sources target)
     set(options -w -O1 -g0)
-    if(KORVANE_SANITIZE AND KORVANE_GENERATED_UNSANITIZED)
+    if((KORVANE_SANITIZE OR KORVANE_SANITIZE_DIRS) AND KORVANE_GENERATED_UNSANITIZED)
         list(APPEND options -fno-sanitize=all)
     endif()
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
@@ -143,11 +216,20 @@ function(korvane_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    korvane_sanitized_folder(${CMAKE_CURRENT_SOURCE_DIR} sanitized)
+    if(KORVANE_SANITIZE_DIRS AND NOT sanitized)
+        # A test of an uninstrumented folder only carries the runtime: no leak check, as in a plain build.
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
     if(ARG_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
+        # Instrumented at -O0, a test and the stand-in server it talks to run several times slower.
+        if(KORVANE_SANITIZE OR sanitized)
+            set(ARG_TIMEOUT 900)
+        endif()
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

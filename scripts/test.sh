@@ -1,11 +1,12 @@
 #!/bin/bash
 # Checks the format of every source, then builds everything and runs every test with ctest:
-#   1. the whole program with g++ (unit, UI and integration tests),
-#   2. the layers below the user interface with g++, ASan/UBSan in a Debug build (their tests again),
-#   3. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
+#   1. the whole program with g++ (unit, UI and integration tests), the layers below the user
+#      interface with ASan/UBSan,
+#   2. the Qt-free engines with clang, ASan/UBSan and libFuzzer (their tests again, then each
 #      fuzzer for a bounded time).
 # Each build prints its seconds; the last line gives their sum and the whole run.
-# KORVANE_FUZZ_SECONDS overrides the time per fuzzer; KORVANE_SKIP_SANITIZE=1 skips steps 2 and 3.
+# KORVANE_FUZZ_SECONDS overrides the time per fuzzer; KORVANE_SKIP_SANITIZE=1 builds step 1 plainly
+# and skips step 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache hits across clones in other folders.
@@ -31,30 +32,28 @@ built() {
 line_tables=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
     -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 
+# The folders below the user interface above the engines: the platform layer, the access layer with
+# its tunnels, the object model, the stand-in server, the cloud client and the transfer. One g++ build
+# compiles them and their tests with ASan/UBSan, at -O0 with assertions, and the rest of the program
+# plainly, so each file is compiled once. The engines are checked by the clang build.
+# The engines' own tests run in the clang build only.
+below_ui="platform;app;model/format;access;app/tools;model;standins;cloud;transfer"
+engines="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser"
+sanitize=(-DKORVANE_SANITIZE_DIRS="$below_ui" -DKORVANE_TESTLESS_DIRS="$engines")
+if [ "${KORVANE_SKIP_SANITIZE:-0}" = 1 ]; then
+    sanitize=(-DKORVANE_SANITIZE_DIRS= -DKORVANE_TESTLESS_DIRS=)
+fi
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 start=$(seconds)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" "${sanitize[@]}" >/dev/null
 cmake --build build -j"$jobs"
 built "build"
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-# The folders below the user interface: the engines, the platform layer, the access layer with its
-# tunnels, the object model, the stand-in server, the cloud client and the transfer. The engines are
-# only linked there (their generated parsers uninstrumented): the clang build runs their tests.
-engines="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser"
-below_ui="$engines;platform;app;model/format;access;app/tools;model;standins;cloud;transfer"
-
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-
-    start=$(seconds)
-    cmake -S . -B build-qtasan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON "${line_tables[@]}" \
-        -DKORVANE_ONLY_DIRS="$below_ui" -DKORVANE_TESTLESS_DIRS="$engines" -DKORVANE_GENERATED_UNSANITIZED=ON >/dev/null
-    cmake --build build-qtasan -j"$jobs"
-    built "sanitizer build of the layers below the user interface"
-    ctest --test-dir build-qtasan --output-on-failure -j"$jobs" --timeout 600
-
     start=$(seconds)
     CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" \
         -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON >/dev/null
