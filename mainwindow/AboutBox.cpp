@@ -23,7 +23,7 @@ constexpr int kTickMs = 30, kDelayMs = 5000, kHiddenOffset = 100;
 const struct
 {
     const char *title, *key;
-} kLinks[] = {{"Web", "websitelink"}, {"f", "facebooklink"},    {"t", "twitterlink"}, {"i", "instagramlink"},
+} kLinks[] = {{"W", "websitelink"},   {"f", "facebooklink"},    {"t", "twitterlink"}, {"i", "instagramlink"},
               {"in", "linkedinlink"}, {"g+", "googlepluslink"}, {"yt", "youtubelink"}};
 
 QPixmap AboutPicture(const QSize &size)
@@ -195,8 +195,8 @@ void AboutBox::buildPanel()
     m_versionField->setGeometry(20, 156, 440, 20);
     m_versionField->clicked = close;
 
-    m_upperFrameRect = QRect(20, 190, 300, 44);
-    m_lowerFrameRect = QRect(20, 240, 300, 44);
+    m_upperFrameRect = QRect(20, 180, 260, 60);
+    m_lowerFrameRect = QRect(20, 228, 260, 60);
     QFont user = m_panel->font();
     user.setPointSize(12);
 
@@ -219,10 +219,11 @@ void AboutBox::buildPanel()
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(2);
     for (const auto &link : kLinks) {
+        const QString key = QString::fromLatin1(link.key);
         auto *button = new ButtonWithPointingHandCursor(QString::fromLatin1(link.title), m_socialNetworkView);
         button->setObjectName(QString::fromLatin1(link.key));
-        button->setFixedWidth(18 + 7 * int(qstrlen(link.title)));
-        const QString key = QString::fromLatin1(link.key);
+        button->setFixedWidth(24);
+        button->setToolTip(Localized(key));
         connect(button, &QPushButton::clicked, this, [this, key] { openLink(key); });
         links->addWidget(button);
     }
@@ -242,7 +243,7 @@ void AboutBox::showPanel(QObject *)
     stopTimers();
     m_copyRightsField->setGeometry(m_lowerFrameRect);
     m_scrollingTextView->setGeometry(m_lowerFrameRect.translated(0, kHiddenOffset));
-    m_socialNetworkView->setGeometry(QRect(330, m_lowerFrameRect.y(), 140, m_lowerFrameRect.height()));
+    m_socialNetworkView->setGeometry(QRect(288, m_lowerFrameRect.y(), 182, m_lowerFrameRect.height()));
     m_scrollingTextView->setCallBack([this] { hideScrollingTextView(); });
     if (!m_isShown && QGuiApplication::primaryScreen())
         m_panel->move(QGuiApplication::primaryScreen()->availableGeometry().center() -

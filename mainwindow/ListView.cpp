@@ -116,7 +116,6 @@ ListView::ListView(QWidget *parent) : QListView(parent), m_cells(new ListViewCel
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
     setWrapping(true);
-    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(32, 32));
