@@ -125,7 +125,8 @@ Qt::ItemFlags ConnectionTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Any row may start a drag; the controller's drag rules refuse what cannot go.
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     const ConnectionTreeItem &item = nodeOf(index)->item;
     if (std::dynamic_pointer_cast<TAdmNamedObject>(item.object))
         flags |= Qt::ItemIsEditable;

@@ -258,6 +258,7 @@ void KorvaneMain::awakeMenusAndLists()
     // 33
     connectTreeView();
     connectObjectList();
+    connectDragAndDrop();
     reloadConnectionTreeItem(nullptr);
     // 34
     connectiontree->setFocus();

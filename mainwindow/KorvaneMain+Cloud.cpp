@@ -241,7 +241,7 @@ void KorvaneMain::ExecuteBatchFile(QObject *)
         return;
     const QString database = space ? space->name() : QString();
     const QString schema = space && server->serverType() == 2 ? space->name() : QString();
-    open({server, database, schema, mainsheet});
+    open({server, database, schema, mainsheet, {}});
 }
 
 void KorvaneMain::DropDatabase(QObject *)

@@ -4,9 +4,12 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "mainwindow/ConnectionTreeSearch.h"
+
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/CustomizeColumns.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -185,7 +188,7 @@ void KorvaneMain::connectObjectList()
 
     // The tree's selection switches the list.
     connect(connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_majoroutlineviewEditConnectiontree)
+        if (!m_majoroutlineviewEditConnectiontree && !m_isFiltering)
             didSelectConnectionTree();
     });
 
@@ -485,7 +488,7 @@ void KorvaneMain::didSelectConnectionTree()
     const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->currentIndex());
     const bool filtering = m_dataSource->useConnectionTreeFilter;
     if (item.isValid() && filtering)
-        m_selectedItem = item.object;
+        m_treeSearch->selectedItem = item;
     const TAdmServerPtr server = GetSelectedServer();
 
     // The current schema of an Oracle connection follows the selection.

@@ -6,6 +6,7 @@
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "model/EntityKinds.h"
@@ -96,17 +97,19 @@ void KorvaneMain::connectTreeView()
     connectiontree->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
         DeleteOutlineView(view);
     };
-    // The tree's search field and the open-connections switch filter the tree.
-    const auto filterChanged = [this] {
-        m_dataSource->connectionTreeSearchText = connectionTreeSearchField->text();
-        m_dataSource->useConnectionTreeFilter = !connectionTreeSearchField->text().isEmpty();
-        m_dataSource->useActiveConnectionInFilter = useActiveConnectionButton->isChecked();
+    // The search field narrows the tree and expands it; the open-connections switch filters it.
+    m_treeSearch = std::make_unique<ConnectionTreeSearch>(*connectiontree, *m_treeModel, ds, m_isFiltering);
+    m_treeSearch->reloadWholeTree = [this] { reloadConnectionTreeItem(nullptr); };
+    m_treeSearch->findProject = [this](const QString &uuid) { return findProject(uuid); };
+    m_treeSearch->cancelActiveConnectionTreeFilter = [this] { return m_cancelActiveConnectionTreeFilter; };
+    connect(connectionTreeSearchField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_treeSearch->searchConnectionTree(text); });
+    connect(useActiveConnectionButton, &QToolButton::toggled, this, [this](bool checked) {
+        m_dataSource->useActiveConnectionInFilter = checked;
         m_isFiltering = true;
         reloadConnectionTreeItem(nullptr);
         m_isFiltering = false;
-    };
-    connect(connectionTreeSearchField, &QLineEdit::textChanged, this, filterChanged);
-    connect(useActiveConnectionButton, &QToolButton::toggled, this, filterChanged);
+    });
     connect(connectiontree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         m_dataSource->itemDidExpand(m_treeModel->itemForIndex(index));
     });

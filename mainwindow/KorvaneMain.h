@@ -37,6 +37,8 @@ class MainMenuBar;
 class QActionGroup;
 class ConnectionOutlineView;
 class ConnectionTreeModel;
+class ConnectionTreeSearch;
+class ConnectionTreeDragDrop;
 class KRVColorView;
 class KorvaneMain;
 class KorvaneMainResources;
@@ -547,6 +549,13 @@ public:
     void colorPickerViewDidSelectOtherColor();
     void changeColor(const QColor &color);
     void SaveServerOrder();
+    // The tree's index of a row already listed (KorvaneMain+DragAndDrop.cpp).
+    QModelIndex treeIndexOf(const ConnectionTreeItem &item) const;
+    // A file handed to the program (KorvaneMain+OpenFile.cpp); a shortcut answers the object it
+    // opened.
+    bool openFile(const QString &path);
+    TAdmObjectPtr openShortcutFile(const QString &path, int serverType);
+    ConnectionTreeDragDrop *dragAndDrop() const { return m_dragDrop.get(); }
 
     // Information panes, the selected tab's status text, fonts and About (KorvaneMain+View.cpp).
     InformationView *objectInformationView() const { return informationView; }
@@ -624,6 +633,7 @@ private:
     void setupListFonts();
     void removeProgramServices();
     void connectTreeView();
+    void connectDragAndDrop();
     void restoreFrame();
     void applySavedSplitWidths();
     void connectObjectList();
@@ -722,7 +732,8 @@ private:
     bool m_sortIndicatorDescending = false;
     bool m_selectedDetailView = false;
     bool m_movingColumnBack = false;
-    TAdmObjectPtr m_selectedItem;
+    std::unique_ptr<ConnectionTreeSearch> m_treeSearch;
+    std::unique_ptr<ConnectionTreeDragDrop> m_dragDrop;
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
 

@@ -4,9 +4,9 @@
 
 void KorvaneMainColorOutlineView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Copy) && copy)
+    if (event->matches(QKeySequence::Copy) && colorDataSource().copy)
         return copy();
-    if (event->matches(QKeySequence::Paste) && paste)
+    if (event->matches(QKeySequence::Paste) && colorDataSource().paste)
         return paste();
     ColorOutlineView::keyPressEvent(event);
 }

@@ -4,13 +4,12 @@
 
 #include <functional>
 
-// The object list of the main window: copy and paste go to the controller.
+// The object list of the main window: the copy and paste keys go to the controller.
 class KorvaneMainColorOutlineView : public ColorOutlineView
 {
     Q_OBJECT
 public:
     using ColorOutlineView::ColorOutlineView;
-    std::function<void()> copy, paste;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

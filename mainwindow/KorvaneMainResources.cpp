@@ -113,7 +113,7 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
                     return;
                 }
                 const TAdmObjectSpacePtr space = controller->GetSelectedDatabase();
-                opener({server, space ? space->name() : QString(), QString(), controller->mainWindow()});
+                opener({server, space ? space->name() : QString(), QString(), controller->mainWindow(), {}});
             });
     }
     if (InstalledExecuteSQLFileWindow() || InstalledServerConsoleWindow())

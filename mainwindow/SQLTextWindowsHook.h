@@ -16,6 +16,7 @@ struct SQLTextWindowRequest
     QString databaseName;
     QString schemaName;
     QWidget *parent = nullptr;
+    QString batchFile; // the Execute SQL File window's script, when one is given
 };
 
 using SQLTextWindowOpener = std::function<void(const SQLTextWindowRequest &)>;

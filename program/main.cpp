@@ -8,6 +8,7 @@
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"
+#include "platform/SingleInstance.h"
 #include "query/SQLTextWindows.h"
 #include "query/editor/InformationCodeViewers.h"
 #include "query/window/AutosaveRecovery.h"
@@ -17,14 +18,59 @@
 #include "transfer/ProfileKinds.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
 
+// The files on the command line (options and the system's process serial number left out).
+QStringList HandedFiles()
+{
+    QStringList files;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(QLatin1Char('-')))
+            files << QFileInfo(arguments[i]).absoluteFilePath();
+    }
+    return files;
+}
+
+// One running program per user and settings folder.
+QString InstanceName()
+{
+    const QByteArray home =
+        (QDir::homePath() + QLatin1Char('|') + qEnvironmentVariable("XDG_CONFIG_HOME")).toUtf8();
+    const QByteArray tag = QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(12);
+    return SingleInstanceServerName(QStringLiteral("KorvaneDesk-") + QString::fromLatin1(tag));
+}
+
 std::unique_ptr<QObject> MainWindow()
 {
+    const QStringList files = HandedFiles();
+    const QString instance = InstanceName();
+    if (!files.isEmpty() && HandFilesToRunningInstance(instance, files)) {
+        // The running program opens them; this start ends at once.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return std::make_unique<QObject>();
+    }
     auto controller = std::make_unique<KorvaneMain>();
     controller->awakeFromNib();
+    KorvaneMain *main = controller.get();
+    auto *server = new SingleInstanceServer(
+        instance,
+        [main](const QStringList &handed) {
+            for (const QString &file : handed)
+                main->openFile(file);
+        },
+        main);
+    server->listen();
+    QTimer::singleShot(0, main, [main, files] {
+        for (const QString &file : files)
+            main->openFile(file);
+    });
     // Editors that a run ended without closing are offered once the window is up.
     QTimer::singleShot(0, [] { AutosaveRecovery::recoverIfAny(); });
     // Once the run loop runs: full screen, the environment check, automatic connections.

@@ -11,6 +11,8 @@ void InstallSQLTextWindows()
         // Not modal; the window owns itself until it closes.
         auto *window = new ExecuteBatch(request.parent);
         window->setServer(request.server, request.databaseName, request.schemaName);
+        if (!request.batchFile.isEmpty())
+            window->setBatchFile(request.batchFile);
         window->PrepareShow();
         window->show();
     });

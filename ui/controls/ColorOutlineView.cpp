@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleHints>
+#include <algorithm>
 #include <cmath>
 
 QString TypeSelectRun::append(const QString &characters, qint64 nowMs)
@@ -331,4 +334,105 @@ void ScheduleTableView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+int DropPositionInRow(int y, int top, int height, int margin)
+{
+    if (y < top + margin)
+        return 0;
+    if (y >= top + height - margin)
+        return 1;
+    return -1;
+}
+
+QModelIndex ColorOutlineView::dropTarget(const QPoint &pos, int *childIndex) const
+{
+    *childIndex = -1;
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return {};
+    const QRect rect = visualRect(index);
+    const int position = DropPositionInRow(pos.y(), rect.top(), rect.height(), 2);
+    if (position < 0)
+        return index.siblingAtColumn(0);
+    // Between rows: the drop goes among the row's siblings.
+    *childIndex = index.row() + position;
+    return index.parent();
+}
+
+void ColorOutlineView::startDrag(Qt::DropActions supportedActions)
+{
+    if (!m_dataSource.writeItems) {
+        QTreeView::startDrag(supportedActions);
+        return;
+    }
+    QModelIndexList rows;
+    for (const QModelIndex &index : selectedIndexes()) {
+        if (index.column() == 0)
+            rows << index;
+    }
+    std::sort(rows.begin(), rows.end(),
+              [this](const QModelIndex &a, const QModelIndex &b) { return rowForIndex(a) < rowForIndex(b); });
+    QMimeData *data = m_dataSource.writeItems(this, rows);
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+void ColorOutlineView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!m_dataSource.validateDrop) {
+        QTreeView::dragEnterEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void ColorOutlineView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!m_dataSource.validateDrop) {
+        QTreeView::dragMoveEvent(event);
+        return;
+    }
+    int childIndex = -1;
+    const QModelIndex target = dropTarget(event->position().toPoint(), &childIndex);
+    const Qt::DropAction action = m_dataSource.validateDrop(this, event->mimeData(), target, childIndex);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void ColorOutlineView::dropEvent(QDropEvent *event)
+{
+    if (!m_dataSource.acceptDrop) {
+        QTreeView::dropEvent(event);
+        return;
+    }
+    int childIndex = -1;
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex target = dropTarget(pos, &childIndex);
+    const bool valid = m_dataSource.validateDrop && m_dataSource.validateDrop(this, event->mimeData(), target,
+                                                                              childIndex) != Qt::IgnoreAction;
+    if (valid &&
+        m_dataSource.acceptDrop(this, event->mimeData(), target, childIndex, viewport()->mapToGlobal(pos)))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void ColorOutlineView::copy()
+{
+    if (m_dataSource.copy)
+        m_dataSource.copy();
+}
+
+void ColorOutlineView::paste()
+{
+    if (m_dataSource.paste)
+        m_dataSource.paste();
 }

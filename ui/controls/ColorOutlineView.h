@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QRectF>
 #include <QStringList>
 #include <QTableView>
@@ -34,7 +35,24 @@ struct ColorOutlineViewDataSource
 {
     std::function<void()> DeselectMajoroutlineview;
     std::function<void(ColorOutlineView *)> DeleteOutlineView;
+    // Dragging, once writeItems is set: the drag data of the selected rows (null refuses the drag),
+    // the operation a drop would get (IgnoreAction refuses it) and the drop itself. The target is
+    // the row under the drop (invalid: the view); childIndex is -1 for a drop onto it, else the
+    // position between its children.
+    std::function<QMimeData *(ColorOutlineView *, const QModelIndexList &rows)> writeItems;
+    std::function<Qt::DropAction(ColorOutlineView *, const QMimeData *, const QModelIndex &target,
+                                 int childIndex)>
+        validateDrop;
+    std::function<bool(ColorOutlineView *, const QMimeData *, const QModelIndex &target, int childIndex,
+                       const QPoint &globalPos)>
+        acceptDrop;
+    // The Edit menu's Copy and Paste while the view has the focus.
+    std::function<void()> copy, paste;
 };
+
+// Where a drop at y lands on a row spanning [top, top + height): onto it (-1), or before (0) or
+// after (1) it within the margin at either edge.
+int DropPositionInRow(int y, int top, int height, int margin);
 
 // The type-select run: characters typed within a second of each other, at most 256.
 class TypeSelectRun
@@ -95,15 +113,26 @@ public:
     void selectAll() override;
     int lastSelectedRow() const { return m_lastSelectedRow; }
 
+public slots:
+    // The Edit menu reaches the focused view by these names.
+    void copy();
+    void paste();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
     ColorOutlineViewDelegate m_delegate;
 
 private:
+    // The row under a drop point and the child index of the drop (see ColorOutlineViewDataSource).
+    QModelIndex dropTarget(const QPoint &pos, int *childIndex) const;
     qint64 now() const;
     bool typeSelect(const QString &characters);
 

@@ -1,0 +1,258 @@
+// Dragging, dropping, copying and pasting in the main window against the stand-in server: the
+// rules on real rows, drops of SQL files, the shortcut files of a drag and pastes that do not fit.
+
+#include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeDragDrop.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/SQLTextWindowsHook.h"
+#include "mainwindow/ShortcutFiles.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
+#include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+class DragAndDrop : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        runAsScott({"CREATE TABLE EMP (EMPNO NUMBER(4))", "CREATE VIEW EMPS AS SELECT * FROM EMP"});
+        saveConnection("drag demo", "scott");
+        main = started();
+        dd = main->dragAndDrop();
+        ASSERT_TRUE(dd);
+        dd->beep = [this] { ++beeps; };
+        dd->confirm = [this](const QString &, const QString &message) {
+            questions << message;
+            return true;
+        };
+        dd->chooseFromMenu = [this](const QList<QPair<QString, int>> &entries, int cancelTag,
+                                    const QPoint &) {
+            offered = entries;
+            return choice < 0 ? cancelTag : choice;
+        };
+        InstallExecuteSQLFileWindow([this](const SQLTextWindowRequest &request) { windows << request; });
+
+        server = main->FindServer("drag demo");
+        ASSERT_TRUE(server);
+        main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(server)));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(server->Active());
+        scott = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase("SCOTT"));
+        ASSERT_TRUE(scott && scott->Active());
+        scott->GetTables();
+        scott->GetViews();
+        emp = scott->FindTable("EMP");
+        emps = scott->FindView("EMPS", scott->views());
+        ASSERT_TRUE(emp && emps);
+    }
+    void TearDown() override
+    {
+        InstallExecuteSQLFileWindow(nullptr);
+        // The saved connection is not left to the tests that follow.
+        if (server)
+            TAdmServer::dropOneServerFromPlist(server.get());
+        main.reset();
+        MainWindow::TearDown();
+    }
+    ColorOutlineView *tree() const { return main->connectionTree(); }
+    QModelIndex rowOf(const TAdmObjectPtr &object) const
+    {
+        return main->treeIndexOf(ConnectionTreeItem::forObject(object));
+    }
+    // The object-group row of the schema with the label.
+    QModelIndex groupRow(const TAdmObjectPtr &schema, const QString &key) const
+    {
+        ConnectionTreeModel *model = main->connectionTreeModel();
+        const QModelIndex parent = rowOf(schema);
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if (model->index(row, 0, parent).data().toString() == Localized(key))
+                return model->index(row, 0, parent);
+        }
+        return {};
+    }
+    std::unique_ptr<QMimeData> files(const QStringList &paths) const
+    {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data->setUrls(urls);
+        return data;
+    }
+    QString script(const QString &name)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM DUAL;\n");
+        return path;
+    }
+    // The drag data of the objects as if dragged from the object list.
+    std::unique_ptr<QMimeData> dragged(const QList<TAdmObjectPtr> &objects)
+    {
+        dd->objectAt = [objects](ColorOutlineView *, const QModelIndex &index) {
+            return objects.value(index.row());
+        };
+        QModelIndexList rows;
+        QStandardItemModel rowsModel(int(objects.size()), 1);
+        for (int row = 0; row < objects.size(); ++row)
+            rows << rowsModel.index(row, 0);
+        return std::unique_ptr<QMimeData>(dd->writeItems(main->majoroutlineview(), rows));
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+    ConnectionTreeDragDrop *dd = nullptr;
+    TAdmServerPtr server;
+    std::shared_ptr<TAdmSchema> scott;
+    TAdmObjectPtr emp, emps;
+    QTemporaryDir folder;
+    int beeps = 0, choice = -1;
+    QStringList questions;
+    QList<QPair<QString, int>> offered;
+    QList<SQLTextWindowRequest> windows;
+};
+
+using Entries = QList<QPair<QString, int>>;
+
+} // namespace
+
+TEST_F(DragAndDrop, ThreeScriptsOnASchemaAskOnceAndOpenAWindowEach)
+{
+    tree()->expand(rowOf(scott));
+    const QStringList scripts{script("a.SQL"), script("b.sql"), script("c.sql")};
+    const auto data = files(scripts);
+    ASSERT_EQ(dd->validateDrop(tree(), data.get(), rowOf(scott), -1), Qt::CopyAction);
+    EXPECT_EQ(dd->validateDrop(tree(), data.get(), rowOf(scott), 0), Qt::IgnoreAction) << "between rows";
+    ASSERT_TRUE(dd->acceptDrop(tree(), data.get(), rowOf(scott), -1, {}));
+    EXPECT_EQ(questions.size(), 1);
+    ASSERT_EQ(windows.size(), 3);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(windows[i].server, server);
+        EXPECT_EQ(windows[i].databaseName, "SCOTT") << "an Oracle schema is the database";
+        EXPECT_EQ(windows[i].schemaName, "");
+        EXPECT_EQ(windows[i].batchFile, scripts[i]);
+    }
+
+    const auto one = files({script("d.sql")});
+    ASSERT_TRUE(dd->acceptDrop(tree(), one.get(), rowOf(server), -1, {}));
+    EXPECT_EQ(questions.size(), 1) << "one file opens without asking";
+    EXPECT_EQ(windows.last().databaseName, "");
+
+    const auto mixed = files({script("e.sql"), script("notes.txt")});
+    for (const QModelIndex &target : {rowOf(scott), rowOf(server), groupRow(scott, "queries")})
+        EXPECT_EQ(dd->validateDrop(tree(), mixed.get(), target, -1), Qt::IgnoreAction);
+    EXPECT_FALSE(dd->acceptDrop(tree(), mixed.get(), rowOf(scott), -1, {}));
+    EXPECT_EQ(windows.size(), 4);
+}
+
+TEST_F(DragAndDrop, ScriptsCopiedOntoTheQueriesRowStayWhereTheyWereAndBecomeQueries)
+{
+    tree()->expand(rowOf(scott));
+    const QModelIndex queries = groupRow(scott, "queries");
+    ASSERT_TRUE(queries.isValid());
+    server->setSavepath(folder.filePath("saved"));
+    const QStringList scripts{script("weekly.sql"), script("monthly.sql")};
+    const auto data = files(scripts);
+    EXPECT_EQ(dd->validateDrop(tree(), data.get(), queries, -1), Qt::CopyAction);
+    EXPECT_EQ(dd->validateDrop(tree(), data.get(), groupRow(scott, "tables"), -1), Qt::IgnoreAction);
+    choice = 1;
+    ASSERT_TRUE(dd->acceptDrop(tree(), data.get(), queries, -1, {}));
+    EXPECT_EQ(offered, (Entries{{"move", 0}, {"copy", 1}}));
+    const QString folderOfSchema = TAdmQuery::folderOfHolder(scott.get());
+    for (const QString &path : scripts) {
+        EXPECT_TRUE(QFile::exists(path)) << "copied, not moved";
+        EXPECT_TRUE(QFile::exists(folderOfSchema + "/" + QFileInfo(path).fileName()));
+    }
+    EXPECT_TRUE(TAdmQuery::FindQueryFile(scott.get(), "weekly"));
+
+    // An existing query file is never replaced.
+    QFile changed(scripts[0]);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write("DELETE FROM EMP;\n");
+    changed.close();
+    EXPECT_FALSE(dd->moveOrCopySQLFiles({scripts[0]}, scott, false));
+    QFile kept(folderOfSchema + "/weekly.sql");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "SELECT 1 FROM DUAL;\n");
+}
+
+TEST_F(DragAndDrop, TablesDropOnTheirOwnKindsRowAndMixedObjectsOfferCopyOrMove)
+{
+    tree()->expand(rowOf(scott));
+    const auto table = dragged({emp});
+    ASSERT_TRUE(table);
+    EXPECT_EQ(dd->validateDrop(tree(), table.get(), groupRow(scott, "views"), -1), Qt::IgnoreAction);
+    EXPECT_EQ(dd->validateDrop(tree(), table.get(), groupRow(scott, "tables"), -1), Qt::CopyAction);
+    EXPECT_EQ(dd->validateDrop(tree(), table.get(), groupRow(scott, "tables"), 1), Qt::IgnoreAction);
+    EXPECT_TRUE(dd->acceptDrop(tree(), table.get(), groupRow(scott, "tables"), -1, {}));
+    EXPECT_EQ(offered, (Entries{{"copystructure", 0}, {"copystructuredata", 1}}));
+
+    auto hr = server->FindDatabase("HR");
+    ASSERT_TRUE(hr);
+    ConnectionTreeItem others;
+    others.kind = ConnectionTreeItem::OtherSchemas;
+    others.group = server->otherSchemasGroup();
+    tree()->expand(main->treeIndexOf(others));
+    main->connectionTreeModel()->rowCount(main->treeIndexOf(others));
+    ASSERT_TRUE(rowOf(hr).isValid());
+    const auto mixed = dragged({emp, emps});
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(dd->validateDrop(tree(), mixed.get(), rowOf(hr), -1), Qt::CopyAction);
+    EXPECT_TRUE(dd->acceptDrop(tree(), mixed.get(), rowOf(hr), -1, {}));
+    EXPECT_EQ(offered, (Entries{{"copyhere", 1}, {"movehere", 3}}));
+    EXPECT_EQ(beeps, 0) << "cancelled";
+    offered.clear();
+    EXPECT_FALSE(dd->acceptDrop(tree(), mixed.get(), QModelIndex(), -1, {}))
+        << "the tree's empty area takes nothing";
+    EXPECT_EQ(offered, Entries());
+}
+
+TEST_F(DragAndDrop, ADraggedTableLeavesAShortcutFileInAPrivateFolder)
+{
+    const auto data = dragged({emp});
+    ASSERT_TRUE(data && data->hasUrls());
+    ASSERT_EQ(data->urls().size(), 1);
+    const QString path = data->urls().first().toLocalFile();
+    EXPECT_EQ(QFileInfo(path).fileName(), "EMP.kosc");
+    EXPECT_NE(QFileInfo(path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath())
+        << "not in the shared temporary folder itself";
+    EXPECT_EQ(
+        QFileInfo(QFileInfo(path).absolutePath()).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_EQ(ShortcutContentFromFile(path), ShortcutContentForEntity(emp.get()));
+    EXPECT_EQ(ShortcutContentForEntity(emp.get()).value("DatabaseName"), "SCOTT");
+    EXPECT_EQ(ShortcutContentForEntity(emp.get()).value("SchemaName"), "");
+    EXPECT_EQ(ShortcutContentForEntity(emps.get()).value("Type"), "View");
+
+    // The shortcut opens the table again.
+    EXPECT_EQ(main->openShortcutFile(path, ServerTypeByShortcutExtension("kosc")), emp);
+}
+
+TEST_F(DragAndDrop, PastesThatDoNotFitTheListedKindBeepTwice)
+{
+    ASSERT_TRUE(DragController::defaultCopyController().resetItems({emps}, false));
+    auto *marker = new QMimeData;
+    marker->setData(CopyTypeForKorvaneMain, QByteArray());
+    QApplication::clipboard()->setMimeData(marker);
+    main->setSelectedType(1);
+    dd->paste();
+    EXPECT_EQ(beeps, 2) << "views pasted while tables are listed";
+
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    dd->paste();
+    EXPECT_EQ(beeps, 3) << "nothing of ours on the pasteboard: one beep";
+}

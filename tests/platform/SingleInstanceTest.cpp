@@ -1,0 +1,70 @@
+// The hand-over of files from a second start to the running program, over a real local socket.
+
+#include "platform/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QUuid>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QString UniqueName()
+{
+    return SingleInstanceServerName("korvane-test-" + QUuid::createUuid().toString(QUuid::Id128));
+}
+
+// Runs the second start's hand-over on its own thread while this one serves the running side.
+bool HandOver(const QString &name, const QStringList &files, const std::function<bool()> &until)
+{
+    std::atomic<int> answer{-1};
+    std::thread second([&] { answer = HandFilesToRunningInstance(name, files) ? 1 : 0; });
+    QElapsedTimer clock;
+    clock.start();
+    while ((answer < 0 || !until()) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    second.join();
+    return answer == 1;
+}
+
+} // namespace
+
+TEST(SingleInstance, ASecondStartHandsItsFilesToTheFirst)
+{
+    const QString name = UniqueName();
+    QList<QStringList> received;
+    SingleInstanceServer first(name, [&](const QStringList &files) { received << files; });
+    ASSERT_TRUE(first.listen());
+    const QStringList files{"/home/u/orders.kosc", "/tmp/with space/ünïcode.sql", "", "/bad\nline"};
+    EXPECT_TRUE(HandOver(name, files, [&] { return !received.isEmpty(); }));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first(), (QStringList{"/home/u/orders.kosc", "/tmp/with space/ünïcode.sql"}))
+        << "empty paths and paths with line ends are not sent";
+
+    SingleInstanceServer again(name, [](const QStringList &) {});
+    EXPECT_FALSE(again.listen()) << "a running program keeps its name";
+}
+
+TEST(SingleInstance, WithoutARunningProgramNothingIsHandedOver)
+{
+    EXPECT_FALSE(HandFilesToRunningInstance(UniqueName(), {"/a.sql"}, 300));
+}
+
+TEST(SingleInstance, PeersAreCheckedByTheirUser)
+{
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(LocalPeerIsSameUser(pair[0]));
+    close(pair[0]);
+    close(pair[1]);
+    EXPECT_FALSE(LocalPeerIsSameUser(-1));
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    EXPECT_FALSE(LocalPeerIsSameUser(pipeFds[0])) << "not a socket";
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+}
