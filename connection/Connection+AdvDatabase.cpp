@@ -6,6 +6,7 @@
 #include "access/SQLResult.h"
 #include "app/CommonWindows.h"
 #include "connection/Connection.h"
+#include "connection/DialogControls.h"
 #include "connection/PasswordManage.h"
 #include "model/SavedPasswordStore.h"
 #include "platform/Localized.h"
@@ -29,12 +30,6 @@ template <class W> W *named(const char *name)
     auto *w = new W;
     w->setObjectName(QString::fromLatin1(name));
     return w;
-}
-
-void enable(QWidget *w, bool on)
-{
-    if (w)
-        w->setEnabled(on);
 }
 
 } // namespace

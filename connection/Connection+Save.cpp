@@ -8,6 +8,7 @@
 #include "app/Preferences.h"
 #include "cloud/QCXCenter.h"
 #include "connection/Connection.h"
+#include "connection/DialogControls.h"
 #include "connection/PasswordManage.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/SafePath.h"
@@ -31,11 +32,6 @@ int stateOf(const QCheckBox *box)
 QString textOf(const QLineEdit *field)
 {
     return field ? field->text() : QString("");
-}
-
-bool ticked(const QCheckBox *box)
-{
-    return box && box->isChecked();
 }
 
 bool shownBox(const QCheckBox *box)

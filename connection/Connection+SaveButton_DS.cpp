@@ -5,6 +5,7 @@
 #include "access/SQLConnection.h"
 #include "app/PlistManager.h"
 #include "connection/Connection.h"
+#include "connection/DialogControls.h"
 #include "connection/PasswordManage.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmFileNames.h"
@@ -17,11 +18,6 @@
 #include <QRadioButton>
 
 namespace {
-
-bool ticked(const QCheckBox *box)
-{
-    return box && box->isChecked();
-}
 
 void reloadWholeTree()
 {

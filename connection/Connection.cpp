@@ -1,4 +1,5 @@
 #include "connection/Connection.h"
+#include "connection/DialogControls.h"
 
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
@@ -64,12 +65,6 @@ QWidget *rowOf(const char *name, std::initializer_list<QWidget *> controls, bool
     if (!fill)
         layout->addStretch();
     return row;
-}
-
-void enable(QWidget *w, bool on)
-{
-    if (w)
-        w->setEnabled(on);
 }
 
 void hideControl(QWidget *w, bool hidden)

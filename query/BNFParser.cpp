@@ -6,7 +6,7 @@ namespace {
 
 const QString kLt = QStringLiteral("&lt;");
 const QString kGt = QStringLiteral("&gt;");
-const QString kString = QStringLiteral("string");
+const QString kStringLeafName = QStringLiteral("string");
 const QString kDefines = QStringLiteral("::=");
 
 enum class ElementKind { NoBlank, OptionalBlank, MandatoryBlank, Commit, Lookahead, Reference, Literal };
@@ -325,7 +325,7 @@ bool BNFParser::parseForExpr(const QString &expr, uint64_t index, bool caseInsen
             ok = blanks > 0;
             if (ok) {
                 c += uint64_t(blanks);
-                add(NamedValue::leaf(kString, QStringLiteral(" ")), end);
+                add(NamedValue::leaf(kStringLeafName, QStringLiteral(" ")), end);
             }
         } else {
             QString name;
@@ -343,7 +343,7 @@ bool BNFParser::parseForExpr(const QString &expr, uint64_t index, bool caseInsen
                 }
                 if (ok) {
                     c += uint64_t(literal.size());
-                    add(NamedValue::leaf(kString, literal), end);
+                    add(NamedValue::leaf(kStringLeafName, literal), end);
                 }
             } else if (name == QLatin1String("!")) {
                 trace.committed = true;

@@ -1,18 +1,10 @@
 #include "query/querymodel/QueryBuilderSQLInterpreter.h"
 
 #include "DParser/src/common/dparser.h"
+#include "query/querymodel/EngineText.h"
 #include "query/querymodel/SQLQuery.h"
 
 #include <optional>
-
-namespace {
-
-QString textOf(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
-
-} // namespace
 
 void KRVQBItemModel::setSelected(bool selected, const QString &field)
 {

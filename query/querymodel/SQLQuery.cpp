@@ -4,13 +4,9 @@
 #include "access/SQLConnection.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmTable.h"
+#include "query/querymodel/EngineText.h"
 
 namespace {
-
-QString textOf(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
 
 // The analyser's dialect of a server type; 0 for none.
 int dialectOfServerType(int type)
