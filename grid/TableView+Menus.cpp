@@ -266,8 +266,9 @@ bool TableView::performMenuAction(const QString &action)
         {QStringLiteral("SetRowHeight:"), [grid] { grid->SetRowHeight(); }},
         {QStringLiteral("RemoveAllFilters:"),
          [grid] {
-             grid->filterManager()->setWhereString(QString());
-             grid->Refresh();
+             // Clearing the entry list applies the empty filter.
+             if (MySQLDatasetFilterManager *filters = grid->filterManager())
+                 filters->DeleteAllRows();
          }},
         {QStringLiteral("BeginTransaction:"), [this] { BeginTransaction(); }},
         {QStringLiteral("Commit:"), [this] { Commit(); }},

@@ -2,6 +2,7 @@
 
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/ObjectNames.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/ShortcutFiles.h"
@@ -37,15 +38,6 @@ namespace {
 TAdmObjectPtr SharedOf(const TAdmObject *object)
 {
     return object ? const_cast<TAdmObject *>(object)->shared_from_this() : nullptr;
-}
-
-TAdmServerPtr ServerOf(const TAdmObject *object)
-{
-    if (auto *server = dynamic_cast<const TAdmServer *>(object))
-        return std::static_pointer_cast<TAdmServer>(SharedOf(server));
-    auto *named = dynamic_cast<const TAdmNamedObject *>(object);
-    return named && named->server() ? std::dynamic_pointer_cast<TAdmServer>(SharedOf(named->server()))
-                                    : nullptr;
 }
 
 QList<QUrl> UrlsOf(const QStringList &paths)

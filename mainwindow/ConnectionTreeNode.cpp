@@ -1,5 +1,6 @@
 #include "mainwindow/ConnectionTreeNode.h"
 
+#include "mainwindow/ObjectNames.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmQuery.h"
@@ -184,12 +185,6 @@ int ServerTypeOf(const TAdmObject &holder)
 QString CloudOrLocal(const TAdmServer *server)
 {
     return server && server->qcxSync() ? QStringLiteral("Cloud") : QStringLiteral("Local");
-}
-
-QString NameOf(const TAdmObject *object)
-{
-    const auto *named = dynamic_cast<const TAdmNamedObject *>(object);
-    return named ? named->name() : QString();
 }
 
 } // namespace

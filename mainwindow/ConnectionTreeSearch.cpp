@@ -1,6 +1,7 @@
 #include "mainwindow/ConnectionTreeSearch.h"
 
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ObjectNames.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmEvent.h"
@@ -41,19 +42,6 @@ bool IsSchemaLevelObject(const TAdmObject *object)
             return true;
     }
     return false;
-}
-
-TAdmServerPtr ServerOf(const TAdmObject *object)
-{
-    auto *named = dynamic_cast<const TAdmNamedObject *>(object);
-    TAdmObject *server = named ? named->server() : nullptr;
-    return server ? std::dynamic_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
-}
-
-QString NameOf(const TAdmObject *object)
-{
-    auto *named = dynamic_cast<const TAdmNamedObject *>(object);
-    return named ? named->name() : QString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Editing, duplicating and removing saved connections from the main window.
 
 #include "mainwindow/ConnectionCloudOperations.h"
+#include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
@@ -51,7 +52,9 @@ void KorvaneMain::RemoveConnection(QObject *)
     // A tab that kept the connection open keeps the connection too.
     if (server->Active() || !TAdmServer::dropServer(server))
         return;
-    m_selectedItem.reset();
+    // A search must not reselect the removed connection when it is cleared.
+    if (m_treeSearch)
+        m_treeSearch->selectedItem = ConnectionTreeItem();
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     SetupToolbar();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/ShortcutFiles.h"
 
+#include "mainwindow/ObjectNames.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
@@ -13,12 +14,6 @@ namespace {
 const char *const kExtensions[] = {"kmsc", "kpsc", "kosc", "klsc", "kssc", "kmrc"};
 const char *const kKeys[] = {"ProjectUUID", "ConnectionName", "DatabaseName",
                              "SchemaName",  "Type",           "ObjectName"};
-
-QString NameOf(const TAdmObject *object)
-{
-    auto *named = dynamic_cast<const TAdmNamedObject *>(object);
-    return named ? named->name() : QString();
-}
 
 } // namespace
 

@@ -1275,6 +1275,12 @@ private:
         }
         if (bin.kind == standin::BinStatement::None)
             return false;
+        if (bin.kind == standin::BinStatement::DropTable) {
+            // A materialized view's container goes only with its view, which refuses the drop.
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            if (standin::isMaterializedView(g_sys, bin.owner.empty() ? m_schema : bin.owner, bin.name))
+                return false;
+        }
         // DDL: the open transaction ends first.
         OraError err;
         if (!commit(err)) {

@@ -5,6 +5,7 @@
 #include "mainwindow/ObjectListingState.h"
 #include "model/TAdmTable.h"
 #include "platform/FinderCompare.h"
+#include "platform/Localized.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -69,7 +70,7 @@ TEST(ColumnSets, DescriptorsNameTheirComparatorsAndHeaderKeys)
     {
         const QList<QVariantMap> &set;
         const char *identifier;
-        const char *header; // no localisation here: the key itself
+        const char *header; // the key of the header text
         ListComparator comparator;
         int width;
     };
@@ -91,7 +92,7 @@ TEST(ColumnSets, DescriptorsNameTheirComparatorsAndHeaderKeys)
         const qsizetype at = ObjectListDetailColumns::indexOfColumn(row.set, row.identifier);
         ASSERT_LT(at, row.set.size()) << row.identifier;
         const QVariantMap &descriptor = row.set.at(at);
-        EXPECT_EQ(descriptor.value(headerKey).toString(), row.header);
+        EXPECT_EQ(descriptor.value(headerKey).toString(), Localized(QString::fromLatin1(row.header)));
         EXPECT_EQ(UnboxedListComparator(descriptor.value(sortFunctionKey)), row.comparator) << row.identifier;
         EXPECT_EQ(descriptor.value(preferredWidthKey).toInt(), row.width) << row.identifier;
         // The lists that keep comparators by name read the same member back.

@@ -16,6 +16,7 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "model/oracle/TAdmUser_oracle.h"
 #include "platform/FinderCompare.h"
+#include "platform/Localized.h"
 
 #include <algorithm>
 #include <functional>
@@ -425,7 +426,8 @@ TEST_F(ListComparatorKinds, ColumnSets)
                       ObjectListDetailColumns::detailViewKeyOfType(row.typeId)),
                   row.shownFirst);
         const QVariantMap descriptor = set.at(ObjectListDetailColumns::indexOfColumn(set, row.identifier));
-        EXPECT_EQ(descriptor.value(headerKey).toString(), row.header) << row.identifier;
+        EXPECT_EQ(descriptor.value(headerKey).toString(), Localized(QString::fromLatin1(row.header)))
+            << row.identifier;
         EXPECT_EQ(UnboxedListComparator(descriptor.value(sortFunctionKey)), row.comparator) << row.identifier;
         EXPECT_EQ(descriptor.value(preferredWidthKey).toInt(), row.width) << row.identifier;
     }
