@@ -3,6 +3,7 @@
 // What the objects of a connection's own lists (roles, tablespaces) share: the connection object
 // that holds them, not owned, and its connection, through which they run their statements.
 
+#include "access/SQLConnectionBase.h"
 #include "model/TAdmObject.h"
 
 class TAdmServer;
