@@ -75,6 +75,20 @@ void recordRestriction(sqlite3 *sys, const std::string &owner, const std::string
     sqlite3_finalize(st);
 }
 
+// Calls row(text) for each row of sql on db; text(i) is column i (NOT NULL columns only).
+template <class Row> void eachRow(sqlite3 *db, const char *sql, Row row)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return;
+    const auto text = [&st](int i) {
+        return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+    };
+    while (sqlite3_step(st) == SQLITE_ROW)
+        row(text);
+    sqlite3_finalize(st);
+}
+
 void recordText(sqlite3 *sys, const std::string &owner, const std::string &view, const std::string &text)
 {
     exec(sys, kTextsTable);
@@ -130,18 +144,10 @@ std::map<std::pair<std::string, std::string>, ViewRestriction> viewRestrictions(
 {
     std::map<std::pair<std::string, std::string>, ViewRestriction> found;
     exec(sys, kRestrictionsTable);
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(sys,
-                           "SELECT OWNER, VIEW_NAME, CONSTRAINT_TYPE, CONSTRAINT_NAME FROM "
-                           "STORED_VIEW_RESTRICTIONS",
-                           -1, &st, nullptr) != SQLITE_OK)
-        return found;
-    const auto text = [&st](int i) {
-        return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
-    };
-    while (sqlite3_step(st) == SQLITE_ROW)
-        found[{text(0), text(1)}] = {text(2)[0], text(3)};
-    sqlite3_finalize(st);
+    eachRow(sys, "SELECT OWNER, VIEW_NAME, CONSTRAINT_TYPE, CONSTRAINT_NAME FROM STORED_VIEW_RESTRICTIONS",
+            [&found](const auto &text) {
+                found[{text(0), text(1)}] = {text(2)[0], text(3)};
+            });
     return found;
 }
 
@@ -149,16 +155,9 @@ std::map<std::pair<std::string, std::string>, std::string> viewTexts(sqlite3 *sy
 {
     std::map<std::pair<std::string, std::string>, std::string> found;
     exec(sys, kTextsTable);
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(sys, "SELECT OWNER, VIEW_NAME, TEXT FROM STORED_VIEW_TEXTS", -1, &st, nullptr) !=
-        SQLITE_OK)
-        return found;
-    const auto text = [&st](int i) {
-        return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
-    };
-    while (sqlite3_step(st) == SQLITE_ROW)
+    eachRow(sys, "SELECT OWNER, VIEW_NAME, TEXT FROM STORED_VIEW_TEXTS", [&found](const auto &text) {
         found[{text(0), text(1)}] = text(2);
-    sqlite3_finalize(st);
+    });
     return found;
 }
 
