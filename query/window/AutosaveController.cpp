@@ -219,9 +219,10 @@ void AutosaveObject::autosave()
             }
         }
     }
-    // The file is complete before the entry names it.
-    editor->autosaveWithPath(m_autosavePath);
+    // The entry names the file before it is written: a kill in between leaves an entry without a file,
+    // which recovery drops, rather than a file that no entry names and nothing ever deletes.
     AddAutosaveItem(m_autosavePath, info);
+    editor->autosaveWithPath(m_autosavePath);
 }
 
 void AutosaveObject::remove()

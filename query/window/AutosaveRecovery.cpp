@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +56,11 @@ bool AutosaveRecovery::performRecover()
     m_entries.clear();
     const QVariantMap stored = GetUserDefaultValue(0, "autosave").toMap();
     for (auto it = stored.begin(); it != stored.end(); ++it) {
+        // A program stopped between naming a file and writing it left nothing to recover.
+        if (!QFileInfo(it.key()).isFile()) {
+            RemoveAutosaveItem(it.key());
+            continue;
+        }
         QVariantMap entry = it.value().toMap();
         entry.insert("shouldRecover", true);
         m_entries.insert(it.key(), entry);

@@ -9,6 +9,7 @@
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "query/window/AutosaveController.h"
+#include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
 
@@ -429,6 +430,21 @@ TEST_F(QueryTab, RemovingAnEntryDeletesOnlyARecoveryFileOfAQueryFolder)
         EXPECT_EQ(!QFileInfo::exists(c.path), c.deleted) << c.path.toStdString();
         EXPECT_FALSE(GetUserDefaultValue(0, "autosave").toMap().contains(c.path)) << c.path.toStdString();
     }
+}
+
+TEST_F(QueryTab, RecoveryDropsAnEntryWhoseFileWasNeverWritten)
+{
+    QDir().mkpath(folder + "/SCOTT");
+    const QString written = folder + "/SCOTT/ (Autosaved)";
+    const QString missing = folder + "/SCOTT/ (Autosaved) - 1";
+    writeFile(written, "select 1 from dual");
+    AddAutosaveItem(written, {{"name", ""}, {"type", "QueryView"}});
+    AddAutosaveItem(missing, {{"name", ""}, {"type", "QueryView"}});
+    AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
+    ASSERT_TRUE(recovery.performRecover());
+    EXPECT_EQ(recovery.rowCount(), 1);
+    EXPECT_EQ(QStringList(GetUserDefaultValue(0, "autosave").toMap().keys()), QStringList{written});
+    RemoveAutosaveItem(written);
 }
 
 } // namespace
