@@ -188,6 +188,16 @@ TEST(ColumnSets, EveryCallAnswersNewDescriptors)
     first[2].insert(preferredWidthKey, 333);
     EXPECT_EQ(second.at(2).value(preferredWidthKey).toInt(), 100);
     EXPECT_EQ(DefaultDetailColumnsForType(1).at(2).value(preferredWidthKey).toInt(), 100);
+
+    // So for every page's set: a width changed in one answer stays out of the next.
+    for (int typeId : ObjectListDetailColumns::pageTypeIds()) {
+        QList<QVariantMap> changed = DefaultDetailColumnsForType(typeId);
+        ASSERT_GE(changed.size(), 2) << typeId;
+        const int width = changed.at(1).value(preferredWidthKey).toInt();
+        changed[1].insert(preferredWidthKey, width + 7);
+        EXPECT_EQ(DefaultDetailColumnsForType(typeId).at(1).value(preferredWidthKey).toInt(), width)
+            << typeId;
+    }
 }
 
 // The object list sorts a kind by the member a column names, not by the cells' texts.

@@ -196,6 +196,11 @@ TEST_F(ListComparatorKinds, BodiesTypesAndTriggers)
          [](int i) { return PackageWith(i, i != 1, i == 1 ? "" : (i == 0 ? "VALID" : "INVALID")); },
          {"o1", "o2", "o0"},
          {"o0", "o2", "o1"}},
+        {"packages without a body by name in both directions",
+         &SortPackageBy_bodystatus,
+         [](int i) { return PackageWith(i, i == 1, i == 1 ? "VALID" : ""); },
+         {"o0", "o2", "o1"},
+         {"o1", "o0", "o2"}},
         {"a body flag without a body object is no body",
          &SortPackageBy_bodystatus,
          [](int i) { return PackageWith(i, true, i == 2 ? "" : "VALID"); },
@@ -369,6 +374,16 @@ TEST_F(ListComparatorKinds, TablespacesSequencesUsersAndRoles)
          },
          {"o2", "o1", "o0"},
          {"o0", "o1", "o2"}},
+        {"expiry dates across a year end",
+         &SortUserBy_expiryDate,
+         [](int i) {
+             auto user = NamedAs(NewModelObject<TAdmUser_oracle>(nullptr), i);
+             const char *dates[] = {"2020-01-01 00:00:01", "", "2019-12-31 23:59:59"};
+             user->setExpiryDate(dates[i]);
+             return TAdmObjectPtr(user);
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
         {"role authentication words",
          &SortRoleBy_authentication,
          [](int i) {

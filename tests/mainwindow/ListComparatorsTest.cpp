@@ -240,6 +240,13 @@ TEST_F(ListComparators, TableMembers)
          },
          {"t1", "t2", "t0"},
          {"t0", "t1", "t2"}},
+        {"null markers tie and the names decide; against a text \"<null>\" is collated",
+         &SortTableBy_rows,
+         [](TAdmTable_oracle &t, int i) {
+             t.setRows(i == 1 ? QVariant(QStringLiteral("abc")) : KNullValue());
+         },
+         {"t0", "t2", "t1"},
+         {"t1", "t0", "t2"}},
         {"collation ignores the flag",
          &SortTableBy_collation,
          [](TAdmTable_oracle &, int) {},
