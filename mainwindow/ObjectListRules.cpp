@@ -205,7 +205,7 @@ QList<ObjectListColumn> TablespaceColumns()
     using M = CellMark;
     // Plugged-in and flashback states read DBA views: empty for another user.
     const auto forDBA = [](QVariant value, const T &t) {
-        const auto *server = dynamic_cast<const TAdmServer *>(t.server());
+        const TAdmServer *server = t.serverObject();
         return server && server->DBAUser() ? value : QVariant();
     };
     return RightAligned(

@@ -3,6 +3,7 @@
 // and the colour picker.
 
 #include "mainwindow/ObjectListRules.h"
+#include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "mainwindow/CustomizeColumns.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/ObjectListModel.h"
 #include "mainwindow/ObjectListingState.h"
 #include "model/TAdmProfile.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmTrigger.h"
@@ -75,6 +77,14 @@ TEST(ObjectListCells, MarksAndServerVersions)
     tablespace->setMaxSize(-1);
     tablespace->setEncrypted(true);
     tablespace->setPluggedIn("NO");
+    auto dbaServer = TAdmServer::GetInstanceByServerType(kServerTypeOracle);
+    ASSERT_TRUE(dbaServer);
+    dbaServer->setDBAUser(true);
+    auto dbaTablespace = NewModelObject<TAdmTablespace_oracle>(nullptr);
+    dbaTablespace->setName("SYSTEM");
+    dbaTablespace->setServer(dbaServer);
+    dbaTablespace->setPluggedIn("NO");
+    dbaTablespace->setFlashback("YES");
     auto package = NewModelObject<TAdmPackage>(nullptr);
     package->setName("PKG");
     auto withBody = NewModelObject<TAdmPackage>(nullptr);
@@ -137,6 +147,9 @@ TEST(ObjectListCells, MarksAndServerVersions)
         {tablespace.get(), 19, "encrypted", 100000, ""},
         {tablespace.get(), 19, "encrypted", 110000, "YES"},
         {tablespace.get(), 19, "pluggedin", 0, ""}, // no DBA rights without a connection
+        {dbaTablespace.get(), 19, "pluggedin", 0, "NO"},
+        {dbaTablespace.get(), 19, "flashback", 90000, ""},
+        {dbaTablespace.get(), 19, "flashback", 100000, "YES"},
         {package.get(), 51, "bodystatus", 0, "N/A"},
         {withBody.get(), 51, "bodystatus", 0, "INVALID"},
         {schema.get(), 72, "schemaid", 102000, ""},
