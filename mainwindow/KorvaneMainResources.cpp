@@ -556,16 +556,5 @@ QMenu *KorvaneMainResources::objectMenu(int typeId)
 
 QList<QVariantMap> KorvaneMainResources::GetDefaultDetailColumnForType(int typeId) const
 {
-    QList<QVariantMap> descriptors = DefaultDetailColumnsForType(typeId);
-    if (!descriptors.isEmpty() || !ObjectListDetailColumns::pageTypeIds().contains(typeId))
-        return descriptors;
-    // Kinds whose own set is still to come show the columns the list knows, sorted by cell text.
-    for (const ObjectListColumn &column : ObjectListColumnsOfKind(typeId)) {
-        const int width = column.identifier == QLatin1String("name") ? 200 : 100;
-        descriptors << QVariantMap{{identifierKey, column.identifier},
-                                   {headerKey, Localized(column.identifier)},
-                                   {sortFunctionKey, SortComparatorName(typeId, column.identifier)},
-                                   {preferredWidthKey, width}};
-    }
-    return descriptors;
+    return DefaultDetailColumnsForType(typeId);
 }

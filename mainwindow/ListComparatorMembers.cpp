@@ -14,14 +14,19 @@
 #include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmJava.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
+#include "model/oracle/TAdmRecycleBinObject.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "model/oracle/TAdmUser_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
 
 #include <QHash>
 #include <cstring>
@@ -71,6 +76,14 @@
         return CompareObjectsByBodyStatus(a, b, flag,                                                        \
                                           {&name##_member, &name##_read, ComparedValueKind::kind});          \
     }
+// The property shape called with the opposite flag, class guard included.
+#define KORVANE_LIST_COMPARATOR_OppositeFlag(name, Class, read, kind, callee)                                \
+    KORVANE_LIST_COMPARATOR_READER(name, Class, return ComparedValue(read))                                  \
+    int name(const TAdmObject *a, const TAdmObject *b, uintptr_t flag)                                       \
+    {                                                                                                        \
+        return CompareObjectsByProperty(a, b, flag ? 0 : 1,                                                  \
+                                        {&name##_member, &name##_read, ComparedValueKind::kind});            \
+    }
 #define KORVANE_DEFINE_LIST_COMPARATOR(name, shape, Class, read, kind, callee)                               \
     KORVANE_LIST_COMPARATOR_##shape(name, Class, read, kind, callee)
 
@@ -109,6 +122,7 @@ const TableCount kCounts[] = {
     {"routine", 0 KORVANE_ROUTINE_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
     {"programunit", 0 KORVANE_PROGRAM_UNIT_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
     {"index", 0 KORVANE_INDEX_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
+    {"materializedview", 0 KORVANE_MATERIALIZED_VIEW_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
     {"directorylinksynonym", 0 KORVANE_DIRECTORY_LINK_SYNONYM_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
     {"tablespace", 0 KORVANE_TABLESPACE_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},
     {"sequence", 0 KORVANE_SEQUENCE_COMPARATORS(KORVANE_COUNT_LIST_COMPARATOR)},

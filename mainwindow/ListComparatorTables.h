@@ -4,7 +4,7 @@
 //   X(name, shape, class tested, value read from `o` (an object of that class), value kind, callee)
 // Shapes: Name (the names, the flag exchanging them), Default (the callee with the same arguments),
 // DefaultAscending (the callee with the flag 0), Property (class guard, value, name tie-break),
-// BodyStatus (see its table).
+// BodyStatus (see its table), OppositeFlag (Property with the descending flag inverted).
 // Columns a shape does not use hold `TAdmObject`, `none`, `Object` and `none`.
 
 #define KORVANE_NAMED_OBJECT_COMPARATORS(X)                                                                  \
@@ -200,7 +200,15 @@
     X(SortTriggerBy_tableName, Property, TAdmTrigger_oracle, o.tableName(), Object, none)                    \
     X(SortTriggerBy_nestedTableColumn, Property, TAdmTrigger_oracle, o.nestedTableColumn(), Object, none)    \
     X(SortTriggerBy_referencingNames, Property, TAdmTrigger_oracle, o.referencingNames(), Object, none)      \
-    X(SortTriggerBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
+    X(SortTriggerBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)                   \
+    X(SortJavaBy_name, Name, TAdmObject, none, Object, none)                                                 \
+    X(SortJavaBy_javaType, Property, TAdmJava, o.javaType(), Object, none)                                   \
+    X(SortJavaBy_valid, Property, TAdmJava, o.valid(), Scalar, none)                                         \
+    X(SortJavaBy_created, Property, TAdmJava, o.created(), ShortDate, none)                                  \
+    X(SortJavaBy_lastDDLTime, Property, TAdmJava, o.lastDDLTime(), ShortDate, none)                          \
+    X(SortJavaBy_timestamp, Property, TAdmJava, o.timestamp(), LongDate, none)                               \
+    X(SortJavaBy_longName, Property, TAdmJava, o.longName(), Object, none)                                   \
+    X(SortJavaBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
 
 #define KORVANE_INDEX_COMPARATORS(X)                                                                         \
     X(SortIndexBy_name, Name, TAdmObject, none, Object, none)                                                \
@@ -239,6 +247,63 @@
     X(SortIndexBy_isAutoIndex, Property, TAdmIndex_oracle, o.isAutoIndex(), Scalar, none)                    \
     X(SortIndexBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
 
+// Materialized views and their logs; "usenoindex" shows the negation of useIndex, hence OppositeFlag.
+#define KORVANE_MATERIALIZED_VIEW_COMPARATORS(X)                                                             \
+    X(SortMaterializedViewBy_name, Name, TAdmObject, none, Object, none)                                     \
+    X(SortMaterializedViewBy_updatable, Property, TAdmMaterializedView_oracle, o.updatable(), Scalar, none)  \
+    X(SortMaterializedViewBy_rewriteEnabled, Property, TAdmMaterializedView_oracle, o.rewriteEnabled(),      \
+      Scalar, none)                                                                                          \
+    X(SortMaterializedViewBy_refreshMode, Property, TAdmMaterializedView_oracle, o.refreshMode(), Object,    \
+      none)                                                                                                  \
+    X(SortMaterializedViewBy_lastRefreshDate, Property, TAdmMaterializedView_oracle, o.lastRefreshDate(),    \
+      ShortDate, none)                                                                                       \
+    X(SortMaterializedViewBy_fastRefreshable, Property, TAdmMaterializedView_oracle, o.fastRefreshable(),    \
+      Object, none)                                                                                          \
+    X(SortMaterializedViewBy_staleness, Property, TAdmMaterializedView_oracle, o.staleness(), Object, none)  \
+    X(SortMaterializedViewBy_compileState, Property, TAdmMaterializedView_oracle, o.compileState(), Object,  \
+      none)                                                                                                  \
+    X(SortMaterializedViewBy_updateLog, Property, TAdmMaterializedView_oracle, o.updateLog(), Object, none)  \
+    X(SortMaterializedViewBy_masterRollbackSeg, Property, TAdmMaterializedView_oracle,                       \
+      o.masterRollbackSeg(), Object, none)                                                                   \
+    X(SortMaterializedViewBy_masterLink, Property, TAdmMaterializedView_oracle, o.masterLink(), Object,      \
+      none)                                                                                                  \
+    X(SortMaterializedViewBy_rewriteCapability, Property, TAdmMaterializedView_oracle,                       \
+      o.rewriteCapability(), Object, none)                                                                   \
+    X(SortMaterializedViewBy_refreshMethod, Property, TAdmMaterializedView_oracle, o.refreshMethod(),        \
+      Object, none)                                                                                          \
+    X(SortMaterializedViewBy_buildMode, Property, TAdmMaterializedView_oracle, o.buildMode(), Object, none)  \
+    X(SortMaterializedViewBy_lastRefreshType, Property, TAdmMaterializedView_oracle, o.lastRefreshType(),    \
+      Object, none)                                                                                          \
+    X(SortMaterializedViewBy_afterFastRefresh, Property, TAdmMaterializedView_oracle, o.afterFastRefresh(),  \
+      Object, none)                                                                                          \
+    X(SortMaterializedViewBy_useIndex, OppositeFlag, TAdmMaterializedView_oracle, o.useIndex(), Scalar,      \
+      none)                                                                                                  \
+    X(SortMaterializedViewBy_staleSince, Property, TAdmMaterializedView_oracle, o.staleSince(), ShortDate,   \
+      none)                                                                                                  \
+    X(SortMaterializedViewBy_comment, Property, TAdmMaterializedView_oracle, o.comment(), Object, none)      \
+    X(SortMaterializedViewBy_compress, Property, TAdmMaterializedView_oracle, o.compress(), Object, none)    \
+    X(SortMaterializedViewBy_rowMovement, Property, TAdmMaterializedView_oracle, o.rowMovement(), Object,    \
+      none)                                                                                                  \
+    X(SortMaterializedViewBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)          \
+    X(SortMaterializedViewLogBy_name, Name, TAdmObject, none, Object, none)                                  \
+    X(SortMaterializedViewLogBy_logTableName, Property, TAdmMaterializedViewLog, o.logTableName(), Object,   \
+      none)                                                                                                  \
+    X(SortMaterializedViewLogBy_rowMovement, Property, TAdmMaterializedViewLog, o.rowMovement(), Object,     \
+      none)                                                                                                  \
+    X(SortMaterializedViewLogBy_rowId, Property, TAdmMaterializedViewLog, o.rowId(), Scalar, none)           \
+    X(SortMaterializedViewLogBy_primaryKey, Property, TAdmMaterializedViewLog, o.primaryKey(), Scalar, none) \
+    X(SortMaterializedViewLogBy_objectId, Property, TAdmMaterializedViewLog, o.objectId(), Scalar, none)     \
+    X(SortMaterializedViewLogBy_sequence, Property, TAdmMaterializedViewLog, o.sequence(), Scalar, none)     \
+    X(SortMaterializedViewLogBy_newValues, Property, TAdmMaterializedViewLog, o.newValues(), Scalar, none)   \
+    X(SortMaterializedViewLogBy_hasFilterColumns, Property, TAdmMaterializedViewLog, o.hasFilterColumns(),   \
+      Scalar, none)                                                                                          \
+    X(SortMaterializedViewLogBy_tablespaceName, Property, TAdmMaterializedViewLog, o.tablespaceName(),       \
+      Object, none)                                                                                          \
+    X(SortMaterializedViewLogBy_logging, Property, TAdmMaterializedViewLog, o.logging(), Object, none)       \
+    X(SortMaterializedViewLogBy_degree, Property, TAdmMaterializedViewLog, o.degree(), Scalar, none)         \
+    X(SortMaterializedViewLogBy_cache, Property, TAdmMaterializedViewLog, o.cache(), Scalar, none)           \
+    X(SortMaterializedViewLogBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
+
 #define KORVANE_DIRECTORY_LINK_SYNONYM_COMPARATORS(X)                                                        \
     X(SortDirectoryBy_name, Name, TAdmObject, none, Object, none)                                            \
     X(SortDirectoryBy_pathName, Property, TAdmDirectory, o.pathName(), Object, none)                         \
@@ -252,7 +317,16 @@
     X(SortSynonymBy_tableOwner, Property, TAdmSynonym, o.tableOwner(), Object, none)                         \
     X(SortSynonymBy_tableName, Property, TAdmSynonym, o.tableName(), Object, none)                           \
     X(SortSynonymBy_dbLink, Property, TAdmSynonym, o.dbLink(), Object, none)                                 \
-    X(SortSynonymBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
+    X(SortSynonymBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)                   \
+    X(SortXMLSchemaBy_name, Name, TAdmObject, none, Object, none)                                            \
+    X(SortXMLSchemaBy_local, Property, TAdmXMLSchema, o.local(), Scalar, none)                               \
+    X(SortXMLSchemaBy_internalObjectName, Property, TAdmXMLSchema, o.internalObjectName(), Object, none)     \
+    X(SortXMLSchemaBy_qualifiedSchemaURL, Property, TAdmXMLSchema, o.qualifiedSchemaURL(), Object, none)     \
+    X(SortXMLSchemaBy_hierarchyType, Property, TAdmXMLSchema, o.hierarchyType(), Object, none)               \
+    X(SortXMLSchemaBy_binary, Property, TAdmXMLSchema, o.binary(), Scalar, none)                             \
+    X(SortXMLSchemaBy_schemaID, Property, TAdmXMLSchema, o.schemaID(), Object, none)                         \
+    X(SortXMLSchemaBy_hidden, Property, TAdmXMLSchema, o.hidden(), Scalar, none)                             \
+    X(SortXMLSchemaBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
 
 #define KORVANE_TABLESPACE_COMPARATORS(X)                                                                    \
     X(SortTablespaceBy_name, Name, TAdmObject, none, Object, none)                                           \
@@ -300,7 +374,23 @@
     X(SortSequenceBy_cache, Property, TAdmSequence, o.cache(), SignedText, none)                             \
     X(SortSequenceBy_lastNumber, Property, TAdmSequence, o.lastNumber(), SignedText, none)                   \
     X(SortSequenceBy_owner, Property, TAdmSequence, o.owner(), Object, none)                                 \
-    X(SortSequenceBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
+    X(SortSequenceBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)                  \
+    X(SortRecycleBinBy_name, Name, TAdmObject, none, Object, none)                                           \
+    X(SortRecycleBinBy_objectName, Property, TAdmRecycleBinObject, o.objectName(), Object, none)             \
+    X(SortRecycleBinBy_type, Property, TAdmRecycleBinObject, o.type(), Object, none)                         \
+    X(SortRecycleBinBy_tablespace, Property, TAdmRecycleBinObject, o.tablespace(), Object, none)             \
+    X(SortRecycleBinBy_createTime, Property, TAdmRecycleBinObject, o.createTime(), Object, none)             \
+    X(SortRecycleBinBy_dropTime, Property, TAdmRecycleBinObject, o.dropTime(), Object, none)                 \
+    X(SortRecycleBinBy_canUndrop, Property, TAdmRecycleBinObject, o.canUndrop(), Object, none)               \
+    X(SortRecycleBinBy_canPurge, Property, TAdmRecycleBinObject, o.canPurge(), Object, none)                 \
+    X(SortRecycleBinBy_operation, Property, TAdmRecycleBinObject, o.operation(), Object, none)               \
+    X(SortRecycleBinBy_dropScn, Property, TAdmRecycleBinObject, o.dropScn(), SignedText, none)               \
+    X(SortRecycleBinBy_partitionName, Property, TAdmRecycleBinObject, o.partitionName(), Object, none)       \
+    X(SortRecycleBinBy_related, Property, TAdmRecycleBinObject, o.related(), SignedText, none)               \
+    X(SortRecycleBinBy_baseObject, Property, TAdmRecycleBinObject, o.baseObject(), SignedText, none)         \
+    X(SortRecycleBinBy_purgeObject, Property, TAdmRecycleBinObject, o.purgeObject(), SignedText, none)       \
+    X(SortRecycleBinBy_space, Property, TAdmRecycleBinObject, o.space(), SignedText, none)                   \
+    X(SortRecycleBinBy_default, Default, TAdmObject, none, Object, SortNamedObjectBy_default)
 
 #define KORVANE_USER_ROLE_COMPARATORS(X)                                                                     \
     X(SortUserBy_name, Name, TAdmObject, none, Object, none)                                                 \
@@ -331,6 +421,7 @@
     KORVANE_ROUTINE_COMPARATORS(X)                                                                           \
     KORVANE_PROGRAM_UNIT_COMPARATORS(X)                                                                      \
     KORVANE_INDEX_COMPARATORS(X)                                                                             \
+    KORVANE_MATERIALIZED_VIEW_COMPARATORS(X)                                                                 \
     KORVANE_DIRECTORY_LINK_SYNONYM_COMPARATORS(X)                                                            \
     KORVANE_TABLESPACE_COMPARATORS(X)                                                                        \
     KORVANE_SEQUENCE_COMPARATORS(X)                                                                          \

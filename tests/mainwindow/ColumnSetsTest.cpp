@@ -1,6 +1,7 @@
 // The default detail columns of the object lists and their use by the list's sorting.
 
 #include "mainwindow/ColumnSets.h"
+#include "app/PlistManager.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListingState.h"
 #include "model/TAdmTable.h"
@@ -36,6 +37,29 @@ TEST(ColumnSets, SetsByTypeId)
         {96, 26, 8, "dependencies"},
         {8, 7, -1, "group"},
         {100, 7, -1, "group"},
+        {4, 10, 4, "viewtype"},
+        {97, 10, 4, "viewtype"},
+        {5, 15, 9, "interface"},
+        {6, 15, 9, "interface"},
+        {98, 15, 9, "interface"},
+        {51, 7, -1, "m_timestamp"},
+        {23, 14, 8, "localmethods"},
+        {53, 11, 7, "referencingnames"},
+        {70, 7, 3, "longname"},
+        {55, 31, 8, "domainindexmanagement"},
+        {56, 21, 8, "rowmovement"},
+        {57, 13, 8, "cache"},
+        {64, 2, -1, "path"},
+        {48, 4, -1, "created"},
+        {50, 4, -1, "created"},
+        {41, 4, -1, "dblink"},
+        {49, 4, -1, "dblink"},
+        {72, 8, -1, "hidden"},
+        {19, 27, 8, "encrypted"},
+        {22, 8, -1, "last_number"},
+        {73, 15, 8, "space"},
+        {113, 12, -1, "externalname"},
+        {114, 2, -1, "authentication"},
     };
     for (const Row &row : rows) {
         const QList<QVariantMap> set = DefaultDetailColumnsForType(row.typeId);
@@ -49,6 +73,11 @@ TEST(ColumnSets, SetsByTypeId)
             EXPECT_EQ(descriptor.keys(),
                       QStringList({"Header", "Identifier", "PreferredWidth", "SortFunction"}));
             EXPECT_NE(UnboxedListComparator(descriptor.value(sortFunctionKey)), nullptr);
+            // The object list keeps comparators by name: every column names a member, so no
+            // column falls back to ordering its cell texts.
+            EXPECT_EQ(ListComparatorNamed(descriptor.value(sortFunctionKey).toString()),
+                      UnboxedListComparator(descriptor.value(sortFunctionKey)))
+                << row.typeId << " " << descriptor.value(identifierKey).toString().toStdString();
         }
     }
     EXPECT_EQ(Identifiers(DefaultDetailColumnsForType(1)).mid(0, 8),
@@ -100,6 +129,57 @@ TEST(ColumnSets, DescriptorsNameTheirComparatorsAndHeaderKeys)
     }
 }
 
+// What the main window shows of each kind before the user chose, through its own column store.
+TEST(ColumnSets, KindsShowTheFirstColumnsOfTheirSets)
+{
+    SetDetailViewsSettingsByServerType(kServerTypeOracle, QVariantMap());
+    ObjectListDetailColumns columns;
+    columns.initialDetailColumns(&DefaultDetailColumnsForType);
+    columns.LoadTableDetailViewSettings(true, nullptr, nullptr);
+    struct Row
+    {
+        int typeId;
+        QStringList shown;
+    };
+    const Row rows[] = {
+        {4, {"name", "status", "comment", "superviewname"}},
+        {23,
+         {"name", "typecode", "valid", "bodystatus", "predefined", "incomplete", "final", "instantiable"}},
+        {53, {"name", "baseobjecttype", "valid", "target", "triggertype", "actiontype", "enable"}},
+        {70, {"name", "type", "status"}},
+        {55, {"name", "indextype", "target", "tabletype", "uniqueness", "compression", "logging", "valid"}},
+        {56,
+         {"name", "updatable", "rewriteenabled", "refreshmode", "lastrefreshdate", "fastrefreshable",
+          "staleness", "compilestate"}},
+        {57,
+         {"name", "logtablename", "rowmovement", "rowid", "primarykey", "objectid", "sequence",
+          "includenewvalues"}},
+        {19,
+         {"name", "status", "type", "totalsize", "usedpercent", "extentmanagement", "segmentmanagement",
+          "logging"}},
+        {73, {"name", "objectname", "type", "tablespace", "createtime", "droptime", "canundrop", "canpurge"}},
+        {51, {"name", "valid", "bodystatus", "debug", "created", "lastddltime", "m_timestamp"}},
+        {64, {"name", "path"}},
+        {114, {"name", "authentication"}},
+    };
+    for (const Row &row : rows) {
+        ASSERT_NE(columns.getSelectedFieldArray(row.typeId), nullptr) << row.typeId;
+        EXPECT_EQ(*columns.getSelectedFieldArray(row.typeId), row.shown) << row.typeId;
+    }
+    EXPECT_EQ(columns.getSelectedFieldArray(113)->size(), 12) << "users show every column";
+    EXPECT_EQ(columns.getSelectedFieldArray(22)->size(), 8) << "sequences show every column";
+
+    // Synonyms and public synonyms, links and public links: equal sets kept apart.
+    for (const auto &[own, shared] : {std::pair{41, 49}, std::pair{48, 50}}) {
+        DetailColumnSet *first = columns.getSelectedDetailColumn(own);
+        DetailColumnSet *second = columns.getSelectedDetailColumn(shared);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(*first, *second);
+        (*second)[1].insert(preferredWidthKey, 321);
+        EXPECT_EQ(first->at(1).value(preferredWidthKey).toInt(), 100) << own;
+    }
+}
+
 TEST(ColumnSets, EveryCallAnswersNewDescriptors)
 {
     QList<QVariantMap> first = DefaultDetailColumnsForType(1);
@@ -108,6 +188,16 @@ TEST(ColumnSets, EveryCallAnswersNewDescriptors)
     first[2].insert(preferredWidthKey, 333);
     EXPECT_EQ(second.at(2).value(preferredWidthKey).toInt(), 100);
     EXPECT_EQ(DefaultDetailColumnsForType(1).at(2).value(preferredWidthKey).toInt(), 100);
+
+    // So for every page's set: a width changed in one answer stays out of the next.
+    for (int typeId : ObjectListDetailColumns::pageTypeIds()) {
+        QList<QVariantMap> changed = DefaultDetailColumnsForType(typeId);
+        ASSERT_GE(changed.size(), 2) << typeId;
+        const int width = changed.at(1).value(preferredWidthKey).toInt();
+        changed[1].insert(preferredWidthKey, width + 7);
+        EXPECT_EQ(DefaultDetailColumnsForType(typeId).at(1).value(preferredWidthKey).toInt(), width)
+            << typeId;
+    }
 }
 
 // The object list sorts a kind by the member a column names, not by the cells' texts.

@@ -1,20 +1,27 @@
 // The comparators of the view, routine, package, type and trigger lists and their column sets.
 
+#include "ComparatorOrderCheck.h"
 #include "mainwindow/ColumnSets.h"
 #include "mainwindow/ListComparators.h"
 #include "mainwindow/ObjectListDetailColumns.h"
+#include "model/TAdmProfile.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmUser.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmDatabaseLink.h"
 #include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmJava.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmRecycleBinObject.h"
 #include "model/oracle/TAdmSequence_oracle.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "model/oracle/TAdmUser_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 
@@ -106,11 +113,13 @@ TEST_F(ListComparatorKinds, MembersPerKind)
 {
     EXPECT_EQ(ListComparatorCount("view"), 19);
     EXPECT_EQ(ListComparatorCount("routine"), 24);
-    EXPECT_EQ(ListComparatorCount("programunit"), 9 + 16 + 12) << "packages, types, triggers";
+    EXPECT_EQ(ListComparatorCount("programunit"), 9 + 16 + 12 + 8) << "packages, types, triggers, Java";
     EXPECT_EQ(ListComparatorCount("index"), 33);
-    EXPECT_EQ(ListComparatorCount("directorylinksynonym"), 3 + 5 + 5) << "directories, links, synonyms";
+    EXPECT_EQ(ListComparatorCount("materializedview"), 22 + 14) << "views and their logs";
+    EXPECT_EQ(ListComparatorCount("directorylinksynonym"), 3 + 5 + 5 + 9)
+        << "directories, links, synonyms, XML schemas";
     EXPECT_EQ(ListComparatorCount("tablespace"), 31);
-    EXPECT_EQ(ListComparatorCount("sequence"), 10);
+    EXPECT_EQ(ListComparatorCount("sequence"), 10 + 16) << "sequences and the recycle bin";
     EXPECT_EQ(ListComparatorCount("userrole"), 13 + 3);
 }
 
@@ -187,6 +196,11 @@ TEST_F(ListComparatorKinds, BodiesTypesAndTriggers)
          [](int i) { return PackageWith(i, i != 1, i == 1 ? "" : (i == 0 ? "VALID" : "INVALID")); },
          {"o1", "o2", "o0"},
          {"o0", "o2", "o1"}},
+        {"packages without a body by name in both directions",
+         &SortPackageBy_bodystatus,
+         [](int i) { return PackageWith(i, i == 1, i == 1 ? "VALID" : ""); },
+         {"o0", "o2", "o1"},
+         {"o1", "o0", "o2"}},
         {"a body flag without a body object is no body",
          &SortPackageBy_bodystatus,
          [](int i) { return PackageWith(i, true, i == 2 ? "" : "VALID"); },
@@ -360,6 +374,16 @@ TEST_F(ListComparatorKinds, TablespacesSequencesUsersAndRoles)
          },
          {"o2", "o1", "o0"},
          {"o0", "o1", "o2"}},
+        {"expiry dates across a year end",
+         &SortUserBy_expiryDate,
+         [](int i) {
+             auto user = NamedAs(NewModelObject<TAdmUser_oracle>(nullptr), i);
+             const char *dates[] = {"2020-01-01 00:00:01", "", "2019-12-31 23:59:59"};
+             user->setExpiryDate(dates[i]);
+             return TAdmObjectPtr(user);
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
         {"role authentication words",
          &SortRoleBy_authentication,
          [](int i) {
@@ -392,6 +416,269 @@ TEST_F(ListComparatorKinds, TablespacesSequencesUsersAndRoles)
     EXPECT_EQ(descending, QStringList({"v", "v-10", "v-9", "v-5", "v-3", "v0", "v7", "v12", "n27", "n28"}));
 }
 
+TEST_F(ListComparatorKinds, JavaXMLSchemasAndTheRecycleBin)
+{
+    const auto java = [](int i, const std::function<void(TAdmJava &)> &set) {
+        auto made = NamedAs(NewModelObject<TAdmJava>(nullptr), i);
+        set(*made);
+        return TAdmObjectPtr(made);
+    };
+    const auto schema = [](int i, const std::function<void(TAdmXMLSchema &)> &set) {
+        auto made = NamedAs(NewModelObject<TAdmXMLSchema>(nullptr), i);
+        set(*made);
+        return TAdmObjectPtr(made);
+    };
+    const auto binned = [](int i, const std::function<void(TAdmRecycleBinObject &)> &set) {
+        auto made = NamedAs(NewModelObject<TAdmRecycleBinObject>(nullptr), i);
+        set(*made);
+        return TAdmObjectPtr(made);
+    };
+    const KindCase cases[] = {
+        {"Java timestamps",
+         &SortJavaBy_timestamp,
+         [&](int i) {
+             const char *stamps[] = {"2019-03-05:10:00:00", "2018-12-31:23:59:59", "2019-03-05:09:00:00"};
+             return java(i, [&](TAdmJava &j) { j.setTimestamp(stamps[i]); });
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
+        {"Java last DDL dates, the empty text first",
+         &SortJavaBy_lastDDLTime,
+         [&](int i) {
+             const char *dates[] = {"12-JAN-20", "", "05-MAR-19"};
+             return java(i, [&](TAdmJava &j) { j.setLastDDLTime(dates[i]); });
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
+        {"invalid Java objects first",
+         &SortJavaBy_valid,
+         [&](int i) { return java(i, [&](TAdmJava &j) { j.setValid(i != 1); }); },
+         {"o1", "o0", "o2"},
+         {"o0", "o2", "o1"}},
+        {"Java kinds as texts",
+         &SortJavaBy_javaType,
+         [&](int i) {
+             const char *kinds[] = {"JAVA SOURCE", "JAVA CLASS", "JAVA RESOURCE"};
+             return java(i, [&](TAdmJava &j) { j.setType(kinds[i]); });
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
+        {"local schemas after the others",
+         &SortXMLSchemaBy_local,
+         [&](int i) { return schema(i, [&](TAdmXMLSchema &x) { x.setLocal(i == 0); }); },
+         {"o1", "o2", "o0"},
+         {"o0", "o1", "o2"}},
+        {"no binary schemas below 11: names alone",
+         &SortXMLSchemaBy_binary,
+         [&](int i) { return schema(i, [](TAdmXMLSchema &) {}); },
+         {"o0", "o1", "o2"},
+         {"o0", "o1", "o2"}},
+        {"no hierarchy types below 10.2: names alone",
+         &SortXMLSchemaBy_hierarchyType,
+         [&](int i) { return schema(i, [](TAdmXMLSchema &) {}); },
+         {"o0", "o1", "o2"},
+         {"o0", "o1", "o2"}},
+        {"schema ids as texts",
+         &SortXMLSchemaBy_schemaID,
+         [&](int i) {
+             const char *ids[] = {"B1", "A2", "A10"};
+             return schema(i, [&](TAdmXMLSchema &x) { x.setSchemaID(ids[i]); });
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
+        {"NO before YES, equal words by name",
+         &SortRecycleBinBy_canUndrop,
+         [&](int i) {
+             return binned(i, [&](TAdmRecycleBinObject &r) { r.setCanUndrop(i == 1 ? "NO" : "YES"); });
+         },
+         {"o1", "o0", "o2"},
+         {"o0", "o2", "o1"}},
+        {"drop SCNs by value, the empty text first",
+         &SortRecycleBinBy_dropScn,
+         [&](int i) {
+             const char *scns[] = {"1000010", "", "999999"};
+             return binned(i, [&](TAdmRecycleBinObject &r) { r.setDropScn(scns[i]); });
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
+        {"space in blocks, not as texts",
+         &SortRecycleBinBy_space,
+         [&](int i) {
+             const char *blocks[] = {"16", "8", "128"};
+             return binned(i, [&](TAdmRecycleBinObject &r) { r.setSpace(blocks[i]); });
+         },
+         {"o1", "o0", "o2"},
+         {"o2", "o0", "o1"}},
+        {"drop times as texts",
+         &SortRecycleBinBy_dropTime,
+         [&](int i) {
+             const char *times[] = {"2019-03-05:10:00:00", "2018-12-31:23:59:59", "2019-03-05:09:00:00"};
+             return binned(i, [&](TAdmRecycleBinObject &r) { r.setDropTime(times[i]); });
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
+    };
+    for (const KindCase &c : cases)
+        CheckCase(c);
+}
+
+TEST_F(ListComparatorKinds, MaterializedViewsAndTheirLogs)
+{
+    // o2 is a saved profile kept in the materialized view list.
+    const auto listed = [](int i, const std::function<void(TAdmMaterializedView_oracle &)> &set) {
+        if (i == 2)
+            return TAdmObjectPtr(NamedAs(NewModelObject<TAdmProfile>(nullptr), i));
+        auto made = NamedAs(NewModelObject<TAdmMaterializedView_oracle>(nullptr), i);
+        set(*made);
+        return TAdmObjectPtr(made);
+    };
+    const auto log = [](int i, const std::function<void(TAdmMaterializedViewLog &)> &set) {
+        auto made = NamedAs(NewModelObject<TAdmMaterializedViewLog>(nullptr), i);
+        set(*made);
+        return TAdmObjectPtr(made);
+    };
+    const KindCase cases[] = {
+        {"usenoindex: views with an index first, profiles last",
+         &SortMaterializedViewBy_useIndex,
+         [&](int i) { return listed(i, [&](TAdmMaterializedView_oracle &v) { v.setUseIndex(i == 1); }); },
+         {"o1", "o0", "o2"},
+         {"o2", "o0", "o1"}},
+        {"a property column puts the profiles first ascending",
+         &SortMaterializedViewBy_updatable,
+         [&](int i) { return listed(i, [&](TAdmMaterializedView_oracle &v) { v.setUpdatable(i == 0); }); },
+         {"o2", "o1", "o0"},
+         {"o0", "o1", "o2"}},
+        {"equal refresh modes by name in both directions",
+         &SortMaterializedViewBy_refreshMode,
+         [&](int i) {
+             return listed(i, [&](TAdmMaterializedView_oracle &v) { v.setRefreshMode("DEMAND"); });
+         },
+         {"o2", "o0", "o1"},
+         {"o0", "o1", "o2"}},
+        {"last refresh dates, never refreshed first",
+         &SortMaterializedViewBy_lastRefreshDate,
+         [&](int i) {
+             const char *dates[] = {"05-MAR-17", "12-JAN-17"};
+             return listed(i, [&](TAdmMaterializedView_oracle &v) { v.setLastRefreshDate(dates[i]); });
+         },
+         {"o2", "o1", "o0"},
+         {"o0", "o1", "o2"}},
+        {"no stale dates below 10: names alone",
+         &SortMaterializedViewBy_staleSince,
+         [&](int i) { return listed(i, [](TAdmMaterializedView_oracle &) {}); },
+         {"o2", "o0", "o1"},
+         {"o0", "o1", "o2"}},
+        {"log degrees, DEFAULT (-1) first",
+         &SortMaterializedViewLogBy_degree,
+         [&](int i) {
+             const int64_t degrees[] = {4, -1, 1};
+             return log(i, [&](TAdmMaterializedViewLog &l) { l.setDegree(degrees[i]); });
+         },
+         {"o1", "o2", "o0"},
+         {"o0", "o2", "o1"}},
+        {"logs without rowids first",
+         &SortMaterializedViewLogBy_rowId,
+         [&](int i) { return log(i, [&](TAdmMaterializedViewLog &l) { l.setRowId(i != 1); }); },
+         {"o1", "o0", "o2"},
+         {"o0", "o2", "o1"}},
+        {"no object ids below 9: names alone",
+         &SortMaterializedViewLogBy_objectId,
+         [&](int i) { return log(i, [](TAdmMaterializedViewLog &) {}); },
+         {"o0", "o1", "o2"},
+         {"o0", "o1", "o2"}},
+    };
+    for (const KindCase &c : cases)
+        CheckCase(c);
+
+    // The inverted member spelled out: a view with an index against one without and a profile.
+    auto with = NewModelObject<TAdmMaterializedView_oracle>(nullptr);
+    auto without = NewModelObject<TAdmMaterializedView_oracle>(nullptr);
+    with->setName("b");
+    without->setName("a");
+    without->setUseIndex(false);
+    auto profile = NewModelObject<TAdmProfile>(nullptr);
+    profile->setName("a");
+    const struct
+    {
+        const TAdmObject *other;
+        uintptr_t flag;
+        int expected;
+    } rows[] = {{without.get(), 0, -1}, {without.get(), 1, 1}, {profile.get(), 0, -1}, {profile.get(), 1, 1}};
+    for (const auto &row : rows) {
+        EXPECT_EQ(SortMaterializedViewBy_useIndex(with.get(), row.other, row.flag), row.expected) << row.flag;
+        EXPECT_EQ(SortMaterializedViewBy_useIndex(row.other, with.get(), row.flag), -row.expected)
+            << row.flag;
+    }
+}
+
+// The members of the Java, XML schema, recycle bin and materialized view lists over their own
+// objects holding mixed values, with objects of other kinds among them.
+TEST_F(ListComparatorKinds, NewMembersAreStrictWeakOrders)
+{
+    const QStringList texts{"",
+                            "b",
+                            "B",
+                            "a10",
+                            "a9",
+                            "05-JAN-18",
+                            "31-DEC-17",
+                            "xx-YYY-zz",
+                            "-5",
+                            "12",
+                            "2019-03-05:10:00:00",
+                            "2019/03/05",
+                            QString(28, u'9'),
+                            "-10"};
+    const auto text = [&](int i) { return texts.at(i % texts.size()); };
+    const auto nameOf = [](int i) {
+        return i % 3 == 0 ? QStringLiteral("same") : QStringLiteral("n%1").arg(i);
+    };
+    QList<TAdmObjectPtr> corpus;
+    for (int i = 0; i < 4; ++i) {
+        auto java = NewModelObject<TAdmJava>(nullptr);
+        java->setName(nameOf(i));
+        java->setCreated(text(i + 5));
+        java->setTimestamp(text(i + 9));
+        java->setValid(i % 2);
+        auto schema = NewModelObject<TAdmXMLSchema>(nullptr);
+        schema->setName(nameOf(i + 1));
+        schema->setSchemaID(text(i + 3));
+        schema->setLocal(i % 2);
+        auto binned = NewModelObject<TAdmRecycleBinObject>(nullptr);
+        binned->setName(nameOf(i + 2));
+        binned->setDropScn(text(i * 3));
+        binned->setSpace(text(i * 3 + 8));
+        binned->setCanUndrop(text(i + 1));
+        auto mview = NewModelObject<TAdmMaterializedView_oracle>(nullptr);
+        mview->setName(nameOf(i));
+        mview->setLastRefreshDate(text(i * 2 + 4));
+        mview->setRefreshMode(text(i * 5));
+        mview->setUseIndex(i % 2);
+        auto log = NewModelObject<TAdmMaterializedViewLog>(nullptr);
+        log->setName(nameOf(i + 1));
+        log->setDegree(i % 3 - 1);
+        log->setRowId(i % 2);
+        corpus << java << schema << binned << mview << log;
+    }
+    auto profile = NewModelObject<TAdmProfile>(nullptr);
+    profile->setName("same");
+    auto view = NewModelObject<TAdmView>(nullptr);
+    view->setName("v");
+    corpus << profile << view;
+
+    int checked = 0;
+    for (const QString &name : ListComparatorNames()) {
+        if (!name.startsWith("SortJavaBy_") && !name.startsWith("SortXMLSchemaBy_") &&
+            !name.startsWith("SortRecycleBinBy_") && !name.startsWith("SortMaterializedView"))
+            continue;
+        ExpectStrictWeakOrder(name, corpus);
+        if (HasFatalFailure())
+            return;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8 + 9 + 16 + 36);
+}
+
 TEST_F(ListComparatorKinds, ColumnSets)
 {
     struct Row
@@ -416,6 +703,33 @@ TEST_F(ListComparatorKinds, ColumnSets)
         {53, 11, 7, "nestedtablecolumn", "columnname", &SortTriggerBy_nestedTableColumn, 100},
         {41, 4, -1, "tableowner", "objectschema", &SortSynonymBy_tableOwner, 100},
         {49, 4, -1, "dblink", "databaselink", &SortSynonymBy_dbLink, 100},
+        {51, 7, -1, "valid", "status", &SortPackageBy_status, 100},
+        {51, 7, -1, "debug", "debug", &SortPackageBy_bodyCompiledDebug, 80},
+        {51, 7, -1, "m_timestamp", "timestamp", &SortPackageBy_m_timestamp, 100},
+        {23, 14, 8, "typecode", "type", &SortTypeBy_typecode, 100},
+        {23, 14, 8, "bodystatus", "bodystatus", &SortTypeBy_bodystatus, 100},
+        {70, 7, 3, "type", "type", &SortJavaBy_javaType, 100},
+        {70, 7, 3, "status", "status", &SortJavaBy_valid, 100},
+        {70, 7, 3, "created", "createtime", &SortJavaBy_created, 100},
+        {55, 31, 8, "indextype", "type", &SortIndexBy_typeInString, 100},
+        {55, 31, 8, "tableschema", "tableowner", &SortIndexBy_tableSchema, 100},
+        {55, 31, 8, "prefixlength", "prefixlength", &SortIndexBy_compress, 100},
+        {56, 21, 8, "usenoindex", "usenoindex", &SortMaterializedViewBy_useIndex, 100},
+        {57, 13, 8, "rowid", "rowids", &SortMaterializedViewLogBy_rowId, 100},
+        {64, 2, -1, "path", "path", &SortDirectoryBy_pathName, 400},
+        {48, 4, -1, "created", "createtime", &SortDatabaseLinkBy_created, 100},
+        {50, 4, -1, "username", "username", &SortDatabaseLinkBy_userName, 100},
+        {72, 8, -1, "hiertype", "hierarchytype", &SortXMLSchemaBy_hierarchyType, 100},
+        {72, 8, -1, "schemaid", "schemaid", &SortXMLSchemaBy_schemaID, 80},
+        {19, 27, 8, "totalsize", "sizemb", &SortTablespaceBy_totalSize, 100},
+        {19, 27, 8, "segmentmanagement", "segmentspacemanagement", &SortTablespaceBy_segmentManagement, 100},
+        {19, 27, 8, "flashback", "flashbackon", &SortTablespaceBy_flashback, 100},
+        {22, 8, -1, "cache_size", "cache_size", &SortSequenceBy_cache, 100},
+        {73, 15, 8, "dropscn", "dropscn", &SortRecycleBinBy_dropScn, 100},
+        {113, 12, -1, "uid", "userid", &SortUserBy_uid, 80},
+        {113, 12, -1, "creationtime", "created", &SortUserBy_createddate, 100},
+        {113, 12, -1, "initialrsrc", "initialrsrcconsumergroup", &SortUserBy_initialRsrcConsumerGroup, 80},
+        {114, 2, -1, "authentication", "authentication", &SortRoleBy_authentication, 80},
     };
     for (const Row &row : rows) {
         const QList<QVariantMap> set = DefaultDetailColumnsForType(row.typeId);
@@ -435,4 +749,5 @@ TEST_F(ListComparatorKinds, ColumnSets)
     EXPECT_EQ(DefaultDetailColumnsForType(98), DefaultDetailColumnsForType(5));
     EXPECT_EQ(DefaultDetailColumnsForType(97), DefaultDetailColumnsForType(4));
     EXPECT_EQ(DefaultDetailColumnsForType(49), DefaultDetailColumnsForType(41));
+    EXPECT_EQ(DefaultDetailColumnsForType(50), DefaultDetailColumnsForType(48));
 }

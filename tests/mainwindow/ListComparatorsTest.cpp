@@ -3,6 +3,7 @@
 
 #include "mainwindow/ListComparators.h"
 #include "Common/ServerType.h"
+#include "ComparatorOrderCheck.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmProject.h"
@@ -239,6 +240,13 @@ TEST_F(ListComparators, TableMembers)
          },
          {"t1", "t2", "t0"},
          {"t0", "t1", "t2"}},
+        {"null markers tie and the names decide; against a text \"<null>\" is collated",
+         &SortTableBy_rows,
+         [](TAdmTable_oracle &t, int i) {
+             t.setRows(i == 1 ? QVariant(QStringLiteral("abc")) : KNullValue());
+         },
+         {"t0", "t2", "t1"},
+         {"t1", "t0", "t2"}},
         {"collation ignores the flag",
          &SortTableBy_collation,
          [](TAdmTable_oracle &, int) {},
@@ -384,27 +392,8 @@ TEST_F(ListComparators, EveryMemberIsAntisymmetricAndTransitive)
     corpus << query;
 
     for (const QString &name : ListComparatorNames()) {
-        const ListComparator comparator = ListComparatorNamed(name);
-        for (uintptr_t flag : {uintptr_t(0), uintptr_t(1)}) {
-            for (const TAdmObjectPtr &a : corpus) {
-                for (const TAdmObjectPtr &b : corpus) {
-                    const int ab = comparator(a.get(), b.get(), flag);
-                    ASSERT_EQ(ab, -comparator(b.get(), a.get(), flag)) << name.toStdString();
-                    ASSERT_TRUE(ab >= -1 && ab <= 1) << name.toStdString();
-                    if (ab > 0)
-                        continue;
-                    for (const TAdmObjectPtr &c : corpus) {
-                        const int bc = comparator(b.get(), c.get(), flag);
-                        if (bc <= 0) {
-                            const int ac = comparator(a.get(), c.get(), flag);
-                            ASSERT_LE(ac, 0) << name.toStdString() << " transitivity";
-                            if (ab < 0 || bc < 0) {
-                                ASSERT_LT(ac, 0) << name.toStdString() << " strict transitivity";
-                            }
-                        }
-                    }
-                }
-            }
-        }
+        ExpectStrictWeakOrder(name, corpus);
+        if (HasFatalFailure())
+            return;
     }
 }

@@ -7,8 +7,10 @@
 #include "OracleTestSupport.h"
 #include "access/SQLConnectionBase.h"
 #include "app/PlistManager.h"
+#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmServer.h"
+#include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -112,6 +114,18 @@ protected:
         TAdmServer::servers() << s;
         TAdmServer::saveOneServerToPlist(s.get());
         TAdmServer::servers().clear();
+    }
+    // Opens the first saved connection from its tree row, answering scott's password.
+    TAdmServerPtr openFirstConnection(KorvaneMain &main)
+    {
+        const TAdmServerPtr first = TAdmServer::servers().value(0);
+        if (!first)
+            return nullptr;
+        PasswordPromptAnswer answer(QString("tiger"));
+        main.connectionTree()->setCurrentIndex(main.connectionTreeModel()->index(0, 0));
+        main.OpenConnection(first.get());
+        QTest::qWait(20);
+        return first;
     }
     std::unique_ptr<KorvaneMain> started()
     {

@@ -30,13 +30,8 @@ protected:
         saveConnection("KORVANE_DEMO", "scott");
         main = started();
         tree = main->connectionTreeModel();
-        server = TAdmServer::servers().value(0);
-        ASSERT_TRUE(server);
-        PasswordPromptAnswer answer(QString("tiger"));
-        main->connectionTree()->setCurrentIndex(tree->index(0, 0));
-        main->OpenConnection(server.get());
-        QTest::qWait(20);
-        ASSERT_TRUE(server->Active());
+        server = openFirstConnection(*main);
+        ASSERT_TRUE(server && server->Active());
         schemaRow = child(tree->index(0, 0), "SCOTT");
         ASSERT_TRUE(schemaRow.isValid());
         main->connectionTree()->setCurrentIndex(schemaRow);

@@ -3,6 +3,7 @@
 // and the colour picker.
 
 #include "mainwindow/ObjectListRules.h"
+#include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "mainwindow/CustomizeColumns.h"
@@ -10,11 +11,22 @@
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListModel.h"
 #include "mainwindow/ObjectListingState.h"
+#include "model/TAdmProfile.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmTrigger.h"
 #include "model/TAdmView.h"
+#include "model/oracle/TAdmGroup.h"
+#include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmJava.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmRecycleBinObject.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
 #include "ui/controls/MyColorPickerView.h"
 
 #include <QAbstractItemModelTester>
@@ -49,6 +61,52 @@ TEST(ObjectListCells, MarksAndServerVersions)
     trigger->setName("TRG");
     trigger->setValid(false);
     trigger->setEnabled(true);
+    auto mview = NewModelObject<TAdmMaterializedView_oracle>(nullptr);
+    mview->setName("MV");
+    auto profile = NewModelObject<TAdmProfile>(nullptr);
+    profile->setName("saved");
+    auto index = NewModelObject<TAdmIndex_oracle>(nullptr);
+    index->setName("IX");
+    index->setCompress(2);
+    index->setValid(false);
+    auto unanalysed = NewModelObject<TAdmIndex_oracle>(nullptr);
+    unanalysed->setName("IX2");
+    auto tablespace = NewModelObject<TAdmTablespace_oracle>(nullptr);
+    tablespace->setName("USERS");
+    tablespace->setUsedPercent(45.5);
+    tablespace->setMaxSize(-1);
+    tablespace->setEncrypted(true);
+    tablespace->setPluggedIn("NO");
+    auto dbaServer = TAdmServer::GetInstanceByServerType(kServerTypeOracle);
+    ASSERT_TRUE(dbaServer);
+    dbaServer->setDBAUser(true);
+    auto dbaTablespace = NewModelObject<TAdmTablespace_oracle>(nullptr);
+    dbaTablespace->setName("SYSTEM");
+    dbaTablespace->setServer(dbaServer);
+    dbaTablespace->setPluggedIn("NO");
+    dbaTablespace->setFlashback("YES");
+    auto package = NewModelObject<TAdmPackage>(nullptr);
+    package->setName("PKG");
+    auto withBody = NewModelObject<TAdmPackage>(nullptr);
+    withBody->setName("PKG2");
+    withBody->setHasBody(true);
+    auto body = NewModelObject<TAdmPackageBody>(nullptr);
+    body->setStatus("INVALID");
+    withBody->setBody(body);
+    auto schema = NewModelObject<TAdmXMLSchema>(nullptr);
+    schema->setName("http://example.org/po.xsd");
+    schema->setSchemaID("0A1B");
+    auto java = NewModelObject<TAdmJava>(nullptr);
+    java->setName("Hello");
+    auto role = NewModelObject<TAdmRole_oracle>(nullptr);
+    role->setName("APP");
+    role->setAuthentication("PASSWORD");
+    auto binned = NewModelObject<TAdmRecycleBinObject>(nullptr);
+    binned->setName("EMP");
+    binned->setDropScn("1000010");
+    auto log = NewModelObject<TAdmMaterializedViewLog>(nullptr);
+    log->setName("EMP");
+    log->setDegree(-1);
 
     struct Row
     {
@@ -74,10 +132,48 @@ TEST(ObjectListCells, MarksAndServerVersions)
         {trigger.get(), 53, "enable", 0, "ENABLED"},
         {trigger.get(), 53, "nosuchcolumn", 0, "TRG"}, // other kinds show the name
         {nullptr, 1, "name", 0, ""},
+        {mview.get(), 56, "usenoindex", 0, "NO"},
+        {mview.get(), 56, "updatable", 0, "NO"},
+        {profile.get(), 56, "name", 0, "saved"},
+        {profile.get(), 56, "refreshmode", 0, ""},
+        {index.get(), 55, "prefixlength", 0, "2"},
+        {index.get(), 55, "compression", 0, "ENABLED"},
+        {index.get(), 55, "valid", 0, "UNUSABLE"},
+        {index.get(), 55, "uniqueness", 0, "NONUNIQUE"},
+        {unanalysed.get(), 55, "numrows", 0, ""},
+        {unanalysed.get(), 55, "prefixlength", 0, ""},
+        {tablespace.get(), 19, "usedpercent", 0, "45.50"},
+        {tablespace.get(), 19, "maxsize", 0, ""},
+        {tablespace.get(), 19, "encrypted", 100000, ""},
+        {tablespace.get(), 19, "encrypted", 110000, "YES"},
+        {tablespace.get(), 19, "pluggedin", 0, ""}, // no DBA rights without a connection
+        {dbaTablespace.get(), 19, "pluggedin", 0, "NO"},
+        {dbaTablespace.get(), 19, "flashback", 90000, ""},
+        {dbaTablespace.get(), 19, "flashback", 100000, "YES"},
+        {package.get(), 51, "bodystatus", 0, "N/A"},
+        {withBody.get(), 51, "bodystatus", 0, "INVALID"},
+        {schema.get(), 72, "schemaid", 102000, ""},
+        {schema.get(), 72, "schemaid", 110000, "0A1B"},
+        {schema.get(), 72, "local", 0, "NO"},
+        {java.get(), 70, "status", 0, "INVALID"},
+        {role.get(), 114, "authentication", 0, "PASSWORD"},
+        {role.get(), 114, "profile", 0, "APP"}, // any other column shows the name
+        {binned.get(), 73, "dropscn", 0, "1000010"},
+        {log.get(), 57, "degree", 0, "DEFAULT"},
+        {log.get(), 56, "name", 0, ""}, // not of the kind's class
     };
     for (const Row &row : rows)
         EXPECT_EQ(ObjectListCellText(row.object, row.typeId, row.identifier, row.version), row.expected)
             << row.typeId << " " << row.identifier << " " << row.version;
+
+    // Number cells of the recycle bin, tablespaces, sequences and indexes stand right-aligned.
+    for (const auto &[kind, identifier] : {std::pair{73, "space"}, std::pair{19, "maxsize"},
+                                           std::pair{22, "last_number"}, std::pair{55, "numrows"}}) {
+        bool right = false;
+        for (const ObjectListColumn &column : ObjectListColumnsOfKind(kind))
+            right = right || (column.identifier == QLatin1String(identifier) && column.rightAligned);
+        EXPECT_TRUE(right) << kind << " " << identifier;
+    }
 }
 
 TEST(ObjectListCells, IconsOfInvalidAndDisabledObjects)

@@ -1,0 +1,111 @@
+// The detail view of kinds other than tables against the stand-in server: each shows the first
+// columns of its own set, and a header click sorts with the column's comparator, not its texts.
+// With KORVANE_SCREENSHOT_DIR set, pictures of the window are saved there.
+
+#include "MainWindowFixture.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/ObjectListModel.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QHeaderView>
+
+namespace {
+
+class DetailKinds : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        // Minimum values whose texts sort otherwise than their numbers ("12" before "7").
+        runAsScott({"CREATE SEQUENCE S_NEG MINVALUE -10 START WITH -10",
+                    "CREATE SEQUENCE S_MINUS3 MINVALUE -3 START WITH -3",
+                    "CREATE SEQUENCE S_SEVEN MINVALUE 7 START WITH 7",
+                    "CREATE SEQUENCE S_TWELVE MINVALUE 12 START WITH 12", "CREATE TABLE OLD_EMP (ID NUMBER)",
+                    "CREATE TABLE OLD_DEPT (ID NUMBER)", "DROP TABLE OLD_EMP", "DROP TABLE OLD_DEPT"});
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started();
+        const TAdmServerPtr server = openFirstConnection(*main);
+        ASSERT_TRUE(server && server->Active());
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex root = tree->index(0, 0);
+        for (int r = 0; r < tree->rowCount(root); ++r) {
+            if (tree->index(r, 0, root).data().toString() == "SCOTT")
+                main->connectionTree()->setCurrentIndex(tree->index(r, 0, root));
+        }
+        QTest::qWait(10);
+        main->window()->resize(1200, 500);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        MainWindow::TearDown();
+    }
+    QStringList column(const char *identifier) const
+    {
+        ObjectListModel *model = main->objectListModel();
+        QStringList cells;
+        for (int r = 0; r < model->rowCount(); ++r)
+            cells << model->index(r, model->columnOf(identifier)).data().toString();
+        return cells;
+    }
+    QStringList shownColumns() const
+    {
+        QStringList identifiers;
+        for (const ObjectListModel::Column &c : main->objectListModel()->columns())
+            identifiers << c.identifier;
+        return identifiers;
+    }
+    void clickHeader(const char *identifier)
+    {
+        QHeaderView *header = main->majoroutlineview()->header();
+        const int section = main->objectListModel()->columnOf(identifier);
+        ASSERT_GE(section, 0) << identifier;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 20, header->height() / 2));
+    }
+
+    std::unique_ptr<KorvaneMain> main;
+};
+
+} // namespace
+
+TEST_F(DetailKinds, SequencesSortByTheirNumbersAndTheRecycleBinByItsWords)
+{
+    main->resources()->mainViewDetailItem->trigger();
+    ASSERT_TRUE(main->PerformNamedAction("SequenceButton:", nullptr));
+    ASSERT_EQ(main->selectedType(), 22);
+    EXPECT_EQ(shownColumns(), QStringList({"name", "min_value", "max_value", "increment_by", "cycle_flag",
+                                           "order_flag", "cache_size", "last_number"}));
+    EXPECT_EQ(column("name"), QStringList({"S_MINUS3", "S_NEG", "S_SEVEN", "S_TWELVE"}));
+    EXPECT_EQ(main->objectListModel()->index(0, 1).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+
+    clickHeader("min_value");
+    EXPECT_EQ(main->sortIndicatorColumn(), "min_value");
+    EXPECT_EQ(column("min_value"), QStringList({"-10", "-3", "7", "12"}));
+    clickHeader("min_value");
+    EXPECT_TRUE(main->sortIndicatorDescending());
+    EXPECT_EQ(column("min_value"), QStringList({"12", "7", "-3", "-10"}));
+    saveScreenshot(main->window(), "detail-sequences-descending");
+
+    // Equal increments keep the names ascending, in both directions.
+    clickHeader("increment_by");
+    EXPECT_EQ(column("name"), QStringList({"S_MINUS3", "S_NEG", "S_SEVEN", "S_TWELVE"}));
+    clickHeader("increment_by");
+    EXPECT_EQ(column("name"), QStringList({"S_MINUS3", "S_NEG", "S_SEVEN", "S_TWELVE"}));
+
+    ASSERT_TRUE(main->PerformNamedAction("RecycleBinButton:", nullptr));
+    ASSERT_EQ(main->selectedType(), 73);
+    EXPECT_EQ(shownColumns(), QStringList({"name", "objectname", "type", "tablespace", "createtime",
+                                           "droptime", "canundrop", "canpurge"}));
+    EXPECT_EQ(column("name"), QStringList({"OLD_DEPT", "OLD_EMP"}));
+    clickHeader("name");
+    clickHeader("name");
+    EXPECT_EQ(column("name"), QStringList({"OLD_EMP", "OLD_DEPT"}));
+    EXPECT_TRUE(column("objectname").first().startsWith("BIN$"))
+        << column("objectname").join(",").toStdString();
+    EXPECT_EQ(column("type"), QStringList({"TABLE", "TABLE"}));
+    saveScreenshot(main->window(), "detail-recyclebin");
+}
