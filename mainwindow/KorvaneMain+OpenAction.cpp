@@ -217,7 +217,11 @@ bool KorvaneMain::openQueryTab(const std::shared_ptr<TAdmQuery> &query, int runM
         showWindowNotBuilt();
         return false;
     }
-    return OpenQueryTab({query, runMask, strip, {}});
+    QueryTabRequest request;
+    request.query = query;
+    request.runQueryTypeMask = runMask;
+    request.tabStrip = strip;
+    return OpenQueryTab(request);
 }
 
 void KorvaneMain::OpenQuery(QObject *)

@@ -1,17 +1,24 @@
 // Files handed to the program (its command line, or a second start): object shortcut files open
-// their table or view.
+// their table or view, profiles their wizard, ".sql" files a query tab.
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ServerType.h"
+#include "access/CopyConnectionConfig.h"
+#include "access/SQLConnection.h"
+#include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ShortcutFiles.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/ProfileKinds.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 
 namespace {
 
-constexpr int kProgramServerType = 3;
+constexpr int kProgramServerType = kServerTypeOracle;
 
 } // namespace
 
@@ -25,9 +32,72 @@ bool KorvaneMain::openFile(const QString &path)
                    ? kinds->exportExtensionForType(typeId, kProgramServerType)
                    : QString();
     });
-    if (handed.kind == HandedFile::Shortcut)
+    switch (handed.kind) {
+    case HandedFile::Shortcut:
         openShortcutFile(path, handed.serverType);
+        return false;
+    case HandedFile::ImportProfile:
+    case HandedFile::ExportProfile: {
+        if (!HasTransferWizardOpener()) {
+            showWindowNotBuilt();
+            return false;
+        }
+        TransferWizardRequest request;
+        request.exporting = handed.kind == HandedFile::ExportProfile;
+        request.profilePath = path;
+        request.entityType = handed.typeId;
+        OpenTransferWizard(request);
+        return false;
+    }
+    case HandedFile::SQL:
+        return openSQLFile(path);
+    case HandedFile::None:
+        break;
+    }
     return false;
+}
+
+bool KorvaneMain::openSQLFile(const QString &path)
+{
+    std::unique_ptr<SqlFileDialog> dialog = HasQueryTabOpener() ? NewSqlFileDialog() : nullptr;
+    if (!dialog) {
+        showWindowNotBuilt();
+        return false;
+    }
+    // A file the chosen encoding does not decode is offered again in the same dialog.
+    for (;;) {
+        const std::optional<SqlFileTarget> target = dialog->run();
+        if (!target)
+            return true;
+        if (!target->connection)
+            return false;
+        OpenConnection(target->connection.get());
+        // No database level above schemas exists here: the chosen name is the schema's.
+        const TAdmObjectSpacePtr space = target->connection->FindDatabase(target->database);
+        if (!space)
+            return false;
+        if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(space); schema && !schema->Active())
+            schema->OpenSchema(m_resources && m_resources->mainViewDetailItem->isChecked(), -1);
+        reloadConnectionTreeItem(nullptr);
+
+        const auto query = NewModelObject<TAdmQuery>(space->sharedConnection());
+        if (!query)
+            return false;
+        query->setHolder(space);
+        query->setName(QString());
+        auto own = std::dynamic_pointer_cast<SQLConnection>(query->connection());
+        if (auto source = std::dynamic_pointer_cast<SQLConnection>(space->sharedConnection()); own && source)
+            CopyConnectionConfig(own.get(), source.get());
+        QueryTabRequest request;
+        request.query = query;
+        request.filePath = path;
+        request.fileEncoding = target->encoding;
+        if (OpenQueryTab(request)) {
+            // Saving writes back to the opened file.
+            query->setPath(path);
+            return true;
+        }
+    }
 }
 
 TAdmObjectPtr KorvaneMain::openShortcutFile(const QString &path, int serverType)

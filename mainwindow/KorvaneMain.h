@@ -555,6 +555,9 @@ public:
     // opened.
     bool openFile(const QString &path);
     TAdmObjectPtr openShortcutFile(const QString &path, int serverType);
+    // A handed ".sql" file: asks where it opens, then opens it in an edited query tab. YES when the
+    // dialog was cancelled or the tab opened; NO when the chosen database was not found.
+    bool openSQLFile(const QString &path);
     ConnectionTreeDragDrop *dragAndDrop() const { return m_dragDrop.get(); }
 
     // Information panes, the selected tab's status text, fonts and About (KorvaneMain+View.cpp).

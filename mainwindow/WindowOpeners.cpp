@@ -14,6 +14,12 @@ TransferWizardOpener &wizards()
     return opener;
 }
 
+SqlFileDialogFactory &sqlFileDialogs()
+{
+    static SqlFileDialogFactory factory;
+    return factory;
+}
+
 std::function<void(double)> &autosavingDelaySetter()
 {
     static std::function<void(double)> setter;
@@ -21,6 +27,16 @@ std::function<void(double)> &autosavingDelaySetter()
 }
 
 } // namespace
+
+void SetSqlFileDialogFactory(SqlFileDialogFactory factory)
+{
+    sqlFileDialogs() = std::move(factory);
+}
+
+std::unique_ptr<SqlFileDialog> NewSqlFileDialog()
+{
+    return sqlFileDialogs() ? sqlFileDialogs()() : nullptr;
+}
 
 void SetAutosavingDelaySetter(std::function<void(double)> setter)
 {

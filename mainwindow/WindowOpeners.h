@@ -5,11 +5,13 @@
 // the user the window is not available.
 
 #include "model/TAdmObject.h"
+#include "platform/StringEncoding.h"
 
 #include <QList>
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TabControlView;
 class TAdmObjectSpace;
@@ -27,11 +29,35 @@ struct QueryTabRequest
     int runQueryTypeMask = 0;           // nonzero: run the text at once when its type is in the mask
     TabControlView *tabStrip = nullptr; // a tab window's strip to add to; null: the main window
     QString sql;                        // the editor's first text
+    // A file handed to the program: its text replaces the editor's in this encoding, and the tab
+    // opens edited. The opener answers false (nothing opened) when the file does not decode.
+    QString filePath;
+    StringEncoding fileEncoding = kStringEncodingUTF8;
 };
 using QueryTabOpener = std::function<bool(const QueryTabRequest &request)>;
 void SetQueryTabOpener(QueryTabOpener opener);
 bool HasQueryTabOpener();
 bool OpenQueryTab(const QueryTabRequest &request);
+
+// The dialog that asks on which connection, in which schema and with which encoding a handed
+// ".sql" file opens. One dialog is asked again while the chosen encoding does not decode the file.
+struct SqlFileTarget
+{
+    std::shared_ptr<TAdmServer> connection;
+    QString database;
+    QString schema;
+    StringEncoding encoding = kStringEncodingUTF8;
+};
+class SqlFileDialog
+{
+public:
+    virtual ~SqlFileDialog() = default;
+    // The choice on OK; nothing when the user cancelled.
+    virtual std::optional<SqlFileTarget> run() = 0;
+};
+using SqlFileDialogFactory = std::function<std::unique_ptr<SqlFileDialog>()>;
+void SetSqlFileDialogFactory(SqlFileDialogFactory factory);
+std::unique_ptr<SqlFileDialog> NewSqlFileDialog(); // null without a factory
 
 // The autosave delay setter of the library that autosaves editors; the Preferences window calls it
 // when its delay was changed. Empty without one.
@@ -42,6 +68,7 @@ struct TransferWizardRequest
 {
     bool exporting = false;
     std::shared_ptr<TAdmProfile> profile; // a saved profile to load; else the fields below
+    QString profilePath;                  // a profile file handed to the program, to load
     // Import: the target object space and the tables offered as existing targets.
     std::shared_ptr<TAdmObjectSpace> database;
     QList<std::shared_ptr<TAdmTable>> referenceTables;

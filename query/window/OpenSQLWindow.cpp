@@ -6,6 +6,7 @@
 #include "app/CloudCenter.h"
 #include "app/CommonWindows.h"
 #include "app/Preferences.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
@@ -234,4 +235,31 @@ void OpenSQLWindow::DatabaseChange(const QString &name)
 void OpenSQLWindow::updateOKForText(const QString &text)
 {
     OKButton->setEnabled(cur_conn && selectedServer && comboDatabase->findText(text, Qt::MatchExactly) >= 0);
+}
+
+// The program's dialog for handed files
+
+namespace {
+
+class HandedSQLFileDialog : public SqlFileDialog
+{
+public:
+    HandedSQLFileDialog() { m_window.PrepareShow(); }
+    std::optional<SqlFileTarget> run() override
+    {
+        if (m_window.exec() != 1)
+            return std::nullopt;
+        return SqlFileTarget{m_window.currentConnection(), m_window.selectedDatabase(),
+                             m_window.selectedSchema(), m_window.selectedEncoding()};
+    }
+
+private:
+    OpenSQLWindow m_window;
+};
+
+} // namespace
+
+void InstallOpenSQLFileDialog()
+{
+    SetSqlFileDialogFactory([] { return std::make_unique<HandedSQLFileDialog>(); });
 }

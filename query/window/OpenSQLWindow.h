@@ -53,3 +53,6 @@ private:
     QString cur_db;
     std::shared_ptr<TAdmServer> selectedServer;
 };
+
+// The program's dialog for handed ".sql" files: one window, asked again after a failed load.
+void InstallOpenSQLFileDialog();

@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "query/window/OpenSQLWindow.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -272,7 +273,9 @@ void QueryView::action_new()
 {
     if (!_queryEntity)
         return;
-    OpenQueryTab({NewQueryOfHolder(_queryEntity->holder()), 0, nullptr, {}});
+    QueryTabRequest request;
+    request.query = NewQueryOfHolder(_queryEntity->holder());
+    OpenQueryTab(request);
 }
 
 void QueryView::action_save(int tag)
@@ -577,8 +580,17 @@ void InstallQueryTabs()
     RegisterAutosaveClass(QStringLiteral("QueryView"), &QueryView::recoveryWithPath);
     SetAutosavingDelaySetter(
         [](double seconds) { AutosaveController::defaultController()->setAutosavingDelay(seconds); });
+    InstallOpenSQLFileDialog();
     SetQueryTabOpener([](const QueryTabRequest &request) {
         auto *tab = new QueryView(request.sql, request.query);
+        if (!request.filePath.isEmpty()) {
+            // The load tells the user when the file does not decode.
+            tab->view();
+            if (!tab->loadSQLFileWithEncoding(request.filePath, request.fileEncoding)) {
+                delete tab;
+                return false;
+            }
+        }
         TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
         if (request.tabStrip) {
             auto *item = new KRVViewControllerTabViewItem(tab);

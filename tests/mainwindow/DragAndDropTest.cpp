@@ -1,11 +1,13 @@
 // Dragging, dropping, copying and pasting in the main window against the stand-in server: the
-// rules on real rows, drops of SQL files, the shortcut files of a drag and pastes that do not fit.
+// rules on real rows, drops of SQL files, the shortcut files of a drag, pastes that do not fit, and
+// SQL files handed to the program.
 
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/ShortcutFiles.h"
+#include "mainwindow/WindowOpeners.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
@@ -255,4 +257,83 @@ TEST_F(DragAndDrop, PastesThatDoNotFitTheListedKindBeepTwice)
     QApplication::clipboard()->setMimeData(new QMimeData);
     dd->paste();
     EXPECT_EQ(beeps, 3) << "nothing of ours on the pasteboard: one beep";
+}
+
+namespace {
+
+// Answers the handed-file dialog from a list, one answer a run.
+class ScriptedSqlFileDialog : public SqlFileDialog
+{
+public:
+    ScriptedSqlFileDialog(QList<std::optional<SqlFileTarget>> *answers, int *runs)
+        : m_answers(answers), m_runs(runs)
+    {
+    }
+    std::optional<SqlFileTarget> run() override
+    {
+        ++*m_runs;
+        return m_answers->isEmpty() ? std::nullopt : m_answers->takeFirst();
+    }
+
+private:
+    QList<std::optional<SqlFileTarget>> *m_answers;
+    int *m_runs;
+};
+
+} // namespace
+
+TEST_F(DragAndDrop, AHandedSQLFileOpensInTheChosenSchemaAndAsksAgainWhenItDoesNotLoad)
+{
+    QList<std::optional<SqlFileTarget>> answers;
+    int runs = 0;
+    SetSqlFileDialogFactory([&] { return std::make_unique<ScriptedSqlFileDialog>(&answers, &runs); });
+    QList<QueryTabRequest> requests;
+    QList<bool> loads;
+    SetQueryTabOpener([&](const QueryTabRequest &request) {
+        requests << request;
+        return loads.isEmpty() || loads.takeFirst();
+    });
+    const QString path = script("handed.sql");
+    const SqlFileTarget scottInLatin1{server, "SCOTT", QString(), kStringEncodingISOLatin1};
+
+    struct Case
+    {
+        const char *what;
+        QList<std::optional<SqlFileTarget>> answers;
+        QList<bool> loads;
+        bool answer;
+        int runs;
+        int tabs;
+    };
+    const Case cases[] = {
+        {"cancelled", {std::nullopt}, {}, true, 1, 0},
+        {"unknown schema", {SqlFileTarget{server, "NOPE", QString(), kStringEncodingUTF8}}, {}, false, 1, 0},
+        {"opens", {scottInLatin1}, {true}, true, 1, 1},
+        {"fails to decode, then cancelled", {scottInLatin1, std::nullopt}, {false}, true, 2, 1},
+        {"fails to decode, then opens", {scottInLatin1, scottInLatin1}, {false, true}, true, 2, 2},
+    };
+    for (const Case &c : cases) {
+        answers = c.answers;
+        loads = c.loads;
+        runs = 0;
+        requests.clear();
+        EXPECT_EQ(main->openFile(path), c.answer) << c.what;
+        EXPECT_EQ(runs, c.runs) << c.what;
+        ASSERT_EQ(requests.size(), c.tabs) << c.what;
+        for (const QueryTabRequest &request : requests) {
+            EXPECT_EQ(request.filePath, path) << c.what;
+            EXPECT_EQ(request.fileEncoding, kStringEncodingISOLatin1) << c.what;
+            EXPECT_EQ(request.query->holder(), scott) << c.what;
+            EXPECT_EQ(request.query->name(), QString()) << c.what;
+        }
+        // Only the query of a tab that opened saves back to the file.
+        if (!requests.isEmpty())
+            EXPECT_EQ(requests.last().query->path(), c.loads.last() ? path : QString()) << c.what;
+    }
+    // A text file is no SQL file: nothing asks.
+    runs = 0;
+    EXPECT_FALSE(main->openFile(folder.filePath("notes.txt")));
+    EXPECT_EQ(runs, 0);
+    SetSqlFileDialogFactory(nullptr);
+    SetQueryTabOpener(nullptr);
 }

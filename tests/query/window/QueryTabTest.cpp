@@ -13,8 +13,10 @@
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -341,7 +343,10 @@ TEST_F(QueryTab, TheOpenerRunsASavedQueryInANewTab)
     std::shared_ptr<TAdmQuery> query = schema->FindQuery("Departments");
     ASSERT_TRUE(query);
     InstallQueryTabs();
-    ASSERT_TRUE(OpenQueryTab({query, kQueryTypeMaskRunOnOpen, nullptr, {}}));
+    QueryTabRequest request;
+    request.query = query;
+    request.runQueryTypeMask = kQueryTypeMaskRunOnOpen;
+    ASSERT_TRUE(OpenQueryTab(request));
     QueryView *opened = nullptr;
     for (QObject *window : schema->allWindows())
         if (auto *view = qobject_cast<QueryView *>(window))
@@ -445,6 +450,53 @@ TEST_F(QueryTab, RecoveryDropsAnEntryWhoseFileWasNeverWritten)
     EXPECT_EQ(recovery.rowCount(), 1);
     EXPECT_EQ(QStringList(GetUserDefaultValue(0, "autosave").toMap().keys()), QStringList{written});
     RemoveAutosaveItem(written);
+}
+
+TEST_F(QueryTab, AHandedFileOpensEditedInItsEncodingOrNotAtAll)
+{
+    InstallQueryTabs();
+    const QString path = folder + "/handed.sql";
+    writeFile(path, "select 'caf\xe9' from dual");
+    const auto queryTabs = [this] {
+        QList<QueryView *> tabs;
+        for (QObject *window : schema->allWindows())
+            if (auto *view = qobject_cast<QueryView *>(window))
+                tabs << view;
+        return tabs;
+    };
+    // The failed load's warning is answered as it shows.
+    int warnings = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&warnings] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++warnings;
+            box->close();
+        }
+    });
+    poll.start(10);
+    const auto handed = [&](StringEncoding encoding) {
+        auto query = std::make_shared<TAdmQuery>();
+        query->init();
+        query->setHolder(schema);
+        query->setName(QString());
+        QueryTabRequest request;
+        request.query = query;
+        request.filePath = path;
+        request.fileEncoding = encoding;
+        return OpenQueryTab(request);
+    };
+    // Not UTF-8: nothing opens and the user was told.
+    EXPECT_FALSE(handed(kStringEncodingUTF8));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(queryTabs().isEmpty());
+    ASSERT_TRUE(handed(kStringEncodingISOLatin1));
+    ASSERT_EQ(queryTabs().size(), 1);
+    QueryView *opened = queryTabs().first();
+    EXPECT_EQ(opened->sqlString(), QString::fromUtf8("select 'caf\u00e9' from dual"));
+    EXPECT_TRUE(opened->isSqlEdited());
+    EXPECT_EQ(warnings, 1);
+    opened->setSqlEdited(false);
+    opened->tabWillClose();
 }
 
 } // namespace
