@@ -42,8 +42,9 @@ qint64 SectionedRowMapping::getSectionFromRow(SectionWithNoExtraSeparatorTableVi
     return 0;
 }
 
-std::optional<SectionIndexPath> SectionedRowMapping::indexPathForRow(
-    SectionWithNoExtraSeparatorTableViewDataSource &source, SectionWithNoExtraSeparatorTableView *table, qint64 row)
+std::optional<SectionIndexPath>
+SectionedRowMapping::indexPathForRow(SectionWithNoExtraSeparatorTableViewDataSource &source,
+                                     SectionWithNoExtraSeparatorTableView *table, qint64 row)
 {
     const qint64 sections = numberOfSections(source, table);
     if (sections <= 0)
@@ -114,10 +115,12 @@ Qt::ItemFlags SectionWithNoExtraSeparatorTableModel::flags(const QModelIndex &in
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return m_table->shouldSelectRow(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+    return m_table->shouldSelectRow(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                 : Qt::ItemIsEnabled;
 }
 
-SectionWithNoExtraSeparatorTableView::SectionWithNoExtraSeparatorTableView(QWidget *parent) : QTableView(parent)
+SectionWithNoExtraSeparatorTableView::SectionWithNoExtraSeparatorTableView(QWidget *parent)
+    : QTableView(parent)
 {
     m_model = new SectionWithNoExtraSeparatorTableModel(this);
     setModel(m_model);
@@ -132,10 +135,12 @@ SectionWithNoExtraSeparatorTableView::SectionWithNoExtraSeparatorTableView(QWidg
     m_resizeSettle = new QTimer(this);
     m_resizeSettle->setSingleShot(true);
     m_resizeSettle->setInterval(150);
-    connect(m_resizeSettle, &QTimer::timeout, this, &SectionWithNoExtraSeparatorTableView::viewDidEndLiveResize);
+    connect(m_resizeSettle, &QTimer::timeout, this,
+            &SectionWithNoExtraSeparatorTableView::viewDidEndLiveResize);
 }
 
-void SectionWithNoExtraSeparatorTableView::setDataSource(SectionWithNoExtraSeparatorTableViewDataSource *source)
+void SectionWithNoExtraSeparatorTableView::setDataSource(
+    SectionWithNoExtraSeparatorTableViewDataSource *source)
 {
     m_dataSource = source;
     reloadData();

@@ -37,9 +37,13 @@ public:
     {
         return std::nullopt;
     }
-    virtual double heightForRowAtIndexPath(SectionWithNoExtraSeparatorTableView *, const SectionIndexPath &) = 0;
+    virtual double heightForRowAtIndexPath(SectionWithNoExtraSeparatorTableView *,
+                                           const SectionIndexPath &) = 0;
     virtual double heightForHeaderViewForSection(SectionWithNoExtraSeparatorTableView *, qint64) { return 0; }
-    virtual QWidget *viewForHeaderInSection(SectionWithNoExtraSeparatorTableView *, qint64) { return nullptr; }
+    virtual QWidget *viewForHeaderInSection(SectionWithNoExtraSeparatorTableView *, qint64)
+    {
+        return nullptr;
+    }
     virtual QWidget *viewForIndexPath(SectionWithNoExtraSeparatorTableView *, const SectionIndexPath &) = 0;
 };
 
@@ -73,8 +77,9 @@ struct SectionedRowMapping
     // answers 0.
     static qint64 getSectionFromRow(SectionWithNoExtraSeparatorTableViewDataSource &source,
                                     SectionWithNoExtraSeparatorTableView *table, qint64 row, bool *isSection);
-    static std::optional<SectionIndexPath> indexPathForRow(SectionWithNoExtraSeparatorTableViewDataSource &source,
-                                                           SectionWithNoExtraSeparatorTableView *table, qint64 row);
+    static std::optional<SectionIndexPath>
+    indexPathForRow(SectionWithNoExtraSeparatorTableViewDataSource &source,
+                    SectionWithNoExtraSeparatorTableView *table, qint64 row);
     static qint64 numberOfRows(SectionWithNoExtraSeparatorTableViewDataSource &source,
                                SectionWithNoExtraSeparatorTableView *table);
 };

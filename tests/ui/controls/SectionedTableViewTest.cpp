@@ -30,7 +30,8 @@ public:
     {
         return answersSections ? std::optional<qint64>(sections.size()) : std::nullopt;
     }
-    std::optional<bool> hasHeaderViewForSection(SectionWithNoExtraSeparatorTableView *, qint64 section) override
+    std::optional<bool> hasHeaderViewForSection(SectionWithNoExtraSeparatorTableView *,
+                                                qint64 section) override
     {
         return answersHeaders ? std::optional<bool>(sections[section].header) : std::nullopt;
     }
@@ -38,7 +39,10 @@ public:
     {
         return 30;
     }
-    double heightForHeaderViewForSection(SectionWithNoExtraSeparatorTableView *, qint64) override { return 20; }
+    double heightForHeaderViewForSection(SectionWithNoExtraSeparatorTableView *, qint64) override
+    {
+        return 20;
+    }
     QWidget *viewForHeaderInSection(SectionWithNoExtraSeparatorTableView *, qint64 section) override
     {
         return new QLabel(QStringLiteral("Section %1").arg(section));
@@ -85,22 +89,28 @@ TEST(SectionWithNoExtraSeparatorTableView, FlatRowsMapToHeadersAndIndexPaths)
         FakeSections source;
         QStringList want;
     } cases[] = {
-        {"header and 2 rows, then 3 rows", FakeSections({{true, 2}, {false, 3}}),
+        {"header and 2 rows, then 3 rows",
+         FakeSections({{true, 2}, {false, 3}}),
          {"H0", "0.0", "0.1", "1.0", "1.1", "1.2"}},
-        {"no section or header answers: one plain section", FakeSections({{true, 3}}, false, false),
+        {"no section or header answers: one plain section",
+         FakeSections({{true, 3}}, false, false),
          {"0.0", "0.1", "0.2"}},
-        {"header without rows keeps its header row", FakeSections({{true, 0}, {true, 1}}), {"H0", "H1", "1.0"}},
+        {"header without rows keeps its header row",
+         FakeSections({{true, 0}, {true, 1}}),
+         {"H0", "H1", "1.0"}},
         {"plain section without rows takes no row", FakeSections({{false, 0}, {false, 2}}), {"1.0", "1.1"}},
         {"no sections: empty", FakeSections({}), {}},
     };
     for (Case &c : cases) {
         SectionWithNoExtraSeparatorTableView table;
-        QAbstractItemModelTester tester(table.flatModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester tester(table.flatModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         table.setDataSource(&c.source);
         ASSERT_EQ(table.flatModel()->rowCount(), c.want.size()) << c.name;
         for (int row = 0; row < c.want.size(); ++row)
             EXPECT_EQ(Describe(table, row), c.want[row]) << c.name << " row " << row;
-        EXPECT_EQ(Describe(table, c.want.size()), QStringLiteral("-")) << c.name << ": beyond the last section";
+        EXPECT_EQ(Describe(table, c.want.size()), QStringLiteral("-"))
+            << c.name << ": beyond the last section";
     }
 }
 
@@ -119,7 +129,8 @@ TEST(SectionWithNoExtraSeparatorTableView, RowViewsHeightsAndSelection)
     EXPECT_EQ(table.indexPathForView(rowView), SectionIndexPath::indexPathForRow(1, 1));
     EXPECT_EQ(table.indexPathForView(header), std::nullopt) << "a header has no index path";
     QLabel stranger;
-    EXPECT_EQ(table.indexPathForView(&stranger), std::nullopt) << "outside the table counts as row 0, a header";
+    EXPECT_EQ(table.indexPathForView(&stranger), std::nullopt)
+        << "outside the table counts as row 0, a header";
 
     for (int row = 0; row < 6; ++row)
         EXPECT_FALSE(table.shouldSelectRow(row)) << "no delegate: row " << row;
@@ -139,7 +150,7 @@ TEST(SectionWithNoExtraSeparatorTableView, SeparatorsByRowNumber)
     {
         qint64 row, rows;
         SectionedRowSeparators want;
-    } cases[] = {{0, 6, {true, true}}, {1, 6, {false, false}}, {2, 6, {true, true}},
+    } cases[] = {{0, 6, {true, true}},  {1, 6, {false, false}}, {2, 6, {true, true}},
                  {3, 6, {false, true}}, {5, 6, {false, false}}, {0, 1, {true, false}}};
     for (const Case &c : cases)
         EXPECT_EQ(SectionedRowSeparatorsForRow(c.row, c.rows), c.want) << c.row << " of " << c.rows;
@@ -152,11 +163,11 @@ TEST(SectionWithNoExtraSeparatorTableView, PostsTheResizeWhenItSettles)
     table.setDataSource(&source);
     int posts = 0;
     QObject context;
-    NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(ActivityLogViewDidResizeNotification), &context, [&](const Notification &n) {
-            EXPECT_EQ(n.object.value<QObject *>(), &table);
-            ++posts;
-        });
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(ActivityLogViewDidResizeNotification),
+                                                    &context, [&](const Notification &n) {
+                                                        EXPECT_EQ(n.object.value<QObject *>(), &table);
+                                                        ++posts;
+                                                    });
     table.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     for (int w = 200; w < 260; w += 20)
