@@ -5,8 +5,41 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QWidget;
+class QCXActivityTableViewController;
+
+// What the panel asks its data source about an entry's connection.
+class QCXActivityGetObjectInfo
+{
+public:
+    virtual ~QCXActivityGetObjectInfo() = default;
+    virtual QString
+    qcxActivityTableViewControllerFindServerTypeWithConnID(QCXActivityTableViewController *panel,
+                                                           const QString &connID) = 0;
+    virtual QString
+    qcxActivityTableViewControllerFindServerNameWithConnID(QCXActivityTableViewController *panel,
+                                                           const QString &connID) = 0;
+};
+
+// What the panel asks its delegate to open: an entry's object (type 1 saved query, 3 connection).
+class QCXActivityOpenObjects
+{
+public:
+    virtual ~QCXActivityOpenObjects() = default;
+    virtual void qcxActivityTableViewControllerOpenObjectWithType(
+        QCXActivityTableViewController *panel, int type, const QString &name, const QString &projectUUID,
+        const QString &connID, const QString &catalogName, const QString &schemaName) = 0;
+};
+
+class QCXActivityOpenProjectMembers
+{
+public:
+    virtual ~QCXActivityOpenProjectMembers() = default;
+    virtual void
+    openProjectMemberPropertiesForQCXActivityTableViewController(QCXActivityTableViewController *panel) = 0;
+};
 
 class QCXActivityTableViewController : public QObject
 {
@@ -19,6 +52,19 @@ public:
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
     QObject *dataSource() const { return m_dataSource; }
     QObject *delegate() const { return m_delegate; }
+    // The data source's and delegate's answers, when they give them.
+    QCXActivityGetObjectInfo *objectInfo() const
+    {
+        return dynamic_cast<QCXActivityGetObjectInfo *>(m_dataSource);
+    }
+    QCXActivityOpenObjects *objectOpener() const
+    {
+        return dynamic_cast<QCXActivityOpenObjects *>(m_delegate);
+    }
+    QCXActivityOpenProjectMembers *projectMembersOpener() const
+    {
+        return dynamic_cast<QCXActivityOpenProjectMembers *>(m_delegate);
+    }
     // Nothing to load while signed out.
     void loadProjectMemberAndActivityLog() {}
     void loadObjectActivityLog(QObject *) {}

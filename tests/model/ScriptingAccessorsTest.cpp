@@ -73,7 +73,8 @@ TEST(ScriptingAccessors, TablesAndQueriesOfASchemaLoadNothing)
     EXPECT_EQ(hr->valueInQueriesWithName(QStringLiteral("monthly")), nullptr) << "the folder is not read";
     hr->GetQueriesLocalAndReloadCategories(false);
     ASSERT_TRUE(hr->valueInQueriesWithName(QStringLiteral("monthly")));
-    EXPECT_EQ(hr->valueInQueriesWithName(QStringLiteral("monthly")), hr->FindQuery(QStringLiteral("monthly")));
+    EXPECT_EQ(hr->valueInQueriesWithName(QStringLiteral("monthly")),
+              hr->FindQuery(QStringLiteral("monthly")));
 
     EXPECT_EQ(hr->valueInTablesWithName(QStringLiteral("EMP")), nullptr);
     auto emp = NewModelObject<TAdmTable>(f.server->sqlConnection());
