@@ -39,6 +39,14 @@ void CloudActivityActivateSpace(const TAdmObjectSpacePtr &space)
         space->Activate();
 }
 
+// Opens the connection when it is not open; its own open path reports why it could not.
+bool CloudActivityOpenConnection(KorvaneMain &main, const TAdmServerPtr &server)
+{
+    if (!server->Active())
+        main.OpenConnection(server.get());
+    return server->Active();
+}
+
 } // namespace
 
 QCXCenter *KorvaneMain::activityCloudCenter() const
@@ -86,9 +94,7 @@ void KorvaneMain::findAndOpenServer(const QString &connID)
         popUpAlertWindowForRemovedObject(CloudActivityRemovedConnection);
         return;
     }
-    if (!server->Active())
-        OpenConnection(server.get());
-    if (!server->Active())
+    if (!CloudActivityOpenConnection(*this, server))
         return;
     expandTreeRowOf(ConnectionTreeItem::forObject(project));
     expandTreeRowOf(ConnectionTreeItem::forObject(server));
@@ -109,9 +115,7 @@ void KorvaneMain::findAndOpenQuery(const QString &queryName, const QString &cata
         popUpAlertWindowForRemovedObject(CloudActivityRemovedQuery);
         return;
     }
-    if (!server->Active())
-        OpenConnection(server.get());
-    if (!server->Active())
+    if (!CloudActivityOpenConnection(*this, server))
         return;
     TAdmObjectPtr holder;
     TAdmObjectSpacePtr schema, catalog;
