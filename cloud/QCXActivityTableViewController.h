@@ -3,6 +3,8 @@
 // The activity panel of the main window. Signed out there are no projects, members or activities:
 // the panel is an empty list until the sync client fills it.
 
+#include "ui/controls/SectionWithNoExtraSeparatorTableView.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,7 +43,8 @@ public:
     openProjectMemberPropertiesForQCXActivityTableViewController(QCXActivityTableViewController *panel) = 0;
 };
 
-class QCXActivityTableViewController : public QObject
+// The panel's table: project members, then activities, each section led by no header while empty.
+class QCXActivityTableViewController : public QObject, public SectionWithNoExtraSeparatorTableViewDataSource
 {
     Q_OBJECT
 public:
@@ -68,6 +71,21 @@ public:
     // Nothing to load while signed out.
     void loadProjectMemberAndActivityLog() {}
     void loadObjectActivityLog(QObject *) {}
+
+    // The sectioned table's data source: signed out, both sections are empty.
+    std::optional<qint64> numberOfSectionsInTableView(SectionWithNoExtraSeparatorTableView *) override
+    {
+        return 2;
+    }
+    qint64 numberOfRowsInSection(SectionWithNoExtraSeparatorTableView *, qint64) override { return 0; }
+    double heightForRowAtIndexPath(SectionWithNoExtraSeparatorTableView *, const SectionIndexPath &) override
+    {
+        return 44;
+    }
+    QWidget *viewForIndexPath(SectionWithNoExtraSeparatorTableView *, const SectionIndexPath &) override
+    {
+        return nullptr;
+    }
 
 private:
     QPointer<QWidget> m_view;
