@@ -1,4 +1,5 @@
 #include "mainwindow/CloudActivityRules.h"
+#include "cloud/QCXCenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,4 +77,21 @@ TEST(CloudActivityRules, QueryPathThroughALinkOutOfTheFolderIsRefused)
     ASSERT_TRUE(QDir().mkpath(save + QStringLiteral("/SCOTT")));
     EXPECT_EQ(CloudActivityQueryPath(save, 3, {}, QStringLiteral("SCOTT"), QStringLiteral("q")),
               std::optional<QString>(save + QStringLiteral("/SCOTT/q.sql")));
+}
+
+TEST(CloudActivityRules, RetrieveArrayKeepsTheProjectsElements)
+{
+    struct Element
+    {
+        QString project;
+        QString qcxProjectUUID() const { return project; }
+    };
+    using List = QList<std::shared_ptr<Element>>;
+    const auto a = std::make_shared<Element>(Element{"p1"}), b = std::make_shared<Element>(Element{"p2"}),
+               c = std::make_shared<Element>(Element{"p1"}), none = std::make_shared<Element>(Element{""});
+    const List all{a, b, c, none, nullptr};
+    EXPECT_EQ(QCXCenter::retrieveArray(all, "p1"), (List{a, c}));
+    EXPECT_EQ(QCXCenter::retrieveArray(all, "p3"), List{});
+    EXPECT_EQ(QCXCenter::retrieveArray(all, ""), List{}) << "no UUID: none, not the elements without one";
+    EXPECT_EQ(QCXCenter::retrieveArray(List{}, "p1"), List{});
 }

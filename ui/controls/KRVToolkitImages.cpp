@@ -22,6 +22,19 @@ const KRVDrawnImage kKRVDrawnImages[] = {
     {"Warning_Exceed", QColor(224, 52, 52), '!', 12},
 };
 
+// The bar pop-ups' arrow: a dark triangle pointing down, 6 by 4.
+QPixmap DrawKRVArrowDown()
+{
+    QPixmap pixmap(6, 4);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 60, 60));
+    painter.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(6, 0), QPointF(3, 4)}));
+    return pixmap;
+}
+
 QPixmap DrawKRVImage(const KRVDrawnImage &image)
 {
     QPixmap pixmap(image.size, image.size);
@@ -55,6 +68,8 @@ QPixmap KRVToolkitImage(const QString &name)
                 return pixmap;
         }
     }
+    if (name == QLatin1String("arrowdown"))
+        return DrawKRVArrowDown();
     for (const KRVDrawnImage &image : kKRVDrawnImages)
         if (name == QLatin1String(image.name))
             return DrawKRVImage(image);

@@ -156,3 +156,28 @@ TEST(BottomBar, AClickOutsideTheGripMovesNothing)
     DragBar(*f.bar, QPoint(50, 10), 100);
     EXPECT_EQ(f.split->sizes(), before);
 }
+
+TEST(BottomBar, PopUpsDrawTheirArrowsAtTheRight)
+{
+    struct Case
+    {
+        bool pullsDown;
+        QList<QPoint> dark; // arrow rows: the pull-down's one arrow, the pop-up's pair
+        QList<QPoint> light;
+    } cases[] = {
+        {true, {QPoint(20, 9)}, {QPoint(20, 6), QPoint(20, 14)}},
+        {false, {QPoint(20, 9), QPoint(20, 12)}, {QPoint(20, 4), QPoint(20, 17)}},
+    };
+    for (const Case &c : cases) {
+        QWidget host;
+        auto *list = new QWidget(&host);
+        list->setGeometry(0, 0, 200, 100);
+        BottomBar bar(list, nullptr);
+        BottomBarPopUpButton *button = bar.addPopUpButton(c.pullsDown);
+        const QImage image = button->grab().toImage();
+        for (const QPoint &p : c.dark)
+            EXPECT_LT(qGray(image.pixel(p)), 150) << "pulls down " << c.pullsDown << " at " << p.y();
+        for (const QPoint &p : c.light)
+            EXPECT_GT(qGray(image.pixel(p)), 180) << "pulls down " << c.pullsDown << " at " << p.y();
+    }
+}

@@ -1,6 +1,6 @@
 #include "ui/controls/bottombar/BottomBar.h"
 
-#include "platform/MainBundle.h"
+#include "ui/controls/KRVToolkitImages.h"
 #include "ui/controls/MyGradient.h"
 
 #include <QBoxLayout>
@@ -22,11 +22,11 @@ const MyGradient &BottomBarGradient()
     return gradient;
 }
 
-// The arrow image of the bundle, 6 by 4; none when the resource is missing.
+// The arrow image "arrowdown", 6 by 4; none when there is no such image.
 const QImage &BottomBarPullDownArrow()
 {
     static const QImage arrow = [] {
-        const QImage image(MainBundle::resourcePath() + QStringLiteral("/arrowdown.tiff"));
+        const QImage image = KRVToolkitImage(QStringLiteral("arrowdown")).toImage();
         return image.isNull() ? image : image.scaled(6, 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }();
     return arrow;
