@@ -95,7 +95,7 @@ void QCXLogin::loadQCXData()
         const float used = std::max(0.0f, center->percentageOfUsedQuota());
         // The service answers the used share as a whole, so the bar has one segment.
         const QColor segment = used >= 1.0f ? QColor(224, 52, 52) : QColor(26, 131, 252);
-        const QString percent = QStringLiteral("%1 %").arg(int(used * 100));
+        const QString percent = QStringLiteral("%1 %").arg(qRound(used * 100));
         m_quotaBar->setItems(QList<KRVPercentageBarColorItem>{KRVPercentageBarColorItem::itemWithColor(
             segment, std::min(1.0f, used), Localized(QStringLiteral("usage")), percent)});
         m_quotaBar->quotaLabel()->setText(percent);
