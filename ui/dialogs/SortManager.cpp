@@ -46,6 +46,28 @@ QList<int> DecodeSortManagerRows(const QByteArray &data)
     return rows;
 }
 
+// Enables the items of a row's key pop-up that the row may choose.
+void ValidateSortManagerKeyItems(const SortManagerModel &model, int row, QComboBox *popUp)
+{
+    auto *items = qobject_cast<QStandardItemModel *>(popUp->model());
+    for (int i = 0; items && i < popUp->count(); ++i)
+        items->item(i)->setEnabled(model.isKeyItemEnabled(row, popUp->itemText(i)));
+}
+
+// A key pop-up that asks which keys it may offer each time it opens (other rows may have changed).
+class SortManagerKeyPopUp : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void(QComboBox *)> validateItems;
+    void showPopup() override
+    {
+        if (validateItems)
+            validateItems(this);
+        QComboBox::showPopup();
+    }
+};
+
 // Pop-ups for the key and order columns, small buttons for "-" and "+".
 class SortManagerDelegate : public QStyledItemDelegate
 {
@@ -61,12 +83,19 @@ public:
         if (index.column() != SortManagerModel::KeyColumn &&
             index.column() != SortManagerModel::AscendingColumn)
             return nullptr;
-        auto *combo = new QComboBox(parent);
+        const bool isKey = index.column() == SortManagerModel::KeyColumn;
+        auto *combo = isKey ? new SortManagerKeyPopUp(parent) : new QComboBox(parent);
+        if (isKey) {
+            SortManagerModel *model = m_model;
+            const QPersistentModelIndex where(index);
+            static_cast<SortManagerKeyPopUp *>(combo)->validateItems = [model, where](QComboBox *popUp) {
+                ValidateSortManagerKeyItems(*model, where.row(), popUp);
+            };
+        }
         QFont small = combo->font();
         small.setPointSizeF(small.pointSizeF() - 2);
         combo->setFont(small);
-        combo->addItems(index.column() == SortManagerModel::KeyColumn ? m_model->keyItems()
-                                                                      : SortManagerDirections());
+        combo->addItems(isKey ? m_model->keyItems() : SortManagerDirections());
         QPointer<QComboBox> guarded(combo);
         auto *self = const_cast<SortManagerDelegate *>(this);
         QObject::connect(combo, &QComboBox::activated, combo, [self, guarded](int) {
@@ -85,11 +114,8 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         auto *combo = static_cast<QComboBox *>(editor);
-        if (index.column() == SortManagerModel::KeyColumn) {
-            auto *items = qobject_cast<QStandardItemModel *>(combo->model());
-            for (int i = 0; items && i < combo->count(); ++i)
-                items->item(i)->setEnabled(m_model->isKeyItemEnabled(index.row(), combo->itemText(i)));
-        }
+        if (index.column() == SortManagerModel::KeyColumn)
+            ValidateSortManagerKeyItems(*m_model, index.row(), combo);
         combo->setCurrentIndex(index.data(Qt::EditRole).toInt());
     }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -207,4 +208,16 @@ TEST(SortManager, PopUpsFollowTheRows)
     emit key->activated(2);
     QTest::qWait(20);
     EXPECT_EQ(dialog.sortDescriptors(), Rows({{"NAME", false}, {"CITY", true}}));
+
+    // Row 0's pop-up, opened now, offers ID again and no longer CITY.
+    auto *first = qobject_cast<QComboBox *>(
+        dialog.tblControl()->indexWidget(dialog.model()->index(0, SortManagerModel::KeyColumn)));
+    ASSERT_TRUE(first);
+    first->showPopup();
+    auto *items = qobject_cast<QStandardItemModel *>(first->model());
+    ASSERT_TRUE(items);
+    EXPECT_TRUE(items->item(first->findText("ID"))->isEnabled());
+    EXPECT_FALSE(items->item(first->findText("CITY"))->isEnabled());
+    EXPECT_TRUE(items->item(first->findText("NAME"))->isEnabled()) << "its own key";
+    first->hidePopup();
 }
