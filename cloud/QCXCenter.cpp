@@ -45,11 +45,27 @@ QString QCXCenter::korvaneID() const
 
 void QCXCenter::runQueued(const std::function<void()> &work)
 {
+    progressBarWithTitle(Localized("syncing"), work);
+}
+
+void QCXCenter::syncQueryWithData(const QCXCenterQuerySyncData &data,
+                                  const std::function<void()> &queuedCompletion)
+{
+    if (m_backend && data.holder) {
+        std::lock_guard lock(m_querySyncLock);
+        m_backend->syncQueries(*data.holder);
+    }
+    if (queuedCompletion)
+        queuedCompletion();
+}
+
+void QCXCenter::progressBarWithTitle(const QString &title, const std::function<void()> &work)
+{
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !IsMainThread()) {
         work();
         return;
     }
-    QProgressDialog progress(Localized("syncing"), QString(), 0, 0, QApplication::activeWindow());
+    QProgressDialog progress(title, QString(), 0, 0, QApplication::activeWindow());
     progress.setObjectName(QStringLiteral("QCXSyncProgress"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);

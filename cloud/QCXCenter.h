@@ -7,9 +7,11 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QObject;
 class QWidget;
+class TAdmObject;
 class TAdmProject;
 class TAdmServer;
 
@@ -48,6 +50,18 @@ public:
         return 1;
     }
     virtual int resendVerifyEmail() { return -1; }
+    // Syncs the query files of a connection, catalog or schema; the library's result, 0 success.
+    virtual int syncQueries(TAdmObject &) { return 0; }
+};
+
+// The sync data of one holder's query files (a connection, catalog or schema).
+struct QCXCenterQuerySyncData
+{
+    std::shared_ptr<TAdmObject> holder;
+    static QCXCenterQuerySyncData querySyncDataByLevelObject(const std::shared_ptr<TAdmObject> &holder)
+    {
+        return {holder};
+    }
 };
 
 class QCXCenter;
@@ -75,6 +89,27 @@ class QCXCenter : public CloudCenter
 {
 public:
     static QCXCenter *defaultCenter();
+    QCXCenter() = default;
+    ~QCXCenter() override = default;
+
+    // Runs the block on the centre's queue while a modal progress window with the title shows; returns
+    // when the block has ended.
+    virtual void progressBarWithTitle(const QString &title, const std::function<void()> &codeBlock);
+    // Syncs the holder's query files, one holder at a time, then runs the completion on the calling
+    // queue (not necessarily the main one). Without a backend there is nothing to sync.
+    virtual void syncQueryWithData(const QCXCenterQuerySyncData &data,
+                                   const std::function<void()> &queuedCompletion);
+    // The elements of the list whose cloud project is the given one; none for an empty UUID.
+    template <class List> static List retrieveArray(const List &list, const QString &projectUUID)
+    {
+        List found;
+        if (projectUUID.isEmpty())
+            return found;
+        for (const auto &element : list)
+            if (element && element->qcxProjectUUID() == projectUUID)
+                found.append(element);
+        return found;
+    }
 
     void setBackend(std::shared_ptr<QCXCenterBackend> backend) { m_backend = std::move(backend); }
     QCXCenterBackend *backend() const { return m_backend.get(); }
@@ -153,6 +188,7 @@ private:
                           const SuccessCompletion &completion);
 
     std::shared_ptr<QCXCenterBackend> m_backend;
+    std::mutex m_querySyncLock; // one query sync at a time
     QCXErrorPopingHandler *m_errorPopingHandler = nullptr;
     QObject *m_mainController = nullptr;
     QList<QPair<DelegateKind, QObject *>> m_delegates;

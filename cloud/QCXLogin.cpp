@@ -2,13 +2,13 @@
 
 #include "cloud/QCXCenter.h"
 #include "platform/Localized.h"
+#include "ui/controls/KRVPercentageBarBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,9 +54,8 @@ QCXLogin::QCXLogin(QCXLoginHost host, QWidget *parent) : QDialog(parent), m_host
     m_userNameLabel = PlainLabel(accountInfoView, QStringLiteral("m_userNameLabel"));
     m_userEmailLabel = PlainLabel(accountInfoView, QStringLiteral("m_userEmailLabel"));
     m_usageLabel = PlainLabel(accountInfoView, QStringLiteral("m_usageLabel"));
-    m_quotaBar = new QProgressBar(accountInfoView);
+    m_quotaBar = new KRVPercentageBarBox(accountInfoView);
     m_quotaBar->setObjectName(QStringLiteral("m_quotaBar"));
-    m_quotaBar->setRange(0, 100);
     m_upgradeMessage = PlainLabel(accountInfoView, QStringLiteral("m_upgradeMessage"));
     m_upgradeMessage->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
@@ -94,13 +93,16 @@ void QCXLogin::loadQCXData()
         m_userNameLabel->setText(center->firstName());
         m_userEmailLabel->setText(center->korvaneID());
         const float used = std::max(0.0f, center->percentageOfUsedQuota());
-        m_quotaBar->setValue(std::min(100, int(used * 100)));
+        // The service answers the used share as a whole, so the bar has one segment.
+        const QColor segment = used >= 1.0f ? QColor(224, 52, 52) : QColor(26, 131, 252);
+        const QString percent = QStringLiteral("%1 %").arg(qRound(used * 100));
+        m_quotaBar->setItems(QList<KRVPercentageBarColorItem>{KRVPercentageBarColorItem::itemWithColor(
+            segment, std::min(1.0f, used), Localized(QStringLiteral("usage")), percent)});
+        m_quotaBar->quotaLabel()->setText(percent);
         const QString key = CloudQuotaToolTipKey(used);
         m_upgradeMessage->setText(key.isEmpty() ? QString()
                                                 : Localized(key) + QStringLiteral("\n") +
                                                       Localized(QStringLiteral("upgradekorvanecloudmsg")));
-        m_quotaBar->setStyleSheet(used >= 1.0f ? QStringLiteral("QProgressBar::chunk { background: red; }")
-                                               : QString());
     } else if (center->isLogin()) {
         showLoginExpireForm();
     } else {

@@ -9,7 +9,7 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
+class KRVPercentageBarBox;
 class QPushButton;
 class QWidget;
 
@@ -60,7 +60,7 @@ private:
     QPushButton *m_signInButton = nullptr;
     QLabel *m_userNameLabel = nullptr;
     QLabel *m_userEmailLabel = nullptr;
-    QProgressBar *m_quotaBar = nullptr;
+    KRVPercentageBarBox *m_quotaBar = nullptr;
     QLabel *m_usageLabel = nullptr;
     QLabel *m_upgradeMessage = nullptr;
     int m_qcxResult = -1;

@@ -59,56 +59,23 @@ void SQLDatasetView::CustomSortDoRefresh(bool doRefresh)
             keys.append(f->composedName);
             byKey.insert(f->composedName, f);
         }
-    QList<QPair<QString, bool>> order;
+    QList<SortDescriptor> order;
     for (const MySQLDatasetFilter &row : m_filterManager->sortFilters())
         for (const DatasetFieldRef &f : m_dataset->fieldsInOrder())
             if (shouldDrawField(*f) && NonFlattenPath({f->name()}) == row.fieldId) {
-                order.append(qMakePair(f->composedName, row.sortid == 1));
+                order.append({f->composedName, row.sortid == 1});
                 break;
             }
     if (!m_sortManager)
         m_sortManager = std::make_unique<SortManager>();
-    if (!m_sortManager->runModalForSortKeys(keys, &order))
+    if (m_sortManager->runModalForSortKeys(keys, order) == 0)
         return;
+    order = m_sortManager->sortDescriptors();
     m_filterManager->removeAllSortings();
-    m_sortColumnIndex = order.isEmpty() ? 0 : keys.indexOf(order.first().first);
+    m_sortColumnIndex = order.isEmpty() ? 0 : keys.indexOf(order.first().key);
     for (const auto &[key, ascending] : order)
         if (DatasetFieldRef f = byKey.value(key))
             m_filterManager->setSortTypeForField(ascending ? 1 : 2, NonFlattenPath({f->name()}));
     if (doRefresh)
         rebuildAndLoad();
-}
-
-// A dialog of up to three sort keys, each ascending or descending.
-bool SortManager::runModalForSortKeys(const QStringList &keys, QList<QPair<QString, bool>> *descriptors)
-{
-    if (keys.isEmpty())
-        return false;
-    QDialog dialog;
-    auto *form = new QFormLayout(&dialog);
-    QList<QPair<QComboBox *, QComboBox *>> rows;
-    for (int i = 0; i < std::min<qsizetype>(3, keys.size()); ++i) {
-        auto *key = new QComboBox(&dialog);
-        key->addItem(QString());
-        key->addItems(keys);
-        auto *direction = new QComboBox(&dialog);
-        direction->addItems({QStringLiteral("ascending"), QStringLiteral("descending")});
-        if (i < descriptors->size()) {
-            key->setCurrentText(descriptors->at(i).first);
-            direction->setCurrentIndex(descriptors->at(i).second ? 0 : 1);
-        }
-        form->addRow(key, direction);
-        rows.append(qMakePair(key, direction));
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    descriptors->clear();
-    for (const auto &[key, direction] : rows)
-        if (!key->currentText().isEmpty())
-            descriptors->append(qMakePair(key->currentText(), direction->currentIndex() == 0));
-    return true;
 }

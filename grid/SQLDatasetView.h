@@ -11,6 +11,7 @@
 #include "grid/GridTypes.h"
 #include "grid/SQLDataset.h"
 #include "grid/SearchBarController.h"
+#include "ui/dialogs/SortManager.h"
 
 #include <QHash>
 #include <QObject>
@@ -56,15 +57,6 @@ struct CopyAsSelection
 
 // The number typed into a width or height dialog (leading number; 0 when cancelled or none).
 float GridDialogNumber(const std::optional<QString> &answer);
-
-// The custom sort dialog (the toolkit's sort manager): keys in column order, the current order as
-// (key, ascending) pairs; false when cancelled or without keys.
-class SortManager
-{
-public:
-    virtual ~SortManager() = default;
-    virtual bool runModalForSortKeys(const QStringList &keys, QList<QPair<QString, bool>> *descriptors);
-};
 
 class SQLDatasetView : public QObject, public FormControlDelegate, public SearchProtocol
 {

@@ -12,6 +12,7 @@
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/QCXWelcomeView.h"
+#include "mainwindow/CloudActivityRules.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
@@ -675,4 +676,14 @@ void KorvaneMain::openQCXManagePlanWindow()
     page.setHost(ServiceHost(QStringLiteral("QCXServiceHost"), QStringLiteral("cloud.korvane.example")));
     page.setPath(QStringLiteral("/manage-plan"));
     QDesktopServices::openUrl(page);
+}
+
+void KorvaneMain::popUpAlertWindowForRemovedObject(int kind)
+{
+    const QString key = CloudActivityRemovedMessageKey(kind);
+    if (key.isEmpty())
+        return;
+    runOnMainQueue([&] {
+        ShowSheet(mainsheet, QStringLiteral("warning"), Localized(key), QStringLiteral("removedObjectAlert"));
+    });
 }

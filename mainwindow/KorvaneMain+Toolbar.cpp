@@ -14,6 +14,7 @@
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVSignInCells.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -260,6 +261,7 @@ void KorvaneMain::setUpToolbarLoginItem(QAction *item)
     button->setText(name);
     const QString tip = CloudQuotaToolTipKey(used);
     button->setToolTip(tip.isEmpty() ? QString() : Localized(tip));
+    KRVLoginAvatarButtonCell::attachedTo(button)->setPercentageUsed(used);
     item->setText(center->isLogin() ? FillFormat(QStringLiteral("%@ - %@"),
                                                  {Localized(QStringLiteral("korvanecloud")), name})
                                     : name);

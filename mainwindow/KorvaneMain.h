@@ -9,6 +9,7 @@
 // quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
 // KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
 
+#include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
@@ -49,7 +50,6 @@ class ObjectListModel;
 class QAction;
 class QMenu;
 class MySplitView;
-class QCXActivityTableViewController;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -107,7 +107,10 @@ class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,
                     public TabMainController,
                     public KorvaneMainMenuSource,
-                    public QCXLogoutDelegate
+                    public QCXLogoutDelegate,
+                    public QCXActivityGetObjectInfo,
+                    public QCXActivityOpenObjects,
+                    public QCXActivityOpenProjectMembers
 {
     Q_OBJECT
     Q_PROPERTY(QString statusString READ statusString WRITE setStatusString NOTIFY statusStringChanged)
@@ -184,6 +187,33 @@ public:
     void stopCloudProgressIndicator();
     void setMaintenanceImageViewHidden(bool hidden);
     void projectMemberProperties();
+
+    // The answers to the cloud activity panel (KorvaneMain+CloudActivity.cpp). Entries come from
+    // other members of a project: their names are shown as plain text and checked before they
+    // make a file path. The project UUID of an entry is never used; the connection ID decides.
+    QString qcxActivityTableViewControllerFindServerTypeWithConnID(QCXActivityTableViewController *panel,
+                                                                   const QString &connID) override;
+    QString qcxActivityTableViewControllerFindServerNameWithConnID(QCXActivityTableViewController *panel,
+                                                                   const QString &connID) override;
+    void qcxActivityTableViewControllerOpenObjectWithType(QCXActivityTableViewController *panel, int type,
+                                                          const QString &name, const QString &projectUUID,
+                                                          const QString &connID, const QString &catalogName,
+                                                          const QString &schemaName) override;
+    void openProjectMemberPropertiesForQCXActivityTableViewController(
+        QCXActivityTableViewController *panel) override;
+    void findAndOpenServer(const QString &connID);
+    void findAndOpenQuery(const QString &queryName, const QString &catalogName, const QString &schemaName,
+                          const QString &connID);
+    void syncQuery(const TAdmObjectPtr &holder, const TAdmObjectSpacePtr &schema,
+                   const TAdmObjectSpacePtr &catalog, const TAdmServerPtr &server, const QString &queryName);
+    // The sheet for an object that no longer exists: 1 query, 2 model, 3 connection.
+    void popUpAlertWindowForRemovedObject(int kind);
+    // The cloud centre the activity answers sync through (the process's one unless set).
+    QCXCenter *activityCloudCenter() const;
+    void setActivityCloudCenter(QCXCenter *center) { m_activityCloudCenter = center; }
+    // Expands a listed row of the connection tree; selects one alone and scrolls to it.
+    void expandTreeRowOf(const ConnectionTreeItem &item);
+    void selectTreeRowAloneOf(const ConnectionTreeItem &item);
 
     // Layout and launch (KorvaneMain+Chrome.cpp)
     void positionSplitViewSubViews();
@@ -708,6 +738,7 @@ private:
     KorvaneMainTabViewItem *m_mainTab = nullptr;
     TabControlMainTabButton *_homeButton = nullptr;
     QCXActivityTableViewController *_actTableViewController = nullptr;
+    QCXCenter *m_activityCloudCenter = nullptr;
     QString m_statusString;
     QString m_windowTitle;
     int m_selectedType = 1;

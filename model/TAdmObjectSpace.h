@@ -63,6 +63,10 @@ public:
     void GetQueriesLocalAndReloadCategories(bool reloadCategories); // the flag has no effect
     // Ignores letter case, whatever the connection.
     std::shared_ptr<TAdmQuery> FindQuery(const QString &name) const;
+    // Element lookups by name for scripts (TAdmObjectSpace+ScriptableExt.cpp): "tables" and
+    // "queries"; they load nothing.
+    TAdmTablePtr valueInTablesWithName(const QString &name) const;
+    std::shared_ptr<TAdmQuery> valueInQueriesWithName(const QString &name) const;
     QList<std::shared_ptr<TAdmQuery>> queries() const { return m_queries; }
     QList<TAdmObjectPtr> queriesCategories() const { return m_queriesCategories; }
     QList<std::shared_ptr<TAdmQuery>> queriesNotInCategories() const { return m_queriesNotInCategories; }

@@ -131,6 +131,12 @@ public:
     // Databases and object spaces (databases, schemas and catalogs are per-database answers)
     bool hasCachedDatabases() const { return true; }
     TAdmObjectSpacePtr FindDatabase(const QString &name) const;
+
+    // Element lookups by name for scripts (TAdmServer+ScriptableExt.cpp): element key "databases".
+    // Nothing exposes them yet: there is no scripting bridge on this platform.
+    QString getName() const;
+    // The first database of the list named exactly so (letter case counts); loads nothing.
+    TAdmObjectSpacePtr valueInDatabasesWithName(const QString &name) const;
     void ChangeEncoding(uint64_t encoding);
     // The documents open on the connection (each the identifier of its tab).
     QList<QObject *> allWindows() const { return m_allWindows.list(); }

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds and runs the tab window screenshot case under Xvfb; the pictures land in
+# Builds and runs the tab window and toolkit screenshot cases under Xvfb; the pictures land in
 # build/screenshots (or the folder given as the first argument).
 set -eu
 cd "$(dirname "$0")/.."

@@ -15,6 +15,7 @@
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -501,7 +502,8 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
     // Signed in, the command opens the account window directly: the account, a nearly full
     // quota's warning, and a sign-out that brings the form back.
     service->quota = 0.9f;
-    QString name, warning;
+    QString name, warning, quotaText;
+    QList<KRVPercentageBarSegment> quotaSegments;
     bool formAfterSignOut = false;
     WhenModal([&](QWidget *w) {
         auto *login = qobject_cast<QCXLogin *>(w);
@@ -509,6 +511,10 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
             return;
         name = login->findChild<QLabel *>("m_userNameLabel")->text();
         warning = login->findChild<QLabel *>("m_upgradeMessage")->text();
+        if (auto *quota = login->findChild<KRVPercentageBarBox *>("m_quotaBar")) {
+            quotaSegments = quota->bar()->segments();
+            quotaText = quota->quotaLabel()->text();
+        }
         SavePicture("account-signed-in", login);
         login->action_signOut();
         formAfterSignOut = login->isShowingSignInForm();
@@ -517,6 +523,9 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
     main->ShowQCXWindow(nullptr);
     EXPECT_EQ(name, "Ada");
     EXPECT_TRUE(warning.startsWith(Localized("korvanecloudquotanearfullmsg")));
+    ASSERT_EQ(quotaSegments.size(), 1);
+    EXPECT_FLOAT_EQ(quotaSegments.first().proportion, 0.9f);
+    EXPECT_EQ(quotaText, "90 %");
     EXPECT_TRUE(formAfterSignOut);
     EXPECT_FALSE(service->signedIn);
 }
