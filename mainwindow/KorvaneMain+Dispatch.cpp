@@ -84,6 +84,7 @@ const QHash<QString, Command> &commands()
         {"DesignPackage:", design(51)},
         {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(51); }},
         {"ExecutePackage:", run([](M &m, QObject *) { m.RunPackage(false); })},
+        {"DebugPackage:", run([](M &m, QObject *) { m.RunPackage(true); })},
         {"DesignTrigger:", design(53)},
         {"DesignIndex:", design(55)},
         {"OpenMaterializedView:",

@@ -67,6 +67,7 @@ class TAdmQuery;
 class TAdmStoredProc;
 class TAdmTable;
 class TAdmView;
+class TAdmTablespace;
 class VisibleRows;
 struct TransferWizardRequest;
 class TAdmSynonym;
@@ -313,6 +314,7 @@ public:
     QList<std::shared_ptr<TAdmView>> GetSelectedViews() const;
     std::shared_ptr<TAdmQuery> GetSelectedQuery() const;
     std::shared_ptr<TAdmEvent> GetSelectedEvent() const;
+    std::shared_ptr<TAdmTablespace> GetSelectedTablespace() const;
     std::shared_ptr<TAdmStoredProc> GetSelectedStoredProc(bool triggerFunction) const;
     std::shared_ptr<TAdmProfile> GetSelectedProfile() const;
     // The selected object of a type id (the first selected row), and all of one holder.
@@ -566,6 +568,8 @@ public:
     // The tab whose status text the status bar mirrors; null stops mirroring.
     void setTabStatusOwner(KRVTabViewItem *owner);
     void observeStatusString(QObject *object);
+    // The tree's cells, its cloud spinner and maintenance image (made once), then its font.
+    void DrawConnectionView();
     void SetupConnectionViewFont();
     void SetupMajorViewFont();
     void PreferencesObjectListFontDidChange();

@@ -331,6 +331,66 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
     EXPECT_TRUE(errorOf("SELECT * FROM EMPS").contains("ORA-00942"));
 }
 
+TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)
+{
+    for (const char *statement :
+         {"CREATE TABLE T1 (ID NUMBER PRIMARY KEY)", "CREATE TABLE T2 (ID NUMBER PRIMARY KEY)",
+          "CREATE TABLE T3 (ID NUMBER PRIMARY KEY)"}) {
+        ASSERT_EQ(errorOf(statement), "") << statement;
+    }
+    const auto fill = [&] {
+        for (const char *table : {"T1", "T2", "T3"})
+            errorOf(QString("INSERT INTO %1 (ID) VALUES (1)").arg(table));
+    };
+    // A second row of the same key goes in only when the first was removed.
+    const auto emptied = [&](const char *table) {
+        return errorOf(QString("INSERT INTO %1 (ID) VALUES (1)").arg(table)) == "";
+    };
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
+    // Confirmations are answered with ok; any other alert is recorded and closed.
+    QStringList confirmations, alerts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box->objectName() != "emptyConfirmation") {
+            alerts << box->informativeText();
+            box->done(0);
+            return;
+        }
+        confirmations << box->text();
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == Localized("ok"))
+                button->click();
+    });
+    poll.start(10);
+
+    fill();
+    selectInTree({tables + QStringList{"T1"}, tables + QStringList{"T2"}, tables + QStringList{"T3"}});
+    main->EmptyTable(nullptr);
+    EXPECT_EQ(confirmations, QStringList{Localized("resureEmptyTables").replace("%@", "")});
+    EXPECT_EQ(alerts, QStringList());
+    for (const char *table : {"T1", "T2", "T3"})
+        EXPECT_TRUE(emptied(table)) << table;
+
+    // T1 goes away behind the list's back: its truncate fails, T2's still runs.
+    confirmations.clear();
+    selectInTree({tables + QStringList{"T1"}, tables + QStringList{"T2"}});
+    ASSERT_EQ(errorOf("DROP TABLE T1"), "");
+    main->TruncateTable(nullptr);
+    EXPECT_EQ(confirmations, QStringList{Localized("rusuretruncatetables").replace("%@", "")});
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().contains("ORA-00942")) << alerts.first().toStdString();
+    EXPECT_TRUE(emptied("T2"));
+    EXPECT_FALSE(emptied("T3")) << "T3 was not selected";
+    EXPECT_FALSE(rowOf(tables + QStringList{"T1"}).isValid()) << "the table list was read again";
+    EXPECT_TRUE(rowOf(tables + QStringList{"T2"}).isValid());
+}
+
 TEST_F(Commands, ClosingAConnectionWaitsForItsTabsAndCompletesWhenTheyAgree)
 {
     saveConnection("KORVANE_DEMO", "scott");

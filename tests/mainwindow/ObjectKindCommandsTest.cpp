@@ -18,6 +18,7 @@
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -197,6 +198,14 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
          "TypeDesign new SCOTT"},
         {"new trigger", [](KorvaneMain &m) { return m.NewObjectOfKind(53); }, "TriggerDesign new SCOTT"},
         {"design type, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(23); }, nullptr},
+        {"new tablespace", [](KorvaneMain &m) { return m.NewObjectOfKind(19); },
+         "TablespaceDesign_oracle new KORVANE_DEMO"},
+        {"design tablespace, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(19); },
+         nullptr},
+        {"new directory", [](KorvaneMain &m) { return m.NewObjectOfKind(64); },
+         "DirectoryDesign new KORVANE_DEMO"},
+        {"design directory, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(64); },
+         "DirectoryDesign new KORVANE_DEMO"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -212,6 +221,15 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
     host.opened.clear();
     EXPECT_TRUE(main->DesignObjectOfKind(22));
     EXPECT_EQ(host.opened, QStringList{"SequenceDesign SEQ1 SCOTT"});
+
+    // A listed tablespace is designed by the command and by opening it.
+    listKind("SCOTT", 19);
+    selectListed({"USERS"});
+    host.opened.clear();
+    EXPECT_TRUE(main->DesignObjectOfKind(19));
+    main->OpenAdmObjectOfType(main->GetSelectedTablespace(), 19);
+    EXPECT_EQ(host.opened, QStringList({"TablespaceDesign_oracle USERS KORVANE_DEMO",
+                                        "TablespaceDesign_oracle USERS KORVANE_DEMO"}));
 
     // Without the designers nothing opens and the user is told.
     SetOracleDesignerHost(nullptr);

@@ -247,6 +247,27 @@ TEST_F(ObjectList, AColourFromThePickerIsStoredTintsTheRowsAndClearRemovesIt)
     EXPECT_TRUE(NSEqualColors(PickerColor::fromQColor(reloaded->color()), picker->colorForColorCellID(7)));
 }
 
+TEST_F(ObjectList, SavingTheOrderWritesEachListedConnectionsAndLeavesOthersTheirOwn)
+{
+    const auto mine = [] {
+        return GetAllServersSettingsByServerTypeAndUUID(3, QString()).value("MyConnections").toMap();
+    };
+    // A stored connection the window does not list.
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, QString());
+    QVariantMap local = all.value("MyConnections").toMap();
+    local.insert("UNLISTED", QVariantMap{{"connectionname", "UNLISTED"}, {"order", 9}});
+    all.insert("MyConnections", local);
+    SetAllServersSettingsByServerTypeAndUserInfo(3, all, QString(), QString());
+    const TAdmServerPtr listed = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
+    ASSERT_TRUE(listed);
+    listed->order = 4;
+
+    main->SaveServerOrder();
+    EXPECT_EQ(mine().value("KORVANE_DEMO").toMap().value("order").toInt(), 4);
+    EXPECT_EQ(mine().value("UNLISTED").toMap().value("order").toInt(), 9);
+    EXPECT_EQ(mine().value("KORVANE_DEMO").toMap().value("username"), "scott") << "the other settings stay";
+}
+
 TEST_F(ObjectList, TheHostKeyQuestionDefaultsToNoAndDeleteChoosesTheRowsAction)
 {
     struct Row
