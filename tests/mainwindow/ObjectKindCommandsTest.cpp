@@ -9,6 +9,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -22,6 +23,7 @@
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -253,6 +255,73 @@ TEST_F(KindCommands, APackageWithoutABodyGetsOneOnceAndItsBodyIsDesigned)
     EXPECT_EQ(package->body(), body) << "the second design keeps the body";
     EXPECT_EQ(host.opened, QStringList({"PackageBodyDesign PKG SCOTT", "PackageBodyDesign PKG SCOTT"}));
     EXPECT_EQ(body->owner(), package->owner());
+}
+
+TEST_F(KindCommands, FlashbackRestoresTheSelectedBinTablesOnlyAndReadsTheBinAgain)
+{
+    runAsScott({"CREATE TABLE ORDERS (ID NUMBER PRIMARY KEY, ITEM VARCHAR2(20))",
+                "CREATE INDEX ORDERS_ITEM ON ORDERS (ITEM)", "CREATE TABLE ITEMS (NAME VARCHAR2(20))",
+                "DROP TABLE ORDERS", "DROP TABLE ITEMS"});
+    const auto listedNames = [&] {
+        QStringList names;
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            names << main->objectListModel()->index(r, 0).data().toString();
+        names.sort();
+        return names;
+    };
+    listKind("SCOTT", 73);
+    ASSERT_EQ(listedNames(), QStringList({"ITEMS", "ORDERS", "ORDERS_ITEM"}));
+
+    // Nothing of the bin selected: nothing runs.
+    EXPECT_FALSE(main->PerformNamedAction("FlashbackRecycleBinObject:", nullptr));
+
+    selectListed({"ORDERS_ITEM", "ORDERS"});
+    EXPECT_TRUE(main->PerformNamedAction("FlashbackRecycleBinObject:", nullptr));
+    EXPECT_EQ(listedNames(), QStringList({"ITEMS"})) << "the bin was read again";
+    auto session = TAdmServer::GetInstanceByServerType(3);
+    session->sqlConnection()->setAddressNoCopy(address());
+    ASSERT_TRUE(session->Activate());
+    for (const auto &[statement, error] : {std::pair<QString, QString>{"SELECT ID FROM ORDERS", ""},
+                                           {"SELECT NAME FROM ITEMS", "ORA-00942"}}) {
+        session->sqlConnection()->queryString(statement);
+        EXPECT_TRUE(error.isEmpty() ? session->sqlConnection()->getLastErrorMessage().isEmpty()
+                                    : session->sqlConnection()->getLastErrorMessage().contains(error))
+            << statement.toStdString() << ": "
+            << session->sqlConnection()->getLastErrorMessage().toStdString();
+    }
+    session->Close();
+}
+
+TEST_F(KindCommands, AMaterializedViewLogOpensTheRowsOfItsLogTable)
+{
+    runAsScott({"CREATE MATERIALIZED VIEW LOG ON EMP"});
+    QStringList opened;
+    SetTableDataOpener([&](const std::shared_ptr<TAdmObject> &object, const bool *blobTable, bool) {
+        const auto *named = dynamic_cast<const TAdmNamedObject *>(object.get());
+        opened << QString("%1 %2").arg(named ? named->name() : "?",
+                                       blobTable ? (*blobTable ? "without-lobs" : "with-lobs") : "default");
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTableDataOpener(nullptr); }
+    } uninstall;
+    listKind("SCOTT", 57);
+    selectListed({"EMP"});
+    QAction leaveLobsOut, keepLobs;
+    leaveLobsOut.setData(202);
+    keepLobs.setData(201);
+    main->OpenMaterializedViewLog(&leaveLobsOut);
+    main->OpenMaterializedViewLog(&keepLobs);
+    main->OpenMaterializedViewLog(nullptr);
+    EXPECT_EQ(opened, QStringList({"MLOG$_EMP without-lobs", "MLOG$_EMP with-lobs", "MLOG$_EMP default"}));
+
+    // Without a selected log nothing opens.
+    opened.clear();
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    main->OpenMaterializedViewLog(&leaveLobsOut);
+    EXPECT_EQ(opened, QStringList());
 }
 
 TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIsShown)
