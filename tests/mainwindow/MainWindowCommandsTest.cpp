@@ -350,41 +350,24 @@ TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)
     main = started();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));
     const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
-    // Confirmations are answered with ok; any other alert is recorded and closed.
-    QStringList confirmations, alerts;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (box->objectName() != "emptyConfirmation") {
-            alerts << box->informativeText();
-            box->done(0);
-            return;
-        }
-        confirmations << box->text();
-        for (QAbstractButton *button : box->buttons())
-            if (button->text() == Localized("ok"))
-                button->click();
-    });
-    poll.start(10);
+    ConfirmationAnswer answer("emptyConfirmation");
 
     fill();
     selectInTree({tables + QStringList{"T1"}, tables + QStringList{"T2"}, tables + QStringList{"T3"}});
     main->EmptyTable(nullptr);
-    EXPECT_EQ(confirmations, QStringList{Localized("resureEmptyTables").replace("%@", "")});
-    EXPECT_EQ(alerts, QStringList());
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("resureEmptyTables").replace("%@", "")});
+    EXPECT_EQ(answer.alerts, QStringList());
     for (const char *table : {"T1", "T2", "T3"})
         EXPECT_TRUE(emptied(table)) << table;
 
     // T1 goes away behind the list's back: its truncate fails, T2's still runs.
-    confirmations.clear();
+    answer.confirmations.clear();
     selectInTree({tables + QStringList{"T1"}, tables + QStringList{"T2"}});
     ASSERT_EQ(errorOf("DROP TABLE T1"), "");
     main->TruncateTable(nullptr);
-    EXPECT_EQ(confirmations, QStringList{Localized("rusuretruncatetables").replace("%@", "")});
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts.first().contains("ORA-00942")) << alerts.first().toStdString();
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("rusuretruncatetables").replace("%@", "")});
+    ASSERT_EQ(answer.alerts.size(), 1);
+    EXPECT_TRUE(answer.alerts.first().contains("ORA-00942")) << answer.alerts.first().toStdString();
     EXPECT_TRUE(emptied("T2"));
     EXPECT_FALSE(emptied("T3")) << "T3 was not selected";
     EXPECT_FALSE(rowOf(tables + QStringList{"T1"}).isValid()) << "the table list was read again";

@@ -9,10 +9,12 @@
 #include "app/PlistManager.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmServer.h"
+#include "platform/Localized.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +71,36 @@ inline void forgetStoredConnections()
     }
     SynchronizeSettings();
 }
+
+// Answers every confirmation box of the name with "ok" and closes any other modal box, recording
+// the confirmations' texts and the other boxes' informative texts (the server's messages).
+class ConfirmationAnswer
+{
+public:
+    explicit ConfirmationAnswer(const QString &confirmationName)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, confirmationName] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box->objectName() != confirmationName) {
+                alerts << box->informativeText();
+                box->done(0);
+                return;
+            }
+            confirmations << box->text();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized("ok"))
+                    button->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList confirmations;
+    QStringList alerts;
+
+private:
+    QTimer m_poll;
+};
 
 class MainWindow : public OracleStandinTest
 {

@@ -148,6 +148,15 @@ protected:
         ASSERT_EQ(found, names.size())
             << names.join(',').toStdString() << " in " << listed.join(',').toStdString();
     }
+    // The names the object list shows, in alphabetical order.
+    QStringList sortedListedNames() const
+    {
+        QStringList names;
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            names << main->objectListModel()->index(r, 0).data().toString();
+        names.sort();
+        return names;
+    }
     int sheets(const char *name) const { return main->window()->findChildren<QMessageBox *>(name).size(); }
     // With KORVANE_SCREENSHOT_DIR set, pictures of the window and of a popup or alert on it.
     void screenshot(const QString &name, QWidget *over = nullptr) const
@@ -262,22 +271,15 @@ TEST_F(KindCommands, FlashbackRestoresTheSelectedBinTablesOnlyAndReadsTheBinAgai
     runAsScott({"CREATE TABLE ORDERS (ID NUMBER PRIMARY KEY, ITEM VARCHAR2(20))",
                 "CREATE INDEX ORDERS_ITEM ON ORDERS (ITEM)", "CREATE TABLE ITEMS (NAME VARCHAR2(20))",
                 "DROP TABLE ORDERS", "DROP TABLE ITEMS"});
-    const auto listedNames = [&] {
-        QStringList names;
-        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
-            names << main->objectListModel()->index(r, 0).data().toString();
-        names.sort();
-        return names;
-    };
     listKind("SCOTT", 73);
-    ASSERT_EQ(listedNames(), QStringList({"ITEMS", "ORDERS", "ORDERS_ITEM"}));
+    ASSERT_EQ(sortedListedNames(), QStringList({"ITEMS", "ORDERS", "ORDERS_ITEM"}));
 
     // Nothing of the bin selected: nothing runs.
     EXPECT_FALSE(main->PerformNamedAction("FlashbackRecycleBinObject:", nullptr));
 
     selectListed({"ORDERS_ITEM", "ORDERS"});
     EXPECT_TRUE(main->PerformNamedAction("FlashbackRecycleBinObject:", nullptr));
-    EXPECT_EQ(listedNames(), QStringList({"ITEMS"})) << "the bin was read again";
+    EXPECT_EQ(sortedListedNames(), QStringList({"ITEMS"})) << "the bin was read again";
     auto session = TAdmServer::GetInstanceByServerType(3);
     session->sqlConnection()->setAddressNoCopy(address());
     ASSERT_TRUE(session->Activate());
@@ -290,6 +292,22 @@ TEST_F(KindCommands, FlashbackRestoresTheSelectedBinTablesOnlyAndReadsTheBinAgai
             << session->sqlConnection()->getLastErrorMessage().toStdString();
     }
     session->Close();
+}
+
+TEST_F(KindCommands, PurgingBinEntriesTakesTheIndexesBeforeTheirTables)
+{
+    runAsScott({"CREATE TABLE ORDERS (ID NUMBER PRIMARY KEY, ITEM VARCHAR2(20))",
+                "CREATE INDEX ORDERS_ITEM ON ORDERS (ITEM)", "CREATE TABLE ITEMS (NAME VARCHAR2(20))",
+                "DROP TABLE ORDERS", "DROP TABLE ITEMS"});
+    ConfirmationAnswer answer("deleteConfirmation");
+
+    listKind("SCOTT", 73);
+    // The table's row stands above its index's.
+    selectListed({"ORDERS", "ORDERS_ITEM"});
+    EXPECT_TRUE(main->PerformNamedAction("PurgeRecycleBinObject:", nullptr));
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
+    EXPECT_EQ(answer.alerts, QStringList()) << "no entry was purged twice";
+    EXPECT_EQ(sortedListedNames(), QStringList({"ITEMS"}));
 }
 
 TEST_F(KindCommands, AMaterializedViewLogOpensTheRowsOfItsLogTable)
