@@ -236,6 +236,7 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
     // A listed tablespace is designed by the command and by opening it.
     listKind("SCOTT", 19);
     selectListed({"USERS"});
+    screenshot("tablespaces");
     host.opened.clear();
     EXPECT_TRUE(main->DesignObjectOfKind(19));
     main->OpenAdmObjectOfType(main->GetSelectedTablespace(), 19);
