@@ -456,6 +456,11 @@ public:
     // view opens alone, else the selected ones.
     void OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table = nullptr);
     void OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
+    // The table designer on the passed or selected table, else on a new table; a new table of the
+    // type id (1 normal, 2 external, 3 index-organized, 6 foreign) goes into the passed schema or
+    // the selected open one.
+    void DesignTable(QObject *sender, const std::shared_ptr<TAdmTable> &table = nullptr);
+    bool NewTableWithType(int tableType, const TAdmObjectPtr &target);
     void DesignView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
     // A view designer for a new view of the passed schema or the selected open one.
     void NewView(QObject *sender, const TAdmObjectPtr &target = nullptr);

@@ -456,6 +456,71 @@ TEST_F(KindCommands, QueriesOpenInTabsForAnOpenHolderAndNewViewsInTheDesigner)
     EXPECT_EQ(sheet->text(), Localized("msgSelectConnFirst"));
 }
 
+TEST_F(KindCommands, TablesAreDesignedOrCreatedOfTheirTypeInTheTableDesigner)
+{
+    QStringList designed;
+    SetTableDesignOpener([&](const std::shared_ptr<TAdmTable> &table, bool newTable) {
+        designed << QString("%1 %2 %3")
+                        .arg(newTable ? "new" : table->name(),
+                             table->holder() ? table->holder()->name() : "-",
+                             QString::number(table->tableTypeID()));
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTableDesignOpener(nullptr); }
+    } uninstall;
+    struct Row
+    {
+        const char *name;
+        QStringList selected;
+        std::function<void(KorvaneMain &)> command;
+        const char *opened;
+    } rows[] = {
+        {"design the selected table",
+         {"EMP"},
+         [](KorvaneMain &m) { m.PerformNamedAction("DesignTable:", nullptr); },
+         "EMP SCOTT 1"},
+        {"design with none selected: a new table",
+         {},
+         [](KorvaneMain &m) { m.DesignTable(nullptr); },
+         "new SCOTT 1"},
+        {"tag 203 designs",
+         {"DEPT"},
+         [](KorvaneMain &m) { m.PerformMajorAction(203, nullptr); },
+         "DEPT SCOTT 1"},
+        {"tag 204 creates",
+         {"DEPT"},
+         [](KorvaneMain &m) { m.PerformMajorAction(204, nullptr); },
+         "new SCOTT 1"},
+        {"external",
+         {},
+         [](KorvaneMain &m) { m.PerformNamedAction("NewExternalTable:", nullptr); },
+         "new SCOTT 2"},
+        {"index-organized",
+         {},
+         [](KorvaneMain &m) { m.PerformNamedAction("NewIndexOrganizedTable:", nullptr); },
+         "new SCOTT 3"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        listKind("SCOTT", 1);
+        if (!row.selected.isEmpty())
+            selectListed(row.selected);
+        designed.clear();
+        row.command(*main);
+        EXPECT_EQ(designed, QStringList{row.opened});
+    }
+
+    // Without a designer the user is told, and no table is made.
+    SetTableDesignOpener(nullptr);
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    main->DesignTable(nullptr);
+    EXPECT_FALSE(main->NewTableWithType(1, nullptr));
+    EXPECT_EQ(sheets("windowNotAvailable"), 2);
+}
+
 TEST_F(KindCommands, WizardsStartForTheSelectionOrTheListedKind)
 {
     QStringList started;
