@@ -307,7 +307,7 @@ void KorvaneMain::ConnectionInformation(QObject *)
 
 bool KorvaneMain::reportUnopened(bool opened)
 {
-    // Without the designers (some objects answer YES all the same) nothing can have opened.
+    // Without the designers nothing can have opened: the user is told why nothing showed.
     if (!OracleDesignerHostInstance()) {
         showWindowNotBuilt();
         return false;
