@@ -72,14 +72,15 @@ inline void forgetStoredConnections()
     SynchronizeSettings();
 }
 
-// Answers every confirmation box of the name with "ok" and closes any other modal box, recording
-// the confirmations' texts and the other boxes' informative texts (the server's messages).
+// Answers every confirmation box of the name with the button of the key ("ok" unless told) and
+// closes any other modal box, recording the confirmations' texts and the other boxes' informative
+// texts (the server's messages).
 class ConfirmationAnswer
 {
 public:
-    explicit ConfirmationAnswer(const QString &confirmationName)
+    explicit ConfirmationAnswer(const QString &confirmationName, const char *buttonKey = "ok")
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this, confirmationName] {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, confirmationName, buttonKey] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
@@ -90,7 +91,7 @@ public:
             }
             confirmations << box->text();
             for (QAbstractButton *button : box->buttons())
-                if (button->text() == Localized("ok"))
+                if (button->text() == Localized(buttonKey))
                     button->click();
         });
         m_poll.start(10);

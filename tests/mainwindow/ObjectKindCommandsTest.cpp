@@ -24,6 +24,8 @@
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -309,6 +311,75 @@ TEST_F(KindCommands, PurgingBinEntriesTakesTheIndexesBeforeTheirTables)
     EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
     EXPECT_EQ(answer.alerts, QStringList()) << "no entry was purged twice";
     EXPECT_EQ(sortedListedNames(), QStringList({"ITEMS"}));
+}
+
+TEST_F(KindCommands, DroppingOnlyTheBodyLeavesThePackagesAndThoseWithoutABody)
+{
+    runAsScott({"CREATE PACKAGE BODY PKG AS PROCEDURE RUN IS BEGIN NULL; END; END PKG;",
+                "CREATE PACKAGE PKG2 AS PROCEDURE GO; END PKG2;"});
+    listKind("SCOTT", 51);
+    selectListed({"PKG", "PKG2"});
+    ConfirmationAnswer answer("deleteConfirmation", "dropbodyonly");
+    main->DeleteEntitiesForTag(3025);
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
+    EXPECT_EQ(answer.alerts, QStringList()) << "PKG2 has no body to drop";
+    EXPECT_EQ(sortedListedNames(), QStringList({"PKG", "PKG2"})) << "both packages stay and are listed again";
+    selectListed({"PKG"});
+    const auto package = std::dynamic_pointer_cast<TAdmPackage>(main->GetSelectedAdmObjectOfType(51));
+    ASSERT_TRUE(package);
+    EXPECT_FALSE(package->hasBody()) << "the list read again knows the body is gone";
+}
+
+TEST_F(KindCommands, EachKindOfTheSchemaIsListedWhetherOrNotTheListIsFlattened)
+{
+    runAsScott({"CREATE VIEW EMPV AS SELECT * FROM EMP"});
+    struct Row
+    {
+        const char *action;
+        int typeId;
+        QStringList listed;
+    } rows[] = {
+        // The containers of the materialized views are not listed as tables.
+        {"TableButton:", 1, {"DEPT", "EMP"}},
+        {"ViewButton:", 4, {"EMPV"}},
+        {"StoredProcButton:", 5, {"P1"}},
+    };
+    for (bool flat : {false, true}) {
+        main->resources()->mainViewFlattenObjectListItem->setChecked(flat);
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(row.action) + (flat ? " flattened" : " by categories"));
+            listKind("SCOTT", 1);
+            main->PerformNamedAction(row.action, nullptr);
+            EXPECT_EQ(main->selectedType(), row.typeId);
+            EXPECT_EQ(sortedListedNames(), row.listed);
+        }
+    }
+}
+
+TEST_F(KindCommands, SelectedSavedQueriesAreDeletedTogetherAfterOneConfirmation)
+{
+    listKind("SCOTT", 8);
+    const TAdmObjectSpacePtr schema = main->GetSelectedDatabase();
+    ASSERT_TRUE(schema);
+    // The connection keeps its saved queries under its save folder (set in the connection dialog).
+    main->GetSelectedServer()->setSavepath(QDir::homePath() + "/saved");
+    const QString folder = TAdmQuery::folderOfHolder(schema.get());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : {"weekly", "monthly", "kept"}) {
+        QFile file(folder + "/" + name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM DUAL;\n");
+    }
+    main->RefreshByEntityId(8);
+    ASSERT_EQ(sortedListedNames(), QStringList({"kept", "monthly", "weekly"}));
+    selectListed({"weekly", "monthly"});
+    ConfirmationAnswer answer("deleteConfirmation");
+    main->DeleteEntitiesForTag(3005);
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
+    for (const char *name : {"weekly", "monthly"})
+        EXPECT_FALSE(QFile::exists(folder + "/" + name + ".sql")) << name;
+    EXPECT_TRUE(QFile::exists(folder + "/kept.sql"));
+    EXPECT_EQ(sortedListedNames(), QStringList{"kept"});
 }
 
 TEST_F(KindCommands, AMaterializedViewLogOpensTheRowsOfItsLogTable)
