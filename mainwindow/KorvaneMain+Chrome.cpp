@@ -7,6 +7,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/ObjectCategories.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
@@ -113,8 +114,10 @@ StatusBarFacts KorvaneMain::statusBarFacts() const
     if (server && ConnectionStatusListForType(m_selectedType)) {
         f.connectionLevel = true;
         if (m_selectedType == 8) {
-            f.selectionTotal = server->queriesNotInCategories().size();
-            f.count = f.selectionTotal + server->queriesCategories().size();
+            const QList<TAdmObjectPtr> categories = server->queriesCategories();
+            f.count = int(
+                CategoriesAndRest(categories, server->queriesNotInCategories(), server->queries()).size());
+            f.selectionTotal = f.count - int(categories.size());
         } else {
             f.count = f.selectionTotal =
                 ConnectionListCount(*server, ConnectionStatusListForType(m_selectedType)->list);

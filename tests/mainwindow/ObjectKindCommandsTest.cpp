@@ -356,6 +356,26 @@ TEST_F(KindCommands, EachKindOfTheSchemaIsListedWhetherOrNotTheListIsFlattened)
     }
 }
 
+TEST_F(KindCommands, TheConnectionsOwnSavedQueriesAreListedAndCounted)
+{
+    const TAdmServerPtr server = main->GetSelectedServer();
+    server->setSavepath(QDir::homePath() + "/connection");
+    ASSERT_TRUE(QDir().mkpath(server->savepath()));
+    for (const char *name : {"daily", "hourly"}) {
+        QFile file(server->savepath() + "/" + name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM DUAL;\n");
+    }
+    main->setSelectedType(8);
+    main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+    main->didSelectConnectionTree();
+    ASSERT_FALSE(main->GetSelectedDatabase()) << "the connection itself holds these queries";
+    main->RefreshByEntityId(8);
+    EXPECT_EQ(sortedListedNames(), QStringList({"daily", "hourly"}));
+    main->setupStatusBar(nullptr);
+    EXPECT_TRUE(main->statusString().startsWith("2 ")) << main->statusString().toStdString();
+}
+
 TEST_F(KindCommands, SelectedSavedQueriesAreDeletedTogetherAfterOneConfirmation)
 {
     listKind("SCOTT", 8);
