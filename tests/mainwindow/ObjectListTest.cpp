@@ -10,6 +10,8 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/ObjectNames.h"
+#include "mainwindow/TableDataOpener.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -177,6 +179,14 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
     EXPECT_EQ(main->majoroutlineview()->selectedRow(), 0) << "next wraps";
     main->goToPreviousFilteredObject();
     EXPECT_EQ(main->majoroutlineview()->selectedRow(), 1) << "previous wraps";
+    QStringList opened;
+    SetTableDataOpener([&](const std::shared_ptr<TAdmObject> &object, const bool *, bool) {
+        opened << NameOf(object.get());
+        return true;
+    });
+    QTest::keyClick(search, Qt::Key_Return);
+    SetTableDataOpener(nullptr);
+    EXPECT_EQ(opened, QStringList{"EMP"}) << "Return opens the selected match";
     search->clear();
     EXPECT_EQ(listed().size(), 3);
 
