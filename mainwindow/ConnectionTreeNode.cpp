@@ -1,5 +1,6 @@
 #include "mainwindow/ConnectionTreeNode.h"
 
+#include "mainwindow/ObjectCategories.h"
 #include "mainwindow/ObjectNames.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmCatalog.h"
@@ -15,25 +16,6 @@
 namespace {
 
 constexpr int kMySQL = 1, kPostgreSQL = 2, kOracle = 3, kSQLite = 4, kSQLServer = 5, kMariaDB = 6;
-
-template <class T> QList<TAdmObjectPtr> AsObjects(const QList<std::shared_ptr<T>> &list)
-{
-    QList<TAdmObjectPtr> objects;
-    objects.reserve(list.size());
-    for (const auto &item : list)
-        objects << item;
-    return objects;
-}
-
-// The categories of a kind, then its objects in none. The model keeps the objects outside categories
-// only for the kinds it categorises: with neither list, every object of the kind is in none.
-template <class T, class U>
-QList<TAdmObjectPtr> CategoriesAndRest(const QList<TAdmObjectPtr> &categories,
-                                       const QList<std::shared_ptr<T>> &rest,
-                                       const QList<std::shared_ptr<U>> &all)
-{
-    return categories.isEmpty() && rest.isEmpty() ? AsObjects(all) : categories + AsObjects(rest);
-}
 
 bool OneOf(int serverType, std::initializer_list<int> types)
 {

@@ -19,11 +19,13 @@
 #include "model/TAdmUser.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmDatabaseLink.h"
+#include "model/oracle/TAdmDirectory.h"
 #include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Localized.h"
@@ -139,6 +141,11 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(target);
     const auto server = std::dynamic_pointer_cast<TAdmServer>(target);
     switch (typeId) {
+    case 19: {
+        auto tablespace = TAdmTablespace::GetInstanceByContext(connection);
+        tablespace->setServer(server);
+        return tablespace;
+    }
     case 22: {
         auto sequence = TAdmSequence::GetInstanceByContext(connection);
         sequence->setHolder(schema);
@@ -198,8 +205,13 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
         xml->setConnection(connection);
         return xml;
     }
+    case 64: {
+        auto directory = TAdmDirectory::GetInstanceByContext(connection);
+        directory->setHolder(server);
+        directory->setConnection(connection);
+        return directory;
+    }
     default:
-        // Tablespaces and directories have no model objects yet.
         return nullptr;
     }
 }
@@ -295,7 +307,7 @@ void KorvaneMain::ConnectionInformation(QObject *)
 
 bool KorvaneMain::reportUnopened(bool opened)
 {
-    // Without the designers (some objects answer YES all the same) nothing can have opened.
+    // Without the designers nothing can have opened: the user is told why nothing showed.
     if (!OracleDesignerHostInstance()) {
         showWindowNotBuilt();
         return false;
@@ -385,7 +397,7 @@ TAdmObjectPtr KorvaneMain::objectToDesign(int typeId, const TAdmObjectPtr &passe
         return link ? link : GetSelectedAdmObjectOfType(48);
     }
     if (typeId == 19)
-        return passed; // tablespaces are not modelled yet
+        return GetSelectedTablespace();
     return GetSelectedAdmObjectOfType(typeId);
 }
 
@@ -406,6 +418,12 @@ bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
     }
     if (auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(object))
         return openSynonymDesigner(synonym, holderOf(*synonym), typeId == 49);
+    // A tablespace is designed only on the servers that have them.
+    if (auto *tablespace = dynamic_cast<TAdmTablespace *>(object.get())) {
+        const std::shared_ptr<SQLConnectionBase> connection = tablespace->sharedConnection();
+        if (!connection || !kind->servedBy(connection->serverType()))
+            return false;
+    }
     return reportUnopened(object->performDesignAction(this));
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/ObjectCategories.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
@@ -113,8 +114,10 @@ StatusBarFacts KorvaneMain::statusBarFacts() const
     if (server && ConnectionStatusListForType(m_selectedType)) {
         f.connectionLevel = true;
         if (m_selectedType == 8) {
-            f.selectionTotal = server->queriesNotInCategories().size();
-            f.count = f.selectionTotal + server->queriesCategories().size();
+            const QList<TAdmObjectPtr> categories = server->queriesCategories();
+            f.count = int(
+                CategoriesAndRest(categories, server->queriesNotInCategories(), server->queries()).size());
+            f.selectionTotal = f.count - int(categories.size());
         } else {
             f.count = f.selectionTotal =
                 ConnectionListCount(*server, ConnectionStatusListForType(m_selectedType)->list);
@@ -221,20 +224,32 @@ void KorvaneMain::projectMemberProperties()
         showWindowNotBuilt();
 }
 
+void KorvaneMain::DrawConnectionView()
+{
+    // Long names are cut at their end.
+    connectiontree->setTextElideMode(Qt::ElideRight);
+    // The cloud spinner and the maintenance image sit at the top right of the tree, made once.
+    if (!progressIndicator) {
+        progressIndicator = new QProgressBar(connectiontree);
+        progressIndicator->setObjectName(QStringLiteral("cloudProgressIndicator"));
+        progressIndicator->setRange(0, 0);
+        progressIndicator->setFixedSize(16, 16);
+        progressIndicator->setTextVisible(false);
+        progressIndicator->hide();
+    }
+    if (!m_maintenanceImageView) {
+        m_maintenanceImageView = new QLabel(connectiontree);
+        m_maintenanceImageView->setObjectName(QStringLiteral("maintenanceImageView"));
+        m_maintenanceImageView->setPixmap(
+            QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+        m_maintenanceImageView->setToolTip(Localized(QStringLiteral("korvanecloudmaintenance")));
+        m_maintenanceImageView->hide();
+    }
+    SetupConnectionViewFont();
+}
+
 void KorvaneMain::setupChrome()
 {
-    // The cloud spinner and the maintenance image sit at the top right of the tree.
-    progressIndicator = new QProgressBar(connectiontree);
-    progressIndicator->setObjectName(QStringLiteral("cloudProgressIndicator"));
-    progressIndicator->setRange(0, 0);
-    progressIndicator->setFixedSize(16, 16);
-    progressIndicator->setTextVisible(false);
-    progressIndicator->hide();
-    m_maintenanceImageView = new QLabel(connectiontree);
-    m_maintenanceImageView->setObjectName(QStringLiteral("maintenanceImageView"));
-    m_maintenanceImageView->setPixmap(
-        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-    m_maintenanceImageView->hide();
     // The panes' limits; a divider dragged near the tree's minimum snaps onto it.
     mainLeftView->setMinimumWidth(kTreePaneMinimum);
     maincustomview->setMinimumWidth(kObjectAreaMinimum);

@@ -59,6 +59,11 @@ const QHash<QString, Command> &commands()
     using M = KorvaneMain;
     static const QHash<QString, Command> table{
         {"OpenTable:", run([](M &m, QObject *s) { m.OpenTable(s); })},
+        {"DesignTable:", run([](M &m, QObject *s) { m.DesignTable(s); })},
+        {"NewTable:", [](M &m, QObject *) { return m.NewTableWithType(1, nullptr); }},
+        {"NewExternalTable:", [](M &m, QObject *) { return m.NewTableWithType(2, nullptr); }},
+        {"NewIndexOrganizedTable:", [](M &m, QObject *) { return m.NewTableWithType(3, nullptr); }},
+        {"NewForeignTable:", [](M &m, QObject *) { return m.NewTableWithType(6, nullptr); }},
         {"ImportWizard:", run([](M &m, QObject *s) { m.ImportWizard(s); })},
         {"ExportWizard:", run([](M &m, QObject *s) { m.ExportWizard(s); })},
         {"OpenView:", run([](M &m, QObject *s) { m.OpenView(s); })},
@@ -84,6 +89,7 @@ const QHash<QString, Command> &commands()
         {"DesignPackage:", design(51)},
         {"DesignPackageBody:", [](M &m, QObject *) { return m.DesignBodyOfKind(51); }},
         {"ExecutePackage:", run([](M &m, QObject *) { m.RunPackage(false); })},
+        {"DebugPackage:", run([](M &m, QObject *) { m.RunPackage(true); })},
         {"DesignTrigger:", design(53)},
         {"DesignIndex:", design(55)},
         {"OpenMaterializedView:",

@@ -19,6 +19,7 @@
 #include "model/TAdmTable.h"
 #include "model/format/FormatContext.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmRecycleBinObject.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -49,6 +50,22 @@ bool dropBodyOnly(TAdmObject &object)
 }
 
 enum class Confirmation { Cancel, Go, BodyOnly };
+
+// Purges the bin entries the tag covers, indexes first: a purged table takes its indexes' entries
+// along, and purging those afterwards would fail. Entries of other types stay.
+bool purgeBinEntries(const QList<TAdmObjectPtr> &objects, int tag)
+{
+    bool any = false;
+    for (const QString type : {QStringLiteral("INDEX"), QStringLiteral("TABLE")}) {
+        for (const TAdmObjectPtr &object : objects) {
+            auto *entry = dynamic_cast<TAdmRecycleBinObject *>(object.get());
+            if (entry && entry->type() == type &&
+                IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(entry), tag) && entry->drop())
+                any = true;
+        }
+    }
+    return any;
+}
 
 // Runs the action on every object the kind tag covers, the saved queries together in one call;
 // YES when any of them answered YES.
@@ -142,7 +159,9 @@ void KorvaneMain::DeleteEntitiesForTag(int tag)
         return;
 
     bool anythingDropped = false;
-    if (answer == Confirmation::BodyOnly) {
+    if (firstType == 73) {
+        anythingDropped = purgeBinEntries(objects, tag);
+    } else if (answer == Confirmation::BodyOnly) {
         // Only the objects the tag covers lose their bodies.
         for (const TAdmObjectPtr &object : objects) {
             if (IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag) &&

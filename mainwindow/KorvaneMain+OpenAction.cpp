@@ -95,6 +95,40 @@ void KorvaneMain::OpenView(QObject *sender, const std::shared_ptr<TAdmView> &vie
                   nullptr);
 }
 
+void KorvaneMain::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passed)
+{
+    const std::shared_ptr<TAdmTable> table = passed ? passed : GetSelectedTable();
+    if (!table) {
+        NewTableWithType(1, nullptr);
+        return;
+    }
+    if (!HasTableDesignOpener()) {
+        showWindowNotBuilt();
+        return;
+    }
+    // An open designer of the table came to the front.
+    if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()))
+        OpenTableDesign(table, false);
+}
+
+bool KorvaneMain::NewTableWithType(int tableType, const TAdmObjectPtr &target)
+{
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(selectedOpenSchema(target));
+    if (!schema) {
+        showNoOpenedSchemaOnPostgreSQL();
+        return false;
+    }
+    if (!HasTableDesignOpener()) {
+        showWindowNotBuilt();
+        return false;
+    }
+    const std::shared_ptr<TAdmTable> table = TAdmTable::GetInstanceByContext(schema->sharedConnection());
+    table->setHolder(schema);
+    table->setConnection(schema->sharedConnection());
+    table->setTableTypeID(tableType);
+    return OpenTableDesign(table, true);
+}
+
 void KorvaneMain::openObject(const TAdmObjectPtr &object)
 {
     if (auto table = std::dynamic_pointer_cast<TAdmTable>(object))

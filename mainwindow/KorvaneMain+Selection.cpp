@@ -16,6 +16,7 @@
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -210,6 +211,11 @@ std::shared_ptr<TAdmEvent> KorvaneMain::GetSelectedEvent() const
 {
     return std::static_pointer_cast<TAdmEvent>(
         selectedObject([](const TAdmObject &o) { return typeid(o) == typeid(TAdmEvent); }));
+}
+
+std::shared_ptr<TAdmTablespace> KorvaneMain::GetSelectedTablespace() const
+{
+    return std::static_pointer_cast<TAdmTablespace>(selectedObject(kindOf<TAdmTablespace>));
 }
 
 std::shared_ptr<TAdmStoredProc> KorvaneMain::GetSelectedStoredProc(bool triggerFunction) const

@@ -105,7 +105,7 @@ void KorvaneMain::createInformationPanes()
 
 void KorvaneMain::setupListFonts()
 {
-    SetupConnectionViewFont();
+    DrawConnectionView();
     SetupMajorViewFont();
     NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("PreferencesObjectListFontDidChangeNotification"), this,

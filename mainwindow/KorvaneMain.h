@@ -67,6 +67,7 @@ class TAdmQuery;
 class TAdmStoredProc;
 class TAdmTable;
 class TAdmView;
+class TAdmTablespace;
 class VisibleRows;
 struct TransferWizardRequest;
 class TAdmSynonym;
@@ -343,6 +344,7 @@ public:
     QList<std::shared_ptr<TAdmView>> GetSelectedViews() const;
     std::shared_ptr<TAdmQuery> GetSelectedQuery() const;
     std::shared_ptr<TAdmEvent> GetSelectedEvent() const;
+    std::shared_ptr<TAdmTablespace> GetSelectedTablespace() const;
     std::shared_ptr<TAdmStoredProc> GetSelectedStoredProc(bool triggerFunction) const;
     std::shared_ptr<TAdmProfile> GetSelectedProfile() const;
     // The selected object of a type id (the first selected row), and all of one holder.
@@ -484,6 +486,11 @@ public:
     // view opens alone, else the selected ones.
     void OpenTable(QObject *sender, const std::shared_ptr<TAdmTable> &table = nullptr);
     void OpenView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
+    // The table designer on the passed or selected table, else on a new table; a new table of the
+    // type id (1 normal, 2 external, 3 index-organized, 6 foreign) goes into the passed schema or
+    // the selected open one.
+    void DesignTable(QObject *sender, const std::shared_ptr<TAdmTable> &table = nullptr);
+    bool NewTableWithType(int tableType, const TAdmObjectPtr &target);
     void DesignView(QObject *sender, const std::shared_ptr<TAdmView> &view = nullptr);
     // A view designer for a new view of the passed schema or the selected open one.
     void NewView(QObject *sender, const TAdmObjectPtr &target = nullptr);
@@ -599,6 +606,8 @@ public:
     // The tab whose status text the status bar mirrors; null stops mirroring.
     void setTabStatusOwner(KRVTabViewItem *owner);
     void observeStatusString(QObject *object);
+    // The tree's cells, its cloud spinner and maintenance image (made once), then its font.
+    void DrawConnectionView();
     void SetupConnectionViewFont();
     void SetupMajorViewFont();
     void PreferencesObjectListFontDidChange();

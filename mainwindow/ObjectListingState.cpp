@@ -2,6 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/ListComparators.h"
+#include "mainwindow/ObjectCategories.h"
 #include "mainwindow/ObjectListRules.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -121,7 +122,10 @@ QList<TAdmObjectPtr> GroupedList(bool flat, const ObjectListSource &source,
 {
     if (flat)
         return Filtered(objects, source) + Filtered(profiles, source);
-    return categories + objectsNotInCategories + profilesNotInCategories;
+    // Without categories every object and profile is in none.
+    return CategoriesAndRest(categories, objectsNotInCategories, objects) +
+           (categories.isEmpty() ? CategoriesAndRest({}, profilesNotInCategories, profiles)
+                                 : profilesNotInCategories);
 }
 
 QList<TAdmObjectPtr> SchemaGroupedList(int kind, const TAdmObjectSpace &s, bool flat,

@@ -20,6 +20,12 @@ SqlFileDialogFactory &sqlFileDialogs()
     return factory;
 }
 
+TableDesignOpener &tableDesigners()
+{
+    static TableDesignOpener opener;
+    return opener;
+}
+
 std::function<void(double)> &autosavingDelaySetter()
 {
     static std::function<void(double)> setter;
@@ -61,6 +67,21 @@ bool HasQueryTabOpener()
 bool OpenQueryTab(const QueryTabRequest &request)
 {
     return queryTabs() && request.query && queryTabs()(request);
+}
+
+void SetTableDesignOpener(TableDesignOpener opener)
+{
+    tableDesigners() = std::move(opener);
+}
+
+bool HasTableDesignOpener()
+{
+    return static_cast<bool>(tableDesigners());
+}
+
+bool OpenTableDesign(const std::shared_ptr<TAdmTable> &table, bool newTable)
+{
+    return tableDesigners() && table && tableDesigners()(table, newTable);
 }
 
 void SetTransferWizardOpener(TransferWizardOpener opener)

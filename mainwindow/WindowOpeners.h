@@ -1,8 +1,8 @@
 #pragma once
 
-// Windows of libraries above the main window that its commands open: query tabs and the import
-// and export wizards. Each library installs its opener at start; without one the command tells
-// the user the window is not available.
+// Windows of libraries above the main window that its commands open: query tabs, the table
+// designer and the import and export wizards. Each library installs its opener at start; without one the
+// command tells the user the window is not available.
 
 #include "model/TAdmObject.h"
 #include "platform/StringEncoding.h"
@@ -63,6 +63,13 @@ std::unique_ptr<SqlFileDialog> NewSqlFileDialog(); // null without a factory
 // when its delay was changed. Empty without one.
 void SetAutosavingDelaySetter(std::function<void(double)> setter);
 std::function<void(double)> AutosavingDelaySetter();
+
+// The table designer on a table model: a table as loaded, or a new one (no name yet, its table
+// type id set) that opens with one empty field row. Answers whether a designer opened.
+using TableDesignOpener = std::function<bool(const std::shared_ptr<TAdmTable> &table, bool newTable)>;
+void SetTableDesignOpener(TableDesignOpener opener);
+bool HasTableDesignOpener();
+bool OpenTableDesign(const std::shared_ptr<TAdmTable> &table, bool newTable);
 
 struct TransferWizardRequest
 {

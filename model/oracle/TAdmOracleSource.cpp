@@ -92,10 +92,9 @@ bool TAdmPackageBody::shouldOpenNewDesignView()
 bool TAdmPackageBody::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    OpenOracleDesigner({QStringLiteral("PackageBodyDesign"), shared_from_this(),
-                        space ? space->sharedConnection() : sharedConnection(),
-                        QStringLiteral("PACKAGE BODY")});
-    return true;
+    return OpenOracleDesigner({QStringLiteral("PackageBodyDesign"), shared_from_this(),
+                               space ? space->sharedConnection() : sharedConnection(),
+                               QStringLiteral("PACKAGE BODY")});
 }
 
 bool TAdmPackageBody::runAlterAction(const QString &action)
@@ -117,9 +116,9 @@ bool TAdmPackage::shouldOpenNewDesignView()
 bool TAdmPackage::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    OpenOracleDesigner({QStringLiteral("PackageDesign"), shared_from_this(),
-                        space ? space->sharedConnection() : sharedConnection(), QStringLiteral("PACKAGE")});
-    return true;
+    return OpenOracleDesigner({QStringLiteral("PackageDesign"), shared_from_this(),
+                               space ? space->sharedConnection() : sharedConnection(),
+                               QStringLiteral("PACKAGE")});
 }
 
 bool TAdmPackage::drop(bool whole)

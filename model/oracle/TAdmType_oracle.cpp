@@ -34,9 +34,9 @@ bool TAdmObjectTypeBody::shouldOpenNewDesignView()
 bool TAdmObjectTypeBody::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    OpenOracleDesigner({QStringLiteral("TypeBodyDesign"), shared_from_this(),
-                        space ? space->sharedConnection() : sharedConnection(), QStringLiteral("TYPE BODY")});
-    return true;
+    return OpenOracleDesigner({QStringLiteral("TypeBodyDesign"), shared_from_this(),
+                               space ? space->sharedConnection() : sharedConnection(),
+                               QStringLiteral("TYPE BODY")});
 }
 
 bool TAdmObjectTypeBody::runAlterAction(const QString &action)
@@ -59,9 +59,9 @@ bool TAdmType_oracle::shouldOpenNewDesignView()
 bool TAdmType_oracle::openDesignView(QObject *)
 {
     const std::shared_ptr<TAdmObjectSpace> space = holder();
-    OpenOracleDesigner({QStringLiteral("TypeDesign"), shared_from_this(),
-                        space ? space->sharedConnection() : sharedConnection(), QStringLiteral("TYPE")});
-    return true;
+    return OpenOracleDesigner({QStringLiteral("TypeDesign"), shared_from_this(),
+                               space ? space->sharedConnection() : sharedConnection(),
+                               QStringLiteral("TYPE")});
 }
 
 bool TAdmType_oracle::drop(bool whole)

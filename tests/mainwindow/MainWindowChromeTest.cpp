@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -230,6 +231,32 @@ TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
     EXPECT_EQ(main->window()->windowTitle(), title + suffix) << "the query sync still runs";
     main->showStatusBarIndicator(false, "QuerySync");
     EXPECT_EQ(main->window()->windowTitle(), title);
+}
+
+TEST_F(Chrome, TheTreeHasOneCloudSpinnerAndOneMaintenanceImageAtItsTopRight)
+{
+    main = started();
+    QWidget *tree = main->connectionTree();
+    // Drawing the tree again (as a font change does) makes no second pair.
+    main->DrawConnectionView();
+    const auto spinners = tree->findChildren<QProgressBar *>("cloudProgressIndicator");
+    const auto images = tree->findChildren<QLabel *>("maintenanceImageView");
+    ASSERT_EQ(spinners.size(), 1);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_FALSE(spinners.first()->isVisibleTo(tree)) << "hidden until a cloud task runs";
+    EXPECT_FALSE(images.first()->isVisibleTo(tree));
+    EXPECT_EQ(images.first()->toolTip(), Localized("korvanecloudmaintenance"));
+    EXPECT_NE(images.first()->toolTip(), "korvanecloudmaintenance") << "the text is in the strings table";
+    EXPECT_FALSE(images.first()->pixmap().isNull());
+
+    main->setMaintenanceImageViewHidden(false);
+    EXPECT_TRUE(images.first()->isVisibleTo(tree));
+    EXPECT_GT(images.first()->x(), tree->width() / 2);
+    main->setMaintenanceImageViewHidden(true);
+    main->startCloudProgressIndicator();
+    EXPECT_TRUE(spinners.first()->isVisibleTo(tree));
+    main->stopCloudProgressIndicator();
+    EXPECT_FALSE(spinners.first()->isVisibleTo(tree));
 }
 
 TEST_F(Chrome, TheToolbarStartsWithItsDefaultsAndRebuildsOthersAfterChanges)

@@ -331,6 +331,49 @@ TEST_F(Commands, DeletingByKindTagConfirmsOnceAndDropsOnlyTheKindsOfTheTag)
     EXPECT_TRUE(errorOf("SELECT * FROM EMPS").contains("ORA-00942"));
 }
 
+TEST_F(Commands, EmptyingAsksOnceAndTruncatingGoesOnPastATableThatFails)
+{
+    for (const char *statement :
+         {"CREATE TABLE T1 (ID NUMBER PRIMARY KEY)", "CREATE TABLE T2 (ID NUMBER PRIMARY KEY)",
+          "CREATE TABLE T3 (ID NUMBER PRIMARY KEY)"}) {
+        ASSERT_EQ(errorOf(statement), "") << statement;
+    }
+    const auto fill = [&] {
+        for (const char *table : {"T1", "T2", "T3"})
+            errorOf(QString("INSERT INTO %1 (ID) VALUES (1)").arg(table));
+    };
+    // A second row of the same key goes in only when the first was removed.
+    const auto emptied = [&](const char *table) {
+        return errorOf(QString("INSERT INTO %1 (ID) VALUES (1)").arg(table)) == "";
+    };
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started();
+    ASSERT_TRUE(openConnection("KORVANE_DEMO"));
+    const QStringList tables{"KORVANE_DEMO", "SCOTT", Localized("tables")};
+    ConfirmationAnswer answer("emptyConfirmation");
+
+    fill();
+    selectInTree({tables + QStringList{"T1"}, tables + QStringList{"T2"}, tables + QStringList{"T3"}});
+    main->EmptyTable(nullptr);
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("resureEmptyTables").replace("%@", "")});
+    EXPECT_EQ(answer.alerts, QStringList());
+    for (const char *table : {"T1", "T2", "T3"})
+        EXPECT_TRUE(emptied(table)) << table;
+
+    // T1 goes away behind the list's back: its truncate fails, T2's still runs.
+    answer.confirmations.clear();
+    selectInTree({tables + QStringList{"T1"}, tables + QStringList{"T2"}});
+    ASSERT_EQ(errorOf("DROP TABLE T1"), "");
+    main->TruncateTable(nullptr);
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("rusuretruncatetables").replace("%@", "")});
+    ASSERT_EQ(answer.alerts.size(), 1);
+    EXPECT_TRUE(answer.alerts.first().contains("ORA-00942")) << answer.alerts.first().toStdString();
+    EXPECT_TRUE(emptied("T2"));
+    EXPECT_FALSE(emptied("T3")) << "T3 was not selected";
+    EXPECT_FALSE(rowOf(tables + QStringList{"T1"}).isValid()) << "the table list was read again";
+    EXPECT_TRUE(rowOf(tables + QStringList{"T2"}).isValid());
+}
+
 TEST_F(Commands, ClosingAConnectionWaitsForItsTabsAndCompletesWhenTheyAgree)
 {
     saveConnection("KORVANE_DEMO", "scott");

@@ -10,11 +10,13 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmServer.h"
+#include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +73,37 @@ inline void forgetStoredConnections()
     }
     SynchronizeSettings();
 }
+
+// Answers every confirmation box of the name with the button of the key ("ok" unless told) and
+// closes any other modal box, recording the confirmations' texts and the other boxes' informative
+// texts (the server's messages).
+class ConfirmationAnswer
+{
+public:
+    explicit ConfirmationAnswer(const QString &confirmationName, const char *buttonKey = "ok")
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, confirmationName, buttonKey] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box->objectName() != confirmationName) {
+                alerts << box->informativeText();
+                box->done(0);
+                return;
+            }
+            confirmations << box->text();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized(buttonKey))
+                    button->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList confirmations;
+    QStringList alerts;
+
+private:
+    QTimer m_poll;
+};
 
 class MainWindow : public OracleStandinTest
 {

@@ -9,6 +9,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -18,9 +19,13 @@
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmTablespace.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -145,6 +150,15 @@ protected:
         ASSERT_EQ(found, names.size())
             << names.join(',').toStdString() << " in " << listed.join(',').toStdString();
     }
+    // The names the object list shows, in alphabetical order.
+    QStringList sortedListedNames() const
+    {
+        QStringList names;
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            names << main->objectListModel()->index(r, 0).data().toString();
+        names.sort();
+        return names;
+    }
     int sheets(const char *name) const { return main->window()->findChildren<QMessageBox *>(name).size(); }
     // With KORVANE_SCREENSHOT_DIR set, pictures of the window and of a popup or alert on it.
     void screenshot(const QString &name, QWidget *over = nullptr) const
@@ -197,6 +211,14 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
          "TypeDesign new SCOTT"},
         {"new trigger", [](KorvaneMain &m) { return m.NewObjectOfKind(53); }, "TriggerDesign new SCOTT"},
         {"design type, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(23); }, nullptr},
+        {"new tablespace", [](KorvaneMain &m) { return m.NewObjectOfKind(19); },
+         "TablespaceDesign_oracle new KORVANE_DEMO"},
+        {"design tablespace, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(19); },
+         nullptr},
+        {"new directory", [](KorvaneMain &m) { return m.NewObjectOfKind(64); },
+         "DirectoryDesign new KORVANE_DEMO"},
+        {"design directory, none selected", [](KorvaneMain &m) { return m.DesignObjectOfKind(64); },
+         "DirectoryDesign new KORVANE_DEMO"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -212,6 +234,16 @@ TEST_F(KindCommands, NewAndDesignOpenTheKindsDesignerOrANewOneWhenNothingIsSelec
     host.opened.clear();
     EXPECT_TRUE(main->DesignObjectOfKind(22));
     EXPECT_EQ(host.opened, QStringList{"SequenceDesign SEQ1 SCOTT"});
+
+    // A listed tablespace is designed by the command and by opening it.
+    listKind("SCOTT", 19);
+    selectListed({"USERS"});
+    screenshot("tablespaces");
+    host.opened.clear();
+    EXPECT_TRUE(main->DesignObjectOfKind(19));
+    main->OpenAdmObjectOfType(main->GetSelectedTablespace(), 19);
+    EXPECT_EQ(host.opened, QStringList({"TablespaceDesign_oracle USERS KORVANE_DEMO",
+                                        "TablespaceDesign_oracle USERS KORVANE_DEMO"}));
 
     // Without the designers nothing opens and the user is told.
     SetOracleDesignerHost(nullptr);
@@ -235,6 +267,171 @@ TEST_F(KindCommands, APackageWithoutABodyGetsOneOnceAndItsBodyIsDesigned)
     EXPECT_EQ(package->body(), body) << "the second design keeps the body";
     EXPECT_EQ(host.opened, QStringList({"PackageBodyDesign PKG SCOTT", "PackageBodyDesign PKG SCOTT"}));
     EXPECT_EQ(body->owner(), package->owner());
+}
+
+TEST_F(KindCommands, FlashbackRestoresTheSelectedBinTablesOnlyAndReadsTheBinAgain)
+{
+    runAsScott({"CREATE TABLE ORDERS (ID NUMBER PRIMARY KEY, ITEM VARCHAR2(20))",
+                "CREATE INDEX ORDERS_ITEM ON ORDERS (ITEM)", "CREATE TABLE ITEMS (NAME VARCHAR2(20))",
+                "DROP TABLE ORDERS", "DROP TABLE ITEMS"});
+    listKind("SCOTT", 73);
+    ASSERT_EQ(sortedListedNames(), QStringList({"ITEMS", "ORDERS", "ORDERS_ITEM"}));
+
+    // Nothing of the bin selected: nothing runs.
+    EXPECT_FALSE(main->PerformNamedAction("FlashbackRecycleBinObject:", nullptr));
+
+    selectListed({"ORDERS_ITEM", "ORDERS"});
+    EXPECT_TRUE(main->PerformNamedAction("FlashbackRecycleBinObject:", nullptr));
+    EXPECT_EQ(sortedListedNames(), QStringList({"ITEMS"})) << "the bin was read again";
+    auto session = TAdmServer::GetInstanceByServerType(3);
+    session->sqlConnection()->setAddressNoCopy(address());
+    ASSERT_TRUE(session->Activate());
+    for (const auto &[statement, error] : {std::pair<QString, QString>{"SELECT ID FROM ORDERS", ""},
+                                           {"SELECT NAME FROM ITEMS", "ORA-00942"}}) {
+        session->sqlConnection()->queryString(statement);
+        EXPECT_TRUE(error.isEmpty() ? session->sqlConnection()->getLastErrorMessage().isEmpty()
+                                    : session->sqlConnection()->getLastErrorMessage().contains(error))
+            << statement.toStdString() << ": "
+            << session->sqlConnection()->getLastErrorMessage().toStdString();
+    }
+    session->Close();
+}
+
+TEST_F(KindCommands, PurgingBinEntriesTakesTheIndexesBeforeTheirTables)
+{
+    runAsScott({"CREATE TABLE ORDERS (ID NUMBER PRIMARY KEY, ITEM VARCHAR2(20))",
+                "CREATE INDEX ORDERS_ITEM ON ORDERS (ITEM)", "CREATE TABLE ITEMS (NAME VARCHAR2(20))",
+                "DROP TABLE ORDERS", "DROP TABLE ITEMS"});
+    ConfirmationAnswer answer("deleteConfirmation");
+
+    listKind("SCOTT", 73);
+    // The table's row stands above its index's.
+    selectListed({"ORDERS", "ORDERS_ITEM"});
+    EXPECT_TRUE(main->PerformNamedAction("PurgeRecycleBinObject:", nullptr));
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
+    EXPECT_EQ(answer.alerts, QStringList()) << "no entry was purged twice";
+    EXPECT_EQ(sortedListedNames(), QStringList({"ITEMS"}));
+}
+
+TEST_F(KindCommands, DroppingOnlyTheBodyLeavesThePackagesAndThoseWithoutABody)
+{
+    runAsScott({"CREATE PACKAGE BODY PKG AS PROCEDURE RUN IS BEGIN NULL; END; END PKG;",
+                "CREATE PACKAGE PKG2 AS PROCEDURE GO; END PKG2;"});
+    listKind("SCOTT", 51);
+    selectListed({"PKG", "PKG2"});
+    ConfirmationAnswer answer("deleteConfirmation", "dropbodyonly");
+    main->DeleteEntitiesForTag(3025);
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
+    EXPECT_EQ(answer.alerts, QStringList()) << "PKG2 has no body to drop";
+    EXPECT_EQ(sortedListedNames(), QStringList({"PKG", "PKG2"})) << "both packages stay and are listed again";
+    selectListed({"PKG"});
+    const auto package = std::dynamic_pointer_cast<TAdmPackage>(main->GetSelectedAdmObjectOfType(51));
+    ASSERT_TRUE(package);
+    EXPECT_FALSE(package->hasBody()) << "the list read again knows the body is gone";
+}
+
+TEST_F(KindCommands, EachKindOfTheSchemaIsListedWhetherOrNotTheListIsFlattened)
+{
+    runAsScott({"CREATE VIEW EMPV AS SELECT * FROM EMP"});
+    struct Row
+    {
+        const char *action;
+        int typeId;
+        QStringList listed;
+    } rows[] = {
+        // The containers of the materialized views are not listed as tables.
+        {"TableButton:", 1, {"DEPT", "EMP"}},
+        {"ViewButton:", 4, {"EMPV"}},
+        {"StoredProcButton:", 5, {"P1"}},
+    };
+    for (bool flat : {false, true}) {
+        main->resources()->mainViewFlattenObjectListItem->setChecked(flat);
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(row.action) + (flat ? " flattened" : " by categories"));
+            listKind("SCOTT", 1);
+            main->PerformNamedAction(row.action, nullptr);
+            EXPECT_EQ(main->selectedType(), row.typeId);
+            EXPECT_EQ(sortedListedNames(), row.listed);
+        }
+    }
+}
+
+TEST_F(KindCommands, TheConnectionsOwnSavedQueriesAreListedAndCounted)
+{
+    const TAdmServerPtr server = main->GetSelectedServer();
+    server->setSavepath(QDir::homePath() + "/connection");
+    ASSERT_TRUE(QDir().mkpath(server->savepath()));
+    for (const char *name : {"daily", "hourly"}) {
+        QFile file(server->savepath() + "/" + name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM DUAL;\n");
+    }
+    main->setSelectedType(8);
+    main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+    main->didSelectConnectionTree();
+    ASSERT_FALSE(main->GetSelectedDatabase()) << "the connection itself holds these queries";
+    main->RefreshByEntityId(8);
+    EXPECT_EQ(sortedListedNames(), QStringList({"daily", "hourly"}));
+    main->setupStatusBar(nullptr);
+    EXPECT_TRUE(main->statusString().startsWith("2 ")) << main->statusString().toStdString();
+}
+
+TEST_F(KindCommands, SelectedSavedQueriesAreDeletedTogetherAfterOneConfirmation)
+{
+    listKind("SCOTT", 8);
+    const TAdmObjectSpacePtr schema = main->GetSelectedDatabase();
+    ASSERT_TRUE(schema);
+    // The connection keeps its saved queries under its save folder (set in the connection dialog).
+    main->GetSelectedServer()->setSavepath(QDir::homePath() + "/saved");
+    const QString folder = TAdmQuery::folderOfHolder(schema.get());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : {"weekly", "monthly", "kept"}) {
+        QFile file(folder + "/" + name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM DUAL;\n");
+    }
+    main->RefreshByEntityId(8);
+    ASSERT_EQ(sortedListedNames(), QStringList({"kept", "monthly", "weekly"}));
+    selectListed({"weekly", "monthly"});
+    ConfirmationAnswer answer("deleteConfirmation");
+    main->DeleteEntitiesForTag(3005);
+    EXPECT_EQ(answer.confirmations, QStringList{Localized("rysuretodeleteitems").replace("%d", "2")});
+    for (const char *name : {"weekly", "monthly"})
+        EXPECT_FALSE(QFile::exists(folder + "/" + name + ".sql")) << name;
+    EXPECT_TRUE(QFile::exists(folder + "/kept.sql"));
+    EXPECT_EQ(sortedListedNames(), QStringList{"kept"});
+}
+
+TEST_F(KindCommands, AMaterializedViewLogOpensTheRowsOfItsLogTable)
+{
+    runAsScott({"CREATE MATERIALIZED VIEW LOG ON EMP"});
+    QStringList opened;
+    SetTableDataOpener([&](const std::shared_ptr<TAdmObject> &object, const bool *blobTable, bool) {
+        const auto *named = dynamic_cast<const TAdmNamedObject *>(object.get());
+        opened << QString("%1 %2").arg(named ? named->name() : "?",
+                                       blobTable ? (*blobTable ? "without-lobs" : "with-lobs") : "default");
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTableDataOpener(nullptr); }
+    } uninstall;
+    listKind("SCOTT", 57);
+    selectListed({"EMP"});
+    QAction leaveLobsOut, keepLobs;
+    leaveLobsOut.setData(202);
+    keepLobs.setData(201);
+    main->OpenMaterializedViewLog(&leaveLobsOut);
+    main->OpenMaterializedViewLog(&keepLobs);
+    main->OpenMaterializedViewLog(nullptr);
+    EXPECT_EQ(opened, QStringList({"MLOG$_EMP without-lobs", "MLOG$_EMP with-lobs", "MLOG$_EMP default"}));
+
+    // Without a selected log nothing opens.
+    opened.clear();
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    main->OpenMaterializedViewLog(&leaveLobsOut);
+    EXPECT_EQ(opened, QStringList());
 }
 
 TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIsShown)
@@ -348,6 +545,71 @@ TEST_F(KindCommands, QueriesOpenInTabsForAnOpenHolderAndNewViewsInTheDesigner)
     auto *sheet = main->window()->findChild<QMessageBox *>("actionSheet");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->text(), Localized("msgSelectConnFirst"));
+}
+
+TEST_F(KindCommands, TablesAreDesignedOrCreatedOfTheirTypeInTheTableDesigner)
+{
+    QStringList designed;
+    SetTableDesignOpener([&](const std::shared_ptr<TAdmTable> &table, bool newTable) {
+        designed << QString("%1 %2 %3")
+                        .arg(newTable ? "new" : table->name(),
+                             table->holder() ? table->holder()->name() : "-",
+                             QString::number(table->tableTypeID()));
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTableDesignOpener(nullptr); }
+    } uninstall;
+    struct Row
+    {
+        const char *name;
+        QStringList selected;
+        std::function<void(KorvaneMain &)> command;
+        const char *opened;
+    } rows[] = {
+        {"design the selected table",
+         {"EMP"},
+         [](KorvaneMain &m) { m.PerformNamedAction("DesignTable:", nullptr); },
+         "EMP SCOTT 1"},
+        {"design with none selected: a new table",
+         {},
+         [](KorvaneMain &m) { m.DesignTable(nullptr); },
+         "new SCOTT 1"},
+        {"tag 203 designs",
+         {"DEPT"},
+         [](KorvaneMain &m) { m.PerformMajorAction(203, nullptr); },
+         "DEPT SCOTT 1"},
+        {"tag 204 creates",
+         {"DEPT"},
+         [](KorvaneMain &m) { m.PerformMajorAction(204, nullptr); },
+         "new SCOTT 1"},
+        {"external",
+         {},
+         [](KorvaneMain &m) { m.PerformNamedAction("NewExternalTable:", nullptr); },
+         "new SCOTT 2"},
+        {"index-organized",
+         {},
+         [](KorvaneMain &m) { m.PerformNamedAction("NewIndexOrganizedTable:", nullptr); },
+         "new SCOTT 3"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        listKind("SCOTT", 1);
+        if (!row.selected.isEmpty())
+            selectListed(row.selected);
+        designed.clear();
+        row.command(*main);
+        EXPECT_EQ(designed, QStringList{row.opened});
+    }
+
+    // Without a designer the user is told, and no table is made.
+    SetTableDesignOpener(nullptr);
+    listKind("SCOTT", 1);
+    selectListed({"EMP"});
+    main->DesignTable(nullptr);
+    EXPECT_FALSE(main->NewTableWithType(1, nullptr));
+    EXPECT_EQ(sheets("windowNotAvailable"), 2);
 }
 
 TEST_F(KindCommands, WizardsStartForTheSelectionOrTheListedKind)

@@ -10,6 +10,8 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/ObjectNames.h"
+#include "mainwindow/TableDataOpener.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -177,6 +179,14 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
     EXPECT_EQ(main->majoroutlineview()->selectedRow(), 0) << "next wraps";
     main->goToPreviousFilteredObject();
     EXPECT_EQ(main->majoroutlineview()->selectedRow(), 1) << "previous wraps";
+    QStringList opened;
+    SetTableDataOpener([&](const std::shared_ptr<TAdmObject> &object, const bool *, bool) {
+        opened << NameOf(object.get());
+        return true;
+    });
+    QTest::keyClick(search, Qt::Key_Return);
+    SetTableDataOpener(nullptr);
+    EXPECT_EQ(opened, QStringList{"EMP"}) << "Return opens the selected match";
     search->clear();
     EXPECT_EQ(listed().size(), 3);
 
@@ -245,6 +255,27 @@ TEST_F(ObjectList, AColourFromThePickerIsStoredTintsTheRowsAndClearRemovesIt)
     const TAdmServerPtr reloaded = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(NSEqualColors(PickerColor::fromQColor(reloaded->color()), picker->colorForColorCellID(7)));
+}
+
+TEST_F(ObjectList, SavingTheOrderWritesEachListedConnectionsAndLeavesOthersTheirOwn)
+{
+    const auto mine = [] {
+        return GetAllServersSettingsByServerTypeAndUUID(3, QString()).value("MyConnections").toMap();
+    };
+    // A stored connection the window does not list.
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, QString());
+    QVariantMap local = all.value("MyConnections").toMap();
+    local.insert("UNLISTED", QVariantMap{{"connectionname", "UNLISTED"}, {"order", 9}});
+    all.insert("MyConnections", local);
+    SetAllServersSettingsByServerTypeAndUserInfo(3, all, QString(), QString());
+    const TAdmServerPtr listed = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
+    ASSERT_TRUE(listed);
+    listed->order = 4;
+
+    main->SaveServerOrder();
+    EXPECT_EQ(mine().value("KORVANE_DEMO").toMap().value("order").toInt(), 4);
+    EXPECT_EQ(mine().value("UNLISTED").toMap().value("order").toInt(), 9);
+    EXPECT_EQ(mine().value("KORVANE_DEMO").toMap().value("username"), "scott") << "the other settings stay";
 }
 
 TEST_F(ObjectList, TheHostKeyQuestionDefaultsToNoAndDeleteChoosesTheRowsAction)

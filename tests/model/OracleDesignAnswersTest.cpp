@@ -1,0 +1,84 @@
+// The Oracle source objects' Design answers: YES only when a designer was made, so a caller can
+// tell the user instead of showing nothing.
+#include "ModelFixtures.h"
+
+#include "Common/ServerType.h"
+#include "access/SQLConnectionBase.h"
+#include "model/oracle/TAdmOracleObject.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmType_oracle.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace korvane::test;
+
+namespace {
+
+// Makes a designer or refuses to, and records the classes asked for.
+class DesignerHostThatMayRefuse : public OracleDesignerHost
+{
+public:
+    struct Tab : OracleDesignerTab
+    {
+        bool PrepareShow() override { return true; }
+        void performCloseTab() override {}
+    };
+    std::shared_ptr<OracleDesignerTab> makeDesigner(const OracleDesignerRequest &request) override
+    {
+        asked << request.className + QLatin1Char(' ') + request.kind;
+        return makes ? std::make_shared<Tab>() : nullptr;
+    }
+    bool bringTabShowingEntityToFront(const QString &, TAdmObject *) override { return false; }
+    void addTab(const std::shared_ptr<OracleDesignerTab> &) override { ++added; }
+    bool makes = true;
+    int added = 0;
+    QStringList asked;
+};
+
+struct HostInstalled
+{
+    explicit HostInstalled(OracleDesignerHost *host) { SetOracleDesignerHost(host); }
+    ~HostInstalled() { SetOracleDesignerHost(nullptr); }
+};
+
+} // namespace
+
+TEST(OracleSourceDesign, AnswersYesOnlyWhenADesignerWasMade)
+{
+    const auto connection = PlainConnection(kServerTypeOracle);
+    struct Kind
+    {
+        const char *asked;
+        std::function<TAdmObjectPtr()> make;
+    } kinds[] = {
+        {"PackageDesign PACKAGE", [&] { return TAdmPackage::GetInstanceByContext(connection); }},
+        {"PackageBodyDesign PACKAGE BODY", [&] { return TAdmPackageBody::GetInstanceByContext(connection); }},
+        {"TypeDesign TYPE", [&] { return TAdmType_oracle::GetInstanceByContext(connection); }},
+        {"TypeBodyDesign TYPE BODY", [&] { return TAdmObjectTypeBody::GetInstanceByContext(connection); }},
+    };
+    struct Host
+    {
+        const char *name;
+        bool installed;
+        bool makes;
+    } hosts[] = {
+        {"no designers installed", false, false},
+        {"the host makes no designer", true, false},
+        {"the host makes one", true, true},
+    };
+    for (const Kind &kind : kinds) {
+        for (const Host &h : hosts) {
+            SCOPED_TRACE(std::string(kind.asked) + ", " + h.name);
+            DesignerHostThatMayRefuse host;
+            host.makes = h.makes;
+            HostInstalled installed(h.installed ? &host : nullptr);
+            const TAdmObjectPtr object = kind.make();
+            ASSERT_TRUE(object);
+            EXPECT_EQ(object->performDesignAction(nullptr), h.makes);
+            EXPECT_EQ(host.asked, h.installed ? QStringList{kind.asked} : QStringList());
+            EXPECT_EQ(host.added, h.makes ? 1 : 0);
+        }
+    }
+}
