@@ -10,6 +10,7 @@
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
 #include "query/ScriptEncoding.h"
+#include "query/window/SQLFileEncodingPanel.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAbstractButton>
@@ -21,8 +22,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -154,20 +155,30 @@ bool QueryBuildViewBase::shouldDisableSyntaxHighlightByPreferencesForFile(const 
     return limit < static_cast<double>(megabytes);
 }
 
-// A file of UTF-8 text; another encoding fails with the "Wrong file encoding" alert.
+// A file of UTF-8 text loads as it is; for any other the encoding panel asks until the bytes decode
+// (Cancel loads nothing, an empty text).
 bool QueryBuildViewBase::loadSQLFile(const QString &path)
 {
     QFile file(path);
+    const bool read = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? file.readAll() : QByteArray();
     QString text;
-    bool decoded = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = decoder.decode(file.readAll());
-        decoded = !decoder.hasError();
-    }
-    if (!decoded) {
-        QMessageBox::warning(view()->window(), "Open Failed", "Wrong file encoding");
-        return false;
+    bool decoded = read && DecodeTextStrict(bytes.constData(), bytes.size(), kStringEncodingUTF8, &text);
+    for (bool first = true; !decoded; first = false) {
+        if (!first)
+            QThread::msleep(5);
+        std::optional<StringEncoding> chosen;
+        if (encodingPanelAnswer) {
+            chosen = encodingPanelAnswer();
+        } else {
+            SQLFileEncodingPanel panel(view()->window());
+            chosen = panel.runModal();
+        }
+        if (!chosen) {
+            text = QString("");
+            break;
+        }
+        decoded = DecodeTextStrict(bytes.constData(), bytes.size(), *chosen, &text);
     }
     _editorEditorView->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
     updateEditorWithFileContent(text);

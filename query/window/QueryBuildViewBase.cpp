@@ -321,6 +321,7 @@ void QueryBuildViewBase::viewDidLoad()
         _editMenu->addAction(profile);
         _editMenu->addSeparator();
     }
+    setUpAccessoryEditorItems();
     connect(_editorEditorView->scintillaView(), &QsciScintilla::textChanged, this, [this] {
         if (!m_settingText)
             queryEditorTextDidEdit();

@@ -63,6 +63,20 @@ int QueryTypeOfScriptType(const QString &scriptType);
 // insert at. Results below the editor or as tabs of the major tab view (with the editor tab).
 int RunResultTabInsertIndex(const QStringList &identifiers, const QString &item, bool resultsBelowEditor);
 
+// The accessory editor choices of the menus and the query tab's button.
+struct AccessoryEditorChoice
+{
+    int tag;
+    int state; // 0 image, 1 text, 2 hex, 3 dynamic column
+    const char *titleKey;
+    const char *image;
+};
+// The state a menu item or button tag asks for: 1001 text, 1002 image, 1003 hex, 1004 dynamic column;
+// any other tag text.
+int AccessoryEditorStateOfTag(int tag);
+// The choice that shows a state; null for an unknown state.
+const AccessoryEditorChoice *AccessoryEditorChoiceOfState(int state);
+
 // The data of the message grid and the delegate handler of the window's grids and tab views.
 class __QueryBuildViewBaseDelegateHandler;
 
@@ -122,6 +136,7 @@ public:
     QTabWidget *editorResultTabView() const { return _editorResultTabView; }
     QTabWidget *tabViewForSQLResult() const;
     int accessoryEditorState() const { return _accessoryEditorState; }
+    bool accessoryEditorShown() const { return _accessoryEditorShown; }
     const QList<QVariantMap> &messageArray() const { return _messageArray; }
     QString totalTimeText() const;
     QString dbmsOutputText() const;
@@ -160,6 +175,14 @@ public:
     void removeRunResultRelatedTabViewItemWithIdentifier(const QString &identifier);
     void autoSelectRunResultRelatedTabViewItem();
     void redrawDatasetViewGrid(SQLDatasetView *grid);
+    // The cell value pane of the result grids (0 image, 1 text, 2 hex; 3 is text): the state chosen
+    // again hides it, another one shows it; answers whether it is shown. NO without a result tab.
+    void toggleAccessoryEditor(int state) { switchAccessoryEditorToState(state); }
+    bool switchAccessoryEditorToState(int state);
+    // The accessory editor items of the Edit menu and the query tab's button (by their tags).
+    void action_switchAccessoryEditor(int tag) { toggleAccessoryEditor(AccessoryEditorStateOfTag(tag)); }
+    // The accessory editor items need a result set of the last run.
+    bool validateSwitchAccessoryEditor() const;
     void setShowsTextInGrid(bool show);
     void setShowsImageInGrid(bool show);
     void setExpandSQLMessage(bool expand);
@@ -171,6 +194,7 @@ public:
     QMenu *editMenu(bool *appendDefaultItems);
     QList<QMenu *> otherMenus();
     void showErrorMessage(const QString &text);
+    // Reads a file into the editor; a text that is not UTF-8 asks for its encoding.
     bool loadSQLFile(const QString &path);
     bool shouldDisableSyntaxHighlightByPreferencesForFile(const QString &path) const;
     void updateEditorWithFileContent(const QString &text);
@@ -194,6 +218,8 @@ public:
 
     // The answer the next parameter dialog gives without showing (tests, scripted runs); reset after use.
     std::function<std::optional<QVariantMap>(const QStringList &)> parameterDialogAnswer;
+    // What each showing of loadSQLFile's encoding panel answers without showing (nothing: Cancel).
+    std::function<std::optional<StringEncoding>()> encodingPanelAnswer;
     // What the open panel of importSQLByOpenPanel answers without showing (tests, scripted runs).
     std::function<std::optional<std::pair<QString, StringEncoding>>()> openPanelAnswer;
     // The bound of the stop wait, in milliseconds.
@@ -247,6 +273,8 @@ private:
     QWidget *makeTabItem(QWidget *content, const QString &identifier, const QString &label);
     void insertItem(QTabWidget *tabs, QWidget *item);
     void didSelectTab(QTabWidget *tabs, int index);
+    void setUpAccessoryEditorItems();
+    QList<KRVSQLDatasetView *> resultGrids() const;
 
     // Objects
     std::shared_ptr<SQLExecuter> _sqlRunExecuter;

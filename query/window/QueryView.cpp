@@ -106,6 +106,13 @@ QueryView::QueryView(const QString &sql, const std::shared_ptr<TAdmQuery> &query
             if (fromMe(n))
                 runningStateChanged(false);
         });
+    for (const QString &name : {QueryBuildViewDidShowResultAccessoryEditorNotification,
+                                QueryBuildViewDidHideResultAccessoryEditorNotification,
+                                QueryBuildViewDidSwitchResultAccessoryEditorNotification})
+        center.addObserver(name, this, [this, fromMe](const Notification &n) {
+            if (fromMe(n))
+                accessoryEditorDidChange(n);
+        });
     center.addObserver(QueryBuildViewDidChangeSqlEditedStateNotification, this,
                        [this, fromMe](const Notification &n) {
                            if (fromMe(n))
@@ -202,6 +209,29 @@ void QueryView::setUpBottomBar()
     _bottomBarDebugButton = button("debug", Localized("debug"));
     _bottomBarDebugButton->setEnabled(false);
     _bottomBarDebugButton->hide();
+    // Shows or hides the result grids' cell value pane; the menu chooses which one.
+    _bottomBarAccessoryEditorButton = button("accessoryeditor", Localized("text"));
+    _bottomBarAccessoryEditorButton->setEnabled(false);
+    _bottomBarAccessoryEditorButton->setCheckable(true);
+    _bottomBarAccessoryEditorButton->setProperty("tag", 1001);
+    _bottomBarAccessoryEditorPullDownMenu = new QMenu(_bottomBarAccessoryEditorButton);
+    for (int tag : {1001, 1002, 1003, 1004})
+        addTaggedAction(_bottomBarAccessoryEditorPullDownMenu,
+                        Localized(AccessoryEditorChoiceOfState(AccessoryEditorStateOfTag(tag))->titleKey),
+                        tag);
+    // No dynamic column viewer here: the fourth choice goes.
+    if (_bottomBarAccessoryEditorPullDownMenu->actions().size() >= 4)
+        _bottomBarAccessoryEditorPullDownMenu->removeAction(
+            _bottomBarAccessoryEditorPullDownMenu->actions().at(3));
+    connect(_bottomBarAccessoryEditorPullDownMenu, &QMenu::triggered, this,
+            [this](QAction *item) { action_switchAccessoryEditor(item->data().toInt()); });
+    _bottomBarAccessoryEditorButton->setMenu(_bottomBarAccessoryEditorPullDownMenu);
+    _bottomBarAccessoryEditorButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(_bottomBarAccessoryEditorButton, &QToolButton::clicked, this, [this] {
+        // The click toggles the pane; its shown state comes back by notification.
+        _bottomBarAccessoryEditorButton->setChecked(accessoryEditorShown());
+        action_switchAccessoryEditor(_bottomBarAccessoryEditorButton->property("tag").toInt());
+    });
     addDocumentButtons(_bottomBarView, documentActions(), &_bottomBarNewButton, &_bottomBarSaveButton,
                        &_bottomBarSaveAsButton);
     // Exporting results needs the export wizard's opener for queries, which no library installs.
@@ -286,6 +316,30 @@ void QueryView::runningStateChanged(bool running)
         return;
     _bottomBarRunButton->setEnabled(!running);
     _bottomBarStopButton->setEnabled(running);
+    if (running)
+        return;
+    QTabWidget *tabs = tabViewForSQLResult();
+    bool hasResult = false;
+    for (int i = 0; i < tabs->count() && !hasResult; ++i)
+        hasResult = tabIdentifier(tabs->widget(i)) == QueryBuildViewResultTabViewIdentifier;
+    _bottomBarAccessoryEditorButton->setEnabled(hasResult);
+    if (!hasResult)
+        _bottomBarAccessoryEditorButton->setChecked(false);
+}
+
+void QueryView::accessoryEditorDidChange(const Notification &notification)
+{
+    if (!_bottomBarAccessoryEditorButton)
+        return;
+    _bottomBarAccessoryEditorButton->setChecked(notification.name !=
+                                                QueryBuildViewDidHideResultAccessoryEditorNotification);
+    const AccessoryEditorChoice *choice =
+        AccessoryEditorChoiceOfState(notification.userInfo.value("accessoryEditorState", -1).toInt());
+    if (!choice)
+        return;
+    _bottomBarAccessoryEditorButton->setText(Localized(choice->titleKey));
+    _bottomBarAccessoryEditorButton->setProperty("tag", choice->tag);
+    _bottomBarAccessoryEditorButton->setProperty("image", QString::fromLatin1(choice->image));
 }
 
 void QueryView::sqlDidEdit()

@@ -16,6 +16,7 @@
 class QFileSystemWatcher;
 class QToolButton;
 class TAdmQuery;
+struct Notification;
 
 class QueryView : public QueryBuildViewBase, public EntityChecking, public AutosaveObjectProtocol
 {
@@ -68,6 +69,7 @@ public:
 
     QToolButton *runButton() const { return _bottomBarRunButton; }
     QToolButton *stopButton() const { return _bottomBarStopButton; }
+    QToolButton *accessoryEditorButton() const { return _bottomBarAccessoryEditorButton; }
 
     // What the name box and the open panel answer without showing (tests, scripted runs).
     std::function<std::optional<QString>()> saveNameAnswer;
@@ -84,6 +86,7 @@ private:
     void setUpEditorContextMenu();
     void sqlDidEdit();
     void runningStateChanged(bool running);
+    void accessoryEditorDidChange(const Notification &notification);
     std::optional<QString> askSaveName();
     QString refusalOfSaveFileName(const QString &name) const;
     bool nameRefused(const QString &key);
@@ -101,6 +104,8 @@ private:
     QToolButton *_bottomBarSaveButton = nullptr;
     QToolButton *_bottomBarSaveAsButton = nullptr;
     QToolButton *_bottomBarExportResultButton = nullptr;
+    QToolButton *_bottomBarAccessoryEditorButton = nullptr;
+    QMenu *_bottomBarAccessoryEditorPullDownMenu = nullptr;
     QFileSystemWatcher *_filemonitor = nullptr;
     bool _changedByKorvane = false;
     bool _shouldShowModifiedAlert = false;

@@ -4,6 +4,7 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "app/ApplicationFolders.h"
+#include "grid/TextEditorController.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -356,6 +358,49 @@ TEST_F(QueryTab, TheOpenerRunsASavedQueryInANewTab)
         60000);
     ASSERT_TRUE(opened->currentResultDatasetView());
     opened->tabWillClose();
+}
+
+TEST_F(QueryTab, TheAccessoryEditorButtonFollowsTheResultsAndThePane)
+{
+    InstallEditorViewers();
+    openNew("select 1 A from dual; select 2 B from dual");
+    QToolButton *button = tab->accessoryEditorButton();
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(button->menu());
+    QStringList choices;
+    for (QAction *item : button->menu()->actions())
+        choices << QString("%1 %2").arg(item->data().toInt()).arg(item->text());
+    EXPECT_EQ(choices, QStringList({"1001 " + Localized("text"), "1002 " + Localized("image"),
+                                    "1003 " + Localized("hex")}));
+
+    const auto runAndWait = [this] {
+        tab->action_run(2000);
+        waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
+        QApplication::processEvents();
+    };
+    runAndWait();
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_TRUE(tab->accessoryEditorShown());
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->text(), Localized("text"));
+    button->menu()->actions().at(2)->trigger(); // hex
+    EXPECT_EQ(tab->accessoryEditorState(), 2);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->text(), Localized("hex"));
+    EXPECT_EQ(button->property("tag").toInt(), 1003);
+    button->click(); // the shown choice again hides it
+    EXPECT_FALSE(tab->accessoryEditorShown());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(button->property("tag").toInt(), 1003);
+    button->click();
+    EXPECT_TRUE(button->isChecked());
+
+    tab->setSQLEditorString("begin null; end;");
+    runAndWait();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->isChecked());
 }
 
 } // namespace

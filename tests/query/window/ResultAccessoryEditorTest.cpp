@@ -1,0 +1,153 @@
+// The result grids' cell value pane in the query window on the stand-in: showing, switching and
+// hiding it on every result grid, the notifications, the Edit menu's checks, and new grids of the
+// next run showing what the old ones showed.
+
+#include "tests/query/window/QueryWindowFixture.h"
+
+#include "grid/Editor.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/TextEditorController.h"
+#include "platform/NotificationCenter.h"
+
+#include <QMenu>
+
+namespace {
+
+class ResultAccessoryEditor : public QueryWindowOnStandin
+{
+protected:
+    void SetUp() override
+    {
+        QueryWindowOnStandin::SetUp();
+        InstallEditorViewers();
+        auto &center = NotificationCenter::defaultCenter();
+        for (const QString &name : {QueryBuildViewDidShowResultAccessoryEditorNotification,
+                                    QueryBuildViewDidHideResultAccessoryEditorNotification,
+                                    QueryBuildViewDidSwitchResultAccessoryEditorNotification})
+            tokens << center.addObserver(name, nullptr, [this](const Notification &n) {
+                if (n.object.value<QObject *>() == window.get())
+                    posted << QString("%1 %2").arg(n.name).arg(
+                        n.userInfo.value("accessoryEditorState").toInt());
+            });
+    }
+    void TearDown() override
+    {
+        for (quint64 token : tokens)
+            NotificationCenter::defaultCenter().removeObserver(token);
+        QueryWindowOnStandin::TearDown();
+    }
+
+    // The kind each result grid's pane shows (-1 none).
+    QList<int> panes() const
+    {
+        QList<int> kinds;
+        for (QWidget *item : tabs("result"))
+            kinds << qobject_cast<KRVSQLDatasetView *>(item)->datasetViewObject()->editorState();
+        return kinds;
+    }
+    // The checked accessory items of the Edit menu by tag.
+    QList<int> checkedItems() const
+    {
+        QList<int> tags;
+        bool ignored = true;
+        for (QAction *item : window->editMenu(&ignored)->actions())
+            if (item->isChecked() && item->data().toInt() >= 1001 && item->data().toInt() <= 1003)
+                tags << item->data().toInt();
+        return tags;
+    }
+    QList<quint64> tokens;
+    QStringList posted;
+};
+
+TEST_F(ResultAccessoryEditor, WithoutAResultNothingChanges)
+{
+    openWindow();
+    EXPECT_FALSE(window->validateSwitchAccessoryEditor());
+    EXPECT_FALSE(window->switchAccessoryEditorToState(1));
+    EXPECT_FALSE(window->accessoryEditorShown());
+    EXPECT_EQ(window->accessoryEditorState(), 1);
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_TRUE(checkedItems().isEmpty());
+}
+
+TEST_F(ResultAccessoryEditor, ShowsSwitchesAndHidesThePaneOfEveryResultGrid)
+{
+    openWindow();
+    run("select 1 A from dual; select 'x' B from dual");
+    ASSERT_EQ(tabs("result").size(), 2);
+    EXPECT_TRUE(window->validateSwitchAccessoryEditor());
+    EXPECT_EQ(panes(), QList<int>({-1, -1}));
+
+    const QString kShow = QueryBuildViewDidShowResultAccessoryEditorNotification;
+    const QString kHide = QueryBuildViewDidHideResultAccessoryEditorNotification;
+    const QString kSwitch = QueryBuildViewDidSwitchResultAccessoryEditorNotification;
+    struct Step
+    {
+        int tag;
+        bool shown;
+        QList<int> panes;
+        QList<int> checked;
+        QStringList posted;
+    };
+    const Step steps[] = {
+        {1001, true, {1, 1}, {1001}, {kShow + " 1"}},
+        {1001, false, {-1, -1}, {}, {kHide + " 1"}},
+        {1003, true, {2, 2}, {1003}, {kShow + " 2", kSwitch + " 2"}},
+        // Another kind while one shows replaces it: only the switch is posted.
+        {1002, true, {0, 0}, {1002}, {kSwitch + " 0"}},
+        // The dynamic column asks for the text viewer.
+        {1004, true, {1, 1}, {1001}, {kSwitch + " 1"}},
+        // A tag of no choice is text too.
+        {77, false, {-1, -1}, {}, {kHide + " 1"}},
+    };
+    for (const Step &step : steps) {
+        posted.clear();
+        window->action_switchAccessoryEditor(step.tag);
+        EXPECT_EQ(window->accessoryEditorShown(), step.shown) << step.tag;
+        EXPECT_EQ(panes(), step.panes) << step.tag;
+        EXPECT_EQ(checkedItems(), step.checked) << step.tag;
+        EXPECT_EQ(posted, step.posted) << step.tag;
+    }
+}
+
+TEST_F(ResultAccessoryEditor, TheNextRunsGridsShowThePaneAgain)
+{
+    openWindow();
+    run("select 1 A from dual");
+    ASSERT_TRUE(window->switchAccessoryEditorToState(2));
+    posted.clear();
+    run("select 1 A from dual; select 2 B from dual; select 3 C from dual");
+    ASSERT_EQ(tabs("result").size(), 3);
+    EXPECT_EQ(panes(), QList<int>({2, 2, 2}));
+    EXPECT_TRUE(window->accessoryEditorShown());
+    EXPECT_EQ(window->accessoryEditorState(), 2);
+    // The first result tab is selected and its grid is the current one.
+    EXPECT_EQ(window->tabViewForSQLResult()->currentWidget(), tabs("result").first());
+
+    // A run without results has no grid to show it on: the pane is hidden for the runs after it.
+    run("begin null; end;");
+    EXPECT_TRUE(tabs("result").isEmpty());
+    EXPECT_FALSE(window->accessoryEditorShown());
+    EXPECT_FALSE(window->switchAccessoryEditorToState(1));
+    run("select 1 A from dual");
+    EXPECT_EQ(panes(), QList<int>({-1}));
+    EXPECT_TRUE(window->switchAccessoryEditorToState(2)) << "the state was kept: hex shows again";
+    EXPECT_EQ(panes(), QList<int>({2}));
+}
+
+TEST_F(ResultAccessoryEditor, PlacementBelowTheEditorSelectsTheEditorAndTheResult)
+{
+    openWindow();
+    window->setShowsResultBelowEditor(true);
+    run("select 1 A from dual; select 2 B from dual");
+    ASSERT_EQ(tabs("result").size(), 2);
+    window->editorResultTabView()->setCurrentWidget(tabs("result").last());
+    window->majorTabView()->setCurrentIndex(0);
+    EXPECT_TRUE(window->switchAccessoryEditorToState(1));
+    EXPECT_EQ(window->majorTabView()->currentWidget(),
+              window->majorTabView()->widget(0)); // the editor tab
+    EXPECT_EQ(window->editorResultTabView()->currentWidget(), tabs("result").last());
+    EXPECT_EQ(panes(), QList<int>({1, 1}));
+}
+
+} // namespace
