@@ -13,6 +13,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "query/NSTextViewNIP.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -210,13 +211,14 @@ QWidget *QueryBuildViewBase::loadView()
 
     _messageSplitView = new QSplitter(Qt::Vertical);
     _messageGrid = new QTableView(_messageSplitView);
-    _messageTextView = new QPlainTextEdit(_messageSplitView);
+    // Output views: read only, no insertion point.
+    _messageTextView = new NSTextViewNIP(_messageSplitView);
     _messageTextView->setReadOnly(true);
     _messageSplitView->addWidget(_messageGrid);
     _messageSplitView->addWidget(_messageTextView);
     _messageTabViewItem =
         makeTabItem(_messageSplitView, QueryBuildViewMessageTabViewIdentifier, Localized("message"));
-    _DBMSOutputTextView = new QPlainTextEdit;
+    _DBMSOutputTextView = new NSTextViewNIP;
     _DBMSOutputTextView->setReadOnly(true);
     _DBMSOutputTabViewItem =
         makeTabItem(_DBMSOutputTextView, QueryBuildViewDBMSOutputTabViewIdentifier, "DBMS Output");
