@@ -3,6 +3,8 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
@@ -19,10 +21,12 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -234,9 +238,10 @@ void QueryView::setUpBottomBar()
     });
     addDocumentButtons(_bottomBarView, documentActions(), &_bottomBarNewButton, &_bottomBarSaveButton,
                        &_bottomBarSaveAsButton);
-    // Exporting results needs the export wizard's opener for queries, which no library installs.
+    // Exporting results needs the export wizard, whose library installs its opener at start.
     _bottomBarExportResultButton = button("exportresult", Localized("exportresult"));
-    _bottomBarExportResultButton->setEnabled(false);
+    _bottomBarExportResultButton->setEnabled(HasTransferWizardOpener());
+    connect(_bottomBarExportResultButton, &QToolButton::clicked, this, [this] { action_exportResult(); });
     static_cast<QHBoxLayout *>(_bottomBarView->layout())->addStretch(1);
 }
 
@@ -325,6 +330,47 @@ void QueryView::runningStateChanged(bool running)
     _bottomBarAccessoryEditorButton->setEnabled(hasResult);
     if (!hasResult)
         _bottomBarAccessoryEditorButton->setChecked(false);
+}
+
+bool QueryView::startExportWizard()
+{
+    if (!HasTransferWizardOpener())
+        return false;
+    SQLDatasetView *grid =
+        currentResultDatasetView() ? currentResultDatasetView()->datasetViewObject() : nullptr;
+    bool selectedOnly = false;
+    if (grid && grid->dbgrid() && !grid->dbgrid()->selectedRowIndexes().isEmpty()) {
+        QMessageBox box(QMessageBox::NoIcon, Localized("exportoption"),
+                        QStringLiteral("%1:").arg(Localized("choosedatatoexport")), QMessageBox::NoButton,
+                        view()->window());
+        box.setTextFormat(Qt::PlainText);
+        box.setObjectName("exportOption");
+        QPushButton *ok = box.addButton(Localized("ok"), QMessageBox::AcceptRole);
+        box.addButton(Localized("cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(ok);
+        auto *amount = new QComboBox(&box);
+        amount->setObjectName("exportOptionPopUp");
+        amount->setFixedSize(180, 22);
+        amount->addItems({QStringLiteral("All Data"), QStringLiteral("Data of Selected Rows")});
+        if (auto *layout = qobject_cast<QGridLayout *>(box.layout()))
+            layout->addWidget(amount, layout->rowCount(), 0, 1, layout->columnCount());
+        box.exec();
+        if (box.clickedButton() != ok)
+            return false;
+        selectedOnly = amount->currentIndex() == 1;
+    }
+    TransferWizardRequest request;
+    request.exporting = true;
+    request.object = _queryEntity;
+    request.entityType = 8;
+    request.database = holder();
+    request.server = holder() ? holder()->sharedServer() : connectionOf(_queryEntity);
+    request.sql = sqlString();
+    if (selectedOnly) {
+        request.sourceGrid = grid;
+        request.selectedRowsOnly = true;
+    }
+    return OpenTransferWizard(request);
 }
 
 void QueryView::accessoryEditorDidChange(const Notification &notification)

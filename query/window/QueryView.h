@@ -47,6 +47,10 @@ public:
     void action_new();
     void action_save(int tag);
     void action_importSQL() { importSQLByOpenPanel(); }
+    void action_exportResult() { startExportWizard(); }
+    // The export wizard on the result: all data, or the selected rows of the current result grid
+    // when it has some and the option alert says so. NO when nothing was opened.
+    bool startExportWizard();
 
     // Saving: NO when nothing was written (cancelled, refused or failed).
     bool saveAsNewFile(bool saveAs);
@@ -70,6 +74,7 @@ public:
     QToolButton *runButton() const { return _bottomBarRunButton; }
     QToolButton *stopButton() const { return _bottomBarStopButton; }
     QToolButton *accessoryEditorButton() const { return _bottomBarAccessoryEditorButton; }
+    QToolButton *exportResultButton() const { return _bottomBarExportResultButton; }
 
     // What the name box and the open panel answer without showing (tests, scripted runs).
     std::function<std::optional<QString>()> saveNameAnswer;

@@ -4,6 +4,8 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "app/ApplicationFolders.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmQuery.h"
@@ -14,6 +16,7 @@
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -358,6 +361,88 @@ TEST_F(QueryTab, TheOpenerRunsASavedQueryInANewTab)
         60000);
     ASSERT_TRUE(opened->currentResultDatasetView());
     opened->tabWillClose();
+}
+
+TEST_F(QueryTab, ExportResultOpensTheWizardOnTheResult)
+{
+    openNew("select 1 A from dual");
+    EXPECT_FALSE(tab->exportResultButton()->isEnabled()) << "no wizard installed";
+    EXPECT_FALSE(tab->startExportWizard());
+    tab->tabWillClose();
+    delete tab;
+    tab = nullptr;
+
+    QList<TransferWizardRequest> requests;
+    SetTransferWizardOpener([&](const TransferWizardRequest &request) {
+        requests.append(request);
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTransferWizardOpener(nullptr); }
+    } uninstall;
+    sql("CREATE TABLE T (A NUMBER)");
+    for (int i = 1; i <= 3; ++i)
+        sql(QString("INSERT INTO T VALUES (%1)").arg(i));
+    sql("COMMIT");
+    openNew("select A from T");
+    ASSERT_TRUE(tab->exportResultButton()->isEnabled());
+    tab->action_run(2000);
+    waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
+    ASSERT_TRUE(tab->currentResultDatasetView());
+    SQLDatasetView *grid = tab->currentResultDatasetView()->datasetViewObject();
+    grid->dbgrid()->clearSelection();
+
+    // No selected rows: the wizard opens at once on all data, with the editor's text.
+    tab->exportResultButton()->click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].exporting);
+    EXPECT_EQ(requests[0].entityType, 8);
+    EXPECT_EQ(requests[0].object, tab->query());
+    EXPECT_EQ(requests[0].database, schema);
+    EXPECT_EQ(requests[0].server, server);
+    EXPECT_EQ(requests[0].sql, "select A from T");
+    EXPECT_FALSE(requests[0].selectedRowsOnly);
+    EXPECT_EQ(requests[0].sourceGrid, nullptr);
+
+    // Selected rows: the option alert asks first; its answers in turn.
+    grid->dbgrid()->selectRow(1);
+    struct Answer
+    {
+        int item;
+        bool ok;
+        bool opened;
+        bool selectedOnly;
+    };
+    const Answer answers[] = {{1, true, true, true}, {0, true, true, false}, {1, false, false, false}};
+    for (const Answer &a : answers) {
+        requests.clear();
+        QStringList items;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "exportOption")
+                return;
+            auto *popUp = box->findChild<QComboBox *>("exportOptionPopUp");
+            items.clear();
+            for (int i = 0; popUp && i < popUp->count(); ++i)
+                items << popUp->itemText(i);
+            if (popUp)
+                popUp->setCurrentIndex(a.item);
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized(a.ok ? "ok" : "cancel"))
+                    button->click();
+        });
+        poll.start(10);
+        EXPECT_EQ(tab->startExportWizard(), a.opened) << a.item << a.ok;
+        poll.stop();
+        EXPECT_EQ(items, QStringList({"All Data", "Data of Selected Rows"}));
+        ASSERT_EQ(requests.size(), a.opened ? 1 : 0);
+        if (!a.opened)
+            continue;
+        EXPECT_EQ(requests[0].selectedRowsOnly, a.selectedOnly);
+        EXPECT_EQ(requests[0].sourceGrid, a.selectedOnly ? grid : nullptr);
+    }
 }
 
 TEST_F(QueryTab, TheAccessoryEditorButtonFollowsTheResultsAndThePane)
