@@ -244,7 +244,7 @@ QAction *QueryBuildViewBase::addTaggedAction(QMenu *menu, const QString &title, 
     return item;
 }
 
-QMenu *QueryBuildViewBase::makeDocumentFileMenu(const DocumentActions &actions)
+void QueryBuildViewBase::setUpFileMenu()
 {
     auto *menu = new QMenu(Localized("file"), view());
     menu->addSeparator();
@@ -265,28 +265,27 @@ QMenu *QueryBuildViewBase::makeDocumentFileMenu(const DocumentActions &actions)
         // The keys work while the tab has the focus, whichever menu bar is shown.
         entry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         view()->addAction(entry);
-        connect(entry, &QAction::triggered, this, [actions, tag = item.tag] {
+        connect(entry, &QAction::triggered, this, [this, tag = item.tag] {
             if (tag == 1000)
-                actions.onNew();
+                action_new();
             else if (tag == 1003)
-                actions.onImport();
+                action_importSQL();
             else
-                actions.onSave(tag);
+                action_save(tag);
         });
     }
-    return menu;
+    _fileMenu = menu;
 }
 
-void QueryBuildViewBase::addDocumentButtons(QWidget *bar, const DocumentActions &actions,
-                                            QToolButton **newButton, QToolButton **saveButton,
+void QueryBuildViewBase::addDocumentButtons(QWidget *bar, QToolButton **newButton, QToolButton **saveButton,
                                             QToolButton **saveAsButton)
 {
     *newButton = addBottomBarButton(bar, "new", Localized("new"));
-    connect(*newButton, &QToolButton::clicked, this, [actions] { actions.onNew(); });
+    connect(*newButton, &QToolButton::clicked, this, [this] { action_new(); });
     *saveButton = addBottomBarButton(bar, "save", Localized("save"));
-    connect(*saveButton, &QToolButton::clicked, this, [actions] { actions.onSave(1001); });
+    connect(*saveButton, &QToolButton::clicked, this, [this] { action_save(1001); });
     *saveAsButton = addBottomBarButton(bar, "saveas", Localized("saveas"));
-    connect(*saveAsButton, &QToolButton::clicked, this, [actions] { actions.onSave(1002); });
+    connect(*saveAsButton, &QToolButton::clicked, this, [this] { action_save(1002); });
 }
 
 QWidget *QueryBuildViewBase::makeBottomBar(QWidget *parent)

@@ -14,6 +14,7 @@
 #include "platform/StringEncoding.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/tabs/KRVViewController.h"
+#include "ui/tabs/KorvaneMainMenuSource.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -81,6 +82,7 @@ const AccessoryEditorChoice *AccessoryEditorChoiceOfState(int state);
 class __QueryBuildViewBaseDelegateHandler;
 
 class QueryBuildViewBase : public KRVViewController,
+                           public KorvaneMainMenuSource,
                            public KRVSQLDatasetViewDelegate,
                            public KRVQueryEditorSuggestionListSource
 {
@@ -190,9 +192,11 @@ public:
     void showRunQueryStatusText();
     static QString tabIdentifier(const QWidget *item);
 
-    // Menus and files
-    QMenu *editMenu(bool *appendDefaultItems);
-    QList<QMenu *> otherMenus();
+    // Menus and files: the main menu shows them while the tab is in front. A document's File menu
+    // (none for a plain window).
+    QMenu *fileMenu() override { return _fileMenu; }
+    QMenu *editMenu(bool *appendDefaultItems) override;
+    QList<QMenu *> otherMenus() override;
     void showErrorMessage(const QString &text);
     // Reads a file into the editor; a text that is not UTF-8 asks for its encoding.
     bool loadSQLFile(const QString &path);
@@ -230,21 +234,19 @@ signals:
 
 protected:
     // What documents over the base share: the File menu (New, Save, Save As, Import SQL with the tags
-    // 1000 to 1003, their keys working while the tab has the focus), whose items call action with their
-    // tag; a bottom bar and its text buttons; the close prompt of an edited document (Save, Don't Save,
+    // 1000 to 1003, their keys working while the tab has the focus), whose items call the document's
+    // actions; a bottom bar and its text buttons; the close prompt of an edited document (Save, Don't Save,
     // Cancel): true to close now, else the prompt is open and its Save answer calls save, after which a
     // tab that is no longer edited closes.
     // The document's actions: New (tag 1000), Save and Save As (1001, 1002), Import SQL (1003).
-    struct DocumentActions
-    {
-        std::function<void()> onNew;
-        std::function<void(int)> onSave;
-        std::function<void()> onImport;
-    };
-    QMenu *makeDocumentFileMenu(const DocumentActions &actions);
+    virtual void action_new() {}
+    virtual void action_save(int tag) { (void)tag; }
+    virtual void action_importSQL() { importSQLByOpenPanel(); }
+    // Makes the File menu over the document's actions.
+    void setUpFileMenu();
     // New, Save and Save As side by side on the bar.
-    void addDocumentButtons(QWidget *bar, const DocumentActions &actions, QToolButton **newButton,
-                            QToolButton **saveButton, QToolButton **saveAsButton);
+    void addDocumentButtons(QWidget *bar, QToolButton **newButton, QToolButton **saveButton,
+                            QToolButton **saveAsButton);
     static QWidget *makeBottomBar(QWidget *parent);
     static QToolButton *addBottomBarButton(QWidget *bar, const QString &name, const QString &title);
     static QAction *addTaggedAction(QMenu *menu, const QString &title, int tag);
@@ -284,6 +286,7 @@ private:
     std::atomic<bool> _sqlEditedAfterLastRun{false};
     bool _runStatusProgressIndicator = false;
     QMenu *_editMenu = nullptr;
+    QMenu *_fileMenu = nullptr;
     QTabWidget *_majorTabView = nullptr;
     __QueryBuildViewBaseDelegateHandler *_delegateHandler = nullptr;
     std::shared_ptr<TAdmObjectSpace> _holder;

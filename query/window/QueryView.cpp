@@ -178,16 +178,6 @@ void QueryView::viewDidLoad()
         startFileMonitor();
 }
 
-QueryBuildViewBase::DocumentActions QueryView::documentActions()
-{
-    return {[this] { action_new(); }, [this](int tag) { action_save(tag); }, [this] { action_importSQL(); }};
-}
-
-void QueryView::setUpFileMenu()
-{
-    _fileMenu = makeDocumentFileMenu(documentActions());
-}
-
 void QueryView::setUpBottomBar()
 {
     _bottomBarView = makeBottomBar(view());
@@ -236,8 +226,7 @@ void QueryView::setUpBottomBar()
         _bottomBarAccessoryEditorButton->setChecked(accessoryEditorShown());
         action_switchAccessoryEditor(_bottomBarAccessoryEditorButton->property("tag").toInt());
     });
-    addDocumentButtons(_bottomBarView, documentActions(), &_bottomBarNewButton, &_bottomBarSaveButton,
-                       &_bottomBarSaveAsButton);
+    addDocumentButtons(_bottomBarView, &_bottomBarNewButton, &_bottomBarSaveButton, &_bottomBarSaveAsButton);
     // Exporting results needs the export wizard, whose library installs its opener at start.
     _bottomBarExportResultButton = button("exportresult", Localized("exportresult"));
     _bottomBarExportResultButton->setEnabled(HasTransferWizardOpener());

@@ -29,7 +29,6 @@ public:
     ~QueryView() override;
 
     std::shared_ptr<TAdmQuery> query() const { return _queryEntity; }
-    QMenu *fileMenu() const { return _fileMenu; }
 
     // The tab contract
     QString entityName() const override;
@@ -44,9 +43,8 @@ public:
     // Actions (by the tags of the menus and the bottom bar)
     void action_run(int tag);
     void action_stop();
-    void action_new();
-    void action_save(int tag);
-    void action_importSQL() { importSQLByOpenPanel(); }
+    void action_new() override;
+    void action_save(int tag) override;
     void action_exportResult() { startExportWizard(); }
     // The export wizard on the result: all data, or the selected rows of the current result grid
     // when it has some and the option alert says so. NO when nothing was opened.
@@ -85,8 +83,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    DocumentActions documentActions();
-    void setUpFileMenu();
     void setUpBottomBar();
     void setUpEditorContextMenu();
     void sqlDidEdit();
@@ -100,7 +96,6 @@ private:
     void showModifiedFileAlert();
 
     std::shared_ptr<TAdmQuery> _queryEntity;
-    QMenu *_fileMenu = nullptr;
     QWidget *_bottomBarView = nullptr;
     QToolButton *_bottomBarRunButton = nullptr;
     QToolButton *_bottomBarStopButton = nullptr;
