@@ -188,3 +188,26 @@ TEST_F(QueryWindowOnStandin, StopEndsLongRunsAndTheNextRunSucceeds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QueryWindowOnStandin, CompletionAfterSelectListsTheFromItemsAsTables)
+{
+    // The Oracle grammar's candidates at the caret after SELECT: the tables and the alias of the FROM
+    // list, each an entry with the table image.
+    openWindow();
+    KRVQueryEditor *editor = window->editor();
+    editor->setString("SELECT  FROM emp e, dept");
+    editor->setSelectedRange(KorvaneRange{7, 0});
+    const std::optional<QList<QVariantMap>> candidates = editor->objectPossibleIdents("");
+    ASSERT_TRUE(candidates.has_value());
+    QStringList names;
+    for (const QVariantMap &c : *candidates)
+        names << QString("%1 %2").arg(c.value("name2").toString()).arg(c.value("mask").toInt());
+    EXPECT_EQ(names, QStringList({"EMP 4", "E 8", "DEPT 4"}));
+    const QString image = QChar(1) + QString("11");
+    EXPECT_EQ(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}),
+              QStringList({"EMP" + image, "E" + image, "DEPT" + image}));
+}
+
+} // namespace
