@@ -15,6 +15,9 @@
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -575,6 +578,70 @@ TEST_F(QueryTab, RecoveryDropsAnEntryWhoseFileWasNeverWritten)
     EXPECT_EQ(recovery.rowCount(), 1);
     EXPECT_EQ(QStringList(GetUserDefaultValue(0, "autosave").toMap().keys()), QStringList{written});
     RemoveAutosaveItem(written);
+}
+
+TEST_F(QueryTab, RecoveryOKReopensCheckedEditorsAndKeepsUnknownKinds)
+{
+    InstallQueryTabs();
+    AutosaveController *controller = AutosaveController::defaultController();
+    controller->setAutosavingDelay(0);
+    openNew("select 'first' from dual");
+    controller->autosaveAll();
+    const QVariantMap info = GetUserDefaultValue(0, "autosave")
+                                 .toMap()
+                                 .value(controller->autosaveObjectOf(tab)->autosavePath())
+                                 .toMap();
+    ASSERT_FALSE(info.isEmpty());
+    tab->setSqlEdited(false); // its own entry and file go
+
+    struct Entry
+    {
+        QString path;
+        QString type;
+        QString text;
+        bool checked;
+        bool entryKept;
+        bool fileKept;
+    };
+    const Entry entries[] = {
+        {folder + "/SCOTT/ (Autosaved) - 5", "QueryView", "select 'restored' from dual", true, true, true},
+        {folder + "/SCOTT/ (Autosaved) - 6", "NoSuchEditor", "kept for a later start", true, true, true},
+        {folder + "/SCOTT/ (Autosaved) - 7", "QueryView", "select 'unchecked' from dual", false, false,
+         false},
+    };
+    for (const Entry &e : entries) {
+        writeFile(e.path, e.text.toUtf8());
+        QVariantMap entry = info;
+        entry.insert("type", e.type);
+        AddAutosaveItem(e.path, entry);
+    }
+    AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
+    ASSERT_TRUE(recovery.performRecover());
+    ASSERT_EQ(recovery.rowCount(), 3);
+    const QStringList paths = recovery.entries().keys();
+    for (const Entry &e : entries)
+        recovery.setData(recovery.index(static_cast<int>(paths.indexOf(e.path)), 0),
+                         e.checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    recovery._recover(false);
+
+    ASSERT_EQ(recovery.recoveredEditors().size(), 1);
+    auto *reopened = qobject_cast<QueryView *>(recovery.recoveredEditors().first());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->sqlString(), "select 'restored' from dual");
+    EXPECT_TRUE(reopened->isSqlEdited());
+    const QVariantMap after = GetUserDefaultValue(0, "autosave").toMap();
+    for (const Entry &e : entries) {
+        EXPECT_EQ(after.contains(e.path), e.entryKept) << e.path.toStdString();
+        EXPECT_EQ(QFileInfo::exists(e.path), e.fileKept) << e.path.toStdString();
+    }
+
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == reopened) {
+            reopened->setSqlEdited(false);
+            item->tabView()->tabControl()->closeTab(item);
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RemoveAutosaveItem(entries[1].path);
 }
 
 } // namespace
