@@ -96,7 +96,8 @@ void QueryBuildViewBase::insertItem(QTabWidget *tabs, QWidget *item)
         ids << tabIdentifier(tabs->widget(i));
     const int at = RunResultTabInsertIndex(ids, tabIdentifier(item), tabs == _editorResultTabView);
     tabs->insertTab(at, item, item->property("tabLabel").toString());
-    item->show();
+    // The tab view shows its current page only: another page shown here would lie over it.
+    item->setVisible(tabs->currentWidget() == item);
 }
 
 void QueryBuildViewBase::addRunResultRelatedTabViewItem(QWidget *item)
@@ -192,6 +193,10 @@ bool QueryBuildViewBase::switchAccessoryEditorToState(int state)
     if (_showResultBelowEditor)
         _majorTabView->setCurrentWidget(_editorTabItem);
     tabs->setCurrentWidget(target);
+    // A tab that was selected already (after an explain, say) is taken as selected again: its grid
+    // becomes the current one.
+    if (_currentResultDatasetView != target)
+        didSelectTab(tabs, tabs->indexOf(target));
 
     const bool wasShown = _accessoryEditorShown;
     const int wasState = _accessoryEditorState;

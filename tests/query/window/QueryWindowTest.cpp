@@ -210,4 +210,23 @@ TEST_F(QueryWindowOnStandin, CompletionAfterSelectListsTheFromItemsAsTables)
               QStringList({"EMP" + image, "E" + image, "DEPT" + image}));
 }
 
+TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)
+{
+    openWindow();
+    for (bool below : {true, false}) {
+        window->setShowsResultBelowEditor(below);
+        run("select 1 A from dual; select 2 B from dual", kRunMaskRun);
+        run("select 1 A from dual", kRunMaskRun | kRunMaskExplain);
+        QTabWidget *view = window->tabViewForSQLResult();
+        ASSERT_GE(view->count(), 2) << below;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < view->count(); ++i)
+                EXPECT_EQ(view->widget(i)->isVisible(), view->currentIndex() == i)
+                    << below << " " << QueryBuildViewBase::tabIdentifier(view->widget(i)).toStdString();
+            view->setCurrentIndex(view->count() - 1);
+            QApplication::processEvents();
+        }
+    }
+}
+
 } // namespace

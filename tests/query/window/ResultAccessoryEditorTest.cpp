@@ -4,6 +4,7 @@
 
 #include "tests/query/window/QueryWindowFixture.h"
 
+#include "grid/CustomTableView.h"
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/TextEditorController.h"
@@ -148,6 +149,29 @@ TEST_F(ResultAccessoryEditor, PlacementBelowTheEditorSelectsTheEditorAndTheResul
               window->majorTabView()->widget(0)); // the editor tab
     EXPECT_EQ(window->editorResultTabView()->currentWidget(), tabs("result").last());
     EXPECT_EQ(panes(), QList<int>({1, 1}));
+}
+
+TEST_F(ResultAccessoryEditor, ThePaneShowsTheCurrentCell)
+{
+    openWindow();
+    sql("CREATE TABLE T (A VARCHAR2(10), N NUMBER)");
+    sql("INSERT INTO T VALUES ('first', 1)");
+    sql("INSERT INTO T VALUES ('second', 2)");
+    sql("COMMIT");
+    run("select N, A from T order by N", kRunMaskRun | kRunMaskExplain);
+    ASSERT_EQ(tabs("result").size(), 1);
+    ASSERT_TRUE(window->switchAccessoryEditorToState(1));
+    auto *grid = qobject_cast<KRVSQLDatasetView *>(tabs("result").first());
+    EXPECT_EQ(window->currentResultDatasetView(), grid) << "the explain grid was the current one";
+    auto *text = dynamic_cast<TextEditorController *>(grid->cellValueEditor()->viewer(1));
+    ASSERT_TRUE(text);
+    CustomTableView *table = grid->datasetViewObject()->dbgrid();
+    table->setCurrentIndex(table->model()->index(1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(text->textView()->string(), "second");
+    table->setCurrentIndex(table->model()->index(0, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(text->textView()->string(), "first");
 }
 
 } // namespace
