@@ -245,8 +245,23 @@ bool QueryBuildViewBase::validateSwitchAccessoryEditor() const
     return !_sqlRunExecuter->resultSets().isEmpty() || !m_batchResultSets.isEmpty();
 }
 
-void QueryBuildViewBase::setUpAccessoryEditorItems()
+void QueryBuildViewBase::setUpEditMenuItems()
 {
+    // The grid display switches and the result placement.
+    QAction *text = _editMenu->addAction(Localized("showtextingrid"));
+    text->setObjectName("action_showTextInGrid");
+    text->setCheckable(true);
+    text->setChecked(_showTextInGrid);
+    connect(text, &QAction::toggled, this, [this](bool on) { setShowsTextInGrid(on); });
+    QAction *image = _editMenu->addAction(Localized("showimageingrid"));
+    image->setObjectName("action_showImageInGrid");
+    image->setCheckable(true);
+    image->setChecked(_showImageInGrid);
+    connect(image, &QAction::toggled, this, [this](bool on) { setShowsImageInGrid(on); });
+    _showResultMenu->setTitle(Localized("result"));
+    _editMenu->addMenu(_showResultMenu);
+    _editMenu->addSeparator();
+
     for (int tag : {1001, 1002, 1003}) {
         QAction *item = addTaggedAction(
             _editMenu, Localized(AccessoryEditorChoiceOfState(AccessoryEditorStateOfTag(tag))->titleKey),

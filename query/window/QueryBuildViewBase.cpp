@@ -323,7 +323,7 @@ void QueryBuildViewBase::viewDidLoad()
         _editMenu->addAction(profile);
         _editMenu->addSeparator();
     }
-    setUpAccessoryEditorItems();
+    setUpEditMenuItems();
     connect(_editorEditorView->scintillaView(), &QsciScintilla::textChanged, this, [this] {
         if (!m_settingText)
             queryEditorTextDidEdit();

@@ -275,7 +275,8 @@ private:
     QWidget *makeTabItem(QWidget *content, const QString &identifier, const QString &label);
     void insertItem(QTabWidget *tabs, QWidget *item);
     void didSelectTab(QTabWidget *tabs, int index);
-    void setUpAccessoryEditorItems();
+    // The Edit menu: grid display switches, result placement, accessory editor items.
+    void setUpEditMenuItems();
     QList<KRVSQLDatasetView *> resultGrids() const;
 
     // Objects

@@ -174,4 +174,41 @@ TEST_F(ResultAccessoryEditor, ThePaneShowsTheCurrentCell)
     EXPECT_EQ(text->textView()->string(), "first");
 }
 
+TEST_F(ResultAccessoryEditor, TheEditMenuSwitchesGridDisplayAndPlacement)
+{
+    openWindow();
+    window->setShowsResultBelowEditor(true);
+    run("select 'x' A from dual");
+    bool ignored = true;
+    QMenu *edit = window->editMenu(&ignored);
+    QAction *text = edit->findChild<QAction *>("action_showTextInGrid");
+    QAction *image = edit->findChild<QAction *>("action_showImageInGrid");
+    ASSERT_TRUE(text && image);
+    EXPECT_TRUE(text->isChecked());
+    EXPECT_FALSE(image->isChecked());
+    SQLDatasetView *grid = window->currentResultDatasetView()->datasetViewObject();
+    text->trigger();
+    EXPECT_FALSE(grid->showTextInGrid());
+    image->trigger();
+    EXPECT_TRUE(grid->showImageInGrid());
+
+    QMenu *placement = nullptr;
+    for (QAction *item : edit->actions())
+        if (item->menu())
+            placement = item->menu();
+    ASSERT_TRUE(placement);
+    QStringList tags;
+    for (QAction *item : placement->actions())
+        tags << QString("%1 %2").arg(item->data().toInt()).arg(item->isChecked());
+    EXPECT_EQ(tags, QStringList({"1002 0", "1001 1"}));
+    placement->actions().at(0)->trigger(); // results as tabs
+    EXPECT_FALSE(window->showResultBelowEditor());
+    EXPECT_TRUE(placement->actions().at(0)->isChecked());
+    EXPECT_FALSE(placement->actions().at(1)->isChecked());
+    EXPECT_EQ(window->majorTabView()->indexOf(tabs("result").value(0)), 1);
+    placement->actions().at(1)->trigger();
+    EXPECT_TRUE(window->showResultBelowEditor());
+    EXPECT_EQ(window->editorResultTabView()->indexOf(tabs("result").value(0)), 0);
+}
+
 } // namespace
