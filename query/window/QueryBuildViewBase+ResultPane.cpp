@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -161,8 +163,14 @@ void QueryBuildViewBase::autoSelectRunResultRelatedTabViewItem()
         select = _editorTabItem;
     if (_showResultBelowEditor)
         _majorTabView->setCurrentWidget(_editorTabItem);
-    if (select)
+    if (select) {
         tabs->setCurrentWidget(select);
+        // A result tab in front already was not selected anew: its grid is the current one all the same
+        // (not the explain grid an explain left current).
+        if (tabIdentifier(select) == QueryBuildViewResultTabViewIdentifier &&
+            _currentResultDatasetView != select)
+            didSelectTab(tabs, tabs->indexOf(select));
+    }
     // The new grids show the pane that the old ones showed.
     if (_accessoryEditorShown) {
         _accessoryEditorShown = false;
@@ -415,6 +423,37 @@ QString QueryBuildViewBase::totalTimeText() const
 QString QueryBuildViewBase::dbmsOutputText() const
 {
     return _DBMSOutputTextView ? _DBMSOutputTextView->toPlainText() : QString();
+}
+
+bool QueryBuildViewBase::shouldLeaveSelectedTab(QTabWidget *tabs)
+{
+    if (tabs != _majorTabView && tabs != _editorResultTabView)
+        return true;
+    if (tabIdentifier(tabs->currentWidget()) != QueryBuildViewResultTabViewIdentifier)
+        return true;
+    SQLDatasetView *grid =
+        _currentResultDatasetView ? _currentResultDatasetView->datasetViewObject() : nullptr;
+    if (!grid || grid->state() == kGridBrowse)
+        return true;
+    // An edit in progress is saved first; a last row holding anything keeps the grid in front.
+    const QVariantMap last = grid->getRowAtIndex(grid->numberOfRows() - 1);
+    if (grid->state() != kGridBusy)
+        grid->Post();
+    return std::all_of(last.cbegin(), last.cend(), [](const QVariant &v) { return v.toString().isEmpty(); });
+}
+
+bool QueryBuildViewBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QTabWidget *tabs : {_majorTabView, _editorResultTabView}) {
+            if (!tabs || watched != tabs->tabBar())
+                continue;
+            const int at = tabs->tabBar()->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (at >= 0 && at != tabs->currentIndex() && !shouldLeaveSelectedTab(tabs))
+                return true;
+        }
+    }
+    return KRVViewController::eventFilter(watched, event);
 }
 
 void QueryBuildViewBase::didSelectTab(QTabWidget *tabs, int index)

@@ -253,6 +253,8 @@ void QueryBuildViewBase::viewDidLoad()
 {
     refreshTitleWithDocumentEdited(_sqlEdited);
     _majorTabView->addTab(_editorTabItem, queryEditorTabTitle());
+    _majorTabView->tabBar()->installEventFilter(this);
+    _editorResultTabView->tabBar()->installEventFilter(this);
     connect(_majorTabView, &QTabWidget::currentChanged, this,
             [this](int index) { didSelectTab(_majorTabView, index); });
     connect(_editorResultTabView, &QTabWidget::currentChanged, this,

@@ -188,6 +188,9 @@ public:
     void setShowsTextInGrid(bool show);
     void setShowsImageInGrid(bool show);
     void setExpandSQLMessage(bool expand);
+    // Whether the selected tab of the major or lower tab view may be left: a result grid with an edit
+    // in progress posts it and stays in front unless its last row is empty. Clicks on the tab bars ask.
+    bool shouldLeaveSelectedTab(QTabWidget *tabs);
     void hideRunQueryStatusText();
     void showRunQueryStatusText();
     static QString tabIdentifier(const QWidget *item);
@@ -233,6 +236,7 @@ signals:
     void runFinished();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // What documents over the base share: the File menu (New, Save, Save As, Import SQL with the tags
     // 1000 to 1003, their keys working while the tab has the focus), whose items call the document's
     // actions; a bottom bar and its text buttons; the close prompt of an edited document (Save, Don't Save,

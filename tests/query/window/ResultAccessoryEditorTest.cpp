@@ -11,6 +11,8 @@
 #include "platform/NotificationCenter.h"
 
 #include <QMenu>
+#include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -209,6 +211,54 @@ TEST_F(ResultAccessoryEditor, TheEditMenuSwitchesGridDisplayAndPlacement)
     placement->actions().at(1)->trigger();
     EXPECT_TRUE(window->showResultBelowEditor());
     EXPECT_EQ(window->editorResultTabView()->indexOf(tabs("result").value(0)), 0);
+}
+
+TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays)
+{
+    openWindow();
+    sql("CREATE TABLE T (A VARCHAR2(10))");
+    sql("INSERT INTO T VALUES ('one')");
+    sql("COMMIT");
+    window->setShowsResultBelowEditor(false);
+    run("select A from T", kRunMaskRun | kRunMaskExplain);
+    QTabWidget *view = window->majorTabView();
+    QWidget *result = tabs("result").value(0);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(view->currentWidget(), result);
+    ASSERT_EQ(window->currentResultDatasetView(), result) << "the result in front is the current grid";
+    SQLDatasetView *grid = window->currentResultDatasetView()->datasetViewObject();
+    const auto clickTab = [view](QWidget *item) {
+        QTest::mouseClick(view->tabBar(), Qt::LeftButton, {},
+                          view->tabBar()->tabRect(view->indexOf(item)).center());
+        QApplication::processEvents();
+    };
+    const auto waitIdle = [grid] {
+        QElapsedTimer clock;
+        clock.start();
+        while (grid->state() != kGridBrowse && clock.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+
+    // Browsing: any tab may be chosen.
+    clickTab(tabs("explain").value(0));
+    EXPECT_EQ(view->currentWidget(), tabs("explain").value(0));
+    view->setCurrentWidget(result);
+
+    // A new row with a value: posted, and the result stays in front.
+    grid->AddRow();
+    ASSERT_EQ(grid->state(), kGridInsert);
+    grid->setCurrentRowValue("A", "two");
+    clickTab(tabs("explain").value(0));
+    EXPECT_EQ(view->currentWidget(), result);
+    waitIdle();
+    EXPECT_EQ(grid->state(), kGridBrowse) << "the row was posted";
+    EXPECT_FALSE(sheet("errorAlert"));
+
+    // A new row left empty: nothing to keep, the other tab is shown.
+    grid->AddRow();
+    ASSERT_EQ(grid->state(), kGridInsert);
+    clickTab(tabs("explain").value(0));
+    EXPECT_EQ(view->currentWidget(), tabs("explain").value(0));
 }
 
 } // namespace
