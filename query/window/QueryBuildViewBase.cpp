@@ -200,7 +200,9 @@ QWidget *QueryBuildViewBase::loadView()
     _editorResultSplitView = new QSplitter(Qt::Vertical);
     _editorEditorView = new KRVQueryEditor(_editorResultSplitView);
     _editorResultSplitView->addWidget(_editorEditorView);
-    _editorResultView = new QWidget;
+    // Owned by the view until the split view takes it (results below the editor).
+    _editorResultView = new QWidget(view);
+    _editorResultView->hide();
     auto *lower = new QVBoxLayout(_editorResultView);
     lower->setContentsMargins(0, 0, 0, 0);
     _editorResultTabView = new QTabWidget(_editorResultView);
