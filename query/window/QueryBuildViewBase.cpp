@@ -203,6 +203,8 @@ QWidget *QueryBuildViewBase::loadView()
     // Owned by the view until the split view takes it (results below the editor).
     _editorResultView = new QWidget(view);
     _editorResultView->hide();
+    // Dragged down, the result pane keeps 120 points or collapses; it never gets thinner.
+    _editorResultView->setMinimumHeight(120);
     auto *lower = new QVBoxLayout(_editorResultView);
     lower->setContentsMargins(0, 0, 0, 0);
     _editorResultTabView = new QTabWidget(_editorResultView);

@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QMenu>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 
@@ -259,6 +260,28 @@ TEST_F(ResultAccessoryEditor, LeavingAResultGridWithANewFilledRowPostsItAndStays
     ASSERT_EQ(grid->state(), kGridInsert);
     clickTab(tabs("explain").value(0));
     EXPECT_EQ(view->currentWidget(), tabs("explain").value(0));
+}
+
+TEST_F(ResultAccessoryEditor, TheResultPaneBelowKeepsAtLeast120PointsOrCollapses)
+{
+    openWindow();
+    window->setShowsResultBelowEditor(true);
+    run("select 1 A from dual");
+    auto *split = qobject_cast<QSplitter *>(window->editor()->parentWidget());
+    ASSERT_TRUE(split);
+    ASSERT_EQ(split->count(), 2);
+    const int total = split->sizes().value(0) + split->sizes().value(1);
+    ASSERT_GT(total, 300);
+    struct Case
+    {
+        int lower;
+        int expected;
+    };
+    const Case cases[] = {{200, 200}, {60, 120}, {121, 121}, {0, 0}};
+    for (const Case &c : cases) {
+        split->setSizes({total - c.lower, c.lower});
+        EXPECT_EQ(split->sizes().value(1), c.expected) << c.lower;
+    }
 }
 
 } // namespace
