@@ -1,5 +1,6 @@
 #include "grid/KRVSQLDatasetView.h"
 
+#include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/NotificationCenter.h"
 
@@ -21,6 +22,7 @@ KRVSQLDatasetView::KRVSQLDatasetView(QWidget *parent) : QWidget(parent)
 
 KRVSQLDatasetView::~KRVSQLDatasetView()
 {
+    dropCellValueEditor();
     if (m_object) {
         m_object->unbindStatusBarProperty();
         m_object->setCallbackView(nullptr);
@@ -31,6 +33,7 @@ void KRVSQLDatasetView::setDatasetViewObject(std::unique_ptr<SQLDatasetView> gri
 {
     if (grid.get() == m_object.get())
         return;
+    dropCellValueEditor();
     if (m_object) {
         m_object->unbindStatusBarProperty();
         m_object->setCallbackView(nullptr);
@@ -50,6 +53,22 @@ void KRVSQLDatasetView::setDatasetViewObject(std::unique_ptr<SQLDatasetView> gri
     g->RefreshPageTextField();
     if (g->contentView())
         layout()->addWidget(g->contentView());
+}
+
+Editor *KRVSQLDatasetView::cellValueEditor()
+{
+    if (!m_editor && m_object && m_object->isQueryView() && m_object->splitview()) {
+        m_editor = std::make_unique<Editor>(m_object->splitview(), m_object.get());
+        m_object->setEditor(m_editor.get());
+    }
+    return m_editor.get();
+}
+
+void KRVSQLDatasetView::dropCellValueEditor()
+{
+    if (m_object && m_editor)
+        m_object->setEditor(nullptr);
+    m_editor.reset();
 }
 
 void KRVSQLDatasetView::setRowHeight(double height)

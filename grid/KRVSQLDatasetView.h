@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+class Editor;
 class SQLDatasetView;
 class KRVSQLDatasetView;
 
@@ -33,6 +34,9 @@ public:
     void setDatasetViewObject(std::unique_ptr<SQLDatasetView> grid);
     SQLDatasetView *datasetViewObject() const { return m_object.get(); }
     void setRowHeight(double height);
+    // The cell value pane below a query or explain result's grid, made on first use (null for any
+    // other grid); the container owns it.
+    Editor *cellValueEditor();
     KRVSQLDatasetViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(KRVSQLDatasetViewDelegate *delegate) { m_delegate = delegate; }
 
@@ -51,7 +55,10 @@ public:
     bool showsQueryErrors() const override { return true; }
 
 private:
+    void dropCellValueEditor();
+
     std::unique_ptr<SQLDatasetView> m_object;
+    std::unique_ptr<Editor> m_editor;
     KRVSQLDatasetViewDelegate *m_delegate = nullptr;
     QString m_statusString;
     bool m_processing = false;

@@ -75,7 +75,11 @@ QList<QVariantMap> SQLBatchRunner::queryBatch(QProgressBar *progress, double *to
         QElapsedTimer started;
         started.start();
         m_executer->setQueryString(statement);
-        m_executer->OpenQueryNoThread();
+        if (fetchRows != 0)
+            // The first cycle only; the caller reads on through the executor.
+            m_executer->OpenQuery(statement, static_cast<uint64_t>(fetchRows), false);
+        else
+            m_executer->OpenQueryNoThread();
         m_resultSets.append(m_executer->resultSets());
         const double seconds = started.nsecsElapsed() / 1e9;
         if (fetchRows != 0)

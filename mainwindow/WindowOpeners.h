@@ -88,6 +88,8 @@ struct TransferWizardRequest
     // whether only its selected rows are.
     QObject *sourceGrid = nullptr;
     bool selectedRowsOnly = false;
+    // Export of a query tab's result: the text whose rows are exported (the editor's).
+    QString sql;
 };
 using TransferWizardOpener = std::function<bool(const TransferWizardRequest &request)>;
 void SetTransferWizardOpener(TransferWizardOpener opener);

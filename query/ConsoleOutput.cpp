@@ -163,23 +163,23 @@ bool ConsoleResultPrinter::displayVertical(const ConsoleResultColumns &columns, 
     return true;
 }
 
+int ColumnCutFragmentLength(const QString &text, qsizetype start, int cellsPerLine)
+{
+    const int count = static_cast<int>(std::min<qsizetype>(cellsPerLine, text.size() - start));
+    for (int i = 0; i < count; ++i) {
+        const QChar c = text.at(start + i);
+        if (c == u'\r' || c == u'\n')
+            return i + 1;
+    }
+    return count;
+}
+
 std::vector<int> ColumnCutFragments(const QString &text, int cellsPerLine)
 {
     std::vector<int> fragments;
     if (cellsPerLine <= 0)
         return fragments;
-    qsizetype g = 0;
-    while (g < text.size()) {
-        int count = static_cast<int>(std::min<qsizetype>(cellsPerLine, text.size() - g));
-        for (int i = 0; i < count; ++i) {
-            const QChar c = text.at(g + i);
-            if (c == u'\r' || c == u'\n') {
-                count = i + 1;
-                break;
-            }
-        }
-        fragments.push_back(count);
-        g += count;
-    }
+    for (qsizetype g = 0; g < text.size(); g += fragments.back())
+        fragments.push_back(ColumnCutFragmentLength(text, g, cellsPerLine));
     return fragments;
 }

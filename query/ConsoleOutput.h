@@ -84,3 +84,5 @@ private:
 // The lengths of the line fragments a text is laid out in: cellsPerLine characters each, a fragment
 // ending just after a carriage return or line feed.
 std::vector<int> ColumnCutFragments(const QString &text, int cellsPerLine);
+// The length of the fragment that begins at start (cellsPerLine above 0, start inside the text).
+int ColumnCutFragmentLength(const QString &text, qsizetype start, int cellsPerLine);

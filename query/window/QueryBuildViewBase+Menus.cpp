@@ -10,6 +10,7 @@
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
 #include "query/ScriptEncoding.h"
+#include "query/window/SQLFileEncodingPanel.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAbstractButton>
@@ -21,8 +22,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -154,20 +155,30 @@ bool QueryBuildViewBase::shouldDisableSyntaxHighlightByPreferencesForFile(const 
     return limit < static_cast<double>(megabytes);
 }
 
-// A file of UTF-8 text; another encoding fails with the "Wrong file encoding" alert.
+// A file of UTF-8 text loads as it is; for any other the encoding panel asks until the bytes decode
+// (Cancel loads nothing, an empty text).
 bool QueryBuildViewBase::loadSQLFile(const QString &path)
 {
     QFile file(path);
+    const bool read = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? file.readAll() : QByteArray();
     QString text;
-    bool decoded = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = decoder.decode(file.readAll());
-        decoded = !decoder.hasError();
-    }
-    if (!decoded) {
-        QMessageBox::warning(view()->window(), "Open Failed", "Wrong file encoding");
-        return false;
+    bool decoded = read && DecodeTextStrict(bytes.constData(), bytes.size(), kStringEncodingUTF8, &text);
+    for (bool first = true; !decoded; first = false) {
+        if (!first)
+            QThread::msleep(5);
+        std::optional<StringEncoding> chosen;
+        if (encodingPanelAnswer) {
+            chosen = encodingPanelAnswer();
+        } else {
+            SQLFileEncodingPanel panel(view()->window());
+            chosen = panel.runModal();
+        }
+        if (!chosen) {
+            text = QString("");
+            break;
+        }
+        decoded = DecodeTextStrict(bytes.constData(), bytes.size(), *chosen, &text);
     }
     _editorEditorView->setSyntaxHighlight(!shouldDisableSyntaxHighlightByPreferencesForFile(path));
     updateEditorWithFileContent(text);
@@ -233,7 +244,7 @@ QAction *QueryBuildViewBase::addTaggedAction(QMenu *menu, const QString &title, 
     return item;
 }
 
-QMenu *QueryBuildViewBase::makeDocumentFileMenu(const DocumentActions &actions)
+void QueryBuildViewBase::setUpFileMenu()
 {
     auto *menu = new QMenu(Localized("file"), view());
     menu->addSeparator();
@@ -254,28 +265,27 @@ QMenu *QueryBuildViewBase::makeDocumentFileMenu(const DocumentActions &actions)
         // The keys work while the tab has the focus, whichever menu bar is shown.
         entry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         view()->addAction(entry);
-        connect(entry, &QAction::triggered, this, [actions, tag = item.tag] {
+        connect(entry, &QAction::triggered, this, [this, tag = item.tag] {
             if (tag == 1000)
-                actions.onNew();
+                action_new();
             else if (tag == 1003)
-                actions.onImport();
+                action_importSQL();
             else
-                actions.onSave(tag);
+                action_save(tag);
         });
     }
-    return menu;
+    _fileMenu = menu;
 }
 
-void QueryBuildViewBase::addDocumentButtons(QWidget *bar, const DocumentActions &actions,
-                                            QToolButton **newButton, QToolButton **saveButton,
+void QueryBuildViewBase::addDocumentButtons(QWidget *bar, QToolButton **newButton, QToolButton **saveButton,
                                             QToolButton **saveAsButton)
 {
     *newButton = addBottomBarButton(bar, "new", Localized("new"));
-    connect(*newButton, &QToolButton::clicked, this, [actions] { actions.onNew(); });
+    connect(*newButton, &QToolButton::clicked, this, [this] { action_new(); });
     *saveButton = addBottomBarButton(bar, "save", Localized("save"));
-    connect(*saveButton, &QToolButton::clicked, this, [actions] { actions.onSave(1001); });
+    connect(*saveButton, &QToolButton::clicked, this, [this] { action_save(1001); });
     *saveAsButton = addBottomBarButton(bar, "saveas", Localized("saveas"));
-    connect(*saveAsButton, &QToolButton::clicked, this, [actions] { actions.onSave(1002); });
+    connect(*saveAsButton, &QToolButton::clicked, this, [this] { action_save(1002); });
 }
 
 QWidget *QueryBuildViewBase::makeBottomBar(QWidget *parent)

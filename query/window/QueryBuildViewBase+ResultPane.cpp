@@ -6,17 +6,23 @@
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
 #include "grid/CustomTableView.h"
+#include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -29,7 +35,28 @@ bool isRunRelated(const QString &identifier)
     return kRunRelated.contains(identifier);
 }
 
+constexpr AccessoryEditorChoice kAccessoryEditorChoices[] = {{1001, 1, "text", "Text_Template"},
+                                                             {1002, 0, "image", "Image_Template"},
+                                                             {1003, 2, "hex", "Hex_Template"},
+                                                             {1004, 3, "dyncol", "Dynamic Column_Template"}};
+
 } // namespace
+
+int AccessoryEditorStateOfTag(int tag)
+{
+    for (const AccessoryEditorChoice &choice : kAccessoryEditorChoices)
+        if (choice.tag == tag)
+            return choice.state;
+    return 1;
+}
+
+const AccessoryEditorChoice *AccessoryEditorChoiceOfState(int state)
+{
+    for (const AccessoryEditorChoice &choice : kAccessoryEditorChoices)
+        if (choice.state == state)
+            return &choice;
+    return nullptr;
+}
 
 int RunResultTabInsertIndex(const QStringList &ids, const QString &item, bool below)
 {
@@ -71,7 +98,8 @@ void QueryBuildViewBase::insertItem(QTabWidget *tabs, QWidget *item)
         ids << tabIdentifier(tabs->widget(i));
     const int at = RunResultTabInsertIndex(ids, tabIdentifier(item), tabs == _editorResultTabView);
     tabs->insertTab(at, item, item->property("tabLabel").toString());
-    item->show();
+    // The tab view shows its current page only: another page shown here would lie over it.
+    item->setVisible(tabs->currentWidget() == item);
 }
 
 void QueryBuildViewBase::addRunResultRelatedTabViewItem(QWidget *item)
@@ -135,8 +163,126 @@ void QueryBuildViewBase::autoSelectRunResultRelatedTabViewItem()
         select = _editorTabItem;
     if (_showResultBelowEditor)
         _majorTabView->setCurrentWidget(_editorTabItem);
-    if (select)
+    if (select) {
         tabs->setCurrentWidget(select);
+        // A result tab in front already was not selected anew: its grid is the current one all the same
+        // (not the explain grid an explain left current).
+        if (tabIdentifier(select) == QueryBuildViewResultTabViewIdentifier &&
+            _currentResultDatasetView != select)
+            didSelectTab(tabs, tabs->indexOf(select));
+    }
+    // The new grids show the pane that the old ones showed.
+    if (_accessoryEditorShown) {
+        _accessoryEditorShown = false;
+        switchAccessoryEditorToState(_accessoryEditorState);
+    }
+}
+
+QList<KRVSQLDatasetView *> QueryBuildViewBase::resultGrids() const
+{
+    QList<KRVSQLDatasetView *> grids;
+    QTabWidget *tabs = tabViewForSQLResult();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabIdentifier(tabs->widget(i)) == QueryBuildViewResultTabViewIdentifier)
+            if (auto *grid = qobject_cast<KRVSQLDatasetView *>(tabs->widget(i)))
+                grids << grid;
+    return grids;
+}
+
+bool QueryBuildViewBase::switchAccessoryEditorToState(int state)
+{
+    const QList<KRVSQLDatasetView *> grids = resultGrids();
+    if (grids.isEmpty())
+        return false;
+    QTabWidget *tabs = tabViewForSQLResult();
+    auto *target = qobject_cast<KRVSQLDatasetView *>(tabs->currentWidget());
+    if (!grids.contains(target))
+        target = grids.first();
+    if (_showResultBelowEditor)
+        _majorTabView->setCurrentWidget(_editorTabItem);
+    tabs->setCurrentWidget(target);
+    // A tab that was selected already (after an explain, say) is taken as selected again: its grid
+    // becomes the current one.
+    if (_currentResultDatasetView != target)
+        didSelectTab(tabs, tabs->indexOf(target));
+
+    const bool wasShown = _accessoryEditorShown;
+    const int wasState = _accessoryEditorState;
+    // The dynamic column viewer does not exist here: it is the text viewer.
+    const int kind = state == kEditorDynamicColumn ? kEditorText : state;
+    if (kind >= kEditorImage && kind <= kEditorHex) {
+        if (_accessoryEditorState == kind) {
+            _accessoryEditorShown = !_accessoryEditorShown;
+        } else {
+            _accessoryEditorShown = true;
+            _accessoryEditorState = kind;
+        }
+        // Every result grid follows, whatever its pane showed before.
+        for (KRVSQLDatasetView *grid : grids) {
+            SQLDatasetView *object = grid->datasetViewObject();
+            if (!object || !grid->cellValueEditor())
+                continue;
+            const int shown = object->editorState();
+            if (_accessoryEditorShown && shown != kind)
+                object->ToggleEditor(kind);
+            else if (!_accessoryEditorShown && shown != kEditorNone)
+                object->ToggleEditor(shown);
+        }
+    }
+    for (QAction *item : _editMenu->actions()) {
+        const int tag = item->data().toInt();
+        if (tag >= 1001 && tag <= 1003)
+            item->setChecked(_accessoryEditorShown &&
+                             AccessoryEditorStateOfTag(tag) == _accessoryEditorState);
+    }
+    const QVariant me = QVariant::fromValue(static_cast<QObject *>(this));
+    const QVariantMap info{{"accessoryEditorState", _accessoryEditorState}};
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    if (wasShown != _accessoryEditorShown)
+        center.postNotification(_accessoryEditorShown
+                                    ? QueryBuildViewDidShowResultAccessoryEditorNotification
+                                    : QueryBuildViewDidHideResultAccessoryEditorNotification,
+                                me, info);
+    if (wasState != _accessoryEditorState)
+        center.postNotification(QueryBuildViewDidSwitchResultAccessoryEditorNotification, me, info);
+    return _accessoryEditorShown;
+}
+
+bool QueryBuildViewBase::validateSwitchAccessoryEditor() const
+{
+    return !_sqlRunExecuter->resultSets().isEmpty() || !m_batchResultSets.isEmpty();
+}
+
+void QueryBuildViewBase::setUpEditMenuItems()
+{
+    // The grid display switches and the result placement.
+    QAction *text = _editMenu->addAction(Localized("showtextingrid"));
+    text->setObjectName("action_showTextInGrid");
+    text->setCheckable(true);
+    text->setChecked(_showTextInGrid);
+    connect(text, &QAction::toggled, this, [this](bool on) { setShowsTextInGrid(on); });
+    QAction *image = _editMenu->addAction(Localized("showimageingrid"));
+    image->setObjectName("action_showImageInGrid");
+    image->setCheckable(true);
+    image->setChecked(_showImageInGrid);
+    connect(image, &QAction::toggled, this, [this](bool on) { setShowsImageInGrid(on); });
+    _showResultMenu->setTitle(Localized("result"));
+    _editMenu->addMenu(_showResultMenu);
+    _editMenu->addSeparator();
+
+    for (int tag : {1001, 1002, 1003}) {
+        QAction *item = addTaggedAction(
+            _editMenu, Localized(AccessoryEditorChoiceOfState(AccessoryEditorStateOfTag(tag))->titleKey),
+            tag);
+        item->setObjectName(QStringLiteral("action_switchAccessoryEditor:%1").arg(tag));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, tag] { action_switchAccessoryEditor(tag); });
+    }
+    connect(_editMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction *item : _editMenu->actions())
+            if (item->data().toInt() >= 1001 && item->data().toInt() <= 1003)
+                item->setEnabled(validateSwitchAccessoryEditor());
+    });
 }
 
 void QueryBuildViewBase::updateShowingEditorResultView()
@@ -277,6 +423,37 @@ QString QueryBuildViewBase::totalTimeText() const
 QString QueryBuildViewBase::dbmsOutputText() const
 {
     return _DBMSOutputTextView ? _DBMSOutputTextView->toPlainText() : QString();
+}
+
+bool QueryBuildViewBase::shouldLeaveSelectedTab(QTabWidget *tabs)
+{
+    if (tabs != _majorTabView && tabs != _editorResultTabView)
+        return true;
+    if (tabIdentifier(tabs->currentWidget()) != QueryBuildViewResultTabViewIdentifier)
+        return true;
+    SQLDatasetView *grid =
+        _currentResultDatasetView ? _currentResultDatasetView->datasetViewObject() : nullptr;
+    if (!grid || grid->state() == kGridBrowse)
+        return true;
+    // An edit in progress is saved first; a last row holding anything keeps the grid in front.
+    const QVariantMap last = grid->getRowAtIndex(grid->numberOfRows() - 1);
+    if (grid->state() != kGridBusy)
+        grid->Post();
+    return std::all_of(last.cbegin(), last.cend(), [](const QVariant &v) { return v.toString().isEmpty(); });
+}
+
+bool QueryBuildViewBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QTabWidget *tabs : {_majorTabView, _editorResultTabView}) {
+            if (!tabs || watched != tabs->tabBar())
+                continue;
+            const int at = tabs->tabBar()->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (at >= 0 && at != tabs->currentIndex() && !shouldLeaveSelectedTab(tabs))
+                return true;
+        }
+    }
+    return KRVViewController::eventFilter(watched, event);
 }
 
 void QueryBuildViewBase::didSelectTab(QTabWidget *tabs, int index)

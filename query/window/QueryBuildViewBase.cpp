@@ -13,6 +13,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "query/NSTextViewNIP.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -199,7 +200,11 @@ QWidget *QueryBuildViewBase::loadView()
     _editorResultSplitView = new QSplitter(Qt::Vertical);
     _editorEditorView = new KRVQueryEditor(_editorResultSplitView);
     _editorResultSplitView->addWidget(_editorEditorView);
-    _editorResultView = new QWidget;
+    // Owned by the view until the split view takes it (results below the editor).
+    _editorResultView = new QWidget(view);
+    _editorResultView->hide();
+    // Dragged down, the result pane keeps 120 points or collapses; it never gets thinner.
+    _editorResultView->setMinimumHeight(120);
     auto *lower = new QVBoxLayout(_editorResultView);
     lower->setContentsMargins(0, 0, 0, 0);
     _editorResultTabView = new QTabWidget(_editorResultView);
@@ -210,13 +215,14 @@ QWidget *QueryBuildViewBase::loadView()
 
     _messageSplitView = new QSplitter(Qt::Vertical);
     _messageGrid = new QTableView(_messageSplitView);
-    _messageTextView = new QPlainTextEdit(_messageSplitView);
+    // Output views: read only, no insertion point.
+    _messageTextView = new NSTextViewNIP(_messageSplitView);
     _messageTextView->setReadOnly(true);
     _messageSplitView->addWidget(_messageGrid);
     _messageSplitView->addWidget(_messageTextView);
     _messageTabViewItem =
         makeTabItem(_messageSplitView, QueryBuildViewMessageTabViewIdentifier, Localized("message"));
-    _DBMSOutputTextView = new QPlainTextEdit;
+    _DBMSOutputTextView = new NSTextViewNIP;
     _DBMSOutputTextView->setReadOnly(true);
     _DBMSOutputTabViewItem =
         makeTabItem(_DBMSOutputTextView, QueryBuildViewDBMSOutputTabViewIdentifier, "DBMS Output");
@@ -251,6 +257,8 @@ void QueryBuildViewBase::viewDidLoad()
 {
     refreshTitleWithDocumentEdited(_sqlEdited);
     _majorTabView->addTab(_editorTabItem, queryEditorTabTitle());
+    _majorTabView->tabBar()->installEventFilter(this);
+    _editorResultTabView->tabBar()->installEventFilter(this);
     connect(_majorTabView, &QTabWidget::currentChanged, this,
             [this](int index) { didSelectTab(_majorTabView, index); });
     connect(_editorResultTabView, &QTabWidget::currentChanged, this,
@@ -321,6 +329,7 @@ void QueryBuildViewBase::viewDidLoad()
         _editMenu->addAction(profile);
         _editMenu->addSeparator();
     }
+    setUpEditMenuItems();
     connect(_editorEditorView->scintillaView(), &QsciScintilla::textChanged, this, [this] {
         if (!m_settingText)
             queryEditorTextDidEdit();

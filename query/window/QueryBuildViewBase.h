@@ -14,6 +14,7 @@
 #include "platform/StringEncoding.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/tabs/KRVViewController.h"
+#include "ui/tabs/KorvaneMainMenuSource.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -63,10 +64,25 @@ int QueryTypeOfScriptType(const QString &scriptType);
 // insert at. Results below the editor or as tabs of the major tab view (with the editor tab).
 int RunResultTabInsertIndex(const QStringList &identifiers, const QString &item, bool resultsBelowEditor);
 
+// The accessory editor choices of the menus and the query tab's button.
+struct AccessoryEditorChoice
+{
+    int tag;
+    int state; // 0 image, 1 text, 2 hex, 3 dynamic column
+    const char *titleKey;
+    const char *image;
+};
+// The state a menu item or button tag asks for: 1001 text, 1002 image, 1003 hex, 1004 dynamic column;
+// any other tag text.
+int AccessoryEditorStateOfTag(int tag);
+// The choice that shows a state; null for an unknown state.
+const AccessoryEditorChoice *AccessoryEditorChoiceOfState(int state);
+
 // The data of the message grid and the delegate handler of the window's grids and tab views.
 class __QueryBuildViewBaseDelegateHandler;
 
 class QueryBuildViewBase : public KRVViewController,
+                           public KorvaneMainMenuSource,
                            public KRVSQLDatasetViewDelegate,
                            public KRVQueryEditorSuggestionListSource
 {
@@ -122,6 +138,7 @@ public:
     QTabWidget *editorResultTabView() const { return _editorResultTabView; }
     QTabWidget *tabViewForSQLResult() const;
     int accessoryEditorState() const { return _accessoryEditorState; }
+    bool accessoryEditorShown() const { return _accessoryEditorShown; }
     const QList<QVariantMap> &messageArray() const { return _messageArray; }
     QString totalTimeText() const;
     QString dbmsOutputText() const;
@@ -160,17 +177,31 @@ public:
     void removeRunResultRelatedTabViewItemWithIdentifier(const QString &identifier);
     void autoSelectRunResultRelatedTabViewItem();
     void redrawDatasetViewGrid(SQLDatasetView *grid);
+    // The cell value pane of the result grids (0 image, 1 text, 2 hex; 3 is text): the state chosen
+    // again hides it, another one shows it; answers whether it is shown. NO without a result tab.
+    void toggleAccessoryEditor(int state) { switchAccessoryEditorToState(state); }
+    bool switchAccessoryEditorToState(int state);
+    // The accessory editor items of the Edit menu and the query tab's button (by their tags).
+    void action_switchAccessoryEditor(int tag) { toggleAccessoryEditor(AccessoryEditorStateOfTag(tag)); }
+    // The accessory editor items need a result set of the last run.
+    bool validateSwitchAccessoryEditor() const;
     void setShowsTextInGrid(bool show);
     void setShowsImageInGrid(bool show);
     void setExpandSQLMessage(bool expand);
+    // Whether the selected tab of the major or lower tab view may be left: a result grid with an edit
+    // in progress posts it and stays in front unless its last row is empty. Clicks on the tab bars ask.
+    bool shouldLeaveSelectedTab(QTabWidget *tabs);
     void hideRunQueryStatusText();
     void showRunQueryStatusText();
     static QString tabIdentifier(const QWidget *item);
 
-    // Menus and files
-    QMenu *editMenu(bool *appendDefaultItems);
-    QList<QMenu *> otherMenus();
+    // Menus and files: the main menu shows them while the tab is in front. A document's File menu
+    // (none for a plain window).
+    QMenu *fileMenu() override { return _fileMenu; }
+    QMenu *editMenu(bool *appendDefaultItems) override;
+    QList<QMenu *> otherMenus() override;
     void showErrorMessage(const QString &text);
+    // Reads a file into the editor; a text that is not UTF-8 asks for its encoding.
     bool loadSQLFile(const QString &path);
     bool shouldDisableSyntaxHighlightByPreferencesForFile(const QString &path) const;
     void updateEditorWithFileContent(const QString &text);
@@ -194,6 +225,8 @@ public:
 
     // The answer the next parameter dialog gives without showing (tests, scripted runs); reset after use.
     std::function<std::optional<QVariantMap>(const QStringList &)> parameterDialogAnswer;
+    // What each showing of loadSQLFile's encoding panel answers without showing (nothing: Cancel).
+    std::function<std::optional<StringEncoding>()> encodingPanelAnswer;
     // What the open panel of importSQLByOpenPanel answers without showing (tests, scripted runs).
     std::function<std::optional<std::pair<QString, StringEncoding>>()> openPanelAnswer;
     // The bound of the stop wait, in milliseconds.
@@ -203,22 +236,21 @@ signals:
     void runFinished();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // What documents over the base share: the File menu (New, Save, Save As, Import SQL with the tags
-    // 1000 to 1003, their keys working while the tab has the focus), whose items call action with their
-    // tag; a bottom bar and its text buttons; the close prompt of an edited document (Save, Don't Save,
+    // 1000 to 1003, their keys working while the tab has the focus), whose items call the document's
+    // actions; a bottom bar and its text buttons; the close prompt of an edited document (Save, Don't Save,
     // Cancel): true to close now, else the prompt is open and its Save answer calls save, after which a
     // tab that is no longer edited closes.
     // The document's actions: New (tag 1000), Save and Save As (1001, 1002), Import SQL (1003).
-    struct DocumentActions
-    {
-        std::function<void()> onNew;
-        std::function<void(int)> onSave;
-        std::function<void()> onImport;
-    };
-    QMenu *makeDocumentFileMenu(const DocumentActions &actions);
+    virtual void action_new() {}
+    virtual void action_save(int tag) { (void)tag; }
+    virtual void action_importSQL() { importSQLByOpenPanel(); }
+    // Makes the File menu over the document's actions.
+    void setUpFileMenu();
     // New, Save and Save As side by side on the bar.
-    void addDocumentButtons(QWidget *bar, const DocumentActions &actions, QToolButton **newButton,
-                            QToolButton **saveButton, QToolButton **saveAsButton);
+    void addDocumentButtons(QWidget *bar, QToolButton **newButton, QToolButton **saveButton,
+                            QToolButton **saveAsButton);
     static QWidget *makeBottomBar(QWidget *parent);
     static QToolButton *addBottomBarButton(QWidget *bar, const QString &name, const QString &title);
     static QAction *addTaggedAction(QMenu *menu, const QString &title, int tag);
@@ -247,6 +279,9 @@ private:
     QWidget *makeTabItem(QWidget *content, const QString &identifier, const QString &label);
     void insertItem(QTabWidget *tabs, QWidget *item);
     void didSelectTab(QTabWidget *tabs, int index);
+    // The Edit menu: grid display switches, result placement, accessory editor items.
+    void setUpEditMenuItems();
+    QList<KRVSQLDatasetView *> resultGrids() const;
 
     // Objects
     std::shared_ptr<SQLExecuter> _sqlRunExecuter;
@@ -256,6 +291,7 @@ private:
     std::atomic<bool> _sqlEditedAfterLastRun{false};
     bool _runStatusProgressIndicator = false;
     QMenu *_editMenu = nullptr;
+    QMenu *_fileMenu = nullptr;
     QTabWidget *_majorTabView = nullptr;
     __QueryBuildViewBaseDelegateHandler *_delegateHandler = nullptr;
     std::shared_ptr<TAdmObjectSpace> _holder;

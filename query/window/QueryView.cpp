@@ -3,6 +3,8 @@
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/WindowOpeners.h"
@@ -20,10 +22,12 @@
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -107,6 +111,13 @@ QueryView::QueryView(const QString &sql, const std::shared_ptr<TAdmQuery> &query
             if (fromMe(n))
                 runningStateChanged(false);
         });
+    for (const QString &name : {QueryBuildViewDidShowResultAccessoryEditorNotification,
+                                QueryBuildViewDidHideResultAccessoryEditorNotification,
+                                QueryBuildViewDidSwitchResultAccessoryEditorNotification})
+        center.addObserver(name, this, [this, fromMe](const Notification &n) {
+            if (fromMe(n))
+                accessoryEditorDidChange(n);
+        });
     center.addObserver(QueryBuildViewDidChangeSqlEditedStateNotification, this,
                        [this, fromMe](const Notification &n) {
                            if (fromMe(n))
@@ -168,16 +179,6 @@ void QueryView::viewDidLoad()
         startFileMonitor();
 }
 
-QueryBuildViewBase::DocumentActions QueryView::documentActions()
-{
-    return {[this] { action_new(); }, [this](int tag) { action_save(tag); }, [this] { action_importSQL(); }};
-}
-
-void QueryView::setUpFileMenu()
-{
-    _fileMenu = makeDocumentFileMenu(documentActions());
-}
-
 void QueryView::setUpBottomBar()
 {
     _bottomBarView = makeBottomBar(view());
@@ -203,11 +204,34 @@ void QueryView::setUpBottomBar()
     _bottomBarDebugButton = button("debug", Localized("debug"));
     _bottomBarDebugButton->setEnabled(false);
     _bottomBarDebugButton->hide();
-    addDocumentButtons(_bottomBarView, documentActions(), &_bottomBarNewButton, &_bottomBarSaveButton,
-                       &_bottomBarSaveAsButton);
-    // Exporting results needs the export wizard's opener for queries, which no library installs.
+    // Shows or hides the result grids' cell value pane; the menu chooses which one.
+    _bottomBarAccessoryEditorButton = button("accessoryeditor", Localized("text"));
+    _bottomBarAccessoryEditorButton->setEnabled(false);
+    _bottomBarAccessoryEditorButton->setCheckable(true);
+    _bottomBarAccessoryEditorButton->setProperty("tag", 1001);
+    _bottomBarAccessoryEditorPullDownMenu = new QMenu(_bottomBarAccessoryEditorButton);
+    for (int tag : {1001, 1002, 1003, 1004})
+        addTaggedAction(_bottomBarAccessoryEditorPullDownMenu,
+                        Localized(AccessoryEditorChoiceOfState(AccessoryEditorStateOfTag(tag))->titleKey),
+                        tag);
+    // No dynamic column viewer here: the fourth choice goes.
+    if (_bottomBarAccessoryEditorPullDownMenu->actions().size() >= 4)
+        _bottomBarAccessoryEditorPullDownMenu->removeAction(
+            _bottomBarAccessoryEditorPullDownMenu->actions().at(3));
+    connect(_bottomBarAccessoryEditorPullDownMenu, &QMenu::triggered, this,
+            [this](QAction *item) { action_switchAccessoryEditor(item->data().toInt()); });
+    _bottomBarAccessoryEditorButton->setMenu(_bottomBarAccessoryEditorPullDownMenu);
+    _bottomBarAccessoryEditorButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(_bottomBarAccessoryEditorButton, &QToolButton::clicked, this, [this] {
+        // The click toggles the pane; its shown state comes back by notification.
+        _bottomBarAccessoryEditorButton->setChecked(accessoryEditorShown());
+        action_switchAccessoryEditor(_bottomBarAccessoryEditorButton->property("tag").toInt());
+    });
+    addDocumentButtons(_bottomBarView, &_bottomBarNewButton, &_bottomBarSaveButton, &_bottomBarSaveAsButton);
+    // Exporting results needs the export wizard, whose library installs its opener at start.
     _bottomBarExportResultButton = button("exportresult", Localized("exportresult"));
-    _bottomBarExportResultButton->setEnabled(false);
+    _bottomBarExportResultButton->setEnabled(HasTransferWizardOpener());
+    connect(_bottomBarExportResultButton, &QToolButton::clicked, this, [this] { action_exportResult(); });
     static_cast<QHBoxLayout *>(_bottomBarView->layout())->addStretch(1);
 }
 
@@ -289,6 +313,71 @@ void QueryView::runningStateChanged(bool running)
         return;
     _bottomBarRunButton->setEnabled(!running);
     _bottomBarStopButton->setEnabled(running);
+    if (running)
+        return;
+    QTabWidget *tabs = tabViewForSQLResult();
+    bool hasResult = false;
+    for (int i = 0; i < tabs->count() && !hasResult; ++i)
+        hasResult = tabIdentifier(tabs->widget(i)) == QueryBuildViewResultTabViewIdentifier;
+    _bottomBarAccessoryEditorButton->setEnabled(hasResult);
+    if (!hasResult)
+        _bottomBarAccessoryEditorButton->setChecked(false);
+}
+
+bool QueryView::startExportWizard()
+{
+    if (!HasTransferWizardOpener())
+        return false;
+    SQLDatasetView *grid =
+        currentResultDatasetView() ? currentResultDatasetView()->datasetViewObject() : nullptr;
+    bool selectedOnly = false;
+    if (grid && grid->dbgrid() && !grid->dbgrid()->selectedRowIndexes().isEmpty()) {
+        QMessageBox box(QMessageBox::NoIcon, Localized("exportoption"),
+                        QStringLiteral("%1:").arg(Localized("choosedatatoexport")), QMessageBox::NoButton,
+                        view()->window());
+        box.setTextFormat(Qt::PlainText);
+        box.setObjectName("exportOption");
+        QPushButton *ok = box.addButton(Localized("ok"), QMessageBox::AcceptRole);
+        box.addButton(Localized("cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(ok);
+        auto *amount = new QComboBox(&box);
+        amount->setObjectName("exportOptionPopUp");
+        amount->setFixedSize(180, 22);
+        amount->addItems({QStringLiteral("All Data"), QStringLiteral("Data of Selected Rows")});
+        if (auto *layout = qobject_cast<QGridLayout *>(box.layout()))
+            layout->addWidget(amount, layout->rowCount(), 0, 1, layout->columnCount());
+        box.exec();
+        if (box.clickedButton() != ok)
+            return false;
+        selectedOnly = amount->currentIndex() == 1;
+    }
+    TransferWizardRequest request;
+    request.exporting = true;
+    request.object = _queryEntity;
+    request.entityType = 8;
+    request.database = holder();
+    request.server = holder() ? holder()->sharedServer() : connectionOf(_queryEntity);
+    request.sql = sqlString();
+    if (selectedOnly) {
+        request.sourceGrid = grid;
+        request.selectedRowsOnly = true;
+    }
+    return OpenTransferWizard(request);
+}
+
+void QueryView::accessoryEditorDidChange(const Notification &notification)
+{
+    if (!_bottomBarAccessoryEditorButton)
+        return;
+    _bottomBarAccessoryEditorButton->setChecked(notification.name !=
+                                                QueryBuildViewDidHideResultAccessoryEditorNotification);
+    const AccessoryEditorChoice *choice =
+        AccessoryEditorChoiceOfState(notification.userInfo.value("accessoryEditorState", -1).toInt());
+    if (!choice)
+        return;
+    _bottomBarAccessoryEditorButton->setText(Localized(choice->titleKey));
+    _bottomBarAccessoryEditorButton->setProperty("tag", choice->tag);
+    _bottomBarAccessoryEditorButton->setProperty("image", QString::fromLatin1(choice->image));
 }
 
 void QueryView::sqlDidEdit()

@@ -16,6 +16,7 @@
 class QFileSystemWatcher;
 class QToolButton;
 class TAdmQuery;
+struct Notification;
 
 class QueryView : public QueryBuildViewBase, public EntityChecking, public AutosaveObjectProtocol
 {
@@ -28,7 +29,6 @@ public:
     ~QueryView() override;
 
     std::shared_ptr<TAdmQuery> query() const { return _queryEntity; }
-    QMenu *fileMenu() const { return _fileMenu; }
 
     // The tab contract
     QString entityName() const override;
@@ -43,9 +43,12 @@ public:
     // Actions (by the tags of the menus and the bottom bar)
     void action_run(int tag);
     void action_stop();
-    void action_new();
-    void action_save(int tag);
-    void action_importSQL() { importSQLByOpenPanel(); }
+    void action_new() override;
+    void action_save(int tag) override;
+    void action_exportResult() { startExportWizard(); }
+    // The export wizard on the result: all data, or the selected rows of the current result grid
+    // when it has some and the option alert says so. NO when nothing was opened.
+    bool startExportWizard();
 
     // Saving: NO when nothing was written (cancelled, refused or failed).
     bool saveAsNewFile(bool saveAs);
@@ -68,6 +71,8 @@ public:
 
     QToolButton *runButton() const { return _bottomBarRunButton; }
     QToolButton *stopButton() const { return _bottomBarStopButton; }
+    QToolButton *accessoryEditorButton() const { return _bottomBarAccessoryEditorButton; }
+    QToolButton *exportResultButton() const { return _bottomBarExportResultButton; }
 
     // What the name box and the open panel answer without showing (tests, scripted runs).
     std::function<std::optional<QString>()> saveNameAnswer;
@@ -78,12 +83,11 @@ protected:
     void viewDidLoad() override;
 
 private:
-    DocumentActions documentActions();
-    void setUpFileMenu();
     void setUpBottomBar();
     void setUpEditorContextMenu();
     void sqlDidEdit();
     void runningStateChanged(bool running);
+    void accessoryEditorDidChange(const Notification &notification);
     std::optional<QString> askSaveName();
     QString refusalOfSaveFileName(const QString &name) const;
     bool nameRefused(const QString &key);
@@ -92,7 +96,6 @@ private:
     void showModifiedFileAlert();
 
     std::shared_ptr<TAdmQuery> _queryEntity;
-    QMenu *_fileMenu = nullptr;
     QWidget *_bottomBarView = nullptr;
     QToolButton *_bottomBarRunButton = nullptr;
     QToolButton *_bottomBarStopButton = nullptr;
@@ -101,6 +104,8 @@ private:
     QToolButton *_bottomBarSaveButton = nullptr;
     QToolButton *_bottomBarSaveAsButton = nullptr;
     QToolButton *_bottomBarExportResultButton = nullptr;
+    QToolButton *_bottomBarAccessoryEditorButton = nullptr;
+    QMenu *_bottomBarAccessoryEditorPullDownMenu = nullptr;
     QFileSystemWatcher *_filemonitor = nullptr;
     bool _changedByKorvane = false;
     bool _shouldShowModifiedAlert = false;

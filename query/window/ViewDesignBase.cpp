@@ -108,16 +108,6 @@ void ViewDesignBase::viewDidLoad()
     setUpEditorContextMenu();
 }
 
-QueryBuildViewBase::DocumentActions ViewDesignBase::documentActions()
-{
-    return {[this] { action_new(); }, [this](int tag) { action_save(tag); }, [this] { action_importSQL(); }};
-}
-
-void ViewDesignBase::setUpFileMenu()
-{
-    _fileMenu = makeDocumentFileMenu(documentActions());
-}
-
 void ViewDesignBase::setUpBottomBar()
 {
     _bottomBarView = makeBottomBar(view());
@@ -135,8 +125,7 @@ void ViewDesignBase::setUpBottomBar()
     _bottomBarPreviewButton->setMenu(menu);
     _bottomBarPreviewButton->setPopupMode(QToolButton::MenuButtonPopup);
     connect(_bottomBarPreviewButton, &QToolButton::clicked, this, [this] { action_preview(2000); });
-    addDocumentButtons(_bottomBarView, documentActions(), &_bottomBarNewButton, &_bottomBarSaveButton,
-                       &_bottomBarSaveAsButton);
+    addDocumentButtons(_bottomBarView, &_bottomBarNewButton, &_bottomBarSaveButton, &_bottomBarSaveAsButton);
     static_cast<QHBoxLayout *>(_bottomBarView->layout())->addStretch(1);
 }
 
@@ -194,11 +183,6 @@ void ViewDesignBase::action_showView()
 {
     applyChangesToViewEntity();
     TAdmView::openViewerViewWithEntity(_dirtyViewEntity);
-}
-
-void ViewDesignBase::action_importSQL()
-{
-    importSQLByOpenPanel();
 }
 
 void ViewDesignBase::didRunQuery(const QVariantMap &info)

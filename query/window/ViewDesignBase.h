@@ -25,7 +25,6 @@ public:
     std::shared_ptr<TAdmView> viewEntity() const { return _dirtyViewEntity; }
     std::shared_ptr<TAdmView> savedViewEntity() const { return _savedViewEntity; }
     KRVSQLPreviewView *previewView() const { return _previewView; }
-    QMenu *fileMenu() const { return _fileMenu; }
 
     // The tab contract and the base's titles
     QString entityName() const override;
@@ -46,9 +45,8 @@ public:
     // Actions (by the tags of the menus and the bottom bar)
     void action_preview(int tag);
     void action_showView();
-    void action_new() { newViewDesign(); }
-    void action_save(int tag);
-    void action_importSQL();
+    void action_new() override { newViewDesign(); }
+    void action_save(int tag) override;
 
     QToolButton *previewButton() const { return _bottomBarPreviewButton; }
 
@@ -60,8 +58,6 @@ protected:
     void showScrollableSheet(const QString &name, const QString &title, const QString &text);
 
 private:
-    DocumentActions documentActions();
-    void setUpFileMenu();
     void setUpBottomBar();
     void setUpEditorContextMenu();
     void didRunQuery(const QVariantMap &info);
@@ -73,6 +69,5 @@ private:
     QToolButton *_bottomBarNewButton = nullptr;
     QToolButton *_bottomBarSaveButton = nullptr;
     QToolButton *_bottomBarSaveAsButton = nullptr;
-    QMenu *_fileMenu = nullptr;
     QWidget *_bottomBarView = nullptr;
 };

@@ -100,6 +100,47 @@ TEST_F(SQLBatch, OneStatementWithRowsPerCycleAnswersNoEntry)
     ASSERT_EQ(runner->resultSets().size(), 1);
 }
 
+TEST_F(SQLBatch, RowsPerCycleLimitsTheOnlyStatementsFirstRead)
+{
+    connection->queryString("CREATE TABLE N (I NUMBER)");
+    for (int i = 0; i < 250; ++i)
+        connection->queryString(QString("INSERT INTO N VALUES (%1)").arg(i));
+    connection->queryString("COMMIT");
+    ASSERT_TRUE(connection->getLastErrorMessage().isEmpty());
+    struct Case
+    {
+        const char *text;
+        int rowsPerCycle;
+        qsizetype entries;
+        QList<uint64_t> rows; // per result set
+    };
+    const Case cases[] = {
+        {"select I from N", 100, 0, {100}},
+        {"select I from N", 0, 1, {250}},
+        {"select I from N", 300, 0, {250}},
+        // Two statements fetch everything, whatever was asked.
+        {"select I from N; select I from N where I < 5", 100, 2, {250, 5}},
+    };
+    for (const Case &c : cases) {
+        const QList<QVariantMap> entries = run(c.text, nullptr, c.rowsPerCycle);
+        EXPECT_EQ(entries.size(), c.entries) << c.text << " " << c.rowsPerCycle;
+        QList<uint64_t> rows;
+        for (const auto &set : runner->resultSets())
+            rows << set->rowCount();
+        EXPECT_EQ(rows, c.rows) << c.text << " " << c.rowsPerCycle;
+        // The next cycle reads the rest of a held result.
+        if (c.rowsPerCycle == 100 && c.entries == 0) {
+            EXPECT_FALSE(executer->fetchToEnd());
+            executer->OpenQuery(c.text, 100, false);
+            ASSERT_EQ(executer->resultSets().size(), 1);
+            EXPECT_EQ(executer->resultSets().first()->rowCount(), 100u);
+            executer->OpenQuery(c.text, 100, false);
+            EXPECT_EQ(executer->resultSets().first()->rowCount(), 50u);
+            EXPECT_TRUE(executer->fetchToEnd());
+        }
+    }
+}
+
 TEST_F(SQLBatch, TextTheEncodingCannotHoldIsAnError)
 {
     executer->connection()->setEncoding(5); // Latin-1

@@ -363,31 +363,46 @@ TEST(JoinWords, ByServer)
 
 TEST_F(QueryModel, WriterLaysOutTheSelect)
 {
-    // The example of the layout. The Oracle keyword list that decides quoting holds E and D, so the
-    // example's aliases are written as they are only where names are never quoted (3.23.5 and older).
-    SQLQuery query;
-    query.m_lnkActiveDBConn = connectionOfType(3, 32305);
-    const NETablePtr e = table(query, "EMP", "E"), d = table(query, "DEPT", "D");
-    query.addJoinCondition(query.makeJoinConditionForTable(
-        e, d, 1, OperationModel::withString("E.DEPTNO = D.DEPTNO", nullptr, false)));
-    NESelectedFieldPtr name =
-        query.addField(NamedEntity::entityWithPath("E.ENAME", query.m_lnkActiveDBConn.get()));
-    ASSERT_TRUE(name);
-    name->alias = "N";
-    ASSERT_TRUE(query.addField(NamedEntity::entityWithPath("D.DNAME", query.m_lnkActiveDBConn.get())));
-    query.selectionCriterion = OperationModel::withString("E.SAL > 1000", nullptr, false);
-    query.sortingPreference.append({name, "DESC"});
-    query.updateAttributes();
-    EXPECT_EQ(query.stringValue(), "SELECT E.ENAME AS N, \n\tD.DNAME\nFROM EMP E LEFT OUTER JOIN DEPT D ON "
-                                   "E.DEPTNO = D.DEPTNO\nWHERE E.SAL > 1000\nORDER BY N DESC");
-    // A second link of the group continues the chain on a line of its own.
-    const NETablePtr l = table(query, "LOC", "L");
-    query.addJoinCondition(query.makeJoinConditionForTable(
-        d, l, 1, OperationModel::withString("D.LOC_ID = L.ID", nullptr, false)));
-    query.updateAttributes();
-    EXPECT_TRUE(query.stringValue().contains(
-        "FROM EMP E LEFT OUTER JOIN DEPT D ON E.DEPTNO = D.DEPTNO\n\t LEFT OUTER JOIN LOC L ON D.LOC_ID = L.ID\n"))
-        << query.stringValue().toStdString();
+    // The example of the layout. Names are quoted by the server's rule above 3.23.5; the Oracle keyword
+    // list that rule reads holds the one-letter words E and D, so there the aliases are quoted. A quoted
+    // upper-case name is the same name to Oracle: the text means the same on both versions.
+    struct Case
+    {
+        int version;
+        QString text;
+    };
+    const Case cases[] = {
+        {32305, "SELECT E.ENAME AS N, \n\tD.DNAME\nFROM EMP E LEFT OUTER JOIN DEPT D ON "
+                "E.DEPTNO = D.DEPTNO\nWHERE E.SAL > 1000\nORDER BY N DESC"},
+        {112040, "SELECT \"E\".ENAME AS N, \n\t\"D\".DNAME\nFROM EMP \"E\" LEFT OUTER JOIN DEPT \"D\" ON "
+                 "E.DEPTNO = D.DEPTNO\nWHERE E.SAL > 1000\nORDER BY N DESC"},
+    };
+    for (const Case &c : cases) {
+        SQLQuery query;
+        query.m_lnkActiveDBConn = connectionOfType(3, c.version);
+        const NETablePtr e = table(query, "EMP", "E"), d = table(query, "DEPT", "D");
+        query.addJoinCondition(query.makeJoinConditionForTable(
+            e, d, 1, OperationModel::withString("E.DEPTNO = D.DEPTNO", nullptr, false)));
+        NESelectedFieldPtr name =
+            query.addField(NamedEntity::entityWithPath("E.ENAME", query.m_lnkActiveDBConn.get()));
+        ASSERT_TRUE(name);
+        name->alias = "N";
+        ASSERT_TRUE(query.addField(NamedEntity::entityWithPath("D.DNAME", query.m_lnkActiveDBConn.get())));
+        query.selectionCriterion = OperationModel::withString("E.SAL > 1000", nullptr, false);
+        query.sortingPreference.append({name, "DESC"});
+        query.updateAttributes();
+        EXPECT_EQ(query.stringValue().toStdString(), c.text.toStdString()) << c.version;
+        if (c.version != 32305)
+            continue;
+        // A second link of the group continues the chain on a line of its own.
+        const NETablePtr l = table(query, "LOC", "L");
+        query.addJoinCondition(query.makeJoinConditionForTable(
+            d, l, 1, OperationModel::withString("D.LOC_ID = L.ID", nullptr, false)));
+        query.updateAttributes();
+        EXPECT_TRUE(query.stringValue().contains("FROM EMP E LEFT OUTER JOIN DEPT D ON E.DEPTNO = "
+                                                 "D.DEPTNO\n\t LEFT OUTER JOIN LOC L ON D.LOC_ID = L.ID\n"))
+            << query.stringValue().toStdString();
+    }
 }
 
 TEST_F(QueryModel, WriterEdgeCases)

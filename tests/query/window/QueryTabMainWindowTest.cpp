@@ -3,9 +3,11 @@
 
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/MainMenuBar.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmView.h"
+#include "platform/Localized.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -86,6 +88,17 @@ TEST_F(QueryTabInMainWindow, NewQueryRunsASelectInATabOfTheMainWindow)
     EXPECT_EQ(tab->view()->window(), main->window());
     EXPECT_TRUE(tab->tabTitle().contains("SCOTT")) << tab->tabTitle().toStdString();
     EXPECT_TRUE(tab->query()->name().isEmpty());
+    // The main menu bar shows the tab's File and Edit menus and its Format menu while it is in front.
+    QList<QMenu *> barMenus;
+    for (QAction *entry : main->mainMenuBar()->items())
+        barMenus << main->mainMenuBar()->menuOf(entry);
+    bool ignored = true;
+    EXPECT_TRUE(barMenus.contains(tab->fileMenu()));
+    EXPECT_TRUE(barMenus.contains(tab->editMenu(&ignored)));
+    const bool hasFormat = std::any_of(barMenus.cbegin(), barMenus.cend(), [](QMenu *menu) {
+        return menu && menu->title() == Localized("format");
+    });
+    EXPECT_TRUE(hasFormat);
     tab->editor()->setFocus();
     tab->setSQLEditorString("select EMPNO, ENAME, SAL from EMP where SAL > 1500 order by SAL desc");
     tab->setSqlEdited(true);

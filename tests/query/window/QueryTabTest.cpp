@@ -4,6 +4,9 @@
 #include "tests/query/window/QueryWindowFixture.h"
 
 #include "app/ApplicationFolders.h"
+#include "grid/CustomTableView.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/TextEditorController.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -12,14 +15,19 @@
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
 #include "support/TestHome.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -363,6 +371,131 @@ TEST_F(QueryTab, TheOpenerRunsASavedQueryInANewTab)
     opened->tabWillClose();
 }
 
+TEST_F(QueryTab, ExportResultOpensTheWizardOnTheResult)
+{
+    openNew("select 1 A from dual");
+    EXPECT_FALSE(tab->exportResultButton()->isEnabled()) << "no wizard installed";
+    EXPECT_FALSE(tab->startExportWizard());
+    tab->tabWillClose();
+    delete tab;
+    tab = nullptr;
+
+    QList<TransferWizardRequest> requests;
+    SetTransferWizardOpener([&](const TransferWizardRequest &request) {
+        requests.append(request);
+        return true;
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { SetTransferWizardOpener(nullptr); }
+    } uninstall;
+    sql("CREATE TABLE T (A NUMBER)");
+    for (int i = 1; i <= 3; ++i)
+        sql(QString("INSERT INTO T VALUES (%1)").arg(i));
+    sql("COMMIT");
+    openNew("select A from T");
+    ASSERT_TRUE(tab->exportResultButton()->isEnabled());
+    tab->action_run(2000);
+    waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
+    ASSERT_TRUE(tab->currentResultDatasetView());
+    SQLDatasetView *grid = tab->currentResultDatasetView()->datasetViewObject();
+    grid->dbgrid()->clearSelection();
+
+    // No selected rows: the wizard opens at once on all data, with the editor's text.
+    tab->exportResultButton()->click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].exporting);
+    EXPECT_EQ(requests[0].entityType, 8);
+    EXPECT_EQ(requests[0].object, tab->query());
+    EXPECT_EQ(requests[0].database, schema);
+    EXPECT_EQ(requests[0].server, server);
+    EXPECT_EQ(requests[0].sql, "select A from T");
+    EXPECT_FALSE(requests[0].selectedRowsOnly);
+    EXPECT_EQ(requests[0].sourceGrid, nullptr);
+
+    // Selected rows: the option alert asks first; its answers in turn.
+    grid->dbgrid()->selectRow(1);
+    struct Answer
+    {
+        int item;
+        bool ok;
+        bool opened;
+        bool selectedOnly;
+    };
+    const Answer answers[] = {{1, true, true, true}, {0, true, true, false}, {1, false, false, false}};
+    for (const Answer &a : answers) {
+        requests.clear();
+        QStringList items;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "exportOption")
+                return;
+            auto *popUp = box->findChild<QComboBox *>("exportOptionPopUp");
+            items.clear();
+            for (int i = 0; popUp && i < popUp->count(); ++i)
+                items << popUp->itemText(i);
+            if (popUp)
+                popUp->setCurrentIndex(a.item);
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized(a.ok ? "ok" : "cancel"))
+                    button->click();
+        });
+        poll.start(10);
+        EXPECT_EQ(tab->startExportWizard(), a.opened) << a.item << a.ok;
+        poll.stop();
+        EXPECT_EQ(items, QStringList({"All Data", "Data of Selected Rows"}));
+        ASSERT_EQ(requests.size(), a.opened ? 1 : 0);
+        if (!a.opened)
+            continue;
+        EXPECT_EQ(requests[0].selectedRowsOnly, a.selectedOnly);
+        EXPECT_EQ(requests[0].sourceGrid, a.selectedOnly ? grid : nullptr);
+    }
+}
+
+TEST_F(QueryTab, TheAccessoryEditorButtonFollowsTheResultsAndThePane)
+{
+    InstallEditorViewers();
+    openNew("select 1 A from dual; select 2 B from dual");
+    QToolButton *button = tab->accessoryEditorButton();
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(button->menu());
+    QStringList choices;
+    for (QAction *item : button->menu()->actions())
+        choices << QString("%1 %2").arg(item->data().toInt()).arg(item->text());
+    EXPECT_EQ(choices, QStringList({"1001 " + Localized("text"), "1002 " + Localized("image"),
+                                    "1003 " + Localized("hex")}));
+
+    const auto runAndWait = [this] {
+        tab->action_run(2000);
+        waitFor([this] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
+        QApplication::processEvents();
+    };
+    runAndWait();
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_TRUE(tab->accessoryEditorShown());
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->text(), Localized("text"));
+    button->menu()->actions().at(2)->trigger(); // hex
+    EXPECT_EQ(tab->accessoryEditorState(), 2);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->text(), Localized("hex"));
+    EXPECT_EQ(button->property("tag").toInt(), 1003);
+    button->click(); // the shown choice again hides it
+    EXPECT_FALSE(tab->accessoryEditorShown());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(button->property("tag").toInt(), 1003);
+    button->click();
+    EXPECT_TRUE(button->isChecked());
+
+    tab->setSQLEditorString("begin null; end;");
+    runAndWait();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->isChecked());
+}
+
 } // namespace
 
 namespace {
@@ -450,6 +583,70 @@ TEST_F(QueryTab, RecoveryDropsAnEntryWhoseFileWasNeverWritten)
     EXPECT_EQ(recovery.rowCount(), 1);
     EXPECT_EQ(QStringList(GetUserDefaultValue(0, "autosave").toMap().keys()), QStringList{written});
     RemoveAutosaveItem(written);
+}
+
+TEST_F(QueryTab, RecoveryOKReopensCheckedEditorsAndKeepsUnknownKinds)
+{
+    InstallQueryTabs();
+    AutosaveController *controller = AutosaveController::defaultController();
+    controller->setAutosavingDelay(0);
+    openNew("select 'first' from dual");
+    controller->autosaveAll();
+    const QVariantMap info = GetUserDefaultValue(0, "autosave")
+                                 .toMap()
+                                 .value(controller->autosaveObjectOf(tab)->autosavePath())
+                                 .toMap();
+    ASSERT_FALSE(info.isEmpty());
+    tab->setSqlEdited(false); // its own entry and file go
+
+    struct Entry
+    {
+        QString path;
+        QString type;
+        QString text;
+        bool checked;
+        bool entryKept;
+        bool fileKept;
+    };
+    const Entry entries[] = {
+        {folder + "/SCOTT/ (Autosaved) - 5", "QueryView", "select 'restored' from dual", true, true, true},
+        {folder + "/SCOTT/ (Autosaved) - 6", "NoSuchEditor", "kept for a later start", true, true, true},
+        {folder + "/SCOTT/ (Autosaved) - 7", "QueryView", "select 'unchecked' from dual", false, false,
+         false},
+    };
+    for (const Entry &e : entries) {
+        writeFile(e.path, e.text.toUtf8());
+        QVariantMap entry = info;
+        entry.insert("type", e.type);
+        AddAutosaveItem(e.path, entry);
+    }
+    AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
+    ASSERT_TRUE(recovery.performRecover());
+    ASSERT_EQ(recovery.rowCount(), 3);
+    const QStringList paths = recovery.entries().keys();
+    for (const Entry &e : entries)
+        recovery.setData(recovery.index(static_cast<int>(paths.indexOf(e.path)), 0),
+                         e.checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    recovery._recover(false);
+
+    ASSERT_EQ(recovery.recoveredEditors().size(), 1);
+    auto *reopened = qobject_cast<QueryView *>(recovery.recoveredEditors().first());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->sqlString(), "select 'restored' from dual");
+    EXPECT_TRUE(reopened->isSqlEdited());
+    const QVariantMap after = GetUserDefaultValue(0, "autosave").toMap();
+    for (const Entry &e : entries) {
+        EXPECT_EQ(after.contains(e.path), e.entryKept) << e.path.toStdString();
+        EXPECT_EQ(QFileInfo::exists(e.path), e.fileKept) << e.path.toStdString();
+    }
+
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == reopened) {
+            reopened->setSqlEdited(false);
+            item->tabView()->tabControl()->closeTab(item);
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RemoveAutosaveItem(entries[1].path);
 }
 
 TEST_F(QueryTab, AHandedFileOpensEditedInItsEncodingOrNotAtAll)

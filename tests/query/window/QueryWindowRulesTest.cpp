@@ -72,3 +72,40 @@ TEST(QueryWindowRules, CandidatesBecomeEntriesWithTheImageOfTheirMask)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QueryWindowRules, AccessoryEditorTagsAndStatesMapBothWays)
+{
+    struct Case
+    {
+        int tag;
+        int state;
+    };
+    const Case tags[] = {{1001, 1}, {1002, 0}, {1003, 2}, {1004, 3}, {0, 1}, {1000, 1}, {1005, 1}, {-1, 1}};
+    for (const Case &c : tags)
+        EXPECT_EQ(AccessoryEditorStateOfTag(c.tag), c.state) << c.tag;
+
+    struct Choice
+    {
+        int state;
+        int tag;
+        const char *titleKey;
+        const char *image;
+    };
+    const Choice choices[] = {{0, 1002, "image", "Image_Template"},
+                              {1, 1001, "text", "Text_Template"},
+                              {2, 1003, "hex", "Hex_Template"},
+                              {3, 1004, "dyncol", "Dynamic Column_Template"}};
+    for (const Choice &c : choices) {
+        const AccessoryEditorChoice *choice = AccessoryEditorChoiceOfState(c.state);
+        ASSERT_TRUE(choice) << c.state;
+        EXPECT_EQ(choice->tag, c.tag);
+        EXPECT_STREQ(choice->titleKey, c.titleKey);
+        EXPECT_STREQ(choice->image, c.image);
+    }
+    EXPECT_EQ(AccessoryEditorChoiceOfState(4), nullptr);
+    EXPECT_EQ(AccessoryEditorChoiceOfState(-1), nullptr);
+}
+
+} // namespace

@@ -188,3 +188,45 @@ TEST_F(QueryWindowOnStandin, StopEndsLongRunsAndTheNextRunSucceeds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QueryWindowOnStandin, CompletionAfterSelectListsTheFromItemsAsTables)
+{
+    // The Oracle grammar's candidates at the caret after SELECT: the tables and the alias of the FROM
+    // list, each an entry with the table image.
+    openWindow();
+    KRVQueryEditor *editor = window->editor();
+    editor->setString("SELECT  FROM emp e, dept");
+    editor->setSelectedRange(KorvaneRange{7, 0});
+    const std::optional<QList<QVariantMap>> candidates = editor->objectPossibleIdents("");
+    ASSERT_TRUE(candidates.has_value());
+    QStringList names;
+    for (const QVariantMap &c : *candidates)
+        names << QString("%1 %2").arg(c.value("name2").toString()).arg(c.value("mask").toInt());
+    EXPECT_EQ(names, QStringList({"EMP 4", "E 8", "DEPT 4"}));
+    const QString image = QChar(1) + QString("11");
+    EXPECT_EQ(window->queryEditorIdentifierKeywordsWithParsingIdentifiers(editor, {}),
+              QStringList({"EMP" + image, "E" + image, "DEPT" + image}));
+}
+
+TEST_F(QueryWindowOnStandin, OnlyTheSelectedRunTabIsShown)
+{
+    openWindow();
+    for (bool below : {true, false}) {
+        window->setShowsResultBelowEditor(below);
+        run("select 1 A from dual; select 2 B from dual", kRunMaskRun);
+        run("select 1 A from dual", kRunMaskRun | kRunMaskExplain);
+        QTabWidget *view = window->tabViewForSQLResult();
+        ASSERT_GE(view->count(), 2) << below;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < view->count(); ++i)
+                EXPECT_EQ(view->widget(i)->isVisible(), view->currentIndex() == i)
+                    << below << " " << QueryBuildViewBase::tabIdentifier(view->widget(i)).toStdString();
+            view->setCurrentIndex(view->count() - 1);
+            QApplication::processEvents();
+        }
+    }
+}
+
+} // namespace
