@@ -201,6 +201,7 @@ bool SQLDatasetView::selectionShouldChange()
 
 void SQLDatasetView::selectionDidChange()
 {
+    m_rowAtSelectionChange = selectedRow();
     ResetFields();
     RefreshPageTextField();
     setRowButtons();

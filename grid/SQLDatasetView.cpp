@@ -191,6 +191,10 @@ void SQLDatasetView::loadNib()
     m_isGridView = true;
     QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this] { selectionDidChange(); });
+    QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (selectedRow() != m_rowAtSelectionChange)
+            selectionDidChange();
+    });
     // The value pane shows the current cell.
     QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                      [this](const QModelIndex &current) {

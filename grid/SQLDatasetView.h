@@ -539,6 +539,9 @@ private:
     int64_t m_lastRowIndex = -1;
     QVariantMap m_lastSelectedRow;
     int64_t m_lastSelectedRowIndex = -1;
+    // The selected row when the selection last changed: a row selected without a new current row
+    // (the current cell was set on focus, before any row was selected) changes the selection too.
+    int64_t m_rowAtSelectionChange = -1;
     QVariantMap m_storedRow;
     int64_t m_setRowIndex = -1;
     int64_t m_lastClickedRow = -1;

@@ -141,6 +141,24 @@ TEST_F(GridSaving, EditedCellIsSavedByRowidWhenTheUserMovesOn)
     EXPECT_EQ(errorSheet(), nullptr);
 }
 
+// The first row is edited straight after the load, before any other row was selected: its old
+// values are those of the loaded row, so the save finds it by its ROWID.
+TEST_F(GridSaving, FirstRowEditedRightAfterTheLoadIsSavedByItsRowid)
+{
+    load();
+    const QString first = rowid(0);
+    ASSERT_TRUE(first.size() >= 10) << first.toStdString();
+    type(0, 1, "straight");
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->sqlTextFieldString(),
+              QString("update \"S\".\"T\" set \"NAME\"=:1 where ROWID='%1'").arg(first));
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_FALSE(errorSheet());
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "straight");
+}
+
 TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
 {
     load();
