@@ -146,7 +146,9 @@ void SQLDatasetView::initToForm()
         auto *label = new QLabel(column.identifier, m_dbform);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(kLabelLeft, y, labelWidth, labelHeight);
-        const FormControlLayout layout = FormControlLayoutForField(f, editableGrid && f.iseditable, false, 0);
+        FormControlLayout layout = FormControlLayoutForField(f, editableGrid && f.iseditable, false, 0);
+        if (editableGrid && f.iseditable && foreignKeyPickerForColumn(column.identifier))
+            layout = FormControlLayoutWithForeignKeyPicker(layout);
         QWidget *control = nullptr;
         QWidget *placed = nullptr;
         switch (layout.kind) {
@@ -185,8 +187,14 @@ void SQLDatasetView::initToForm()
         }
         case FormControlLayout::Kind::TextFieldWithButton: {
             auto *cell = new TextFieldAndButtonCell_formView(QString(), m_dbform);
+            cell->setObjectName(column.identifier);
             QObject::connect(cell, &TextFieldAndButtonCell_formView::buttonClicked, this,
-                             [this, i] { formButtonClicked(i); });
+                             [this, i, picker = layout.button == FormControlLayout::Button::ForeignKey] {
+                                 if (picker)
+                                     chooseForeignValue(i, selectedRow());
+                                 else
+                                     formButtonClicked(i);
+                             });
             control = cell->textField();
             placed = cell;
             break;
