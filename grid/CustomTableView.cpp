@@ -335,8 +335,10 @@ QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewIt
         const int column = index.column();
         line->setProperty("korvaneColumn", column);
         line->installEventFilter(const_cast<CustomTableCell *>(this));
-        QObject::connect(line, &QLineEdit::textEdited, line,
-                         [grid = m_grid, column] { grid->controlTextDidChange(column); });
+        QObject::connect(line, &QLineEdit::textEdited, line, [grid = m_grid, column](const QString &text) {
+            grid->controlTextDidChange(column);
+            grid->NotifyEditorToChangeWithData(text);
+        });
         if (GridCallbackView *owner = m_grid->callbackView())
             owner->windowWillReturnFieldEditor(line, column);
     }

@@ -167,6 +167,7 @@ void SQLDatasetView::initToForm()
                     return;
                 controlTextDidChange(i);
                 setObjectValue(text->toPlainText(), i, selectedRow());
+                NotifyEditorToChangeWithData(text->toPlainText());
             });
             control = placed = text;
             break;
@@ -207,7 +208,10 @@ void SQLDatasetView::initToForm()
         }
         }
         if (auto *line = qobject_cast<QLineEdit *>(control)) {
-            QObject::connect(line, &QLineEdit::textEdited, this, [this, i] { controlTextDidChange(i); });
+            QObject::connect(line, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+                controlTextDidChange(i);
+                NotifyEditorToChangeWithData(text);
+            });
             QObject::connect(line, &QLineEdit::editingFinished, this, [this, i, line] {
                 if (!m_fillingForm && line->isModified())
                     setObjectValue(line->text(), i, selectedRow());
@@ -242,6 +246,8 @@ void SQLDatasetView::updateForm()
         const SQLDatasetField &f = *column.field;
         if (leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
             RetrieveBLOBValueFromDBAtRow(row, f);
+        else if (m_previewbfile && f.typeIsFile())
+            RetrieveBFLIEValueFromDBAtRow(row, f);
         const QVariantMap values = getRowAtIndex(row);
         if (!values.contains(column.identifier))
             continue;
@@ -311,6 +317,7 @@ bool SQLDatasetView::didClickControl(QWidget *control)
 {
     if (m_dbform && m_formView)
         m_formView->dbFormContainer()->ensureWidgetVisible(control);
+    refreshEditorForFormControl(control);
     return true;
 }
 

@@ -50,6 +50,7 @@ void SQLDatasetView::endEditing()
 {
     if (m_dbgrid)
         m_dbgrid->commitEditing();
+    NotifyEditorToEndEditing();
 }
 
 void SQLDatasetView::makeGridFirstResponder()
@@ -546,6 +547,7 @@ bool SQLDatasetView::determinePost(int64_t row)
 void SQLDatasetView::Cancel()
 {
     m_isCancel = true;
+    NotifyEditorToCancelEditing();
     if (m_dbgrid)
         m_dbgrid->abortEditing();
     m_storedRow.clear();

@@ -195,15 +195,11 @@ void SQLDatasetView::loadNib()
         if (selectedRow() != m_rowAtSelectionChange)
             selectionDidChange();
     });
-    // The value pane shows the current cell.
+    // The value pane shows the current cell (for a new row once the row has changed).
     QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                     [this](const QModelIndex &current) {
-                         CustomTableColumn *column = tableColumnAt(current.column());
-                         if (!m_editor || !column || !current.isValid())
-                             return;
-                         m_editor->getEditorSynchronization()->EditorRefreshWithData(
-                             getRowAtIndex(current.row()).value(column->identifier), column->field,
-                             column->identifier, current.row(), -1, 0);
+                     [this](const QModelIndex &current, const QModelIndex &previous) {
+                         if (current.row() == previous.row())
+                             refreshEditorForCurrentCell();
                      });
     QObject::connect(m_dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
                      [this](int, int, int) { columnDidResize(); });
