@@ -268,6 +268,17 @@ void SQLDatasetTableModel::reloadData()
     endResetModel();
 }
 
+void SQLDatasetTableModel::refreshValues()
+{
+    const int rows = static_cast<int>(std::min<int64_t>(m_grid->numberOfRows(), INT_MAX));
+    const int columns = columnCount();
+    if (rows != m_rows || rows == 0 || columns == 0) {
+        reloadData();
+        return;
+    }
+    emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+}
+
 void SQLDatasetTableModel::rowsAppended(int rowCount)
 {
     if (rowCount <= m_rows)

@@ -430,8 +430,9 @@ TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
     EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "0");
 }
 
-// Off until primitive values mode writes the typed literals as SQL and shows them unquoted.
-TEST_F(GridSaving, DISABLED_PrimitiveValuesEditTheRowAsSqlLiterals)
+// Primitive values: the row's values as SQL literals; the typed texts are written as SQL, so a quoted
+// text is stored without its quotes.
+TEST_F(GridSaving, PrimitiveValuesEditTheRowAsSqlLiterals)
 {
     run("UPDATE T SET NAME = 'it''s', NOTE = NULL WHERE ID = 2");
     run("COMMIT");
@@ -518,8 +519,9 @@ TEST(GridLargeValueFile, ReplacesTheTargetOnlyWhenWhollyWritten)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 0);
 }
 
-// Off until the form follows the selected row.
-TEST_F(GridSaving, DISABLED_FormShowsTheSelectedRowAndEditsIt)
+// The form shows the selected row, moves with the record buttons, edits through the grid's edit path,
+// and Escape cancels the edit.
+TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
 {
     load();
     select(1);
