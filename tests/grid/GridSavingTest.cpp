@@ -189,10 +189,14 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(stored("select count(*) from T"), "6");
 }
 
-// Off until the failed INSERT keeps the grid in insert mode with its error sheet; the second table
-// also waits on the grid's open transaction (ORA-00054).
-TEST_F(GridSaving, DISABLED_FailedSavesKeepTheValuesAndShowTheServerMessage)
+// Failed saves keep the typed values and show the server's message: ORA-00001 on an UPDATE (also
+// while closing, when the window stays open), ORA-01400 on an INSERT. The second table is made
+// first: the stand-in's session keeps the failed statement's write lock until the next one.
+TEST_F(GridSaving, FailedSavesKeepTheValuesAndShowTheServerMessage)
 {
+    run("CREATE TABLE N (ID NUMBER NOT NULL, V VARCHAR2(5))");
+    run("INSERT INTO N VALUES (1, 'a')");
+    run("COMMIT");
     load();
     // A key that exists: ORA-00001, the typed value stays and the grid is back in edit.
     select(0);
@@ -225,9 +229,6 @@ TEST_F(GridSaving, DISABLED_FailedSavesKeepTheValuesAndShowTheServerMessage)
     EXPECT_EQ(cell(0, 0), "1");
 
     // A NOT NULL column left empty in a new row: ORA-01400, the row stays in insert.
-    run("CREATE TABLE N (ID NUMBER NOT NULL, V VARCHAR2(5))");
-    run("INSERT INTO N VALUES (1, 'a')");
-    run("COMMIT");
     owner.executer->setTablePath(NonFlattenPath({"S", "N"}));
     owner.executer->GenQuerySql();
     owner.executer->OpenQueryThread();
