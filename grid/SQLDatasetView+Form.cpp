@@ -71,7 +71,7 @@ void SQLDatasetView::SwitchToFormViewWithAnimation(bool)
         return;
     endEditing();
     m_isGridView = false;
-    m_dbgrid->hide();
+    gridPane()->hide();
     m_formView->show();
     initToForm();
     updateGridAndFormViewButton();
@@ -83,10 +83,20 @@ void SQLDatasetView::SwitchToGridViewWithAnimation(bool)
         m_formView->hide();
     m_isGridView = true;
     if (m_dbgrid) {
+        gridPane()->show();
         m_dbgrid->show();
         m_dbgrid->setFocus();
     }
     updateGridAndFormViewButton();
+}
+
+// The grid's part of the split view: the grid, or the row header's container holding it.
+QWidget *SQLDatasetView::gridPane() const
+{
+    QWidget *pane = m_dbgrid;
+    while (pane && pane->parentWidget() && pane->parentWidget() != m_splitview)
+        pane = pane->parentWidget();
+    return pane && pane->parentWidget() == m_splitview ? pane : m_dbgrid;
 }
 
 void SQLDatasetView::updateGridAndFormViewButton()

@@ -415,6 +415,7 @@ public:
 
     // Form view: the selected row as one control per column
     void SwitchToFormViewWithAnimation(bool animate);
+    QWidget *gridPane() const;
     void SwitchToGridViewWithAnimation(bool animate);
     void initToForm();
     void updateForm();

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -528,6 +529,10 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     select(1);
     grid()->SwitchToFormViewWithAnimation(true);
     EXPECT_FALSE(grid()->isGridView());
+    for (int i = 0; i < grid()->splitview()->count(); ++i) // the grid goes with its row header
+        EXPECT_EQ(grid()->splitview()->widget(i)->isVisible(),
+                  grid()->splitview()->widget(i)->isAncestorOf(grid()->dbform()))
+            << i;
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
     auto *name = qobject_cast<QLineEdit *>(controls[1]);
