@@ -268,6 +268,17 @@ void SQLDatasetTableModel::reloadData()
     endResetModel();
 }
 
+void SQLDatasetTableModel::refreshValues()
+{
+    const int rows = static_cast<int>(std::min<int64_t>(m_grid->numberOfRows(), INT_MAX));
+    const int columns = columnCount();
+    if (rows != m_rows || rows == 0 || columns == 0) {
+        reloadData();
+        return;
+    }
+    emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+}
+
 void SQLDatasetTableModel::rowsAppended(int rowCount)
 {
     if (rowCount <= m_rows)
@@ -335,8 +346,10 @@ QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewIt
         const int column = index.column();
         line->setProperty("korvaneColumn", column);
         line->installEventFilter(const_cast<CustomTableCell *>(this));
-        QObject::connect(line, &QLineEdit::textEdited, line,
-                         [grid = m_grid, column] { grid->controlTextDidChange(column); });
+        QObject::connect(line, &QLineEdit::textEdited, line, [grid = m_grid, column](const QString &text) {
+            grid->controlTextDidChange(column);
+            grid->NotifyEditorToChangeWithData(text);
+        });
         if (GridCallbackView *owner = m_grid->callbackView())
             owner->windowWillReturnFieldEditor(line, column);
     }

@@ -124,6 +124,8 @@ public:
 
     // Columns and rows changed wholesale (a new dataset or a redraw) or rows were appended by a load.
     void reloadData();
+    // The values changed in place: the current cell and the selection stay.
+    void refreshValues();
     void rowsAppended(int rowCount);
     const CustomTableColumn *columnAt(int column) const;
 

@@ -76,6 +76,7 @@ public:
 
     const QVariant &editingData() const { return m_editingData; }
     int64_t editingRow() const { return m_editingRow; }
+    const QString &editingColumn() const { return m_editingColumn; }
 
 private:
     bool isBinaryFamily() const;

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *t
     m_panel = new QWidget(nullptr, Qt::Popup);
     m_panel->setObjectName(QStringLiteral("RecordValueSelectionController"));
     m_panel->setMinimumSize(200, 100);
+    m_panel->installEventFilter(this);
     m_panel->resize(200, 250);
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(4, 4, 4, 0);
@@ -66,6 +68,8 @@ RecordValueSelectionController::RecordValueSelectionController(SQLDatasetView *t
             m_sqlExecuterForListing->connection(), kResultViewForeignKeyPicker);
         m_datasetViewForListing->setSQLExecuter(m_sqlExecuterForListing);
         m_datasetViewForListing->setCallbackView(this);
+        if (QWidget *listing = m_datasetViewForListing->contentView())
+            m_contentView->layout()->addWidget(listing);
     }
 
     const QVariantMap preferences = GetPreferencesDictionary();
@@ -165,6 +169,7 @@ void RecordValueSelectionController::setupSQLDatasetView()
                 [this](int section) { sortByColumn(section); });
         connect(grid->dbgrid(), &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex &index) { chooseRow(index.row()); });
+        grid->dbgrid()->setTableMenu([this](const QModelIndex &) { return listingMenu(); });
     }
 }
 
@@ -211,4 +216,56 @@ void RecordValueSelectionController::abortChoice()
         m_panel->hide();
     if (m_datasetView)
         m_datasetView->setControlWindowOpened(false);
+}
+
+QMenu *RecordValueSelectionController::listingMenu()
+{
+    auto *menu = new QMenu(m_datasetViewForListing ? m_datasetViewForListing->dbgrid() : nullptr);
+    const auto item = [this, menu](const QString &title, const char *action,
+                                   void (RecordValueSelectionController::*run)()) {
+        QAction *a = menu->addAction(title);
+        a->setObjectName(QLatin1String(action));
+        connect(a, &QAction::triggered, this, run);
+    };
+    item(Localized(QStringLiteral("showall")), "ShowAll:", &RecordValueSelectionController::ShowAll);
+    menu->addSeparator();
+    item(Localized(QStringLiteral("find")) + QChar(0x2026), "Find:", &RecordValueSelectionController::Find);
+    item(Localized(QStringLiteral("findnext")), "FindNext:", &RecordValueSelectionController::FindNext);
+    menu->addSeparator();
+    item(Localized(QStringLiteral("refresh")), "refresh", &RecordValueSelectionController::refresh);
+    return menu;
+}
+
+void RecordValueSelectionController::Find()
+{
+    findInListing(true);
+}
+
+void RecordValueSelectionController::FindNext()
+{
+    findInListing(false);
+}
+
+void RecordValueSelectionController::findInListing(bool ask)
+{
+    if (!m_datasetViewForListing)
+        return;
+    const bool shown = m_panel && m_panel->isVisible();
+    m_fCouldClose = false;
+    m_datasetViewForListing->FindPrompt(nullptr, ask);
+    // The prompt may have taken the pop-up down: the pick goes on where it was.
+    if (shown && m_panel) {
+        m_panel->show();
+        m_panel->raise();
+        m_panel->activateWindow();
+    }
+    m_fCouldClose = true;
+}
+
+// The window goes by a choice, Escape or a click elsewhere: the target grid edits cells again.
+bool RecordValueSelectionController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel && event->type() == QEvent::Hide && m_fCouldClose && m_datasetView)
+        m_datasetView->setControlWindowOpened(false);
+    return QObject::eventFilter(watched, event);
 }

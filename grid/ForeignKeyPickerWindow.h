@@ -14,6 +14,7 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -45,6 +46,11 @@ public:
     // Writes the listing row's values into the target's selected row and closes; -1 only closes.
     void chooseRow(int64_t row);
     void abortChoice();
+    // The listing grid's context menu: Show All, Find…, Find Next and Refresh.
+    QMenu *listingMenu();
+    // Find in the listing, asking for the text or with the last one; the window stays open meanwhile.
+    void Find();
+    void FindNext();
 
     QWidget *panel() const { return m_panel; }
     QLineEdit *filterField() const { return m_txtFilterPattern; }
@@ -77,4 +83,9 @@ private:
     bool m_fLimit = true;
     int m_rpp = 100;
     bool m_headerConnected = false;
+    // Cleared while a find runs: the window may hide behind its prompt without ending the pick.
+    bool m_fCouldClose = true;
+
+    void findInListing(bool ask);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

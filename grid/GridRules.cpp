@@ -155,3 +155,13 @@ FormControlLayout FormControlLayoutForField(const SQLDatasetField &f, bool edita
         return {Kind::TextFieldWithButton, Button::Datetime, fieldHeight, fieldHeight + 8};
     return {Kind::TextField, Button::None, fieldHeight, fieldHeight + 8, numbers};
 }
+
+FormControlLayout FormControlLayoutWithForeignKeyPicker(const FormControlLayout &layout)
+{
+    if (layout.kind != FormControlLayout::Kind::TextField)
+        return layout;
+    FormControlLayout picked = layout;
+    picked.kind = FormControlLayout::Kind::TextFieldWithButton;
+    picked.button = FormControlLayout::Button::ForeignKey;
+    return picked;
+}

@@ -58,7 +58,7 @@ class SQLDatasetField;
 struct FormControlLayout
 {
     enum class Kind { ImageView, TextView, TextField, ComboBox, TextFieldWithButton };
-    enum class Button { None, Set, File, Datetime };
+    enum class Button { None, Set, File, Datetime, ForeignKey };
     Kind kind;
     Button button = Button::None;
     int height;
@@ -70,3 +70,6 @@ struct FormControlLayout
 // comboSpacing: the combo box's vertical intercell spacing.
 FormControlLayout FormControlLayoutForField(const SQLDatasetField &field, bool editable, bool datetimePicker,
                                             int lineHeight, int comboSpacing = 2);
+// An editable column with a foreign-key picker: its plain text field gets the picker's button;
+// every other control stays as it is.
+FormControlLayout FormControlLayoutWithForeignKeyPicker(const FormControlLayout &layout);

@@ -8,11 +8,13 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDebug>
+#include <QDrag>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -266,8 +268,52 @@ void HexTextView::dropEvent(QDropEvent *event)
     event->accept();
 }
 
+void HexTextView::mousePressEvent(QMouseEvent *event)
+{
+    const QTextCursor cursor = textCursor();
+    const int at = cursorForPosition(event->position().toPoint()).position();
+    if (m_controller && this != m_controller->offsetView() && event->button() == Qt::LeftButton &&
+        cursor.hasSelection() && at >= cursor.selectionStart() && at < cursor.selectionEnd()) {
+        m_dragPending = true;
+        m_dragStart = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void HexTextView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragPending) {
+        QPlainTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    if ((event->position().toPoint() - m_dragStart).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragPending = false;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(createMimeDataFromSelection());
+    const Qt::DropActions offered =
+        m_controller->isEditable() ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction;
+    const Qt::DropAction done = drag->exec(offered, Qt::CopyAction);
+    if (m_controller)
+        m_controller->dragEnded(this, done);
+}
+
+void HexTextView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragPending) {
+        // A click on the selection without a drag: the caret goes where it was clicked.
+        m_dragPending = false;
+        setTextCursor(cursorForPosition(event->position().toPoint()));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
 HexEditorController::HexEditorController(Editor *editor, uint64_t encoding)
-    : m_editor(editor), m_encoding(encoding == 0 ? 4 : encoding)
+    : m_editor(editor), m_encoding(encoding == 0 ? 4 : encoding), m_undoManager(new QUndoStack(this))
 {
     auto *main = new QFrame;
     main->setFrameShape(QFrame::StyledPanel);
@@ -373,8 +419,7 @@ void HexEditorController::setResource(const QVariant &value)
     if (!m_resource.isNull() && !bytes.isNull() && bytes == m_resource)
         return;
     m_resource = bytes;
-    m_undo.clear();
-    m_redo.clear();
+    m_undoManager->clear();
     m_delegate.editedLow = false;
     refreshData();
 }
@@ -400,8 +445,7 @@ void HexEditorController::setResource(const QVariant &value, const DatasetFieldR
 void HexEditorController::displayMessageForInvalidInput()
 {
     m_resource = QByteArray();
-    m_undo.clear();
-    m_redo.clear();
+    m_undoManager->clear();
     for (HexTextView *view : {m_offset, m_hex, m_ascii}) {
         const QSignalBlocker block(view);
         view->clear();
@@ -499,11 +543,58 @@ bool HexEditorController::acceptsEdit(HexTextView *view) const
     return m_editable;
 }
 
-void HexEditorController::replace(const CellRange &range, const QByteArray &bytes, std::vector<Step> *inverse)
+namespace {
+
+constexpr int kHexTypingCommandId = 0x4845;
+
+} // namespace
+
+// One undo step of the hex viewer: the edits it stands for, undone last first.
+class HexEditCommand : public QUndoCommand
+{
+public:
+    struct Edit
+    {
+        qint64 location;
+        QByteArray before, after;
+    };
+    HexEditCommand(HexEditorController *controller, Edit edit)
+        : QUndoCommand(QStringLiteral("Typing")), m_controller(controller), m_edits{std::move(edit)}
+    {
+    }
+    int id() const override { return kHexTypingCommandId; }
+    // Every further edit joins the latest step.
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        m_edits += static_cast<const HexEditCommand *>(other)->m_edits;
+        return true;
+    }
+    void undo() override
+    {
+        for (auto it = m_edits.crbegin(); it != m_edits.crend(); ++it)
+            m_controller->replace(CellRange{it->location, it->after.size()}, it->before);
+    }
+    void redo() override
+    {
+        if (m_applied) {
+            m_applied = false; // pushed after the edit was made
+            return;
+        }
+        for (const Edit &e : m_edits)
+            m_controller->replace(CellRange{e.location, e.before.size()}, e.after);
+    }
+
+private:
+    HexEditorController *m_controller;
+    QList<Edit> m_edits;
+    bool m_applied = true;
+};
+
+QByteArray HexEditorController::replace(const CellRange &range, const QByteArray &bytes)
 {
     const qint64 location = std::clamp<qint64>(range.location, 0, m_resource.size());
     const qint64 length = std::clamp<qint64>(range.length, 0, m_resource.size() - location);
-    inverse->push_back(Step{location, m_resource.mid(location, length), bytes.size()});
+    const QByteArray before = m_resource.mid(location, length);
     QByteArray changed = m_resource;
     changed.replace(location, length, bytes);
     modifyResource(changed, true);
@@ -512,31 +603,31 @@ void HexEditorController::replace(const CellRange &range, const QByteArray &byte
     applySelectionFrom(m_ascii);
     if (m_hex->hasFocus())
         select(m_hex, HexEditorDelegate::hexRangeFromByteRange(caret));
+    return before;
 }
 
 void HexEditorController::editData(const CellRange &range, const QByteArray &bytes)
 {
-    m_redo.clear();
-    replace(range, bytes, &m_undo);
+    const qint64 location = std::clamp<qint64>(range.location, 0, m_resource.size());
+    const QByteArray before = replace(range, bytes);
+    m_undoManager->push(new HexEditCommand(this, {location, before, bytes}));
+}
+
+bool HexEditorController::canUndo() const
+{
+    return m_undoManager->canUndo();
 }
 
 void HexEditorController::undo()
 {
-    replayStep(&m_undo, &m_redo);
+    if (m_editable)
+        m_undoManager->undo();
 }
 
 void HexEditorController::redo()
 {
-    replayStep(&m_redo, &m_undo);
-}
-
-void HexEditorController::replayStep(std::vector<Step> *from, std::vector<Step> *inverse)
-{
-    if (from->empty() || !m_editable)
-        return;
-    const Step step = from->back();
-    from->pop_back();
-    replace(CellRange{step.location, step.replacedLen}, step.bytes, inverse);
+    if (m_editable)
+        m_undoManager->redo();
 }
 
 void HexEditorController::insertText(HexTextView *view, const QString &text)
@@ -646,6 +737,15 @@ void HexEditorController::paste(HexTextView *view, PasteForm form)
         break;
     }
     editData(byteSelection(view), bytes);
+}
+
+void HexEditorController::dragEnded(HexTextView *view, Qt::DropAction action)
+{
+    const CellRange dragged = draggedBytes;
+    draggedBytes = {};
+    if (action != Qt::MoveAction || dragged.length <= 0 || !acceptsEdit(view))
+        return;
+    editData(dragged, {});
 }
 
 void HexEditorController::dropText(HexTextView *view, const QString &text, bool fromHex, bool fromThisViewer,

@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
-#include <vector>
+#include <QUndoStack>
 
 class QLabel;
 class HexEditorController;
@@ -57,9 +57,16 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
     void dropEvent(QDropEvent *event) override;
+    // A press on the selection starts a drag of it once the mouse moves; the column runs the drag so
+    // that a move out of the viewer takes the bytes away through the controller, never from the text.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     HexEditorController *m_controller = nullptr;
+    bool m_dragPending = false;
+    QPoint m_dragStart;
 };
 
 class HexEditorController : public QObject, public EditorControllerProtocol
@@ -104,27 +111,27 @@ public:
     // A drop at a byte position; the text is hex column text when fromHex.
     void dropText(HexTextView *view, const QString &text, bool fromHex, bool fromThisViewer,
                   qint64 bytePosition);
+    // Undo and redo of the edits of the shown value; successive edits are one step.
     void undo();
     void redo();
-    bool canUndo() const { return !m_undo.empty(); }
+    bool canUndo() const;
+    QUndoStack *undoManager() const { return m_undoManager; }
     // The range a drag from one of the columns started with (none outside a drag).
     CellRange draggedBytes;
+    // A drag from the column has ended with the action its target took: a move out of the viewer
+    // removes the dragged bytes (a drop on this viewer has moved them already).
+    void dragEnded(HexTextView *view, Qt::DropAction action);
 
     // Bytes R of the shown bytes replaced by E: display, synchronisation, caret, undo.
     void editData(const CellRange &range, const QByteArray &bytes);
 
 private:
-    struct Step
-    {
-        qint64 location;
-        QByteArray bytes;   // what the step puts back
-        qint64 replacedLen; // how many bytes it replaces
-    };
+    friend class HexEditCommand;
     bool acceptsEdit(HexTextView *view) const;
     void refreshData();
     void applySelectionFrom(QPlainTextEdit *view);
-    void replace(const CellRange &range, const QByteArray &bytes, std::vector<Step> *inverse);
-    void replayStep(std::vector<Step> *from, std::vector<Step> *inverse);
+    // Bytes R replaced by E, shown and synchronised, the caret after them; answers the bytes R held.
+    QByteArray replace(const CellRange &range, const QByteArray &bytes);
     void layoutColumns();
     bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -140,6 +147,5 @@ private:
     bool m_hasFont = true;
     bool m_editable = false;
     bool m_mirroring = false;
-    std::vector<Step> m_undo;
-    std::vector<Step> m_redo;
+    QUndoStack *m_undoManager;
 };

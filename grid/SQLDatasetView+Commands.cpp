@@ -65,6 +65,7 @@ void SQLDatasetView::setCommandValue(const QVariant &value, const QString &shown
     putIntoCurrentRow(column.identifier, value, selectedRow());
     if (m_state == kGridBrowse)
         UpdateState(kGridEdit);
+    NotifyEditorToChangeWithData(value);
     m_fEditingCellDirty = false;
     QWidget *editor =
         control ? control : (m_dbgrid ? m_dbgrid->indexWidget(m_dbgrid->currentIndex()) : nullptr);

@@ -201,11 +201,17 @@ bool SQLDatasetView::selectionShouldChange()
 
 void SQLDatasetView::selectionDidChange()
 {
+    m_rowAtSelectionChange = selectedRow();
+    NotifyEditorToEndEditing();
     ResetFields();
     RefreshPageTextField();
     setRowButtons();
-    if (!m_isGridView)
+    if (!m_isGridView) {
         updateForm();
+        refreshEditorAfterRowDidChangeInFormView();
+    } else {
+        refreshEditorForCurrentCell();
+    }
 }
 
 void SQLDatasetView::ResetFields()

@@ -71,7 +71,7 @@ void SQLDatasetView::SwitchToFormViewWithAnimation(bool)
         return;
     endEditing();
     m_isGridView = false;
-    m_dbgrid->hide();
+    gridPane()->hide();
     m_formView->show();
     initToForm();
     updateGridAndFormViewButton();
@@ -83,10 +83,20 @@ void SQLDatasetView::SwitchToGridViewWithAnimation(bool)
         m_formView->hide();
     m_isGridView = true;
     if (m_dbgrid) {
+        gridPane()->show();
         m_dbgrid->show();
         m_dbgrid->setFocus();
     }
     updateGridAndFormViewButton();
+}
+
+// The grid's part of the split view: the grid, or the row header's container holding it.
+QWidget *SQLDatasetView::gridPane() const
+{
+    QWidget *pane = m_dbgrid;
+    while (pane && pane->parentWidget() && pane->parentWidget() != m_splitview)
+        pane = pane->parentWidget();
+    return pane && pane->parentWidget() == m_splitview ? pane : m_dbgrid;
 }
 
 void SQLDatasetView::updateGridAndFormViewButton()
@@ -146,7 +156,9 @@ void SQLDatasetView::initToForm()
         auto *label = new QLabel(column.identifier, m_dbform);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(kLabelLeft, y, labelWidth, labelHeight);
-        const FormControlLayout layout = FormControlLayoutForField(f, editableGrid && f.iseditable, false, 0);
+        FormControlLayout layout = FormControlLayoutForField(f, editableGrid && f.iseditable, false, 0);
+        if (editableGrid && f.iseditable && foreignKeyPickerForColumn(column.identifier))
+            layout = FormControlLayoutWithForeignKeyPicker(layout);
         QWidget *control = nullptr;
         QWidget *placed = nullptr;
         switch (layout.kind) {
@@ -165,6 +177,7 @@ void SQLDatasetView::initToForm()
                     return;
                 controlTextDidChange(i);
                 setObjectValue(text->toPlainText(), i, selectedRow());
+                NotifyEditorToChangeWithData(text->toPlainText());
             });
             control = placed = text;
             break;
@@ -185,8 +198,14 @@ void SQLDatasetView::initToForm()
         }
         case FormControlLayout::Kind::TextFieldWithButton: {
             auto *cell = new TextFieldAndButtonCell_formView(QString(), m_dbform);
+            cell->setObjectName(column.identifier);
             QObject::connect(cell, &TextFieldAndButtonCell_formView::buttonClicked, this,
-                             [this, i] { formButtonClicked(i); });
+                             [this, i, picker = layout.button == FormControlLayout::Button::ForeignKey] {
+                                 if (picker)
+                                     chooseForeignValue(i, selectedRow());
+                                 else
+                                     formButtonClicked(i);
+                             });
             control = cell->textField();
             placed = cell;
             break;
@@ -199,7 +218,10 @@ void SQLDatasetView::initToForm()
         }
         }
         if (auto *line = qobject_cast<QLineEdit *>(control)) {
-            QObject::connect(line, &QLineEdit::textEdited, this, [this, i] { controlTextDidChange(i); });
+            QObject::connect(line, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+                controlTextDidChange(i);
+                NotifyEditorToChangeWithData(text);
+            });
             QObject::connect(line, &QLineEdit::editingFinished, this, [this, i, line] {
                 if (!m_fillingForm && line->isModified())
                     setObjectValue(line->text(), i, selectedRow());
@@ -234,6 +256,8 @@ void SQLDatasetView::updateForm()
         const SQLDatasetField &f = *column.field;
         if (leavesLargeValuesOut() && (f.typeIsBLOB() || f.typeIsOracleCLOB()))
             RetrieveBLOBValueFromDBAtRow(row, f);
+        else if (m_previewbfile && f.typeIsFile())
+            RetrieveBFLIEValueFromDBAtRow(row, f);
         const QVariantMap values = getRowAtIndex(row);
         if (!values.contains(column.identifier))
             continue;
@@ -303,6 +327,7 @@ bool SQLDatasetView::didClickControl(QWidget *control)
 {
     if (m_dbform && m_formView)
         m_formView->dbFormContainer()->ensureWidgetVisible(control);
+    refreshEditorForFormControl(control);
     return true;
 }
 

@@ -79,6 +79,11 @@ void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField
     if (fetched.size() != 1)
         return; // the row is gone on the server: nothing changes
     values.insert(field.composedName, fetched.first());
+    storeFetchedRow(values, row);
+}
+
+void SQLDatasetView::storeFetchedRow(const QVariantMap &values, int64_t row)
+{
     setRowAtIndex(values, row);
     if (row == m_lastSelectedRowIndex)
         m_lastSelectedRow = values;
@@ -99,8 +104,12 @@ void SQLDatasetView::SaveLOBAs()
     QVariant value = getCurrentRow().value(f.composedName);
     if (value.canConvert<FileObject>() && value.userType() == qMetaTypeId<FileObject>()) {
         FileObject file = value.value<FileObject>();
-        if (file.status() == 0)
+        if (file.status() == 0) {
             file.retieveFileDataUsingConnection(m_dataset->connection());
+            const CustomTableColumn *shown = tableColumnAt(column);
+            NotifyEditorToRefreshWithData(QVariant::fromValue(file), shown ? shown->field : DatasetFieldRef(),
+                                          shown ? shown->identifier : f.composedName, selectedRow(), 0, 0);
+        }
         if (file.status() != 1)
             return; // a missing or unreadable server file is not saved
         value = file.fileData();

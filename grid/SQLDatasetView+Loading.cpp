@@ -44,6 +44,7 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
     if (m_model)
         m_model->reloadData();
     UpdateState(kGridBrowse);
+    NotifyEditorToEndEditing(); // the rows are new
     ResetFields();
     m_storedRow.clear();
     m_setRowIndex = -1;

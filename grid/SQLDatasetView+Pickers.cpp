@@ -3,6 +3,7 @@
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "grid/DatetimePicker.h"
+#include "grid/Editor.h"
 #include "grid/ForeignKeyPickerWindow.h"
 #include "grid/SetMemberPicker.h"
 #include "platform/NullValue.h"
@@ -317,6 +318,9 @@ void SQLDatasetView::setForeignKeyValues(const QVariantMap &byColumn)
             f.newvalue = it.value();
             f.editing = false;
             putIntoCurrentRow(column.identifier, it.value(), row);
+            // The pane shows the value when it shows this column.
+            if (m_editor && m_editor->getEditorSynchronization()->editingColumn() == column.identifier)
+                NotifyEditorToChangeWithData(it.value());
         }
     }
     pickerDidWrite();

@@ -38,7 +38,9 @@ void SQLDatasetView::TogglePrimitiveValues()
     setRowAtIndex(row, index);
     m_lastSelectedRow = row;
     m_lastSelectedRowIndex = index;
-    m_model->reloadData();
+    // In place: a reset would drop the current cell, and the next click on the row would count as
+    // leaving it and save or cancel the mode.
+    m_model->refreshValues();
     m_dbgrid->setFocus();
     if (editedColumn >= 0)
         m_dbgrid->edit(m_model->index(static_cast<int>(index), editedColumn));

@@ -50,6 +50,7 @@ void SQLDatasetView::endEditing()
 {
     if (m_dbgrid)
         m_dbgrid->commitEditing();
+    NotifyEditorToEndEditing();
 }
 
 void SQLDatasetView::makeGridFirstResponder()
@@ -397,7 +398,7 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
         m_lastSelectedRow = stored;
         m_lastSelectedRowIndex = index;
         if (m_model)
-            m_model->reloadData();
+            m_model->refreshValues(); // the saved row stays selected
         if (!m_isGridView)
             updateForm();
         SQLConnection *connection = m_dataset->connection();
@@ -546,6 +547,7 @@ bool SQLDatasetView::determinePost(int64_t row)
 void SQLDatasetView::Cancel()
 {
     m_isCancel = true;
+    NotifyEditorToCancelEditing();
     if (m_dbgrid)
         m_dbgrid->abortEditing();
     m_storedRow.clear();
@@ -570,7 +572,7 @@ void SQLDatasetView::Cancel()
         m_dataset->getEditedCellInGrid().clear();
         UpdateState(kGridBrowse);
         if (m_model)
-            m_model->reloadData();
+            m_model->refreshValues(); // the row stays selected, the form shows it again
         if (!m_isGridView)
             updateForm();
     } else if (m_state == kGridBatchEdit) {

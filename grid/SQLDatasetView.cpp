@@ -191,15 +191,15 @@ void SQLDatasetView::loadNib()
     m_isGridView = true;
     QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this] { selectionDidChange(); });
-    // The value pane shows the current cell.
+    QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (selectedRow() != m_rowAtSelectionChange)
+            selectionDidChange();
+    });
+    // The value pane shows the current cell (for a new row once the row has changed).
     QObject::connect(m_dbgrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                     [this](const QModelIndex &current) {
-                         CustomTableColumn *column = tableColumnAt(current.column());
-                         if (!m_editor || !column || !current.isValid())
-                             return;
-                         m_editor->getEditorSynchronization()->EditorRefreshWithData(
-                             getRowAtIndex(current.row()).value(column->identifier), column->field,
-                             column->identifier, current.row(), -1, 0);
+                     [this](const QModelIndex &current, const QModelIndex &previous) {
+                         if (current.row() == previous.row())
+                             refreshEditorForCurrentCell();
                      });
     QObject::connect(m_dbgrid->horizontalHeader(), &QHeaderView::sectionResized, this,
                      [this](int, int, int) { columnDidResize(); });

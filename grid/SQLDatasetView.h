@@ -396,11 +396,18 @@ public:
     bool leavesLargeValuesOut() const;
     void RetrieveBLOBValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
     void RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
+    // Reads the server file of the row's server-file value; the read value stays with the selected
+    // row (a missing file is kept as missing in the row) and is answered. Other values are answered
+    // as they are.
+    QVariant RetrieveBFLIEValueFromDBAtRow(int64_t row, const SQLDatasetField &field);
+    // A value fetched into a row: its storage, and the selected row's values as they are kept.
+    void storeFetchedRow(const QVariantMap &values, int64_t row);
     void SaveLOBAs();
     static bool saveLargeValueToFile(const QByteArray &data, const QString &path, QString *error);
 
     // Form view: the selected row as one control per column
     void SwitchToFormViewWithAnimation(bool animate);
+    QWidget *gridPane() const;
     void SwitchToGridViewWithAnimation(bool animate);
     void initToForm();
     void updateForm();
@@ -428,6 +435,20 @@ public:
     void setEditor(Editor *editor) { m_editor = editor; }
     void ToggleEditor(int kind);
     int editorState() const;
+    // What the pane hears of the grid: an edit typed or set in the grid or the form, the focus on
+    // a cell (value, field, column, row and the range to select), the edited cell left, an edit
+    // abandoned. Without a pane nothing happens.
+    void NotifyEditorToChangeWithData(const QVariant &value);
+    void NotifyEditorToRefreshWithData(const QVariant &value, const DatasetFieldRef &field,
+                                       const QString &columnIdentifier, int64_t row, qint64 start,
+                                       qint64 length);
+    void NotifyEditorToEndEditing();
+    void NotifyEditorToCancelEditing();
+    // The pane follows the focused form control to the form's new row.
+    void refreshEditorAfterRowDidChangeInFormView();
+    // The pane shows the cell of the grid's current index, or of a form control.
+    void refreshEditorForCurrentCell();
+    void refreshEditorForFormControl(QWidget *control);
 
     // Batch edit: pending row changes saved together
     void updateSQLInBatchUpdate();
@@ -531,6 +552,9 @@ private:
     int64_t m_lastRowIndex = -1;
     QVariantMap m_lastSelectedRow;
     int64_t m_lastSelectedRowIndex = -1;
+    // The selected row when the selection last changed: a row selected without a new current row
+    // (the current cell was set on focus, before any row was selected) changes the selection too.
+    int64_t m_rowAtSelectionChange = -1;
     QVariantMap m_storedRow;
     int64_t m_setRowIndex = -1;
     int64_t m_lastClickedRow = -1;

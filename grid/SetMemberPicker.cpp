@@ -1,5 +1,7 @@
 #include "grid/SetMemberPicker.h"
 
+#include "grid/ReorderingTable.h"
+
 QString addEscapeCharacter(const QString &text)
 {
     QString out = text;
@@ -99,14 +101,9 @@ QString SetMembersResult(const SetMembers &members)
 
 bool MoveSetMember(SetMembers &members, int from, int to)
 {
-    const int count = static_cast<int>(members.members.size());
-    if (from < 0 || from >= count || to < 0 || to > count || to == from || to == from + 1)
+    if (members.ticked.size() != members.members.size() || !MoveListItem(members.members, from, to))
         return false;
-    const QString member = members.members.takeAt(from);
-    const bool mark = members.ticked.takeAt(from);
-    const int at = to > from ? to - 1 : to;
-    members.members.insert(at, member);
-    members.ticked.insert(at, mark);
+    MoveListItem(members.ticked, from, to);
     return true;
 }
 
@@ -124,43 +121,6 @@ bool MoveSetMember(SetMembers &members, int from, int to)
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// A list whose single rows move by drag; the drop is handed to the picker between rows only.
-class SetMemberTable : public QTableWidget
-{
-public:
-    SetMemberTable(SetSelectionController *picker, QWidget *parent) : QTableWidget(parent), m_picker(picker)
-    {
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        setSelectionBehavior(QAbstractItemView::SelectRows);
-        setDragDropMode(QAbstractItemView::InternalMove);
-        setDragDropOverwriteMode(false);
-        setDropIndicatorShown(true);
-    }
-
-protected:
-    void dropEvent(QDropEvent *event) override
-    {
-        const QModelIndex at = indexAt(event->position().toPoint());
-        int to = at.isValid() ? at.row() : rowCount();
-        if (at.isValid() && dropIndicatorPosition() == QAbstractItemView::BelowItem)
-            ++to;
-        if (dropIndicatorPosition() == QAbstractItemView::OnItem) {
-            event->ignore();
-            return;
-        }
-        m_picker->moveRow(currentRow(), to);
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
-    }
-
-private:
-    SetSelectionController *m_picker;
-};
-
-} // namespace
-
 SetSelectionController::SetSelectionController(SQLDatasetView *grid, QWidget *view, const QString &choices,
                                                const QString &value, int column, int64_t row)
     : GridPickerWindow(view ? view->window() : nullptr), m_datasetView(grid), m_col(column), m_row(row)
@@ -168,7 +128,8 @@ SetSelectionController::SetSelectionController(SQLDatasetView *grid, QWidget *vi
     setWindowTitle(Localized(QStringLiteral("setlistselection")));
     m_members = SetMembersForValue(value, convertToListFromNames(stringToEnumList(choices)));
     auto *layout = new QVBoxLayout(this);
-    m_tableview = new SetMemberTable(this, this);
+    m_tableview = new ReorderingTable([this](int from, int to) { moveRow(from, to); }, this);
+    m_tableview->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tableview->setObjectName(QStringLiteral("m_tableview"));
     m_tableview->setColumnCount(2);
     m_tableview->setHorizontalHeaderLabels({QString(), Localized(QStringLiteral("setlistobjects"))});

@@ -1,13 +1,16 @@
 // A table grid's commands over the stand-in server: Copy As, Set NULL, the width and height dialogs,
 // find and replace with its match list, and the date and file pickers; plus the rules they use.
 
+#include "RecordingViewer.h"
 #include "StandinGridTest.h"
 #include "TableGridHost.h"
 #include "grid/DatetimePicker.h"
+#include "grid/Editor.h"
 #include "grid/GridFind.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
+#include "access/FileObject.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "platform/NullValue.h"
@@ -642,6 +645,64 @@ TEST_F(GridCommands, SavedServerFileShowsWhetherItExists)
         EXPECT_EQ(grid()->state(), kGridBrowse) << p.name;
         EXPECT_EQ(grid()->tableModel()->data(index(p.row, 1), Qt::DisplayRole).toString(), p.shown) << p.name;
     }
+}
+
+// With server files previewed, the pane gets a server-file cell's file read from the server, and a
+// missing file shows as missing in the grid; without the preview nothing is read.
+TEST_F(GridCommands, PreviewedServerFilesAreReadForThePane)
+{
+    QTemporaryFile present("/tmp/korvane-preview-XXXXXX.txt");
+    ASSERT_TRUE(present.open());
+    present.write("file body");
+    present.flush();
+    const QString presentName = QFileInfo(present.fileName()).fileName();
+    run("CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)");
+    run("INSERT INTO F VALUES (1, NULL)");
+    run("INSERT INTO F VALUES (2, NULL)");
+    run("COMMIT");
+    load("F", 2);
+    const QString names[] = {presentName, "korvane-no-such-file.txt"};
+    for (int row = 0; row < 2; ++row) {
+        grid()->setFile(1, row);
+        auto *picker = qobject_cast<FileSelection *>(grid()->openPicker());
+        ASSERT_TRUE(picker);
+        picker->comboDirectory->setEditText("DATA_DIR");
+        picker->txtFileName->setText(names[row]);
+        picker->findChild<QPushButton *>("OK")->click();
+        QApplication::processEvents();
+        grid()->Post();
+        waitWhile([&] { return grid()->isThreadRunning(); });
+    }
+    RecordingViewers recording;
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorHex);
+    RecordingViewer *hex = recording.viewers[kEditorHex];
+    ASSERT_TRUE(hex);
+    const struct
+    {
+        const char *name;
+        bool preview;
+        int row;
+        int status;
+        QByteArray data;
+        QString shown;
+    } cases[] = {
+        {"not previewed", false, 0, 0, {}, "[BFILE] (DATA_DIR, " + presentName + ")"},
+        {"previewed", true, 0, 1, "file body", "[BFILE] (DATA_DIR, " + presentName + ")"},
+        {"previewed, missing", true, 1, 2, {}, "[BFILE] (DATA_DIR, korvane-no-such-file.txt) (NOT EXISTS)"},
+    };
+    for (const auto &c : cases) {
+        grid()->setPreviewBFile(c.preview);
+        grid()->dbgrid()->setCurrentIndex(index(1 - c.row, 0));
+        grid()->dbgrid()->setCurrentIndex(index(c.row, 1));
+        ASSERT_EQ(hex->shown.userType(), qMetaTypeId<FileObject>()) << c.name;
+        const FileObject file = hex->shown.value<FileObject>();
+        EXPECT_EQ(file.status(), c.status) << c.name;
+        EXPECT_EQ(file.fileData(), c.data) << c.name;
+        EXPECT_EQ(grid()->tableModel()->data(index(c.row, 1), Qt::DisplayRole).toString(), c.shown) << c.name;
+    }
+    grid()->setEditor(nullptr);
 }
 
 int main(int argc, char **argv)

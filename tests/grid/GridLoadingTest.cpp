@@ -4,6 +4,7 @@
 #include "TableGridHost.h"
 #include "grid/DatasetFilterManager.h"
 #include "grid/ForeignKeyPickerWindow.h"
+#include "grid/FormControls.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridFilter.h"
 #include "grid/KRVSQLDatasetView.h"
@@ -27,10 +28,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -708,4 +711,97 @@ TEST_F(GridLoading, ForeignKeyPickerListsFiltersSortsAndChooses)
     EXPECT_EQ(owner.grid->state(), kGridEdit);
     EXPECT_EQ(owner.grid->getRowAtIndex(0).value("C").toString(), "2");
     EXPECT_FALSE(picker.panel()->isVisible());
+}
+
+// The form's field of a foreign-key column carries the picker's button; the listing's context menu
+// shows all rows, finds in them and reloads them.
+TEST_F(GridLoading, ForeignKeyPickerFromTheFormAndItsListingMenu)
+{
+    openTable("T", 1, 10);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    owner.grid->setForeignKeySettings(
+        {QVariantMap{{"native_fields", QStringList{"C"}}, {"foreign_fields", QStringList{"S.U.K"}}}});
+    RecordValueSelectionController *picker = owner.grid->foreignKeyPickerForColumn("C");
+    ASSERT_TRUE(picker);
+    owner.host.resize(700, 500);
+    owner.host.show();
+    owner.grid->dbgrid()->selectionModel()->setCurrentIndex(owner.grid->tableModel()->index(2, 0),
+                                                            QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    owner.grid->SwitchToFormViewWithAnimation(false);
+    ASSERT_FALSE(owner.grid->isGridView());
+    const QList<QWidget *> &controls = owner.grid->formControls();
+    ASSERT_EQ(controls.size(), 5);
+    auto *withButton = qobject_cast<TextFieldAndButtonCell_formView *>(controls[2]->parentWidget());
+    ASSERT_TRUE(withButton) << "the referencing column's field has the picker's button";
+    EXPECT_FALSE(qobject_cast<TextFieldAndButtonCell_formView *>(controls[1]->parentWidget()));
+    EXPECT_EQ(withButton->textField()->text(), "0"); // C of row 3 is 3 % 3
+
+    withButton->buttonCell()->click();
+    EXPECT_TRUE(picker->panel()->isVisible());
+    EXPECT_TRUE(owner.grid->controlWindowOpened());
+    const auto listingDone = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        while (
+            (picker->listingExecuter()->isGettingResult() || picker->listingGrid()->state() == kGridBusy) &&
+            timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    };
+    listingDone();
+    ASSERT_EQ(picker->listingGrid()->numberOfRows(), 2);
+    EXPECT_TRUE(picker->panel()->isAncestorOf(picker->listingGrid()->dbgrid()))
+        << "the listing is in the window";
+    EXPECT_TRUE(picker->listingGrid()->dbgrid()->isVisible());
+    if (const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+        picker->panel()->grab().save(folder + "/foreign-key-picker.png");
+
+    std::unique_ptr<QMenu> menu(picker->listingMenu());
+    QStringList items;
+    for (QAction *a : menu->actions())
+        items << (a->isSeparator() ? QString("-") : a->objectName() + "=" + a->text());
+    EXPECT_EQ(
+        items,
+        QStringList({"ShowAll:=" + Localized("showall"), "-", "Find:=" + Localized("find") + QChar(0x2026),
+                     "FindNext:=" + Localized("findnext"), "-", "refresh=" + Localized("refresh")}));
+    // Find asks for the text; the pick goes on afterwards, on the found row.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *field = w->isVisible() ? w->findChild<QLineEdit *>() : nullptr;
+                field && w->inherits("QDialog")) {
+                field->setText("two");
+                QTest::keyClick(field, Qt::Key_Return);
+                return;
+            }
+    });
+    menu->findChild<QAction *>("Find:")->trigger();
+    EXPECT_TRUE(picker->panel()->isVisible());
+    EXPECT_TRUE(owner.grid->controlWindowOpened());
+    EXPECT_EQ(picker->listingGrid()->selectedRow(), 1);
+    menu->findChild<QAction *>("ShowAll:")->trigger();
+    listingDone();
+    EXPECT_EQ(picker->rowLimit(), 0);
+    EXPECT_EQ(picker->statusLabel()->text(), Localized("showingallrecords"));
+    run("INSERT INTO U VALUES (7, 'seven')");
+    run("COMMIT");
+    menu->findChild<QAction *>("refresh")->trigger();
+    listingDone();
+    EXPECT_EQ(picker->listingGrid()->numberOfRows(), 3);
+
+    // A choice fills the form's field and the grid's row.
+    picker->chooseRow(1); // "two", K = 2
+    EXPECT_FALSE(picker->panel()->isVisible());
+    EXPECT_FALSE(owner.grid->controlWindowOpened());
+    EXPECT_EQ(owner.grid->state(), kGridEdit);
+    EXPECT_EQ(withButton->textField()->text(), "2");
+    EXPECT_EQ(owner.grid->getRowAtIndex(2).value("C").toString(), "2");
+    owner.grid->Cancel();
+
+    // A click elsewhere closes the picker: the target grid edits again.
+    withButton->buttonCell()->click();
+    ASSERT_TRUE(picker->panel()->isVisible());
+    picker->panel()->close();
+    EXPECT_FALSE(owner.grid->controlWindowOpened());
 }

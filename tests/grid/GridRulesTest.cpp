@@ -193,3 +193,23 @@ TEST(GridRules, FormControlKindHeightAndStepPerField)
     date.setTypeWithUDDTAndAPITypeID(14, 12);
     EXPECT_EQ(FormControlLayoutForField(date, true, false, 0).kind, K::TextField); // no picker
 }
+
+TEST(GridRules, ForeignKeyPickerButtonGoesOnPlainFieldsOnly)
+{
+    using K = FormControlLayout::Kind;
+    using B = FormControlLayout::Button;
+    const struct
+    {
+        FormControlLayout layout, expected;
+    } cases[] = {
+        {{K::TextField, B::None, 19, 27, true}, {K::TextFieldWithButton, B::ForeignKey, 19, 27, true}},
+        {{K::TextField, B::None, 23, 31}, {K::TextFieldWithButton, B::ForeignKey, 23, 31}},
+        {{K::ComboBox, B::None, 21, 29}, {K::ComboBox, B::None, 21, 29}},
+        {{K::TextFieldWithButton, B::Set, 19, 27}, {K::TextFieldWithButton, B::Set, 19, 27}},
+        {{K::TextView, B::None, 72, 80}, {K::TextView, B::None, 72, 80}},
+        {{K::ImageView, B::None, 90, 98}, {K::ImageView, B::None, 90, 98}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormControlLayoutWithForeignKeyPicker(c.layout), c.expected)
+            << static_cast<int>(c.layout.kind);
+}

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,24 @@ TEST_F(GridSaving, EditedCellIsSavedByRowidWhenTheUserMovesOn)
     EXPECT_EQ(errorSheet(), nullptr);
 }
 
+// The first row is edited straight after the load, before any other row was selected: its old
+// values are those of the loaded row, so the save finds it by its ROWID.
+TEST_F(GridSaving, FirstRowEditedRightAfterTheLoadIsSavedByItsRowid)
+{
+    load();
+    const QString first = rowid(0);
+    ASSERT_TRUE(first.size() >= 10) << first.toStdString();
+    type(0, 1, "straight");
+    EXPECT_EQ(grid()->state(), kGridEdit);
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->sqlTextFieldString(),
+              QString("update \"S\".\"T\" set \"NAME\"=:1 where ROWID='%1'").arg(first));
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_FALSE(errorSheet());
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "straight");
+}
+
 TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
 {
     load();
@@ -171,10 +190,14 @@ TEST_F(GridSaving, NewRowIsInsertedAndReadBackByItsReturnedRowid)
     EXPECT_EQ(stored("select count(*) from T"), "6");
 }
 
-// Off until the failed INSERT keeps the grid in insert mode with its error sheet; the second table
-// also waits on the grid's open transaction (ORA-00054).
-TEST_F(GridSaving, DISABLED_FailedSavesKeepTheValuesAndShowTheServerMessage)
+// Failed saves keep the typed values and show the server's message: ORA-00001 on an UPDATE (also
+// while closing, when the window stays open), ORA-01400 on an INSERT. The second table is made
+// first: the stand-in's session keeps the failed statement's write lock until the next one.
+TEST_F(GridSaving, FailedSavesKeepTheValuesAndShowTheServerMessage)
 {
+    run("CREATE TABLE N (ID NUMBER NOT NULL, V VARCHAR2(5))");
+    run("INSERT INTO N VALUES (1, 'a')");
+    run("COMMIT");
     load();
     // A key that exists: ORA-00001, the typed value stays and the grid is back in edit.
     select(0);
@@ -207,9 +230,6 @@ TEST_F(GridSaving, DISABLED_FailedSavesKeepTheValuesAndShowTheServerMessage)
     EXPECT_EQ(cell(0, 0), "1");
 
     // A NOT NULL column left empty in a new row: ORA-01400, the row stays in insert.
-    run("CREATE TABLE N (ID NUMBER NOT NULL, V VARCHAR2(5))");
-    run("INSERT INTO N VALUES (1, 'a')");
-    run("COMMIT");
     owner.executer->setTablePath(NonFlattenPath({"S", "N"}));
     owner.executer->GenQuerySql();
     owner.executer->OpenQueryThread();
@@ -412,8 +432,9 @@ TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
     EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "0");
 }
 
-// Off until primitive values mode writes the typed literals as SQL and shows them unquoted.
-TEST_F(GridSaving, DISABLED_PrimitiveValuesEditTheRowAsSqlLiterals)
+// Primitive values: the row's values as SQL literals; the typed texts are written as SQL, so a quoted
+// text is stored without its quotes.
+TEST_F(GridSaving, PrimitiveValuesEditTheRowAsSqlLiterals)
 {
     run("UPDATE T SET NAME = 'it''s', NOTE = NULL WHERE ID = 2");
     run("COMMIT");
@@ -500,13 +521,18 @@ TEST(GridLargeValueFile, ReplacesTheTargetOnlyWhenWhollyWritten)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 0);
 }
 
-// Off until the form follows the selected row.
-TEST_F(GridSaving, DISABLED_FormShowsTheSelectedRowAndEditsIt)
+// The form shows the selected row, moves with the record buttons, edits through the grid's edit path,
+// and Escape cancels the edit.
+TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
 {
     load();
     select(1);
     grid()->SwitchToFormViewWithAnimation(true);
     EXPECT_FALSE(grid()->isGridView());
+    for (int i = 0; i < grid()->splitview()->count(); ++i) // the grid goes with its row header
+        EXPECT_EQ(grid()->splitview()->widget(i)->isVisible(),
+                  grid()->splitview()->widget(i)->isAncestorOf(grid()->dbform()))
+            << i;
     const QList<QWidget *> &controls = grid()->formControls();
     ASSERT_EQ(controls.size(), 3);
     auto *name = qobject_cast<QLineEdit *>(controls[1]);

@@ -2,6 +2,7 @@
 // stored by the grid's batch; the keys and the header's sort pull-down drive the grid; the value pane
 // writes a viewer's edit into the row; the column list hides columns.
 
+#include "RecordingViewer.h"
 #include "StandinGridTest.h"
 #include "TableGridHost.h"
 #include "grid/CustomTableView.h"
@@ -39,26 +40,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A viewer that records what it is given; its view is a plain widget.
-class RecordingViewer : public EditorControllerProtocol
-{
-public:
-    RecordingViewer() : view(new QWidget) { view->resize(100, 80); }
-    ~RecordingViewer() override { delete view.data(); }
-    QWidget *getMainView() override { return view; }
-    void setResource(const QVariant &value) override { shown = value; }
-    void setResource(const QVariant &value, const DatasetFieldRef &, const CellRange &) override
-    {
-        shown = value;
-    }
-    void displayMessageForInvalidInput() override { ++messages; }
-    void setEditable(bool e) override { editable = e; }
-    QPointer<QWidget> view;
-    QVariant shown;
-    int messages = 0;
-    bool editable = false;
-};
 
 class GridPaste : public StandinGridTest
 {
@@ -447,4 +428,51 @@ TEST_F(GridPaste, ColumnListHidesColumnsAndKeepsThemHiddenOnReload)
     EXPECT_TRUE(grid()->dbgrid()->isVisibleTo(&owner.host)) << "the grid is back in its place";
     columns->DeselectAll();
     EXPECT_EQ(grid()->tableModel()->columnCount(), 0);
+}
+
+// The pane hears of the grid: the focused cell, what is typed or set there, and a cell that is left
+// (saved, cancelled, reloaded), after which a viewer's edit reaches no row.
+TEST_F(GridPaste, ValuePaneFollowsTheGridsEditsAndLetsGoOfALeftCell)
+{
+    RecordingViewers recording;
+    load("K", 4);
+    Editor editor(grid()->splitview(), grid());
+    grid()->setEditor(&editor);
+    grid()->ToggleEditor(kEditorText);
+    RecordingViewer *text = recording.viewers[kEditorText];
+    ASSERT_TRUE(text);
+    EditorSynchronization *syn = editor.getEditorSynchronization();
+
+    view()->setFocus();
+    view()->setCurrentIndex(grid()->tableModel()->index(0, 1));
+    EXPECT_EQ(text->shown.toString(), "one");
+    view()->setCurrentIndex(grid()->tableModel()->index(2, 1));
+    EXPECT_EQ(text->shown.toString(), "three") << "a new row's cell";
+    EXPECT_EQ(syn->editingRow(), 2);
+    view()->edit(grid()->tableModel()->index(2, 1));
+    auto *line = qobject_cast<QLineEdit *>(view()->indexWidget(grid()->tableModel()->index(2, 1)));
+    ASSERT_TRUE(line);
+    line->selectAll();
+    QTest::keyClicks(line, "tre");
+    EXPECT_EQ(text->shown.toString(), "tre") << "typing reaches the pane";
+    grid()->SetNULL();
+    EXPECT_FALSE(text->shown.isValid()) << "NULL is no value";
+    const int messagesBefore = text->messages;
+    grid()->Cancel();
+    EXPECT_GT(text->messages, messagesBefore) << "a cancelled edit clears the viewers";
+    EXPECT_EQ(cell(2, 1), "three");
+
+    // A reload lets go of the cell: the same row index now holds another record.
+    view()->setCurrentIndex(grid()->tableModel()->index(3, 1));
+    EXPECT_EQ(syn->editingRow(), 3);
+    run("DELETE FROM K WHERE ID = 3");
+    run("COMMIT");
+    owner.executer->OpenQueryThread();
+    waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+    ASSERT_EQ(grid()->numberOfRows(), 3);
+    EXPECT_EQ(syn->editingRow(), -1);
+    syn->EditorDidChangeWithData(QString("stale"), text);
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_EQ(cell(2, 1), "four");
+    grid()->setEditor(nullptr);
 }

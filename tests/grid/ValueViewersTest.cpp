@@ -223,6 +223,73 @@ TEST_F(HexViewer, UndoBelongsToTheShownValue)
     EXPECT_EQ(hex.data(), QByteArray("other")) << "no bytes of the previous cell come back";
 }
 
+// Every edit after the first joins the latest undo step, so one undo takes the value back to where
+// the typing began; an undone step is replaced by the next edit.
+TEST_F(HexViewer, SuccessiveEditsAreOneUndoStep)
+{
+    show(QByteArray("ab"));
+    hex.selectBytes({2, 0});
+    type("cd", hex.asciiView());
+    hex.selectBytes({4, 0});
+    type("41", hex.hexView());
+    hex.deleteBackward(hex.asciiView());
+    hex.selectBytes({4, 0});
+    type("42", hex.hexView());
+    ASSERT_EQ(hex.data(), QByteArray("abcdB"));
+    EXPECT_EQ(hex.undoManager()->count(), 1);
+    EXPECT_EQ(hex.undoManager()->undoText(), "Typing");
+    hex.undo();
+    EXPECT_EQ(hex.data(), QByteArray("ab"));
+    EXPECT_FALSE(hex.canUndo());
+    hex.redo();
+    EXPECT_EQ(hex.data(), QByteArray("abcdB"));
+    hex.undo();
+    hex.selectBytes({0, 1});
+    type("z", hex.asciiView());
+    EXPECT_EQ(hex.data(), QByteArray("zb"));
+    hex.redo(); // the undone typing is gone
+    EXPECT_EQ(hex.data(), QByteArray("zb"));
+    hex.undo();
+    EXPECT_EQ(hex.data(), QByteArray("ab"));
+}
+
+// Dragged out of the viewer: a move takes the bytes away as an edit, a copy leaves them; a read-only
+// viewer offers no move.
+TEST_F(HexViewer, DragOutMovesOrCopiesTheSelectedBytes)
+{
+    const struct
+    {
+        const char *name;
+        bool editable;
+        Qt::DropAction action;
+        QByteArray after;
+    } cases[] = {
+        {"moved to another program", true, Qt::MoveAction, "adef"},
+        {"copied", true, Qt::CopyAction, "abcdef"},
+        {"dropped nowhere", true, Qt::IgnoreAction, "abcdef"},
+        {"read-only", false, Qt::MoveAction, "abcdef"},
+    };
+    for (const auto &c : cases) {
+        show(QByteArray("abcdef"));
+        hex.setEditable(c.editable);
+        hex.draggedBytes = CellRange{1, 2};
+        hex.dragEnded(hex.hexView(), c.action);
+        EXPECT_EQ(hex.data(), c.after) << c.name;
+        EXPECT_TRUE(hex.draggedBytes.length == 0) << c.name;
+        EXPECT_EQ(hex.hexView()->toPlainText(), HexEditorDelegate::hexRepresentation(c.after)) << c.name;
+    }
+    // A press on the selection keeps it (a drag may start); released in place, it puts the caret.
+    show(QByteArray("abcdef"));
+    hex.getMainView()->show();
+    selectIn(hex.asciiView(), 1, 3);
+    QWidget *viewport = hex.asciiView()->viewport();
+    const QPoint inside = hex.asciiView()->cursorRect(hex.asciiView()->textCursor()).center() - QPoint(8, 0);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(selectionOf(hex.asciiView()), (CellRange{1, 3}));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(selectionOf(hex.asciiView()).length, 0);
+}
+
 TEST_F(HexViewer, DroppedTextMovesOrInsertsBytes)
 {
     show(QByteArray("abcdef"));
