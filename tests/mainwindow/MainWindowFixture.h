@@ -54,6 +54,16 @@ inline void saveScreenshot(QWidget *window, const char *name)
         window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
 }
 
+// The first row under the parent whose first column shows the text; invalid when none does.
+inline QModelIndex ChildNamed(const QAbstractItemModel *model, const QModelIndex &parent, const QString &text)
+{
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        if (model->index(r, 0, parent).data().toString() == text)
+            return model->index(r, 0, parent);
+    }
+    return {};
+}
+
 // The tests of one program share its settings file: what one saves, the next one would start
 // with. Wipes the saved connections, their view settings and the deleted cloud ones.
 inline void forgetStoredConnections()
@@ -112,6 +122,14 @@ protected:
         TAdmServer::servers() << s;
         TAdmServer::saveOneServerToPlist(s.get());
         TAdmServer::servers().clear();
+    }
+    // The selected connection, expected open (the server's message when it is not).
+    static TAdmServerPtr selectedOpenServer(const KorvaneMain &main)
+    {
+        const TAdmServerPtr server = main.GetSelectedServer();
+        EXPECT_TRUE(server && server->Active())
+            << (server ? server->sqlConnection()->getLastErrorMessage().toStdString() : "no selection");
+        return server;
     }
     std::unique_ptr<KorvaneMain> started()
     {
