@@ -132,6 +132,17 @@ const QHash<QString, Command> &commands()
         {"ConnectionProperties:", run([](M &m, QObject *s) { m.ConnectionProperties(s); })},
         {"DuplicateConnection:", run([](M &m, QObject *s) { m.DuplicateConnection(s); })},
         {"RemoveConnection:", run([](M &m, QObject *s) { m.RemoveConnection(s); })},
+        {"RenameConnection:", run([](M &m, QObject *s) { m.RenameConnection(s); })},
+        {"OpenWithExternalEditor:", run([](M &m, QObject *s) { m.OpenWithExternalEditor(s); })},
+        {"OpenDialogBeforeExternalEditor:",
+         run([](M &m, QObject *s) { m.OpenDialogBeforeExternalEditor(s); })},
+        {"OpenInFinder:", run([](M &m, QObject *s) { m.OpenInFinder(s); })},
+        {"action_copyConnectionToNewProject:",
+         run([](M &m, QObject *s) { m.action_copyConnectionToNewProject(s); })},
+        {"action_moveConnectionToNewProject:",
+         run([](M &m, QObject *s) { m.action_moveConnectionToNewProject(s); })},
+        {"action_copyModelTo:", run([](M &m, QObject *s) { m.action_copyModelTo(s); })},
+        {"action_moveModelTo:", run([](M &m, QObject *s) { m.action_moveModelTo(s); })},
     };
     return table;
 }

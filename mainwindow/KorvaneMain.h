@@ -381,6 +381,27 @@ public:
     void setConnectionCloudOperations(std::shared_ptr<ConnectionCloudOperations> operations);
     bool _copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
     bool _moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
+    bool _copyConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name);
+    bool _moveConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name);
+    // The selected connection; the item's project (none: the local connections). Moving asks first.
+    void action_copyConnectionTo(QAction *item);
+    void action_moveConnectionTo(QAction *item);
+    // The selected connection into a project named by the user.
+    void action_copyConnectionToNewProject(QObject *sender);
+    void action_moveConnectionToNewProject(QObject *sender);
+    // Models are not copied or moved in this build.
+    void action_copyModelTo(QObject *) {}
+    void action_moveModelTo(QObject *) {}
+    // The copy and move submenus of a connection's context menu (none while signed out).
+    void updateConnectionCopyAndMoveMenus(QMenu *menu, const TAdmServer *server);
+    // Edits the selected connection's name in place in the tree.
+    void RenameConnection(QObject *sender);
+    // The selected saved-query files in the external editor (the preference "ExternalEditorPath",
+    // else each file's default application), after a warning that outside edits do not sync;
+    // or shown in the file manager.
+    void OpenWithExternalEditor(QObject *sender);
+    void OpenDialogBeforeExternalEditor(QObject *sender);
+    void OpenInFinder(QObject *sender);
     // Export and import of connection exchange files, and the connection information window.
     void ExportConnections(QObject *sender);
     // An open panel as a sheet; a chosen file goes to importConnectionsFromFile.

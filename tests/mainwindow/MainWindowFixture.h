@@ -111,12 +111,13 @@ protected:
         s->Close();
     }
     // Saves a connection to the stand-in through the model, as the connection dialogs do.
-    void saveConnection(const QString &name, const QString &login)
+    void saveConnection(const QString &name, const QString &login, const QVariantMap &more = {})
     {
-        const QVariantMap settings{{"connectionname", name}, {"username", login},
-                                   {"host", "127.0.0.1"},    {"port", QString::number(server->port())},
-                                   {"connectionmode", 0},    {"defaultdatabase", "ORCL"},
-                                   {"savepassword", 0}};
+        QVariantMap settings{{"connectionname", name}, {"username", login},
+                             {"host", "127.0.0.1"},    {"port", QString::number(server->port())},
+                             {"connectionmode", 0},    {"defaultdatabase", "ORCL"},
+                             {"savepassword", 0}};
+        settings.insert(more);
         auto s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
         ASSERT_TRUE(s);
         TAdmServer::servers() << s;
