@@ -47,6 +47,8 @@ class MyColorPickerView;
 class MySQLPreferences;
 class ObjectListModel;
 class QAction;
+class QComboBox;
+class QDialog;
 class QMenu;
 class MySplitView;
 class QCXActivityTableViewController;
@@ -533,6 +535,21 @@ public:
     bool NewServerUser(const TAdmObjectPtr &passed);
     bool NewServerRole(const TAdmObjectPtr &passed);
     bool DesignSecurityObject(int typeId, const TAdmObjectPtr &passed);
+    // Database users, roles, application roles, assemblies and partitions: the target database is
+    // looked up (with its sheet when none is open) and nothing more happens in this build.
+    void NewDatabaseUser(const TAdmObjectPtr &passed);
+    void NewDatabaseLevelObject(const TAdmObjectPtr &passed);
+    // The event scheduler panel: the server's state chosen and set (servers that have one).
+    void SetEventScheduler(QObject *sender);
+    void EventSchedulerOKButton(QObject *sender);
+    void EventSchedulerCancelButton(QObject *sender);
+    QDialog *eventSchedulerPanel() const { return eventschedulerpanel; }
+    // Selects the object's row in the focused list, else in the other one, and edits its name.
+    void _editCategory(const TAdmObjectPtr &object);
+    // The cloud project of the selected connection or saved query; empty for anything else.
+    QString senderProjectUUID() const;
+    bool isSenderOnCloud() const { return false; }
+    QString _getNewCategoryNameInObject(const TAdmObjectPtr &, int, int) const { return QString(); }
 
     // Oracle object kinds by type id (KorvaneMain+Action.cpp). A passed target (schema or
     // connection) or object is used when it is of the kind's class, else the selection. Design
@@ -765,5 +782,9 @@ private:
     ConnectionInformationView *connectionInformationView = nullptr;
     int m_rightSplitViewDividerPos = 0;
     QPointer<KRVTabViewItem> _tabStatusOwner;
+    // The event scheduler panel and the connection it was opened for (not kept alive by it).
+    QPointer<QDialog> eventschedulerpanel;
+    QPointer<QComboBox> eventschedulerstatuspopup;
+    std::weak_ptr<TAdmServer> eventschedulerserver;
     QMetaObject::Connection m_tabStatusObservation;
 };
