@@ -46,6 +46,12 @@ bool confirmedWarning(QWidget *window, const QString &key)
     return box.clickedButton() == ok;
 }
 
+void refreshQuotaDisplay(bool signedIn)
+{
+    if (QCXCenter *center = QCXCenter::defaultCenter(); signedIn && center)
+        center->getOrRefreshQuotaAndThenUpdateAvatar();
+}
+
 // The unsaved copy that a cloud copy fills, under the source's own name.
 TAdmServerPtr copyUnderSameName(const KorvaneMain &main, const TAdmServerPtr &source)
 {
@@ -84,6 +90,7 @@ void KorvaneMain::RemoveConnection(QObject *)
     if (m_treeSearch)
         m_treeSearch->selectedItem = ConnectionTreeItem();
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    refreshQuotaDisplay(isSignedIn());
     SetupToolbar();
 }
 
@@ -204,12 +211,6 @@ TAdmProjectPtr newProjectOfAccount(const QString &name, bool signedIn)
     project->setQcxOwnerUserUUID(center->uuid());
     project->setQcxOwnerKorvaneID(center->korvaneID());
     return project;
-}
-
-void refreshQuotaDisplay(bool signedIn)
-{
-    if (QCXCenter *center = QCXCenter::defaultCenter(); signedIn && center)
-        center->getOrRefreshQuotaAndThenUpdateAvatar();
 }
 
 } // namespace
