@@ -22,6 +22,10 @@ public:
     // Move: the source itself, its pending project set to the target.
     virtual void moveToProject(TAdmServer &source, const Completion &completion) = 0;
     virtual void moveToLocal(TAdmServer &source, const Completion &completion) = 0;
+    // Into a project created by the same call (the project arrives named and owned).
+    virtual void copyToNewProject(TAdmServer &source, TAdmServer &duplicate, TAdmProject &project,
+                                  const Completion &completion) = 0;
+    virtual void moveToNewProject(TAdmServer &source, TAdmProject &project, const Completion &completion) = 0;
     virtual bool networkConnected() const = 0;
     virtual void popupGenericNetworkError(QWidget *window) = 0;
 };

@@ -20,6 +20,9 @@ struct ConnectionDialogRequest
     QWidget *parent = nullptr;
 };
 
+// The connection dialog's title ends with the server type: " - Oracle" for 3; none for an unknown type.
+QString ServerTypeTitleSuffix(int serverType);
+
 // Runs the dialog modally; 1 when the connection was saved, 0 when the dialog was closed.
 using ConnectionDialogRunner = std::function<int(const ConnectionDialogRequest &)>;
 void InstallConnectionDialog(ConnectionDialogRunner runner);

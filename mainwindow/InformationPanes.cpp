@@ -140,6 +140,8 @@ ConnectionInformationView::ConnectionInformationView(QSplitter *splitView)
     m_rows->setContentsMargins(0, 4, 0, 4);
     m_rows->setVerticalSpacing(0);
     m_rows->setLabelAlignment(Qt::AlignRight);
+    // In a narrow tree pane a long value goes under its label instead of being cut.
+    m_rows->setRowWrapPolicy(QFormLayout::WrapLongRows);
     addRow(QStringLiteral("projectNameField"), Localized(QStringLiteral("project")));
     addRow(QStringLiteral("serverTypeField"), Localized(QStringLiteral("servertype")));
     addRow(QStringLiteral("connectionNameField"), Localized(QStringLiteral("connectionname")));

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QTableView>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,15 +20,28 @@
 class InformationCodeViewer;
 class KorvaneMainResources;
 class QAbstractItemView;
+class QKeyEvent;
 class QLabel;
 class QSplitter;
 class QTabBar;
-class QTableView;
 class QTreeView;
 class QWidget;
 class SegmentedTabController;
 class SQLConnectionBase;
 struct InformationViewModels;
+
+// The columns page's table: Copy, by key or from the Edit menu, copies a whole column.
+class InformationColumnsTable : public QTableView
+{
+    Q_OBJECT
+public:
+    std::function<void()> copyColumns;
+public slots:
+    void copy();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
 
 class InformationPane : public QObject
 {
@@ -82,7 +96,7 @@ public:
 
     int drawnTypeId() const { return m_typeId; }
     SQLConnectionBase *context() const { return m_context; }
-    QTableView *columnsTableView() const { return m_columnsTable; }
+    InformationColumnsTable *columnsTableView() const { return m_columnsTable; }
     QWidget *tabBar() const { return m_tabBar; }
     int viewHeight() const;
     int viewWidth() const;
@@ -118,7 +132,8 @@ private:
     QTabBar *m_segmentedControl = nullptr;
     KRVTabView *m_tabView = nullptr;
     SegmentedTabController *m_segmentedTabController = nullptr;
-    QTableView *m_informationTable = nullptr, *m_columnsTable = nullptr;
+    QTableView *m_informationTable = nullptr;
+    InformationColumnsTable *m_columnsTable = nullptr;
     QTreeView *m_usingView = nullptr, *m_usedByView = nullptr, *m_objectsView = nullptr,
               *m_membersView = nullptr, *m_membersOfView = nullptr;
     std::unique_ptr<InformationCodeViewer> m_schemaDocEditor, m_ddlEditor;

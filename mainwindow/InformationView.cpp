@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSplitter>
@@ -92,7 +93,8 @@ std::unique_ptr<InformationCodeViewer> MakeInformationCodeViewer()
 
 // ---- the item models -----------------------------------------------------------------------------
 
-namespace {
+// Named, as the pane's model holder outside this file refers to them.
+namespace informationpanemodels {
 
 // One list's sort state: the column whose comparator is chosen and the order it shows.
 struct SortState
@@ -265,28 +267,32 @@ public:
         if (!m_tree || parent.column() != 0)
             return false;
         // A row looks expandable until its list is read, then only when something uses it.
-        const Dependency *node = nodeOf(parent);
-        return !node->isUsedByListFetched() || !node->usedByList().isEmpty();
+        Dependency *node = nodeOf(parent);
+        return !m_shownChildren.contains(node) || !node->usedByList().isEmpty();
     }
     bool canFetchMore(const QModelIndex &parent) const override
     {
-        return m_tree && parent.isValid() && parent.column() == 0 && !nodeOf(parent)->isUsedByListFetched();
+        return m_tree && parent.isValid() && parent.column() == 0 &&
+               !m_shownChildren.contains(nodeOf(parent));
     }
     void fetchMore(const QModelIndex &parent) override
     {
         if (!canFetchMore(parent))
             return;
         Dependency *node = nodeOf(parent);
+        // The rows read count as the row's children only once their insertion is announced.
         node->fetchUsedByList();
         sortDependencies(node->usedByList(), sort);
         const QList<DependencyPtr> &children = node->usedByList();
         if (children.isEmpty()) {
             // Nothing uses it: the row is laid out again without its triangle.
             emit layoutAboutToBeChanged();
+            m_shownChildren.insert(node);
             emit layoutChanged();
             return;
         }
         beginInsertRows(parent, 0, int(children.size()) - 1);
+        m_shownChildren.insert(node);
         for (const DependencyPtr &child : children)
             m_parentOf.insert(child.get(), node);
         endInsertRows();
@@ -318,6 +324,7 @@ public:
     {
         beginResetModel();
         m_parentOf.clear();
+        m_shownChildren.clear();
         m_shown = m_rows;
         sortDependencies(m_shown, sort);
         for (const DependencyPtr &row : std::as_const(m_shown))
@@ -332,6 +339,7 @@ private:
     {
         if (!m_tree || !node->isUsedByListFetched())
             return;
+        m_shownChildren.insert(node);
         sortDependencies(node->usedByList(), sort);
         for (const DependencyPtr &child : node->usedByList()) {
             m_parentOf.insert(child.get(), node);
@@ -349,7 +357,7 @@ private:
         if (!m_tree || parent.column() != 0)
             return nullptr;
         Dependency *node = nodeOf(parent);
-        return node->isUsedByListFetched() ? &node->usedByList() : nullptr;
+        return m_shownChildren.contains(node) ? &node->usedByList() : nullptr;
     }
     QVariant icon(const QString &type) const;
 
@@ -357,6 +365,8 @@ private:
     InformationView *m_pane;
     QList<DependencyPtr> m_rows, m_shown;
     QHash<Dependency *, Dependency *> m_parentOf;
+    // The rows whose children the views have been told of.
+    QSet<Dependency *> m_shownChildren;
 };
 
 // The tablespace's objects: rows of the statement by column name.
@@ -521,7 +531,9 @@ QVariant MembersModel::icon(const QString &name) const
     return r->entityIconByContext(nullptr, typeId);
 }
 
-} // namespace
+} // namespace informationpanemodels
+
+using namespace informationpanemodels;
 
 struct InformationViewModels
 {
@@ -566,9 +578,8 @@ const char *pageKey(InformationPage page)
     return "";
 }
 
-QTableView *makeTable(QAbstractItemModel *model, const QList<int> &widths)
+void setUpTable(QTableView *view, QAbstractItemModel *model, const QList<int> &widths)
 {
-    auto *view = new QTableView;
     view->setModel(model);
     view->verticalHeader()->hide();
     view->setShowGrid(false);
@@ -578,6 +589,12 @@ QTableView *makeTable(QAbstractItemModel *model, const QList<int> &widths)
         view->setColumnWidth(c, widths[c]);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSectionsMovable(false);
+}
+
+QTableView *makeTable(QAbstractItemModel *model, const QList<int> &widths)
+{
+    auto *view = new QTableView;
+    setUpTable(view, model, widths);
     return view;
 }
 
@@ -627,7 +644,8 @@ InformationView::InformationView(QSplitter *splitView)
     InformationViewModels &m = *m_models;
     m_informationTable = makeTable(&m.information, {160, 200});
     m_informationTable->setObjectName(QStringLiteral("informationTableView"));
-    m_columnsTable = makeTable(&m.columns, {160, 200});
+    m_columnsTable = new InformationColumnsTable;
+    setUpTable(m_columnsTable, &m.columns, {160, 200});
     m_columnsTable->setObjectName(QStringLiteral("columnsTableView"));
     m_columnsTable->setSelectionBehavior(QAbstractItemView::SelectColumns);
     m_usingView = makeOutline(&m.usingModel, {150, 80, 100}, false);
@@ -668,12 +686,8 @@ InformationView::InformationView(QSplitter *splitView)
         connect(view->header(), &QHeaderView::sectionClicked, this,
                 [this, view](int column) { SortTableView(view, column); });
 
-    // Copy in the columns table copies the chosen column.
-    auto *copy = new QAction(m_columnsTable);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, &InformationView::copyColumnsToPasteboard);
-    m_columnsTable->addAction(copy);
+    // Copy in the columns table, by key or from the Edit menu, copies the chosen column.
+    m_columnsTable->copyColumns = [this] { copyColumnsToPasteboard(); };
 
     m_tabView->setDelegate(this);
     m_segmentedTabController = new SegmentedTabController(m_tabView, m_segmentedControl, this);
@@ -729,8 +743,8 @@ void InformationView::rebuildPages()
     const QList<InformationPage> pages = InformationPagesForType(m_typeId, facts);
 
     // Pages change without loading: the tab view tells nobody meanwhile.
-    const std::optional<InformationPage> remembered =
-        m_offered.isEmpty() ? std::nullopt : std::optional(selectedPage());
+    const bool hadPages = !m_offered.isEmpty();
+    const InformationPage remembered = hadPages ? selectedPage() : InformationPage::Information;
     m_segmentedTabController->setDelegate(nullptr);
     while (m_tabView->numberOfTabViewItems() > 0)
         m_tabView->removeTabViewItem(0);
@@ -740,7 +754,7 @@ void InformationView::rebuildPages()
         m_tabView->addTabViewItem(m_pages.value(page), pageLabel(page));
     if (preview)
         m_tabView->setLabel(int(pages.indexOf(InformationPage::DDL)), Localized(QStringLiteral("preview")));
-    const qsizetype index = remembered ? pages.indexOf(*remembered) : 0;
+    const qsizetype index = hadPages ? pages.indexOf(remembered) : 0;
     m_tabView->selectTabViewItemAtIndex(index < 0 ? 0 : int(index));
     m_segmentedTabController->synchronize();
     m_segmentedTabController->setDelegate(this);
@@ -915,6 +929,17 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
     }
 }
 
+namespace {
+
+void showSortIndicator(QHeaderView *header, const SortState &state)
+{
+    header->setSortIndicatorShown(state.order != 0);
+    header->setSortIndicator(state.order != 0 ? state.column : -1,
+                             state.order == -1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+} // namespace
+
 void InformationView::SortTableView(QAbstractItemView *view, int column)
 {
     SortState *state = nullptr;
@@ -922,11 +947,14 @@ void InformationView::SortTableView(QAbstractItemView *view, int column)
     std::function<void()> reshow;
     InformationViewModels &m = *m_models;
     if (view == m_informationTable) {
-        // Only the labels sort; a click on the values changes nothing.
-        if (column != 0)
-            return;
         state = &m.information.sort;
         header = m_informationTable->horizontalHeader();
+        // Only the labels sort; a click on the values changes nothing (the header's own move of
+        // its indicator is undone).
+        if (column != 0) {
+            showSortIndicator(header, *state);
+            return;
+        }
         reshow = [&m] { m.information.reshow(); };
     } else if (view == m_usingView || view == m_usedByView) {
         DependencyModel &model = view == m_usingView ? m.usingModel : m.usedByModel;
@@ -953,9 +981,7 @@ void InformationView::SortTableView(QAbstractItemView *view, int column)
     state->columnOrders[column] = order;
     state->column = column;
     state->order = order;
-    header->setSortIndicatorShown(order != 0);
-    header->setSortIndicator(order != 0 ? column : -1,
-                             order == -1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    showSortIndicator(header, *state);
     reshow();
 }
 
@@ -989,4 +1015,21 @@ void InformationView::applyListFont()
 void InformationView::PreferencesObjectListFontDidChange()
 {
     applyListFont();
+}
+
+void InformationColumnsTable::copy()
+{
+    if (copyColumns)
+        copyColumns();
+}
+
+void InformationColumnsTable::keyPressEvent(QKeyEvent *event)
+{
+    // The view's own copy would take the current cell alone.
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

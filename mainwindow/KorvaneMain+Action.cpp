@@ -12,6 +12,7 @@
 #include "mainwindow/OracleObjectKinds.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmIndex.h"
+#include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmSequence.h"
 #include "model/TAdmTable.h"
@@ -57,6 +58,14 @@ const ConnectionDialogRunner &InstalledConnectionDialog()
     return runnerSlot();
 }
 
+QString ServerTypeTitleSuffix(int serverType)
+{
+    static const char *const suffixes[] = {"",          " - MySQL",      " - PostgreSQL", " - Oracle",
+                                           " - SQLite", " - SQL Server", " - MariaDB"};
+    return serverType > 0 && serverType < int(std::size(suffixes)) ? QString::fromLatin1(suffixes[serverType])
+                                                                   : QString();
+}
+
 int KorvaneMain::NewConnection()
 {
     const ConnectionDialogRunner &run = InstalledConnectionDialog();
@@ -66,17 +75,26 @@ int KorvaneMain::NewConnection()
     if (auto *connection = dynamic_cast<SQLConnection *>(server->sqlConnection().get()))
         if (std::shared_ptr<TunnelProxy> proxy = connection->tunnelProxy())
             proxy->setNeedConnectingWindow(true);
+    // Local or cloud as the selection is: a selected connection's place, else the cloud group row.
+    if (const TAdmServerPtr selected = GetSelectedServer())
+        server->setQcxSyncTmp(selected->qcxSyncTmp());
+    else
+        server->setQcxSyncTmp(isConnectionTreeSelectedCloudGroup());
     server->order = TAdmServer::largestServerOrder() + 1;
     ConnectionDialogRequest request;
     request.server = server;
     request.newServer = true;
+    if (const TAdmProjectPtr project = GetSelectedProject())
+        request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("newconnection")) + QStringLiteral(" - Oracle");
     request.parent = mainsheet;
     const int result = run(request);
     if (result == 1) {
         // The saved connection joins the window's list, then the tree shows it.
         _updateConnectionVGroup();
-        refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+        refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
+        if (server->qcxSync())
+            TAdmServer::saveAllServersToPlist();
     }
     return result;
 }
@@ -90,16 +108,19 @@ int KorvaneMain::realConnectionProperties(const TAdmServerPtr &server, bool dupl
     request.server = server;
     request.newServer = newServer;
     request.duplicate = duplicateServer;
-    request.title = Localized(QStringLiteral("editconnection")) + QStringLiteral(" - Oracle");
+    if (const TAdmProjectPtr project = GetSelectedProject())
+        request.addToInitialSelection = project->qcxProjectUUID();
+    request.title = Localized(QStringLiteral("editconnection")) + ServerTypeTitleSuffix(server->serverType());
     request.parent = mainsheet;
     const int result = run(request);
     if (result != 1)
         return result;
     // An edited connection connects again with its new settings.
-    if (!duplicateServer && !newServer)
+    if (!newServer)
         server->Close();
     _updateConnectionVGroup();
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    SetupToolbar();
     return result;
 }
 

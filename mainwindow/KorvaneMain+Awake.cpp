@@ -101,7 +101,8 @@ void KorvaneMain::buildNib()
     // Not placed yet: owned by the main area, hidden.
     bottombarview = new QWidget(maincustomview);
     bottombarview->hide();
-    rightsplitview = new MySplitView;
+    // Stacked: the object list above, the information pane below.
+    rightsplitview = new MySplitView(Qt::Vertical);
     rightsplitview->setDividerThickness(0);
     m_majoroutlineview = new KorvaneMainColorOutlineView;
     rightsplitview->addWidget(m_majoroutlineview);

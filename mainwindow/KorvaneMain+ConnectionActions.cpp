@@ -1,15 +1,24 @@
 // Editing, duplicating and removing saved connections from the main window.
 
+#include "app/ApplicationFolders.h"
+#include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionCloudOperations.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QUrl>
 
 void KorvaneMain::ConnectionProperties(QObject *)
 {
@@ -21,6 +30,38 @@ TAdmServerPtr KorvaneMain::duplicateServer(const TAdmServerPtr &server) const
 {
     return server ? server->unsavedDuplicate() : nullptr;
 }
+
+namespace {
+
+// "ok" of a "warning" question; anything else leaves things as they are.
+bool confirmedWarning(QWidget *window, const QString &key)
+{
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), Localized(key),
+                    QMessageBox::NoButton, window);
+    box.setObjectName(key);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == ok;
+}
+
+void refreshQuotaDisplay(bool signedIn)
+{
+    if (QCXCenter *center = QCXCenter::defaultCenter(); signedIn && center)
+        center->getOrRefreshQuotaAndThenUpdateAvatar();
+}
+
+// The unsaved copy that a cloud copy fills, under the source's own name.
+TAdmServerPtr copyUnderSameName(const KorvaneMain &main, const TAdmServerPtr &source)
+{
+    const TAdmServerPtr duplicate = main.duplicateServer(source);
+    if (duplicate)
+        duplicate->setName(source->name());
+    return duplicate;
+}
+
+} // namespace
 
 void KorvaneMain::DuplicateConnection(QObject *)
 {
@@ -38,14 +79,7 @@ void KorvaneMain::RemoveConnection(QObject *)
     const TAdmServerPtr server = GetSelectedServer();
     if (!server)
         return;
-    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                    Localized(QStringLiteral("rusureremoveconn")), QMessageBox::NoButton, mainsheet);
-    box.setObjectName(QStringLiteral("rusureremoveconn"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-    box.exec();
-    if (box.clickedButton() != ok)
+    if (!confirmedWarning(mainsheet, QStringLiteral("rusureremoveconn")))
         return;
     if (server->Active())
         CloseConnection(server.get());
@@ -56,6 +90,7 @@ void KorvaneMain::RemoveConnection(QObject *)
     if (m_treeSearch)
         m_treeSearch->selectedItem = ConnectionTreeItem();
     refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    refreshQuotaDisplay(isSignedIn());
     SetupToolbar();
 }
 
@@ -90,10 +125,9 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
 {
     if (!source || !m_connectionCloud)
         return false;
-    const TAdmServerPtr duplicate = duplicateServer(source);
+    const TAdmServerPtr duplicate = copyUnderSameName(*this, source);
     if (!duplicate)
         return false;
-    duplicate->setName(source->name());
     bool copied = false;
     if (target) {
         if (refusedByNameInProject(*source, *target, true) ||
@@ -162,4 +196,238 @@ bool KorvaneMain::_moveConnection(const TAdmServerPtr &source, const TAdmProject
     selectServerWithName(source->name(), target ? target->qcxProjectUUID() : QString());
     TAdmServer::saveAllServersToPlist();
     return true;
+}
+
+namespace {
+
+// The new project of the signed-in account, named by the user; none while signed out.
+TAdmProjectPtr newProjectOfAccount(const QString &name, bool signedIn)
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (!signedIn || !center)
+        return nullptr;
+    TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setName(name);
+    project->setQcxOwnerUserUUID(center->uuid());
+    project->setQcxOwnerKorvaneID(center->korvaneID());
+    return project;
+}
+
+} // namespace
+
+bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name)
+{
+    if (!source || !m_connectionCloud)
+        return false;
+    const TAdmServerPtr duplicate = copyUnderSameName(*this, source);
+    if (!duplicate)
+        return false;
+    const TAdmProjectPtr project = newProjectOfAccount(name, isSignedIn());
+    if (!project)
+        return false;
+    bool copied = false;
+    m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
+                                        [&copied](int result) { copied = result == 0; });
+    SetupToolbar();
+    if (!copied) {
+        afterCloudConnectionFailure();
+        return false;
+    }
+    TAdmProject::projects().append(project);
+    TAdmServer::servers().append(duplicate);
+    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    refreshQuotaDisplay(isSignedIn());
+    selectServerWithName(duplicate->name(), project->qcxProjectUUID());
+    TAdmServer::saveAllServersToPlist();
+    return true;
+}
+
+bool KorvaneMain::_moveConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name)
+{
+    if (!source || !m_connectionCloud)
+        return false;
+    const TAdmProjectPtr project = newProjectOfAccount(name, isSignedIn());
+    if (!project)
+        return false;
+    bool moved = false;
+    m_connectionCloud->moveToNewProject(*source, *project, [&moved](int result) { moved = result == 0; });
+    SetupToolbar();
+    if (!moved) {
+        afterCloudConnectionFailure();
+        return false;
+    }
+    TAdmProject::projects().append(project);
+    refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    selectServerWithName(source->name(), project->qcxProjectUUID());
+    TAdmServer::saveAllServersToPlist();
+    return true;
+}
+
+namespace {
+
+TAdmProjectPtr projectOfItem(const QAction *item)
+{
+    if (!item)
+        return nullptr;
+    const QString uuid = item->data().toString();
+    for (const TAdmProjectPtr &project : TAdmProject::projects()) {
+        if (!uuid.isEmpty() && project->qcxProjectUUID() == uuid)
+            return project;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void KorvaneMain::action_copyConnectionTo(QAction *item)
+{
+    if (const TAdmServerPtr server = GetSelectedServer())
+        _copyConnection(server, projectOfItem(item));
+}
+
+void KorvaneMain::action_moveConnectionTo(QAction *item)
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    if (server && confirmedWarning(mainsheet, QStringLiteral("rusuremoveconn")))
+        _moveConnection(server, projectOfItem(item));
+}
+
+void KorvaneMain::action_copyConnectionToNewProject(QObject *)
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    if (!server)
+        return;
+    if (const std::optional<QString> name = TAdmProject::obtainNewProjectName())
+        _copyConnectionToNewProjectWithName(server, *name);
+}
+
+void KorvaneMain::action_moveConnectionToNewProject(QObject *)
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    if (!server || !confirmedWarning(mainsheet, QStringLiteral("rusuremoveconn")))
+        return;
+    if (const std::optional<QString> name = TAdmProject::obtainNewProjectName())
+        _moveConnectionToNewProjectWithName(server, *name);
+}
+
+void KorvaneMain::updateConnectionCopyAndMoveMenus(QMenu *menu, const TAdmServer *server)
+{
+    if (!menu)
+        return;
+    // The submenus follow the connection and the account: made anew each time.
+    for (QAction *action : menu->actions()) {
+        QMenu *sub = action->menu();
+        if (sub &&
+            (sub->objectName() == QLatin1String("copyto") || sub->objectName() == QLatin1String("moveto"))) {
+            menu->removeAction(action);
+            sub->deleteLater();
+        }
+    }
+    if (!server || !isSignedIn())
+        return;
+    // Each item carries its project's identifier; "myconnections" carries none.
+    const struct
+    {
+        const char *title;
+        void (KorvaneMain::*to)(QAction *);
+        void (KorvaneMain::*toNew)(QObject *);
+    } families[] = {
+        {"copyto", &KorvaneMain::action_copyConnectionTo, &KorvaneMain::action_copyConnectionToNewProject},
+        {"moveto", &KorvaneMain::action_moveConnectionTo, &KorvaneMain::action_moveConnectionToNewProject}};
+    for (const auto &family : families) {
+        QMenu *sub = menu->addMenu(Localized(QString::fromLatin1(family.title)));
+        sub->setObjectName(QString::fromLatin1(family.title));
+        QList<QAction *> items;
+        if (server->qcxSync())
+            items << sub->addAction(Localized(QStringLiteral("myconnections")));
+        for (const TAdmProjectPtr &project : TAdmProject::projects()) {
+            if (server->qcxSync() && project->qcxProjectUUID() == server->qcxProjectUUID())
+                continue;
+            QAction *item = sub->addAction(project->name());
+            item->setData(project->qcxProjectUUID());
+            items << item;
+        }
+        const auto to = family.to;
+        for (QAction *item : items)
+            connect(item, &QAction::triggered, this, [this, item, to] { (this->*to)(item); });
+        sub->addSeparator();
+        const auto toNew = family.toNew;
+        connect(sub->addAction(Localized(QStringLiteral("newproject"))), &QAction::triggered, this,
+                [this, toNew] { (this->*toNew)(nullptr); });
+    }
+}
+
+void KorvaneMain::RenameConnection(QObject *)
+{
+    if (!GetSelectedServer())
+        return;
+    connectiontree->setFocus();
+    renameMajorOutlineView();
+}
+
+namespace {
+
+// The saved-query files among the items.
+QStringList savedQueryFiles(const QList<TAdmObjectPtr> &items)
+{
+    QStringList files;
+    for (const TAdmObjectPtr &item : items) {
+        if (auto *query = dynamic_cast<TAdmQuery *>(item.get()); query && !query->path().isEmpty())
+            files << query->path();
+    }
+    return files;
+}
+
+} // namespace
+
+void KorvaneMain::OpenWithExternalEditor(QObject *)
+{
+    const QString editor = GetPreferencesDictionary().value(QStringLiteral("ExternalEditorPath")).toString();
+    const bool useEditor = !editor.isEmpty() && QFileInfo(editor).isFile();
+    const QStringList files = savedQueryFiles(selectedObjects([](const TAdmObject &) { return true; }));
+    for (const QString &file : files) {
+        // The editor gets the path as its one argument: no shell reads it.
+        const bool opened = useEditor ? QProcess::startDetached(editor, {file})
+                                      : QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        if (opened)
+            continue;
+        const QString key =
+            useEditor ? QStringLiteral("openqueryfailuserperf") : QStringLiteral("openqueryfaildefault");
+        auto *sheet = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")),
+                                      Localized(key), QMessageBox::Ok, mainsheet);
+        sheet->setObjectName(key);
+        sheet->setTextFormat(Qt::PlainText);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+    }
+}
+
+void KorvaneMain::OpenDialogBeforeExternalEditor(QObject *sender)
+{
+    if (!GetUserDefaultValue(0, QStringLiteral("ExternalEditorAlertSuppress")).toBool()) {
+        QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("changeswontsync")),
+                        Localized(QStringLiteral("refreshtosyncchange")), QMessageBox::Ok, mainsheet);
+        box.setObjectName(QStringLiteral("changeswontsync"));
+        box.setTextFormat(Qt::PlainText);
+        auto *suppress = new QCheckBox(Localized(QStringLiteral("donotshowagain")), &box);
+        box.setCheckBox(suppress);
+        box.exec();
+        if (suppress->isChecked())
+            SetUserDefaultValue(QStringLiteral("ExternalEditorAlertSuppress"), true);
+    }
+    OpenWithExternalEditor(sender);
+}
+
+void KorvaneMain::OpenInFinder(QObject *)
+{
+    // The file manager shows each folder holding selected files once.
+    QStringList folders;
+    for (const QString &file : savedQueryFiles(selectedObjects([](const TAdmObject &) { return true; }))) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString &folder : std::as_const(folders))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

@@ -37,6 +37,70 @@ Command create(int typeId)
     return [typeId](KorvaneMain &m, QObject *) { return m.NewObjectOfKind(typeId); };
 }
 
+Command duplicate(int kindTag)
+{
+    return run([kindTag](KorvaneMain &m, QObject *) { m.DuplicateEntitiesForTag(kindTag); });
+}
+
+// Entry points of features this build has not: they answer as run and do nothing, so that the
+// tags and menus naming them stay valid.
+const char *const kInertActions[] = {"DesignSchedule:",
+                                     "NewSchedule:",
+                                     "DeleteSchedule:",
+                                     "DuplicateSchedule:",
+                                     "RenameSchedule:",
+                                     "SetupSchedule:",
+                                     "StopSchedule:",
+                                     "ReinstallAllTimedSchedules:",
+                                     "checkDataModellingValid",
+                                     "openOneModel:",
+                                     "NewModel:",
+                                     "DeleteModel:",
+                                     "DuplicateModel:",
+                                     "RenameModel:",
+                                     "OpenModel:",
+                                     "openModelFromActivityLog:",
+                                     "RestoreBackup:",
+                                     "RestoreFromFile:",
+                                     "NewBackup:",
+                                     "OpenBackupProfile:",
+                                     "DeleteBackup:",
+                                     "DuplicateBackup:",
+                                     "ExtractBackup:",
+                                     "RenameBackup:",
+                                     "BackupFromThisSetting:",
+                                     "OpenBackupDevice:",
+                                     "DeleteBackupDevice:",
+                                     "OpenDataPumpImport:",
+                                     "ChangeDataPumpDirectory:",
+                                     "RenameDataPumpFile:",
+                                     "OpenDataPumpExportProfile:",
+                                     "DesignEvent:",
+                                     "NewEvent:",
+                                     "DesignDatabaseRole:",
+                                     "DesignApplicationRole:",
+                                     "DesignAssembly:",
+                                     "DesignPartitionFunc:",
+                                     "DesignPartitionScheme:",
+                                     "_NewVirtualGroup:",
+                                     "NewTableVirtualGroup:",
+                                     "NewViewVirtualGroup:",
+                                     "NewStoredProcVirtualGroup:",
+                                     "NewEventVirtualGroup:",
+                                     "NewQueryVirtualGroup:",
+                                     "NewScheduleVirtualGroup:",
+                                     "NewModelVirtualGroup:",
+                                     "NewBackupVirtualGroup:",
+                                     "NewServerVirtualGroup:",
+                                     "NewVirtualGroup:",
+                                     "RenameVirtualGroup:",
+                                     "RefreshVirtualGroup:",
+                                     "_DeleteVirtualGroupSwitchBoxActionSelector:",
+                                     "DeleteVirtualGroup:",
+                                     "AddItemToVirtualGroup:",
+                                     "RemoveItemFromVirtualGroup:",
+                                     "GoBackFromVirtualGroup:"};
+
 // Restores each selected bin table (other entries are passed over; each failure shows its own
 // alert) and reloads the bin when any came back.
 bool FlashbackSelectedBinTables(KorvaneMain &m)
@@ -57,7 +121,7 @@ bool FlashbackSelectedBinTables(KorvaneMain &m)
 const QHash<QString, Command> &commands()
 {
     using M = KorvaneMain;
-    static const QHash<QString, Command> table{
+    static QHash<QString, Command> table{
         {"OpenTable:", run([](M &m, QObject *s) { m.OpenTable(s); })},
         {"DesignTable:", run([](M &m, QObject *s) { m.DesignTable(s); })},
         {"NewTable:", [](M &m, QObject *) { return m.NewTableWithType(1, nullptr); }},
@@ -130,6 +194,19 @@ const QHash<QString, Command> &commands()
         {"DesignServerUser:", [](M &m, QObject *) { return m.DesignSecurityObject(113, nullptr); }},
         {"DesignServerRole:", [](M &m, QObject *) { return m.DesignSecurityObject(114, nullptr); }},
         {"DesignDatabaseUser:", [](M &m, QObject *) { return m.DesignSecurityObject(115, nullptr); }},
+        {"NewDatabaseUser:", run([](M &m, QObject *) { m.NewDatabaseUser(nullptr); })},
+        {"NewDatabaseRole:", run([](M &m, QObject *) { m.NewDatabaseLevelObject(nullptr); })},
+        {"NewApplicationRole:", run([](M &m, QObject *) { m.NewDatabaseLevelObject(nullptr); })},
+        {"NewAssembly:", run([](M &m, QObject *) { m.NewDatabaseLevelObject(nullptr); })},
+        {"NewPartitionFunc:", run([](M &m, QObject *) { m.NewDatabaseLevelObject(nullptr); })},
+        {"NewPartitionScheme:", run([](M &m, QObject *) { m.NewDatabaseLevelObject(nullptr); })},
+        {"DuplicateServerUser:", duplicate(3035)},
+        {"DuplicateServerRole:", duplicate(3036)},
+        {"DuplicateDatabaseUser:", duplicate(3037)},
+        {"DuplicateDatabaseRole:", duplicate(3038)},
+        {"DuplicateApplicationRole:", duplicate(3039)},
+        {"DuplicateEvent:", duplicate(3008)},
+        {"SetEventScheduler:", run([](M &m, QObject *s) { m.SetEventScheduler(s); })},
         {"RefreshTableAndDiagramView:", run([](M &m, QObject *) { m.RefreshByEntityId(1); })},
         {"PrivilegeManagerButton:", run([](M &m, QObject *s) { m.PrivilegeManagerButton(s); })},
         {"SetPrivilegeButton:", run([](M &m, QObject *s) { m.SetPrivilegeButton(s); })},
@@ -138,7 +215,24 @@ const QHash<QString, Command> &commands()
         {"ConnectionProperties:", run([](M &m, QObject *s) { m.ConnectionProperties(s); })},
         {"DuplicateConnection:", run([](M &m, QObject *s) { m.DuplicateConnection(s); })},
         {"RemoveConnection:", run([](M &m, QObject *s) { m.RemoveConnection(s); })},
+        {"RenameConnection:", run([](M &m, QObject *s) { m.RenameConnection(s); })},
+        {"OpenWithExternalEditor:", run([](M &m, QObject *s) { m.OpenWithExternalEditor(s); })},
+        {"OpenDialogBeforeExternalEditor:",
+         run([](M &m, QObject *s) { m.OpenDialogBeforeExternalEditor(s); })},
+        {"OpenInFinder:", run([](M &m, QObject *s) { m.OpenInFinder(s); })},
+        {"action_copyConnectionToNewProject:",
+         run([](M &m, QObject *s) { m.action_copyConnectionToNewProject(s); })},
+        {"action_moveConnectionToNewProject:",
+         run([](M &m, QObject *s) { m.action_moveConnectionToNewProject(s); })},
+        {"action_copyModelTo:", run([](M &m, QObject *s) { m.action_copyModelTo(s); })},
+        {"action_moveModelTo:", run([](M &m, QObject *s) { m.action_moveModelTo(s); })},
     };
+    static const bool inertAdded = [] {
+        for (const char *action : kInertActions)
+            table.insert(QString::fromLatin1(action), run([](M &, QObject *) {}));
+        return true;
+    }();
+    (void)inertAdded;
     return table;
 }
 

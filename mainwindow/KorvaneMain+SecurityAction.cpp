@@ -1,10 +1,23 @@
 // Server users and roles: new ones and the selected ones open in their designers.
 
+#include "access/SQLConnectionBase.h"
+#include "access/SQLResult.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/SelectionRows.h"
 #include "mainwindow/WindowOpeners.h"
+#include "model/TAdmCatalog.h"
+#include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmUser.h"
 #include "model/oracle/TAdmGroup.h"
+#include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -68,15 +81,140 @@ bool KorvaneMain::DesignSecurityObject(int typeId, const TAdmObjectPtr &passed)
     else
         object = GetSelectedAdmObjectOfType(typeId);
     if (!object) {
-        // Nothing of the kind selected: a new one. Database users are created by other servers only.
+        // Nothing of the kind selected: a new one.
         if (typeId == 113)
             return NewServerUser(nullptr);
         if (typeId == 114)
             return NewServerRole(nullptr);
+        if (typeId == 115)
+            NewDatabaseUser(nullptr);
         return false;
     }
     const bool opened = openDesigner(object);
     if (!opened)
         showWindowNotBuilt();
     return opened;
+}
+
+void KorvaneMain::NewDatabaseUser(const TAdmObjectPtr &passed)
+{
+    if (std::dynamic_pointer_cast<TAdmCatalog>(passed))
+        return;
+    // The selected space's database would hold the user; Oracle has no database users to create.
+    GetSelectedDatabase();
+}
+
+void KorvaneMain::NewDatabaseLevelObject(const TAdmObjectPtr &passed)
+{
+    if (!std::dynamic_pointer_cast<TAdmCatalog>(passed))
+        GetSelectedCatalog(true, true);
+}
+
+namespace {
+
+// The states a server's event scheduler takes.
+const char *const kEventSchedulerStates[] = {"ON", "OFF", "DISABLED"};
+
+} // namespace
+
+void KorvaneMain::SetEventScheduler(QObject *)
+{
+    const TAdmServerPtr server = GetSelectedServer();
+    eventschedulerserver = server;
+    if (!server)
+        return;
+    const std::shared_ptr<SQLConnectionBase> connection = server->sqlConnection();
+    if (!connection)
+        return;
+    // The scheduler came with server version 5.1.6.
+    if (connection->_getVersion() < 50106) {
+        showActionSheet(Localized(QStringLiteral("error")), QStringLiteral("eventNotSupported"),
+                        QStringLiteral("eventNotSupported"));
+        return;
+    }
+    std::unique_ptr<SQLResult> result =
+        connection->queryString(QStringLiteral("show variables like 'event_scheduler'"));
+    if (!connection->getLastErrorMessage().isEmpty() || !result)
+        return;
+    const QVariantMap row = result->fetchRowAsDictionary().toMap();
+    result->fetchIsOver();
+    if (!row.contains(QStringLiteral("Value")))
+        return;
+    if (!eventschedulerpanel) {
+        eventschedulerpanel = new QDialog(mainsheet);
+        eventschedulerpanel->setObjectName(QStringLiteral("eventschedulerpanel"));
+        auto *layout = new QVBoxLayout(eventschedulerpanel);
+        eventschedulerstatuspopup = new QComboBox(eventschedulerpanel);
+        eventschedulerstatuspopup->setObjectName(QStringLiteral("eventschedulerstatuspopup"));
+        for (const char *state : kEventSchedulerStates)
+            eventschedulerstatuspopup->addItem(QString::fromLatin1(state));
+        layout->addWidget(eventschedulerstatuspopup);
+        auto *buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, eventschedulerpanel);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] { EventSchedulerOKButton(nullptr); });
+        connect(buttons, &QDialogButtonBox::rejected, this, [this] { EventSchedulerCancelButton(nullptr); });
+    }
+    const int index = eventschedulerstatuspopup->findText(row.value(QStringLiteral("Value")).toString());
+    if (index >= 0)
+        eventschedulerstatuspopup->setCurrentIndex(index);
+    eventschedulerpanel->show();
+    eventschedulerpanel->raise();
+}
+
+void KorvaneMain::EventSchedulerOKButton(QObject *)
+{
+    if (eventschedulerpanel)
+        eventschedulerpanel->hide();
+    const TAdmServerPtr server = eventschedulerserver.lock();
+    eventschedulerserver.reset();
+    const std::shared_ptr<SQLConnectionBase> connection = server ? server->sqlConnection() : nullptr;
+    if (!connection || !eventschedulerstatuspopup)
+        return;
+    // The state is one of the pop-up's own titles, never typed text.
+    connection->queryString(
+        QStringLiteral("set @@global.event_scheduler = %1").arg(eventschedulerstatuspopup->currentText()));
+    if (const QString message = connection->getLastErrorMessage(); !message.isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")), message,
+                                    QMessageBox::Ok, mainsheet);
+        box->setObjectName(QStringLiteral("eventSchedulerError"));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+    }
+}
+
+void KorvaneMain::EventSchedulerCancelButton(QObject *)
+{
+    if (eventschedulerpanel)
+        eventschedulerpanel->hide();
+}
+
+void KorvaneMain::_editCategory(const TAdmObjectPtr &object)
+{
+    if (!object)
+        return;
+    ColorOutlineView *focused = GetSelectedOutlineView();
+    ColorOutlineView *other = focused == connectiontree ? static_cast<ColorOutlineView *>(m_majoroutlineview)
+                                                        : static_cast<ColorOutlineView *>(connectiontree);
+    for (ColorOutlineView *view : {focused, other}) {
+        const int row = view ? rowsOf(view)->rowForItem(ConnectionTreeItem::forObject(object)) : -1;
+        if (row < 0)
+            continue;
+        view->setFocus();
+        view->selectRowAlone(row);
+        renameMajorOutlineView();
+        return;
+    }
+}
+
+QString KorvaneMain::senderProjectUUID() const
+{
+    const TAdmObjectPtr object = selectedObject([](const TAdmObject &) { return true; });
+    if (auto *server = dynamic_cast<TAdmServer *>(object.get()))
+        return server->qcxProjectUUID();
+    if (auto *query = dynamic_cast<TAdmQuery *>(object.get()))
+        return query->qcxProjectUUID();
+    return QString();
 }

@@ -48,6 +48,8 @@ class MyColorPickerView;
 class MySQLPreferences;
 class ObjectListModel;
 class QAction;
+class QComboBox;
+class QDialog;
 class QMenu;
 class MySplitView;
 class QFrame;
@@ -413,6 +415,27 @@ public:
     void setConnectionCloudOperations(std::shared_ptr<ConnectionCloudOperations> operations);
     bool _copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
     bool _moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target);
+    bool _copyConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name);
+    bool _moveConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name);
+    // The selected connection; the item's project (none: the local connections). Moving asks first.
+    void action_copyConnectionTo(QAction *item);
+    void action_moveConnectionTo(QAction *item);
+    // The selected connection into a project named by the user.
+    void action_copyConnectionToNewProject(QObject *sender);
+    void action_moveConnectionToNewProject(QObject *sender);
+    // Models are not copied or moved in this build.
+    void action_copyModelTo(QObject *) {}
+    void action_moveModelTo(QObject *) {}
+    // The copy and move submenus of a connection's context menu (none while signed out).
+    void updateConnectionCopyAndMoveMenus(QMenu *menu, const TAdmServer *server);
+    // Edits the selected connection's name in place in the tree.
+    void RenameConnection(QObject *sender);
+    // The selected saved-query files in the external editor (the preference "ExternalEditorPath",
+    // else each file's default application), after a warning that outside edits do not sync;
+    // or shown in the file manager.
+    void OpenWithExternalEditor(QObject *sender);
+    void OpenDialogBeforeExternalEditor(QObject *sender);
+    void OpenInFinder(QObject *sender);
     // Export and import of connection exchange files, and the connection information window.
     void ExportConnections(QObject *sender);
     // An open panel as a sheet; a chosen file goes to importConnectionsFromFile.
@@ -549,6 +572,21 @@ public:
     bool NewServerUser(const TAdmObjectPtr &passed);
     bool NewServerRole(const TAdmObjectPtr &passed);
     bool DesignSecurityObject(int typeId, const TAdmObjectPtr &passed);
+    // Database users, roles, application roles, assemblies and partitions: the target database is
+    // looked up (with its sheet when none is open) and nothing more happens in this build.
+    void NewDatabaseUser(const TAdmObjectPtr &passed);
+    void NewDatabaseLevelObject(const TAdmObjectPtr &passed);
+    // The event scheduler panel: the server's state chosen and set (servers that have one).
+    void SetEventScheduler(QObject *sender);
+    void EventSchedulerOKButton(QObject *sender);
+    void EventSchedulerCancelButton(QObject *sender);
+    QDialog *eventSchedulerPanel() const { return eventschedulerpanel; }
+    // Selects the object's row in the focused list, else in the other one, and edits its name.
+    void _editCategory(const TAdmObjectPtr &object);
+    // The cloud project of the selected connection or saved query; empty for anything else.
+    QString senderProjectUUID() const;
+    bool isSenderOnCloud() const { return false; }
+    QString _getNewCategoryNameInObject(const TAdmObjectPtr &, int, int) const { return QString(); }
 
     // Oracle object kinds by type id (KorvaneMain+Action.cpp). A passed target (schema or
     // connection) or object is used when it is of the kind's class, else the selection. Design
@@ -787,5 +825,9 @@ private:
     ConnectionInformationView *connectionInformationView = nullptr;
     int m_rightSplitViewDividerPos = 0;
     QPointer<KRVTabViewItem> _tabStatusOwner;
+    // The event scheduler panel and the connection it was opened for (not kept alive by it).
+    QPointer<QDialog> eventschedulerpanel;
+    QPointer<QComboBox> eventschedulerstatuspopup;
+    std::weak_ptr<TAdmServer> eventschedulerserver;
     QMetaObject::Connection m_tabStatusObservation;
 };

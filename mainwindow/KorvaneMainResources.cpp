@@ -363,6 +363,7 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
                                         ? PickerColor::fromQColor(server->color())
                                         : PickerColor::clear();
         }
+        controller->updateConnectionCopyAndMoveMenus(m_connectionMenu, dynamic_cast<TAdmServer *>(item));
         return m_connectionMenu;
     }
     case 37:

@@ -160,6 +160,8 @@ void TAdmObjectSpace::GetQueriesLocalAndReloadCategories(bool)
         return;
     LoadQueriesOfFolder(&m_queries, shared_from_this(), SaveFolderOfHolder(this), sharedConnection(),
                         GetDefaultSchemaConfig(this));
+    // No query stands in a category in this build: the grouped list shows them all.
+    m_queriesNotInCategories = m_queries;
 }
 
 void TAdmObjectSpace::GetQueriesAndReloadCategories(bool reloadCategories)

@@ -66,6 +66,8 @@ void TAdmServer::GetQueriesLocalAndReloadCategories(bool)
 {
     // An empty or missing folder leaves no queries.
     TAdmObjectSpace::LoadQueriesOfFolder(&m_queries, shared_from_this(), m_savepath, m_connection, QString());
+    // No query stands in a category in this build: the grouped list shows them all.
+    m_queriesNotInCategories = m_queries;
 }
 
 void TAdmServer::GetQueriesAndReloadCategories(bool reloadCategories)

@@ -3,9 +3,13 @@
 #include "Common/ServerType.h"
 #include "app/PlistManager.h"
 #include "model/ModelServices.h"
+#include "model/SafePath.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmServer.h"
+#include "platform/Localized.h"
+
+#include <QFileInfo>
 
 namespace key = SavedConnectionKey;
 
@@ -225,10 +229,29 @@ bool TAdmServer::dropOneDeletedServerFromPlist(TAdmObject *object)
     return true;
 }
 
+namespace {
+
+// The folder of the connection's saved queries, when it is the one named after the connection.
+QString ownFolderAfterRename(const QString &savepath, const QString &oldName, const QString &newName)
+{
+    const QFileInfo folder(savepath);
+    if (savepath.isEmpty() || folder.fileName() != SafePathComponent(oldName) || !folder.isDir())
+        return QString();
+    return SafeChildPath(folder.path(), newName);
+}
+
+} // namespace
+
 bool TAdmServer::renameStoredServer(const QString &newName)
 {
     if (newName.isEmpty())
         return false;
+    // The name is a folder name too: one that would not stand as it is ("/", "..", NUL) is refused
+    // before anything moves.
+    if (SafePathComponent(newName) != newName) {
+        ModelAlertError(Localized(QStringLiteral("connnamehasinvalidchars")));
+        return false;
+    }
     // Another connection of the same type and scope with that name (ignoring case) refuses the
     // rename; the connection itself may change the case of its own name.
     const TAdmServerPtr other = findServer(newName, serverType(), qcxSync() ? qcxProjectUUID() : QString());
@@ -241,6 +264,13 @@ bool TAdmServer::renameStoredServer(const QString &newName)
     QVariant stored = GetServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
     QVariantMap dictionary = stored.isValid() ? stored.toMap() : userPreference();
     dictionary.insert(key::Name, newName);
+    // The saved-query folder follows the name; another folder already there is never replaced,
+    // and then the connection keeps its folder.
+    const QString folder = ownFolderAfterRename(m_savepath, name(), newName);
+    if (!folder.isEmpty() && RenamePathWithoutOverwriting(m_savepath, folder)) {
+        m_savepath = folder;
+        dictionary.insert(key::SavePath, folder);
+    }
     RemoveServerFromAllServers(name(), isCloud(*this), all, qcxProjectUUID());
     SetServerToAllServers(newName, isCloud(*this), dictionary, all, qcxProjectUUID());
     SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account, currentAccountCloudId(account));

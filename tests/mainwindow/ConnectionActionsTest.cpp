@@ -1,6 +1,7 @@
 // Duplicating and removing saved connections from the main window.
 
 #include "MainWindowFixture.h"
+#include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionCloudOperations.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "model/TAdmProject.h"
@@ -8,6 +9,10 @@
 
 #include "platform/Localized.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace {
@@ -36,6 +41,17 @@ public:
         calls << "moveToLocal " + source.name();
         done(result);
     }
+    void copyToNewProject(TAdmServer &source, TAdmServer &duplicate, TAdmProject &project,
+                          const Completion &done) override
+    {
+        calls << "copyToNewProject " + source.name() + " " + duplicate.name() + " " + project.name();
+        done(result);
+    }
+    void moveToNewProject(TAdmServer &source, TAdmProject &project, const Completion &done) override
+    {
+        calls << "moveToNewProject " + source.name() + " " + project.name();
+        done(result);
+    }
     bool networkConnected() const override { return online; }
     void popupGenericNetworkError(QWidget *) override { ++networkErrors; }
 
@@ -62,12 +78,12 @@ protected:
         return nullptr;
     }
     // Answers the next confirmation with the button of that title.
-    void answerConfirmation(const QString &button)
+    void answerConfirmation(const QString &button, const QString &name = "rusureremoveconn")
     {
-        QTimer::singleShot(20, [button] {
+        QTimer::singleShot(20, [button, name] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_TRUE(box);
-            EXPECT_EQ(box->objectName(), "rusureremoveconn");
+            EXPECT_EQ(box->objectName(), name);
             for (QAbstractButton *b : box->buttons()) {
                 if (b->text() == button)
                     b->click();
@@ -163,4 +179,220 @@ TEST_F(ConnectionActions, CopyingIntoAProjectThatHoldsTheNameCopiesNothing)
     EXPECT_FALSE(main->_copyConnection(server("db"), project));
     EXPECT_EQ(cloud->networkErrors, 1);
     EXPECT_EQ(TAdmServer::servers().size(), before);
+}
+
+namespace {
+
+// The titles of a submenu's items, separators left out.
+QStringList titlesOf(const QMenu *menu)
+{
+    QStringList titles;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            titles << action->text();
+    }
+    return titles;
+}
+
+QMenu *submenu(QMenu *menu, const QString &name)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu() && action->menu()->objectName() == name)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+QAction *itemTitled(const QMenu *menu, const QString &title)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ConnectionActions, CopyAndMoveIntoANewProjectNeedTheAccountAndAddOnlyWhatTheCloudTook)
+{
+    saveConnection("db", "scott");
+    main = started();
+    auto cloud = std::make_shared<FakeConnectionCloud>();
+    main->setConnectionCloudOperations(cloud);
+    const qsizetype servers = TAdmServer::servers().size(), projects = TAdmProject::projects().size();
+
+    main->treeDataSource().isLogin = [] { return false; };
+    EXPECT_FALSE(main->_copyConnectionToNewProjectWithName(server("db"), "Fresh"));
+    EXPECT_FALSE(main->_moveConnectionToNewProjectWithName(server("db"), "Fresh"));
+    EXPECT_TRUE(cloud->calls.isEmpty()) << "signed out, nothing reaches the cloud";
+
+    main->treeDataSource().isLogin = [] { return true; };
+    const struct
+    {
+        const char *name;
+        bool copy;
+        int result;
+        const char *call;
+        int newServers, newProjects;
+    } cases[] = {
+        {"a failed copy adds nothing", true, 1, "copyToNewProject db db Fresh", 0, 0},
+        {"a copy keeps the source's name", true, 0, "copyToNewProject db db Fresh", 1, 1},
+        {"a failed move adds nothing", false, 1, "moveToNewProject db Fresh", 1, 1},
+        {"a move adds the project only", false, 0, "moveToNewProject db Fresh", 1, 2},
+    };
+    for (const auto &c : cases) {
+        cloud->calls.clear();
+        cloud->result = c.result;
+        const bool done = c.copy ? main->_copyConnectionToNewProjectWithName(server("db"), "Fresh")
+                                 : main->_moveConnectionToNewProjectWithName(server("db"), "Fresh");
+        EXPECT_EQ(done, c.result == 0) << c.name;
+        EXPECT_EQ(cloud->calls, QStringList{c.call}) << c.name;
+        EXPECT_EQ(TAdmServer::servers().size(), servers + c.newServers) << c.name;
+        EXPECT_EQ(TAdmProject::projects().size(), projects + c.newProjects) << c.name;
+    }
+    EXPECT_EQ(TAdmProject::projects().last()->name(), "Fresh");
+    while (TAdmProject::projects().size() > projects)
+        TAdmProject::projects().removeLast();
+}
+
+TEST_F(ConnectionActions, TheConnectionMenuOffersTheOtherPlacesWhileSignedIn)
+{
+    saveConnection("db", "scott");
+    main = started();
+    auto cloud = std::make_shared<FakeConnectionCloud>();
+    main->setConnectionCloudOperations(cloud);
+    const qsizetype projects = TAdmProject::projects().size();
+    for (const char *uuid : {"p1", "p2"}) {
+        const TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+        project->setQcxProjectUUID(uuid);
+        project->setName(QString("Team ") + uuid);
+        TAdmProject::projects() << project;
+    }
+    auto shared = TAdmServer::GetInstanceByServerType(3);
+    shared->setName("shared");
+    shared->setQcxSyncTmp(true);
+    shared->setQcxProjectUUIDTmp("p1");
+    shared->qcxCommitTmp();
+    QMenu menu;
+
+    main->treeDataSource().isLogin = [] { return false; };
+    main->updateConnectionCopyAndMoveMenus(&menu, server("db").get());
+    EXPECT_FALSE(submenu(&menu, "copyto")) << "signed out: no cloud places";
+
+    main->treeDataSource().isLogin = [] { return true; };
+    const struct
+    {
+        const char *name;
+        TAdmServer *connection;
+        QStringList offered;
+    } cases[] = {
+        {"a local connection", server("db").get(), {"Team p1", "Team p2", Localized("newproject")}},
+        {"a cloud connection",
+         shared.get(),
+         {Localized("myconnections"), "Team p2", Localized("newproject")}},
+    };
+    for (const auto &c : cases) {
+        main->updateConnectionCopyAndMoveMenus(&menu, c.connection);
+        QCoreApplication::processEvents(); // the replaced submenus go
+        for (const char *family : {"copyto", "moveto"}) {
+            QMenu *sub = submenu(&menu, family);
+            ASSERT_TRUE(sub) << c.name << " " << family;
+            EXPECT_EQ(titlesOf(sub), c.offered) << c.name << " " << family;
+        }
+        EXPECT_EQ(menu.actions().size(), 2) << "made anew, not added again";
+    }
+
+    // The items reach the commands on the selected connection; moving asks first.
+    main->updateConnectionCopyAndMoveMenus(&menu, server("db").get());
+    main->selectServerWithName("db", QString());
+    ASSERT_TRUE(main->GetSelectedServer());
+    answerConfirmation(Localized("cancel"), "rusuremoveconn");
+    itemTitled(submenu(&menu, "moveto"), "Team p2")->trigger();
+    EXPECT_TRUE(cloud->calls.isEmpty()) << "a cancelled move sends nothing";
+    itemTitled(submenu(&menu, "copyto"), "Team p2")->trigger();
+    EXPECT_EQ(cloud->calls, QStringList{"copyToProject db p2"});
+    answerConfirmation(Localized("ok"), "rusuremoveconn");
+    itemTitled(submenu(&menu, "moveto"), "Team p1")->trigger();
+    EXPECT_EQ(cloud->calls.last(), "moveToProject db");
+
+    while (TAdmProject::projects().size() > projects)
+        TAdmProject::projects().removeLast();
+}
+
+TEST_F(ConnectionActions, SavedQueriesOpenInTheChosenEditorAfterTheWarningUntilItIsSuppressed)
+{
+    const QString home = QDir::homePath();
+    saveConnection("db", "scott", {{"savepath", home + "/queries"}});
+    main = started();
+    ASSERT_TRUE(QDir().mkpath(home + "/queries"));
+    // The editor writes the arguments it was given, one a line.
+    const QString editor = home + "/editor.sh", written = home + "/editor-args.txt";
+    {
+        QFile script(editor);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + written + "'; done\n").toUtf8());
+    }
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A file name a shell would read as two commands reaches the editor as it is.
+    const QString name = "q1; touch pwned";
+    {
+        QFile query(home + "/queries/" + name + ".sql");
+        ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+        query.write("SELECT 1 FROM DUAL");
+    }
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences.insert("ExternalEditorPath", editor);
+    SetUserDefaultValue("preferences", preferences);
+
+    main->selectServerWithName("db", QString());
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+    }
+    ASSERT_TRUE(selectedOpenServer(*main));
+    ASSERT_TRUE(main->PerformNamedAction("QueryButton:", nullptr));
+    QCoreApplication::processEvents();
+    ColorOutlineView *list = main->majoroutlineview();
+    ASSERT_EQ(list->model()->rowCount(), 1) << "the saved query is listed";
+    list->setFocus();
+    list->selectRowAlone(0);
+
+    // The warning first; ticking its box spares the next time.
+    int warned = 0;
+    const auto answerWarning = [&warned](bool suppress) {
+        QTimer::singleShot(20, [&warned, suppress] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "changeswontsync")
+                return;
+            ++warned;
+            box->checkBox()->setChecked(suppress);
+            box->buttons().first()->click();
+        });
+    };
+    const auto waitForLines = [&written](int lines) {
+        for (int i = 0; i < 200; ++i) {
+            QFile file(written);
+            if (file.open(QIODevice::ReadOnly) && file.readAll().count('\n') >= lines)
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    };
+    answerWarning(false);
+    ASSERT_TRUE(main->PerformNamedAction("OpenDialogBeforeExternalEditor:", nullptr));
+    EXPECT_EQ(warned, 1);
+    ASSERT_TRUE(waitForLines(1));
+    answerWarning(true);
+    main->PerformNamedAction("OpenDialogBeforeExternalEditor:", nullptr);
+    EXPECT_EQ(warned, 2);
+    answerWarning(true);
+    main->PerformNamedAction("OpenDialogBeforeExternalEditor:", nullptr);
+    EXPECT_EQ(warned, 2) << "suppressed";
+    ASSERT_TRUE(waitForLines(3));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString path = home + "/queries/" + name + ".sql";
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringList(3, path).join('\n') + '\n');
+    EXPECT_FALSE(QFileInfo::exists(home + "/queries/pwned")) << "no shell ran the name";
 }

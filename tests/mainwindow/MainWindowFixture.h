@@ -58,6 +58,16 @@ inline void saveScreenshot(QWidget *window, const char *name)
         window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
 }
 
+// The first row under the parent whose first column shows the text; invalid when none does.
+inline QModelIndex ChildNamed(const QAbstractItemModel *model, const QModelIndex &parent, const QString &text)
+{
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        if (model->index(r, 0, parent).data().toString() == text)
+            return model->index(r, 0, parent);
+    }
+    return {};
+}
+
 // The tests of one program share its settings file: what one saves, the next one would start
 // with. Wipes the saved connections, their view settings and the deleted cloud ones.
 inline void forgetStoredConnections()
@@ -136,12 +146,13 @@ protected:
         s->Close();
     }
     // Saves a connection to the stand-in through the model, as the connection dialogs do.
-    void saveConnection(const QString &name, const QString &login)
+    void saveConnection(const QString &name, const QString &login, const QVariantMap &more = {})
     {
-        const QVariantMap settings{{"connectionname", name}, {"username", login},
-                                   {"host", "127.0.0.1"},    {"port", QString::number(server->port())},
-                                   {"connectionmode", 0},    {"defaultdatabase", "ORCL"},
-                                   {"savepassword", 0}};
+        QVariantMap settings{{"connectionname", name}, {"username", login},
+                             {"host", "127.0.0.1"},    {"port", QString::number(server->port())},
+                             {"connectionmode", 0},    {"defaultdatabase", "ORCL"},
+                             {"savepassword", 0}};
+        settings.insert(more);
         auto s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
         ASSERT_TRUE(s);
         TAdmServer::servers() << s;
@@ -159,6 +170,14 @@ protected:
         main.OpenConnection(first.get());
         QTest::qWait(20);
         return first;
+    }
+    // The selected connection, expected open (the server's message when it is not).
+    static TAdmServerPtr selectedOpenServer(const KorvaneMain &main)
+    {
+        const TAdmServerPtr server = main.GetSelectedServer();
+        EXPECT_TRUE(server && server->Active())
+            << (server ? server->sqlConnection()->getLastErrorMessage().toStdString() : "no selection");
+        return server;
     }
     std::unique_ptr<KorvaneMain> started()
     {

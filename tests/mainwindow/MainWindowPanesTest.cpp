@@ -91,6 +91,7 @@ TEST_F(Panes, TheConnectionPaneShowsTheSelectedConnectionAndTheMenuItemMirrorsIt
     EXPECT_TRUE(connection->isShown());
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(connection->text().contains("KORVANE_DEMO")) << connection->text().toStdString();
+    saveScreenshot(connection->view(), "connection-information-pane");
 
     // A selection change redraws the shown pane: no row, no connection.
     main->connectionTree()->clearSelection();

@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindowRules.h"
+#include "mainwindow/ConnectionDialogHook.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 
 #include <QStringList>
@@ -178,4 +179,23 @@ TEST(BottomBar, RightGroupKeepsToTheRightEdgeAndFlexibleSpaceSpreads)
     const QList<BottomBarEntry> recycle = BottomBarRowForType(73, true, 3);
     const QList<int> x = BottomBarButtonPositions(recycle, {60, 50, 40, 40}, 500);
     EXPECT_EQ(x, (QList<int>{0, 60, 420, 460}));
+}
+
+TEST(ConnectionDialogTitle, EndsWithTheServerType)
+{
+    const struct
+    {
+        int serverType;
+        const char *suffix;
+    } rows[] = {{1, " - MySQL"},
+                {2, " - PostgreSQL"},
+                {3, " - Oracle"},
+                {4, " - SQLite"},
+                {5, " - SQL Server"},
+                {6, " - MariaDB"},
+                {0, ""},
+                {7, ""},
+                {-1, ""}};
+    for (const auto &row : rows)
+        EXPECT_EQ(ServerTypeTitleSuffix(row.serverType), row.suffix) << row.serverType;
 }

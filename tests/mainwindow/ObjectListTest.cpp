@@ -62,18 +62,11 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
         QTest::qWait(20);
         EXPECT_EQ(answer.asked, 1) << "the password is asked";
-        const TAdmServerPtr server = main->GetSelectedServer();
-        EXPECT_TRUE(server && server->Active())
-            << (server ? server->sqlConnection()->getLastErrorMessage().toStdString() : "no selection");
-        return server;
+        return selectedOpenServer(*main);
     }
     QModelIndex child(const QModelIndex &parent, const QString &text) const
     {
-        for (int r = 0; r < tree->rowCount(parent); ++r) {
-            if (tree->index(r, 0, parent).data().toString() == text)
-                return tree->index(r, 0, parent);
-        }
-        return {};
+        return ChildNamed(tree, parent, text);
     }
     void selectSchema()
     {

@@ -10,6 +10,9 @@
 #include "model/oracle/TAdmServer_oracle.h"
 #include "platform/PropertyList.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace korvane::test;
@@ -163,6 +166,65 @@ TEST_F(SavedConnections, DeletedCloudConnectionsLoadAndSurviveTheNextSave)
     TAdmServer::saveAllDeletedServersToPlist();
     const QVariantMap stored = storedEntry("deletedprojectservers").toMap().value("acc-1").toMap();
     EXPECT_TRUE(stored.value("proj-2").toMap().contains("Gone HR")) << PlistToData(stored).toStdString();
+}
+
+TEST_F(SavedConnections, ANameThatWouldNotStandAsAFolderNameIsRefusedBeforeAnythingMoves)
+{
+    auto sales = server("Sales TNS");
+    ASSERT_TRUE(sales);
+    const QString folder = QDir::homePath() + "/conns/Sales TNS";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    sales->setSavepath(folder);
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    const QString refused[] = {"a/b", "..", ".", "../Sales", nul, "back\\slash"};
+    for (const QString &name : refused) {
+        EXPECT_FALSE(sales->rename(name)) << name.toStdString();
+        EXPECT_EQ(sales->name(), "Sales TNS");
+    }
+    EXPECT_TRUE(alerts.waitFor(std::size(refused)));
+    EXPECT_EQ(alerts.texts(), QStringList(std::size(refused), "connnamehasinvalidchars"));
+    EXPECT_TRUE(storedEntry("servers").toMap().contains("Sales TNS"));
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << "the folder stays where it was";
+    EXPECT_EQ(QDir(QDir::homePath() + "/conns").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Sales TNS"});
+}
+
+TEST_F(SavedConnections, TheSavedQueryFolderFollowsTheNameAndNeverReplacesAnother)
+{
+    auto sales = server("Sales TNS");
+    ASSERT_TRUE(sales);
+    const QString conns = QDir::homePath() + "/conns";
+    ASSERT_TRUE(QDir().mkpath(conns + "/Sales TNS"));
+    ASSERT_TRUE(QDir().mkpath(conns + "/Taken"));
+    QFile query(conns + "/Sales TNS/q.sql");
+    ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+    query.close();
+    sales->setSavepath(conns + "/Sales TNS");
+
+    ASSERT_TRUE(sales->rename("Sales"));
+    EXPECT_EQ(sales->savepath(), conns + "/Sales");
+    EXPECT_TRUE(QFileInfo::exists(conns + "/Sales/q.sql"));
+    EXPECT_EQ(storedEntry("servers").toMap().value("Sales").toMap().value("savepath").toString(),
+              conns + "/Sales");
+
+    // A case-only change moves the folder too.
+    ASSERT_TRUE(sales->rename("SALES"));
+    EXPECT_EQ(sales->savepath(), conns + "/SALES");
+    EXPECT_TRUE(QFileInfo::exists(conns + "/SALES/q.sql"));
+
+    // Another folder at the target stays as it is; the connection keeps its own.
+    ASSERT_TRUE(sales->rename("Taken"));
+    EXPECT_EQ(sales->name(), "Taken");
+    EXPECT_EQ(sales->savepath(), conns + "/SALES");
+    EXPECT_TRUE(QFileInfo::exists(conns + "/SALES/q.sql"));
+    EXPECT_FALSE(QFileInfo::exists(conns + "/Taken/q.sql"));
+
+    // A folder chosen by the user under another name is left where it is.
+    ASSERT_TRUE(QDir().mkpath(conns + "/chosen"));
+    sales->setSavepath(conns + "/chosen");
+    ASSERT_TRUE(sales->rename("Other"));
+    EXPECT_EQ(sales->savepath(), conns + "/chosen");
+    EXPECT_TRUE(QFileInfo(conns + "/chosen").isDir());
 }
 
 TEST_F(SavedConnections, LocalDropRenameAndDuplicateChangeTheStore)

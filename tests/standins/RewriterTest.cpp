@@ -228,6 +228,11 @@ const Case kCases[] = {
     {"grant unknown", "GRANT SELECT ON t TO u", Rewritten::Error, "ORA-00900: invalid SQL statement"},
     {"create sequence unknown", "CREATE SEQUENCE s", Rewritten::Error, "ORA-00900: invalid SQL statement"},
     {"empty", "   ", Rewritten::Error, "ORA-00900: invalid SQL statement"},
+    // The event scheduler panel's statements are another server's: Oracle refuses them.
+    {"show variables", "show variables like 'event_scheduler'", Rewritten::Error,
+     "ORA-00900: invalid SQL statement"},
+    {"set global variable", "set @@global.event_scheduler = ON", Rewritten::Error,
+     "ORA-00900: invalid SQL statement"},
     {"comments are blanks", "select /* a */ 1 -- b\n from dual", Rewritten::Sql, "select   1   from dual"},
     {"string with quote", "select 'it''s USER' from dual", Rewritten::Sql, "select 'it''s USER' from dual"},
     // The data grid's saves, read-backs and deletes.

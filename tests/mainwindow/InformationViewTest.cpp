@@ -1,0 +1,413 @@
+// The object information pane in the running main window against the stand-in: the pages a table
+// offers and what each shows, the used-by tree that fetches on expand, header sorting, column copy,
+// the DBA view of a DBA user's lists and a tablespace's objects. With KORVANE_SCREENSHOT_DIR set,
+// a picture of the window with the pane is saved there.
+
+#include "MainWindowFixture.h"
+#include "app/QueryLogFile.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/InformationPanes.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/ObjectListModel.h"
+#include "support/TestHome.h"
+#include "ui/controls/ColorOutlineView.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// EMP is used by the view EMPS (itself used by EMP_REPORT) and by HR's synonym EMP_SYN, which
+// nothing uses. The segments put EMP and a partition of SALES in USERS, BONUS elsewhere.
+const char *const kSeed =
+    "DELETE FROM STORED_DEPENDENCIES; DELETE FROM STORED_SEGMENTS;"
+    "INSERT INTO STORED_DEPENDENCIES (OWNER, NAME, TYPE, REFERENCED_OWNER, REFERENCED_NAME,"
+    " REFERENCED_TYPE) VALUES ('SCOTT', 'EMPS', 'VIEW', 'SCOTT', 'EMP', 'TABLE'),"
+    " ('HR', 'EMP_SYN', 'SYNONYM', 'SCOTT', 'EMP', 'TABLE'),"
+    " ('SCOTT', 'EMP_REPORT', 'VIEW', 'SCOTT', 'EMPS', 'VIEW'),"
+    " ('SCOTT', 'EMP', 'TABLE', 'SCOTT', 'DEPT', 'TABLE');"
+    "INSERT INTO STORED_SEGMENTS (OWNER, SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE,"
+    " TABLESPACE_NAME, BYTES) VALUES ('SCOTT', 'EMP', NULL, 'TABLE', 'USERS', 65536),"
+    " ('SCOTT', 'SALES', 'P1', 'TABLE PARTITION', 'USERS', 2097152),"
+    " ('SCOTT', 'BONUS', NULL, 'TABLE', 'OTHER', 65536);";
+
+class InformationPaneOnStandin : public MainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = MainWindow::serverArgs();
+        for (const char *arg : {"--user", "system:manager:dba", "--dictionary"})
+            args.emplace_back(arg);
+        args.push_back(seedPath());
+        return args;
+    }
+    std::string seedPath() const { return korvane::test::TestHomePath() + "/information-seed.sql"; }
+    void SetUp() override
+    {
+        std::filesystem::create_directories(korvane::test::TestHomePath());
+        std::ofstream(seedPath()) << kSeed;
+        MainWindow::SetUp();
+        runAsScott({"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY)",
+                    "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), HIRED DATE)",
+                    "CREATE VIEW EMPS AS SELECT EMPNO, ENAME FROM EMP"});
+    }
+    void TearDown() override
+    {
+        stopLogging();
+        main.reset();
+        MainWindow::TearDown();
+    }
+    void start(const QString &login)
+    {
+        saveConnection("KORVANE_DEMO", login);
+        main = started();
+        tree = main->connectionTreeModel();
+    }
+    // Opens the connection row with the password.
+    TAdmServerPtr open(const QString &password)
+    {
+        const QModelIndex row = tree->index(0, 0);
+        main->connectionTree()->setFocus();
+        main->connectionTree()->setCurrentIndex(row);
+        PasswordPromptAnswer answer(password);
+        main->OpenConnection(nullptr);
+        QTest::qWait(20);
+        return selectedOpenServer(*main);
+    }
+    QModelIndex child(const QModelIndex &parent, const QString &text) const
+    {
+        return ChildNamed(tree, parent, text);
+    }
+    void selectSchema(const QString &name)
+    {
+        QModelIndex schema = child(tree->index(0, 0), name);
+        // Another user's schema stands in the group of the other schemas.
+        if (const QModelIndex others = child(tree->index(0, 0), "Other Schemas");
+            !schema.isValid() && others.isValid()) {
+            main->connectionTree()->expand(others);
+            QCoreApplication::processEvents();
+            schema = child(others, name);
+        }
+        QStringList shown;
+        for (int r = 0; r < tree->rowCount(tree->index(0, 0)); ++r)
+            shown << tree->index(r, 0, tree->index(0, 0)).data().toString();
+        ASSERT_TRUE(schema.isValid()) << name.toStdString() << " among " << shown.join(',').toStdString();
+        main->connectionTree()->setCurrentIndex(schema);
+        QTest::qWait(10);
+        // Other users' schemas open when asked for.
+        if (main->objectListModel()->rowCount() == 0)
+            main->OpenDatabase(nullptr);
+        QTest::qWait(10);
+    }
+    // Selects the listed object of that name with the list focused, as a click does.
+    void selectListed(const QString &name)
+    {
+        ObjectListModel *model = main->objectListModel();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, 0).data().toString() == name) {
+                main->majoroutlineview()->setFocus();
+                main->majoroutlineview()->selectRowAlone(r);
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+        QStringList listed;
+        for (int r = 0; r < model->rowCount(); ++r)
+            listed << model->index(r, 0).data().toString();
+        ADD_FAILURE() << "not listed: " << name.toStdString() << " among " << listed.join(',').toStdString();
+    }
+    void showPane()
+    {
+        if (!pane()->isShown())
+            qobject_cast<QToolButton *>(main->mainTab()->bottomBarButtonWithKey("more info"))->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pane()->isShown());
+    }
+    void selectPage(InformationPage page)
+    {
+        ASSERT_TRUE(pane()->selectPage(page)) << pane()->pageLabel(page).toStdString();
+        QCoreApplication::processEvents();
+    }
+    QStringList column(InformationPage page, int column, const QModelIndex &parent = {}) const
+    {
+        QAbstractItemModel *model = pane()->pageView(page)->model();
+        QStringList texts;
+        for (int r = 0; r < model->rowCount(parent); ++r)
+            texts << model->index(r, column, parent).data().toString();
+        return texts;
+    }
+    QModelIndex rowNamed(InformationPage page, const QString &name) const
+    {
+        return ChildNamed(pane()->pageView(page)->model(), {}, name);
+    }
+    // The statements sent from here on go to a log file of the test's own.
+    void startLogging()
+    {
+        logPath = QString::fromStdString(korvane::test::TestHomePath()) + "/statements.log";
+        QFile::remove(logPath);
+        m_savedLog = g_hQueryLogFile;
+        m_savedLogging = g_logQuery;
+        g_hQueryLogFile = fopen(logPath.toLocal8Bit().constData(), "w");
+        g_logQuery = true;
+    }
+    void stopLogging()
+    {
+        if (logPath.isEmpty())
+            return;
+        fclose(g_hQueryLogFile);
+        g_hQueryLogFile = m_savedLog;
+        g_logQuery = m_savedLogging;
+        logPath.clear();
+    }
+    // The dependency statements sent since logging started.
+    QStringList dependencyStatements() const
+    {
+        fflush(g_hQueryLogFile);
+        QFile file(logPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList found;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
+            if (line.contains("_DEPENDENCIES"))
+                found << line;
+        }
+        return found;
+    }
+    InformationView *pane() const { return main->objectInformationView(); }
+
+    std::unique_ptr<KorvaneMain> main;
+    ConnectionTreeModel *tree = nullptr;
+    QString logPath;
+
+private:
+    FILE *m_savedLog = nullptr;
+    bool m_savedLogging = false;
+};
+
+} // namespace
+
+TEST_F(InformationPaneOnStandin, ATableShowsItsInformationColumnsDependenciesAndDDL)
+{
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    selectListed("EMP");
+
+    EXPECT_EQ(
+        pane()->offeredPages(),
+        QList<InformationPage>({InformationPage::Information, InformationPage::Columns,
+                                InformationPage::Using, InformationPage::UsedBy, InformationPage::DDL}));
+    for (InformationPage page : {InformationPage::Information, InformationPage::Columns,
+                                 InformationPage::Using, InformationPage::UsedBy})
+        QAbstractItemModelTester tester(pane()->pageView(page)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    // Information: the table's own labels, with its name among the values.
+    EXPECT_EQ(pane()->selectedPage(), InformationPage::Information);
+    const QStringList labels = column(InformationPage::Information, 0);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_TRUE(column(InformationPage::Information, 1).contains("EMP"))
+        << column(InformationPage::Information, 1).join('|').toStdString();
+
+    selectPage(InformationPage::Columns);
+    EXPECT_EQ(column(InformationPage::Columns, 0), QStringList({"EMPNO", "ENAME", "HIRED"}));
+    EXPECT_EQ(column(InformationPage::Columns, 1), QStringList({"NUMBER(4,0)", "VARCHAR2(10BYTE)", "DATE"}));
+
+    selectPage(InformationPage::Using);
+    EXPECT_EQ(column(InformationPage::Using, 0), QStringList({"DEPT"}));
+    EXPECT_EQ(column(InformationPage::Using, 2), QStringList({"TABLE"}));
+
+    selectPage(InformationPage::UsedBy);
+    QStringList usedBy = column(InformationPage::UsedBy, 0);
+    usedBy.sort();
+    EXPECT_EQ(usedBy, QStringList({"EMPS", "EMP_SYN"}));
+
+    selectPage(InformationPage::DDL);
+    EXPECT_TRUE(pane()->pageText(InformationPage::DDL).contains("CREATE TABLE"))
+        << pane()->pageText(InformationPage::DDL).toStdString();
+    EXPECT_TRUE(pane()->pageText(InformationPage::DDL).contains("EMP"));
+
+    // Another table keeps the page that is shown.
+    selectPage(InformationPage::Columns);
+    selectListed("DEPT");
+    EXPECT_EQ(pane()->selectedPage(), InformationPage::Columns);
+    EXPECT_EQ(column(InformationPage::Columns, 0), QStringList({"DEPTNO"}));
+    saveScreenshot(main->window(), "information-pane-table");
+}
+
+TEST_F(InformationPaneOnStandin, AUsedByRowWithoutDependantsLosesItsTriangleAfterOneExpand)
+{
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    selectListed("EMP");
+    selectPage(InformationPage::UsedBy);
+    auto *view = qobject_cast<QTreeView *>(pane()->pageView(InformationPage::UsedBy));
+    ASSERT_TRUE(view);
+    QAbstractItemModel *model = view->model();
+
+    const QModelIndex synonym = rowNamed(InformationPage::UsedBy, "EMP_SYN");
+    const QModelIndex emps = rowNamed(InformationPage::UsedBy, "EMPS");
+    ASSERT_TRUE(synonym.isValid() && emps.isValid());
+    EXPECT_TRUE(model->hasChildren(synonym)) << "unread lists look expandable";
+    EXPECT_TRUE(model->hasChildren(emps));
+
+    view->expand(synonym);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->hasChildren(rowNamed(InformationPage::UsedBy, "EMP_SYN"))) << "nothing uses it";
+    EXPECT_EQ(model->rowCount(rowNamed(InformationPage::UsedBy, "EMP_SYN")), 0);
+
+    view->expand(emps);
+    QCoreApplication::processEvents();
+    const QModelIndex expanded = rowNamed(InformationPage::UsedBy, "EMPS");
+    EXPECT_TRUE(model->hasChildren(expanded));
+    EXPECT_EQ(column(InformationPage::UsedBy, 0, expanded), QStringList({"EMP_REPORT"}));
+    EXPECT_EQ(column(InformationPage::UsedBy, 1, expanded), QStringList({"SCOTT"}));
+    // The tester fetches every row's children itself, announcing each insertion it checks.
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+}
+
+TEST_F(InformationPaneOnStandin, HeaderClicksSortAscendingDescendingThenTheSourceOrder)
+{
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    selectListed("EMP");
+    auto *table = qobject_cast<QTableView *>(pane()->pageView(InformationPage::Information));
+    ASSERT_TRUE(table);
+    const QStringList source = column(InformationPage::Information, 0);
+    ASSERT_GE(source.size(), 2);
+    QStringList ascending = source, descending = source;
+    std::sort(ascending.begin(), ascending.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(descending.begin(), descending.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
+    ASSERT_NE(source, ascending) << "the fixture must show the order change";
+
+    QHeaderView *header = table->horizontalHeader();
+    const auto click = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
+        QCoreApplication::processEvents();
+    };
+    const struct
+    {
+        const char *name;
+        int section;
+        const QStringList *order;
+        bool indicator;
+        Qt::SortOrder indicated;
+    } clicks[] = {
+        {"first Name click", 0, &ascending, true, Qt::AscendingOrder},
+        {"a Value click changes nothing", 1, &ascending, true, Qt::AscendingOrder},
+        {"second Name click", 0, &descending, true, Qt::DescendingOrder},
+        {"third Name click", 0, &source, false, Qt::AscendingOrder},
+    };
+    for (const auto &c : clicks) {
+        click(c.section);
+        EXPECT_EQ(column(InformationPage::Information, 0), *c.order) << c.name;
+        EXPECT_EQ(header->isSortIndicatorShown(), c.indicator) << c.name;
+        if (c.indicator) {
+            EXPECT_EQ(header->sortIndicatorSection(), 0) << c.name;
+            EXPECT_EQ(header->sortIndicatorOrder(), c.indicated) << c.name;
+        }
+    }
+}
+
+TEST_F(InformationPaneOnStandin, CopiedColumnTypesLieOnePerLine)
+{
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    selectListed("EMP");
+    selectPage(InformationPage::Columns);
+    QTableView *columns = pane()->columnsTableView();
+    const struct
+    {
+        int column;
+        const char *copied;
+    } cases[] = {{0, "EMPNO\nENAME\nHIRED"}, {1, "NUMBER(4,0)\nVARCHAR2(10BYTE)\nDATE"}};
+    for (const auto &c : cases) {
+        QApplication::clipboard()->setText("before");
+        columns->setFocus();
+        columns->clearSelection();
+        columns->selectColumn(c.column);
+        QTest::keySequence(columns, QKeySequence::Copy);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied) << c.column;
+        // The Edit menu's Copy asks the focused widget for its "copy".
+        QApplication::clipboard()->setText("before");
+        ASSERT_TRUE(QMetaObject::invokeMethod(columns, "copy"));
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied) << c.column;
+    }
+    // Off the columns page nothing is copied.
+    QApplication::clipboard()->setText("before");
+    selectPage(InformationPage::Information);
+    pane()->copyColumnsToPasteboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+}
+
+TEST_F(InformationPaneOnStandin, ADBAUsersListsComeFromTheDBAViewDownTheTree)
+{
+    start("system");
+    const TAdmServerPtr server = open("manager");
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(server->DBAUser()) << "the stand-in gives system the DBA rights";
+    selectSchema("SCOTT");
+    showPane();
+    selectListed("EMP");
+    startLogging();
+    selectPage(InformationPage::UsedBy);
+    const QStringList sent = dependencyStatements();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent[0].contains("FROM SYS.DBA_DEPENDENCIES")) << sent[0].toStdString();
+    EXPECT_TRUE(sent[0].contains("REFERENCED_NAME = 'EMP'")) << sent[0].toStdString();
+
+    auto *view = qobject_cast<QTreeView *>(pane()->pageView(InformationPage::UsedBy));
+    view->expand(rowNamed(InformationPage::UsedBy, "EMPS"));
+    QCoreApplication::processEvents();
+    const QStringList after = dependencyStatements();
+    ASSERT_EQ(after.size(), 2) << after.join('\n').toStdString();
+    EXPECT_TRUE(after[1].contains("FROM SYS.DBA_DEPENDENCIES")) << "the child asks as its root did";
+    EXPECT_TRUE(after[1].contains("REFERENCED_NAME = 'EMPS'")) << after[1].toStdString();
+    EXPECT_EQ(column(InformationPage::UsedBy, 0, rowNamed(InformationPage::UsedBy, "EMPS")),
+              QStringList({"EMP_REPORT"}));
+}
+
+TEST_F(InformationPaneOnStandin, ATablespaceListsItsObjects)
+{
+    start("scott");
+    ASSERT_TRUE(open("tiger"));
+    selectSchema("SCOTT");
+    showPane();
+    ASSERT_TRUE(main->PerformNamedAction("TablespaceButton:", nullptr));
+    QCoreApplication::processEvents();
+    selectListed("USERS");
+    EXPECT_EQ(pane()->offeredPages(),
+              QList<InformationPage>(
+                  {InformationPage::Information, InformationPage::Objects, InformationPage::DDL}));
+    selectPage(InformationPage::Objects);
+    QAbstractItemModelTester tester(pane()->pageView(InformationPage::Objects)->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QStringList rows;
+    QAbstractItemModel *model = pane()->pageView(InformationPage::Objects)->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << QStringList({model->index(r, 0).data().toString(), model->index(r, 1).data().toString(),
+                             model->index(r, 2).data().toString(), model->index(r, 3).data().toString()})
+                    .join('|');
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({"EMP|SCOTT|Table|0.063", "SALES:P1|SCOTT|Table Partition|2"}));
+    saveScreenshot(main->window(), "information-pane-tablespace");
+}
