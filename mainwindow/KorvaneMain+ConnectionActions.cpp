@@ -10,6 +10,7 @@
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColorOutlineView.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
