@@ -181,8 +181,9 @@ void ConnectionTreeModel::reloadItem(const ConnectionTreeItem *item)
         node->children.clear();
         endRemoveRows();
     }
-    // Still listed (now empty): a view asking between the two signals must not list the children
-    // into the node a second time.
+    // Listed (now empty) before the rows are announced: a view asking between the two signals
+    // must not list the children into the node a second time.
+    node->listed = true;
     // List again without signals inside, then announce the new rows at once.
     Node fresh;
     fresh.item = node->item;
@@ -195,7 +196,6 @@ void ConnectionTreeModel::reloadItem(const ConnectionTreeItem *item)
         }
         endInsertRows();
     }
-    node->listed = true;
     emit dataChanged(index, index);
     restoreExpansion(index);
 }

@@ -202,6 +202,11 @@ TEST_F(Commands, OpeningAConnectionPromptsConnectsListsItsSchemasOrShowsWhyNot)
         const QModelIndex connectionRow = child({}, row.connection);
         if (row.opens) {
             EXPECT_TRUE(child(connectionRow, "SCOTT").isValid()) << "the schema list is in the tree";
+            QStringList shown;
+            const QAbstractItemModel *tree = main->connectionTree()->model();
+            for (int r = 0; r < tree->rowCount(connectionRow); ++r)
+                shown << tree->index(r, 0, connectionRow).data().toString();
+            EXPECT_EQ(shown, (QStringList{"SCOTT", Localized("otherschemas")})) << "each row once";
             EXPECT_TRUE(main->connectionTree()->isExpanded(connectionRow));
         }
         const QString sheet = sheetText("connectionFailSheet");
