@@ -199,23 +199,9 @@ void KorvaneMain::connectObjectList()
     m_selectedDetailView = detail;
     m_selectedDiagramView = diagram;
 
-    // The View menu's presentation and Sort By items. A triggered item has already flipped its
-    // check; the commands read the state from before the choice.
-    for (QAction *item : {m_resources->mainViewListItem, m_resources->mainViewDetailItem}) {
-        connect(item, &QAction::triggered, this, [this, item] {
-            item->setChecked(!item->isChecked());
-            ToggleShowDetail(item);
-        });
-    }
-    connect(m_resources->mainViewFlattenObjectListItem, &QAction::toggled, this,
-            [this] { RefreshMajorOutlineView(); });
+    // The View menu's presentation, Sort By and customise items reach the commands through the
+    // resources' dispatch.
     m_sortByMenu = m_resources->mainViewSortByItem->menu();
-    connect(m_resources->mainViewCustomizeColumnsItem, &QAction::triggered, this,
-            [this] { CustomizeColumnsDialog(); });
-    connect(m_resources->mainViewSortByAscendingItem, &QAction::triggered, this,
-            [this] { AscendingOrder(m_resources->mainViewSortByAscendingItem); });
-    connect(m_resources->mainViewSortByDescendingItem, &QAction::triggered, this,
-            [this] { DescendingOrder(m_resources->mainViewSortByDescendingItem); });
 
     if (diagram || detail)
         ToggleShowDetail(m_resources->mainViewDetailItem);

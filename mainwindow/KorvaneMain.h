@@ -570,6 +570,11 @@ public:
     void SetupMajorViewFont();
     void PreferencesObjectListFontDidChange();
     void showAboutBox(QObject *sender);
+    // For the resources' commands (KorvaneMain+ResourceRows.cpp): the objects of the focused
+    // list's selected rows in row order, the redraw of one reloaded object, the missing-window answer.
+    QList<TAdmObjectPtr> GetSelectedRowObjects() const;
+    void reloadItem(const TAdmObjectPtr &object);
+    void showWindowNotAvailable() { showWindowNotBuilt(); }
 
 signals:
     void statusStringChanged();

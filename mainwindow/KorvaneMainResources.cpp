@@ -1,6 +1,9 @@
 #include "mainwindow/KorvaneMainResources.h"
 
+#include "app/FileFunctions.h"
+#include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/ResourceMenus.h"
 
 #include "mainwindow/ConnectionDialogHook.h"
 
@@ -38,13 +41,6 @@ QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
 }
 
-QAction *ViewItem(QObject *owner, const char *key)
-{
-    auto *action = new QAction(Localized(QString::fromLatin1(key)), owner);
-    action->setCheckable(true);
-    return action;
-}
-
 } // namespace
 
 KorvaneMainResources *KorvaneMainResources::GetInstanceByContext()
@@ -52,51 +48,125 @@ KorvaneMainResources *KorvaneMainResources::GetInstanceByContext()
     return new KorvaneMainResources_oracle;
 }
 
+bool IsSubmenuOf(const QObject *ancestor, const QObject *menu)
+{
+    const auto *top = qobject_cast<const QMenu *>(ancestor);
+    const auto *at = qobject_cast<const QMenu *>(menu);
+    if (!top || !at)
+        return false;
+    for (; at; at = qobject_cast<const QMenu *>(at->parent()))
+        if (at == top)
+            return true;
+    return false;
+}
+
 KorvaneMainResources::KorvaneMainResources()
 {
-    mainShowConnectionTree = ViewItem(this, "showconnectiontree");
-    mainShowStatusItem = ViewItem(this, "showstatusbar");
-    mainViewListItem = ViewItem(this, "asList");
-    mainViewDetailItem = ViewItem(this, "asDetail");
-    mainViewDiagramItem = ViewItem(this, "asDiagram");
-    mainViewSortByItem = new QAction(Localized(QStringLiteral("sortby")), this);
-    mainViewSortByAscendingItem = ViewItem(this, "ascending");
-    mainViewSortByDescendingItem = ViewItem(this, "descending");
-    mainViewCustomizeColumnsItem = new QAction(Localized(QStringLiteral("customizecolumns")), this);
-    mainViewObjectInformationItem = ViewItem(this, "showobjectinformation");
-    mainViewConnectionInformationItem = ViewItem(this, "showconnectioninformation");
-    mainShowProjectActivityLog = ViewItem(this, "showactivitylog");
-    mainViewFlattenConnectionItem = ViewItem(this, "flattenconnections");
-    mainViewFlattenObjectListItem = ViewItem(this, "flattenobjectlist");
-    mainViewListItem->setChecked(true);
-    mainShowProjectActivityLog->setVisible(false);
-    // Sort By: the column items go in front of the fixed items tagged 10006.
-    m_sortByMenu = new QMenu;
-    mainViewSortByItem->setMenu(m_sortByMenu);
-    m_sortByMenu->addSeparator()->setData(10006);
-    for (QAction *direction : {mainViewSortByAscendingItem, mainViewSortByDescendingItem}) {
-        direction->setData(10006);
-        m_sortByMenu->addAction(direction);
+    m_mainFileMenu = ownedMenu(QStringLiteral("file"), MainFileMenuEntries());
+    m_mainViewMenu = ownedMenu(QStringLiteral("menuview"), MainViewMenuEntries(MacOSVersion()));
+    const auto viewItem = [this](int tag) { return MenuItemWithTag(m_mainViewMenu, tag); };
+    mainViewListItem = viewItem(10001);
+    mainViewDetailItem = viewItem(10002);
+    mainViewCustomizeColumnsItem = viewItem(10007);
+    mainShowStatusItem = viewItem(10061);
+    mainShowConnectionTree = viewItem(10062);
+    mainViewObjectInformationItem = viewItem(10008);
+    mainShowProjectActivityLog = viewItem(10064);
+    m_mainToogleFullScreenItem = viewItem(10010);
+    for (QAction *item : m_mainViewMenu->actions()) {
+        if (item->menu() && MenuItemWithTag(item->menu(), 10006)) {
+            mainViewSortByItem = item;
+            m_mainSortMenu = item->menu();
+        }
     }
-    mainViewSortByAscendingItem->setChecked(true);
+    const QList<QAction *> sortItems = m_mainSortMenu->actions();
+    mainViewSortByAscendingItem = sortItems.value(1);
+    mainViewSortByDescendingItem = sortItems.value(2);
+    const auto dispatcher = [this](const QString &action, QAction *sender, bool toResources) {
+        dispatch(action, sender, toResources);
+    };
+    QAction **held[] = {&mainViewDiagramItem, &mainViewFlattenConnectionItem, &mainViewFlattenObjectListItem,
+                        &mainShowOutlineTree};
+    const std::vector<MenuEntry> heldEntries = HeldViewItemEntries();
+    for (size_t i = 0; i < heldEntries.size(); ++i)
+        *held[i] = NewMenuAction(heldEntries[i], this, dispatcher);
+    MenuEntry connectionInformation =
+        MenuItem("showconnectioninformation", "ToggleConnectionInformation:", 0);
+    connectionInformation.checkable = true;
+    mainViewConnectionInformationItem = NewMenuAction(connectionInformation, this, dispatcher);
+    mainShowProjectActivityLog->setVisible(false);
+    // The object kinds of the View menu and of its Others submenu.
+    for (QAction *item : m_mainViewMenu->actions()) {
+        const int tag = MenuTag(item);
+        if (tag == 10015 && item->menu()) {
+            for (QAction *other : item->menu()->actions())
+                if (!other->isSeparator())
+                    m_viewMenuKindItems << other;
+        } else if (tag >= 10011 && tag <= 10027 && !item->menu()) {
+            m_viewMenuKindItems << item;
+        }
+    }
+
+    m_generalConnectionMenu = ownedMenu(QStringLiteral("connection"), GeneralConnectionMenuEntries());
+    if (QAction *sort = MenuItemWithTag(m_generalConnectionMenu, 108))
+        m_defaultSortMenu = sort->menu();
+    m_collaborationMenu = ownedMenu(QStringLiteral("korvanecloud"), CloudRootMenuEntries());
+    m_cloudProjectMenu = ownedMenu(QStringLiteral("project"), CloudProjectMenuEntries());
+    CreateSecurityMenu();
+    CreateOthersMenu();
 }
 
 KorvaneMainResources::~KorvaneMainResources()
 {
-    delete m_connectionMenu;
-    delete m_generalConnectionMenu;
-    delete m_schemaMenu;
-    delete m_projectMenu;
-    delete m_objectMenu;
-    delete m_sortByMenu;
+    for (const QPointer<QMenu> &menu : std::as_const(m_ownedMenus))
+        delete menu.data();
+}
+
+QMenu *KorvaneMainResources::ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries)
+{
+    QMenu *menu =
+        RenderMenu(titleKey, entries, [this](const QString &action, QAction *sender, bool toResources) {
+            dispatch(action, sender, toResources);
+        });
+    m_ownedMenus << menu;
+    // Items are validated as their menu opens (submenus included: each opens on its own).
+    const std::function<void(QMenu *)> watch = [this, &watch](QMenu *m) {
+        QObject::connect(m, &QMenu::aboutToShow, this, [this, m] { validateMenu(m); });
+        for (QAction *item : m->actions())
+            if (item->menu())
+                watch(item->menu());
+    };
+    watch(menu);
+    return menu;
+}
+
+void KorvaneMainResources::CreateSecurityMenu()
+{
+    m_securitymenu = new QMenu;
+    m_ownedMenus << m_securitymenu;
+    // The face of the pull-down button.
+    m_securitymenu->addAction(imageNamed(QStringLiteral("TB_User")), QString())->setEnabled(false);
+}
+
+void KorvaneMainResources::CreateOthersMenu()
+{
+    m_othersmenu = new QMenu;
+    m_ownedMenus << m_othersmenu;
+    m_othersmenu->addAction(imageNamed(QStringLiteral("TB_Others")), QString())->setEnabled(false);
 }
 
 void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
 {
-    m_controller = controller;
-    // The application menus go to the tab manager, which puts them into every tab window.
-    m_fileMenu = new QMenu(Localized(QStringLiteral("file")), controller->mainWindow());
-    // Execute SQL File and Console open on the selected connection and schema.
+    m_korvanemain = controller;
+    addApplicationCommands(controller);
+    TabControlViewManager::sharedInstance()->setMainMenus({m_mainFileMenu, m_mainViewMenu, m_helpMenu});
+}
+
+void KorvaneMainResources::addApplicationCommands(KorvaneMain *controller)
+{
+    // Here the File menu also carries what the application menu would: the SQL file and console
+    // windows, the connection exchange and Quit.
+    m_mainFileMenu->addSeparator();
     const std::pair<const char *, const SQLTextWindowOpener &(*)()> sqlTextWindows[] = {
         {"executesqlfilemenu", &InstalledExecuteSQLFileWindow},
         {"consolemenu", &InstalledServerConsoleWindow}};
@@ -105,7 +175,7 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
         if (!opener)
             continue;
         QObject::connect(
-            m_fileMenu->addAction(Localized(QString::fromLatin1(key))), &QAction::triggered, controller,
+            m_mainFileMenu->addAction(Localized(QString::fromLatin1(key))), &QAction::triggered, controller,
             [controller, opener] {
                 const TAdmServerPtr server = controller->GetSelectedServer();
                 if (!server) {
@@ -117,42 +187,25 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
             });
     }
     if (InstalledExecuteSQLFileWindow() || InstalledServerConsoleWindow())
-        m_fileMenu->addSeparator();
+        m_mainFileMenu->addSeparator();
     if (InstalledConnectionExchangeWindows().exportConnections) {
-        QAction *importItem = m_fileMenu->addAction(Localized(QStringLiteral("importconnections")));
+        QAction *importItem = m_mainFileMenu->addAction(Localized(QStringLiteral("importconnections")));
         importItem->setObjectName(QStringLiteral("importconnectionsaction"));
         QObject::connect(importItem, &QAction::triggered, controller,
                          [controller] { controller->ImportConnections(nullptr); });
-        QAction *exportItem = m_fileMenu->addAction(Localized(QStringLiteral("exportconnections")));
+        QAction *exportItem = m_mainFileMenu->addAction(Localized(QStringLiteral("exportconnections")));
         exportItem->setObjectName(QStringLiteral("exportconnectionsaction"));
         QObject::connect(exportItem, &QAction::triggered, controller,
                          [controller] { controller->ExportConnections(nullptr); });
-        m_fileMenu->addSeparator();
+        m_mainFileMenu->addSeparator();
     }
-    QAction *quit = m_fileMenu->addAction(
+    QAction *quit = m_mainFileMenu->addAction(
         Localized(QStringLiteral("quitapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
     quit->setShortcut(QKeySequence::Quit);
     QObject::connect(quit, &QAction::triggered, controller, &KorvaneMain::terminate);
-    m_viewMenu = new QMenu(Localized(QStringLiteral("view")), controller->mainWindow());
-    // Only the items whose commands this window carries are in the menu; the others keep the
-    // states the window reads.
-    m_viewMenu->addAction(mainShowConnectionTree);
-    m_viewMenu->addAction(mainShowStatusItem);
-    m_viewMenu->addSeparator();
-    m_viewMenu->addAction(mainViewListItem);
-    m_viewMenu->addAction(mainViewDetailItem);
-    m_viewMenu->addAction(mainViewSortByItem);
-    m_viewMenu->addAction(mainViewCustomizeColumnsItem);
-    m_viewMenu->addAction(mainViewFlattenObjectListItem);
-    m_viewMenu->addSeparator();
-    m_viewMenu->addAction(mainViewObjectInformationItem);
-    m_viewMenu->addAction(mainViewConnectionInformationItem);
-    addViewMenuKindItems(controller);
-    QObject::connect(mainShowConnectionTree, &QAction::toggled, controller,
-                     [controller](bool on) { controller->showHideConnectionTree(on, 0.2); });
-    QObject::connect(mainShowStatusItem, &QAction::toggled, controller, &KorvaneMain::showStatusBar);
     // Help: the product's web pages (only web addresses open) and the licence file of the bundle.
-    m_helpMenu = new QMenu(Localized(QStringLiteral("help")), controller->mainWindow());
+    m_helpMenu = new QMenu(Localized(QStringLiteral("help")));
+    m_ownedMenus << m_helpMenu;
     QAction *about = m_helpMenu->addAction(
         Localized(QStringLiteral("aboutapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
     about->setMenuRole(QAction::AboutRole);
@@ -170,63 +223,50 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
                      &QAction::triggered, controller, &KorvaneMain::LicenseAgreement);
     QObject::connect(m_helpMenu->addAction(Localized(QStringLiteral("checkforupdates"))), &QAction::triggered,
                      controller, [controller] { controller->CheckForUpdates(nullptr); });
-    TabControlViewManager::sharedInstance()->setMainMenus({m_fileMenu, m_viewMenu, m_helpMenu});
 }
 
-void KorvaneMainResources::addViewMenuKindItems(KorvaneMain *controller)
+void KorvaneMainResources::dispatch(const QString &action, QAction *sender, bool toResources)
 {
-    struct KindItem
-    {
-        const char *titleKey, *action;
-        int tag;
-    };
-    const auto add = [this, controller](QMenu *menu, const KindItem &kind) {
-        QAction *item = menu->addAction(Localized(QString::fromLatin1(kind.titleKey)));
-        item->setCheckable(true);
-        item->setData(kind.tag);
-        const QString action = QString::fromLatin1(kind.action);
-        QObject::connect(item, &QAction::triggered, controller,
-                         [controller, action, item] { controller->PerformNamedAction(action, item); });
-        m_viewMenuKindItems << item;
-        return item;
-    };
-    m_viewMenu->addSeparator();
-    add(m_viewMenu, {"table", "TableButton:", 10011})->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
-    add(m_viewMenu, {"view", "ViewButton:", 10012})->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
-    add(m_viewMenu, {"function", "StoredProcButton:", 10013})
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
-    QMenu *others = m_viewMenu->addMenu(Localized(QStringLiteral("others")));
-    others->menuAction()->setData(10015);
-    add(m_viewMenu, {"query", "QueryButton:", 10027})->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
-    const KindItem separator{nullptr, nullptr, 0};
-    const KindItem othersItems[] = {
-        {"directory", "DirectoryButton:", 10040},
-        separator,
-        {"publicdatabaselink", "PublicDatabaseLinkButton:", 10034},
-        separator,
-        {"publicsynonym", "PublicSynonymButton:", 10033},
-        {"tablespace", "TablespaceButton:", 10016},
-        separator,
-        {"databaselink", "DatabaseLinkButton:", 10032},
-        separator,
-        {"index", "IndexButton:", 10037},
-        {"java", "JavaButton:", 11031},
-        {"materializedview", "MaterializedViewButton:", 10038},
-        {"materializedviewlog", "MaterializedViewLogButton:", 10039},
-        {"package", "PackageButton:", 10035},
-        {"sequence", "SequenceButton:", 10025},
-        {"synonym", "SynonymButton:", 10031},
-        {"trigger", "TriggerButton:", 10036},
-        {"type", "TypeButton:", 10026},
-        {"xmlschema", "XMLSchemaButton:", 10047},
-        {"recyclebin", "RecycleBinButton:", 10048},
-    };
-    for (const KindItem &kind : othersItems) {
-        if (kind.titleKey)
-            add(others, kind);
-        else
-            others->addSeparator();
+    // Nothing runs before the controller is linked; the item is checked again as it runs.
+    if (!m_korvanemain || action.isEmpty())
+        return;
+    if (toResources) {
+        if (validateMenuItem(sender))
+            performAction(action, sender);
+        return;
     }
+    if (!m_korvanemain->validateMenuItem(sender))
+        return;
+    if (!sendToMainWindow(action, sender))
+        m_korvanemain->showWindowNotAvailable();
+}
+
+bool KorvaneMainResources::validateMenuItem(const QAction *item) const
+{
+    return item && BaseValidateMenuItem(MenuTag(item), m_korvanemain ? m_korvanemain->selectedType() : 1);
+}
+
+void KorvaneMainResources::validateMenu(QMenu *menu) const
+{
+    for (QAction *item : menu->actions()) {
+        // Submenu holders (the maintain item among them) keep their own state; an item without
+        // an action cannot be chosen.
+        if (item->isSeparator() || item->menu())
+            continue;
+        if (MenuItemAction(item).isEmpty()) {
+            item->setEnabled(false);
+            continue;
+        }
+        item->setEnabled(MenuItemTargetsResources(item) ? validateMenuItem(item)
+                         : m_korvanemain                ? m_korvanemain->validateMenuItem(item)
+                                                        : true);
+    }
+}
+
+void KorvaneMainResources::performAction(const QString &action, QAction *sender)
+{
+    if (!sendToMainWindow(action, sender) && m_korvanemain)
+        m_korvanemain->showWindowNotAvailable();
 }
 
 QIcon KorvaneMainResources::getConnectionTreeIcon(bool cloud) const
@@ -304,254 +344,21 @@ QIcon KorvaneMainResources::imageNamed(const QString &name) const
     return ThemeIcon("folder", QStyle::SP_DirIcon);
 }
 
-QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &, int typeId,
+QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context, int typeId,
                                                     TAdmObject *item)
 {
-    if (!m_controller)
-        return nullptr;
-    KorvaneMain *controller = m_controller;
-    const auto addRename = [controller](QMenu *menu) {
-        QObject::connect(menu->addAction(Localized(QStringLiteral("rename"))), &QAction::triggered,
-                         controller, &KorvaneMain::renameMajorOutlineView);
-    };
-    switch (typeId) {
-    case 38: {
-        if (!dynamic_cast<TAdmServer *>(item))
-            return generalConnectionMenu();
-        if (!m_connectionMenu) {
-            m_connectionMenu = new QMenu;
-            QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("openconnection"))),
-                             &QAction::triggered, controller,
-                             [controller] { controller->OpenConnection(nullptr); });
-            QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("closeconnection"))),
-                             &QAction::triggered, controller,
-                             [controller] { controller->CloseConnection(nullptr); });
-            m_connectionMenu->addSeparator();
-            for (const char *entry : {"editconnection", "duplicateconnection", "removeconnection"}) {
-                const QString key = QString::fromLatin1(entry);
-                const QString action = key == QLatin1String("editconnection")        ? "ConnectionProperties:"
-                                       : key == QLatin1String("duplicateconnection") ? "DuplicateConnection:"
-                                                                                     : "RemoveConnection:";
-                QObject::connect(m_connectionMenu->addAction(Localized(key)), &QAction::triggered, controller,
-                                 [controller, action] { controller->PerformNamedAction(action, nullptr); });
-            }
-            addRename(m_connectionMenu);
-            m_connectionMenu->addSeparator();
-            QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("sqlplus"))),
-                             &QAction::triggered, controller, [controller] {
-                                 if (const TAdmServerPtr server = controller->GetSelectedServer())
-                                     controller->runSQLPlus(server->sqlConnection());
-                             });
-            QObject::connect(m_connectionMenu->addAction(Localized(QStringLiteral("gotosettingsfolder"))),
-                             &QAction::triggered, controller,
-                             [controller] { controller->GoToSettingsSavePath(nullptr); });
-            m_connectionMenu->addSeparator();
-            auto *colour = new QWidgetAction(m_connectionMenu);
-            colour->setDefaultWidget(controller->colorPicker());
-            colour->setData(30003);
-            m_connectionMenu->addAction(colour);
-        }
-        // The picker shows the colour of the row the menu is for.
-        for (QAction *action : m_connectionMenu->actions()) {
-            if (action->data().toInt() != 30003)
-                continue;
-            action->setVisible(dynamic_cast<TAdmServer *>(item) != nullptr);
-            MyColorPickerView *picker = controller->colorPicker();
-            picker->resetTrackedColorCellID();
-            const auto *server = dynamic_cast<TAdmServer *>(item);
-            picker->selectedColor = server && server->color().isValid()
-                                        ? PickerColor::fromQColor(server->color())
-                                        : PickerColor::clear();
-        }
-        return m_connectionMenu;
-    }
-    case 37:
-        if (!m_schemaMenu) {
-            m_schemaMenu = new QMenu;
-            QObject::connect(m_schemaMenu->addAction(Localized(QStringLiteral("opendatabase"))),
-                             &QAction::triggered, controller,
-                             [controller] { controller->OpenDatabase(nullptr); });
-            QObject::connect(m_schemaMenu->addAction(Localized(QStringLiteral("closedatabase"))),
-                             &QAction::triggered, controller,
-                             [controller] { controller->CloseSchema(nullptr); });
-            m_schemaMenu->addSeparator();
-            addDumpMenu(m_schemaMenu, 135, &KorvaneMain::DumpDatabaseToSQLFile);
-            QObject::connect(m_schemaMenu->addAction(Localized(QStringLiteral("refresh"))),
-                             &QAction::triggered, controller, &KorvaneMain::RefreshMajorOutlineView);
-        }
-        return m_schemaMenu;
-    case 80:
-        if (!m_projectMenu) {
-            m_projectMenu = new QMenu;
-            const struct
-            {
-                int tag;
-                const char *key;
-                void (KorvaneMain::*action)(QObject *);
-            } projectItems[] = {{2801, "newproject", &KorvaneMain::NewProject},
-                                {2802, "deleteproject", &KorvaneMain::DeleteProject},
-                                {2803, "rename", &KorvaneMain::ProjectProperties},
-                                {2804, "collaboratewith", &KorvaneMain::ProjectMemberProperties},
-                                {2805, "quitproject", &KorvaneMain::QuitProject}};
-            for (const auto &entry : projectItems) {
-                QAction *action = m_projectMenu->addAction(Localized(QString::fromLatin1(entry.key)));
-                action->setData(entry.tag);
-                const auto method = entry.action;
-                QObject::connect(action, &QAction::triggered, controller,
-                                 [controller, method] { (controller->*method)(nullptr); });
-            }
-            // The owner deletes a project; everybody else leaves it.
-            QObject::connect(m_projectMenu, &QMenu::aboutToShow, controller, [this, controller] {
-                const TAdmProjectPtr project = controller->GetSelectedProject();
-                const bool owner =
-                    project && QCXCenter::defaultCenter()->uuid() == project->qcxOwnerUserUUID();
-                for (QAction *action : m_projectMenu->actions()) {
-                    if (action->data().toInt() == 2802)
-                        action->setVisible(owner);
-                    if (action->data().toInt() == 2805)
-                        action->setVisible(project && !owner);
-                }
-            });
-        }
-        return m_projectMenu;
-    default:
-        return objectMenu(typeId);
-    }
+    return GetEntityMenuByContext(context, typeId, item, false);
 }
 
-QMenu *KorvaneMainResources::generalConnectionMenu()
+QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &, int typeId,
+                                                    TAdmObject *, bool)
 {
-    if (m_generalConnectionMenu || !m_controller)
-        return m_generalConnectionMenu;
-    KorvaneMain *controller = m_controller;
-    m_generalConnectionMenu = new QMenu(Localized(QStringLiteral("connection")));
-    const auto add = [controller](QMenu *menu, const char *key, bool ellipsis, int tag,
-                                  const std::function<void()> &action) {
-        QString title = Localized(QString::fromLatin1(key));
-        if (ellipsis)
-            title = FillFormat(QStringLiteral("%@\u2026"), {title});
-        QAction *item = menu->addAction(title);
-        if (tag)
-            item->setData(tag);
-        QObject::connect(item, &QAction::triggered, controller, action);
-    };
-    add(m_generalConnectionMenu, "newconnection", true, 103, [controller] { controller->NewConnection(); });
-    add(m_generalConnectionMenu, "closeallconnections", false, 30004,
-        [controller] { controller->CloseAllConnection(nullptr); });
-    m_generalConnectionMenu->addSeparator();
-    // The texts of the two exchange items carry their dots already (the File menu shows them too).
-    add(m_generalConnectionMenu, "exportconnections", false, 0,
-        [controller] { controller->ExportConnections(nullptr); });
-    add(m_generalConnectionMenu, "importconnections", false, 0,
-        [controller] { controller->ImportConnections(nullptr); });
-    m_generalConnectionMenu->addSeparator();
-    auto *sort = new QMenu(Localized(QStringLiteral("sort")), m_generalConnectionMenu);
-    for (const char *key : {"byname", "bytype"})
-        add(sort, key, false, 108, [controller] { controller->UseDefaultSorting(nullptr); });
-    QAction *sortItem = m_generalConnectionMenu->addMenu(sort);
-    sortItem->setData(108);
-    m_generalConnectionMenu->addSeparator();
-    add(m_generalConnectionMenu, "refreshconnection", false, 106,
-        [controller] { controller->syncAndRefreshConnectionTree(nullptr); });
-    return m_generalConnectionMenu;
-}
-
-void KorvaneMainResources::addDumpMenu(QMenu *menu, int dataTag, void (KorvaneMain::*dump)(QObject *))
-{
-    // The item tagged dataTag writes the rows too; the other the structure only.
-    QMenu *sub = menu->addMenu(Localized(QStringLiteral("dumptofile")));
-    KorvaneMain *controller = m_controller;
-    for (const auto &[key, tag] : {std::pair{"structureonly", 0}, std::pair{"structureanddata", dataTag}}) {
-        QAction *item = sub->addAction(Localized(QString::fromLatin1(key)));
-        item->setData(tag);
-        QObject::connect(item, &QAction::triggered, controller,
-                         [controller, dump, item] { (controller->*dump)(item); });
-    }
-}
-
-void KorvaneMainResources::addOpenCommands(QMenu *menu, int typeId)
-{
-    // Tables open with large objects in the rows (tag 201) or fetched on demand (tag 202).
-    constexpr int kTypeIdTable = 1;
-    constexpr int kTypeIdView = 4;
-    KorvaneMain *controller = m_controller;
-    const auto add = [menu, controller](const char *key, int tag, auto command) {
-        QAction *item = menu->addAction(Localized(QString::fromLatin1(key)));
-        item->setData(tag);
-        QObject::connect(item, &QAction::triggered, controller,
-                         [controller, item, command] { command(controller, item); });
-    };
-    if (typeId == kTypeIdTable) {
-        add("opentable", 201, [](KorvaneMain *c, QAction *item) { c->OpenTable(item); });
-        add("opentablelargeobjectslater", 202, [](KorvaneMain *c, QAction *item) { c->OpenTable(item); });
-    } else if (typeId == kTypeIdView) {
-        add("openview", 301, [](KorvaneMain *c, QAction *item) { c->OpenView(item); });
-        add("designview", 302, [](KorvaneMain *c, QAction *item) { c->DesignView(item); });
-    } else if (typeId == 8) {
-        add("open", 0, [](KorvaneMain *c, QAction *item) { c->OpenQuery(item); });
-        add("design", 0, [](KorvaneMain *c, QAction *item) { c->DesignQuery(item); });
-        add("newquery", 0, [](KorvaneMain *c, QAction *) { c->NewQuery(nullptr); });
-    } else if (typeId == 5 || typeId == 6) {
-        add("design", 0, [](KorvaneMain *c, QAction *item) { c->DesignAbstractFunction(item, false); });
-        add("new", 0, [](KorvaneMain *c, QAction *item) { c->NewAbstractFunction(item, false); });
-        add("execute", 0, [](KorvaneMain *c, QAction *item) { c->ExecuteAbstractFunction(item, false); });
-        add("debug", 0, [](KorvaneMain *c, QAction *item) { c->DebugAbstractFunction(item, false); });
-    } else if (OracleObjectKindOfType(typeId)) {
-        add("design", 0, [typeId](KorvaneMain *c, QAction *) { c->DesignObjectOfKind(typeId); });
-        add("new", 0, [typeId](KorvaneMain *c, QAction *) { c->NewObjectOfKind(typeId); });
-        if (typeId == 23 || typeId == 51)
-            add("designbody", 0, [typeId](KorvaneMain *c, QAction *) { c->DesignBodyOfKind(typeId); });
-        if (typeId == 51) {
-            add("execute", 0, [](KorvaneMain *c, QAction *) { c->RunPackage(false); });
-            add("debug", 0, [](KorvaneMain *c, QAction *) { c->RunPackage(true); });
-        }
-        if (typeId == 56)
-            add("refreshnow", 0, [](KorvaneMain *c, QAction *) { c->ManualRefreshMaterializedView(); });
-        if (typeId == 57) {
-            add("opentable", 201, [](KorvaneMain *c, QAction *item) { c->OpenMaterializedViewLog(item); });
-            add("opentablelargeobjectslater", 202,
-                [](KorvaneMain *c, QAction *item) { c->OpenMaterializedViewLog(item); });
-        }
-    } else {
-        return;
-    }
-    menu->addSeparator();
-}
-
-QMenu *KorvaneMainResources::objectMenu(int typeId)
-{
-    // The commands of a listed object: delete or drop by its kind, duplicate where the kind has
-    // it, and refresh of its kind's list.
-    const QString drop = DeleteActionForTypeId(typeId);
-    if (!KindTagForDeleteAction(drop))
-        return nullptr;
-    KorvaneMain *controller = m_controller;
-    if (!m_objectMenu)
-        m_objectMenu = new QMenu;
-    m_objectMenu->clear();
-    addOpenCommands(m_objectMenu, typeId);
-    QObject::connect(m_objectMenu->addAction(Localized(QStringLiteral("remove"))), &QAction::triggered,
-                     controller, [controller, drop] { controller->DeleteOrDropByAction(drop); });
-    if (KindTagHasDuplicate(KindTagForTypeId(typeId)))
-        QObject::connect(m_objectMenu->addAction(Localized(QStringLiteral("duplicate"))), &QAction::triggered,
-                         controller, [controller, typeId] { controller->DuplicateByTypeId(typeId); });
-    if (typeId == 1) {
-        const std::pair<const char *, void (KorvaneMain::*)(QObject *)> tableCommands[] = {
-            {"duplicatestructure", &KorvaneMain::DuplicateTableStructure},
-            {"empty", &KorvaneMain::EmptyTable},
-            {"truncate", &KorvaneMain::TruncateTable},
-            {"copyname", &KorvaneMain::CopyNameToClipboard},
-        };
-        for (const auto &[key, command] : tableCommands)
-            QObject::connect(m_objectMenu->addAction(Localized(QString::fromLatin1(key))),
-                             &QAction::triggered, controller,
-                             [controller, command] { (controller->*command)(controller); });
-        addDumpMenu(m_objectMenu, 239, &KorvaneMain::DumpTableSQLFile);
-    }
-    m_objectMenu->addSeparator();
-    QObject::connect(m_objectMenu->addAction(Localized(QStringLiteral("refresh"))), &QAction::triggered,
-                     controller, [controller, typeId] { controller->RefreshByEntityId(typeId); });
-    return m_objectMenu;
+    constexpr int kSecurityGroup = 112, kOthersGroup = 40;
+    if (typeId == kSecurityGroup)
+        return m_securitymenu;
+    if (typeId == kOthersGroup)
+        return m_othersmenu;
+    return nullptr;
 }
 
 QList<QVariantMap> KorvaneMainResources::GetDefaultDetailColumnForType(int typeId) const

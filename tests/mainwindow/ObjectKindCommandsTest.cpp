@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "access/SQLConnectionBase.h"
+#include "app/TextFunctions.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -251,8 +252,10 @@ TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIs
         if (!item->isSeparator())
             items << item->text();
     menu->hide();
-    for (const char *key : {"design", "new", "refreshnow", "remove", "refresh"})
+    for (const char *key : {"openmaterializedview", "refreshmaterialview", "maintain", "refresh"})
         EXPECT_TRUE(items.contains(Localized(key))) << key;
+    for (const char *key : {"designmaterializedview", "newmaterializedview", "deletematerializedview"})
+        EXPECT_TRUE(items.contains(GetNeedPopupFormat(Localized(key)))) << key;
 
     // A view dropped since the list was read: the server's error in an alert, NO.
     selectListed({"MV2"});
