@@ -105,7 +105,7 @@ void KorvaneMain::connectObjectList()
         const bool oracle = !context || context->serverType() == kServerTypeOracle;
         if (typeid(object) == typeid(TAdmQuery))
             return m_resources->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
-        return m_resources->entityIconByContext(context, ObjectListIconTypeId(object, oracle));
+        return m_resources->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
     });
     m_majoroutlineview->setModel(m_objectListModel);
     m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);

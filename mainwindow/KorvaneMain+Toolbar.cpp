@@ -154,7 +154,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
     const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(identifier);
     if (!kind)
         return nullptr;
-    auto *item = new QAction(m_resources->entityIconByContext(nullptr, kind->typeId),
+    auto *item = new QAction(m_resources->toolbarIconForType(kind->typeId),
                              Localized(ToolbarLabelKey(identifier)), m_toolbar);
     if (kind->hasTag)
         SetMenuTag(item, kind->typeId);
@@ -216,14 +216,14 @@ void KorvaneMain::setupToolbarOthersItem(QAction *item)
 {
     const PullDownLabel label =
         OthersItemLabel(m_selectedType, [this](int tag) { return containsToolbarItem(tag); });
-    LabelPullDown(item, label, m_resources->entityIconByContext(nullptr, label.iconType));
+    LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
 }
 
 void KorvaneMain::setupToolbarSecurityItem(QAction *item)
 {
     const TAdmServerPtr server = GetSelectedServer();
     const PullDownLabel label = SecurityItemLabel(m_selectedType, server ? server->serverType() : -1);
-    LabelPullDown(item, label, m_resources->entityIconByContext(nullptr, label.iconType));
+    LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
 }
 
 void KorvaneMain::setUpToolbarLoginItem(QAction *item)

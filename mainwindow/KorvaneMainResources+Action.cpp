@@ -204,7 +204,10 @@ void KorvaneMainResources_oracle::PurgeAllRecycleBin(const QString &statement, c
     const TAdmServerPtr server = m_korvanemain->GetSelectedServer();
     const TAdmObjectSpacePtr own = server ? server->currentSchema() : nullptr;
     const RecycleBinPurge *userPurge = RecycleBinPurgeOfAction(QStringLiteral("PurgeRecycleBin:"));
-    if (statement == QLatin1String(userPurge->statement) && (!own || own->name() != schema->name())) {
+    const RecycleBinPurge *purge = statement == QLatin1String(userPurge->statement)
+                                       ? userPurge
+                                       : RecycleBinPurgeOfAction("PurgeDBARecycleBin:");
+    if (!PurgeRunsForSchema(*purge, schema->name(), own ? own->name() : QString())) {
         QMessageBox refused(QMessageBox::Warning, Localized(QStringLiteral("warning")),
                             Localized(QStringLiteral("purgeownrecyclebinonly")), QMessageBox::Ok, parent);
         refused.setObjectName(QStringLiteral("purgeRefused"));

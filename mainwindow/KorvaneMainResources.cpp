@@ -3,7 +3,10 @@
 #include "app/FileFunctions.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/ObjectIcons.h"
 #include "mainwindow/ResourceMenus.h"
+#include "model/oracle/TAdmJava.h"
+#include "model/oracle/TAdmType_oracle.h"
 
 #include "mainwindow/ConnectionDialogHook.h"
 
@@ -271,77 +274,82 @@ void KorvaneMainResources::performAction(const QString &action, QAction *sender)
 
 QIcon KorvaneMainResources::getConnectionTreeIcon(bool cloud) const
 {
-    return cloud ? ThemeIcon("weather-overcast", QStyle::SP_DriveNetIcon)
-                 : ThemeIcon("computer", QStyle::SP_ComputerIcon);
+    return ObjectImage(ConnectionTreeIconName(cloud));
 }
 
-QIcon KorvaneMainResources::connectionIconByTAdmServer(const TAdmServer *, bool active) const
+QIcon KorvaneMainResources::connectionIconByTAdmServer(const TAdmServer *server, bool active) const
 {
-    return active ? ThemeIcon("network-server", QStyle::SP_DriveNetIcon)
-                  : ThemeIcon("network-offline", QStyle::SP_DriveHDIcon);
+    ConnectionIconFacts facts;
+    facts.open = active;
+    if (server) {
+        facts.signedIn = QCXCenter::defaultCenter()->isLogin();
+        facts.pendingSync = server->qcxSyncTmp();
+        facts.dirty = server->qcxDirtyFlag();
+        facts.synced = server->qcxSync();
+    }
+    return ObjectImage(ConnectionIconName(facts));
 }
 
 QIcon KorvaneMainResources::schemaIcon(bool open) const
 {
-    return open ? ThemeIcon("folder-open", QStyle::SP_DirOpenIcon)
-                : ThemeIcon("folder", QStyle::SP_DirClosedIcon);
+    return ObjectImage(SchemaIconName(open));
+}
+
+QIcon KorvaneMainResources::toolbarIconForType(int typeId) const
+{
+    return ObjectImage(ToolbarIconName(typeId));
 }
 
 QIcon KorvaneMainResources::entityIconByContext(const std::shared_ptr<SQLContext> &, int typeId) const
 {
-    switch (typeId) {
-    case 1:
-        return ThemeIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView);
-    case 4:
-        return ThemeIcon("document-preview", QStyle::SP_FileDialogContentsView);
-    case 5:
-    case 6:
-        return ThemeIcon("system-run", QStyle::SP_CommandLink);
-    case 8:
-        return ThemeIcon("text-x-sql", QStyle::SP_FileIcon);
-    case 22:
-        return ThemeIcon("view-sort-ascending", QStyle::SP_ArrowUp);
-    case 41:
-    case 49:
-        return ThemeIcon("emblem-symbolic-link", QStyle::SP_FileLinkIcon);
-    case 51:
-        return ThemeIcon("package-x-generic", QStyle::SP_DriveFDIcon);
-    case 53:
-        return ThemeIcon("media-playback-start", QStyle::SP_MediaPlay);
-    case 54:
-        return ThemeIcon("media-playback-pause", QStyle::SP_MediaPause);
-    case 55:
-        return ThemeIcon("format-justify-fill", QStyle::SP_FileDialogListView);
-    case 113:
-        return ThemeIcon("avatar-default", QStyle::SP_DirHomeIcon);
-    case 114:
-    case 118:
-        return ThemeIcon("system-users", QStyle::SP_DirHomeIcon);
-    case 52:
-    case 65:
-    case 66:
-    case 67:
-    case 68:
-    case 69:
-    case 71:
-        return ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning);
-    case 105:
-        return ThemeIcon("folder-remote", QStyle::SP_DirLinkIcon);
-    default:
-        return ThemeIcon("folder", QStyle::SP_DirIcon);
-    }
+    return ObjectImage(EntityIconName(typeId));
 }
 
-QIcon KorvaneMainResources::queryIconByTAdmQuery(const TAdmQuery *) const
+QIcon KorvaneMainResources::entityIconByContextWithType(const std::shared_ptr<SQLContext> &, int typeId,
+                                                        const QString &javaKind) const
 {
-    return entityIconByContext(nullptr, 8);
+    return ObjectImage(EntityIconNameWithType(typeId, javaKind));
+}
+
+QIcon KorvaneMainResources::entityIconByContextWithInfo(const std::shared_ptr<SQLContext> &, int typeId,
+                                                        int objectTypeFlag) const
+{
+    return ObjectImage(EntityIconNameWithInfo(typeId, objectTypeFlag));
+}
+
+QIcon KorvaneMainResources::entityIconForObject(const std::shared_ptr<SQLContext> &context,
+                                                const TAdmObject &object, int typeId) const
+{
+    // Java objects by their kind, types by object or collection, the others by the id given.
+    if (const auto *java = dynamic_cast<const TAdmJava *>(&object))
+        return entityIconByContextWithType(context, java->valid() ? 70 : 71, java->javaType());
+    if (const auto *type = dynamic_cast<const TAdmType_oracle *>(&object)) {
+        if (type->status() == QLatin1String("INVALID"))
+            return entityIconByContextWithInfo(context, 69, 0);
+        return entityIconByContextWithInfo(context, 23, type->typecode() != QLatin1String("COLLECTION"));
+    }
+    return entityIconByContext(context, typeId);
+}
+
+QIcon KorvaneMainResources::designIconByContext(const std::shared_ptr<SQLContext> &, int typeId) const
+{
+    return ObjectImage(DesignIconName(typeId));
+}
+
+QIcon KorvaneMainResources::queryIconByTAdmQuery(const TAdmQuery *query) const
+{
+    // The query's connection: its holder, or the holder's connection.
+    const TAdmObjectPtr holder = query ? query->qcxHolder() : nullptr;
+    const auto *server = dynamic_cast<const TAdmServer *>(holder.get());
+    if (const auto *space = dynamic_cast<const TAdmObjectSpace *>(holder.get()); !server && space)
+        server = dynamic_cast<const TAdmServer *>(space->server());
+    return ObjectImage(QueryIconName(server && server->qcxSyncTmp(), query && query->qcxDirtyFlag()));
 }
 
 QIcon KorvaneMainResources::imageNamed(const QString &name) const
 {
-    if (name == QLatin1String("OV_Project_Collaborate"))
-        return ThemeIcon("folder-publicshare", QStyle::SP_DirLinkIcon);
-    return ThemeIcon("folder", QStyle::SP_DirIcon);
+    const QIcon own = ObjectImage(name);
+    return own.isNull() ? ThemeIcon("folder", QStyle::SP_DirIcon) : own;
 }
 
 QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context, int typeId,

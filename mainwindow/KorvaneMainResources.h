@@ -69,7 +69,16 @@ public:
     QIcon getConnectionTreeIcon(bool cloud) const;
     QIcon connectionIconByTAdmServer(const TAdmServer *server, bool active) const;
     QIcon schemaIcon(bool open) const;
+    QIcon toolbarIconForType(int typeId) const;
     QIcon entityIconByContext(const std::shared_ptr<SQLContext> &context, int typeId) const;
+    QIcon entityIconByContextWithType(const std::shared_ptr<SQLContext> &context, int typeId,
+                                      const QString &javaKind) const;
+    QIcon entityIconByContextWithInfo(const std::shared_ptr<SQLContext> &context, int typeId,
+                                      int objectTypeFlag) const;
+    // A row's picture: Java objects by kind and validity, types by kind, others by the id given.
+    QIcon entityIconForObject(const std::shared_ptr<SQLContext> &context, const TAdmObject &object,
+                              int typeId) const;
+    QIcon designIconByContext(const std::shared_ptr<SQLContext> &context, int typeId) const;
     QIcon queryIconByTAdmQuery(const TAdmQuery *query) const;
     // The application images referred to by name ("OV_Project", "OV_Project_Collaborate").
     QIcon imageNamed(const QString &name) const;

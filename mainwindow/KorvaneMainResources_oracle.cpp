@@ -442,7 +442,7 @@ QMenu *KorvaneMainResources_oracle::GetSecurityMenu()
         delete m_securitymenu->actions().value(1);
     std::vector<MenuEntry> entries = SecurityMenuEntries();
     for (MenuEntry &entry : entries)
-        entry.icon = entityIconByContext(nullptr, entry.tag);
+        entry.icon = toolbarIconForType(entry.tag);
     AddMenuEntries(m_securitymenu, entries, [this](const QString &action, QAction *sender, bool toResources) {
         dispatch(action, sender, toResources);
     });
@@ -458,7 +458,7 @@ QMenu *KorvaneMainResources_oracle::GetOthersMenu()
         [controller](int typeId) { return controller && controller->containsToolbarItem(typeId); });
     for (MenuEntry &entry : entries)
         if (!entry.separator)
-            entry.icon = entityIconByContext(nullptr, entry.tag);
+            entry.icon = toolbarIconForType(entry.tag);
     AddMenuEntries(m_othersmenu, entries, [this](const QString &action, QAction *sender, bool toResources) {
         dispatch(action, sender, toResources);
     });

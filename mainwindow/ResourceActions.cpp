@@ -208,6 +208,11 @@ const RecycleBinPurge *RecycleBinPurgeOfAction(const QString &action)
     return nullptr;
 }
 
+bool PurgeRunsForSchema(const RecycleBinPurge &purge, const QString &schema, const QString &loginSchema)
+{
+    return purge.everyUser || (!schema.isEmpty() && schema == loginSchema);
+}
+
 bool AlterObjectOfKind(int typeId, TAdmObject &object, const QString &word, bool *ofKind)
 {
     bool kind = false;

@@ -42,6 +42,9 @@ struct RecycleBinPurge
     bool everyUser; // the statement purges every user's bin
 };
 const RecycleBinPurge *RecycleBinPurgeOfAction(const QString &action);
+// Whether the purge may run for the selected schema: the user's own bin is the login user's, so
+// that purge runs only on the login user's schema; the whole server's purge runs on any.
+bool PurgeRunsForSchema(const RecycleBinPurge &purge, const QString &schema, const QString &loginSchema);
 
 // What a runner needs of the main window.
 class MaintenanceRunnerHost

@@ -12,6 +12,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/MenuModel.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -791,3 +792,25 @@ TEST_F(Chrome, TheClientStartsInTheTerminalWithArgumentsAndEnvironment)
 }
 
 } // namespace
+
+TEST_F(Chrome, TheProjectMenuLetsTheOwnerDeleteAndAMemberQuit)
+{
+    main = started();
+    service->signedIn = true;
+    signIn();
+    const TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setName("P");
+    const auto actions = [&](const char *owner) {
+        project->setQcxOwnerUserUUID(owner);
+        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 80, project.get());
+        EXPECT_EQ(menu, main->resources()->cloudProjectMenu());
+        return QStringList{MenuItemAction(ItemWithTag(menu, 2802)), MenuItemAction(ItemWithTag(menu, 2805))};
+    };
+    EXPECT_EQ(actions("user-1"), (QStringList{"DeleteProject:", ""}));
+    EXPECT_EQ(actions("someone-else"), (QStringList{"", "QuitProject:"}));
+    // An item without its action cannot be chosen.
+    QMenu *menu = main->resources()->cloudProjectMenu();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(ItemWithTag(menu, 2802)->isEnabled());
+    EXPECT_TRUE(ItemWithTag(menu, 2805)->isEnabled());
+}

@@ -8,6 +8,7 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MenuModel.h"
 #include "mainwindow/MenuValidation.h"
+#include "mainwindow/ObjectIcons.h"
 #include "mainwindow/ResourceActions.h"
 #include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmTablespace.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -638,6 +640,13 @@ TEST(ResourceActions, ForwardersSendTheirCommandsAndMaintenanceItemsTheirWords)
     EXPECT_STREQ(RecycleBinPurgeOfAction("PurgeDBARecycleBin:")->statement, "PURGE DBA_RECYCLEBIN");
     EXPECT_TRUE(RecycleBinPurgeOfAction("PurgeDBARecycleBin:")->everyUser);
     EXPECT_STREQ(RecycleBinPurgeOfAction("PurgeRecycleBin:")->confirmationKey, "rusuredelrecyclebin");
+    // The user's own bin empties only from the login user's schema; the whole server's from any.
+    const RecycleBinPurge &own = *RecycleBinPurgeOfAction("PurgeRecycleBin:");
+    const RecycleBinPurge &every = *RecycleBinPurgeOfAction("PurgeDBARecycleBin:");
+    EXPECT_TRUE(PurgeRunsForSchema(own, "SCOTT", "SCOTT"));
+    EXPECT_FALSE(PurgeRunsForSchema(own, "HR", "SCOTT"));
+    EXPECT_FALSE(PurgeRunsForSchema(own, "HR", ""));
+    EXPECT_TRUE(PurgeRunsForSchema(every, "HR", "SCOTT"));
     for (const char *action : {"RefreshAll:", "NewSchedule:", "RenameModel:", "ViewTableStructure:"})
         EXPECT_TRUE(IsEmptyResourceAction(action)) << action;
     EXPECT_FALSE(IsEmptyResourceAction("RefreshTable:"));
@@ -684,4 +693,80 @@ TEST(ResourceMenus, EveryTitleKeyHasItsText)
     EXPECT_TRUE(missing.isEmpty()) << QStringList(missing.begin(), missing.end()).join(", ").toStdString();
     // The confirmation of the whole server's purge says every user's bin goes.
     EXPECT_TRUE(table.value("rusuredeldbarecyclebin").contains("every user"));
+}
+
+TEST(ObjectIcons, LookupsAnswerTheirNamesByTypeKindAndState)
+{
+    struct Row
+    {
+        const char *lookup;
+        QString answer, expected;
+    } rows[] = {
+        {"toolbar 112", ToolbarIconName(112), "TB_User"},
+        {"toolbar 113", ToolbarIconName(113), "TB_User"},
+        {"toolbar 50", ToolbarIconName(50), "TB_DatabaseLink"},
+        {"toolbar 38", ToolbarIconName(38), ""},
+        {"list 52", EntityIconName(52), "OV_Package_Error"},
+        {"list 54", EntityIconName(54), "OV_Trigger_Error"},
+        {"list 65", EntityIconName(65), "OV_Table_Error"},
+        {"list 66", EntityIconName(66), "OV_View_Error"},
+        {"list 67", EntityIconName(67), "OV_Procedure_Error"},
+        {"list 68", EntityIconName(68), "OV_Function_Error"},
+        {"list 73", EntityIconName(73), "16recycle_bin"},
+        {"list 132", EntityIconName(132), "OV_Export_Profile"},
+        {"list 129", EntityIconName(129), "OV_Import_Profile"},
+        {"list 131", EntityIconName(131), ""},
+        {"list 7", EntityIconName(7), ""},
+        {"list 70", EntityIconName(70), ""},
+        {"list 105", EntityIconName(105), "OV_OtherSchemas"},
+        {"java class, not valid", EntityIconNameWithType(71, "JAVA CLASS"), "OV_JavaClass_Error"},
+        {"java source", EntityIconNameWithType(70, "JAVA SOURCE"), "OV_JavaSource"},
+        {"java resource, not valid", EntityIconNameWithType(71, "JAVA RESOURCE"), "OV_JavaResource_Error"},
+        {"java class in lower case", EntityIconNameWithType(71, "java class"), ""},
+        {"kind on another id", EntityIconNameWithType(1, "JAVA CLASS"), "OV_Table"},
+        {"collection type", EntityIconNameWithInfo(23, 0), "OV_CollectionType"},
+        {"object type", EntityIconNameWithInfo(23, 7), "OV_ObjectType"},
+        {"type not valid", EntityIconNameWithInfo(69, 1), "OV_ObjectType_Error"},
+        {"design 56", DesignIconName(56), "OV_MaterializedView_Design"},
+        {"design 48", DesignIconName(48), ""},
+        {"design 1", DesignIconName(1), "OV_Table_Design"},
+        {"cloud root", ConnectionTreeIconName(true), "OV_KorvaneCloud"},
+        {"closed schema", SchemaIconName(false), "OV_Schema_Closed"},
+        {"query of a pending connection, changed", QueryIconName(true, true), "OV_Queries_Sync_Pending"},
+        {"query of a pending connection", QueryIconName(true, false), "OV_Queries_Sync_Success"},
+        {"query elsewhere", QueryIconName(false, true), "OV_Query"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(row.answer, row.expected) << row.lookup;
+
+    // A closed, synced connection with unsaved cloud changes: pending while signed in.
+    ConnectionIconFacts closed;
+    closed.synced = closed.pendingSync = closed.dirty = true;
+    closed.signedIn = true;
+    EXPECT_EQ(ConnectionIconName(closed), "OV_Connection_Off_Sync_Pending");
+    closed.signedIn = false;
+    EXPECT_EQ(ConnectionIconName(closed), "OV_Connection_Off_Sync_Success");
+    // Pending without changes: synced only when synchronised.
+    ConnectionIconFacts pending;
+    pending.signedIn = pending.pendingSync = pending.open = true;
+    EXPECT_EQ(ConnectionIconName(pending), "OV_Connection_On");
+    pending.synced = true;
+    EXPECT_EQ(ConnectionIconName(pending), "OV_Connection_On_Sync_Success");
+}
+
+TEST(ObjectIcons, EveryNameHasItsOwnPictureAtItsSize)
+{
+    const QStringList names = ObjectIconNames();
+    EXPECT_GE(names.size(), 70);
+    QSet<QByteArray> pictures;
+    for (const QString &name : names) {
+        const QIcon icon = ObjectImage(name);
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        const QSize size = icon.availableSizes().value(0);
+        EXPECT_EQ(size, name.startsWith("TB_") ? QSize(32, 32) : QSize(16, 16)) << name.toStdString();
+        const QImage image = icon.pixmap(size).toImage();
+        pictures << QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    }
+    EXPECT_EQ(pictures.size(), names.size()) << "one picture a name";
+    EXPECT_TRUE(ObjectImage("OV_NoSuchPicture").isNull());
 }
