@@ -254,7 +254,7 @@ void KorvaneMainResources::validateMenu(QMenu *menu) const
     for (QAction *item : menu->actions()) {
         // Submenu holders (the maintain item among them) keep their own state; an item without
         // an action cannot be chosen.
-        if (item->isSeparator() || item->menu())
+        if (item->isSeparator() || item->menu() || !MenuItemIsRendered(item))
             continue;
         if (MenuItemAction(item).isEmpty()) {
             item->setEnabled(false);

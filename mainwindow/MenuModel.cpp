@@ -171,6 +171,11 @@ void SetMenuItemAction(QAction *item, const QString &action)
         item->setProperty(kActionProperty, action);
 }
 
+bool MenuItemIsRendered(const QAction *item)
+{
+    return item && item->property(kActionProperty).isValid();
+}
+
 bool MenuItemTargetsResources(const QAction *item)
 {
     return item && item->property(kResourcesProperty).toBool();
