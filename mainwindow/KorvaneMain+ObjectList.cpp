@@ -531,6 +531,7 @@ void KorvaneMain::didSelectConnectionTree()
 
 void KorvaneMain::majoroutlineviewSelectionDidChange()
 {
+    SetupFileMenu();
     m_majoroutlineviewEditConnectiontree = true;
     const int row = m_majoroutlineview->selectedRow();
     const TAdmObjectPtr object = m_objectListModel->objectAt(row);

@@ -165,11 +165,34 @@ void KorvaneMainResources::setKorvaneMain(KorvaneMain *controller)
     TabControlViewManager::sharedInstance()->setMainMenus({m_mainFileMenu, m_mainViewMenu, m_helpMenu});
 }
 
+void KorvaneMainResources::appendApplicationItems(QMenu *fileMenu) const
+{
+    if (!fileMenu || fileMenu == m_mainFileMenu)
+        return;
+    // The items are shared, not copied, and end at Quit (the tabs' close items follow it).
+    const QList<QAction *> all = m_mainFileMenu->actions();
+    const qsizetype first = all.indexOf(m_applicationItemsFirst), quit = all.indexOf(m_quitItem);
+    if (first < 0 || quit < first)
+        return;
+    const QList<QAction *> items = all.mid(first, quit - first + 1);
+    for (QAction *item : items)
+        fileMenu->removeAction(item);
+    // They go after the kind's own items, before what others added (the tabs' close items).
+    QAction *before = nullptr;
+    for (QAction *item : fileMenu->actions()) {
+        if (!MenuItemIsRendered(item)) {
+            before = item;
+            break;
+        }
+    }
+    fileMenu->insertActions(before, items);
+}
+
 void KorvaneMainResources::addApplicationCommands(KorvaneMain *controller)
 {
     // Here the File menu also carries what the application menu would: the SQL file and console
     // windows, the connection exchange and Quit.
-    m_mainFileMenu->addSeparator();
+    m_applicationItemsFirst = m_mainFileMenu->addSeparator();
     const std::pair<const char *, const SQLTextWindowOpener &(*)()> sqlTextWindows[] = {
         {"executesqlfilemenu", &InstalledExecuteSQLFileWindow},
         {"consolemenu", &InstalledServerConsoleWindow}};
@@ -204,6 +227,7 @@ void KorvaneMainResources::addApplicationCommands(KorvaneMain *controller)
     }
     QAction *quit = m_mainFileMenu->addAction(
         Localized(QStringLiteral("quitapp")).replace(QStringLiteral("%@"), KorvaneMain::applicationName()));
+    m_quitItem = quit;
     quit->setShortcut(QKeySequence::Quit);
     QObject::connect(quit, &QAction::triggered, controller, &KorvaneMain::terminate);
     // Help: the product's web pages (only web addresses open) and the licence file of the bundle.

@@ -41,6 +41,9 @@ public:
     KorvaneMain *korvaneMain() const { return m_korvanemain; }
     QMenu *fileMenu() const { return m_mainFileMenu; }
     QMenu *mainFileMenu() const { return m_mainFileMenu; }
+    // Puts the main File menu's application items (windows, connection exchange, cloud, Quit) at
+    // the end of a kind's File menu, once.
+    void appendApplicationItems(QMenu *fileMenu) const;
     QMenu *viewMenu() const { return m_mainViewMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
     QMenu *defaultSortMenu() const { return m_defaultSortMenu; }
@@ -114,6 +117,8 @@ protected:
 
     KorvaneMain *m_korvanemain = nullptr;
     QMenu *m_mainFileMenu = nullptr;
+    // Where the application items start and end in the main File menu.
+    QPointer<QAction> m_applicationItemsFirst, m_quitItem;
     QMenu *m_mainViewMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     QMenu *m_mainSortMenu = nullptr;

@@ -126,6 +126,7 @@ QAction *AddMenuEntry(QMenu *menu, const MenuEntry &entry, const MenuDispatch &d
 {
     if (entry.separator) {
         QAction *separator = menu->addSeparator();
+        separator->setProperty(kActionProperty, QString());
         if (entry.tag)
             SetMenuTag(separator, entry.tag);
         return separator;

@@ -72,8 +72,8 @@ QString MenuItemAction(const QAction *item);
 // Gives a rendered item another action (empty: none; the item then runs nothing).
 void SetMenuItemAction(QAction *item, const QString &action);
 bool MenuItemTargetsResources(const QAction *item);
-// Whether the item was rendered from an entry (others, such as the sort column items the main
-// window adds, carry no action name).
+// Whether the item (or separator) was rendered from an entry (others, such as the sort column
+// items the main window adds, carry no action name).
 bool MenuItemIsRendered(const QAction *item);
 QAction *MenuItemWithTag(const QMenu *menu, int tag);
 

@@ -13,6 +13,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MenuModel.h"
+#include "mainwindow/ObjectListRules.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -319,15 +320,20 @@ TEST_F(Chrome, EveryTabWindowsBarShowsTheSourcesMenus)
     EXPECT_EQ(MenuTag(edit[edit.size() - 2]), 9999);
     EXPECT_EQ(edit.last()->text(), "Format Report");
 
-    // Back on the object list: the main File menu and the window's own Edit menu, whose defaults
-    // are merged once.
+    // Back on the object list, the window in front: the listed kind's File menu and the window's
+    // own Edit menu, whose defaults are merged once.
+    main->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    QMenu *listedFile = main->resources()->GetEntityMenuByContext(
+        nullptr, ObjectListKindOf(main->selectedType()), nullptr, true);
+    ASSERT_TRUE(listedFile);
     main->setMainMenuSource(main.get());
     main->refreshMainMenu();
     main->setMainMenuSource(&source);
     main->refreshMainMenu();
     main->setMainMenuSource(main.get());
     main->refreshMainMenu();
-    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), main->resources()->fileMenu());
+    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), listedFile);
     QMenu *own = main->mainWindow()->menuBar()->actions().value(1)->menu();
     ASSERT_TRUE(own);
     int selectAll = 0;
@@ -351,7 +357,7 @@ TEST_F(Chrome, EveryTabWindowsBarShowsTheSourcesMenus)
     main->setSSHTempDisableSetupMenu(true);
     main->setMainMenuSource(&source);
     main->refreshMainMenu();
-    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), main->resources()->fileMenu());
+    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), listedFile);
     main->setSSHTempDisableSetupMenu(false);
     main->setMainMenuSource(nullptr);
 }

@@ -572,3 +572,62 @@ TEST_F(KindCommands, PurgingTheRecycleBinAsksFirstAndACancelRunsNothing)
     EXPECT_EQ(binEntries(), "0");
     EXPECT_EQ(main->objectListModel()->rowCount(), 0) << "the bin's list is read again";
 }
+
+TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontAndKeepsQuit)
+{
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    main->setMainMenuSource(main.get());
+    QMenu *mainFile = main->resources()->mainFileMenu();
+    QAction *quit = nullptr;
+    for (QAction *item : mainFile->actions())
+        if (item->text() == Localized("quitapp").replace("%@", KorvaneMain::applicationName()))
+            quit = item;
+    ASSERT_TRUE(quit);
+    const auto barFile = [&] { return main->mainMenuBar()->menuOf(main->mainMenuBar()->items().value(0)); };
+
+    const struct
+    {
+        int listed;
+        QStringList selected;
+        const char *ownItem;
+    } cases[] = {
+        {1, {}, "designtable"},
+        {1, {"EMP"}, "designtable"},
+        {1, {"DEPT", "EMP"}, "designtable"},
+        {22, {}, "designsequence"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.listed << " " << c.selected.join(',').toStdString());
+        listKind("SCOTT", c.listed);
+        if (c.selected.isEmpty()) {
+            main->majoroutlineview()->clearSelection();
+            main->refreshMainMenu(); // clearing an empty selection signals nothing
+        } else {
+            selectListed(c.selected);
+        }
+        QMenu *file = barFile();
+        ASSERT_TRUE(file);
+        EXPECT_NE(file, mainFile);
+        EXPECT_EQ(file->title(), Localized("file"));
+        QAction *own = ItemTitled(file, c.ownItem);
+        ASSERT_TRUE(own);
+        // After the kind's own items, Quit last but for the tabs' close items.
+        const QList<QAction *> items = file->actions();
+        EXPECT_GT(items.indexOf(quit), items.indexOf(own));
+        for (QAction *item : items.mid(items.indexOf(quit) + 1))
+            EXPECT_TRUE(item->isSeparator() || item->text().startsWith(Localized("close")))
+                << item->text().toStdString();
+        EXPECT_EQ(file->actions().count(quit), 1) << "the application's items are not repeated";
+    }
+
+    // Another window in front: the main File menu again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    main->refreshMainMenu();
+    EXPECT_EQ(barFile(), mainFile);
+    EXPECT_EQ(mainFile->actions().count(quit), 1);
+}
