@@ -622,6 +622,11 @@ TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontA
         EXPECT_EQ(file->actions().count(quit), 1) << "the application's items are not repeated";
     }
 
+    barFile()->popup(window->mapToGlobal(QPoint(0, 0)));
+    QTest::qWait(50);
+    screenshot("file-menu-of-a-kind", barFile());
+    barFile()->hide();
+
     // Another window in front: the main File menu again.
     QWidget other;
     other.show();
