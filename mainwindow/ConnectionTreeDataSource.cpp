@@ -462,7 +462,7 @@ QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int 
         }
         if (tag)
             *tag = type;
-        return m_resources->entityIconByContext(context, type);
+        return m_resources->entityIconForObject(context, *item.object, type);
     }
     case ConnectionTreeItem::None:
         return {};

@@ -270,7 +270,8 @@ TAdmProjectPtr projectOfItem(const QAction *item)
 {
     if (!item)
         return nullptr;
-    const QString uuid = item->data().toString();
+    // The menu item carries its project's identifier; "myconnections" carries none.
+    const QString uuid = item->property("representedObject").toString();
     for (const TAdmProjectPtr &project : TAdmProject::projects()) {
         if (!uuid.isEmpty() && project->qcxProjectUUID() == uuid)
             return project;
@@ -309,53 +310,6 @@ void KorvaneMain::action_moveConnectionToNewProject(QObject *)
         return;
     if (const std::optional<QString> name = TAdmProject::obtainNewProjectName())
         _moveConnectionToNewProjectWithName(server, *name);
-}
-
-void KorvaneMain::updateConnectionCopyAndMoveMenus(QMenu *menu, const TAdmServer *server)
-{
-    if (!menu)
-        return;
-    // The submenus follow the connection and the account: made anew each time.
-    for (QAction *action : menu->actions()) {
-        QMenu *sub = action->menu();
-        if (sub &&
-            (sub->objectName() == QLatin1String("copyto") || sub->objectName() == QLatin1String("moveto"))) {
-            menu->removeAction(action);
-            sub->deleteLater();
-        }
-    }
-    if (!server || !isSignedIn())
-        return;
-    // Each item carries its project's identifier; "myconnections" carries none.
-    const struct
-    {
-        const char *title;
-        void (KorvaneMain::*to)(QAction *);
-        void (KorvaneMain::*toNew)(QObject *);
-    } families[] = {
-        {"copyto", &KorvaneMain::action_copyConnectionTo, &KorvaneMain::action_copyConnectionToNewProject},
-        {"moveto", &KorvaneMain::action_moveConnectionTo, &KorvaneMain::action_moveConnectionToNewProject}};
-    for (const auto &family : families) {
-        QMenu *sub = menu->addMenu(Localized(QString::fromLatin1(family.title)));
-        sub->setObjectName(QString::fromLatin1(family.title));
-        QList<QAction *> items;
-        if (server->qcxSync())
-            items << sub->addAction(Localized(QStringLiteral("myconnections")));
-        for (const TAdmProjectPtr &project : TAdmProject::projects()) {
-            if (server->qcxSync() && project->qcxProjectUUID() == server->qcxProjectUUID())
-                continue;
-            QAction *item = sub->addAction(project->name());
-            item->setData(project->qcxProjectUUID());
-            items << item;
-        }
-        const auto to = family.to;
-        for (QAction *item : items)
-            connect(item, &QAction::triggered, this, [this, item, to] { (this->*to)(item); });
-        sub->addSeparator();
-        const auto toNew = family.toNew;
-        connect(sub->addAction(Localized(QStringLiteral("newproject"))), &QAction::triggered, this,
-                [this, toNew] { (this->*toNew)(nullptr); });
-    }
 }
 
 void KorvaneMain::RenameConnection(QObject *)

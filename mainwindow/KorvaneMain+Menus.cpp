@@ -3,8 +3,14 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "access/SQLConnection.h"
+#include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/ObjectListRules.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/SystemLog.h"
@@ -189,8 +195,9 @@ void KorvaneMain::SetupFileMenuTo(QMenu *menu)
 
 void KorvaneMain::SetupFileMenu()
 {
-    if (QMenu *menu = fileMenu())
-        SetupFileMenuTo(menu);
+    // The current source's File menu; without one (or when it has none) the main File menu.
+    auto *source = dynamic_cast<KorvaneMainMenuSource *>(_mainMenuSource);
+    SetupFileMenuTo(source ? source->fileMenu() : nullptr);
 }
 
 void KorvaneMain::setupEditMenu(QMenu *menu)
@@ -329,8 +336,21 @@ void KorvaneMain::updateQCXMenuItem()
 
 QMenu *KorvaneMain::fileMenu()
 {
-    // The main File menu stands for every listed kind: the entity menus are the list's context menus.
-    return nullptr;
+    // While the object list is in front the File menu is that of the selected row's kind, or of
+    // the listed kind; it keeps the application's own items at its end.
+    if (!mainsheet || !mainsheet->isActiveWindow() || !isKorvaneMainObjectListTabSelected())
+        return nullptr;
+    const TAdmServerPtr server = GetSelectedServer();
+    const std::shared_ptr<SQLContext> context = server ? server->sqlConnection() : nullptr;
+    const TAdmObjectPtr object =
+        m_majoroutlineview ? m_objectListModel->objectAt(m_majoroutlineview->selectedRow()) : nullptr;
+    QMenu *menu = object ? m_resources->GetEntityMenuByContext(context, GetTypeIdForEntity(object.get()),
+                                                               object.get(), true)
+                         : m_resources->GetEntityMenuByContext(context, ObjectListKindOf(m_selectedType),
+                                                               nullptr, true);
+    if (menu)
+        m_resources->appendApplicationItems(menu);
+    return menu;
 }
 
 QMenu *KorvaneMain::editMenu(bool *appendDefaultItems)

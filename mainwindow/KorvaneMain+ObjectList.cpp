@@ -105,7 +105,7 @@ void KorvaneMain::connectObjectList()
         const bool oracle = !context || context->serverType() == kServerTypeOracle;
         if (typeid(object) == typeid(TAdmQuery))
             return m_resources->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
-        return m_resources->entityIconByContext(context, ObjectListIconTypeId(object, oracle));
+        return m_resources->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
     });
     m_majoroutlineview->setModel(m_objectListModel);
     m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -199,23 +199,9 @@ void KorvaneMain::connectObjectList()
     m_selectedDetailView = detail;
     m_selectedDiagramView = diagram;
 
-    // The View menu's presentation and Sort By items. A triggered item has already flipped its
-    // check; the commands read the state from before the choice.
-    for (QAction *item : {m_resources->mainViewListItem, m_resources->mainViewDetailItem}) {
-        connect(item, &QAction::triggered, this, [this, item] {
-            item->setChecked(!item->isChecked());
-            ToggleShowDetail(item);
-        });
-    }
-    connect(m_resources->mainViewFlattenObjectListItem, &QAction::toggled, this,
-            [this] { RefreshMajorOutlineView(); });
+    // The View menu's presentation, Sort By and customise items reach the commands through the
+    // resources' dispatch.
     m_sortByMenu = m_resources->mainViewSortByItem->menu();
-    connect(m_resources->mainViewCustomizeColumnsItem, &QAction::triggered, this,
-            [this] { CustomizeColumnsDialog(); });
-    connect(m_resources->mainViewSortByAscendingItem, &QAction::triggered, this,
-            [this] { AscendingOrder(m_resources->mainViewSortByAscendingItem); });
-    connect(m_resources->mainViewSortByDescendingItem, &QAction::triggered, this,
-            [this] { DescendingOrder(m_resources->mainViewSortByDescendingItem); });
 
     if (diagram || detail)
         ToggleShowDetail(m_resources->mainViewDetailItem);
@@ -545,6 +531,7 @@ void KorvaneMain::didSelectConnectionTree()
 
 void KorvaneMain::majoroutlineviewSelectionDidChange()
 {
+    SetupFileMenu();
     m_majoroutlineviewEditConnectiontree = true;
     const int row = m_majoroutlineview->selectedRow();
     const TAdmObjectPtr object = m_objectListModel->objectAt(row);

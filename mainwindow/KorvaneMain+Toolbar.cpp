@@ -155,7 +155,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
     const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(identifier);
     if (!kind)
         return nullptr;
-    auto *item = new QAction(m_resources->entityIconByContext(nullptr, kind->typeId),
+    auto *item = new QAction(m_resources->toolbarIconForType(kind->typeId),
                              Localized(ToolbarLabelKey(identifier)), m_toolbar);
     if (kind->hasTag)
         SetMenuTag(item, kind->typeId);
@@ -178,25 +178,13 @@ QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setMinimumSize(60, 33);
-    auto *menu = new QMenu(button);
-    // The first item is the pull-down's title; the kinds follow.
-    menu->addAction(QString())->setEnabled(false);
-    QList<int> kinds;
-    if (type == 112) {
-        kinds = {113, 114};
-    } else {
-        for (const QString &id : ToolbarAllowedItemIdentifiers(kToolbarIdentifier)) {
-            const std::optional<ToolbarKindItem> kind = ToolbarKindItemForIdentifier(id);
-            if (kind && kind->hasTag && !containsToolbarItem(kind->typeId))
-                kinds << kind->typeId;
-        }
-    }
-    for (int kind : std::as_const(kinds)) {
-        const std::optional<ToolbarKindItem> known = ToolbarKindItemForType(kind);
-        const QString key = known ? ToolbarLabelKey(known->identifier) : SecurityItemLabel(kind, -1).key;
-        QAction *entry = menu->addAction(m_resources->entityIconByContext(nullptr, kind), Localized(key));
-        SetMenuTag(entry, kind);
-        connect(entry, &QAction::triggered, this, [this, kind, entry] { ListKind(kind, entry); });
+    // The resources' pull-down menu: its first item is the title, the kinds follow, rebuilt as it
+    // opens so it follows the toolbar.
+    QMenu *menu = m_resources->GetEntityMenuByContext(nullptr, type, nullptr);
+    if (!menu->property("rebuiltOnShow").toBool()) {
+        menu->setProperty("rebuiltOnShow", true);
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, type] { m_resources->GetEntityMenuByContext(nullptr, type, nullptr); });
     }
     button->setMenu(menu);
     button->setEnabled(menu->actions().size() > 1);
@@ -229,14 +217,14 @@ void KorvaneMain::setupToolbarOthersItem(QAction *item)
 {
     const PullDownLabel label =
         OthersItemLabel(m_selectedType, [this](int tag) { return containsToolbarItem(tag); });
-    LabelPullDown(item, label, m_resources->entityIconByContext(nullptr, label.iconType));
+    LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
 }
 
 void KorvaneMain::setupToolbarSecurityItem(QAction *item)
 {
     const TAdmServerPtr server = GetSelectedServer();
     const PullDownLabel label = SecurityItemLabel(m_selectedType, server ? server->serverType() : -1);
-    LabelPullDown(item, label, m_resources->entityIconByContext(nullptr, label.iconType));
+    LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
 }
 
 void KorvaneMain::setUpToolbarLoginItem(QAction *item)

@@ -81,15 +81,8 @@ void KorvaneMain::createInformationPanes()
             m_rightSplitViewDividerPos = position;
     });
 
-    // The View menu's items carry the state from before the choice, as the toggles read it.
+    // The View menu's two information items reach the toggles through the resources' dispatch.
     KorvaneMainResources &r = *m_resources;
-    connect(r.mainViewObjectInformationItem, &QAction::triggered, this, [this] {
-        m_resources->mainViewObjectInformationItem->setChecked(
-            !m_resources->mainViewObjectInformationItem->isChecked());
-        ToggleObjectInformation(m_resources->mainViewObjectInformationItem);
-    });
-    connect(r.mainViewConnectionInformationItem, &QAction::triggered, this,
-            [this] { ToggleConnectionInformation(m_resources->mainViewConnectionInformationItem); });
     connect(toggleConnectionButton, &QToolButton::clicked, this,
             [this] { ToggleConnectionInformation(toggleConnectionButton); });
     toggleConnectionButton->setIcon(InfoButtonImage(false));

@@ -426,8 +426,6 @@ public:
     // Models are not copied or moved in this build.
     void action_copyModelTo(QObject *) {}
     void action_moveModelTo(QObject *) {}
-    // The copy and move submenus of a connection's context menu (none while signed out).
-    void updateConnectionCopyAndMoveMenus(QMenu *menu, const TAdmServer *server);
     // Edits the selected connection's name in place in the tree.
     void RenameConnection(QObject *sender);
     // The selected saved-query files in the external editor (the preference "ExternalEditorPath",
@@ -650,6 +648,11 @@ public:
     void SetupMajorViewFont();
     void PreferencesObjectListFontDidChange();
     void showAboutBox(QObject *sender);
+    // For the resources' commands (KorvaneMain+ResourceRows.cpp): the objects of the focused
+    // list's selected rows in row order, the redraw of one reloaded object, the missing-window answer.
+    QList<TAdmObjectPtr> GetSelectedRowObjects() const;
+    void reloadItem(const TAdmObjectPtr &object);
+    void showWindowNotAvailable() { showWindowNotBuilt(); }
 
 signals:
     void statusStringChanged();

@@ -1,11 +1,17 @@
 #pragma once
 
 // The main window's resources for the application's server type: its File and View menus, the
-// View-menu items whose states the main window reads, the tree and list icons, the context menus
-// of tree rows and the default detail columns.
+// View-menu items whose states the main window reads, the connection list's menus, every object
+// type's context menu with its maintenance submenu, the toolbar pull-downs, the validation of
+// their items and the commands behind them, the tree and list icons and the default detail columns.
 
+#include "mainwindow/MenuModel.h"
+#include "mainwindow/MenuValidation.h"
+
+#include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <memory>
 
@@ -19,6 +25,9 @@ class TAdmProject;
 class TAdmQuery;
 class TAdmServer;
 
+// The ancestor is the menu itself or one of its supermenus; false for null or non-menus.
+bool IsSubmenuOf(const QObject *ancestor, const QObject *menu);
+
 class KorvaneMainResources : public QObject
 {
     Q_OBJECT
@@ -27,13 +36,19 @@ public:
     static KorvaneMainResources *GetInstanceByContext();
     ~KorvaneMainResources() override;
 
-    // Installs the File and View menus in the controller's window with the controller as target.
+    // Links the controller (not owned) and installs the File and View menus and the tree's menu.
     virtual void setKorvaneMain(KorvaneMain *controller);
-    QMenu *fileMenu() const { return m_fileMenu; }
-    QMenu *viewMenu() const { return m_viewMenu; }
+    KorvaneMain *korvaneMain() const { return m_korvanemain; }
+    QMenu *fileMenu() const { return m_mainFileMenu; }
+    QMenu *mainFileMenu() const { return m_mainFileMenu; }
+    // Puts the main File menu's application items (windows, connection exchange, cloud, Quit) at
+    // the end of a kind's File menu, once.
+    void appendApplicationItems(QMenu *fileMenu) const;
+    QMenu *viewMenu() const { return m_mainViewMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
+    QMenu *defaultSortMenu() const { return m_defaultSortMenu; }
 
-    // View-menu items (checkable; mainShowOutlineTree does not exist here).
+    // View-menu items; the diagram, flatten and outline tree items are held in no menu.
     QAction *mainShowConnectionTree = nullptr;
     QAction *mainShowOutlineTree = nullptr;
     QAction *mainShowStatusItem = nullptr;
@@ -49,6 +64,7 @@ public:
     QAction *mainShowProjectActivityLog = nullptr;
     QAction *mainViewFlattenConnectionItem = nullptr;
     QAction *mainViewFlattenObjectListItem = nullptr;
+    QAction *m_mainToogleFullScreenItem = nullptr;
     // The object-kind items of the View menu and of its "others" submenu, tagged as listed kinds.
     const QList<QAction *> &viewMenuKindItems() const { return m_viewMenuKindItems; }
 
@@ -56,44 +72,105 @@ public:
     QIcon getConnectionTreeIcon(bool cloud) const;
     QIcon connectionIconByTAdmServer(const TAdmServer *server, bool active) const;
     QIcon schemaIcon(bool open) const;
+    QIcon toolbarIconForType(int typeId) const;
     QIcon entityIconByContext(const std::shared_ptr<SQLContext> &context, int typeId) const;
+    QIcon entityIconByContextWithType(const std::shared_ptr<SQLContext> &context, int typeId,
+                                      const QString &javaKind) const;
+    QIcon entityIconByContextWithInfo(const std::shared_ptr<SQLContext> &context, int typeId,
+                                      int objectTypeFlag) const;
+    // A row's picture: Java objects by kind and validity, types by kind, others by the id given.
+    QIcon entityIconForObject(const std::shared_ptr<SQLContext> &context, const TAdmObject &object,
+                              int typeId) const;
+    QIcon designIconByContext(const std::shared_ptr<SQLContext> &context, int typeId) const;
     QIcon queryIconByTAdmQuery(const TAdmQuery *query) const;
     // The application images referred to by name ("OV_Project", "OV_Project_Collaborate").
     QIcon imageNamed(const QString &name) const;
 
-    // The context menu of a row of that kind (38 connection, 37 schema, 80 project), or null. The
-    // connection menu holds the colour picker in the item tagged 30003, set to the row's colour.
-    // For type 38 without a connection (the tree's empty area, the local heading, the menu bar) the
-    // general connection menu.
+    // The context menu of a row of that type id (no item: the list's empty space), or with isFile
+    // the per-type part of the File menu; null for a type without one.
     QMenu *GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context, int typeId, TAdmObject *item);
-    QMenu *generalConnectionMenu();
+    virtual QMenu *GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context, int typeId,
+                                          TAdmObject *item, bool isFile);
+    QMenu *generalConnectionMenu() const { return m_generalConnectionMenu; }
+    QMenu *collaborationMenu() const { return m_collaborationMenu; }
+    QMenu *cloudProjectMenu() const { return m_cloudProjectMenu; }
+    virtual QMenu *GetSecurityMenu() { return m_securitymenu; }
+    virtual QMenu *GetOthersMenu() { return m_othersmenu; }
+
+    // Whether the item may be chosen now.
+    virtual bool validateMenuItem(const QAction *item) const;
+    // Sets the enabled state of every item of the menu (and its submenus) from validateMenuItem.
+    void validateMenu(QMenu *menu) const;
+    // The command of an item whose target is the resources object.
+    virtual void performAction(const QString &action, QAction *sender);
+
     // The object list's detail column descriptors of a type id, "name" first; empty for none.
     QList<QVariantMap> GetDefaultDetailColumnForType(int typeId) const;
 
 protected:
     KorvaneMainResources();
-    QMenu *objectMenu(int typeId);
-    void addOpenCommands(QMenu *menu, int typeId);
-    void addDumpMenu(QMenu *menu, int dataTag, void (KorvaneMain::*dump)(QObject *));
+    // Renders entries with this object's dispatch; the menu is owned by this object.
+    QMenu *ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries);
+    void dispatch(const QString &action, QAction *sender, bool toResources);
+    // A main-window command by name; false when the window has none.
+    bool sendToMainWindow(const QString &action, QObject *sender);
+
+    KorvaneMain *m_korvanemain = nullptr;
+    QMenu *m_mainFileMenu = nullptr;
+    // Where the application items start and end in the main File menu.
+    QPointer<QAction> m_applicationItemsFirst, m_quitItem;
+    QMenu *m_mainViewMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QMenu *m_mainSortMenu = nullptr;
+    QMenu *m_generalConnectionMenu = nullptr;
+    QMenu *m_collaborationMenu = nullptr;
+    QMenu *m_cloudProjectMenu = nullptr;
+    QMenu *m_defaultSortMenu = nullptr;
+    QMenu *m_securitymenu = nullptr;
+    QMenu *m_othersmenu = nullptr;
+    QList<QAction *> m_viewMenuKindItems;
+    QList<QPointer<QMenu>> m_ownedMenus;
 
 private:
-    void addViewMenuKindItems(KorvaneMain *controller);
-    KorvaneMain *m_controller = nullptr;
-    QMenu *m_fileMenu = nullptr;
-    QMenu *m_viewMenu = nullptr;
-    QList<QAction *> m_viewMenuKindItems;
-    QMenu *m_helpMenu = nullptr;
-    QMenu *m_connectionMenu = nullptr;
-    QMenu *m_generalConnectionMenu = nullptr;
-    QMenu *m_schemaMenu = nullptr;
-    QMenu *m_projectMenu = nullptr;
-    QMenu *m_objectMenu = nullptr;
-    QMenu *m_sortByMenu = nullptr;
+    void CreateSecurityMenu();
+    void CreateOthersMenu();
+    void addApplicationCommands(KorvaneMain *controller);
 };
 
 class KorvaneMainResources_oracle : public KorvaneMainResources
 {
     Q_OBJECT
 public:
-    KorvaneMainResources_oracle() = default;
+    KorvaneMainResources_oracle();
+    void setKorvaneMain(KorvaneMain *controller) override;
+
+    using KorvaneMainResources::GetEntityMenuByContext;
+    QMenu *GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context, int typeId, TAdmObject *item,
+                                  bool isFile) override;
+    QMenu *GetSecurityMenu() override;
+    QMenu *GetOthersMenu() override;
+    bool validateMenuItem(const QAction *item) const override;
+    bool EnableRenameFeature(int feature, const QAction *item) const;
+    void performAction(const QString &action, QAction *sender) override;
+
+    // The family whose context or File menu holds the item's menu at any depth.
+    MenuFamily familyOfMenu(const QMenu *menu) const;
+    MenuSelectionSnapshot selectionSnapshot(MenuFamily family) const;
+    // The context menu (or File variant) of a type id as built at start, before any filling.
+    QMenu *typeMenu(int typeId, bool isFile) const;
+
+    // Asks, then purges the selected schema's recycle bin with the statement.
+    void PurgeAllRecycleBin(const QString &statement, const QString &messageKey);
+
+private:
+    void fillMaintainItem(QMenu *menu, int typeId, TAdmObject *item);
+    void fillNewTableItem(QMenu *menu);
+    QMenu *prepareConnectionMenu(TAdmObject *item, bool isFile);
+    void fillCloudSubmenus(const TAdmServer &server);
+    void runMaintenance(const QString &runner, const QString &word);
+
+    QHash<int, QMenu *> m_contextMenus;
+    QHash<int, QMenu *> m_fileMenus;
+    QMenu *connectionmenu = nullptr;
+    QMenu *mainfileconnectionmenu = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmTrigger_oracle.h" // SmartFormatColumnStr, SmartFormatIdentWithDot
 #include "platform/Localized.h"
 
@@ -514,4 +515,14 @@ void TAdmIndex_oracle::initWithCoder(const QVariantMap &a)
     KORVANE_PHYSICAL_ATTRIBUTE_TEXTS(KORVANE_RESTORE_PHY)
 #undef KORVANE_RESTORE_PHY
     m_phyAttrs.setBufferPool(phyAttrs.value(QStringLiteral("bufferPool")).toString());
+}
+
+bool TAdmIndex_oracle::runAlterAction(const QString &action)
+{
+    SQLConnectionBase *session = connection().get();
+    if (!session)
+        return false;
+    return RunOracleAlterStatement(
+        session, QStringLiteral("ALTER INDEX %1.%2 %3")
+                     .arg(FormatIdent(holderName(), session), FormatIdent(name(), session), action));
 }

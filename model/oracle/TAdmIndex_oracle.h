@@ -81,6 +81,9 @@ class TAdmIndex_oracle : public TAdmIndex,
 {
 public:
     std::shared_ptr<TAdmIndex> copy() const override;
+    // "ALTER INDEX owner.name action" (REBUILD, UNUSABLE, COALESCE, COMPUTE STATISTICS) on the
+    // index's connection; a failure shows the server's error.
+    bool runAlterAction(const QString &action);
     // The index carried to another connection: as loaded names and status start afresh.
     std::shared_ptr<TAdmIndex>
     cloneIndexWithConnection(const std::shared_ptr<SQLConnectionBase> &connection) const;

@@ -4,6 +4,8 @@
 #include "access/SQLResult.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
+#include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
 
 std::shared_ptr<TAdmStoredProc> TAdmStoredProc_oracle::copyProc() const
@@ -40,4 +42,18 @@ void TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
             result->fetchIsOver();
     }
     setDefinition(text);
+}
+
+bool TAdmStoredProc_oracle::runAlterAction(const QString &action)
+{
+    // On the schema's own connection, as the other kinds of a schema run theirs.
+    const std::shared_ptr<TAdmObjectSpace> space = holder();
+    const std::shared_ptr<SQLConnectionBase> session = space ? space->sqlConnection() : nullptr;
+    if (!session)
+        return false;
+    return RunOracleAlterStatement(
+        session.get(),
+        QStringLiteral("ALTER %1 %2.%3 %4")
+            .arg(isStoredProc() ? QStringLiteral("PROCEDURE") : QStringLiteral("FUNCTION"),
+                 FormatIdent(space->name(), session.get()), FormatIdent(name(), session.get()), action));
 }

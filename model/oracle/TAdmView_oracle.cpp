@@ -2,6 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 
 #include <QRegularExpression>
@@ -68,4 +69,14 @@ QStringList TAdmView_oracle::GetAddChangeSQL(const TAdmView *loaded, const QStri
     if (!m_comment.isEmpty())
         statements << QStringLiteral("COMMENT ON TABLE %1 IS %2").arg(qualified, FormatValue(m_comment, c));
     return statements;
+}
+
+bool TAdmView_oracle::runAlterAction(const QString &action)
+{
+    SQLConnectionBase *session = connection().get();
+    if (!session)
+        return false;
+    return RunOracleAlterStatement(
+        session, QStringLiteral("ALTER VIEW %1.%2 %3")
+                     .arg(FormatIdent(holderName(), session), FormatIdent(name(), session), action));
 }

@@ -32,6 +32,8 @@ public:
     std::shared_ptr<TAdmView> copyView() const override;
     // Reads text, restriction and comment through the holder schema.
     bool GetViewInfo() override;
+    // "ALTER VIEW owner.name action" (COMPILE); a failure shows the server's error.
+    bool runAlterAction(const QString &action) override;
     int compare(const TAdmView *loaded) const override;
     // CREATE [OR REPLACE] [FORCE] VIEW owner.name AS text [restriction], then the comment when one is
     // set; nothing when the loaded view is given and equal.

@@ -107,4 +107,44 @@ OraError renameIndex(sqlite3 *db, const std::string &alias, const IndexRename &r
     return {};
 }
 
+bool parseObjectMaintenance(const std::string &sql, const std::string &currentSchema,
+                            ObjectMaintenance *object)
+{
+    const std::vector<std::string> w = statementWords(sql);
+    if (w.size() < 4 || w[0] != "ALTER" || (w[1] != "INDEX" && w[1] != "VIEW"))
+        return false;
+    size_t at = 2;
+    object->schema = currentSchema;
+    if (w.size() > 5 && w[3] == ".") {
+        object->schema = w[2];
+        at = 4;
+    }
+    object->name = w[at++];
+    const std::vector<std::string> rest(w.begin() + static_cast<std::ptrdiff_t>(at), w.end());
+    using Words = std::vector<std::string>;
+    if (w[1] == "VIEW") {
+        object->kind = "view";
+        return rest == Words{"COMPILE"};
+    }
+    object->kind = "index";
+    return rest == Words{"REBUILD"} || rest == Words{"UNUSABLE"} || rest == Words{"COALESCE"} ||
+           rest == Words{"COMPUTE", "STATISTICS"};
+}
+
+OraError checkMaintainedObject(sqlite3 *db, const std::string &alias, const ObjectMaintenance &object)
+{
+    sqlite3_stmt *st = nullptr;
+    const std::string query =
+        "SELECT 1 FROM " + quoted(alias) + ".sqlite_master WHERE name = ?1 AND type = ?2";
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        return oraError(600, {sqlite3_errmsg(db)});
+    sqlite3_bind_text(st, 1, object.name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, object.kind.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (found)
+        return {};
+    return oraError(object.kind == "index" ? 1418 : 942);
+}
+
 } // namespace standin

@@ -23,4 +23,19 @@ bool parseIndexRename(const std::string &sql, const std::string &currentSchema, 
 // Renames the index in the database `alias` ("main" or an attached schema); code 0 on success.
 OraError renameIndex(sqlite3 *db, const std::string &alias, const IndexRename &rename);
 
+// ALTER INDEX [schema.]name REBUILD | UNUSABLE | COALESCE | COMPUTE STATISTICS and ALTER VIEW
+// [schema.]name COMPILE: the stand-in keeps no segments or validity for them to change, so they
+// check that the object is there (ORA-01418, ORA-00942) and change nothing.
+struct ObjectMaintenance
+{
+    std::string kind; // "index" or "view", as SQLite names them
+    std::string schema, name;
+};
+// False when `sql` is none of these; else true with the names (schema: the current one when the
+// statement names none).
+bool parseObjectMaintenance(const std::string &sql, const std::string &currentSchema,
+                            ObjectMaintenance *object);
+// Code 0 when the object is in the database `alias`.
+OraError checkMaintainedObject(sqlite3 *db, const std::string &alias, const ObjectMaintenance &object);
+
 } // namespace standin

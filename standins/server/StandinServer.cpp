@@ -1034,6 +1034,24 @@ private:
                 out.u8(0).u64(0).u32(0).u32(0);
             return;
         }
+        if (standin::ObjectMaintenance maintained;
+            standin::parseObjectMaintenance(sql, m_schema, &maintained)) {
+            // DDL: the open transaction ends first.
+            OraError maintainErr;
+            if (commit(maintainErr)) {
+                const bool own = maintained.schema == m_schema;
+                if (!own && !existingSchemas().count(maintained.schema))
+                    maintainErr = oraError(maintained.kind == "index" ? 1418 : 942);
+                else if (own || attachSchemas({maintained.schema}, maintainErr))
+                    maintainErr =
+                        standin::checkMaintainedObject(m_db, own ? "main" : maintained.schema, maintained);
+            }
+            if (maintainErr.code)
+                fail(out, maintainErr);
+            else
+                out.u8(0).u64(0).u32(0).u32(0);
+            return;
+        }
         standin::IndexRename indexRename;
         if (OraError renameErr; standin::parseIndexRename(sql, m_schema, &indexRename, &renameErr)) {
             // DDL: the open transaction ends first.

@@ -181,39 +181,6 @@ TEST_F(ConnectionActions, CopyingIntoAProjectThatHoldsTheNameCopiesNothing)
     EXPECT_EQ(TAdmServer::servers().size(), before);
 }
 
-namespace {
-
-// The titles of a submenu's items, separators left out.
-QStringList titlesOf(const QMenu *menu)
-{
-    QStringList titles;
-    for (const QAction *action : menu->actions()) {
-        if (!action->isSeparator())
-            titles << action->text();
-    }
-    return titles;
-}
-
-QMenu *submenu(QMenu *menu, const QString &name)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->menu() && action->menu()->objectName() == name)
-            return action->menu();
-    }
-    return nullptr;
-}
-
-QAction *itemTitled(const QMenu *menu, const QString &title)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == title)
-            return action;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 TEST_F(ConnectionActions, CopyAndMoveIntoANewProjectNeedTheAccountAndAddOnlyWhatTheCloudTook)
 {
     saveConnection("db", "scott");
@@ -256,7 +223,7 @@ TEST_F(ConnectionActions, CopyAndMoveIntoANewProjectNeedTheAccountAndAddOnlyWhat
         TAdmProject::projects().removeLast();
 }
 
-TEST_F(ConnectionActions, TheConnectionMenuOffersTheOtherPlacesWhileSignedIn)
+TEST_F(ConnectionActions, TheCopyAndMoveItemsReachTheirProjectAndMovingAsksFirst)
 {
     saveConnection("db", "scott");
     main = started();
@@ -269,51 +236,22 @@ TEST_F(ConnectionActions, TheConnectionMenuOffersTheOtherPlacesWhileSignedIn)
         project->setName(QString("Team ") + uuid);
         TAdmProject::projects() << project;
     }
-    auto shared = TAdmServer::GetInstanceByServerType(3);
-    shared->setName("shared");
-    shared->setQcxSyncTmp(true);
-    shared->setQcxProjectUUIDTmp("p1");
-    shared->qcxCommitTmp();
-    QMenu menu;
-
-    main->treeDataSource().isLogin = [] { return false; };
-    main->updateConnectionCopyAndMoveMenus(&menu, server("db").get());
-    EXPECT_FALSE(submenu(&menu, "copyto")) << "signed out: no cloud places";
-
-    main->treeDataSource().isLogin = [] { return true; };
-    const struct
-    {
-        const char *name;
-        TAdmServer *connection;
-        QStringList offered;
-    } cases[] = {
-        {"a local connection", server("db").get(), {"Team p1", "Team p2", Localized("newproject")}},
-        {"a cloud connection",
-         shared.get(),
-         {Localized("myconnections"), "Team p2", Localized("newproject")}},
+    // The connection menu's copy and move items (their titles are the resources' table) carry their
+    // project's identifier and reach these commands on the selected connection; moving asks first.
+    const auto itemFor = [](const char *uuid) {
+        auto item = std::make_unique<QAction>();
+        item->setProperty("representedObject", QString::fromLatin1(uuid));
+        return item;
     };
-    for (const auto &c : cases) {
-        main->updateConnectionCopyAndMoveMenus(&menu, c.connection);
-        QCoreApplication::processEvents(); // the replaced submenus go
-        for (const char *family : {"copyto", "moveto"}) {
-            QMenu *sub = submenu(&menu, family);
-            ASSERT_TRUE(sub) << c.name << " " << family;
-            EXPECT_EQ(titlesOf(sub), c.offered) << c.name << " " << family;
-        }
-        EXPECT_EQ(menu.actions().size(), 2) << "made anew, not added again";
-    }
-
-    // The items reach the commands on the selected connection; moving asks first.
-    main->updateConnectionCopyAndMoveMenus(&menu, server("db").get());
     main->selectServerWithName("db", QString());
     ASSERT_TRUE(main->GetSelectedServer());
     answerConfirmation(Localized("cancel"), "rusuremoveconn");
-    itemTitled(submenu(&menu, "moveto"), "Team p2")->trigger();
+    main->action_moveConnectionTo(itemFor("p2").get());
     EXPECT_TRUE(cloud->calls.isEmpty()) << "a cancelled move sends nothing";
-    itemTitled(submenu(&menu, "copyto"), "Team p2")->trigger();
+    main->action_copyConnectionTo(itemFor("p2").get());
     EXPECT_EQ(cloud->calls, QStringList{"copyToProject db p2"});
     answerConfirmation(Localized("ok"), "rusuremoveconn");
-    itemTitled(submenu(&menu, "moveto"), "Team p1")->trigger();
+    main->action_moveConnectionTo(itemFor("p1").get());
     EXPECT_EQ(cloud->calls.last(), "moveToProject db");
 
     while (TAdmProject::projects().size() > projects)

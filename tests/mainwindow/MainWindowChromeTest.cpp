@@ -12,6 +12,8 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/MenuModel.h"
+#include "mainwindow/ObjectListRules.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -346,15 +348,20 @@ TEST_F(Chrome, EveryTabWindowsBarShowsTheSourcesMenus)
     EXPECT_EQ(MenuTag(edit[edit.size() - 2]), 9999);
     EXPECT_EQ(edit.last()->text(), "Format Report");
 
-    // Back on the object list: the main File menu and the window's own Edit menu, whose defaults
-    // are merged once.
+    // Back on the object list, the window in front: the listed kind's File menu and the window's
+    // own Edit menu, whose defaults are merged once.
+    main->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    QMenu *listedFile = main->resources()->GetEntityMenuByContext(
+        nullptr, ObjectListKindOf(main->selectedType()), nullptr, true);
+    ASSERT_TRUE(listedFile);
     main->setMainMenuSource(main.get());
     main->refreshMainMenu();
     main->setMainMenuSource(&source);
     main->refreshMainMenu();
     main->setMainMenuSource(main.get());
     main->refreshMainMenu();
-    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), main->resources()->fileMenu());
+    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), listedFile);
     QMenu *own = main->mainWindow()->menuBar()->actions().value(1)->menu();
     ASSERT_TRUE(own);
     int selectAll = 0;
@@ -378,7 +385,7 @@ TEST_F(Chrome, EveryTabWindowsBarShowsTheSourcesMenus)
     main->setSSHTempDisableSetupMenu(true);
     main->setMainMenuSource(&source);
     main->refreshMainMenu();
-    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), main->resources()->fileMenu());
+    EXPECT_EQ(main->mainWindow()->menuBar()->actions().value(0)->menu(), listedFile);
     main->setSSHTempDisableSetupMenu(false);
     main->setMainMenuSource(nullptr);
 }
@@ -827,3 +834,25 @@ TEST_F(Chrome, TheClientStartsInTheTerminalWithArgumentsAndEnvironment)
 }
 
 } // namespace
+
+TEST_F(Chrome, TheProjectMenuLetsTheOwnerDeleteAndAMemberQuit)
+{
+    main = started();
+    service->signedIn = true;
+    signIn();
+    const TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setName("P");
+    const auto actions = [&](const char *owner) {
+        project->setQcxOwnerUserUUID(owner);
+        QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 80, project.get());
+        EXPECT_EQ(menu, main->resources()->cloudProjectMenu());
+        return QStringList{MenuItemAction(ItemWithTag(menu, 2802)), MenuItemAction(ItemWithTag(menu, 2805))};
+    };
+    EXPECT_EQ(actions("user-1"), (QStringList{"DeleteProject:", ""}));
+    EXPECT_EQ(actions("someone-else"), (QStringList{"", "QuitProject:"}));
+    // An item without its action cannot be chosen.
+    QMenu *menu = main->resources()->cloudProjectMenu();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(ItemWithTag(menu, 2802)->isEnabled());
+    EXPECT_TRUE(ItemWithTag(menu, 2805)->isEnabled());
+}

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "TabFixtures.h"
 #include "access/SQLConnectionBase.h"
+#include "app/TextFunctions.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ObjectListModel.h"
@@ -464,8 +465,9 @@ TEST_F(Commands, TablesAndViewsOpenTheirRowsWithTheLargeObjectModeOfTheMenuItem)
     const auto trigger = [&](int typeId, const char *key) {
         QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, typeId, nullptr);
         ASSERT_TRUE(menu);
+        // Items that open a window end in an ellipsis.
         for (QAction *item : menu->actions())
-            if (item->text() == Localized(key))
+            if (item->text() == Localized(key) || item->text() == GetNeedPopupFormat(Localized(key)))
                 return item->trigger();
         ADD_FAILURE() << "no item " << key;
     };

@@ -5,10 +5,15 @@
 
 #include "MainWindowFixture.h"
 #include "access/SQLConnectionBase.h"
+#include "access/SQLResult.h"
+#include "app/TextFunctions.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/MenuModel.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/ScreenshotIfAsked.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmProfile.h"
@@ -23,11 +28,13 @@
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -448,8 +455,10 @@ TEST_F(KindCommands, MaterializedViewsRefreshAtOnceInOneBlockOrTheServersErrorIs
         if (!item->isSeparator())
             items << item->text();
     menu->hide();
-    for (const char *key : {"design", "new", "refreshnow", "remove", "refresh"})
+    for (const char *key : {"openmaterializedview", "refreshmaterialview", "maintain", "refresh"})
         EXPECT_TRUE(items.contains(Localized(key))) << key;
+    for (const char *key : {"designmaterializedview", "newmaterializedview", "deletematerializedview"})
+        EXPECT_TRUE(items.contains(GetNeedPopupFormat(Localized(key)))) << key;
 
     // A view dropped since the list was read: the server's error in an alert, NO.
     selectListed({"MV2"});
@@ -694,4 +703,198 @@ TEST_F(KindCommands, TagsAndDoubleClicksReachTheirCommands)
     selectRoutineInTree("P1");
     EXPECT_TRUE(main->PerformMajorAction(401, nullptr));
     EXPECT_EQ(asked, QStringList{"P1"});
+}
+
+namespace {
+
+// Answers the modal box of that name with the button of that text, as often as it comes up.
+class ModalAnswer
+{
+public:
+    ModalAnswer(const char *name, const QString &button)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, name, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != name)
+                return;
+            texts << box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == button)
+                    return b->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+QAction *ItemTitled(QMenu *menu, const QString &key)
+{
+    for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+        if (item->text() == Localized(key) || item->text() == GetNeedPopupFormat(Localized(key)))
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(KindCommands, TheTableMenusMaintenanceRunsOnTheSelectedTablesAndItsItemsFollowTheSelection)
+{
+    listKind("SCOTT", 1);
+    const auto tableLock = [&](const char *name) {
+        std::unique_ptr<SQLResult> result = main->GetSelectedServer()->sqlConnection()->queryString(
+            QString("SELECT TABLE_LOCK FROM ALL_TABLES WHERE OWNER = 'SCOTT' AND TABLE_NAME = '%1'")
+                .arg(name));
+        return result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+    };
+    selectListed({"DEPT", "EMP"});
+    TAdmObjectPtr emp = main->GetSelectedTable();
+    ASSERT_TRUE(emp);
+    QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 1, emp.get());
+    ASSERT_TRUE(menu);
+    QAction *maintain = MenuItemWithTag(menu, 99);
+    ASSERT_TRUE(maintain && maintain->menu() && maintain->isEnabled());
+    QAction *disableLock = ItemTitled(maintain->menu(), "disabletablelock");
+    ASSERT_TRUE(disableLock) << "a new table's lock is on";
+    // Shown over the list, the submenu open; the items are validated as the menu opens.
+    menu->popup(main->majoroutlineview()->mapToGlobal(QPoint(60, 40)));
+    QTest::qWait(50);
+    maintain->menu()->popup(menu->geometry().topRight() + QPoint(0, menu->actionGeometry(maintain).top()));
+    QTest::qWait(50);
+    screenshot("table-maintenance-menu", menu);
+    SaveScreenshotIfAsked(maintain->menu(), "kinds-table-maintenance-submenu");
+    EXPECT_TRUE(ItemTitled(menu, "designtable")->isEnabled());
+    EXPECT_TRUE(disableLock->isEnabled());
+    maintain->menu()->hide();
+    menu->hide();
+
+    disableLock->trigger();
+    EXPECT_EQ(tableLock("DEPT"), "DISABLED");
+    EXPECT_EQ(tableLock("EMP"), "DISABLED");
+    EXPECT_EQ(tableLock("MV1"), "ENABLED") << "an unselected table stays";
+
+    // Without a selected table the same items cannot be chosen, and a triggered one runs nothing.
+    main->majoroutlineview()->clearSelection();
+    EXPECT_FALSE(main->resources()->validateMenuItem(disableLock));
+    EXPECT_FALSE(main->resources()->validateMenuItem(ItemTitled(menu, "designtable")));
+    EXPECT_TRUE(main->resources()->validateMenuItem(ItemTitled(menu, "newtable"))) << "the schema is open";
+}
+
+TEST_F(KindCommands, TheConnectionMenuHasItsColourBeforeRefreshAndItsFileCopyNone)
+{
+    const TAdmServerPtr server = main->GetSelectedServer();
+    ASSERT_TRUE(server);
+    QMenu *context = main->resources()->GetEntityMenuByContext(server->sqlConnection(), 38, server.get());
+    QMenu *file = main->resources()->GetEntityMenuByContext(server->sqlConnection(), 38, server.get(), true);
+    ASSERT_TRUE(context && file);
+    ASSERT_NE(context, file);
+    const QList<QAction *> items = context->actions();
+    const qsizetype colour = items.indexOf(MenuItemWithTag(context, 30003));
+    ASSERT_GE(colour, 0);
+    EXPECT_TRUE(items.value(colour + 1)->isSeparator());
+    EXPECT_EQ(MenuTag(items.value(colour + 2)), 106);
+    EXPECT_FALSE(MenuItemWithTag(file, 30003));
+    EXPECT_TRUE(MenuItemWithTag(file, 106));
+    // Signed out: the cloud copy and move entries are hidden in both.
+    for (QMenu *menu : {context, file})
+        for (int tag : {1110, 1111})
+            EXPECT_FALSE(MenuItemWithTag(menu, tag)->isVisible()) << tag;
+    context->popup(main->connectionTree()->mapToGlobal(QPoint(40, 20)));
+    QTest::qWait(50);
+    screenshot("connection-menu", context);
+    context->hide();
+}
+
+TEST_F(KindCommands, PurgingTheRecycleBinAsksFirstAndACancelRunsNothing)
+{
+    runAsScott({"CREATE TABLE OLD_ORDERS (ID NUMBER)", "DROP TABLE OLD_ORDERS"});
+    listKind("SCOTT", 73);
+    const auto binEntries = [&] {
+        std::unique_ptr<SQLResult> result =
+            main->GetSelectedServer()->sqlConnection()->queryString("SELECT COUNT(*) FROM USER_RECYCLEBIN");
+        return result ? result->fetchRowAsArray().toList().value(0).toString() : QString();
+    };
+    ASSERT_EQ(binEntries(), "1");
+    QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 73, nullptr);
+    QAction *purge = MenuItemWithTag(menu, 1813);
+    ASSERT_TRUE(purge);
+    {
+        ModalAnswer cancel("purgeConfirmation", Localized("cancel"));
+        purge->trigger();
+        EXPECT_EQ(cancel.texts, QStringList{Localized("rusuredelrecyclebin")});
+    }
+    EXPECT_EQ(binEntries(), "1") << "a cancelled purge runs nothing";
+    {
+        ModalAnswer ok("purgeConfirmation", Localized("ok"));
+        purge->trigger();
+        EXPECT_EQ(ok.texts.size(), 1);
+    }
+    EXPECT_EQ(binEntries(), "0");
+    EXPECT_EQ(main->objectListModel()->rowCount(), 0) << "the bin's list is read again";
+}
+
+TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontAndKeepsQuit)
+{
+    QWidget *window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    main->setMainMenuSource(main.get());
+    QMenu *mainFile = main->resources()->mainFileMenu();
+    QAction *quit = nullptr;
+    for (QAction *item : mainFile->actions())
+        if (item->text() == Localized("quitapp").replace("%@", KorvaneMain::applicationName()))
+            quit = item;
+    ASSERT_TRUE(quit);
+    const auto barFile = [&] { return main->mainMenuBar()->menuOf(main->mainMenuBar()->items().value(0)); };
+
+    const struct
+    {
+        int listed;
+        QStringList selected;
+        const char *ownItem;
+    } cases[] = {
+        {1, {}, "designtable"},
+        {1, {"EMP"}, "designtable"},
+        {1, {"DEPT", "EMP"}, "designtable"},
+        {22, {}, "designsequence"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.listed << " " << c.selected.join(',').toStdString());
+        listKind("SCOTT", c.listed);
+        if (c.selected.isEmpty()) {
+            main->majoroutlineview()->clearSelection();
+            main->refreshMainMenu(); // clearing an empty selection signals nothing
+        } else {
+            selectListed(c.selected);
+        }
+        QMenu *file = barFile();
+        ASSERT_TRUE(file);
+        EXPECT_NE(file, mainFile);
+        EXPECT_EQ(file->title(), Localized("file"));
+        QAction *own = ItemTitled(file, c.ownItem);
+        ASSERT_TRUE(own);
+        // After the kind's own items, Quit last but for the tabs' close items.
+        const QList<QAction *> items = file->actions();
+        EXPECT_GT(items.indexOf(quit), items.indexOf(own));
+        for (QAction *item : items.mid(items.indexOf(quit) + 1))
+            EXPECT_TRUE(item->isSeparator() || item->text().startsWith(Localized("close")))
+                << item->text().toStdString();
+        EXPECT_EQ(file->actions().count(quit), 1) << "the application's items are not repeated";
+    }
+
+    barFile()->popup(window->mapToGlobal(QPoint(0, 0)));
+    QTest::qWait(50);
+    screenshot("file-menu-of-a-kind", barFile());
+    barFile()->hide();
+
+    // Another window in front: the main File menu again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    main->refreshMainMenu();
+    EXPECT_EQ(barFile(), mainFile);
+    EXPECT_EQ(mainFile->actions().count(quit), 1);
 }

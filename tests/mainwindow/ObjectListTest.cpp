@@ -137,6 +137,9 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
               int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(main->sortByMenu()->actions().first()->text(),
               model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
+    // Opening the menu validates it; the column items the window adds stay choosable.
+    emit main->sortByMenu()->aboutToShow();
+    EXPECT_TRUE(main->sortByMenu()->actions().first()->isEnabled());
 
     // Detail again changes nothing (no column rebuild).
     QHeaderView *header = main->majoroutlineview()->header();

@@ -1,0 +1,33 @@
+// What the resources' maintenance runners read of the focused list and how they redraw a row.
+
+#include "mainwindow/KorvaneMain.h"
+
+#include "mainwindow/SelectionRows.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "ui/controls/ColorOutlineView.h"
+
+QList<TAdmObjectPtr> KorvaneMain::GetSelectedRowObjects() const
+{
+    const ColorOutlineView *view = GetSelectedOutlineView();
+    if (!view)
+        return {};
+    const std::unique_ptr<VisibleRows> rows = rowsOf(view);
+    QList<TAdmObjectPtr> objects;
+    for (int row = 0; row < rows->count(); ++row)
+        if (rows->isSelected(row))
+            objects << rows->item(row).object;
+    return objects;
+}
+
+void KorvaneMain::reloadItem(const TAdmObjectPtr &object)
+{
+    if (auto *view = dynamic_cast<TAdmMaterializedView_oracle *>(object.get()))
+        view->obtainObjectDetail();
+    else if (auto *log = dynamic_cast<TAdmMaterializedViewLog *>(object.get()))
+        log->obtainObjectDetail();
+    for (ColorOutlineView *view :
+         std::initializer_list<ColorOutlineView *>{connectiontree, m_majoroutlineview})
+        if (view)
+            view->viewport()->update();
+}

@@ -1,0 +1,235 @@
+// The commands behind the resources' items: forwarders to the main window (some under another
+// name), the maintenance runners, the recycle bin purge and the actions that do nothing.
+
+#include "mainwindow/KorvaneMainResources.h"
+
+#include "access/SQLConnection.h"
+#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/ResourceActions.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <functional>
+
+namespace resources_action_detail {
+
+using WindowCommand = std::function<void(KorvaneMain &, QObject *sender)>;
+
+bool CheckedState(QObject *sender)
+{
+    const auto *item = qobject_cast<QAction *>(sender);
+    return item && item->isChecked();
+}
+
+// Commands of the main window that its named-action table does not carry.
+const QHash<QString, WindowCommand> &WindowCommands()
+{
+    using M = KorvaneMain;
+    static const QHash<QString, WindowCommand> commands{
+        {"ToggleStatusBar:", [](M &m, QObject *s) { m.showStatusBar(CheckedState(s)); }},
+        {"ToggleConnectionTree:", [](M &m, QObject *s) { m.showHideConnectionTree(CheckedState(s), 0.2); }},
+        {"ToggleShowDetail:",
+         [](M &m, QObject *s) {
+             // The command reads the state from before the choice.
+             if (auto *item = qobject_cast<QAction *>(s)) {
+                 item->setChecked(!item->isChecked());
+                 m.ToggleShowDetail(item);
+             }
+         }},
+        {"ToggleFlatten:", [](M &m, QObject *) { m.RefreshMajorOutlineView(); }},
+        {"AscendingOrder:", [](M &m, QObject *s) { m.AscendingOrder(qobject_cast<QAction *>(s)); }},
+        {"DescendingOrder:", [](M &m, QObject *s) { m.DescendingOrder(qobject_cast<QAction *>(s)); }},
+        {"CustomizeColumns:", [](M &m, QObject *) { m.CustomizeColumnsDialog(); }},
+        {"ToggleObjectInformation:",
+         [](M &m, QObject *s) {
+             // The toggle reads the item's state from before the choice.
+             if (auto *item = qobject_cast<QAction *>(s))
+                 item->setChecked(!item->isChecked());
+             m.ToggleObjectInformation(s);
+         }},
+        {"ToggleConnectionInformation:", [](M &m, QObject *s) { m.ToggleConnectionInformation(s); }},
+        {"OpenQueryLog:", [](M &m, QObject *s) { m.OpenQueryLog(s); }},
+        {"toggleFullScreen:",
+         [](M &m, QObject *) {
+             QMainWindow *window = m.mainWindow();
+             window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
+         }},
+        {"performClose:",
+         [](M &, QObject *) {
+             if (QWidget *window = QApplication::activeWindow())
+                 window->close();
+         }},
+        {"NewConnection:", [](M &m, QObject *) { m.NewConnection(); }},
+        {"CloseAllConnection:", [](M &m, QObject *s) { m.CloseAllConnection(s); }},
+        {"ExportConnections:", [](M &m, QObject *s) { m.ExportConnections(s); }},
+        {"ImportConnections:", [](M &m, QObject *s) { m.ImportConnections(s); }},
+        {"syncAndRefreshConnectionTree:", [](M &m, QObject *s) { m.syncAndRefreshConnectionTree(s); }},
+        {"UseDefaultSorting:", [](M &m, QObject *s) { m.UseDefaultSorting(s); }},
+        {"NewProject:", [](M &m, QObject *s) { m.NewProject(s); }},
+        {"DeleteProject:", [](M &m, QObject *s) { m.DeleteProject(s); }},
+        {"ProjectProperties:", [](M &m, QObject *s) { m.ProjectProperties(s); }},
+        {"QuitProject:", [](M &m, QObject *s) { m.QuitProject(s); }},
+        {"ProjectMemberProperties:", [](M &m, QObject *s) { m.ProjectMemberProperties(s); }},
+        {"OpenConnection:", [](M &m, QObject *) { m.OpenConnection(nullptr); }},
+        {"CloseConnection:", [](M &m, QObject *) { m.CloseConnection(nullptr); }},
+        {"RenameConnection:", [](M &m, QObject *) { m.renameMajorOutlineView(); }},
+        {"ConnectionInformation:", [](M &m, QObject *s) { m.ConnectionInformation(s); }},
+        {"GoToSettingsSavePath:", [](M &m, QObject *s) { m.GoToSettingsSavePath(s); }},
+        {"ExecuteBatchFile:", [](M &m, QObject *s) { m.ExecuteBatchFile(s); }},
+        {"OpenDatabase:", [](M &m, QObject *) { m.OpenDatabase(nullptr); }},
+        {"CloseDatabase:", [](M &m, QObject *) { m.CloseSchema(nullptr); }},
+        {"DumpDatabaseToSQLFile:", [](M &m, QObject *s) { m.DumpDatabaseToSQLFile(s); }},
+        {"DumpTableSQLFile:", [](M &m, QObject *s) { m.DumpTableSQLFile(s); }},
+        {"DeleteTable:", [](M &m, QObject *s) { m.DeleteTable(s); }},
+        {"DuplicateTable:", [](M &m, QObject *s) { m.DuplicateTable(s); }},
+        {"DuplicateTableStructure:", [](M &m, QObject *s) { m.DuplicateTableStructure(s); }},
+        {"EmptyTable:", [](M &m, QObject *s) { m.EmptyTable(s); }},
+        {"TruncateTable:", [](M &m, QObject *s) { m.TruncateTable(s); }},
+        {"CopyNameToClipboard:", [](M &m, QObject *s) { m.CopyNameToClipboard(s); }},
+        {"DuplicateView:", [](M &m, QObject *) { m.DuplicateByTypeId(4); }},
+        {"DuplicateStoredProc:", [](M &m, QObject *) { m.DuplicateByTypeId(5); }},
+        {"DebugStoredProc:", [](M &m, QObject *s) { m.DebugAbstractFunction(s, false); }},
+        {"ImportWizardForView:", [](M &m, QObject *s) { m.ImportWizardForView(s); }},
+        {"ExportWizardForView:", [](M &m, QObject *s) { m.ExportWizardForView(s); }},
+        {"ExportWizardForQuery:", [](M &m, QObject *s) { m.ExportWizardForQuery(s); }},
+        {"ExportWizardForMaterializedView:", [](M &m, QObject *s) { m.ExportWizardForMaterializedView(s); }},
+        {"DebugPackage:", [](M &m, QObject *) { m.RunPackage(true); }},
+        {"OpenProfile:", [](M &m, QObject *s) { m.OpenProfile(s); }},
+        {"RefreshProfile:", [](M &m, QObject *s) { m.RefreshProfile(s); }},
+        {"ServerUserButton:", [](M &m, QObject *s) { m.ListKind(113, s); }},
+        {"ServerRoleButton:", [](M &m, QObject *s) { m.ListKind(114, s); }},
+        {"action_copyConnectionTo:",
+         [](M &m, QObject *s) { m.action_copyConnectionTo(qobject_cast<QAction *>(s)); }},
+        {"action_moveConnectionTo:",
+         [](M &m, QObject *s) { m.action_moveConnectionTo(qobject_cast<QAction *>(s)); }},
+    };
+    return commands;
+}
+
+// The runner's view of the main window: the guard, the focused list's selected rows in row order,
+// the list refresh and the redraw of one row.
+class WindowMaintenanceHost : public MaintenanceRunnerHost
+{
+public:
+    explicit WindowMaintenanceHost(KorvaneMain &main) : m_main(main) {}
+    bool guardAccepts(int typeId) const override
+    {
+        if (typeId == 1)
+            return m_main.GetSelectedTable() != nullptr;
+        if (typeId == 5)
+            return m_main.GetSelectedStoredProc(false) != nullptr;
+        return m_main.GetSelectedAdmObjectOfType(typeId) != nullptr;
+    }
+    QList<std::shared_ptr<TAdmObject>> selectedRowObjects() const override
+    {
+        return m_main.GetSelectedRowObjects();
+    }
+    void refresh(const QString &action) override { m_main.PerformNamedAction(action, nullptr); }
+    void reloadRow(const std::shared_ptr<TAdmObject> &object) override { m_main.reloadItem(object); }
+
+private:
+    KorvaneMain &m_main;
+};
+
+} // namespace resources_action_detail
+
+using namespace resources_action_detail;
+
+bool KorvaneMainResources::sendToMainWindow(const QString &action, QObject *sender)
+{
+    if (!m_korvanemain)
+        return false;
+    if (const auto found = WindowCommands().find(action); found != WindowCommands().end()) {
+        found.value()(*m_korvanemain, sender);
+        return true;
+    }
+    return m_korvanemain->PerformNamedAction(action, sender);
+}
+
+void KorvaneMainResources_oracle::performAction(const QString &action, QAction *sender)
+{
+    if (!m_korvanemain || IsEmptyResourceAction(action))
+        return;
+    if (const MaintenanceItemAction *item = MaintenanceItemOfAction(action)) {
+        runMaintenance(QString::fromLatin1(item->runner), QString::fromLatin1(item->word));
+        return;
+    }
+    if (const RecycleBinPurge *purge = RecycleBinPurgeOfAction(action)) {
+        PurgeAllRecycleBin(QString::fromLatin1(purge->statement),
+                           QString::fromLatin1(purge->confirmationKey));
+        return;
+    }
+    // A command without a colon takes no argument.
+    const QString command = ForwardedCommand(action);
+    if (!sendToMainWindow(command, command.endsWith(QLatin1Char(':')) ? sender : nullptr))
+        m_korvanemain->showWindowNotAvailable();
+}
+
+void KorvaneMainResources_oracle::runMaintenance(const QString &runner, const QString &word)
+{
+    const MaintenanceRunner *row = MaintenanceRunnerNamed(runner);
+    if (!row || !m_korvanemain)
+        return;
+    WindowMaintenanceHost host(*m_korvanemain);
+    RunMaintenance(*row, word, host);
+}
+
+void KorvaneMainResources_oracle::PurgeAllRecycleBin(const QString &statement, const QString &messageKey)
+{
+    if (!m_korvanemain)
+        return;
+    const auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_korvanemain->GetSelectedDatabase(true, true));
+    if (!schema)
+        return;
+    QWidget *parent = m_korvanemain->mainWindow();
+    // The user's own bin is the login user's: for another schema it would empty the wrong one.
+    const TAdmServerPtr server = m_korvanemain->GetSelectedServer();
+    const TAdmObjectSpacePtr own = server ? server->currentSchema() : nullptr;
+    const RecycleBinPurge *userPurge = RecycleBinPurgeOfAction(QStringLiteral("PurgeRecycleBin:"));
+    const RecycleBinPurge *purge = statement == QLatin1String(userPurge->statement)
+                                       ? userPurge
+                                       : RecycleBinPurgeOfAction("PurgeDBARecycleBin:");
+    if (!PurgeRunsForSchema(*purge, schema->name(), own ? own->name() : QString())) {
+        QMessageBox refused(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                            Localized(QStringLiteral("purgeownrecyclebinonly")), QMessageBox::Ok, parent);
+        refused.setObjectName(QStringLiteral("purgeRefused"));
+        refused.setTextFormat(Qt::PlainText);
+        refused.exec();
+        return;
+    }
+    QMessageBox ask(QMessageBox::Warning, Localized(QStringLiteral("warning")), Localized(messageKey),
+                    QMessageBox::NoButton, parent);
+    ask.setObjectName(QStringLiteral("purgeConfirmation"));
+    ask.setTextFormat(Qt::PlainText);
+    QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    ask.setDefaultButton(ok);
+    ask.exec();
+    if (ask.clickedButton() != ok)
+        return;
+    const std::shared_ptr<SQLConnectionBase> connection = schema->sqlConnection();
+    if (!connection)
+        return;
+    if (auto session = std::dynamic_pointer_cast<SQLConnection>(connection))
+        session->selectDB(schema->name());
+    connection->queryString(statement);
+    const QString error = connection->getLastErrorMessage();
+    if (error.isEmpty()) {
+        sendToMainWindow(QStringLiteral("RefreshRecycleBin:"), this);
+        return;
+    }
+    QMessageBox failed(QMessageBox::Critical, Localized(QStringLiteral("error")), error, QMessageBox::Ok,
+                       parent);
+    failed.setObjectName(QStringLiteral("purgeFailure"));
+    failed.setTextFormat(Qt::PlainText);
+    failed.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    failed.exec();
+}

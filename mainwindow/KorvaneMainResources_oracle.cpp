@@ -1,0 +1,466 @@
+// The Oracle resources: the per-type menus, built once with their File-menu variants, the
+// maintenance submenus filled at each request from the clicked object's state, the connection
+// menu's cloud entries and the validation of every item by its menu family.
+
+#include "mainwindow/KorvaneMainResources.h"
+
+#include "access/SQLContext.h"
+#include "cloud/QCXCenter.h"
+#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/ListComparators.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/ResourceMenus.h"
+#include "model/EntityKinds.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmProject.h"
+#include "model/TAdmQuery.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmView.h"
+#include "model/oracle/TAdmJava.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmRecycleBinObject.h"
+#include "model/oracle/TAdmTablespace.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
+#include "model/oracle/TAdmUser_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
+#include "platform/Localized.h"
+#include "ui/controls/MyColorPickerView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidgetAction>
+#include <algorithm>
+
+namespace resources_oracle_detail {
+
+constexpr int kMaintainTag = 99, kNewTableTag = 204;
+
+// The type ids whose menu is built once; 5 stands for both routines.
+constexpr int kMenuTypes[] = {37, 1,  4,  5,  8,  2,  19, 22, 23, 41, 48,  49,
+                              50, 51, 53, 55, 56, 57, 64, 70, 72, 73, 113, 114};
+// The kinds whose File-menu variant is a fresh copy of the filled menu at each request.
+constexpr int kRebuiltFileTypes[] = {19, 23, 51, 53, 55, 56, 57, 70, 72, 113};
+
+int MenuTypeOf(int typeId)
+{
+    switch (typeId) {
+    case 6:
+        return 5;
+    case 3:
+    case 129:
+    case 130:
+    case 131:
+    case 132:
+    case 134:
+    case 153:
+        return 2;
+    default:
+        return typeId;
+    }
+}
+
+bool IsRebuiltFileType(int typeId)
+{
+    return std::find(std::begin(kRebuiltFileTypes), std::end(kRebuiltFileTypes), typeId) !=
+           std::end(kRebuiltFileTypes);
+}
+
+int VersionOf(const TAdmObject *object)
+{
+    const std::shared_ptr<SQLContext> context = object ? GetContextForEntity(object) : nullptr;
+    return context ? context->serverVersion() : 0;
+}
+
+// Whether the type's builder fills the maintain item for this item, and what it reads.
+bool MaintenanceStateOf(int typeId, TAdmObject *item, MaintainedObjectState *state)
+{
+    state->version = VersionOf(item);
+    switch (typeId) {
+    case 1:
+        if (auto *table = dynamic_cast<TAdmTable *>(item)) {
+            state->tableLock = table->tableLock();
+            state->rowMovement = table->rowMovement();
+            return true;
+        }
+        return false;
+    case 4:
+        return dynamic_cast<TAdmView *>(item);
+    case 5:
+    case 6:
+        return dynamic_cast<TAdmStoredProc *>(item);
+    case 23:
+    case 51:
+    case 55:
+        // These build for any item given.
+        return item != nullptr;
+    case 19:
+        if (auto *space = dynamic_cast<TAdmTablespace *>(item)) {
+            if (auto *oracle = dynamic_cast<TAdmTablespace_oracle *>(space))
+                state->status = oracle->status();
+            return true;
+        }
+        return false;
+    case 53:
+        if (auto *trigger = dynamic_cast<TAdmTrigger_oracle *>(item)) {
+            state->enabled = trigger->enabled();
+            return true;
+        }
+        return false;
+    case 56:
+        if (auto *view = dynamic_cast<TAdmMaterializedView_oracle *>(item)) {
+            state->rowMovementText = view->rowMovement();
+            return true;
+        }
+        return false;
+    case 57:
+        if (auto *log = dynamic_cast<TAdmMaterializedViewLog *>(item)) {
+            state->rowMovementText = log->rowMovement();
+            return true;
+        }
+        return false;
+    case 70: {
+        auto *java = dynamic_cast<TAdmJava *>(item);
+        return java && (java->javaType() == QLatin1String("JAVA SOURCE") ||
+                        java->javaType() == QLatin1String("JAVA CLASS"));
+    }
+    case 72:
+        return dynamic_cast<TAdmXMLSchema *>(item);
+    case 113:
+        if (auto *user = dynamic_cast<TAdmUser *>(item)) {
+            state->locked = user->locked();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace resources_oracle_detail
+
+using namespace resources_oracle_detail;
+
+KorvaneMainResources_oracle::KorvaneMainResources_oracle()
+{
+    for (int typeId : kMenuTypes) {
+        m_contextMenus.insert(typeId, ownedMenu(QString(), TypeMenuEntries(typeId)));
+        // The schema menu serves the File menu as it is.
+        m_fileMenus.insert(typeId, typeId == 37 ? m_contextMenus.value(37)
+                                                : ownedMenu(QString(), FileTypeMenuEntries(typeId)));
+    }
+    m_contextMenus.value(37)->setTitle(Localized(QStringLiteral("schema")));
+    m_contextMenus.value(1)->setTitle(Localized(QStringLiteral("table")));
+    connectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(38));
+    mainfileconnectionmenu = ownedMenu(QStringLiteral("connection"), TypeMenuEntries(38));
+}
+
+void KorvaneMainResources_oracle::setKorvaneMain(KorvaneMain *controller)
+{
+    KorvaneMainResources::setKorvaneMain(controller);
+    // The colour item, followed by a separator, right before the refresh item (context menu only).
+    QAction *refresh = MenuItemWithTag(connectionmenu, 106);
+    auto *colour = new QWidgetAction(connectionmenu);
+    colour->setText(Localized(QStringLiteral("color")));
+    colour->setDefaultWidget(controller->colorPicker());
+    SetMenuTag(colour, 30003);
+    connectionmenu->insertAction(refresh, colour);
+    connectionmenu->insertSeparator(refresh);
+}
+
+QMenu *KorvaneMainResources_oracle::typeMenu(int typeId, bool isFile) const
+{
+    if (typeId == 38)
+        return isFile ? mainfileconnectionmenu : connectionmenu;
+    // Profile types 129 and 130 take the view menu's File variant.
+    if (isFile && (typeId == 129 || typeId == 130))
+        return m_fileMenus.value(4);
+    return (isFile ? m_fileMenus : m_contextMenus).value(MenuTypeOf(typeId));
+}
+
+QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr<SQLContext> &context,
+                                                           int typeId, TAdmObject *item, bool isFile)
+{
+    switch (typeId) {
+    case 38:
+        return prepareConnectionMenu(item, isFile);
+    case 40:
+        return GetOthersMenu();
+    case 112:
+        return GetSecurityMenu();
+    case 80: {
+        const auto *project = dynamic_cast<TAdmProject *>(item);
+        const bool owner = project && QCXCenter::defaultCenter()->uuid() == project->qcxOwnerUserUUID();
+        if (QAction *quit = MenuItemWithTag(m_cloudProjectMenu, 2805))
+            SetMenuItemAction(quit, owner ? QString() : QStringLiteral("QuitProject:"));
+        if (QAction *remove = MenuItemWithTag(m_cloudProjectMenu, 2802))
+            SetMenuItemAction(remove, owner ? QStringLiteral("DeleteProject:") : QString());
+        return m_cloudProjectMenu;
+    }
+    default:
+        break;
+    }
+    QMenu *menu = typeMenu(typeId, isFile);
+    if (!menu)
+        return KorvaneMainResources::GetEntityMenuByContext(context, typeId, item, isFile);
+    const int menuType = MenuTypeOf(typeId);
+    if (menuType == 1 || menuType == 4 || menuType == 5) {
+        fillMaintainItem(menu, typeId, item);
+        if (menuType == 1)
+            fillNewTableItem(menu);
+        return menu;
+    }
+    if (!IsRebuiltFileType(menuType))
+        return menu;
+    fillMaintainItem(m_contextMenus.value(menuType), typeId, item);
+    if (!isFile)
+        return m_contextMenus.value(menuType);
+    // The File variant: a fresh copy of the filled menu; the previous one goes.
+    delete m_fileMenus.value(menuType);
+    QMenu *copy = ownedMenu(QString(), FileTypeMenuEntries(menuType));
+    m_fileMenus.insert(menuType, copy);
+    fillMaintainItem(copy, typeId, item);
+    return copy;
+}
+
+void KorvaneMainResources_oracle::fillMaintainItem(QMenu *menu, int typeId, TAdmObject *item)
+{
+    QAction *maintain = MenuItemWithTag(menu, kMaintainTag);
+    if (!maintain)
+        return;
+    if (QMenu *previous = maintain->menu()) {
+        maintain->setMenu(nullptr);
+        previous->deleteLater();
+    }
+    MaintainedObjectState state;
+    if (!MaintenanceStateOf(typeId, item, &state)) {
+        maintain->setEnabled(false);
+        return;
+    }
+    // Submenus are children of their menu, so the item's family is found by ancestry.
+    auto *submenu = new QMenu(menu);
+    AddMenuEntries(submenu, MaintenanceEntries(typeId, state),
+                   [this](const QString &action, QAction *sender, bool toResources) {
+                       dispatch(action, sender, toResources);
+                   });
+    for (QAction *entry : submenu->actions())
+        if (QMenu *inner = entry->menu())
+            QObject::connect(inner, &QMenu::aboutToShow, this, [this, inner] { validateMenu(inner); });
+    QObject::connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { validateMenu(submenu); });
+    maintain->setMenu(submenu);
+    maintain->setEnabled(true);
+}
+
+void KorvaneMainResources_oracle::fillNewTableItem(QMenu *menu)
+{
+    QAction *newTable = MenuItemWithTag(menu, kNewTableTag);
+    if (!newTable)
+        return;
+    if (QMenu *previous = newTable->menu()) {
+        newTable->setMenu(nullptr);
+        previous->deleteLater();
+    }
+    const TAdmObjectSpacePtr schema = m_korvanemain ? m_korvanemain->GetSelectedDatabase() : nullptr;
+    if (!schema || !schema->Active())
+        return;
+    const std::shared_ptr<SQLConnectionBase> connection = schema->sqlConnection();
+    auto *submenu = new QMenu(menu);
+    AddMenuEntries(submenu, NewTableEntries(connection ? connection->serverVersion() : 0),
+                   [this](const QString &action, QAction *sender, bool toResources) {
+                       dispatch(action, sender, toResources);
+                   });
+    QObject::connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { validateMenu(submenu); });
+    newTable->setMenu(submenu);
+}
+
+QMenu *KorvaneMainResources_oracle::prepareConnectionMenu(TAdmObject *item, bool isFile)
+{
+    if (auto *server = dynamic_cast<TAdmServer *>(item)) {
+        if (QAction *refresh = MenuItemWithTag(connectionmenu, 106))
+            refresh->setText(Localized(QStringLiteral("refreshconnection")));
+        fillCloudSubmenus(*server);
+        // The picker shows the row's colour.
+        if (m_korvanemain) {
+            MyColorPickerView *picker = m_korvanemain->colorPicker();
+            picker->resetTrackedColorCellID();
+            picker->selectedColor =
+                server->color().isValid() ? PickerColor::fromQColor(server->color()) : PickerColor::clear();
+        }
+        return isFile ? mainfileconnectionmenu : connectionmenu;
+    }
+    const auto *named = dynamic_cast<TAdmNamedObject *>(item);
+    if (named && named->name() == Localized(QStringLiteral("korvanecloud")))
+        return m_collaborationMenu;
+    return m_generalConnectionMenu;
+}
+
+void KorvaneMainResources_oracle::fillCloudSubmenus(const TAdmServer &server)
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    const bool signedIn = center->isLogin();
+    for (QMenu *menu : {connectionmenu, mainfileconnectionmenu}) {
+        const QList<QAction *> items = menu->actions();
+        const qsizetype after109 = items.indexOf(MenuItemWithTag(menu, 109)) + 1;
+        for (QAction *item : items) {
+            const int tag = MenuTag(item);
+            if (tag == 1110 || tag == 1111 || (after109 > 0 && item == items.value(after109)))
+                item->setVisible(signedIn);
+        }
+    }
+    if (!signedIn)
+        return;
+    QList<TAdmProjectPtr> projects = TAdmProject::projects();
+    std::stable_sort(projects.begin(), projects.end(), [](const TAdmProjectPtr &a, const TAdmProjectPtr &b) {
+        return SortProject(a.get(), b.get(), 0) < 0;
+    });
+    CloudTargetFacts facts;
+    facts.synchronised = server.qcxSync();
+    facts.connectionProject = server.qcxProjectUUID();
+    facts.userUUID = center->uuid();
+    for (const TAdmProjectPtr &project : projects)
+        facts.projects.push_back({project->name(), project->qcxProjectUUID(), project->qcxOwnerUserUUID(),
+                                  project->qcxOwnerKorvaneID()});
+    for (int tag : {1111, 1110}) {
+        for (QMenu *menu : {connectionmenu, mainfileconnectionmenu}) {
+            QAction *item = MenuItemWithTag(menu, tag);
+            if (!item)
+                continue;
+            if (QMenu *previous = item->menu()) {
+                item->setMenu(nullptr);
+                previous->deleteLater();
+            }
+            auto *submenu = new QMenu(menu);
+            AddMenuEntries(submenu, CloudTargetEntries(facts, tag == 1111),
+                           [this](const QString &action, QAction *sender, bool toResources) {
+                               dispatch(action, sender, toResources);
+                           });
+            item->setMenu(submenu);
+        }
+    }
+}
+
+MenuFamily KorvaneMainResources_oracle::familyOfMenu(const QMenu *menu) const
+{
+    for (MenuFamily family : MenuFamilyOrder()) {
+        const int typeId = MenuFamilyTypeId(family);
+        for (bool isFile : {false, true}) {
+            // The schema family is its context menu only.
+            if (isFile && family == MenuFamily::Schema)
+                continue;
+            if (IsSubmenuOf(typeMenu(typeId, isFile), menu))
+                return family;
+        }
+    }
+    return MenuFamily::None;
+}
+
+MenuSelectionSnapshot KorvaneMainResources_oracle::selectionSnapshot(MenuFamily family) const
+{
+    MenuSelectionSnapshot s;
+    if (!m_korvanemain)
+        return s;
+    const KorvaneMain &m = *m_korvanemain;
+    s.listedType = m.selectedType();
+    const TAdmServerPtr server = m.GetSelectedServer();
+    s.connection = server != nullptr;
+    s.connectionOpen = server && server->Active();
+    if (server && server->sqlConnection())
+        s.connectionVersion = server->sqlConnection()->serverVersion();
+    const TAdmObjectSpacePtr database = m.GetSelectedDatabase();
+    s.databaseSelected = database != nullptr;
+    s.databaseOpen = database && database->Active();
+    s.schemaSelected = std::dynamic_pointer_cast<TAdmSchema>(database) != nullptr;
+    if (database && database->sqlConnection())
+        s.schemaVersion = database->sqlConnection()->serverVersion();
+    const TAdmObjectSpacePtr current = server ? server->currentSchema() : nullptr;
+    s.currentSchema = current && database && current->name() == database->name();
+    const int typeId = MenuFamilyTypeId(family);
+    TAdmObjectPtr object;
+    switch (family) {
+    case MenuFamily::Table:
+        object = m.GetSelectedTable();
+        break;
+    case MenuFamily::View:
+        object = m.GetSelectedView();
+        break;
+    case MenuFamily::Routine:
+        object = m.GetSelectedStoredProc(false);
+        break;
+    case MenuFamily::Query:
+        object = m.GetSelectedQuery();
+        break;
+    case MenuFamily::Connection:
+    case MenuFamily::Schema:
+    case MenuFamily::None:
+        break;
+    default:
+        object = m.GetSelectedAdmObjectOfType(typeId);
+        break;
+    }
+    s.object = object != nullptr;
+    if (const auto *java = dynamic_cast<const TAdmJava *>(object.get()))
+        s.javaType = java->javaType();
+    if (const auto *entry = dynamic_cast<const TAdmRecycleBinObject *>(object.get()))
+        s.binType = entry->type();
+    if (const auto *xml = dynamic_cast<const TAdmXMLSchema *>(object.get())) {
+        // A global XML schema the selected schema finds is not this schema's to change.
+        s.xmlSchemaMatch =
+            !xml->local() && database && database->FindXMLSchema(xml->name(), true, xml->schemaID());
+        const TAdmObjectSpacePtr holder = xml->holder();
+        const auto *holderServer = holder ? dynamic_cast<const TAdmServer *>(holder->server()) : nullptr;
+        const TAdmObjectSpacePtr holderCurrent = holderServer ? holderServer->currentSchema() : nullptr;
+        s.xmlSchemaOfCurrent = holderCurrent && database && holderCurrent->name() == database->name();
+    }
+    return s;
+}
+
+bool KorvaneMainResources_oracle::validateMenuItem(const QAction *item) const
+{
+    if (!item)
+        return false;
+    QMenu *menu = nullptr;
+    for (QObject *owner : item->associatedObjects())
+        if ((menu = qobject_cast<QMenu *>(owner)) && menu->menuAction() != item)
+            break;
+    const MenuFamily family = familyOfMenu(menu);
+    if (family == MenuFamily::None)
+        return KorvaneMainResources::validateMenuItem(item);
+    return ValidateMenuItem(family, MenuTag(item), selectionSnapshot(family));
+}
+
+bool KorvaneMainResources_oracle::EnableRenameFeature(int, const QAction *item) const
+{
+    return validateMenuItem(item);
+}
+
+QMenu *KorvaneMainResources_oracle::GetSecurityMenu()
+{
+    while (m_securitymenu->actions().size() > 1)
+        delete m_securitymenu->actions().value(1);
+    std::vector<MenuEntry> entries = SecurityMenuEntries();
+    for (MenuEntry &entry : entries)
+        entry.icon = toolbarIconForType(entry.tag);
+    AddMenuEntries(m_securitymenu, entries, [this](const QString &action, QAction *sender, bool toResources) {
+        dispatch(action, sender, toResources);
+    });
+    return m_securitymenu;
+}
+
+QMenu *KorvaneMainResources_oracle::GetOthersMenu()
+{
+    while (m_othersmenu->actions().size() > 1)
+        delete m_othersmenu->actions().value(1);
+    KorvaneMain *controller = m_korvanemain;
+    std::vector<MenuEntry> entries = OthersMenuEntries(
+        [controller](int typeId) { return controller && controller->containsToolbarItem(typeId); });
+    for (MenuEntry &entry : entries)
+        if (!entry.separator)
+            entry.icon = toolbarIconForType(entry.tag);
+    AddMenuEntries(m_othersmenu, entries, [this](const QString &action, QAction *sender, bool toResources) {
+        dispatch(action, sender, toResources);
+    });
+    return m_othersmenu;
+}

@@ -1,0 +1,217 @@
+#include "mainwindow/ObjectIcons.h"
+
+#include <QHash>
+#include <QPixmap>
+
+// The pictures are our own, drawn by scripts/draw-object-icons.py as XPM text in resources/icons.
+#include "ObjectIcons.inc"
+
+namespace object_icon_tables {
+
+using NameTable = QHash<int, const char *>;
+
+// The Oracle kinds first, then the server-neutral ones, merged: no id is in both.
+const NameTable &ToolbarNames()
+{
+    static const NameTable names{
+        {19, "TB_Tablespace"},
+        {22, "TB_Sequence"},
+        {23, "TB_Type"},
+        {41, "TB_Synonym"},
+        {49, "TB_Synonym"},
+        {48, "TB_DatabaseLink"},
+        {50, "TB_DatabaseLink"},
+        {51, "TB_Package"},
+        {53, "TB_Trigger"},
+        {55, "TB_Index"},
+        {56, "TB_MaterializedView"},
+        {57, "TB_MaterializedViewLog"},
+        {64, "TB_Directory"},
+        {70, "TB_Java"},
+        {72, "TB_XMLSchema"},
+        {73, "TB_RecycleBin"},
+        {1, "TB_Table"},
+        {4, "TB_View"},
+        {5, "TB_Function"},
+        {6, "TB_Function"},
+        {8, "TB_Query"},
+        {40, "TB_Others"},
+        {112, "TB_User"},
+        {113, "TB_User"},
+        {114, "TB_Group"},
+    };
+    return names;
+}
+
+const NameTable &EntityNames()
+{
+    static const NameTable names{
+        {19, "OV_Tablespace"},
+        {22, "OV_Sequence"},
+        {23, "OV_ObjectType"},
+        {41, "OV_Synonym"},
+        {49, "OV_Synonym"},
+        {48, "OV_DatabaseLink"},
+        {50, "OV_DatabaseLink"},
+        {51, "OV_Package"},
+        {52, "OV_Package_Error"},
+        {53, "OV_Trigger"},
+        {54, "OV_Trigger_Error"},
+        {55, "OV_Index"},
+        {56, "OV_MaterializedView"},
+        {57, "OV_MaterializedViewLog"},
+        {64, "OV_Directory"},
+        {65, "OV_Table_Error"},
+        {66, "OV_View_Error"},
+        {67, "OV_Procedure_Error"},
+        {68, "OV_Function_Error"},
+        {72, "OV_XMLSchema"},
+        {73, "16recycle_bin"},
+        {105, "OV_OtherSchemas"},
+        {132, "OV_Export_Profile"},
+        {1, "OV_Table"},
+        {2, "OV_Import_Profile"},
+        {129, "OV_Import_Profile"},
+        {153, "OV_Import_Profile"},
+        {3, "OV_Export_Profile"},
+        {130, "OV_Export_Profile"},
+        {134, "OV_Export_Profile"},
+        {4, "OV_View"},
+        {5, "OV_Procedure"},
+        {6, "OV_Function"},
+        {8, "OV_Query"},
+        {113, "OV_User"},
+        {114, "OV_Group"},
+        {118, "OV_Public"},
+    };
+    return names;
+}
+
+// Designer tabs show the list picture of their kind except where a designer has its own; database
+// links, XML schemas and the recycle bin have none.
+const NameTable &DesignOwnNames()
+{
+    static const NameTable names{
+        {1, "OV_Table_Design"}, {4, "OV_View_Design"}, {56, "OV_MaterializedView_Design"}, {70, "OV_Java"}};
+    return names;
+}
+
+constexpr int kDesignListPictureIds[] = {19, 22, 23, 41, 49, 51, 53, 55, 57, 64, 5, 6, 8, 113, 114, 118};
+
+QString NameOf(const NameTable &table, int typeId)
+{
+    const char *name = table.value(typeId, nullptr);
+    return name ? QString::fromLatin1(name) : QString();
+}
+
+} // namespace object_icon_tables
+
+using namespace object_icon_tables;
+
+QString ToolbarIconName(int typeId)
+{
+    return NameOf(ToolbarNames(), typeId);
+}
+
+QString EntityIconName(int typeId)
+{
+    return NameOf(EntityNames(), typeId);
+}
+
+QString EntityIconNameWithType(int typeId, const QString &javaKind)
+{
+    static const struct
+    {
+        const char *kind, *valid, *invalid;
+    } kJavaKinds[] = {
+        {"JAVA SOURCE", "OV_JavaSource", "OV_JavaSource_Error"},
+        {"JAVA CLASS", "OV_JavaClass", "OV_JavaClass_Error"},
+        {"JAVA RESOURCE", "OV_JavaResource", "OV_JavaResource_Error"},
+    };
+    if (typeId == 70 || typeId == 71)
+        for (const auto &row : kJavaKinds)
+            if (javaKind == QLatin1String(row.kind))
+                return QString::fromLatin1(typeId == 70 ? row.valid : row.invalid);
+    return EntityIconName(typeId);
+}
+
+QString EntityIconNameWithInfo(int typeId, int objectTypeFlag)
+{
+    if (typeId == 69)
+        return QStringLiteral("OV_ObjectType_Error");
+    if (typeId == 23)
+        return objectTypeFlag ? QStringLiteral("OV_ObjectType") : QStringLiteral("OV_CollectionType");
+    return EntityIconName(typeId);
+}
+
+QString DesignIconName(int typeId)
+{
+    if (const char *own = DesignOwnNames().value(typeId, nullptr))
+        return QString::fromLatin1(own);
+    for (int listed : kDesignListPictureIds)
+        if (listed == typeId)
+            return EntityIconName(typeId);
+    return QString();
+}
+
+QString ConnectionTreeIconName(bool cloud)
+{
+    return cloud ? QStringLiteral("OV_KorvaneCloud") : QStringLiteral("OV_MyConnection");
+}
+
+QString SchemaIconName(bool open)
+{
+    return open ? QStringLiteral("OV_Schema") : QStringLiteral("OV_Schema_Closed");
+}
+
+QString ConnectionIconName(const ConnectionIconFacts &f)
+{
+    const QString state = f.open ? QStringLiteral("On") : QStringLiteral("Off");
+    if (f.signedIn && f.pendingSync && f.dirty)
+        return QStringLiteral("OV_Connection_%1_Sync_Pending").arg(state);
+    if (f.synced)
+        return QStringLiteral("OV_Connection_%1_Sync_Success").arg(state);
+    return QStringLiteral("OV_Connection_%1").arg(state);
+}
+
+QString QueryIconName(bool connectionPending, bool queryDirty)
+{
+    if (!connectionPending)
+        return QStringLiteral("OV_Query");
+    return queryDirty ? QStringLiteral("OV_Queries_Sync_Pending") : QStringLiteral("OV_Queries_Sync_Success");
+}
+
+QStringList ObjectIconNames()
+{
+    QStringList names;
+    for (const NameTable *table : {&ToolbarNames(), &EntityNames(), &DesignOwnNames()})
+        for (const char *name : *table)
+            names << QString::fromLatin1(name);
+    for (int typeId : {70, 71})
+        for (const char *kind : {"JAVA SOURCE", "JAVA CLASS", "JAVA RESOURCE"})
+            names << EntityIconNameWithType(typeId, QString::fromLatin1(kind));
+    names << EntityIconNameWithInfo(69, 0) << EntityIconNameWithInfo(23, 0) << QStringLiteral("OV_Java");
+    for (bool cloud : {false, true})
+        names << ConnectionTreeIconName(cloud) << SchemaIconName(cloud);
+    for (int bits = 0; bits < 32; ++bits)
+        names << ConnectionIconName(
+            {bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8), bool(bits & 16)});
+    for (int bits = 0; bits < 4; ++bits)
+        names << QueryIconName(bits & 1, bits & 2);
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+QIcon ObjectImage(const QString &name)
+{
+    static const struct
+    {
+        const char *name;
+        const char *const *xpm;
+    } kImages[] = {KORVANE_OBJECT_ICON_ROWS};
+    for (const auto &image : kImages)
+        if (name == QLatin1String(image.name))
+            return QIcon(QPixmap(image.xpm));
+    return QIcon();
+}

@@ -1,0 +1,292 @@
+#include "mainwindow/ResourceActions.h"
+
+#include "model/TAdmIndex.h"
+#include "model/TAdmStoredProc.h"
+#include "model/TAdmTable.h"
+#include "model/TAdmTrigger.h"
+#include "model/TAdmUser.h"
+#include "model/TAdmView.h"
+#include "model/oracle/TAdmIndex_oracle.h"
+#include "model/oracle/TAdmJava.h"
+#include "model/oracle/TAdmMaterializedViewLog.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
+#include "model/oracle/TAdmOracleSource.h"
+#include "model/oracle/TAdmTable_oracle.h"
+#include "model/oracle/TAdmTablespace.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
+#include "model/oracle/TAdmType_oracle.h"
+#include "model/oracle/TAdmXMLSchema.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace resource_action_tables {
+
+const QHash<QString, QString> &ForwardRenames()
+{
+    static const QHash<QString, QString> renames{
+        {"RefreshConnection:", "syncAndRefreshConnectionTree:"},
+        {"OpenWithExternalEditorDialog:", "OpenDialogBeforeExternalEditor:"},
+        {"RefreshTable:", "RefreshTableAndDiagramView:"},
+        {"ExportQuery:", "ExportWizardForQuery:"},
+        {"DesignSequence:", "SequenceProperties"},
+        {"DeleteSequence:", "DropSequence"},
+        {"RenameSequence:", "RenameExtraObject:"},
+        {"DeletePublicSynonym:", "DropPublicSynonym"},
+        {"DeleteSynonym:", "DropSynonym"},
+        {"DeleteDatabaseLink:", "DropDatabaseLink"},
+        {"DeletePublicDatabaseLink:", "DropDatabaseLink"},
+        {"DeletePackage:", "DropPackage"},
+        {"DesignType:", "TypeProperties"},
+        {"DeleteType:", "DropType"},
+        {"DesignTypeBody:", "TypeBodyProperties"},
+        {"DeleteTrigger:", "DropTrigger"},
+        {"DesignTablespace:", "TablespaceProperties:"},
+        {"DeleteTablespace:", "DropTablespace"},
+        {"DeleteIndex:", "DropIndex"},
+        {"DeleteMaterializedView:", "DropMaterializedView"},
+        {"ManualRefreshMaterializedView:", "ManualRefreshMaterializedView"},
+        {"ExportMaterializedView:", "ExportWizardForMaterializedView:"},
+        {"DeleteMaterializedViewLog:", "DropMaterializedViewLog"},
+        {"DeleteDirectory:", "DropDirectory"},
+        {"DeleteJava:", "DropJava"},
+        {"DeleteXMLSchema:", "DropXMLSchema"},
+        {"DeleteDataPumpFile:", "DropDataPump"},
+    };
+    return renames;
+}
+
+constexpr MaintenanceRunner kRunners[] = {
+    {"TableRightClickAction:", 1, "RefreshTable:", false},
+    {"ViewRightClickAction:", 4, "RefreshView:", false},
+    {"StoredProceRightClickAction:", 5, "RefreshStoredProc:", false},
+    {"PackageRightClickAction:", 51, "RefreshPackage:", false},
+    {"TypeRightClickAction:", 23, "RefreshType:", false},
+    {"TriggerRightClickAction:", 53, "RefreshTrigger:", false},
+    {"TablespaceRightClickAction:", 19, "RefreshTablespace:", false},
+    {"IndexRightClickAction:", 55, "RefreshIndex:", false},
+    {"MaterializedViewRightClickAction:", 56, "RefreshMaterializedView:", true},
+    {"MaterializedViewLogRightClickAction:", 57, "RefreshMaterializedViewLog:", true},
+    {"JavaRightClickAction:", 70, "RefreshJava:", false},
+    {"XMLSchemaRightClickAction:", 72, "RefreshXMLSchema:", false},
+    {"ServerUserRightClickAction:", 113, "RefreshServerUser:", false},
+};
+
+constexpr MaintenanceItemAction kItems[] = {
+    {"TableEnableLock:", "TableRightClickAction:", "ENABLE TABLE LOCK"},
+    {"TableDisableLock:", "TableRightClickAction:", "DISABLE TABLE LOCK"},
+    {"TableEnableRowMovement:", "TableRightClickAction:", "ENABLE ROW MOVEMENT"},
+    {"TableDisableRowMovement:", "TableRightClickAction:", "DISABLE ROW MOVEMENT"},
+    {"TableShrinkSpace:", "TableRightClickAction:", "SHRINK SPACE"},
+    {"TableMove:", "TableRightClickAction:", "MOVE"},
+    {"TableValidateStructure:", "TableRightClickAction:", "VALIDATE STRUCTURE"},
+    {"TableCollectStatistics:", "TableRightClickAction:", "COLLECT STATISTICS"},
+    {"CompileView:", "ViewRightClickAction:", "COMPILE"},
+    {"CompileStoredProc:", "StoredProceRightClickAction:", "COMPILE"},
+    {"CompileDebugStoredProc:", "StoredProceRightClickAction:", "COMPILE DEBUG"},
+    {"CompilePackage:", "PackageRightClickAction:", "COMPILE"},
+    {"CompileDebugPackage:", "PackageRightClickAction:", "COMPILE DEBUG"},
+    {"CompileType:", "TypeRightClickAction:", "COMPILE"},
+    {"CompileDebugType:", "TypeRightClickAction:", "COMPILE DEBUG"},
+    {"CompileTrigger:", "TriggerRightClickAction:", "COMPILE"},
+    {"CompileDebugTrigger:", "TriggerRightClickAction:", "COMPILE DEBUG"},
+    {"EnableTrigger:", "TriggerRightClickAction:", "ENABLE"},
+    {"DisableTrigger:", "TriggerRightClickAction:", "DISABLE"},
+    {"TablespaceReadOnly:", "TablespaceRightClickAction:", "READ ONLY"},
+    {"TablespaceReadWrite:", "TablespaceRightClickAction:", "READ WRITE"},
+    {"TablespaceOnline:", "TablespaceRightClickAction:", "ONLINE"},
+    {"TablespaceOfflineNormal:", "TablespaceRightClickAction:", "OFFLINE NORMAL"},
+    {"TablespaceOfflineTemporary:", "TablespaceRightClickAction:", "OFFLINE TEMPORARY"},
+    {"TablespaceOfflineImmediate:", "TablespaceRightClickAction:", "OFFLINE IMMEDIATE"},
+    {"TablespaceCoalesce:", "TablespaceRightClickAction:", "COALESCE"},
+    {"TablespaceShrinkSpace:", "TablespaceRightClickAction:", "SHRINK SPACE"},
+    {"RebuildIndex:", "IndexRightClickAction:", "REBUILD"},
+    {"MakeIndexUnusable:", "IndexRightClickAction:", "UNUSABLE"},
+    {"CoalesceIndex:", "IndexRightClickAction:", "COALESCE"},
+    {"ComputeIndexStatistics:", "IndexRightClickAction:", "COMPUTE STATISTICS"},
+    {"MaterializedViewEnableRowMovement:", "MaterializedViewRightClickAction:", "ENABLE ROW MOVEMENT"},
+    {"MaterializedViewDisableRowMovement:", "MaterializedViewRightClickAction:", "DISABLE ROW MOVEMENT"},
+    {"ShrinkMaterializedView:", "MaterializedViewRightClickAction:", "SHRINK SPACE"},
+    {"CompileMaterializedView:", "MaterializedViewRightClickAction:", "COMPILE"},
+    {"ForceMaterializedViewRefresh:", "MaterializedViewRightClickAction:", "CONSIDER FRESH"},
+    {"MaterializedViewLogEnableRowMovement:", "MaterializedViewLogRightClickAction:", "ENABLE ROW MOVEMENT"},
+    {"MaterializedViewLogDisableRowMovement:", "MaterializedViewLogRightClickAction:",
+     "DISABLE ROW MOVEMENT"},
+    {"MaterializedViewLogShrinkSpace:", "MaterializedViewLogRightClickAction:", "SHRINK SPACE"},
+    {"CompileResolveJava:", "JavaRightClickAction:", "COMPILE/RESOLVE"},
+    {"JavaSetAuthidCurrentUser:", "JavaRightClickAction:", "SET_CURRENT_USER"},
+    {"JavaSetAuthidDefiner:", "JavaRightClickAction:", "SET_DEFINER"},
+    {"PurgeXMLSchema:", "XMLSchemaRightClickAction:", "PURGE"},
+    {"XMLSchemaCompile:", "XMLSchemaRightClickAction:", "COMPILE"},
+    {"UnlockServerUser:", "ServerUserRightClickAction:", "ACCOUNT UNLOCK"},
+    {"LockServerUser:", "ServerUserRightClickAction:", "ACCOUNT LOCK"},
+    {"ExpireServerUser:", "ServerUserRightClickAction:", "PASSWORD EXPIRE"},
+};
+
+constexpr struct
+{
+    const char *action;
+    RecycleBinPurge purge;
+} kPurges[] = {
+    {"PurgeRecycleBin:", {"PURGE RECYCLEBIN", "rusuredelrecyclebin", false}},
+    {"PurgeDBARecycleBin:", {"PURGE DBA_RECYCLEBIN", "rusuredeldbarecyclebin", true}},
+};
+
+// The class tested per kind and how its objects run a word.
+template <typename Kind, typename Runs> bool AlterAs(TAdmObject &object, bool *ofKind, Runs runs)
+{
+    auto *typed = dynamic_cast<Kind *>(&object);
+    *ofKind = typed != nullptr;
+    return typed && runs(*typed);
+}
+
+bool TriggerWord(TAdmTrigger &trigger, const QString &word)
+{
+    static const QHash<QString, OracleMaintenanceAction> kWords{
+        {"COMPILE", OracleMaintenanceAction::Compile},
+        {"COMPILE DEBUG", OracleMaintenanceAction::CompileDebug},
+        {"ENABLE", OracleMaintenanceAction::Enable},
+        {"DISABLE", OracleMaintenanceAction::Disable},
+    };
+    auto *oracle = dynamic_cast<TAdmTrigger_oracle *>(&trigger);
+    const auto found = kWords.find(word);
+    return oracle && found != kWords.end() && oracle->runAlterAction(found.value());
+}
+
+} // namespace resource_action_tables
+
+using namespace resource_action_tables;
+
+QString ForwardedCommand(const QString &action)
+{
+    return ForwardRenames().value(action, action);
+}
+
+bool IsEmptyResourceAction(const QString &action)
+{
+    static const QSet<QString> kEmpty{"ViewTablesStructureInHTML:",
+                                      "ViewTableStructure:",
+                                      "DesignSchedule:",
+                                      "NewSchedule:",
+                                      "DeleteSchedule:",
+                                      "DuplicateSchedule:",
+                                      "RenameSchedule:",
+                                      "SetupSchedule:",
+                                      "StopSchedule:",
+                                      "RefreshSchedule:",
+                                      "OpenModel:",
+                                      "NewModel:",
+                                      "DeleteModel:",
+                                      "DuplicateModel:",
+                                      "RenameModel:",
+                                      "RefreshModel:",
+                                      "RefreshAll:"};
+    return kEmpty.contains(action);
+}
+
+const MaintenanceItemAction *MaintenanceItemOfAction(const QString &action)
+{
+    for (const MaintenanceItemAction &item : kItems)
+        if (action == QLatin1String(item.action))
+            return &item;
+    return nullptr;
+}
+
+const MaintenanceRunner *MaintenanceRunnerNamed(const QString &runner)
+{
+    for (const MaintenanceRunner &row : kRunners)
+        if (runner == QLatin1String(row.name))
+            return &row;
+    return nullptr;
+}
+
+const RecycleBinPurge *RecycleBinPurgeOfAction(const QString &action)
+{
+    for (const auto &row : kPurges)
+        if (action == QLatin1String(row.action))
+            return &row.purge;
+    return nullptr;
+}
+
+bool PurgeRunsForSchema(const RecycleBinPurge &purge, const QString &schema, const QString &loginSchema)
+{
+    return purge.everyUser || (!schema.isEmpty() && schema == loginSchema);
+}
+
+bool AlterObjectOfKind(int typeId, TAdmObject &object, const QString &word, bool *ofKind)
+{
+    bool kind = false;
+    bool *of = ofKind ? ofKind : &kind;
+    *of = false;
+    switch (typeId) {
+    case 1:
+        return AlterAs<TAdmTable>(object, of, [&word](TAdmTable &table) {
+            auto *oracle = dynamic_cast<TAdmTable_oracle *>(&table);
+            return oracle && oracle->runAlterAction(word);
+        });
+    case 4:
+        return AlterAs<TAdmView>(object, of, [&word](TAdmView &view) { return view.runAlterAction(word); });
+    case 5:
+    case 6:
+        return AlterAs<TAdmStoredProc>(
+            object, of, [&word](TAdmStoredProc &routine) { return routine.runAlterAction(word); });
+    case 51:
+        // Package bodies are not packages: passed over.
+        return AlterAs<TAdmPackage>(object, of,
+                                    [&word](TAdmPackage &package) { return package.runAlterAction(word); });
+    case 23:
+        return AlterAs<TAdmType_oracle>(object, of,
+                                        [&word](TAdmType_oracle &type) { return type.runAlterAction(word); });
+    case 53:
+        return AlterAs<TAdmTrigger>(object, of,
+                                    [&word](TAdmTrigger &trigger) { return TriggerWord(trigger, word); });
+    case 19:
+        return AlterAs<TAdmTablespace>(object, of,
+                                       [&word](TAdmTablespace &space) { return space.runAlterAction(word); });
+    case 55:
+        return AlterAs<TAdmIndex>(object, of, [&word](TAdmIndex &index) {
+            auto *oracle = dynamic_cast<TAdmIndex_oracle *>(&index);
+            return oracle && oracle->runAlterAction(word);
+        });
+    case 56:
+        return AlterAs<TAdmMaterializedView_oracle>(
+            object, of, [&word](TAdmMaterializedView_oracle &view) { return view.runAlterAction(word); });
+    case 57:
+        return AlterAs<TAdmMaterializedViewLog>(
+            object, of, [&word](TAdmMaterializedViewLog &log) { return log.runAlterAction(word); });
+    case 70:
+        return AlterAs<TAdmJava>(object, of, [&word](TAdmJava &java) { return java.runAlterAction(word); });
+    case 72:
+        return AlterAs<TAdmXMLSchema>(object, of,
+                                      [&word](TAdmXMLSchema &schema) { return schema.runAlterAction(word); });
+    case 113:
+        return AlterAs<TAdmUser>(object, of, [&word](TAdmUser &user) { return user.runAlterAction(word); });
+    default:
+        return false;
+    }
+}
+
+int RunMaintenance(const MaintenanceRunner &runner, const QString &word, MaintenanceRunnerHost &host)
+{
+    if (!host.guardAccepts(runner.typeId))
+        return 0;
+    const QList<std::shared_ptr<TAdmObject>> rows = host.selectedRowObjects();
+    if (rows.isEmpty())
+        return 0;
+    const bool single = runner.reloadSingleRow && rows.size() == 1;
+    int altered = 0;
+    for (const std::shared_ptr<TAdmObject> &object : rows) {
+        bool ofKind = false;
+        const bool ran = object && AlterObjectOfKind(runner.typeId, *object, word, &ofKind);
+        if (!ofKind)
+            continue;
+        if (!ran)
+            break;
+        ++altered;
+        if (single)
+            host.reloadRow(object);
+    }
+    if (altered && !single)
+        host.refresh(QString::fromLatin1(runner.refresh));
+    return altered;
+}

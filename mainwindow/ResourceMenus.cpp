@@ -1,0 +1,701 @@
+#include "mainwindow/ResourceMenus.h"
+
+namespace resource_menu_tables {
+
+using Entries = std::vector<MenuEntry>;
+
+// A row of a command menu table: a null key is a separator.
+struct CommandRow
+{
+    const char *titleKey;
+    bool dialog;
+    char key;
+    const char *action;
+    int tag;
+};
+
+constexpr CommandRow kSeparatorRow{nullptr, false, 0, nullptr, 0};
+constexpr int kMaintainTag = 99;
+
+Entries FromRows(std::initializer_list<CommandRow> rows)
+{
+    Entries entries;
+    for (const CommandRow &row : rows) {
+        if (!row.titleKey) {
+            entries.push_back(MenuSeparator());
+            continue;
+        }
+        // The maintain item has neither action nor target; a builder gives it its submenu.
+        const bool maintain = row.tag == kMaintainTag && !row.action;
+        MenuEntry entry = row.dialog ? MenuDialogItem(row.titleKey, row.action, row.tag, !maintain)
+                                     : MenuItem(row.titleKey, row.action, row.tag, !maintain);
+        if (row.key)
+            entry = WithKey(entry, row.key);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+constexpr CommandRow Maintain{"maintain", false, 0, nullptr, kMaintainTag};
+
+MenuEntry Held(const char *titleKey, const char *action, int tag)
+{
+    MenuEntry entry = MenuItem(titleKey, action, tag);
+    entry.checkable = true;
+    return entry;
+}
+
+MenuEntry Toggle(const char *titleKey, const char *action, int tag)
+{
+    return Held(titleKey, action, tag);
+}
+
+Entries SortMenu()
+{
+    MenuEntry ascending = MenuItem("ascendingorder", "AscendingOrder:", 10006);
+    ascending.stateOn = true;
+    MenuEntry descending = MenuItem("descendingorder", "DescendingOrder:", 10006);
+    descending.checkable = true;
+    return {MenuSeparator(10006), ascending, descending};
+}
+
+MenuEntry KindItem(const char *titleKey, const char *action, int tag, char key = 0)
+{
+    MenuEntry entry = MenuItem(titleKey, action, tag);
+    entry.checkable = true;
+    return key ? WithKey(entry, key) : entry;
+}
+
+Entries OthersSubmenu()
+{
+    return {KindItem("directory", "DirectoryButton:", 10040),
+            MenuSeparator(),
+            KindItem("publicdatabaselink", "PublicDatabaseLinkButton:", 10034),
+            MenuSeparator(),
+            KindItem("publicsynonym", "PublicSynonymButton:", 10033),
+            KindItem("tablespace", "TablespaceButton:", 10016),
+            MenuSeparator(),
+            KindItem("databaselink", "DatabaseLinkButton:", 10032),
+            MenuSeparator(),
+            KindItem("index", "IndexButton:", 10037),
+            KindItem("java", "JavaButton:", 11031),
+            KindItem("materializedview", "MaterializedViewButton:", 10038),
+            KindItem("materializedviewlog", "MaterializedViewLogButton:", 10039),
+            KindItem("package", "PackageButton:", 10035),
+            KindItem("sequence", "SequenceButton:", 10025),
+            KindItem("synonym", "SynonymButton:", 10031),
+            KindItem("trigger", "TriggerButton:", 10036),
+            KindItem("type", "TypeButton:", 10026),
+            KindItem("xmlschema", "XMLSchemaButton:", 10047),
+            KindItem("recyclebin", "RecycleBinButton:", 10048)};
+}
+
+Entries WithClose(Entries entries)
+{
+    entries.push_back(MenuSeparator());
+    entries.push_back(WithKey(MenuItem("close", "performClose:", 0, false), 'w'));
+    return entries;
+}
+
+// The connection menu of a connection row; the colour item goes in before the refresh item.
+Entries ConnectionMenu()
+{
+    MenuEntry copy = MenuWithSubmenu("copytoproject", 1111, QString(), {});
+    MenuEntry move = MenuWithSubmenu("movetoproject", 1110, QString(), {});
+    Entries entries = FromRows({{"openconnection", false, 0, "OpenConnection:", 101},
+                                {"closeconnection", false, 0, "CloseConnection:", 102},
+                                kSeparatorRow,
+                                {"editconnection", true, 0, "ConnectionProperties:", 104},
+                                {"duplicateconnection", false, 0, "DuplicateConnection:", 105},
+                                {"removeconnection", true, 0, "RemoveConnection:", 107},
+                                {"rename", false, 0, "RenameConnection:", 110},
+                                {"connectioninformation", false, 0, "ConnectionInformation:", 109},
+                                kSeparatorRow});
+    entries.push_back(copy);
+    entries.push_back(move);
+    const Entries rest = FromRows({kSeparatorRow,
+                                   {"console", false, 0, "ConsoleButton:", 111},
+                                   {"executesqlfile", false, 0, "ExecuteBatchFile:", 113},
+                                   {"gotosettingsfolder", false, 0, "GoToSettingsSavePath:", 190},
+                                   kSeparatorRow,
+                                   {"refreshconnection", false, 0, "RefreshConnection:", 106}});
+    entries.insert(entries.end(), rest.begin(), rest.end());
+    return entries;
+}
+
+Entries SchemaMenu()
+{
+    Entries entries = FromRows({{"opendatabase", false, 0, "OpenDatabase:", 121},
+                                {"closedatabase", false, 0, "CloseDatabase:", 125},
+                                kSeparatorRow,
+                                {"findinschema", true, 0, "FindInSchema:", 127}});
+    entries.push_back(
+        MenuWithSubmenu("dumptofile", 0, QString(),
+                        FromRows({{"structureonly", false, 0, "DumpDatabaseToSQLFile:", 0},
+                                  {"structureanddata", false, 0, "DumpDatabaseToSQLFile:", 135}})));
+    return entries;
+}
+
+Entries TableMenu()
+{
+    Entries entries = FromRows({{"opentable", false, 0, "OpenTable:", 201},
+                                {"opentablelargeobjectslater", false, 0, "OpenTable:", 202},
+                                kSeparatorRow,
+                                {"designtable", true, 0, "DesignTable:", 203},
+                                {"newtable", true, 0, "NewTable:", 204},
+                                {"deletetable", true, 0, "DeleteTable:", 205},
+                                {"duplicatetable", false, 0, "DuplicateTable:", 0},
+                                {"duplicatestructure", false, 0, "DuplicateTableStructure:", 0},
+                                {"emptytable", true, 0, "EmptyTable:", 0},
+                                {"truncatetable", true, 0, "TruncateTable:", 0},
+                                kSeparatorRow,
+                                {"importwizard", true, 0, "ImportWizard:", 211},
+                                {"exportwizard", true, 0, "ExportWizard:", 212},
+                                kSeparatorRow,
+                                Maintain,
+                                {"rename", false, 0, "RenameTable:", 0},
+                                {"copyname", false, 0, "CopyNameToClipboard:", 0}});
+    entries.push_back(MenuWithSubmenu("dumptofile", 0, QString(),
+                                      FromRows({{"structureonly", false, 0, "DumpTableSQLFile:", 0},
+                                                {"structureanddata", false, 0, "DumpTableSQLFile:", 239}})));
+    const Entries rest = FromRows({kSeparatorRow, {"refresh", false, 0, "RefreshTable:", 0}});
+    entries.insert(entries.end(), rest.begin(), rest.end());
+    return entries;
+}
+
+Entries ViewMenu()
+{
+    return FromRows({{"openview", false, 0, "OpenView:", 301},
+                     {"designview", true, 0, "DesignView:", 302},
+                     {"newview", true, 0, "NewView:", 303},
+                     {"deleteview", true, 0, "DeleteView:", 304},
+                     {"duplicateview", false, 0, "DuplicateView:", 0},
+                     kSeparatorRow,
+                     {"importwizard", true, 0, "ImportWizardForView:", 306},
+                     {"exportwizard", true, 0, "ExportWizardForView:", 307},
+                     kSeparatorRow,
+                     Maintain,
+                     {"rename", false, 0, "RenameView:", 308},
+                     kSeparatorRow,
+                     {"refresh", false, 0, "RefreshView:", 309}});
+}
+
+Entries StoredProcMenu()
+{
+    return FromRows({{"designstoredproc", true, 0, "DesignStoredProc:", 401},
+                     {"newstoredproc", true, 0, "NewStoredProc:", 402},
+                     {"deletestoredproc", true, 0, "DeleteStoredProc:", 403},
+                     {"duplicatestoredproc", false, 0, "DuplicateStoredProc:", 0},
+                     kSeparatorRow,
+                     {"executestoredproc", true, 0, "ExecuteStoredProc:", 407},
+                     {"debugstoredproc", true, 0, "DebugStoredProc:", 0},
+                     kSeparatorRow,
+                     Maintain,
+                     kSeparatorRow,
+                     {"refresh", false, 0, "RefreshStoredProc:", 406}});
+}
+
+Entries QueryMenu()
+{
+    return FromRows({{"openquery", false, 0, "OpenQuery:", 2201},
+                     {"designquery", true, 0, "DesignQuery:", 2202},
+                     {"newquery", true, 0, "NewQuery:", 2203},
+                     {"deletequery", true, 0, "DeleteQuery:", 2204},
+                     {"duplicatequery", false, 0, "DuplicateQuery:", 0},
+                     {"rename", false, 0, "RenameQuery:", 0},
+                     kSeparatorRow,
+                     {"exportwizard", true, 0, "ExportQuery:", 2209},
+                     kSeparatorRow,
+                     {"refresh", false, 0, "RefreshQuery:", 2207}});
+}
+
+Entries ProfileMenu()
+{
+    return FromRows({{"openprofile", false, 0, "OpenProfile:", 0},
+                     {"deleteprofile", true, 0, "DeleteProfile:", 0},
+                     {"duplicateprofile", false, 0, "DuplicateProfile:", 0},
+                     kSeparatorRow,
+                     {"refresh", false, 0, "RefreshProfile:", 0}});
+}
+
+bool IsProfileType(int typeId)
+{
+    for (int profile : {2, 3, 129, 130, 131, 132, 134, 153})
+        if (typeId == profile)
+            return true;
+    return false;
+}
+
+Entries SynonymMenu(bool isPublic)
+{
+    return FromRows({{isPublic ? "designpublicsynonym" : "designsynonym", true, 'd',
+                      isPublic ? "DesignPublicSynonym:" : "DesignSynonym:", isPublic ? 1721 : 1701},
+                     {isPublic ? "newpublicsynonym" : "newsynonym", true, 'n',
+                      isPublic ? "NewPublicSynonym:" : "NewSynonym:", isPublic ? 1722 : 1702},
+                     {isPublic ? "deletepublicsynonym" : "deletesynonym", true, 0,
+                      isPublic ? "DeletePublicSynonym:" : "DeleteSynonym:", isPublic ? 1723 : 1703},
+                     kSeparatorRow,
+                     // No rename command for public synonyms: the item stays, without an action.
+                     {"rename", false, 0, isPublic ? nullptr : "RenameSynonym:", isPublic ? 1724 : 1704},
+                     kSeparatorRow,
+                     {"refresh", false, 0,
+                      isPublic ? "RefreshPublicSynonym:" : "RefreshSynonym:", isPublic ? 1725 : 1705}});
+}
+
+Entries DatabaseLinkMenu(bool isPublic)
+{
+    return FromRows({{isPublic ? "newpublicdatabaselink" : "newdatabaselink", true, 'n',
+                      isPublic ? "NewPublicDatabaseLink:" : "NewDatabaseLink:", isPublic ? 1716 : 1712},
+                     {isPublic ? "deletepublicdatabaselink" : "deletedatabaselink", true, 0,
+                      isPublic ? "DeletePublicDatabaseLink:" : "DeleteDatabaseLink:", 1713},
+                     kSeparatorRow,
+                     {"refresh", false, 0, isPublic ? "RefreshPublicDatabaseLink:" : "RefreshDatabaseLink:",
+                      isPublic ? 1718 : 1714}});
+}
+
+} // namespace resource_menu_tables
+
+using namespace resource_menu_tables;
+
+std::vector<MenuEntry> MainFileMenuEntries()
+{
+    return {WithKey(MenuItem("close", "performClose:", 0, false), 'w'),
+            WithKey(MenuItem("save", "Save:", 0, false), 's'),
+            WithKey(MenuDialogItem("saveas", "SaveAs:", 0, false), 's', MenuModifiers::CommandShift)};
+}
+
+std::vector<MenuEntry> MainViewMenuEntries(int systemVersion)
+{
+    MenuEntry list = Toggle("list", "ToggleShowDetail:", 10001);
+    list.stateOn = true;
+    MenuEntry sortBy = MenuWithSubmenu("sortby", 0, QStringLiteral("sortby"), SortMenu());
+    MenuEntry customize = MenuDialogItem("customizecolumns", "CustomizeColumns:", 10007);
+    MenuEntry others = MenuWithSubmenu("others", 10015, QStringLiteral("others"), OthersSubmenu());
+    Entries entries{
+        list,
+        Toggle("detail", "ToggleShowDetail:", 10002),
+        MenuSeparator(),
+        sortBy,
+        customize,
+        MenuSeparator(),
+        Toggle("showstatusbar", "ToggleStatusBar:", 10061),
+        WithKey(Toggle("showconnection", "ToggleConnectionTree:", 10062), 'z', MenuModifiers::CommandControl),
+        WithKey(Toggle("showobjectinformation", "ToggleObjectInformation:", 10008), 'i'),
+        Toggle("showkorvanecloudactivity", "ToggleActivityLog:", 10064),
+        MenuSeparator(),
+        KindItem("table", "TableButton:", 10011, '1'),
+        KindItem("view", "ViewButton:", 10012, '2'),
+        KindItem("function", "StoredProcButton:", 10013, '3'),
+        others,
+        KindItem("query", "QueryButton:", 10027, '5'),
+        MenuSeparator(),
+        WithKey(MenuItem("querylog", "OpenQueryLog:", 0), 'l')};
+    if (systemVersion >= 7) {
+        MenuEntry fullScreen = MenuItem("Enter Full Screen", "toggleFullScreen:", 10010, false);
+        fullScreen.literal = true;
+        entries.push_back(MenuSeparator());
+        entries.push_back(WithKey(fullScreen, 'f', MenuModifiers::CommandControl));
+    }
+    return entries;
+}
+
+std::vector<MenuEntry> HeldViewItemEntries()
+{
+    MenuEntry flattenConnection = Held("flattenconnection", "ToggleFlatten:", 10004);
+    MenuEntry flattenList = Held("flattenobjectlist", "ToggleFlatten:", 10005);
+    flattenConnection.stateOn = flattenList.stateOn = true;
+    return {
+        Held("erdiagram", "ToggleShowDetail:", 10003), flattenConnection, flattenList,
+        WithKey(Held("showoutlinetree", "ToggleOutlineTree:", 10063), 'x', MenuModifiers::CommandControl)};
+}
+
+std::vector<MenuEntry> ConnectionSortMenuEntries()
+{
+    return {MenuItem("byname", "UseDefaultSorting:", 108, false),
+            MenuItem("bytype", "UseDefaultSorting:", 108, false)};
+}
+
+std::vector<MenuEntry> GeneralConnectionMenuEntries()
+{
+    return {MenuDialogItem("newconnection", "NewConnection:", 103, false),
+            MenuItem("closeallconnections", "CloseAllConnection:", 30004, false), MenuSeparator(),
+            // The texts of the two exchange items carry their dots already (the File menu shows them too).
+            MenuItem("exportconnections", "ExportConnections:", 0, false),
+            MenuItem("importconnections", "ImportConnections:", 0, false), MenuSeparator(),
+            MenuWithSubmenu("sort", 108, QString(), ConnectionSortMenuEntries()), MenuSeparator(),
+            MenuItem("refreshconnection", "syncAndRefreshConnectionTree:", 106, false)};
+}
+
+std::vector<MenuEntry> CloudRootMenuEntries()
+{
+    return {MenuDialogItem("newproject", "NewProject:", 2801, false), MenuSeparator(),
+            MenuItem("closeallconnections", "CloseAllConnection:", 30004, false), MenuSeparator(),
+            MenuItem("refresh", "syncAndRefreshConnectionTree:", 106, false)};
+}
+
+std::vector<MenuEntry> CloudProjectMenuEntries()
+{
+    return {MenuDialogItem("newconnection", "NewConnection:", 103, false),
+            MenuSeparator(),
+            MenuDialogItem("newproject", "NewProject:", 2801, false),
+            MenuItem("deleteproject", "DeleteProject:", 2802, false),
+            MenuDialogItem("rename", "ProjectProperties:", 2803, false),
+            MenuSeparator(),
+            MenuDialogItem("collaboratewith", "ProjectMemberProperties:", 2804, false),
+            MenuItem("quitproject", "QuitProject:", 2805, false),
+            MenuSeparator(),
+            MenuWithSubmenu("sort", 108, QString(), ConnectionSortMenuEntries()),
+            MenuSeparator(),
+            MenuItem("refresh", "syncAndRefreshConnectionTree:", 106, false)};
+}
+
+std::vector<MenuEntry> TypeMenuEntries(int typeId)
+{
+    switch (typeId) {
+    case 38:
+        return ConnectionMenu();
+    case 37:
+        return SchemaMenu();
+    case 1:
+        return TableMenu();
+    case 4:
+        return ViewMenu();
+    case 5:
+    case 6:
+        return StoredProcMenu();
+    case 8:
+        return QueryMenu();
+    case 22:
+        return FromRows({{"designsequence", true, 'd', "DesignSequence:", 1501},
+                         {"newsequence", true, 'n', "NewSequence:", 1502},
+                         {"deletesequence", true, 0, "DeleteSequence:", 1503},
+                         {"setprivilege", true, 0, "SetPrivilegeButton:", 1506},
+                         kSeparatorRow,
+                         {"rename", false, 0, "RenameSequence:", 1504},
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshSequence:", 1505}});
+    case 41:
+        return SynonymMenu(false);
+    case 49:
+        return SynonymMenu(true);
+    case 48:
+        return DatabaseLinkMenu(false);
+    case 50:
+        return DatabaseLinkMenu(true);
+    case 51:
+        return FromRows({{"designpackage", true, 'd', "DesignPackage:", 1731},
+                         {"designpackagebody", true, 0, "DesignPackageBody:", 1737},
+                         {"newpackage", true, 0, "NewPackage:", 1732},
+                         {"deletepackage", true, 0, "DeletePackage:", 1733},
+                         {"setprivilege", true, 0, "SetPrivilegeButton:", 1740},
+                         kSeparatorRow,
+                         {"executepackage", true, 0, "ExecutePackage:", 1735},
+                         {"debugpackage", true, 0, "DebugPackage:", 1736},
+                         kSeparatorRow,
+                         Maintain,
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshPackage:", 1734}});
+    case 23:
+        return FromRows({{"designtype", true, 'd', "DesignType:", 1601},
+                         {"designtypebody", true, 0, "DesignTypeBody:", 1608},
+                         {"newobjecttype", true, 0, "NewObjectType:", 1606},
+                         {"newcollectiontype", true, 0, "NewCollectionType:", 1606},
+                         {"deletetype", true, 0, "DeleteType:", 1603},
+                         {"setprivilege", true, 0, "SetPrivilegeButton:", 1616},
+                         kSeparatorRow,
+                         Maintain,
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshType:", 1605}});
+    case 53:
+        return FromRows({{"designtrigger", true, 'd', "DesignTrigger:", 1741},
+                         {"newtrigger", true, 0, "NewTrigger:", 1742},
+                         {"deletetrigger", true, 0, "DeleteTrigger:", 1743},
+                         kSeparatorRow,
+                         Maintain,
+                         {"rename", false, 0, "RenameTrigger:", 1747},
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshTrigger:", 1748}});
+    case 55:
+        return FromRows({{"designindex", true, 'd', "DesignIndex:", 1750},
+                         {"newindex", true, 'n', "NewIndex:", 1751},
+                         {"deleteindex", true, 0, "DeleteIndex:", 1752},
+                         kSeparatorRow,
+                         Maintain,
+                         {"rename", false, 0, "RenameIndex:", 1753},
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshIndex:", 1754}});
+    case 56:
+        return FromRows({{"openmaterializedview", false, 'o', "OpenMaterializedView:", 1761},
+                         {"designmaterializedview", true, 'd', "DesignMaterializedView:", 1762},
+                         {"newmaterializedview", true, 0, "NewMaterializedView:", 1763},
+                         {"deletematerializedview", true, 0, "DeleteMaterializedView:", 1764},
+                         {"refreshmaterialview", false, 0, "ManualRefreshMaterializedView:", 176102},
+                         {"setprivilege", true, 0, "SetPrivilegeButton:", 176104},
+                         kSeparatorRow,
+                         {"exportwizard", true, 0, "ExportMaterializedView:", 176103},
+                         kSeparatorRow,
+                         Maintain,
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshMaterializedView:", 1765}});
+    case 57:
+        return FromRows({{"designmaterializedviewlog", true, 'd', "DesignMaterializedViewLog:", 1771},
+                         {"openmaterializedviewlog", false, 'o', "OpenMaterializedViewLog:", 1772},
+                         {"newmaterializedviewlog", true, 0, "NewMaterializedViewLog:", 1773},
+                         {"deletematerializedviewlog", true, 0, "DeleteMaterializedViewLog:", 1774},
+                         kSeparatorRow,
+                         Maintain,
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshMaterializedViewLog:", 1775}});
+    case 19:
+        return FromRows({{"designtablespace", true, 'd', "DesignTablespace:", 601},
+                         {"newtablespace", true, 'n', "NewTablespace:", 602},
+                         {"deletetablespace", true, 0, "DeleteTablespace:", 603},
+                         kSeparatorRow,
+                         Maintain,
+                         {"rename", false, 0, "RenameTablespace:", 604},
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshTablespace:", 605}});
+    case 64:
+        return FromRows({{"designdirectory", true, 'd', "DesignDirectory:", 1781},
+                         {"newdirectory", true, 0, "NewDirectory:", 1782},
+                         {"deletedirectory", true, 0, "DeleteDirectory:", 1783},
+                         {"setprivilege", true, 0, "SetPrivilegeButton:", 1785},
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshDirectory:", 1784}});
+    case 70:
+        return FromRows({{"designjava", true, 'd', "DesignJava:", 1785},
+                         {"newjava", true, 0, "NewJava:", 1786},
+                         {"deletejava", true, 0, "DeleteJava:", 1787},
+                         {"setprivilege", true, 0, "SetPrivilegeButton:", 1792},
+                         kSeparatorRow,
+                         Maintain,
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshJava:", 1788}});
+    case 72:
+        return FromRows({{"newxmlschema", true, 0, "NewXMLSchema:", 1800},
+                         {"deletexmlschema", true, 0, "DeleteXMLSchema:", 1801},
+                         kSeparatorRow,
+                         Maintain,
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshXMLSchema:", 1803}});
+    case 73:
+        return FromRows({{"flashbacktable", false, 0, "FlashbackRecycleBinObject:", 1810},
+                         {"purgeobject", true, 0, "PurgeRecycleBinObject:", 1811},
+                         kSeparatorRow,
+                         {"purgerecyclebin", true, 0, "PurgeRecycleBin:", 1813},
+                         {"purgedbarecyclebin", true, 0, "PurgeDBARecycleBin:", 1814},
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshRecycleBin:", 1812}});
+    case 113:
+        return FromRows({{"designuser", true, 0, "DesignServerUser:", 1820},
+                         {"newuser", true, 0, "NewServerUser:", 1821},
+                         {"deleteuser", true, 0, "DeleteServerUser:", 1822},
+                         {"duplicateuser", false, 0, "DuplicateServerUser:", 0},
+                         kSeparatorRow,
+                         Maintain,
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshServerUser:", 1823}});
+    case 114:
+        return FromRows({{"designrole", true, 0, "DesignServerRole:", 1830},
+                         {"newrole", true, 0, "NewServerRole:", 1831},
+                         {"deleterole", true, 0, "DeleteServerRole:", 1832},
+                         {"duplicaterole", false, 0, "DuplicateServerRole:", 0},
+                         kSeparatorRow,
+                         {"refresh", false, 0, "RefreshServerRole:", 1833}});
+    default:
+        return IsProfileType(typeId) ? ProfileMenu() : Entries{};
+    }
+}
+
+std::vector<MenuEntry> FileTypeMenuEntries(int typeId)
+{
+    Entries entries = TypeMenuEntries(typeId);
+    if (typeId == 4)
+        std::erase_if(entries, [](const MenuEntry &entry) { return entry.tag == 306; });
+    if (typeId == 1 || typeId == 4 || typeId == 5 || typeId == 6 || typeId == 8 || IsProfileType(typeId))
+        return WithClose(std::move(entries));
+    return entries;
+}
+
+std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectState &s)
+{
+    const auto item = [](const char *key, const char *action, int tag) { return MenuItem(key, action, tag); };
+    Entries entries;
+    const auto add = [&entries](bool when, MenuEntry entry) {
+        if (when)
+            entries.push_back(std::move(entry));
+    };
+    switch (typeId) {
+    case 1:
+        add(s.tableLock, item("disabletablelock", "TableDisableLock:", 0));
+        add(!s.tableLock, item("enabletablelock", "TableEnableLock:", 0));
+        add(s.rowMovement, item("disablerowmovement", "TableDisableRowMovement:", 0));
+        add(!s.rowMovement, item("enablerowmovement", "TableEnableRowMovement:", 0));
+        add(s.version >= 100000, item("shrinkspace", "TableShrinkSpace:", 0));
+        add(true, item("move", "TableMove:", 0));
+        add(true, item("validatetablestructure", "TableValidateStructure:", 0));
+        add(true, item("collecttablestatistics", "TableCollectStatistics:", 0));
+        break;
+    case 4:
+        add(true, item("compile", "CompileView:", 0));
+        break;
+    case 5:
+    case 6:
+        add(true, item("compile", "CompileStoredProc:", 0));
+        add(true, item("compilefordebug", "CompileDebugStoredProc:", 0));
+        break;
+    case 19: {
+        add(s.status != QLatin1String("READ ONLY") && s.status != QLatin1String("OFFLINE"),
+            item("readonly", "TablespaceReadOnly:", 611));
+        add(s.status == QLatin1String("READ ONLY"), item("readwrite", "TablespaceReadWrite:", 612));
+        add(s.status != QLatin1String("ONLINE"), item("online", "TablespaceOnline:", 613));
+        MenuEntry offline = MenuWithSubmenu("offline", 0, QString(),
+                                            {item("normal", "TablespaceOfflineNormal:", 614),
+                                             item("temporary", "TablespaceOfflineTemporary:", 615),
+                                             item("immediate", "TablespaceOfflineImmediate:", 616)});
+        add(s.status != QLatin1String("OFFLINE"), offline);
+        add(true, item("coalesce", "TablespaceCoalesce:", 619));
+        add(s.version >= 110000, item("shrinkspace", "TablespaceShrinkSpace:", 620));
+        break;
+    }
+    case 55:
+        add(true, item("rebuildindex", "RebuildIndex:", 1755));
+        add(true, item("makeindexunusable", "MakeIndexUnusable:", 1758));
+        add(true, item("coalesceindex", "CoalesceIndex:", 1759));
+        add(true, item("computeindexstatistics", "ComputeIndexStatistics:", 1760));
+        break;
+    case 51:
+        add(true, item("compile", "CompilePackage:", 1738));
+        add(true, item("compilefordebug", "CompileDebugPackage:", 1739));
+        break;
+    case 23:
+        add(true, item("compile", "CompileType:", 1611));
+        add(true, item("compilefordebug", "CompileDebugType:", 1615));
+        break;
+    case 53:
+        add(true, item("compile", "CompileTrigger:", 1744));
+        add(true, item("compilefordebug", "CompileDebugTrigger:", 1749));
+        add(s.enabled, item("disabletrigger", "DisableTrigger:", 1746));
+        add(!s.enabled, item("enabletrigger", "EnableTrigger:", 1745));
+        break;
+    case 56:
+        add(s.rowMovementText == QLatin1String("DISABLED"),
+            item("enablerowmovement", "MaterializedViewEnableRowMovement:", 1766));
+        add(s.rowMovementText != QLatin1String("DISABLED"),
+            item("disablerowmovement", "MaterializedViewDisableRowMovement:", 1767));
+        add(s.version >= 100000, item("shrinkspace", "ShrinkMaterializedView:", 1778));
+        add(true, item("compile", "CompileMaterializedView:", 1769));
+        // Marks the view fresh without refreshing it.
+        add(true, item("forcematerializedviewrefresh", "ForceMaterializedViewRefresh:", 176101));
+        break;
+    case 57:
+        add(s.rowMovementText == QLatin1String("DISABLED"),
+            item("enablerowmovement", "MaterializedViewLogEnableRowMovement:", 1776));
+        add(s.rowMovementText != QLatin1String("DISABLED"),
+            item("disablerowmovement", "MaterializedViewLogDisableRowMovement:", 1777));
+        add(s.version >= 100000, item("shrinkspace", "MaterializedViewLogShrinkSpace:", 1778));
+        break;
+    case 70:
+        add(true, item("compileresolve", "CompileResolveJava:", 1789));
+        add(true, item("javasetcurrentuser", "JavaSetAuthidCurrentUser:", 1790));
+        add(true, item("javasetdefiner", "JavaSetAuthidDefiner:", 1791));
+        break;
+    case 72:
+        add(true, item("compile", "XMLSchemaCompile:", 1804));
+        add(s.version >= 110000, item("purgexmlschema", "PurgeXMLSchema:", 1802));
+        break;
+    case 113:
+        add(s.locked, item("unlockuser", "UnlockServerUser:", 1826));
+        add(!s.locked, item("lockuser", "LockServerUser:", 1826));
+        add(true, item("expireuser", "ExpireServerUser:", 1828));
+        break;
+    default:
+        break;
+    }
+    return entries;
+}
+
+std::vector<MenuEntry> NewTableEntries(int version)
+{
+    Entries entries{MenuItem("normal", "NewTable:", 204)};
+    if (version >= 90000)
+        entries.push_back(MenuItem("external", "NewExternalTable:", 217));
+    entries.push_back(MenuItem("indexorganized", "NewIndexOrganizedTable:", 218));
+    return entries;
+}
+
+std::vector<MenuEntry> OthersMenuEntries(const std::function<bool(int typeId)> &toolbarHolds)
+{
+    static const struct
+    {
+        const char *titleKey, *action;
+        int typeId;
+    } kOthers[] = {
+        {"directory", "DirectoryButton:", 64},
+        {"publicdatabaselink", "PublicDatabaseLinkButton:", 50},
+        {"publicsynonym", "PublicSynonymButton:", 49},
+        {"tablespace", "TablespaceButton:", 19},
+        {"table", "TableButton:", 1},
+        {"view", "ViewButton:", 4},
+        {"function", "StoredProcButton:", 6},
+        {"databaselink", "DatabaseLinkButton:", 48},
+        {"index", "IndexButton:", 55},
+        {"java", "JavaButton:", 70},
+        {"materializedview", "MaterializedViewButton:", 56},
+        {"materializedviewlog", "MaterializedViewLogButton:", 57},
+        {"package", "PackageButton:", 51},
+        {"sequence", "SequenceButton:", 22},
+        {"synonym", "SynonymButton:", 41},
+        {"trigger", "TriggerButton:", 53},
+        {"type", "TypeButton:", 23},
+        {"xmlschema", "XMLSchemaButton:", 72},
+        {"recyclebin", "RecycleBinButton:", 73},
+    };
+    constexpr int kFirstGroup = 4;
+    Entries entries;
+    int index = 0;
+    bool firstGroupAdded = false;
+    for (const auto &other : kOthers) {
+        if (!toolbarHolds(other.typeId)) {
+            entries.push_back(MenuItem(other.titleKey, other.action, other.typeId, false));
+            firstGroupAdded = firstGroupAdded || index < kFirstGroup;
+        }
+        if (++index == kFirstGroup && firstGroupAdded)
+            entries.push_back(MenuSeparator());
+    }
+    return entries;
+}
+
+std::vector<MenuEntry> SecurityMenuEntries()
+{
+    return {MenuItem("user", "ServerUserButton:", 113, false),
+            MenuItem("role", "ServerRoleButton:", 114, false)};
+}
+
+std::vector<MenuEntry> CloudTargetEntries(const CloudTargetFacts &facts, bool copy)
+{
+    const char *toTarget = copy ? "action_copyConnectionTo:" : "action_moveConnectionTo:";
+    Entries entries;
+    if (facts.synchronised) {
+        entries.push_back(MenuItem("myconnections", toTarget, 0, false));
+        entries.push_back(MenuSeparator());
+    }
+    if (!facts.projects.empty()) {
+        for (const CloudProjectFacts &project : facts.projects) {
+            if (project.name.isEmpty() || project.uuid == facts.connectionProject)
+                continue;
+            MenuEntry entry = MenuItem("", toTarget, 0, false);
+            entry.literal = true;
+            entry.titleKey = project.ownerUUID == facts.userUUID
+                                 ? project.name
+                                 : QStringLiteral("%1 (%2)").arg(project.name, project.ownerKorvaneID);
+            entry.represented = project.uuid;
+            entries.push_back(entry);
+        }
+        entries.push_back(MenuSeparator());
+    }
+    entries.push_back(MenuDialogItem(
+        "newproject", copy ? "action_copyConnectionToNewProject:" : "action_moveConnectionToNewProject:", 0,
+        false));
+    return entries;
+}
