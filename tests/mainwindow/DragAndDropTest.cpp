@@ -327,8 +327,9 @@ TEST_F(DragAndDrop, AHandedSQLFileOpensInTheChosenSchemaAndAsksAgainWhenItDoesNo
             EXPECT_EQ(request.query->name(), QString()) << c.what;
         }
         // Only the query of a tab that opened saves back to the file.
-        if (!requests.isEmpty())
+        if (!requests.isEmpty()) {
             EXPECT_EQ(requests.last().query->path(), c.loads.last() ? path : QString()) << c.what;
+        }
     }
     // A text file is no SQL file: nothing asks.
     runs = 0;
