@@ -1664,6 +1664,8 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
                 if (!handle || !as<Stmt>(*handle, OCI_HTYPE_STMT))
                     return fail(errhp, oraError(1008));
             }
+    // The defines in position order, walked for every row without the map's steps.
+    const std::vector<std::pair<ub4, Define *>> defines(st->defines.begin(), st->defines.end());
     ub4 rows = 0;
     bool truncated = false;
     while (rows < nrows) {
@@ -1679,7 +1681,7 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
                 break;
         }
         const Value *row = st->buffered.front();
-        for (auto &[pos, d] : st->defines)
+        for (const auto &[pos, d] : defines)
             if (pos <= st->buffered.columns() && !placeValue(d, rows, row[pos - 1], st->cols[pos - 1]))
                 truncated = true;
         st->buffered.popFront();

@@ -153,55 +153,6 @@ std::string Value::asText() const
     return {};
 }
 
-Writer &Writer::u8(uint8_t v)
-{
-    m_bytes.push_back(static_cast<char>(v));
-    return *this;
-}
-
-namespace {
-
-// Little-endian bytes of an unsigned value, appended at once.
-template <typename T> void appendLittleEndian(std::string &bytes, T v)
-{
-    char b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b[i] = static_cast<char>(v >> (8 * i));
-    bytes.append(b, sizeof(T));
-}
-
-} // namespace
-
-Writer &Writer::u16(uint16_t v)
-{
-    appendLittleEndian(m_bytes, v);
-    return *this;
-}
-
-Writer &Writer::u32(uint32_t v)
-{
-    appendLittleEndian(m_bytes, v);
-    return *this;
-}
-
-Writer &Writer::u64(uint64_t v)
-{
-    appendLittleEndian(m_bytes, v);
-    return *this;
-}
-
-Writer &Writer::str(const std::string &v)
-{
-    return str(v.data(), v.size());
-}
-
-Writer &Writer::str(const char *bytes, size_t length)
-{
-    u32(static_cast<uint32_t>(length));
-    m_bytes.append(bytes, length);
-    return *this;
-}
-
 Writer &Writer::value(const Value &v)
 {
     u8(v.kind);
@@ -268,7 +219,7 @@ void Reader::valueInto(Value &v)
     case Value::Blob: {
         uint32_t n = u32();
         if (need(n)) {
-            v.s.assign(m_bytes, m_pos, n);
+            v.s.assign(m_bytes.data() + m_pos, n);
             m_pos += n;
         }
         break;

@@ -71,13 +71,23 @@ struct Column
 class Writer
 {
 public:
-    Writer &u8(uint8_t v);
-    Writer &u16(uint16_t v);
-    Writer &u32(uint32_t v);
-    Writer &u64(uint64_t v);
+    // Inline: the server writes every fetched value with them.
+    Writer &u8(uint8_t v)
+    {
+        m_bytes.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Writer &u16(uint16_t v) { return little(v); }
+    Writer &u32(uint32_t v) { return little(v); }
+    Writer &u64(uint64_t v) { return little(v); }
     Writer &i64(int64_t v) { return u64(static_cast<uint64_t>(v)); }
-    Writer &str(const std::string &v);
-    Writer &str(const char *bytes, size_t length);
+    Writer &str(const std::string &v) { return str(v.data(), v.size()); }
+    Writer &str(const char *bytes, size_t length)
+    {
+        u32(static_cast<uint32_t>(length));
+        m_bytes.append(bytes, length);
+        return *this;
+    }
     Writer &value(const Value &v);
     Writer &column(const Column &c);
     // An error's number and text.
@@ -92,6 +102,15 @@ public:
     void clear() { m_bytes.clear(); }
 
 private:
+    // The little-endian bytes of an unsigned value, appended at once.
+    template <typename T> Writer &little(T v)
+    {
+        char b[sizeof(T)];
+        for (size_t i = 0; i < sizeof(T); ++i)
+            b[i] = static_cast<char>(v >> (8 * i));
+        m_bytes.append(b, sizeof(T));
+        return *this;
+    }
     std::string m_bytes;
 };
 
