@@ -100,26 +100,24 @@ namespace {
 // "YYYY-MM-DD HH:MM:SS" at the start, as the server keeps every date: read at fixed places.
 bool readCanonicalDateTime(std::string_view text, DateTimeFields &f)
 {
-    static const char shape[] = "0000-00-00 00:00:00";
     if (text.size() < 19)
         return false;
-    for (size_t i = 0; i < 19; ++i) {
-        const char c = text[i];
-        if (shape[i] == '0' ? c < '0' || c > '9' : c != shape[i] && !(i == 10 && c == 'T'))
-            return false;
-    }
-    auto number = [&](size_t at, size_t digits) {
-        int v = 0;
-        for (size_t i = at; i < at + digits; ++i)
-            v = v * 10 + (text[i] - '0');
-        return v;
-    };
-    f.year = number(0, 4);
-    f.month = number(5, 2);
-    f.day = number(8, 2);
-    f.hour = number(11, 2);
-    f.minute = number(14, 2);
-    f.second = number(17, 2);
+    const char *t = text.data();
+    auto digit = [t](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0'; };
+    const unsigned d[14] = {digit(0), digit(1),  digit(2),  digit(3),  digit(5),  digit(6),  digit(8),
+                            digit(9), digit(11), digit(12), digit(14), digit(15), digit(17), digit(18)};
+    bool shaped =
+        t[4] == '-' && t[7] == '-' && (t[10] == ' ' || t[10] == 'T') && t[13] == ':' && t[16] == ':';
+    for (unsigned v : d)
+        shaped &= v <= 9;
+    if (!shaped)
+        return false;
+    f.year = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    f.month = static_cast<int>(d[4] * 10 + d[5]);
+    f.day = static_cast<int>(d[6] * 10 + d[7]);
+    f.hour = static_cast<int>(d[8] * 10 + d[9]);
+    f.minute = static_cast<int>(d[10] * 10 + d[11]);
+    f.second = static_cast<int>(d[12] * 10 + d[13]);
     return true;
 }
 

@@ -56,8 +56,12 @@ bool tenthsByProduct(double a, char *digits, int &count, int &exponent)
             n = 100000000000000ULL;
             ++x;
         }
-        for (int i = 14; i >= 0; --i, n /= 10)
-            digits[i] = static_cast<char>('0' + n % 10);
+        // Two digits a step, from the last.
+        for (int i = 13; i >= 1; i -= 2, n /= 100) {
+            digits[i] = static_cast<char>('0' + n % 100 / 10);
+            digits[i + 1] = static_cast<char>('0' + n % 10);
+        }
+        digits[0] = static_cast<char>('0' + n);
         count = 15;
         while (count > 1 && digits[count - 1] == '0')
             --count;
