@@ -22,9 +22,9 @@ constexpr long double kTens[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
                                  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                  1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
-// 1e-13 <= a < 1e15: the fifteen digits from one long double product, whose error (below 1e-4 of the
-// last digit) only matters near a tie; there the library rounds.
-bool tenthsByProduct(double a, char *digits, int &count, int &exponent)
+// 1e-13 <= a < 1e15: the fifteen digits from one long double product, whose error (below 1e-4 of a
+// unit of the last digit) only matters near a tie; there the library rounds.
+bool digitsByProduct(double a, char *digits, int &count, int &exponent)
 {
     if constexpr (std::numeric_limits<long double>::digits < 64) {
         return false;
@@ -79,7 +79,7 @@ bool realDigits15(double d, bool &negative, char *digits, int &count, int &expon
     negative = d < 0;
     const double a = negative ? -d : d;
     if (a >= 1e-13 && a < 1e15)
-        return tenthsByProduct(a, digits, count, exponent);
+        return digitsByProduct(a, digits, count, exponent);
     // The shortest digits that read back as a normal d are what 15 significant digits round to when
     // there are at most 15 of them: d lies within half an ulp of them, less than half a unit of their
     // 15th digit.
