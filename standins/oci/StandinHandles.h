@@ -7,8 +7,10 @@
 
 #include "standins/wire/OraErrors.h"
 #include "standins/wire/OraFormat.h"
+#include "standins/wire/Wire.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin_oci {
@@ -53,9 +55,12 @@ inline sword fail(OCIError *errhp, const standin::OraError &e)
     return fail(errhp, e.code, e.text);
 }
 
-// Oracle's NUMBER bytes (exponent byte and base-100 mantissa) of a decimal text; false when the text is
-// not a number.
-bool numberBytes(const std::string &text, std::vector<ub1> &out);
+// Oracle's NUMBER bytes (exponent byte and base-100 mantissa, at most kNumberBytesMax) of a decimal
+// text; 0 when the text is not a number.
+constexpr size_t kNumberBytesMax = 22;
+size_t numberBytes(std::string_view text, ub1 *out);
+// The same of a value as its decimal text; a value that is not a number gives 0's bytes.
+size_t valueNumberBytes(const standin::Value &v, ub1 *out);
 void toOCIDate(const standin::DateTimeFields &f, OCIDate *d);
 
 } // namespace standin_oci

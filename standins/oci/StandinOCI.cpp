@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,56 +35,24 @@ using namespace standin_oci;
 
 namespace standin_oci {
 
-bool numberBytes(const std::string &text, std::vector<ub1> &out)
+namespace {
+
+// A number has at most 20 base-100 digits: the significant decimal digits past 41 never show.
+constexpr size_t kKeptDigits = 42;
+
+// The bytes of 0.DIGITS x 10^point: `digits` the significant ones (no leading zeros; trailing ones
+// allowed), at most kKeptDigits, with room for one more.
+size_t encodeNumber(bool negative, char *digits, size_t kept, long point, ub1 *out)
 {
-    // A number has at most 20 base-100 digits: the significant decimal digits past 41 never show, so
-    // they are only counted (for the decimal point) and no buffer grows with the text.
-    constexpr size_t kKept = 42;
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    char digits[kKept + 2];
-    size_t kept = 0;
-    bool anyDigit = false;
-    long point = -1, significant = 0; // significant: digits after the leading zeros
-    long leading = 0;                 // leading zeros before the first significant digit
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (isdigit(static_cast<unsigned char>(c))) {
-            anyDigit = true;
-            if (significant == 0 && c == '0') {
-                ++leading;
-                continue;
-            }
-            if (kept < kKept)
-                digits[kept++] = c;
-            ++significant;
-        } else if (c == '.' && point < 0) {
-            point = leading + significant;
-        } else {
-            break;
-        }
-    }
-    if (!anyDigit)
-        return false;
-    if (point < 0)
-        point = leading + significant;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
-        point += strtol(text.c_str() + i + 1, nullptr, 10);
-    point -= leading;
     while (kept > 0 && digits[kept - 1] == '0')
         --kept;
-    out.clear();
     if (kept == 0) {
-        out.push_back(0x80);
-        return true;
+        out[0] = 0x80;
+        return 1;
     }
     // align the decimal point on a base-100 digit boundary
     const char *d = digits;
-    char shifted[kKept + 2];
+    char shifted[kKeptDigits + 2];
     if (((point % 2) + 2) % 2) {
         shifted[0] = '0';
         memcpy(shifted + 1, digits, kept);
@@ -98,18 +67,96 @@ bool numberBytes(const std::string &text, std::vector<ub1> &out)
         pairs[count++] = (d[k] - '0') * 10 + (k + 1 < kept ? d[k + 1] - '0' : 0);
     while (count > 0 && pairs[count - 1] == 0)
         --count;
+    size_t n = 0;
     if (negative) {
-        out.push_back(static_cast<ub1>(62 - exponent));
+        out[n++] = static_cast<ub1>(62 - exponent);
         for (size_t k = 0; k < count; ++k)
-            out.push_back(static_cast<ub1>(101 - pairs[k]));
+            out[n++] = static_cast<ub1>(101 - pairs[k]);
         if (count < 20)
-            out.push_back(102);
+            out[n++] = 102;
     } else {
-        out.push_back(static_cast<ub1>(193 + exponent));
+        out[n++] = static_cast<ub1>(193 + exponent);
         for (size_t k = 0; k < count; ++k)
-            out.push_back(static_cast<ub1>(pairs[k] + 1));
+            out[n++] = static_cast<ub1>(pairs[k] + 1);
     }
-    return true;
+    return n;
+}
+
+} // namespace
+
+size_t numberBytes(std::string_view text, ub1 *out)
+{
+    // The significant digits past the kept ones are only counted (for the decimal point), so no buffer
+    // grows with the text.
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    char digits[kKeptDigits + 2];
+    size_t kept = 0;
+    bool anyDigit = false;
+    long point = -1, significant = 0; // significant: digits after the leading zeros
+    long leading = 0;                 // leading zeros before the first significant digit
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (significant == 0 && c == '0') {
+                ++leading;
+                continue;
+            }
+            if (kept < kKeptDigits)
+                digits[kept++] = c;
+            ++significant;
+        } else if (c == '.' && point < 0) {
+            point = leading + significant;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    if (point < 0)
+        point = leading + significant;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+        point += strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
+    point -= leading;
+    return encodeNumber(negative, digits, kept, point, out);
+}
+
+size_t valueNumberBytes(const Value &v, ub1 *out)
+{
+    // Integers and reals give their digits straight to the encoding, without a text to read back.
+    char digits[kKeptDigits + 2];
+    switch (v.kind) {
+    case Value::Integer: {
+        if (v.i == 0)
+            return encodeNumber(false, digits, 0, 0, out);
+        const uint64_t magnitude = v.i < 0 ? 0ULL - static_cast<uint64_t>(v.i) : static_cast<uint64_t>(v.i);
+        const size_t kept = static_cast<size_t>(std::to_chars(digits, digits + 24, magnitude).ptr - digits);
+        return encodeNumber(v.i < 0, digits, kept, static_cast<long>(kept), out);
+    }
+    case Value::Real: {
+        bool negative = false;
+        int count = 0, exponent = 0;
+        if (standin::realDigits15(v.d, negative, digits, count, exponent))
+            return encodeNumber(negative, digits, static_cast<size_t>(count), exponent + 1L, out);
+        char text[32];
+        if (size_t bytes = numberBytes(std::string_view(text, standin::realText(v.d, text)), out))
+            return bytes;
+        break;
+    }
+    case Value::Text:
+    case Value::Blob:
+        if (size_t bytes = numberBytes(v.s, out))
+            return bytes;
+        break;
+    case Value::Null:
+        break;
+    }
+    return numberBytes("0", out);
 }
 
 void toOCIDate(const standin::DateTimeFields &f, OCIDate *d)
@@ -588,17 +635,16 @@ bool placeValue(Define *d, ub4 row, const Value &v, const Column &col)
     }
     case SQLT_VNU:
     case SQLT_NUM: {
-        static thread_local std::vector<ub1> bytes; // reused: one number after another
-        if (!numberBytes(v.asText(), bytes))
-            numberBytes("0", bytes);
+        ub1 bytes[kNumberBytesMax];
+        const size_t size = valueNumberBytes(v, bytes);
         size_t off = d->dty == SQLT_VNU ? 1 : 0;
-        if (cap < bytes.size() + off)
+        if (cap < size + off)
             return false;
         if (off)
-            dst[0] = static_cast<char>(bytes.size());
-        memcpy(dst + off, bytes.data(), bytes.size());
+            dst[0] = static_cast<char>(size);
+        memcpy(dst + off, bytes, size);
         if (rlen)
-            *rlen = static_cast<ub2>(bytes.size() + off);
+            *rlen = static_cast<ub2>(size + off);
         return true;
     }
     case SQLT_INT:
@@ -1618,6 +1664,8 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
                 if (!handle || !as<Stmt>(*handle, OCI_HTYPE_STMT))
                     return fail(errhp, oraError(1008));
             }
+    // The defines in position order, walked for every row without the map's steps.
+    const std::vector<std::pair<ub4, Define *>> defines(st->defines.begin(), st->defines.end());
     ub4 rows = 0;
     bool truncated = false;
     while (rows < nrows) {
@@ -1633,7 +1681,7 @@ extern "C" sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *errhp, ub4 nrows, ub2, 
                 break;
         }
         const Value *row = st->buffered.front();
-        for (auto &[pos, d] : st->defines)
+        for (const auto &[pos, d] : defines)
             if (pos <= st->buffered.columns() && !placeValue(d, rows, row[pos - 1], st->cols[pos - 1]))
                 truncated = true;
         st->buffered.popFront();
@@ -1934,15 +1982,28 @@ static std::string textArg(const OraText *p, size_t n)
     return p ? std::string(reinterpret_cast<const char *>(p), n) : std::string();
 }
 
-static sword writeText(OCIError *errhp, const std::string &text, ub4 *buf_size, OraText *buf)
+// A date or timestamp as text in the caller's buffer, ORA-01801 when it does not fit; no string per value.
+static sword writeFormatted(OCIError *errhp, const standin::DateTimeFields &f, const OraText *fmt,
+                            ub1 fmt_length, const char *defaultFormat, int fsprec, ub4 *buf_size,
+                            OraText *buf)
 {
     if (!buf_size || !buf)
         return invalid();
-    if (text.size() >= *buf_size)
+    const std::string_view format =
+        fmt ? std::string_view(reinterpret_cast<const char *>(fmt), fmt_length) : defaultFormat;
+    char local[1024];
+    std::string spare;
+    char *text = local;
+    if (standin::formattedLengthBound(format) > sizeof local) {
+        spare.resize(standin::formattedLengthBound(format));
+        text = spare.data();
+    }
+    const size_t n = standin::formatWithFormatInto(f, format, fsprec, text);
+    if (n >= *buf_size)
         return fail(errhp, oraError(1801));
-    memcpy(buf, text.data(), text.size());
-    buf[text.size()] = 0;
-    *buf_size = static_cast<ub4>(text.size());
+    memcpy(buf, text, n);
+    buf[n] = 0;
+    *buf_size = static_cast<ub4>(n);
     return OCI_SUCCESS;
 }
 
@@ -1963,8 +2024,7 @@ extern "C" sword OCIDateToText(OCIError *err, const OCIDate *date, const oratext
 {
     if (!date)
         return invalid();
-    std::string format = fmt ? textArg(fmt, fmt_length) : "YYYY-MM-DD HH24:MI:SS";
-    return writeText(err, standin::formatWithFormat(fromOCIDate(date), format, 0), buf_size, buf);
+    return writeFormatted(err, fromOCIDate(date), fmt, fmt_length, "YYYY-MM-DD HH24:MI:SS", 0, buf_size, buf);
 }
 
 static DateTime *asDateTime(const void *p)
@@ -1999,8 +2059,7 @@ extern "C" sword OCIDateTimeToText(void *, OCIError *err, const OCIDateTime *dat
     DateTime *dt = asDateTime(date);
     if (!dt)
         return invalid();
-    std::string format = fmt ? textArg(fmt, fmt_length) : "YYYY-MM-DD HH24:MI:SS.FF";
-    return writeText(err, standin::formatWithFormat(dt->f, format, fsprec), buf_size, buf);
+    return writeFormatted(err, dt->f, fmt, fmt_length, "YYYY-MM-DD HH24:MI:SS.FF", fsprec, buf_size, buf);
 }
 
 extern "C" sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth, ub1 dy,

@@ -165,11 +165,10 @@ void fillSlot(Instance &owner, Instance::Slot &slot, const TypeInfo::Attr &attr,
         return;
     switch (attr.code) {
     case OCI_TYPECODE_NUMBER: {
-        std::vector<ub1> bytes;
-        if (!numberBytes(v.asText(), bytes))
-            numberBytes("0", bytes);
-        slot.number[0] = static_cast<ub1>(bytes.size());
-        memcpy(slot.number + 1, bytes.data(), std::min<size_t>(bytes.size(), 21));
+        ub1 bytes[kNumberBytesMax];
+        const size_t size = valueNumberBytes(v, bytes);
+        slot.number[0] = static_cast<ub1>(size);
+        memcpy(slot.number + 1, bytes, std::min<size_t>(size, 21));
         break;
     }
     case OCI_TYPECODE_DATE: {

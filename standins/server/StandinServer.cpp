@@ -339,8 +339,16 @@ Value columnValue(sqlite3_stmt *st, int i)
 void writeColumnValue(standin::Writer &out, sqlite3_stmt *st, int i)
 {
     const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_INTEGER) {
+        out.u8(Value::Integer).i64(sqlite3_column_int64(st, i));
+        return;
+    }
+    if (type == SQLITE_FLOAT) {
+        out.value(Value::real(sqlite3_column_double(st, i)));
+        return;
+    }
     if (type != SQLITE_TEXT && type != SQLITE_BLOB) {
-        out.value(columnValue(st, i));
+        out.value(Value{});
         return;
     }
     const char *p = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(st, i))
@@ -1776,7 +1784,8 @@ private:
             return;
         }
         m_interrupted = false;
-        standin::Writer rows;
+        standin::Writer &rows = m_fetchRows;
+        rows.clear();
         uint32_t count = 0;
         int n = sqlite3_column_count(m_cursor);
         while (count < want && m_cursorRow) {
@@ -1795,6 +1804,8 @@ private:
         }
         bool done = !m_cursorRow;
         out.u8(0).u32(count).u8(done ? 1 : 0).raw(rows.bytes());
+        if (rows.bytes().capacity() > (4u << 20))
+            rows = standin::Writer{};
         if (done)
             finishCursor();
     }
@@ -1857,6 +1868,7 @@ private:
     uint64_t m_sid = 0;
     std::atomic<bool> m_interrupted{false};
     sqlite3_stmt *m_cursor = nullptr;
+    standin::Writer m_fetchRows; // reused by fetch after fetch, up to a few megabytes
     bool m_cursorRow = false;
     bool m_outputEnabled = false;
     std::deque<std::string> m_output;

@@ -1,7 +1,6 @@
 #include "standins/wire/OraFormat.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -9,7 +8,7 @@ namespace standin {
 
 namespace {
 
-bool readInt(const std::string &s, size_t &pos, int maxDigits, int &out)
+bool readInt(std::string_view s, size_t &pos, int maxDigits, int &out)
 {
     size_t start = pos;
     int v = 0;
@@ -20,7 +19,7 @@ bool readInt(const std::string &s, size_t &pos, int maxDigits, int &out)
     return pos > start;
 }
 
-bool startsWithNoCase(const std::string &s, size_t pos, const char *word)
+bool startsWithNoCase(std::string_view s, size_t pos, const char *word)
 {
     size_t n = strlen(word);
     if (pos + n > s.size())
@@ -33,10 +32,15 @@ bool startsWithNoCase(const std::string &s, size_t pos, const char *word)
     return true;
 }
 
-// Appends v with at least `width` characters, zero-padded after a minus sign (as printf's %0*d): the
-// formats run once per fetched value, where printf would be most of the cost.
-void appendNumber(std::string &s, long long v, int width)
+// Writes v with at least `width` characters, zero-padded after a minus sign (as printf's %0*d), and
+// answers the end: the formats run once per fetched value, where printf would be most of the cost.
+char *putNumber(char *p, long long v, int width)
 {
+    if (width == 2 && v >= 0 && v < 100) {
+        p[0] = static_cast<char>('0' + v / 10);
+        p[1] = static_cast<char>('0' + v % 10);
+        return p + 2;
+    }
     char digits[24];
     int n = 0;
     unsigned long long a =
@@ -46,29 +50,23 @@ void appendNumber(std::string &s, long long v, int width)
         a /= 10;
     } while (a != 0);
     if (v < 0) {
-        s += '-';
+        *p++ = '-';
         --width;
     }
     for (int pad = width - n; pad > 0; --pad)
-        s += '0';
+        *p++ = '0';
     while (n > 0)
-        s += digits[--n];
+        *p++ = digits[--n];
+    return p;
 }
 
-void appendZone(std::string &s, int minutes)
+char *putZone(char *p, int minutes)
 {
     int a = minutes < 0 ? -minutes : minutes;
-    s += minutes < 0 ? '-' : '+';
-    appendNumber(s, a / 60, 2);
-    s += ':';
-    appendNumber(s, a % 60, 2);
-}
-
-std::string zoneText(int minutes)
-{
-    std::string s;
-    appendZone(s, minutes);
-    return s;
+    *p++ = minutes < 0 ? '-' : '+';
+    p = putNumber(p, a / 60, 2);
+    *p++ = ':';
+    return putNumber(p, a % 60, 2);
 }
 
 bool validFields(const DateTimeFields &f)
@@ -79,7 +77,7 @@ bool validFields(const DateTimeFields &f)
 
 } // namespace
 
-bool parseZone(const std::string &text, int &minutes)
+bool parseZone(std::string_view text, int &minutes)
 {
     size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ')
@@ -97,31 +95,62 @@ bool parseZone(const std::string &text, int &minutes)
     return h <= 14 && m < 60;
 }
 
-bool parseStoredDateTime(const std::string &text, DateTimeFields &out)
+namespace {
+
+// "YYYY-MM-DD HH:MM:SS" at the start, as the server keeps every date: read at fixed places.
+bool readCanonicalDateTime(std::string_view text, DateTimeFields &f)
+{
+    if (text.size() < 19)
+        return false;
+    const char *t = text.data();
+    auto digit = [t](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0'; };
+    const unsigned d[14] = {digit(0), digit(1),  digit(2),  digit(3),  digit(5),  digit(6),  digit(8),
+                            digit(9), digit(11), digit(12), digit(14), digit(15), digit(17), digit(18)};
+    bool shaped =
+        t[4] == '-' && t[7] == '-' && (t[10] == ' ' || t[10] == 'T') && t[13] == ':' && t[16] == ':';
+    for (unsigned v : d)
+        shaped &= v <= 9;
+    if (!shaped)
+        return false;
+    f.year = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    f.month = static_cast<int>(d[4] * 10 + d[5]);
+    f.day = static_cast<int>(d[6] * 10 + d[7]);
+    f.hour = static_cast<int>(d[8] * 10 + d[9]);
+    f.minute = static_cast<int>(d[10] * 10 + d[11]);
+    f.second = static_cast<int>(d[12] * 10 + d[13]);
+    return true;
+}
+
+} // namespace
+
+bool parseStoredDateTime(std::string_view text, DateTimeFields &out)
 {
     DateTimeFields f;
     size_t pos = 0;
-    if (!readInt(text, pos, 4, f.year) || pos >= text.size() || text[pos++] != '-')
-        return false;
-    if (!readInt(text, pos, 2, f.month) || pos >= text.size() || text[pos++] != '-')
-        return false;
-    if (!readInt(text, pos, 2, f.day))
-        return false;
-    if (pos < text.size() && (text[pos] == ' ' || text[pos] == 'T')) {
+    bool seconds = false;
+    if (readCanonicalDateTime(text, f)) {
+        pos = 19;
+        seconds = true;
+    } else {
+        if (!readInt(text, pos, 4, f.year) || pos >= text.size() || text[pos++] != '-')
+            return false;
+        if (!readInt(text, pos, 2, f.month) || pos >= text.size() || text[pos++] != '-')
+            return false;
+        if (!readInt(text, pos, 2, f.day))
+            return false;
+        if (pos < text.size() && (text[pos] == ' ' || text[pos] == 'T')) {
+            ++pos;
+            seconds = readInt(text, pos, 2, f.hour) && pos < text.size() && text[pos] == ':' &&
+                      (++pos, readInt(text, pos, 2, f.minute)) && pos < text.size() && text[pos] == ':' &&
+                      (++pos, readInt(text, pos, 2, f.second));
+        }
+    }
+    if (seconds && pos < text.size() && text[pos] == '.') {
         ++pos;
-        if (readInt(text, pos, 2, f.hour)) {
-            if (pos < text.size() && text[pos] == ':' && (++pos, readInt(text, pos, 2, f.minute))) {
-                if (pos < text.size() && text[pos] == ':' && (++pos, readInt(text, pos, 2, f.second))) {
-                    if (pos < text.size() && text[pos] == '.') {
-                        ++pos;
-                        uint32_t scale = 100000000;
-                        while (pos < text.size() && isdigit(static_cast<unsigned char>(text[pos]))) {
-                            f.nanos += static_cast<uint32_t>(text[pos++] - '0') * scale;
-                            scale /= 10;
-                        }
-                    }
-                }
-            }
+        uint32_t scale = 100000000;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            f.nanos += static_cast<uint32_t>(text[pos++] - '0') * scale;
+            scale /= 10;
         }
     }
     if (pos < text.size() && parseZone(text.substr(pos), f.zoneMinutes))
@@ -134,17 +163,23 @@ bool parseStoredDateTime(const std::string &text, DateTimeFields &out)
 
 std::string storedDateTime(const DateTimeFields &f, bool withFraction, bool withZone)
 {
-    char buf[64];
-    snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
-             f.second);
-    std::string s = buf;
-    if (withFraction) {
-        snprintf(buf, sizeof buf, ".%09u", f.nanos);
-        s += buf;
+    char buf[128];
+    char *p = putNumber(buf, f.year, 4);
+    const int parts[] = {f.month, f.day, f.hour, f.minute, f.second};
+    const char marks[] = "-- ::";
+    for (size_t i = 0; i < 5; ++i) {
+        *p++ = marks[i];
+        p = putNumber(p, parts[i], 2);
     }
-    if (withZone)
-        s += " " + zoneText(f.zoneMinutes);
-    return s;
+    if (withFraction) {
+        *p++ = '.';
+        p = putNumber(p, f.nanos, 9);
+    }
+    if (withZone) {
+        *p++ = ' ';
+        p = putZone(p, f.zoneMinutes);
+    }
+    return std::string(buf, p);
 }
 
 namespace {
@@ -156,7 +191,7 @@ struct FormatElement
     char c; // Literal: the character; Fraction: the digit written after FF, or 0
 };
 
-std::vector<FormatElement> compileFormat(const std::string &format)
+std::vector<FormatElement> compileFormat(std::string_view format)
 {
     // Longer words first: HH24 before HH.
     static const struct
@@ -189,30 +224,161 @@ std::vector<FormatElement> compileFormat(const std::string &format)
     return elements;
 }
 
-// The elements of the formats used last on this thread: a fetch formats every value of its date and
-// timestamp columns with a few formats, one after another.
-const std::vector<FormatElement> &formatElements(const std::string &format)
+// Where every element of a format writes a fixed number of characters, its text is a template with the
+// literals in place and slots for the numbers: a value is then a copy and a few digit pairs.
+struct FormatLayout
 {
-    struct Compiled
+    struct Slot
     {
-        std::string format;
-        std::vector<FormatElement> elements;
+        FormatElement::Kind kind;
+        uint8_t width;
+        uint16_t at;
     };
-    thread_local Compiled recent[4];
+    bool laidOut = false;
+    bool usable = false;
+    int fsprec = -1; // the precision a bare FF was laid out with, -1 when it has none
+    std::string text;
+    std::vector<Slot> slots;
+};
+
+// The digits a fraction element writes.
+int fractionDigits(const FormatElement &e, int fsprec)
+{
+    int digits = fsprec > 0 ? fsprec : 6;
+    if (e.c >= '1' && e.c <= '9')
+        digits = e.c - '0';
+    return digits > 9 ? 9 : digits;
+}
+
+void layOut(const std::vector<FormatElement> &elements, int fsprec, FormatLayout &layout)
+{
+    layout = FormatLayout{};
+    layout.laidOut = true;
+    layout.usable = true;
+    for (const FormatElement &e : elements) {
+        uint8_t width = 2;
+        switch (e.kind) {
+        case FormatElement::Year:
+            width = 4;
+            break;
+        case FormatElement::Fraction:
+            width = static_cast<uint8_t>(fractionDigits(e, fsprec));
+            if (e.c < '1' || e.c > '9')
+                layout.fsprec = fsprec;
+            break;
+        case FormatElement::Zone:
+            width = 6;
+            break;
+        case FormatElement::Literal:
+            layout.text += e.c;
+            continue;
+        default:
+            break;
+        }
+        if (layout.text.size() + width > UINT16_MAX) {
+            layout.usable = false;
+            return;
+        }
+        layout.slots.push_back({e.kind, width, static_cast<uint16_t>(layout.text.size())});
+        layout.text.append(width, '0');
+        if (e.kind == FormatElement::Zone)
+            layout.text[layout.text.size() - 3] = ':';
+        if (e.kind == FormatElement::Fraction && e.c == '0')
+            layout.text += '0';
+    }
+}
+
+struct CompiledFormat
+{
+    std::string format;
+    std::vector<FormatElement> elements;
+    FormatLayout layout;
+};
+
+// The formats used last on this thread: a fetch formats every value of its date and timestamp
+// columns with a few formats, one after another.
+CompiledFormat &compiledFormat(std::string_view format)
+{
+    thread_local CompiledFormat recent[4];
     thread_local size_t next = 0;
-    for (const Compiled &c : recent)
+    for (CompiledFormat &c : recent)
         if (!c.elements.empty() && c.format == format)
-            return c.elements;
-    Compiled &c = recent[next];
+            return c;
+    CompiledFormat &c = recent[next];
     next = (next + 1) % 4;
     c.format = format;
     c.elements = compileFormat(format);
-    return c.elements;
+    c.layout = FormatLayout{};
+    return c;
+}
+
+const std::vector<FormatElement> &formatElements(std::string_view format)
+{
+    return compiledFormat(format).elements;
+}
+
+void putPair(char *p, int v)
+{
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+}
+
+// The text of a fixed layout; false when a field needs more room than its slot (the general writer
+// then pads and signs it as printf would).
+bool putInLayout(const FormatLayout &layout, const DateTimeFields &f, char *out)
+{
+    auto pair = [](int v) { return v >= 0 && v < 100; };
+    if (f.year < 0 || f.year > 9999 || !pair(f.month) || !pair(f.day) || !pair(f.hour) || !pair(f.minute) ||
+        !pair(f.second) || f.nanos > 999999999 || f.zoneMinutes <= -6000 || f.zoneMinutes >= 6000)
+        return false;
+    memcpy(out, layout.text.data(), layout.text.size());
+    for (const FormatLayout::Slot &slot : layout.slots) {
+        char *p = out + slot.at;
+        switch (slot.kind) {
+        case FormatElement::Year:
+            putPair(p, f.year / 100);
+            putPair(p + 2, f.year % 100);
+            break;
+        case FormatElement::Hour:
+            putPair(p, f.hour);
+            break;
+        case FormatElement::Month:
+            putPair(p, f.month);
+            break;
+        case FormatElement::Minute:
+            putPair(p, f.minute);
+            break;
+        case FormatElement::Day:
+            putPair(p, f.day);
+            break;
+        case FormatElement::Second:
+            putPair(p, f.second);
+            break;
+        case FormatElement::Fraction: {
+            char digits[9];
+            uint32_t n = f.nanos;
+            for (int i = 8; i >= 0; --i, n /= 10)
+                digits[i] = static_cast<char>('0' + n % 10);
+            memcpy(p, digits, slot.width);
+            break;
+        }
+        case FormatElement::Zone: {
+            const int a = f.zoneMinutes < 0 ? -f.zoneMinutes : f.zoneMinutes;
+            p[0] = f.zoneMinutes < 0 ? '-' : '+';
+            putPair(p + 1, a / 60);
+            putPair(p + 4, a % 60);
+            break;
+        }
+        case FormatElement::Literal:
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-bool parseWithFormat(const std::string &text, const std::string &format, DateTimeFields &out)
+bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFields &out)
 {
     DateTimeFields f;
     size_t t = 0;
@@ -277,53 +443,61 @@ bool parseWithFormat(const std::string &text, const std::string &format, DateTim
     return true;
 }
 
-std::string formatWithFormat(const DateTimeFields &f, const std::string &format, int fsprec)
+size_t formatWithFormatInto(const DateTimeFields &f, std::string_view format, int fsprec, char *out)
 {
-    std::string s;
-    s.reserve(format.size() + 8);
-    for (const FormatElement &e : formatElements(format)) {
+    CompiledFormat &compiled = compiledFormat(format);
+    FormatLayout &layout = compiled.layout;
+    if (!layout.laidOut || (layout.fsprec >= 0 && layout.fsprec != fsprec))
+        layOut(compiled.elements, fsprec, layout);
+    if (layout.usable && putInLayout(layout, f, out))
+        return layout.text.size();
+    char *p = out;
+    for (const FormatElement &e : compiled.elements) {
         switch (e.kind) {
         case FormatElement::Year:
-            appendNumber(s, f.year, 4);
+            p = putNumber(p, f.year, 4);
             break;
         case FormatElement::Hour:
-            appendNumber(s, f.hour, 2);
+            p = putNumber(p, f.hour, 2);
             break;
         case FormatElement::Month:
-            appendNumber(s, f.month, 2);
+            p = putNumber(p, f.month, 2);
             break;
         case FormatElement::Minute:
-            appendNumber(s, f.minute, 2);
+            p = putNumber(p, f.minute, 2);
             break;
         case FormatElement::Day:
-            appendNumber(s, f.day, 2);
+            p = putNumber(p, f.day, 2);
             break;
         case FormatElement::Second:
-            appendNumber(s, f.second, 2);
+            p = putNumber(p, f.second, 2);
             break;
         case FormatElement::Fraction: {
             // FF1 to FF9 give the digits; after a bare FF (or FF0, whose 0 is written as it stands) the
             // precision asked for, else 6.
-            int digits = fsprec > 0 ? fsprec : 6;
-            if (e.c >= '1' && e.c <= '9')
-                digits = e.c - '0';
-            if (digits > 9)
-                digits = 9;
-            const size_t at = s.size();
-            appendNumber(s, f.nanos, 9);
-            s.resize(at + static_cast<size_t>(digits));
+            const int digits = fractionDigits(e, fsprec);
+            char *at = p;
+            putNumber(p, f.nanos, 9);
+            p = at + digits;
             if (e.c == '0')
-                s += '0';
+                *p++ = '0';
             break;
         }
         case FormatElement::Zone:
-            appendZone(s, f.zoneMinutes);
+            p = putZone(p, f.zoneMinutes);
             break;
         case FormatElement::Literal:
-            s += e.c;
+            *p++ = e.c;
             break;
         }
     }
+    return static_cast<size_t>(p - out);
+}
+
+std::string formatWithFormat(const DateTimeFields &f, std::string_view format, int fsprec)
+{
+    std::string s(formattedLengthBound(format), '\0');
+    s.resize(formatWithFormatInto(f, format, fsprec, s.data()));
     return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace standin {
 
@@ -22,14 +23,22 @@ struct DateTimeFields
     int zoneMinutes = 0; // offset east of UTC
 };
 
-bool parseStoredDateTime(const std::string &text, DateTimeFields &out);
+bool parseStoredDateTime(std::string_view text, DateTimeFields &out);
 std::string storedDateTime(const DateTimeFields &f, bool withFraction, bool withZone);
 
-bool parseWithFormat(const std::string &text, const std::string &format, DateTimeFields &out);
+bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFields &out);
 // fsprec: digits written for a bare FF (0 gives 6).
-std::string formatWithFormat(const DateTimeFields &f, const std::string &format, int fsprec);
+std::string formatWithFormat(const DateTimeFields &f, std::string_view format, int fsprec);
+// The same into `out`, which has room for formattedLengthBound(format) bytes (no terminator); answers
+// the length. Fetches format every date value this way, without a string per value.
+size_t formatWithFormatInto(const DateTimeFields &f, std::string_view format, int fsprec, char *out);
+inline size_t formattedLengthBound(std::string_view format)
+{
+    // No element writes more than a signed 32-bit number and a few marks, and each takes a character.
+    return format.size() * 24;
+}
 
 // A zone text "+HH:MM", "+HHMM" or "-HH"; false when it is not one.
-bool parseZone(const std::string &text, int &minutes);
+bool parseZone(std::string_view text, int &minutes);
 
 } // namespace standin

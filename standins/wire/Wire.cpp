@@ -2,25 +2,152 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace standin {
 
+namespace {
+
+// Exact powers of ten in a long double (5^27 < 2^64).
+constexpr long double kTens[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// 1e-13 <= a < 1e15: the fifteen digits from one long double product, whose error (below 1e-4 of a
+// unit of the last digit) only matters near a tie; there the library rounds.
+bool digitsByProduct(double a, char *digits, int &count, int &exponent)
+{
+    if constexpr (std::numeric_limits<long double>::digits < 64) {
+        return false;
+    } else {
+        int x = 0;
+        if (a >= 1) {
+            while (x < 14 && a >= static_cast<double>(kTens[x + 1]))
+                ++x;
+        } else {
+            // Near 10^-j the comparison with the nearest double may say one too many; the range of the
+            // product below corrects it.
+            x = -1;
+            while (x > -13 && a < 1 / static_cast<double>(kTens[-x]))
+                --x;
+        }
+        long double m = static_cast<long double>(a) * kTens[14 - x];
+        if (m < 1e14L && x > -13) {
+            --x;
+            m = static_cast<long double>(a) * kTens[14 - x];
+        }
+        if (m < 1e14L || m >= 1e15L)
+            return false;
+        const long double whole = floorl(m);
+        const long double fraction = m - whole;
+        if (fraction > 0.499L && fraction < 0.501L)
+            return false;
+        uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+        if (n == 1000000000000000ULL) {
+            n = 100000000000000ULL;
+            ++x;
+        }
+        // Two digits a step, from the last.
+        for (int i = 13; i >= 1; i -= 2, n /= 100) {
+            digits[i] = static_cast<char>('0' + n % 100 / 10);
+            digits[i + 1] = static_cast<char>('0' + n % 10);
+        }
+        digits[0] = static_cast<char>('0' + n);
+        count = 15;
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+        exponent = x;
+        return true;
+    }
+}
+
+} // namespace
+
+bool realDigits15(double d, bool &negative, char *digits, int &count, int &exponent)
+{
+    if (!std::isnormal(d))
+        return false;
+    negative = d < 0;
+    const double a = negative ? -d : d;
+    if (a >= 1e-13 && a < 1e15)
+        return digitsByProduct(a, digits, count, exponent);
+    // The shortest digits that read back as a normal d are what 15 significant digits round to when
+    // there are at most 15 of them: d lies within half an ulp of them, less than half a unit of their
+    // 15th digit.
+    char sci[40];
+    const char *end = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific).ptr;
+    const char *p = sci;
+    count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.') {
+            if (count == 15)
+                return false;
+            digits[count++] = *p;
+        }
+    return std::from_chars(p + 1 + (p + 1 < end && p[1] == '+'), end, exponent).ec == std::errc{};
+}
+
+size_t realText(double d, char *out)
+{
+    bool negative = false;
+    char digits[16];
+    int count = 0, exponent = 0;
+    if (!realDigits15(d, negative, digits, count, exponent))
+        return static_cast<size_t>(std::to_chars(out, out + 32, d, std::chars_format::general, 15).ptr - out);
+    // The layout of "%g": fixed for exponents from -4 to 14, else one digit, the rest and the exponent.
+    char *o = out;
+    if (negative)
+        *o++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            for (int i = 1; i < count; ++i)
+                *o++ = digits[i];
+        }
+        *o++ = 'e';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int a = exponent < 0 ? -exponent : exponent;
+        if (a < 10)
+            *o++ = '0';
+        o = std::to_chars(o, o + 8, a).ptr;
+    } else if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            *o++ = i < count ? digits[i] : '0';
+        if (count > exponent + 1) {
+            *o++ = '.';
+            for (int i = exponent + 1; i < count; ++i)
+                *o++ = digits[i];
+        }
+    } else {
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *o++ = '0';
+        for (int i = 0; i < count; ++i)
+            *o++ = digits[i];
+    }
+    return static_cast<size_t>(o - out);
+}
+
 std::string Value::asText() const
 {
-    // to_chars writes what printf's "%lld" and "%.15g" write, without parsing a format per value.
+    // to_chars writes what printf's "%lld" writes, without parsing a format per value.
     char buf[64];
     switch (kind) {
     case Integer:
         return std::string(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
     case Real:
-        return std::string(buf, std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15).ptr);
+        return std::string(buf, realText(d, buf));
     case Text:
     case Blob:
         return s;
@@ -28,55 +155,6 @@ std::string Value::asText() const
         break;
     }
     return {};
-}
-
-Writer &Writer::u8(uint8_t v)
-{
-    m_bytes.push_back(static_cast<char>(v));
-    return *this;
-}
-
-namespace {
-
-// Little-endian bytes of an unsigned value, appended at once.
-template <typename T> void appendLittleEndian(std::string &bytes, T v)
-{
-    char b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b[i] = static_cast<char>(v >> (8 * i));
-    bytes.append(b, sizeof(T));
-}
-
-} // namespace
-
-Writer &Writer::u16(uint16_t v)
-{
-    appendLittleEndian(m_bytes, v);
-    return *this;
-}
-
-Writer &Writer::u32(uint32_t v)
-{
-    appendLittleEndian(m_bytes, v);
-    return *this;
-}
-
-Writer &Writer::u64(uint64_t v)
-{
-    appendLittleEndian(m_bytes, v);
-    return *this;
-}
-
-Writer &Writer::str(const std::string &v)
-{
-    return str(v.data(), v.size());
-}
-
-Writer &Writer::str(const char *bytes, size_t length)
-{
-    u32(static_cast<uint32_t>(length));
-    m_bytes.append(bytes, length);
-    return *this;
 }
 
 Writer &Writer::value(const Value &v)
@@ -107,52 +185,6 @@ Writer &Writer::column(const Column &c)
     str(c.name).u16(c.type).u32(c.size).u32(c.charSize).u16(static_cast<uint16_t>(c.precision));
     u8(static_cast<uint8_t>(c.scale)).u8(c.nullable).u8(c.charsetForm).u8(c.charUsed);
     return str(c.objectType);
-}
-
-bool Reader::need(size_t n)
-{
-    if (!m_ok || m_bytes.size() - m_pos < n) {
-        m_ok = false;
-        return false;
-    }
-    return true;
-}
-
-uint8_t Reader::u8()
-{
-    if (!need(1))
-        return 0;
-    return static_cast<uint8_t>(m_bytes[m_pos++]);
-}
-
-uint16_t Reader::u16()
-{
-    if (!need(2))
-        return 0;
-    uint16_t v = 0;
-    for (int i = 0; i < 2; ++i)
-        v |= static_cast<uint16_t>(static_cast<uint8_t>(m_bytes[m_pos++])) << (8 * i);
-    return v;
-}
-
-uint32_t Reader::u32()
-{
-    if (!need(4))
-        return 0;
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(static_cast<uint8_t>(m_bytes[m_pos++])) << (8 * i);
-    return v;
-}
-
-uint64_t Reader::u64()
-{
-    if (!need(8))
-        return 0;
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= static_cast<uint64_t>(static_cast<uint8_t>(m_bytes[m_pos++])) << (8 * i);
-    return v;
 }
 
 std::string Reader::str()
@@ -191,7 +223,7 @@ void Reader::valueInto(Value &v)
     case Value::Blob: {
         uint32_t n = u32();
         if (need(n)) {
-            v.s.assign(m_bytes, m_pos, n);
+            v.s.assign(m_bytes.data() + m_pos, n);
             m_pos += n;
         }
         break;
@@ -250,13 +282,26 @@ static bool readAll(int fd, char *p, size_t n)
 
 bool sendFrame(int fd, const std::string &payload)
 {
-    std::string frame;
-    frame.reserve(payload.size() + 4);
-    uint32_t n = static_cast<uint32_t>(payload.size());
+    // The head and the payload in one call, without copying the payload behind the head.
+    unsigned char head[4];
+    const uint32_t n = static_cast<uint32_t>(payload.size());
     for (int i = 0; i < 4; ++i)
-        frame.push_back(static_cast<char>(n >> (8 * i)));
-    frame += payload;
-    return writeAll(fd, frame.data(), frame.size());
+        head[i] = static_cast<unsigned char>(n >> (8 * i));
+    iovec parts[2] = {{head, 4}, {const_cast<char *>(payload.data()), payload.size()}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    ssize_t w;
+    do
+        w = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    while (w < 0 && errno == EINTR);
+    if (w <= 0)
+        return false;
+    const size_t sent = static_cast<size_t>(w);
+    if (sent < 4)
+        return writeAll(fd, reinterpret_cast<const char *>(head) + sent, 4 - sent) &&
+               writeAll(fd, payload.data(), payload.size());
+    return writeAll(fd, payload.data() + (sent - 4), payload.size() - (sent - 4));
 }
 
 bool recvFrame(int fd, std::string &payload)

@@ -47,6 +47,12 @@ struct Value
     std::string asText() const;
 };
 
+// A real as printf's "%.15g" writes it, into out (32 bytes at least); answers the length.
+size_t realText(double d, char *out);
+// The significant digits (into 15 bytes, no trailing zeros) and decimal exponent that "%.15g" shows of
+// d; false for zero, subnormal and infinite reals and near a tie, which take the library's rounding.
+bool realDigits15(double d, bool &negative, char *digits, int &count, int &exponent);
+
 // Column description sent with a query's first answer.
 struct Column
 {
@@ -65,13 +71,23 @@ struct Column
 class Writer
 {
 public:
-    Writer &u8(uint8_t v);
-    Writer &u16(uint16_t v);
-    Writer &u32(uint32_t v);
-    Writer &u64(uint64_t v);
+    // Inline: the server writes every fetched value with them.
+    Writer &u8(uint8_t v)
+    {
+        m_bytes.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Writer &u16(uint16_t v) { return little(v); }
+    Writer &u32(uint32_t v) { return little(v); }
+    Writer &u64(uint64_t v) { return little(v); }
     Writer &i64(int64_t v) { return u64(static_cast<uint64_t>(v)); }
-    Writer &str(const std::string &v);
-    Writer &str(const char *bytes, size_t length);
+    Writer &str(const std::string &v) { return str(v.data(), v.size()); }
+    Writer &str(const char *bytes, size_t length)
+    {
+        u32(static_cast<uint32_t>(length));
+        m_bytes.append(bytes, length);
+        return *this;
+    }
     Writer &value(const Value &v);
     Writer &column(const Column &c);
     // An error's number and text.
@@ -82,8 +98,19 @@ public:
         return *this;
     }
     const std::string &bytes() const { return m_bytes; }
+    // Empty again, keeping the memory for the next answer of the same size.
+    void clear() { m_bytes.clear(); }
 
 private:
+    // The little-endian bytes of an unsigned value, appended at once.
+    template <typename T> Writer &little(T v)
+    {
+        char b[sizeof(T)];
+        for (size_t i = 0; i < sizeof(T); ++i)
+            b[i] = static_cast<char>(v >> (8 * i));
+        m_bytes.append(b, sizeof(T));
+        return *this;
+    }
     std::string m_bytes;
 };
 
@@ -93,10 +120,16 @@ public:
     explicit Reader(const std::string &bytes) : m_bytes(bytes) {}
     // Reads from the byte at `from` on (the body after a reply's head).
     Reader(const std::string &bytes, size_t from) : m_bytes(bytes), m_pos(from) {}
-    uint8_t u8();
-    uint16_t u16();
-    uint32_t u32();
-    uint64_t u64();
+    // Inline: a fetch reads every value's kind and length with them.
+    uint8_t u8()
+    {
+        if (!need(1))
+            return 0;
+        return static_cast<uint8_t>(m_bytes[m_pos++]);
+    }
+    uint16_t u16() { return static_cast<uint16_t>(little(2)); }
+    uint32_t u32() { return static_cast<uint32_t>(little(4)); }
+    uint64_t u64() { return little(8); }
     int64_t i64() { return static_cast<int64_t>(u64()); }
     std::string str();
     Value value();
@@ -107,7 +140,25 @@ public:
     bool atEnd() const { return m_pos >= m_bytes.size(); }
 
 private:
-    bool need(size_t n);
+    bool need(size_t n)
+    {
+        if (!m_ok || m_bytes.size() - m_pos < n) {
+            m_ok = false;
+            return false;
+        }
+        return true;
+    }
+    // n little-endian bytes.
+    uint64_t little(size_t n)
+    {
+        if (!need(n))
+            return 0;
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(static_cast<uint8_t>(m_bytes[m_pos + i])) << (8 * i);
+        m_pos += n;
+        return v;
+    }
     const std::string &m_bytes;
     size_t m_pos = 0;
     bool m_ok = true;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <tuple>
+
 namespace {
 
 standin::DateTimeFields fields(int year, int month, int day, int hour, int minute, int second, uint32_t nanos,
@@ -65,4 +69,102 @@ TEST(StandinFormat, AlternatingFormatsEachKeepTheirElements)
             EXPECT_EQ(parsed.hour, 10);
         }
     }
+}
+
+// Fields too wide for their element are written whole, as printf's zero padding writes them, and the
+// next in-range value of the same format is laid out as before.
+TEST(StandinFormat, FieldsWiderThanTheirElementAreWrittenWhole)
+{
+    const char *format = "YYYY-MM-DD HH24:MI:SS TZR";
+    const struct
+    {
+        standin::DateTimeFields value;
+        const char *text;
+    } cases[] = {
+        {fields(2021, 2, 3, 4, 5, 6, 0, 90), "2021-02-03 04:05:06 +01:30"},
+        {fields(12345, 2, 3, 4, 5, 6, 0, 0), "12345-02-03 04:05:06 +00:00"},
+        {fields(-44, 3, 15, 12, 0, 0, 0, 0), "-044-03-15 12:00:00 +00:00"},
+        {fields(2021, 2, 3, 4, 5, 6, 0, -6000), "2021-02-03 04:05:06 -100:00"},
+        {fields(2021, 2, 3, 4, 5, 6, 0, -90), "2021-02-03 04:05:06 -01:30"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(standin::formatWithFormat(c.value, format, 0), c.text);
+}
+
+// A bare FF takes the precision of each call, however they alternate on one format.
+TEST(StandinFormat, BareFractionFollowsThePrecisionOfEachCall)
+{
+    const standin::DateTimeFields value = fields(2021, 2, 3, 4, 5, 6, 123456789);
+    const struct
+    {
+        int fsprec;
+        const char *text;
+    } calls[] = {{3, "06.123"}, {9, "06.123456789"}, {0, "06.123456"}, {3, "06.123"}, {1, "06.1"}};
+    for (const auto &c : calls) {
+        EXPECT_EQ(standin::formatWithFormat(value, "SS.FF", c.fsprec), c.text) << c.fsprec;
+        EXPECT_EQ(standin::formatWithFormat(value, "SS.FF2", c.fsprec), "06.12") << c.fsprec;
+    }
+}
+
+// The into-buffer form writes the same text and says how long it is.
+TEST(StandinFormat, IntoBufferWritesTheSameText)
+{
+    const standin::DateTimeFields value = fields(2021, 2, 3, 4, 5, 6, 250000000, 330);
+    for (const char *format : {"YYYY-MM-DD HH24:MI:SS.FF", "DD.MM.YYYY", "HH24:MI TZR", "", "FF0"}) {
+        std::string out(standin::formattedLengthBound(format) + 1, '#');
+        const size_t n = standin::formatWithFormatInto(value, format, 6, out.data());
+        ASSERT_LE(n, standin::formattedLengthBound(format)) << format;
+        EXPECT_EQ(out.substr(0, n), standin::formatWithFormat(value, format, 6)) << format;
+        EXPECT_EQ(out[standin::formattedLengthBound(format)], '#') << format;
+    }
+}
+
+// The stored forms the server keeps and the shorter ones a table may hold read to the same fields.
+TEST(StandinFormat, StoredDateTimesReadEveryForm)
+{
+    const struct
+    {
+        const char *text;
+        bool valid;
+        standin::DateTimeFields value;
+    } cases[] = {
+        {"2021-02-03 04:05:06", true, fields(2021, 2, 3, 4, 5, 6, 0)},
+        {"2021-02-03T04:05:06.25", true, fields(2021, 2, 3, 4, 5, 6, 250000000)},
+        {"2021-02-03 04:05:06.123456789 +05:30", true, fields(2021, 2, 3, 4, 5, 6, 123456789, 330)},
+        {"2021-02-03 04:05:06 -01:00", true, fields(2021, 2, 3, 4, 5, 6, 0, -60)},
+        {"2021-2-3 4:5:6", true, fields(2021, 2, 3, 4, 5, 6, 0)},
+        {"2021-02-03", true, fields(2021, 2, 3, 0, 0, 0, 0)},
+        {"2021-02-03 04:05", true, fields(2021, 2, 3, 4, 5, 0, 0)},
+        {"2021-02-03 04:05.5", true, fields(2021, 2, 3, 4, 5, 0, 0)}, // no seconds, no fraction
+        {"2021-13-03 04:05:06", false, {}},
+        {"2021-02-03 24:05:06", false, {}},
+        {"2021/02/03 04:05:06", false, {}},
+        {"", false, {}},
+    };
+    for (const auto &c : cases) {
+        standin::DateTimeFields f;
+        ASSERT_EQ(standin::parseStoredDateTime(c.text, f), c.valid) << c.text;
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(std::tie(f.year, f.month, f.day, f.hour, f.minute, f.second, f.nanos),
+                  std::tie(c.value.year, c.value.month, c.value.day, c.value.hour, c.value.minute,
+                           c.value.second, c.value.nanos))
+            << c.text;
+        const bool zone = strchr(c.text, '+') || strstr(c.text, " -");
+        EXPECT_EQ(f.hasZone, zone) << c.text;
+        if (zone) {
+            EXPECT_EQ(f.zoneMinutes, c.value.zoneMinutes) << c.text;
+        }
+    }
+}
+
+// A stored value written back reads to the same fields, with its fraction and zone.
+TEST(StandinFormat, StoredDateTimeWritesWhatItReads)
+{
+    standin::DateTimeFields f = fields(987, 12, 31, 23, 59, 58, 1005, -545);
+    EXPECT_EQ(standin::storedDateTime(f, true, true), "0987-12-31 23:59:58.000001005 -09:05");
+    EXPECT_EQ(standin::storedDateTime(f, false, false), "0987-12-31 23:59:58");
+    standin::DateTimeFields back;
+    ASSERT_TRUE(standin::parseStoredDateTime(standin::storedDateTime(f, true, true), back));
+    EXPECT_EQ(std::tie(back.year, back.nanos, back.zoneMinutes), std::tie(f.year, f.nanos, f.zoneMinutes));
 }

@@ -460,6 +460,60 @@ TEST_F(StandinClient, FetchesOracleForms)
     OCIDescriptorFree(lob, OCI_DTYPE_LOB);
 }
 
+// NUMBER bytes of integers (to the ends of 64 bits) and of reals, which show their 15 significant
+// digits, fetched in one array.
+TEST_F(StandinClient, NumbersFetchAsOracleNumberBytes)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE NUMS (I NUMBER, N NUMBER)"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *literal;
+        std::vector<ub1> bytes; // the length, then the bytes
+    } cases[] = {
+        {"0", {1, 0x80}},
+        {"1", {2, 0xC1, 2}},
+        {"-1", {3, 0x3E, 100, 102}},
+        {"100", {2, 0xC2, 2}},
+        {"123.45", {4, 0xC2, 2, 24, 46}},
+        {"-123.45", {5, 0x3D, 100, 78, 56, 102}},
+        {"0.001", {2, 0xBF, 11}},
+        {"0.1 + 0.2", {2, 0xC0, 31}},
+        {"1e20", {2, 0xCB, 2}},
+        {"2.5e-7", {2, 0xBD, 26}},
+        {"1234567.891", {7, 0xC4, 2, 24, 46, 68, 90, 11}},
+        {"1.0 / 3", {9, 0xC0, 34, 34, 34, 34, 34, 34, 34, 31}},
+        {"9223372036854775807", {11, 0xCA, 10, 23, 34, 73, 4, 69, 55, 78, 59, 8}},
+        {"-9223372036854775807", {12, 0x35, 92, 79, 68, 29, 98, 33, 47, 24, 43, 94, 102}},
+    };
+    const size_t count = std::size(cases);
+    for (size_t i = 0; i < count; ++i)
+        ASSERT_EQ(c.run("INSERT INTO NUMS VALUES (" + std::to_string(i) + ", " + cases[i].literal + ")"),
+                  OCI_SUCCESS)
+            << cases[i].literal << ": " << c.error();
+    OCIStmt *st = c.prepare("SELECT N FROM NUMS ORDER BY I");
+    ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+        << c.error();
+    std::vector<std::array<ub1, 22>> numbers(count + 2);
+    std::vector<sb2> indicators(count + 2);
+    OCIDefine *d = nullptr;
+    OCIDefineByPos(st, &d, c.err, 1, numbers.data(), 22, SQLT_VNU, indicators.data(), nullptr, nullptr,
+                   OCI_DEFAULT);
+    EXPECT_EQ(OCIStmtFetch2(st, c.err, static_cast<ub4>(count + 2), OCI_FETCH_NEXT, 0, OCI_DEFAULT),
+              OCI_NO_DATA);
+    ub4 fetched = 0;
+    OCIAttrGet(st, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED, c.err);
+    ASSERT_EQ(fetched, count);
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(indicators[i], 0) << cases[i].literal;
+        EXPECT_EQ(std::vector<ub1>(numbers[i].begin(), numbers[i].begin() + cases[i].bytes.size()),
+                  cases[i].bytes)
+            << cases[i].literal;
+    }
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+}
+
 TEST_F(StandinClient, BreakInterruptsTheRunningCall)
 {
     Client c;
