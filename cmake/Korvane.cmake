@@ -1,6 +1,6 @@
 # Small wrappers so that every folder builds its library, tests, benchmarks and fuzzers the same way.
 #
-#   korvane_add_library(<name> [QT] [UNITY] [SHARED] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
+#   korvane_add_library(<name> [QT [NETWORK]] [UNITY] [SHARED] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
 #   korvane_add_test(<name> [QT] SOURCES ... [ALONE ...] [LIBS ...] [LABELS ...] [TIMEOUT s])
 #   korvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s] [CORPUS <folders...>])
@@ -9,8 +9,8 @@
 # UNITY compiles the library's files in batches of eight as one translation unit each: the Qt headers
 # are then parsed once per batch instead of once per file. A folder opts in when its files keep their
 # file-local names (anonymous namespaces, static functions) distinct from each other's.
-# QT links the Qt modules and runs moc on the target's sources; with KORVANE_PCH the target also reuses
-# the precompiled Qt headers (cmake/pch). Each library is also korvane::<name>.
+# QT links Qt Core, Gui and Widgets and runs moc on the target's sources (NETWORK adds Qt Network for
+# a library that uses it); with KORVANE_PCH the target also reuses the precompiled Qt headers (cmake/pch). Each library is also korvane::<name>.
 # An argument a wrapper does not know is an error.
 
 set(KORVANE_WARNINGS -Wall -Wextra)
@@ -158,8 +158,11 @@ function(korvane_include_root name)
 endfunction()
 
 function(korvane_add_library name)
-    cmake_parse_arguments(ARG "QT;SHARED;UNITY" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "QT;NETWORK;SHARED;UNITY" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_library)
+    if(ARG_NETWORK AND NOT ARG_QT)
+        message(FATAL_ERROR "korvane_add_library(${name}): NETWORK is a Qt module and needs QT")
+    endif()
     if(ARG_SHARED)
         add_library(${name} SHARED ${ARG_SOURCES})
     else()
@@ -173,7 +176,10 @@ function(korvane_add_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR} ${ARG_PUBLIC_INCLUDE})
     korvane_include_root(${name})
     if(ARG_QT)
-        target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+        target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+        if(ARG_NETWORK)
+            target_link_libraries(${name} PUBLIC Qt6::Network)
+        endif()
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         if(KORVANE_PCH)
             target_precompile_headers(${name} REUSE_FROM korvane_pch_qt)
