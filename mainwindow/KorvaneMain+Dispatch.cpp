@@ -6,6 +6,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/MajorActions.h"
 #include "mainwindow/ObjectListModel.h"
+#include "mainwindow/ResourceActions.h"
 #include "model/EntityKinds.h"
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -41,65 +42,6 @@ Command duplicate(int kindTag)
 {
     return run([kindTag](KorvaneMain &m, QObject *) { m.DuplicateEntitiesForTag(kindTag); });
 }
-
-// Entry points of features this build has not: they answer as run and do nothing, so that the
-// tags and menus naming them stay valid.
-const char *const kInertActions[] = {"DesignSchedule:",
-                                     "NewSchedule:",
-                                     "DeleteSchedule:",
-                                     "DuplicateSchedule:",
-                                     "RenameSchedule:",
-                                     "SetupSchedule:",
-                                     "StopSchedule:",
-                                     "ReinstallAllTimedSchedules:",
-                                     "checkDataModellingValid",
-                                     "openOneModel:",
-                                     "NewModel:",
-                                     "DeleteModel:",
-                                     "DuplicateModel:",
-                                     "RenameModel:",
-                                     "OpenModel:",
-                                     "openModelFromActivityLog:",
-                                     "RestoreBackup:",
-                                     "RestoreFromFile:",
-                                     "NewBackup:",
-                                     "OpenBackupProfile:",
-                                     "DeleteBackup:",
-                                     "DuplicateBackup:",
-                                     "ExtractBackup:",
-                                     "RenameBackup:",
-                                     "BackupFromThisSetting:",
-                                     "OpenBackupDevice:",
-                                     "DeleteBackupDevice:",
-                                     "OpenDataPumpImport:",
-                                     "ChangeDataPumpDirectory:",
-                                     "RenameDataPumpFile:",
-                                     "OpenDataPumpExportProfile:",
-                                     "DesignEvent:",
-                                     "NewEvent:",
-                                     "DesignDatabaseRole:",
-                                     "DesignApplicationRole:",
-                                     "DesignAssembly:",
-                                     "DesignPartitionFunc:",
-                                     "DesignPartitionScheme:",
-                                     "_NewVirtualGroup:",
-                                     "NewTableVirtualGroup:",
-                                     "NewViewVirtualGroup:",
-                                     "NewStoredProcVirtualGroup:",
-                                     "NewEventVirtualGroup:",
-                                     "NewQueryVirtualGroup:",
-                                     "NewScheduleVirtualGroup:",
-                                     "NewModelVirtualGroup:",
-                                     "NewBackupVirtualGroup:",
-                                     "NewServerVirtualGroup:",
-                                     "NewVirtualGroup:",
-                                     "RenameVirtualGroup:",
-                                     "RefreshVirtualGroup:",
-                                     "_DeleteVirtualGroupSwitchBoxActionSelector:",
-                                     "DeleteVirtualGroup:",
-                                     "AddItemToVirtualGroup:",
-                                     "RemoveItemFromVirtualGroup:",
-                                     "GoBackFromVirtualGroup:"};
 
 // Restores each selected bin table (other entries are passed over; each failure shows its own
 // alert) and reloads the bin when any came back.
@@ -227,9 +169,11 @@ const QHash<QString, Command> &commands()
         {"action_copyModelTo:", run([](M &m, QObject *s) { m.action_copyModelTo(s); })},
         {"action_moveModelTo:", run([](M &m, QObject *s) { m.action_moveModelTo(s); })},
     };
+    // Entry points of features this build has not answer as run and do nothing, so that the tags
+    // and menus naming them stay valid.
     static const bool inertAdded = [] {
-        for (const char *action : kInertActions)
-            table.insert(QString::fromLatin1(action), run([](M &, QObject *) {}));
+        for (const QString &action : InertActions())
+            table.insert(action, run([](M &, QObject *) {}));
         return true;
     }();
     (void)inertAdded;

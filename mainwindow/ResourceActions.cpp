@@ -162,26 +162,75 @@ QString ForwardedCommand(const QString &action)
     return ForwardRenames().value(action, action);
 }
 
+const QSet<QString> &InertActions()
+{
+    static const QSet<QString> actions{"AddItemToVirtualGroup:",
+                                       "BackupFromThisSetting:",
+                                       "ChangeDataPumpDirectory:",
+                                       "checkDataModellingValid",
+                                       "DeleteBackup:",
+                                       "DeleteBackupDevice:",
+                                       "DeleteModel:",
+                                       "DeleteSchedule:",
+                                       "DeleteVirtualGroup:",
+                                       "_DeleteVirtualGroupSwitchBoxActionSelector:",
+                                       "DesignApplicationRole:",
+                                       "DesignAssembly:",
+                                       "DesignDatabaseRole:",
+                                       "DesignEvent:",
+                                       "DesignPartitionFunc:",
+                                       "DesignPartitionScheme:",
+                                       "DesignSchedule:",
+                                       "DuplicateBackup:",
+                                       "DuplicateModel:",
+                                       "DuplicateSchedule:",
+                                       "ExtractBackup:",
+                                       "GoBackFromVirtualGroup:",
+                                       "NewBackup:",
+                                       "NewBackupVirtualGroup:",
+                                       "NewEvent:",
+                                       "NewEventVirtualGroup:",
+                                       "NewModel:",
+                                       "NewModelVirtualGroup:",
+                                       "NewQueryVirtualGroup:",
+                                       "NewSchedule:",
+                                       "NewScheduleVirtualGroup:",
+                                       "NewServerVirtualGroup:",
+                                       "NewStoredProcVirtualGroup:",
+                                       "NewTableVirtualGroup:",
+                                       "NewViewVirtualGroup:",
+                                       "_NewVirtualGroup:",
+                                       "NewVirtualGroup:",
+                                       "OpenBackupDevice:",
+                                       "OpenBackupProfile:",
+                                       "OpenDataPumpExportProfile:",
+                                       "OpenDataPumpImport:",
+                                       "OpenModel:",
+                                       "openModelFromActivityLog:",
+                                       "openOneModel:",
+                                       "RefreshAll:",
+                                       "RefreshModel:",
+                                       "RefreshSchedule:",
+                                       "RefreshVirtualGroup:",
+                                       "ReinstallAllTimedSchedules:",
+                                       "RemoveItemFromVirtualGroup:",
+                                       "RenameBackup:",
+                                       "RenameDataPumpFile:",
+                                       "RenameModel:",
+                                       "RenameSchedule:",
+                                       "RenameVirtualGroup:",
+                                       "RestoreBackup:",
+                                       "RestoreFromFile:",
+                                       "SetupSchedule:",
+                                       "StopSchedule:",
+                                       "ViewTablesStructureInHTML:",
+                                       "ViewTableStructure:"};
+    return actions;
+}
+
 bool IsEmptyResourceAction(const QString &action)
 {
-    static const QSet<QString> kEmpty{"ViewTablesStructureInHTML:",
-                                      "ViewTableStructure:",
-                                      "DesignSchedule:",
-                                      "NewSchedule:",
-                                      "DeleteSchedule:",
-                                      "DuplicateSchedule:",
-                                      "RenameSchedule:",
-                                      "SetupSchedule:",
-                                      "StopSchedule:",
-                                      "RefreshSchedule:",
-                                      "OpenModel:",
-                                      "NewModel:",
-                                      "DeleteModel:",
-                                      "DuplicateModel:",
-                                      "RenameModel:",
-                                      "RefreshModel:",
-                                      "RefreshAll:"};
-    return kEmpty.contains(action);
+    return InertActions().contains(action);
 }
 
 const MaintenanceItemAction *MaintenanceItemOfAction(const QString &action)

@@ -5,6 +5,7 @@
 // objects of its kind, the two recycle bin purges and the actions that do nothing.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -13,7 +14,9 @@ class TAdmObject;
 // The main-window command a forwarder sends: its own name unless it is renamed
 // ("DesignSequence:" sends "SequenceProperties").
 QString ForwardedCommand(const QString &action);
-// The actions that return at once (schedules, models, the HTML structure views, RefreshAll:).
+// The entry points of features this build has not (schedules, models, backups, virtual groups, the
+// HTML structure views, RefreshAll:): menus and tags name them, and they return at once.
+const QSet<QString> &InertActions();
 bool IsEmptyResourceAction(const QString &action);
 
 struct MaintenanceRunner
