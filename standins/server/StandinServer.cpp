@@ -1687,6 +1687,7 @@ private:
             return false;
         }
         if ((!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) ||
+            !standin::listTriggerObjects(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
             !standin::forgetDroppedJava(g_sys, &text) ||
             !standin::forgetDeletedXmlSchemas(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
             err = oraError(600, {text});

@@ -329,4 +329,23 @@ bool listStoredTriggers(sqlite3 *sys, int version, std::string *err)
         err);
 }
 
+bool listTriggerObjects(sqlite3 *sys, int version, std::string *err)
+{
+    // Every trigger is an object of its owner; a row the seed gave already stays as it is.
+    const bool namespaces = version >= 100000;
+    return runSql(
+        sys,
+        std::string(
+            "INSERT INTO ALL_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, OBJECT_TYPE, CREATED, LAST_DDL_TIME, "
+            "TIMESTAMP, STATUS, TEMPORARY, GENERATED, SECONDARY") +
+            (namespaces ? ", NAMESPACE" : "") +
+            ") SELECT T.OWNER, T.TRIGGER_NAME, (SELECT COALESCE(MAX(CAST(OBJECT_ID AS INTEGER)), 70000) FROM "
+            "ALL_OBJECTS) + ROW_NUMBER() OVER (ORDER BY T.OWNER, T.TRIGGER_NAME), 'TRIGGER', '2026-01-01 "
+            "00:00:00', '2026-01-01 00:00:00', '2026-01-01:00:00:00', 'VALID', 'N', 'N', 'N'" +
+            (namespaces ? ", 3" : "") +
+            " FROM ALL_TRIGGERS T WHERE NOT EXISTS (SELECT 1 FROM ALL_OBJECTS O WHERE O.OWNER = T.OWNER AND "
+            "O.OBJECT_NAME = T.TRIGGER_NAME AND O.OBJECT_TYPE = 'TRIGGER')",
+        err);
+}
+
 } // namespace standin

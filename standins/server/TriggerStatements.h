@@ -25,5 +25,7 @@ bool runTriggerStatement(
 bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table);
 // Adds the kept triggers to the emptied views of the release.
 bool listStoredTriggers(sqlite3 *sys, int version, std::string *err);
+// The ALL_OBJECTS rows of the listed triggers (kept and seeded) that have none yet.
+bool listTriggerObjects(sqlite3 *sys, int version, std::string *err);
 
 } // namespace standin
