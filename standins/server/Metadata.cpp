@@ -40,6 +40,7 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
                              : type == "SEQUENCE" ? "sequence"
                              : type == "SYNONYM"  ? "synonym"
                              : type == "DB_LINK"  ? "db_link"
+                             : type == "VIEW"     ? "view_ddl"
                              : type == "MATERIALIZED_VIEW" ? "mview"
                                                            : "";
     const std::string text = kind.empty() ? std::string() : lookup(owner, kind, name);

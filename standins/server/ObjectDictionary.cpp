@@ -850,6 +850,35 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                                                                                 : "1"}});
         return id;
     };
+    // The columns of a table or view, each with its comment row.
+    const auto insertColumns = [&](const std::string &owner, const std::string &table,
+                                   const std::vector<TableColumn> &columns) {
+        const auto found = comments.find({owner, table});
+        int columnId = 0;
+        for (const TableColumn &c : columns) {
+            DictionaryRow column = {{"OWNER", owner},
+                                    {"TABLE_NAME", table},
+                                    {"COLUMN_NAME", c.name},
+                                    {"DATA_TYPE", c.type},
+                                    {"DATA_LENGTH", c.length},
+                                    {"DATA_PRECISION", c.precision},
+                                    {"DATA_SCALE", c.scale},
+                                    {"NULLABLE", c.nullable ? "Y" : "N"},
+                                    {"COLUMN_ID", std::to_string(++columnId)},
+                                    {"DATA_DEFAULT", c.defaultValue},
+                                    {"CHAR_LENGTH", c.charLength},
+                                    {"CHAR_USED", c.charUsed}};
+            insert(TabColumns, column);
+            // The stand-in has no object columns, so the qualified name is the column's own.
+            column["QUALIFIED_COL_NAME"] = c.name;
+            insert(TabCols, column);
+            // Every column has its row, with or without a comment.
+            DictionaryRow comment = {{"OWNER", owner}, {"TABLE_NAME", table}, {"COLUMN_NAME", c.name}};
+            if (found != comments.end() && found->second.count(c.name))
+                comment["COMMENTS"] = found->second.at(c.name);
+            insert(ColComments, comment);
+        }
+    };
     for (const SchemaCatalog &catalog : catalogs) {
         const std::string &owner = catalog.schema;
         for (const SchemaCatalog::Object &table : catalog.tables) {
@@ -890,31 +919,7 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             if (found != comments.end() && found->second.count(""))
                 comment["COMMENTS"] = found->second.at("");
             insert(TabComments, comment);
-            int columnId = 0;
-            for (const TableColumn &c : tableColumns(table.sql)) {
-                DictionaryRow column = {{"OWNER", owner},
-                                        {"TABLE_NAME", table.name},
-                                        {"COLUMN_NAME", c.name},
-                                        {"DATA_TYPE", c.type},
-                                        {"DATA_LENGTH", c.length},
-                                        {"DATA_PRECISION", c.precision},
-                                        {"DATA_SCALE", c.scale},
-                                        {"NULLABLE", c.nullable ? "Y" : "N"},
-                                        {"COLUMN_ID", std::to_string(++columnId)},
-                                        {"DATA_DEFAULT", c.defaultValue},
-                                        {"CHAR_LENGTH", c.charLength},
-                                        {"CHAR_USED", c.charUsed}};
-                insert(TabColumns, column);
-                // The stand-in has no object columns, so the qualified name is the column's own.
-                column["QUALIFIED_COL_NAME"] = c.name;
-                insert(TabCols, column);
-                // Every column has its row, with or without a comment.
-                DictionaryRow comment = {
-                    {"OWNER", owner}, {"TABLE_NAME", table.name}, {"COLUMN_NAME", c.name}};
-                if (found != comments.end() && found->second.count(c.name))
-                    comment["COMMENTS"] = found->second.at(c.name);
-                insert(ColComments, comment);
-            }
+            insertColumns(owner, table.name, tableColumns(table.sql));
         }
         for (const SchemaCatalog::Object &index : catalog.indexes)
             object(owner, index.name, "INDEX", {}, {}, false);
@@ -937,6 +942,13 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             if (found != comments.end() && found->second.count(""))
                 comment["COMMENTS"] = found->second.at("");
             insert(TabComments, comment);
+            // The types the database derives for the view's columns, read as a table's would be; an
+            // expression without one is text.
+            std::string definition = "(";
+            for (const auto &[name, type] : view.columns)
+                definition += (definition.size() > 1 ? ", " : "") + quotedIdentifier(name) + " " +
+                              (type.empty() ? std::string("VARCHAR2(4000)") : type);
+            insertColumns(owner, view.name, tableColumns(definition + ")"));
         }
         for (const TypeSummary &type : schemaTypes(owner)) {
             object(owner, type.name, "TYPE", {}, {}, false);

@@ -637,10 +637,11 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
     }
     if (with < s.size()) {
         const size_t left = s.size() - with;
-        if (left == 3 && isWord(t[s[with + 1]], "READ") && isWord(t[s[with + 2]], "ONLY")) {
-            r.viewRestriction = 'O';
-        } else if (left >= 3 && isWord(t[s[with + 1]], "CHECK") && isWord(t[s[with + 2]], "OPTION")) {
-            r.viewRestriction = 'V';
+        const bool readOnly = isWord(t[s[with + 1]], "READ") && isWord(t[s[with + 2]], "ONLY");
+        if (left >= 3 &&
+            (readOnly || (isWord(t[s[with + 1]], "CHECK") && isWord(t[s[with + 2]], "OPTION")))) {
+            // Either restriction may name its constraint.
+            r.viewRestriction = readOnly ? 'O' : 'V';
             if (left == 5 && isWord(t[s[with + 3]], "CONSTRAINT"))
                 r.viewConstraint = identName(t[s[with + 4]]);
             else if (left != 3)

@@ -980,6 +980,12 @@ private:
                 standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(),
                                                   &catalogResult) ||
                 standin::runJavaStatement(g_sys, m_schema, sql, &catalogResult) ||
+                standin::runAlterViewStatement(
+                    m_schema, sql,
+                    [](const std::string &owner, const std::string &view) {
+                        return !storedCreateText(owner, "view", view).empty();
+                    },
+                    &catalogResult) ||
                 standin::runXmlSchemaStatement(g_sys, m_schema, sql,
                                                standin::versionOfBanner(g_options.banner), &catalogResult) ||
                 standin::runTableMaintenance(
@@ -1640,11 +1646,12 @@ private:
 
     static standin::AccountHooks accountHooks() { return {passwordDigest, schemaPath}; }
 
-    // The CREATE text a schema database keeps for a table or an index; empty when there is none.
+    // The CREATE text a schema database keeps for a table, an index or a view, or the DDL of a view
+    // ("view_ddl"); empty when there is none.
     static std::string storedCreateText(const std::string &schema, const std::string &kind,
                                         const std::string &name)
     {
-        if (kind != "table" && kind != "index") {
+        if (kind != "table" && kind != "index" && kind != "view" && kind != "view_ddl") {
             std::lock_guard<std::mutex> lock(g_sysMutex);
             return kind == "mview_log" ? standin::materializedViewLogDDL(g_sys, schema, name)
                    : kind == "mview"   ? standin::materializedViewDDL(g_sys, schema, name)
@@ -1654,8 +1661,21 @@ private:
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
             !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
             return {};
-        for (const standin::SchemaCatalog::Object &object :
-             kind == "table" ? catalog.tables : catalog.indexes)
+        if (kind == "view_ddl") {
+            for (const standin::SchemaCatalog::Object &view : catalog.views) {
+                if (view.name != name)
+                    continue;
+                std::vector<std::string> columns;
+                for (const auto &column : view.columns)
+                    columns.push_back(column.first);
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                return standin::viewDDL(g_sys, schema, name, columns);
+            }
+            return {};
+        }
+        for (const standin::SchemaCatalog::Object &object : kind == "table"  ? catalog.tables
+                                                            : kind == "view" ? catalog.views
+                                                                             : catalog.indexes)
             if (object.name == name)
                 return object.sql;
         return {};

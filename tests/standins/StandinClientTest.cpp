@@ -719,9 +719,18 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
          0},
         {"an unnamed check option",
          "CREATE NO FORCE VIEW \"SCOTT\".\"U\" AS SELECT A FROM T WITH CHECK OPTION", 0},
+        {"a named read only",
+         "CREATE VIEW \"SCOTT\".\"R\" AS SELECT A FROM T WITH READ ONLY CONSTRAINT \"R_RO\"", 0},
+        {"read only with a bad name", "CREATE VIEW \"SCOTT\".\"X\" AS SELECT A FROM T WITH READ ONLY NAMED",
+         933},
         {"a bad restriction", "CREATE VIEW \"SCOTT\".\"X\" AS SELECT A FROM T WITH CHECK OPTION NOW", 933},
         {"OR without REPLACE", "CREATE OR VIEW \"SCOTT\".\"X\" AS SELECT A FROM T", 922},
         {"the view's comment", "COMMENT ON TABLE \"SCOTT\".\"V\" IS 'read-only A and B'", 0},
+        {"compiled", "ALTER VIEW \"SCOTT\".\"V\" COMPILE", 0},
+        {"compiled without its owner", "alter view v compile", 0},
+        {"a missing view compiled", "ALTER VIEW \"SCOTT\".\"NOPE\" COMPILE", 942},
+        {"another clause", "ALTER VIEW \"SCOTT\".\"V\" RECOMPILE", 922},
+        {"no name", "ALTER VIEW", 903},
         {"a query the stand-in rewrites",
          "CREATE VIEW \"SCOTT\".\"N\" (\"B\") AS SELECT NVL(B, '-') || SYSDATE FROM T", 0},
     };
@@ -747,7 +756,7 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
     }
     EXPECT_EQ(
         c.column("SELECT VIEW_NAME || ':' || READ_ONLY FROM ALL_VIEWS WHERE OWNER = 'SCOTT' ORDER BY 1"),
-        (std::vector<std::string>{"C:N", "F:N", "N:N", "U:N", "V:Y"}));
+        (std::vector<std::string>{"C:N", "F:N", "N:N", "R:Y", "U:N", "V:Y"}));
     // The text as written after AS, without the restriction, whatever the stand-in ran.
     EXPECT_EQ(c.column("SELECT TEXT FROM ALL_VIEWS WHERE OWNER = 'SCOTT' AND VIEW_NAME IN ('C', 'N', 'V') "
                        "ORDER BY VIEW_NAME"),
@@ -755,12 +764,35 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
                                         "SELECT A, B FROM T"}));
     EXPECT_EQ(
         c.column("SELECT TABLE_NAME || ':' || CONSTRAINT_TYPE || ':' || CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
-                 "WHERE OWNER = 'SCOTT' AND TABLE_NAME IN ('C', 'U', 'V') ORDER BY 1"),
-        (std::vector<std::string>{"C:V:C_CHK", "U:V:SYS_C0090003", "V:O:SYS_C0090001"}));
+                 "WHERE OWNER = 'SCOTT' AND TABLE_NAME IN ('C', 'R', 'U', 'V') ORDER BY 1"),
+        (std::vector<std::string>{"C:V:C_CHK", "R:O:R_RO", "U:V:SYS_C0090003", "V:O:SYS_C0090001"}));
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM V"), "1") << "the replaced view reads both columns";
     EXPECT_EQ(c.scalar("SELECT B FROM V"), "x");
     EXPECT_EQ(c.scalar("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'V'"),
               "read-only A and B");
+    // A view's columns are listed as a table's, with a comment row each.
+    EXPECT_EQ(
+        c.column("SELECT C.TABLE_NAME || ':' || C.COLUMN_NAME || ':' || C.DATA_TYPE || ':' || C.COLUMN_ID "
+                 "FROM ALL_TAB_COLUMNS C, ALL_COL_COMMENTS COM WHERE C.OWNER = 'SCOTT' AND C.TABLE_NAME IN "
+                 "('V', 'N') AND COM.OWNER = C.OWNER AND COM.TABLE_NAME = C.TABLE_NAME AND COM.COLUMN_NAME "
+                 "= C.COLUMN_NAME ORDER BY 1"),
+        (std::vector<std::string>{"V:A:NUMBER:1", "V:B:VARCHAR2:2"}));
+    // The metadata package writes a view as the server does; a name of its own for the restriction is
+    // left out.
+    EXPECT_EQ(
+        c.scalar("SELECT DBMS_METADATA.GET_DDL('VIEW', 'C', 'SCOTT') AS DDL FROM DUAL"),
+        "\n  CREATE OR REPLACE FORCE VIEW \"SCOTT\".\"C\" (\"A\") AS \n  SELECT A FROM T WHERE A > 0\n  WITH "
+        "CHECK OPTION CONSTRAINT \"C_CHK\"");
+    EXPECT_EQ(
+        c.scalar("SELECT DBMS_METADATA.GET_DDL('VIEW', 'V') AS DDL FROM DUAL"),
+        "\n  CREATE OR REPLACE FORCE VIEW \"SCOTT\".\"V\" (\"A\", \"B\") AS \n  SELECT A, B FROM T\n  WITH READ "
+        "ONLY");
+    OCIStmt *st = c.prepare("SELECT DBMS_METADATA.GET_DDL('VIEW', 'NOPE', 'SCOTT') AS DDL FROM DUAL");
+    EXPECT_EQ(OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    sb4 code = 0;
+    c.error(&code);
+    EXPECT_EQ(code, 31603);
 }
 
 TEST_F(StandinClient, SecondLogonOnOneSessionAnswersItsOwnNumber)
