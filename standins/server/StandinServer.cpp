@@ -1341,6 +1341,8 @@ private:
             alteration.settings["ORGANIZATION"] = organization;
         if (const OraError e = standin::alterTableDefinition(sql, stored, &alteration); e.code)
             return e;
+        if (const OraError e = checkAddedForeignKeys(sql, schema, table, stored); e.code)
+            return e;
         // An external table has no segment to change; the external and index-organized clauses
         // belong to their kind of table.
         for (const auto &[column, value] : alteration.settings) {
@@ -1363,6 +1365,49 @@ private:
         if (!standin::recordTableSettings(g_sys, schema, table, alteration.settings, false))
             return oraError(600, {sqlite3_errmsg(g_sys)});
         ++g_tableSettingsGeneration;
+        return {};
+    }
+
+    // The keys an ALTER TABLE adds reference a primary or unique key of a table there is, and unless
+    // they are disabled or not validated the table's rows have their parent rows.
+    OraError checkAddedForeignKeys(const std::string &sql, const std::string &schema,
+                                   const std::string &table, const std::string &stored)
+    {
+        const auto quoted = [](const std::string &name) { return "\"" + name + "\""; };
+        for (standin::ForeignKeyClause &key : standin::addedForeignKeys(sql)) {
+            const std::string owner = key.refOwner.empty() ? schema : key.refOwner;
+            const bool self = owner == schema && key.refTable == table;
+            OraError err;
+            if (!self && owner != m_schema &&
+                (!existingSchemas().count(owner) || !attachSchemas({owner}, err)))
+                return err.code ? err : oraError(942);
+            const std::string referenced = self ? stored : storedCreateText(owner, "table", key.refTable);
+            if (referenced.empty())
+                return oraError(942);
+            if (const OraError e = standin::checkForeignKeyTarget(&key, referenced); e.code)
+                return e;
+            if (!key.validated)
+                continue;
+            const auto alias = [&](const std::string &s) { return quoted(s == m_schema ? "main" : s); };
+            std::string present, matches;
+            for (size_t i = 0; i < key.columns.size(); ++i) {
+                present += (i ? " AND " : "") + std::string("C.") + quoted(key.columns[i]) + " IS NOT NULL";
+                matches += (i ? " AND " : "") + std::string("P.") + quoted(key.refColumns[i]) + " = C." +
+                           quoted(key.columns[i]);
+            }
+            const std::string orphan = "SELECT 1 FROM " + alias(schema) + "." + quoted(table) + " C WHERE " +
+                                       present + " AND NOT EXISTS (SELECT 1 FROM " + alias(owner) + "." +
+                                       quoted(key.refTable) + " P WHERE " + matches + ") LIMIT 1";
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(m_db, orphan.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                return oraError(600, {sqlite3_errmsg(m_db)});
+            }
+            const bool found = sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+            if (found)
+                return oraError(2298, {schema + "." + (key.name.empty() ? std::string("SYS_C") : key.name)});
+        }
         return {};
     }
 

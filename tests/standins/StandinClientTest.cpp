@@ -795,6 +795,94 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
     EXPECT_EQ(code, 31603);
 }
 
+// ALTER TABLE ... ADD FOREIGN KEY as the table designer and the duplication send it: each row's
+// statement answers its code, and the dictionary then shows the keys the server made.
+TEST_F(StandinClient, ForeignKeysAddedToATableAnswerAsTheServer)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (
+        const char *sql :
+        {"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY, LOC VARCHAR2(13), DNAME "
+         "VARCHAR2(14), CONSTRAINT UQ_DEPT UNIQUE (LOC, DNAME))",
+         "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, DEPTNO NUMBER(2), LOC VARCHAR2(13), DNAME VARCHAR2(14), "
+         "MGR NUMBER(4))",
+         "CREATE TABLE NOKEY (A NUMBER)", "INSERT INTO DEPT VALUES (10, 'NEW YORK', 'ACCOUNTING')",
+         "INSERT INTO EMP VALUES (7782, 10, 'NEW YORK', 'ACCOUNTING', NULL)",
+         "INSERT INTO EMP VALUES (7839, 40, 'BOSTON', 'OPERATIONS', 7782)", "COMMIT"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *name, *sql;
+        sb4 code;
+    } rows[] = {
+        {"a key to the manager",
+         "ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"FK_MGR\" FOREIGN KEY (\"MGR\") "
+         "REFERENCES \"SCOTT\".\"EMP\" (\"EMPNO\") ENABLE",
+         0},
+        {"the name again", "ALTER TABLE EMP ADD CONSTRAINT FK_MGR FOREIGN KEY (MGR) REFERENCES EMP (EMPNO)",
+         2264},
+        {"rows without their department",
+         "ALTER TABLE EMP ADD CONSTRAINT FK_DEPT FOREIGN KEY (DEPTNO) REFERENCES "
+         "DEPT (DEPTNO) ENABLE",
+         2298},
+        {"the same, not validated",
+         "ALTER TABLE EMP ADD CONSTRAINT FK_DEPT FOREIGN KEY (DEPTNO) REFERENCES DEPT "
+         "(DEPTNO) ENABLE NOVALIDATE",
+         0},
+        {"a two-column key to a unique key, unnamed, deleting its rows",
+         "ALTER TABLE EMP ADD FOREIGN KEY (LOC, "
+         "DNAME) REFERENCES DEPT (LOC, DNAME) ON DELETE CASCADE DISABLE",
+         0},
+        {"the primary key taken when no column is named",
+         "ALTER TABLE EMP ADD CONSTRAINT FK_PK FOREIGN KEY "
+         "(DEPTNO) REFERENCES DEPT DISABLE",
+         0},
+        {"columns that are no key", "ALTER TABLE EMP ADD FOREIGN KEY (DNAME) REFERENCES DEPT (DNAME)", 2270},
+        {"a table without a primary key", "ALTER TABLE EMP ADD FOREIGN KEY (MGR) REFERENCES NOKEY", 2268},
+        {"a missing column", "ALTER TABLE EMP ADD FOREIGN KEY (NOPE) REFERENCES DEPT (DEPTNO)", 904},
+        {"a missing referenced table", "ALTER TABLE EMP ADD FOREIGN KEY (MGR) REFERENCES NOPE (ID)", 942},
+        {"a missing table", "ALTER TABLE NOPE ADD FOREIGN KEY (A) REFERENCES DEPT (DEPTNO)", 942},
+        {"a column count that differs", "ALTER TABLE EMP ADD FOREIGN KEY (LOC) REFERENCES DEPT (LOC, DNAME)",
+         2256},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        OCIStmt *st = c.prepare(r.sql);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        if (r.code == 0) {
+            EXPECT_EQ(rc, OCI_SUCCESS) << c.error();
+            continue;
+        }
+        sb4 code = 0;
+        EXPECT_EQ(rc, OCI_ERROR);
+        c.error(&code);
+        EXPECT_EQ(code, r.code);
+    }
+    // The server names the unnamed key; the manager's key references the table's own primary key.
+    const std::string primary =
+        c.scalar("SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'SCOTT' AND "
+                 "TABLE_NAME = 'EMP' AND CONSTRAINT_TYPE = 'P'");
+    const std::string unnamed =
+        c.scalar("SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'SCOTT' AND "
+                 "TABLE_NAME = 'EMP' AND CONSTRAINT_TYPE = 'R' AND CONSTRAINT_NAME NOT LIKE "
+                 "'FK%'");
+    ASSERT_EQ(primary.rfind("SYS_C", 0), 0u) << primary;
+    ASSERT_EQ(unnamed.rfind("SYS_C", 0), 0u) << unnamed;
+    EXPECT_EQ(
+        c.column("SELECT CONS.CONSTRAINT_NAME || ':' || CONS.STATUS || ':' || CONS.DELETE_RULE || ':' || "
+                 "CONS.R_CONSTRAINT_NAME || ':' || COLS.COLUMN_NAME FROM ALL_CONSTRAINTS CONS, "
+                 "ALL_CONS_COLUMNS COLS WHERE CONS.OWNER = 'SCOTT' AND CONS.TABLE_NAME = 'EMP' AND "
+                 "CONS.CONSTRAINT_TYPE = 'R' AND COLS.OWNER = CONS.OWNER AND COLS.CONSTRAINT_NAME = "
+                 "CONS.CONSTRAINT_NAME ORDER BY CONS.CONSTRAINT_NAME, COLS.POSITION"),
+        (std::vector<std::string>{
+            "FK_DEPT:ENABLED:NO ACTION:PK_DEPT:DEPTNO", "FK_MGR:ENABLED:NO ACTION:" + primary + ":MGR",
+            "FK_PK:DISABLED:NO ACTION:PK_DEPT:DEPTNO", unnamed + ":DISABLED:CASCADE:UQ_DEPT:LOC",
+            unnamed + ":DISABLED:CASCADE:UQ_DEPT:DNAME"}));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM EMP"), "2") << "the rebuilt table keeps its rows";
+}
+
 TEST_F(StandinClient, SecondLogonOnOneSessionAnswersItsOwnNumber)
 {
     const int fd = standin::connectTo("127.0.0.1", server->port());
