@@ -1310,8 +1310,11 @@ private:
                     return "";
                 },
                 &result);
+            // The bin keeps the table's triggers and settings; a materialized view log goes.
             if (!result.code && bin.kind == standin::BinStatement::DropTable)
-                forgetDroppedTableLocked(bin.owner.empty() ? m_schema : bin.owner, bin.name);
+                standin::forgetMaterializedViewLog(g_sys, bin.owner.empty() ? m_schema : bin.owner, bin.name);
+            if (!result.code)
+                ++g_tableSettingsGeneration;
         }
         if (result.code)
             fail(out, {result.code, result.text});

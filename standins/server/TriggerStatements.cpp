@@ -1,5 +1,6 @@
 #include "standins/server/TriggerStatements.h"
 
+#include "standins/server/CatalogStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/RewriterTokens.h"
@@ -62,23 +63,7 @@ bool step(sqlite3 *sys, const char *sql, const std::vector<std::string> &texts)
 
 bool triggerExists(sqlite3 *sys, const std::string &owner, const std::string &name)
 {
-    sqlite3_stmt *st = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(sys, "SELECT 1 FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", -1,
-                           &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        found = sqlite3_step(st) == SQLITE_ROW;
-    }
-    sqlite3_finalize(st);
-    return found;
-}
-
-bool refuse(CatalogStatementResult *result, const OraError &error)
-{
-    result->code = error.code;
-    result->text = error.text;
-    return true;
+    return exists(sys, "SELECT 1 FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name});
 }
 
 // Where the body starts: the first DECLARE, BEGIN, CALL or COMPOUND outside parentheses, quotes and
@@ -302,6 +287,32 @@ bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::str
     if (rest == "COMPILE" && (k + 1 == s.size() || (k + 2 == s.size() && isWord(t[s[k + 1]], "DEBUG"))))
         return refuse(result, {});
     return refuse(result, oraError(922));
+}
+
+std::vector<std::pair<std::string, std::string>>
+moveTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table,
+                  const std::string &newTable, const std::function<std::string()> &newName)
+{
+    std::vector<std::pair<std::string, std::string>> moved;
+    const std::vector<std::string> names =
+        query(sys,
+              "SELECT TRIGGER_NAME FROM STORED_TRIGGERS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2 "
+              "ORDER BY TRIGGER_NAME",
+              {owner, table});
+    for (const std::string &name : names) {
+        const std::string renamed = newName ? newName() : name;
+        if (step(sys,
+                 "UPDATE STORED_TRIGGERS SET TRIGGER_NAME = ?1, TABLE_NAME = ?2 WHERE TABLE_OWNER = ?3 AND "
+                 "TABLE_NAME = ?4 AND TRIGGER_NAME = ?5",
+                 {renamed, newTable, owner, table, name}) &&
+            step(
+                sys,
+                "UPDATE STORED_TRIGGER_COLS SET TRIGGER_NAME = ?1, TABLE_NAME = ?2 WHERE TABLE_OWNER = ?3 AND "
+                "TABLE_NAME = ?4 AND TRIGGER_NAME = ?5",
+                {renamed, newTable, owner, table, name}))
+            moved.emplace_back(renamed, name);
+    }
+    return moved;
 }
 
 bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table)
