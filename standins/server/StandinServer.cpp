@@ -1701,9 +1701,11 @@ private:
     {
         if (kind != "table" && kind != "index" && kind != "view" && kind != "view_ddl") {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            return kind == "mview_log" ? standin::materializedViewLogDDL(g_sys, schema, name)
-                   : kind == "mview"   ? standin::materializedViewDDL(g_sys, schema, name)
-                                       : standin::schemaObjectDDL(g_sys, kind, schema, name);
+            return kind == "mview_log"   ? standin::materializedViewLogDDL(g_sys, schema, name)
+                   : kind == "mview"     ? standin::materializedViewDDL(g_sys, schema, name)
+                   : kind == "procedure" ? standin::unitDDL(g_sys, schema, name, "PROCEDURE")
+                   : kind == "function"  ? standin::unitDDL(g_sys, schema, name, "FUNCTION")
+                                         : standin::schemaObjectDDL(g_sys, kind, schema, name);
         }
         standin::SchemaCatalog catalog;
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||

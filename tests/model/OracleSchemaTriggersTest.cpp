@@ -28,8 +28,9 @@ TEST(OracleSchemaTriggerRules, StatementHasThePiecesOfItsRelease)
         const QString q = TAdmSchema_oracle::triggersStatement(c.version, c.dba, "'SCOTT'");
         EXPECT_EQ(q.contains("DT.ACTION_TYPE, DT.BASE_OBJECT_TYPE, DT.COLUMN_NAME, "), c.actionColumns);
         EXPECT_EQ(q.contains("NOT IN (SELECT PURGE_OBJECT FROM"), c.bin != nullptr);
-        if (c.bin)
+        if (c.bin) {
             EXPECT_TRUE(q.contains(QString("FROM %1)").arg(c.bin)));
+        }
     }
     EXPECT_EQ(
         TAdmSchema_oracle::triggersStatement(102000, false, "'SCOTT'"),

@@ -104,8 +104,9 @@ TEST_F(ViewsOnStandin, SavedEditsReadBackAsSaved)
     for (const char *banner : {kBanner102, kBanner112})
         for (const auto &e : edits) {
             SCOPED_TRACE(std::string(banner) + ": " + e.name);
-            if (&e == &edits[0])
+            if (&e == &edits[0]) {
                 ASSERT_TRUE(start(banner));
+            }
             auto current = view(*scott, "EMP_V");
             ASSERT_TRUE(current && current->GetViewInfo());
             auto edited = std::dynamic_pointer_cast<TAdmView_oracle>(current->copyView());
@@ -251,9 +252,10 @@ TEST_F(ViewsOnStandin, InformationRowsAndPrivilegesByRelease)
         EXPECT_EQ(labels.contains(Localized("editioningview")), c.editioning);
         EXPECT_EQ(values.at(labels.indexOf(Localized("status"))), "VALID");
         EXPECT_EQ(emp->GetSupportedPrivs(), c.privileges);
-        if (c.banner != kBanner817)
+        if (c.banner != kBanner817) {
             EXPECT_TRUE(emp->getObjectDDL().contains("VIEW \"SCOTT\".\"EMP_V\""))
                 << emp->getObjectDDL().toStdString();
+        }
     }
 }
 

@@ -961,6 +961,77 @@ TEST(StandinDirectories, AllDirectoriesListsTheDirectoryOptions)
               (std::vector<std::string>{"A_DIR", "B_DIR"}));
 }
 
+// Procedures and functions created in another schema, as the routine duplication sends them: the
+// right to do so, one namespace for both kinds, the source kept without the owner, and the metadata
+// package writing the routine back with its owner.
+TEST(StandinRoutines, RoutinesCreatedInAnotherSchemaAnswerAsTheServer)
+{
+    StandinServerProcess server(korvane::test::TestHomePath() + "/standin-routines",
+                                {"--user", "scott:tiger:dba", "--user", "hr:hr", "--user", "old:old"});
+    ASSERT_TRUE(server.start());
+    Client scott, old;
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(old.connect(server.descriptor(), "old", "old"), OCI_SUCCESS) << old.error();
+    const struct
+    {
+        const char *name;
+        Client *client;
+        const char *sql;
+        sb4 code;
+    } rows[] = {
+        {"own schema", &scott, "CREATE PROCEDURE P IS\nBEGIN NULL; END;", 0},
+        {"another schema with the right", &scott, "CREATE\nPROCEDURE \"HR\".\"P_copy\" IS\nBEGIN NULL; END;",
+         0},
+        {"another schema, unquoted", &scott, "CREATE FUNCTION hr . f RETURN NUMBER IS BEGIN RETURN 1; END;",
+         0},
+        {"another schema without the right", &old, "CREATE PROCEDURE HR.Q IS BEGIN NULL; END;", 1031},
+        {"the name again", &scott, "CREATE PROCEDURE \"HR\".\"P_copy\" IS BEGIN NULL; END;", 955},
+        {"a function's name for a procedure", &scott, "CREATE PROCEDURE HR.F IS BEGIN NULL; END;", 955},
+        {"replacing a function by a procedure", &scott,
+         "CREATE OR REPLACE PROCEDURE HR.F IS BEGIN NULL; END;", 955},
+        {"a package's name for a function", &scott, "CREATE PACKAGE PK AS X NUMBER; END;", 0},
+        {"the function", &scott, "CREATE FUNCTION PK RETURN NUMBER IS BEGIN RETURN 1; END;", 955},
+        {"a package body beside its package", &scott, "CREATE PACKAGE BODY PK AS END;", 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const sword rc = r.client->run(r.sql);
+        if (r.code == 0) {
+            EXPECT_EQ(rc, OCI_SUCCESS) << r.client->error();
+            continue;
+        }
+        EXPECT_EQ(rc, OCI_ERROR);
+        sb4 code = 0;
+        r.client->error(&code);
+        EXPECT_EQ(code, r.code);
+    }
+    // The stored lines name the routine without its owner, as the server keeps them.
+    EXPECT_EQ(
+        scott.column("SELECT TEXT FROM ALL_SOURCE WHERE OWNER = 'HR' AND NAME = 'P_copy' ORDER BY LINE"),
+        (std::vector<std::string>{"PROCEDURE \"P_copy\" IS\n", "BEGIN NULL; END;"}));
+    EXPECT_EQ(scott.column("SELECT TEXT FROM ALL_SOURCE WHERE OWNER = 'HR' AND NAME = 'F' ORDER BY LINE"),
+              (std::vector<std::string>{"FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;"}));
+    EXPECT_EQ(scott.column("SELECT OBJECT_NAME || ':' || OBJECT_TYPE FROM ALL_OBJECTS WHERE OWNER = 'HR' "
+                           "ORDER BY 1"),
+              (std::vector<std::string>{"F:FUNCTION", "P_copy:PROCEDURE"}));
+    // The metadata package, with or without AS before the column name: a space after the quoted
+    // name, then the stored text after the name.
+    EXPECT_EQ(scott.scalar("SELECT DBMS_METADATA.GET_DDL('PROCEDURE', 'P_copy' , 'HR') DDL FROM DUAL"),
+              "\n  CREATE OR REPLACE PROCEDURE \"HR\".\"P_copy\"  IS\nBEGIN NULL; END;");
+    EXPECT_EQ(scott.scalar("SELECT DBMS_METADATA.GET_DDL('FUNCTION', 'F', 'HR') AS DDL FROM DUAL"),
+              "\n  CREATE OR REPLACE FUNCTION \"HR\".\"F\"  RETURN NUMBER IS BEGIN RETURN 1; END;");
+    EXPECT_EQ(scott.scalar("SELECT DBMS_METADATA.GET_DDL('PROCEDURE', 'P') DDL FROM DUAL"),
+              "\n  CREATE OR REPLACE PROCEDURE \"SCOTT\".\"P\"  IS\nBEGIN NULL; END;");
+    for (const char *missing : {"SELECT DBMS_METADATA.GET_DDL('FUNCTION', 'P', 'SCOTT') DDL FROM DUAL",
+                                "SELECT DBMS_METADATA.GET_DDL('PROCEDURE', 'NOPE', 'HR') DDL FROM DUAL"}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(scott.run(missing), OCI_ERROR);
+        sb4 code = 0;
+        scott.error(&code);
+        EXPECT_EQ(code, 31603);
+    }
+}
+
 TEST(StandinSeededViews, DependenciesAndSegmentsAsTheProgramAsksForThem)
 {
     const std::string home = korvane::test::TestHomePath() + "/standin-seeded";
