@@ -22,7 +22,8 @@ bool rowFlag(const QVariantMap &row, const char *column, const char *expected)
 {
     return rowText(row, column) == QLatin1String(expected);
 }
-bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows)
+bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
+               int batchRows)
 {
     if (!connection)
         return false;
@@ -40,8 +41,8 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
     };
     if (failed())
         return false;
-    for (QVariant batch = result ? result->fetchRowsAsDictionaries(100) : QVariant(); batch.isValid();
-         batch = result->fetchRowsAsDictionaries(100))
+    for (QVariant batch = result ? result->fetchRowsAsDictionaries(batchRows) : QVariant(); batch.isValid();
+         batch = result->fetchRowsAsDictionaries(batchRows))
         *rows += batch.toList();
     if (result)
         result->fetchIsOver();

@@ -17,9 +17,12 @@ bool isSqlNull(const QVariant &value);
 // The column's value, or the empty text for NULL.
 QString rowText(const QVariantMap &row, const char *column);
 bool rowFlag(const QVariantMap &row, const char *column, const char *expected);
-// The rows of a statement as dictionaries, fetched in batches of 100 (connecting first when needed). False
-// when the connection reported an error; with showError the message is shown first (on the main thread).
-bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows);
+// The rows of a statement as dictionaries, fetched in batches of 100 unless told (connecting first when
+// needed). False when the connection reported an error; with showError the message is shown first (on the
+// main thread).
+constexpr int kLargeListBatchRows = 10000; // the kinds a schema can hold very many of
+bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
+               int batchRows = 100);
 
 // The segment attributes of a row's PCT_FREE ... FREELIST_GROUPS columns, each name behind the prefix
 // ("TABLE_", "INDEX_", "OVERFLOW_" or none); PCT_USED only where the segment has one.

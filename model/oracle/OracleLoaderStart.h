@@ -21,12 +21,12 @@ struct LoaderStart
     QVariantList rows;
 };
 
-// The statement (version, owner literal) on the schema's connection. False without a connection,
-// for an inactive schema or a failed statement; the latter two empty the list (reset) unless the
-// failure was shown.
+// The statement (version, owner literal) on the schema's connection, its rows fetched batchRows at a time.
+// False without a connection, for an inactive schema or a failed statement; the latter two empty the list
+// (reset) unless the failure was shown.
 template <class Statement, class Reset>
 bool startLoader(TAdmSchema_oracle &schema, Statement statement, bool showError, Reset reset,
-                 LoaderStart *start)
+                 LoaderStart *start, int batchRows = 100)
 {
     start->connection = schema.sharedConnection();
     if (!start->connection)
@@ -35,7 +35,7 @@ bool startLoader(TAdmSchema_oracle &schema, Statement statement, bool showError,
     const bool active = schema.Active();
     if (!active || !fetchRows(start->connection.get(),
                               statement(start->version, FormatValue(schema.name(), start->connection.get())),
-                              showError, &start->rows)) {
+                              showError, &start->rows, batchRows)) {
         if (!active || !showError)
             reset();
         return false;

@@ -77,6 +77,22 @@ QString OracleMaintenanceClause(OracleMaintenanceAction action)
     return QString();
 }
 
+QStringList InformationRowLabels(const QList<QPair<QString, QString>> &rows)
+{
+    QStringList labels;
+    for (const auto &row : rows)
+        labels << row.first;
+    return labels;
+}
+
+QVariantList InformationRowValues(const QList<QPair<QString, QString>> &rows)
+{
+    QVariantList values;
+    for (const auto &row : rows)
+        values << row.second;
+    return values;
+}
+
 bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement)
 {
     connection->queryString(statement);

@@ -6,7 +6,10 @@
 
 #include "model/TAdmObject.h"
 
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -28,6 +31,10 @@ QString OracleDependentObjectDDL(SQLConnectionBase *connection, const QString &o
 // The fixed clauses of the maintenance menu; nothing else reaches an ALTER statement.
 enum class OracleMaintenanceAction { Compile, CompileDebug, Enable, Disable };
 QString OracleMaintenanceClause(OracleMaintenanceAction action);
+
+// The labels and the values of information pane rows (label, value), in their order.
+QStringList InformationRowLabels(const QList<QPair<QString, QString>> &rows);
+QVariantList InformationRowValues(const QList<QPair<QString, QString>> &rows);
 
 // Runs one maintenance statement; on a server error shows it in the error alert and answers NO.
 bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement);

@@ -58,7 +58,7 @@ void TAdmSchema_oracle::GetJava(bool showError)
     OracleDictionary::LoaderStart start;
     if (!OracleDictionary::startLoader(
             *this, [dba](int32_t, const QString &owner) { return javaStatement(dba, owner); }, showError,
-            [this] { setKindList(JavaKind, {}); }, &start))
+            [this] { setKindList(JavaKind, {}); }, &start, OracleDictionary::kLargeListBatchRows))
         return;
     SQLConnectionBase *connection = start.connection.get();
     const auto self = std::static_pointer_cast<TAdmSchema>(shared_from_this());

@@ -47,7 +47,8 @@ void TAdmSchema_oracle::GetRecycleBinObjects(bool showError)
     OracleDictionary::LoaderStart start;
     if (!OracleDictionary::startLoader(
             *this, [dba](int32_t, const QString &owner) { return recycleBinStatement(dba, owner); },
-            showError, [this] { setKindList(RecycleBinKind, {}); }, &start))
+            showError, [this] { setKindList(RecycleBinKind, {}); }, &start,
+            OracleDictionary::kLargeListBatchRows))
         return;
     const auto self = std::static_pointer_cast<TAdmObjectSpace>(shared_from_this());
     QList<TAdmNamedObjectPtr> list;

@@ -39,6 +39,20 @@ public:
     QString GetIndexDetails(bool skipPrimaryKeyIndex, bool showError) override;
     // The index list from the basic information of the index class, each index found again by name.
     void GetIndexes(bool showError) override;
+    // The trigger list (TAdmSchema_oracle+Triggers.cpp): a trigger's rows, one per UPDATE OF column,
+    // make one trigger; from 11.0 each trigger also lists the triggers it FOLLOWS.
+    void GetTriggers(bool showError) override;
+    static QString triggersStatement(int32_t version, bool dbaUser, const QString &owner);
+    static QString triggerOrderingStatement(const QString &owner);
+    // The loaded rows as triggers, each found again by name or made; the list is not replaced.
+    QList<TAdmNamedObjectPtr> MergeTriggerRows(const QVariantList &rows);
+    // The system events of a TRIGGERING_EVENT text, split at the OR between them.
+    static QStringList SplitTriggeringEvents(const QString &event);
+    // The DB_ROLE_CHANGE and SERVERERROR words a description (bytes in the connection's encoding)
+    // names before its ON.
+    static QStringList DescriptionEvents(const QByteArray &description, int serverType);
+    // A body of the word COMPOUND followed by a blank, a line end or ";".
+    static bool IsCompoundTriggerBody(const QString &statement);
     // Text, check option, its constraint and comment of the view (every listed view without one);
     // NO when the statement failed.
     bool GetViewDetails(TAdmNamedObject *view, bool showError) override;

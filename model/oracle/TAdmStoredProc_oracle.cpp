@@ -2,11 +2,17 @@
 
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
+#include "model/EntityKinds.h"
+#include "model/ModelConnection.h"
+#include "model/ModelServices.h"
 #include "model/TAdmObjectSpace.h"
+#include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
+#include "model/format/SQLTokenRules.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
+#include "platform/Localized.h"
 
 std::shared_ptr<TAdmStoredProc> TAdmStoredProc_oracle::copyProc() const
 {
@@ -44,16 +50,264 @@ void TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
     setDefinition(text);
 }
 
+namespace {
+
+bool isCommentToken(const sqltoken::TokenSpan &token, const QByteArray &text)
+{
+    return token.comment || text.startsWith("/*") || text.startsWith("--");
+}
+
+// Spaces and tabs off both ends; line ends stay.
+QString trimmedOfBlanks(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && (text.at(from) == u' ' || text.at(from) == u'\t'))
+        ++from;
+    while (to > from && (text.at(to - 1) == u' ' || text.at(to - 1) == u'\t'))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString qualifiedName(const QString &schema, const QString &name, const SQLConnectionBase *connection)
+{
+    return FormatIdent(schema, connection) + QLatin1Char('.') + FormatIdent(name, connection);
+}
+
+} // namespace
+
+RoutineNameToken TAdmStoredProc_oracle::FindNameToken(const QString &source,
+                                                      const SQLConnectionBase *connection)
+{
+    RoutineNameToken found;
+    if (!connection)
+        return found;
+    uint64_t length = 0;
+    QByteArray bytes = connection->cStringFromString(source, &length);
+    bytes.truncate(qsizetype(length));
+    bytes.append('\0');
+    sqltoken::TokenOptions<char> options;
+    options.serverType = connection->serverType();
+    options.lineCommentOpeners = {"--"};
+    sqltoken::TokenEngine<sqltoken::ByteTokenRules> tokens;
+    tokens.restart(bytes.constData());
+    bool afterKeyword = false;
+    size_t nameStart = 0, nameEnd = 0;
+    for (;;) {
+        const sqltoken::TokenSpan token = tokens.next(true, options);
+        if (token.type == sqltoken::kEnd || token.start >= size_t(length))
+            break;
+        const QByteArray text = bytes.mid(qsizetype(token.start), qsizetype(token.end - token.start));
+        if (isCommentToken(token, text))
+            continue;
+        if (found.found) {
+            found.following = connection->stringWithCString(text.constData(), uint64_t(text.size()));
+            break;
+        }
+        if (afterKeyword) {
+            found.found = true;
+            nameStart = token.start;
+            nameEnd = token.end;
+            continue;
+        }
+        afterKeyword = text.compare("PROCEDURE", Qt::CaseInsensitive) == 0 ||
+                       text.compare("FUNCTION", Qt::CaseInsensitive) == 0;
+    }
+    if (found.found) {
+        // Byte positions of the connection's encoding turned into characters of the text.
+        found.start = connection->stringWithCString(bytes.constData(), uint64_t(nameStart)).size();
+        found.length =
+            connection->stringWithCString(bytes.constData() + nameStart, uint64_t(nameEnd - nameStart))
+                .size();
+    }
+    return found;
+}
+
+int TAdmStoredProc_oracle::compare(const TAdmStoredProc *loaded, const SQLConnectionBase *connection) const
+{
+    if (!loaded)
+        return TAdmCompareChanged;
+    const auto pieces = [connection](const QString &source) -> QPair<QString, QString> {
+        const RoutineNameToken token = FindNameToken(source, connection);
+        if (!token.found)
+            return {QString(""), QString("")};
+        return {trimmedOfBlanks(source.left(token.start)), trimmedOfBlanks(source.mid(token.start))};
+    };
+    return pieces(definition()) == pieces(loaded->definition()) ? TAdmCompareUnchanged : TAdmCompareChanged;
+}
+
+int TAdmStoredProc_oracle::compare(const TAdmStoredProc *loaded) const
+{
+    return compare(loaded, holderConnection());
+}
+
+QString TAdmStoredProc_oracle::GetAddChangeSQL(const TAdmStoredProc *loaded, const QString &,
+                                               SQLConnectionBase *connection, bool includeSchemaName)
+{
+    if (loaded && compare(loaded, connection) != TAdmCompareChanged)
+        return QStringLiteral("");
+    const QString source = definition();
+    if (!includeSchemaName)
+        return source;
+    const RoutineNameToken token = FindNameToken(source, connection);
+    if (!token.found || token.following == QLatin1String("."))
+        return source;
+    return source.left(token.start) + FormatIdent(db(), connection) + QLatin1Char('.') +
+           source.mid(token.start);
+}
+
+SQLConnectionBase *TAdmStoredProc_oracle::holderConnection() const
+{
+    const std::shared_ptr<TAdmObjectSpace> space = holder();
+    return space ? space->sharedConnection().get() : nullptr;
+}
+
+bool TAdmStoredProc_oracle::duplicateTo(TAdmObject *targetObject)
+{
+    const std::shared_ptr<TAdmObjectSpace> own = holder();
+    auto *target = dynamic_cast<TAdmSchema *>(targetObject);
+    if (!dynamic_cast<TAdmSchema *>(own.get()) || !target || !target->Active())
+        return false;
+    if (target != own.get())
+        target->GetStoredProcs();
+    const QString newName = duplicateNameIn(target);
+    SQLConnectionBase *source = holderConnection();
+    const std::shared_ptr<SQLConnectionBase> targetConnection = target->sharedConnection();
+    if (!source || !targetConnection)
+        return false;
+    QString text;
+    {
+        auto scratch = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(
+            TAdmStoredProc::GetInstanceByContext(contextForEntity()));
+        if (!scratch)
+            return false;
+        scratch->setName(name());
+        scratch->setProcedureType(procedureType());
+        scratch->setHolder(own);
+        // No server of its own: the source is read on the holder's connection.
+        scratch->obtainObjectDetailWithReplace(false);
+        text = scratch->definition();
+    }
+    const RoutineNameToken token = FindNameToken(text, source);
+    if (token.found)
+        text.replace(token.start, token.length,
+                     qualifiedName(target->name(), newName, targetConnection.get()));
+    // One statement, its error shown, as a maintenance statement runs.
+    return RunOracleAlterStatement(targetConnection.get(), text);
+}
+
+bool TAdmStoredProc_oracle::runDuplicateSQL(TAdmObjectSpace *schema, const QString &procName)
+{
+    const std::shared_ptr<TAdmObjectSpace> own = holder();
+    SQLConnectionBase *c = holderConnection();
+    const std::shared_ptr<SQLConnectionBase> targetConnection = schema ? schema->sharedConnection() : nullptr;
+    if (!own || !c || !targetConnection)
+        return false;
+    std::unique_ptr<SQLResult> result =
+        c->queryString(QStringLiteral("SELECT DBMS_METADATA.GET_DDL('%1', %2 , %3) DDL FROM DUAL")
+                           .arg(procedureType(), FormatValue(name(), c), FormatValue(own->name(), c)));
+    if (!ConnectionSucceeded(c)) {
+        ModelAlertError(c->getLastErrorMessage());
+        return false;
+    }
+    QString ddl;
+    if (result) {
+        ddl = result->fetchRowAsArray().toList().value(0).toString();
+        result->fetchRowAsArray();
+        result->fetchIsOver();
+    }
+    const QString identity = ObjectIdentityInSchema(name(), own.get());
+    const qsizetype at = ddl.indexOf(identity, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return false;
+    if (QStringView(ddl).mid(at, identity.size()) == identity)
+        ddl.replace(at, identity.size(), qualifiedName(schema->name(), procName, targetConnection.get()));
+    return RunOracleAlterStatement(targetConnection.get(), ddl);
+}
+
+bool TAdmStoredProc_oracle::drop()
+{
+    const std::shared_ptr<TAdmObjectSpace> own = holder();
+    return own &&
+           own->DropEntity(ObjectIdentityInSchema(name(), own.get()), procedureType(), QStringLiteral(""));
+}
+
 bool TAdmStoredProc_oracle::runAlterAction(const QString &action)
 {
-    // On the schema's own connection, as the other kinds of a schema run theirs.
-    const std::shared_ptr<TAdmObjectSpace> space = holder();
-    const std::shared_ptr<SQLConnectionBase> session = space ? space->sqlConnection() : nullptr;
-    if (!session)
+    SQLConnectionBase *c = holderConnection();
+    const std::shared_ptr<TAdmObjectSpace> own = holder();
+    if (!c || !own)
         return false;
     return RunOracleAlterStatement(
-        session.get(),
-        QStringLiteral("ALTER %1 %2.%3 %4")
-            .arg(isStoredProc() ? QStringLiteral("PROCEDURE") : QStringLiteral("FUNCTION"),
-                 FormatIdent(space->name(), session.get()), FormatIdent(name(), session.get()), action));
+        c, QStringLiteral("ALTER %1 %2.%3 %4")
+               .arg(procedureType(), FormatIdent(own->name(), c), FormatIdent(name(), c), action));
+}
+
+QStringList TAdmStoredProc_oracle::GetSupportedPrivs() const
+{
+    SQLConnectionBase *c = holderConnection();
+    if (!c)
+        return {};
+    if (!c->isConnected())
+        c->connect();
+    if (c->version < 90000)
+        return {QStringLiteral("12")};
+    return {QStringLiteral("211"), QStringLiteral("12")};
+}
+
+QList<QPair<QString, QString>> TAdmStoredProc_oracle::informationRows()
+{
+    SQLConnectionBase *c = holderConnection();
+    if (c && !c->isConnected())
+        c->connect();
+    const bool fromEleven = c && c->version >= 110000;
+    const QPair<const char *, QString> rows[] = {
+        {"objectname", name()},
+        {"objecttype", procedureType()},
+        {"status", m_status},
+        {"compilefordebug", m_compiledDebug},
+        {"dataobjectid", m_dataObjectID},
+        {"createtime", m_createDate},
+        {"lastddltime", m_lastDDLTime},
+        {"timestamp", m_timestamp},
+        {"aggregate", m_aggregate},
+        {"pipelined", m_pipelined},
+        {"implementationtypeowner", m_implementationTypeOwner},
+        {"implementationtypename", m_implementationTypeName},
+        {"parallel", m_parallel},
+        {"interface", m_interface},
+        {"deterministic", m_deterministicString},
+        {"authID", m_authID},
+    };
+    QList<QPair<QString, QString>> shown;
+    for (const auto &row : rows)
+        shown.append({Localized(QString::fromLatin1(row.first)), row.second});
+    if (fromEleven) {
+        const QVariant id = oid();
+        shown.append(
+            {Localized(QStringLiteral("objectid")), id.isNull() ? QStringLiteral("") : id.toString()});
+        shown.append({Localized(QStringLiteral("subprogramid")), m_subprogramID});
+        shown.append({Localized(QStringLiteral("overload")), m_overload});
+    }
+    return shown;
+}
+
+QStringList TAdmStoredProc_oracle::getObjectLabels()
+{
+    return InformationRowLabels(informationRows());
+}
+
+QVariantList TAdmStoredProc_oracle::getObjectValues()
+{
+    return InformationRowValues(informationRows());
+}
+
+QString TAdmStoredProc_oracle::getObjectDDL()
+{
+    SQLConnectionBase *c = holderConnection();
+    const std::shared_ptr<TAdmObjectSpace> own = holder();
+    if (!c || !own)
+        return QStringLiteral("");
+    if (!c->isConnected())
+        c->connect();
+    return OracleObjectDDL(c, procedureType(), name(), own->name());
 }

@@ -25,9 +25,41 @@
     X(compiledDebug, CompiledDebug)
 // clang-format on
 
+// Where a routine's name stands in its source: the first token after the first PROCEDURE or
+// FUNCTION keyword that is no comment, read in the connection's encoding; positions are characters
+// of the source text.
+struct RoutineNameToken
+{
+    bool found = false;
+    qsizetype start = 0, length = 0;
+    QString following; // the token after the name, empty at the end of the text
+};
+
 class TAdmStoredProc_oracle : public TAdmStoredProc
 {
 public:
+    static RoutineNameToken FindNameToken(const QString &source, const SQLConnectionBase *connection);
+    // -1 when the texts before the names and those from the names on are equal once spaces and tabs
+    // are trimmed from their ends; else 13. The plain form reads on the holder's connection.
+    int compare(const TAdmStoredProc *loaded, const SQLConnectionBase *connection) const;
+    int compare(const TAdmStoredProc *loaded) const override;
+    // Nothing when the loaded routine is given and equal; else the source, with the schema-qualified
+    // name in place of a bare one when asked.
+    QString GetAddChangeSQL(const TAdmStoredProc *loaded, const QString &, SQLConnectionBase *connection,
+                            bool includeSchemaName) override;
+    // The source read again from the dictionary under the first free name of the target schema.
+    bool duplicateTo(TAdmObject *target) override;
+    // The server's DDL of the routine with the target's schema and the new name in its identity.
+    bool runDuplicateSQL(TAdmObjectSpace *schema, const QString &procName) override;
+    // DROP type owner.name through the holder.
+    bool drop() override;
+    // ALTER type owner.name action on the holder's connection; a server error is shown.
+    bool runAlterAction(const QString &action) override;
+    // Execute alone before 9.0; debug, then execute.
+    QStringList GetSupportedPrivs() const override;
+    QStringList getObjectLabels() override;
+    QVariantList getObjectValues() override;
+    QString getObjectDDL() override;
     std::shared_ptr<TAdmStoredProc> copyProc() const override;
     // The source text: "CREATE OR REPLACE\n" (or "CREATE\n") and the stored lines.
     void obtainObjectDetailWithReplace(bool replace);
@@ -57,6 +89,9 @@ public:
     }
 
 private:
+    QList<QPair<QString, QString>> informationRows();
+    SQLConnectionBase *holderConnection() const;
+
 #define KORVANE_ROUTINE_FIELD(getter, Setter) QString m_##getter = QStringLiteral("");
     KORVANE_ORACLE_ROUTINE_TEXTS(KORVANE_ROUTINE_FIELD)
 #undef KORVANE_ROUTINE_FIELD

@@ -110,18 +110,12 @@ QList<QPair<QString, QString>> TAdmTable_oracle::informationRows() const
 
 QStringList TAdmTable_oracle::getObjectLabels()
 {
-    QStringList labels;
-    for (const auto &row : informationRows())
-        labels << row.first;
-    return labels;
+    return InformationRowLabels(informationRows());
 }
 
 QVariantList TAdmTable_oracle::getObjectValues()
 {
-    QVariantList values;
-    for (const auto &row : informationRows())
-        values << row.second;
-    return values;
+    return InformationRowValues(informationRows());
 }
 
 QString TAdmTable_oracle::getObjectDDL()

@@ -30,36 +30,6 @@ const QString kTriggerOrderingQuery = QStringLiteral(
     "REFERENCED_TRIGGER_NAME");
 constexpr int32_t kTriggerOrderingVersion = 110000;
 
-qsizetype skipBlanks(const QString &text, qsizetype at)
-{
-    while (at < text.size() && text.at(at).isSpace())
-        ++at;
-    return at;
-}
-
-// "REFERENCING NEW AS n OLD AS o" into its two names; a text of another shape stops where it
-// differs, with the old name empty.
-void parseReferencingNames(const QString &text, QString *refNew, QString *refOld)
-{
-    const QString head = QStringLiteral("REFERENCING NEW AS "), oldPart = QStringLiteral("OLD AS ");
-    refNew->clear();
-    refOld->clear();
-    qsizetype at = skipBlanks(text, 0);
-    if (!QStringView(text).mid(at).startsWith(head, Qt::CaseInsensitive))
-        return;
-    at = skipBlanks(text, at + head.size());
-    const qsizetype old = text.indexOf(QStringLiteral(" OLD AS "), at, Qt::CaseInsensitive);
-    *refNew = text.mid(at, old < 0 ? -1 : old - at);
-    if (old < 0)
-        return;
-    at = skipBlanks(text, old);
-    if (!QStringView(text).mid(at).startsWith(oldPart, Qt::CaseInsensitive))
-        return;
-    at += oldPart.size();
-    if (skipBlanks(text, at) < text.size())
-        *refOld = text.mid(at);
-}
-
 // A new trigger from the first row of its rows.
 std::shared_ptr<TAdmTrigger_oracle> triggerFromRow(const QVariantMap &row,
                                                    const std::shared_ptr<TAdmSchema> &holder,
@@ -93,8 +63,8 @@ std::shared_ptr<TAdmTrigger_oracle> triggerFromRow(const QVariantMap &row,
         trigger->setDeleteEvent(true);
     if (!isSqlNull(row.value("WHEN_CLAUSE")))
         trigger->setWhenClause(rowText(row, "WHEN_CLAUSE"));
-    QString refNew, refOld;
-    parseReferencingNames(rowText(row, "REFERENCING_NAMES"), &refNew, &refOld);
+    QString refNew, refOld, refParent;
+    ParseReferencingNames(rowText(row, "REFERENCING_NAMES"), false, &refNew, &refOld, &refParent);
     trigger->setRefNew(refNew);
     trigger->setRefOld(refOld);
     trigger->setEnabled(rowFlag(row, "STATUS", "ENABLED"));

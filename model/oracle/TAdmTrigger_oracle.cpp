@@ -454,3 +454,41 @@ QString SmartFormatIdentWithDot(const QString &name, const SQLContext *connectio
 {
     return name.isEmpty() ? QStringLiteral("") : SmartFormatIdent(name, connection) + QLatin1Char('.');
 }
+
+namespace {
+qsizetype skipReferencingBlanks(const QString &text, qsizetype at)
+{
+    while (at < text.size() && text.at(at).isSpace())
+        ++at;
+    return at;
+}
+} // namespace
+
+void ParseReferencingNames(const QString &text, bool withParent, QString *refNew, QString *refOld,
+                           QString *refParent)
+{
+    const QString head = QStringLiteral("REFERENCING NEW AS "), oldPart = QStringLiteral("OLD AS ");
+    refNew->clear();
+    refOld->clear();
+    refParent->clear();
+    qsizetype at = skipReferencingBlanks(text, 0);
+    if (!QStringView(text).mid(at).startsWith(head, Qt::CaseInsensitive))
+        return;
+    at = skipReferencingBlanks(text, at + head.size());
+    const qsizetype old = text.indexOf(QStringLiteral(" OLD AS "), at, Qt::CaseInsensitive);
+    *refNew = text.mid(at, old < 0 ? -1 : old - at);
+    if (old < 0)
+        return;
+    at = skipReferencingBlanks(text, old);
+    if (!QStringView(text).mid(at).startsWith(oldPart, Qt::CaseInsensitive))
+        return;
+    at += oldPart.size();
+    if (skipReferencingBlanks(text, at) >= text.size())
+        return;
+    // A nested table trigger names its parent row last.
+    const qsizetype parent =
+        withParent ? text.indexOf(QStringLiteral(" PARENT AS "), at, Qt::CaseInsensitive) : qsizetype(-1);
+    *refOld = text.mid(at, parent < 0 ? -1 : parent - at);
+    if (parent >= 0)
+        *refParent = text.mid(skipReferencingBlanks(text, parent) + QStringLiteral("PARENT AS ").size());
+}

@@ -87,6 +87,10 @@ private:
 // The trigger body as saved: a CALL statement loses its closing semicolon (comments before it do
 // not count); any other body is unchanged.
 QString triggerBody(const QString &body, const SQLContext *connection);
+// The names of a REFERENCING_NAMES text ("REFERENCING NEW AS n OLD AS o", with a nested table
+// column " PARENT AS p" behind); a text of another shape stops where it differs, the rest empty.
+void ParseReferencingNames(const QString &text, bool withParent, QString *refNew, QString *refOld,
+                           QString *refParent);
 // A column text of index DDL: quoted and expression texts as they are, names through
 // SmartFormatIdent.
 QString SmartFormatColumnStr(const QString &column, const SQLContext *connection);

@@ -1,11 +1,23 @@
 #include "model/oracle/TAdmView_oracle.h"
 
 #include "access/SQLConnectionBase.h"
+#include "app/ApplicationFolders.h"
+#include "model/ModelConnection.h"
+#include "model/ModelServices.h"
+#include "model/SafePath.h"
+#include "model/TAdmFieldDef.h"
+#include "model/TAdmFileNames.h"
+#include "model/TAdmTable.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "platform/Localized.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <climits>
 
 std::shared_ptr<TAdmView> TAdmView_oracle::copyView() const
 {
@@ -17,6 +29,8 @@ std::shared_ptr<TAdmView> TAdmView_oracle::copyView() const
     KORVANE_ORACLE_VIEW_TEXTS(KORVANE_VIEW_COPY)
     KORVANE_ORACLE_VIEW_NUMBERS(KORVANE_VIEW_COPY)
 #undef KORVANE_VIEW_COPY
+    // The editioning flag stays with the view as listed.
+    view->m_editioningView = QStringLiteral("");
     view->m_forceOnCreate = m_forceOnCreate;
     return copy;
 }
@@ -35,48 +49,228 @@ void TAdmView_oracle::lengthFromText(const QString &text, int *length)
 
 bool TAdmView_oracle::GetViewInfo()
 {
+    if (name().isEmpty())
+        return true;
     auto *schema = dynamic_cast<TAdmSchema_oracle *>(holder().get());
-    return schema && !name().isEmpty() && schema->GetViewDetails(this, false);
+    if (!schema)
+        return false;
+    if (connection() && !connection()->isConnected())
+        connection()->connect();
+    const bool loaded = schema->GetViewDetails(this, false);
+    const QString query = extractSelectQueryFromSchema(text(), nullptr, nullptr, nullptr, connection().get());
+    if (!query.isNull())
+        setText(query);
+    return loaded;
+}
+
+void TAdmView_oracle::GetFieldsInfo()
+{
+    const std::shared_ptr<TAdmTable> table = TAdmTable::GetInstanceByContext(connection());
+    if (!table)
+        return;
+    table->setName(name());
+    table->setHolder(holder());
+    table->setConnection(connection());
+    table->GetFieldsInfo();
+    m_fielddefs = table->GetFieldDefs();
+}
+
+std::shared_ptr<TAdmFieldDef> TAdmView_oracle::FindField(const QString &fieldName)
+{
+    for (const std::shared_ptr<TAdmFieldDef> &field : GetFieldDefs())
+        if (field && field->oldname() == fieldName)
+            return field;
+    return nullptr;
 }
 
 int TAdmView_oracle::compare(const TAdmView *loaded) const
 {
-    const bool same = loaded && loaded->name() == name() && loaded->owner() == owner() &&
-                      loaded->text() == text() && loaded->queryOption() == m_queryOption &&
-                      loaded->constraintName() == m_constraintName &&
-                      loaded->forceOnCreate() == m_forceOnCreate && loaded->comment() == m_comment;
+    if (!loaded)
+        return TAdmCompareChanged;
+    const SQLConnectionBase *mine = connection().get(), *theirs = loaded->connection().get();
+    const bool readOnlyCounts = mine && theirs && mine->version >= 110000 && theirs->version >= 110000;
+    const bool same = compareString(m_comment, loaded->comment()) && compareString(text(), loaded->text()) &&
+                      (!readOnlyCounts || compareString(m_readOnly, loaded->readOnly())) &&
+                      compareString(m_constraintName, loaded->constraintName()) &&
+                      m_forceOnCreate == loaded->forceOnCreate() && m_queryOption == loaded->queryOption();
     return same ? TAdmCompareUnchanged : TAdmCompareChanged;
 }
 
-QStringList TAdmView_oracle::GetAddChangeSQL(const TAdmView *loaded, const QString &givenName, bool, bool)
+QStringList TAdmView_oracle::GetAddChangeSQL(const TAdmView *loaded, const QString &givenName,
+                                             bool includeSchemaName, bool)
 {
     if (loaded && compare(loaded) == TAdmCompareUnchanged)
         return {};
     const SQLConnectionBase *c = connection().get();
-    const QString qualified = QStringLiteral("%1.%2").arg(FormatIdent(owner(), c), FormatIdent(givenName, c));
+    const QString viewName = FormatIdent(givenName.isNull() ? name() : givenName, c);
+    const QString target =
+        includeSchemaName ? QStringLiteral("%1.%2").arg(FormatIdent(owner(), c), viewName) : viewName;
     QString restriction;
-    if (m_queryOption == 1)
-        restriction = QStringLiteral(" WITH READ ONLY");
-    else if (m_queryOption != 0)
+    if (m_queryOption != 0) {
         restriction =
-            QStringLiteral(" WITH CHECK OPTION") +
-            (m_constraintName.isEmpty() ? QString()
-                                        : QStringLiteral(" CONSTRAINT ") + FormatIdent(m_constraintName, c));
+            m_queryOption == 1 ? QStringLiteral(" WITH READ ONLY") : QStringLiteral(" WITH CHECK OPTION");
+        if (!m_constraintName.isEmpty())
+            restriction += QStringLiteral(" CONSTRAINT ") + FormatIdent(m_constraintName, c);
+    }
     QStringList statements{QStringLiteral("CREATE%1%2 VIEW %3 AS %4%5")
                                .arg(loaded ? QStringLiteral(" OR REPLACE") : QString(),
-                                    m_forceOnCreate ? QStringLiteral(" FORCE") : QString(), qualified, text(),
+                                    m_forceOnCreate ? QStringLiteral(" FORCE") : QString(), target, text(),
                                     restriction)};
-    if (!m_comment.isEmpty())
-        statements << QStringLiteral("COMMENT ON TABLE %1 IS %2").arg(qualified, FormatValue(m_comment, c));
+    // A removed comment is written as an empty one; otherwise the server would keep the old text.
+    const bool commentRemoved = m_comment.isEmpty() && loaded && !loaded->comment().isEmpty();
+    if (!m_comment.isEmpty() || commentRemoved)
+        statements << QStringLiteral("COMMENT ON TABLE %1 IS %2")
+                          .arg(target, commentRemoved ? QStringLiteral("''") : FormatValue(m_comment, c));
     return statements;
+}
+
+QStringList TAdmView_oracle::GetSupportedPrivs() const
+{
+    const std::shared_ptr<SQLConnectionBase> c = connection();
+    if (!c)
+        return {};
+    if (!c->isConnected())
+        c->connect();
+    QList<int> codes;
+    if (c->version < 90000)
+        codes = {9, 16, 23, 29};
+    else if (c->version < 100000)
+        codes = {211, 9, 214, 16, 93, 91, 19, 23, 29};
+    else
+        codes = {211, 9, 214, 16, 215, 93, 91, 19, 23, 29};
+    QStringList texts;
+    for (int code : codes)
+        texts << QString::number(code);
+    return texts;
+}
+
+SQLConnectionBase *TAdmView_oracle::holderConnection() const
+{
+    const std::shared_ptr<TAdmSchema> schema = holder();
+    return schema ? schema->sharedConnection().get() : nullptr;
+}
+
+QList<QPair<QString, QString>> TAdmView_oracle::informationRows()
+{
+    SQLConnectionBase *c = connection().get();
+    if (c && !c->isConnected())
+        c->connect();
+    const int32_t version = c ? c->version : 0;
+    const int32_t always = 0;
+    const struct
+    {
+        const char *key;
+        int32_t from;
+        QString value;
+    } rows[] = {
+        {"viewname", always, name()},
+        {"textlength", always, QString::number(m_textLength)},
+        {"text", always, text()},
+        {"typetextlength", always, QString::number(m_typeTextLength)},
+        {"typetext", always, m_typeText},
+        {"oidtextlength", always, QString::number(m_OIDTextLength)},
+        {"oidtext", always, m_OIDText},
+        {"viewtypeowner", always, m_viewTypeOwner},
+        {"viewtype", always, m_viewType},
+        {"superviewname", 90000, m_superviewName},
+        {"editioningview", 110000, m_editioningView},
+        {"readonly", 110000, m_readOnly},
+        {"status", always, m_status},
+        {"comment", always, m_comment},
+    };
+    QList<QPair<QString, QString>> shown;
+    for (const auto &row : rows)
+        if (version >= row.from)
+            shown.append({Localized(QString::fromLatin1(row.key)), row.value});
+    return shown;
+}
+
+QStringList TAdmView_oracle::getObjectLabels()
+{
+    return InformationRowLabels(informationRows());
+}
+
+QVariantList TAdmView_oracle::getObjectValues()
+{
+    return InformationRowValues(informationRows());
+}
+
+QString TAdmView_oracle::getObjectDDL()
+{
+    SQLConnectionBase *c = holderConnection();
+    if (!c)
+        return QStringLiteral("");
+    if (!c->isConnected())
+        c->connect();
+    return OracleObjectDDL(c, QStringLiteral("VIEW"), name(), holderName());
+}
+
+QString ViewLayoutFilePath(const TAdmObjectSpace *holder, const QString &viewName)
+{
+    const QString folder = SaveFolderOfHolder(holder);
+    if (folder.isEmpty())
+        return QString();
+    return SafeChildPath(folder, QStringLiteral("Views")) + QLatin1Char('/') + SafePathComponent(viewName) +
+           QStringLiteral(".qbs");
+}
+
+bool TAdmView_oracle::duplicateTo(TAdmObject *targetObject)
+{
+    const std::shared_ptr<TAdmSchema> own = holder();
+    auto *target = dynamic_cast<TAdmSchema *>(targetObject);
+    if (!own || !target || !target->Active())
+        return false;
+    if (target != own.get())
+        target->GetViews();
+    const QList<TAdmNamedObjectPtr> listed = target->views();
+    const QString newName =
+        ChooseDuplicateName(name(), [&](const QString &n) { return bool(target->FindView(n, listed)); });
+    const std::shared_ptr<SQLConnectionBase> targetConnection = target->sharedConnection();
+    if (!targetConnection)
+        return false;
+
+    QStringList statements;
+    {
+        auto scratch = std::dynamic_pointer_cast<TAdmView_oracle>(GetInstanceByContext(connection()));
+        if (!scratch)
+            return false;
+        scratch->setName(name());
+        scratch->setHolder(own);
+        scratch->setConnection(connection());
+        scratch->setOwner(owner());
+        scratch->setForceOnCreate(true);
+        scratch->GetViewInfo();
+        scratch->setName(newName);
+        scratch->setHolder(std::static_pointer_cast<TAdmSchema>(target->shared_from_this()));
+        scratch->setConnection(targetConnection);
+        scratch->setOwner(target->name());
+        // The copy's restriction gets a constraint name of the server's.
+        scratch->setConstraintName(QStringLiteral(""));
+        statements = scratch->GetAddChangeSQL(nullptr, QString(), true);
+        scratch->setConnection(nullptr);
+    }
+    // What ran stays: the server has no undo for DDL.
+    for (const QString &statement : statements) {
+        targetConnection->queryString(statement);
+        if (!ConnectionSucceeded(targetConnection.get())) {
+            ModelAlertError(targetConnection->getLastErrorMessage());
+            return false;
+        }
+    }
+    const QString source = ViewLayoutFilePath(own.get(), name());
+    const QString destination = ViewLayoutFilePath(target, newName);
+    if (!source.isEmpty() && !destination.isEmpty() && QFile::exists(source)) {
+        CreateDirectories(QFileInfo(destination).absolutePath());
+        QFile::copy(source, destination);
+    }
+    return true;
 }
 
 bool TAdmView_oracle::runAlterAction(const QString &action)
 {
-    SQLConnectionBase *session = connection().get();
-    if (!session)
+    SQLConnectionBase *c = holderConnection();
+    if (!c)
         return false;
-    return RunOracleAlterStatement(
-        session, QStringLiteral("ALTER VIEW %1.%2 %3")
-                     .arg(FormatIdent(holderName(), session), FormatIdent(name(), session), action));
+    return RunOracleAlterStatement(c, QStringLiteral("ALTER VIEW %1.%2 %3")
+                                          .arg(FormatIdent(holderName(), c), FormatIdent(name(), c), action));
 }

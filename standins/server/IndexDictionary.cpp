@@ -578,6 +578,21 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
             .push_back({column(1), column(2), column(3)});
     }
     sqlite3_finalize(st);
+    for (SchemaCatalog::Object &view : catalog->views) {
+        sqlite3_stmt *columns = nullptr;
+        if (sqlite3_prepare_v2(db, ("PRAGMA table_info(" + quotedIdentifier(view.name) + ")").c_str(), -1,
+                               &columns, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(columns);
+            continue;
+        }
+        while (sqlite3_step(columns) == SQLITE_ROW) {
+            const unsigned char *name = sqlite3_column_text(columns, 1),
+                                *type = sqlite3_column_text(columns, 2);
+            view.columns.emplace_back(name ? reinterpret_cast<const char *>(name) : "",
+                                      type ? reinterpret_cast<const char *>(type) : "");
+        }
+        sqlite3_finalize(columns);
+    }
     sqlite3_close_v2(db);
     return ok;
 }

@@ -22,6 +22,8 @@ struct SchemaCatalog
     struct Object
     {
         std::string name, table, sql;
+        // A view's columns as the database derives them: name and declared type.
+        std::vector<std::pair<std::string, std::string>> columns = {};
     };
     std::string schema;
     std::vector<Object> tables, indexes, views; // in name order

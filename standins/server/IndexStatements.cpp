@@ -111,7 +111,7 @@ bool parseObjectMaintenance(const std::string &sql, const std::string &currentSc
                             ObjectMaintenance *object)
 {
     const std::vector<std::string> w = statementWords(sql);
-    if (w.size() < 4 || w[0] != "ALTER" || (w[1] != "INDEX" && w[1] != "VIEW"))
+    if (w.size() < 4 || w[0] != "ALTER" || w[1] != "INDEX")
         return false;
     size_t at = 2;
     object->schema = currentSchema;
@@ -122,10 +122,6 @@ bool parseObjectMaintenance(const std::string &sql, const std::string &currentSc
     object->name = w[at++];
     const std::vector<std::string> rest(w.begin() + static_cast<std::ptrdiff_t>(at), w.end());
     using Words = std::vector<std::string>;
-    if (w[1] == "VIEW") {
-        object->kind = "view";
-        return rest == Words{"COMPILE"};
-    }
     object->kind = "index";
     return rest == Words{"REBUILD"} || rest == Words{"UNUSABLE"} || rest == Words{"COALESCE"} ||
            rest == Words{"COMPUTE", "STATISTICS"};
@@ -144,7 +140,7 @@ OraError checkMaintainedObject(sqlite3 *db, const std::string &alias, const Obje
     sqlite3_finalize(st);
     if (found)
         return {};
-    return oraError(object.kind == "index" ? 1418 : 942);
+    return oraError(1418);
 }
 
 } // namespace standin

@@ -23,12 +23,12 @@ bool parseIndexRename(const std::string &sql, const std::string &currentSchema, 
 // Renames the index in the database `alias` ("main" or an attached schema); code 0 on success.
 OraError renameIndex(sqlite3 *db, const std::string &alias, const IndexRename &rename);
 
-// ALTER INDEX [schema.]name REBUILD | UNUSABLE | COALESCE | COMPUTE STATISTICS and ALTER VIEW
-// [schema.]name COMPILE: the stand-in keeps no segments or validity for them to change, so they
-// check that the object is there (ORA-01418, ORA-00942) and change nothing.
+// ALTER INDEX [schema.]name REBUILD | UNUSABLE | COALESCE | COMPUTE STATISTICS: the stand-in keeps
+// no segments for them to change, so they check that the index is there (ORA-01418) and change
+// nothing. (ALTER VIEW ... COMPILE is the view statements' own.)
 struct ObjectMaintenance
 {
-    std::string kind; // "index" or "view", as SQLite names them
+    std::string kind; // "index", as SQLite names it
     std::string schema, name;
 };
 // False when `sql` is none of these; else true with the names (schema: the current one when the

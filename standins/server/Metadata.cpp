@@ -11,8 +11,8 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
     const std::vector<Token> t = tokenize(oracleSql);
     const std::vector<size_t> s = solid(t);
     auto at = [&](size_t k) -> const Token & { return t[s[k]]; };
-    // SELECT DBMS_METADATA . GET_DDL ( 'T' , 'N' [, 'O'] ) AS DDL FROM DUAL
-    if (s.size() < 13 || upperCase(at(0).text) != "SELECT" || upperCase(at(1).text) != "DBMS_METADATA" ||
+    // SELECT DBMS_METADATA . GET_DDL ( 'T' , 'N' [, 'O'] ) [AS] DDL FROM DUAL
+    if (s.size() < 12 || upperCase(at(0).text) != "SELECT" || upperCase(at(1).text) != "DBMS_METADATA" ||
         at(2).text != "." ||
         (upperCase(at(3).text) != "GET_DDL" && upperCase(at(3).text) != "GET_DEPENDENT_DDL") ||
         at(4).text != "(")
@@ -27,9 +27,10 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
             return false;
         arguments.push_back(literalValue(at(k)));
     }
-    if (arguments.size() < 2 || arguments.size() > 3 || k + 5 > s.size() ||
-        upperCase(at(k + 1).text) != "AS" || upperCase(at(k + 3).text) != "FROM" ||
-        upperCase(at(k + 4).text) != "DUAL")
+    // The column alias with or without AS.
+    const size_t alias = k + 1 < s.size() && upperCase(at(k + 1).text) == "AS" ? k + 2 : k + 1;
+    if (arguments.size() < 2 || arguments.size() > 3 || alias + 3 > s.size() ||
+        upperCase(at(alias + 1).text) != "FROM" || upperCase(at(alias + 2).text) != "DUAL")
         return false;
     const std::string &type = arguments[0], &name = arguments[1];
     const std::string owner = arguments.size() == 3 ? arguments[2] : currentSchema;
@@ -40,7 +41,10 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
                              : type == "SEQUENCE" ? "sequence"
                              : type == "SYNONYM"  ? "synonym"
                              : type == "DB_LINK"  ? "db_link"
+                             : type == "VIEW"     ? "view_ddl"
                              : type == "MATERIALIZED_VIEW" ? "mview"
+                             : type == "PROCEDURE"         ? "procedure"
+                             : type == "FUNCTION"          ? "function"
                                                            : "";
     const std::string text = kind.empty() ? std::string() : lookup(owner, kind, name);
     if (text.empty()) {
@@ -53,7 +57,7 @@ bool rewriteMetadataCall(const std::string &oracleSql, const std::string &curren
     }
     r->kind = Rewritten::Sql;
     r->query = true;
-    r->sql = "SELECT " + stringLiteral(text) + " AS " + at(k + 2).text;
+    r->sql = "SELECT " + stringLiteral(text) + " AS " + at(alias).text;
     return true;
 }
 

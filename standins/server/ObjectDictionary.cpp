@@ -450,6 +450,32 @@ std::string unitSource(const std::string &sql)
     return source;
 }
 
+// The server keeps a unit's source without the owner its CREATE statement named.
+std::string withoutOwner(const std::string &source)
+{
+    static const std::regex owned(
+        R"(^((PROCEDURE|FUNCTION|PACKAGE(\s+BODY)?|TYPE(\s+BODY)?)\s+)("(?:[^"]|"")*"|[A-Za-z0-9_$#]+)\s*\.\s*)",
+        std::regex::icase);
+    return std::regex_replace(source, owned, "$1", std::regex_constants::format_first_only);
+}
+
+bool mayCreateUnitIn(sqlite3 *sys, const std::string &user, const std::string &schema,
+                     const std::string &owner)
+{
+    if (owner == user || owner == schema)
+        return true;
+    sqlite3_stmt *st = nullptr;
+    bool granted = false;
+    if (sqlite3_prepare_v2(
+            sys, "SELECT 1 FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE = 'CREATE ANY PROCEDURE'",
+            -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+        granted = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return granted;
+}
+
 bool storeUnit(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type,
                const std::string &source, const std::string &now)
 {
@@ -850,6 +876,35 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                                                                                 : "1"}});
         return id;
     };
+    // The columns of a table or view, each with its comment row.
+    const auto insertColumns = [&](const std::string &owner, const std::string &table,
+                                   const std::vector<TableColumn> &columns) {
+        const auto found = comments.find({owner, table});
+        int columnId = 0;
+        for (const TableColumn &c : columns) {
+            DictionaryRow column = {{"OWNER", owner},
+                                    {"TABLE_NAME", table},
+                                    {"COLUMN_NAME", c.name},
+                                    {"DATA_TYPE", c.type},
+                                    {"DATA_LENGTH", c.length},
+                                    {"DATA_PRECISION", c.precision},
+                                    {"DATA_SCALE", c.scale},
+                                    {"NULLABLE", c.nullable ? "Y" : "N"},
+                                    {"COLUMN_ID", std::to_string(++columnId)},
+                                    {"DATA_DEFAULT", c.defaultValue},
+                                    {"CHAR_LENGTH", c.charLength},
+                                    {"CHAR_USED", c.charUsed}};
+            insert(TabColumns, column);
+            // The stand-in has no object columns, so the qualified name is the column's own.
+            column["QUALIFIED_COL_NAME"] = c.name;
+            insert(TabCols, column);
+            // Every column has its row, with or without a comment.
+            DictionaryRow comment = {{"OWNER", owner}, {"TABLE_NAME", table}, {"COLUMN_NAME", c.name}};
+            if (found != comments.end() && found->second.count(c.name))
+                comment["COMMENTS"] = found->second.at(c.name);
+            insert(ColComments, comment);
+        }
+    };
     for (const SchemaCatalog &catalog : catalogs) {
         const std::string &owner = catalog.schema;
         for (const SchemaCatalog::Object &table : catalog.tables) {
@@ -890,31 +945,7 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             if (found != comments.end() && found->second.count(""))
                 comment["COMMENTS"] = found->second.at("");
             insert(TabComments, comment);
-            int columnId = 0;
-            for (const TableColumn &c : tableColumns(table.sql)) {
-                DictionaryRow column = {{"OWNER", owner},
-                                        {"TABLE_NAME", table.name},
-                                        {"COLUMN_NAME", c.name},
-                                        {"DATA_TYPE", c.type},
-                                        {"DATA_LENGTH", c.length},
-                                        {"DATA_PRECISION", c.precision},
-                                        {"DATA_SCALE", c.scale},
-                                        {"NULLABLE", c.nullable ? "Y" : "N"},
-                                        {"COLUMN_ID", std::to_string(++columnId)},
-                                        {"DATA_DEFAULT", c.defaultValue},
-                                        {"CHAR_LENGTH", c.charLength},
-                                        {"CHAR_USED", c.charUsed}};
-                insert(TabColumns, column);
-                // The stand-in has no object columns, so the qualified name is the column's own.
-                column["QUALIFIED_COL_NAME"] = c.name;
-                insert(TabCols, column);
-                // Every column has its row, with or without a comment.
-                DictionaryRow comment = {
-                    {"OWNER", owner}, {"TABLE_NAME", table.name}, {"COLUMN_NAME", c.name}};
-                if (found != comments.end() && found->second.count(c.name))
-                    comment["COMMENTS"] = found->second.at(c.name);
-                insert(ColComments, comment);
-            }
+            insertColumns(owner, table.name, tableColumns(table.sql));
         }
         for (const SchemaCatalog::Object &index : catalog.indexes)
             object(owner, index.name, "INDEX", {}, {}, false);
@@ -937,6 +968,13 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             if (found != comments.end() && found->second.count(""))
                 comment["COMMENTS"] = found->second.at("");
             insert(TabComments, comment);
+            // The types the database derives for the view's columns, read as a table's would be; an
+            // expression without one is text.
+            std::string definition = "(";
+            for (const auto &[name, type] : view.columns)
+                definition += (definition.size() > 1 ? ", " : "") + quotedIdentifier(name) + " " +
+                              (type.empty() ? std::string("VARCHAR2(4000)") : type);
+            insertColumns(owner, view.name, tableColumns(definition + ")"));
         }
         for (const TypeSummary &type : schemaTypes(owner)) {
             object(owner, type.name, "TYPE", {}, {}, false);
@@ -1162,14 +1200,21 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
         if (kind.empty() || kind == "TYPE")
             return false; // CREATE TYPE belongs to the type catalog
         at += kindWords;
-        if (!qualifiedName(t, s, at, &owner, &name))
+        const size_t taken = qualifiedName(t, s, at, &owner, &name);
+        if (!taken)
             return refuse(result, standin::oraError(900));
-        if (owner != user && owner != schema)
+        if (!mayCreateUnitIn(sys, user, schema, owner))
             return refuse(result, standin::oraError(1031));
         if (!replace && unitExists(sys, owner, name, kind))
             return refuse(result, standin::oraError(955));
+        // Procedures, functions, packages and types share one namespace; bodies have their own.
+        if (kind.find(" BODY") == std::string::npos)
+            for (const char *other : {"PROCEDURE", "FUNCTION", "PACKAGE", "TYPE"})
+                if (kind != other && unitExists(sys, owner, name, other))
+                    return refuse(result, standin::oraError(955));
         std::string err;
-        if (!storeUnit(sys, owner, name, kind, unitSource(sql), now))
+        const std::string source = taken == 3 ? withoutOwner(unitSource(sql)) : unitSource(sql);
+        if (!storeUnit(sys, owner, name, kind, source, now))
             return refuse(result, standin::oraError(600, {err}));
         return true;
     }
@@ -1247,6 +1292,36 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
         return true;
     }
     return false;
+}
+
+std::string unitDDL(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type)
+{
+    std::string source;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(sys, "SELECT SOURCE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, type.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            source = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    // The stored text reads "PROCEDURE name ...": the server writes the quoted owner and name and a
+    // space in its place and keeps the rest as stored.
+    static const std::regex head(R"(^(PROCEDURE|FUNCTION)\s+("(?:[^"]|"")*"|[A-Za-z0-9_$#]+))",
+                                 std::regex::icase);
+    std::smatch m;
+    if (!std::regex_search(source, m, head))
+        return {};
+    const auto quoted = [](const std::string &identifier) {
+        std::string text = "\"";
+        for (char c : identifier)
+            text += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return text + "\"";
+    };
+    return "\n  CREATE OR REPLACE " + type + " " + quoted(owner) + "." + quoted(name) + " " +
+           source.substr(static_cast<size_t>(m.length(0)));
 }
 
 void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,

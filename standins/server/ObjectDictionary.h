@@ -38,6 +38,9 @@ struct CatalogStatementResult
 // `now` is the server's time. False when the statement is another one.
 bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::string &schema,
                          const std::string &sql, const std::string &now, CatalogStatementResult *result);
+// DBMS_METADATA.GET_DDL of a stored PROCEDURE or FUNCTION as the server writes it: CREATE OR REPLACE,
+// the type, the quoted owner and name and the stored text after the name; empty when there is none.
+std::string unitDDL(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type);
 // After the type catalog ran CREATE TYPE or DROP TYPE: keeps the type declaration's source, or forgets
 // the type's sources with its body.
 void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,

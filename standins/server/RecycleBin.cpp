@@ -2,6 +2,8 @@
 
 #include "standins/server/IndexStatements.h"
 #include "standins/server/RewriterTokens.h"
+#include "standins/server/TableMaintenance.h"
+#include "standins/server/TriggerStatements.h"
 #include "standins/wire/OraErrors.h"
 
 #include <vector>
@@ -142,6 +144,18 @@ bool purge(sqlite3 *db, sqlite3 *sys, const Entry &entry, const SchemaAlias &ali
     if (alias.empty())
         return false;
     const bool table = entry.type == "TABLE";
+    // A trigger is kept in the SYS store only; a table's triggers and settings go with it.
+    if (entry.type == "TRIGGER")
+        return run(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2",
+                   {entry.owner, entry.binName}, result) &&
+               run(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
+                   {entry.owner, entry.binName}, result) &&
+               run(sys, "DELETE FROM RECYCLEBIN_ALL WHERE PURGE_OBJECT = ?1", {entry.id}, result);
+    if (table && (!dropTableTriggers(sys, entry.owner, entry.binName) ||
+                  !recordTableSettings(sys, entry.owner, entry.binName, {}, true))) {
+        *result = {600, oraError(600, {sqlite3_errmsg(sys)}).text};
+        return false;
+    }
     const std::string drop = std::string(table ? "DROP TABLE IF EXISTS " : "DROP INDEX IF EXISTS ") +
                              quotedName(alias) + "." + quotedName(entry.binName);
     return run(db, drop, {}, result) &&
@@ -198,11 +212,23 @@ void dropToBin(sqlite3 *db, sqlite3 *sys, const std::string &owner, const std::s
             *result = {e.code, e.text};
             return;
         }
+        renameIndexSettings(sys, owner, index, indexBinName);
         if (!run(sys, insert,
                  {owner, indexBinName, index, "INDEX", time, std::to_string(scn), "NO", tableId,
                   std::to_string(++id)},
                  result))
             return;
+    }
+    // Its triggers go to the bin with names of their own too, its settings and comments under its bin name.
+    for (const auto &[triggerBinName, trigger] : moveTableTriggers(sys, owner, stored, tableBinName, binName))
+        if (!run(sys, insert,
+                 {owner, triggerBinName, trigger, "TRIGGER", time, std::to_string(scn), "NO", tableId,
+                  std::to_string(++id)},
+                 result))
+            return;
+    if (!renameTableSettings(sys, owner, stored, tableBinName)) {
+        *result = {600, oraError(600, {sqlite3_errmsg(sys)}).text};
+        return;
     }
     run(sys, insert,
         {owner, tableBinName, stored, "TABLE", time, std::to_string(scn), "YES", tableId, tableId}, result);
@@ -229,12 +255,18 @@ void flashback(sqlite3 *db, sqlite3 *sys, const BinStatement &s, const std::stri
         fail(result, s.newName.empty() ? 38312 : 955);
         return;
     }
-    if (run(db,
-            "ALTER TABLE " + quotedName(alias) + "." + quotedName(entry.binName) + " RENAME TO " +
-                quotedName(target),
-            {}, result))
-        run(sys, "DELETE FROM RECYCLEBIN_ALL WHERE PURGE_OBJECT = ?1 OR BASE_OBJECT = ?1", {entry.id},
-            result);
+    if (!run(db,
+             "ALTER TABLE " + quotedName(alias) + "." + quotedName(entry.binName) + " RENAME TO " +
+                 quotedName(target),
+             {}, result))
+        return;
+    // Its triggers come back on it under their bin names, as its indexes do; its settings under its name.
+    moveTableTriggers(sys, owner, entry.binName, target, nullptr);
+    if (!renameTableSettings(sys, owner, entry.binName, target)) {
+        *result = {600, oraError(600, {sqlite3_errmsg(sys)}).text};
+        return;
+    }
+    run(sys, "DELETE FROM RECYCLEBIN_ALL WHERE PURGE_OBJECT = ?1 OR BASE_OBJECT = ?1", {entry.id}, result);
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 //   PURGE RECYCLEBIN (the session user's), PURGE DBA_RECYCLEBIN (every owner's; the dba rights);
 //   FLASHBACK TABLE [owner.]name TO BEFORE DROP [RENAME TO new] (an original name takes the latest
 //   entry; the table's name must be free).
-// A table kept in the bin can be read, not changed or dropped (ORA-38301). Its indexes go to the bin
-// under BIN$ names too, which they keep when the table comes back; the schema catalogs leave the
-// bin's tables and their indexes out.
+// A table kept in the bin can be read, not changed or dropped (ORA-38301). Its indexes and triggers
+// go to the bin under BIN$ names too, which they keep when the table comes back, and its settings
+// and comments stay with it; the schema catalogs leave the bin's tables and their indexes out.
 
 #include "standins/server/ObjectDictionary.h"
 

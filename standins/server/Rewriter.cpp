@@ -428,7 +428,7 @@ void unqualifySetColumns(std::vector<Token> &t)
     }
 }
 
-// CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE after a
+// CREATE TABLE [schema.]name (list) clauses: SQLite takes the list without ENABLE [NO]VALIDATE after a
 // constraint and without the own schema before a referenced table; the clauses after the list are
 // kept as ALL_TABLES values. A constraint of the list made DISABLE is kept unenforced
 // (disabledConstraintItem). DISABLE inside a column's definition or an enforced reference to a table
@@ -535,7 +535,8 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
                 ++depth;
             else if (tok.text == ")")
                 --depth;
-            if (depth == 0 && isWord(tok, "ENABLE"))
+            // ENABLE [NO]VALIDATE states what the server checks; SQLite keeps the constraint as it is.
+            if (depth == 0 && (isWord(tok, "ENABLE") || isWord(tok, "VALIDATE") || isWord(tok, "NOVALIDATE")))
                 removed.push_back(s[k]);
             if (isWord(tok, "REFERENCES") && k + 3 <= item.last && t[s[k + 2]].text == ".") {
                 if (identName(t[s[k + 1]]) != ctx.currentSchema)
@@ -637,10 +638,11 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
     }
     if (with < s.size()) {
         const size_t left = s.size() - with;
-        if (left == 3 && isWord(t[s[with + 1]], "READ") && isWord(t[s[with + 2]], "ONLY")) {
-            r.viewRestriction = 'O';
-        } else if (left >= 3 && isWord(t[s[with + 1]], "CHECK") && isWord(t[s[with + 2]], "OPTION")) {
-            r.viewRestriction = 'V';
+        const bool readOnly = isWord(t[s[with + 1]], "READ") && isWord(t[s[with + 2]], "ONLY");
+        if (left >= 3 &&
+            (readOnly || (isWord(t[s[with + 1]], "CHECK") && isWord(t[s[with + 2]], "OPTION")))) {
+            // Either restriction may name its constraint.
+            r.viewRestriction = readOnly ? 'O' : 'V';
             if (left == 5 && isWord(t[s[with + 3]], "CONSTRAINT"))
                 r.viewConstraint = identName(t[s[with + 4]]);
             else if (left != 3)

@@ -16,6 +16,17 @@ std::string identifierName(const Token &t)
     return t.kind == Token::Quoted ? t.text.substr(1, t.text.size() - 2) : upperCase(t.text);
 }
 
+std::string quotedIdentifier(const std::string &name)
+{
+    std::string s = "\"";
+    for (char c : name) {
+        s += c;
+        if (c == '"')
+            s += '"';
+    }
+    return s + "\"";
+}
+
 std::string stringLiteral(const std::string &value)
 {
     std::string s = "'";

@@ -28,5 +28,7 @@ std::string identifierName(const Token &t);
 // 'text' with its quotes doubled, and back.
 std::string stringLiteral(const std::string &value);
 std::string literalValue(const Token &t);
+// "name" with its quotes doubled.
+std::string quotedIdentifier(const std::string &name);
 
 } // namespace standin

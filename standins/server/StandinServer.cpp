@@ -988,6 +988,12 @@ private:
                 standin::runSchemaObjectStatement(g_sys, m_user, m_schema, sql, serverTime(),
                                                   &catalogResult) ||
                 standin::runJavaStatement(g_sys, m_schema, sql, &catalogResult) ||
+                standin::runAlterViewStatement(
+                    m_schema, sql,
+                    [](const std::string &owner, const std::string &view) {
+                        return !storedCreateText(owner, "view", view).empty();
+                    },
+                    &catalogResult) ||
                 standin::runXmlSchemaStatement(g_sys, m_schema, sql,
                                                standin::versionOfBanner(g_options.banner), &catalogResult) ||
                 standin::runTableMaintenance(
@@ -1049,7 +1055,7 @@ private:
             if (commit(maintainErr)) {
                 const bool own = maintained.schema == m_schema;
                 if (!own && !existingSchemas().count(maintained.schema))
-                    maintainErr = oraError(maintained.kind == "index" ? 1418 : 942);
+                    maintainErr = oraError(1418);
                 else if (own || attachSchemas({maintained.schema}, maintainErr))
                     maintainErr =
                         standin::checkMaintainedObject(m_db, own ? "main" : maintained.schema, maintained);
@@ -1330,8 +1336,11 @@ private:
                     return "";
                 },
                 &result);
+            // The bin keeps the table's triggers and settings; a materialized view log goes.
             if (!result.code && bin.kind == standin::BinStatement::DropTable)
-                forgetDroppedTableLocked(bin.owner.empty() ? m_schema : bin.owner, bin.name);
+                standin::forgetMaterializedViewLog(g_sys, bin.owner.empty() ? m_schema : bin.owner, bin.name);
+            if (!result.code)
+                ++g_tableSettingsGeneration;
         }
         if (result.code)
             fail(out, {result.code, result.text});
@@ -1361,6 +1370,8 @@ private:
             alteration.settings["ORGANIZATION"] = organization;
         if (const OraError e = standin::alterTableDefinition(sql, stored, &alteration); e.code)
             return e;
+        if (const OraError e = checkAddedForeignKeys(sql, schema, table, stored); e.code)
+            return e;
         // An external table has no segment to change; the external and index-organized clauses
         // belong to their kind of table.
         for (const auto &[column, value] : alteration.settings) {
@@ -1383,6 +1394,49 @@ private:
         if (!standin::recordTableSettings(g_sys, schema, table, alteration.settings, false))
             return oraError(600, {sqlite3_errmsg(g_sys)});
         ++g_tableSettingsGeneration;
+        return {};
+    }
+
+    // The keys an ALTER TABLE adds reference a primary or unique key of a table there is, and unless
+    // they are disabled or not validated the table's rows have their parent rows.
+    OraError checkAddedForeignKeys(const std::string &sql, const std::string &schema,
+                                   const std::string &table, const std::string &stored)
+    {
+        const auto quoted = [](const std::string &name) { return "\"" + name + "\""; };
+        for (standin::ForeignKeyClause &key : standin::addedForeignKeys(sql)) {
+            const std::string owner = key.refOwner.empty() ? schema : key.refOwner;
+            const bool self = owner == schema && key.refTable == table;
+            OraError err;
+            if (!self && owner != m_schema &&
+                (!existingSchemas().count(owner) || !attachSchemas({owner}, err)))
+                return err.code ? err : oraError(942);
+            const std::string referenced = self ? stored : storedCreateText(owner, "table", key.refTable);
+            if (referenced.empty())
+                return oraError(942);
+            if (const OraError e = standin::checkForeignKeyTarget(&key, referenced); e.code)
+                return e;
+            if (!key.validated)
+                continue;
+            const auto alias = [&](const std::string &s) { return quoted(s == m_schema ? "main" : s); };
+            std::string present, matches;
+            for (size_t i = 0; i < key.columns.size(); ++i) {
+                present += (i ? " AND " : "") + std::string("C.") + quoted(key.columns[i]) + " IS NOT NULL";
+                matches += (i ? " AND " : "") + std::string("P.") + quoted(key.refColumns[i]) + " = C." +
+                           quoted(key.columns[i]);
+            }
+            const std::string orphan = "SELECT 1 FROM " + alias(schema) + "." + quoted(table) + " C WHERE " +
+                                       present + " AND NOT EXISTS (SELECT 1 FROM " + alias(owner) + "." +
+                                       quoted(key.refTable) + " P WHERE " + matches + ") LIMIT 1";
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(m_db, orphan.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                return oraError(600, {sqlite3_errmsg(m_db)});
+            }
+            const bool found = sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+            if (found)
+                return oraError(2298, {schema + "." + (key.name.empty() ? std::string("SYS_C") : key.name)});
+        }
         return {};
     }
 
@@ -1666,22 +1720,38 @@ private:
 
     static standin::AccountHooks accountHooks() { return {passwordDigest, schemaPath}; }
 
-    // The CREATE text a schema database keeps for a table or an index; empty when there is none.
+    // The CREATE text a schema database keeps for a table, an index or a view, or the DDL of a view
+    // ("view_ddl"); empty when there is none.
     static std::string storedCreateText(const std::string &schema, const std::string &kind,
                                         const std::string &name)
     {
-        if (kind != "table" && kind != "index") {
+        if (kind != "table" && kind != "index" && kind != "view" && kind != "view_ddl") {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            return kind == "mview_log" ? standin::materializedViewLogDDL(g_sys, schema, name)
-                   : kind == "mview"   ? standin::materializedViewDDL(g_sys, schema, name)
-                                       : standin::schemaObjectDDL(g_sys, kind, schema, name);
+            return kind == "mview_log"   ? standin::materializedViewLogDDL(g_sys, schema, name)
+                   : kind == "mview"     ? standin::materializedViewDDL(g_sys, schema, name)
+                   : kind == "procedure" ? standin::unitDDL(g_sys, schema, name, "PROCEDURE")
+                   : kind == "function"  ? standin::unitDDL(g_sys, schema, name, "FUNCTION")
+                                         : standin::schemaObjectDDL(g_sys, kind, schema, name);
         }
         standin::SchemaCatalog catalog;
         if (!safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
             !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
             return {};
-        for (const standin::SchemaCatalog::Object &object :
-             kind == "table" ? catalog.tables : catalog.indexes)
+        if (kind == "view_ddl") {
+            for (const standin::SchemaCatalog::Object &view : catalog.views) {
+                if (view.name != name)
+                    continue;
+                std::vector<std::string> columns;
+                for (const auto &column : view.columns)
+                    columns.push_back(column.first);
+                std::lock_guard<std::mutex> lock(g_sysMutex);
+                return standin::viewDDL(g_sys, schema, name, columns);
+            }
+            return {};
+        }
+        for (const standin::SchemaCatalog::Object &object : kind == "table"  ? catalog.tables
+                                                            : kind == "view" ? catalog.views
+                                                                             : catalog.indexes)
             if (object.name == name)
                 return object.sql;
         return {};
@@ -1713,6 +1783,7 @@ private:
             return false;
         }
         if ((!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) ||
+            !standin::listTriggerObjects(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
             !standin::forgetDroppedJava(g_sys, &text) ||
             !standin::forgetDeletedXmlSchemas(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
             err = oraError(600, {text});

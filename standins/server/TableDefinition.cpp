@@ -826,4 +826,83 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
     return {};
 }
 
+std::vector<ForeignKeyClause> addedForeignKeys(const std::string &alterSql)
+{
+    const std::vector<Token> t = tokenize(alterSql);
+    const std::vector<size_t> s = solid(t);
+    std::vector<ForeignKeyClause> keys;
+    for (size_t k = s.size() > 3 && t[s[3]].text == "." ? 5 : 3; k < s.size() && isClauseWord(t[s[k]]);) {
+        const size_t end = clauseEnd(t, s, k), body = k + 1;
+        const bool add = isWord(t[s[k]], "ADD");
+        k = end;
+        if (!add || body >= end)
+            continue;
+        const bool listed = t[s[body]].text == "(" && closingParenthesis(t, s, body) + 1 == end;
+        for (const Item &item : listed ? splitItems(t, s, body + 1, end - 1)
+                                       : std::vector<Item>{tokensBetween(t, s, body, end)}) {
+            const Item w = solidOf(item);
+            const Constraint c = constraintOf(w);
+            if (c.kind != "FOREIGN")
+                continue;
+            ForeignKeyClause key;
+            key.name = c.name;
+            key.columns = c.columns;
+            size_t j = 0;
+            while (j < w.size() && !isWord(w[j], "REFERENCES"))
+                ++j;
+            if (++j >= w.size())
+                continue;
+            key.refTable = identifierName(w[j]);
+            if (j + 2 < w.size() && w[j + 1].text == ".") {
+                key.refOwner = key.refTable;
+                key.refTable = identifierName(w[j + 2]);
+                j += 2;
+            }
+            if (++j < w.size() && w[j].text == "(")
+                for (++j; j < w.size() && w[j].text != ")"; ++j)
+                    if (isName(w[j]))
+                        key.refColumns.push_back(identifierName(w[j]));
+            for (; j < w.size(); ++j)
+                if (isWord(w[j], "DISABLE") || isWord(w[j], "NOVALIDATE"))
+                    key.validated = false;
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+OraError checkForeignKeyTarget(ForeignKeyClause *key, const std::string &referencedCreate)
+{
+    Definition d;
+    if (!parseDefinition(referencedCreate, &d))
+        return oraError(942);
+    std::vector<std::vector<std::string>> keys; // the primary key first
+    std::vector<std::string> primary;
+    d.hasConstraint([&](const Constraint &c) {
+        if (c.kind == "PRIMARY")
+            primary = c.columns;
+        else if (c.kind == "UNIQUE")
+            keys.push_back(c.columns);
+        return false;
+    });
+    if (key->refColumns.empty()) {
+        if (primary.empty())
+            return oraError(2268);
+        key->refColumns = primary;
+    }
+    if (key->refColumns.size() != key->columns.size())
+        return oraError(2256);
+    if (!primary.empty())
+        keys.insert(keys.begin(), primary);
+    // The same columns in any order.
+    std::vector<std::string> wanted = key->refColumns;
+    std::sort(wanted.begin(), wanted.end());
+    for (std::vector<std::string> columns : keys) {
+        std::sort(columns.begin(), columns.end());
+        if (columns == wanted)
+            return {};
+    }
+    return oraError(2270);
+}
+
 } // namespace standin

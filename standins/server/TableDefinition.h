@@ -76,4 +76,20 @@ bool renamedTable(const std::string &sql, const std::string &currentSchema, std:
 // on more columns, 00922/00905 a malformed clause).
 OraError alterTableDefinition(const std::string &sql, const std::string &storedCreate, TableAlteration *out);
 
+// A foreign key that an ALTER TABLE adds, as its text reads it.
+struct ForeignKeyClause
+{
+    std::string name;                    // empty: the server names it
+    std::vector<std::string> columns;    // the referencing columns
+    std::string refOwner, refTable;      // refOwner empty: the altered table's schema
+    std::vector<std::string> refColumns; // empty: the referenced table's primary key
+    bool validated = true;               // ENABLE [VALIDATE]; DISABLE and NOVALIDATE check no rows
+};
+// The foreign keys of the ADD clauses of an ALTER TABLE text, in their order.
+std::vector<ForeignKeyClause> addedForeignKeys(const std::string &alterSql);
+// Checks a key against the stored CREATE TABLE text of the table it references and fills in its
+// referenced columns: ORA-02268 without them and a primary key, ORA-02256 for another number of
+// columns, ORA-02270 when no primary or unique key has those columns.
+OraError checkForeignKeyTarget(ForeignKeyClause *key, const std::string &referencedCreate);
+
 } // namespace standin

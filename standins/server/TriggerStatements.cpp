@@ -1,5 +1,6 @@
 #include "standins/server/TriggerStatements.h"
 
+#include "standins/server/CatalogStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/RewriterTokens.h"
@@ -62,23 +63,7 @@ bool step(sqlite3 *sys, const char *sql, const std::vector<std::string> &texts)
 
 bool triggerExists(sqlite3 *sys, const std::string &owner, const std::string &name)
 {
-    sqlite3_stmt *st = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(sys, "SELECT 1 FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", -1,
-                           &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        found = sqlite3_step(st) == SQLITE_ROW;
-    }
-    sqlite3_finalize(st);
-    return found;
-}
-
-bool refuse(CatalogStatementResult *result, const OraError &error)
-{
-    result->code = error.code;
-    result->text = error.text;
-    return true;
+    return exists(sys, "SELECT 1 FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name});
 }
 
 // Where the body starts: the first DECLARE, BEGIN, CALL or COMPOUND outside parentheses, quotes and
@@ -304,6 +289,32 @@ bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::str
     return refuse(result, oraError(922));
 }
 
+std::vector<std::pair<std::string, std::string>>
+moveTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table,
+                  const std::string &newTable, const std::function<std::string()> &newName)
+{
+    std::vector<std::pair<std::string, std::string>> moved;
+    const std::vector<std::string> names =
+        query(sys,
+              "SELECT TRIGGER_NAME FROM STORED_TRIGGERS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2 "
+              "ORDER BY TRIGGER_NAME",
+              {owner, table});
+    for (const std::string &name : names) {
+        const std::string renamed = newName ? newName() : name;
+        if (step(sys,
+                 "UPDATE STORED_TRIGGERS SET TRIGGER_NAME = ?1, TABLE_NAME = ?2 WHERE TABLE_OWNER = ?3 AND "
+                 "TABLE_NAME = ?4 AND TRIGGER_NAME = ?5",
+                 {renamed, newTable, owner, table, name}) &&
+            step(
+                sys,
+                "UPDATE STORED_TRIGGER_COLS SET TRIGGER_NAME = ?1, TABLE_NAME = ?2 WHERE TABLE_OWNER = ?3 AND "
+                "TABLE_NAME = ?4 AND TRIGGER_NAME = ?5",
+                {renamed, newTable, owner, table, name}))
+            moved.emplace_back(renamed, name);
+    }
+    return moved;
+}
+
 bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table)
 {
     return step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2",
@@ -326,6 +337,25 @@ bool listStoredTriggers(sqlite3 *sys, int version, std::string *err)
             "TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_LIST, COLUMN_USAGE) SELECT TRIGGER_OWNER, "
             "TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, 'YES', 'NONE' FROM STORED_TRIGGER_COLS "
             "ORDER BY POSITION",
+        err);
+}
+
+bool listTriggerObjects(sqlite3 *sys, int version, std::string *err)
+{
+    // Every trigger is an object of its owner; a row the seed gave already stays as it is.
+    const bool namespaces = version >= 100000;
+    return runSql(
+        sys,
+        std::string(
+            "INSERT INTO ALL_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, OBJECT_TYPE, CREATED, LAST_DDL_TIME, "
+            "TIMESTAMP, STATUS, TEMPORARY, GENERATED, SECONDARY") +
+            (namespaces ? ", NAMESPACE" : "") +
+            ") SELECT T.OWNER, T.TRIGGER_NAME, (SELECT COALESCE(MAX(CAST(OBJECT_ID AS INTEGER)), 70000) FROM "
+            "ALL_OBJECTS) + ROW_NUMBER() OVER (ORDER BY T.OWNER, T.TRIGGER_NAME), 'TRIGGER', '2026-01-01 "
+            "00:00:00', '2026-01-01 00:00:00', '2026-01-01:00:00:00', 'VALID', 'N', 'N', 'N'" +
+            (namespaces ? ", 3" : "") +
+            " FROM ALL_TRIGGERS T WHERE NOT EXISTS (SELECT 1 FROM ALL_OBJECTS O WHERE O.OWNER = T.OWNER AND "
+            "O.OBJECT_NAME = T.TRIGGER_NAME AND O.OBJECT_TYPE = 'TRIGGER')",
         err);
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -21,9 +23,16 @@ bool runTriggerStatement(
     sqlite3 *sys, const std::string &schema, const std::string &sql,
     const std::function<bool(const std::string &owner, const std::string &table)> &exists,
     CatalogStatementResult *result);
+// Moves a table's triggers to the table's new name (the recycle bin's and back). With newName each
+// trigger also takes a name of its own from it; answers the (new, old) trigger names.
+std::vector<std::pair<std::string, std::string>>
+moveTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table,
+                  const std::string &newTable, const std::function<std::string()> &newName);
 // Forgets the triggers of a table that was dropped.
 bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table);
 // Adds the kept triggers to the emptied views of the release.
 bool listStoredTriggers(sqlite3 *sys, int version, std::string *err);
+// The ALL_OBJECTS rows of the listed triggers (kept and seeded) that have none yet.
+bool listTriggerObjects(sqlite3 *sys, int version, std::string *err);
 
 } // namespace standin

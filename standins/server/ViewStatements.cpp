@@ -1,5 +1,7 @@
 #include "standins/server/ViewStatements.h"
 
+#include "standins/server/CatalogStatements.h"
+
 namespace standin {
 
 namespace {
@@ -159,6 +161,61 @@ std::map<std::pair<std::string, std::string>, std::string> viewTexts(sqlite3 *sy
         found[{text(0), text(1)}] = text(2);
     });
     return found;
+}
+
+std::string viewDDL(sqlite3 *sys, const std::string &owner, const std::string &view,
+                    const std::vector<std::string> &columns)
+{
+    const auto texts = viewTexts(sys);
+    const auto text = texts.find({owner, view});
+    if (text == texts.end())
+        return {};
+    std::string list;
+    for (const std::string &column : columns)
+        list += (list.empty() ? "" : ", ") + quotedIdentifier(column);
+    std::string ddl = "\n  CREATE OR REPLACE FORCE VIEW " + quotedIdentifier(owner) + "." +
+                      quotedIdentifier(view) + " (" + list + ") AS \n  " + text->second;
+    const auto restrictions = viewRestrictions(sys);
+    if (const auto r = restrictions.find({owner, view}); r != restrictions.end()) {
+        ddl += r->second.type == 'O' ? "\n  WITH READ ONLY" : "\n  WITH CHECK OPTION";
+        // A name of the server's own is not written.
+        if (r->second.constraintName.rfind("SYS_C", 0) != 0)
+            ddl += " CONSTRAINT " + quotedIdentifier(r->second.constraintName);
+    }
+    return ddl;
+}
+
+bool runAlterViewStatement(const std::string &schema, const std::string &sql,
+                           const std::function<bool(const std::string &, const std::string &)> &viewExists,
+                           CatalogStatementResult *result)
+{
+    const std::vector<Token> t = tokenize(sql);
+    std::vector<size_t> s = solid(t);
+    while (!s.empty() && t[s.back()].text == ";")
+        s.pop_back();
+    if (s.size() < 2 || !word(t[s[0]], "ALTER") || !word(t[s[1]], "VIEW"))
+        return false;
+    size_t k = 2;
+    const auto isName = [&](size_t at) {
+        return at < s.size() && (t[s[at]].kind == Token::Word || t[s[at]].kind == Token::Quoted);
+    };
+    if (!isName(k))
+        return refuse(result, oraError(903));
+    std::string owner = schema, name = identifierName(t[s[k]]);
+    if (k + 2 < s.size() && t[s[k + 1]].text == ".") {
+        if (!isName(k + 2))
+            return refuse(result, oraError(903));
+        owner = name;
+        name = identifierName(t[s[k + 2]]);
+        k += 2;
+    }
+    ++k;
+    if (k + 1 != s.size() || !word(t[s[k]], "COMPILE"))
+        return refuse(result, oraError(922));
+    if (!viewExists(owner, name))
+        return refuse(result, oraError(942));
+    result->code = 0;
+    return true;
 }
 
 } // namespace standin

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -34,5 +35,18 @@ std::map<std::pair<std::string, std::string>, ViewRestriction> viewRestrictions(
 // Every view's query as written by (owner, view name); a view made before the stand-in kept texts
 // has none.
 std::map<std::pair<std::string, std::string>, std::string> viewTexts(sqlite3 *sys);
+
+// The DDL the server's metadata package writes for a view: CREATE OR REPLACE FORCE VIEW with the
+// columns, the query as written and the restriction; empty when the view has no kept text.
+std::string viewDDL(sqlite3 *sys, const std::string &owner, const std::string &view,
+                    const std::vector<std::string> &columns);
+
+struct CatalogStatementResult;
+// ALTER VIEW [owner.]name COMPILE: ORA-00942 for a view that does not exist, ORA-00922 for any other
+// clause. False when the statement is not ALTER VIEW.
+bool runAlterViewStatement(
+    const std::string &schema, const std::string &sql,
+    const std::function<bool(const std::string &owner, const std::string &view)> &viewExists,
+    CatalogStatementResult *result);
 
 } // namespace standin

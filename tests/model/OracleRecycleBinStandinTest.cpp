@@ -6,8 +6,11 @@
 
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
+#include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmTable_oracle.h"
+#include "model/oracle/TAdmTrigger_oracle.h"
 
 namespace {
 
@@ -117,6 +120,67 @@ TEST_F(RecycleBinOnStandin, DroppedTablesArePurgedAndRestoredThroughTheirEntries
         schema->GetRecycleBinObjects(true);
         EXPECT_TRUE(schema->recyclebinobjects().isEmpty());
     }
+}
+
+TEST_F(RecycleBinOnStandin, TriggersAndSettingsStayWithABinnedTable)
+{
+    auto schema = schemaOn(kBanner112, "SCOTT");
+    ASSERT_TRUE(schema);
+    for (const char *statement :
+         {"CREATE TABLE ORDERS (ID NUMBER PRIMARY KEY, ITEM VARCHAR2(20)) PCTFREE 20",
+          "COMMENT ON TABLE ORDERS IS 'open orders'",
+          "CREATE TRIGGER ORDERS_BU BEFORE UPDATE OF ITEM ON ORDERS FOR EACH ROW BEGIN NULL; END;"})
+        ASSERT_EQ(run(statement), "") << statement;
+    const auto triggerNames = [&] {
+        schema->GetTriggers(true);
+        QStringList names;
+        for (const TAdmNamedObjectPtr &trigger : schema->triggers())
+            names << trigger->name();
+        return names;
+    };
+    const auto orders = [&]() -> std::shared_ptr<TAdmTable_oracle> {
+        if (!tableNames(*schema).contains("ORDERS"))
+            return nullptr;
+        return std::dynamic_pointer_cast<TAdmTable_oracle>(schema->FindTable("ORDERS"));
+    };
+    ASSERT_EQ(triggerNames(), QStringList({"ORDERS_BU"}));
+
+    ASSERT_EQ(run("DROP TABLE ORDERS"), "");
+    EXPECT_TRUE(triggerNames().isEmpty()) << "a trigger in the bin is not listed";
+    schema->GetRecycleBinObjects(true);
+    auto table = binEntry(*schema, "ORDERS");
+    auto trigger = binEntry(*schema, "ORDERS_BU");
+    ASSERT_TRUE(table && trigger);
+    EXPECT_EQ(trigger->type(), "TRIGGER");
+    EXPECT_TRUE(trigger->objectName().startsWith("BIN$"));
+    EXPECT_EQ(trigger->baseObject(), table->purgeObject()) << "the trigger belongs to its table";
+    EXPECT_EQ(trigger->canUndrop(), "NO");
+
+    ASSERT_TRUE(table->runAlterAction("FLASHBACK"));
+    auto restored = orders();
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(restored->normalPhyAttrs());
+    EXPECT_EQ(restored->normalPhyAttrs()->pctFree(), "20") << "the settings come back with the table";
+    EXPECT_EQ(restored->comment(), "open orders");
+    // The trigger comes back on the table under the name it had in the bin, as the server does.
+    const QStringList names = triggerNames();
+    ASSERT_EQ(names, QStringList({trigger->objectName()}));
+    auto back = std::dynamic_pointer_cast<TAdmTrigger_oracle>(schema->FindTrigger(names.first()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->tableName(), "ORDERS");
+    EXPECT_EQ(back->updateOfColumnList(), QStringList({"ITEM"}));
+    schema->GetRecycleBinObjects(true);
+    EXPECT_TRUE(schema->recyclebinobjects().isEmpty());
+
+    // Purged, the table takes its trigger and settings along.
+    ASSERT_EQ(run("DROP TABLE ORDERS"), "");
+    ASSERT_EQ(run("PURGE RECYCLEBIN"), "");
+    ASSERT_EQ(run("CREATE TABLE ORDERS (ID NUMBER)"), "");
+    EXPECT_TRUE(triggerNames().isEmpty());
+    restored = orders();
+    ASSERT_TRUE(restored && restored->normalPhyAttrs());
+    EXPECT_NE(restored->normalPhyAttrs()->pctFree(), "20");
+    EXPECT_EQ(restored->comment(), "");
 }
 
 TEST_F(RecycleBinOnStandin, TheServerRefusesWhatTheBinCannotDo)

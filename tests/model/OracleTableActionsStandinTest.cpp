@@ -169,6 +169,30 @@ TEST_F(OracleTableActionsOnStandin, DuplicatesTakeTheNextFreeName)
     EXPECT_EQ(emp->FindIndexOfOwner("EMP_IDX", "SCOTT"), nullptr) << "the table's own list untouched";
 }
 
+TEST_F(OracleTableActionsOnStandin, TableWithAForeignKeyIsDuplicatedWithItsKeyAndRows)
+{
+    ASSERT_TRUE(scott(kBanner112, {kDept, kEmp, "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')",
+                                   "INSERT INTO EMP VALUES (7782, 'CLARK', 2450, 10)", "COMMIT"}));
+    auto emp = table("EMP");
+    ASSERT_TRUE(emp);
+    korvane::test::AlertCatcher alerts;
+    for (const char *name : {"EMP_copy", "EMP_copy2"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(emp->duplicate()) << alerts.texts().join(" ").toStdString();
+        ASSERT_TRUE(reload());
+        auto copy = table(name);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(firstValue(QString("SELECT COUNT(*) FROM \"%1\"").arg(name).toUtf8()), "1");
+        copy->GetForeignKeysInfo();
+        ASSERT_EQ(copy->GetForeignKeyDefs().size(), 1);
+        const TAdmForeignKeyDefPtr key = copy->GetForeignKeyDefs().value(0);
+        EXPECT_TRUE(key->name().startsWith("SYS_C")) << key->name().toStdString();
+        EXPECT_EQ(key->fieldNames, QStringList({"DEPTNO"}));
+        EXPECT_EQ(key->referenceFields, QStringList({"DEPTNO"}));
+        EXPECT_EQ(key->referTable.lastPathComponent(), "DEPT");
+    }
+}
+
 TEST_F(OracleTableActionsOnStandin, UnsupportedTableTypesAreRefused)
 {
     ASSERT_TRUE(scott(kBanner112, {"CREATE TABLE EMP (EMPNO NUMBER(4))"}));

@@ -773,9 +773,18 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
          0},
         {"an unnamed check option",
          "CREATE NO FORCE VIEW \"SCOTT\".\"U\" AS SELECT A FROM T WITH CHECK OPTION", 0},
+        {"a named read only",
+         "CREATE VIEW \"SCOTT\".\"R\" AS SELECT A FROM T WITH READ ONLY CONSTRAINT \"R_RO\"", 0},
+        {"read only with a bad name", "CREATE VIEW \"SCOTT\".\"X\" AS SELECT A FROM T WITH READ ONLY NAMED",
+         933},
         {"a bad restriction", "CREATE VIEW \"SCOTT\".\"X\" AS SELECT A FROM T WITH CHECK OPTION NOW", 933},
         {"OR without REPLACE", "CREATE OR VIEW \"SCOTT\".\"X\" AS SELECT A FROM T", 922},
         {"the view's comment", "COMMENT ON TABLE \"SCOTT\".\"V\" IS 'read-only A and B'", 0},
+        {"compiled", "ALTER VIEW \"SCOTT\".\"V\" COMPILE", 0},
+        {"compiled without its owner", "alter view v compile", 0},
+        {"a missing view compiled", "ALTER VIEW \"SCOTT\".\"NOPE\" COMPILE", 942},
+        {"another clause", "ALTER VIEW \"SCOTT\".\"V\" RECOMPILE", 922},
+        {"no name", "ALTER VIEW", 903},
         {"a query the stand-in rewrites",
          "CREATE VIEW \"SCOTT\".\"N\" (\"B\") AS SELECT NVL(B, '-') || SYSDATE FROM T", 0},
     };
@@ -801,7 +810,7 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
     }
     EXPECT_EQ(
         c.column("SELECT VIEW_NAME || ':' || READ_ONLY FROM ALL_VIEWS WHERE OWNER = 'SCOTT' ORDER BY 1"),
-        (std::vector<std::string>{"C:N", "F:N", "N:N", "U:N", "V:Y"}));
+        (std::vector<std::string>{"C:N", "F:N", "N:N", "R:Y", "U:N", "V:Y"}));
     // The text as written after AS, without the restriction, whatever the stand-in ran.
     EXPECT_EQ(c.column("SELECT TEXT FROM ALL_VIEWS WHERE OWNER = 'SCOTT' AND VIEW_NAME IN ('C', 'N', 'V') "
                        "ORDER BY VIEW_NAME"),
@@ -809,12 +818,123 @@ TEST_F(StandinClient, ViewStatementsAnswerAsTheServer)
                                         "SELECT A, B FROM T"}));
     EXPECT_EQ(
         c.column("SELECT TABLE_NAME || ':' || CONSTRAINT_TYPE || ':' || CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
-                 "WHERE OWNER = 'SCOTT' AND TABLE_NAME IN ('C', 'U', 'V') ORDER BY 1"),
-        (std::vector<std::string>{"C:V:C_CHK", "U:V:SYS_C0090003", "V:O:SYS_C0090001"}));
+                 "WHERE OWNER = 'SCOTT' AND TABLE_NAME IN ('C', 'R', 'U', 'V') ORDER BY 1"),
+        (std::vector<std::string>{"C:V:C_CHK", "R:O:R_RO", "U:V:SYS_C0090003", "V:O:SYS_C0090001"}));
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM V"), "1") << "the replaced view reads both columns";
     EXPECT_EQ(c.scalar("SELECT B FROM V"), "x");
     EXPECT_EQ(c.scalar("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'V'"),
               "read-only A and B");
+    // A view's columns are listed as a table's, with a comment row each.
+    EXPECT_EQ(
+        c.column("SELECT C.TABLE_NAME || ':' || C.COLUMN_NAME || ':' || C.DATA_TYPE || ':' || C.COLUMN_ID "
+                 "FROM ALL_TAB_COLUMNS C, ALL_COL_COMMENTS COM WHERE C.OWNER = 'SCOTT' AND C.TABLE_NAME IN "
+                 "('V', 'N') AND COM.OWNER = C.OWNER AND COM.TABLE_NAME = C.TABLE_NAME AND COM.COLUMN_NAME "
+                 "= C.COLUMN_NAME ORDER BY 1"),
+        (std::vector<std::string>{"V:A:NUMBER:1", "V:B:VARCHAR2:2"}));
+    // The metadata package writes a view as the server does; a name of its own for the restriction is
+    // left out.
+    EXPECT_EQ(
+        c.scalar("SELECT DBMS_METADATA.GET_DDL('VIEW', 'C', 'SCOTT') AS DDL FROM DUAL"),
+        "\n  CREATE OR REPLACE FORCE VIEW \"SCOTT\".\"C\" (\"A\") AS \n  SELECT A FROM T WHERE A > 0\n  WITH "
+        "CHECK OPTION CONSTRAINT \"C_CHK\"");
+    EXPECT_EQ(
+        c.scalar("SELECT DBMS_METADATA.GET_DDL('VIEW', 'V') AS DDL FROM DUAL"),
+        "\n  CREATE OR REPLACE FORCE VIEW \"SCOTT\".\"V\" (\"A\", \"B\") AS \n  SELECT A, B FROM T\n  WITH READ "
+        "ONLY");
+    OCIStmt *st = c.prepare("SELECT DBMS_METADATA.GET_DDL('VIEW', 'NOPE', 'SCOTT') AS DDL FROM DUAL");
+    EXPECT_EQ(OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    sb4 code = 0;
+    c.error(&code);
+    EXPECT_EQ(code, 31603);
+}
+
+// ALTER TABLE ... ADD FOREIGN KEY as the table designer and the duplication send it: each row's
+// statement answers its code, and the dictionary then shows the keys the server made.
+TEST_F(StandinClient, ForeignKeysAddedToATableAnswerAsTheServer)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    for (
+        const char *sql :
+        {"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY, LOC VARCHAR2(13), DNAME "
+         "VARCHAR2(14), CONSTRAINT UQ_DEPT UNIQUE (LOC, DNAME))",
+         "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, DEPTNO NUMBER(2), LOC VARCHAR2(13), DNAME VARCHAR2(14), "
+         "MGR NUMBER(4))",
+         "CREATE TABLE NOKEY (A NUMBER)", "INSERT INTO DEPT VALUES (10, 'NEW YORK', 'ACCOUNTING')",
+         "INSERT INTO EMP VALUES (7782, 10, 'NEW YORK', 'ACCOUNTING', NULL)",
+         "INSERT INTO EMP VALUES (7839, 40, 'BOSTON', 'OPERATIONS', 7782)", "COMMIT"})
+        ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    const struct
+    {
+        const char *name, *sql;
+        sb4 code;
+    } rows[] = {
+        {"a key to the manager",
+         "ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"FK_MGR\" FOREIGN KEY (\"MGR\") "
+         "REFERENCES \"SCOTT\".\"EMP\" (\"EMPNO\") ENABLE",
+         0},
+        {"the name again", "ALTER TABLE EMP ADD CONSTRAINT FK_MGR FOREIGN KEY (MGR) REFERENCES EMP (EMPNO)",
+         2264},
+        {"rows without their department",
+         "ALTER TABLE EMP ADD CONSTRAINT FK_DEPT FOREIGN KEY (DEPTNO) REFERENCES "
+         "DEPT (DEPTNO) ENABLE",
+         2298},
+        {"the same, not validated",
+         "ALTER TABLE EMP ADD CONSTRAINT FK_DEPT FOREIGN KEY (DEPTNO) REFERENCES DEPT "
+         "(DEPTNO) ENABLE NOVALIDATE",
+         0},
+        {"a two-column key to a unique key, unnamed, deleting its rows",
+         "ALTER TABLE EMP ADD FOREIGN KEY (LOC, "
+         "DNAME) REFERENCES DEPT (LOC, DNAME) ON DELETE CASCADE DISABLE",
+         0},
+        {"the primary key taken when no column is named",
+         "ALTER TABLE EMP ADD CONSTRAINT FK_PK FOREIGN KEY "
+         "(DEPTNO) REFERENCES DEPT DISABLE",
+         0},
+        {"columns that are no key", "ALTER TABLE EMP ADD FOREIGN KEY (DNAME) REFERENCES DEPT (DNAME)", 2270},
+        {"a table without a primary key", "ALTER TABLE EMP ADD FOREIGN KEY (MGR) REFERENCES NOKEY", 2268},
+        {"a missing column", "ALTER TABLE EMP ADD FOREIGN KEY (NOPE) REFERENCES DEPT (DEPTNO)", 904},
+        {"a missing referenced table", "ALTER TABLE EMP ADD FOREIGN KEY (MGR) REFERENCES NOPE (ID)", 942},
+        {"a missing table", "ALTER TABLE NOPE ADD FOREIGN KEY (A) REFERENCES DEPT (DEPTNO)", 942},
+        {"a column count that differs", "ALTER TABLE EMP ADD FOREIGN KEY (LOC) REFERENCES DEPT (LOC, DNAME)",
+         2256},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        OCIStmt *st = c.prepare(r.sql);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        if (r.code == 0) {
+            EXPECT_EQ(rc, OCI_SUCCESS) << c.error();
+            continue;
+        }
+        sb4 code = 0;
+        EXPECT_EQ(rc, OCI_ERROR);
+        c.error(&code);
+        EXPECT_EQ(code, r.code);
+    }
+    // The server names the unnamed key; the manager's key references the table's own primary key.
+    const std::string primary =
+        c.scalar("SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'SCOTT' AND "
+                 "TABLE_NAME = 'EMP' AND CONSTRAINT_TYPE = 'P'");
+    const std::string unnamed =
+        c.scalar("SELECT CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = 'SCOTT' AND "
+                 "TABLE_NAME = 'EMP' AND CONSTRAINT_TYPE = 'R' AND CONSTRAINT_NAME NOT LIKE "
+                 "'FK%'");
+    ASSERT_EQ(primary.rfind("SYS_C", 0), 0u) << primary;
+    ASSERT_EQ(unnamed.rfind("SYS_C", 0), 0u) << unnamed;
+    EXPECT_EQ(
+        c.column("SELECT CONS.CONSTRAINT_NAME || ':' || CONS.STATUS || ':' || CONS.DELETE_RULE || ':' || "
+                 "CONS.R_CONSTRAINT_NAME || ':' || COLS.COLUMN_NAME FROM ALL_CONSTRAINTS CONS, "
+                 "ALL_CONS_COLUMNS COLS WHERE CONS.OWNER = 'SCOTT' AND CONS.TABLE_NAME = 'EMP' AND "
+                 "CONS.CONSTRAINT_TYPE = 'R' AND COLS.OWNER = CONS.OWNER AND COLS.CONSTRAINT_NAME = "
+                 "CONS.CONSTRAINT_NAME ORDER BY CONS.CONSTRAINT_NAME, COLS.POSITION"),
+        (std::vector<std::string>{
+            "FK_DEPT:ENABLED:NO ACTION:PK_DEPT:DEPTNO", "FK_MGR:ENABLED:NO ACTION:" + primary + ":MGR",
+            "FK_PK:DISABLED:NO ACTION:PK_DEPT:DEPTNO", unnamed + ":DISABLED:CASCADE:UQ_DEPT:LOC",
+            unnamed + ":DISABLED:CASCADE:UQ_DEPT:DNAME"}));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM EMP"), "2") << "the rebuilt table keeps its rows";
 }
 
 TEST_F(StandinClient, SecondLogonOnOneSessionAnswersItsOwnNumber)
@@ -893,6 +1013,77 @@ TEST(StandinDirectories, AllDirectoriesListsTheDirectoryOptions)
     ASSERT_EQ(c.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
     EXPECT_EQ(c.column("SELECT DIRECTORY_NAME FROM ALL_DIRECTORIES ORDER BY DIRECTORY_NAME"),
               (std::vector<std::string>{"A_DIR", "B_DIR"}));
+}
+
+// Procedures and functions created in another schema, as the routine duplication sends them: the
+// right to do so, one namespace for both kinds, the source kept without the owner, and the metadata
+// package writing the routine back with its owner.
+TEST(StandinRoutines, RoutinesCreatedInAnotherSchemaAnswerAsTheServer)
+{
+    StandinServerProcess server(korvane::test::TestHomePath() + "/standin-routines",
+                                {"--user", "scott:tiger:dba", "--user", "hr:hr", "--user", "old:old"});
+    ASSERT_TRUE(server.start());
+    Client scott, old;
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    ASSERT_EQ(old.connect(server.descriptor(), "old", "old"), OCI_SUCCESS) << old.error();
+    const struct
+    {
+        const char *name;
+        Client *client;
+        const char *sql;
+        sb4 code;
+    } rows[] = {
+        {"own schema", &scott, "CREATE PROCEDURE P IS\nBEGIN NULL; END;", 0},
+        {"another schema with the right", &scott, "CREATE\nPROCEDURE \"HR\".\"P_copy\" IS\nBEGIN NULL; END;",
+         0},
+        {"another schema, unquoted", &scott, "CREATE FUNCTION hr . f RETURN NUMBER IS BEGIN RETURN 1; END;",
+         0},
+        {"another schema without the right", &old, "CREATE PROCEDURE HR.Q IS BEGIN NULL; END;", 1031},
+        {"the name again", &scott, "CREATE PROCEDURE \"HR\".\"P_copy\" IS BEGIN NULL; END;", 955},
+        {"a function's name for a procedure", &scott, "CREATE PROCEDURE HR.F IS BEGIN NULL; END;", 955},
+        {"replacing a function by a procedure", &scott,
+         "CREATE OR REPLACE PROCEDURE HR.F IS BEGIN NULL; END;", 955},
+        {"a package's name for a function", &scott, "CREATE PACKAGE PK AS X NUMBER; END;", 0},
+        {"the function", &scott, "CREATE FUNCTION PK RETURN NUMBER IS BEGIN RETURN 1; END;", 955},
+        {"a package body beside its package", &scott, "CREATE PACKAGE BODY PK AS END;", 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const sword rc = r.client->run(r.sql);
+        if (r.code == 0) {
+            EXPECT_EQ(rc, OCI_SUCCESS) << r.client->error();
+            continue;
+        }
+        EXPECT_EQ(rc, OCI_ERROR);
+        sb4 code = 0;
+        r.client->error(&code);
+        EXPECT_EQ(code, r.code);
+    }
+    // The stored lines name the routine without its owner, as the server keeps them.
+    EXPECT_EQ(
+        scott.column("SELECT TEXT FROM ALL_SOURCE WHERE OWNER = 'HR' AND NAME = 'P_copy' ORDER BY LINE"),
+        (std::vector<std::string>{"PROCEDURE \"P_copy\" IS\n", "BEGIN NULL; END;"}));
+    EXPECT_EQ(scott.column("SELECT TEXT FROM ALL_SOURCE WHERE OWNER = 'HR' AND NAME = 'F' ORDER BY LINE"),
+              (std::vector<std::string>{"FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;"}));
+    EXPECT_EQ(scott.column("SELECT OBJECT_NAME || ':' || OBJECT_TYPE FROM ALL_OBJECTS WHERE OWNER = 'HR' "
+                           "ORDER BY 1"),
+              (std::vector<std::string>{"F:FUNCTION", "P_copy:PROCEDURE"}));
+    // The metadata package, with or without AS before the column name: a space after the quoted
+    // name, then the stored text after the name.
+    EXPECT_EQ(scott.scalar("SELECT DBMS_METADATA.GET_DDL('PROCEDURE', 'P_copy' , 'HR') DDL FROM DUAL"),
+              "\n  CREATE OR REPLACE PROCEDURE \"HR\".\"P_copy\"  IS\nBEGIN NULL; END;");
+    EXPECT_EQ(scott.scalar("SELECT DBMS_METADATA.GET_DDL('FUNCTION', 'F', 'HR') AS DDL FROM DUAL"),
+              "\n  CREATE OR REPLACE FUNCTION \"HR\".\"F\"  RETURN NUMBER IS BEGIN RETURN 1; END;");
+    EXPECT_EQ(scott.scalar("SELECT DBMS_METADATA.GET_DDL('PROCEDURE', 'P') DDL FROM DUAL"),
+              "\n  CREATE OR REPLACE PROCEDURE \"SCOTT\".\"P\"  IS\nBEGIN NULL; END;");
+    for (const char *missing : {"SELECT DBMS_METADATA.GET_DDL('FUNCTION', 'P', 'SCOTT') DDL FROM DUAL",
+                                "SELECT DBMS_METADATA.GET_DDL('PROCEDURE', 'NOPE', 'HR') DDL FROM DUAL"}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(scott.run(missing), OCI_ERROR);
+        sb4 code = 0;
+        scott.error(&code);
+        EXPECT_EQ(code, 31603);
+    }
 }
 
 TEST(StandinSeededViews, DependenciesAndSegmentsAsTheProgramAsksForThem)

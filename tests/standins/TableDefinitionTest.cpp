@@ -229,4 +229,79 @@ TEST(TableDefinition, AlterTableClauses)
     EXPECT_EQ(schema, "HR");
 }
 
+TEST(TableDefinition, ForeignKeysAnAlterTableAdds)
+{
+    // T's keys: the primary key (A), a unique column D and a unique pair (B, C).
+    static const char *const referenced =
+        "CREATE TABLE \"T\" (\"A\" NUMBER(10,0) NOT NULL, \"B\" VARCHAR2(20), \"C\" NUMBER(5,0), \"D\" NUMBER "
+        "CONSTRAINT \"UQ_D\" UNIQUE, CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\"), CONSTRAINT \"UQ_BC\" UNIQUE "
+        "(\"B\",\"C\"))";
+    const char *const noKey = "CREATE TABLE \"N\" (\"A\" NUMBER)";
+    const struct
+    {
+        const char *name, *alter;
+        // each key as "name:columns>owner.table(columns):validated", then the target check's code
+        std::vector<std::string> keys;
+        std::vector<int> codes;
+        const char *target = referenced;
+    } cases[] = {
+        {"named, to the primary key",
+         "ALTER TABLE \"SCOTT\".\"E\" ADD CONSTRAINT \"FK\" FOREIGN KEY (\"X\") "
+         "REFERENCES \"SCOTT\".\"T\" (\"A\") ENABLE",
+         {"FK:X>SCOTT.T(A):1"},
+         {0}},
+        {"the primary key by default, two in one statement, disabled and not validated",
+         "ALTER TABLE E ADD FOREIGN KEY (X) REFERENCES T DISABLE ADD CONSTRAINT F2 FOREIGN KEY (Y, Z) REFERENCES "
+         "T (C, B) ENABLE NOVALIDATE",
+         {":X>.T():0", "F2:Y Z>.T(C B):0"},
+         {0, 0}},
+        {"in a parenthesised list beside a column",
+         "ALTER TABLE E ADD (W NUMBER, FOREIGN KEY (W) REFERENCES T (D))",
+         {":W>.T(D):1"},
+         {0}},
+        {"columns that are no key",
+         "ALTER TABLE E ADD FOREIGN KEY (X) REFERENCES T (B)",
+         {":X>.T(B):1"},
+         {2270}},
+        {"a column count that differs",
+         "ALTER TABLE E ADD FOREIGN KEY (X) REFERENCES T (B, C, D)",
+         {":X>.T(B C D):1"},
+         {2256}},
+        {"no primary key to take",
+         "ALTER TABLE E ADD FOREIGN KEY (X) REFERENCES N",
+         {":X>.N():1"},
+         {2268},
+         noKey},
+        {"other clauses add no key",
+         "ALTER TABLE E ADD CHECK (X > 0) MODIFY X NOT NULL DROP CONSTRAINT FK",
+         {},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<standin::ForeignKeyClause> keys = standin::addedForeignKeys(c.alter);
+        std::vector<std::string> texts;
+        std::vector<int> codes;
+        const auto joined = [](const std::vector<std::string> &names) {
+            std::string text;
+            for (const std::string &name : names)
+                text += (text.empty() ? "" : " ") + name;
+            return text;
+        };
+        for (standin::ForeignKeyClause &key : keys) {
+            texts.push_back(key.name + ":" + joined(key.columns) + ">" + key.refOwner + "." + key.refTable +
+                            "(" + joined(key.refColumns) + "):" + (key.validated ? "1" : "0"));
+            codes.push_back(standin::checkForeignKeyTarget(&key, c.target).code);
+        }
+        EXPECT_EQ(texts, c.keys);
+        EXPECT_EQ(codes, c.codes);
+    }
+    // The primary key's columns fill in what the key left out.
+    std::vector<standin::ForeignKeyClause> keys =
+        standin::addedForeignKeys("ALTER TABLE E ADD FOREIGN KEY (X) REFERENCES T");
+    ASSERT_EQ(keys.size(), 1u);
+    ASSERT_EQ(standin::checkForeignKeyTarget(&keys[0], referenced).code, 0);
+    EXPECT_EQ(keys[0].refColumns, std::vector<std::string>{"A"});
+}
+
 } // namespace
