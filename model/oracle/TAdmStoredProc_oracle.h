@@ -64,9 +64,6 @@ public:
     // The source text: "CREATE OR REPLACE\n" (or "CREATE\n") and the stored lines.
     void obtainObjectDetailWithReplace(bool replace);
     void obtainObjectDetail() override { obtainObjectDetailWithReplace(true); }
-    // "ALTER PROCEDURE|FUNCTION owner.name action" (COMPILE, COMPILE DEBUG); a failure shows the
-    // server's error.
-    bool runAlterAction(const QString &action) override;
 
 #define KORVANE_ROUTINE_TEXT(getter, Setter)                                                                 \
     QVariant getter() const override                                                                         \
