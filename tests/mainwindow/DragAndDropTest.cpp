@@ -12,6 +12,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
+#include "platform/PropertyList.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
@@ -336,4 +337,59 @@ TEST_F(DragAndDrop, AHandedSQLFileOpensInTheChosenSchemaAndAsksAgainWhenItDoesNo
     EXPECT_EQ(runs, 0);
     SetSqlFileDialogFactory(nullptr);
     SetQueryTabOpener(nullptr);
+}
+
+TEST_F(DragAndDrop, ObjectsOfTwoOracleSchemasDoNotDragTogether)
+{
+    auto asHr = TAdmServer::GetInstanceByServerType(3);
+    asHr->sqlConnection()->setAddressNoCopy(address("hr", "hr"));
+    ASSERT_TRUE(asHr->Activate());
+    asHr->sqlConnection()->queryString("CREATE TABLE DEPTS (ID NUMBER)");
+    ASSERT_EQ(asHr->sqlConnection()->getLastErrorMessage(), "");
+    asHr->Close();
+
+    auto hr = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase("HR"));
+    ASSERT_TRUE(hr);
+    main->OpenDatabase(hr.get());
+    ASSERT_TRUE(hr->Active());
+    hr->GetTables();
+    const TAdmObjectPtr depts = hr->FindTable("DEPTS");
+    ASSERT_TRUE(depts);
+    EXPECT_FALSE(dragged({emp, depts})) << "no common holder";
+    EXPECT_TRUE(dragged({depts}));
+    EXPECT_TRUE(dragged({emp, emps}));
+}
+
+TEST_F(DragAndDrop, AShortcutOpensOnlyWhatItsValuesSelect)
+{
+    const QVariantMap good = ShortcutContentForEntity(emp.get());
+    ASSERT_FALSE(good.isEmpty());
+    const auto with = [&good](const QString &key, const QVariant &value) {
+        QVariantMap changed = good;
+        if (value.isValid())
+            changed.insert(key, value);
+        else
+            changed.remove(key);
+        return changed;
+    };
+    const struct
+    {
+        const char *name;
+        QVariant content;
+        bool opens;
+    } cases[] = {
+        {"the table", good, true},
+        {"an unknown connection", with("ConnectionName", "nowhere"), false},
+        {"a connection of a project", with("ProjectUUID", "p1"), false},
+        {"an unknown schema", with("DatabaseName", "NOBODY"), false},
+        {"an unknown table", with("ObjectName", "NOPE"), false},
+        {"a kind shortcuts do not name", with("Type", "Procedure"), false},
+        {"a missing key", with("Type", QVariant()), false},
+        {"not a dictionary", QVariantList{good}, false},
+    };
+    for (const auto &c : cases) {
+        const QString path = folder.filePath("case.kosc");
+        ASSERT_TRUE(WritePlistFile(path, c.content)) << c.name;
+        EXPECT_EQ(main->openShortcutFile(path, 3), c.opens ? emp : nullptr) << c.name;
+    }
 }
