@@ -142,7 +142,9 @@ TEST_F(DragAndDrop, ThreeScriptsOnASchemaAskOnceAndOpenAWindowEach)
     ASSERT_EQ(dd->validateDrop(tree(), data.get(), rowOf(scott), -1), Qt::CopyAction);
     EXPECT_EQ(dd->validateDrop(tree(), data.get(), rowOf(scott), 0), Qt::IgnoreAction) << "between rows";
     ASSERT_TRUE(dd->acceptDrop(tree(), data.get(), rowOf(scott), -1, {}));
-    EXPECT_EQ(questions.size(), 1);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains("3") && questions.first().contains(Localized("executebatchfile")))
+        << "the question names how many windows of which kind: " << questions.first().toStdString();
     ASSERT_EQ(windows.size(), 3);
     for (qsizetype i = 0; i < windows.size(); ++i) {
         EXPECT_EQ(windows[i].server, server);
