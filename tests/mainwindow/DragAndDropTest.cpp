@@ -132,6 +132,13 @@ protected:
 
 using Entries = QList<QPair<QString, int>>;
 
+// Every entry of a drop menu has a text of its own in the strings table.
+void ExpectTexts(const Entries &entries)
+{
+    for (const auto &[key, tag] : entries)
+        EXPECT_NE(Localized(key), key) << key.toStdString() << " has no text";
+}
+
 } // namespace
 
 TEST_F(DragAndDrop, ThreeScriptsOnASchemaAskOnceAndOpenAWindowEach)
@@ -178,6 +185,7 @@ TEST_F(DragAndDrop, ScriptsCopiedOntoTheQueriesRowStayWhereTheyWereAndBecomeQuer
     choice = 1;
     ASSERT_TRUE(dd->acceptDrop(tree(), data.get(), queries, -1, {}));
     EXPECT_EQ(offered, (Entries{{"move", 0}, {"copy", 1}}));
+    ExpectTexts(offered);
     const QString folderOfSchema = TAdmQuery::folderOfHolder(scott.get());
     for (const QString &path : scripts) {
         EXPECT_TRUE(QFile::exists(path)) << "copied, not moved";
@@ -206,6 +214,7 @@ TEST_F(DragAndDrop, TablesDropOnTheirOwnKindsRowAndMixedObjectsOfferCopyOrMove)
     EXPECT_EQ(dd->validateDrop(tree(), table.get(), groupRow(scott, "tables"), 1), Qt::IgnoreAction);
     EXPECT_TRUE(dd->acceptDrop(tree(), table.get(), groupRow(scott, "tables"), -1, {}));
     EXPECT_EQ(offered, (Entries{{"copystructure", 0}, {"copystructuredata", 1}}));
+    ExpectTexts(offered);
 
     auto hr = server->FindDatabase("HR");
     ASSERT_TRUE(hr);
@@ -220,6 +229,7 @@ TEST_F(DragAndDrop, TablesDropOnTheirOwnKindsRowAndMixedObjectsOfferCopyOrMove)
     EXPECT_EQ(dd->validateDrop(tree(), mixed.get(), rowOf(hr), -1), Qt::CopyAction);
     EXPECT_TRUE(dd->acceptDrop(tree(), mixed.get(), rowOf(hr), -1, {}));
     EXPECT_EQ(offered, (Entries{{"copyhere", 1}, {"movehere", 3}}));
+    ExpectTexts(offered);
     EXPECT_EQ(beeps, 0) << "cancelled";
     offered.clear();
     EXPECT_FALSE(dd->acceptDrop(tree(), mixed.get(), QModelIndex(), -1, {}))
