@@ -1,5 +1,6 @@
 #include "mainwindow/ConnectionTreeDragDrop.h"
 
+#include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ObjectNames.h"
@@ -367,10 +368,12 @@ bool ConnectionTreeDragDrop::acceptDrop(ColorOutlineView *view, const QMimeData 
     case DropAction::ConnectionDrop:
         return connectionDrop(items, object);
     case DropAction::CopyToLocal:
-    case DropAction::CopyToProject:
-        // The cloud client offers no copy of a connection between the local list and a project.
-        sound(1);
-        return false;
+        return copyConnection(first, nullptr);
+    case DropAction::CopyToProject: {
+        const auto project = std::dynamic_pointer_cast<TAdmProject>(object);
+        // Into a project, nothing copied is no success.
+        return project && copyConnection(first, project);
+    }
     case DropAction::SelectFirst:
         selectInTree(first);
         // Nothing was copied: the drop is not reported as done.
@@ -381,6 +384,7 @@ bool ConnectionTreeDragDrop::acceptDrop(ColorOutlineView *view, const QMimeData 
 
 bool ConnectionTreeDragDrop::connectionDrop(const QList<TAdmObjectPtr> &items, const TAdmObjectPtr &target)
 {
+    // Only the first dragged connection goes anywhere.
     const TAdmServerPtr first =
         items.isEmpty() ? nullptr : std::dynamic_pointer_cast<TAdmServer>(items.first());
     const TAdmServerPtr to = std::dynamic_pointer_cast<TAdmServer>(target);
@@ -391,27 +395,54 @@ bool ConnectionTreeDragDrop::connectionDrop(const QList<TAdmObjectPtr> &items, c
         return false;
     }
     const DragHolder &holder = DragController::defaultDragController().getCommonHolder();
-    const bool local =
-        holder.kind == DragHolder::Heading && holder.heading == Localized(QStringLiteral("myconnections"));
-    bool answer = false;
     if (!signedIn()) {
-        answer = reorderServer(first, to);
-    } else if (holder.kind != DragHolder::Heading) {
-        answer = false;
-    } else if (local) {
-        // A local connection onto a local one copies nothing; onto a cloud one it would be copied
-        // into that project, which the cloud client does not offer.
-        answer = !to->qcxSyncTmp();
+        const bool answer = reorderServer(first, to);
+        selectInTree(first);
+        return answer;
+    }
+    if (holder.kind != DragHolder::Heading) {
+        selectInTree(first);
+        return false;
+    }
+    // The project a cloud target lies in; none for a local one.
+    const TAdmProjectPtr targetProject = to->qcxSyncTmp() && !to->qcxProjectUUID().isEmpty()
+                                             ? m_main.findProject(to->qcxProjectUUID())
+                                             : nullptr;
+    if (holder.heading == Localized(QStringLiteral("myconnections"))) {
+        // A local connection goes into the target's project; onto a local one nothing is copied.
+        const bool answer = copyConnection(first, targetProject);
         reorderServer(first, to);
         return answer;
-    } else {
-        // A cloud connection onto another section or project would be copied there; onto its own
-        // project nothing is copied and the answer is NO.
-        reorderServer(first, to);
-        answer = false;
     }
+    bool answer = false;
+    if (!to->qcxSyncTmp())
+        answer = copyConnection(first, nullptr);
+    else if (targetProject && first->qcxProjectUUID() != to->qcxProjectUUID())
+        answer = copyConnection(first, targetProject);
+    // Within its own project (or one not known here) nothing is copied, but the order still changes.
+    reorderServer(first, to);
     selectInTree(first);
     return answer;
+}
+
+bool ConnectionTreeDragDrop::copyConnection(const TAdmServerPtr &connection, const TAdmProjectPtr &project)
+{
+    if (!connection)
+        return false;
+    const QString sourceUUID = connection->qcxProjectUUID();
+    const bool inProject = !sourceUUID.isEmpty() && m_main.findProject(sourceUUID);
+    bool ok = true;
+    if (project || inProject) {
+        ok = m_main._copyConnection(connection, project);
+    } else {
+        // Nothing to copy: the tree is built again and the connection stays selected.
+        m_main.refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+        m_main.selectServerWithName(connection->name(), QString());
+    }
+    TAdmServer::saveAllServersToPlist();
+    if (QCXCenter *center = QCXCenter::defaultCenter(); center && signedIn())
+        center->getOrRefreshQuotaAndThenUpdateAvatar();
+    return ok;
 }
 
 bool ConnectionTreeDragDrop::reorderServer(const TAdmServerPtr &dragged, const TAdmServerPtr &target)
@@ -433,6 +464,7 @@ bool ConnectionTreeDragDrop::reorderServer(const TAdmServerPtr &dragged, const T
     m_main.SaveServerOrder();
     m_main.reloadConnectionTreeItem(nullptr);
     m_main.setupStatusBar(m_main.connectionTree());
+    m_main.setupObjectLeftSegmentedControl();
     return true;
 }
 

@@ -6,6 +6,7 @@
 // outside run in Execute SQL File windows or become saved queries.
 
 #include "mainwindow/ConnectionTreeDragRules.h"
+#include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 
 #include <QModelIndexList>
@@ -87,6 +88,9 @@ public:
     bool moveItems(const QList<TAdmObjectPtr> &items, const TAdmObjectPtr &holder, int mask,
                    const TAdmObjectPtr &target);
     bool reorderServer(const TAdmServerPtr &dragged, const TAdmServerPtr &target);
+    // Copies the connection into the project, or (none) from its project to the local list. True
+    // when the copy was made or there was nothing to copy (a local connection and no project).
+    bool copyConnection(const TAdmServerPtr &connection, const TAdmProjectPtr &project);
     bool openExecuteBatchWithFiles(const QStringList &files, const TAdmServerPtr &server,
                                    const TAdmObjectPtr &database);
     // Moves (tag 0) or copies (tag 1) the files into the object space's query folder.

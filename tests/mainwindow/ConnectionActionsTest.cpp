@@ -1,8 +1,8 @@
 // Duplicating and removing saved connections from the main window.
 
+#include "FakeConnectionCloud.h"
 #include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
-#include "mainwindow/ConnectionCloudOperations.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "model/TAdmProject.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -16,50 +16,6 @@
 #include <QMessageBox>
 
 namespace {
-
-// Records the cloud calls and answers each with the scripted result.
-class FakeConnectionCloud : public ConnectionCloudOperations
-{
-public:
-    void copyToProject(TAdmServer &source, TAdmServer &duplicate, const Completion &done) override
-    {
-        calls << "copyToProject " + source.name() + " " + duplicate.qcxProjectUUIDTmp();
-        done(result);
-    }
-    void copyToLocal(TAdmServer &source, TAdmServer &, const Completion &done) override
-    {
-        calls << "copyToLocal " + source.name();
-        done(result);
-    }
-    void moveToProject(TAdmServer &source, const Completion &done) override
-    {
-        calls << "moveToProject " + source.name();
-        done(result);
-    }
-    void moveToLocal(TAdmServer &source, const Completion &done) override
-    {
-        calls << "moveToLocal " + source.name();
-        done(result);
-    }
-    void copyToNewProject(TAdmServer &source, TAdmServer &duplicate, TAdmProject &project,
-                          const Completion &done) override
-    {
-        calls << "copyToNewProject " + source.name() + " " + duplicate.name() + " " + project.name();
-        done(result);
-    }
-    void moveToNewProject(TAdmServer &source, TAdmProject &project, const Completion &done) override
-    {
-        calls << "moveToNewProject " + source.name() + " " + project.name();
-        done(result);
-    }
-    bool networkConnected() const override { return online; }
-    void popupGenericNetworkError(QWidget *) override { ++networkErrors; }
-
-    QStringList calls;
-    int result = 0;
-    bool online = true;
-    int networkErrors = 0;
-};
 
 class ConnectionActions : public MainWindow
 {

@@ -12,6 +12,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "platform/Localized.h"
+#include "platform/PropertyList.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
@@ -131,6 +132,13 @@ protected:
 
 using Entries = QList<QPair<QString, int>>;
 
+// Every entry of a drop menu has a text of its own in the strings table.
+void ExpectTexts(const Entries &entries)
+{
+    for (const auto &[key, tag] : entries)
+        EXPECT_NE(Localized(key), key) << key.toStdString() << " has no text";
+}
+
 } // namespace
 
 TEST_F(DragAndDrop, ThreeScriptsOnASchemaAskOnceAndOpenAWindowEach)
@@ -141,7 +149,9 @@ TEST_F(DragAndDrop, ThreeScriptsOnASchemaAskOnceAndOpenAWindowEach)
     ASSERT_EQ(dd->validateDrop(tree(), data.get(), rowOf(scott), -1), Qt::CopyAction);
     EXPECT_EQ(dd->validateDrop(tree(), data.get(), rowOf(scott), 0), Qt::IgnoreAction) << "between rows";
     ASSERT_TRUE(dd->acceptDrop(tree(), data.get(), rowOf(scott), -1, {}));
-    EXPECT_EQ(questions.size(), 1);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains("3") && questions.first().contains(Localized("executebatchfile")))
+        << "the question names how many windows of which kind: " << questions.first().toStdString();
     ASSERT_EQ(windows.size(), 3);
     for (qsizetype i = 0; i < windows.size(); ++i) {
         EXPECT_EQ(windows[i].server, server);
@@ -175,6 +185,7 @@ TEST_F(DragAndDrop, ScriptsCopiedOntoTheQueriesRowStayWhereTheyWereAndBecomeQuer
     choice = 1;
     ASSERT_TRUE(dd->acceptDrop(tree(), data.get(), queries, -1, {}));
     EXPECT_EQ(offered, (Entries{{"move", 0}, {"copy", 1}}));
+    ExpectTexts(offered);
     const QString folderOfSchema = TAdmQuery::folderOfHolder(scott.get());
     for (const QString &path : scripts) {
         EXPECT_TRUE(QFile::exists(path)) << "copied, not moved";
@@ -203,6 +214,7 @@ TEST_F(DragAndDrop, TablesDropOnTheirOwnKindsRowAndMixedObjectsOfferCopyOrMove)
     EXPECT_EQ(dd->validateDrop(tree(), table.get(), groupRow(scott, "tables"), 1), Qt::IgnoreAction);
     EXPECT_TRUE(dd->acceptDrop(tree(), table.get(), groupRow(scott, "tables"), -1, {}));
     EXPECT_EQ(offered, (Entries{{"copystructure", 0}, {"copystructuredata", 1}}));
+    ExpectTexts(offered);
 
     auto hr = server->FindDatabase("HR");
     ASSERT_TRUE(hr);
@@ -217,6 +229,7 @@ TEST_F(DragAndDrop, TablesDropOnTheirOwnKindsRowAndMixedObjectsOfferCopyOrMove)
     EXPECT_EQ(dd->validateDrop(tree(), mixed.get(), rowOf(hr), -1), Qt::CopyAction);
     EXPECT_TRUE(dd->acceptDrop(tree(), mixed.get(), rowOf(hr), -1, {}));
     EXPECT_EQ(offered, (Entries{{"copyhere", 1}, {"movehere", 3}}));
+    ExpectTexts(offered);
     EXPECT_EQ(beeps, 0) << "cancelled";
     offered.clear();
     EXPECT_FALSE(dd->acceptDrop(tree(), mixed.get(), QModelIndex(), -1, {}))
@@ -337,4 +350,59 @@ TEST_F(DragAndDrop, AHandedSQLFileOpensInTheChosenSchemaAndAsksAgainWhenItDoesNo
     EXPECT_EQ(runs, 0);
     SetSqlFileDialogFactory(nullptr);
     SetQueryTabOpener(nullptr);
+}
+
+TEST_F(DragAndDrop, ObjectsOfTwoOracleSchemasDoNotDragTogether)
+{
+    auto asHr = TAdmServer::GetInstanceByServerType(3);
+    asHr->sqlConnection()->setAddressNoCopy(address("hr", "hr"));
+    ASSERT_TRUE(asHr->Activate());
+    asHr->sqlConnection()->queryString("CREATE TABLE DEPTS (ID NUMBER)");
+    ASSERT_EQ(asHr->sqlConnection()->getLastErrorMessage(), "");
+    asHr->Close();
+
+    auto hr = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase("HR"));
+    ASSERT_TRUE(hr);
+    main->OpenDatabase(hr.get());
+    ASSERT_TRUE(hr->Active());
+    hr->GetTables();
+    const TAdmObjectPtr depts = hr->FindTable("DEPTS");
+    ASSERT_TRUE(depts);
+    EXPECT_FALSE(dragged({emp, depts})) << "no common holder";
+    EXPECT_TRUE(dragged({depts}));
+    EXPECT_TRUE(dragged({emp, emps}));
+}
+
+TEST_F(DragAndDrop, AShortcutOpensOnlyWhatItsValuesSelect)
+{
+    const QVariantMap good = ShortcutContentForEntity(emp.get());
+    ASSERT_FALSE(good.isEmpty());
+    const auto with = [&good](const QString &key, const QVariant &value) {
+        QVariantMap changed = good;
+        if (value.isValid())
+            changed.insert(key, value);
+        else
+            changed.remove(key);
+        return changed;
+    };
+    const struct
+    {
+        const char *name;
+        QVariant content;
+        bool opens;
+    } cases[] = {
+        {"the table", good, true},
+        {"an unknown connection", with("ConnectionName", "nowhere"), false},
+        {"a connection of a project", with("ProjectUUID", "p1"), false},
+        {"an unknown schema", with("DatabaseName", "NOBODY"), false},
+        {"an unknown table", with("ObjectName", "NOPE"), false},
+        {"a kind shortcuts do not name", with("Type", "Procedure"), false},
+        {"a missing key", with("Type", QVariant()), false},
+        {"not a dictionary", QVariantList{good}, false},
+    };
+    for (const auto &c : cases) {
+        const QString path = folder.filePath("case.kosc");
+        ASSERT_TRUE(WritePlistFile(path, c.content)) << c.name;
+        EXPECT_EQ(main->openShortcutFile(path, 3), c.opens ? emp : nullptr) << c.name;
+    }
 }

@@ -159,3 +159,18 @@ TEST(TableMaintenance, NamesCannotCloseTheirQuotes)
     EXPECT_EQ(TableMaintenanceSQL(4, 221, {{"main", "it's"}}, "main").sql,
               "SELECT * FROM \"main\".sqlite_stat1 WHERE tbl IN ('it''s');");
 }
+
+TEST(TableMaintenance, OracleHasNoStatementForAnyTag)
+{
+    // Oracle's tables and schemas are maintained through the object list's own menus: whatever
+    // the tag, nothing is built, so no window would have anything to run.
+    const QList<MaintainedObject> tables{{"SCOTT", "EMP"}};
+    for (int tag = 221; tag <= 237; ++tag) {
+        const MaintenanceStatements built = TableMaintenanceSQL(3, tag, tables, "SCOTT");
+        EXPECT_TRUE(built.sql.isEmpty() && built.titleKey.isEmpty() && built.runFirst.isEmpty()) << tag;
+    }
+    for (int tag = 151; tag <= 166; ++tag) {
+        const MaintenanceStatements built = DatabaseMaintenanceSQL(3, tag, "SCOTT", tables);
+        EXPECT_TRUE(built.sql.isEmpty() && built.titleKey.isEmpty() && built.runFirst.isEmpty()) << tag;
+    }
+}
