@@ -110,7 +110,8 @@ TEST_F(MaintenanceOnStandin, ModelObjectsRunTheirWordsOnTheirQuotedNames)
     view->initWithHolder(schema);
     auto routine = std::make_shared<TAdmStoredProc_oracle>();
     routine->setHolder(schema);
-    routine->setIsStoredProc(true);
+    // As the schema's loader leaves it.
+    routine->setProcedureType("PROCEDURE");
     struct Row
     {
         int typeId;

@@ -1,5 +1,9 @@
 #include "platform/Localized.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +37,26 @@ TEST(Localized, MissingKeyAnswersTheKey)
 {
     // The test executable has no bundle resources: every key answers itself.
     EXPECT_EQ(Localized("no such key"), QString("no such key"));
+}
+
+// Work that lands side by side appends keys to the program's table: a key written twice would
+// silently take whichever text comes last.
+TEST(Localized, TheProgramsTableNamesEachKeyOnce)
+{
+    QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/resources/en.lproj/Localizable.strings");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray table = file.readAll();
+    static const QRegularExpression entry(QStringLiteral("^\"((?:[^\"\\\\]|\\\\.)*)\"\\s*="),
+                                          QRegularExpression::MultilineOption);
+    QStringList keys, twice;
+    for (auto it = entry.globalMatch(QString::fromUtf8(table)); it.hasNext();) {
+        const QString key = it.next().captured(1);
+        if (keys.contains(key))
+            twice << key;
+        keys << key;
+    }
+    EXPECT_EQ(twice, QStringList());
+    EXPECT_EQ(ParseStringsTable(table).size(), keys.size() - twice.size());
 }
 
 } // namespace
