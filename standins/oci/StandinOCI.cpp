@@ -6,6 +6,7 @@
 #include "standins/oci/StandinCharset.h"
 #include "standins/oci/StandinHandles.h"
 #include "standins/oci/StandinObjects.h"
+#include "standins/wire/NumberText.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -461,6 +462,8 @@ std::string valueText(const Value &v)
 {
     if (v.kind == Value::Blob)
         return hexUpper(v.s);
+    if (v.kind == Value::Real)
+        return standin::numberText(v.d);
     return v.asText();
 }
 

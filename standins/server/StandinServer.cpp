@@ -631,6 +631,8 @@ private:
         }
         sqlite3_busy_timeout(db, 3000);
         execSimple(db, "PRAGMA journal_mode=WAL");
+        // The server's LIKE tells capitals from small letters.
+        execSimple(db, "PRAGMA case_sensitive_like = ON");
         if (schema != "SYS")
             execSimple(db,
                        "ATTACH " + quoteLiteral("file:" + schemaPath("SYS") + "?mode=ro") + " AS \"SYS\"");
@@ -834,7 +836,11 @@ private:
                 sqlite3_bind_double(st, i + 1, v.d);
                 break;
             case Value::Text:
-                sqlite3_bind_text(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+                // An empty text is NULL to the server.
+                if (v.s.empty())
+                    sqlite3_bind_null(st, i + 1);
+                else
+                    sqlite3_bind_text(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
                 break;
             case Value::Blob:
                 sqlite3_bind_blob(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
@@ -1099,6 +1105,13 @@ private:
         int64_t rows = 0;
         bool ok = true;
         OraError warning;
+        // A failed statement undoes only itself: a transaction it began ends with it, so the session
+        // holds no lock for it.
+        bool begun = false;
+        const auto begin = [&] {
+            if (!inTransaction())
+                begun = execSimple(m_db, "BEGIN") || begun;
+        };
         switch (r.kind) {
         case standin::Rewritten::Error:
             err = {r.errorCode, r.errorText};
@@ -1161,11 +1174,11 @@ private:
                     m_outputEnabled = false;
                     break;
                 case standin::BlockStep::Sql:
-                    if (step.text == "COMMIT")
+                    if (step.text == "COMMIT") {
                         ok = commit(err);
-                    else {
-                        if (!inTransaction())
-                            execSimple(m_db, "BEGIN");
+                        begun = false;
+                    } else {
+                        begin();
                         ok = runChange(step.text, {}, err) >= 0;
                     }
                     break;
@@ -1187,8 +1200,8 @@ private:
             } else if (ok) {
                 if (r.ddl)
                     ok = commit(err);
-                else if (!inTransaction())
-                    execSimple(m_db, "BEGIN");
+                else
+                    begin();
                 if (ok && r.returningBind > binds.size()) {
                     err = oraError(1008);
                     ok = false;
@@ -1247,6 +1260,8 @@ private:
         else if (ok && autoCommit && !r.query)
             ok = commit(err);
         if (!ok) {
+            if (begun && inTransaction())
+                execSimple(m_db, "ROLLBACK");
             fail(out, err);
             return;
         }
@@ -1747,6 +1762,11 @@ private:
         }
         m_cursor = st;
         m_cursorRow = rc == SQLITE_ROW;
+        m_cursorLobs.clear();
+        for (int i = 0; i < n; ++i)
+            if (cols[static_cast<size_t>(i)].type == SQLT_CLOB ||
+                cols[static_cast<size_t>(i)].type == SQLT_BLOB)
+                m_cursorLobs.insert(i);
         return true;
     }
 
@@ -1762,8 +1782,14 @@ private:
         uint32_t count = 0;
         int n = sqlite3_column_count(m_cursor);
         while (count < want && m_cursorRow) {
-            for (int i = 0; i < n; ++i)
-                writeColumnValue(rows, m_cursor, i);
+            for (int i = 0; i < n; ++i) {
+                // What a function left empty is NULL; an empty LOB stays a LOB.
+                if (sqlite3_column_type(m_cursor, i) == SQLITE_TEXT &&
+                    sqlite3_column_bytes(m_cursor, i) == 0 && !m_cursorLobs.count(i))
+                    rows.value(Value{});
+                else
+                    writeColumnValue(rows, m_cursor, i);
+            }
             ++count;
             int rc = sqlite3_step(m_cursor);
             if (rc == SQLITE_DONE) {
@@ -1840,6 +1866,7 @@ private:
     std::atomic<bool> m_interrupted{false};
     sqlite3_stmt *m_cursor = nullptr;
     bool m_cursorRow = false;
+    std::set<int> m_cursorLobs; // the cursor's LOB columns
     bool m_outputEnabled = false;
     std::deque<std::string> m_output;
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
