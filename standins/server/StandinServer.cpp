@@ -201,6 +201,8 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(933);
     if (msg.rfind("no such function: ", 0) == 0)
         return oraError(904, {"\"" + after("no such function: ") + "\""});
+    if (msg.find("ESCAPE expression must be a single character") != std::string::npos)
+        return oraError(1425);
     return oraError(600, {msg});
 }
 
@@ -1151,7 +1153,9 @@ private:
             outBinds.push_back({3, Value::text(nullLine ? " " : line)});
             break;
         }
-        case standin::Rewritten::Block:
+        case standin::Rewritten::Block: {
+            // A failed block undoes its own changes since its last COMMIT, and only those.
+            bool marked = false;
             ok = attachSchemas(r.attach, err);
             for (const standin::BlockStep &step : r.steps) {
                 if (!ok)
@@ -1176,9 +1180,11 @@ private:
                 case standin::BlockStep::Sql:
                     if (step.text == "COMMIT") {
                         ok = commit(err);
-                        begun = false;
+                        begun = marked = false;
                     } else {
+                        // The mark stands inside an open transaction, so releasing it commits nothing.
                         begin();
+                        marked = marked || execSimple(m_db, "SAVEPOINT korvane_block");
                         ok = runChange(step.text, {}, err) >= 0;
                     }
                     break;
@@ -1186,7 +1192,12 @@ private:
                     break;
                 }
             }
+            if (marked && !ok)
+                execSimple(m_db, "ROLLBACK TO korvane_block");
+            if (marked)
+                execSimple(m_db, "RELEASE korvane_block");
             break;
+        }
         case standin::Rewritten::Sql:
             ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
             if (ok && r.query) {

@@ -114,6 +114,9 @@ TEST_F(StandinClient, LikeTellsCapitalsFromSmallLetters)
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, k.names) << k.condition;
     }
+    EXPECT_EQ(
+        rowsOf(c, "SELECT N FROM NAMES WHERE N LIKE 'S%' ESCAPE '!!'"),
+        std::vector<std::string>{"<error> ORA-01425: escape character must be character string of length 1"});
     // The dictionary's views match as the server's do.
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = 'SCOTT' AND TABLE_NAME LIKE 'NAM%'"),
               "1");
@@ -156,6 +159,9 @@ TEST_F(StandinClient, FailedStatementLeavesNoLock)
     // A failed statement after a pending change undoes only itself; the change stays, and holds its lock.
     ASSERT_EQ(failureOf(a, "INSERT INTO K (ID, N) VALUES (2, 2)"), 0) << a.error();
     EXPECT_EQ(failureOf(a, "INSERT INTO K (ID, N) VALUES (2, 3)"), 1);
+    EXPECT_EQ(
+        failureOf(a, "BEGIN INSERT INTO K (ID, N) VALUES (8, 8); INSERT INTO K (ID, N) VALUES (2, 9); END;"),
+        1);
     EXPECT_EQ(failureOf(b, "ALTER TABLE K ADD (D NUMBER)"), 54);
     ASSERT_EQ(a.run("COMMIT"), OCI_SUCCESS) << a.error();
     EXPECT_EQ(rowsOf(b, "SELECT ID, N FROM K ORDER BY ID"), (std::vector<std::string>{"1|1", "2|2"}));
