@@ -724,6 +724,9 @@ bool bindValue(const Bind *b, Value &out)
     size_t size = b->alen ? *b->alen : (b->size > 0 ? static_cast<size_t>(b->size) : 0);
     const size_t bufferSize = b->size > 0 ? static_cast<size_t>(b->size) : 0;
     auto text = [&](std::string bytes) {
+        // A text of no characters is NULL to the server (an empty LOB is not, and is bound otherwise).
+        if (bytes.empty())
+            return true;
         const ub2 cs = charsetOf(b, b->csid, b->csform);
         out = Value::text(cs == OCI_AL32UTF8_CHARSET_ID ? std::move(bytes)
                                                         : standin::clientToServer(cs, bytes));

@@ -838,11 +838,7 @@ private:
                 sqlite3_bind_double(st, i + 1, v.d);
                 break;
             case Value::Text:
-                // An empty text is NULL to the server.
-                if (v.s.empty())
-                    sqlite3_bind_null(st, i + 1);
-                else
-                    sqlite3_bind_text(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
                 break;
             case Value::Blob:
                 sqlite3_bind_blob(st, i + 1, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
