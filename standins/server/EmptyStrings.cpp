@@ -98,9 +98,13 @@ std::vector<std::pair<size_t, size_t>> unnamedSelectItems(const std::vector<Toke
                                                           const std::vector<size_t> &s)
 {
     std::vector<std::pair<size_t, size_t>> items;
-    if (s.empty() || !isWordToken(t[s[0]], "SELECT"))
+    if (s.empty() || (!isWordToken(t[s[0]], "SELECT") && !isWordToken(t[s[0]], "WITH")))
         return items;
-    size_t k = 1;
+    // A WITH's own query follows its named subqueries, outside their parentheses.
+    size_t k = 0;
+    for (int level = 0; k < s.size() && !(level == 0 && isWordToken(t[s[k]], "SELECT")); ++k)
+        level += t[s[k]].text == "(" ? 1 : t[s[k]].text == ")" ? -1 : 0;
+    ++k;
     if (k < s.size() && (isWordToken(t[s[k]], "DISTINCT") || isWordToken(t[s[k]], "ALL")))
         ++k;
     size_t first = k;

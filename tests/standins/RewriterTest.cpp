@@ -286,6 +286,10 @@ const Case kCases[] = {
     {"concatenation after a binary minus", "SELECT N - 1 || 'a' R FROM T WHERE (A) || B = 'x'",
      Rewritten::Sql,
      "SELECT N - NULLIF(1 || 'a', '') R FROM T WHERE NULLIF(IFNULL((A), '') || IFNULL(B, ''), '') = 'x'"},
+    {"concatenation in the query of a WITH", "WITH Q AS (SELECT A || 'b' X FROM T) SELECT X || '' FROM Q",
+     Rewritten::Sql,
+     "WITH Q AS (SELECT NULLIF(IFNULL(A, '') || 'b', '') X FROM T) SELECT NULLIF(IFNULL(X, '') || IFNULL(NULL, "
+     "''), '') AS \"X || ''\" FROM Q"},
     {"inserted empty texts", "insert into T (A, B) values ('', 'x' || '')", Rewritten::Sql,
      "insert into T (A, B) values (NULL, NULLIF('x' || IFNULL(NULL, ''), ''))"},
     {"commit", "COMMIT", Rewritten::Commit, ""},
