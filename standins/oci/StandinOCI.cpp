@@ -6,6 +6,7 @@
 #include "standins/oci/StandinCharset.h"
 #include "standins/oci/StandinHandles.h"
 #include "standins/oci/StandinObjects.h"
+#include "standins/wire/NumberText.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
 
@@ -508,6 +509,8 @@ std::string valueText(const Value &v)
 {
     if (v.kind == Value::Blob)
         return hexUpper(v.s);
+    if (v.kind == Value::Real)
+        return standin::numberText(v.d);
     return v.asText();
 }
 
@@ -767,6 +770,9 @@ bool bindValue(const Bind *b, Value &out)
     size_t size = b->alen ? *b->alen : (b->size > 0 ? static_cast<size_t>(b->size) : 0);
     const size_t bufferSize = b->size > 0 ? static_cast<size_t>(b->size) : 0;
     auto text = [&](std::string bytes) {
+        // A text of no characters is NULL to the server (an empty LOB is not, and is bound otherwise).
+        if (bytes.empty())
+            return true;
         const ub2 cs = charsetOf(b, b->csid, b->csform);
         out = Value::text(cs == OCI_AL32UTF8_CHARSET_ID ? std::move(bytes)
                                                         : standin::clientToServer(cs, bytes));

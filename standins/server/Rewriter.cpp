@@ -1,5 +1,6 @@
 #include "standins/server/Rewriter.h"
 
+#include "standins/server/EmptyStrings.h"
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
@@ -774,6 +775,7 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
     }
     rewriteRowidColumns(t, &r.rowidColumns, &r.rowidSources);
     rewriteTokens(t, ctx, r.attach);
+    treatEmptyStringsAsNull(t);
     r.sql = join(t);
     if (limit >= 0)
         r.sql += " LIMIT " + std::to_string(limit);

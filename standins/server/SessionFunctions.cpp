@@ -1,6 +1,7 @@
 #include "standins/server/SessionFunctions.h"
 
 #include "standins/server/PseudoColumns.h"
+#include "standins/wire/NumberText.h"
 #include "standins/wire/OraErrors.h"
 #include "standins/wire/OraFormat.h"
 #include "standins/wire/Wire.h"
@@ -50,11 +51,17 @@ void fnRowid(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-// TO_CHAR(value [, format]): a date or timestamp in the format's picture; anything else as text.
+// TO_CHAR(value [, format]): a date or timestamp in the format's picture; a number without a format as
+// the server writes it; anything else as text.
 void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        const std::string number = numberText(sqlite3_value_double(argv[0]));
+        sqlite3_result_text(ctx, number.c_str(), -1, SQLITE_TRANSIENT);
         return;
     }
     const std::string text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));

@@ -201,6 +201,8 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(933);
     if (msg.rfind("no such function: ", 0) == 0)
         return oraError(904, {"\"" + after("no such function: ") + "\""});
+    if (msg.find("ESCAPE expression must be a single character") != std::string::npos)
+        return oraError(1425);
     return oraError(600, {msg});
 }
 
@@ -639,6 +641,8 @@ private:
         }
         sqlite3_busy_timeout(db, 3000);
         execSimple(db, "PRAGMA journal_mode=WAL");
+        // The server's LIKE tells capitals from small letters.
+        execSimple(db, "PRAGMA case_sensitive_like = ON");
         if (schema != "SYS")
             execSimple(db,
                        "ATTACH " + quoteLiteral("file:" + schemaPath("SYS") + "?mode=ro") + " AS \"SYS\"");
@@ -1131,6 +1135,13 @@ private:
         int64_t rows = 0;
         bool ok = true;
         OraError warning;
+        // A failed statement undoes only itself: a transaction it began ends with it, so the session
+        // holds no lock for it.
+        bool begun = false;
+        const auto begin = [&] {
+            if (!inTransaction())
+                begun = execSimple(m_db, "BEGIN") || begun;
+        };
         switch (r.kind) {
         case standin::Rewritten::Error:
             err = {r.errorCode, r.errorText};
@@ -1170,7 +1181,9 @@ private:
             outBinds.push_back({3, Value::text(nullLine ? " " : line)});
             break;
         }
-        case standin::Rewritten::Block:
+        case standin::Rewritten::Block: {
+            // A failed block undoes its own changes since its last COMMIT, and only those.
+            bool marked = false;
             ok = attachSchemas(r.attach, err);
             for (const standin::BlockStep &step : r.steps) {
                 if (!ok)
@@ -1193,11 +1206,13 @@ private:
                     m_outputEnabled = false;
                     break;
                 case standin::BlockStep::Sql:
-                    if (step.text == "COMMIT")
+                    if (step.text == "COMMIT") {
                         ok = commit(err);
-                    else {
-                        if (!inTransaction())
-                            execSimple(m_db, "BEGIN");
+                        begun = marked = false;
+                    } else {
+                        // The mark stands inside an open transaction, so releasing it commits nothing.
+                        begin();
+                        marked = marked || execSimple(m_db, "SAVEPOINT korvane_block");
                         ok = runChange(step.text, {}, err) >= 0;
                     }
                     break;
@@ -1205,7 +1220,12 @@ private:
                     break;
                 }
             }
+            if (marked && !ok)
+                execSimple(m_db, "ROLLBACK TO korvane_block");
+            if (marked)
+                execSimple(m_db, "RELEASE korvane_block");
             break;
+        }
         case standin::Rewritten::Sql:
             ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
             if (ok && r.query) {
@@ -1219,8 +1239,8 @@ private:
             } else if (ok) {
                 if (r.ddl)
                     ok = commit(err);
-                else if (!inTransaction())
-                    execSimple(m_db, "BEGIN");
+                else
+                    begin();
                 if (ok && r.returningBind > binds.size()) {
                     err = oraError(1008);
                     ok = false;
@@ -1279,6 +1299,8 @@ private:
         else if (ok && autoCommit && !r.query)
             ok = commit(err);
         if (!ok) {
+            if (begun && inTransaction())
+                execSimple(m_db, "ROLLBACK");
             fail(out, err);
             return;
         }
@@ -1844,6 +1866,11 @@ private:
         }
         m_cursor = st;
         m_cursorRow = rc == SQLITE_ROW;
+        m_cursorLobs.clear();
+        for (int i = 0; i < n; ++i)
+            if (cols[static_cast<size_t>(i)].type == SQLT_CLOB ||
+                cols[static_cast<size_t>(i)].type == SQLT_BLOB)
+                m_cursorLobs.insert(i);
         return true;
     }
 
@@ -1860,8 +1887,14 @@ private:
         uint32_t count = 0;
         int n = sqlite3_column_count(m_cursor);
         while (count < want && m_cursorRow) {
-            for (int i = 0; i < n; ++i)
-                writeColumnValue(rows, m_cursor, i);
+            for (int i = 0; i < n; ++i) {
+                // What a function left empty is NULL; an empty LOB stays a LOB.
+                if (sqlite3_column_type(m_cursor, i) == SQLITE_TEXT &&
+                    sqlite3_column_bytes(m_cursor, i) == 0 && !m_cursorLobs.count(i))
+                    rows.value(Value{});
+                else
+                    writeColumnValue(rows, m_cursor, i);
+            }
             ++count;
             int rc = sqlite3_step(m_cursor);
             if (rc == SQLITE_DONE) {
@@ -1941,6 +1974,7 @@ private:
     sqlite3_stmt *m_cursor = nullptr;
     standin::Writer m_fetchRows; // reused by fetch after fetch, up to a few megabytes
     bool m_cursorRow = false;
+    std::set<int> m_cursorLobs; // the cursor's LOB columns
     bool m_outputEnabled = false;
     std::deque<std::string> m_output;
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)

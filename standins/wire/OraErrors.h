@@ -62,6 +62,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1400, "cannot insert NULL into (%s)"},
     {1416, "two tables cannot be outer-joined to each other"},
     {1418, "specified index does not exist"},
+    {1425, "escape character must be character string of length 1"},
     {1426, "numeric overflow"},
     {1430, "column being added already exists in table"},
     {1432, "public synonym to be dropped does not exist"},

@@ -157,8 +157,8 @@ const Case kCases[] = {
      "DOB.LAST_DDL_TIME FROM USER_SEGMENTS DSE, ALL_OBJECTS DOB WHERE DOB.OWNER (+) = USER AND DOB.OBJECT_NAME (+) "
      "= DSE.SEGMENT_NAME AND TABLESPACE_NAME = 'USERS'",
      Rewritten::Sql,
-     "SELECT korvane_user() \"OWNER\", DECODE(PARTITION_NAME, NULL, SEGMENT_NAME, SEGMENT_NAME || ':' || "
-     "PARTITION_NAME) \"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / 1048576, 0), 3) \"SIZE\", "
+     "SELECT korvane_user() \"OWNER\", DECODE(PARTITION_NAME, NULL, SEGMENT_NAME, NULLIF(IFNULL(SEGMENT_NAME, '') || ':' || "
+     "IFNULL(PARTITION_NAME, ''), '')) \"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / 1048576, 0), 3) \"SIZE\", "
      "DOB.CREATED, DOB.LAST_DDL_TIME FROM USER_SEGMENTS DSE LEFT JOIN ALL_OBJECTS DOB ON DOB.OWNER  = korvane_user() "
      "AND DOB.OBJECT_NAME  = DSE.SEGMENT_NAME WHERE TABLESPACE_NAME = 'USERS'"},
     {"a tablespace's objects, every owner's",
@@ -167,7 +167,8 @@ const Case kCases[] = {
      "DOB.LAST_DDL_TIME FROM DBA_SEGMENTS DSE, DBA_OBJECTS DOB WHERE DOB.OWNER (+) = DSE.OWNER AND "
      "DOB.OBJECT_NAME (+) = DSE.SEGMENT_NAME AND TABLESPACE_NAME = 'O''NEIL'",
      Rewritten::Sql,
-     "SELECT DSE.OWNER \"OWNER\", DECODE(PARTITION_NAME, NULL, SEGMENT_NAME, SEGMENT_NAME || ':' || PARTITION_NAME) "
+     "SELECT DSE.OWNER \"OWNER\", DECODE(PARTITION_NAME, NULL, SEGMENT_NAME, "
+     "NULLIF(IFNULL(SEGMENT_NAME, '') || ':' || IFNULL(PARTITION_NAME, ''), '')) "
      "\"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / 1048576, 0), 3) \"SIZE\", DOB.CREATED, "
      "DOB.LAST_DDL_TIME FROM DBA_SEGMENTS DSE LEFT JOIN DBA_OBJECTS DOB ON DOB.OWNER  = DSE.OWNER AND "
      "DOB.OBJECT_NAME  = DSE.SEGMENT_NAME WHERE TABLESPACE_NAME = 'O''NEIL'"},
@@ -182,7 +183,7 @@ const Case kCases[] = {
      "select \"SCOTT\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"SCOTT\".\"T\" where NOT ( \"A\" BETWEEN '1' AND '3' "
      "OR \"D\" = '' ) AND \"E\" IS NULL   order by \"A\" desc",
      Rewritten::Sql,
-     "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\" where NOT ( \"A\" BETWEEN '1' AND '3' OR \"D\" = '' ) AND \"E\" IS NULL order by \"A\" desc NULLS FIRST"},
+     "select \"T\".*, korvane_rowid(rowid) \"KORVANE_ROWID\" from main.\"T\" where NOT ( \"A\" BETWEEN '1' AND '3' OR \"D\" = NULL ) AND \"E\" IS NULL order by \"A\" desc NULLS FIRST"},
     {"grid filter: rowid condition",
      "select \"SCOTT\".\"T\".*, ROWID \"KORVANE_ROWID\" from \"SCOTT\".\"T\" where ROWID = 'AAAAAAAAAAAAAAAAAB'   ",
      Rewritten::Sql,
@@ -271,6 +272,26 @@ const Case kCases[] = {
     {"pasted text insert with a missing value",
      "insert into \"SCOTT\".\"T\"( \"ID\", \"NAME\") values ( '7', NULL)", Rewritten::Sql,
      "insert into main.\"T\"( \"ID\", \"NAME\") values ( '7', NULL)"},
+    // The server keeps no empty text: '' is NULL, and || passes over NULL operands as SQLite binds them.
+    {"empty texts are NULL, the column keeps its name", "SELECT '' FROM DUAL WHERE X = '' OR N'' IS NULL",
+     Rewritten::Sql, "SELECT NULL AS \"''\" FROM DUAL WHERE X = NULL OR NULL IS NULL"},
+    {"concatenation of a column, a call, a sign, a case and a bind",
+     "select t.a || upper(b) || -1 || case when c = 1 then 'x' end || :1 x from t", Rewritten::Sql,
+     "select NULLIF(IFNULL(t.a, '') || IFNULL(upper(b), '') || IFNULL(-1, '') || IFNULL(case when c = 1 then "
+     "'x' end, '') || IFNULL(?, ''), '') x from t"},
+    {"concatenation inside a concatenated call", "SELECT UPPER(A || B) || C, 'k' || (D) FROM T",
+     Rewritten::Sql,
+     "SELECT NULLIF(IFNULL(UPPER(NULLIF(IFNULL(A, '') || IFNULL(B, ''), '')), '') || IFNULL(C, ''), '') AS "
+     "\"UPPER(A || B) || C\", NULLIF('k' || IFNULL((D), ''), '') AS \"'k' || (D)\" FROM T"},
+    {"concatenation after a binary minus", "SELECT N - 1 || 'a' R FROM T WHERE (A) || B = 'x'",
+     Rewritten::Sql,
+     "SELECT N - NULLIF(1 || 'a', '') R FROM T WHERE NULLIF(IFNULL((A), '') || IFNULL(B, ''), '') = 'x'"},
+    {"concatenation in the query of a WITH", "WITH Q AS (SELECT A || 'b' X FROM T) SELECT X || '' FROM Q",
+     Rewritten::Sql,
+     "WITH Q AS (SELECT NULLIF(IFNULL(A, '') || 'b', '') X FROM T) SELECT NULLIF(IFNULL(X, '') || IFNULL(NULL, "
+     "''), '') AS \"X || ''\" FROM Q"},
+    {"inserted empty texts", "insert into T (A, B) values ('', 'x' || '')", Rewritten::Sql,
+     "insert into T (A, B) values (NULL, NULLIF('x' || IFNULL(NULL, ''), ''))"},
     {"commit", "COMMIT", Rewritten::Commit, ""},
     {"rollback", "ROLLBACK", Rewritten::Rollback, ""},
 };

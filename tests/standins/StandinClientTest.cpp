@@ -1,6 +1,7 @@
 // The stand-in client library against the stand-in server, through the library's own entry points.
 
 #include "access/oracle/OracleClientAPI.h"
+#include "standins/StandinClientSession.h"
 #include "standins/StandinServerProcess.h"
 #include "standins/wire/Wire.h"
 #include "support/TestHome.h"
@@ -18,173 +19,10 @@
 #include <unistd.h>
 #include <vector>
 
-#define STANDIN_DECL(ret, name, params) extern "C" ret name params;
-KRV_OCI_ENTRY_POINTS(STANDIN_DECL)
-
+using korvane::test::Client;
+using korvane::test::rowsOf;
+using korvane::test::StandinClient;
 using korvane::test::StandinServerProcess;
-
-namespace {
-
-struct Client
-{
-    OCIEnv *env = nullptr;
-    OCIError *err = nullptr;
-    OCIServer *srv = nullptr;
-    OCISvcCtx *svc = nullptr;
-    OCISession *ses = nullptr;
-
-    explicit Client(ub2 charset = OCI_UTF8_CHARSET_ID)
-    {
-        OCIEnvNlsCreate(&env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                        charset, charset);
-        OCIHandleAlloc(env, reinterpret_cast<void **>(&err), OCI_HTYPE_ERROR, 0, nullptr);
-    }
-    ~Client()
-    {
-        if (ses) {
-            OCISessionEnd(svc, err, ses, OCI_DEFAULT);
-            OCIServerDetach(srv, err, OCI_DEFAULT);
-        }
-        // A failed attach or login still leaves the handles made before it.
-        if (ses)
-            OCIHandleFree(ses, OCI_HTYPE_SESSION);
-        if (svc)
-            OCIHandleFree(svc, OCI_HTYPE_SVCCTX);
-        if (srv)
-            OCIHandleFree(srv, OCI_HTYPE_SERVER);
-        OCIHandleFree(err, OCI_HTYPE_ERROR);
-        OCIHandleFree(env, OCI_HTYPE_ENV);
-    }
-
-    sword connect(const std::string &where, const std::string &user, const std::string &password)
-    {
-        OCIHandleAlloc(env, reinterpret_cast<void **>(&srv), OCI_HTYPE_SERVER, 0, nullptr);
-        sword rc = OCIServerAttach(srv, err, reinterpret_cast<const OraText *>(where.c_str()),
-                                   static_cast<sb4>(where.size()), OCI_DEFAULT);
-        if (rc != OCI_SUCCESS)
-            return rc;
-        OCIHandleAlloc(env, reinterpret_cast<void **>(&svc), OCI_HTYPE_SVCCTX, 0, nullptr);
-        OCIAttrSet(svc, OCI_HTYPE_SVCCTX, srv, 0, OCI_ATTR_SERVER, err);
-        OCIHandleAlloc(env, reinterpret_cast<void **>(&ses), OCI_HTYPE_SESSION, 0, nullptr);
-        OCIAttrSet(svc, OCI_HTYPE_SVCCTX, ses, 0, OCI_ATTR_SESSION, err);
-        OCIAttrSet(ses, OCI_HTYPE_SESSION, const_cast<char *>(user.data()), static_cast<ub4>(user.size()),
-                   OCI_ATTR_USERNAME, err);
-        OCIAttrSet(ses, OCI_HTYPE_SESSION, const_cast<char *>(password.data()),
-                   static_cast<ub4>(password.size()), OCI_ATTR_PASSWORD, err);
-        return OCISessionBegin(svc, err, ses, OCI_CRED_RDBMS, OCI_DEFAULT);
-    }
-
-    std::string error(sb4 *code = nullptr)
-    {
-        OraText buf[1024] = {0};
-        sb4 c = 0;
-        OCIErrorGet(err, 1, nullptr, &c, buf, sizeof buf, OCI_HTYPE_ERROR);
-        if (code)
-            *code = c;
-        return reinterpret_cast<char *>(buf);
-    }
-
-    OCIStmt *prepare(const std::string &sql)
-    {
-        OCIStmt *st = nullptr;
-        OCIHandleAlloc(env, reinterpret_cast<void **>(&st), OCI_HTYPE_STMT, 0, nullptr);
-        OCIStmtPrepare(st, err, reinterpret_cast<const OraText *>(sql.c_str()), static_cast<ub4>(sql.size()),
-                       OCI_NTV_SYNTAX, OCI_DEFAULT);
-        return st;
-    }
-
-    sword run(const std::string &sql)
-    {
-        OCIStmt *st = prepare(sql);
-        sword rc = OCIStmtExecute(svc, st, err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS);
-        OCIHandleFree(st, OCI_HTYPE_STMT);
-        return rc;
-    }
-
-    // The first column of the first row as text.
-    std::string scalar(const std::string &sql)
-    {
-        OCIStmt *st = prepare(sql);
-        char buf[4096] = {0};
-        sb2 ind = 0;
-        ub2 len = 0;
-        std::string out = "<error>";
-        if (OCIStmtExecute(svc, st, err, 0, 0, nullptr, nullptr, OCI_DEFAULT) == OCI_SUCCESS) {
-            OCIDefine *d = nullptr;
-            OCIDefineByPos(st, &d, err, 1, buf, sizeof buf, SQLT_STR, &ind, &len, nullptr, OCI_DEFAULT);
-            sword rc = OCIStmtFetch2(st, err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
-            out = rc == OCI_SUCCESS ? (ind == -1 ? "<null>" : std::string(buf, len)) : "<none>";
-        }
-        OCIHandleFree(st, OCI_HTYPE_STMT);
-        return out;
-    }
-
-    // The first column of every row as text.
-    std::vector<std::string> column(const std::string &sql)
-    {
-        OCIStmt *st = prepare(sql);
-        char buf[4096] = {0};
-        sb2 ind = 0;
-        ub2 len = 0;
-        std::vector<std::string> out;
-        if (OCIStmtExecute(svc, st, err, 0, 0, nullptr, nullptr, OCI_DEFAULT) == OCI_SUCCESS) {
-            OCIDefine *d = nullptr;
-            OCIDefineByPos(st, &d, err, 1, buf, sizeof buf, SQLT_STR, &ind, &len, nullptr, OCI_DEFAULT);
-            while (OCIStmtFetch2(st, err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT) == OCI_SUCCESS)
-                out.push_back(ind == -1 ? "<null>" : std::string(buf, len));
-        }
-        OCIHandleFree(st, OCI_HTYPE_STMT);
-        return out;
-    }
-};
-
-// Every row of a statement, its columns as text joined by "|" (NULL as "<null>"); "<error>" when it
-// fails.
-std::vector<std::string> rowsOf(Client &c, const std::string &sql)
-{
-    OCIStmt *st = c.prepare(sql);
-    std::vector<std::string> out;
-    if (OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT) != OCI_SUCCESS) {
-        OCIHandleFree(st, OCI_HTYPE_STMT);
-        return {"<error> " + c.error()};
-    }
-    ub4 count = 0;
-    OCIAttrGet(st, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, c.err);
-    std::vector<std::array<char, 512>> buffers(count);
-    std::vector<sb2> indicators(count);
-    std::vector<ub2> lengths(count);
-    for (ub4 i = 0; i < count; ++i) {
-        OCIDefine *d = nullptr;
-        OCIDefineByPos(st, &d, c.err, i + 1, buffers[i].data(), sizeof buffers[i], SQLT_STR, &indicators[i],
-                       &lengths[i], nullptr, OCI_DEFAULT);
-    }
-    while (OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT) == OCI_SUCCESS) {
-        std::string row;
-        for (ub4 i = 0; i < count; ++i)
-            row += (i ? "|" : "") +
-                   (indicators[i] == -1 ? std::string("<null>") : std::string(buffers[i].data(), lengths[i]));
-        out.push_back(row);
-    }
-    OCIHandleFree(st, OCI_HTYPE_STMT);
-    return out;
-}
-
-class StandinClient : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        server = std::make_unique<StandinServerProcess>(
-            korvane::test::TestHomePath() + "/standin-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{"--user", "scott:tiger", "--user", "old:secret:expired", "--user",
-                                     "hr:hr"});
-        ASSERT_TRUE(server->start());
-    }
-    std::unique_ptr<StandinServerProcess> server;
-};
-
-} // namespace
 
 TEST_F(StandinClient, LoginErrors)
 {
@@ -1144,7 +982,7 @@ TEST(StandinSeededViews, DependenciesAndSegmentsAsTheProgramAsksForThem)
     std::vector<std::string> mine = rowsOf(scott, own);
     ASSERT_EQ(mine.size(), 2u) << (mine.empty() ? "" : mine[0]);
     std::sort(mine.begin(), mine.end());
-    EXPECT_EQ(mine[0].rfind("SCOTT|EMP|Table|0.063|", 0), 0u) << mine[0];
+    EXPECT_EQ(mine[0].rfind("SCOTT|EMP|Table|.063|", 0), 0u) << mine[0];
     EXPECT_EQ(mine[0].find("<null>"), std::string::npos) << "the table's dates: " << mine[0];
     EXPECT_EQ(mine[1], "SCOTT|SALES:P1|Table Partition|2|<null>|<null>");
     std::vector<std::string> all = rowsOf(system, dba);

@@ -1,0 +1,202 @@
+// The server's own rules for values, patterns and locks, as the stand-in must answer them: empty texts
+// are NULL, LIKE tells capitals from small letters, a failed statement undoes only itself and leaves no
+// lock behind, and numbers become text without a zero before the decimal point.
+
+#include "standins/StandinClientSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using korvane::test::Client;
+using korvane::test::rowsOf;
+using korvane::test::StandinClient;
+
+namespace {
+
+// Runs sql with one text bind in the session's transaction (no commit); OCI_SUCCESS or the error.
+sword runWithTextBind(Client &c, const std::string &sql, const std::string &value)
+{
+    OCIStmt *st = c.prepare(sql);
+    OCIBind *b = nullptr;
+    std::string buffer = value;
+    OCIBindByPos(st, &b, c.err, 1, buffer.data(), static_cast<sb4>(buffer.size()), SQLT_CHR, nullptr, nullptr,
+                 nullptr, 0, nullptr, OCI_DEFAULT);
+    const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    return rc;
+}
+
+// Runs sql without committing; the ORA number it fails with, 0 when it succeeds.
+sb4 failureOf(Client &c, const std::string &sql, ub4 mode = OCI_DEFAULT)
+{
+    OCIStmt *st = c.prepare(sql);
+    const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, mode);
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+    sb4 code = 0;
+    if (rc != OCI_SUCCESS)
+        c.error(&code);
+    return code;
+}
+
+} // namespace
+
+TEST_F(StandinClient, EmptyTextIsNull)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE E (ID NUMBER, S VARCHAR2(10))"), OCI_SUCCESS) << c.error();
+    // An empty text stored by a literal, a bind and an update.
+    ASSERT_EQ(c.run("INSERT INTO E VALUES (1, '')"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(runWithTextBind(c, "INSERT INTO E VALUES (2, :1)", ""), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO E VALUES (3, 'x')"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("UPDATE E SET S = '' WHERE ID = 3"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO E VALUES (4, 'y')"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *sql;
+        const char *value;
+    } cases[] = {
+        {"SELECT CASE WHEN '' IS NULL THEN 'null' ELSE 'text' END FROM DUAL", "null"},
+        {"SELECT COUNT(*) FROM E WHERE S IS NULL", "3"},
+        {"SELECT COUNT(*) FROM E WHERE S = ''", "0"},
+        {"SELECT COUNT(*) FROM E WHERE S <> ''", "0"},
+        {"SELECT LENGTH('') FROM DUAL", "<null>"},
+        {"SELECT '' || 'a' FROM DUAL", "a"},
+        {"SELECT 'a' || NULL || 'b' FROM DUAL", "ab"},
+        {"SELECT NVL('' || '', 'none') FROM DUAL", "none"},
+        {"SELECT NVL(S || S, 'none') FROM E WHERE ID = 1", "none"},
+        {"SELECT S || ID || S FROM E WHERE ID = 2", "2"},
+        {"SELECT UPPER(S || 'b') || S FROM E WHERE ID = 4", "YBy"},
+        {"SELECT SUBSTR('abc', 4) FROM DUAL", "<null>"},
+        {"SELECT DECODE(S, NULL, 'empty', S) FROM E WHERE ID = 3", "empty"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(c.scalar(k.sql), k.value) << k.sql;
+    // A concatenation keeps the column name its text gives.
+    OCIStmt *st = c.prepare("SELECT S || 'a' FROM E");
+    ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS);
+    void *param = nullptr;
+    OCIParamGet(st, OCI_HTYPE_STMT, c.err, &param, 1);
+    OraText *name = nullptr;
+    ub4 length = 0;
+    OCIAttrGet(param, OCI_DTYPE_PARAM, &name, &length, OCI_ATTR_NAME, c.err);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(name), length), "S || 'A'");
+    OCIDescriptorFree(param, OCI_DTYPE_PARAM);
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+}
+
+TEST_F(StandinClient, LikeTellsCapitalsFromSmallLetters)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE NAMES (N VARCHAR2(10))"), OCI_SUCCESS) << c.error();
+    for (const char *n : {"Smith", "SMITH", "smith", "S_mith", "S%x"})
+        ASSERT_EQ(c.run(std::string("INSERT INTO NAMES VALUES ('") + n + "')"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *condition;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"N LIKE 'S%'", {"S%x", "SMITH", "S_mith", "Smith"}},
+        {"N LIKE 's%'", {"smith"}},
+        {"N LIKE 'SMITH'", {"SMITH"}},
+        {"N LIKE '_mith'", {"Smith", "smith"}},
+        {"N NOT LIKE '%ith'", {"S%x", "SMITH"}},
+        {"N LIKE 'S\\_%' ESCAPE '\\'", {"S_mith"}},
+        {"N LIKE 'S\\%%' ESCAPE '\\'", {"S%x"}},
+        {"N LIKE 'S!%_' ESCAPE '!'", {"S%x"}},
+    };
+    for (const auto &k : cases) {
+        std::vector<std::string> found = rowsOf(c, std::string("SELECT N FROM NAMES WHERE ") + k.condition);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, k.names) << k.condition;
+    }
+    EXPECT_EQ(
+        rowsOf(c, "SELECT N FROM NAMES WHERE N LIKE 'S%' ESCAPE '!!'"),
+        std::vector<std::string>{"<error> ORA-01425: escape character must be character string of length 1"});
+    // The dictionary's views match as the server's do.
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = 'SCOTT' AND TABLE_NAME LIKE 'NAM%'"),
+              "1");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_TABLES WHERE OWNER = 'SCOTT' AND TABLE_NAME LIKE 'nam%'"),
+              "0");
+}
+
+TEST_F(StandinClient, FailedStatementLeavesNoLock)
+{
+    Client a, b;
+    ASSERT_EQ(a.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << a.error();
+    ASSERT_EQ(b.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << b.error();
+    ASSERT_EQ(a.run("CREATE TABLE K (ID NUMBER PRIMARY KEY, N NUMBER NOT NULL)"), OCI_SUCCESS) << a.error();
+    ASSERT_EQ(a.run("INSERT INTO K VALUES (1, 1)"), OCI_SUCCESS) << a.error();
+    const struct
+    {
+        const char *sql;
+        ub4 mode;
+        sb4 code;
+    } failures[] = {
+        {"INSERT INTO K (ID, N) VALUES (1, 2)", OCI_DEFAULT, 1},
+        {"INSERT INTO K (ID) VALUES (5)", OCI_DEFAULT, 1400},
+        {"UPDATE K SET N = NULL", OCI_DEFAULT, 1400},
+        {"INSERT INTO K (ID, N) VALUES (1, 2)", OCI_COMMIT_ON_SUCCESS, 1},
+        {"DELETE FROM NOPE", OCI_DEFAULT, 942},
+        {"BEGIN INSERT INTO K (ID, N) VALUES (7, 7); INSERT INTO K (ID, N) VALUES (7, 8); END;", OCI_DEFAULT,
+         1},
+    };
+    int column = 0;
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.sql);
+        EXPECT_EQ(failureOf(a, f.sql, f.mode), f.code);
+        // Nothing of a's is pending: another session's DDL does not wait for it.
+        EXPECT_EQ(failureOf(b, "ALTER TABLE K ADD (C" + std::to_string(++column) + " NUMBER)"), 0)
+            << b.error();
+    }
+    // The block's first insert went with its failed second one.
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM K"), "1");
+
+    // A failed statement after a pending change undoes only itself; the change stays, and holds its lock.
+    ASSERT_EQ(failureOf(a, "INSERT INTO K (ID, N) VALUES (2, 2)"), 0) << a.error();
+    EXPECT_EQ(failureOf(a, "INSERT INTO K (ID, N) VALUES (2, 3)"), 1);
+    EXPECT_EQ(
+        failureOf(a, "BEGIN INSERT INTO K (ID, N) VALUES (8, 8); INSERT INTO K (ID, N) VALUES (2, 9); END;"),
+        1);
+    EXPECT_EQ(failureOf(b, "ALTER TABLE K ADD (D NUMBER)"), 54);
+    ASSERT_EQ(a.run("COMMIT"), OCI_SUCCESS) << a.error();
+    EXPECT_EQ(rowsOf(b, "SELECT ID, N FROM K ORDER BY ID"), (std::vector<std::string>{"1|1", "2|2"}));
+}
+
+TEST_F(StandinClient, NumbersAsTextLeaveOutTheLeadingZero)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE NUMS (ID NUMBER, N NUMBER)"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *literal;
+        const char *text;
+    } cases[] = {
+        {"0.063", ".063"},
+        {"-0.5", "-.5"},
+        {"12.5", "12.5"},
+        {"100", "100"},
+        {"-0.0001", "-.0001"},
+        {"123456.789", "123456.789"},
+        {"1e20", "100000000000000000000"},
+        {"0.1 + 0.2", ".3"},
+        {"0", "0"},
+    };
+    int id = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.literal);
+        ASSERT_EQ(c.run("INSERT INTO NUMS VALUES (" + std::to_string(++id) + ", " + k.literal + ")"),
+                  OCI_SUCCESS)
+            << c.error();
+        const std::string row = " FROM NUMS WHERE ID = " + std::to_string(id);
+        // Defined as a string, through TO_CHAR, and an expression straight from DUAL.
+        EXPECT_EQ(c.scalar("SELECT N" + row), k.text);
+        EXPECT_EQ(c.scalar("SELECT TO_CHAR(N)" + row), k.text);
+        EXPECT_EQ(c.scalar(std::string("SELECT TO_CHAR(") + k.literal + ") FROM DUAL"), k.text);
+    }
+}
