@@ -4,8 +4,6 @@
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ServerType.h"
-#include "access/CopyConnectionConfig.h"
-#include "access/SQLConnection.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/ShortcutFiles.h"
 #include "mainwindow/WindowOpeners.h"
@@ -85,9 +83,7 @@ bool KorvaneMain::openSQLFile(const QString &path)
             return false;
         query->setHolder(space);
         query->setName(QString());
-        auto own = std::dynamic_pointer_cast<SQLConnection>(query->connection());
-        if (auto source = std::dynamic_pointer_cast<SQLConnection>(space->sharedConnection()); own && source)
-            CopyConnectionConfig(own.get(), source.get());
+        query->copyConnectionSettingsOf(space->sharedConnection());
         QueryTabRequest request;
         request.query = query;
         request.filePath = path;

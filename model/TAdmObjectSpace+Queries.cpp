@@ -1,4 +1,3 @@
-#include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "app/CloudCenter.h"
 #include "model/EntityKinds.h"
@@ -142,10 +141,9 @@ void TAdmObjectSpace::LoadQueriesOfFolder(QList<std::shared_ptr<TAdmQuery>> *que
         query->setHolder(holder);
         query->setName(base);
         query->setPath(folder + QLatin1Char('/') + entry.fileName());
-        auto own = std::dynamic_pointer_cast<SQLConnection>(query->connection());
-        if (auto source = std::dynamic_pointer_cast<SQLConnection>(shared); own && source)
-            CopyConnectionConfig(own.get(), source.get());
-        if (own && !defaultSchema.isNull())
+        query->copyConnectionSettingsOf(shared);
+        if (auto own = std::dynamic_pointer_cast<SQLConnection>(query->connection());
+            own && !defaultSchema.isNull())
             own->setDefaultSchema(defaultSchema);
     }
     // Whatever no file claimed is gone from the folder.

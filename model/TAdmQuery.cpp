@@ -1,5 +1,7 @@
 #include "model/TAdmQuery.h"
 
+#include "access/CopyConnectionConfig.h"
+#include "access/SQLConnection.h"
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
@@ -151,6 +153,13 @@ std::shared_ptr<TAdmQuery> TAdmQuery::queryAtPath(const TAdmObjectPtr &holder, c
     query->setHolder(holder);
     query->setPath(path);
     return query;
+}
+
+void TAdmQuery::copyConnectionSettingsOf(const std::shared_ptr<SQLConnectionBase> &shared)
+{
+    auto own = std::dynamic_pointer_cast<SQLConnection>(m_connection);
+    if (auto source = std::dynamic_pointer_cast<SQLConnection>(shared); own && source)
+        CopyConnectionConfig(own.get(), source.get());
 }
 
 bool TAdmQuery::drop()

@@ -30,6 +30,8 @@ public:
 
     std::shared_ptr<SQLConnectionBase> connection() const { return m_connection; }
     void setConnection(const std::shared_ptr<SQLConnectionBase> &c) { m_connection = c; }
+    // The query's own connection takes the settings of the holder's connection `shared`.
+    void copyConnectionSettingsOf(const std::shared_ptr<SQLConnectionBase> &shared);
     QVariantMap acl() const { return m_acl; }
     void setAcl(const QVariantMap &acl) { m_acl = acl; }
     QString comment() const { return m_comment; }

@@ -17,7 +17,7 @@ namespace standin {
 
 inline bool word(const Token &t, const char *w)
 {
-    return t.kind == Token::Word && upperCase(t.text) == w;
+    return isWord(t, w);
 }
 
 inline bool refuse(CatalogStatementResult *result, const OraError &error)

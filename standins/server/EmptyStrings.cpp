@@ -42,11 +42,6 @@ size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t 
     return s.size();
 }
 
-bool isName(const Token &t)
-{
-    return t.kind == Token::Word || t.kind == Token::Quoted;
-}
-
 // The first solid index of the operand that ends at solid index k.
 size_t operandStart(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
 {

@@ -152,11 +152,6 @@ size_t firstOpen(const std::vector<Token> &t, size_t from = 0)
     return t.size();
 }
 
-bool word(const Token &t, const char *w)
-{
-    return t.kind == Token::Word && upperCase(t.text) == w;
-}
-
 struct TableConstraint
 {
     std::string name;
@@ -203,8 +198,9 @@ std::string text(const std::vector<Token> &tokens);
 
 bool startsConstraint(const std::vector<Token> &item)
 {
-    return !item.empty() && (word(item[0], "CONSTRAINT") || word(item[0], "PRIMARY") ||
-                             word(item[0], "UNIQUE") || word(item[0], "FOREIGN") || word(item[0], "CHECK"));
+    return !item.empty() &&
+           (isWord(item[0], "CONSTRAINT") || isWord(item[0], "PRIMARY") || isWord(item[0], "UNIQUE") ||
+            isWord(item[0], "FOREIGN") || isWord(item[0], "CHECK"));
 }
 
 // The constraints of a CREATE TABLE text in the order written: keys, foreign keys, checks, and a
@@ -231,35 +227,35 @@ std::vector<TableConstraint> tableConstraints(const std::string &sql, const std:
         std::string name;
         for (size_t k = tableLevel ? 0 : 1; k < item.size(); ++k) {
             const bool more = k + 1 < item.size();
-            if (word(item[k], "CONSTRAINT") && more) {
+            if (isWord(item[k], "CONSTRAINT") && more) {
                 name = identifierName(item[++k]);
                 continue;
             }
             TableConstraint c;
             c.name = name;
             c.type = 0;
-            if (word(item[k], "NOT") && more && word(item[k + 1], "NULL") && !tableLevel) {
+            if (isWord(item[k], "NOT") && more && isWord(item[k + 1], "NULL") && !tableLevel) {
                 c.type = 'C';
                 c.columns = {column};
                 c.condition = "\"" + column + "\" IS NOT NULL";
                 ++k;
-            } else if ((word(item[k], "PRIMARY") || word(item[k], "UNIQUE")) &&
+            } else if ((isWord(item[k], "PRIMARY") || isWord(item[k], "UNIQUE")) &&
                        (tableLevel || !column.empty())) {
-                const bool primary = word(item[k], "PRIMARY") && more && word(item[k + 1], "KEY");
-                if (!primary && !word(item[k], "UNIQUE"))
+                const bool primary = isWord(item[k], "PRIMARY") && more && isWord(item[k + 1], "KEY");
+                if (!primary && !isWord(item[k], "UNIQUE"))
                     continue;
                 c.type = primary ? 'P' : 'U';
                 k += primary ? 1 : 0;
                 c.columns = tableLevel ? columnList(item, k + 1) : std::vector<std::string>{column};
-            } else if (word(item[k], "FOREIGN") || word(item[k], "REFERENCES")) {
+            } else if (isWord(item[k], "FOREIGN") || isWord(item[k], "REFERENCES")) {
                 c.type = 'R';
-                if (word(item[k], "FOREIGN")) {
+                if (isWord(item[k], "FOREIGN")) {
                     k += 2; // FOREIGN KEY
                     c.columns = columnList(item, k);
                     size_t end = k;
                     insideParentheses(item, k, &end);
                     k = end + 1;
-                    if (k >= item.size() || !word(item[k], "REFERENCES"))
+                    if (k >= item.size() || !isWord(item[k], "REFERENCES"))
                         break;
                 } else {
                     c.columns = {column};
@@ -279,13 +275,13 @@ std::vector<TableConstraint> tableConstraints(const std::string &sql, const std:
                     insideParentheses(item, at + 1, &end);
                 k = end;
                 c.deleteRule = "NO ACTION";
-                if (k + 3 < item.size() && word(item[k + 1], "ON") && word(item[k + 2], "DELETE")) {
-                    if (word(item[k + 3], "CASCADE"))
+                if (k + 3 < item.size() && isWord(item[k + 1], "ON") && isWord(item[k + 2], "DELETE")) {
+                    if (isWord(item[k + 3], "CASCADE"))
                         c.deleteRule = "CASCADE", k += 3;
-                    else if (k + 4 < item.size() && word(item[k + 3], "SET") && word(item[k + 4], "NULL"))
+                    else if (k + 4 < item.size() && isWord(item[k + 3], "SET") && isWord(item[k + 4], "NULL"))
                         c.deleteRule = "SET NULL", k += 4;
                 }
-            } else if (word(item[k], "CHECK") && more && item[k + 1].text == "(") {
+            } else if (isWord(item[k], "CHECK") && more && item[k + 1].text == "(") {
                 c.type = 'C';
                 size_t end = k + 1;
                 const std::vector<Token> condition = insideParentheses(item, k + 1, &end);
@@ -497,7 +493,7 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
         for (const SchemaCatalog::Object &index : catalog.indexes) {
             const std::vector<Token> t = tokenize(index.sql);
             const std::vector<size_t> s = solid(t);
-            const bool unique = s.size() > 1 && word(t[s[1]], "UNIQUE");
+            const bool unique = s.size() > 1 && isWord(t[s[1]], "UNIQUE");
             const size_t on = firstOpen(t);
             std::vector<Row> columnRows, expressionRows;
             bool functionBased = false;
@@ -507,7 +503,7 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                     continue;
                 ++position;
                 std::string order = "ASC";
-                if (item.size() > 1 && (word(item.back(), "ASC") || word(item.back(), "DESC"))) {
+                if (item.size() > 1 && (isWord(item.back(), "ASC") || isWord(item.back(), "DESC"))) {
                     order = upperCase(item.back().text);
                     item.pop_back();
                 }

@@ -11,11 +11,6 @@ namespace standin {
 
 namespace {
 
-bool isWord(const Token &t, const char *word)
-{
-    return t.kind == Token::Word && upperCase(t.text) == word;
-}
-
 struct JavaStatement
 {
     bool drop = false;

@@ -356,11 +356,6 @@ const DictionaryView kViews[ViewCount] = {
     {"REFRESH", kRefreshColumns, std::size(kRefreshColumns)},
 };
 
-bool isWord(const Token &t, const char *w)
-{
-    return t.kind == Token::Word && upperCase(t.text) == w;
-}
-
 // The unit kinds a CREATE or DROP statement names, with the word count of the kind.
 std::string unitKind(const std::vector<Token> &t, const std::vector<size_t> &s, size_t at, size_t *words)
 {

@@ -8,11 +8,6 @@ namespace standin {
 
 namespace {
 
-bool isKeyword(const Token &t, const char *word)
-{
-    return t.kind == Token::Word && upperCase(t.text) == word;
-}
-
 using Span = std::vector<Token>;
 
 // Splits tokens [from, to) at top-level separators.
@@ -99,7 +94,7 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
             ++level;
         else if (t[i].text == ")")
             --level;
-        if (level != 0 || !isKeyword(t[i], "UNION"))
+        if (level != 0 || !isWord(t[i], "UNION"))
             continue;
         std::vector<Token> left(t.begin(), t.begin() + static_cast<long>(i));
         std::vector<Token> right(t.begin() + static_cast<long>(i) + 1, t.end());
@@ -124,12 +119,11 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
             --depth;
         if (depth != 0)
             continue;
-        if (!fromAt && isKeyword(t[i], "FROM"))
+        if (!fromAt && isWord(t[i], "FROM"))
             fromAt = i;
-        else if (fromAt && !whereAt && isKeyword(t[i], "WHERE"))
+        else if (fromAt && !whereAt && isWord(t[i], "WHERE"))
             whereAt = i;
-        else if (whereAt &&
-                 (isKeyword(t[i], "ORDER") || isKeyword(t[i], "GROUP") || isKeyword(t[i], "UNION"))) {
+        else if (whereAt && (isWord(t[i], "ORDER") || isWord(t[i], "GROUP") || isWord(t[i], "UNION"))) {
             endAt = i;
             break;
         }
@@ -137,7 +131,7 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
     if (!fromAt || !whereAt)
         return false;
     std::vector<Span> conditions =
-        splitTopLevel(t, whereAt + 1, endAt, [](const Token &k) { return isKeyword(k, "AND"); });
+        splitTopLevel(t, whereAt + 1, endAt, [](const Token &k) { return isWord(k, "AND"); });
     std::vector<Span> items =
         splitTopLevel(t, fromAt + 1, whereAt, [](const Token &k) { return k.text == ","; });
     std::vector<std::vector<Span>> onClauses(items.size());
@@ -150,7 +144,7 @@ bool rewriteOuterJoins(std::vector<Token> &t, std::string *error)
             continue;
         }
         for (const Token &k : condition)
-            if (isKeyword(k, "OR")) {
+            if (isWord(k, "OR")) {
                 *error = oraError(1719).text;
                 return false;
             }

@@ -12,16 +12,6 @@ namespace standin {
 
 namespace {
 
-bool isWord(const Token &t, const char *word)
-{
-    return t.kind == Token::Word && upperCase(t.text) == word;
-}
-
-bool isName(const Token &t)
-{
-    return t.kind == Token::Word || t.kind == Token::Quoted;
-}
-
 bool inBin(const std::string &name)
 {
     return name.rfind("BIN$", 0) == 0;

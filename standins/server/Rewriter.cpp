@@ -99,11 +99,6 @@ std::vector<size_t> solid(const std::vector<Token> &t)
 
 namespace {
 
-bool isWord(const Token &t, const char *w)
-{
-    return t.kind == Token::Word && upper(t.text) == w;
-}
-
 std::string join(const std::vector<Token> &t)
 {
     std::string s;

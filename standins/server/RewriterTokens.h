@@ -30,5 +30,15 @@ std::string stringLiteral(const std::string &value);
 std::string literalValue(const Token &t);
 // "name" with its quotes doubled.
 std::string quotedIdentifier(const std::string &name);
+// A word token of that spelling in any case (the word is given in capitals).
+inline bool isWord(const Token &t, const char *word)
+{
+    return t.kind == Token::Word && upperCase(t.text) == word;
+}
+// A token that can name an object: a word or a quoted name.
+inline bool isName(const Token &t)
+{
+    return t.kind == Token::Word || t.kind == Token::Quoted;
+}
 
 } // namespace standin

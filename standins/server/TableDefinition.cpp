@@ -10,16 +10,6 @@ namespace standin {
 
 namespace {
 
-bool isWord(const Token &t, const char *word)
-{
-    return t.kind == Token::Word && upperCase(t.text) == word;
-}
-
-bool isName(const Token &t)
-{
-    return t.kind == Token::Word || t.kind == Token::Quoted;
-}
-
 std::string quotedName(const std::string &name)
 {
     std::string out = "\"";

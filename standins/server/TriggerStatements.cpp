@@ -23,16 +23,6 @@ const char *const kStore =
     "CREATE TABLE IF NOT EXISTS STORED_TRIGGER_COLS (TRIGGER_OWNER TEXT NOT NULL, TRIGGER_NAME TEXT NOT NULL,"
     " TABLE_OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT NOT NULL, POSITION INTEGER)";
 
-bool isWord(const Token &t, const char *word)
-{
-    return t.kind == Token::Word && upperCase(t.text) == word;
-}
-
-bool isName(const Token &t)
-{
-    return t.kind == Token::Word || t.kind == Token::Quoted;
-}
-
 // [owner.]name at s[*k]; false when no name stands there.
 bool qualifiedName(const std::vector<Token> &t, const std::vector<size_t> &s, size_t *k, std::string *owner,
                    std::string *name)

@@ -26,11 +26,6 @@ const ViewColumn kXmlSchemaColumns[] = {
 const DictionaryView kXmlSchemas = {"XML_SCHEMAS", kXmlSchemaColumns, std::size(kXmlSchemaColumns), false,
                                     kFirstRelease};
 
-bool isWord(const Token &t, const char *word)
-{
-    return t.kind == Token::Word && upperCase(t.text) == word;
-}
-
 void fail(CatalogStatementResult *result, int code, const std::string &detail)
 {
     const OraError e = oraError(code, {detail});

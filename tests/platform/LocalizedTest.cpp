@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -48,7 +49,8 @@ TEST(Localized, TheProgramsTableNamesEachKeyOnce)
     const QByteArray table = file.readAll();
     static const QRegularExpression entry(QStringLiteral("^\"((?:[^\"\\\\]|\\\\.)*)\"\\s*="),
                                           QRegularExpression::MultilineOption);
-    QStringList keys, twice;
+    QSet<QString> keys;
+    QStringList twice;
     for (auto it = entry.globalMatch(QString::fromUtf8(table)); it.hasNext();) {
         const QString key = it.next().captured(1);
         if (keys.contains(key))
@@ -56,7 +58,7 @@ TEST(Localized, TheProgramsTableNamesEachKeyOnce)
         keys << key;
     }
     EXPECT_EQ(twice, QStringList());
-    EXPECT_EQ(ParseStringsTable(table).size(), keys.size() - twice.size());
+    EXPECT_EQ(ParseStringsTable(table).size(), keys.size());
 }
 
 } // namespace
