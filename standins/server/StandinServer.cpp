@@ -8,6 +8,7 @@
 #include "standins/server/Dictionary.h"
 #include "standins/server/ExplainPlan.h"
 #include "standins/server/Faults.h"
+#include "standins/server/FetchAhead.h"
 #include "standins/server/IndexDictionary.h"
 #include "standins/server/IndexStatements.h"
 #include "standins/server/JavaObjects.h"
@@ -54,6 +55,8 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
 #include <regex>
 #include <set>
 #include <string>
@@ -580,6 +583,8 @@ public:
             }
             if (!standin::sendFrame(m_fd, out.bytes()) || !keep)
                 break;
+            if (op == standin::Op::Fetch || op == standin::Op::Exec)
+                readAhead();
         }
     }
 
@@ -626,6 +631,7 @@ private:
             sqlite3_finalize(m_cursor);
         m_cursor = nullptr;
         m_cursorRow = false;
+        m_ahead.clear();
     }
 
     bool openSchema(const std::string &schema, OraError &err)
@@ -1882,9 +1888,33 @@ private:
             return;
         }
         m_interrupted = false;
+        m_fetchWant = want;
         standin::Writer &rows = m_fetchRows;
         rows.clear();
-        uint32_t count = 0;
+        uint32_t count = m_ahead.takeInto(rows, want);
+        std::optional<OraError> err;
+        if (count < want && m_ahead.error())
+            err = m_ahead.error();
+        else if (count < want)
+            err = stepRows(rows, want, count, nullptr);
+        if (err) {
+            finishCursor();
+            fail(out, *err);
+            return;
+        }
+        bool done = !m_cursorRow && m_ahead.available() == 0;
+        out.u8(0).u32(count).u8(done ? 1 : 0).raw(rows.bytes());
+        if (rows.bytes().capacity() > (4u << 20))
+            rows = standin::Writer{};
+        if (done)
+            finishCursor();
+    }
+
+    // Writes the cursor's rows after the last in rows until count reaches want or the rows end, noting
+    // each row's end in ahead when given. Answers the error of a failed step; the rows before it stay.
+    std::optional<OraError> stepRows(standin::Writer &rows, uint32_t want, uint32_t &count,
+                                     standin::FetchAhead *ahead)
+    {
         int n = sqlite3_column_count(m_cursor);
         while (count < want && m_cursorRow) {
             for (int i = 0; i < n; ++i) {
@@ -1896,22 +1926,35 @@ private:
                     writeColumnValue(rows, m_cursor, i);
             }
             ++count;
+            if (ahead)
+                ahead->endRow();
             int rc = sqlite3_step(m_cursor);
-            if (rc == SQLITE_DONE) {
+            if (rc == SQLITE_DONE)
                 m_cursorRow = false;
-            } else if (rc != SQLITE_ROW) {
-                OraError err = mapSqliteError(m_db, rc);
-                finishCursor();
-                fail(out, err);
-                return;
-            }
+            else if (rc != SQLITE_ROW)
+                return mapSqliteError(m_db, rc);
         }
-        bool done = !m_cursorRow;
-        out.u8(0).u32(count).u8(done ? 1 : 0).raw(rows.bytes());
-        if (rows.bytes().capacity() > (4u << 20))
-            rows = standin::Writer{};
-        if (done)
-            finishCursor();
+        return std::nullopt;
+    }
+
+    // While the client works on the rows it got, steps the open cursor for its next fetch, a few rows at
+    // a time, until a request arrives or two batches (at most a megabyte) wait.
+    void readAhead()
+    {
+        constexpr uint32_t kStep = 64;
+        constexpr size_t kMostBytes = 1u << 20;
+        while (m_cursor && m_cursorRow && !m_ahead.error() && m_ahead.available() < 2 * m_fetchWant &&
+               m_ahead.bytes() < kMostBytes && !requestWaiting()) {
+            uint32_t count = 0;
+            if (std::optional<OraError> err = stepRows(m_ahead.rows(), kStep, count, &m_ahead))
+                m_ahead.fail(*err);
+        }
+    }
+
+    bool requestWaiting() const
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) != 0;
     }
 
     void readFile(standin::Reader &in, standin::Writer &out)
@@ -1973,6 +2016,8 @@ private:
     std::atomic<bool> m_interrupted{false};
     sqlite3_stmt *m_cursor = nullptr;
     standin::Writer m_fetchRows; // reused by fetch after fetch, up to a few megabytes
+    standin::FetchAhead m_ahead;
+    uint32_t m_fetchWant = 256; // rows the last fetch asked for
     bool m_cursorRow = false;
     std::set<int> m_cursorLobs; // the cursor's LOB columns
     bool m_outputEnabled = false;

@@ -97,7 +97,13 @@ public:
         m_bytes += bytes;
         return *this;
     }
+    Writer &raw(const char *bytes, size_t length)
+    {
+        m_bytes.append(bytes, length);
+        return *this;
+    }
     const std::string &bytes() const { return m_bytes; }
+    size_t size() const { return m_bytes.size(); }
     // Empty again, keeping the memory for the next answer of the same size.
     void clear() { m_bytes.clear(); }
 

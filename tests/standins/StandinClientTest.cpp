@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +301,80 @@ TEST_F(StandinClient, FetchesOracleForms)
 
 // NUMBER bytes of integers (to the ends of 64 bits) and of reals, which show their 15 significant
 // digits, fetched in one array.
+// The server steps a cursor ahead while the client works on its last rows: whatever the batches and
+// pauses, every row arrives once and in order, and a row that fails later fails the fetch that reaches it.
+TEST_F(StandinClient, RowsSteppedAheadArriveOnceInOrder)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE T (N NUMBER)"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO T VALUES (1)"), OCI_SUCCESS) << c.error();
+    for (int i = 0; i < 12; ++i) // 4096 rows
+        ASSERT_EQ(c.run("INSERT INTO T SELECT N + (SELECT COUNT(*) FROM T) FROM T"), OCI_SUCCESS)
+            << c.error();
+
+    // Fetches with the array sizes in turn, pausing after each call so that the server gets ahead;
+    // answers the numbers fetched, then the code of the error that ended them (0 at the end of the rows).
+    auto fetchAll = [&](const std::string &sql, const std::vector<ub4> &sizes, sb4 &code) {
+        OCIStmt *st = c.prepare(sql);
+        std::vector<int> numbers;
+        code = -1;
+        if (OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT) != OCI_SUCCESS) {
+            OCIHandleFree(st, OCI_HTYPE_STMT);
+            return numbers;
+        }
+        std::vector<int> values(1000);
+        OCIDefine *d = nullptr;
+        OCIDefineByPos(st, &d, c.err, 1, values.data(), sizeof(int), SQLT_INT, nullptr, nullptr, nullptr,
+                       OCI_DEFAULT);
+        for (size_t call = 0;; ++call) {
+            sword rc = OCIStmtFetch2(st, c.err, sizes[call % sizes.size()], OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+            ub4 rows = 0;
+            OCIAttrGet(st, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROWS_FETCHED, c.err);
+            numbers.insert(numbers.end(), values.begin(), values.begin() + rows);
+            if (rc == OCI_ERROR)
+                c.error(&code);
+            if (rc != OCI_SUCCESS)
+                break;
+            if (call % 100 < 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (code == -1)
+            code = 0;
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return numbers;
+    };
+    std::vector<int> all(4096);
+    for (int i = 0; i < 4096; ++i)
+        all[static_cast<size_t>(i)] = i + 1;
+    const std::vector<std::vector<ub4>> batches = {{1000}, {1}, {256}, {7, 300, 1, 999, 256}, {600, 3}};
+    for (const auto &sizes : batches) {
+        sb4 code = -1;
+        EXPECT_EQ(fetchAll("SELECT N FROM T ORDER BY N", sizes, code), all) << sizes.front();
+        EXPECT_EQ(code, 0);
+    }
+
+    // The row with 1500 fails (in the table's order, which is N's): the batches of 256 before its batch
+    // arrive, then its error.
+    const std::string failing =
+        "SELECT N, TO_DATE(CASE WHEN N = 1500 THEN 'x' ELSE '2020-01-01' END, 'YYYY-MM-DD') FROM T";
+    sb4 code = 0;
+    const std::vector<int> before = fetchAll(failing, {256}, code);
+    EXPECT_EQ(before, std::vector<int>(all.begin(), all.begin() + 1280));
+    EXPECT_EQ(code, 1861);
+
+    // A statement run while rows wait ahead ends the cursor they belong to.
+    OCIStmt *st = c.prepare("SELECT N FROM T ORDER BY N");
+    ASSERT_EQ(OCIStmtExecute(c.svc, st, c.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS);
+    int n = 0;
+    OCIDefine *d = nullptr;
+    OCIDefineByPos(st, &d, c.err, 1, &n, sizeof n, SQLT_INT, nullptr, nullptr, nullptr, OCI_DEFAULT);
+    ASSERT_EQ(OCIStmtFetch2(st, c.err, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT), OCI_SUCCESS);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T WHERE N > 4000"), "96");
+    OCIHandleFree(st, OCI_HTYPE_STMT);
+}
+
 TEST_F(StandinClient, NumbersFetchAsOracleNumberBytes)
 {
     Client c;
