@@ -33,6 +33,9 @@ protected:
     const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
+    // Past the token the cheap path takes at `at` (not a plain byte), or null when the cutter has to.
+    const unsigned char *cheapToken(const unsigned char *at, const unsigned char *end);
+
     MSSQLToken lastToken = MSSQL_TOKEN_NONE;
     std::vector<MSSQLToken> blocks;
     bool inRoutine = false;
