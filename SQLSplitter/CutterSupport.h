@@ -110,12 +110,25 @@ public:
     }
 
     // The kind of the n bytes at p, or `none` when they spell no keyword.
-    template <class Byte> Kind find(const Byte *p, size_t n, Kind none) const
+    template <class Byte> Kind find(const Byte *p, size_t n, Kind none) const { return find(p, n, n, none); }
+    // The same where `readable` bytes from p on (n at least) may be read: eight at a time then.
+    template <class Byte> Kind find(const Byte *p, size_t n, size_t readable, Kind none) const
     {
-        if (n == 0 || n > kLongest)
+        if (n == 0 || n > kLongest || first_[n] == first_[n + 1])
             return none;
-        const uint64_t head = fold(p, n < 8 ? n : 8);
-        const uint64_t tail = n > 8 ? fold(p + 8, n - 8) : 0;
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        if (readable >= (n > 8 ? 16 : 8)) {
+            std::memcpy(&head, p, 8);
+            head &= kFold & lowBytes(n < 8 ? n : 8);
+            if (n > 8) {
+                std::memcpy(&tail, p + 8, 8);
+                tail &= kFold & lowBytes(n - 8);
+            }
+        } else {
+            head = fold(p, n < 8 ? n : 8);
+            tail = n > 8 ? fold(p + 8, n - 8) : 0;
+        }
         for (size_t i = first_[n]; i < first_[n + 1]; ++i)
             if (head_[i] == head && tail_[i] == tail)
                 return kind_[i];
@@ -123,6 +136,12 @@ public:
     }
 
 private:
+    static constexpr uint64_t kFold = 0xDFDFDFDFDFDFDFDFull;
+    // The low k bytes (k at most 8), as a mask.
+    static constexpr uint64_t lowBytes(size_t k)
+    {
+        return k >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * k)) - 1;
+    }
     static constexpr size_t length(const char *text)
     {
         size_t n = 0;

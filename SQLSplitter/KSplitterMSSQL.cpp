@@ -103,7 +103,7 @@ const unsigned char *KSplitterMSSQL::cheapToken(const unsigned char *at, const u
         next = c::wordEnd(at + 1, end);
         if (next < end && *next == ':')
             ++next;
-        checkMode(reinterpret_cast<const char *>(at), size_t(next - at));
+        checkMode(reinterpret_cast<const char *>(at), size_t(next - at), size_t(end - at));
         return next;
     }
     switch (*at) {
@@ -164,7 +164,12 @@ void KSplitterMSSQL::checkMode(const char *word)
 
 void KSplitterMSSQL::checkMode(const char *word, size_t n)
 {
-    const Keyword k = kKeywords.find(word, n, Keyword::Other);
+    checkMode(word, n, n);
+}
+
+void KSplitterMSSQL::checkMode(const char *word, size_t n, size_t readable)
+{
+    const Keyword k = kKeywords.find(word, n, readable, Keyword::Other);
     if (lastToken == MSSQL_TOKEN_NONE && (k == Keyword::Create || k == Keyword::Alter)) {
         lastToken = MSSQL_TOKEN_CREATE;
     } else if (lastToken == MSSQL_TOKEN_CREATE && k == Keyword::Routine) {

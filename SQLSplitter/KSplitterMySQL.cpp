@@ -227,7 +227,8 @@ struct InertBytes
 constexpr InertBytes kInert;
 
 // The inert tables as steps of the scan: 0 where the scan stops, else 1 plus whether the byte is a word
-// character (which table the next byte is looked up in).
+// character (which table the next byte is looked up in). Where the semicolon is the delimiter (the keys
+// with 8), it stops the scan too.
 struct InertSteps
 {
     unsigned char step[16][2][256] = {};
@@ -236,33 +237,34 @@ struct InertSteps
     {
         for (unsigned key = 0; key < 16; ++key)
             for (int inWord = 0; inWord < 2; ++inWord)
-                for (int ch = 0; ch < 256; ++ch)
+                for (int ch = 0; ch < 256; ++ch) {
+                    const bool inert = kInert.is[key][inWord][ch] && !((key & 8) && ch == ';');
                     step[key][inWord][ch] =
-                        kInert.is[key][inWord][ch]
-                            ? static_cast<unsigned char>(1 + c::isWordByte(static_cast<unsigned char>(ch)))
-                            : 0;
+                        inert ? static_cast<unsigned char>(1 + c::isWordByte(static_cast<unsigned char>(ch)))
+                              : 0;
+                }
         for (int ch = 0; ch < 256; ++ch)
             ws[ch] = isWs(ch);
     }
 };
 constexpr InertSteps kInertSteps;
 
-// Past the inert bytes from p (not the run's first byte) on, the delimiter's first byte apart. A white
-// space character alone between two others is a token of its own with no action, as an inert byte is.
-// While a variable definition is watched, a comma and a byte before white space end it, so they are not
-// inert then.
-template <bool kWatched>
+// Past the inert bytes from p (not the run's first byte) on, the delimiter's first byte apart (which
+// the tables hold already unless kOtherDelimiter). A white space character alone between two others is a
+// token of its own with no action, as an inert byte is. While a variable definition is watched, a comma
+// and a byte before white space end it, so they are not inert then.
+template <bool kWatched, bool kOtherDelimiter>
 const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *end,
                                    const unsigned char (&step)[2][256], unsigned char first)
 {
     const bool(&ws)[256] = kInertSteps.ws;
-    unsigned inWord = c::isWordByte(p[-1]);
+    const unsigned char *table = step[c::isWordByte(p[-1])];
     for (; p < end; ++p) {
         const unsigned char ch = *p;
-        const unsigned s = step[inWord][ch];
-        if (s == 0 || ch == first) {
-            if (ch != first && ws[ch] && !ws[p[-1]] && p + 1 < end && !ws[p[1]]) {
-                inWord = 0;
+        const unsigned s = table[ch];
+        if (s == 0 || (kOtherDelimiter && ch == first)) {
+            if ((!kOtherDelimiter || ch != first) && ws[ch] && !ws[p[-1]] && p + 1 < end && !ws[p[1]]) {
+                table = step[0];
                 continue;
             }
             break;
@@ -271,7 +273,7 @@ const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *
             if (ch == ',' || (p + 1 < end && ws[p[1]]))
                 break;
         }
-        inWord = s - 1;
+        table = step[s - 1];
     }
     return p;
 }
@@ -290,7 +292,11 @@ const unsigned char *skipInert(const unsigned char *p, const unsigned char *end,
     if (p == end)
         return p;
     const unsigned char(&step)[2][256] = kInertSteps.step[key];
-    return watched ? skipInertFrom<true>(p, end, step, first) : skipInertFrom<false>(p, end, step, first);
+    if (key & 8) // the semicolon is the delimiter
+        return watched ? skipInertFrom<true, false>(p, end, step, first)
+                       : skipInertFrom<false, false>(p, end, step, first);
+    return watched ? skipInertFrom<true, true>(p, end, step, first)
+                   : skipInertFrom<false, true>(p, end, step, first);
 }
 
 } // namespace
@@ -433,6 +439,10 @@ const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const 
     const uint64_t text = foldedEight(p, end);
     for (int i = kRulesByLetter.first[letter]; i < kRulesByLetter.first[letter + 1]; ++i) {
         const RulesByLetter::Slot &slot = kRulesByLetter.slot[i];
+        // The word first: it fails for all rules of the letter but one at most, and the gates have no
+        // effect.
+        if ((text & slot.mask) != slot.word)
+            continue;
         const KeywordRule &k = kKeywordRules[slot.rule];
         bool gate = false;
         switch (k.rule) {
@@ -467,8 +477,6 @@ const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const 
             break;
         }
         if (!gate)
-            continue;
-        if ((text & slot.mask) != slot.word)
             continue;
         const unsigned char *q = p + slot.length;
         const int next = q < end ? *q : -1;

@@ -208,7 +208,7 @@ public:
             return _mm_cmpeq_epi8(_mm_min_epu8(index, _mm_set1_epi8(25)), index);
         });
 #else
-        return combine([](unsigned char b) { return ((b | 0x20) - 'a') <= 25u; });
+        return combine([](unsigned char b) { return unsigned((b | 0x20) - 'a') <= 25u; });
 #endif
     }
     // The word characters (isWordByte).
