@@ -226,28 +226,23 @@ struct InertBytes
 };
 constexpr InertBytes kInert;
 
-// The inert tables as steps of the scan: 0 where the scan stops, else 1 plus whether the byte is a word
-// character (which table the next byte is looked up in). Where the semicolon is the delimiter (the keys
-// with 8), it stops the scan too.
-struct InertSteps
+// The inert tables for the scan: where the semicolon is the delimiter (the keys with 8), it is not
+// inert either, so that the scan need not look for the delimiter's first byte apart.
+struct ScanTables
 {
-    unsigned char step[16][2][256] = {};
+    bool inert[16][2][256] = {};
     bool ws[256] = {};
-    constexpr InertSteps()
+    constexpr ScanTables()
     {
         for (unsigned key = 0; key < 16; ++key)
             for (int inWord = 0; inWord < 2; ++inWord)
-                for (int ch = 0; ch < 256; ++ch) {
-                    const bool inert = kInert.is[key][inWord][ch] && !((key & 8) && ch == ';');
-                    step[key][inWord][ch] =
-                        inert ? static_cast<unsigned char>(1 + c::isWordByte(static_cast<unsigned char>(ch)))
-                              : 0;
-                }
+                for (int ch = 0; ch < 256; ++ch)
+                    inert[key][inWord][ch] = kInert.is[key][inWord][ch] && !((key & 8) && ch == ';');
         for (int ch = 0; ch < 256; ++ch)
             ws[ch] = isWs(ch);
     }
 };
-constexpr InertSteps kInertSteps;
+constexpr ScanTables kScanTables;
 
 // Past the inert bytes from p (not the run's first byte) on, the delimiter's first byte apart (which
 // the tables hold already unless kOtherDelimiter). A white space character alone between two others is a
@@ -255,25 +250,22 @@ constexpr InertSteps kInertSteps;
 // and a byte before white space end it, so they are not inert then.
 template <bool kWatched, bool kOtherDelimiter>
 const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *end,
-                                   const unsigned char (&step)[2][256], unsigned char first)
+                                   const bool (&inert)[2][256], unsigned char first)
 {
-    const bool(&ws)[256] = kInertSteps.ws;
-    const unsigned char *table = step[c::isWordByte(p[-1])];
+    const bool(&ws)[256] = kScanTables.ws;
+    // Which table a byte is looked up in comes from the byte before it, not from the step before: no
+    // step waits for the one before it.
     for (; p < end; ++p) {
         const unsigned char ch = *p;
-        const unsigned s = table[ch];
-        if (s == 0 || (kOtherDelimiter && ch == first)) {
-            if ((!kOtherDelimiter || ch != first) && ws[ch] && !ws[p[-1]] && p + 1 < end && !ws[p[1]]) {
-                table = step[0];
+        if (!inert[c::isWordByte(p[-1])][ch] || (kOtherDelimiter && ch == first)) {
+            if ((!kOtherDelimiter || ch != first) && ws[ch] && !ws[p[-1]] && p + 1 < end && !ws[p[1]])
                 continue;
-            }
             break;
         }
         if constexpr (kWatched) {
             if (ch == ',' || (p + 1 < end && ws[p[1]]))
                 break;
         }
-        table = step[s - 1];
     }
     return p;
 }
@@ -291,12 +283,12 @@ const unsigned char *skipInert(const unsigned char *p, const unsigned char *end,
     }
     if (p == end)
         return p;
-    const unsigned char(&step)[2][256] = kInertSteps.step[key];
+    const bool(&inert)[2][256] = kScanTables.inert[key];
     if (key & 8) // the semicolon is the delimiter
-        return watched ? skipInertFrom<true, false>(p, end, step, first)
-                       : skipInertFrom<false, false>(p, end, step, first);
-    return watched ? skipInertFrom<true, true>(p, end, step, first)
-                   : skipInertFrom<false, true>(p, end, step, first);
+        return watched ? skipInertFrom<true, false>(p, end, inert, first)
+                       : skipInertFrom<false, false>(p, end, inert, first);
+    return watched ? skipInertFrom<true, true>(p, end, inert, first)
+                   : skipInertFrom<false, true>(p, end, inert, first);
 }
 
 } // namespace
