@@ -75,10 +75,7 @@ const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const uns
             return c::plainEnd(q, end, kPlain);
         }
         for (;;) {
-            q = blocks.find(
-                q, end, 0,
-                [](const MssqlBlockClasses &k, const c::ByteBlock &) { return k.afterOrdinaryWord; },
-                [](const unsigned char *) { return true; });
+            q = blocks.find(q, end, [](const MssqlBlockClasses &k) { return k.afterOrdinaryWord; });
             if (q == end || *q != ':')
                 return q;
             inRoutine = true; // after a word the scan passed: a label

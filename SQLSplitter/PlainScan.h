@@ -150,7 +150,6 @@ class ByteBlock
 public:
     static constexpr size_t kSize = 64;
 
-    ByteBlock() = default;
     // At least one byte from base on.
     ByteBlock(const unsigned char *base, const unsigned char *end)
     {
@@ -242,7 +241,7 @@ private:
         auto bits = [&test](__m128i v) { return uint64_t(uint16_t(_mm_movemask_epi8(test(v)))); };
         return (bits(v_[0]) | bits(v_[1]) << 16 | bits(v_[2]) << 32 | bits(v_[3]) << 48) & valid_;
     }
-    __m128i v_[4] = {};
+    __m128i v_[4];
 #else
     void load(const unsigned char *p)
     {
@@ -255,7 +254,7 @@ private:
             mask |= uint64_t(test(b_[i]) ? 1 : 0) << i;
         return mask & valid_;
     }
-    unsigned char b_[kSize] = {};
+    unsigned char b_[kSize];
 #endif
     uint64_t valid_ = 0;
 };
@@ -273,31 +272,22 @@ template <class Classes> class BlockCache
 public:
     explicit BlockCache(const unsigned char *textBegin) : begin_(textBegin) {}
 
-    // The first byte from p on among those that pick(classes, block) sets in their block for which
-    // stop(byte) holds, or end. What pick answers for a block is kept while pickKey stays the same.
-    template <class Pick, class Stop>
-    const unsigned char *find(const unsigned char *p, const unsigned char *end, unsigned pickKey, Pick pick,
-                              Stop stop)
+    // The first byte from p on whose bit pick(classes) sets in its block, or end.
+    template <class Pick>
+    const unsigned char *find(const unsigned char *p, const unsigned char *end, Pick pick)
     {
         for (;;) {
             if (p >= end)
                 return end;
-            if (!base_ || p < base_ || p >= base_ + ByteBlock::kSize) {
-                block_ = ByteBlock(p, end);
-                classes_ = Classes(block_, p > begin_ ? p[-1] : -1);
+            if (!base_ || p < base_ || size_t(p - base_) >= ByteBlock::kSize) {
+                classes_ = Classes(ByteBlock(p, end), p > begin_ ? p[-1] : -1);
                 base_ = p;
-                picked_ = false;
             }
-            if (!picked_ || pickKey != pickKey_) {
-                mask_ = pick(classes_, block_);
-                pickKey_ = pickKey;
-                picked_ = true;
-            }
-            for (uint64_t mask = mask_ & (~uint64_t(0) << (p - base_)); mask; mask &= mask - 1) {
-                const unsigned char *at = base_ + std::countr_zero(mask);
-                if (stop(at))
-                    return at;
-            }
+            const uint64_t mask = pick(classes_) & (~uint64_t(0) << (p - base_));
+            if (mask)
+                return base_ + std::countr_zero(mask);
+            if (size_t(end - base_) <= ByteBlock::kSize)
+                return end;
             p = base_ + ByteBlock::kSize;
         }
     }
@@ -305,11 +295,7 @@ public:
 private:
     const unsigned char *begin_;
     const unsigned char *base_ = nullptr;
-    ByteBlock block_;
     Classes classes_{};
-    bool picked_ = false;
-    unsigned pickKey_ = 0;
-    uint64_t mask_ = 0;
 };
 
 } // namespace korvane::cutter
