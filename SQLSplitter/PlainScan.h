@@ -176,14 +176,6 @@ public:
         return combine([](unsigned char b) { return ((b == Bytes) || ...); });
 #endif
     }
-    uint64_t equal(unsigned char c) const
-    {
-#if defined(__SSE2__)
-        return combine([c](__m128i v) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))); });
-#else
-        return combine([c](unsigned char b) { return b == c; });
-#endif
-    }
     // The bytes that are one of the lower-case ASCII letters Letters in either case (folding the case bit
     // onto a letter's lower case makes no other byte equal to it).
     template <unsigned char... Letters> uint64_t anyLetterOf() const
@@ -196,18 +188,6 @@ public:
         });
 #else
         return combine([](unsigned char b) { return (((b | 0x20) == Letters) || ...); });
-#endif
-    }
-    // The ASCII letters.
-    uint64_t letters() const
-    {
-#if defined(__SSE2__)
-        return combine([](__m128i v) {
-            const __m128i index = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-            return _mm_cmpeq_epi8(_mm_min_epu8(index, _mm_set1_epi8(25)), index);
-        });
-#else
-        return combine([](unsigned char b) { return unsigned((b | 0x20) - 'a') <= 25u; });
 #endif
     }
     // The word characters (isWordByte).
