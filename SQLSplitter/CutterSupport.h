@@ -114,15 +114,38 @@ public:
     {
         if (n == 0 || n > kLongest)
             return none;
-        const uint64_t head = fold(p, n < 8 ? n : 8);
-        const uint64_t tail = n > 8 ? fold(p + 8, n - 8) : 0;
+        return lookup(n, fold(p, n < 8 ? n : 8), n > 8 ? fold(p + 8, n - 8) : 0, none);
+    }
+    // The same where `readable` bytes from p on (n at least) may be read: eight at a time then.
+    template <class Byte> Kind find(const Byte *p, size_t n, size_t readable, Kind none) const
+    {
+        if (n == 0 || n > kLongest || first_[n] == first_[n + 1])
+            return none;
+        if (readable < (n > 8 ? 16 : 8))
+            return find(p, n, none);
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        std::memcpy(&head, p, 8);
+        if (n > 8)
+            std::memcpy(&tail, p + 8, 8);
+        return lookup(n, head & kFold & lowBytes(n < 8 ? n : 8), n > 8 ? tail & kFold & lowBytes(n - 8) : 0,
+                      none);
+    }
+
+private:
+    static constexpr uint64_t kFold = 0xDFDFDFDFDFDFDFDFull;
+    // The low k bytes (k at most 8), as a mask.
+    static constexpr uint64_t lowBytes(size_t k)
+    {
+        return k >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * k)) - 1;
+    }
+    Kind lookup(size_t n, uint64_t head, uint64_t tail, Kind none) const
+    {
         for (size_t i = first_[n]; i < first_[n + 1]; ++i)
             if (head_[i] == head && tail_[i] == tail)
                 return kind_[i];
         return none;
     }
-
-private:
     static constexpr size_t length(const char *text)
     {
         size_t n = 0;

@@ -96,6 +96,8 @@ protected:
     {
         return reinterpret_cast<const unsigned char *>(runText_ + runStart_);
     }
+    // The first character of the whole text.
+    const unsigned char *textBegin() const { return reinterpret_cast<const unsigned char *>(runText_); }
 
     int32_t connType = 0;
     std::vector<SplitStatementRange *> statementRanges; // into rangeStore_

@@ -37,54 +37,94 @@ void KSplitterMSSQL::resetStatementState()
 
 namespace {
 
+namespace c = korvane::cutter;
+
 // Bytes the cutter takes as OTHER and skips: not in a word, a blank, a quote, a comment or a delimiter.
-constexpr korvane::cutter::PlainBytes kPlain(" \t\f;\"['-/", true);
+constexpr c::PlainBytes kPlain(" \t\f;\"['-/", true);
+
+// Once a statement's tracker has taken an ordinary word, most words change nothing: only those that can
+// be a block word or GOTO (B, E, G, I) do, or a label (a word and a colon). Blanks matter only at a line
+// start (a GO line); quotes, comments and the semicolon always.
+struct MssqlBlockClasses
+{
+    uint64_t afterOrdinaryWord = 0;
+
+    MssqlBlockClasses() = default;
+    MssqlBlockClasses(const c::ByteBlock &b, int before)
+    {
+        const uint64_t words = b.words();
+        const uint64_t afterWords =
+            c::previousOf(words, before >= 0 && c::isWordByte(static_cast<unsigned char>(before)));
+        const uint64_t lineStarts = c::previousOf(b.anyOf<'\n'>(), before == '\n' || before == -1);
+        afterOrdinaryWord = (words & ~afterWords & b.anyLetterOf<'b', 'e', 'g', 'i'>()) |
+                            (b.anyOf<':'>() & afterWords) | (b.anyOf<' ', '\t', '\f'>() & lineStarts) |
+                            b.anyOf<';', '"', '[', '\'', '-', '/'>();
+    }
+};
 
 } // namespace
 
 const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
-    namespace c = korvane::cutter;
-    return c::skipPlain(p, end, kPlain, [this, end](const unsigned char *at) -> const unsigned char * {
-        // Blanks or a word beginning with G at a line start may open a GO line, which ends the statement.
-        const bool mayOpenGo = c::isBlank(*at) || c::upper(*at) == 'G';
-        if (mayOpenGo && (previousChar(at) == '\n' || previousChar(at) == -1)) {
-            if (const unsigned char *go = mssql_go_line_end(at, end)) {
-                endStatementBefore(at, go - 1);
-                return go;
-            }
+    c::BlockCache<MssqlBlockClasses> blocks(textBegin());
+    // The byte the cutter stopped at is taken as the cutter would (it may be inside a word).
+    bool first = true;
+    auto skip = [this, end, &blocks, &first](const unsigned char *q) {
+        if (lastToken != MSSQL_TOKEN_OTHER || first) {
+            first = false;
+            return c::plainEnd(q, end, kPlain);
         }
-        const unsigned char *next = nullptr;
-        if (c::isWordByte(*at)) {
-            next = c::wordEnd(at + 1, end);
-            if (next < end && *next == ':')
-                ++next;
-            checkMode(reinterpret_cast<const char *>(at), size_t(next - at));
-            return next;
+        for (;;) {
+            q = blocks.find(q, end, [](const MssqlBlockClasses &k) { return k.afterOrdinaryWord; });
+            if (q == end || *q != ':')
+                return q;
+            inRoutine = true; // after a word the scan passed: a label
+            ++q;
         }
-        switch (*at) {
-        case ' ':
-        case '\t':
-        case '\f':
-            for (next = at + 1; next < end && c::isBlank(*next);)
-                ++next;
-            return next;
-        case '\'':
-        case '"':
-        case '[':
-            next = c::quotedEnd(at + 1, end, *at == '[' ? ']' : *at, false);
-            if (next)
-                checkMode(""); // a quoted text is a word of its own for the block tracking
-            return next;
-        case '-':
-        case '/':
-            return c::dashOrSlashEnd(at, end);
-        default: // the semicolon
-            if (isCommaDelimiterValid(mssql_else_ahead(at + 1, end)))
-                endStatementAt(at, inMerge); // a MERGE statement keeps its closing semicolon
-            return at + 1;
+    };
+    return c::skipTokens(p, end, skip, [this, end](const unsigned char *at) { return cheapToken(at, end); });
+}
+
+const unsigned char *KSplitterMSSQL::cheapToken(const unsigned char *at, const unsigned char *end)
+{
+    // Blanks or a word beginning with G at a line start may open a GO line, which ends the statement.
+    const bool mayOpenGo = c::isBlank(*at) || c::upper(*at) == 'G';
+    if (mayOpenGo && (previousChar(at) == '\n' || previousChar(at) == -1)) {
+        if (const unsigned char *go = mssql_go_line_end(at, end)) {
+            endStatementBefore(at, go - 1);
+            return go;
         }
-    });
+    }
+    const unsigned char *next = nullptr;
+    if (c::isWordByte(*at)) {
+        next = c::wordEnd(at + 1, end);
+        if (next < end && *next == ':')
+            ++next;
+        checkMode(reinterpret_cast<const char *>(at), size_t(next - at), size_t(end - at));
+        return next;
+    }
+    switch (*at) {
+    case ' ':
+    case '\t':
+    case '\f':
+        for (next = at + 1; next < end && c::isBlank(*next);)
+            ++next;
+        return next;
+    case '\'':
+    case '"':
+    case '[':
+        next = c::quotedEnd(at + 1, end, *at == '[' ? ']' : *at, false);
+        if (next)
+            checkMode(""); // a quoted text is a word of its own for the block tracking
+        return next;
+    case '-':
+    case '/':
+        return c::dashOrSlashEnd(at, end);
+    default: // the semicolon
+        if (isCommaDelimiterValid(mssql_else_ahead(at + 1, end)))
+            endStatementAt(at, inMerge); // a MERGE statement keeps its closing semicolon
+        return at + 1;
+    }
 }
 
 namespace {
@@ -121,7 +161,12 @@ void KSplitterMSSQL::checkMode(const char *word)
 
 void KSplitterMSSQL::checkMode(const char *word, size_t n)
 {
-    const Keyword k = kKeywords.find(word, n, Keyword::Other);
+    checkMode(word, n, n);
+}
+
+void KSplitterMSSQL::checkMode(const char *word, size_t n, size_t readable)
+{
+    const Keyword k = kKeywords.find(word, n, readable, Keyword::Other);
     if (lastToken == MSSQL_TOKEN_NONE && (k == Keyword::Create || k == Keyword::Alter)) {
         lastToken = MSSQL_TOKEN_CREATE;
     } else if (lastToken == MSSQL_TOKEN_CREATE && k == Keyword::Routine) {

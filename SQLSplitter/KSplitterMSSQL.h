@@ -22,6 +22,8 @@ public:
 
     void checkMode(const char *word);
     void checkMode(const char *word, size_t length);
+    // The same for a word of the text, where `readable` bytes from word on may be read.
+    void checkMode(const char *word, size_t length, size_t readable);
     bool isCommaDelimiterValid(bool nextIsElse);
 
 protected:
@@ -33,6 +35,9 @@ protected:
     const unsigned char *skipAhead(const unsigned char *p, const unsigned char *end) override;
 
 private:
+    // Past the token the cheap path takes at `at` (not a plain byte), or null when the cutter has to.
+    const unsigned char *cheapToken(const unsigned char *at, const unsigned char *end);
+
     MSSQLToken lastToken = MSSQL_TOKEN_NONE;
     std::vector<MSSQLToken> blocks;
     bool inRoutine = false;

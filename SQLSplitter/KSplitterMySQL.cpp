@@ -76,7 +76,7 @@ namespace {
 
 namespace c = korvane::cutter;
 
-bool isWs(int ch)
+constexpr bool isWs(int ch)
 {
     return checkWhitespaces(ch) != 0;
 }
@@ -110,33 +110,57 @@ constexpr KeywordRule kKeywordRules[] = {
     {"CREATE", Rule::Create},
 };
 
-// The rules of each initial letter ('A' .. 'Z'), in the cutter's order: rule[first[l]] up to
-// rule[first[l + 1]].
+// The rules of each initial letter ('A' .. 'Z'), in the cutter's order: slot[first[l]] up to
+// slot[first[l + 1]], each with its word as folded bytes (see foldedEight).
 struct RulesByLetter
 {
+    struct Slot
+    {
+        int rule = 0;
+        uint64_t word = 0; // zero past its end
+        uint64_t mask = 0; // the bytes of the word
+        size_t length = 0;
+    };
     int first[27] = {};
-    int rule[std::size(kKeywordRules)] = {};
+    Slot slot[std::size(kKeywordRules)] = {};
     constexpr RulesByLetter()
     {
         int n = 0;
         for (int letter = 0; letter < 26; ++letter) {
             first[letter] = n;
             for (int i = 0; i < int(std::size(kKeywordRules)); ++i)
-                if (kKeywordRules[i].word[0] - 'A' == letter)
-                    rule[n++] = i;
+                if (kKeywordRules[i].word[0] - 'A' == letter) {
+                    Slot &s = slot[n++];
+                    s.rule = i;
+                    for (const char *w = kKeywordRules[i].word; *w; ++w, ++s.length) {
+                        s.word |= uint64_t(static_cast<unsigned char>(*w)) << (8 * s.length);
+                        s.mask |= uint64_t(0xFF) << (8 * s.length);
+                    }
+                }
         }
         first[26] = n;
     }
 };
 constexpr RulesByLetter kRulesByLetter;
+static_assert([] {
+    for (const KeywordRule &k : kKeywordRules)
+        if (std::char_traits<char>::length(k.word) > 8)
+            return false;
+    return true;
+}());
 
-// Prefix match in any ASCII letter case; answers the end of the word in the text, or null.
-const unsigned char *spelled(const unsigned char *p, const unsigned char *end, const char *word)
+// The eight bytes from p (zero past the end) with the case bit cleared: a letter then equals its upper
+// case, and no other byte equals a letter.
+uint64_t foldedEight(const unsigned char *p, const unsigned char *end)
 {
-    for (; *word; ++p, ++word)
-        if (p == end || c::upper(*p) != static_cast<unsigned char>(*word))
-            return nullptr;
-    return p;
+    uint64_t v = 0;
+    if (end - p >= 8) {
+        std::memcpy(&v, p, 8);
+    } else {
+        for (size_t i = 0; p + i < end; ++i)
+            v |= uint64_t(p[i]) << (8 * i);
+    }
+    return v & 0xDFDFDFDFDFDFDFDFull;
 }
 
 } // namespace
@@ -202,42 +226,81 @@ struct InertBytes
 };
 constexpr InertBytes kInert;
 
-// Past the inert bytes from p on, the delimiter's first byte apart. The cutter takes the run's first
-// byte for a line start (a DELIMITER command may begin there). A white space character alone between two
-// others is a token of its own with no action, as an inert byte is.
-const unsigned char *skipInert(const unsigned char *p, const unsigned char *end, const bool (&inert)[2][256],
-                               unsigned char first, const unsigned char *runBegin)
+// The inert tables for the scan: where the semicolon is the delimiter (the keys with 8), it is not
+// inert either, so that the scan need not look for the delimiter's first byte apart.
+struct ScanTables
+{
+    bool inert[16][2][256] = {};
+    bool ws[256] = {};
+    constexpr ScanTables()
+    {
+        for (unsigned key = 0; key < 16; ++key)
+            for (int inWord = 0; inWord < 2; ++inWord)
+                for (int ch = 0; ch < 256; ++ch)
+                    inert[key][inWord][ch] = kInert.is[key][inWord][ch] && !((key & 8) && ch == ';');
+        for (int ch = 0; ch < 256; ++ch)
+            ws[ch] = isWs(ch);
+    }
+};
+constexpr ScanTables kScanTables;
+
+// Past the inert bytes from p (not the run's first byte) on, the delimiter's first byte apart (which
+// the tables hold already unless kOtherDelimiter). A white space character alone between two others is a
+// token of its own with no action, as an inert byte is. While a variable definition is watched, a comma
+// and a byte before white space end it, so they are not inert then.
+template <bool kWatched, bool kOtherDelimiter>
+const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *end,
+                                   const bool (&inert)[2][256], unsigned char first)
+{
+    const bool(&ws)[256] = kScanTables.ws;
+    // Which table a byte is looked up in comes from the byte before it, not from the step before: no
+    // step waits for the one before it.
+    for (; p < end; ++p) {
+        const unsigned char ch = *p;
+        if (!inert[c::isWordByte(p[-1])][ch] || (kOtherDelimiter && ch == first)) {
+            if ((!kOtherDelimiter || ch != first) && ws[ch] && !ws[p[-1]] && p + 1 < end && !ws[p[1]])
+                continue;
+            break;
+        }
+        if constexpr (kWatched) {
+            if (ch == ',' || (p + 1 < end && ws[p[1]]))
+                break;
+        }
+    }
+    return p;
+}
+
+// The same from where a scan starts. The cutter takes the run's first byte for a line start (a DELIMITER
+// command may begin there).
+const unsigned char *skipInert(const unsigned char *p, const unsigned char *end, unsigned key,
+                               unsigned char first, const unsigned char *runBegin, bool watched)
 {
     if (p < end && p == runBegin) {
-        if (*p == first || !inert[0][*p])
+        const bool passes = kInert.is[key][0][*p] && !(watched && (*p == ',' || (p + 1 < end && isWs(p[1]))));
+        if (*p == first || !passes)
             return p;
         ++p;
     }
-    for (; p < end && *p != first; ++p) {
-        if (inert[c::isWordByte(p[-1])][*p])
-            continue;
-        if (isWs(*p) && !isWs(p[-1]) && p + 1 < end && !isWs(p[1]))
-            continue;
-        break;
-    }
-    return p;
+    if (p == end)
+        return p;
+    const bool(&inert)[2][256] = kScanTables.inert[key];
+    if (key & 8) // the semicolon is the delimiter
+        return watched ? skipInertFrom<true, false>(p, end, inert, first)
+                       : skipInertFrom<false, false>(p, end, inert, first);
+    return watched ? skipInertFrom<true, true>(p, end, inert, first)
+                   : skipInertFrom<false, true>(p, end, inert, first);
 }
 
 } // namespace
 
 const unsigned char *KSplitterMySQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
-    for (;;) {
-        if (!inVariableDef) {
-            p = skipInert(p, end, kInert.is[stateKey()], delimiterFirst_, runBegin());
-        }
-        if (p == end)
-            return p;
-        const unsigned char *next = cheapToken(p, end);
-        if (!next)
-            return p;
-        p = next;
-    }
+    return c::skipTokens(
+        p, end,
+        [this, end](const unsigned char *q) {
+            return skipInert(q, end, stateKey(), delimiterFirst_, runBegin(), inVariableDef);
+        },
+        [this, end](const unsigned char *at) { return cheapToken(at, end); });
 }
 
 const unsigned char *KSplitterMySQL::cheapToken(const unsigned char *p, const unsigned char *end)
@@ -365,8 +428,14 @@ const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const 
     const int letter = c::upper(*p) - 'A';
     const bool body = inPLSQLBlock, pending = inPotentialPLSQLBlock;
     const int prev = previousChar(p);
+    const uint64_t text = foldedEight(p, end);
     for (int i = kRulesByLetter.first[letter]; i < kRulesByLetter.first[letter + 1]; ++i) {
-        const KeywordRule &k = kKeywordRules[kRulesByLetter.rule[i]];
+        const RulesByLetter::Slot &slot = kRulesByLetter.slot[i];
+        // The word first: it fails for all rules of the letter but one at most, and the gates have no
+        // effect.
+        if ((text & slot.mask) != slot.word)
+            continue;
+        const KeywordRule &k = kKeywordRules[slot.rule];
         bool gate = false;
         switch (k.rule) {
         case Rule::Begin:
@@ -401,9 +470,7 @@ const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const 
         }
         if (!gate)
             continue;
-        const unsigned char *q = spelled(p, end, k.word);
-        if (!q)
-            continue;
+        const unsigned char *q = p + slot.length;
         const int next = q < end ? *q : -1;
         switch (k.rule) {
         case Rule::Begin: {
@@ -548,16 +615,18 @@ bool checkdelim(pANTLR3_LEXER lexer, const char *delimiter)
 bool mysql_delimiter_command_ahead(const unsigned char *begin, const unsigned char *p,
                                    const unsigned char *end)
 {
-    for (const unsigned char *q = p; q > begin && q[-1] != '\n'; --q)
-        if (!checkWhitespaces(q[-1]))
-            return false;
-    while (p < end && checkWhitespaces(*p))
-        ++p;
+    // The word first: it rules out most places at once, where the line before would be read whole.
+    const unsigned char *q = p;
+    while (q < end && checkWhitespaces(*q))
+        ++q;
     static const char word[] = "DELIMITER";
-    if (static_cast<size_t>(end - p) < sizeof(word) - 1)
+    if (static_cast<size_t>(end - q) < sizeof(word) - 1)
         return false;
     for (size_t i = 0; i + 1 < sizeof(word); ++i)
-        if (korvane::cutter::upper(p[i]) != static_cast<unsigned char>(word[i]))
+        if (korvane::cutter::upper(q[i]) != static_cast<unsigned char>(word[i]))
+            return false;
+    for (q = p; q > begin && q[-1] != '\n'; --q)
+        if (!checkWhitespaces(q[-1]))
             return false;
     return true;
 }

@@ -108,7 +108,7 @@ bool mysql_delimiter_command_ahead(const unsigned char *begin, const unsigned ch
                                    const unsigned char *end);
 // True when one of the statement words that starts an SQL statement inside a body is ahead.
 bool mysql_sql_word_ahead(pANTLR3_LEXER lexer);
-inline int checkWhitespaces(int c)
+constexpr int checkWhitespaces(int c)
 {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
 }

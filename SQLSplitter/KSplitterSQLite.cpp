@@ -49,7 +49,12 @@ constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
 
 void KSplitterSQLite::checkIsInPLSQLBlock(const char *word, size_t length)
 {
-    const WordKind w = kWords.find(word, length, WordKind::Other);
+    checkIsInPLSQLBlock(word, length, length);
+}
+
+void KSplitterSQLite::checkIsInPLSQLBlock(const char *word, size_t length, size_t readable)
+{
+    const WordKind w = kWords.find(word, length, readable, WordKind::Other);
     if (inTriggerBody) {
         if (!inSQLStmt && w == WordKind::Query)
             inSQLStmt = true;
@@ -93,7 +98,7 @@ const unsigned char *KSplitterSQLite::skipAhead(const unsigned char *p, const un
     return c::skipPlain(p, end, kPlain, [this, end](const unsigned char *at) -> const unsigned char * {
         if (c::isWordByte(*at)) {
             const unsigned char *next = c::wordEnd(at + 1, end);
-            checkIsInPLSQLBlock(reinterpret_cast<const char *>(at), size_t(next - at));
+            checkIsInPLSQLBlock(reinterpret_cast<const char *>(at), size_t(next - at), size_t(end - at));
             return next;
         }
         switch (*at) {

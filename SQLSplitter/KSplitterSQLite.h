@@ -10,6 +10,8 @@ public:
 
     void checkIsInPLSQLBlock(const char *word);
     void checkIsInPLSQLBlock(const char *word, size_t length);
+    // The same for a word of the text, where `readable` bytes from word on may be read.
+    void checkIsInPLSQLBlock(const char *word, size_t length, size_t readable);
     bool isInPLSQLBlock() const { return inTriggerBody; }
     void setInSQLStmt(bool on) { inSQLStmt = on; }
     bool isInSQLStmt() const { return inSQLStmt; }

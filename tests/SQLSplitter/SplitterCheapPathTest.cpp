@@ -175,4 +175,33 @@ TEST(SplitterCheapPath, CutsAsTheCutterAlone)
     }
 }
 
+// The cheap paths look at the text in blocks of 64 bytes: each fragment at each place across the end of
+// the first block, after a word or white space that fills the block up to it.
+TEST(SplitterCheapPath, CutsAsTheCutterAloneAcrossBlocks)
+{
+    const char *const fragments[] = {
+        "lbl: SELECT 1; SELECT 2;",
+        "abc:def; SELECT 2;",
+        "BEGIN SELECT 1; END; SELECT 2;",
+        "BEGIN TRAN; SELECT 1; SELECT 2;",
+        "IF a = 1 SELECT 1; ELSE SELECT 2;",
+        "\nGO\nSELECT 1;",
+        "\n  GO 2\nSELECT 1;",
+        "\n\tgo\n",
+        "'a;b' [c;d] \"e;f\" -- g;\n/* h; */ SELECT 1;",
+        "GOTO x; SELECT 1;",
+        "\nCREATE PROCEDURE p() BEGIN SET x = 1, y = 2; SELECT 1; END; SELECT 2;",
+        "\nDELIMITER $$\nSELECT 1$$ SELECT 2$$\nDELIMITER ;\nSELECT 3;",
+        "x  y; z\t\tw;",
+    };
+    for (const char *fragment : fragments)
+        for (size_t fill = 48; fill < 72; ++fill)
+            for (char filler : {'x', ' '}) {
+                const std::string text =
+                    "SELECT " + std::string(fill, filler) + " " + fragment + " SELECT 9;";
+                for (int dialect = 1; dialect <= 5; ++dialect)
+                    expectSameCuts(dialect, text, text);
+            }
+}
+
 } // namespace
