@@ -227,7 +227,9 @@ struct InertBytes
 constexpr InertBytes kInert;
 
 // The inert tables for the scan: where the semicolon is the delimiter (the keys with 8), it is not
-// inert either, so that the scan need not look for the delimiter's first byte apart.
+// inert either, so that the scan need not look for the delimiter's first byte apart. White space is:
+// a run of it is a token with no action, and the one place where it starts a rule that acts (blanks
+// before a DELIMITER command) follows another token's end, where the scan starts (see skipInert).
 struct ScanTables
 {
     bool inert[16][2][256] = {};
@@ -237,7 +239,8 @@ struct ScanTables
         for (unsigned key = 0; key < 16; ++key)
             for (int inWord = 0; inWord < 2; ++inWord)
                 for (int ch = 0; ch < 256; ++ch)
-                    inert[key][inWord][ch] = kInert.is[key][inWord][ch] && !((key & 8) && ch == ';');
+                    inert[key][inWord][ch] =
+                        (kInert.is[key][inWord][ch] && !((key & 8) && ch == ';')) || isWs(ch);
         for (int ch = 0; ch < 256; ++ch)
             ws[ch] = isWs(ch);
     }
@@ -245,9 +248,8 @@ struct ScanTables
 constexpr ScanTables kScanTables;
 
 // Past the inert bytes from p (not the run's first byte) on, the delimiter's first byte apart (which
-// the tables hold already unless kOtherDelimiter). A white space character alone between two others is a
-// token of its own with no action, as an inert byte is. While a variable definition is watched, a comma
-// and a byte before white space end it, so they are not inert then.
+// the tables hold already unless kOtherDelimiter). While a variable definition is watched, a comma and a
+// byte other than white space before white space end it, so they are not inert then.
 template <bool kWatched, bool kOtherDelimiter>
 const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *end,
                                    const bool (&inert)[2][256], unsigned char first)
@@ -257,13 +259,10 @@ const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *
     // step waits for the one before it.
     for (; p < end; ++p) {
         const unsigned char ch = *p;
-        if (!inert[c::isWordByte(p[-1])][ch] || (kOtherDelimiter && ch == first)) {
-            if ((!kOtherDelimiter || ch != first) && ws[ch] && !ws[p[-1]] && p + 1 < end && !ws[p[1]])
-                continue;
+        if (!inert[c::isWordByte(p[-1])][ch] || (kOtherDelimiter && ch == first))
             break;
-        }
         if constexpr (kWatched) {
-            if (ch == ',' || (p + 1 < end && ws[p[1]]))
+            if (ch == ',' || (!ws[ch] && p + 1 < end && ws[p[1]]))
                 break;
         }
     }
@@ -281,7 +280,9 @@ const unsigned char *skipInert(const unsigned char *p, const unsigned char *end,
             return p;
         ++p;
     }
-    if (p == end)
+    // White space right after white space that ended the token before (a line comment, a DELIMITER
+    // command) may start the blanks of a DELIMITER command.
+    if (p == end || (kScanTables.ws[*p] && kScanTables.ws[p[-1]]))
         return p;
     const bool(&inert)[2][256] = kScanTables.inert[key];
     if (key & 8) // the semicolon is the delimiter

@@ -147,6 +147,22 @@ TEST(SplitterCheapPath, CutsAsTheCutterAlone)
                    "END; SELECT 1;",
                    "brackets around a body's query");
 
+    // Runs of white space the MySQL cheap path passes over: after a token that ends in a line end (a
+    // comment, a DELIMITER command), where blanks may begin a DELIMITER command, and inside a body's
+    // variable definition, which a byte before white space ends.
+    for (const char *text :
+         {"SELECT 1; -- c\n  DELIMITER $$\nSELECT 2$$ SELECT 3$$",
+          "SELECT 1; # c\n \t DELIMITER $$\nSELECT 2$$ SELECT 3$$",
+          "SELECT 1; -- c\n \f DELIMITER $$\nSELECT 2$$ SELECT 3$$",
+          "SELECT 1; -- c\n\r\n DELIMITER $$\nSELECT 2$$ SELECT 3$$",
+          "DELIMITER $$\n\t DELIMITER ;\nSELECT 2; SELECT 3;",
+          "DELIMITER $$\n\n  DELIMITER ;\nSELECT 2; SELECT 3;",
+          "SELECT 1;\n  \n\tDELIMITER $$\nSELECT 2$$ SELECT 3$$",
+          "CREATE PROCEDURE p()\nBEGIN\n  SET @a = 1  \n\n  ,b = 2;\n  IF a THEN\n\n  SELECT 1;"
+          "\n  END IF;\nEND;\nSELECT 2;",
+          "CREATE PROCEDURE p() BEGIN DECLARE x  \t INT; SET x = 1 \r\n; END; SELECT 1;"})
+        expectSameCuts(1, text, text);
+
     // A re-split from a statement that begins mid-line: the cutter takes the restart point for a line
     // start, where a DELIMITER command may begin.
     expectSameCuts(1, "DELIMITER $$\nSELECT 1$$DELIMITER $$\nSELECT 2$$ SELECT 3$$",
