@@ -232,14 +232,19 @@ constexpr InertBytes kInert;
 // before a DELIMITER command) follows another token's end, where the scan starts (see skipInert).
 struct ScanTables
 {
-    bool inert[16][2][256] = {};
+    // For each key a row for the byte after one that is no word character, then one for after a word
+    // character; row[b] is where the row for the byte after b starts.
+    bool inert[16][2 * 256] = {};
     bool ws[256] = {};
+    uint16_t row[256] = {};
     constexpr ScanTables()
     {
+        for (int ch = 0; ch < 256; ++ch)
+            row[ch] = c::isWordByte(static_cast<unsigned char>(ch)) ? 256 : 0;
         for (unsigned key = 0; key < 16; ++key)
             for (int inWord = 0; inWord < 2; ++inWord)
                 for (int ch = 0; ch < 256; ++ch)
-                    inert[key][inWord][ch] =
+                    inert[key][inWord * 256 + ch] =
                         (kInert.is[key][inWord][ch] && !((key & 8) && ch == ';')) || isWs(ch);
         for (int ch = 0; ch < 256; ++ch)
             ws[ch] = isWs(ch);
@@ -252,20 +257,33 @@ constexpr ScanTables kScanTables;
 // byte other than white space before white space end it, so they are not inert then.
 template <bool kWatched, bool kOtherDelimiter>
 const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *end,
-                                   const bool (&inert)[2][256], unsigned char first)
+                                   const bool (&inert)[2 * 256], unsigned char first)
 {
     const bool(&ws)[256] = kScanTables.ws;
     // Which table a byte is looked up in comes from the byte before it, not from the step before: no
     // step waits for the one before it.
-    for (; p < end; ++p) {
-        const unsigned char ch = *p;
-        if (!inert[c::isWordByte(p[-1])][ch] || (kOtherDelimiter && ch == first))
-            break;
-        if constexpr (kWatched) {
-            if (ch == ',' || (!ws[ch] && p + 1 < end && ws[p[1]]))
-                break;
-        }
+    auto stopsAt = [&](const unsigned char *q) {
+        const unsigned char ch = *q;
+        if (!inert[kScanTables.row[q[-1]] + ch] || (kOtherDelimiter && ch == first))
+            return true;
+        if constexpr (kWatched)
+            return ch == ',' || (!ws[ch] && q + 1 < end && ws[q[1]]);
+        return false;
+    };
+    // Four bytes a step: one test of the end for all.
+    for (; end - p >= 4; p += 4) {
+        if (stopsAt(p))
+            return p;
+        if (stopsAt(p + 1))
+            return p + 1;
+        if (stopsAt(p + 2))
+            return p + 2;
+        if (stopsAt(p + 3))
+            return p + 3;
     }
+    for (; p < end; ++p)
+        if (stopsAt(p))
+            break;
     return p;
 }
 
@@ -284,7 +302,7 @@ const unsigned char *skipInert(const unsigned char *p, const unsigned char *end,
     // command) may start the blanks of a DELIMITER command.
     if (p == end || (kScanTables.ws[*p] && kScanTables.ws[p[-1]]))
         return p;
-    const bool(&inert)[2][256] = kScanTables.inert[key];
+    const bool(&inert)[2 * 256] = kScanTables.inert[key];
     if (key & 8) // the semicolon is the delimiter
         return watched ? skipInertFrom<true, false>(p, end, inert, first)
                        : skipInertFrom<false, false>(p, end, inert, first);
