@@ -2,145 +2,107 @@
 
 namespace {
 
-QueryTabOpener &queryTabs()
+// The installed hook of each kind, found by its function type (a new hook of a type already here needs
+// a type of its own).
+template <typename Hook> Hook &hook()
 {
-    static QueryTabOpener opener;
-    return opener;
-}
-
-TransferWizardOpener &wizards()
-{
-    static TransferWizardOpener opener;
-    return opener;
-}
-
-SqlFileDialogFactory &sqlFileDialogs()
-{
-    static SqlFileDialogFactory factory;
-    return factory;
-}
-
-TableDesignOpener &tableDesigners()
-{
-    static TableDesignOpener opener;
-    return opener;
-}
-
-std::function<void(double)> &autosavingDelaySetter()
-{
-    static std::function<void(double)> setter;
-    return setter;
+    static Hook installed;
+    return installed;
 }
 
 } // namespace
 
 void SetSqlFileDialogFactory(SqlFileDialogFactory factory)
 {
-    sqlFileDialogs() = std::move(factory);
+    hook<SqlFileDialogFactory>() = std::move(factory);
 }
 
 std::unique_ptr<SqlFileDialog> NewSqlFileDialog()
 {
-    return sqlFileDialogs() ? sqlFileDialogs()() : nullptr;
+    return hook<SqlFileDialogFactory>() ? hook<SqlFileDialogFactory>()() : nullptr;
 }
 
 void SetAutosavingDelaySetter(std::function<void(double)> setter)
 {
-    autosavingDelaySetter() = std::move(setter);
+    hook<std::function<void(double)>>() = std::move(setter);
 }
 
 std::function<void(double)> AutosavingDelaySetter()
 {
-    return autosavingDelaySetter();
+    return hook<std::function<void(double)>>();
 }
 
 void SetQueryTabOpener(QueryTabOpener opener)
 {
-    queryTabs() = std::move(opener);
+    hook<QueryTabOpener>() = std::move(opener);
 }
 
 bool HasQueryTabOpener()
 {
-    return static_cast<bool>(queryTabs());
+    return static_cast<bool>(hook<QueryTabOpener>());
 }
 
 bool OpenQueryTab(const QueryTabRequest &request)
 {
-    return queryTabs() && request.query && queryTabs()(request);
+    return hook<QueryTabOpener>() && request.query && hook<QueryTabOpener>()(request);
 }
 
 void SetTableDesignOpener(TableDesignOpener opener)
 {
-    tableDesigners() = std::move(opener);
+    hook<TableDesignOpener>() = std::move(opener);
 }
 
 bool HasTableDesignOpener()
 {
-    return static_cast<bool>(tableDesigners());
+    return static_cast<bool>(hook<TableDesignOpener>());
 }
 
 bool OpenTableDesign(const std::shared_ptr<TAdmTable> &table, bool newTable)
 {
-    return tableDesigners() && table && tableDesigners()(table, newTable);
+    return hook<TableDesignOpener>() && table && hook<TableDesignOpener>()(table, newTable);
 }
 
 void SetTransferWizardOpener(TransferWizardOpener opener)
 {
-    wizards() = std::move(opener);
+    hook<TransferWizardOpener>() = std::move(opener);
 }
 
 bool HasTransferWizardOpener()
 {
-    return static_cast<bool>(wizards());
+    return static_cast<bool>(hook<TransferWizardOpener>());
 }
 
 bool OpenTransferWizard(const TransferWizardRequest &request)
 {
-    return wizards() && wizards()(request);
+    return hook<TransferWizardOpener>() && hook<TransferWizardOpener>()(request);
 }
-
-namespace {
-
-PrivilegeManagerOpener &privilegeManagers()
-{
-    static PrivilegeManagerOpener opener;
-    return opener;
-}
-
-SecurityDesignerOpener &securityDesigners()
-{
-    static SecurityDesignerOpener opener;
-    return opener;
-}
-
-} // namespace
 
 void SetPrivilegeManagerOpener(PrivilegeManagerOpener opener)
 {
-    privilegeManagers() = std::move(opener);
+    hook<PrivilegeManagerOpener>() = std::move(opener);
 }
 
 bool HasPrivilegeManagerOpener()
 {
-    return static_cast<bool>(privilegeManagers());
+    return static_cast<bool>(hook<PrivilegeManagerOpener>());
 }
 
 bool OpenPrivilegeManager(const PrivilegeManagerRequest &request)
 {
-    return privilegeManagers() && request.server && privilegeManagers()(request);
+    return hook<PrivilegeManagerOpener>() && request.server && hook<PrivilegeManagerOpener>()(request);
 }
 
 void SetSecurityDesignerOpener(SecurityDesignerOpener opener)
 {
-    securityDesigners() = std::move(opener);
+    hook<SecurityDesignerOpener>() = std::move(opener);
 }
 
 bool HasSecurityDesignerOpener()
 {
-    return static_cast<bool>(securityDesigners());
+    return static_cast<bool>(hook<SecurityDesignerOpener>());
 }
 
 bool OpenSecurityDesigner(const TAdmObjectPtr &userOrRole)
 {
-    return securityDesigners() && userOrRole && securityDesigners()(userOrRole);
+    return hook<SecurityDesignerOpener>() && userOrRole && hook<SecurityDesignerOpener>()(userOrRole);
 }

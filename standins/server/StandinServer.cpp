@@ -1943,8 +1943,9 @@ private:
     {
         constexpr uint32_t kStep = 64;
         constexpr size_t kMostBytes = 1u << 20;
-        while (m_cursor && m_cursorRow && !m_ahead.error() && m_ahead.available() < 2 * m_fetchWant &&
-               m_ahead.bytes() < kMostBytes && !requestWaiting()) {
+        while (m_cursor && m_cursorRow && !m_ahead.error() &&
+               m_ahead.available() < 2 * uint64_t{m_fetchWant} && m_ahead.bytes() < kMostBytes &&
+               !requestWaiting()) {
             uint32_t count = 0;
             if (std::optional<OraError> err = stepRows(m_ahead.rows(), kStep, count, &m_ahead))
                 m_ahead.fail(*err);
