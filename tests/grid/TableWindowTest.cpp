@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -414,10 +415,7 @@ TEST_F(TableWindow, ImportAndExportOpenTheWizardWithTheChosenRows)
         requests.append(request);
         return true;
     });
-    struct Uninstall
-    {
-        ~Uninstall() { SetTransferWizardOpener(nullptr); }
-    } uninstall;
+    const auto uninstall = qScopeGuard([] { SetTransferWizardOpener(nullptr); });
     // 25 rows make three pages and a row is selected: the amount is asked first.
     window->datasetView()->dbgrid()->selectRow(2);
     QStringList shown;

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <atomic>
 #include <thread>
@@ -452,10 +453,7 @@ TEST_F(Commands, TablesAndViewsOpenTheirRowsWithTheLargeObjectModeOfTheMenuItem)
                            askPolicy ? "policy" : "again");
         return true;
     });
-    struct Uninstall
-    {
-        ~Uninstall() { SetTableDataOpener(nullptr); }
-    } uninstall;
+    const auto uninstall = qScopeGuard([] { SetTableDataOpener(nullptr); });
     saveConnection("KORVANE_DEMO", "scott");
     main = started();
     ASSERT_TRUE(openConnection("KORVANE_DEMO"));

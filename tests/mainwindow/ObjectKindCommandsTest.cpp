@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -419,10 +420,7 @@ TEST_F(KindCommands, AMaterializedViewLogOpensTheRowsOfItsLogTable)
                                        blobTable ? (*blobTable ? "without-lobs" : "with-lobs") : "default");
         return true;
     });
-    struct Uninstall
-    {
-        ~Uninstall() { SetTableDataOpener(nullptr); }
-    } uninstall;
+    const auto uninstall = qScopeGuard([] { SetTableDataOpener(nullptr); });
     listKind("SCOTT", 57);
     selectListed({"EMP"});
     QAction leaveLobsOut, keepLobs;
@@ -494,10 +492,7 @@ TEST_F(KindCommands, RoutinesOpenTheirDesignerRunOrSayTheDesignerIsMissing)
                           routine->holder() ? routine->holder()->name() : "-", execute ? "run" : "design");
         return &window;
     });
-    struct Uninstall
-    {
-        ~Uninstall() { TAdmStoredProc::setDesignerOpener(nullptr); }
-    } uninstall;
+    const auto uninstall = qScopeGuard([] { TAdmStoredProc::setDesignerOpener(nullptr); });
     selectRoutineInTree("P1");
     main->DesignAbstractFunction(nullptr, false);
     main->ExecuteAbstractFunction(nullptr, false);
@@ -566,10 +561,7 @@ TEST_F(KindCommands, TablesAreDesignedOrCreatedOfTheirTypeInTheTableDesigner)
                              QString::number(table->tableTypeID()));
         return true;
     });
-    struct Uninstall
-    {
-        ~Uninstall() { SetTableDesignOpener(nullptr); }
-    } uninstall;
+    const auto uninstall = qScopeGuard([] { SetTableDesignOpener(nullptr); });
     struct Row
     {
         const char *name;
@@ -635,10 +627,7 @@ TEST_F(KindCommands, WizardsStartForTheSelectionOrTheListedKind)
                             object ? object->name() : "-", QString::number(request.entityType));
         return true;
     });
-    struct Uninstall
-    {
-        ~Uninstall() { SetTransferWizardOpener(nullptr); }
-    } uninstall;
+    const auto uninstall = qScopeGuard([] { SetTransferWizardOpener(nullptr); });
     listKind("SCOTT", 1);
     selectListed({"EMP"});
     main->ImportWizard(nullptr);
@@ -663,10 +652,7 @@ TEST_F(KindCommands, TagsAndDoubleClicksReachTheirCommands)
         asked << routine->name();
         return &window;
     });
-    struct Uninstall
-    {
-        ~Uninstall() { TAdmStoredProc::setDesignerOpener(nullptr); }
-    } uninstall;
+    const auto uninstall = qScopeGuard([] { TAdmStoredProc::setDesignerOpener(nullptr); });
     struct Row
     {
         const char *name;

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -385,10 +386,7 @@ TEST_F(QueryTab, ExportResultOpensTheWizardOnTheResult)
         requests.append(request);
         return true;
     });
-    struct Uninstall
-    {
-        ~Uninstall() { SetTransferWizardOpener(nullptr); }
-    } uninstall;
+    const auto uninstall = qScopeGuard([] { SetTransferWizardOpener(nullptr); });
     sql("CREATE TABLE T (A NUMBER)");
     for (int i = 1; i <= 3; ++i)
         sql(QString("INSERT INTO T VALUES (%1)").arg(i));
