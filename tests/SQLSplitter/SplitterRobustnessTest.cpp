@@ -66,15 +66,28 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Processor time (other load on the machine does not count), best of three.
+struct Times
+{
+    double once = 1e9;
+    double twice = 1e9;
+};
+
 double secondsToSplit(int dialect, const std::string &text)
 {
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        splittest::SplitterPtr s = splittest::make(dialect);
-        const double t0 = cpuSeconds();
-        ksplitter_split_statements(s.get(), text.data(), text.size());
-        best = std::min(best, cpuSeconds() - t0);
+    splittest::SplitterPtr s = splittest::make(dialect);
+    const double t0 = cpuSeconds();
+    ksplitter_split_statements(s.get(), text.data(), text.size());
+    return cpuSeconds() - t0;
+}
+
+// Processor time (other load on the machine does not count), best of five. The two texts take
+// turns so that a slow spell of a shared machine falls on both.
+Times timesToSplit(int dialect, const std::string &once, const std::string &twice)
+{
+    Times best;
+    for (int round = 0; round < 5; ++round) {
+        best.once = std::min(best.once, secondsToSplit(dialect, once));
+        best.twice = std::min(best.twice, secondsToSplit(dialect, twice));
     }
     return best;
 }
@@ -98,12 +111,18 @@ TEST(SplitterRobustness, DoublingTheScriptAboutDoublesTheTime)
     for (int dialect = 1; dialect <= 5; ++dialect) {
         const std::string once = splittest::generateScript(dialect, size);
         const std::string twice = once + once;
-        const double t1 = secondsToSplit(dialect, once);
-        const double t2 = secondsToSplit(dialect, twice);
-        std::printf("dialect %d: %.1f MB in %.3f s, %.1f MB in %.3f s (ratio %.2f)\n", dialect,
-                    once.size() / 1e6, t1, twice.size() / 1e6, t2, t2 / t1);
-        EXPECT_LT(t2 / t1, 3.0) << "dialect " << dialect;
-        EXPECT_GT(t2 / t1, 1.2) << "dialect " << dialect;
+        // A quadratic splitter fails every attempt; a noisy machine seldom spoils three.
+        double ratio = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const Times t = timesToSplit(dialect, once, twice);
+            ratio = t.twice / t.once;
+            std::printf("dialect %d: %.1f MB in %.3f s, %.1f MB in %.3f s (ratio %.2f)\n", dialect,
+                        once.size() / 1e6, t.once, twice.size() / 1e6, t.twice, ratio);
+            if (ratio > 1.2 && ratio < 3.0)
+                break;
+        }
+        EXPECT_LT(ratio, 3.0) << "dialect " << dialect;
+        EXPECT_GT(ratio, 1.2) << "dialect " << dialect;
     }
 }
 
