@@ -14,7 +14,21 @@ uint32_t FetchAhead::takeInto(Writer &out, uint32_t n)
     out.raw(m_rows.bytes().data() + from, start() - from);
     if (m_first == m_ends.size() && !m_error)
         clear();
+    else if (start() > bytes())
+        dropTaken();
     return count;
+}
+
+void FetchAhead::dropTaken()
+{
+    // Moves no more than was taken since the last move, so a cursor that never runs dry keeps at most
+    // twice what waits.
+    const size_t taken = start();
+    m_rows.dropFront(taken);
+    m_ends.erase(m_ends.begin(), m_ends.begin() + static_cast<std::ptrdiff_t>(m_first));
+    for (size_t &end : m_ends)
+        end -= taken;
+    m_first = 0;
 }
 
 void FetchAhead::clear()

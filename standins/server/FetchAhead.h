@@ -7,6 +7,7 @@
 #include "standins/wire/OraErrors.h"
 #include "standins/wire/Wire.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,6 +34,7 @@ public:
 
 private:
     size_t start() const { return m_first == 0 ? 0 : m_ends[m_first - 1]; }
+    void dropTaken();
 
     Writer m_rows;
     std::vector<size_t> m_ends; // the end of each row in m_rows

@@ -106,6 +106,8 @@ public:
     size_t size() const { return m_bytes.size(); }
     // Empty again, keeping the memory for the next answer of the same size.
     void clear() { m_bytes.clear(); }
+    // Without its first n bytes, keeping the memory.
+    void dropFront(size_t n) { m_bytes.erase(0, n); }
 
 private:
     // The little-endian bytes of an unsigned value, appended at once.
