@@ -8,11 +8,6 @@ namespace standin {
 
 namespace {
 
-bool isWordToken(const Token &t, const char *w)
-{
-    return t.kind == Token::Word && upperCase(t.text) == w;
-}
-
 // Words before a parenthesis that are no function's name.
 bool isKeywordBeforeParenthesis(const Token &t)
 {
@@ -31,8 +26,8 @@ size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t 
     int depth = 0;
     for (size_t j = k; j < s.size(); j += static_cast<size_t>(step)) {
         const Token &tok = t[s[j]];
-        const bool opens = parenthesis ? tok.text == "(" : isWordToken(tok, "CASE");
-        const bool closes = parenthesis ? tok.text == ")" : isWordToken(tok, "END");
+        const bool opens = parenthesis ? tok.text == "(" : isWord(tok, "CASE");
+        const bool closes = parenthesis ? tok.text == ")" : isWord(tok, "END");
         depth += (step > 0 ? opens : closes) ? 1 : (step > 0 ? closes : opens) ? -1 : 0;
         if (depth == 0)
             return j;
@@ -46,7 +41,7 @@ size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t 
 size_t operandStart(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
 {
     size_t first = k;
-    if (t[s[k]].text == ")" || isWordToken(t[s[k]], "END")) {
+    if (t[s[k]].text == ")" || isWord(t[s[k]], "END")) {
         first = pairOf(t, s, k, -1);
         if (first >= s.size())
             return k;
@@ -69,7 +64,7 @@ size_t operandEnd(const std::vector<Token> &t, const std::vector<size_t> &s, siz
 {
     while (k + 1 < s.size() && (t[s[k]].text == "-" || t[s[k]].text == "+"))
         ++k;
-    if (t[s[k]].text == "(" || isWordToken(t[s[k]], "CASE")) {
+    if (t[s[k]].text == "(" || isWord(t[s[k]], "CASE")) {
         const size_t last = pairOf(t, s, k, 1);
         return last < s.size() ? last : k;
     }
@@ -83,29 +78,25 @@ size_t operandEnd(const std::vector<Token> &t, const std::vector<size_t> &s, siz
     return k;
 }
 
-} // namespace
-
-namespace {
-
 // The select list's items of a query (solid index ranges [first, last]) that have no alias: their
 // column is named by the text SQLite reads.
 std::vector<std::pair<size_t, size_t>> unnamedSelectItems(const std::vector<Token> &t,
                                                           const std::vector<size_t> &s)
 {
     std::vector<std::pair<size_t, size_t>> items;
-    if (s.empty() || (!isWordToken(t[s[0]], "SELECT") && !isWordToken(t[s[0]], "WITH")))
+    if (s.empty() || (!isWord(t[s[0]], "SELECT") && !isWord(t[s[0]], "WITH")))
         return items;
     // A WITH's own query follows its named subqueries, outside their parentheses.
     size_t k = 0;
-    for (int level = 0; k < s.size() && !(level == 0 && isWordToken(t[s[k]], "SELECT")); ++k)
+    for (int level = 0; k < s.size() && !(level == 0 && isWord(t[s[k]], "SELECT")); ++k)
         level += t[s[k]].text == "(" ? 1 : t[s[k]].text == ")" ? -1 : 0;
     ++k;
-    if (k < s.size() && (isWordToken(t[s[k]], "DISTINCT") || isWordToken(t[s[k]], "ALL")))
+    if (k < s.size() && (isWord(t[s[k]], "DISTINCT") || isWord(t[s[k]], "ALL")))
         ++k;
     size_t first = k;
     int depth = 0;
     for (; k <= s.size(); ++k) {
-        const bool end = k == s.size() || (depth == 0 && isWordToken(t[s[k]], "FROM"));
+        const bool end = k == s.size() || (depth == 0 && isWord(t[s[k]], "FROM"));
         if (k < s.size() && t[s[k]].text == "(")
             ++depth;
         else if (k < s.size() && t[s[k]].text == ")")
@@ -116,8 +107,8 @@ std::vector<std::pair<size_t, size_t>> unnamedSelectItems(const std::vector<Toke
             const size_t last = k - 1;
             const Token &tail = t[s[last]];
             const Token &prev = t[s[last > first ? last - 1 : first]];
-            const bool aliased = last > first && isName(tail) && !isWordToken(tail, "END") &&
-                                 (isWordToken(prev, "AS") || isName(prev) || prev.kind == Token::String ||
+            const bool aliased = last > first && isName(tail) && !isWord(tail, "END") &&
+                                 (isWord(prev, "AS") || isName(prev) || prev.kind == Token::String ||
                                   prev.kind == Token::Number || prev.kind == Token::Bind || prev.text == ")");
             if (!aliased)
                 items.emplace_back(first, last);
@@ -139,7 +130,7 @@ void treatEmptyStringsAsNull(std::vector<Token> &t)
         if (t[i].kind != Token::String || t[i].text != "''")
             continue;
         // N'' is as empty as ''.
-        if (i > 0 && t[i - 1].kind == Token::Word && upperCase(t[i - 1].text) == "N")
+        if (i > 0 && isWord(t[i - 1], "N"))
             t[i - 1] = {Token::Space, ""};
         t[i] = {Token::Word, "NULL"};
     }
@@ -181,10 +172,7 @@ void treatEmptyStringsAsNull(std::vector<Token> &t)
         }
         if (now == name)
             continue;
-        std::string alias = " AS \"";
-        for (char c : name)
-            alias += c == '"' ? std::string("\"\"") : std::string(1, c);
-        t[s[last]].text += alias + "\"";
+        t[s[last]].text += " AS " + quotedIdentifier(name);
     }
 }
 

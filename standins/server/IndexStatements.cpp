@@ -1,5 +1,6 @@
 #include "standins/server/IndexStatements.h"
 
+#include "standins/server/RewriterTokens.h"
 #include "standins/server/TypeCatalog.h"
 
 #include <sqlite3.h>
@@ -11,14 +12,6 @@ namespace standin {
 
 namespace {
 
-std::string quoted(const std::string &name)
-{
-    std::string out = "\"";
-    for (char c : name)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 bool nameWord(const std::string &word)
 {
     return !word.empty() &&
@@ -29,7 +22,8 @@ bool nameWord(const std::string &word)
 bool lookUp(sqlite3 *db, const std::string &alias, const std::string &name, std::string *text)
 {
     sqlite3_stmt *st = nullptr;
-    const std::string query = "SELECT type, sql FROM " + quoted(alias) + ".sqlite_master WHERE name = ?1";
+    const std::string query =
+        "SELECT type, sql FROM " + quotedIdentifier(alias) + ".sqlite_master WHERE name = ?1";
     if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -94,10 +88,12 @@ OraError renameIndex(sqlite3 *db, const std::string &alias, const IndexRename &r
         return oraError(600, {"index text without ON"});
     const std::string head =
         upperText.rfind("CREATE UNIQUE", 0) == 0 ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
-    const std::string create = head + quoted(alias) + "." + quoted(rename.newName) + text.substr(on);
+    const std::string create =
+        head + quotedIdentifier(alias) + "." + quotedIdentifier(rename.newName) + text.substr(on);
     if (!exec(db, "SAVEPOINT index_rename"))
         return oraError(600, {sqlite3_errmsg(db)});
-    if (!exec(db, "DROP INDEX " + quoted(alias) + "." + quoted(rename.name)) || !exec(db, create)) {
+    if (!exec(db, "DROP INDEX " + quotedIdentifier(alias) + "." + quotedIdentifier(rename.name)) ||
+        !exec(db, create)) {
         const OraError failed = oraError(600, {sqlite3_errmsg(db)});
         exec(db, "ROLLBACK TO index_rename");
         exec(db, "RELEASE index_rename");
@@ -131,7 +127,7 @@ OraError checkMaintainedObject(sqlite3 *db, const std::string &alias, const Obje
 {
     sqlite3_stmt *st = nullptr;
     const std::string query =
-        "SELECT 1 FROM " + quoted(alias) + ".sqlite_master WHERE name = ?1 AND type = ?2";
+        "SELECT 1 FROM " + quotedIdentifier(alias) + ".sqlite_master WHERE name = ?1 AND type = ?2";
     if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
         return oraError(600, {sqlite3_errmsg(db)});
     sqlite3_bind_text(st, 1, object.name.c_str(), -1, SQLITE_TRANSIENT);

@@ -1309,14 +1309,8 @@ std::string unitDDL(sqlite3 *sys, const std::string &owner, const std::string &n
     std::smatch m;
     if (!std::regex_search(source, m, head))
         return {};
-    const auto quoted = [](const std::string &identifier) {
-        std::string text = "\"";
-        for (char c : identifier)
-            text += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return text + "\"";
-    };
-    return "\n  CREATE OR REPLACE " + type + " " + quoted(owner) + "." + quoted(name) + " " +
-           source.substr(static_cast<size_t>(m.length(0)));
+    return "\n  CREATE OR REPLACE " + type + " " + quotedIdentifier(owner) + "." + quotedIdentifier(name) +
+           " " + source.substr(static_cast<size_t>(m.length(0)));
 }
 
 void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::string &sql,

@@ -6,11 +6,6 @@ namespace standin {
 
 namespace {
 
-bool isWordToken(const Token &t, const char *w)
-{
-    return t.kind == Token::Word && upperCase(t.text) == w;
-}
-
 // Parenthesis depth before each token.
 std::vector<int> depths(const std::vector<Token> &t)
 {
@@ -41,14 +36,14 @@ void rewriteNestedRownumLimits(std::vector<Token> &t)
         const std::vector<int> d = depths(t);
         for (size_t k = 1; k + 2 < s.size() && !changed; ++k) {
             const size_t at = s[k];
-            if (d[at] == 0 || !isWordToken(t[at], "ROWNUM"))
+            if (d[at] == 0 || !isWord(t[at], "ROWNUM"))
                 continue;
             const std::string op = t[s[k + 1]].text;
             const Token &num = t[s[k + 2]];
             if (num.kind != Token::Number || (op != "=" && op != "<=" && op != "<"))
                 continue;
-            const bool afterWhere = isWordToken(t[s[k - 1]], "WHERE");
-            if (!afterWhere && !isWordToken(t[s[k - 1]], "AND"))
+            const bool afterWhere = isWord(t[s[k - 1]], "WHERE");
+            if (!afterWhere && !isWord(t[s[k - 1]], "AND"))
                 continue;
             long n = strtol(num.text.c_str(), nullptr, 10);
             long limit = op == "<" ? n - 1 : (op == "=" ? (n == 1 ? 1 : 0) : n);
@@ -60,7 +55,7 @@ void rewriteNestedRownumLimits(std::vector<Token> &t)
             size_t from = at, to = s[k + 2];
             if (!afterWhere)
                 from = s[k - 1];
-            else if (k + 3 < s.size() && isWordToken(t[s[k + 3]], "AND"))
+            else if (k + 3 < s.size() && isWord(t[s[k + 3]], "AND"))
                 to = s[k + 3];
             else
                 from = s[k - 1];
@@ -82,7 +77,7 @@ void rewriteNestedRownumLimits(std::vector<Token> &t)
 void rewriteRownumColumns(std::vector<Token> &t)
 {
     for (size_t i = 0; i < t.size(); ++i)
-        if (isWordToken(t[i], "ROWNUM") && !(i > 0 && t[i - 1].text == "."))
+        if (isWord(t[i], "ROWNUM") && !(i > 0 && t[i - 1].text == "."))
             t[i] = {Token::Word, "row_number() OVER ()"};
 }
 
@@ -92,20 +87,20 @@ void rewriteRowidColumns(std::vector<Token> &t, std::vector<std::string> *column
     std::vector<size_t> s = solid(t);
     bool selectsRowid = false;
     for (size_t k = 0; k < s.size(); ++k) {
-        if (!isWordToken(t[s[k]], "ROWID"))
+        if (!isWord(t[s[k]], "ROWID"))
             continue;
         const bool qualified = k >= 2 && t[s[k - 1]].text == ".";
         const size_t first = qualified ? s[k - 2] : s[k];
         const Token *before = first == s[0] ? nullptr : &t[s[qualified ? k - 3 : k - 1]];
-        if (before && (isWordToken(*before, "SELECT") || before->text == ",")) {
+        if (before && (isWord(*before, "SELECT") || before->text == ",")) {
             selectsRowid = true;
             std::string name = "ROWID";
             if (k + 1 < s.size()) {
                 size_t a = k + 1;
-                if (isWordToken(t[s[a]], "AS") && a + 1 < s.size())
+                if (isWord(t[s[a]], "AS") && a + 1 < s.size())
                     ++a;
                 const Token &alias = t[s[a]];
-                if (alias.kind == Token::Quoted || (alias.kind == Token::Word && !isWordToken(alias, "FROM")))
+                if (alias.kind == Token::Quoted || (alias.kind == Token::Word && !isWord(alias, "FROM")))
                     name = identifierName(alias);
             }
             columns->push_back(name);
@@ -121,7 +116,7 @@ void rewriteRowidColumns(std::vector<Token> &t, std::vector<std::string> *column
     if (!selectsRowid)
         return;
     for (size_t k = 0; k + 1 < s.size(); ++k) {
-        if (!isWordToken(t[s[k]], "FROM") && !isWordToken(t[s[k]], "JOIN"))
+        if (!isWord(t[s[k]], "FROM") && !isWord(t[s[k]], "JOIN"))
             continue;
         const Token &a = t[s[k + 1]];
         if (a.kind != Token::Word && a.kind != Token::Quoted)
@@ -150,7 +145,7 @@ bool ordersAggregateByPlainColumn(const std::vector<Token> &t)
 {
     const std::vector<size_t> s = solid(t);
     const std::vector<int> d = depths(t);
-    if (s.empty() || !isWordToken(t[s[0]], "SELECT"))
+    if (s.empty() || !isWord(t[s[0]], "SELECT"))
         return false;
     bool aggregateOnly = true, inList = true, expectItem = true, grouped = false;
     size_t orderAt = 0;
@@ -158,7 +153,7 @@ bool ordersAggregateByPlainColumn(const std::vector<Token> &t)
         const Token &tok = t[s[k]];
         if (d[s[k]] != 0)
             continue;
-        if (inList && isWordToken(tok, "FROM")) {
+        if (inList && isWord(tok, "FROM")) {
             inList = false;
         } else if (inList && tok.text == ",") {
             expectItem = true;
@@ -166,10 +161,9 @@ bool ordersAggregateByPlainColumn(const std::vector<Token> &t)
             expectItem = false;
             const bool call = k + 1 < s.size() && t[s[k + 1]].text == "(";
             aggregateOnly = aggregateOnly && call && isAggregateName(upperCase(tok.text));
-        } else if (!inList && isWordToken(tok, "GROUP")) {
+        } else if (!inList && isWord(tok, "GROUP")) {
             grouped = true;
-        } else if (!inList && isWordToken(tok, "ORDER") && k + 1 < s.size() &&
-                   isWordToken(t[s[k + 1]], "BY")) {
+        } else if (!inList && isWord(tok, "ORDER") && k + 1 < s.size() && isWord(t[s[k + 1]], "BY")) {
             orderAt = k + 2;
         }
     }
@@ -186,7 +180,7 @@ ViewShape viewShapeOfCreateText(const std::string &createView)
     const std::vector<size_t> s = solid(t);
     const std::vector<int> d = depths(t);
     size_t select = 0;
-    while (select < s.size() && !isWordToken(t[s[select]], "SELECT"))
+    while (select < s.size() && !isWord(t[s[select]], "SELECT"))
         ++select;
     int listDepth = select < s.size() ? d[s[select]] : 0;
     bool inFrom = false;
@@ -194,15 +188,15 @@ ViewShape viewShapeOfCreateText(const std::string &createView)
         const Token &tok = t[s[k]];
         if (d[s[k]] != listDepth)
             continue;
-        if (isWordToken(tok, "DISTINCT") || isWordToken(tok, "GROUP") || isWordToken(tok, "UNION"))
+        if (isWord(tok, "DISTINCT") || isWord(tok, "GROUP") || isWord(tok, "UNION"))
             return ViewShape::Aggregate;
         if (!inFrom && k + 1 < s.size() && t[s[k + 1]].text == "(" && isAggregateName(upperCase(tok.text)))
             return ViewShape::Aggregate;
-        if (isWordToken(tok, "FROM"))
+        if (isWord(tok, "FROM"))
             inFrom = true;
-        else if (inFrom && (isWordToken(tok, "WHERE") || isWordToken(tok, "ORDER")))
+        else if (inFrom && (isWord(tok, "WHERE") || isWord(tok, "ORDER")))
             inFrom = false;
-        else if (inFrom && (tok.text == "," || isWordToken(tok, "JOIN")))
+        else if (inFrom && (tok.text == "," || isWord(tok, "JOIN")))
             return ViewShape::Join;
     }
     return ViewShape::SingleTable;

@@ -10,14 +10,6 @@ namespace standin {
 
 namespace {
 
-std::string quotedName(const std::string &name)
-{
-    std::string out = "\"";
-    for (char c : name)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 // ALL_TABLES writes DEGREE right-aligned in ten characters.
 std::string padded(const std::string &value)
 {
@@ -334,7 +326,7 @@ OraError modifyColumn(Definition *d, const Item &spec)
     const ColumnDefinition change = columnOf(spec);
     const int at = d->columnAt(identifierName(change.name));
     if (at < 0)
-        return oraError(904, {quotedName(identifierName(change.name))});
+        return oraError(904, {quotedIdentifier(identifierName(change.name))});
     ColumnDefinition column = columnOf(d->items[static_cast<size_t>(at)]);
     if (!change.type.empty())
         column.type = change.type;
@@ -373,7 +365,7 @@ OraError addItem(Definition *d, const Item &item)
         return oraError(2264);
     for (const std::string &column : added.kind == "CHECK" ? std::vector<std::string>() : added.columns)
         if (d->columnAt(column) < 0)
-            return oraError(904, {quotedName(column)});
+            return oraError(904, {quotedIdentifier(column)});
     d->items.push_back(item);
     return {};
 }
@@ -382,7 +374,7 @@ OraError dropColumn(Definition *d, const std::string &name)
 {
     const int at = d->columnAt(name);
     if (at < 0)
-        return oraError(904, {quotedName(name)});
+        return oraError(904, {quotedIdentifier(name)});
     const std::vector<std::string> all = d->columns();
     const auto mentions = [&](const Constraint &c) {
         return std::find(c.columns.begin(), c.columns.end(), name) != c.columns.end();

@@ -15,14 +15,6 @@ const char kTextsTable[] =
     "CREATE TABLE IF NOT EXISTS STORED_VIEW_TEXTS (OWNER TEXT NOT NULL, VIEW_NAME TEXT NOT NULL,"
     " TEXT TEXT NOT NULL, PRIMARY KEY (OWNER, VIEW_NAME))";
 
-std::string quotedName(const std::string &name)
-{
-    std::string q = "\"";
-    for (char c : name)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 bool exec(sqlite3 *db, const std::string &sql)
 {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -32,7 +24,7 @@ bool exec(sqlite3 *db, const std::string &sql)
 std::string objectKind(sqlite3 *db, const std::string &dbName, const std::string &name)
 {
     sqlite3_stmt *st = nullptr;
-    const std::string sql = "SELECT type FROM " + quotedName(dbName) + ".sqlite_master WHERE name = ?";
+    const std::string sql = "SELECT type FROM " + quotedIdentifier(dbName) + ".sqlite_master WHERE name = ?";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
         return {};
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -120,7 +112,7 @@ OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
         exec(db, "RELEASE create_view");
         return e;
     };
-    const std::string path = quotedName(dbName) + "." + quotedName(r.tableName);
+    const std::string path = quotedIdentifier(dbName) + "." + quotedIdentifier(r.tableName);
     if (!kind.empty() && !exec(db, "DROP VIEW " + path))
         return undo(mapError(db, sqlite3_errcode(db)));
     if (!exec(db, r.sql))
@@ -196,14 +188,12 @@ bool runAlterViewStatement(const std::string &schema, const std::string &sql,
     if (s.size() < 2 || !word(t[s[0]], "ALTER") || !word(t[s[1]], "VIEW"))
         return false;
     size_t k = 2;
-    const auto isName = [&](size_t at) {
-        return at < s.size() && (t[s[at]].kind == Token::Word || t[s[at]].kind == Token::Quoted);
-    };
-    if (!isName(k))
+    const auto nameAt = [&](size_t at) { return at < s.size() && isName(t[s[at]]); };
+    if (!nameAt(k))
         return refuse(result, oraError(903));
     std::string owner = schema, name = identifierName(t[s[k]]);
     if (k + 2 < s.size() && t[s[k + 1]].text == ".") {
-        if (!isName(k + 2))
+        if (!nameAt(k + 2))
             return refuse(result, oraError(903));
         owner = name;
         name = identifierName(t[s[k + 2]]);
