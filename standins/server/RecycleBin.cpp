@@ -31,14 +31,6 @@ size_t readName(const std::vector<Token> &t, const std::vector<size_t> &s, size_
     return at + 1;
 }
 
-std::string quotedName(const std::string &name)
-{
-    std::string q = "\"";
-    for (char c : name)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 struct Statement
 {
     sqlite3_stmt *st = nullptr;
@@ -68,15 +60,19 @@ std::vector<std::string> firstColumn(sqlite3 *db, const std::string &sql,
     return values;
 }
 
+// ORA-00600 with the database's last error.
+bool failInternally(sqlite3 *db, CatalogStatementResult *result)
+{
+    *result = {600, oraError(600, {sqlite3_errmsg(db)}).text};
+    return false;
+}
+
 bool run(sqlite3 *db, const std::string &sql, const std::vector<std::string> &texts,
          CatalogStatementResult *result)
 {
     Statement statement(db, sql, texts);
     const int rc = statement.st ? sqlite3_step(statement.st) : SQLITE_ERROR;
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
-        return true;
-    *result = {600, oraError(600, {sqlite3_errmsg(db)}).text};
-    return false;
+    return rc == SQLITE_DONE || rc == SQLITE_ROW || failInternally(db, result);
 }
 
 void fail(CatalogStatementResult *result, int code)
@@ -106,7 +102,8 @@ std::string binName()
 bool objectExists(sqlite3 *db, const std::string &alias, const std::string &name)
 {
     Statement found(
-        db, "SELECT 1 FROM " + quotedName(alias) + ".sqlite_master WHERE name = ?1 COLLATE NOCASE", {name});
+        db, "SELECT 1 FROM " + quotedIdentifier(alias) + ".sqlite_master WHERE name = ?1 COLLATE NOCASE",
+        {name});
     return found.row();
 }
 
@@ -136,18 +133,14 @@ bool purge(sqlite3 *db, sqlite3 *sys, const Entry &entry, const SchemaAlias &ali
     const bool table = entry.type == "TABLE";
     // A trigger is kept in the SYS store only; a table's triggers and settings go with it.
     if (entry.type == "TRIGGER")
-        return run(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2",
-                   {entry.owner, entry.binName}, result) &&
-               run(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
-                   {entry.owner, entry.binName}, result) &&
-               run(sys, "DELETE FROM RECYCLEBIN_ALL WHERE PURGE_OBJECT = ?1", {entry.id}, result);
+        return dropTrigger(sys, entry.owner, entry.binName)
+                   ? run(sys, "DELETE FROM RECYCLEBIN_ALL WHERE PURGE_OBJECT = ?1", {entry.id}, result)
+                   : failInternally(sys, result);
     if (table && (!dropTableTriggers(sys, entry.owner, entry.binName) ||
-                  !recordTableSettings(sys, entry.owner, entry.binName, {}, true))) {
-        *result = {600, oraError(600, {sqlite3_errmsg(sys)}).text};
-        return false;
-    }
+                  !recordTableSettings(sys, entry.owner, entry.binName, {}, true)))
+        return failInternally(sys, result);
     const std::string drop = std::string(table ? "DROP TABLE IF EXISTS " : "DROP INDEX IF EXISTS ") +
-                             quotedName(alias) + "." + quotedName(entry.binName);
+                             quotedIdentifier(alias) + "." + quotedIdentifier(entry.binName);
     return run(db, drop, {}, result) &&
            run(sys, "DELETE FROM RECYCLEBIN_ALL WHERE PURGE_OBJECT = ?1 OR (?2 AND BASE_OBJECT = ?1)",
                {entry.id, table ? "1" : "0"}, result);
@@ -162,7 +155,7 @@ void dropToBin(sqlite3 *db, sqlite3 *sys, const std::string &owner, const std::s
     // Read whole before anything changes: an open statement would lock the schema's catalog.
     const std::vector<std::string> names =
         firstColumn(db,
-                    "SELECT name FROM " + quotedName(alias) +
+                    "SELECT name FROM " + quotedIdentifier(alias) +
                         ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
                     {table});
     if (names.empty()) {
@@ -172,7 +165,7 @@ void dropToBin(sqlite3 *db, sqlite3 *sys, const std::string &owner, const std::s
     const std::string stored = names.front();
     const std::vector<std::string> indexes = firstColumn(
         db,
-        "SELECT name FROM " + quotedName(alias) +
+        "SELECT name FROM " + quotedIdentifier(alias) +
             ".sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY name",
         {stored});
     long long id = std::stoll(
@@ -186,8 +179,8 @@ void dropToBin(sqlite3 *db, sqlite3 *sys, const std::string &owner, const std::s
         time[10] = ':';
     const std::string tableBinName = binName();
     if (!run(db,
-             "ALTER TABLE " + quotedName(alias) + "." + quotedName(stored) + " RENAME TO " +
-                 quotedName(tableBinName),
+             "ALTER TABLE " + quotedIdentifier(alias) + "." + quotedIdentifier(stored) + " RENAME TO " +
+                 quotedIdentifier(tableBinName),
              {}, result))
         return;
     const std::string tableId = std::to_string(++id);
@@ -217,7 +210,7 @@ void dropToBin(sqlite3 *db, sqlite3 *sys, const std::string &owner, const std::s
                  result))
             return;
     if (!renameTableSettings(sys, owner, stored, tableBinName)) {
-        *result = {600, oraError(600, {sqlite3_errmsg(sys)}).text};
+        failInternally(sys, result);
         return;
     }
     run(sys, insert,
@@ -246,14 +239,14 @@ void flashback(sqlite3 *db, sqlite3 *sys, const BinStatement &s, const std::stri
         return;
     }
     if (!run(db,
-             "ALTER TABLE " + quotedName(alias) + "." + quotedName(entry.binName) + " RENAME TO " +
-                 quotedName(target),
+             "ALTER TABLE " + quotedIdentifier(alias) + "." + quotedIdentifier(entry.binName) +
+                 " RENAME TO " + quotedIdentifier(target),
              {}, result))
         return;
     // Its triggers come back on it under their bin names, as its indexes do; its settings under its name.
     moveTableTriggers(sys, owner, entry.binName, target, nullptr);
     if (!renameTableSettings(sys, owner, entry.binName, target)) {
-        *result = {600, oraError(600, {sqlite3_errmsg(sys)}).text};
+        failInternally(sys, result);
         return;
     }
     run(sys, "DELETE FROM RECYCLEBIN_ALL WHERE PURGE_OBJECT = ?1 OR BASE_OBJECT = ?1", {entry.id}, result);

@@ -213,9 +213,7 @@ OraError createTrigger(sqlite3 *sys, const std::string &schema, const std::strin
         text = text.substr(text.find_first_not_of(" \t\r\n", 4));
     const std::string description = joined(t, s, described, s.size()) + "\n";
     const std::string references = "REFERENCING NEW AS " + newName + " OLD AS " + oldName;
-    if (!step(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name}) ||
-        !step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
-              {owner, name}) ||
+    if (!dropTrigger(sys, owner, name) ||
         !step(
             sys,
             "INSERT INTO STORED_TRIGGERS VALUES (?1, ?2, ?3, ?4, ?5, 'TABLE', ?6, ?7, NULLIF(?8, ''), ?9, ?10, ?11, "
@@ -261,9 +259,7 @@ bool runTriggerStatement(sqlite3 *sys, const std::string &schema, const std::str
     if (isWord(t[s[0]], "DROP")) {
         if (k != s.size())
             return refuse(result, oraError(933));
-        step(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name});
-        step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
-             {owner, name});
+        dropTrigger(sys, owner, name);
         return refuse(result, {});
     }
     const std::string rest = k < s.size() ? upperCase(t[s[k]].text) : std::string();
@@ -303,6 +299,13 @@ moveTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &tab
             moved.emplace_back(renamed, name);
     }
     return moved;
+}
+
+bool dropTrigger(sqlite3 *sys, const std::string &owner, const std::string &name)
+{
+    return step(sys, "DELETE FROM STORED_TRIGGERS WHERE OWNER = ?1 AND TRIGGER_NAME = ?2", {owner, name}) &&
+           step(sys, "DELETE FROM STORED_TRIGGER_COLS WHERE TRIGGER_OWNER = ?1 AND TRIGGER_NAME = ?2",
+                {owner, name});
 }
 
 bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table)

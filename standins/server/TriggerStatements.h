@@ -28,6 +28,8 @@ bool runTriggerStatement(
 std::vector<std::pair<std::string, std::string>>
 moveTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table,
                   const std::string &newTable, const std::function<std::string()> &newName);
+// Forgets one kept trigger.
+bool dropTrigger(sqlite3 *sys, const std::string &owner, const std::string &name);
 // Forgets the triggers of a table that was dropped.
 bool dropTableTriggers(sqlite3 *sys, const std::string &owner, const std::string &table);
 // Adds the kept triggers to the emptied views of the release.
