@@ -45,22 +45,26 @@ bool exec(sqlite3 *db, const std::string &sql)
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// ALTER INDEX [schema.]name at the start of w: the position after the name, 0 when w starts otherwise.
+size_t alteredIndex(const std::vector<std::string> &w, const std::string &currentSchema, std::string *schema,
+                    std::string *name)
+{
+    if (w.size() < 3 || w[0] != "ALTER" || w[1] != "INDEX")
+        return 0;
+    const bool qualified = w.size() > 4 && w[3] == ".";
+    *schema = qualified ? w[2] : currentSchema;
+    *name = w[qualified ? 4 : 2];
+    return qualified ? 5 : 3;
+}
+
 } // namespace
 
 bool parseIndexRename(const std::string &sql, const std::string &currentSchema, IndexRename *rename,
                       OraError *error)
 {
     const std::vector<std::string> w = statementWords(sql);
-    if (w.size() < 3 || w[0] != "ALTER" || w[1] != "INDEX")
-        return false;
-    size_t at = 2;
-    rename->schema = currentSchema;
-    if (w.size() > 4 && w[3] == ".") {
-        rename->schema = w[2];
-        at = 4;
-    }
-    rename->name = w[at++];
-    if (at >= w.size() || w[at] != "RENAME")
+    const size_t at = alteredIndex(w, currentSchema, &rename->schema, &rename->name);
+    if (at == 0 || at >= w.size() || w[at] != "RENAME")
         return false; // the other options are not kept by the stand-in
     *error = {};
     if (at + 2 >= w.size() || w[at + 1] != "TO")
@@ -107,18 +111,11 @@ bool parseObjectMaintenance(const std::string &sql, const std::string &currentSc
                             ObjectMaintenance *object)
 {
     const std::vector<std::string> w = statementWords(sql);
-    if (w.size() < 4 || w[0] != "ALTER" || w[1] != "INDEX")
+    const size_t at = alteredIndex(w, currentSchema, &object->schema, &object->name);
+    if (at == 0)
         return false;
-    size_t at = 2;
-    object->schema = currentSchema;
-    if (w.size() > 5 && w[3] == ".") {
-        object->schema = w[2];
-        at = 4;
-    }
-    object->name = w[at++];
     const std::vector<std::string> rest(w.begin() + static_cast<std::ptrdiff_t>(at), w.end());
     using Words = std::vector<std::string>;
-    object->kind = "index";
     return rest == Words{"REBUILD"} || rest == Words{"UNUSABLE"} || rest == Words{"COALESCE"} ||
            rest == Words{"COMPUTE", "STATISTICS"};
 }
@@ -127,11 +124,10 @@ OraError checkMaintainedObject(sqlite3 *db, const std::string &alias, const Obje
 {
     sqlite3_stmt *st = nullptr;
     const std::string query =
-        "SELECT 1 FROM " + quotedIdentifier(alias) + ".sqlite_master WHERE name = ?1 AND type = ?2";
+        "SELECT 1 FROM " + quotedIdentifier(alias) + ".sqlite_master WHERE name = ?1 AND type = 'index'";
     if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
         return oraError(600, {sqlite3_errmsg(db)});
     sqlite3_bind_text(st, 1, object.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, object.kind.c_str(), -1, SQLITE_TRANSIENT);
     const bool found = sqlite3_step(st) == SQLITE_ROW;
     sqlite3_finalize(st);
     if (found)

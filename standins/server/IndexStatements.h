@@ -28,7 +28,6 @@ OraError renameIndex(sqlite3 *db, const std::string &alias, const IndexRename &r
 // nothing. (ALTER VIEW ... COMPILE is the view statements' own.)
 struct ObjectMaintenance
 {
-    std::string kind; // "index", as SQLite names it
     std::string schema, name;
 };
 // False when `sql` is none of these; else true with the names (schema: the current one when the

@@ -789,6 +789,20 @@ private:
         return true;
     }
 
+    // The database alias of the schema an ALTER INDEX names ("main" for the session's own), attached;
+    // ORA-01418 for a schema there is not.
+    bool indexSchema(const std::string &schema, std::string *alias, OraError &err)
+    {
+        *alias = schema == m_schema ? "main" : schema;
+        if (schema == m_schema)
+            return true;
+        if (!existingSchemas().count(schema)) {
+            err = oraError(1418);
+            return false;
+        }
+        return attachSchemas({schema}, err);
+    }
+
     // The rows of an external table are in its files, which the stand-in does not read (ORA-03001),
     // and cannot be changed (ORA-30657); DDL and the server's own rebuilds pass.
     static int authorize(void *self, int action, const char *table, const char *, const char *database,
@@ -1062,14 +1076,8 @@ private:
             standin::parseObjectMaintenance(sql, m_schema, &maintained)) {
             // DDL: the open transaction ends first.
             OraError maintainErr;
-            if (commit(maintainErr)) {
-                const bool own = maintained.schema == m_schema;
-                if (!own && !existingSchemas().count(maintained.schema))
-                    maintainErr = oraError(1418);
-                else if (own || attachSchemas({maintained.schema}, maintainErr))
-                    maintainErr =
-                        standin::checkMaintainedObject(m_db, own ? "main" : maintained.schema, maintained);
-            }
+            if (std::string alias; commit(maintainErr) && indexSchema(maintained.schema, &alias, maintainErr))
+                maintainErr = standin::checkMaintainedObject(m_db, alias, maintained);
             if (maintainErr.code)
                 fail(out, maintainErr);
             else
@@ -1079,12 +1087,9 @@ private:
         standin::IndexRename indexRename;
         if (OraError renameErr; standin::parseIndexRename(sql, m_schema, &indexRename, &renameErr)) {
             // DDL: the open transaction ends first.
-            if (!renameErr.code && commit(renameErr)) {
-                const bool own = indexRename.schema == m_schema;
-                if (!own && !existingSchemas().count(indexRename.schema))
-                    renameErr = oraError(1418);
-                else if (own || attachSchemas({indexRename.schema}, renameErr))
-                    renameErr = standin::renameIndex(m_db, own ? "main" : indexRename.schema, indexRename);
+            if (std::string alias; !renameErr.code && commit(renameErr)) {
+                if (indexSchema(indexRename.schema, &alias, renameErr))
+                    renameErr = standin::renameIndex(m_db, alias, indexRename);
                 // The index keeps its storage and options under the new name.
                 std::lock_guard<std::mutex> lock(g_sysMutex);
                 if (!renameErr.code && !standin::renameIndexSettings(g_sys, indexRename.schema,
