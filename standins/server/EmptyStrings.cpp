@@ -1,5 +1,6 @@
 #include "standins/server/EmptyStrings.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -124,6 +125,11 @@ std::vector<std::pair<size_t, size_t>> unnamedSelectItems(const std::vector<Toke
 
 void treatEmptyStringsAsNull(std::vector<Token> &t)
 {
+    // A statement without an empty text or a || stays as it is, without a copy of its tokens.
+    if (std::none_of(t.begin(), t.end(), [](const Token &k) {
+            return (k.kind == Token::String && k.text == "''") || (k.kind == Token::Punct && k.text == "||");
+        }))
+        return;
     // The columns keep the names they had before the rewrite.
     const std::vector<Token> written = t;
     for (size_t i = 0; i < t.size(); ++i) {
