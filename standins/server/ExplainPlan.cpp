@@ -1,5 +1,7 @@
 #include "standins/server/ExplainPlan.h"
 
+#include "standins/server/RewriterTokens.h"
+
 #include <cctype>
 #include <regex>
 
@@ -32,20 +34,9 @@ std::string undoubled(const std::string &quoted)
     return out;
 }
 
-std::string literal(const std::string &text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
-
 std::string idCondition(const PlanStatement &s, const char *column)
 {
-    return s.hasId ? std::string(" AND ") + column + " = " + literal(s.statementId) : std::string();
+    return s.hasId ? std::string(" AND ") + column + " = " + stringLiteral(s.statementId) : std::string();
 }
 
 } // namespace
@@ -101,7 +92,7 @@ PlanStatement parsePlanStatement(const std::string &sql)
 std::string deletePlanSql(const PlanStatement &s)
 {
     return "DELETE FROM temp.PLAN_TABLE" +
-           (s.hasId ? " WHERE STATEMENT_ID = " + literal(s.statementId) : std::string());
+           (s.hasId ? " WHERE STATEMENT_ID = " + stringLiteral(s.statementId) : std::string());
 }
 
 std::string planQuerySql(const PlanStatement &s)
@@ -153,13 +144,15 @@ std::vector<PlanRow> planRowsOf(const std::string &oracleStatement, const std::v
 
 std::string insertPlanRowSql(const PlanStatement &s, const PlanRow &row)
 {
-    auto orNull = [](const std::string &text) { return text.empty() ? std::string("NULL") : literal(text); };
+    auto orNull = [](const std::string &text) {
+        return text.empty() ? std::string("NULL") : stringLiteral(text);
+    };
     return "INSERT INTO temp.PLAN_TABLE (STATEMENT_ID, ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_NAME, OPTIMIZER, "
            "ACCESS_PREDICATES) VALUES (" +
-           (s.hasId ? literal(s.statementId) : std::string("NULL")) + ", " + std::to_string(row.id) + ", " +
-           (row.parentId < 0 ? std::string("NULL") : std::to_string(row.parentId)) + ", " +
-           literal(row.operation) + ", " + orNull(row.options) + ", " + orNull(row.objectName) + ", " +
-           (row.id == 0 ? literal("ALL_ROWS") : "NULL") + ", " + orNull(row.accessPredicates) + ")";
+           (s.hasId ? stringLiteral(s.statementId) : std::string("NULL")) + ", " + std::to_string(row.id) +
+           ", " + (row.parentId < 0 ? std::string("NULL") : std::to_string(row.parentId)) + ", " +
+           stringLiteral(row.operation) + ", " + orNull(row.options) + ", " + orNull(row.objectName) + ", " +
+           (row.id == 0 ? stringLiteral("ALL_ROWS") : "NULL") + ", " + orNull(row.accessPredicates) + ")";
 }
 
 } // namespace standin

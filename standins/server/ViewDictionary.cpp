@@ -2,24 +2,13 @@
 
 #include "standins/server/Dictionary.h"
 #include "standins/server/PseudoColumns.h"
+#include "standins/server/RewriterTokens.h"
 
 #include <cctype>
 #include <unistd.h>
 #include <vector>
 
 namespace standin {
-
-namespace {
-
-std::string quoted(const std::string &text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
-} // namespace
 
 bool createUpdatableColumnsDictionary(sqlite3 *sys, std::string *err)
 {
@@ -58,11 +47,12 @@ bool refreshUpdatableColumns(sqlite3 *sys, const std::set<std::string> &schemas,
             const bool updatable = !view || viewShapeOfCreateText(text ? text : "") == ViewShape::SingleTable;
             const std::string yes = updatable ? "'YES'" : "'NO'";
             sqlite3_stmt *columns = nullptr;
-            sqlite3_prepare_v2(db, ("PRAGMA table_info(" + quoted(name) + ")").c_str(), -1, &columns,
+            sqlite3_prepare_v2(db, ("PRAGMA table_info(" + stringLiteral(name) + ")").c_str(), -1, &columns,
                                nullptr);
             while (columns && sqlite3_step(columns) == SQLITE_ROW)
-                sql += "INSERT INTO ALL_UPDATABLE_COLUMNS VALUES (" + quoted(schema) + ", " + quoted(name) +
-                       ", " + quoted(reinterpret_cast<const char *>(sqlite3_column_text(columns, 1))) + ", " +
+                sql += "INSERT INTO ALL_UPDATABLE_COLUMNS VALUES (" + stringLiteral(schema) + ", " +
+                       stringLiteral(name) + ", " +
+                       stringLiteral(reinterpret_cast<const char *>(sqlite3_column_text(columns, 1))) + ", " +
                        yes + ", " + yes + ", " + yes + ");";
             sqlite3_finalize(columns);
         }
