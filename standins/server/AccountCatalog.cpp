@@ -412,7 +412,7 @@ bool runUserClauses(sqlite3 *sys, const std::string &name, bool create, Cursor &
                 return refuse(result, oraError(2380, {profile}));
             changes.push_back({"UPDATE USERS SET PROFILE = ? WHERE USERNAME = ?", {profile, name}});
         } else if (c.take("DEFAULT") || c.take("TEMPORARY")) {
-            const bool temporary = word(c.tokens[c.s[c.k - 1]], "TEMPORARY");
+            const bool temporary = isWord(c.tokens[c.s[c.k - 1]], "TEMPORARY");
             if (!temporary && !create && c.take("ROLE")) {
                 // DEFAULT ROLE NONE | ALL | role, ...
                 std::vector<std::string> roles;
@@ -578,8 +578,8 @@ bool runGrantStatement(sqlite3 *sys, const std::string &user, bool grant, Cursor
                        CatalogStatementResult *result)
 {
     std::vector<std::string> items(1);
-    while (!c.atEnd() && !word(c.at(), grant ? "TO" : "FROM")) {
-        if (word(c.at(), "ON"))
+    while (!c.atEnd() && !isWord(c.at(), grant ? "TO" : "FROM")) {
+        if (isWord(c.at(), "ON"))
             return false;
         if (c.at().text == ",")
             items.emplace_back();
@@ -682,7 +682,7 @@ bool runTablespaceStatement(sqlite3 *sys, bool drop, Cursor &c, int version, Cat
             return refuse(result, oraError(3217));
         if (contents == "UNDO")
             return refuse(result, oraError(30021));
-        status = word(c.tokens[c.s[c.k - 1]], "ONLY") ? "READ ONLY" : "ONLINE";
+        status = isWord(c.tokens[c.s[c.k - 1]], "ONLY") ? "READ ONLY" : "ONLINE";
     } else if (c.take("ONLINE")) {
         status = "ONLINE";
     } else if (c.take("OFFLINE")) {
@@ -779,8 +779,9 @@ bool runAccountStatement(sqlite3 *sys, const std::string &user, const std::strin
     Cursor c = cursorOf(sql);
     if (c.atEnd())
         return false;
-    const bool create = word(c.at(), "CREATE"), alter = word(c.at(), "ALTER"), drop = word(c.at(), "DROP");
-    const bool grant = word(c.at(), "GRANT"), revoke = word(c.at(), "REVOKE");
+    const bool create = isWord(c.at(), "CREATE"), alter = isWord(c.at(), "ALTER"),
+               drop = isWord(c.at(), "DROP");
+    const bool grant = isWord(c.at(), "GRANT"), revoke = isWord(c.at(), "REVOKE");
     if (!create && !alter && !drop && !grant && !revoke)
         return false;
     ++c.k;

@@ -15,11 +15,6 @@
 
 namespace standin {
 
-inline bool word(const Token &t, const char *w)
-{
-    return isWord(t, w);
-}
-
 inline bool refuse(CatalogStatementResult *result, const OraError &error)
 {
     result->code = error.code;
@@ -69,7 +64,7 @@ struct Cursor
     const Token &at() const { return tokens[s[k]]; }
     bool take(const char *w)
     {
-        if (atEnd() || !word(at(), w))
+        if (atEnd() || !isWord(at(), w))
             return false;
         ++k;
         return true;

@@ -36,8 +36,9 @@ bool runCreate(sqlite3 *sys, Cursor &c, const std::string &owner, const std::str
     const std::vector<std::string> columns = definedColumns(createText);
     // The log table's clauses run up to WITH or the NEW VALUES clause.
     size_t end = c.k;
-    while (end < c.s.size() && !word(c.tokens[c.s[end]], "WITH") && !word(c.tokens[c.s[end]], "INCLUDING") &&
-           !word(c.tokens[c.s[end]], "EXCLUDING") && c.tokens[c.s[end]].text != ";")
+    while (end < c.s.size() && !isWord(c.tokens[c.s[end]], "WITH") &&
+           !isWord(c.tokens[c.s[end]], "INCLUDING") && !isWord(c.tokens[c.s[end]], "EXCLUDING") &&
+           c.tokens[c.s[end]].text != ";")
         ++end;
     TableSettings settings;
     if (const OraError e = readTableClauses(c.tokens, c.s, c.k, end, false, &settings); e.code)
@@ -83,7 +84,7 @@ bool runCreate(sqlite3 *sys, Cursor &c, const std::string &owner, const std::str
         }
     }
     if (c.take("INCLUDING") || c.take("EXCLUDING")) {
-        newValues = word(c.tokens[c.s[c.k - 1]], "INCLUDING");
+        newValues = isWord(c.tokens[c.s[c.k - 1]], "INCLUDING");
         if (!c.take("NEW") || !c.take("VALUES"))
             return refuse(result, oraError(922));
     }

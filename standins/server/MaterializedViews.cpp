@@ -61,7 +61,7 @@ std::string writtenFrom(const std::string &sql, const Cursor &c, size_t from)
 
 bool at(const Cursor &c, size_t k, const char *w)
 {
-    return k < c.s.size() && word(c.tokens[c.s[k]], w);
+    return k < c.s.size() && isWord(c.tokens[c.s[k]], w);
 }
 
 // Where a run of container clauses, a date expression or an index's clauses ends: the next keyword
@@ -80,14 +80,14 @@ size_t clauseEnd(const Cursor &c, size_t from, bool expression)
             continue;
         if (tok.text == ";" && k + 1 == c.s.size())
             break;
-        if (word(tok, "AS") || word(tok, "BUILD") || word(tok, "USING") || word(tok, "REFRESH") ||
-            word(tok, "NEVER") || word(tok, "FOR") || word(tok, "COMPILE") || word(tok, "CONSIDER") ||
-            ((word(tok, "ENABLE") || word(tok, "DISABLE")) && at(c, k + 1, "QUERY")) ||
-            (word(tok, "ON") && at(c, k + 1, "PREBUILT")))
+        if (isWord(tok, "AS") || isWord(tok, "BUILD") || isWord(tok, "USING") || isWord(tok, "REFRESH") ||
+            isWord(tok, "NEVER") || isWord(tok, "FOR") || isWord(tok, "COMPILE") || isWord(tok, "CONSIDER") ||
+            ((isWord(tok, "ENABLE") || isWord(tok, "DISABLE")) && at(c, k + 1, "QUERY")) ||
+            (isWord(tok, "ON") && at(c, k + 1, "PREBUILT")))
             break;
-        if (expression && (word(tok, "NEXT") || word(tok, "WITH") || word(tok, "START") || word(tok, "ON") ||
-                           word(tok, "FAST") || word(tok, "COMPLETE") || word(tok, "FORCE") ||
-                           word(tok, "ENABLE") || word(tok, "DISABLE")))
+        if (expression && (isWord(tok, "NEXT") || isWord(tok, "WITH") || isWord(tok, "START") ||
+                           isWord(tok, "ON") || isWord(tok, "FAST") || isWord(tok, "COMPLETE") ||
+                           isWord(tok, "FORCE") || isWord(tok, "ENABLE") || isWord(tok, "DISABLE")))
             break;
     }
     return k;
@@ -106,7 +106,7 @@ OraError readRefresh(Cursor &c, MaterializedViewStatement *st)
                 return oraError(905);
             v["REFRESH_MODE"] = upperCase(c.tokens[c.s[c.k - 1]].text);
         } else if (c.take("START") || c.take("NEXT")) {
-            const bool start = word(c.tokens[c.s[c.k - 1]], "START");
+            const bool start = isWord(c.tokens[c.s[c.k - 1]], "START");
             if (start && !c.take("WITH"))
                 return oraError(905);
             const size_t end = clauseEnd(c, c.k, true);
@@ -172,7 +172,7 @@ OraError readClauses(Cursor &c, bool alter, MaterializedViewStatement *st)
         } else if (!alter && c.take("BUILD")) {
             if (!c.take("IMMEDIATE") && !c.take("DEFERRED"))
                 return oraError(905);
-            st->deferred = word(c.tokens[c.s[c.k - 1]], "DEFERRED");
+            st->deferred = isWord(c.tokens[c.s[c.k - 1]], "DEFERRED");
             v["BUILD_MODE"] = st->deferred ? "DEFERRED" : "IMMEDIATE";
         } else if (!alter && c.take("USING")) {
             const bool none = c.take("NO");
@@ -200,7 +200,7 @@ OraError readClauses(Cursor &c, bool alter, MaterializedViewStatement *st)
                 return oraError(905);
             v["UPDATABLE"] = "Y";
         } else if (c.take("ENABLE") || c.take("DISABLE")) {
-            const bool enable = word(c.tokens[c.s[c.k - 1]], "ENABLE");
+            const bool enable = isWord(c.tokens[c.s[c.k - 1]], "ENABLE");
             if (!c.take("QUERY") || !c.take("REWRITE"))
                 return oraError(905);
             v["REWRITE_ENABLED"] = enable ? "Y" : "N";

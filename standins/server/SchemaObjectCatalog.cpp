@@ -85,9 +85,9 @@ int applySequenceOptions(Cursor &c, bool create, Sequence *q, bool *anyOption)
         } else if (c.take("NOMINVALUE")) {
             noMin = true;
         } else if (c.take("CYCLE") || c.take("NOCYCLE")) {
-            q->cycle = word(c.tokens[c.s[c.k - 1]], "CYCLE") ? "Y" : "N";
+            q->cycle = isWord(c.tokens[c.s[c.k - 1]], "CYCLE") ? "Y" : "N";
         } else if (c.take("ORDER") || c.take("NOORDER")) {
-            q->order = word(c.tokens[c.s[c.k - 1]], "ORDER") ? "Y" : "N";
+            q->order = isWord(c.tokens[c.s[c.k - 1]], "ORDER") ? "Y" : "N";
         } else if (c.take("NOCACHE")) {
             q->cache = "0";
         } else if (c.take("CACHE")) {
@@ -224,7 +224,7 @@ bool linkName(Cursor &c, std::string *name)
 {
     name->clear();
     while (!c.atEnd() && (c.at().kind == Token::Word || c.at().kind == Token::Quoted) &&
-           !word(c.at(), "CONNECT") && !word(c.at(), "USING")) {
+           !isWord(c.at(), "CONNECT") && !isWord(c.at(), "USING")) {
         *name += (name->empty() ? "" : ".") + identifierName(c.at());
         ++c.k;
         if (c.atEnd() || c.at().text != ".")
@@ -323,7 +323,7 @@ bool runSchemaObjectStatement(sqlite3 *sys, const std::string &user, const std::
     const bool create = c.take("CREATE");
     if (!create && !c.take("DROP") && !c.take("ALTER"))
         return false;
-    const bool alter = !create && word(c.tokens[c.s[0]], "ALTER");
+    const bool alter = !create && isWord(c.tokens[c.s[0]], "ALTER");
     bool replace = false;
     if (create && c.take("OR")) {
         if (!c.take("REPLACE"))

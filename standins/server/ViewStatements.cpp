@@ -185,7 +185,7 @@ bool runAlterViewStatement(const std::string &schema, const std::string &sql,
     std::vector<size_t> s = solid(t);
     while (!s.empty() && t[s.back()].text == ";")
         s.pop_back();
-    if (s.size() < 2 || !word(t[s[0]], "ALTER") || !word(t[s[1]], "VIEW"))
+    if (s.size() < 2 || !isWord(t[s[0]], "ALTER") || !isWord(t[s[1]], "VIEW"))
         return false;
     size_t k = 2;
     const auto nameAt = [&](size_t at) { return at < s.size() && isName(t[s[at]]); };
@@ -200,7 +200,7 @@ bool runAlterViewStatement(const std::string &schema, const std::string &sql,
         k += 2;
     }
     ++k;
-    if (k + 1 != s.size() || !word(t[s[k]], "COMPILE"))
+    if (k + 1 != s.size() || !isWord(t[s[k]], "COMPILE"))
         return refuse(result, oraError(922));
     if (!viewExists(owner, name))
         return refuse(result, oraError(942));
