@@ -191,6 +191,15 @@ struct FormatElement
     char c; // Literal: the character; Fraction: the digit written after FF, or 0
 };
 
+// The field each number element shows, in the order of its kind (Year to Second), and its digits.
+constexpr int DateTimeFields::*kNumberFields[] = {&DateTimeFields::year,  &DateTimeFields::hour,
+                                                  &DateTimeFields::month, &DateTimeFields::minute,
+                                                  &DateTimeFields::day,   &DateTimeFields::second};
+constexpr int numberDigits(FormatElement::Kind kind)
+{
+    return kind == FormatElement::Year ? 4 : 2;
+}
+
 std::vector<FormatElement> compileFormat(std::string_view format)
 {
     // Longer words first: HH24 before HH.
@@ -256,11 +265,8 @@ void layOut(const std::vector<FormatElement> &elements, int fsprec, FormatLayout
     layout.laidOut = true;
     layout.usable = true;
     for (const FormatElement &e : elements) {
-        uint8_t width = 2;
+        uint8_t width = static_cast<uint8_t>(numberDigits(e.kind));
         switch (e.kind) {
-        case FormatElement::Year:
-            width = 4;
-            break;
         case FormatElement::Fraction:
             width = static_cast<uint8_t>(fractionDigits(e, fsprec));
             if (e.c < '1' || e.c > '9')
@@ -340,19 +346,11 @@ bool putInLayout(const FormatLayout &layout, const DateTimeFields &f, char *out)
             putPair(p + 2, f.year % 100);
             break;
         case FormatElement::Hour:
-            putPair(p, f.hour);
-            break;
         case FormatElement::Month:
-            putPair(p, f.month);
-            break;
         case FormatElement::Minute:
-            putPair(p, f.minute);
-            break;
         case FormatElement::Day:
-            putPair(p, f.day);
-            break;
         case FormatElement::Second:
-            putPair(p, f.second);
+            putPair(p, f.*kNumberFields[slot.kind]);
             break;
         case FormatElement::Fraction: {
             char digits[9];
@@ -385,27 +383,12 @@ bool parseWithFormat(std::string_view text, std::string_view format, DateTimeFie
     for (const FormatElement &e : formatElements(format)) {
         switch (e.kind) {
         case FormatElement::Year:
-            if (!readInt(text, t, 4, f.year))
-                return false;
-            break;
         case FormatElement::Hour:
-            if (!readInt(text, t, 2, f.hour))
-                return false;
-            break;
         case FormatElement::Month:
-            if (!readInt(text, t, 2, f.month))
-                return false;
-            break;
         case FormatElement::Minute:
-            if (!readInt(text, t, 2, f.minute))
-                return false;
-            break;
         case FormatElement::Day:
-            if (!readInt(text, t, 2, f.day))
-                return false;
-            break;
         case FormatElement::Second:
-            if (!readInt(text, t, 2, f.second))
+            if (!readInt(text, t, numberDigits(e.kind), f.*kNumberFields[e.kind]))
                 return false;
             break;
         case FormatElement::Fraction: {
@@ -455,22 +438,12 @@ size_t formatWithFormatInto(const DateTimeFields &f, std::string_view format, in
     for (const FormatElement &e : compiled.elements) {
         switch (e.kind) {
         case FormatElement::Year:
-            p = putNumber(p, f.year, 4);
-            break;
         case FormatElement::Hour:
-            p = putNumber(p, f.hour, 2);
-            break;
         case FormatElement::Month:
-            p = putNumber(p, f.month, 2);
-            break;
         case FormatElement::Minute:
-            p = putNumber(p, f.minute, 2);
-            break;
         case FormatElement::Day:
-            p = putNumber(p, f.day, 2);
-            break;
         case FormatElement::Second:
-            p = putNumber(p, f.second, 2);
+            p = putNumber(p, f.*kNumberFields[e.kind], numberDigits(e.kind));
             break;
         case FormatElement::Fraction: {
             // FF1 to FF9 give the digits; after a bare FF (or FF0, whose 0 is written as it stands) the
