@@ -634,9 +634,8 @@ OraError takeViewClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewri
     }
     if (with < s.size()) {
         const size_t left = s.size() - with;
-        const bool readOnly = isWord(t[s[with + 1]], "READ") && isWord(t[s[with + 2]], "ONLY");
-        if (left >= 3 &&
-            (readOnly || (isWord(t[s[with + 1]], "CHECK") && isWord(t[s[with + 2]], "OPTION")))) {
+        const bool readOnly = left >= 3 && isWord(t[s[with + 1]], "READ") && isWord(t[s[with + 2]], "ONLY");
+        if (readOnly || (left >= 3 && isWord(t[s[with + 1]], "CHECK") && isWord(t[s[with + 2]], "OPTION"))) {
             // Either restriction may name its constraint.
             r.viewRestriction = readOnly ? 'O' : 'V';
             if (left == 5 && isWord(t[s[with + 3]], "CONSTRAINT"))

@@ -368,6 +368,20 @@ TEST(Rewriter, ViewShapesForRowid)
     EXPECT_EQ(standin::rowidText(64), "AAAAAAAAAAAAAAAABA");
 }
 
+// A WITH at the end with fewer words than a restriction has is the query's own (eight solid tokens each,
+// so that a read past them leaves the tokens' buffer).
+TEST(Rewriter, ShortWithAtTheEndOfAViewIsNoRestriction)
+{
+    standin::RewriteContext ctx{"SCOTT", {"SCOTT", "HR", "SYS"}};
+    for (const char *text : {"CREATE VIEW V AS SELECT 1 X WITH", "CREATE VIEW V AS SELECT 1 WITH READ"}) {
+        SCOPED_TRACE(text);
+        const Rewritten r = standin::rewriteStatement(text, ctx);
+        ASSERT_EQ(r.kind, Rewritten::Sql);
+        EXPECT_EQ(r.viewRestriction, 0);
+        EXPECT_EQ(r.viewText, std::string(text).substr(std::string(text).find("SELECT")));
+    }
+}
+
 TEST(Rewriter, BlocksBecomeSteps)
 {
     standin::RewriteContext ctx{"SCOTT", {"SCOTT"}};
