@@ -1,10 +1,11 @@
 #include "standins/server/ColumnLimits.h"
+
+#include "standins/server/RewriterTokens.h"
 #include "standins/wire/OraErrors.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,21 +16,6 @@ namespace {
 
 constexpr long kMaxTextBytes = 32767;
 constexpr const char *kPrefix = "korvane$limit$";
-
-std::string upper(std::string s)
-{
-    for (char &c : s)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string quoted(const std::string &name, char q)
-{
-    std::string out(1, q);
-    for (char c : name)
-        out += c == q ? std::string(2, q) : std::string(1, c);
-    return out + q;
-}
 
 std::vector<std::string> column(sqlite3_stmt *st, int count)
 {
@@ -49,7 +35,7 @@ std::vector<std::string> column(sqlite3_stmt *st, int count)
 // The checks of one column: its declared type "VARCHAR2(n)", "VARCHAR2(n,1)" (characters) or "CHAR(n)".
 void limitColumn(sqlite3 *db, const std::string &table, const std::string &name, const std::string &declared)
 {
-    const std::string d = upper(declared);
+    const std::string d = upperCase(declared);
     std::string base = d.substr(0, d.find('('));
     while (!base.empty() && base.back() == ' ')
         base.pop_back();
@@ -62,7 +48,7 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
     const size_t comma = d.find(',', open == std::string::npos ? d.size() : open);
     const bool characters =
         national || (comma != std::string::npos && strtol(d.c_str() + comma + 1, nullptr, 10) == 1);
-    const std::string value = "NEW." + quoted(name, '"');
+    const std::string value = "NEW." + quotedIdentifier(name);
     const std::string bytes = "length(CAST(" + value + " AS BLOB))";
     const long maximum = characters ? size : std::min(size, kMaxTextBytes);
     std::string tooLong = characters ? "(length(" + value + ") > " + std::to_string(size) + " OR " + bytes +
@@ -72,10 +58,10 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
         standin::oraError(12899, {"\"" + table + "\".\"" + name + "\"", std::to_string(maximum)}).text;
     for (const char *op : {"INSERT", "UPDATE"}) {
         const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op;
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quoted(trigger, '"') + " BEFORE " + op +
-                                " ON " + quoted(table, '"') + " WHEN " + value + " IS NOT NULL AND typeof(" +
-                                value + ") = 'text' AND " + tooLong + " BEGIN SELECT RAISE(ABORT, " +
-                                quoted(message, '\'') + "); END";
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quotedIdentifier(trigger) + " BEFORE " +
+                                op + " ON " + quotedIdentifier(table) + " WHEN " + value +
+                                " IS NOT NULL AND typeof(" + value + ") = 'text' AND " + tooLong +
+                                " BEGIN SELECT RAISE(ABORT, " + stringLiteral(message) + "); END";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
 }
@@ -94,8 +80,8 @@ void addColumnLimits(sqlite3 *db)
         return;
     for (std::string table : column(st, 1)) {
         table.pop_back();
-        if (sqlite3_prepare_v2(db, ("PRAGMA main.table_info(" + quoted(table, '"') + ")").c_str(), -1, &st,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, ("PRAGMA main.table_info(" + quotedIdentifier(table) + ")").c_str(), -1,
+                               &st, nullptr) != SQLITE_OK)
             continue;
         // cid, name, type, ...
         for (const std::string &row : column(st, 3)) {
