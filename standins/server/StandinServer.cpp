@@ -364,8 +364,8 @@ void writeColumnValue(standin::Writer &out, sqlite3_stmt *st, int i)
 
 class Session;
 
-// What the SYS database keeps of a table that is gone (purged or in the recycle bin): its triggers,
-// settings and materialized view log.
+// What the SYS database keeps of a table dropped for good (a table in the recycle bin keeps its
+// triggers and settings): its triggers, settings and materialized view log.
 void forgetDroppedTableLocked(const std::string &owner, const std::string &table)
 {
     standin::dropTableTriggers(g_sys, owner, table);
