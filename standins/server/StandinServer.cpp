@@ -789,19 +789,21 @@ private:
         return true;
     }
 
-    // The database alias of the schema an ALTER INDEX names ("main" for the session's own), attached;
-    // ORA-01418 for a schema there is not.
-    bool indexSchema(const std::string &schema, std::string *alias, OraError &err)
+    // Attaches the schema a statement names (the session's own is there already); false with the error
+    // `missing` for a schema there is not, or with the attachment's.
+    bool attachNamedSchema(const std::string &schema, int missing, OraError &err)
     {
-        *alias = schema == m_schema ? "main" : schema;
         if (schema == m_schema)
             return true;
         if (!existingSchemas().count(schema)) {
-            err = oraError(1418);
+            err = oraError(missing);
             return false;
         }
         return attachSchemas({schema}, err);
     }
+
+    // The name of a schema's database in the session: "main" for its own.
+    std::string aliasOf(const std::string &schema) const { return schema == m_schema ? "main" : schema; }
 
     // The rows of an external table are in its files, which the stand-in does not read (ORA-03001),
     // and cannot be changed (ORA-30657); DDL and the server's own rebuilds pass.
@@ -1076,8 +1078,8 @@ private:
             standin::parseObjectMaintenance(sql, m_schema, &maintained)) {
             // DDL: the open transaction ends first.
             OraError maintainErr;
-            if (std::string alias; commit(maintainErr) && indexSchema(maintained.schema, &alias, maintainErr))
-                maintainErr = standin::checkMaintainedObject(m_db, alias, maintained);
+            if (commit(maintainErr) && attachNamedSchema(maintained.schema, 1418, maintainErr))
+                maintainErr = standin::checkMaintainedObject(m_db, aliasOf(maintained.schema), maintained);
             if (maintainErr.code)
                 fail(out, maintainErr);
             else
@@ -1087,9 +1089,9 @@ private:
         standin::IndexRename indexRename;
         if (OraError renameErr; standin::parseIndexRename(sql, m_schema, &indexRename, &renameErr)) {
             // DDL: the open transaction ends first.
-            if (std::string alias; !renameErr.code && commit(renameErr)) {
-                if (indexSchema(indexRename.schema, &alias, renameErr))
-                    renameErr = standin::renameIndex(m_db, alias, indexRename);
+            if (!renameErr.code && commit(renameErr)) {
+                if (attachNamedSchema(indexRename.schema, 1418, renameErr))
+                    renameErr = standin::renameIndex(m_db, aliasOf(indexRename.schema), indexRename);
                 // The index keeps its storage and options under the new name.
                 std::lock_guard<std::mutex> lock(g_sysMutex);
                 if (!renameErr.code && !standin::renameIndexSettings(g_sys, indexRename.schema,
@@ -1386,10 +1388,8 @@ private:
     // with its rows and indexes, in one savepoint.
     OraError alterTable(const std::string &sql, const std::string &schema, const std::string &table)
     {
-        const bool own = schema == m_schema;
-        OraError err;
-        if (!own && (!existingSchemas().count(schema) || !attachSchemas({schema}, err)))
-            return err.code ? err : oraError(942);
+        if (OraError err; !attachNamedSchema(schema, 942, err))
+            return err;
         const std::string stored = storedCreateText(schema, "table", table);
         if (stored.empty())
             return oraError(942);
@@ -1418,7 +1418,7 @@ private:
         }
         if (alteration.rebuild) {
             m_authorizeAll = true;
-            const OraError e = rebuildTable(own ? "main" : schema, schema, table, alteration);
+            const OraError e = rebuildTable(aliasOf(schema), schema, table, alteration);
             m_authorizeAll = false;
             if (e.code)
                 return e;
@@ -1439,10 +1439,8 @@ private:
         for (standin::ForeignKeyClause &key : standin::addedForeignKeys(sql)) {
             const std::string owner = key.refOwner.empty() ? schema : key.refOwner;
             const bool self = owner == schema && key.refTable == table;
-            OraError err;
-            if (!self && owner != m_schema &&
-                (!existingSchemas().count(owner) || !attachSchemas({owner}, err)))
-                return err.code ? err : oraError(942);
+            if (OraError err; !self && !attachNamedSchema(owner, 942, err))
+                return err;
             const std::string referenced = self ? stored : storedCreateText(owner, "table", key.refTable);
             if (referenced.empty())
                 return oraError(942);
@@ -1450,7 +1448,7 @@ private:
                 return e;
             if (!key.validated)
                 continue;
-            const auto alias = [&](const std::string &s) { return quoted(s == m_schema ? "main" : s); };
+            const auto alias = [&](const std::string &s) { return quoted(aliasOf(s)); };
             std::string present, matches;
             for (size_t i = 0; i < key.columns.size(); ++i) {
                 present += (i ? " AND " : "") + std::string("C.") + quoted(key.columns[i]) + " IS NOT NULL";
