@@ -1,5 +1,6 @@
 #include "standins/server/ObjectDictionary.h"
 
+#include "standins/server/CatalogStatements.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DictionaryViews.h"
 #include "standins/server/MaterializedViews.h"
@@ -412,22 +413,8 @@ int changes(sqlite3 *sys)
 
 bool unitExists(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type)
 {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(sys, "SELECT 1 FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?", -1, &st,
-                       nullptr);
-    sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, type.c_str(), -1, SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
-}
-
-bool refuse(CatalogStatementResult *result, const standin::OraError &error)
-{
-    result->code = error.code;
-    result->text = error.text;
-    return true;
+    return exists(sys, "SELECT 1 FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?",
+                  {owner, name, type});
 }
 
 // The source as the server keeps it: from the unit's kind word on, without trailing blanks.
@@ -457,18 +444,7 @@ std::string withoutOwner(const std::string &source)
 bool mayCreateUnitIn(sqlite3 *sys, const std::string &user, const std::string &schema,
                      const std::string &owner)
 {
-    if (owner == user || owner == schema)
-        return true;
-    sqlite3_stmt *st = nullptr;
-    bool granted = false;
-    if (sqlite3_prepare_v2(
-            sys, "SELECT 1 FROM USER_PRIVILEGES WHERE USERNAME = ? AND PRIVILEGE = 'CREATE ANY PROCEDURE'",
-            -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-        granted = sqlite3_step(st) == SQLITE_ROW;
-    }
-    sqlite3_finalize(st);
-    return granted;
+    return owner == user || owner == schema || hasPrivilege(sys, user, "CREATE ANY PROCEDURE");
 }
 
 bool storeUnit(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type,
@@ -1291,17 +1267,10 @@ bool runCatalogStatement(sqlite3 *sys, const std::string &user, const std::strin
 
 std::string unitDDL(sqlite3 *sys, const std::string &owner, const std::string &name, const std::string &type)
 {
-    std::string source;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(sys, "SELECT SOURCE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?",
-                           -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, type.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            source = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
+    const std::vector<std::string> sources =
+        query(sys, "SELECT SOURCE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ? AND TYPE = ?",
+              {owner, name, type});
+    const std::string source = sources.empty() ? std::string() : sources.front();
     // The stored text reads "PROCEDURE name ...": the server writes the quoted owner and name and a
     // space in its place and keeps the rest as stored.
     static const std::regex head(R"(^(PROCEDURE|FUNCTION)\s+("(?:[^"]|"")*"|[A-Za-z0-9_$#]+))",
