@@ -156,11 +156,7 @@ constexpr auto kKeywords = korvane::cutter::keywordSet<Keyword>({
 
 void KSplitterMSSQL::checkMode(const char *word)
 {
-    checkMode(word, std::strlen(word));
-}
-
-void KSplitterMSSQL::checkMode(const char *word, size_t n)
-{
+    const size_t n = std::strlen(word);
     checkMode(word, n, n);
 }
 

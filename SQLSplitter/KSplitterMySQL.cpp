@@ -111,7 +111,7 @@ constexpr KeywordRule kKeywordRules[] = {
 };
 
 // The rules of each initial letter ('A' .. 'Z'), in the cutter's order: slot[first[l]] up to
-// slot[first[l + 1]], each with its word as folded bytes (see foldedEight).
+// slot[first[l + 1]], each with its word as folded bytes (c::folded).
 struct RulesByLetter
 {
     struct Slot
@@ -132,10 +132,9 @@ struct RulesByLetter
                 if (kKeywordRules[i].word[0] - 'A' == letter) {
                     Slot &s = slot[n++];
                     s.rule = i;
-                    for (const char *w = kKeywordRules[i].word; *w; ++w, ++s.length) {
-                        s.word |= uint64_t(static_cast<unsigned char>(*w)) << (8 * s.length);
-                        s.mask |= uint64_t(0xFF) << (8 * s.length);
-                    }
+                    s.length = std::char_traits<char>::length(kKeywordRules[i].word);
+                    s.word = c::folded(kKeywordRules[i].word, s.length);
+                    s.mask = c::lowBytes(s.length);
                 }
         }
         first[26] = n;
@@ -148,24 +147,6 @@ static_assert([] {
             return false;
     return true;
 }());
-
-// The eight bytes from p (zero past the end) with the case bit cleared: a letter then equals its upper
-// case, and no other byte equals a letter.
-uint64_t foldedEight(const unsigned char *p, const unsigned char *end)
-{
-    uint64_t v = 0;
-    if (end - p >= 8) {
-        std::memcpy(&v, p, 8);
-    } else {
-        for (size_t i = 0; p + i < end; ++i)
-            v |= uint64_t(p[i]) << (8 * i);
-    }
-    return v & 0xDFDFDFDFDFDFDFDFull;
-}
-
-} // namespace
-
-namespace {
 
 // Bytes the cutter takes as OTHER with no action (unless a variable definition watches them) when the
 // flags are as the key tells, the delimiter's first byte apart: one table for each key, elsewhere and
@@ -447,7 +428,8 @@ const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const 
     const int letter = c::upper(*p) - 'A';
     const bool body = inPLSQLBlock, pending = inPotentialPLSQLBlock;
     const int prev = previousChar(p);
-    const uint64_t text = foldedEight(p, end);
+    const size_t left = size_t(end - p);
+    const uint64_t text = c::folded(p, left < 8 ? left : 8, left);
     for (int i = kRulesByLetter.first[letter]; i < kRulesByLetter.first[letter + 1]; ++i) {
         const RulesByLetter::Slot &slot = kRulesByLetter.slot[i];
         // The word first: it fails for all rules of the letter but one at most, and the gates have no
