@@ -233,23 +233,25 @@ struct ScanTables
 };
 constexpr ScanTables kScanTables;
 
+// While a variable definition is watched, a comma and a byte other than white space before white space
+// end it.
+bool endsVariableDef(const unsigned char *q, const unsigned char *end)
+{
+    return *q == ',' || (!kScanTables.ws[*q] && q + 1 < end && kScanTables.ws[q[1]]);
+}
+
 // Past the inert bytes from p (not the run's first byte) on, the delimiter's first byte apart (which
-// the tables hold already unless kOtherDelimiter). While a variable definition is watched, a comma and a
-// byte other than white space before white space end it, so they are not inert then.
+// the tables hold already unless kOtherDelimiter); while a variable definition is watched, the bytes
+// that end it.
 template <bool kWatched, bool kOtherDelimiter>
 const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *end,
                                    const bool (&inert)[2 * 256], unsigned char first)
 {
-    const bool(&ws)[256] = kScanTables.ws;
     // Which table a byte is looked up in comes from the byte before it, not from the step before: no
     // step waits for the one before it.
     auto stopsAt = [&](const unsigned char *q) {
-        const unsigned char ch = *q;
-        if (!inert[kScanTables.row[q[-1]] + ch] || (kOtherDelimiter && ch == first))
-            return true;
-        if constexpr (kWatched)
-            return ch == ',' || (!ws[ch] && q + 1 < end && ws[q[1]]);
-        return false;
+        return !inert[kScanTables.row[q[-1]] + *q] || (kOtherDelimiter && *q == first) ||
+               (kWatched && endsVariableDef(q, end));
     };
     // Four bytes a step: one test of the end for all.
     for (; end - p >= 4; p += 4) {
@@ -274,8 +276,7 @@ const unsigned char *skipInert(const unsigned char *p, const unsigned char *end,
                                unsigned char first, const unsigned char *runBegin, bool watched)
 {
     if (p < end && p == runBegin) {
-        const bool passes = kInert.is[key][0][*p] && !(watched && (*p == ',' || (p + 1 < end && isWs(p[1]))));
-        if (*p == first || !passes)
+        if (*p == first || !kInert.is[key][0][*p] || (watched && endsVariableDef(p, end)))
             return p;
         ++p;
     }
