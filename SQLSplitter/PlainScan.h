@@ -174,19 +174,11 @@ public:
         return combine([](unsigned char b) { return ((b == Bytes) || ...); });
 #endif
     }
-    // The bytes that are one of the lower-case ASCII letters Letters in either case (folding the case bit
-    // onto a letter's lower case makes no other byte equal to it).
+    // The bytes that are one of the lower-case ASCII letters Letters in either case.
     template <unsigned char... Letters> uint64_t anyLetterOf() const
     {
         static_assert(((Letters >= 'a' && Letters <= 'z') && ...));
-#if defined(__SSE2__)
-        return combine([](__m128i v) {
-            const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-            return ((_mm_cmpeq_epi8(folded, _mm_set1_epi8(char(Letters)))) | ...);
-        });
-#else
-        return combine([](unsigned char b) { return (((b | 0x20) == Letters) || ...); });
-#endif
+        return anyOf<Letters..., static_cast<unsigned char>(Letters - 'a' + 'A')...>();
     }
     // The word characters (isWordByte).
     uint64_t words() const
