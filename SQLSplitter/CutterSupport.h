@@ -77,6 +77,35 @@ inline bool isBlank(int c)
     return c == ' ' || c == '\t' || c == '\f';
 }
 
+inline constexpr uint64_t kCaseFold = 0xDFDFDFDFDFDFDFDFull;
+
+// The low k bytes (k at most 8), as a mask.
+constexpr uint64_t lowBytes(size_t k)
+{
+    return k >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * k)) - 1;
+}
+
+// The n bytes (at most eight) at p folded for a comparison in any ASCII letter case, byte i in bits 8i
+// up and zero past them: clearing the case bit of a byte makes it an upper-case letter only when it was
+// a letter, so no other byte folds onto a letter.
+template <class Byte> constexpr uint64_t folded(const Byte *p, size_t n)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i)
+        v |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v & kCaseFold;
+}
+
+// The same where `readable` bytes from p on (n at least) may be read: eight at once when there are.
+template <class Byte> uint64_t folded(const Byte *p, size_t n, size_t readable)
+{
+    if (readable < 8)
+        return folded(p, n);
+    uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return v & kCaseFold & lowBytes(n);
+}
+
 template <class Kind> struct KeywordEntry
 {
     const char *text; // upper-case ASCII letters only, at most KeywordSet's longest
@@ -84,8 +113,7 @@ template <class Kind> struct KeywordEntry
 };
 
 // Keywords with a kind each, found from a word of the text in any ASCII letter case without copying it:
-// by its length, then by its bytes folded eight at a time (clearing the case bit of a byte makes it an
-// upper-case letter only when it was a letter, so no other byte folds onto a keyword's).
+// by its length, then by its bytes folded eight at a time (see folded).
 template <class Kind, size_t N> class KeywordSet
 {
 public:
@@ -104,61 +132,33 @@ public:
             const size_t n = length(k.text);
             const size_t i = fill[n]++;
             kind_[i] = k.kind;
-            head_[i] = fold(k.text, n < 8 ? n : 8);
-            tail_[i] = n > 8 ? fold(k.text + 8, n - 8) : 0;
+            head_[i] = folded(k.text, n < 8 ? n : 8);
+            tail_[i] = n > 8 ? folded(k.text + 8, n - 8) : 0;
         }
     }
 
     // The kind of the n bytes at p, or `none` when they spell no keyword.
-    template <class Byte> Kind find(const Byte *p, size_t n, Kind none) const
-    {
-        if (n == 0 || n > kLongest)
-            return none;
-        return lookup(n, fold(p, n < 8 ? n : 8), n > 8 ? fold(p + 8, n - 8) : 0, none);
-    }
+    template <class Byte> Kind find(const Byte *p, size_t n, Kind none) const { return find(p, n, n, none); }
     // The same where `readable` bytes from p on (n at least) may be read: eight at a time then.
     template <class Byte> Kind find(const Byte *p, size_t n, size_t readable, Kind none) const
     {
         if (n == 0 || n > kLongest || first_[n] == first_[n + 1])
             return none;
-        if (readable < (n > 8 ? 16 : 8))
-            return find(p, n, none);
-        uint64_t head = 0;
-        uint64_t tail = 0;
-        std::memcpy(&head, p, 8);
-        if (n > 8)
-            std::memcpy(&tail, p + 8, 8);
-        return lookup(n, head & kFold & lowBytes(n < 8 ? n : 8), n > 8 ? tail & kFold & lowBytes(n - 8) : 0,
-                      none);
-    }
-
-private:
-    static constexpr uint64_t kFold = 0xDFDFDFDFDFDFDFDFull;
-    // The low k bytes (k at most 8), as a mask.
-    static constexpr uint64_t lowBytes(size_t k)
-    {
-        return k >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * k)) - 1;
-    }
-    Kind lookup(size_t n, uint64_t head, uint64_t tail, Kind none) const
-    {
+        const uint64_t head = folded(p, n < 8 ? n : 8, readable);
+        const uint64_t tail = n > 8 ? folded(p + 8, n - 8, readable - 8) : 0;
         for (size_t i = first_[n]; i < first_[n + 1]; ++i)
             if (head_[i] == head && tail_[i] == tail)
                 return kind_[i];
         return none;
     }
+
+private:
     static constexpr size_t length(const char *text)
     {
         size_t n = 0;
         while (text[n])
             ++n;
         return n;
-    }
-    template <class Byte> static constexpr uint64_t fold(const Byte *p, size_t n)
-    {
-        uint64_t folded = 0;
-        for (size_t i = 0; i < n; ++i)
-            folded |= uint64_t(static_cast<unsigned char>(p[i]) & 0xDF) << (8 * i);
-        return folded;
     }
 
     size_t first_[kLongest + 2] = {}; // keywords of length n are [first_[n], first_[n + 1])

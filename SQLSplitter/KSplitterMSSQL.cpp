@@ -45,37 +45,28 @@ constexpr c::PlainBytes kPlain(" \t\f;\"['-/", true);
 // Once a statement's tracker has taken an ordinary word, most words change nothing: only those that can
 // be a block word or GOTO (B, E, G, I) do, or a label (a word and a colon). Blanks matter only at a line
 // start (a GO line); quotes, comments and the semicolon always.
-struct MssqlBlockClasses
+uint64_t mssqlStopsAfterOrdinaryWord(const c::ByteBlock &b, int before)
 {
-    uint64_t afterOrdinaryWord = 0;
-
-    MssqlBlockClasses() = default;
-    MssqlBlockClasses(const c::ByteBlock &b, int before)
-    {
-        const uint64_t words = b.words();
-        const uint64_t afterWords =
-            c::previousOf(words, before >= 0 && c::isWordByte(static_cast<unsigned char>(before)));
-        const uint64_t lineStarts = c::previousOf(b.anyOf<'\n'>(), before == '\n' || before == -1);
-        afterOrdinaryWord = (words & ~afterWords & b.anyLetterOf<'b', 'e', 'g', 'i'>()) |
-                            (b.anyOf<':'>() & afterWords) | (b.anyOf<' ', '\t', '\f'>() & lineStarts) |
-                            b.anyOf<';', '"', '[', '\'', '-', '/'>();
-    }
-};
+    const uint64_t words = b.words();
+    const uint64_t afterWords =
+        c::previousOf(words, before >= 0 && c::isWordByte(static_cast<unsigned char>(before)));
+    const uint64_t lineStarts = c::previousOf(b.anyOf<'\n'>(), before == '\n' || before == -1);
+    return (words & ~afterWords & b.anyLetterOf<'b', 'e', 'g', 'i'>()) | (b.anyOf<':'>() & afterWords) |
+           (b.anyOf<' ', '\t', '\f'>() & lineStarts) | b.anyOf<';', '"', '[', '\'', '-', '/'>();
+}
 
 } // namespace
 
 const unsigned char *KSplitterMSSQL::skipAhead(const unsigned char *p, const unsigned char *end)
 {
-    c::BlockCache<MssqlBlockClasses> blocks(textBegin());
-    // The byte the cutter stopped at is taken as the cutter would (it may be inside a word).
-    bool first = true;
-    auto skip = [this, end, &blocks, &first](const unsigned char *q) {
-        if (lastToken != MSSQL_TOKEN_OTHER || first) {
-            first = false;
+    c::BlockCache<mssqlStopsAfterOrdinaryWord> blocks(textBegin());
+    // The byte the cutter stopped at is taken as the cutter would (it may be inside a word); every token
+    // after it ends further on.
+    auto skip = [this, p, end, &blocks](const unsigned char *q) {
+        if (lastToken != MSSQL_TOKEN_OTHER || q == p)
             return c::plainEnd(q, end, kPlain);
-        }
         for (;;) {
-            q = blocks.find(q, end, [](const MssqlBlockClasses &k) { return k.afterOrdinaryWord; });
+            q = blocks.find(q, end);
             if (q == end || *q != ':')
                 return q;
             inRoutine = true; // after a word the scan passed: a label
@@ -156,11 +147,7 @@ constexpr auto kKeywords = korvane::cutter::keywordSet<Keyword>({
 
 void KSplitterMSSQL::checkMode(const char *word)
 {
-    checkMode(word, std::strlen(word));
-}
-
-void KSplitterMSSQL::checkMode(const char *word, size_t n)
-{
+    const size_t n = std::strlen(word);
     checkMode(word, n, n);
 }
 

@@ -21,7 +21,6 @@ public:
     KSplitterMSSQL() : KSplitter(5) {}
 
     void checkMode(const char *word);
-    void checkMode(const char *word, size_t length);
     // The same for a word of the text, where `readable` bytes from word on may be read.
     void checkMode(const char *word, size_t length, size_t readable);
     bool isCommaDelimiterValid(bool nextIsElse);

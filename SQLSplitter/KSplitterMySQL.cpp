@@ -111,7 +111,7 @@ constexpr KeywordRule kKeywordRules[] = {
 };
 
 // The rules of each initial letter ('A' .. 'Z'), in the cutter's order: slot[first[l]] up to
-// slot[first[l + 1]], each with its word as folded bytes (see foldedEight).
+// slot[first[l + 1]], each with its word as folded bytes (c::folded).
 struct RulesByLetter
 {
     struct Slot
@@ -132,10 +132,9 @@ struct RulesByLetter
                 if (kKeywordRules[i].word[0] - 'A' == letter) {
                     Slot &s = slot[n++];
                     s.rule = i;
-                    for (const char *w = kKeywordRules[i].word; *w; ++w, ++s.length) {
-                        s.word |= uint64_t(static_cast<unsigned char>(*w)) << (8 * s.length);
-                        s.mask |= uint64_t(0xFF) << (8 * s.length);
-                    }
+                    s.length = std::char_traits<char>::length(kKeywordRules[i].word);
+                    s.word = c::folded(kKeywordRules[i].word, s.length);
+                    s.mask = c::lowBytes(s.length);
                 }
         }
         first[26] = n;
@@ -148,24 +147,6 @@ static_assert([] {
             return false;
     return true;
 }());
-
-// The eight bytes from p (zero past the end) with the case bit cleared: a letter then equals its upper
-// case, and no other byte equals a letter.
-uint64_t foldedEight(const unsigned char *p, const unsigned char *end)
-{
-    uint64_t v = 0;
-    if (end - p >= 8) {
-        std::memcpy(&v, p, 8);
-    } else {
-        for (size_t i = 0; p + i < end; ++i)
-            v |= uint64_t(p[i]) << (8 * i);
-    }
-    return v & 0xDFDFDFDFDFDFDFDFull;
-}
-
-} // namespace
-
-namespace {
 
 // Bytes the cutter takes as OTHER with no action (unless a variable definition watches them) when the
 // flags are as the key tells, the delimiter's first byte apart: one table for each key, elsewhere and
@@ -252,23 +233,25 @@ struct ScanTables
 };
 constexpr ScanTables kScanTables;
 
+// While a variable definition is watched, a comma and a byte other than white space before white space
+// end it.
+bool endsVariableDef(const unsigned char *q, const unsigned char *end)
+{
+    return *q == ',' || (!kScanTables.ws[*q] && q + 1 < end && kScanTables.ws[q[1]]);
+}
+
 // Past the inert bytes from p (not the run's first byte) on, the delimiter's first byte apart (which
-// the tables hold already unless kOtherDelimiter). While a variable definition is watched, a comma and a
-// byte other than white space before white space end it, so they are not inert then.
+// the tables hold already unless kOtherDelimiter); while a variable definition is watched, the bytes
+// that end it.
 template <bool kWatched, bool kOtherDelimiter>
 const unsigned char *skipInertFrom(const unsigned char *p, const unsigned char *end,
                                    const bool (&inert)[2 * 256], unsigned char first)
 {
-    const bool(&ws)[256] = kScanTables.ws;
     // Which table a byte is looked up in comes from the byte before it, not from the step before: no
     // step waits for the one before it.
     auto stopsAt = [&](const unsigned char *q) {
-        const unsigned char ch = *q;
-        if (!inert[kScanTables.row[q[-1]] + ch] || (kOtherDelimiter && ch == first))
-            return true;
-        if constexpr (kWatched)
-            return ch == ',' || (!ws[ch] && q + 1 < end && ws[q[1]]);
-        return false;
+        return !inert[kScanTables.row[q[-1]] + *q] || (kOtherDelimiter && *q == first) ||
+               (kWatched && endsVariableDef(q, end));
     };
     // Four bytes a step: one test of the end for all.
     for (; end - p >= 4; p += 4) {
@@ -293,8 +276,7 @@ const unsigned char *skipInert(const unsigned char *p, const unsigned char *end,
                                unsigned char first, const unsigned char *runBegin, bool watched)
 {
     if (p < end && p == runBegin) {
-        const bool passes = kInert.is[key][0][*p] && !(watched && (*p == ',' || (p + 1 < end && isWs(p[1]))));
-        if (*p == first || !passes)
+        if (*p == first || !kInert.is[key][0][*p] || (watched && endsVariableDef(p, end)))
             return p;
         ++p;
     }
@@ -447,7 +429,8 @@ const unsigned char *KSplitterMySQL::keywordToken(const unsigned char *p, const 
     const int letter = c::upper(*p) - 'A';
     const bool body = inPLSQLBlock, pending = inPotentialPLSQLBlock;
     const int prev = previousChar(p);
-    const uint64_t text = foldedEight(p, end);
+    const size_t left = size_t(end - p);
+    const uint64_t text = c::folded(p, left < 8 ? left : 8, left);
     for (int i = kRulesByLetter.first[letter]; i < kRulesByLetter.first[letter + 1]; ++i) {
         const RulesByLetter::Slot &slot = kRulesByLetter.slot[i];
         // The word first: it fails for all rules of the letter but one at most, and the gates have no

@@ -27,7 +27,8 @@ void KSplitterSQLite::resetStatementState()
 
 void KSplitterSQLite::checkIsInPLSQLBlock(const char *word)
 {
-    checkIsInPLSQLBlock(word, std::strlen(word));
+    const size_t n = std::strlen(word);
+    checkIsInPLSQLBlock(word, n, n);
 }
 
 namespace {
@@ -46,11 +47,6 @@ constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
 });
 
 } // namespace
-
-void KSplitterSQLite::checkIsInPLSQLBlock(const char *word, size_t length)
-{
-    checkIsInPLSQLBlock(word, length, length);
-}
 
 void KSplitterSQLite::checkIsInPLSQLBlock(const char *word, size_t length, size_t readable)
 {

@@ -9,7 +9,6 @@ public:
     KSplitterSQLite() : KSplitter(4) {}
 
     void checkIsInPLSQLBlock(const char *word);
-    void checkIsInPLSQLBlock(const char *word, size_t length);
     // The same for a word of the text, where `readable` bytes from word on may be read.
     void checkIsInPLSQLBlock(const char *word, size_t length, size_t readable);
     bool isInPLSQLBlock() const { return inTriggerBody; }

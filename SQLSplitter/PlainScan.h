@@ -143,8 +143,8 @@ const unsigned char *skipPlain(const unsigned char *p, const unsigned char *end,
 }
 
 // Sixty-four bytes of a text classified a set of bytes at a time into bit masks (bit i stands for
-// byte i), sixteen at a time with SSE2 where the compiler has it. Bytes past the end of the text are
-// zero, and their bits are clear in valid().
+// byte i), sixteen at a time with SSE2 where the compiler has it. Bits past the end of the text are
+// clear.
 class ByteBlock
 {
 public:
@@ -165,8 +165,6 @@ public:
         }
     }
 
-    uint64_t valid() const { return valid_; }
-
     // The bytes equal to one of Bytes.
     template <unsigned char... Bytes> uint64_t anyOf() const
     {
@@ -176,19 +174,11 @@ public:
         return combine([](unsigned char b) { return ((b == Bytes) || ...); });
 #endif
     }
-    // The bytes that are one of the lower-case ASCII letters Letters in either case (folding the case bit
-    // onto a letter's lower case makes no other byte equal to it).
+    // The bytes that are one of the lower-case ASCII letters Letters in either case.
     template <unsigned char... Letters> uint64_t anyLetterOf() const
     {
         static_assert(((Letters >= 'a' && Letters <= 'z') && ...));
-#if defined(__SSE2__)
-        return combine([](__m128i v) {
-            const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-            return ((_mm_cmpeq_epi8(folded, _mm_set1_epi8(char(Letters)))) | ...);
-        });
-#else
-        return combine([](unsigned char b) { return (((b | 0x20) == Letters) || ...); });
-#endif
+        return anyOf<Letters..., static_cast<unsigned char>(Letters - 'a' + 'A')...>();
     }
     // The word characters (isWordByte).
     uint64_t words() const
@@ -245,25 +235,24 @@ constexpr uint64_t previousOf(uint64_t mask, bool before)
     return mask << 1 | uint64_t(before);
 }
 
-// The classification (Classes, made from a ByteBlock and the byte before it, -1 at the start of the
-// text) of the 64-byte block a scan is in, made again only as the scan leaves it.
-template <class Classes> class BlockCache
+// The bytes a scan stops at in the 64-byte block it is in (Stops answers them from a ByteBlock and the
+// byte before it, -1 at the start of the text), found again only as the scan leaves the block.
+template <uint64_t (*Stops)(const ByteBlock &, int)> class BlockCache
 {
 public:
     explicit BlockCache(const unsigned char *textBegin) : begin_(textBegin) {}
 
-    // The first byte from p on whose bit pick(classes) sets in its block, or end.
-    template <class Pick>
-    const unsigned char *find(const unsigned char *p, const unsigned char *end, Pick pick)
+    // The first byte from p on that the scan stops at, or end.
+    const unsigned char *find(const unsigned char *p, const unsigned char *end)
     {
         for (;;) {
             if (p >= end)
                 return end;
             if (!base_ || p < base_ || size_t(p - base_) >= ByteBlock::kSize) {
-                classes_ = Classes(ByteBlock(p, end), p > begin_ ? p[-1] : -1);
+                stops_ = Stops(ByteBlock(p, end), p > begin_ ? p[-1] : -1);
                 base_ = p;
             }
-            const uint64_t mask = pick(classes_) & (~uint64_t(0) << (p - base_));
+            const uint64_t mask = stops_ & (~uint64_t(0) << (p - base_));
             if (mask)
                 return base_ + std::countr_zero(mask);
             if (size_t(end - base_) <= ByteBlock::kSize)
@@ -275,7 +264,7 @@ public:
 private:
     const unsigned char *begin_;
     const unsigned char *base_ = nullptr;
-    Classes classes_{};
+    uint64_t stops_ = 0;
 };
 
 } // namespace korvane::cutter

@@ -10,7 +10,8 @@
 # are then parsed once per batch instead of once per file. A folder opts in when its files keep their
 # file-local names (anonymous namespaces, static functions) distinct from each other's.
 # QT links Qt Core, Gui and Widgets and runs moc on the target's sources (NETWORK adds Qt Network for
-# a library that uses it); with KORVANE_PCH the target also reuses the precompiled Qt headers (cmake/pch). Each library is also korvane::<name>.
+# a library that uses it); with KORVANE_PCH the target also reuses the precompiled Qt headers
+# (cmake/pch). Each library is also korvane::<name>.
 # An argument a wrapper does not know is an error.
 
 set(KORVANE_WARNINGS -Wall -Wextra)

@@ -112,17 +112,18 @@ TEST(SplitterRobustness, DoublingTheScriptAboutDoublesTheTime)
         const std::string once = splittest::generateScript(dialect, size);
         const std::string twice = once + once;
         // A quadratic splitter fails every attempt; a noisy machine seldom spoils three.
+        constexpr double kLeast = 1.2, kMost = 3.0;
         double ratio = 0;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const Times t = timesToSplit(dialect, once, twice);
             ratio = t.twice / t.once;
             std::printf("dialect %d: %.1f MB in %.3f s, %.1f MB in %.3f s (ratio %.2f)\n", dialect,
                         once.size() / 1e6, t.once, twice.size() / 1e6, t.twice, ratio);
-            if (ratio > 1.2 && ratio < 3.0)
+            if (ratio > kLeast && ratio < kMost)
                 break;
         }
-        EXPECT_LT(ratio, 3.0) << "dialect " << dialect;
-        EXPECT_GT(ratio, 1.2) << "dialect " << dialect;
+        EXPECT_LT(ratio, kMost) << "dialect " << dialect;
+        EXPECT_GT(ratio, kLeast) << "dialect " << dialect;
     }
 }
 
