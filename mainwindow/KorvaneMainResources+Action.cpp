@@ -6,7 +6,6 @@
 #include "access/SQLConnection.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ResourceActions.h"
-#include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"

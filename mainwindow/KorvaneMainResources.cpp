@@ -2,7 +2,6 @@
 
 #include "app/FileFunctions.h"
 #include "mainwindow/MainMenuBar.h"
-#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/ResourceMenus.h"
 #include "model/oracle/TAdmJava.h"
@@ -11,30 +10,23 @@
 #include "mainwindow/ConnectionDialogHook.h"
 
 #include "cloud/QCXCenter.h"
-#include "mainwindow/ChromeRules.h"
 #include "mainwindow/ColumnSets.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
 #include "mainwindow/ObjectListingState.h"
-#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "model/TAdmObjectSpace.h"
-#include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
-#include "platform/FinderCompare.h"
 #include "platform/Localized.h"
-#include "ui/controls/MyColorPickerView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStyle>
-#include <QWidgetAction>
 #include <functional>
 
 namespace {
@@ -75,14 +67,10 @@ KorvaneMainResources::KorvaneMainResources()
     mainShowConnectionTree = viewItem(10062);
     mainViewObjectInformationItem = viewItem(10008);
     mainShowProjectActivityLog = viewItem(10064);
-    m_mainToogleFullScreenItem = viewItem(10010);
-    for (QAction *item : m_mainViewMenu->actions()) {
-        if (item->menu() && MenuItemWithTag(item->menu(), 10006)) {
+    for (QAction *item : m_mainViewMenu->actions())
+        if (item->menu() && MenuItemWithTag(item->menu(), 10006))
             mainViewSortByItem = item;
-            m_mainSortMenu = item->menu();
-        }
-    }
-    const QList<QAction *> sortItems = m_mainSortMenu->actions();
+    const QList<QAction *> sortItems = mainViewSortByItem->menu()->actions();
     mainViewSortByAscendingItem = sortItems.value(1);
     mainViewSortByDescendingItem = sortItems.value(2);
     const auto dispatcher = [this](const QString &action, QAction *sender, bool toResources) {

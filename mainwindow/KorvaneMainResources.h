@@ -40,7 +40,6 @@ public:
     virtual void setKorvaneMain(KorvaneMain *controller);
     KorvaneMain *korvaneMain() const { return m_korvanemain; }
     QMenu *fileMenu() const { return m_mainFileMenu; }
-    QMenu *mainFileMenu() const { return m_mainFileMenu; }
     // Puts the main File menu's application items (windows, connection exchange, cloud, Quit) at
     // the end of a kind's File menu, once.
     void appendApplicationItems(QMenu *fileMenu) const;
@@ -64,7 +63,6 @@ public:
     QAction *mainShowProjectActivityLog = nullptr;
     QAction *mainViewFlattenConnectionItem = nullptr;
     QAction *mainViewFlattenObjectListItem = nullptr;
-    QAction *m_mainToogleFullScreenItem = nullptr;
     // The object-kind items of the View menu and of its "others" submenu, tagged as listed kinds.
     const QList<QAction *> &viewMenuKindItems() const { return m_viewMenuKindItems; }
 
@@ -121,7 +119,6 @@ protected:
     QPointer<QAction> m_applicationItemsFirst, m_quitItem;
     QMenu *m_mainViewMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
-    QMenu *m_mainSortMenu = nullptr;
     QMenu *m_generalConnectionMenu = nullptr;
     QMenu *m_collaborationMenu = nullptr;
     QMenu *m_cloudProjectMenu = nullptr;
@@ -150,7 +147,6 @@ public:
     QMenu *GetSecurityMenu() override;
     QMenu *GetOthersMenu() override;
     bool validateMenuItem(const QAction *item) const override;
-    bool EnableRenameFeature(int feature, const QAction *item) const;
     void performAction(const QString &action, QAction *sender) override;
 
     // The family whose context or File menu holds the item's menu at any depth.

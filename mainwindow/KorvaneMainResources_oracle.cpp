@@ -431,11 +431,6 @@ bool KorvaneMainResources_oracle::validateMenuItem(const QAction *item) const
     return ValidateMenuItem(family, MenuTag(item), selectionSnapshot(family));
 }
 
-bool KorvaneMainResources_oracle::EnableRenameFeature(int, const QAction *item) const
-{
-    return validateMenuItem(item);
-}
-
 QMenu *KorvaneMainResources_oracle::GetSecurityMenu()
 {
     while (m_securitymenu->actions().size() > 1)
