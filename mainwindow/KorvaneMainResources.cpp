@@ -27,7 +27,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
-#include <functional>
 
 namespace {
 
@@ -73,18 +72,16 @@ KorvaneMainResources::KorvaneMainResources()
     const QList<QAction *> sortItems = mainViewSortByItem->menu()->actions();
     mainViewSortByAscendingItem = sortItems.value(1);
     mainViewSortByDescendingItem = sortItems.value(2);
-    const auto dispatcher = [this](const QString &action, QAction *sender, bool toResources) {
-        dispatch(action, sender, toResources);
-    };
+    const MenuDispatch dispatch = dispatcher();
     QAction **held[] = {&mainViewDiagramItem, &mainViewFlattenConnectionItem, &mainViewFlattenObjectListItem,
                         &mainShowOutlineTree};
     const std::vector<MenuEntry> heldEntries = HeldViewItemEntries();
     for (size_t i = 0; i < heldEntries.size(); ++i)
-        *held[i] = NewMenuAction(heldEntries[i], this, dispatcher);
+        *held[i] = NewMenuAction(heldEntries[i], this, dispatch);
     MenuEntry connectionInformation =
         MenuItem("showconnectioninformation", "ToggleConnectionInformation:", 0);
     connectionInformation.checkable = true;
-    mainViewConnectionInformationItem = NewMenuAction(connectionInformation, this, dispatcher);
+    mainViewConnectionInformationItem = NewMenuAction(connectionInformation, this, dispatch);
     mainShowProjectActivityLog->setVisible(false);
     // The object kinds of the View menu and of its Others submenu.
     for (QAction *item : m_mainViewMenu->actions()) {
@@ -115,20 +112,25 @@ KorvaneMainResources::~KorvaneMainResources()
 
 QMenu *KorvaneMainResources::ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries)
 {
-    QMenu *menu =
-        RenderMenu(titleKey, entries, [this](const QString &action, QAction *sender, bool toResources) {
-            dispatch(action, sender, toResources);
-        });
+    QMenu *menu = RenderMenu(titleKey, entries, dispatcher());
     m_ownedMenus << menu;
-    // Items are validated as their menu opens (submenus included: each opens on its own).
-    const std::function<void(QMenu *)> watch = [this, &watch](QMenu *m) {
-        QObject::connect(m, &QMenu::aboutToShow, this, [this, m] { validateMenu(m); });
-        for (QAction *item : m->actions())
-            if (item->menu())
-                watch(item->menu());
-    };
-    watch(menu);
+    validateOnShow(menu);
     return menu;
+}
+
+MenuDispatch KorvaneMainResources::dispatcher()
+{
+    return [this](const QString &action, QAction *sender, bool toResources) {
+        dispatch(action, sender, toResources);
+    };
+}
+
+void KorvaneMainResources::validateOnShow(QMenu *menu)
+{
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    for (QAction *item : menu->actions())
+        if (item->menu())
+            validateOnShow(item->menu());
 }
 
 void KorvaneMainResources::CreateSecurityMenu()

@@ -18,6 +18,7 @@
 class KorvaneMain;
 class QAction;
 class QMenu;
+struct RecycleBinPurge;
 class SQLContext;
 class TAdmNamedObject;
 class TAdmObject;
@@ -110,6 +111,10 @@ protected:
     // Renders entries with this object's dispatch; the menu is owned by this object.
     QMenu *ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries);
     void dispatch(const QString &action, QAction *sender, bool toResources);
+    // The dispatch above, for the items this object renders.
+    MenuDispatch dispatcher();
+    // Validates the menu's items as it opens (submenus included: each opens on its own).
+    void validateOnShow(QMenu *menu);
     // A main-window command by name; false when the window has none.
     bool sendToMainWindow(const QString &action, QObject *sender);
 
@@ -155,10 +160,15 @@ public:
     // The context menu (or File variant) of a type id as built at start, before any filling.
     QMenu *typeMenu(int typeId, bool isFile) const;
 
-    // Asks, then purges the selected schema's recycle bin with the statement.
-    void PurgeAllRecycleBin(const QString &statement, const QString &messageKey);
+    // Asks, then purges the selected schema's recycle bin with the purge's statement.
+    void PurgeAllRecycleBin(const RecycleBinPurge &purge);
 
 private:
+    // Gives the holder a new submenu of the entries, a child of the parent menu (so that the
+    // item's family is found by ancestry).
+    QMenu *setSubmenu(QAction *holder, QMenu *parent, const std::vector<MenuEntry> &entries);
+    // Makes the toolbar pull-down's kinds anew after its face item.
+    QMenu *refillPullDown(QMenu *menu, std::vector<MenuEntry> entries);
     void fillMaintainItem(QMenu *menu, int typeId, TAdmObject *item);
     void fillNewTableItem(QMenu *menu);
     QMenu *prepareConnectionMenu(TAdmObject *item, bool isFile);

@@ -69,6 +69,15 @@ bool IsRebuiltFileType(int typeId)
            std::end(kRebuiltFileTypes);
 }
 
+// Takes the holder's submenu away; it goes once the events in hand are done.
+void DropSubmenu(QAction *holder)
+{
+    if (QMenu *previous = holder->menu()) {
+        holder->setMenu(nullptr);
+        previous->deleteLater();
+    }
+}
+
 int VersionOf(const TAdmObject *object)
 {
     const std::shared_ptr<SQLContext> context = object ? GetContextForEntity(object) : nullptr;
@@ -226,31 +235,27 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
     return copy;
 }
 
+QMenu *KorvaneMainResources_oracle::setSubmenu(QAction *holder, QMenu *parent,
+                                               const std::vector<MenuEntry> &entries)
+{
+    auto *submenu = new QMenu(parent);
+    AddMenuEntries(submenu, entries, dispatcher());
+    holder->setMenu(submenu);
+    return submenu;
+}
+
 void KorvaneMainResources_oracle::fillMaintainItem(QMenu *menu, int typeId, TAdmObject *item)
 {
     QAction *maintain = MenuItemWithTag(menu, kMaintainTag);
     if (!maintain)
         return;
-    if (QMenu *previous = maintain->menu()) {
-        maintain->setMenu(nullptr);
-        previous->deleteLater();
-    }
+    DropSubmenu(maintain);
     MaintainedObjectState state;
     if (!MaintenanceStateOf(typeId, item, &state)) {
         maintain->setEnabled(false);
         return;
     }
-    // Submenus are children of their menu, so the item's family is found by ancestry.
-    auto *submenu = new QMenu(menu);
-    AddMenuEntries(submenu, MaintenanceEntries(typeId, state),
-                   [this](const QString &action, QAction *sender, bool toResources) {
-                       dispatch(action, sender, toResources);
-                   });
-    for (QAction *entry : submenu->actions())
-        if (QMenu *inner = entry->menu())
-            QObject::connect(inner, &QMenu::aboutToShow, this, [this, inner] { validateMenu(inner); });
-    QObject::connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { validateMenu(submenu); });
-    maintain->setMenu(submenu);
+    validateOnShow(setSubmenu(maintain, menu, MaintenanceEntries(typeId, state)));
     maintain->setEnabled(true);
 }
 
@@ -259,21 +264,12 @@ void KorvaneMainResources_oracle::fillNewTableItem(QMenu *menu)
     QAction *newTable = MenuItemWithTag(menu, kNewTableTag);
     if (!newTable)
         return;
-    if (QMenu *previous = newTable->menu()) {
-        newTable->setMenu(nullptr);
-        previous->deleteLater();
-    }
+    DropSubmenu(newTable);
     const TAdmObjectSpacePtr schema = m_korvanemain ? m_korvanemain->GetSelectedDatabase() : nullptr;
     if (!schema || !schema->Active())
         return;
     const std::shared_ptr<SQLConnectionBase> connection = schema->sqlConnection();
-    auto *submenu = new QMenu(menu);
-    AddMenuEntries(submenu, NewTableEntries(connection ? connection->serverVersion() : 0),
-                   [this](const QString &action, QAction *sender, bool toResources) {
-                       dispatch(action, sender, toResources);
-                   });
-    QObject::connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { validateMenu(submenu); });
-    newTable->setMenu(submenu);
+    validateOnShow(setSubmenu(newTable, menu, NewTableEntries(connection ? connection->serverVersion() : 0)));
 }
 
 QMenu *KorvaneMainResources_oracle::prepareConnectionMenu(TAdmObject *item, bool isFile)
@@ -328,16 +324,8 @@ void KorvaneMainResources_oracle::fillCloudSubmenus(const TAdmServer &server)
             QAction *item = MenuItemWithTag(menu, tag);
             if (!item)
                 continue;
-            if (QMenu *previous = item->menu()) {
-                item->setMenu(nullptr);
-                previous->deleteLater();
-            }
-            auto *submenu = new QMenu(menu);
-            AddMenuEntries(submenu, CloudTargetEntries(facts, tag == 1111),
-                           [this](const QString &action, QAction *sender, bool toResources) {
-                               dispatch(action, sender, toResources);
-                           });
-            item->setMenu(submenu);
+            DropSubmenu(item);
+            setSubmenu(item, menu, CloudTargetEntries(facts, tag == 1111));
         }
     }
 }
@@ -431,31 +419,26 @@ bool KorvaneMainResources_oracle::validateMenuItem(const QAction *item) const
     return ValidateMenuItem(family, MenuTag(item), selectionSnapshot(family));
 }
 
+QMenu *KorvaneMainResources_oracle::refillPullDown(QMenu *menu, std::vector<MenuEntry> entries)
+{
+    while (menu->actions().size() > 1)
+        delete menu->actions().value(1);
+    for (MenuEntry &entry : entries)
+        if (!entry.separator)
+            entry.icon = toolbarIconForType(entry.tag);
+    AddMenuEntries(menu, entries, dispatcher());
+    return menu;
+}
+
 QMenu *KorvaneMainResources_oracle::GetSecurityMenu()
 {
-    while (m_securitymenu->actions().size() > 1)
-        delete m_securitymenu->actions().value(1);
-    std::vector<MenuEntry> entries = SecurityMenuEntries();
-    for (MenuEntry &entry : entries)
-        entry.icon = toolbarIconForType(entry.tag);
-    AddMenuEntries(m_securitymenu, entries, [this](const QString &action, QAction *sender, bool toResources) {
-        dispatch(action, sender, toResources);
-    });
-    return m_securitymenu;
+    return refillPullDown(m_securitymenu, SecurityMenuEntries());
 }
 
 QMenu *KorvaneMainResources_oracle::GetOthersMenu()
 {
-    while (m_othersmenu->actions().size() > 1)
-        delete m_othersmenu->actions().value(1);
     KorvaneMain *controller = m_korvanemain;
-    std::vector<MenuEntry> entries = OthersMenuEntries(
-        [controller](int typeId) { return controller && controller->containsToolbarItem(typeId); });
-    for (MenuEntry &entry : entries)
-        if (!entry.separator)
-            entry.icon = toolbarIconForType(entry.tag);
-    AddMenuEntries(m_othersmenu, entries, [this](const QString &action, QAction *sender, bool toResources) {
-        dispatch(action, sender, toResources);
-    });
-    return m_othersmenu;
+    return refillPullDown(m_othersmenu, OthersMenuEntries([controller](int typeId) {
+                              return controller && controller->containsToolbarItem(typeId);
+                          }));
 }
