@@ -38,16 +38,12 @@ Entries FromRows(std::initializer_list<CommandRow> rows)
 
 constexpr CommandRow Maintain{"maintain", false, 0, nullptr, kMaintainTag};
 
-MenuEntry Held(const char *titleKey, const char *action, int tag)
+// The View menu's toggles, its kind items and the held items; a key goes with Command.
+MenuEntry Checkable(const char *titleKey, const char *action, int tag, char key = 0)
 {
     MenuEntry entry = MenuItem(titleKey, action, tag);
     entry.checkable = true;
-    return entry;
-}
-
-MenuEntry Toggle(const char *titleKey, const char *action, int tag)
-{
-    return Held(titleKey, action, tag);
+    return key ? WithKey(entry, key) : entry;
 }
 
 Entries SortMenu()
@@ -59,35 +55,28 @@ Entries SortMenu()
     return {MenuSeparator(10006), ascending, descending};
 }
 
-MenuEntry KindItem(const char *titleKey, const char *action, int tag, char key = 0)
-{
-    MenuEntry entry = MenuItem(titleKey, action, tag);
-    entry.checkable = true;
-    return key ? WithKey(entry, key) : entry;
-}
-
 Entries OthersSubmenu()
 {
-    return {KindItem("directory", "DirectoryButton:", 10040),
+    return {Checkable("directory", "DirectoryButton:", 10040),
             MenuSeparator(),
-            KindItem("publicdatabaselink", "PublicDatabaseLinkButton:", 10034),
+            Checkable("publicdatabaselink", "PublicDatabaseLinkButton:", 10034),
             MenuSeparator(),
-            KindItem("publicsynonym", "PublicSynonymButton:", 10033),
-            KindItem("tablespace", "TablespaceButton:", 10016),
+            Checkable("publicsynonym", "PublicSynonymButton:", 10033),
+            Checkable("tablespace", "TablespaceButton:", 10016),
             MenuSeparator(),
-            KindItem("databaselink", "DatabaseLinkButton:", 10032),
+            Checkable("databaselink", "DatabaseLinkButton:", 10032),
             MenuSeparator(),
-            KindItem("index", "IndexButton:", 10037),
-            KindItem("java", "JavaButton:", 11031),
-            KindItem("materializedview", "MaterializedViewButton:", 10038),
-            KindItem("materializedviewlog", "MaterializedViewLogButton:", 10039),
-            KindItem("package", "PackageButton:", 10035),
-            KindItem("sequence", "SequenceButton:", 10025),
-            KindItem("synonym", "SynonymButton:", 10031),
-            KindItem("trigger", "TriggerButton:", 10036),
-            KindItem("type", "TypeButton:", 10026),
-            KindItem("xmlschema", "XMLSchemaButton:", 10047),
-            KindItem("recyclebin", "RecycleBinButton:", 10048)};
+            Checkable("index", "IndexButton:", 10037),
+            Checkable("java", "JavaButton:", 11031),
+            Checkable("materializedview", "MaterializedViewButton:", 10038),
+            Checkable("materializedviewlog", "MaterializedViewLogButton:", 10039),
+            Checkable("package", "PackageButton:", 10035),
+            Checkable("sequence", "SequenceButton:", 10025),
+            Checkable("synonym", "SynonymButton:", 10031),
+            Checkable("trigger", "TriggerButton:", 10036),
+            Checkable("type", "TypeButton:", 10026),
+            Checkable("xmlschema", "XMLSchemaButton:", 10047),
+            Checkable("recyclebin", "RecycleBinButton:", 10048)};
 }
 
 Entries WithClose(Entries entries)
@@ -266,30 +255,30 @@ std::vector<MenuEntry> MainFileMenuEntries()
 
 std::vector<MenuEntry> MainViewMenuEntries(int systemVersion)
 {
-    MenuEntry list = Toggle("list", "ToggleShowDetail:", 10001);
+    MenuEntry list = Checkable("list", "ToggleShowDetail:", 10001);
     list.stateOn = true;
     MenuEntry sortBy = MenuWithSubmenu("sortby", 0, QStringLiteral("sortby"), SortMenu());
     MenuEntry customize = MenuDialogItem("customizecolumns", "CustomizeColumns:", 10007);
     MenuEntry others = MenuWithSubmenu("others", 10015, QStringLiteral("others"), OthersSubmenu());
-    Entries entries{
-        list,
-        Toggle("detail", "ToggleShowDetail:", 10002),
-        MenuSeparator(),
-        sortBy,
-        customize,
-        MenuSeparator(),
-        Toggle("showstatusbar", "ToggleStatusBar:", 10061),
-        WithKey(Toggle("showconnection", "ToggleConnectionTree:", 10062), 'z', MenuModifiers::CommandControl),
-        WithKey(Toggle("showobjectinformation", "ToggleObjectInformation:", 10008), 'i'),
-        Toggle("showkorvanecloudactivity", "ToggleActivityLog:", 10064),
-        MenuSeparator(),
-        KindItem("table", "TableButton:", 10011, '1'),
-        KindItem("view", "ViewButton:", 10012, '2'),
-        KindItem("function", "StoredProcButton:", 10013, '3'),
-        others,
-        KindItem("query", "QueryButton:", 10027, '5'),
-        MenuSeparator(),
-        WithKey(MenuItem("querylog", "OpenQueryLog:", 0), 'l')};
+    Entries entries{list,
+                    Checkable("detail", "ToggleShowDetail:", 10002),
+                    MenuSeparator(),
+                    sortBy,
+                    customize,
+                    MenuSeparator(),
+                    Checkable("showstatusbar", "ToggleStatusBar:", 10061),
+                    WithKey(Checkable("showconnection", "ToggleConnectionTree:", 10062), 'z',
+                            MenuModifiers::CommandControl),
+                    Checkable("showobjectinformation", "ToggleObjectInformation:", 10008, 'i'),
+                    Checkable("showkorvanecloudactivity", "ToggleActivityLog:", 10064),
+                    MenuSeparator(),
+                    Checkable("table", "TableButton:", 10011, '1'),
+                    Checkable("view", "ViewButton:", 10012, '2'),
+                    Checkable("function", "StoredProcButton:", 10013, '3'),
+                    others,
+                    Checkable("query", "QueryButton:", 10027, '5'),
+                    MenuSeparator(),
+                    WithKey(MenuItem("querylog", "OpenQueryLog:", 0), 'l')};
     if (systemVersion >= 7) {
         MenuEntry fullScreen = MenuItem("Enter Full Screen", "toggleFullScreen:", 10010, false);
         fullScreen.literal = true;
@@ -301,12 +290,12 @@ std::vector<MenuEntry> MainViewMenuEntries(int systemVersion)
 
 std::vector<MenuEntry> HeldViewItemEntries()
 {
-    MenuEntry flattenConnection = Held("flattenconnection", "ToggleFlatten:", 10004);
-    MenuEntry flattenList = Held("flattenobjectlist", "ToggleFlatten:", 10005);
+    MenuEntry flattenConnection = Checkable("flattenconnection", "ToggleFlatten:", 10004);
+    MenuEntry flattenList = Checkable("flattenobjectlist", "ToggleFlatten:", 10005);
     flattenConnection.stateOn = flattenList.stateOn = true;
-    return {
-        Held("erdiagram", "ToggleShowDetail:", 10003), flattenConnection, flattenList,
-        WithKey(Held("showoutlinetree", "ToggleOutlineTree:", 10063), 'x', MenuModifiers::CommandControl)};
+    return {Checkable("erdiagram", "ToggleShowDetail:", 10003), flattenConnection, flattenList,
+            WithKey(Checkable("showoutlinetree", "ToggleOutlineTree:", 10063), 'x',
+                    MenuModifiers::CommandControl)};
 }
 
 std::vector<MenuEntry> ConnectionSortMenuEntries()
