@@ -770,3 +770,12 @@ TEST(ObjectIcons, EveryNameHasItsOwnPictureAtItsSize)
     EXPECT_EQ(pictures.size(), names.size()) << "one picture a name";
     EXPECT_TRUE(ObjectImage("OV_NoSuchPicture").isNull());
 }
+
+TEST(ObjectIcons, APictureIsReadOnceAndHandedOutAgain)
+{
+    // Rows ask for their picture at every paint: the same icon comes back, not a new one.
+    const QIcon first = ObjectImage("OV_Table");
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(ObjectImage("OV_Table").cacheKey(), first.cacheKey());
+    EXPECT_NE(ObjectImage("OV_View").cacheKey(), first.cacheKey());
+}
