@@ -37,7 +37,7 @@
 
 namespace resources_oracle_detail {
 
-constexpr int kMaintainTag = 99, kNewTableTag = 204;
+constexpr int kNewTableTag = 204;
 
 // The type ids whose menu is built once; 5 stands for both routines.
 constexpr int kMenuTypes[] = {37, 1,  4,  5,  8,  2,  19, 22, 23, 41, 48,  49,
@@ -45,22 +45,12 @@ constexpr int kMenuTypes[] = {37, 1,  4,  5,  8,  2,  19, 22, 23, 41, 48,  49,
 // The kinds whose File-menu variant is a fresh copy of the filled menu at each request.
 constexpr int kRebuiltFileTypes[] = {19, 23, 51, 53, 55, 56, 57, 70, 72, 113};
 
+// Both routines share the menu of 5, the profiles that of 2.
 int MenuTypeOf(int typeId)
 {
-    switch (typeId) {
-    case 6:
+    if (typeId == 6)
         return 5;
-    case 3:
-    case 129:
-    case 130:
-    case 131:
-    case 132:
-    case 134:
-    case 153:
-        return 2;
-    default:
-        return typeId;
-    }
+    return IsProfileType(typeId) ? 2 : typeId;
 }
 
 bool IsRebuiltFileType(int typeId)

@@ -15,7 +15,6 @@ struct CommandRow
 };
 
 constexpr CommandRow kSeparatorRow{nullptr, false, 0, nullptr, 0};
-constexpr int kMaintainTag = 99;
 
 Entries FromRows(std::initializer_list<CommandRow> rows)
 {
@@ -207,14 +206,6 @@ Entries ProfileMenu()
                      {"refresh", false, 0, "RefreshProfile:", 0}});
 }
 
-bool IsProfileType(int typeId)
-{
-    for (int profile : {2, 3, 129, 130, 131, 132, 134, 153})
-        if (typeId == profile)
-            return true;
-    return false;
-}
-
 Entries SynonymMenu(bool isPublic)
 {
     return FromRows({{isPublic ? "designpublicsynonym" : "designsynonym", true, 'd',
@@ -245,6 +236,14 @@ Entries DatabaseLinkMenu(bool isPublic)
 } // namespace resource_menu_tables
 
 using namespace resource_menu_tables;
+
+bool IsProfileType(int typeId)
+{
+    for (int profile : {2, 3, 129, 130, 131, 132, 134, 153})
+        if (typeId == profile)
+            return true;
+    return false;
+}
 
 std::vector<MenuEntry> MainFileMenuEntries()
 {
