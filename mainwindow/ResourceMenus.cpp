@@ -54,28 +54,49 @@ Entries SortMenu()
     return {MenuSeparator(10006), ascending, descending};
 }
 
+// The kinds of the View menu's others submenu and of the toolbar's others pull-down, in their
+// order. The View menu tags them its own way (no tag: the kind has a View item of its own) and
+// breaks its submenu after some.
+struct OtherKind
+{
+    const char *titleKey, *action;
+    int typeId, viewTag;
+    bool viewBreak;
+};
+
+constexpr OtherKind kOtherKinds[] = {
+    {"directory", "DirectoryButton:", 64, 10040, true},
+    {"publicdatabaselink", "PublicDatabaseLinkButton:", 50, 10034, true},
+    {"publicsynonym", "PublicSynonymButton:", 49, 10033, false},
+    {"tablespace", "TablespaceButton:", 19, 10016, true},
+    {"table", "TableButton:", 1, 0, false},
+    {"view", "ViewButton:", 4, 0, false},
+    {"function", "StoredProcButton:", 6, 0, false},
+    {"databaselink", "DatabaseLinkButton:", 48, 10032, true},
+    {"index", "IndexButton:", 55, 10037, false},
+    {"java", "JavaButton:", 70, 11031, false},
+    {"materializedview", "MaterializedViewButton:", 56, 10038, false},
+    {"materializedviewlog", "MaterializedViewLogButton:", 57, 10039, false},
+    {"package", "PackageButton:", 51, 10035, false},
+    {"sequence", "SequenceButton:", 22, 10025, false},
+    {"synonym", "SynonymButton:", 41, 10031, false},
+    {"trigger", "TriggerButton:", 53, 10036, false},
+    {"type", "TypeButton:", 23, 10026, false},
+    {"xmlschema", "XMLSchemaButton:", 72, 10047, false},
+    {"recyclebin", "RecycleBinButton:", 73, 10048, false},
+};
+
 Entries OthersSubmenu()
 {
-    return {Checkable("directory", "DirectoryButton:", 10040),
-            MenuSeparator(),
-            Checkable("publicdatabaselink", "PublicDatabaseLinkButton:", 10034),
-            MenuSeparator(),
-            Checkable("publicsynonym", "PublicSynonymButton:", 10033),
-            Checkable("tablespace", "TablespaceButton:", 10016),
-            MenuSeparator(),
-            Checkable("databaselink", "DatabaseLinkButton:", 10032),
-            MenuSeparator(),
-            Checkable("index", "IndexButton:", 10037),
-            Checkable("java", "JavaButton:", 11031),
-            Checkable("materializedview", "MaterializedViewButton:", 10038),
-            Checkable("materializedviewlog", "MaterializedViewLogButton:", 10039),
-            Checkable("package", "PackageButton:", 10035),
-            Checkable("sequence", "SequenceButton:", 10025),
-            Checkable("synonym", "SynonymButton:", 10031),
-            Checkable("trigger", "TriggerButton:", 10036),
-            Checkable("type", "TypeButton:", 10026),
-            Checkable("xmlschema", "XMLSchemaButton:", 10047),
-            Checkable("recyclebin", "RecycleBinButton:", 10048)};
+    Entries entries;
+    for (const OtherKind &kind : kOtherKinds) {
+        if (!kind.viewTag)
+            continue;
+        entries.push_back(Checkable(kind.titleKey, kind.action, kind.viewTag));
+        if (kind.viewBreak)
+            entries.push_back(MenuSeparator());
+    }
+    return entries;
 }
 
 Entries WithClose(Entries entries)
@@ -614,36 +635,11 @@ std::vector<MenuEntry> NewTableEntries(int version)
 
 std::vector<MenuEntry> OthersMenuEntries(const std::function<bool(int typeId)> &toolbarHolds)
 {
-    static const struct
-    {
-        const char *titleKey, *action;
-        int typeId;
-    } kOthers[] = {
-        {"directory", "DirectoryButton:", 64},
-        {"publicdatabaselink", "PublicDatabaseLinkButton:", 50},
-        {"publicsynonym", "PublicSynonymButton:", 49},
-        {"tablespace", "TablespaceButton:", 19},
-        {"table", "TableButton:", 1},
-        {"view", "ViewButton:", 4},
-        {"function", "StoredProcButton:", 6},
-        {"databaselink", "DatabaseLinkButton:", 48},
-        {"index", "IndexButton:", 55},
-        {"java", "JavaButton:", 70},
-        {"materializedview", "MaterializedViewButton:", 56},
-        {"materializedviewlog", "MaterializedViewLogButton:", 57},
-        {"package", "PackageButton:", 51},
-        {"sequence", "SequenceButton:", 22},
-        {"synonym", "SynonymButton:", 41},
-        {"trigger", "TriggerButton:", 53},
-        {"type", "TypeButton:", 23},
-        {"xmlschema", "XMLSchemaButton:", 72},
-        {"recyclebin", "RecycleBinButton:", 73},
-    };
     constexpr int kFirstGroup = 4;
     Entries entries;
     int index = 0;
     bool firstGroupAdded = false;
-    for (const auto &other : kOthers) {
+    for (const OtherKind &other : kOtherKinds) {
         if (!toolbarHolds(other.typeId)) {
             entries.push_back(MenuItem(other.titleKey, other.action, other.typeId, false));
             firstGroupAdded = firstGroupAdded || index < kFirstGroup;
