@@ -377,9 +377,9 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
 {
     constexpr int kSecurityGroup = 112, kOthersGroup = 40;
     if (typeId == kSecurityGroup)
-        return m_securitymenu;
+        return GetSecurityMenu();
     if (typeId == kOthersGroup)
-        return m_othersmenu;
+        return GetOthersMenu();
     return nullptr;
 }
 

@@ -186,10 +186,6 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
     switch (typeId) {
     case 38:
         return prepareConnectionMenu(item, isFile);
-    case 40:
-        return GetOthersMenu();
-    case 112:
-        return GetSecurityMenu();
     case 80: {
         const auto *project = dynamic_cast<TAdmProject *>(item);
         const bool owner = project && QCXCenter::defaultCenter()->uuid() == project->qcxOwnerUserUUID();
