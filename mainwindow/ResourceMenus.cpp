@@ -528,7 +528,6 @@ std::vector<MenuEntry> FileTypeMenuEntries(int typeId)
 
 std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectState &s)
 {
-    const auto item = [](const char *key, const char *action, int tag) { return MenuItem(key, action, tag); };
     Entries entries;
     const auto add = [&entries](bool when, MenuEntry entry) {
         if (when)
@@ -536,87 +535,87 @@ std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectStat
     };
     switch (typeId) {
     case 1:
-        add(s.tableLock, item("disabletablelock", "TableDisableLock:", 0));
-        add(!s.tableLock, item("enabletablelock", "TableEnableLock:", 0));
-        add(s.rowMovement, item("disablerowmovement", "TableDisableRowMovement:", 0));
-        add(!s.rowMovement, item("enablerowmovement", "TableEnableRowMovement:", 0));
-        add(s.version >= 100000, item("shrinkspace", "TableShrinkSpace:", 0));
-        add(true, item("move", "TableMove:", 0));
-        add(true, item("validatetablestructure", "TableValidateStructure:", 0));
-        add(true, item("collecttablestatistics", "TableCollectStatistics:", 0));
+        add(s.tableLock, MenuItem("disabletablelock", "TableDisableLock:", 0));
+        add(!s.tableLock, MenuItem("enabletablelock", "TableEnableLock:", 0));
+        add(s.rowMovement, MenuItem("disablerowmovement", "TableDisableRowMovement:", 0));
+        add(!s.rowMovement, MenuItem("enablerowmovement", "TableEnableRowMovement:", 0));
+        add(s.version >= 100000, MenuItem("shrinkspace", "TableShrinkSpace:", 0));
+        add(true, MenuItem("move", "TableMove:", 0));
+        add(true, MenuItem("validatetablestructure", "TableValidateStructure:", 0));
+        add(true, MenuItem("collecttablestatistics", "TableCollectStatistics:", 0));
         break;
     case 4:
-        add(true, item("compile", "CompileView:", 0));
+        add(true, MenuItem("compile", "CompileView:", 0));
         break;
     case 5:
     case 6:
-        add(true, item("compile", "CompileStoredProc:", 0));
-        add(true, item("compilefordebug", "CompileDebugStoredProc:", 0));
+        add(true, MenuItem("compile", "CompileStoredProc:", 0));
+        add(true, MenuItem("compilefordebug", "CompileDebugStoredProc:", 0));
         break;
     case 19: {
         add(s.status != QLatin1String("READ ONLY") && s.status != QLatin1String("OFFLINE"),
-            item("readonly", "TablespaceReadOnly:", 611));
-        add(s.status == QLatin1String("READ ONLY"), item("readwrite", "TablespaceReadWrite:", 612));
-        add(s.status != QLatin1String("ONLINE"), item("online", "TablespaceOnline:", 613));
+            MenuItem("readonly", "TablespaceReadOnly:", 611));
+        add(s.status == QLatin1String("READ ONLY"), MenuItem("readwrite", "TablespaceReadWrite:", 612));
+        add(s.status != QLatin1String("ONLINE"), MenuItem("online", "TablespaceOnline:", 613));
         MenuEntry offline = MenuWithSubmenu("offline", 0, QString(),
-                                            {item("normal", "TablespaceOfflineNormal:", 614),
-                                             item("temporary", "TablespaceOfflineTemporary:", 615),
-                                             item("immediate", "TablespaceOfflineImmediate:", 616)});
+                                            {MenuItem("normal", "TablespaceOfflineNormal:", 614),
+                                             MenuItem("temporary", "TablespaceOfflineTemporary:", 615),
+                                             MenuItem("immediate", "TablespaceOfflineImmediate:", 616)});
         add(s.status != QLatin1String("OFFLINE"), offline);
-        add(true, item("coalesce", "TablespaceCoalesce:", 619));
-        add(s.version >= 110000, item("shrinkspace", "TablespaceShrinkSpace:", 620));
+        add(true, MenuItem("coalesce", "TablespaceCoalesce:", 619));
+        add(s.version >= 110000, MenuItem("shrinkspace", "TablespaceShrinkSpace:", 620));
         break;
     }
     case 55:
-        add(true, item("rebuildindex", "RebuildIndex:", 1755));
-        add(true, item("makeindexunusable", "MakeIndexUnusable:", 1758));
-        add(true, item("coalesceindex", "CoalesceIndex:", 1759));
-        add(true, item("computeindexstatistics", "ComputeIndexStatistics:", 1760));
+        add(true, MenuItem("rebuildindex", "RebuildIndex:", 1755));
+        add(true, MenuItem("makeindexunusable", "MakeIndexUnusable:", 1758));
+        add(true, MenuItem("coalesceindex", "CoalesceIndex:", 1759));
+        add(true, MenuItem("computeindexstatistics", "ComputeIndexStatistics:", 1760));
         break;
     case 51:
-        add(true, item("compile", "CompilePackage:", 1738));
-        add(true, item("compilefordebug", "CompileDebugPackage:", 1739));
+        add(true, MenuItem("compile", "CompilePackage:", 1738));
+        add(true, MenuItem("compilefordebug", "CompileDebugPackage:", 1739));
         break;
     case 23:
-        add(true, item("compile", "CompileType:", 1611));
-        add(true, item("compilefordebug", "CompileDebugType:", 1615));
+        add(true, MenuItem("compile", "CompileType:", 1611));
+        add(true, MenuItem("compilefordebug", "CompileDebugType:", 1615));
         break;
     case 53:
-        add(true, item("compile", "CompileTrigger:", 1744));
-        add(true, item("compilefordebug", "CompileDebugTrigger:", 1749));
-        add(s.enabled, item("disabletrigger", "DisableTrigger:", 1746));
-        add(!s.enabled, item("enabletrigger", "EnableTrigger:", 1745));
+        add(true, MenuItem("compile", "CompileTrigger:", 1744));
+        add(true, MenuItem("compilefordebug", "CompileDebugTrigger:", 1749));
+        add(s.enabled, MenuItem("disabletrigger", "DisableTrigger:", 1746));
+        add(!s.enabled, MenuItem("enabletrigger", "EnableTrigger:", 1745));
         break;
     case 56:
         add(s.rowMovementText == QLatin1String("DISABLED"),
-            item("enablerowmovement", "MaterializedViewEnableRowMovement:", 1766));
+            MenuItem("enablerowmovement", "MaterializedViewEnableRowMovement:", 1766));
         add(s.rowMovementText != QLatin1String("DISABLED"),
-            item("disablerowmovement", "MaterializedViewDisableRowMovement:", 1767));
-        add(s.version >= 100000, item("shrinkspace", "ShrinkMaterializedView:", 1778));
-        add(true, item("compile", "CompileMaterializedView:", 1769));
+            MenuItem("disablerowmovement", "MaterializedViewDisableRowMovement:", 1767));
+        add(s.version >= 100000, MenuItem("shrinkspace", "ShrinkMaterializedView:", 1778));
+        add(true, MenuItem("compile", "CompileMaterializedView:", 1769));
         // Marks the view fresh without refreshing it.
-        add(true, item("forcematerializedviewrefresh", "ForceMaterializedViewRefresh:", 176101));
+        add(true, MenuItem("forcematerializedviewrefresh", "ForceMaterializedViewRefresh:", 176101));
         break;
     case 57:
         add(s.rowMovementText == QLatin1String("DISABLED"),
-            item("enablerowmovement", "MaterializedViewLogEnableRowMovement:", 1776));
+            MenuItem("enablerowmovement", "MaterializedViewLogEnableRowMovement:", 1776));
         add(s.rowMovementText != QLatin1String("DISABLED"),
-            item("disablerowmovement", "MaterializedViewLogDisableRowMovement:", 1777));
-        add(s.version >= 100000, item("shrinkspace", "MaterializedViewLogShrinkSpace:", 1778));
+            MenuItem("disablerowmovement", "MaterializedViewLogDisableRowMovement:", 1777));
+        add(s.version >= 100000, MenuItem("shrinkspace", "MaterializedViewLogShrinkSpace:", 1778));
         break;
     case 70:
-        add(true, item("compileresolve", "CompileResolveJava:", 1789));
-        add(true, item("javasetcurrentuser", "JavaSetAuthidCurrentUser:", 1790));
-        add(true, item("javasetdefiner", "JavaSetAuthidDefiner:", 1791));
+        add(true, MenuItem("compileresolve", "CompileResolveJava:", 1789));
+        add(true, MenuItem("javasetcurrentuser", "JavaSetAuthidCurrentUser:", 1790));
+        add(true, MenuItem("javasetdefiner", "JavaSetAuthidDefiner:", 1791));
         break;
     case 72:
-        add(true, item("compile", "XMLSchemaCompile:", 1804));
-        add(s.version >= 110000, item("purgexmlschema", "PurgeXMLSchema:", 1802));
+        add(true, MenuItem("compile", "XMLSchemaCompile:", 1804));
+        add(s.version >= 110000, MenuItem("purgexmlschema", "PurgeXMLSchema:", 1802));
         break;
     case 113:
-        add(s.locked, item("unlockuser", "UnlockServerUser:", 1826));
-        add(!s.locked, item("lockuser", "LockServerUser:", 1826));
-        add(true, item("expireuser", "ExpireServerUser:", 1828));
+        add(s.locked, MenuItem("unlockuser", "UnlockServerUser:", 1826));
+        add(!s.locked, MenuItem("lockuser", "LockServerUser:", 1826));
+        add(true, MenuItem("expireuser", "ExpireServerUser:", 1828));
         break;
     default:
         break;
