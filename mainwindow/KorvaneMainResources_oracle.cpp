@@ -74,18 +74,25 @@ int VersionOf(const TAdmObject *object)
     return context ? context->serverVersion() : 0;
 }
 
+// Reads the item when it is of the kind; whether it is.
+template <typename Kind, typename Read> bool ReadAs(TAdmObject *item, Read read)
+{
+    auto *typed = dynamic_cast<Kind *>(item);
+    if (typed)
+        read(*typed);
+    return typed != nullptr;
+}
+
 // Whether the type's builder fills the maintain item for this item, and what it reads.
 bool MaintenanceStateOf(int typeId, TAdmObject *item, MaintainedObjectState *state)
 {
     state->version = VersionOf(item);
     switch (typeId) {
     case 1:
-        if (auto *table = dynamic_cast<TAdmTable *>(item)) {
-            state->tableLock = table->tableLock();
-            state->rowMovement = table->rowMovement();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmTable>(item, [state](TAdmTable &table) {
+            state->tableLock = table.tableLock();
+            state->rowMovement = table.rowMovement();
+        });
     case 4:
         return dynamic_cast<TAdmView *>(item);
     case 5:
@@ -97,30 +104,20 @@ bool MaintenanceStateOf(int typeId, TAdmObject *item, MaintainedObjectState *sta
         // These build for any item given.
         return item != nullptr;
     case 19:
-        if (auto *space = dynamic_cast<TAdmTablespace *>(item)) {
-            if (auto *oracle = dynamic_cast<TAdmTablespace_oracle *>(space))
+        return ReadAs<TAdmTablespace>(item, [state](TAdmTablespace &space) {
+            if (auto *oracle = dynamic_cast<TAdmTablespace_oracle *>(&space))
                 state->status = oracle->status();
-            return true;
-        }
-        return false;
+        });
     case 53:
-        if (auto *trigger = dynamic_cast<TAdmTrigger_oracle *>(item)) {
-            state->enabled = trigger->enabled();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmTrigger_oracle>(
+            item, [state](TAdmTrigger_oracle &trigger) { state->enabled = trigger.enabled(); });
     case 56:
-        if (auto *view = dynamic_cast<TAdmMaterializedView_oracle *>(item)) {
-            state->rowMovementText = view->rowMovement();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmMaterializedView_oracle>(item, [state](TAdmMaterializedView_oracle &view) {
+            state->rowMovementText = view.rowMovement();
+        });
     case 57:
-        if (auto *log = dynamic_cast<TAdmMaterializedViewLog *>(item)) {
-            state->rowMovementText = log->rowMovement();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmMaterializedViewLog>(
+            item, [state](TAdmMaterializedViewLog &log) { state->rowMovementText = log.rowMovement(); });
     case 70: {
         auto *java = dynamic_cast<TAdmJava *>(item);
         return java && (java->javaType() == QLatin1String("JAVA SOURCE") ||
@@ -129,11 +126,7 @@ bool MaintenanceStateOf(int typeId, TAdmObject *item, MaintainedObjectState *sta
     case 72:
         return dynamic_cast<TAdmXMLSchema *>(item);
     case 113:
-        if (auto *user = dynamic_cast<TAdmUser *>(item)) {
-            state->locked = user->locked();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmUser>(item, [state](TAdmUser &user) { state->locked = user.locked(); });
     default:
         return false;
     }
