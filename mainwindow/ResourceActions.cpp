@@ -146,6 +146,16 @@ template <typename Kind> bool RunWordAs(TAdmObject &object, bool *ofKind, const 
     return AlterAs<Kind>(object, ofKind, [&word](Kind &typed) { return typed.runAlterAction(word); });
 }
 
+// A kind whose Oracle class alone runs the word: its other classes fail it.
+template <typename Kind, typename Oracle>
+bool RunOracleWordAs(TAdmObject &object, bool *ofKind, const QString &word)
+{
+    return AlterAs<Kind>(object, ofKind, [&word](Kind &typed) {
+        auto *oracle = dynamic_cast<Oracle *>(&typed);
+        return oracle && oracle->runAlterAction(word);
+    });
+}
+
 bool TriggerWord(TAdmTrigger &trigger, const QString &word)
 {
     static const QHash<QString, OracleMaintenanceAction> kWords{
@@ -275,10 +285,7 @@ bool AlterObjectOfKind(int typeId, TAdmObject &object, const QString &word, bool
     *of = false;
     switch (typeId) {
     case 1:
-        return AlterAs<TAdmTable>(object, of, [&word](TAdmTable &table) {
-            auto *oracle = dynamic_cast<TAdmTable_oracle *>(&table);
-            return oracle && oracle->runAlterAction(word);
-        });
+        return RunOracleWordAs<TAdmTable, TAdmTable_oracle>(object, of, word);
     case 4:
         return RunWordAs<TAdmView>(object, of, word);
     case 5:
@@ -295,10 +302,7 @@ bool AlterObjectOfKind(int typeId, TAdmObject &object, const QString &word, bool
     case 19:
         return RunWordAs<TAdmTablespace>(object, of, word);
     case 55:
-        return AlterAs<TAdmIndex>(object, of, [&word](TAdmIndex &index) {
-            auto *oracle = dynamic_cast<TAdmIndex_oracle *>(&index);
-            return oracle && oracle->runAlterAction(word);
-        });
+        return RunOracleWordAs<TAdmIndex, TAdmIndex_oracle>(object, of, word);
     case 56:
         return RunWordAs<TAdmMaterializedView_oracle>(object, of, word);
     case 57:
