@@ -113,6 +113,8 @@ KorvaneMainResources::~KorvaneMainResources()
 QMenu *KorvaneMainResources::ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries)
 {
     QMenu *menu = RenderMenu(titleKey, entries, dispatcher());
+    // Menus made anew at each request replace deleted ones, whose places go with them.
+    m_ownedMenus.removeIf([](const QPointer<QMenu> &owned) { return owned.isNull(); });
     m_ownedMenus << menu;
     validateOnShow(menu);
     return menu;
