@@ -106,70 +106,74 @@ Entries WithClose(Entries entries)
     return entries;
 }
 
+Entries Concat(std::initializer_list<Entries> parts)
+{
+    Entries all;
+    for (const Entries &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The dump item: the structure alone, or (the tag) with the data.
+MenuEntry DumpItem(const char *action, int dataTag)
+{
+    return MenuWithSubmenu(
+        "dumptofile", 0, QString(),
+        FromRows({{"structureonly", false, 0, action, 0}, {"structureanddata", false, 0, action, dataTag}}));
+}
+
 // The connection menu of a connection row; the colour item goes in before the refresh item.
 Entries ConnectionMenu()
 {
-    MenuEntry copy = MenuWithSubmenu("copytoproject", 1111, QString(), {});
-    MenuEntry move = MenuWithSubmenu("movetoproject", 1110, QString(), {});
-    Entries entries = FromRows({{"openconnection", false, 0, "OpenConnection:", 101},
-                                {"closeconnection", false, 0, "CloseConnection:", 102},
-                                kSeparatorRow,
-                                {"editconnection", true, 0, "ConnectionProperties:", 104},
-                                {"duplicateconnection", false, 0, "DuplicateConnection:", 105},
-                                {"removeconnection", true, 0, "RemoveConnection:", 107},
-                                {"rename", false, 0, "RenameConnection:", 110},
-                                {"connectioninformation", false, 0, "ConnectionInformation:", 109},
-                                kSeparatorRow});
-    entries.push_back(copy);
-    entries.push_back(move);
-    const Entries rest = FromRows({kSeparatorRow,
-                                   {"console", false, 0, "ConsoleButton:", 111},
-                                   {"executesqlfile", false, 0, "ExecuteBatchFile:", 113},
-                                   {"gotosettingsfolder", false, 0, "GoToSettingsSavePath:", 190},
-                                   kSeparatorRow,
-                                   {"refreshconnection", false, 0, "RefreshConnection:", 106}});
-    entries.insert(entries.end(), rest.begin(), rest.end());
-    return entries;
+    return Concat({FromRows({{"openconnection", false, 0, "OpenConnection:", 101},
+                             {"closeconnection", false, 0, "CloseConnection:", 102},
+                             kSeparatorRow,
+                             {"editconnection", true, 0, "ConnectionProperties:", 104},
+                             {"duplicateconnection", false, 0, "DuplicateConnection:", 105},
+                             {"removeconnection", true, 0, "RemoveConnection:", 107},
+                             {"rename", false, 0, "RenameConnection:", 110},
+                             {"connectioninformation", false, 0, "ConnectionInformation:", 109},
+                             kSeparatorRow}),
+                   {MenuWithSubmenu("copytoproject", 1111, QString(), {}),
+                    MenuWithSubmenu("movetoproject", 1110, QString(), {})},
+                   FromRows({kSeparatorRow,
+                             {"console", false, 0, "ConsoleButton:", 111},
+                             {"executesqlfile", false, 0, "ExecuteBatchFile:", 113},
+                             {"gotosettingsfolder", false, 0, "GoToSettingsSavePath:", 190},
+                             kSeparatorRow,
+                             {"refreshconnection", false, 0, "RefreshConnection:", 106}})});
 }
 
 Entries SchemaMenu()
 {
-    Entries entries = FromRows({{"opendatabase", false, 0, "OpenDatabase:", 121},
-                                {"closedatabase", false, 0, "CloseDatabase:", 125},
-                                kSeparatorRow,
-                                {"findinschema", true, 0, "FindInSchema:", 127}});
-    entries.push_back(
-        MenuWithSubmenu("dumptofile", 0, QString(),
-                        FromRows({{"structureonly", false, 0, "DumpDatabaseToSQLFile:", 0},
-                                  {"structureanddata", false, 0, "DumpDatabaseToSQLFile:", 135}})));
-    return entries;
+    return Concat({FromRows({{"opendatabase", false, 0, "OpenDatabase:", 121},
+                             {"closedatabase", false, 0, "CloseDatabase:", 125},
+                             kSeparatorRow,
+                             {"findinschema", true, 0, "FindInSchema:", 127}}),
+                   {DumpItem("DumpDatabaseToSQLFile:", 135)}});
 }
 
 Entries TableMenu()
 {
-    Entries entries = FromRows({{"opentable", false, 0, "OpenTable:", 201},
-                                {"opentablelargeobjectslater", false, 0, "OpenTable:", 202},
-                                kSeparatorRow,
-                                {"designtable", true, 0, "DesignTable:", 203},
-                                {"newtable", true, 0, "NewTable:", 204},
-                                {"deletetable", true, 0, "DeleteTable:", 205},
-                                {"duplicatetable", false, 0, "DuplicateTable:", 0},
-                                {"duplicatestructure", false, 0, "DuplicateTableStructure:", 0},
-                                {"emptytable", true, 0, "EmptyTable:", 0},
-                                {"truncatetable", true, 0, "TruncateTable:", 0},
-                                kSeparatorRow,
-                                {"importwizard", true, 0, "ImportWizard:", 211},
-                                {"exportwizard", true, 0, "ExportWizard:", 212},
-                                kSeparatorRow,
-                                Maintain,
-                                {"rename", false, 0, "RenameTable:", 0},
-                                {"copyname", false, 0, "CopyNameToClipboard:", 0}});
-    entries.push_back(MenuWithSubmenu("dumptofile", 0, QString(),
-                                      FromRows({{"structureonly", false, 0, "DumpTableSQLFile:", 0},
-                                                {"structureanddata", false, 0, "DumpTableSQLFile:", 239}})));
-    const Entries rest = FromRows({kSeparatorRow, {"refresh", false, 0, "RefreshTable:", 0}});
-    entries.insert(entries.end(), rest.begin(), rest.end());
-    return entries;
+    return Concat({FromRows({{"opentable", false, 0, "OpenTable:", 201},
+                             {"opentablelargeobjectslater", false, 0, "OpenTable:", 202},
+                             kSeparatorRow,
+                             {"designtable", true, 0, "DesignTable:", 203},
+                             {"newtable", true, 0, "NewTable:", 204},
+                             {"deletetable", true, 0, "DeleteTable:", 205},
+                             {"duplicatetable", false, 0, "DuplicateTable:", 0},
+                             {"duplicatestructure", false, 0, "DuplicateTableStructure:", 0},
+                             {"emptytable", true, 0, "EmptyTable:", 0},
+                             {"truncatetable", true, 0, "TruncateTable:", 0},
+                             kSeparatorRow,
+                             {"importwizard", true, 0, "ImportWizard:", 211},
+                             {"exportwizard", true, 0, "ExportWizard:", 212},
+                             kSeparatorRow,
+                             Maintain,
+                             {"rename", false, 0, "RenameTable:", 0},
+                             {"copyname", false, 0, "CopyNameToClipboard:", 0}}),
+                   {DumpItem("DumpTableSQLFile:", 239)},
+                   FromRows({kSeparatorRow, {"refresh", false, 0, "RefreshTable:", 0}})});
 }
 
 Entries ViewMenu()
