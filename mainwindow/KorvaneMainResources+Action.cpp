@@ -6,7 +6,6 @@
 #include "access/SQLConnection.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ResourceActions.h"
-#include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
@@ -163,8 +162,7 @@ void KorvaneMainResources_oracle::performAction(const QString &action, QAction *
         return;
     }
     if (const RecycleBinPurge *purge = RecycleBinPurgeOfAction(action)) {
-        PurgeAllRecycleBin(QString::fromLatin1(purge->statement),
-                           QString::fromLatin1(purge->confirmationKey));
+        PurgeAllRecycleBin(*purge);
         return;
     }
     // A command without a colon takes no argument.
@@ -182,7 +180,7 @@ void KorvaneMainResources_oracle::runMaintenance(const QString &runner, const QS
     RunMaintenance(*row, word, host);
 }
 
-void KorvaneMainResources_oracle::PurgeAllRecycleBin(const QString &statement, const QString &messageKey)
+void KorvaneMainResources_oracle::PurgeAllRecycleBin(const RecycleBinPurge &purge)
 {
     if (!m_korvanemain)
         return;
@@ -193,11 +191,7 @@ void KorvaneMainResources_oracle::PurgeAllRecycleBin(const QString &statement, c
     // The user's own bin is the login user's: for another schema it would empty the wrong one.
     const TAdmServerPtr server = m_korvanemain->GetSelectedServer();
     const TAdmObjectSpacePtr own = server ? server->currentSchema() : nullptr;
-    const RecycleBinPurge *userPurge = RecycleBinPurgeOfAction(QStringLiteral("PurgeRecycleBin:"));
-    const RecycleBinPurge *purge = statement == QLatin1String(userPurge->statement)
-                                       ? userPurge
-                                       : RecycleBinPurgeOfAction("PurgeDBARecycleBin:");
-    if (!PurgeRunsForSchema(*purge, schema->name(), own ? own->name() : QString())) {
+    if (!PurgeRunsForSchema(purge, schema->name(), own ? own->name() : QString())) {
         QMessageBox refused(QMessageBox::Warning, Localized(QStringLiteral("warning")),
                             Localized(QStringLiteral("purgeownrecyclebinonly")), QMessageBox::Ok, parent);
         refused.setObjectName(QStringLiteral("purgeRefused"));
@@ -205,8 +199,8 @@ void KorvaneMainResources_oracle::PurgeAllRecycleBin(const QString &statement, c
         refused.exec();
         return;
     }
-    QMessageBox ask(QMessageBox::Warning, Localized(QStringLiteral("warning")), Localized(messageKey),
-                    QMessageBox::NoButton, parent);
+    QMessageBox ask(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                    Localized(QString::fromLatin1(purge.confirmationKey)), QMessageBox::NoButton, parent);
     ask.setObjectName(QStringLiteral("purgeConfirmation"));
     ask.setTextFormat(Qt::PlainText);
     QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -220,7 +214,7 @@ void KorvaneMainResources_oracle::PurgeAllRecycleBin(const QString &statement, c
         return;
     if (auto session = std::dynamic_pointer_cast<SQLConnection>(connection))
         session->selectDB(schema->name());
-    connection->queryString(statement);
+    connection->queryString(QString::fromLatin1(purge.statement));
     const QString error = connection->getLastErrorMessage();
     if (error.isEmpty()) {
         sendToMainWindow(QStringLiteral("RefreshRecycleBin:"), this);

@@ -2,7 +2,6 @@
 
 #include "app/FileFunctions.h"
 #include "mainwindow/MainMenuBar.h"
-#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/ResourceMenus.h"
 #include "model/oracle/TAdmJava.h"
@@ -11,31 +10,23 @@
 #include "mainwindow/ConnectionDialogHook.h"
 
 #include "cloud/QCXCenter.h"
-#include "mainwindow/ChromeRules.h"
 #include "mainwindow/ColumnSets.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/ObjectListDetailColumns.h"
 #include "mainwindow/ObjectListRules.h"
 #include "mainwindow/ObjectListingState.h"
-#include "mainwindow/OracleObjectKinds.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "model/TAdmObjectSpace.h"
-#include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
-#include "platform/FinderCompare.h"
 #include "platform/Localized.h"
-#include "ui/controls/MyColorPickerView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStyle>
-#include <QWidgetAction>
-#include <functional>
 
 namespace {
 
@@ -75,28 +66,22 @@ KorvaneMainResources::KorvaneMainResources()
     mainShowConnectionTree = viewItem(10062);
     mainViewObjectInformationItem = viewItem(10008);
     mainShowProjectActivityLog = viewItem(10064);
-    m_mainToogleFullScreenItem = viewItem(10010);
-    for (QAction *item : m_mainViewMenu->actions()) {
-        if (item->menu() && MenuItemWithTag(item->menu(), 10006)) {
+    for (QAction *item : m_mainViewMenu->actions())
+        if (item->menu() && MenuItemWithTag(item->menu(), 10006))
             mainViewSortByItem = item;
-            m_mainSortMenu = item->menu();
-        }
-    }
-    const QList<QAction *> sortItems = m_mainSortMenu->actions();
+    const QList<QAction *> sortItems = mainViewSortByItem->menu()->actions();
     mainViewSortByAscendingItem = sortItems.value(1);
     mainViewSortByDescendingItem = sortItems.value(2);
-    const auto dispatcher = [this](const QString &action, QAction *sender, bool toResources) {
-        dispatch(action, sender, toResources);
-    };
+    const MenuDispatch dispatch = dispatcher();
     QAction **held[] = {&mainViewDiagramItem, &mainViewFlattenConnectionItem, &mainViewFlattenObjectListItem,
                         &mainShowOutlineTree};
     const std::vector<MenuEntry> heldEntries = HeldViewItemEntries();
     for (size_t i = 0; i < heldEntries.size(); ++i)
-        *held[i] = NewMenuAction(heldEntries[i], this, dispatcher);
+        *held[i] = NewMenuAction(heldEntries[i], this, dispatch);
     MenuEntry connectionInformation =
         MenuItem("showconnectioninformation", "ToggleConnectionInformation:", 0);
     connectionInformation.checkable = true;
-    mainViewConnectionInformationItem = NewMenuAction(connectionInformation, this, dispatcher);
+    mainViewConnectionInformationItem = NewMenuAction(connectionInformation, this, dispatch);
     mainShowProjectActivityLog->setVisible(false);
     // The object kinds of the View menu and of its Others submenu.
     for (QAction *item : m_mainViewMenu->actions()) {
@@ -127,20 +112,27 @@ KorvaneMainResources::~KorvaneMainResources()
 
 QMenu *KorvaneMainResources::ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries)
 {
-    QMenu *menu =
-        RenderMenu(titleKey, entries, [this](const QString &action, QAction *sender, bool toResources) {
-            dispatch(action, sender, toResources);
-        });
+    QMenu *menu = RenderMenu(titleKey, entries, dispatcher());
+    // Menus made anew at each request replace deleted ones, whose places go with them.
+    m_ownedMenus.removeIf([](const QPointer<QMenu> &owned) { return owned.isNull(); });
     m_ownedMenus << menu;
-    // Items are validated as their menu opens (submenus included: each opens on its own).
-    const std::function<void(QMenu *)> watch = [this, &watch](QMenu *m) {
-        QObject::connect(m, &QMenu::aboutToShow, this, [this, m] { validateMenu(m); });
-        for (QAction *item : m->actions())
-            if (item->menu())
-                watch(item->menu());
-    };
-    watch(menu);
+    validateOnShow(menu);
     return menu;
+}
+
+MenuDispatch KorvaneMainResources::dispatcher()
+{
+    return [this](const QString &action, QAction *sender, bool toResources) {
+        dispatch(action, sender, toResources);
+    };
+}
+
+void KorvaneMainResources::validateOnShow(QMenu *menu)
+{
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    for (QAction *item : menu->actions())
+        if (item->menu())
+            validateOnShow(item->menu());
 }
 
 void KorvaneMainResources::CreateSecurityMenu()
@@ -387,9 +379,9 @@ QMenu *KorvaneMainResources::GetEntityMenuByContext(const std::shared_ptr<SQLCon
 {
     constexpr int kSecurityGroup = 112, kOthersGroup = 40;
     if (typeId == kSecurityGroup)
-        return m_securitymenu;
+        return GetSecurityMenu();
     if (typeId == kOthersGroup)
-        return m_othersmenu;
+        return GetOthersMenu();
     return nullptr;
 }
 

@@ -18,6 +18,7 @@
 class KorvaneMain;
 class QAction;
 class QMenu;
+struct RecycleBinPurge;
 class SQLContext;
 class TAdmNamedObject;
 class TAdmObject;
@@ -40,7 +41,6 @@ public:
     virtual void setKorvaneMain(KorvaneMain *controller);
     KorvaneMain *korvaneMain() const { return m_korvanemain; }
     QMenu *fileMenu() const { return m_mainFileMenu; }
-    QMenu *mainFileMenu() const { return m_mainFileMenu; }
     // Puts the main File menu's application items (windows, connection exchange, cloud, Quit) at
     // the end of a kind's File menu, once.
     void appendApplicationItems(QMenu *fileMenu) const;
@@ -64,7 +64,6 @@ public:
     QAction *mainShowProjectActivityLog = nullptr;
     QAction *mainViewFlattenConnectionItem = nullptr;
     QAction *mainViewFlattenObjectListItem = nullptr;
-    QAction *m_mainToogleFullScreenItem = nullptr;
     // The object-kind items of the View menu and of its "others" submenu, tagged as listed kinds.
     const QList<QAction *> &viewMenuKindItems() const { return m_viewMenuKindItems; }
 
@@ -112,6 +111,10 @@ protected:
     // Renders entries with this object's dispatch; the menu is owned by this object.
     QMenu *ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries);
     void dispatch(const QString &action, QAction *sender, bool toResources);
+    // The dispatch above, for the items this object renders.
+    MenuDispatch dispatcher();
+    // Validates the menu's items as it opens (submenus included: each opens on its own).
+    void validateOnShow(QMenu *menu);
     // A main-window command by name; false when the window has none.
     bool sendToMainWindow(const QString &action, QObject *sender);
 
@@ -121,7 +124,6 @@ protected:
     QPointer<QAction> m_applicationItemsFirst, m_quitItem;
     QMenu *m_mainViewMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
-    QMenu *m_mainSortMenu = nullptr;
     QMenu *m_generalConnectionMenu = nullptr;
     QMenu *m_collaborationMenu = nullptr;
     QMenu *m_cloudProjectMenu = nullptr;
@@ -150,7 +152,6 @@ public:
     QMenu *GetSecurityMenu() override;
     QMenu *GetOthersMenu() override;
     bool validateMenuItem(const QAction *item) const override;
-    bool EnableRenameFeature(int feature, const QAction *item) const;
     void performAction(const QString &action, QAction *sender) override;
 
     // The family whose context or File menu holds the item's menu at any depth.
@@ -159,10 +160,15 @@ public:
     // The context menu (or File variant) of a type id as built at start, before any filling.
     QMenu *typeMenu(int typeId, bool isFile) const;
 
-    // Asks, then purges the selected schema's recycle bin with the statement.
-    void PurgeAllRecycleBin(const QString &statement, const QString &messageKey);
+    // Asks, then purges the selected schema's recycle bin with the purge's statement.
+    void PurgeAllRecycleBin(const RecycleBinPurge &purge);
 
 private:
+    // Gives the holder a new submenu of the entries, a child of the parent menu (so that the
+    // item's family is found by ancestry).
+    QMenu *setSubmenu(QAction *holder, QMenu *parent, const std::vector<MenuEntry> &entries);
+    // Makes the toolbar pull-down's kinds anew after its face item.
+    QMenu *refillPullDown(QMenu *menu, std::vector<MenuEntry> entries);
     void fillMaintainItem(QMenu *menu, int typeId, TAdmObject *item);
     void fillNewTableItem(QMenu *menu);
     QMenu *prepareConnectionMenu(TAdmObject *item, bool isFile);

@@ -37,7 +37,7 @@
 
 namespace resources_oracle_detail {
 
-constexpr int kMaintainTag = 99, kNewTableTag = 204;
+constexpr int kNewTableTag = 204;
 
 // The type ids whose menu is built once; 5 stands for both routines.
 constexpr int kMenuTypes[] = {37, 1,  4,  5,  8,  2,  19, 22, 23, 41, 48,  49,
@@ -45,22 +45,12 @@ constexpr int kMenuTypes[] = {37, 1,  4,  5,  8,  2,  19, 22, 23, 41, 48,  49,
 // The kinds whose File-menu variant is a fresh copy of the filled menu at each request.
 constexpr int kRebuiltFileTypes[] = {19, 23, 51, 53, 55, 56, 57, 70, 72, 113};
 
+// Both routines share the menu of 5, the profiles that of 2.
 int MenuTypeOf(int typeId)
 {
-    switch (typeId) {
-    case 6:
+    if (typeId == 6)
         return 5;
-    case 3:
-    case 129:
-    case 130:
-    case 131:
-    case 132:
-    case 134:
-    case 153:
-        return 2;
-    default:
-        return typeId;
-    }
+    return IsProfileType(typeId) ? 2 : typeId;
 }
 
 bool IsRebuiltFileType(int typeId)
@@ -69,10 +59,28 @@ bool IsRebuiltFileType(int typeId)
            std::end(kRebuiltFileTypes);
 }
 
+// Takes the holder's submenu away; it goes once the events in hand are done.
+void DropSubmenu(QAction *holder)
+{
+    if (QMenu *previous = holder->menu()) {
+        holder->setMenu(nullptr);
+        previous->deleteLater();
+    }
+}
+
 int VersionOf(const TAdmObject *object)
 {
     const std::shared_ptr<SQLContext> context = object ? GetContextForEntity(object) : nullptr;
     return context ? context->serverVersion() : 0;
+}
+
+// Reads the item when it is of the kind; whether it is.
+template <typename Kind, typename Read> bool ReadAs(TAdmObject *item, Read read)
+{
+    auto *typed = dynamic_cast<Kind *>(item);
+    if (typed)
+        read(*typed);
+    return typed != nullptr;
 }
 
 // Whether the type's builder fills the maintain item for this item, and what it reads.
@@ -81,12 +89,10 @@ bool MaintenanceStateOf(int typeId, TAdmObject *item, MaintainedObjectState *sta
     state->version = VersionOf(item);
     switch (typeId) {
     case 1:
-        if (auto *table = dynamic_cast<TAdmTable *>(item)) {
-            state->tableLock = table->tableLock();
-            state->rowMovement = table->rowMovement();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmTable>(item, [state](TAdmTable &table) {
+            state->tableLock = table.tableLock();
+            state->rowMovement = table.rowMovement();
+        });
     case 4:
         return dynamic_cast<TAdmView *>(item);
     case 5:
@@ -98,30 +104,20 @@ bool MaintenanceStateOf(int typeId, TAdmObject *item, MaintainedObjectState *sta
         // These build for any item given.
         return item != nullptr;
     case 19:
-        if (auto *space = dynamic_cast<TAdmTablespace *>(item)) {
-            if (auto *oracle = dynamic_cast<TAdmTablespace_oracle *>(space))
+        return ReadAs<TAdmTablespace>(item, [state](TAdmTablespace &space) {
+            if (auto *oracle = dynamic_cast<TAdmTablespace_oracle *>(&space))
                 state->status = oracle->status();
-            return true;
-        }
-        return false;
+        });
     case 53:
-        if (auto *trigger = dynamic_cast<TAdmTrigger_oracle *>(item)) {
-            state->enabled = trigger->enabled();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmTrigger_oracle>(
+            item, [state](TAdmTrigger_oracle &trigger) { state->enabled = trigger.enabled(); });
     case 56:
-        if (auto *view = dynamic_cast<TAdmMaterializedView_oracle *>(item)) {
-            state->rowMovementText = view->rowMovement();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmMaterializedView_oracle>(item, [state](TAdmMaterializedView_oracle &view) {
+            state->rowMovementText = view.rowMovement();
+        });
     case 57:
-        if (auto *log = dynamic_cast<TAdmMaterializedViewLog *>(item)) {
-            state->rowMovementText = log->rowMovement();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmMaterializedViewLog>(
+            item, [state](TAdmMaterializedViewLog &log) { state->rowMovementText = log.rowMovement(); });
     case 70: {
         auto *java = dynamic_cast<TAdmJava *>(item);
         return java && (java->javaType() == QLatin1String("JAVA SOURCE") ||
@@ -130,11 +126,7 @@ bool MaintenanceStateOf(int typeId, TAdmObject *item, MaintainedObjectState *sta
     case 72:
         return dynamic_cast<TAdmXMLSchema *>(item);
     case 113:
-        if (auto *user = dynamic_cast<TAdmUser *>(item)) {
-            state->locked = user->locked();
-            return true;
-        }
-        return false;
+        return ReadAs<TAdmUser>(item, [state](TAdmUser &user) { state->locked = user.locked(); });
     default:
         return false;
     }
@@ -187,10 +179,6 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
     switch (typeId) {
     case 38:
         return prepareConnectionMenu(item, isFile);
-    case 40:
-        return GetOthersMenu();
-    case 112:
-        return GetSecurityMenu();
     case 80: {
         const auto *project = dynamic_cast<TAdmProject *>(item);
         const bool owner = project && QCXCenter::defaultCenter()->uuid() == project->qcxOwnerUserUUID();
@@ -226,31 +214,27 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
     return copy;
 }
 
+QMenu *KorvaneMainResources_oracle::setSubmenu(QAction *holder, QMenu *parent,
+                                               const std::vector<MenuEntry> &entries)
+{
+    auto *submenu = new QMenu(parent);
+    AddMenuEntries(submenu, entries, dispatcher());
+    holder->setMenu(submenu);
+    return submenu;
+}
+
 void KorvaneMainResources_oracle::fillMaintainItem(QMenu *menu, int typeId, TAdmObject *item)
 {
     QAction *maintain = MenuItemWithTag(menu, kMaintainTag);
     if (!maintain)
         return;
-    if (QMenu *previous = maintain->menu()) {
-        maintain->setMenu(nullptr);
-        previous->deleteLater();
-    }
+    DropSubmenu(maintain);
     MaintainedObjectState state;
     if (!MaintenanceStateOf(typeId, item, &state)) {
         maintain->setEnabled(false);
         return;
     }
-    // Submenus are children of their menu, so the item's family is found by ancestry.
-    auto *submenu = new QMenu(menu);
-    AddMenuEntries(submenu, MaintenanceEntries(typeId, state),
-                   [this](const QString &action, QAction *sender, bool toResources) {
-                       dispatch(action, sender, toResources);
-                   });
-    for (QAction *entry : submenu->actions())
-        if (QMenu *inner = entry->menu())
-            QObject::connect(inner, &QMenu::aboutToShow, this, [this, inner] { validateMenu(inner); });
-    QObject::connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { validateMenu(submenu); });
-    maintain->setMenu(submenu);
+    validateOnShow(setSubmenu(maintain, menu, MaintenanceEntries(typeId, state)));
     maintain->setEnabled(true);
 }
 
@@ -259,21 +243,12 @@ void KorvaneMainResources_oracle::fillNewTableItem(QMenu *menu)
     QAction *newTable = MenuItemWithTag(menu, kNewTableTag);
     if (!newTable)
         return;
-    if (QMenu *previous = newTable->menu()) {
-        newTable->setMenu(nullptr);
-        previous->deleteLater();
-    }
+    DropSubmenu(newTable);
     const TAdmObjectSpacePtr schema = m_korvanemain ? m_korvanemain->GetSelectedDatabase() : nullptr;
     if (!schema || !schema->Active())
         return;
     const std::shared_ptr<SQLConnectionBase> connection = schema->sqlConnection();
-    auto *submenu = new QMenu(menu);
-    AddMenuEntries(submenu, NewTableEntries(connection ? connection->serverVersion() : 0),
-                   [this](const QString &action, QAction *sender, bool toResources) {
-                       dispatch(action, sender, toResources);
-                   });
-    QObject::connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { validateMenu(submenu); });
-    newTable->setMenu(submenu);
+    validateOnShow(setSubmenu(newTable, menu, NewTableEntries(connection ? connection->serverVersion() : 0)));
 }
 
 QMenu *KorvaneMainResources_oracle::prepareConnectionMenu(TAdmObject *item, bool isFile)
@@ -328,16 +303,8 @@ void KorvaneMainResources_oracle::fillCloudSubmenus(const TAdmServer &server)
             QAction *item = MenuItemWithTag(menu, tag);
             if (!item)
                 continue;
-            if (QMenu *previous = item->menu()) {
-                item->setMenu(nullptr);
-                previous->deleteLater();
-            }
-            auto *submenu = new QMenu(menu);
-            AddMenuEntries(submenu, CloudTargetEntries(facts, tag == 1111),
-                           [this](const QString &action, QAction *sender, bool toResources) {
-                               dispatch(action, sender, toResources);
-                           });
-            item->setMenu(submenu);
+            DropSubmenu(item);
+            setSubmenu(item, menu, CloudTargetEntries(facts, tag == 1111));
         }
     }
 }
@@ -431,36 +398,26 @@ bool KorvaneMainResources_oracle::validateMenuItem(const QAction *item) const
     return ValidateMenuItem(family, MenuTag(item), selectionSnapshot(family));
 }
 
-bool KorvaneMainResources_oracle::EnableRenameFeature(int, const QAction *item) const
+QMenu *KorvaneMainResources_oracle::refillPullDown(QMenu *menu, std::vector<MenuEntry> entries)
 {
-    return validateMenuItem(item);
+    while (menu->actions().size() > 1)
+        delete menu->actions().value(1);
+    for (MenuEntry &entry : entries)
+        if (!entry.separator)
+            entry.icon = toolbarIconForType(entry.tag);
+    AddMenuEntries(menu, entries, dispatcher());
+    return menu;
 }
 
 QMenu *KorvaneMainResources_oracle::GetSecurityMenu()
 {
-    while (m_securitymenu->actions().size() > 1)
-        delete m_securitymenu->actions().value(1);
-    std::vector<MenuEntry> entries = SecurityMenuEntries();
-    for (MenuEntry &entry : entries)
-        entry.icon = toolbarIconForType(entry.tag);
-    AddMenuEntries(m_securitymenu, entries, [this](const QString &action, QAction *sender, bool toResources) {
-        dispatch(action, sender, toResources);
-    });
-    return m_securitymenu;
+    return refillPullDown(m_securitymenu, SecurityMenuEntries());
 }
 
 QMenu *KorvaneMainResources_oracle::GetOthersMenu()
 {
-    while (m_othersmenu->actions().size() > 1)
-        delete m_othersmenu->actions().value(1);
     KorvaneMain *controller = m_korvanemain;
-    std::vector<MenuEntry> entries = OthersMenuEntries(
-        [controller](int typeId) { return controller && controller->containsToolbarItem(typeId); });
-    for (MenuEntry &entry : entries)
-        if (!entry.separator)
-            entry.icon = toolbarIconForType(entry.tag);
-    AddMenuEntries(m_othersmenu, entries, [this](const QString &action, QAction *sender, bool toResources) {
-        dispatch(action, sender, toResources);
-    });
-    return m_othersmenu;
+    return refillPullDown(m_othersmenu, OthersMenuEntries([controller](int typeId) {
+                              return controller && controller->containsToolbarItem(typeId);
+                          }));
 }

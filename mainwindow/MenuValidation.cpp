@@ -120,18 +120,21 @@ const std::initializer_list<FamilyRules> &Families()
 
 bool Holds(Need need, int tag, const MenuSelectionSnapshot &s)
 {
+    const bool connectionOpen = s.connection && s.connectionOpen;
     const bool schemaOpen = s.databaseSelected && s.databaseOpen;
     const bool schemaOpenObject = schemaOpen && s.object;
     const bool ownSchema = schemaOpen && s.currentSchema;
+    // A query lies in the selected schema, or without one in the connection.
+    const bool queryHolderOpen = s.databaseSelected ? s.databaseOpen : connectionOpen;
     switch (need) {
     case Need::Base:
         return BaseValidateMenuItem(tag, s.listedType);
     case Need::ConnectionSelected:
         return s.connection;
     case Need::ConnectionOpen:
-        return s.connection && s.connectionOpen;
+        return connectionOpen;
     case Need::ConnectionOpenObject:
-        return s.connection && s.connectionOpen && s.object;
+        return connectionOpen && s.object;
     case Need::SchemaSelected:
         return s.schemaSelected;
     case Need::SchemaSelectedOpen:
@@ -145,11 +148,11 @@ bool Holds(Need need, int tag, const MenuSelectionSnapshot &s)
     case Need::OwnSchemaObject:
         return ownSchema && s.object;
     case Need::TablespaceRename:
-        return s.connection && s.connectionOpen && s.object && s.connectionVersion >= 100000;
+        return connectionOpen && s.object && s.connectionVersion >= 100000;
     case Need::QueryNew:
-        return s.databaseSelected ? s.databaseOpen : s.connection && s.connectionOpen;
+        return queryHolderOpen;
     case Need::QueryObject:
-        return s.object && (s.databaseSelected ? s.databaseOpen : s.connection && s.connectionOpen);
+        return queryHolderOpen && s.object;
     case Need::JavaSourceObject:
         return schemaOpenObject && s.javaType == QLatin1String("JAVA SOURCE");
     case Need::XMLSchemaNew:

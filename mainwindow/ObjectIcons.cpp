@@ -210,8 +210,12 @@ QIcon ObjectImage(const QString &name)
         const char *name;
         const char *const *xpm;
     } kImages[] = {KORVANE_OBJECT_ICON_ROWS};
+    // Every row of the lists and the tree asks as it is painted: each picture is read once.
+    static QHash<QString, QIcon> read;
+    if (const auto found = read.constFind(name); found != read.constEnd())
+        return found.value();
     for (const auto &image : kImages)
         if (name == QLatin1String(image.name))
-            return QIcon(QPixmap(image.xpm));
+            return read.insert(name, QIcon(QPixmap(image.xpm))).value();
     return QIcon();
 }

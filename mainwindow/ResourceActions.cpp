@@ -140,6 +140,22 @@ template <typename Kind, typename Runs> bool AlterAs(TAdmObject &object, bool *o
     return typed && runs(*typed);
 }
 
+// A kind whose class runs the word itself.
+template <typename Kind> bool RunWordAs(TAdmObject &object, bool *ofKind, const QString &word)
+{
+    return AlterAs<Kind>(object, ofKind, [&word](Kind &typed) { return typed.runAlterAction(word); });
+}
+
+// A kind whose Oracle class alone runs the word: its other classes fail it.
+template <typename Kind, typename Oracle>
+bool RunOracleWordAs(TAdmObject &object, bool *ofKind, const QString &word)
+{
+    return AlterAs<Kind>(object, ofKind, [&word](Kind &typed) {
+        auto *oracle = dynamic_cast<Oracle *>(&typed);
+        return oracle && oracle->runAlterAction(word);
+    });
+}
+
 bool TriggerWord(TAdmTrigger &trigger, const QString &word)
 {
     static const QHash<QString, OracleMaintenanceAction> kWords{
@@ -269,47 +285,34 @@ bool AlterObjectOfKind(int typeId, TAdmObject &object, const QString &word, bool
     *of = false;
     switch (typeId) {
     case 1:
-        return AlterAs<TAdmTable>(object, of, [&word](TAdmTable &table) {
-            auto *oracle = dynamic_cast<TAdmTable_oracle *>(&table);
-            return oracle && oracle->runAlterAction(word);
-        });
+        return RunOracleWordAs<TAdmTable, TAdmTable_oracle>(object, of, word);
     case 4:
-        return AlterAs<TAdmView>(object, of, [&word](TAdmView &view) { return view.runAlterAction(word); });
+        return RunWordAs<TAdmView>(object, of, word);
     case 5:
     case 6:
-        return AlterAs<TAdmStoredProc>(
-            object, of, [&word](TAdmStoredProc &routine) { return routine.runAlterAction(word); });
+        return RunWordAs<TAdmStoredProc>(object, of, word);
     case 51:
         // Package bodies are not packages: passed over.
-        return AlterAs<TAdmPackage>(object, of,
-                                    [&word](TAdmPackage &package) { return package.runAlterAction(word); });
+        return RunWordAs<TAdmPackage>(object, of, word);
     case 23:
-        return AlterAs<TAdmType_oracle>(object, of,
-                                        [&word](TAdmType_oracle &type) { return type.runAlterAction(word); });
+        return RunWordAs<TAdmType_oracle>(object, of, word);
     case 53:
         return AlterAs<TAdmTrigger>(object, of,
                                     [&word](TAdmTrigger &trigger) { return TriggerWord(trigger, word); });
     case 19:
-        return AlterAs<TAdmTablespace>(object, of,
-                                       [&word](TAdmTablespace &space) { return space.runAlterAction(word); });
+        return RunWordAs<TAdmTablespace>(object, of, word);
     case 55:
-        return AlterAs<TAdmIndex>(object, of, [&word](TAdmIndex &index) {
-            auto *oracle = dynamic_cast<TAdmIndex_oracle *>(&index);
-            return oracle && oracle->runAlterAction(word);
-        });
+        return RunOracleWordAs<TAdmIndex, TAdmIndex_oracle>(object, of, word);
     case 56:
-        return AlterAs<TAdmMaterializedView_oracle>(
-            object, of, [&word](TAdmMaterializedView_oracle &view) { return view.runAlterAction(word); });
+        return RunWordAs<TAdmMaterializedView_oracle>(object, of, word);
     case 57:
-        return AlterAs<TAdmMaterializedViewLog>(
-            object, of, [&word](TAdmMaterializedViewLog &log) { return log.runAlterAction(word); });
+        return RunWordAs<TAdmMaterializedViewLog>(object, of, word);
     case 70:
-        return AlterAs<TAdmJava>(object, of, [&word](TAdmJava &java) { return java.runAlterAction(word); });
+        return RunWordAs<TAdmJava>(object, of, word);
     case 72:
-        return AlterAs<TAdmXMLSchema>(object, of,
-                                      [&word](TAdmXMLSchema &schema) { return schema.runAlterAction(word); });
+        return RunWordAs<TAdmXMLSchema>(object, of, word);
     case 113:
-        return AlterAs<TAdmUser>(object, of, [&word](TAdmUser &user) { return user.runAlterAction(word); });
+        return RunWordAs<TAdmUser>(object, of, word);
     default:
         return false;
     }

@@ -15,7 +15,6 @@ struct CommandRow
 };
 
 constexpr CommandRow kSeparatorRow{nullptr, false, 0, nullptr, 0};
-constexpr int kMaintainTag = 99;
 
 Entries FromRows(std::initializer_list<CommandRow> rows)
 {
@@ -38,16 +37,12 @@ Entries FromRows(std::initializer_list<CommandRow> rows)
 
 constexpr CommandRow Maintain{"maintain", false, 0, nullptr, kMaintainTag};
 
-MenuEntry Held(const char *titleKey, const char *action, int tag)
+// The View menu's toggles, its kind items and the held items; a key goes with Command.
+MenuEntry Checkable(const char *titleKey, const char *action, int tag, char key = 0)
 {
     MenuEntry entry = MenuItem(titleKey, action, tag);
     entry.checkable = true;
-    return entry;
-}
-
-MenuEntry Toggle(const char *titleKey, const char *action, int tag)
-{
-    return Held(titleKey, action, tag);
+    return key ? WithKey(entry, key) : entry;
 }
 
 Entries SortMenu()
@@ -59,35 +54,49 @@ Entries SortMenu()
     return {MenuSeparator(10006), ascending, descending};
 }
 
-MenuEntry KindItem(const char *titleKey, const char *action, int tag, char key = 0)
+// The kinds of the View menu's others submenu and of the toolbar's others pull-down, in their
+// order. The View menu tags them its own way (no tag: the kind has a View item of its own) and
+// breaks its submenu after some.
+struct OtherKind
 {
-    MenuEntry entry = MenuItem(titleKey, action, tag);
-    entry.checkable = true;
-    return key ? WithKey(entry, key) : entry;
-}
+    const char *titleKey, *action;
+    int typeId, viewTag;
+    bool viewBreak;
+};
+
+constexpr OtherKind kOtherKinds[] = {
+    {"directory", "DirectoryButton:", 64, 10040, true},
+    {"publicdatabaselink", "PublicDatabaseLinkButton:", 50, 10034, true},
+    {"publicsynonym", "PublicSynonymButton:", 49, 10033, false},
+    {"tablespace", "TablespaceButton:", 19, 10016, true},
+    {"table", "TableButton:", 1, 0, false},
+    {"view", "ViewButton:", 4, 0, false},
+    {"function", "StoredProcButton:", 6, 0, false},
+    {"databaselink", "DatabaseLinkButton:", 48, 10032, true},
+    {"index", "IndexButton:", 55, 10037, false},
+    {"java", "JavaButton:", 70, 11031, false},
+    {"materializedview", "MaterializedViewButton:", 56, 10038, false},
+    {"materializedviewlog", "MaterializedViewLogButton:", 57, 10039, false},
+    {"package", "PackageButton:", 51, 10035, false},
+    {"sequence", "SequenceButton:", 22, 10025, false},
+    {"synonym", "SynonymButton:", 41, 10031, false},
+    {"trigger", "TriggerButton:", 53, 10036, false},
+    {"type", "TypeButton:", 23, 10026, false},
+    {"xmlschema", "XMLSchemaButton:", 72, 10047, false},
+    {"recyclebin", "RecycleBinButton:", 73, 10048, false},
+};
 
 Entries OthersSubmenu()
 {
-    return {KindItem("directory", "DirectoryButton:", 10040),
-            MenuSeparator(),
-            KindItem("publicdatabaselink", "PublicDatabaseLinkButton:", 10034),
-            MenuSeparator(),
-            KindItem("publicsynonym", "PublicSynonymButton:", 10033),
-            KindItem("tablespace", "TablespaceButton:", 10016),
-            MenuSeparator(),
-            KindItem("databaselink", "DatabaseLinkButton:", 10032),
-            MenuSeparator(),
-            KindItem("index", "IndexButton:", 10037),
-            KindItem("java", "JavaButton:", 11031),
-            KindItem("materializedview", "MaterializedViewButton:", 10038),
-            KindItem("materializedviewlog", "MaterializedViewLogButton:", 10039),
-            KindItem("package", "PackageButton:", 10035),
-            KindItem("sequence", "SequenceButton:", 10025),
-            KindItem("synonym", "SynonymButton:", 10031),
-            KindItem("trigger", "TriggerButton:", 10036),
-            KindItem("type", "TypeButton:", 10026),
-            KindItem("xmlschema", "XMLSchemaButton:", 10047),
-            KindItem("recyclebin", "RecycleBinButton:", 10048)};
+    Entries entries;
+    for (const OtherKind &kind : kOtherKinds) {
+        if (!kind.viewTag)
+            continue;
+        entries.push_back(Checkable(kind.titleKey, kind.action, kind.viewTag));
+        if (kind.viewBreak)
+            entries.push_back(MenuSeparator());
+    }
+    return entries;
 }
 
 Entries WithClose(Entries entries)
@@ -97,70 +106,74 @@ Entries WithClose(Entries entries)
     return entries;
 }
 
+Entries Concat(std::initializer_list<Entries> parts)
+{
+    Entries all;
+    for (const Entries &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The dump item: the structure alone, or (the tag) with the data.
+MenuEntry DumpItem(const char *action, int dataTag)
+{
+    return MenuWithSubmenu(
+        "dumptofile", 0, QString(),
+        FromRows({{"structureonly", false, 0, action, 0}, {"structureanddata", false, 0, action, dataTag}}));
+}
+
 // The connection menu of a connection row; the colour item goes in before the refresh item.
 Entries ConnectionMenu()
 {
-    MenuEntry copy = MenuWithSubmenu("copytoproject", 1111, QString(), {});
-    MenuEntry move = MenuWithSubmenu("movetoproject", 1110, QString(), {});
-    Entries entries = FromRows({{"openconnection", false, 0, "OpenConnection:", 101},
-                                {"closeconnection", false, 0, "CloseConnection:", 102},
-                                kSeparatorRow,
-                                {"editconnection", true, 0, "ConnectionProperties:", 104},
-                                {"duplicateconnection", false, 0, "DuplicateConnection:", 105},
-                                {"removeconnection", true, 0, "RemoveConnection:", 107},
-                                {"rename", false, 0, "RenameConnection:", 110},
-                                {"connectioninformation", false, 0, "ConnectionInformation:", 109},
-                                kSeparatorRow});
-    entries.push_back(copy);
-    entries.push_back(move);
-    const Entries rest = FromRows({kSeparatorRow,
-                                   {"console", false, 0, "ConsoleButton:", 111},
-                                   {"executesqlfile", false, 0, "ExecuteBatchFile:", 113},
-                                   {"gotosettingsfolder", false, 0, "GoToSettingsSavePath:", 190},
-                                   kSeparatorRow,
-                                   {"refreshconnection", false, 0, "RefreshConnection:", 106}});
-    entries.insert(entries.end(), rest.begin(), rest.end());
-    return entries;
+    return Concat({FromRows({{"openconnection", false, 0, "OpenConnection:", 101},
+                             {"closeconnection", false, 0, "CloseConnection:", 102},
+                             kSeparatorRow,
+                             {"editconnection", true, 0, "ConnectionProperties:", 104},
+                             {"duplicateconnection", false, 0, "DuplicateConnection:", 105},
+                             {"removeconnection", true, 0, "RemoveConnection:", 107},
+                             {"rename", false, 0, "RenameConnection:", 110},
+                             {"connectioninformation", false, 0, "ConnectionInformation:", 109},
+                             kSeparatorRow}),
+                   {MenuWithSubmenu("copytoproject", 1111, QString(), {}),
+                    MenuWithSubmenu("movetoproject", 1110, QString(), {})},
+                   FromRows({kSeparatorRow,
+                             {"console", false, 0, "ConsoleButton:", 111},
+                             {"executesqlfile", false, 0, "ExecuteBatchFile:", 113},
+                             {"gotosettingsfolder", false, 0, "GoToSettingsSavePath:", 190},
+                             kSeparatorRow,
+                             {"refreshconnection", false, 0, "RefreshConnection:", 106}})});
 }
 
 Entries SchemaMenu()
 {
-    Entries entries = FromRows({{"opendatabase", false, 0, "OpenDatabase:", 121},
-                                {"closedatabase", false, 0, "CloseDatabase:", 125},
-                                kSeparatorRow,
-                                {"findinschema", true, 0, "FindInSchema:", 127}});
-    entries.push_back(
-        MenuWithSubmenu("dumptofile", 0, QString(),
-                        FromRows({{"structureonly", false, 0, "DumpDatabaseToSQLFile:", 0},
-                                  {"structureanddata", false, 0, "DumpDatabaseToSQLFile:", 135}})));
-    return entries;
+    return Concat({FromRows({{"opendatabase", false, 0, "OpenDatabase:", 121},
+                             {"closedatabase", false, 0, "CloseDatabase:", 125},
+                             kSeparatorRow,
+                             {"findinschema", true, 0, "FindInSchema:", 127}}),
+                   {DumpItem("DumpDatabaseToSQLFile:", 135)}});
 }
 
 Entries TableMenu()
 {
-    Entries entries = FromRows({{"opentable", false, 0, "OpenTable:", 201},
-                                {"opentablelargeobjectslater", false, 0, "OpenTable:", 202},
-                                kSeparatorRow,
-                                {"designtable", true, 0, "DesignTable:", 203},
-                                {"newtable", true, 0, "NewTable:", 204},
-                                {"deletetable", true, 0, "DeleteTable:", 205},
-                                {"duplicatetable", false, 0, "DuplicateTable:", 0},
-                                {"duplicatestructure", false, 0, "DuplicateTableStructure:", 0},
-                                {"emptytable", true, 0, "EmptyTable:", 0},
-                                {"truncatetable", true, 0, "TruncateTable:", 0},
-                                kSeparatorRow,
-                                {"importwizard", true, 0, "ImportWizard:", 211},
-                                {"exportwizard", true, 0, "ExportWizard:", 212},
-                                kSeparatorRow,
-                                Maintain,
-                                {"rename", false, 0, "RenameTable:", 0},
-                                {"copyname", false, 0, "CopyNameToClipboard:", 0}});
-    entries.push_back(MenuWithSubmenu("dumptofile", 0, QString(),
-                                      FromRows({{"structureonly", false, 0, "DumpTableSQLFile:", 0},
-                                                {"structureanddata", false, 0, "DumpTableSQLFile:", 239}})));
-    const Entries rest = FromRows({kSeparatorRow, {"refresh", false, 0, "RefreshTable:", 0}});
-    entries.insert(entries.end(), rest.begin(), rest.end());
-    return entries;
+    return Concat({FromRows({{"opentable", false, 0, "OpenTable:", 201},
+                             {"opentablelargeobjectslater", false, 0, "OpenTable:", 202},
+                             kSeparatorRow,
+                             {"designtable", true, 0, "DesignTable:", 203},
+                             {"newtable", true, 0, "NewTable:", 204},
+                             {"deletetable", true, 0, "DeleteTable:", 205},
+                             {"duplicatetable", false, 0, "DuplicateTable:", 0},
+                             {"duplicatestructure", false, 0, "DuplicateTableStructure:", 0},
+                             {"emptytable", true, 0, "EmptyTable:", 0},
+                             {"truncatetable", true, 0, "TruncateTable:", 0},
+                             kSeparatorRow,
+                             {"importwizard", true, 0, "ImportWizard:", 211},
+                             {"exportwizard", true, 0, "ExportWizard:", 212},
+                             kSeparatorRow,
+                             Maintain,
+                             {"rename", false, 0, "RenameTable:", 0},
+                             {"copyname", false, 0, "CopyNameToClipboard:", 0}}),
+                   {DumpItem("DumpTableSQLFile:", 239)},
+                   FromRows({kSeparatorRow, {"refresh", false, 0, "RefreshTable:", 0}})});
 }
 
 Entries ViewMenu()
@@ -218,14 +231,6 @@ Entries ProfileMenu()
                      {"refresh", false, 0, "RefreshProfile:", 0}});
 }
 
-bool IsProfileType(int typeId)
-{
-    for (int profile : {2, 3, 129, 130, 131, 132, 134, 153})
-        if (typeId == profile)
-            return true;
-    return false;
-}
-
 Entries SynonymMenu(bool isPublic)
 {
     return FromRows({{isPublic ? "designpublicsynonym" : "designsynonym", true, 'd',
@@ -257,6 +262,14 @@ Entries DatabaseLinkMenu(bool isPublic)
 
 using namespace resource_menu_tables;
 
+bool IsProfileType(int typeId)
+{
+    for (int profile : {2, 3, 129, 130, 131, 132, 134, 153})
+        if (typeId == profile)
+            return true;
+    return false;
+}
+
 std::vector<MenuEntry> MainFileMenuEntries()
 {
     return {WithKey(MenuItem("close", "performClose:", 0, false), 'w'),
@@ -266,30 +279,30 @@ std::vector<MenuEntry> MainFileMenuEntries()
 
 std::vector<MenuEntry> MainViewMenuEntries(int systemVersion)
 {
-    MenuEntry list = Toggle("list", "ToggleShowDetail:", 10001);
+    MenuEntry list = Checkable("list", "ToggleShowDetail:", 10001);
     list.stateOn = true;
     MenuEntry sortBy = MenuWithSubmenu("sortby", 0, QStringLiteral("sortby"), SortMenu());
     MenuEntry customize = MenuDialogItem("customizecolumns", "CustomizeColumns:", 10007);
     MenuEntry others = MenuWithSubmenu("others", 10015, QStringLiteral("others"), OthersSubmenu());
-    Entries entries{
-        list,
-        Toggle("detail", "ToggleShowDetail:", 10002),
-        MenuSeparator(),
-        sortBy,
-        customize,
-        MenuSeparator(),
-        Toggle("showstatusbar", "ToggleStatusBar:", 10061),
-        WithKey(Toggle("showconnection", "ToggleConnectionTree:", 10062), 'z', MenuModifiers::CommandControl),
-        WithKey(Toggle("showobjectinformation", "ToggleObjectInformation:", 10008), 'i'),
-        Toggle("showkorvanecloudactivity", "ToggleActivityLog:", 10064),
-        MenuSeparator(),
-        KindItem("table", "TableButton:", 10011, '1'),
-        KindItem("view", "ViewButton:", 10012, '2'),
-        KindItem("function", "StoredProcButton:", 10013, '3'),
-        others,
-        KindItem("query", "QueryButton:", 10027, '5'),
-        MenuSeparator(),
-        WithKey(MenuItem("querylog", "OpenQueryLog:", 0), 'l')};
+    Entries entries{list,
+                    Checkable("detail", "ToggleShowDetail:", 10002),
+                    MenuSeparator(),
+                    sortBy,
+                    customize,
+                    MenuSeparator(),
+                    Checkable("showstatusbar", "ToggleStatusBar:", 10061),
+                    WithKey(Checkable("showconnection", "ToggleConnectionTree:", 10062), 'z',
+                            MenuModifiers::CommandControl),
+                    Checkable("showobjectinformation", "ToggleObjectInformation:", 10008, 'i'),
+                    Checkable("showkorvanecloudactivity", "ToggleActivityLog:", 10064),
+                    MenuSeparator(),
+                    Checkable("table", "TableButton:", 10011, '1'),
+                    Checkable("view", "ViewButton:", 10012, '2'),
+                    Checkable("function", "StoredProcButton:", 10013, '3'),
+                    others,
+                    Checkable("query", "QueryButton:", 10027, '5'),
+                    MenuSeparator(),
+                    WithKey(MenuItem("querylog", "OpenQueryLog:", 0), 'l')};
     if (systemVersion >= 7) {
         MenuEntry fullScreen = MenuItem("Enter Full Screen", "toggleFullScreen:", 10010, false);
         fullScreen.literal = true;
@@ -301,12 +314,12 @@ std::vector<MenuEntry> MainViewMenuEntries(int systemVersion)
 
 std::vector<MenuEntry> HeldViewItemEntries()
 {
-    MenuEntry flattenConnection = Held("flattenconnection", "ToggleFlatten:", 10004);
-    MenuEntry flattenList = Held("flattenobjectlist", "ToggleFlatten:", 10005);
+    MenuEntry flattenConnection = Checkable("flattenconnection", "ToggleFlatten:", 10004);
+    MenuEntry flattenList = Checkable("flattenobjectlist", "ToggleFlatten:", 10005);
     flattenConnection.stateOn = flattenList.stateOn = true;
-    return {
-        Held("erdiagram", "ToggleShowDetail:", 10003), flattenConnection, flattenList,
-        WithKey(Held("showoutlinetree", "ToggleOutlineTree:", 10063), 'x', MenuModifiers::CommandControl)};
+    return {Checkable("erdiagram", "ToggleShowDetail:", 10003), flattenConnection, flattenList,
+            WithKey(Checkable("showoutlinetree", "ToggleOutlineTree:", 10063), 'x',
+                    MenuModifiers::CommandControl)};
 }
 
 std::vector<MenuEntry> ConnectionSortMenuEntries()
@@ -519,7 +532,6 @@ std::vector<MenuEntry> FileTypeMenuEntries(int typeId)
 
 std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectState &s)
 {
-    const auto item = [](const char *key, const char *action, int tag) { return MenuItem(key, action, tag); };
     Entries entries;
     const auto add = [&entries](bool when, MenuEntry entry) {
         if (when)
@@ -527,87 +539,87 @@ std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectStat
     };
     switch (typeId) {
     case 1:
-        add(s.tableLock, item("disabletablelock", "TableDisableLock:", 0));
-        add(!s.tableLock, item("enabletablelock", "TableEnableLock:", 0));
-        add(s.rowMovement, item("disablerowmovement", "TableDisableRowMovement:", 0));
-        add(!s.rowMovement, item("enablerowmovement", "TableEnableRowMovement:", 0));
-        add(s.version >= 100000, item("shrinkspace", "TableShrinkSpace:", 0));
-        add(true, item("move", "TableMove:", 0));
-        add(true, item("validatetablestructure", "TableValidateStructure:", 0));
-        add(true, item("collecttablestatistics", "TableCollectStatistics:", 0));
+        add(s.tableLock, MenuItem("disabletablelock", "TableDisableLock:", 0));
+        add(!s.tableLock, MenuItem("enabletablelock", "TableEnableLock:", 0));
+        add(s.rowMovement, MenuItem("disablerowmovement", "TableDisableRowMovement:", 0));
+        add(!s.rowMovement, MenuItem("enablerowmovement", "TableEnableRowMovement:", 0));
+        add(s.version >= 100000, MenuItem("shrinkspace", "TableShrinkSpace:", 0));
+        add(true, MenuItem("move", "TableMove:", 0));
+        add(true, MenuItem("validatetablestructure", "TableValidateStructure:", 0));
+        add(true, MenuItem("collecttablestatistics", "TableCollectStatistics:", 0));
         break;
     case 4:
-        add(true, item("compile", "CompileView:", 0));
+        add(true, MenuItem("compile", "CompileView:", 0));
         break;
     case 5:
     case 6:
-        add(true, item("compile", "CompileStoredProc:", 0));
-        add(true, item("compilefordebug", "CompileDebugStoredProc:", 0));
+        add(true, MenuItem("compile", "CompileStoredProc:", 0));
+        add(true, MenuItem("compilefordebug", "CompileDebugStoredProc:", 0));
         break;
     case 19: {
         add(s.status != QLatin1String("READ ONLY") && s.status != QLatin1String("OFFLINE"),
-            item("readonly", "TablespaceReadOnly:", 611));
-        add(s.status == QLatin1String("READ ONLY"), item("readwrite", "TablespaceReadWrite:", 612));
-        add(s.status != QLatin1String("ONLINE"), item("online", "TablespaceOnline:", 613));
+            MenuItem("readonly", "TablespaceReadOnly:", 611));
+        add(s.status == QLatin1String("READ ONLY"), MenuItem("readwrite", "TablespaceReadWrite:", 612));
+        add(s.status != QLatin1String("ONLINE"), MenuItem("online", "TablespaceOnline:", 613));
         MenuEntry offline = MenuWithSubmenu("offline", 0, QString(),
-                                            {item("normal", "TablespaceOfflineNormal:", 614),
-                                             item("temporary", "TablespaceOfflineTemporary:", 615),
-                                             item("immediate", "TablespaceOfflineImmediate:", 616)});
+                                            {MenuItem("normal", "TablespaceOfflineNormal:", 614),
+                                             MenuItem("temporary", "TablespaceOfflineTemporary:", 615),
+                                             MenuItem("immediate", "TablespaceOfflineImmediate:", 616)});
         add(s.status != QLatin1String("OFFLINE"), offline);
-        add(true, item("coalesce", "TablespaceCoalesce:", 619));
-        add(s.version >= 110000, item("shrinkspace", "TablespaceShrinkSpace:", 620));
+        add(true, MenuItem("coalesce", "TablespaceCoalesce:", 619));
+        add(s.version >= 110000, MenuItem("shrinkspace", "TablespaceShrinkSpace:", 620));
         break;
     }
     case 55:
-        add(true, item("rebuildindex", "RebuildIndex:", 1755));
-        add(true, item("makeindexunusable", "MakeIndexUnusable:", 1758));
-        add(true, item("coalesceindex", "CoalesceIndex:", 1759));
-        add(true, item("computeindexstatistics", "ComputeIndexStatistics:", 1760));
+        add(true, MenuItem("rebuildindex", "RebuildIndex:", 1755));
+        add(true, MenuItem("makeindexunusable", "MakeIndexUnusable:", 1758));
+        add(true, MenuItem("coalesceindex", "CoalesceIndex:", 1759));
+        add(true, MenuItem("computeindexstatistics", "ComputeIndexStatistics:", 1760));
         break;
     case 51:
-        add(true, item("compile", "CompilePackage:", 1738));
-        add(true, item("compilefordebug", "CompileDebugPackage:", 1739));
+        add(true, MenuItem("compile", "CompilePackage:", 1738));
+        add(true, MenuItem("compilefordebug", "CompileDebugPackage:", 1739));
         break;
     case 23:
-        add(true, item("compile", "CompileType:", 1611));
-        add(true, item("compilefordebug", "CompileDebugType:", 1615));
+        add(true, MenuItem("compile", "CompileType:", 1611));
+        add(true, MenuItem("compilefordebug", "CompileDebugType:", 1615));
         break;
     case 53:
-        add(true, item("compile", "CompileTrigger:", 1744));
-        add(true, item("compilefordebug", "CompileDebugTrigger:", 1749));
-        add(s.enabled, item("disabletrigger", "DisableTrigger:", 1746));
-        add(!s.enabled, item("enabletrigger", "EnableTrigger:", 1745));
+        add(true, MenuItem("compile", "CompileTrigger:", 1744));
+        add(true, MenuItem("compilefordebug", "CompileDebugTrigger:", 1749));
+        add(s.enabled, MenuItem("disabletrigger", "DisableTrigger:", 1746));
+        add(!s.enabled, MenuItem("enabletrigger", "EnableTrigger:", 1745));
         break;
     case 56:
         add(s.rowMovementText == QLatin1String("DISABLED"),
-            item("enablerowmovement", "MaterializedViewEnableRowMovement:", 1766));
+            MenuItem("enablerowmovement", "MaterializedViewEnableRowMovement:", 1766));
         add(s.rowMovementText != QLatin1String("DISABLED"),
-            item("disablerowmovement", "MaterializedViewDisableRowMovement:", 1767));
-        add(s.version >= 100000, item("shrinkspace", "ShrinkMaterializedView:", 1778));
-        add(true, item("compile", "CompileMaterializedView:", 1769));
+            MenuItem("disablerowmovement", "MaterializedViewDisableRowMovement:", 1767));
+        add(s.version >= 100000, MenuItem("shrinkspace", "ShrinkMaterializedView:", 1778));
+        add(true, MenuItem("compile", "CompileMaterializedView:", 1769));
         // Marks the view fresh without refreshing it.
-        add(true, item("forcematerializedviewrefresh", "ForceMaterializedViewRefresh:", 176101));
+        add(true, MenuItem("forcematerializedviewrefresh", "ForceMaterializedViewRefresh:", 176101));
         break;
     case 57:
         add(s.rowMovementText == QLatin1String("DISABLED"),
-            item("enablerowmovement", "MaterializedViewLogEnableRowMovement:", 1776));
+            MenuItem("enablerowmovement", "MaterializedViewLogEnableRowMovement:", 1776));
         add(s.rowMovementText != QLatin1String("DISABLED"),
-            item("disablerowmovement", "MaterializedViewLogDisableRowMovement:", 1777));
-        add(s.version >= 100000, item("shrinkspace", "MaterializedViewLogShrinkSpace:", 1778));
+            MenuItem("disablerowmovement", "MaterializedViewLogDisableRowMovement:", 1777));
+        add(s.version >= 100000, MenuItem("shrinkspace", "MaterializedViewLogShrinkSpace:", 1778));
         break;
     case 70:
-        add(true, item("compileresolve", "CompileResolveJava:", 1789));
-        add(true, item("javasetcurrentuser", "JavaSetAuthidCurrentUser:", 1790));
-        add(true, item("javasetdefiner", "JavaSetAuthidDefiner:", 1791));
+        add(true, MenuItem("compileresolve", "CompileResolveJava:", 1789));
+        add(true, MenuItem("javasetcurrentuser", "JavaSetAuthidCurrentUser:", 1790));
+        add(true, MenuItem("javasetdefiner", "JavaSetAuthidDefiner:", 1791));
         break;
     case 72:
-        add(true, item("compile", "XMLSchemaCompile:", 1804));
-        add(s.version >= 110000, item("purgexmlschema", "PurgeXMLSchema:", 1802));
+        add(true, MenuItem("compile", "XMLSchemaCompile:", 1804));
+        add(s.version >= 110000, MenuItem("purgexmlschema", "PurgeXMLSchema:", 1802));
         break;
     case 113:
-        add(s.locked, item("unlockuser", "UnlockServerUser:", 1826));
-        add(!s.locked, item("lockuser", "LockServerUser:", 1826));
-        add(true, item("expireuser", "ExpireServerUser:", 1828));
+        add(s.locked, MenuItem("unlockuser", "UnlockServerUser:", 1826));
+        add(!s.locked, MenuItem("lockuser", "LockServerUser:", 1826));
+        add(true, MenuItem("expireuser", "ExpireServerUser:", 1828));
         break;
     default:
         break;
@@ -626,36 +638,11 @@ std::vector<MenuEntry> NewTableEntries(int version)
 
 std::vector<MenuEntry> OthersMenuEntries(const std::function<bool(int typeId)> &toolbarHolds)
 {
-    static const struct
-    {
-        const char *titleKey, *action;
-        int typeId;
-    } kOthers[] = {
-        {"directory", "DirectoryButton:", 64},
-        {"publicdatabaselink", "PublicDatabaseLinkButton:", 50},
-        {"publicsynonym", "PublicSynonymButton:", 49},
-        {"tablespace", "TablespaceButton:", 19},
-        {"table", "TableButton:", 1},
-        {"view", "ViewButton:", 4},
-        {"function", "StoredProcButton:", 6},
-        {"databaselink", "DatabaseLinkButton:", 48},
-        {"index", "IndexButton:", 55},
-        {"java", "JavaButton:", 70},
-        {"materializedview", "MaterializedViewButton:", 56},
-        {"materializedviewlog", "MaterializedViewLogButton:", 57},
-        {"package", "PackageButton:", 51},
-        {"sequence", "SequenceButton:", 22},
-        {"synonym", "SynonymButton:", 41},
-        {"trigger", "TriggerButton:", 53},
-        {"type", "TypeButton:", 23},
-        {"xmlschema", "XMLSchemaButton:", 72},
-        {"recyclebin", "RecycleBinButton:", 73},
-    };
     constexpr int kFirstGroup = 4;
     Entries entries;
     int index = 0;
     bool firstGroupAdded = false;
-    for (const auto &other : kOthers) {
+    for (const OtherKind &other : kOtherKinds) {
         if (!toolbarHolds(other.typeId)) {
             entries.push_back(MenuItem(other.titleKey, other.action, other.typeId, false));
             firstGroupAdded = firstGroupAdded || index < kFirstGroup;

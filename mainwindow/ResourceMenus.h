@@ -20,12 +20,17 @@ std::vector<MenuEntry> GeneralConnectionMenuEntries();
 std::vector<MenuEntry> CloudRootMenuEntries();
 std::vector<MenuEntry> CloudProjectMenuEntries();
 
+// The import and export profile kinds, which share one menu.
+bool IsProfileType(int typeId);
 // The command menu of a type id (connection, schema, table, view, routine, query, profile, the
 // code-made kinds, server users and roles); empty for a type without one.
 std::vector<MenuEntry> TypeMenuEntries(int typeId);
 // The File-menu variant: the table, view, routine, profile and query menus end with Close;
 // the view menu has no import item (306).
 std::vector<MenuEntry> FileTypeMenuEntries(int typeId);
+
+// The maintain item of a command menu, whose submenu is filled for the clicked object.
+constexpr int kMaintainTag = 99;
 
 // What the maintenance submenus read of the clicked object.
 struct MaintainedObjectState

@@ -11,22 +11,18 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'resources', 'icons')
 
-# A 3x5 font for the marks.
-FONT = {
-    'A': ['010', '101', '111', '101', '101'], 'B': ['110', '101', '110', '101', '110'],
-    'C': ['011', '100', '100', '100', '011'], 'D': ['110', '101', '101', '101', '110'],
-    'E': ['111', '100', '110', '100', '111'], 'F': ['111', '100', '110', '100', '100'],
-    'G': ['011', '100', '101', '101', '011'], 'I': ['111', '010', '010', '010', '111'],
-    'J': ['001', '001', '001', '101', '010'], 'K': ['101', '110', '100', '110', '101'],
-    'L': ['100', '100', '100', '100', '111'], 'M': ['101', '111', '111', '101', '101'],
-    'N': ['101', '111', '111', '111', '101'], 'O': ['010', '101', '101', '101', '010'],
-    'P': ['110', '101', '110', '100', '100'], 'Q': ['010', '101', '101', '110', '011'],
-    'R': ['110', '101', '110', '101', '101'], 'S': ['011', '100', '010', '001', '110'],
-    'T': ['111', '010', '010', '010', '010'], 'U': ['101', '101', '101', '101', '111'],
-    'V': ['101', '101', '101', '101', '010'], 'W': ['101', '101', '111', '111', '101'],
-    'X': ['101', '101', '010', '101', '101'], 'Y': ['101', '101', '010', '010', '010'],
-    'Z': ['111', '001', '010', '100', '111'],
-}
+# A 3x5 font for the marks: five rows of three dots a letter.
+FONT = {letter: rows.split() for letter, rows in {
+    'A': '010 101 111 101 101', 'B': '110 101 110 101 110', 'C': '011 100 100 100 011',
+    'D': '110 101 101 101 110', 'E': '111 100 110 100 111', 'F': '111 100 110 100 100',
+    'G': '011 100 101 101 011', 'I': '111 010 010 010 111', 'J': '001 001 001 101 010',
+    'K': '101 110 100 110 101', 'L': '100 100 100 100 111', 'M': '101 111 111 101 101',
+    'N': '101 111 111 111 101', 'O': '010 101 101 101 010', 'P': '110 101 110 100 100',
+    'Q': '010 101 101 110 011', 'R': '110 101 110 101 101', 'S': '011 100 010 001 110',
+    'T': '111 010 010 010 010', 'U': '101 101 101 101 111', 'V': '101 101 101 101 010',
+    'W': '101 101 111 111 101', 'X': '101 101 010 101 101', 'Y': '101 101 010 010 010',
+    'Z': '111 001 010 100 111',
+}.items()}
 
 # name: (mark, tile colour, variant)
 KINDS = {
@@ -83,29 +79,40 @@ KINDS = {
     'OV_JavaClass_Error': ('JC', '#B5651D', 'error'),
     'OV_JavaResource_Error': ('JR', '#A0522D', 'error'),
     'OV_JavaSource_Error': ('JS', '#CD853F', 'error'),
-    'TB_Connection': ('CN', '#4E9A45', ''),
-    'TB_User': ('US', '#5470A8', ''),
-    'TB_Group': ('RL', '#6A5AA8', ''),
-    'TB_Table': ('TB', '#3D7CC9', ''),
-    'TB_View': ('VW', '#2F9C95', ''),
-    'TB_Function': ('FN', '#9B59B6', ''),
-    'TB_Query': ('QY', '#D0762B', ''),
-    'TB_Others': ('OT', '#7F8C8D', ''),
-    'TB_Sequence': ('SQ', '#B0533C', ''),
-    'TB_Synonym': ('SY', '#3A8AB0', ''),
-    'TB_Tablespace': ('TS', '#6B7B3A', ''),
-    'TB_DatabaseLink': ('DL', '#8A6A3A', ''),
-    'TB_Package': ('PK', '#8E44AD', ''),
-    'TB_Trigger': ('TR', '#C0392B', ''),
-    'TB_Type': ('TY', '#16A085', ''),
-    'TB_Index': ('IX', '#2C6FA8', ''),
-    'TB_MaterializedView': ('MV', '#27856A', ''),
-    'TB_MaterializedViewLog': ('ML', '#2E6E5E', ''),
-    'TB_Directory': ('DR', '#B08A2E', ''),
-    'TB_XMLSchema': ('XS', '#A84A7A', ''),
-    'TB_Java': ('JV', '#B5651D', ''),
-    'TB_RecycleBin': ('RB', '#6E7A82', ''),
 }
+
+
+def tile_of(name):
+    mark, colour, _ = KINDS[name]
+    return mark, colour
+
+
+# The toolbar's pictures, drawn at 32 points: a list picture's tile, or one of their own.
+TOOLBAR = {
+    'TB_Connection': tile_of('OV_Connection_On_Sync_Success'),
+    'TB_User': tile_of('OV_User'),
+    'TB_Group': tile_of('OV_Group'),
+    'TB_Table': tile_of('OV_Table'),
+    'TB_View': tile_of('OV_View'),
+    'TB_Function': tile_of('OV_Function'),
+    'TB_Query': tile_of('OV_Query'),
+    'TB_Others': ('OT', '#7F8C8D'),
+    'TB_Sequence': tile_of('OV_Sequence'),
+    'TB_Synonym': tile_of('OV_Synonym'),
+    'TB_Tablespace': tile_of('OV_Tablespace'),
+    'TB_DatabaseLink': tile_of('OV_DatabaseLink'),
+    'TB_Package': tile_of('OV_Package'),
+    'TB_Trigger': tile_of('OV_Trigger'),
+    'TB_Type': ('TY', '#16A085'),
+    'TB_Index': tile_of('OV_Index'),
+    'TB_MaterializedView': tile_of('OV_MaterializedView'),
+    'TB_MaterializedViewLog': tile_of('OV_MaterializedViewLog'),
+    'TB_Directory': tile_of('OV_Directory'),
+    'TB_XMLSchema': tile_of('OV_XMLSchema'),
+    'TB_Java': tile_of('OV_Java'),
+    'TB_RecycleBin': tile_of('16recycle_bin'),
+}
+KINDS.update((name, (mark, colour, '')) for name, (mark, colour) in TOOLBAR.items())
 
 
 def draw16(mark, variant):
@@ -122,7 +129,7 @@ def draw16(mark, variant):
             for dx, bit in enumerate(row):
                 if bit == '1':
                     g[4 + dy][3 + i * 5 + dx] = 'm'
-    badge = {'error': 'r', 'synced': 'g', 'pending': 'o'}.get(variant)
+    badge = {'synced': 'g', 'pending': 'o'}.get(variant)
     if variant == 'error':
         for d in range(5):
             g[10 + d][10 + d] = 'r'

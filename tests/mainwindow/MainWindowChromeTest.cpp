@@ -856,3 +856,57 @@ TEST_F(Chrome, TheProjectMenuLetsTheOwnerDeleteAndAMemberQuit)
     EXPECT_FALSE(ItemWithTag(menu, 2802)->isEnabled());
     EXPECT_TRUE(ItemWithTag(menu, 2805)->isEnabled());
 }
+
+TEST_F(Chrome, SignedInTheConnectionMenuOffersTheOtherPlacesToCopyAndMoveTo)
+{
+    saveConnection("db", "scott");
+    main = started();
+    service->signedIn = true;
+    signIn();
+    for (const char *uuid : {"p2", "p1"}) {
+        const TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+        project->setQcxProjectUUID(uuid);
+        project->setQcxOwnerUserUUID("user-1");
+        project->setName(QString("Team ") + uuid);
+        TAdmProject::projects() << project;
+    }
+    TAdmServerPtr local;
+    for (const TAdmServerPtr &server : TAdmServer::servers())
+        if (server->name() == "db")
+            local = server;
+    ASSERT_TRUE(local);
+    const TAdmServerPtr shared = TAdmServer::GetInstanceByServerType(3);
+    shared->setName("shared");
+    shared->setQcxSyncTmp(true);
+    shared->setQcxProjectUUIDTmp("p1");
+    shared->qcxCommitTmp();
+    const struct
+    {
+        const char *name;
+        TAdmServer *connection;
+        QStringList offered;
+    } cases[] = {
+        {"a local connection", local.get(), {"Team p1", "Team p2", Localized("newproject") + "\u2026"}},
+        {"a cloud connection",
+         shared.get(),
+         {Localized("myconnections"), "Team p2", Localized("newproject") + "\u2026"}},
+    };
+    for (const auto &c : cases) {
+        for (bool isFile : {false, true}) {
+            QMenu *menu = main->resources()->GetEntityMenuByContext(nullptr, 38, c.connection, isFile);
+            ASSERT_TRUE(menu) << c.name;
+            // Both submenus follow the connection: its own project is left out, the others sorted.
+            for (int tag : {1111, 1110}) {
+                QAction *holder = ItemWithTag(menu, tag);
+                ASSERT_TRUE(holder && holder->menu()) << c.name << " " << tag;
+                EXPECT_TRUE(holder->isVisible()) << c.name << " " << tag;
+                QStringList titles;
+                for (const QAction *item : holder->menu()->actions())
+                    if (!item->isSeparator())
+                        titles << item->text();
+                EXPECT_EQ(titles, c.offered) << c.name << " " << tag << (isFile ? " file" : " context");
+            }
+        }
+        QCoreApplication::processEvents(); // the replaced submenus go
+    }
+}

@@ -827,7 +827,7 @@ TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontA
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     main->setMainMenuSource(main.get());
-    QMenu *mainFile = main->resources()->mainFileMenu();
+    QMenu *mainFile = main->resources()->fileMenu();
     QAction *quit = nullptr;
     for (QAction *item : mainFile->actions())
         if (item->text() == Localized("quitapp").replace("%@", KorvaneMain::applicationName()))

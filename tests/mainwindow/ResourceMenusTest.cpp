@@ -52,6 +52,13 @@ std::unique_ptr<KorvaneMainResources> NewResources()
     return std::unique_ptr<KorvaneMainResources>(KorvaneMainResources::GetInstanceByContext());
 }
 
+// The resources with the list of the menus they own in view.
+class OwnedMenusInView : public KorvaneMainResources_oracle
+{
+public:
+    qsizetype ownedMenuCount() const { return m_ownedMenus.size(); }
+};
+
 } // namespace
 
 TEST(ResourceMenus, TheViewMenuHoldsItsItemsInOrderWithKeysTargetsAndTags)
@@ -395,6 +402,16 @@ TEST(ResourceMenus, TheMaintainItemIsDisabledWithoutAnObjectOfItsKindOrForAJavaR
     EXPECT_NE(first, second);
     EXPECT_FALSE(firstGuard) << "the previous copy is released";
     EXPECT_NE(second, resources->GetEntityMenuByContext(nullptr, 55, space.get(), false));
+}
+
+TEST(ResourceMenus, ARebuiltFileVariantLeavesNothingOfTheOldOneBehind)
+{
+    // The File menu of a rebuilt kind is made anew at every selection in the list.
+    OwnedMenusInView resources;
+    const qsizetype owned = resources.ownedMenuCount();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(resources.GetEntityMenuByContext(nullptr, 55, nullptr, true));
+    EXPECT_EQ(resources.ownedMenuCount(), owned);
 }
 
 TEST(ResourceMenus, TheOthersMenuLeavesOutTheToolbarsKindsAndIsRebuiltNotDoubled)
@@ -769,4 +786,13 @@ TEST(ObjectIcons, EveryNameHasItsOwnPictureAtItsSize)
     }
     EXPECT_EQ(pictures.size(), names.size()) << "one picture a name";
     EXPECT_TRUE(ObjectImage("OV_NoSuchPicture").isNull());
+}
+
+TEST(ObjectIcons, APictureIsReadOnceAndHandedOutAgain)
+{
+    // Rows ask for their picture at every paint: the same icon comes back, not a new one.
+    const QIcon first = ObjectImage("OV_Table");
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(ObjectImage("OV_Table").cacheKey(), first.cacheKey());
+    EXPECT_NE(ObjectImage("OV_View").cacheKey(), first.cacheKey());
 }
