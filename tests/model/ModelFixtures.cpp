@@ -2,6 +2,7 @@
 
 #include "model/ModelConnection.h"
 #include "model/SavedPasswordStore.h"
+#include "model/TAdmSchema.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,6 +61,12 @@ std::shared_ptr<SQLConnectionBase> PlainConnection(int serverType, int version)
     connection->setServerType(serverType);
     connection->version = version;
     return connection;
+}
+
+PlainOracleSchema::PlainOracleSchema(const QString &name, int version)
+    : connection(PlainConnection(3, version)), schema(TAdmSchema::GetInstanceByContext(connection))
+{
+    schema->setName(name);
 }
 
 ScriptedConnections::ScriptedConnections()

@@ -9,12 +9,22 @@
 #include <memory>
 
 class SavedPasswordStore;
+class TAdmSchema;
 
 namespace korvane::test {
 
 // A closed connection base of the server type (no socket behind it): enough for quoting, case rules
 // and version-dependent rules.
 std::shared_ptr<SQLConnectionBase> PlainConnection(int serverType, int version = 0);
+
+// An Oracle schema of the name on a PlainConnection of the release: the holder of objects whose
+// statements and comparisons need no server.
+struct PlainOracleSchema
+{
+    PlainOracleSchema(const QString &name, int version);
+    std::shared_ptr<SQLConnectionBase> connection;
+    std::shared_ptr<TAdmSchema> schema;
+};
 
 // The whole text of a golden statement file of tests/data/oracle-ddl/ (a message naming the file
 // when it is missing).
