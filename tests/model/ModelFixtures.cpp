@@ -126,4 +126,17 @@ bool AlertCatcher::waitFor(qsizetype count)
     return m_texts.size() >= count;
 }
 
+::testing::AssertionResult FailsWithAlert(const std::function<bool()> &action, const QString &part)
+{
+    AlertCatcher alerts;
+    const bool succeeded = action();
+    const bool alerted = alerts.waitFor(1);
+    const QString texts = alerts.texts().join(QLatin1Char(' '));
+    if (!succeeded && alerted && texts.contains(part))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << (succeeded ? "the action succeeded" : "the action failed")
+           << (alerted ? ", the alerts: " : ", no alert") << texts.toStdString();
+}
+
 } // namespace korvane::test

@@ -6,7 +6,10 @@
 #include "support/access/ScriptedSocket.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 class SavedPasswordStore;
 class TAdmSchema;
@@ -68,5 +71,9 @@ private:
     std::unique_ptr<Impl> m_impl;
     QStringList m_texts;
 };
+
+// Runs the action while an AlertCatcher lives: a success when it answers NO and an alert came whose
+// text holds part; else what happened instead.
+::testing::AssertionResult FailsWithAlert(const std::function<bool()> &action, const QString &part);
 
 } // namespace korvane::test
