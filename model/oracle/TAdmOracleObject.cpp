@@ -77,6 +77,16 @@ QString OracleMaintenanceClause(OracleMaintenanceAction action)
     return QString();
 }
 
+QList<QPair<QString, QString>> InformationRowsOfRelease(const QList<OracleInformationRow> &rows,
+                                                        int32_t version)
+{
+    QList<QPair<QString, QString>> shown;
+    for (const OracleInformationRow &row : rows)
+        if (version >= row.from && version <= row.until)
+            shown.append({Localized(QString::fromLatin1(row.key)), row.value});
+    return shown;
+}
+
 QStringList InformationRowLabels(const QList<QPair<QString, QString>> &rows)
 {
     QStringList labels;

@@ -12,7 +12,6 @@
 #include "model/format/SQLTokenRules.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
-#include "platform/Localized.h"
 
 std::shared_ptr<TAdmStoredProc> TAdmStoredProc_oracle::copyProc() const
 {
@@ -259,36 +258,30 @@ QList<QPair<QString, QString>> TAdmStoredProc_oracle::informationRows()
     SQLConnectionBase *c = holderConnection();
     if (c && !c->isConnected())
         c->connect();
-    const bool fromEleven = c && c->version >= 110000;
-    const QPair<const char *, QString> rows[] = {
-        {"objectname", name()},
-        {"objecttype", procedureType()},
-        {"status", m_status},
-        {"compilefordebug", m_compiledDebug},
-        {"dataobjectid", m_dataObjectID},
-        {"createtime", m_createDate},
-        {"lastddltime", m_lastDDLTime},
-        {"timestamp", m_timestamp},
-        {"aggregate", m_aggregate},
-        {"pipelined", m_pipelined},
-        {"implementationtypeowner", m_implementationTypeOwner},
-        {"implementationtypename", m_implementationTypeName},
-        {"parallel", m_parallel},
-        {"interface", m_interface},
-        {"deterministic", m_deterministicString},
-        {"authID", m_authID},
-    };
-    QList<QPair<QString, QString>> shown;
-    for (const auto &row : rows)
-        shown.append({Localized(QString::fromLatin1(row.first)), row.second});
-    if (fromEleven) {
-        const QVariant id = oid();
-        shown.append(
-            {Localized(QStringLiteral("objectid")), id.isNull() ? QStringLiteral("") : id.toString()});
-        shown.append({Localized(QStringLiteral("subprogramid")), m_subprogramID});
-        shown.append({Localized(QStringLiteral("overload")), m_overload});
-    }
-    return shown;
+    const QVariant id = oid();
+    return InformationRowsOfRelease(
+        {
+            {"objectname", name()},
+            {"objecttype", procedureType()},
+            {"status", m_status},
+            {"compilefordebug", m_compiledDebug},
+            {"dataobjectid", m_dataObjectID},
+            {"createtime", m_createDate},
+            {"lastddltime", m_lastDDLTime},
+            {"timestamp", m_timestamp},
+            {"aggregate", m_aggregate},
+            {"pipelined", m_pipelined},
+            {"implementationtypeowner", m_implementationTypeOwner},
+            {"implementationtypename", m_implementationTypeName},
+            {"parallel", m_parallel},
+            {"interface", m_interface},
+            {"deterministic", m_deterministicString},
+            {"authID", m_authID},
+            {"objectid", id.isNull() ? QStringLiteral("") : id.toString(), 110000},
+            {"subprogramid", m_subprogramID, 110000},
+            {"overload", m_overload, 110000},
+        },
+        c ? c->version : 0);
 }
 
 QStringList TAdmStoredProc_oracle::getObjectLabels()
@@ -307,7 +300,5 @@ QString TAdmStoredProc_oracle::getObjectDDL()
     const std::shared_ptr<TAdmObjectSpace> own = holder();
     if (!c || !own)
         return QStringLiteral("");
-    if (!c->isConnected())
-        c->connect();
     return OracleObjectDDL(c, procedureType(), name(), own->name());
 }
