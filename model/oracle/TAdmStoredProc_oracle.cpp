@@ -9,7 +9,6 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
-#include "model/format/SQLTokenRules.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
 
@@ -51,11 +50,6 @@ void TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
 
 namespace {
 
-bool isCommentToken(const sqltoken::TokenSpan &token, const QByteArray &text)
-{
-    return token.comment || text.startsWith("/*") || text.startsWith("--");
-}
-
 // Spaces and tabs off both ends; line ends stay.
 QString trimmedOfBlanks(const QString &text)
 {
@@ -83,34 +77,24 @@ RoutineNameToken TAdmStoredProc_oracle::FindNameToken(const QString &source,
     uint64_t length = 0;
     QByteArray bytes = connection->cStringFromString(source, &length);
     bytes.truncate(qsizetype(length));
-    bytes.append('\0');
-    sqltoken::TokenOptions<char> options;
-    options.serverType = connection->serverType();
-    options.lineCommentOpeners = {"--"};
-    sqltoken::TokenEngine<sqltoken::ByteTokenRules> tokens;
-    tokens.restart(bytes.constData());
     bool afterKeyword = false;
     size_t nameStart = 0, nameEnd = 0;
-    for (;;) {
-        const sqltoken::TokenSpan token = tokens.next(true, options);
-        if (token.type == sqltoken::kEnd || token.start >= size_t(length))
-            break;
-        const QByteArray text = bytes.mid(qsizetype(token.start), qsizetype(token.end - token.start));
-        if (isCommentToken(token, text))
-            continue;
-        if (found.found) {
-            found.following = connection->stringWithCString(text.constData(), uint64_t(text.size()));
-            break;
-        }
-        if (afterKeyword) {
-            found.found = true;
-            nameStart = token.start;
-            nameEnd = token.end;
-            continue;
-        }
-        afterKeyword = text.compare("PROCEDURE", Qt::CaseInsensitive) == 0 ||
-                       text.compare("FUNCTION", Qt::CaseInsensitive) == 0;
-    }
+    VisitOracleCodeTokens(
+        bytes, connection->serverType(), [&](const QByteArray &text, size_t start, size_t end) {
+            if (found.found) {
+                found.following = connection->stringWithCString(text.constData(), uint64_t(text.size()));
+                return false;
+            }
+            if (afterKeyword) {
+                found.found = true;
+                nameStart = start;
+                nameEnd = end;
+                return true;
+            }
+            afterKeyword = text.compare("PROCEDURE", Qt::CaseInsensitive) == 0 ||
+                           text.compare("FUNCTION", Qt::CaseInsensitive) == 0;
+            return true;
+        });
     if (found.found) {
         // Byte positions of the connection's encoding turned into characters of the text.
         found.start = connection->stringWithCString(bytes.constData(), uint64_t(nameStart)).size();
