@@ -159,7 +159,7 @@ QStringList TAdmSchema_oracle::DescriptionEvents(const QByteArray &description, 
 bool TAdmSchema_oracle::IsCompoundTriggerBody(const QString &statement)
 {
     static const QString kWord = QStringLiteral("COMPOUND");
-    if (!statement.toUpper().startsWith(kWord) || statement.size() <= kWord.size())
+    if (!statement.startsWith(kWord, Qt::CaseInsensitive) || statement.size() <= kWord.size())
         return false;
     const QChar after = statement.at(kWord.size());
     return after == u' ' || after == u'\n' || after == u'\t' || after == u'\r' || after == u';';

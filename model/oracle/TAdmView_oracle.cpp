@@ -128,17 +128,11 @@ QStringList TAdmView_oracle::GetSupportedPrivs() const
         return {};
     if (!c->isConnected())
         c->connect();
-    QList<int> codes;
     if (c->version < 90000)
-        codes = {9, 16, 23, 29};
-    else if (c->version < 100000)
-        codes = {211, 9, 214, 16, 93, 91, 19, 23, 29};
-    else
-        codes = {211, 9, 214, 16, 215, 93, 91, 19, 23, 29};
-    QStringList texts;
-    for (int code : codes)
-        texts << QString::number(code);
-    return texts;
+        return {"9", "16", "23", "29"};
+    if (c->version < 100000)
+        return {"211", "9", "214", "16", "93", "91", "19", "23", "29"};
+    return {"211", "9", "214", "16", "215", "93", "91", "19", "23", "29"};
 }
 
 SQLConnectionBase *TAdmView_oracle::holderConnection() const
