@@ -522,7 +522,5 @@ bool TAdmIndex_oracle::runAlterAction(const QString &action)
     SQLConnectionBase *session = connection().get();
     if (!session)
         return false;
-    return RunOracleAlterStatement(
-        session, QStringLiteral("ALTER INDEX %1.%2 %3")
-                     .arg(FormatIdent(holderName(), session), FormatIdent(name(), session), action));
+    return RunOracleAlterOf(session, QStringLiteral("INDEX"), holderName(), name(), action);
 }

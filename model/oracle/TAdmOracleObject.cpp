@@ -136,6 +136,14 @@ bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &state
     return false;
 }
 
+bool RunOracleAlterOf(SQLConnectionBase *connection, const QString &kind, const QString &owner,
+                      const QString &name, const QString &clause)
+{
+    return RunOracleAlterStatement(
+        connection, QStringLiteral("ALTER %1 %2.%3 %4")
+                        .arg(kind, FormatIdent(owner, connection), FormatIdent(name, connection), clause));
+}
+
 namespace {
 std::atomic<OracleDesignerHost *> g_designerHost{nullptr};
 } // namespace

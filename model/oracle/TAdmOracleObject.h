@@ -58,6 +58,9 @@ void VisitOracleCodeTokens(
 
 // Runs one maintenance statement; on a server error shows it in the error alert and answers NO.
 bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement);
+// "ALTER kind owner.name clause", both names quoted for the connection, run as above.
+bool RunOracleAlterOf(SQLConnectionBase *connection, const QString &kind, const QString &owner,
+                      const QString &name, const QString &clause);
 
 // A designer tab of an Oracle object, made by the program's user interface.
 class OracleDesignerTab

@@ -220,9 +220,7 @@ bool TAdmStoredProc_oracle::runAlterAction(const QString &action)
     const std::shared_ptr<TAdmObjectSpace> own = holder();
     if (!c || !own)
         return false;
-    return RunOracleAlterStatement(
-        c, QStringLiteral("ALTER %1 %2.%3 %4")
-               .arg(procedureType(), FormatIdent(own->name(), c), FormatIdent(name(), c), action));
+    return RunOracleAlterOf(c, procedureType(), own->name(), name(), action);
 }
 
 QStringList TAdmStoredProc_oracle::GetSupportedPrivs() const

@@ -250,6 +250,5 @@ bool TAdmView_oracle::runAlterAction(const QString &action)
     SQLConnectionBase *c = holderConnection();
     if (!c)
         return false;
-    return RunOracleAlterStatement(c, QStringLiteral("ALTER VIEW %1.%2 %3")
-                                          .arg(FormatIdent(holderName(), c), FormatIdent(name(), c), action));
+    return RunOracleAlterOf(c, QStringLiteral("VIEW"), holderName(), name(), action);
 }
