@@ -1,7 +1,8 @@
 #pragma once
 
-// Shared fixtures of the object model tests: connections on the scripted socket double, a
-// reversible saved-password store, and a catcher that answers the model's error alerts.
+// Shared fixtures of the object model tests: connections on the scripted socket double, an Oracle
+// schema on a plain connection, a reversible saved-password store, and a catcher that answers the
+// model's error alerts (with the check of an action that fails with one).
 
 #include "support/access/ScriptedSocket.h"
 
