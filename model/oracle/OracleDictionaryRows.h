@@ -17,10 +17,11 @@ bool isSqlNull(const QVariant &value);
 // The column's value, or the empty text for NULL.
 QString rowText(const QVariantMap &row, const char *column);
 bool rowFlag(const QVariantMap &row, const char *column, const char *expected);
+// The batch size of the kinds a schema can hold very many of.
+constexpr int kLargeListBatchRows = 10000;
 // The rows of a statement as dictionaries, fetched in batches of 100 unless told (connecting first when
 // needed). False when the connection reported an error; with showError the message is shown first (on the
 // main thread).
-constexpr int kLargeListBatchRows = 10000; // the kinds a schema can hold very many of
 bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool showError, QVariantList *rows,
                int batchRows = 100);
 

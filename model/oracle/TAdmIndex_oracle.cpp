@@ -9,7 +9,6 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmTrigger_oracle.h" // SmartFormatColumnStr, SmartFormatIdentWithDot
-#include "platform/Localized.h"
 
 namespace {
 using OracleDictionary::rowText;
@@ -348,73 +347,64 @@ bool TAdmIndex_oracle::openDesignView(QObject *)
 
 namespace {
 
-// One row of the information pane: its label key, the first server version that shows it, and
-// its value.
-struct InfoRow
-{
-    const char *key;
-    int32_t from;
-    QString value;
-};
-
-QList<InfoRow> infoRows(const TAdmIndex_oracle &i)
+QList<OracleInformationRow> infoRows(const TAdmIndex_oracle &i)
 {
     const TAdmPhysicalAttributes &p = i.phyAttrs();
     const auto number = [](int64_t n) { return QString::number(n); };
     return {
-        {"indexname", 0, i.name()},
-        {"indextype", 0, i.typeInString()},
-        {"tableowner", 0, i.tableSchema()},
-        {"tablename", 0, i.tableName()},
-        {"tabletype", 0, i.tableType()},
-        {"uniqueness", 0, i.type == 2 ? QStringLiteral("UNIQUE") : QStringLiteral("NONUNIQUE")},
-        {"compression", 81000, i.compress() == -1 ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED")},
-        {"prefixlength", 81000, i.compress() == -1 ? QStringLiteral("") : number(i.compress())},
-        {"tablespacename", 0, i.tablespace()},
-        {"initrans", 0, p.iniTrans()},
-        {"maxtrans", 0, p.maxTrans()},
-        {"initialextent", 0, p.initialExtent()},
-        {"nextextent", 0, p.nextExtent()},
-        {"minextents", 0, p.minExtents()},
-        {"maxextents", 0, p.maxExtents()},
-        {"pctincrease", 0, p.pctIncrease()},
-        {"pctthreshold", 0, i.pctThreshold()},
-        {"includecolumn", 0, i.includeColumn()},
-        {"freelists", 0, p.freelists()},
-        {"freelistgroups", 0, p.freelistGroups()},
-        {"pctfree", 0, p.pctFree()},
-        {"logging", 0, i.logging()},
-        {"blevel", 0, i.bLevel()},
-        {"numberofleafblocks", 0, i.leafBlocks()},
-        {"distinctkeys", 0, i.distinctKeys()},
-        {"avgleafblocksperkey", 0, i.avgLeafBlocksPerKey()},
-        {"avgdatablocksperkey", 0, i.avgDataBlocksPerKey()},
-        {"clusteringfactor", 0, i.clusteringFactor()},
-        {"status", 0, i.valid() ? QStringLiteral("VALID") : QStringLiteral("INVALID")},
-        {"numrows", 0, i.numRows() == -1 ? QStringLiteral("") : number(i.numRows())},
-        {"samplesize", 0, i.sampleSize()},
-        {"lastanalyzed", 0, i.lastAnalyzed()},
-        {"degree", 0, i.degree() == 0 ? QStringLiteral("DEFAULT") : number(i.degree())},
-        {"instances", 0, i.instances() == -1 ? QStringLiteral("DEFAULT") : number(i.instances())},
-        {"partitioned", 0, OracleDictionary::yesNoText(i.partitioned())},
-        {"temporary", 0, OracleDictionary::yesNoText(i.temporary())},
-        {"generated", 0, OracleDictionary::yesNoText(i.generated())},
-        {"secondary", 81000, OracleDictionary::yesNoText(i.secondary())},
-        {"bufferpool", 0, p.bufferPool()},
-        {"userstats", 81000, i.userStats()},
-        {"duration", 81000, i.duration()},
-        {"pctdirectaccess", 81000, i.pctDirectAccess()},
-        {"indextypeowner", 81600, i.indextypeSchema()},
-        {"indextypename", 81600, i.indextypeName()},
-        {"parameters", 81600, i.indextypeParameters()},
-        {"globalstats", 81600, i.globalStats()},
-        {"domainindexstatus", 81600, i.domainIndexStatus()},
-        {"domainindexopstatus", 81600, i.domainIndexOPStatus()},
-        {"functionbasedindexstatus", 81600, i.functionBasedIndexStatus()},
-        {"joinindex", 100000, OracleDictionary::yesNoText(i.isJoin())},
-        {"iotredundantpkeyelim", 100000, OracleDictionary::yesNoText(i.IOTRedundantPkeyElim())},
-        {"visibility", 110000, i.visibility()},
-        {"domainindexmanagement", 110000, i.domainIndexManagement()},
+        {"indexname", i.name()},
+        {"indextype", i.typeInString()},
+        {"tableowner", i.tableSchema()},
+        {"tablename", i.tableName()},
+        {"tabletype", i.tableType()},
+        {"uniqueness", i.type == 2 ? QStringLiteral("UNIQUE") : QStringLiteral("NONUNIQUE")},
+        {"compression", i.compress() == -1 ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED"), 81000},
+        {"prefixlength", i.compress() == -1 ? QStringLiteral("") : number(i.compress()), 81000},
+        {"tablespacename", i.tablespace()},
+        {"initrans", p.iniTrans()},
+        {"maxtrans", p.maxTrans()},
+        {"initialextent", p.initialExtent()},
+        {"nextextent", p.nextExtent()},
+        {"minextents", p.minExtents()},
+        {"maxextents", p.maxExtents()},
+        {"pctincrease", p.pctIncrease()},
+        {"pctthreshold", i.pctThreshold()},
+        {"includecolumn", i.includeColumn()},
+        {"freelists", p.freelists()},
+        {"freelistgroups", p.freelistGroups()},
+        {"pctfree", p.pctFree()},
+        {"logging", i.logging()},
+        {"blevel", i.bLevel()},
+        {"numberofleafblocks", i.leafBlocks()},
+        {"distinctkeys", i.distinctKeys()},
+        {"avgleafblocksperkey", i.avgLeafBlocksPerKey()},
+        {"avgdatablocksperkey", i.avgDataBlocksPerKey()},
+        {"clusteringfactor", i.clusteringFactor()},
+        {"status", i.valid() ? QStringLiteral("VALID") : QStringLiteral("INVALID")},
+        {"numrows", i.numRows() == -1 ? QStringLiteral("") : number(i.numRows())},
+        {"samplesize", i.sampleSize()},
+        {"lastanalyzed", i.lastAnalyzed()},
+        {"degree", i.degree() == 0 ? QStringLiteral("DEFAULT") : number(i.degree())},
+        {"instances", i.instances() == -1 ? QStringLiteral("DEFAULT") : number(i.instances())},
+        {"partitioned", OracleDictionary::yesNoText(i.partitioned())},
+        {"temporary", OracleDictionary::yesNoText(i.temporary())},
+        {"generated", OracleDictionary::yesNoText(i.generated())},
+        {"secondary", OracleDictionary::yesNoText(i.secondary()), 81000},
+        {"bufferpool", p.bufferPool()},
+        {"userstats", i.userStats(), 81000},
+        {"duration", i.duration(), 81000},
+        {"pctdirectaccess", i.pctDirectAccess(), 81000},
+        {"indextypeowner", i.indextypeSchema(), 81600},
+        {"indextypename", i.indextypeName(), 81600},
+        {"parameters", i.indextypeParameters(), 81600},
+        {"globalstats", i.globalStats(), 81600},
+        {"domainindexstatus", i.domainIndexStatus(), 81600},
+        {"domainindexopstatus", i.domainIndexOPStatus(), 81600},
+        {"functionbasedindexstatus", i.functionBasedIndexStatus(), 81600},
+        {"joinindex", OracleDictionary::yesNoText(i.isJoin()), 100000},
+        {"iotredundantpkeyelim", OracleDictionary::yesNoText(i.IOTRedundantPkeyElim()), 100000},
+        {"visibility", i.visibility(), 110000},
+        {"domainindexmanagement", i.domainIndexManagement(), 110000},
     };
 }
 } // namespace
@@ -423,22 +413,12 @@ QStringList TAdmIndex_oracle::getObjectLabels()
 {
     if (connection() && !connection()->isConnected())
         connection()->connect();
-    QStringList labels;
-    for (const InfoRow &row : infoRows(*this)) {
-        if (version() >= row.from)
-            labels << Localized(QString::fromLatin1(row.key));
-    }
-    return labels;
+    return InformationRowLabels(InformationRowsOfRelease(infoRows(*this), version()));
 }
 
 QVariantList TAdmIndex_oracle::getObjectValues()
 {
-    QVariantList values;
-    for (const InfoRow &row : infoRows(*this)) {
-        if (version() >= row.from)
-            values << row.value;
-    }
-    return values;
+    return InformationRowValues(InformationRowsOfRelease(infoRows(*this), version()));
 }
 
 QString TAdmIndex_oracle::getObjectDDL()
@@ -522,7 +502,5 @@ bool TAdmIndex_oracle::runAlterAction(const QString &action)
     SQLConnectionBase *session = connection().get();
     if (!session)
         return false;
-    return RunOracleAlterStatement(
-        session, QStringLiteral("ALTER INDEX %1.%2 %3")
-                     .arg(FormatIdent(holderName(), session), FormatIdent(name(), session), action));
+    return RunOracleAlterOf(session, QStringLiteral("INDEX"), holderName(), name(), action);
 }

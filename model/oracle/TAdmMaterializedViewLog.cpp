@@ -187,10 +187,7 @@ bool TAdmMaterializedViewLog::runAlterAction(const QString &clause)
     const std::shared_ptr<TAdmSchema> schema = holder();
     if (!schema)
         return false;
-    SQLConnectionBase *connection = schema->sharedConnection().get();
-    return RunOracleAlterStatement(connection, QStringLiteral("ALTER %1 %2.%3 %4")
-                                                   .arg(kindWords(), FormatIdent(schema->name(), connection),
-                                                        FormatIdent(name(), connection), clause));
+    return RunOracleAlterOf(schema->sharedConnection().get(), kindWords(), schema->name(), name(), clause);
 }
 
 bool TAdmMaterializedViewLog::shouldOpenNewDesignView()

@@ -267,9 +267,8 @@ bool TAdmMaterializedView_oracle::runAlterAction(const QString &clause)
     const std::shared_ptr<TAdmSchema> schema = holder();
     if (!schema)
         return false;
-    return RunOracleAlterStatement(
-        sharedConnection().get(),
-        QStringLiteral("ALTER MATERIALIZED VIEW %1.%2 %3").arg(q(schema->name()), q(name()), clause));
+    return RunOracleAlterOf(sharedConnection().get(), QStringLiteral("MATERIALIZED VIEW"), schema->name(),
+                            name(), clause);
 }
 
 bool TAdmMaterializedView_oracle::drop()

@@ -9,6 +9,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
+#include "model/format/SQLTokenRules.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 
@@ -77,6 +78,16 @@ QString OracleMaintenanceClause(OracleMaintenanceAction action)
     return QString();
 }
 
+QList<QPair<QString, QString>> InformationRowsOfRelease(const QList<OracleInformationRow> &rows,
+                                                        int32_t version)
+{
+    QList<QPair<QString, QString>> shown;
+    for (const OracleInformationRow &row : rows)
+        if (version >= row.from && version <= row.until)
+            shown.append({Localized(QString::fromLatin1(row.key)), row.value});
+    return shown;
+}
+
 QStringList InformationRowLabels(const QList<QPair<QString, QString>> &rows)
 {
     QStringList labels;
@@ -93,6 +104,29 @@ QVariantList InformationRowValues(const QList<QPair<QString, QString>> &rows)
     return values;
 }
 
+void VisitOracleCodeTokens(const QByteArray &bytes, int serverType,
+                           const std::function<bool(const QByteArray &text, size_t start, size_t end)> &visit)
+{
+    // The engine reads up to a zero byte; the scan stops at the end of the bytes themselves.
+    QByteArray scanned = bytes;
+    scanned.append('\0');
+    sqltoken::TokenOptions<char> options;
+    options.serverType = serverType;
+    options.lineCommentOpeners = {"--"};
+    sqltoken::TokenEngine<sqltoken::ByteTokenRules> tokens;
+    tokens.restart(scanned.constData());
+    for (;;) {
+        const sqltoken::TokenSpan token = tokens.next(true, options);
+        if (token.type == sqltoken::kEnd || token.start >= size_t(bytes.size()))
+            return;
+        const QByteArray text = scanned.mid(qsizetype(token.start), qsizetype(token.end - token.start));
+        if (token.comment || text.startsWith("/*") || text.startsWith("--"))
+            continue;
+        if (!visit(text, token.start, token.end))
+            return;
+    }
+}
+
 bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement)
 {
     connection->queryString(statement);
@@ -100,6 +134,14 @@ bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &state
         return true;
     ModelAlertError(connection->getLastErrorMessage());
     return false;
+}
+
+bool RunOracleAlterOf(SQLConnectionBase *connection, const QString &kind, const QString &owner,
+                      const QString &name, const QString &clause)
+{
+    return RunOracleAlterStatement(
+        connection, QStringLiteral("ALTER %1 %2.%3 %4")
+                        .arg(kind, FormatIdent(owner, connection), FormatIdent(name, connection), clause));
 }
 
 namespace {

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class SQLConnectionBase;
@@ -32,12 +34,33 @@ QString OracleDependentObjectDDL(SQLConnectionBase *connection, const QString &o
 enum class OracleMaintenanceAction { Compile, CompileDebug, Enable, Disable };
 QString OracleMaintenanceClause(OracleMaintenanceAction action);
 
+// A row of an information pane: the localisation key of its label, its value, and the server
+// releases that show it (from and until, both included).
+struct OracleInformationRow
+{
+    const char *key;
+    QString value;
+    int32_t from = 0;
+    int32_t until = std::numeric_limits<int32_t>::max();
+};
+// The rows a server of the version shows, as (localised label, value) in their order.
+QList<QPair<QString, QString>> InformationRowsOfRelease(const QList<OracleInformationRow> &rows,
+                                                        int32_t version);
 // The labels and the values of information pane rows (label, value), in their order.
 QStringList InformationRowLabels(const QList<QPair<QString, QString>> &rows);
 QVariantList InformationRowValues(const QList<QPair<QString, QString>> &rows);
 
+// Walks the tokens of bytes (a text in the connection's encoding) that are no comment, in order:
+// visit gets each one's bytes and byte span, and answers NO to stop.
+void VisitOracleCodeTokens(
+    const QByteArray &bytes, int serverType,
+    const std::function<bool(const QByteArray &text, size_t start, size_t end)> &visit);
+
 // Runs one maintenance statement; on a server error shows it in the error alert and answers NO.
 bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement);
+// "ALTER kind owner.name clause", both names quoted for the connection, run as above.
+bool RunOracleAlterOf(SQLConnectionBase *connection, const QString &kind, const QString &owner,
+                      const QString &name, const QString &clause);
 
 // A designer tab of an Oracle object, made by the program's user interface.
 class OracleDesignerTab

@@ -139,9 +139,7 @@ bool TAdmPackage::runAlterAction(const QString &action)
     SQLConnectionBase *connection = holderConnection();
     if (!space || !connection)
         return false;
-    return RunOracleAlterStatement(connection, QStringLiteral("ALTER PACKAGE %1.%2 %3")
-                                                   .arg(FormatIdent(space->name(), connection),
-                                                        FormatIdent(name(), connection), action));
+    return RunOracleAlterOf(connection, QStringLiteral("PACKAGE"), space->name(), name(), action);
 }
 
 QList<int> TAdmPackage::GetSupportedPrivs() const

@@ -4,9 +4,9 @@
 
 #include "access/SQLConnectionBase.h"
 #include "model/format/FormatIdent.h"
-#include "model/format/SQLTokenRules.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/OracleLoaderStart.h"
+#include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 
@@ -141,37 +141,25 @@ QStringList TAdmSchema_oracle::DescriptionEvents(const QByteArray &description, 
 {
     // The bytes stand in the connection's encoding; the scan stops at their end, not at a count
     // of characters.
-    QByteArray bytes = description;
-    bytes.append('\0');
-    sqltoken::TokenOptions<char> options;
-    options.serverType = serverType;
-    options.lineCommentOpeners = {"--"};
-    sqltoken::TokenEngine<sqltoken::ByteTokenRules> tokens;
-    tokens.restart(bytes.constData());
     QStringList events;
     int counted = 0;
-    for (;;) {
-        const sqltoken::TokenSpan token = tokens.next(true, options);
-        if (token.type == sqltoken::kEnd || token.start >= size_t(description.size()))
-            break;
-        const QByteArray text = bytes.mid(qsizetype(token.start), qsizetype(token.end - token.start));
-        if (token.comment || text.startsWith("/*") || text.startsWith("--") || text == ".")
-            continue;
-        if (++counted < 3)
-            continue;
+    VisitOracleCodeTokens(description, serverType, [&](const QByteArray &text, size_t, size_t) {
+        if (text == "." || ++counted < 3)
+            return true;
         if (text.compare("ON", Qt::CaseInsensitive) == 0)
-            break;
+            return false;
         for (const char *word : kDescriptionEvents)
             if (text.compare(word, Qt::CaseInsensitive) == 0)
                 events << QString::fromLatin1(word);
-    }
+        return true;
+    });
     return events;
 }
 
 bool TAdmSchema_oracle::IsCompoundTriggerBody(const QString &statement)
 {
     static const QString kWord = QStringLiteral("COMPOUND");
-    if (!statement.toUpper().startsWith(kWord) || statement.size() <= kWord.size())
+    if (!statement.startsWith(kWord, Qt::CaseInsensitive) || statement.size() <= kWord.size())
         return false;
     const QChar after = statement.at(kWord.size());
     return after == u' ' || after == u'\n' || after == u'\t' || after == u'\r' || after == u';';

@@ -44,8 +44,6 @@ public:
     void GetTriggers(bool showError) override;
     static QString triggersStatement(int32_t version, bool dbaUser, const QString &owner);
     static QString triggerOrderingStatement(const QString &owner);
-    // The loaded rows as triggers, each found again by name or made; the list is not replaced.
-    QList<TAdmNamedObjectPtr> MergeTriggerRows(const QVariantList &rows);
     // The system events of a TRIGGERING_EVENT text, split at the OR between them.
     static QStringList SplitTriggeringEvents(const QString &event);
     // The DB_ROLE_CHANGE and SERVERERROR words a description (bytes in the connection's encoding)
@@ -192,6 +190,8 @@ private:
     TAdmTable_oracle *detailTarget(TAdmTable *table, const QVariantMap &row, TAdmTablePtr *keep) const;
     QString detailOwner(TAdmTable *table) const;
     bool dbaUser() const;
+    // The loaded trigger rows as triggers, each found again by name or made; the list is not replaced.
+    QList<TAdmNamedObjectPtr> MergeTriggerRows(const QVariantList &rows);
     // Loads a kind of schema object from its statement (version, owner literal): each row's object
     // found again by its key column or made, named, then filled from the row.
     template <class Object, class Statement, class Make, class Fill>

@@ -9,10 +9,8 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
-#include "model/format/SQLTokenRules.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmOracleSource.h"
-#include "platform/Localized.h"
 
 std::shared_ptr<TAdmStoredProc> TAdmStoredProc_oracle::copyProc() const
 {
@@ -52,11 +50,6 @@ void TAdmStoredProc_oracle::obtainObjectDetailWithReplace(bool replace)
 
 namespace {
 
-bool isCommentToken(const sqltoken::TokenSpan &token, const QByteArray &text)
-{
-    return token.comment || text.startsWith("/*") || text.startsWith("--");
-}
-
 // Spaces and tabs off both ends; line ends stay.
 QString trimmedOfBlanks(const QString &text)
 {
@@ -84,34 +77,24 @@ RoutineNameToken TAdmStoredProc_oracle::FindNameToken(const QString &source,
     uint64_t length = 0;
     QByteArray bytes = connection->cStringFromString(source, &length);
     bytes.truncate(qsizetype(length));
-    bytes.append('\0');
-    sqltoken::TokenOptions<char> options;
-    options.serverType = connection->serverType();
-    options.lineCommentOpeners = {"--"};
-    sqltoken::TokenEngine<sqltoken::ByteTokenRules> tokens;
-    tokens.restart(bytes.constData());
     bool afterKeyword = false;
     size_t nameStart = 0, nameEnd = 0;
-    for (;;) {
-        const sqltoken::TokenSpan token = tokens.next(true, options);
-        if (token.type == sqltoken::kEnd || token.start >= size_t(length))
-            break;
-        const QByteArray text = bytes.mid(qsizetype(token.start), qsizetype(token.end - token.start));
-        if (isCommentToken(token, text))
-            continue;
-        if (found.found) {
-            found.following = connection->stringWithCString(text.constData(), uint64_t(text.size()));
-            break;
-        }
-        if (afterKeyword) {
-            found.found = true;
-            nameStart = token.start;
-            nameEnd = token.end;
-            continue;
-        }
-        afterKeyword = text.compare("PROCEDURE", Qt::CaseInsensitive) == 0 ||
-                       text.compare("FUNCTION", Qt::CaseInsensitive) == 0;
-    }
+    VisitOracleCodeTokens(
+        bytes, connection->serverType(), [&](const QByteArray &text, size_t start, size_t end) {
+            if (found.found) {
+                found.following = connection->stringWithCString(text.constData(), uint64_t(text.size()));
+                return false;
+            }
+            if (afterKeyword) {
+                found.found = true;
+                nameStart = start;
+                nameEnd = end;
+                return true;
+            }
+            afterKeyword = text.compare("PROCEDURE", Qt::CaseInsensitive) == 0 ||
+                           text.compare("FUNCTION", Qt::CaseInsensitive) == 0;
+            return true;
+        });
     if (found.found) {
         // Byte positions of the connection's encoding turned into characters of the text.
         found.start = connection->stringWithCString(bytes.constData(), uint64_t(nameStart)).size();
@@ -237,9 +220,7 @@ bool TAdmStoredProc_oracle::runAlterAction(const QString &action)
     const std::shared_ptr<TAdmObjectSpace> own = holder();
     if (!c || !own)
         return false;
-    return RunOracleAlterStatement(
-        c, QStringLiteral("ALTER %1 %2.%3 %4")
-               .arg(procedureType(), FormatIdent(own->name(), c), FormatIdent(name(), c), action));
+    return RunOracleAlterOf(c, procedureType(), own->name(), name(), action);
 }
 
 QStringList TAdmStoredProc_oracle::GetSupportedPrivs() const
@@ -259,36 +240,30 @@ QList<QPair<QString, QString>> TAdmStoredProc_oracle::informationRows()
     SQLConnectionBase *c = holderConnection();
     if (c && !c->isConnected())
         c->connect();
-    const bool fromEleven = c && c->version >= 110000;
-    const QPair<const char *, QString> rows[] = {
-        {"objectname", name()},
-        {"objecttype", procedureType()},
-        {"status", m_status},
-        {"compilefordebug", m_compiledDebug},
-        {"dataobjectid", m_dataObjectID},
-        {"createtime", m_createDate},
-        {"lastddltime", m_lastDDLTime},
-        {"timestamp", m_timestamp},
-        {"aggregate", m_aggregate},
-        {"pipelined", m_pipelined},
-        {"implementationtypeowner", m_implementationTypeOwner},
-        {"implementationtypename", m_implementationTypeName},
-        {"parallel", m_parallel},
-        {"interface", m_interface},
-        {"deterministic", m_deterministicString},
-        {"authID", m_authID},
-    };
-    QList<QPair<QString, QString>> shown;
-    for (const auto &row : rows)
-        shown.append({Localized(QString::fromLatin1(row.first)), row.second});
-    if (fromEleven) {
-        const QVariant id = oid();
-        shown.append(
-            {Localized(QStringLiteral("objectid")), id.isNull() ? QStringLiteral("") : id.toString()});
-        shown.append({Localized(QStringLiteral("subprogramid")), m_subprogramID});
-        shown.append({Localized(QStringLiteral("overload")), m_overload});
-    }
-    return shown;
+    const QVariant id = oid();
+    return InformationRowsOfRelease(
+        {
+            {"objectname", name()},
+            {"objecttype", procedureType()},
+            {"status", m_status},
+            {"compilefordebug", m_compiledDebug},
+            {"dataobjectid", m_dataObjectID},
+            {"createtime", m_createDate},
+            {"lastddltime", m_lastDDLTime},
+            {"timestamp", m_timestamp},
+            {"aggregate", m_aggregate},
+            {"pipelined", m_pipelined},
+            {"implementationtypeowner", m_implementationTypeOwner},
+            {"implementationtypename", m_implementationTypeName},
+            {"parallel", m_parallel},
+            {"interface", m_interface},
+            {"deterministic", m_deterministicString},
+            {"authID", m_authID},
+            {"objectid", id.isNull() ? QStringLiteral("") : id.toString(), 110000},
+            {"subprogramid", m_subprogramID, 110000},
+            {"overload", m_overload, 110000},
+        },
+        c ? c->version : 0);
 }
 
 QStringList TAdmStoredProc_oracle::getObjectLabels()
@@ -307,7 +282,5 @@ QString TAdmStoredProc_oracle::getObjectDDL()
     const std::shared_ptr<TAdmObjectSpace> own = holder();
     if (!c || !own)
         return QStringLiteral("");
-    if (!c->isConnected())
-        c->connect();
     return OracleObjectDDL(c, procedureType(), name(), own->name());
 }

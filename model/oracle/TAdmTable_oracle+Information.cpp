@@ -1,26 +1,14 @@
 // What an Oracle table shows in the information pane (its properties by the server's release) and
-
-#include "model/oracle/OracleDictionaryRows.h"
 // in the DDL pane (the server's own text).
 
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmSchema.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmTable_oracle.h"
-#include "platform/Localized.h"
-
-#include <climits>
 
 namespace {
-
-// A row of the information pane, shown on releases from `from` up to `until`.
-struct TableInfoRow
-{
-    const char *key;
-    int32_t from, until;
-    QString value;
-};
 
 QString enabledDisabled(bool flag)
 {
@@ -31,61 +19,60 @@ QString parallel(int64_t count)
     return count == -1 ? QStringLiteral("DEFAULT") : QString::number(count);
 }
 
-QList<TableInfoRow> tableInfoRows(const TAdmTable_oracle &t)
+QList<OracleInformationRow> tableInfoRows(const TAdmTable_oracle &t)
 {
     static const TAdmPhysicalAttributes none;
     const TAdmPhysicalAttributes &p = t.normalPhyAttrs() ? *t.normalPhyAttrs() : none;
-    const int32_t always = 0, latest = INT32_MAX;
     return {
-        {"tablename", always, latest, t.name()},
-        {"tablespacename", always, latest, t.tableSpace()},
-        {"clustername", always, latest, t.clusterName()},
-        {"iotname", always, latest, t.IOTName()},
-        {"pctfree", always, latest, p.pctFree()},
-        {"pctused", always, latest, p.pctUsed()},
-        {"initrans", always, latest, p.iniTrans()},
-        {"maxtrans", always, latest, p.maxTrans()},
-        {"initialextent", always, latest, p.initialExtent()},
-        {"nextextent", always, latest, p.nextExtent()},
-        {"minextents", always, latest, p.minExtents()},
-        {"maxextents", always, latest, p.maxExtents()},
-        {"pctincrease", always, latest, p.pctIncrease()},
-        {"freelists", always, latest, p.freelists()},
-        {"freelistgroups", always, latest, p.freelistGroups()},
-        {"logging", always, latest, t.logging()},
-        {"backedup", always, latest, OracleDictionary::yesNoText(t.backedUp())},
-        {"numrows", always, latest, t.rows().toString()},
-        {"blocks", always, latest, t.blocks()},
-        {"emptyblocks", always, latest, t.emptyBlocks()},
-        {"avgspace", always, latest, t.avgSpace()},
-        {"chaincnt", always, latest, t.chainCnt()},
-        {"avgrowlength", always, latest, t.avgRowLen()},
-        {"avgspacefreelistblocks", always, latest, t.avgSpaceFreelistBlocks()},
-        {"numfreelistblocks", always, latest, t.numberFreelistBlocks()},
-        {"degree", always, latest, parallel(t.degree())},
-        {"instances", always, latest, parallel(t.instances())},
-        {"cache", always, latest, OracleDictionary::yesNoText(t.cache())},
-        {"tablelock", always, latest, enabledDisabled(t.tableLock())},
-        {"samplesize", always, latest, t.sampleSize()},
-        {"lastanalyzed", always, latest, t.lastAnalyzed()},
-        {"partitioned", always, latest, OracleDictionary::yesNoText(t.partitioned())},
-        {"iottype", always, latest, t.IOTType()},
-        {"temporary", always, latest, OracleDictionary::yesNoText(t.temporary())},
-        {"secondary", always, latest, OracleDictionary::yesNoText(t.secondary())},
-        {"nested", always, latest, OracleDictionary::yesNoText(t.nested())},
-        {"bufferpool", always, latest, p.bufferPool()},
-        {"rowmovement", always, latest, enabledDisabled(t.rowMovement())},
-        {"globalstats", always, latest, t.globalStats()},
-        {"userstats", always, latest, t.userStats()},
-        {"duration", always, latest, t.duration()},
-        {"skipcorrupt", always, latest, t.skipCorrupt()},
-        {"monitoring", always, latest, OracleDictionary::yesNoText(t.monitoring())},
-        {"comment", always, latest, t.comment()},
-        {"clusterowner", 100000, latest, t.clusterOwner()},
-        {"dependencies", 100000, latest, enabledDisabled(t.dependencies())},
-        {"compression", 100000, 109999, t.compression()},
-        {"compressfor", 110000, latest, t.compression()},
-        {"dropstatus", 110000, latest, t.dropTableStatus()},
+        {"tablename", t.name()},
+        {"tablespacename", t.tableSpace()},
+        {"clustername", t.clusterName()},
+        {"iotname", t.IOTName()},
+        {"pctfree", p.pctFree()},
+        {"pctused", p.pctUsed()},
+        {"initrans", p.iniTrans()},
+        {"maxtrans", p.maxTrans()},
+        {"initialextent", p.initialExtent()},
+        {"nextextent", p.nextExtent()},
+        {"minextents", p.minExtents()},
+        {"maxextents", p.maxExtents()},
+        {"pctincrease", p.pctIncrease()},
+        {"freelists", p.freelists()},
+        {"freelistgroups", p.freelistGroups()},
+        {"logging", t.logging()},
+        {"backedup", OracleDictionary::yesNoText(t.backedUp())},
+        {"numrows", t.rows().toString()},
+        {"blocks", t.blocks()},
+        {"emptyblocks", t.emptyBlocks()},
+        {"avgspace", t.avgSpace()},
+        {"chaincnt", t.chainCnt()},
+        {"avgrowlength", t.avgRowLen()},
+        {"avgspacefreelistblocks", t.avgSpaceFreelistBlocks()},
+        {"numfreelistblocks", t.numberFreelistBlocks()},
+        {"degree", parallel(t.degree())},
+        {"instances", parallel(t.instances())},
+        {"cache", OracleDictionary::yesNoText(t.cache())},
+        {"tablelock", enabledDisabled(t.tableLock())},
+        {"samplesize", t.sampleSize()},
+        {"lastanalyzed", t.lastAnalyzed()},
+        {"partitioned", OracleDictionary::yesNoText(t.partitioned())},
+        {"iottype", t.IOTType()},
+        {"temporary", OracleDictionary::yesNoText(t.temporary())},
+        {"secondary", OracleDictionary::yesNoText(t.secondary())},
+        {"nested", OracleDictionary::yesNoText(t.nested())},
+        {"bufferpool", p.bufferPool()},
+        {"rowmovement", enabledDisabled(t.rowMovement())},
+        {"globalstats", t.globalStats()},
+        {"userstats", t.userStats()},
+        {"duration", t.duration()},
+        {"skipcorrupt", t.skipCorrupt()},
+        {"monitoring", OracleDictionary::yesNoText(t.monitoring())},
+        {"comment", t.comment()},
+        {"clusterowner", t.clusterOwner(), 100000},
+        {"dependencies", enabledDisabled(t.dependencies()), 100000},
+        {"compression", t.compression(), 100000, 109999},
+        {"compressfor", t.compression(), 110000},
+        {"dropstatus", t.dropTableStatus(), 110000},
     };
 }
 
@@ -101,11 +88,7 @@ QList<QPair<QString, QString>> TAdmTable_oracle::informationRows() const
 {
     SQLConnectionBase *connection = holderConnection();
     const int32_t version = connection ? connection->version : 0;
-    QList<QPair<QString, QString>> rows;
-    for (const TableInfoRow &row : tableInfoRows(*this))
-        if (version >= row.from && version <= row.until)
-            rows.append({Localized(QString::fromLatin1(row.key)), row.value});
-    return rows;
+    return InformationRowsOfRelease(tableInfoRows(*this), version);
 }
 
 QStringList TAdmTable_oracle::getObjectLabels()
@@ -123,7 +106,5 @@ QString TAdmTable_oracle::getObjectDDL()
     SQLConnectionBase *connection = holderConnection();
     if (!connection)
         return QStringLiteral("");
-    if (!connection->isConnected())
-        connection->connect();
     return OracleObjectDDL(connection, QStringLiteral("TABLE"), name(), holderName());
 }

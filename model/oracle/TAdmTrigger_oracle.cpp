@@ -296,10 +296,8 @@ bool TAdmTrigger_oracle::runAlterAction(OracleMaintenanceAction action)
     const std::shared_ptr<SQLConnectionBase> connection = sharedConnection();
     if (!connection)
         return false;
-    return RunOracleAlterStatement(connection.get(), QStringLiteral("ALTER TRIGGER %1.%2 %3")
-                                                         .arg(FormatIdent(holderName(), connection.get()),
-                                                              FormatIdent(name(), connection.get()),
-                                                              OracleMaintenanceClause(action)));
+    return RunOracleAlterOf(connection.get(), QStringLiteral("TRIGGER"), holderName(), name(),
+                            OracleMaintenanceClause(action));
 }
 
 bool TAdmTrigger_oracle::shouldOpenNewDesignView()

@@ -11,13 +11,10 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmSchema_oracle.h"
-#include "platform/Localized.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <climits>
 
 std::shared_ptr<TAdmView> TAdmView_oracle::copyView() const
 {
@@ -131,17 +128,11 @@ QStringList TAdmView_oracle::GetSupportedPrivs() const
         return {};
     if (!c->isConnected())
         c->connect();
-    QList<int> codes;
     if (c->version < 90000)
-        codes = {9, 16, 23, 29};
-    else if (c->version < 100000)
-        codes = {211, 9, 214, 16, 93, 91, 19, 23, 29};
-    else
-        codes = {211, 9, 214, 16, 215, 93, 91, 19, 23, 29};
-    QStringList texts;
-    for (int code : codes)
-        texts << QString::number(code);
-    return texts;
+        return {"9", "16", "23", "29"};
+    if (c->version < 100000)
+        return {"211", "9", "214", "16", "93", "91", "19", "23", "29"};
+    return {"211", "9", "214", "16", "215", "93", "91", "19", "23", "29"};
 }
 
 SQLConnectionBase *TAdmView_oracle::holderConnection() const
@@ -155,34 +146,24 @@ QList<QPair<QString, QString>> TAdmView_oracle::informationRows()
     SQLConnectionBase *c = connection().get();
     if (c && !c->isConnected())
         c->connect();
-    const int32_t version = c ? c->version : 0;
-    const int32_t always = 0;
-    const struct
-    {
-        const char *key;
-        int32_t from;
-        QString value;
-    } rows[] = {
-        {"viewname", always, name()},
-        {"textlength", always, QString::number(m_textLength)},
-        {"text", always, text()},
-        {"typetextlength", always, QString::number(m_typeTextLength)},
-        {"typetext", always, m_typeText},
-        {"oidtextlength", always, QString::number(m_OIDTextLength)},
-        {"oidtext", always, m_OIDText},
-        {"viewtypeowner", always, m_viewTypeOwner},
-        {"viewtype", always, m_viewType},
-        {"superviewname", 90000, m_superviewName},
-        {"editioningview", 110000, m_editioningView},
-        {"readonly", 110000, m_readOnly},
-        {"status", always, m_status},
-        {"comment", always, m_comment},
-    };
-    QList<QPair<QString, QString>> shown;
-    for (const auto &row : rows)
-        if (version >= row.from)
-            shown.append({Localized(QString::fromLatin1(row.key)), row.value});
-    return shown;
+    return InformationRowsOfRelease(
+        {
+            {"viewname", name()},
+            {"textlength", QString::number(m_textLength)},
+            {"text", text()},
+            {"typetextlength", QString::number(m_typeTextLength)},
+            {"typetext", m_typeText},
+            {"oidtextlength", QString::number(m_OIDTextLength)},
+            {"oidtext", m_OIDText},
+            {"viewtypeowner", m_viewTypeOwner},
+            {"viewtype", m_viewType},
+            {"superviewname", m_superviewName, 90000},
+            {"editioningview", m_editioningView, 110000},
+            {"readonly", m_readOnly, 110000},
+            {"status", m_status},
+            {"comment", m_comment},
+        },
+        c ? c->version : 0);
 }
 
 QStringList TAdmView_oracle::getObjectLabels()
@@ -200,8 +181,6 @@ QString TAdmView_oracle::getObjectDDL()
     SQLConnectionBase *c = holderConnection();
     if (!c)
         return QStringLiteral("");
-    if (!c->isConnected())
-        c->connect();
     return OracleObjectDDL(c, QStringLiteral("VIEW"), name(), holderName());
 }
 
@@ -271,6 +250,5 @@ bool TAdmView_oracle::runAlterAction(const QString &action)
     SQLConnectionBase *c = holderConnection();
     if (!c)
         return false;
-    return RunOracleAlterStatement(c, QStringLiteral("ALTER VIEW %1.%2 %3")
-                                          .arg(FormatIdent(holderName(), c), FormatIdent(name(), c), action));
+    return RunOracleAlterOf(c, QStringLiteral("VIEW"), holderName(), name(), action);
 }

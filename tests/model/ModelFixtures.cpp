@@ -2,6 +2,7 @@
 
 #include "model/ModelConnection.h"
 #include "model/SavedPasswordStore.h"
+#include "model/TAdmSchema.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,6 +63,12 @@ std::shared_ptr<SQLConnectionBase> PlainConnection(int serverType, int version)
     return connection;
 }
 
+PlainOracleSchema::PlainOracleSchema(const QString &name, int version)
+    : connection(PlainConnection(3, version)), schema(TAdmSchema::GetInstanceByContext(connection))
+{
+    schema->setName(name);
+}
+
 ScriptedConnections::ScriptedConnections()
 {
     auto scripted = server;
@@ -117,6 +124,19 @@ bool AlertCatcher::waitFor(qsizetype count)
     while (m_texts.size() < count && clock.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return m_texts.size() >= count;
+}
+
+::testing::AssertionResult FailsWithAlert(const std::function<bool()> &action, const QString &part)
+{
+    AlertCatcher alerts;
+    const bool succeeded = action();
+    const bool alerted = alerts.waitFor(1);
+    const QString texts = alerts.texts().join(QLatin1Char(' '));
+    if (!succeeded && alerted && texts.contains(part))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << (succeeded ? "the action succeeded" : "the action failed")
+           << (alerted ? ", the alerts: " : ", no alert") << texts.toStdString();
 }
 
 } // namespace korvane::test

@@ -1,20 +1,34 @@
 #pragma once
 
-// Shared fixtures of the object model tests: connections on the scripted socket double, a
-// reversible saved-password store, and a catcher that answers the model's error alerts.
+// Shared fixtures of the object model tests: connections on the scripted socket double, an Oracle
+// schema on a plain connection, a reversible saved-password store, and a catcher that answers the
+// model's error alerts (with the check of an action that fails with one).
 
 #include "support/access/ScriptedSocket.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 class SavedPasswordStore;
+class TAdmSchema;
 
 namespace korvane::test {
 
 // A closed connection base of the server type (no socket behind it): enough for quoting, case rules
 // and version-dependent rules.
 std::shared_ptr<SQLConnectionBase> PlainConnection(int serverType, int version = 0);
+
+// An Oracle schema of the name on a PlainConnection of the release: the holder of objects whose
+// statements and comparisons need no server.
+struct PlainOracleSchema
+{
+    PlainOracleSchema(const QString &name, int version);
+    std::shared_ptr<SQLConnectionBase> connection;
+    std::shared_ptr<TAdmSchema> schema;
+};
 
 // The whole text of a golden statement file of tests/data/oracle-ddl/ (a message naming the file
 // when it is missing).
@@ -58,5 +72,9 @@ private:
     std::unique_ptr<Impl> m_impl;
     QStringList m_texts;
 };
+
+// Runs the action while an AlertCatcher lives: a success when it answers NO and an alert came whose
+// text holds part; else what happened instead.
+::testing::AssertionResult FailsWithAlert(const std::function<bool()> &action, const QString &part);
 
 } // namespace korvane::test

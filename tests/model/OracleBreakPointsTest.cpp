@@ -55,15 +55,13 @@ public:
     QList<ModelSourceDesigner *> designers;
 };
 
-class BreakPoints : public ::testing::Test
+class BreakPoints : public ::testing::Test, protected PlainOracleSchema
 {
 protected:
+    BreakPoints() : PlainOracleSchema("SCOTT", 112040) {}
     void SetUp() override
     {
         server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
-        connection = PlainConnection(3, 112040);
-        schema = TAdmSchema::GetInstanceByContext(connection);
-        schema->setName("SCOTT");
         package = source<TAdmPackage>("PKG");
         body = source<TAdmPackageBody>("PKG");
         routine = std::dynamic_pointer_cast<TAdmStoredProc_oracle>(
@@ -94,8 +92,6 @@ protected:
         return out;
     }
     std::shared_ptr<TAdmServer_oracle> server;
-    std::shared_ptr<SQLConnectionBase> connection;
-    std::shared_ptr<TAdmSchema> schema;
     std::shared_ptr<TAdmPackage> package;
     std::shared_ptr<TAdmPackageBody> body;
     std::shared_ptr<TAdmStoredProc_oracle> routine;

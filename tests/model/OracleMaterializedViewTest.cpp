@@ -20,14 +20,9 @@ namespace {
 
 using View = TAdmMaterializedView_oracle;
 
-struct Holder
+struct Holder : PlainOracleSchema
 {
-    explicit Holder(int version)
-    {
-        connection = PlainConnection(3, version);
-        schema = TAdmSchema::GetInstanceByContext(connection);
-        schema->setName("SCOTT");
-    }
+    explicit Holder(int version) : PlainOracleSchema("SCOTT", version) {}
     std::shared_ptr<View> view() const
     {
         auto v = std::make_shared<View>();
@@ -48,8 +43,6 @@ struct Holder
         v->setComment("Daily");
         return v;
     }
-    std::shared_ptr<SQLConnectionBase> connection;
-    std::shared_ptr<TAdmSchema> schema;
 };
 
 TEST(OracleMaterializedView, EditsDecideBetweenAlterAndCreatingAgain)

@@ -193,12 +193,9 @@ TEST_F(RecycleBinOnStandin, TheServerRefusesWhatTheBinCannotDo)
     schema->GetRecycleBinObjects(true);
     auto dropped = binEntry(*schema, "T");
     ASSERT_TRUE(dropped);
-    {
-        korvane::test::AlertCatcher alerts;
-        EXPECT_FALSE(dropped->runAlterAction("FLASHBACK")) << "T is taken";
-        EXPECT_TRUE(alerts.waitFor(1));
-        EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-38312")) << alerts.texts().join(" ").toStdString();
-    }
+    EXPECT_TRUE(
+        korvane::test::FailsWithAlert([&] { return dropped->runAlterAction("FLASHBACK"); }, "ORA-38312"))
+        << "T is taken";
     const QString bin = dropped->objectName();
     const struct
     {

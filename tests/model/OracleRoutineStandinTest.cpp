@@ -92,10 +92,7 @@ TEST_F(RoutinesOnStandin, DuplicateTakesTheFirstFreeNameOfItsKind)
     // refuses it, as procedures and functions share their names.
     auto q = routine(*scott, "Q", "PROCEDURE");
     ASSERT_TRUE(q);
-    korvane::test::AlertCatcher alerts;
-    EXPECT_FALSE(q->duplicateTo(hr.get()));
-    EXPECT_TRUE(alerts.waitFor(1));
-    EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-00955")) << alerts.texts().join(" ").toStdString();
+    EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return q->duplicateTo(hr.get()); }, "ORA-00955"));
     EXPECT_EQ(source(*hr, "Q", "FUNCTION"), "CREATE\nFUNCTION Q RETURN NUMBER IS BEGIN RETURN 0; END;")
         << "the function stays";
 }
@@ -108,20 +105,14 @@ TEST_F(RoutinesOnStandin, DuplicateThroughTheServersDDL)
     EXPECT_TRUE(p->runDuplicateSQL(hr.get(), "P_ddl"));
     EXPECT_EQ(source(*hr, "P_ddl", "PROCEDURE"), "CREATE\nPROCEDURE \"P_ddl\"  " + kBodyOfP);
     // The name the DDL writes is taken: the server's message.
-    {
-        korvane::test::AlertCatcher alerts;
-        EXPECT_FALSE(p->runDuplicateSQL(hr.get(), "Q"));
-        EXPECT_TRUE(alerts.waitFor(1));
-        EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-00955"));
-    }
+    EXPECT_TRUE(
+        korvane::test::FailsWithAlert([&] { return p->runDuplicateSQL(hr.get(), "Q"); }, "ORA-00955"));
     // A routine the server no longer has: the metadata package's message, nothing created.
     ASSERT_EQ(runStatement(*server, "DROP FUNCTION SCOTT.F"), "");
     auto f = routine(*scott, "F", "FUNCTION");
     ASSERT_TRUE(f);
-    korvane::test::AlertCatcher alerts;
-    EXPECT_FALSE(f->runDuplicateSQL(hr.get(), "F"));
-    EXPECT_TRUE(alerts.waitFor(1));
-    EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-31603"));
+    EXPECT_TRUE(
+        korvane::test::FailsWithAlert([&] { return f->runDuplicateSQL(hr.get(), "F"); }, "ORA-31603"));
     EXPECT_FALSE(routineNames(*hr).contains("F:FUNCTION"));
 }
 
@@ -138,10 +129,7 @@ TEST_F(RoutinesOnStandin, CompileAndDropRunOnTheServer)
     EXPECT_EQ(routine(*scott, "P", "PROCEDURE")->compiledDebug().toString(), "FALSE");
     EXPECT_TRUE(p->drop());
     EXPECT_EQ(routineNames(*scott), QStringList({"F:FUNCTION", "Q:PROCEDURE"}));
-    korvane::test::AlertCatcher alerts;
-    EXPECT_FALSE(p->runAlterAction("COMPILE"));
-    EXPECT_TRUE(alerts.waitFor(1));
-    EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-04043"));
+    EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return p->runAlterAction("COMPILE"); }, "ORA-04043"));
 }
 
 TEST_F(RoutinesOnStandin, InformationRowsPrivilegesAndDDLByRelease)

@@ -13,14 +13,11 @@ using namespace korvane::test;
 
 namespace {
 
-struct RoutineHolder
+struct RoutineHolder : PlainOracleSchema
 {
-    explicit RoutineHolder(uint64_t encoding = kStringEncodingUTF8)
+    explicit RoutineHolder(uint64_t encoding = kStringEncodingUTF8) : PlainOracleSchema("HR", 112000)
     {
-        connection = PlainConnection(3, 112000);
         connection->setEncoding(encoding);
-        schema = TAdmSchema::GetInstanceByContext(connection);
-        schema->setName("HR");
     }
     std::shared_ptr<TAdmStoredProc_oracle> routine(const QString &source) const
     {
@@ -33,8 +30,6 @@ struct RoutineHolder
         r->setDefinition(source);
         return r;
     }
-    std::shared_ptr<SQLConnectionBase> connection;
-    std::shared_ptr<TAdmSchema> schema;
 };
 
 TEST(OracleRoutine, NameTokenIsTheFirstTokenAfterTheKeywordThatIsNoComment)

@@ -96,10 +96,8 @@ TEST_F(SchemaObjectsOnStandin, SequenceIsCreatedAlteredReloadedRenamedAndDropped
         schema->GetSequences(true);
         EXPECT_TRUE(schema->sequences().isEmpty());
 
-        korvane::test::AlertCatcher alerts;
-        EXPECT_FALSE(renamed->drop()) << "already gone";
-        EXPECT_TRUE(alerts.waitFor(1));
-        EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-02289")) << alerts.texts().join(" ").toStdString();
+        EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return renamed->drop(); }, "ORA-02289"))
+            << "already gone";
     }
 }
 

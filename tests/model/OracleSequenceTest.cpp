@@ -23,15 +23,10 @@ QString golden(const char *file)
     return text;
 }
 
-class OracleSequence : public ::testing::Test
+class OracleSequence : public ::testing::Test, protected PlainOracleSchema
 {
 protected:
-    void SetUp() override
-    {
-        connection = PlainConnection(3, 112040);
-        schema = TAdmSchema::GetInstanceByContext(connection);
-        schema->setName("SCOTT");
-    }
+    OracleSequence() : PlainOracleSchema("SCOTT", 112040) {}
     std::shared_ptr<TAdmSequence> sequence() const
     {
         auto s = TAdmSequence::GetInstanceByContext(connection);
@@ -52,8 +47,6 @@ protected:
         s->setHasCache(true);
         return s;
     }
-    std::shared_ptr<SQLConnectionBase> connection;
-    std::shared_ptr<TAdmSchema> schema;
 };
 
 TEST_F(OracleSequence, AlterWritesOnlyWhatChanged)

@@ -147,12 +147,8 @@ TEST_F(ServerListsOnStandin, GeneratedUserStatementsTakeEffect)
     ASSERT_TRUE(loaded->runAlterAction("ACCOUNT UNLOCK"));
     ASSERT_TRUE(loaded->runAlterAction("PASSWORD EXPIRE"));
     EXPECT_TRUE(logon("clerk1", "s3cret").contains("ORA-28001"));
-    {
-        korvane::test::AlertCatcher alerts;
-        EXPECT_FALSE(loaded->runAlterAction("ACCOUNT SHUFFLE"));
-        EXPECT_TRUE(alerts.waitFor(1));
-        EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-00922")) << alerts.texts().join(" ").toStdString();
-    }
+    EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return loaded->runAlterAction("ACCOUNT SHUFFLE"); },
+                                              "ORA-00922"));
     // Granted CONNECT is gone: without CREATE SESSION the account cannot log on.
     ASSERT_EQ(run("ALTER USER CLERK1 IDENTIFIED BY \"again\""), "");
     ASSERT_EQ(run("REVOKE RESOURCE FROM CLERK1"), "");
@@ -368,11 +364,12 @@ TEST_F(ServerListsOnStandin, TablespaceActionsRenameAndDrop)
                     {"SYSTEM", "OFFLINE IMMEDIATE", "ORA-01541"}};
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.action);
-        korvane::test::AlertCatcher alerts;
-        EXPECT_FALSE(
-            find<TAdmTablespace_oracle>(server->tablespaces(), r.tablespace)->runAlterAction(r.action));
-        EXPECT_TRUE(alerts.waitFor(1));
-        EXPECT_TRUE(alerts.texts().join(" ").contains(r.error)) << alerts.texts().join(" ").toStdString();
+        EXPECT_TRUE(korvane::test::FailsWithAlert(
+            [&] {
+                return find<TAdmTablespace_oracle>(server->tablespaces(), r.tablespace)
+                    ->runAlterAction(r.action);
+            },
+            r.error));
     }
 
     EXPECT_FALSE(users->rename("USERS")) << "the current name runs nothing";

@@ -369,8 +369,5 @@ TEST_F(OracleIndexesOnStandin, IndexIsRenamedAndDropped)
     index->setName("Emp Upper");
 
     ASSERT_TRUE(index->drop());
-    korvane::test::AlertCatcher alerts;
-    EXPECT_FALSE(index->drop()) << "already gone";
-    EXPECT_TRUE(alerts.waitFor(1));
-    EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-01418")) << alerts.texts().join(" ").toStdString();
+    EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return index->drop(); }, "ORA-01418")) << "already gone";
 }

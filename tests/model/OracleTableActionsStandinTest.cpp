@@ -97,12 +97,8 @@ TEST_F(OracleTableActionsOnStandin, MaintenanceActionsChangeTheTable)
     ASSERT_TRUE(emp);
     EXPECT_TRUE(emp->tableLock());
     EXPECT_TRUE(emp->lastAnalyzed().isEmpty());
-    {
-        korvane::test::AlertCatcher alerts;
-        EXPECT_FALSE(emp->runAlterAction(QStringLiteral("SHRINK SPACE")));
-        EXPECT_TRUE(alerts.waitFor(1));
-        EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-10636")) << alerts.texts().join(" ").toStdString();
-    }
+    EXPECT_TRUE(korvane::test::FailsWithAlert(
+        [&] { return emp->runAlterAction(QStringLiteral("SHRINK SPACE")); }, "ORA-10636"));
     for (const char *word : {"DISABLE TABLE LOCK", "ENABLE ROW MOVEMENT", "SHRINK SPACE", "MOVE",
                              "VALIDATE STRUCTURE", "COLLECT STATISTICS"})
         EXPECT_TRUE(emp->runAlterAction(QString::fromLatin1(word))) << word;

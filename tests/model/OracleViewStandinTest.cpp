@@ -201,10 +201,7 @@ TEST_F(ViewsOnStandin, FailedDuplicateStopsWithTheServersMessage)
     ASSERT_EQ(runStatement(*server, "CREATE TABLE HR.EMP_V (A NUMBER)"), "");
     auto emp = view(*scott, "EMP_V");
     ASSERT_TRUE(emp);
-    korvane::test::AlertCatcher alerts;
-    EXPECT_FALSE(emp->duplicateTo(hr.get()));
-    EXPECT_TRUE(alerts.waitFor(1));
-    EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-00955"));
+    EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return emp->duplicateTo(hr.get()); }, "ORA-00955"));
     EXPECT_TRUE(viewNames(*hr).isEmpty());
 }
 
@@ -214,11 +211,8 @@ TEST_F(ViewsOnStandin, CompileRunsOnTheServer)
     auto emp = view(*scott, "EMP_V");
     ASSERT_TRUE(emp);
     EXPECT_TRUE(emp->runAlterAction("COMPILE"));
-    korvane::test::AlertCatcher alerts;
     ASSERT_EQ(runStatement(*server, "DROP VIEW EMP_V"), "");
-    EXPECT_FALSE(emp->runAlterAction("COMPILE"));
-    EXPECT_TRUE(alerts.waitFor(1));
-    EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-00942"));
+    EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return emp->runAlterAction("COMPILE"); }, "ORA-00942"));
 }
 
 TEST_F(ViewsOnStandin, InformationRowsAndPrivilegesByRelease)

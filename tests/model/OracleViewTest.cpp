@@ -12,14 +12,9 @@ using namespace korvane::test;
 
 namespace {
 
-struct ViewHolder
+struct ViewHolder : PlainOracleSchema
 {
-    explicit ViewHolder(int version = 112000)
-    {
-        connection = PlainConnection(3, version);
-        schema = TAdmSchema::GetInstanceByContext(connection);
-        schema->setName("SCOTT");
-    }
+    explicit ViewHolder(int version = 112000) : PlainOracleSchema("SCOTT", version) {}
     std::shared_ptr<TAdmView_oracle> view() const
     {
         auto v = std::dynamic_pointer_cast<TAdmView_oracle>(TAdmView::GetInstanceByContext(connection));
@@ -29,8 +24,6 @@ struct ViewHolder
         v->setText("SELECT EMPNO, ENAME FROM EMP");
         return v;
     }
-    std::shared_ptr<SQLConnectionBase> connection;
-    std::shared_ptr<TAdmSchema> schema;
 };
 
 TEST(OracleView, StatementsOfANewView)

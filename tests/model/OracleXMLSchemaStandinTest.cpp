@@ -66,12 +66,8 @@ TEST_F(XMLSchemasOnStandin, SchemasLoadPerReleaseAndAreFoundAgain)
     schema->GetXMLSchemas(true);
     ASSERT_EQ(schema->xmlschemas().size(), 1);
     EXPECT_EQ(schemaOf(*schema, "http://example.org/po.xsd", true), local);
-    {
-        korvane::test::AlertCatcher alerts;
-        EXPECT_FALSE(inventory->drop()) << "gone already";
-        EXPECT_TRUE(alerts.waitFor(1));
-        EXPECT_TRUE(alerts.texts().join(" ").contains("ORA-31000")) << alerts.texts().join(" ").toStdString();
-    }
+    EXPECT_TRUE(korvane::test::FailsWithAlert([&] { return inventory->drop(); }, "ORA-31000"))
+        << "gone already";
 }
 
 TEST_F(XMLSchemasOnStandin, OlderReleasesRunNoStatementOrTheirOwnColumns)
