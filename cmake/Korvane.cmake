@@ -239,6 +239,8 @@ function(korvane_add_test name)
         endif()
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    # Checked after the run: no server a test started outlives it (tests/standins).
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED korvane_test_processes)
 endfunction()
 
 function(korvane_add_benchmark name)

@@ -30,10 +30,14 @@ protected:
         ASSERT_TRUE(server && server->Active());
         ConnectionTreeModel *tree = main->connectionTreeModel();
         const QModelIndex root = tree->index(0, 0);
-        for (int r = 0; r < tree->rowCount(root); ++r) {
+        QModelIndex scott;
+        for (int r = 0; r < tree->rowCount(root) && !scott.isValid(); ++r) {
             if (tree->index(r, 0, root).data().toString() == "SCOTT")
-                main->connectionTree()->setCurrentIndex(tree->index(r, 0, root));
+                scott = tree->index(r, 0, root);
         }
+        ASSERT_TRUE(scott.isValid());
+        // Selecting a schema reloads the whole tree: no index taken before is used after.
+        main->connectionTree()->setCurrentIndex(scott);
         QTest::qWait(10);
         main->window()->resize(1200, 500);
     }

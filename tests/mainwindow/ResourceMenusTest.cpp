@@ -396,12 +396,15 @@ TEST(ResourceMenus, TheMaintainItemIsDisabledWithoutAnObjectOfItsKindOrForAJavaR
     ASSERT_TRUE(maintain && maintain->menu());
     EXPECT_EQ(MenuTag(maintain->menu()->actions().value(0)), 612) << "read write first";
     // The File variant of a rebuilt kind is a fresh copy each time.
-    QMenu *first = resources->GetEntityMenuByContext(nullptr, 55, space.get(), true);
-    QPointer<QMenu> firstGuard(first);
-    QMenu *second = resources->GetEntityMenuByContext(nullptr, 55, space.get(), true);
-    EXPECT_NE(first, second);
-    EXPECT_FALSE(firstGuard) << "the previous copy is released";
-    EXPECT_NE(second, resources->GetEntityMenuByContext(nullptr, 55, space.get(), false));
+    // The allocator may give the new copy the freed one's address: only the guards tell them apart.
+    const QPointer<QMenu> first = resources->GetEntityMenuByContext(nullptr, 55, space.get(), true);
+    ASSERT_TRUE(first);
+    const QPointer<QMenu> second = resources->GetEntityMenuByContext(nullptr, 55, space.get(), true);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(first) << "the previous copy is released";
+    QMenu *context = resources->GetEntityMenuByContext(nullptr, 55, space.get(), false);
+    ASSERT_TRUE(second) << "the context variant leaves the File copy alone";
+    EXPECT_NE(second.data(), context);
 }
 
 TEST(ResourceMenus, ARebuiltFileVariantLeavesNothingOfTheOldOneBehind)

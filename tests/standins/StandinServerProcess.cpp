@@ -8,9 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,17 +61,38 @@ int StandinServerProcess::unusedPort()
     return ntohs(addr.sin_port);
 }
 
+// The server's messages go to a file of the test's temporary folder: a server holding the test's own
+// stderr would keep ctest waiting on the pipe after the test died.
+std::string StandinServerProcess::logPath() const
+{
+    const std::string &home = TestHomePath();
+    return (home.empty() ? m_dataDir : home) + "/standin-" +
+           std::filesystem::path(m_dataDir).filename().string() + ".log";
+}
+
 bool StandinServerProcess::start(int port)
 {
     std::filesystem::create_directories(m_dataDir);
     int out[2];
     if (pipe(out) != 0)
         return false;
+    const std::string log = logPath();
+    const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (logFd < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return false;
+    }
     std::vector<std::string> args = {serverProgram(), "--data", m_dataDir, "--port", std::to_string(port)};
     args.insert(args.end(), m_args.begin(), m_args.end());
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
+        // The server dies with the test, however the test ends (a crash, an abort, SIGKILL).
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(126);
         dup2(out[1], STDOUT_FILENO);
+        dup2(logFd, STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
         std::vector<char *> argv;
@@ -77,14 +103,16 @@ bool StandinServerProcess::start(int port)
         _exit(127);
     }
     ::close(out[1]);
+    ::close(logFd);
     if (pid < 0) {
         ::close(out[0]);
         return false;
     }
     m_pid = pid;
     std::string line;
+    // A loaded machine may keep the server's first line waiting for seconds.
     pollfd p{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 30000) > 0) {
         char buf[64];
         ssize_t n = read(out[0], buf, sizeof buf);
         if (n <= 0)
@@ -94,6 +122,10 @@ bool StandinServerProcess::start(int port)
     ::close(out[0]);
     if (line.rfind("LISTENING ", 0) != 0) {
         stop();
+        // Why it did not start, in the test's own output.
+        std::ifstream messages(log);
+        const std::string text((std::istreambuf_iterator<char>(messages)), std::istreambuf_iterator<char>());
+        std::cerr << "stand-in server did not start; its log " << log << ":\n" << text;
         return false;
     }
     m_port = atoi(line.c_str() + 10);

@@ -1,6 +1,7 @@
 #pragma once
 
 // Starts the stand-in Oracle server on 127.0.0.1 on a free port for one test and stops it again.
+// The server dies with the process that started it and writes its messages to logPath().
 
 #include "standins/server/Faults.h"
 
@@ -26,6 +27,8 @@ public:
     bool running() const { return m_pid > 0; }
     int pid() const { return m_pid; }
     const std::string &dataDir() const { return m_dataDir; }
+    // The file the server writes its messages to.
+    std::string logPath() const;
 
     // Sets the fault switches of a server started with --fault-control; the faults struck since the
     // previous set, or -1 when the server did not take them.

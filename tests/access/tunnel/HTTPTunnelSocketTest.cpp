@@ -10,7 +10,9 @@
 
 #include <QProcess>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <thread>
 
 namespace {
@@ -26,6 +28,8 @@ protected:
             {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
         server->start();
         peer = new QProcess;
+        // The peer goes with the test process, however it ends.
+        peer->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         peer->start(QStringLiteral(HTTPTUNNEL_PEER_PROGRAM), {"--auth", "web:secret", "--slow-ms", "2500"});
         peer->waitForStarted(5000);
         if (peer->waitForReadyRead(5000)) {
