@@ -124,8 +124,16 @@ QString CompanyApplicationSupportFolder()
                     .arg(QLatin1String(KORVANE_Company_Name), QStringLiteral("cannot move the folder")));
         }
     }
+    // The folder holds the settings with their password blobs: its owner's alone, also when an
+    // earlier version made it readable by others.
     if (!QFileInfo::exists(company))
-        CreateDirectories(company);
+        CreateDirectories(company, 0700);
+    struct stat st
+    {
+    };
+    const QByteArray native = QFile::encodeName(company);
+    if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(native.constData(), st.st_mode & 0700);
     return company;
 }
 

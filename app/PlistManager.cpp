@@ -216,6 +216,10 @@ void PlistManager::loadPlistSetting(bool force)
     m_settings.clear();
     m_loaded = true;
     const QString path = settingsFilePath();
+    // Copies that a save cut short left behind hold the whole settings, password blobs included.
+    RemoveStaleTemporaryFiles(path);
+    RemoveStaleTemporaryFiles(backupFilePath());
+    m_unreadableKeptAs.clear();
     if (!QFileInfo::exists(path))
         return;
     QVariant value;
@@ -227,6 +231,8 @@ void PlistManager::loadPlistSetting(bool force)
     const QString aside = path + QStringLiteral(".corrupt-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(path, aside);
+    if (moved)
+        m_unreadableKeptAs = aside;
     SystemLog(moved ? QStringLiteral("preference.plist cannot be read; it is kept as %1").arg(aside)
                     : QStringLiteral("preference.plist cannot be read and cannot be moved aside"));
 }

@@ -55,6 +55,8 @@ public:
     QVariantMap &setting() { return m_settings; }
 
     void loadPlistSetting(bool force = false);
+    // Where the last load moved a settings file it could not read; empty when there was none.
+    QString unreadableFileKeptAs() const { return m_unreadableKeptAs; }
     bool savePlistSetting();    // the same write as SynchronizeSettings, without the message
     bool synchronizeSettings(); // the write of SynchronizeSettings
 
@@ -147,6 +149,7 @@ private:
 
     int m_currentEdition = kEditionOracle;
     QVariantMap m_settings;
+    QString m_unreadableKeptAs;
     QVariantMap m_settings_snapshot;
     bool m_loaded = false;
 };

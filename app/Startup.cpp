@@ -3,6 +3,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "app/QueryLogFile.h"
+#include "platform/Alert.h"
 #include "platform/MainBundle.h"
 #include "platform/PropertyList.h"
 #include "platform/StandardPaths.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,21 @@ bool WriteInfoPlistEnvironment(const std::function<void(QVariantMap &)> &change)
     return WritePlistFile(path, dictionary);
 }
 
+// A settings file the start could not read was moved aside: the user learns where, and why the
+// connection list is empty, in a window rather than only in the system log.
+void TellWhereUnreadableSettingsWent()
+{
+    const QString keptAs = PlistManager::defaultManager().unreadableFileKeptAs();
+    if (keptAs.isEmpty())
+        return;
+    RunAlert(QMessageBox::Warning, QStringLiteral("KorvaneDesk"),
+             QStringLiteral("The settings file could not be read."),
+             QStringLiteral("It was moved to \"%1\" and kept unchanged there. The connection list starts "
+                            "empty; new settings are saved in a fresh file.")
+                 .arg(QDir::toNativeSeparators(keptAs)),
+             {{QStringLiteral("OK"), QMessageBox::AcceptRole}});
+}
+
 int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWindow)
 {
     QApplication app(argc, argv);
@@ -60,6 +77,7 @@ int RunApplication(int argc, char **argv, const MainWindowBuilder &buildMainWind
     if (buildMainWindow) {
         QApplication::setQuitOnLastWindowClosed(false);
         std::unique_ptr<QObject> controller = buildMainWindow();
+        QTimer::singleShot(0, qApp, TellWhereUnreadableSettingsWent);
         const int status = app.exec();
         controller.reset();
         return status;

@@ -1,6 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,22 +28,27 @@ bool WriteAll(int fd, const QByteArray &data)
     return true;
 }
 
-} // namespace
+// The temporary file of a write of <name> is <name>.tmp-XXXXXX (mkstemp's six characters).
+const char kTemporarySuffix[] = ".tmp-";
+constexpr int kTemporaryRandomLength = 6;
+// Older than this, a temporary file belongs to no write still running.
+constexpr qint64 kStaleSeconds = 10 * 60;
 
-bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode)
+bool WriteAtomically(const QString &path, const QByteArray &data, int mode, bool keepExistingMode)
 {
     const QByteArray target = QFile::encodeName(path);
     struct stat st
     {
     };
-    if (::stat(target.constData(), &st) == 0)
+    if (keepExistingMode && ::stat(target.constData(), &st) == 0)
         mode = int(st.st_mode & 07777);
 
-    QByteArray temp = target + ".tmp-XXXXXX";
+    // mkstemp makes the file 0600: it stays so until its content is whole.
+    QByteArray temp = target + kTemporarySuffix + QByteArray(kTemporaryRandomLength, 'X');
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode_t(mode)) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0 && ::fchmod(fd, mode_t(mode)) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(temp.constData(), target.constData()) == 0;
@@ -57,4 +65,32 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode)
         ::close(dfd);
     }
     return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const QString &path, const QByteArray &data, int mode)
+{
+    return WriteAtomically(path, data, mode, true);
+}
+
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &data)
+{
+    return WriteAtomically(path, data, 0600, false);
+}
+
+void RemoveStaleTemporaryFiles(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1String(kTemporarySuffix);
+    QDir folder = target.absoluteDir();
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleSeconds);
+    const QFileInfoList candidates =
+        folder.entryInfoList({prefix + QString(kTemporaryRandomLength, u'?')}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : candidates) {
+        // Only the exact pattern, only plain files of our own, only when no write can still own it.
+        if (file.isSymLink() || file.ownerId() != ::geteuid() || file.lastModified().toUTC() >= staleBefore)
+            continue;
+        QFile::remove(file.absoluteFilePath());
+    }
 }

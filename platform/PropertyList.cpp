@@ -1,6 +1,7 @@
 #include "platform/PropertyList.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/PropertyListLimits.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -45,10 +46,14 @@ QVariant FromNode(plist_t node)
     }
     case PLIST_STRING:
     case PLIST_KEY: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        QString s = QString::fromUtf8(text ? text : "");
-        std::free(text);
+        // With its length: the copying getter asserts on a NUL byte (refused before, see PlistFromData).
+        uint64_t length = 0;
+        if (const char *text = plist_get_string_ptr(node, &length))
+            return QString::fromUtf8(text, qsizetype(length));
+        char *key = nullptr;
+        plist_get_key_val(node, &key);
+        QString s = QString::fromUtf8(key ? key : "");
+        std::free(key);
         return s;
     }
     case PLIST_DATA: {
@@ -87,35 +92,65 @@ QVariant FromNode(plist_t node)
     }
 }
 
-plist_t ToNode(const QVariant &value);
-
-template <typename Map> plist_t DictNode(const Map &map)
+// Builds libplist nodes; a value nested deeper than the readers take sets *tooDeep and is left out
+// (libplist's writers recurse once per level as well).
+struct NodeWriter
 {
-    plist_t dict = plist_new_dict();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (plist_t item = ToNode(it.value()))
-            plist_dict_set_item(dict, it.key().toUtf8().constData(), item);
+    bool tooDeep = false;
+    int depth = 0;
+
+    plist_t node(const QVariant &value);
+
+    bool enter()
+    {
+        if (++depth <= kPlistMaxDepth)
+            return true;
+        tooDeep = true;
+        return false;
     }
-    return dict;
-}
 
-plist_t ToNode(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap:
-        return DictNode(value.toMap());
-    case QMetaType::QVariantHash:
-        return DictNode(value.toHash());
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
+    template <typename Map> plist_t dict(const Map &map)
+    {
+        plist_t dict = plist_new_dict();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (plist_t item = node(it.value()))
+                plist_dict_set_item(dict, it.key().toUtf8().constData(), item);
+        }
+        return dict;
+    }
+
+    plist_t array(const QVariantList &list)
+    {
         plist_t array = plist_new_array();
-        const QVariantList list = value.toList();
         for (const QVariant &v : list) {
-            if (plist_t item = ToNode(v))
+            if (plist_t item = node(v))
                 plist_array_append_item(array, item);
         }
         return array;
     }
+
+    plist_t container(const QVariant &value)
+    {
+        if (!enter()) {
+            --depth;
+            return nullptr;
+        }
+        plist_t made = value.typeId() == QMetaType::QVariantMap    ? dict(value.toMap())
+                       : value.typeId() == QMetaType::QVariantHash ? dict(value.toHash())
+                                                                   : array(value.toList());
+        --depth;
+        return made;
+    }
+};
+
+plist_t NodeWriter::node(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return container(value);
     case QMetaType::QString:
         return plist_new_string(value.toString().toUtf8().constData());
     case QMetaType::QByteArray: {
@@ -158,7 +193,7 @@ plist_t ToNode(const QVariant &value)
 
 bool PlistFromData(const QByteArray &data, QVariant *out)
 {
-    if (data.isEmpty())
+    if (data.isEmpty() || !PlistWithinLimits(data.constData(), size_t(data.size())))
         return false;
     plist_t root = nullptr;
     if (plist_is_binary(data.constData(), uint32_t(data.size())))
@@ -174,9 +209,13 @@ bool PlistFromData(const QByteArray &data, QVariant *out)
 
 QByteArray PlistToData(const QVariant &value, PlistFormat format)
 {
-    plist_t root = ToNode(value);
-    if (!root)
+    NodeWriter writer;
+    plist_t root = writer.node(value);
+    if (!root || writer.tooDeep) {
+        if (root)
+            plist_free(root);
         return {};
+    }
     char *bytes = nullptr;
     uint32_t length = 0;
     QByteArray result;
@@ -206,5 +245,5 @@ bool WritePlistFile(const QString &path, const QVariant &value, PlistFormat form
     const QByteArray data = PlistToData(value, format);
     if (data.isEmpty())
         return false;
-    return WriteFileAtomically(path, data);
+    return WritePrivateFileAtomically(path, data);
 }

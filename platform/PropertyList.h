@@ -13,14 +13,16 @@
 enum class PlistFormat { Xml, Binary };
 
 // Parses XML or binary property-list data. Answers false (and leaves *out alone) when the data is
-// no property list.
+// no property list, or one the readers refuse as corrupt (see PropertyListLimits.h).
 bool PlistFromData(const QByteArray &data, QVariant *out);
 
-// Serialises a value; an empty array when the value cannot be written (a null QVariant).
+// Serialises a value; an empty array when the value cannot be written (a null QVariant, or
+// containers nested deeper than kPlistMaxDepth).
 QByteArray PlistToData(const QVariant &value, PlistFormat format = PlistFormat::Xml);
 
 // Reads a property-list file (either format). False when it is missing, unreadable or not a plist.
 bool ReadPlistFile(const QString &path, QVariant *out);
 
-// Writes a property-list file atomically (see WriteFileAtomically).
+// Writes a property-list file atomically, readable by its owner alone (WritePrivateFileAtomically):
+// property lists hold settings and password blobs.
 bool WritePlistFile(const QString &path, const QVariant &value, PlistFormat format = PlistFormat::Xml);

@@ -86,6 +86,7 @@ bool SecretServiceAnswers()
 
 QVariantMap ReadFallback(const QString &path)
 {
+    RemoveStaleTemporaryFiles(path);
     QVariant value;
     return ReadPlistFile(path, &value) ? value.toMap() : QVariantMap();
 }
@@ -95,9 +96,7 @@ bool WriteFallback(const QString &path, const QVariantMap &items)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
-    const QByteArray native = QFile::encodeName(path);
-    ::chmod(native.constData(), 0600); // an older file keeps no wider mode
-    return WriteFileAtomically(path, PlistToData(items, PlistFormat::Binary), 0600);
+    return WritePrivateFileAtomically(path, PlistToData(items, PlistFormat::Binary));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/MainBundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
@@ -56,6 +57,7 @@ void UserDefaults::loadLocked() const
 {
     if (m_loaded)
         return;
+    RemoveStaleTemporaryFiles(filePath());
     m_values = ReadDefaultsFile(filePath(), true);
     m_loaded = true;
 }

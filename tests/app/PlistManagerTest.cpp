@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "support/HostilePlists.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,14 @@ void WriteRaw(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+int ModeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // Starts from an empty store on disk and in memory.
@@ -71,6 +81,15 @@ TEST_F(Settings, SaveKilledHalfWayLeavesThePreviousFileReadable)
         int status = 0;
         ::waitpid(child, &status, 0);
 
+        // A copy the kill left behind holds the whole settings: its owner's alone.
+        const QFileInfoList left =
+            QDir(CompanyApplicationSupportFolder()).entryInfoList({"preference.plist.tmp-*"}, QDir::Files);
+        for (const QFileInfo &copy : left) {
+            EXPECT_EQ(ModeOf(copy.absoluteFilePath()), 0600) << copy.fileName().toStdString();
+            QFile::remove(copy.absoluteFilePath());
+        }
+        EXPECT_EQ(ModeOf(SettingsFile()), 0600);
+
         QVariant value;
         ASSERT_TRUE(ReadPlistFile(SettingsFile(), &value)) << "round " << round;
         const QVariantMap map = value.toMap();
@@ -97,6 +116,61 @@ TEST_F(Settings, CorruptFileIsKeptAsideAndNotOverwritten)
     ASSERT_TRUE(SynchronizeSettings());
     EXPECT_EQ(ReadAll(CompanyApplicationSupportFolder() + "/" + aside.first()), garbage);
     QFile::remove(CompanyApplicationSupportFolder() + "/" + aside.first());
+}
+
+// Files that once stopped every start: each is kept aside whole, the store starts empty, and the
+// place it went is there for the start's message.
+TEST_F(Settings, UnreadableFilesOfEveryKindAreKeptAsideAndTheStoreStartsEmpty)
+{
+    using namespace korvane::test;
+    struct Row
+    {
+        const char *name;
+        QByteArray content;
+    };
+    const Row rows[] = {
+        {"NUL byte in a string",
+         XmlPlist(QByteArrayLiteral("<dict><key>Oracle</key><string>a\0b</string></dict>"))},
+        {"NUL byte in a key", XmlPlist(QByteArrayLiteral("<dict><key>Ora\0cle</key><dict/></dict>"))},
+        {"30,000 nested arrays", NestedXmlArrays(30000)},
+        {"30,000 nested binary arrays", NestedBinaryArrays(30000)},
+        {"cut short", "<?xml version=\"1.0\"?><plist><dict><key>servers</key><dict>truncated"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        WriteRaw(SettingsFile(), r.content);
+        PlistManager::defaultManager().loadPlistSetting(true);
+        EXPECT_TRUE(LoadSettings().isEmpty());
+        const QString keptAs = PlistManager::defaultManager().unreadableFileKeptAs();
+        ASSERT_FALSE(keptAs.isEmpty());
+        EXPECT_EQ(ReadAll(keptAs), r.content);
+        EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
+        QFile::remove(keptAs);
+    }
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_TRUE(PlistManager::defaultManager().unreadableFileKeptAs().isEmpty())
+        << "no file, nothing to tell";
+}
+
+// A start removes the copies that earlier saves, cut short, left beside the settings; the folder
+// holding them is its owner's alone, also when an earlier version left it open.
+TEST_F(Settings, StartRemovesStaleCopiesAndKeepsTheFolderPrivate)
+{
+    const QString folder = CompanyApplicationSupportFolder();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString stale = folder + "/preference.plist.tmp-Ab12Cd";
+    const QString staleBackup = folder + "/.preference_backup.plist.tmp-Ef34Gh";
+    for (const QString &path : {stale, staleBackup}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<plist>password blobs</plist>");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+    }
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(staleBackup));
+    EXPECT_EQ(ModeOf(CompanyApplicationSupportFolder()), 0700);
 }
 
 TEST_F(Settings, SignInTicketGoesToTheSecretStoreNotTheFile)

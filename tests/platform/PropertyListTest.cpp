@@ -1,5 +1,6 @@
 #include "platform/PropertyList.h"
 #include "platform/AtomicFile.h"
+#include "support/HostilePlists.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +92,71 @@ TEST(PropertyList, RefusesDataThatIsNoPropertyList)
     }
 }
 
+// Data that libplist asserts on or recurses through without end is refused like any corrupt file;
+// the same shapes within the limits are read.
+TEST(PropertyList, RefusesNulBytesDeepNestingAndCyclesAndReadsTheirHarmlessForms)
+{
+    using namespace korvane::test;
+    struct Row
+    {
+        const char *name;
+        QByteArray data;
+        bool read;
+    };
+    const Row rows[] = {
+        {"xml string with a NUL byte",
+         XmlPlist(QByteArrayLiteral("<dict><key>a</key><string>x\0y</string></dict>")), false},
+        {"xml key with a NUL byte",
+         XmlPlist(QByteArrayLiteral("<dict><key>a\0b</key><string>xy</string></dict>")), false},
+        {"xml, 30,000 nested arrays", NestedXmlArrays(30000), false},
+        {"xml, 513 nested arrays", NestedXmlArrays(513), false},
+        {"xml, 512 nested arrays", NestedXmlArrays(512), true},
+        {"xml, empty arrays side by side",
+         XmlPlist(QByteArray("<array>") + QByteArray("<array/>").repeated(5000) + "</array>"), true},
+        {"binary, 30,000 nested arrays", NestedBinaryArrays(30000), false},
+        {"binary, 300,000 nested arrays", NestedBinaryArrays(300000), false},
+        {"binary, 513 nested arrays", NestedBinaryArrays(513), false},
+        {"binary, 512 nested arrays", NestedBinaryArrays(512), true},
+        {"binary string with a NUL byte", BinaryDictionary("key", QByteArrayLiteral("x\0y")), false},
+        {"binary key with a NUL byte", BinaryDictionary(QByteArrayLiteral("k\0y"), "value"), false},
+        {"binary dictionary", BinaryDictionary("key", "value"), true},
+        {"binary array holding itself", BinaryPlist({BinaryArray({0})}), false},
+        {"binary reference past the objects", BinaryPlist({BinaryArray({7})}), false},
+        {"binary, one object shared by many", BinaryPlist({BinaryArray({1, 1, 1, 1}), BinaryArray({})}),
+         true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QVariant out = QStringLiteral("untouched");
+        EXPECT_EQ(PlistFromData(r.data, &out), r.read);
+        if (!r.read)
+            EXPECT_EQ(out, QStringLiteral("untouched"));
+    }
+    QVariant shared;
+    ASSERT_TRUE(PlistFromData(BinaryDictionary("key", "value"), &shared));
+    EXPECT_EQ(shared, QVariant(QVariantMap{{"key", "value"}}));
+}
+
+// Values nested deeper than the readers take are not written (libplist's writers recurse as well).
+TEST(PropertyList, WritesNoValueNestedDeeperThanItReads)
+{
+    const auto nested = [](int depth) {
+        QVariant value = QVariantList();
+        for (int i = 1; i < depth; ++i)
+            value = QVariantList{value};
+        return value;
+    };
+    for (PlistFormat format : {PlistFormat::Xml, PlistFormat::Binary}) {
+        SCOPED_TRACE(format == PlistFormat::Xml ? "xml" : "binary");
+        const QByteArray within = PlistToData(nested(512), format);
+        QVariant back;
+        ASSERT_TRUE(PlistFromData(within, &back));
+        EXPECT_EQ(back, nested(512));
+        EXPECT_TRUE(PlistToData(nested(513), format).isEmpty());
+        EXPECT_TRUE(PlistToData(QVariantMap{{"deep", nested(30000)}}, format).isEmpty());
+    }
+}
+
 TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFiles)
 {
     const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/atomic";
@@ -105,6 +172,80 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFiles)
     // A folder that does not exist: failure, nothing written.
     EXPECT_FALSE(WriteFileAtomically(folder + "/missing/file.plist", "x"));
     EXPECT_FALSE(QFile::exists(folder + "/missing"));
+}
+
+int ModeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Settings and secrets are their owner's alone, also where an earlier version left them readable;
+// other files get the mode asked for and keep the one they have.
+TEST(AtomicFile, PrivateFilesAreTheOwnersAloneAndOthersKeepTheirMode)
+{
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/modes";
+    QDir().mkpath(folder);
+    struct Row
+    {
+        const char *name;
+        int before; // -1: no file before
+        bool asPlist;
+        int after;
+    };
+    const Row rows[] = {
+        {"new property list", -1, true, 0600},
+        {"property list left readable by all", 0644, true, 0600},
+        {"new document", -1, false, 0644},
+        {"document its owner made private", 0600, false, 0600},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = folder + "/" + r.name;
+        if (r.before >= 0) {
+            ASSERT_TRUE(WriteFileAtomically(path, "old"));
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(r.before)), 0);
+        }
+        ASSERT_TRUE(r.asPlist ? WritePlistFile(path, QVariantMap{{"k", "v"}})
+                              : WriteFileAtomically(path, "new"));
+        EXPECT_EQ(ModeOf(path), r.after);
+    }
+}
+
+// Only the temporary files of our own pattern that no running write can own are removed.
+TEST(AtomicFile, StaleTemporaryFilesOfTheTargetAreRemovedAndNothingElse)
+{
+    const QString folder = QString::fromStdString(korvane::test::TestHomePath()) + "/stale";
+    QDir().mkpath(folder);
+    const QString target = folder + "/preference.plist";
+    struct Row
+    {
+        const char *name;
+        int ageMinutes;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"preference.plist.tmp-a1B2c3", 2 * 24 * 60, true},
+        {".preference.plist.tmp-a1B2c3", 2 * 24 * 60, false},
+        {"preference.plist.tmp-a1B2", 2 * 24 * 60, false},
+        {"preference.plist.tmp-a1B2c3.keep", 2 * 24 * 60, false},
+        {"other.plist.tmp-a1B2c3", 2 * 24 * 60, false},
+        {"preference.plist.tmp-d4E5f6", 1, false},
+        {"preference.plist", 2 * 24 * 60, false},
+    };
+    for (const Row &r : rows) {
+        QFile file(folder + "/" + r.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("settings");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * r.ageMinutes),
+                         QFileDevice::FileModificationTime);
+    }
+    RemoveStaleTemporaryFiles(target);
+    for (const Row &r : rows)
+        EXPECT_NE(QFileInfo::exists(folder + "/" + r.name), r.removed) << r.name;
 }
 
 } // namespace

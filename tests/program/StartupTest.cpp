@@ -1,5 +1,6 @@
 // Runs the built program, copied into a temporary bundle, with a fresh home per case.
 #include "platform/PropertyList.h"
+#include "support/HostilePlists.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -36,7 +37,8 @@ public:
     QString executable() const { return m_dir.path() + "/KorvaneDesk.app/Contents/MacOS/KorvaneDesk"; }
     QString infoPlist() const { return m_dir.path() + "/KorvaneDesk.app/Contents/Info.plist"; }
     QString home() const { return m_home; }
-    QString appFolder() const { return m_home + "/.local/share/Loftwick Marrowind/Korvane for Oracle"; }
+    QString companyFolder() const { return m_home + "/.local/share/Loftwick Marrowind"; }
+    QString appFolder() const { return companyFolder() + "/Korvane for Oracle"; }
     QString defaultsFile() const { return m_home + "/.config/com.tovra.KorvaneORA.plist"; }
 
     RunResult run(const QStringList &args, const QMap<QString, QString> &extraEnv = {}) const
@@ -52,6 +54,24 @@ public:
         process.waitForFinished(30000);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput()};
+    }
+
+    // Starts the program's window (offscreen) and answers whether it is still up after a while.
+    bool staysUp(int milliseconds) const
+    {
+        QProcessEnvironment env;
+        env.insert("HOME", m_home);
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(executable(), {});
+        if (!process.waitForStarted(10000))
+            return false;
+        const bool up = !process.waitForFinished(milliseconds);
+        process.kill();
+        process.waitForFinished(5000);
+        return up;
     }
 
     void setEnvironment(const QVariantMap &environment) const
@@ -269,6 +289,50 @@ TEST(Startup, QueryLogPreferencesDecideCreationAndClearing)
             EXPECT_EQ(file.readAll(), QByteArray(row.contentAfter));
         }
         EXPECT_EQ(program.preferences().value("QueryLogClearsOnLaunch"), row.storedClear);
+    }
+}
+
+// Settings that once stopped every start: the program starts and stays up, the unreadable file is
+// kept aside, and a copy an interrupted save left two days ago is gone.
+TEST(Startup, UnreadableSettingsOrAStaleCopyDoNotStopTheStart)
+{
+    using namespace korvane::test;
+    struct Row
+    {
+        const char *name;
+        QByteArray settings;  // preference.plist as found
+        const char *leftOver; // a stale copy beside it, or nullptr
+        bool keptAside;
+    };
+    const Row rows[] = {
+        {"NUL byte in a string",
+         XmlPlist(QByteArrayLiteral("<dict><key>Oracle</key><string>a\0b</string></dict>")), nullptr, true},
+        {"30,000 nested arrays", NestedXmlArrays(30000), nullptr, true},
+        {"a stale copy from two days ago", XmlPlist("<dict/>"), "preference.plist.tmp-Qx81Zk", false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ProgramCopy program;
+        QDir().mkpath(program.companyFolder());
+        const QString settings = program.companyFolder() + "/preference.plist";
+        {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(r.settings);
+        }
+        const QString leftOver = r.leftOver ? program.companyFolder() + "/" + r.leftOver : QString();
+        if (r.leftOver) {
+            QFile file(leftOver);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(r.settings);
+            file.flush();
+            file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+        }
+        EXPECT_TRUE(program.staysUp(4000));
+        const QStringList aside = QDir(program.companyFolder()).entryList({"preference.plist.corrupt-*"});
+        EXPECT_EQ(aside.size(), r.keptAside ? 1 : 0);
+        if (r.leftOver)
+            EXPECT_FALSE(QFileInfo::exists(leftOver));
     }
 }
 
