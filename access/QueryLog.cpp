@@ -3,7 +3,6 @@
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 
-#include <QRegularExpression>
 #include <cstdarg>
 #include <ctime>
 
@@ -28,32 +27,6 @@ QString serverKind(int serverType)
     }
 }
 } // namespace
-
-QString MaskSecretsInStatement(const QString &statement)
-{
-    // A value is a quoted identifier, a string literal or one bare word; "VALUES 'hash'" is the old
-    // form of the same clause, and "REPLACE old" names the previous password.
-    static const QString value = QStringLiteral(R"(("(?:[^"]|"")*"?|'(?:[^']|'')*'?|[^\s;]+))");
-    static const QRegularExpression identified(QStringLiteral(R"(\b(IDENTIFIED\s+BY\s+(?:VALUES\s+)?))") +
-                                                   value + QStringLiteral(R"((?:(\s+REPLACE\s+))") + value +
-                                                   QStringLiteral(")?"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    if (!statement.contains(QLatin1String("identified"), Qt::CaseInsensitive))
-        return statement;
-    QString masked;
-    qsizetype last = 0;
-    auto it = identified.globalMatch(statement);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        masked += QStringView(statement).mid(last, m.capturedStart() - last);
-        masked += m.captured(1) + QStringLiteral("********");
-        if (m.capturedLength(3) > 0)
-            masked += m.captured(3) + QStringLiteral("********");
-        last = m.capturedEnd();
-    }
-    masked += QStringView(statement).mid(last);
-    return masked;
-}
 
 QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName,
                       int serverType, const QString &statement)

@@ -15,7 +15,9 @@ void MyLogQuery(SQLConnectionBase *connection, const QString &statement);
 // The entry MyLogQuery writes (for a given local time text).
 QString QueryLogEntry(const QString &timeText, unsigned sessionId, const QString &connectionName,
                       int serverType, const QString &statement);
-// The statement with every IDENTIFIED BY value (and its REPLACE value) replaced by asterisks.
+// The statement with its secrets replaced by asterisks: the values of IDENTIFIED BY and REPLACE, the
+// password arguments of DBMS_CREDENTIAL and the password of CONNECT user/password, wherever comments
+// or missing blanks put them, also inside string literals.
 QString MaskSecretsInStatement(const QString &statement);
 
 // Printf-style to standard error / standard output; the debug and verbose loggers print nothing.

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 FILE *g_hQueryLogFile = nullptr;
@@ -45,7 +46,8 @@ void OpenQueryLog()
     if (g_logQuery && !QFileInfo::exists(path)) {
         if (CreateDirectories(QFileInfo(path).absolutePath())) {
             QFile created(path);
-            if (created.open(QIODevice::WriteOnly) && !clearValue.isValid())
+            if (created.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                !clearValue.isValid())
                 clear = true;
         }
     }
@@ -68,6 +70,13 @@ void OpenQueryLog()
     g_hQueryLogFile = file;
     if (!file)
         return;
+    // The log holds every statement run: its owner's alone, also a file an earlier version made.
+    struct stat st
+    {
+    };
+    if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) != 0)
+        ::fchmod(::fileno(file), st.st_mode & 0700);
     if (clear)
         (void)::ftruncate(::fileno(file), 0);
     std::fseek(file, 0, SEEK_END);

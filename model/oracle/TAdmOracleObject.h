@@ -5,6 +5,7 @@
 // by the designer's class name) and the functions that climb an object's holder chain.
 
 #include "model/TAdmObject.h"
+#include "model/format/OracleCodeTokens.h"
 
 #include <QPair>
 #include <QString>
@@ -49,12 +50,6 @@ QList<QPair<QString, QString>> InformationRowsOfRelease(const QList<OracleInform
 // The labels and the values of information pane rows (label, value), in their order.
 QStringList InformationRowLabels(const QList<QPair<QString, QString>> &rows);
 QVariantList InformationRowValues(const QList<QPair<QString, QString>> &rows);
-
-// Walks the tokens of bytes (a text in the connection's encoding) that are no comment, in order:
-// visit gets each one's bytes and byte span, and answers NO to stop.
-void VisitOracleCodeTokens(
-    const QByteArray &bytes, int serverType,
-    const std::function<bool(const QByteArray &text, size_t start, size_t end)> &visit);
 
 // Runs one maintenance statement; on a server error shows it in the error alert and answers NO.
 bool RunOracleAlterStatement(SQLConnectionBase *connection, const QString &statement);

@@ -74,7 +74,7 @@ TEST(QueryLogEntry, HeadLineFormat)
             QString(c.head) + "\nselect 1 from dual\n\n");
 }
 
-TEST(QueryLogMasking, SecretsAfterIdentifiedByNeverReachTheLog)
+TEST(QueryLogMasking, SecretsNeverReachTheLogWhereverTheStatementPutsThem)
 {
     struct Case
     {
@@ -96,9 +96,44 @@ TEST(QueryLogMasking, SecretsAfterIdentifiedByNeverReachTheLog)
         {"ALTER USER \"U\" IDENTIFIED BY \"pw\" PASSWORD EXPIRE",
          "ALTER USER \"U\" IDENTIFIED BY ******** PASSWORD EXPIRE"},
         {"select identified_by from t", "select identified_by from t"},
+        {"ALTER USER u IDENTIFIED BY pa$$#1 ACCOUNT UNLOCK",
+         "ALTER USER u IDENTIFIED BY ******** ACCOUNT UNLOCK"},
+        {"GRANT CONNECT TO u IDENTIFIED BY p", "GRANT CONNECT TO u IDENTIFIED BY ********"},
+        {"SET ROLE clerk IDENTIFIED BY p", "SET ROLE clerk IDENTIFIED BY ********"},
+        {"ALTER USER a IDENTIFIED BY p1; ALTER USER b IDENTIFIED BY p2",
+         "ALTER USER a IDENTIFIED BY ********; ALTER USER b IDENTIFIED BY ********"},
+        {"CREATE USER g IDENTIFIED GLOBALLY AS 'CN=g'", "CREATE USER g IDENTIFIED GLOBALLY AS 'CN=g'"},
+        {"CREATE USER v IDENTIFIED BY values", "CREATE USER v IDENTIFIED BY ********"},
+        // Comments, line breaks and missing blanks between the words.
+        {"CREATE USER u IDENTIFIED /* c */ BY \"S3cr3t-Pa55\"",
+         "CREATE USER u IDENTIFIED /* c */ BY ********"},
+        {"CREATE USER u IDENTIFIED -- c\nBY \"S3cr3t-Pa55\"", "CREATE USER u IDENTIFIED -- c\nBY ********"},
+        {"CREATE USER u IDENTIFIED BY/**/\"S3cr3t-Pa55\"", "CREATE USER u IDENTIFIED BY/**/********"},
+        {"CREATE USER u IDENTIFIED BY\"S3cr3t-Pa55\"", "CREATE USER u IDENTIFIED BY********"},
+        // Dynamic SQL: the literal, and the operand a literal hands the secret on to.
+        {"EXECUTE IMMEDIATE 'ALTER USER u IDENTIFIED BY ' || 'S3cr3t-Pa55'",
+         "EXECUTE IMMEDIATE 'ALTER USER u IDENTIFIED BY ' || ********"},
+        {"EXECUTE IMMEDIATE 'ALTER USER u IDENTIFIED BY \"' || v_pw || '\"'",
+         "EXECUTE IMMEDIATE 'ALTER USER u IDENTIFIED BY ********' || ******** || '\"'"},
+        {"BEGIN EXECUTE IMMEDIATE q'[CREATE USER u IDENTIFIED BY pw]'; END;",
+         "BEGIN EXECUTE IMMEDIATE q'[CREATE USER u IDENTIFIED BY ********]'; END;"},
+        // The credential package, by position and by name.
+        {"BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL('c','u','S3cr3t-Pa55'); END;",
+         "BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL('c','u',********); END;"},
+        {"begin sys.dbms_credential.create_credential(credential_name => 'c', username => 'u', "
+         "password => 'S3cr3t-Pa55'); end;",
+         "begin sys.dbms_credential.create_credential(credential_name => 'c', username => 'u', "
+         "password => ********); end;"},
+        {"exec DBMS_CREDENTIAL.UPDATE_CREDENTIAL('c', 'password', 'S3cr3t-Pa55')",
+         "exec DBMS_CREDENTIAL.UPDATE_CREDENTIAL('c', 'password', ********)"},
+        // The client's CONNECT command.
+        {"CONNECT u/S3cr3t-Pa55@db", "CONNECT u/********@db"},
+        {"conn u/\"S3 cr3t\"@db as sysdba", "conn u/********@db as sysdba"},
+        {"CONNECT u/S3cr3t", "CONNECT u/********"},
+        {"CONNECT / AS SYSDBA", "CONNECT / AS SYSDBA"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MaskSecretsInStatement(c.statement), QString(c.logged)) << c.statement;
+        EXPECT_EQ(MaskSecretsInStatement(c.statement).toStdString(), c.logged) << c.statement;
 }
 
 TEST_F(QueryLogFile, EntriesForStatementsAndErrors)

@@ -292,6 +292,27 @@ TEST(Startup, QueryLogPreferencesDecideCreationAndClearing)
     }
 }
 
+// The query log holds every statement: its owner's alone, new or left readable by an earlier start.
+TEST(Startup, QueryLogIsItsOwnersAlone)
+{
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing, readable by all" : "new");
+        ProgramCopy program;
+        const QString log = program.appFolder() + "/QueryExec.log";
+        if (existing) {
+            QDir().mkpath(program.appFolder());
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old\n");
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                QFileDevice::ReadOther);
+        }
+        ASSERT_EQ(program.run({"--help"}).status, 0);
+        EXPECT_EQ(QFileInfo(log).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadUser | QFileDevice::WriteUser);
+    }
+}
+
 // Settings that once stopped every start: the program starts and stays up, the unreadable file is
 // kept aside, and a copy an interrupted save left two days ago is gone.
 TEST(Startup, UnreadableSettingsOrAStaleCopyDoNotStopTheStart)

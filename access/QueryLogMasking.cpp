@@ -1,0 +1,218 @@
+// Secrets in a statement, found on its tokens with the comments left out, so that no comment, line
+// break or missing blank between the words hides one: the values of IDENTIFIED BY (and REPLACE), the
+// password arguments of DBMS_CREDENTIAL, the password of a CONNECT user/password@database, and all
+// of these inside string literals (dynamic SQL), where a literal that ends before its value is known
+// takes the next operand of its concatenation along.
+
+#include "access/QueryLog.h"
+
+#include "Common/ServerType.h"
+#include "model/format/OracleCodeTokens.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QByteArray kMask = "********";
+// Dynamic SQL inside dynamic SQL is looked into this deep.
+constexpr int kLiteralDepth = 4;
+
+struct Token
+{
+    QByteArray text;
+    size_t start;
+    size_t end;
+
+    bool is(const char *word) const { return text.compare(word, Qt::CaseInsensitive) == 0; }
+    bool isLiteral() const { return text.startsWith('\''); }
+    bool isQuoted() const { return text.startsWith('"') || isLiteral(); }
+};
+
+// The characters that end an unquoted value, also where no blank comes before them (the "]" of an
+// alternative quote q'[...]').
+bool EndsValue(const Token &token)
+{
+    for (const char *end : {";", ",", "(", ")", "|", "]"})
+        if (token.is(end))
+            return true;
+    return false;
+}
+
+class SecretFinder
+{
+public:
+    SecretFinder(const QByteArray &bytes, int depth) : m_depth(depth)
+    {
+        VisitOracleCodeTokens(bytes, kServerTypeOracle,
+                              [this](const QByteArray &text, size_t start, size_t end) {
+                                  m_tokens.push_back({text, start, end});
+                                  return true;
+                              });
+    }
+
+    // The byte ranges to mask, and whether the text ended where a secret was still to come.
+    std::vector<std::pair<size_t, size_t>> find(bool *dangling)
+    {
+        for (size_t i = 0; i < m_tokens.size(); ++i) {
+            if (isStatementStart(i) && (at(i).is("CONNECT") || at(i).is("CONN")))
+                connectPassword(i + 1);
+            if (at(i).is("IDENTIFIED") && at(i + 1).is("BY"))
+                identifiedBy(i + 2);
+            if (at(i).is("DBMS_CREDENTIAL") && at(i + 1).is(".") && at(i + 3).is("("))
+                credentialArguments(i + 2);
+            if (at(i).isLiteral())
+                literal(i);
+        }
+        if (dangling)
+            *dangling = m_dangling;
+        return m_ranges;
+    }
+
+private:
+    const Token &at(size_t i) const
+    {
+        static const Token none{{}, 0, 0};
+        return i < m_tokens.size() ? m_tokens[i] : none;
+    }
+    bool exists(size_t i) const { return i < m_tokens.size(); }
+    bool adjacent(size_t i) const { return exists(i) && i > 0 && m_tokens[i].start == m_tokens[i - 1].end; }
+    bool isStatementStart(size_t i) const { return i == 0 || at(i - 1).is(";"); }
+
+    // Masks the value starting at token i: one quoted token, or the run of tokens with no blank
+    // between them; answers the token after it.
+    size_t value(size_t i)
+    {
+        if (!exists(i) || EndsValue(at(i))) {
+            m_dangling = m_dangling || !exists(i);
+            return i;
+        }
+        size_t last = i;
+        if (!at(i).isQuoted()) {
+            while (adjacent(last + 1) && !EndsValue(at(last + 1)))
+                ++last;
+        } else if (at(i).text.size() < 2 || !at(i).text.endsWith(at(i).text.front())) {
+            m_dangling = true; // a quote the text does not close
+        }
+        m_ranges.emplace_back(at(i).start, at(last).end);
+        return last + 1;
+    }
+
+    void identifiedBy(size_t i)
+    {
+        // VALUES before a literal is the clause's older form; otherwise it is the password itself.
+        if (at(i).is("VALUES") && at(i + 1).isLiteral())
+            ++i;
+        const size_t after = value(i);
+        if (at(after).is("REPLACE"))
+            value(after + 1);
+    }
+
+    void connectPassword(size_t i)
+    {
+        while (exists(i) && !at(i).is("/") && !at(i).is(";"))
+            ++i;
+        if (!at(i).is("/") || !adjacent(i + 1) || at(i + 1).is("@"))
+            return;
+        size_t last = i + 1;
+        if (!at(last).isQuoted()) {
+            while (adjacent(last + 1) && !at(last + 1).is("@") && !EndsValue(at(last + 1)))
+                ++last;
+        }
+        m_ranges.emplace_back(at(i + 1).start, at(last).end);
+    }
+
+    // CREATE_CREDENTIAL(name, user, password, ...) and UPDATE_CREDENTIAL(name, attribute, value), by
+    // position or by name.
+    void credentialArguments(size_t procedure)
+    {
+        const bool create = at(procedure).is("CREATE_CREDENTIAL");
+        if (!create && !at(procedure).is("UPDATE_CREDENTIAL"))
+            return;
+        int depth = 0, position = 0;
+        size_t first = procedure + 2;
+        for (size_t i = procedure + 1; exists(i); ++i) {
+            if (at(i).is("("))
+                ++depth;
+            const bool closes = at(i).is(")") && --depth == 0;
+            if ((at(i).is(",") && depth == 1) || closes) {
+                argument(first, i, position++, create);
+                first = i + 1;
+            }
+            if (closes || depth == 0)
+                return;
+        }
+        argument(first, m_tokens.size(), position, create);
+    }
+
+    void argument(size_t first, size_t end, int position, bool create)
+    {
+        bool secret = position == 2;
+        if (end - first > 3 && at(first + 1).is("=") && at(first + 2).is(">")) {
+            const Token &name = at(first);
+            secret = create ? name.is("PASSWORD") || name.is("PRIVATE_KEY") : name.is("VALUE");
+            first += 3;
+        }
+        if (secret && first < end)
+            m_ranges.emplace_back(at(first).start, at(end - 1).end);
+    }
+
+    // A literal is searched as a text of its own; one that ends before its secret is known hands
+    // the secret on to the operand after the next ||.
+    void literal(size_t i)
+    {
+        if (m_depth >= kLiteralDepth)
+            return;
+        const Token &token = at(i);
+        const bool closed = token.text.size() >= 2 && token.text.endsWith('\'');
+        const QByteArray inner = token.text.mid(1, token.text.size() - (closed ? 2 : 1));
+        bool innerDangling = false;
+        for (const auto &[from, to] : SecretFinder(inner, m_depth + 1).find(&innerDangling))
+            m_ranges.emplace_back(token.start + 1 + from, token.start + 1 + to);
+        if (innerDangling && at(i + 1).is("|") && at(i + 2).is("|"))
+            value(i + 3);
+    }
+
+    std::vector<Token> m_tokens;
+    std::vector<std::pair<size_t, size_t>> m_ranges;
+    int m_depth;
+    bool m_dangling = false;
+};
+
+bool MayHoldSecret(const QString &statement)
+{
+    for (const char *word : {"identified", "credential", "conn"})
+        if (statement.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString MaskSecretsInStatement(const QString &statement)
+{
+    if (!MayHoldSecret(statement))
+        return statement;
+    const QByteArray bytes = statement.toUtf8();
+    std::vector<std::pair<size_t, size_t>> ranges = SecretFinder(bytes, 0).find(nullptr);
+    if (ranges.empty())
+        return statement;
+    // A literal's own secrets lie inside a value masked whole: ranges that overlap mask once.
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<size_t, size_t>> merged;
+    for (const auto &range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    QByteArray masked;
+    size_t last = 0;
+    for (const auto &[from, to] : merged) {
+        masked += bytes.mid(qsizetype(last), qsizetype(from - last)) + kMask;
+        last = to;
+    }
+    masked += bytes.mid(qsizetype(last));
+    return QString::fromUtf8(masked);
+}
