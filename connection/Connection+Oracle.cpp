@@ -3,7 +3,11 @@
 #include "connection/Connection.h"
 #include "connection/TNSNames.h"
 
+#include "platform/Alert.h"
+#include "platform/Localized.h"
+
 #include <QComboBox>
+#include <QMessageBox>
 
 void Connection::ConnectionTypeChanged()
 {
@@ -21,10 +25,36 @@ bool Connection::GetNetServiceName()
     // Every switch to TNS reads the file again; the list is rebuilt so names are never repeated,
     // and what the user typed stays.
     const QString typed = netservicenamecombobox->currentText();
-    QStringList names;
-    const bool found = ::GetNetServiceName(QProcessEnvironment::systemEnvironment(), &names);
+    QStringList names, skipped;
+    const bool found = ::GetNetServiceName(QProcessEnvironment::systemEnvironment(), &names, &skipped);
     netservicenamecombobox->clear();
     netservicenamecombobox->addItems(names);
     netservicenamecombobox->setEditText(typed);
+    if (!skipped.isEmpty() && skipped != m_toldTNSSkips)
+        tellSkippedTNSEntries(skipped, names.size());
+    m_toldTNSSkips = skipped;
     return found;
+}
+
+void Connection::tellSkippedTNSEntries(const QStringList &skipped, qsizetype listed)
+{
+    // The file is the user's: the sheet says what was left out and why, so it can be mended there.
+    constexpr qsizetype kShown = 20;
+    QStringList lines = skipped.mid(0, kShown);
+    if (skipped.size() > kShown)
+        lines << QStringLiteral("... and %1 more").arg(skipped.size() - kShown);
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("tnsnames.ora"), QString(),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("tnsnamesskipped"));
+    SetPlainAlertTexts(
+        *box,
+        QStringLiteral("Some of tnsnames.ora was left out of the net service names (%1 listed, "
+                       "%2 left out).")
+            .arg(listed)
+            .arg(skipped.size()),
+        lines.join(u'\n'));
+    box->addButton(Localized("ok"), QMessageBox::AcceptRole);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

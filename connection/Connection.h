@@ -102,6 +102,7 @@ public:
 
     // Oracle (Connection+Oracle.cpp).
     bool GetNetServiceName();
+    void tellSkippedTNSEntries(const QStringList &skipped, qsizetype listed);
 
     // Layout per server type (Connection+UIRalated.cpp).
     void setUpConstraintsForGeneralTab_mysql();
@@ -289,6 +290,8 @@ private:
     void advDatabaseSelectionChanged();
 
     int m_serverType = 0;
+    // The tnsnames.ora entries last told of as skipped: each switch to TNS reads the file again.
+    QStringList m_toldTNSSkips;
     QFormLayout *m_generalForm = nullptr;
     QFormLayout *m_sshForm = nullptr;
     AdvDatabaseTableModel *m_advDatabaseModel = nullptr;

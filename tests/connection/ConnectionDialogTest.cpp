@@ -359,6 +359,57 @@ TEST_F(ConnectionDialog, TestsAgainstTheStandinInBasicAndTNSMode)
     unsetenv("TNS_ADMIN");
 }
 
+// A damaged tnsnames.ora costs only its bad entries: the others are listed and reach the server, and
+// the dialog says once which were left out and why.
+TEST_F(ConnectionDialog, TheSkippedEntriesOfTnsnamesAreToldAndTheRestListed)
+{
+    const QString admin = QString::fromStdString(korvane::test::TestHomePath()) + "/tns-damaged";
+    QDir().mkpath(admin + "/more");
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(admin + "/tnsnames.ora", "# Z\xfcrich office\n"
+                                   "KORVANE_TEST = " +
+                                       QByteArray::fromStdString(server->descriptor()) +
+                                       "\n"
+                                       "FIRST = (DESCRIPTION =\n"
+                                       "#   (ADDRESS = (PROTOCOL = TCP)(HOST = old)(PORT = 1521))\n"
+                                       "    (ADDRESS = (PROTOCOL = TCP)(HOST = new)(PORT = 1521)))\n"
+                                       "BROKEN = (DESCRIPTION = (x)))\n"
+                                       "IFILE = more/extra.ora\n"
+                                       "LAST = (x)\n");
+    write(admin + "/more/extra.ora", "EXTRA = (x)\n");
+    setenv("TNS_ADMIN", admin.toUtf8().constData(), 1);
+    auto t = openNew();
+    t->connectiontype->setCurrentIndex(1);
+    t->ConnectionTypeChanged();
+    QStringList listed;
+    for (int i = 0; i < t->netservicenamecombobox->count(); ++i)
+        listed << t->netservicenamecombobox->itemText(i);
+    EXPECT_EQ(listed, QStringList({"KORVANE_TEST", "FIRST", "EXTRA", "LAST"}));
+    QMessageBox *told = alert(t.get(), "tnsnamesskipped");
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->informativeText().toStdString(),
+              "BROKEN (tnsnames.ora, line 6): a \")\" without its \"(\"");
+    screenshot("tnsnames-skipped.png");
+    told->close();
+    QApplication::processEvents();
+
+    // Switching again reads the file again, but tells only of what changed.
+    t->ConnectionTypeChanged();
+    EXPECT_FALSE(alert(t.get(), "tnsnamesskipped"));
+    EXPECT_EQ(t->netservicenamecombobox->count(), 4);
+
+    t->netservicenamecombobox->setEditText("KORVANE_TEST");
+    t->usernamefield->setText("scott");
+    t->passwordfield->setText("tiger");
+    t->testconnectionbutton->click();
+    EXPECT_TRUE(alert(t.get(), "connectionsuc"));
+    unsetenv("TNS_ADMIN");
+}
+
 } // namespace
 
 namespace {
