@@ -38,6 +38,29 @@ const QString kFileHeader = QStringLiteral(
     "/*\n Korvane %1 %2\n\n Source Server         : %3\n%4 Source Server Version : %5\n%6%7%8\n%9"
     " Target Server Version : %10\n File Encoding         : %11\n\n Date: %12\n*/\n\n");
 
+// A name as a comment of the file may hold it: control characters and line separators written as
+// escapes, so that no name ends a "--" line, and "*/" broken, so that none ends the header's
+// block comment. Whatever follows in the file is then still the dump's own.
+QString InComment(const QString &name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            safe += QLatin1String("\\n");
+        else if (u == u'\r')
+            safe += QLatin1String("\\r");
+        else if (u == u'\t')
+            safe += QLatin1String("\\t");
+        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+            safe += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
+        else
+            safe += c;
+    }
+    return safe.replace(QLatin1String("*/"), QLatin1String("* /"));
+}
+
 // A text ending in several line feeds keeps the first; one without gets one.
 QString FormatMsgLine(const QString &text)
 {
@@ -207,23 +230,25 @@ QString DTTransfer::fileHeader() const
         return std::find(types.begin(), types.end(), sourceType) != types.end();
     };
     const DBSocketAddress *address = m_sourceConnection ? m_sourceConnection->address() : nullptr;
-    const QString hostLine =
-        typeIn({1, 6, 2, 3, 5})
-            ? QStringLiteral(" Source Host           : %1\n").arg(address ? address->host() : QString())
-            : QString();
+    const QString hostLine = typeIn({1, 6, 2, 3, 5})
+                                 ? QStringLiteral(" Source Host           : %1\n")
+                                       .arg(InComment(address ? address->host() : QString()))
+                                 : QString();
     const QString databaseLine =
         typeIn({1, 6, 2, 4, 5})
-            ? QStringLiteral(" Source Database       : %1\n").arg(m_profile->sourceDatabaseName())
+            ? QStringLiteral(" Source Database       : %1\n").arg(InComment(m_profile->sourceDatabaseName()))
             : QString();
     const QString schemaLine =
         typeIn({2, 3, 5})
-            ? QStringLiteral(" Source Schema         : %1\n").arg(m_profile->sourceDatabaseName())
+            ? QStringLiteral(" Source Schema         : %1\n").arg(InComment(m_profile->sourceDatabaseName()))
             : QString();
     const StringEncodingInfo *encoding =
         FindStringEncoding(m_targetConnection ? m_targetConnection->encoding() : m_profile->toFileEncoding());
     const QString date =
         QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MM/dd/yyyy HH:mm:ss AP"));
-    return kFileHeader.arg(QStringLiteral("Oracle"), m_ctrlName, m_profile->sourceConnectionName(), QString())
+    return kFileHeader
+        .arg(QStringLiteral("Oracle"), InComment(m_ctrlName), InComment(m_profile->sourceConnectionName()),
+             QString())
         .arg(m_sourceConnection ? m_sourceConnection->version : 0)
         .arg(hostLine, databaseLine, schemaLine, QString())
         .arg(m_targetConnection ? m_targetConnection->version : 0)
@@ -248,10 +273,10 @@ void DTTransfer::write(Run &run, const QString &text, const char *terminator, ui
 
 void DTTransfer::addHeader(Run &run, const QString &title)
 {
-    write(
-        run,
-        QStringLiteral("-- ----------------------------\n--  %1\n-- ----------------------------").arg(title),
-        "");
+    write(run,
+          QStringLiteral("-- ----------------------------\n--  %1\n-- ----------------------------")
+              .arg(InComment(title)),
+          "");
 }
 
 void DTTransfer::addFooter(Run &run)

@@ -391,6 +391,42 @@ TEST_F(StandinDump, InsertStatementsGiveTheSameRowsBack)
     }
 }
 
+// No name puts a statement of its own into the file: the comments that carry names never break a
+// line or end the header's block comment, whatever the name holds.
+TEST_F(StandinDump, HostileNamesStayInsideTheirComments)
+{
+    const QStringList names = {"T\"Q",
+                               "T;S",
+                               "T--C",
+                               "<b>red</b>",
+                               "x'); DROP TABLE EMP; --",
+                               "A\nDROP TABLE EMP;",
+                               "B\r\nDROP TABLE EMP;",
+                               "C\u2028DROP TABLE EMP;"};
+    for (const QString &name : names) {
+        QString quoted = name;
+        run("CREATE TABLE \"" + quoted.replace("\"", "\"\"") + "\" (ID NUMBER)");
+    }
+    server->setName("demo */ DROP TABLE EMP; /*\nDROP TABLE EMP;");
+    const QString path = folder + "/hostile.sql";
+    ASSERT_TRUE(schema->DumpToFile(path, true));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(path).size() > 0 && !DumpProgressWindow(); }));
+    const QString text = readFile(path);
+
+    const qsizetype headerEnd = text.indexOf("*/");
+    ASSERT_GT(headerEnd, 0);
+    EXPECT_TRUE(text.left(headerEnd).contains("demo * / DROP TABLE EMP; /*\\nDROP TABLE EMP;"))
+        << text.left(headerEnd + 2).toStdString();
+    EXPECT_TRUE(text.mid(headerEnd).startsWith("*/\n\n")) << "the header comment ends where it should";
+    for (const QString &line : text.split(QRegularExpression("\r\n|\r|\n|\u2028")))
+        EXPECT_NE(line.trimmed(), "DROP TABLE EMP;") << text.toStdString();
+    for (const char *comment :
+         {"--  Table structure for A\\nDROP TABLE EMP;\n", "--  Table structure for B\\r\\nDROP TABLE EMP;\n",
+          "--  Table structure for C\\u2028DROP TABLE EMP;\n",
+          "--  Table structure for x'); DROP TABLE EMP; --\n", "--  Table structure for T\"Q\n"})
+        EXPECT_TRUE(text.contains(comment)) << comment << "\n" << text.toStdString();
+}
+
 TEST_F(StandinDump, StopButtonLeavesNoFileAtTheTarget)
 {
     run("CREATE TABLE T_MANY (ID NUMBER, NAME VARCHAR2(20))");
