@@ -16,6 +16,7 @@
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
+#include "standins/server/PlsqlSession.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RecycleBin.h"
 #include "standins/server/Rewriter.h"
@@ -29,6 +30,7 @@
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
+#include "standins/server/UnitErrors.h"
 #include "standins/server/ViewDictionary.h"
 #include "standins/server/ViewStatements.h"
 #include "standins/server/XmlSchemas.h"
@@ -1058,6 +1060,12 @@ private:
                 fail(out, {catalogResult.code, catalogResult.text});
             else if (!commit(commitErr))
                 fail(out, commitErr);
+            else if (compileStoredUnits(sql))
+                out.u8(static_cast<uint8_t>(standin::Reply::Info))
+                    .error(oraError(24344))
+                    .u64(0)
+                    .u32(0)
+                    .u32(0);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
             return;
@@ -1135,6 +1143,8 @@ private:
             answerPlanStatement(plan, out);
             return;
         }
+        if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, autoCommit, out))
+            return;
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r;
         if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
@@ -1177,17 +1187,16 @@ private:
             }
             break;
         case standin::Rewritten::Enable:
-            m_outputEnabled = true;
+            m_output.enabled = true;
+            m_output.limit = 20000;
             break;
         case standin::Rewritten::Disable:
-            m_outputEnabled = false;
+            m_output.enabled = false;
             m_output.clear();
             break;
         case standin::Rewritten::GetLine: {
-            bool have = !m_output.empty();
-            std::string line = have ? m_output.front() : std::string();
-            if (have)
-                m_output.pop_front();
+            std::string line;
+            const bool have = m_output.takeLine(&line);
             bool nullLine = line.empty();
             outBinds.push_back({1, Value::text(have ? "0" : "1")});
             outBinds.push_back({2, Value::text(nullLine ? "1" : "0")});
@@ -1203,8 +1212,8 @@ private:
                     break;
                 switch (step.kind) {
                 case standin::BlockStep::PutLine:
-                    if (m_outputEnabled)
-                        m_output.push_back(step.text);
+                    if (m_output.enabled)
+                        m_output.lines.push_back(step.text);
                     break;
                 case standin::BlockStep::Sleep:
                     if (!sleepInterruptibly(step.seconds)) {
@@ -1213,10 +1222,10 @@ private:
                     }
                     break;
                 case standin::BlockStep::Enable:
-                    m_outputEnabled = true;
+                    m_output.enabled = true;
                     break;
                 case standin::BlockStep::Disable:
-                    m_outputEnabled = false;
+                    m_output.enabled = false;
                     break;
                 case standin::BlockStep::Sql:
                     if (step.text == "COMMIT") {
@@ -1329,6 +1338,194 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // --- PL/SQL ---------------------------------------------------------------------------------
+    standin::PlsqlSessionHost plsqlHost()
+    {
+        standin::PlsqlSessionHooks hooks;
+        hooks.runSql = [this](const std::string &sql, const std::vector<plsql::Value> &binds) {
+            return runEmbedded(sql, binds);
+        };
+        hooks.transaction = [this](const std::string &statement) { return plsqlTransaction(statement); };
+        hooks.tableColumns = [this](const std::string &owner, const std::string &table) {
+            return tableColumnNames(owner, table);
+        };
+        hooks.interrupted = [this] { return m_interrupted.load(); };
+        hooks.sleep = [this](double seconds) { return sleepInterruptibly(seconds); };
+        hooks.schema = m_schema;
+        hooks.sys = g_sys;
+        hooks.sysMutex = &g_sysMutex;
+        hooks.output = &m_output;
+        return standin::PlsqlSessionHost(std::move(hooks));
+    }
+
+    // The units a CREATE or ALTER ... COMPILE stored, compiled; true when one has errors.
+    bool compileStoredUnits(const std::string &sql)
+    {
+        if (standin::compiledUnits(sql, m_schema).empty()) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            standin::forgetDroppedUnitErrors(g_sys);
+            return false;
+        }
+        return plsqlHost().compileAfter(sql);
+    }
+
+    static plsql::Value plsqlValue(const Value &v)
+    {
+        switch (v.kind) {
+        case Value::Integer:
+            return plsql::Value::num(static_cast<double>(v.i));
+        case Value::Real:
+            return plsql::Value::num(v.d);
+        case Value::Text:
+        case Value::Blob:
+            return plsql::Value::str(v.s);
+        case Value::Null:
+            break;
+        }
+        return {};
+    }
+
+    static Value sqlValue(const plsql::Value &v)
+    {
+        if (v.kind == plsql::Value::Number) {
+            const double d = v.number;
+            if (d == static_cast<double>(static_cast<int64_t>(d)) && std::abs(d) < 9.2e18)
+                return Value::integer(static_cast<int64_t>(d));
+            return Value::real(d);
+        }
+        if (v.kind == plsql::Value::Text)
+            return Value::text(v.text);
+        if (v.kind == plsql::Value::Bool)
+            return Value::integer(v.boolean ? 1 : 0);
+        return {};
+    }
+
+    // A change inside a block: the transaction begun if none is open, and the block's savepoint set,
+    // so that an unhandled error undoes the block's own changes only.
+    void markBlockChange()
+    {
+        if (!inTransaction())
+            m_blockBegun = execSimple(m_db, "BEGIN") || m_blockBegun;
+        if (!m_blockMarked)
+            m_blockMarked = execSimple(m_db, "SAVEPOINT korvane_block");
+    }
+
+    // SQL inside PL/SQL: the session's own path, its PL/SQL names as binds.
+    plsql::SqlResult runEmbedded(const std::string &sql, const std::vector<plsql::Value> &binds)
+    {
+        plsql::SqlResult result;
+        standin::RewriteContext ctx{m_schema, existingSchemas()};
+        const standin::Rewritten r =
+            standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+        OraError err;
+        std::vector<Value> values;
+        for (const plsql::Value &v : binds)
+            values.push_back(sqlValue(v));
+        if (r.kind == standin::Rewritten::Error)
+            err = {r.errorCode, r.errorText};
+        else if (r.kind != standin::Rewritten::Sql || r.ddl)
+            err = oraError(900);
+        else if (attachSchemas(r.attach, err) && r.query) {
+            sqlite3_stmt *st = nullptr;
+            int rc = sqlite3_prepare_v2(m_db, r.sql.c_str(), -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                bindValues(st, values);
+                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                    result.columns.push_back(upper(sqlite3_column_name(st, i)));
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    std::vector<plsql::Value> row;
+                    for (int i = 0; i < sqlite3_column_count(st); ++i)
+                        row.push_back(plsqlValue(columnValue(st, i)));
+                    result.rows.push_back(std::move(row));
+                }
+            }
+            if (rc != SQLITE_DONE)
+                err = mapSqliteError(m_db, rc);
+            sqlite3_finalize(st);
+        } else if (!err.code) {
+            markBlockChange();
+            result.changed = runChange(r.sql, values, err);
+        }
+        result.error = {err.code, err.text};
+        return result;
+    }
+
+    plsql::Failure plsqlTransaction(const std::string &statement)
+    {
+        OraError err;
+        if (statement == "COMMIT" || statement == "ROLLBACK") {
+            if (statement == "COMMIT" && !commit(err))
+                return {err.code, err.text};
+            if (statement == "ROLLBACK" && inTransaction())
+                execSimple(m_db, "ROLLBACK");
+            m_blockBegun = m_blockMarked = false;
+            return {};
+        }
+        const bool to = statement.rfind("ROLLBACK TO ", 0) == 0;
+        const std::string name = "\"" + statement.substr(to ? 12 : 10) + "\"";
+        if (!to) {
+            markBlockChange();
+            execSimple(m_db, "SAVEPOINT " + name);
+            return {};
+        }
+        if (!execSimple(m_db, "ROLLBACK TO " + name))
+            return {1086, "ORA-01086: savepoint '" + statement.substr(12) +
+                              "' never established in this session or is invalid"};
+        return {};
+    }
+
+    std::vector<std::string> tableColumnNames(const std::string &owner, const std::string &table)
+    {
+        std::vector<std::string> names;
+        OraError err;
+        if (owner != m_schema && (!existingSchemas().count(owner) || !attachSchemas({owner}, err)))
+            return names;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1, ?2)", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, owner == m_schema ? "main" : owner.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names.push_back(upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        }
+        sqlite3_finalize(st);
+        return names;
+    }
+
+    // An anonymous block; false for the client's DBMS_OUTPUT.GET_LINE block, which the statement path
+    // answers itself.
+    bool runPlsqlBlock(const std::string &sql, const std::vector<Value> &binds, bool autoCommit,
+                       standin::Writer &out)
+    {
+        if (standin::rewriteStatement(sql, {m_schema, {}}).kind == standin::Rewritten::GetLine)
+            return false;
+        std::vector<plsql::Value> values;
+        for (const Value &v : binds)
+            values.push_back(plsqlValue(v));
+        m_blockBegun = m_blockMarked = false;
+        standin::PlsqlSessionHost host = plsqlHost();
+        const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, sql, values);
+        OraError err{result.error.code, result.error.text};
+        if (err.code && m_blockMarked)
+            execSimple(m_db, "ROLLBACK TO korvane_block");
+        if (m_blockMarked)
+            execSimple(m_db, "RELEASE korvane_block");
+        if (err.code && m_blockBegun && inTransaction())
+            execSimple(m_db, "ROLLBACK");
+        m_blockBegun = m_blockMarked = false;
+        if (!err.code && autoCommit)
+            commit(err);
+        if (err.code) {
+            fail(out, err);
+            return true;
+        }
+        out.u8(0).u64(0).u32(0).u32(static_cast<uint32_t>(result.outBinds.size()));
+        for (const auto &[position, v] : result.outBinds)
+            out.u32(position).value(sqlValue(v).kind == Value::Null ? Value{}
+                                                                    : Value::text(plsql::asText(v)));
+        return true;
     }
 
     // The recycle bin's statements (RecycleBin.h): false for any other statement.
@@ -1815,7 +2012,7 @@ private:
         }
         if ((!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) ||
             !standin::listTriggerObjects(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
-            !standin::forgetDroppedJava(g_sys, &text) ||
+            !standin::markInvalidObjects(g_sys, &text) || !standin::forgetDroppedJava(g_sys, &text) ||
             !standin::forgetDeletedXmlSchemas(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
             err = oraError(600, {text});
             return false;
@@ -2024,8 +2221,10 @@ private:
     uint32_t m_fetchWant = 256; // rows the last fetch asked for
     bool m_cursorRow = false;
     std::set<int> m_cursorLobs; // the cursor's LOB columns
-    bool m_outputEnabled = false;
-    std::deque<std::string> m_output;
+    plsql::OutputBuffer m_output;
+    plsql::SessionState m_plsql; // package state of this session
+    // While a block runs: it began the transaction, and it set its savepoint.
+    bool m_blockBegun = false, m_blockMarked = false;
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;
@@ -2071,6 +2270,7 @@ bool openSys(std::string &err)
            standin::createUpdatableColumnsDictionary(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createUnitErrorStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSchemaObjectCatalog(g_sys, &err) && standin::createJavaCatalog(g_sys, &err) &&
            standin::createXmlSchemaCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
