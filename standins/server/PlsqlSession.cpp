@@ -20,6 +20,20 @@ struct CachedUnit
 };
 std::mutex g_cacheMutex;
 std::map<std::string, CachedUnit> g_cache;
+// How often each unit was compiled while the server runs: two compiles within one second of
+// LAST_DDL_TIME still tell their trees (and a package's session state) apart.
+std::map<std::string, uint64_t> g_compiles;
+
+std::string unitKey(const std::string &owner, const std::string &name, const std::string &type)
+{
+    return owner + "." + name + "." + type;
+}
+
+std::string compileStamp(const std::string &key)
+{
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    return "#" + std::to_string(g_compiles[key]);
+}
 
 std::shared_ptr<const plsql::Unit> parsedUnit(const std::string &key, const std::string &lastDdl,
                                               const std::string &source, const std::string &type)
@@ -75,7 +89,7 @@ std::string PlsqlSessionHost::storedSource(const std::string &owner, const std::
     if (rows.empty())
         return {};
     const size_t mark = rows[0].rfind('\x01');
-    *lastDdl = rows[0].substr(mark + 1);
+    *lastDdl = rows[0].substr(mark + 1) + compileStamp(unitKey(owner, name, type));
     *valid = unitIsValid(m_hooks.sys, owner, name, type);
     return rows[0].substr(0, mark);
 }
@@ -94,7 +108,7 @@ plsql::StoredUnit PlsqlSessionHost::storedUnit(const std::string &owner, const s
     u.type = type;
     u.lastDdl = lastDdl;
     u.valid = valid;
-    u.unit = parsedUnit(owner + "." + name + "." + type, lastDdl, source, type);
+    u.unit = parsedUnit(unitKey(owner, name, type), lastDdl, source, type);
     return u;
 }
 
@@ -108,6 +122,10 @@ bool PlsqlSessionHost::compileAfter(const std::string &sql)
 {
     bool withErrors = false;
     for (const CompiledUnit &c : compiledUnits(sql, m_hooks.schema)) {
+        {
+            std::lock_guard<std::mutex> lock(g_cacheMutex);
+            ++g_compiles[unitKey(c.owner, c.name, c.type)];
+        }
         std::string lastDdl;
         bool valid = false;
         const std::string source = storedSource(c.owner, c.name, c.type, &lastDdl, &valid);

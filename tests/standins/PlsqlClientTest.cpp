@@ -310,10 +310,111 @@ TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
         SCOPED_TRACE(k.name);
         ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
         EXPECT_EQ(answerOf(c, k.block), k.error);
-        if (!*k.error)
+        if (!*k.error) {
             EXPECT_EQ(outputLines(c), k.output);
+        }
         ASSERT_EQ(c.run("CALL DBMS_OUTPUT.DISABLE()"), OCI_SUCCESS) << c.error();
     }
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM NOTES"), "0");
     EXPECT_EQ(c.scalar("SELECT SAL FROM EMP WHERE EMPNO = 7369"), "800");
+}
+
+TEST_F(StandinPlsql, PackagesKeepTheirStatePerSession)
+{
+    ASSERT_EQ(answerOf(c, "CREATE PACKAGE COUNTER AS\n  STEP CONSTANT NUMBER := 10;\n  TOTAL NUMBER := 0;\n"
+                          "  FUNCTION NEXT_VALUE RETURN NUMBER;\n  PROCEDURE HIRE (NAME IN VARCHAR2);\n"
+                          "  PROCEDURE HIRE (NO IN NUMBER, NAME IN VARCHAR2);\nEND COUNTER;"),
+              "");
+    ASSERT_EQ(
+        answerOf(c, "CREATE PACKAGE BODY COUNTER AS\n  CALLS NUMBER;\n"
+                    "  FUNCTION BUMP (N NUMBER) RETURN NUMBER IS BEGIN RETURN N + STEP; END;\n"
+                    "  FUNCTION NEXT_VALUE RETURN NUMBER IS\n  BEGIN\n    TOTAL := BUMP(TOTAL);\n"
+                    "    CALLS := CALLS + 1;\n    RETURN TOTAL;\n  END;\n"
+                    "  PROCEDURE HIRE (NAME IN VARCHAR2) IS BEGIN HIRE(NEXT_VALUE, NAME); END;\n"
+                    "  PROCEDURE HIRE (NO IN NUMBER, NAME IN VARCHAR2) IS\n  BEGIN\n"
+                    "    INSERT INTO EMP (EMPNO, ENAME) VALUES (NO, NAME);\n"
+                    "    FOR R IN (SELECT COUNT(*) N FROM EMP) LOOP DBMS_OUTPUT.PUT_LINE(NAME || ' ' || R.N);"
+                    " END LOOP;\n  END;\nBEGIN\n  CALLS := 0;\nEND COUNTER;"),
+        "");
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(answerOf(c, "BEGIN COUNTER.HIRE('KING'); COUNTER.HIRE(9000, 'FORD'); "
+                          "DBMS_OUTPUT.PUT_LINE(COUNTER.TOTAL || ' ' || COUNTER.STEP); END;"),
+              "");
+    EXPECT_EQ(answerOf(c, "BEGIN DBMS_OUTPUT.PUT_LINE(COUNTER.NEXT_VALUE); END;"), "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"KING 4", "FORD 5", "10 10", "20"}));
+    EXPECT_EQ(c.scalar("SELECT EMPNO FROM EMP WHERE ENAME = 'KING'"), "10");
+
+    // Another session has a state of its own; a private member is not callable from outside.
+    Client other;
+    ASSERT_EQ(other.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << other.error();
+    ASSERT_EQ(other.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << other.error();
+    EXPECT_EQ(answerOf(other, "BEGIN DBMS_OUTPUT.PUT_LINE(COUNTER.NEXT_VALUE); END;"), "");
+    EXPECT_EQ(outputLines(other), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(answerOf(other, "BEGIN DBMS_OUTPUT.PUT_LINE(COUNTER.BUMP(1)); END;"),
+              "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored\nORA-06550: line 1, column 28:\n"
+              "PLS-00302: component 'BUMP' must be declared");
+    // A recompiled body starts the session's state over.
+    EXPECT_EQ(answerOf(c, "ALTER PACKAGE COUNTER COMPILE DEBUG BODY"), "");
+    EXPECT_EQ(answerOf(c, "BEGIN DBMS_OUTPUT.PUT_LINE(COUNTER.NEXT_VALUE); END;"), "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"10"}));
+}
+
+TEST_F(StandinPlsql, RunawayCodeEndsWithAnError)
+{
+    // Recursion past a fixed depth answers ORA-06500, never a crash.
+    ASSERT_EQ(
+        answerOf(c, "CREATE FUNCTION DEEP (N NUMBER) RETURN NUMBER IS\nBEGIN\n  RETURN DEEP(N + 1);\nEND;"),
+        "");
+    const std::string deep = answerOf(c, "DECLARE N NUMBER; BEGIN N := DEEP(1); END;");
+    EXPECT_EQ(deep.substr(0, deep.find('\n')), "ORA-06500: PL/SQL: storage error");
+    // Break ends an endless loop with ORA-01013 and the session goes on.
+    std::thread breaker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        OCIBreak(c.svc, c.err);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const std::string broken = answerOf(c, "DECLARE N NUMBER := 0; BEGIN LOOP N := N + 1; END LOOP; END;");
+    breaker.join();
+    EXPECT_EQ(broken.substr(0, broken.find('\n')), "ORA-01013: user requested cancel of current operation");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(c.scalar("SELECT 1 FROM DUAL"), "1");
+}
+
+// The block the procedure designer generates to run a function, line by line as it sends it.
+TEST_F(StandinPlsql, TheDesignersRunBlockPrintsTheReturnedValue)
+{
+    ASSERT_EQ(answerOf(c, "CREATE FUNCTION F (P_ID IN NUMBER) RETURN VARCHAR2 IS\n  N VARCHAR2(10);\nBEGIN\n"
+                          "  SELECT ENAME INTO N FROM EMP WHERE EMPNO = P_ID;\n  RETURN N;\nEND;"),
+              "");
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(
+        answerOf(
+            c,
+            "DECLARE \n\t\"KORVANE_RETURN\" VARCHAR2(2000);\n\t\"P_ID\" NUMBER;\nBEGIN\n"
+            "\t\"P_ID\" := '7369';\n\n\t\"KORVANE_RETURN\" := \"SCOTT\".\"F\"(\n\t\t\"P_ID\" => \"P_ID\"\n\t);\n"
+            "\tDBMS_OUTPUT.PUT_LINE('Returned value'||' = '||\"KORVANE_RETURN\");\nEND;"),
+        "");
+    // A BOOLEAN result goes through the IF form.
+    ASSERT_EQ(answerOf(c, "CREATE FUNCTION IS_RICH (P_ID IN NUMBER) RETURN BOOLEAN IS\n  S NUMBER;\nBEGIN\n"
+                          "  SELECT SAL INTO S FROM EMP WHERE EMPNO = P_ID;\n  RETURN S > 1000;\nEND;"),
+              "");
+    EXPECT_EQ(
+        answerOf(
+            c, "DECLARE \n\t\"KORVANE_RETURN\" BOOLEAN;\n\t\"P_ID\" NUMBER;\nBEGIN\n\t\"P_ID\" := '7782';\n\n"
+               "\t\"KORVANE_RETURN\" := \"SCOTT\".\"IS_RICH\"(\n\t\t\"P_ID\" => \"P_ID\"\n\t);\n"
+               "\tIF (KORVANE_RETURN) THEN\n\t\tDBMS_OUTPUT.PUT_LINE('Returned value' || ' = ' || 'TRUE');\n"
+               "\tELSE\n\t\tDBMS_OUTPUT.PUT_LINE('Returned value' || ' = ' || 'FALSE');\n\tEND IF;END;"),
+        "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"Returned value = SMITH", "Returned value = TRUE"}));
+    // The arguments it reads first.
+    EXPECT_EQ(
+        rowsOf(
+            c,
+            "SELECT ARGUMENT_NAME, IN_OUT, DATA_TYPE, TYPE_OWNER, TYPE_NAME, POSITION FROM SYS.ALL_ARGUMENTS "
+            "WHERE \t\t\t\t\t\t\t\t\t\t\t\t\t\t   OWNER = 'SCOTT' AND \t\t\t\t\t\t\t\t\t\t\t\t\t\t   "
+            "OBJECT_NAME = 'F' AND \t\t\t\t\t\t\t\t\t\t\t\t\t\t   DATA_LEVEL = 0 AND "
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t\t   PACKAGE_NAME IS NULL \t\t\t\t\t\t\t\t\t\t\t\t\t\t   ORDER BY "
+            "POSITION"),
+        (std::vector<std::string>{"<null>|OUT|VARCHAR2|<null>|<null>|0", "P_ID|IN|NUMBER|<null>|<null>|1"}));
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.DISABLE()"), OCI_SUCCESS) << c.error();
 }

@@ -229,16 +229,24 @@ private:
         return Flow::Normal;
     }
 
-    void tick(int line)
+    // A PL/SQL error found while running, at the statement being run, as the server words it.
+    [[noreturn]] void compileError(const std::string &text) const
     {
-        m_frames.back().line = line;
+        raise(6550, "line " + std::to_string(m_frames.back().line) + ", column " + std::to_string(m_column) +
+                        ":\n" + text);
+    }
+
+    void tick(const Where &at)
+    {
+        m_frames.back().line = at.line;
+        m_column = at.column;
         if (m_host.interrupted())
             raise(1013, "user requested cancel of current operation");
     }
 
     Flow loopTurn(const Stmt &s, Scope *scope, bool *stop)
     {
-        tick(s.at.line);
+        tick(s.at);
         const Flow f = runStatements(s.body, scope);
         *stop = false;
         if (f == Flow::Exit && (m_flowLabel.empty() || m_flowLabel == s.label)) {
@@ -257,12 +265,19 @@ private:
 
     Flow run(const Stmt &s, Scope *scope)
     {
-        tick(s.at.line);
+        tick(s.at);
         switch (s.kind) {
         case Stmt::Null:
             return Flow::Normal;
         case Stmt::Assign:
-            assign(*s.target, evaluate(*s.value, scope), scope, s.value.get());
+            if (s.value->kind == Expr::Name && s.value->args.empty() && s.target->kind != Expr::Bind)
+                if (VarPtr from = findVar(s.value->parts[0], scope);
+                    from && s.value->parts.size() == 1 && from->shape != Var::Scalar) {
+                    // A record or table from another of the same shape.
+                    *target(*s.target, scope) = *from->clone();
+                    return Flow::Normal;
+                }
+            assign(*s.target, evaluate(*s.value, scope), scope);
             return Flow::Normal;
         case Stmt::Call:
             callStatement(*s.call, scope);
@@ -519,7 +534,7 @@ private:
             columns =
                 m_host.tableColumns(anchor.size() > 1 ? anchor[0] : m_host.currentSchema(), anchor.back());
         if (columns.empty())
-            raise(6550, "PLS-00201: identifier '" + anchor.back() + "' must be declared");
+            compileError("PLS-00201: identifier '" + anchor.back() + "' must be declared");
         (void)at;
         for (const std::string &c : columns) {
             auto field = std::make_shared<Var>();
@@ -565,16 +580,16 @@ private:
         if (auto c = findCursor(name, scope))
             return c;
         (void)at;
-        raise(6550, "PLS-00201: identifier '" + name + "' must be declared");
+        compileError("PLS-00201: identifier '" + name + "' must be declared");
     }
 
     // --- values into variables ------------------------------------------------------------------
     void store(Var &v, Value value)
     {
         if (v.constant)
-            raise(6550, "PLS-00363: expression cannot be used as an assignment target");
+            compileError("PLS-00363: expression cannot be used as an assignment target");
         if (v.shape != Var::Scalar)
-            raise(6550, "PLS-00382: expression is of wrong type");
+            compileError("PLS-00382: expression is of wrong type");
         if (value.isNull() && v.notNull)
             raise(valueError(""));
         if (v.type.base != "ANY")
@@ -594,7 +609,7 @@ private:
         if (e.kind == Expr::Call) {
             Var *table = target(*nameOnly(e), scope);
             if (table->shape != Var::Table || e.args.size() != 1)
-                raise(6550, "PLS-00308: this construct is not allowed as the origin of an assignment");
+                compileError("PLS-00308: this construct is not allowed as the origin of an assignment");
             const Key key = keyOf(*table, evaluate(*e.args[0], scope));
             VarPtr &slot = table->elements[key];
             if (!slot)
@@ -620,7 +635,7 @@ private:
                             return it->second.get();
                     }
         }
-        raise(6550, "PLS-00201: identifier '" + joined(e.parts) + "' must be declared");
+        compileError("PLS-00201: identifier '" + joined(e.parts) + "' must be declared");
     }
 
     std::unique_ptr<Expr> nameOnly(const Expr &call)
@@ -644,7 +659,7 @@ private:
     {
         auto it = record.fields.find(name);
         if (record.shape != Var::Record || it == record.fields.end())
-            raise(6550, "PLS-00302: component '" + name + "' must be declared");
+            compileError("PLS-00302: component '" + name + "' must be declared");
         return it->second.get();
     }
 
@@ -657,7 +672,7 @@ private:
         return {std::round(number(v)), {}};
     }
 
-    void assign(const Expr &targetExpr, Value value, Scope *scope, const Expr *source)
+    void assign(const Expr &targetExpr, Value value, Scope *scope)
     {
         if (targetExpr.kind == Expr::Bind) {
             const size_t i = bindIndex(targetExpr.name);
@@ -665,14 +680,7 @@ private:
             assignedBinds.insert(i);
             return;
         }
-        Var *v = target(targetExpr, scope);
-        if (v->shape != Var::Scalar && source && source->kind == Expr::Name) {
-            // A record or table from another of the same shape.
-            Var *from = target(*source, scope);
-            *v = *from->clone();
-            return;
-        }
-        store(*v, std::move(value));
+        store(*target(targetExpr, scope), std::move(value));
     }
 
     size_t bindIndex(const std::string &name)
@@ -782,8 +790,8 @@ private:
             }
         }
         if (targets.size() != row.size())
-            raise(6550, targets.size() < row.size() ? "PLS-00494: too many values"
-                                                    : "PLS-00494: not enough values");
+            compileError(targets.size() < row.size() ? "PLS-00494: too many values"
+                                                     : "PLS-00494: not enough values");
         (void)columns;
         for (size_t i = 0; i < targets.size(); ++i) {
             Expr e;
@@ -794,7 +802,7 @@ private:
                 e.kind = Expr::Name;
                 e.parts = targets[i];
             }
-            assign(e, row[i], scope, nullptr);
+            assign(e, row[i], scope);
         }
     }
 
@@ -901,7 +909,7 @@ private:
                     }
             }
         }
-        raise(6550, "PLS-00201: identifier '" + name + "' must be declared");
+        compileError("PLS-00201: identifier '" + name + "' must be declared");
     }
 
     bool builtinProcedure(const std::string &name, const Expr &e, Scope *scope)
@@ -910,10 +918,10 @@ private:
         const auto arg = [&](size_t i) { return i < e.args.size() ? evaluate(*e.args[i], scope) : Value{}; };
         if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT") {
             if (e.args.size() != 1)
-                raise(6550, "PLS-00306: wrong number or types of arguments in call to '" + e.parts[1] + "'");
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + e.parts[1] + "'");
             const Value v = arg(0);
             if (v.kind == Value::Bool)
-                raise(6550, "PLS-00306: wrong number or types of arguments in call to '" + e.parts[1] + "'");
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + e.parts[1] + "'");
             if (!out.enabled)
                 return true;
             const std::string text = out.partial + asText(v);
@@ -950,15 +958,15 @@ private:
         }
         if (name == "DBMS_OUTPUT.GET_LINE") {
             if (e.args.size() != 2)
-                raise(6550, "PLS-00306: wrong number or types of arguments in call to 'GET_LINE'");
+                compileError("PLS-00306: wrong number or types of arguments in call to 'GET_LINE'");
             const bool have = !out.lines.empty();
             Value line = have ? Value::str(out.lines.front()) : Value{};
             if (have) {
                 out.bytes -= std::min(out.bytes, out.lines.front().size());
                 out.lines.pop_front();
             }
-            assign(*e.args[0], line, scope, nullptr);
-            assign(*e.args[1], Value::num(have ? 0 : 1), scope, nullptr);
+            assign(*e.args[0], line, scope);
+            assign(*e.args[1], Value::num(have ? 0 : 1), scope);
             return true;
         }
         if (name == "RAISE_APPLICATION_ERROR") {
@@ -1028,7 +1036,7 @@ private:
             if (u.name.empty())
                 continue;
             if (!u.valid || !u.unit)
-                raise(6550, "PLS-00905: object " + owner + "." + name + " is invalid");
+                compileError("PLS-00905: object " + owner + "." + name + " is invalid");
             c.keep = u.unit;
             c.routine = u.unit->routine.get();
             c.overloads = {c.routine};
@@ -1045,7 +1053,7 @@ private:
             return nullptr;
         StoredUnit body = m_host.storedUnit(owner, name, "PACKAGE BODY");
         if (!spec.valid || !spec.unit || (!body.name.empty() && (!body.valid || !body.unit)))
-            raise(6550, "PLS-00905: object " + owner + "." + name + " is invalid");
+            compileError("PLS-00905: object " + owner + "." + name + " is invalid");
         std::unique_ptr<Package> &slot = m_state.packages[owner + "." + name];
         // A package compiled again starts over in this session.
         if (slot && (slot->specDdl != spec.lastDdl || slot->bodyDdl != body.lastDdl))
@@ -1088,13 +1096,13 @@ private:
             return c;
         auto it = p->scope.routines.find(name);
         if (it == p->scope.routines.end())
-            raise(6550, "PLS-00302: component '" + name + "' must be declared");
+            compileError("PLS-00302: component '" + name + "' must be declared");
         // Only what the specification declares is public.
         bool isPublic = false;
         for (const Decl &d : p->spec->items)
             isPublic = isPublic || (d.kind == Decl::Subprogram && d.name == name);
         if (!isPublic)
-            raise(6550, "PLS-00302: component '" + name + "' must be declared");
+            compileError("PLS-00302: component '" + name + "' must be declared");
         c.overloads = it->second;
         c.scope = &p->scope;
         c.label = owner + "." + pkg;
@@ -1193,9 +1201,9 @@ private:
             raise(6550,
                   "PLS-00306: wrong number or types of arguments in call to '" + call.parts.back() + "'");
         if (wantResult && !r->function)
-            raise(6550, "PLS-00222: no function with name '" + call.parts.back() + "' exists in this scope");
+            compileError("PLS-00222: no function with name '" + call.parts.back() + "' exists in this scope");
         if (!wantResult && r->function)
-            raise(6550, "PLS-00221: '" + call.parts.back() + "' is not a procedure or is undefined");
+            compileError("PLS-00221: '" + call.parts.back() + "' is not a procedure or is undefined");
         // Each argument to its parameter, by position or by name.
         std::vector<const Expr *> given(r->params.size(), nullptr);
         for (size_t i = 0; i < call.args.size(); ++i) {
@@ -1214,7 +1222,7 @@ private:
     {
         const Routine *r = callee.routine ? callee.routine : choose(callee, nullptr, args, scope);
         if (!r)
-            raise(6550, "PLS-00306: wrong number or types of arguments in call");
+            compileError("PLS-00306: wrong number or types of arguments in call");
         std::vector<ExprPtr> literals;
         std::vector<const Expr *> given(r->params.size(), nullptr);
         for (size_t i = 0; i < args->size() && i < r->params.size(); ++i) {
@@ -1241,8 +1249,8 @@ private:
             VarPtr v = makeVar(p.type, callerScope);
             if (p.out && (!given[i] || (given[i]->kind != Expr::Name && given[i]->kind != Expr::Bind &&
                                         given[i]->kind != Expr::Call)))
-                raise(6550, "PLS-00363: expression '" + (given[i] ? std::string("") : p.name) +
-                                "' cannot be used as an assignment target");
+                compileError("PLS-00363: expression '" + (given[i] ? std::string("") : p.name) +
+                             "' cannot be used as an assignment target");
             if (p.in && given[i])
                 store(*v, evaluate(*given[i], callerScope));
             else if (p.in && p.defaultValue)
@@ -1281,7 +1289,7 @@ private:
         for (size_t i = 0; i < r.params.size(); ++i)
             if (r.params[i].out && given[i]) {
                 Var &v = *params.vars[r.params[i].name];
-                assign(*given[i], v.value, callerScope, nullptr);
+                assign(*given[i], v.value, callerScope);
             }
     }
 
@@ -1373,7 +1381,7 @@ private:
         const Value a = evaluate(*e.args[0], scope), b = evaluate(*e.args[1], scope);
         if (e.op == "||") {
             if (a.kind == Value::Bool || b.kind == Value::Bool)
-                raise(6550, "PLS-00306: wrong number or types of arguments in call to '||'");
+                compileError("PLS-00306: wrong number or types of arguments in call to '||'");
             return Value::str(asText(a) + asText(b));
         }
         if (a.isNull() || b.isNull())
@@ -1401,11 +1409,9 @@ private:
                 raise(1476, "divisor is equal to zero");
             return Value::num(x / y);
         }
-        if (op == "MOD")
-            return Value::num(y == 0 ? x : x - y * std::floor(x / y));
         if (op == "**")
             return Value::num(std::pow(x, y));
-        raise(6550, "PLS-00103: Encountered the symbol \"" + op + "\"");
+        compileError("PLS-00103: Encountered the symbol \"" + op + "\"");
     }
 
     Value attribute(const Expr &e, Scope *scope)
@@ -1437,7 +1443,7 @@ private:
                 if (e.attr == "NOTFOUND")
                     return Value::truth(!c->found);
             }
-        raise(6550, "PLS-00201: identifier '" + joined(e.parts) + "' must be declared");
+        compileError("PLS-00201: identifier '" + joined(e.parts) + "' must be declared");
     }
 
     Value nameValue(const Expr &e, Scope *scope)
@@ -1447,7 +1453,7 @@ private:
             Value ignored;
             Var *v = target(e, scope);
             if (v->shape != Var::Scalar)
-                raise(6550, "PLS-00382: expression is of wrong type");
+                compileError("PLS-00382: expression is of wrong type");
             return v->value;
         }
         Value v;
@@ -1457,7 +1463,7 @@ private:
             if (e.parts.size() == 2 && var->shape == Var::Table)
                 return tableMethod(*var, e.parts[1], nullptr, scope);
             if (e.parts.size() == 1)
-                raise(6550, "PLS-00382: expression is of wrong type");
+                compileError("PLS-00382: expression is of wrong type");
             field(*var, e.parts[1]);
         }
         for (Scope *s = scope; s; s = s->parent)
@@ -1515,7 +1521,7 @@ private:
                 return it == table.elements.begin() ? Value{} : keyValue(std::prev(it)->first);
             }
         }
-        raise(6550, "PLS-00302: component '" + method + "' must be declared");
+        compileError("PLS-00302: component '" + method + "' must be declared");
     }
 
     Value callValue(const Expr &e, Scope *scope)
@@ -1525,12 +1531,12 @@ private:
             if (e.parts.size() == 2)
                 return tableMethod(*var, e.parts[1], &e, scope);
             if (e.args.size() != 1)
-                raise(6550, "PLS-00306: wrong number or types of arguments in call to '" + e.parts[0] + "'");
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + e.parts[0] + "'");
             auto it = var->elements.find(keyOf(*var, evaluate(*e.args[0], scope)));
             if (it == var->elements.end())
                 raise(1403, "no data found");
             if (it->second->shape != Var::Scalar)
-                raise(6550, "PLS-00382: expression is of wrong type");
+                compileError("PLS-00382: expression is of wrong type");
             return it->second->value;
         }
         Callee callee;
@@ -1569,7 +1575,7 @@ private:
         for (const ExprPtr &a : e.args) {
             args.push_back(evaluate(*a, scope));
             if (args.back().kind == Value::Bool)
-                raise(6550, "PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
         }
         if (name == "NVL" && args.size() == 2)
             return args[0].isNull() ? args[1] : args[0];
@@ -1581,6 +1587,12 @@ private:
                 c = static_cast<char>(name == "UPPER" ? toupper(static_cast<unsigned char>(c))
                                                       : tolower(static_cast<unsigned char>(c)));
             return Value::str(s);
+        }
+        if (name == "MOD" && args.size() == 2) {
+            if (args[0].isNull() || args[1].isNull())
+                return {};
+            const double m = number(args[0]), n = number(args[1]);
+            return Value::num(n == 0 ? m : m - n * std::trunc(m / n));
         }
         if (name == "TO_CHAR" && args.size() == 1 && args[0].kind != Value::Text)
             return Value::str(asText(args[0]));
@@ -1594,7 +1606,7 @@ private:
         }
         if (!sqlFunction(e.parts) &&
             !(e.parts.size() == 2 && (e.parts[1] == "NEXTVAL" || e.parts[1] == "CURRVAL")))
-            raise(6550, "PLS-00201: identifier '" + name + "' must be declared");
+            compileError("PLS-00201: identifier '" + name + "' must be declared");
         std::string sql = "SELECT " + name;
         if (e.kind == Expr::Call && !e.args.empty()) {
             sql += "(";
@@ -1620,6 +1632,7 @@ private:
     Value m_returned;
     bool m_hasReturn = false;
     Raised m_current; // the exception a handler is handling
+    int m_column = 0; // of the statement being run
     int64_t m_sqlRowcount = 0;
     bool m_sqlUsed = false;
 };

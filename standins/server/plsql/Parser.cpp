@@ -65,10 +65,9 @@ public:
     {
         auto u = std::make_shared<Unit>();
         u->at = where();
-        if (accept("PROCEDURE") || peek().is("FUNCTION")) {
-            const bool function = !m_t[m_i - 1].is("PROCEDURE");
-            if (function)
-                ++m_i;
+        if (peek().is("PROCEDURE") || peek().is("FUNCTION")) {
+            const bool function = peek().is("FUNCTION");
+            ++m_i;
             u->kind = function ? Unit::Function : Unit::Procedure;
             u->routine = routine(function, true);
             u->name = u->routine->name;
@@ -1000,8 +999,6 @@ private:
                 e = binary("*", std::move(e), unary(), at);
             else if (accept("/"))
                 e = binary("/", std::move(e), unary(), at);
-            else if (accept("MOD"))
-                e = binary("MOD", std::move(e), unary(), at);
             else
                 return e;
         }
