@@ -52,6 +52,11 @@ std::shared_ptr<const plsql::Unit> parsedUnit(const std::string &key, const std:
 
 } // namespace
 
+std::vector<std::string> storedFunctionNames(sqlite3 *sys, const std::string &owner)
+{
+    return query(sys, "SELECT NAME FROM STORED_UNITS WHERE OWNER = ? AND TYPE = 'FUNCTION'", {owner});
+}
+
 bool isPlsqlBlock(const std::string &sql)
 {
     const std::vector<Token> t = tokenize(sql);

@@ -55,6 +55,9 @@ private:
     PlsqlSessionHooks m_hooks;
 };
 
+// The names of a schema's stored functions (SQL may call them).
+std::vector<std::string> storedFunctionNames(sqlite3 *sys, const std::string &owner);
+
 // Whether a statement is an anonymous block the engine runs.
 bool isPlsqlBlock(const std::string &sql);
 

@@ -689,6 +689,7 @@ private:
         m_db = db;
         m_schema = schema;
         m_attached.clear();
+        m_sqlFunctions.clear();
         return true;
     }
 
@@ -1165,6 +1166,8 @@ private:
             if (!inTransaction())
                 begun = execSimple(m_db, "BEGIN") || begun;
         };
+        if (r.kind == standin::Rewritten::Sql)
+            installStoredFunctions(r.sql);
         switch (r.kind) {
         case standin::Rewritten::Error:
             err = {r.errorCode, r.errorText};
@@ -1450,6 +1453,81 @@ private:
         }
         result.error = {err.code, err.text};
         return result;
+    }
+
+    // The stored functions a statement calls become functions of the session's connection.
+    void installStoredFunctions(const std::string &sql)
+    {
+        const std::vector<standin::Token> t = standin::tokenize(sql);
+        const std::vector<size_t> s = standin::solid(t);
+        std::set<std::string> called;
+        for (size_t k = 0; k + 1 < s.size(); ++k)
+            if ((t[s[k]].kind == standin::Token::Word || t[s[k]].kind == standin::Token::Quoted) &&
+                t[s[k + 1]].text == "(" && (k == 0 || t[s[k - 1]].text != "."))
+                called.insert(standin::identifierName(t[s[k]]));
+        if (called.empty())
+            return;
+        std::vector<std::string> functions;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            functions = standin::storedFunctionNames(g_sys, m_schema);
+        }
+        for (const std::string &name : functions) {
+            if (!called.count(name) || m_sqlFunctions.count(name))
+                continue;
+            auto *binding = new StoredFunction{this, name};
+            sqlite3_create_function_v2(m_db, name.c_str(), -1, SQLITE_UTF8, binding, callStoredFunction,
+                                       nullptr, nullptr,
+                                       [](void *p) { delete static_cast<StoredFunction *>(p); });
+            m_sqlFunctions.insert(name);
+        }
+    }
+
+    struct StoredFunction
+    {
+        Session *session;
+        std::string name;
+    };
+
+    static void callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+    {
+        const auto *f = static_cast<const StoredFunction *>(sqlite3_user_data(ctx));
+        Session &self = *f->session;
+        std::vector<plsql::Value> args;
+        for (int i = 0; i < argc; ++i)
+            switch (sqlite3_value_type(argv[i])) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                args.push_back(plsql::Value::num(sqlite3_value_double(argv[i])));
+                break;
+            case SQLITE_NULL:
+                args.emplace_back();
+                break;
+            default:
+                args.push_back(
+                    plsql::Value::str(reinterpret_cast<const char *>(sqlite3_value_text(argv[i]))));
+            }
+        standin::PlsqlSessionHost host = self.plsqlHost();
+        plsql::Value result;
+        const plsql::Failure failure =
+            plsql::callFunction(host, self.m_plsql, self.m_schema, "", f->name, args, &result);
+        if (failure) {
+            sqlite3_result_error(ctx, failure.text.c_str(), -1);
+            return;
+        }
+        const Value v = sqlValue(result);
+        if (result.kind == plsql::Value::Bool)
+            sqlite3_result_error(
+                ctx, "ORA-06552: PL/SQL: Statement ignored\nORA-06553: PLS-382: expression is of wrong type",
+                -1);
+        else if (v.kind == Value::Integer)
+            sqlite3_result_int64(ctx, v.i);
+        else if (v.kind == Value::Real)
+            sqlite3_result_double(ctx, v.d);
+        else if (v.kind == Value::Text)
+            sqlite3_result_text(ctx, v.s.c_str(), -1, SQLITE_TRANSIENT);
+        else
+            sqlite3_result_null(ctx);
     }
 
     plsql::Failure plsqlTransaction(const std::string &statement)
@@ -2225,6 +2303,7 @@ private:
     plsql::SessionState m_plsql; // package state of this session
     // While a block runs: it began the transaction, and it set its savepoint.
     bool m_blockBegun = false, m_blockMarked = false;
+    std::set<std::string> m_sqlFunctions; // stored functions installed on the connection
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;

@@ -418,3 +418,28 @@ TEST_F(StandinPlsql, TheDesignersRunBlockPrintsTheReturnedValue)
         (std::vector<std::string>{"<null>|OUT|VARCHAR2|<null>|<null>|0", "P_ID|IN|NUMBER|<null>|<null>|1"}));
     ASSERT_EQ(c.run("CALL DBMS_OUTPUT.DISABLE()"), OCI_SUCCESS) << c.error();
 }
+
+TEST_F(StandinPlsql, StoredFunctionsAnswerInSql)
+{
+    for (const char *unit :
+         {"CREATE FUNCTION DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n  N NUMBER;\nBEGIN\n"
+          "  SELECT COUNT(*) INTO N FROM EMP WHERE DEPTNO = P_DEPTNO;\n  RETURN N;\nEND;",
+          "CREATE FUNCTION LABEL (N IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN '<' || N || '>'; END;",
+          "CREATE FUNCTION WRITES RETURN NUMBER IS BEGIN DELETE FROM EMP; RETURN 1; END;"})
+        ASSERT_EQ(answerOf(c, unit), "") << unit;
+    EXPECT_EQ(rowsOf(c, "SELECT DNAME, DEPT_HEADCOUNT(DEPTNO), LABEL(DNAME) FROM DEPT ORDER BY DEPTNO"),
+              (std::vector<std::string>{"ACCOUNTING|1|<ACCOUNTING>", "RESEARCH|2|<RESEARCH>"}));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM DEPT WHERE DEPT_HEADCOUNT(DEPTNO) > 1"), "1");
+    const std::vector<std::string> writes = rowsOf(c, "SELECT WRITES() FROM DUAL");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].substr(0, writes[0].find('\n')),
+              "<error> ORA-14551: cannot perform a DML operation inside a query ");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM EMP"), "3");
+    ASSERT_EQ(
+        answerOf(
+            c, "CREATE OR REPLACE FUNCTION LABEL (N IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN NOPE; END;"),
+        "info 24344");
+    EXPECT_EQ(
+        rowsOf(c, "SELECT LABEL('x') FROM DUAL"),
+        (std::vector<std::string>{"<error> ORA-06575: Package or function LABEL is in an invalid state"}));
+}

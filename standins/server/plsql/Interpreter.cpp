@@ -130,8 +130,11 @@ public:
                      std::vector<Value> args)
     {
         m_frames.push_back({"", 1});
-        std::vector<ExprPtr> none;
-        std::vector<std::string> noNames;
+        if (package.empty()) {
+            const StoredUnit u = m_host.storedUnit(owner, name, "FUNCTION");
+            if (!u.name.empty() && (!u.valid || !u.unit))
+                raise(6575, "Package or function " + name + " is in an invalid state");
+        }
         const Callee callee = package.empty() ? storedRoutine(owner, name, Where{})
                                               : packageRoutine(owner, package, name, Where{});
         if (!callee.routine)
