@@ -81,8 +81,9 @@ struct Options
     std::string host = "127.0.0.1";
     int port = 0;
     std::string banner = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
-    std::vector<std::string> users; // NAME:PASSWORD[:flag,...]
-    std::vector<std::string> seeds; // SCHEMA=file.sql
+    std::vector<std::string> users;          // NAME:PASSWORD[:flag,...]
+    std::vector<std::string> seeds;          // SCHEMA=file.sql
+    std::vector<std::string> seedStatements; // SCHEMA=file of Oracle statements, each ended by "/"
     // Rows of the object views that cannot be made here (external, index-organized, clustered and
     // temporary tables, ...): SQL run on the dictionary after each refresh.
     std::string dictionarySeed;
@@ -600,6 +601,29 @@ public:
 
     const std::string &user() const { return m_user; }
     uint64_t sid() const { return m_sid; }
+
+    // Runs one statement through the session's own path as `user` (logged in without a password, for
+    // the start's seed); a compilation with errors counts as a failure.
+    bool runAs(const std::string &user, const std::string &sql, OraError &err)
+    {
+        if (!m_db) {
+            m_sid = g_nextSid++;
+            m_user = user;
+            if (!openSchema(user, err))
+                return false;
+        }
+        standin::Writer request;
+        request.str(sql).u8(1).u32(0);
+        standin::Reader in(request.bytes());
+        standin::Writer out;
+        exec(in, out);
+        standin::Reader answer(out.bytes());
+        if (answer.u8() == static_cast<uint8_t>(standin::Reply::Ok))
+            return true;
+        err.code = static_cast<int>(answer.u32());
+        err.text = answer.str();
+        return false;
+    }
 
 private:
     static void fail(standin::Writer &out, const OraError &e)
@@ -2422,12 +2446,75 @@ bool seedSchema(const std::string &argument, std::string &err)
     return ok;
 }
 
+// SCHEMA=statements: Oracle statements, each ended by a line holding "/", run as the schema's user
+// through the session path; the first failure stops the start, naming its line.
+bool seedStatements(const std::string &argument, std::string &err)
+{
+    const size_t eq = argument.find('=');
+    const std::string name = upper(argument.substr(0, eq));
+    std::ifstream file(eq == std::string::npos ? std::string() : argument.substr(eq + 1));
+    if (eq == std::string::npos || !safeSchemaName(name) || !file) {
+        err = "--seed-statements needs SCHEMA=FILE";
+        return false;
+    }
+    Session session(-1);
+    std::string line, statement;
+    int number = 0, first = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos && statement.empty())
+            continue;
+        if (line.find_first_not_of(" \t\r") != std::string::npos &&
+            line.substr(line.find_first_not_of(" \t\r"), 1) == "/" &&
+            line.find_last_not_of(" \t\r") == line.find_first_not_of(" \t\r")) {
+            OraError e;
+            if (!session.runAs(name, statement, e)) {
+                err = argument.substr(eq + 1) + ":" + std::to_string(first) + ": " + e.text;
+                return false;
+            }
+            statement.clear();
+            continue;
+        }
+        if (statement.empty())
+            first = number;
+        statement += line + "\n";
+    }
+    if (statement.find_first_not_of(" \t\r\n") != std::string::npos) {
+        err = argument.substr(eq + 1) + ":" + std::to_string(first) + ": a statement without its \"/\" line";
+        return false;
+    }
+    return true;
+}
+
+// The types declared by CREATE TYPE are kept with their sources; the catalog reads them again at the
+// start, oldest first.
+void restoreStoredTypes()
+{
+    sqlite3 *scratch = nullptr;
+    sqlite3_open(":memory:", &scratch);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(g_sys,
+                           "SELECT OWNER, SOURCE FROM STORED_UNITS WHERE TYPE = 'TYPE' ORDER BY CREATED", -1,
+                           &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            int code = 0;
+            std::string text;
+            standin::runTypeStatement(scratch, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                      "CREATE OR REPLACE " + std::string(reinterpret_cast<const char *>(
+                                                                 sqlite3_column_text(st, 1))),
+                                      code, text);
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(scratch);
+}
+
 int usage()
 {
     fprintf(
         stderr,
         "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
+        "                              [--seed-statements SCHEMA=FILE]...\n"
         "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n"
         "                              [--dictionary FILE.sql]... [--fail-statement N:CODE] [--drop-after-fetches N]\n"
         "                              [--refuse-connect N] [--fault-control]\n");
@@ -2455,6 +2542,8 @@ int main(int argc, char **argv)
             g_options.users.push_back(next());
         else if (a == "--seed")
             g_options.seeds.push_back(next());
+        else if (a == "--seed-statements")
+            g_options.seedStatements.push_back(next());
         else if (a == "--warn-on")
             g_options.warnOn = next();
         else if (a == "--dictionary") {
@@ -2496,8 +2585,19 @@ int main(int argc, char **argv)
             fprintf(stderr, "standin: %s\n", err.c_str());
             return 1;
         }
+    restoreStoredTypes();
+    // Statements seed only a schema that is new when the server starts.
+    std::vector<std::string> newSchemaStatements;
+    for (const std::string &s : g_options.seedStatements)
+        if (access(schemaPath(upper(s.substr(0, s.find('=')))).c_str(), F_OK) != 0)
+            newSchemaStatements.push_back(s);
     for (const std::string &s : g_options.seeds)
         if (!seedSchema(s, err)) {
+            fprintf(stderr, "standin: %s\n", err.c_str());
+            return 1;
+        }
+    for (const std::string &s : newSchemaStatements)
+        if (!seedStatements(s, err)) {
             fprintf(stderr, "standin: %s\n", err.c_str());
             return 1;
         }

@@ -443,3 +443,38 @@ TEST_F(StandinPlsql, StoredFunctionsAnswerInSql)
         rowsOf(c, "SELECT LABEL('x') FROM DUAL"),
         (std::vector<std::string>{"<error> ORA-06575: Package or function LABEL is in an invalid state"}));
 }
+
+// The demo schema as standins/start-demo.sh seeds it: every PL/SQL unit compiles VALID, before and
+// after a restart, and the object type survives the restart.
+TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
+{
+    const std::string demo = std::string(getenv("KORVANE_SOURCE_DIR")) + "/standins/demo/";
+    StandinServerProcess server(TestHomePath() + "/standin-demo",
+                                {"--user", "demo:demo", "--seed", "demo=" + demo + "demo.sql",
+                                 "--seed-statements", "demo=" + demo + "demo-plsql.sql"});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run ? "after a restart" : "new schema");
+        ASSERT_TRUE(server.start());
+        Client c;
+        ASSERT_EQ(c.connect(server.descriptor(), "demo", "demo"), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(
+            c.column(
+                "SELECT OBJECT_TYPE || ' ' || OBJECT_NAME || ' ' || STATUS FROM ALL_OBJECTS WHERE OWNER = "
+                "'DEMO' AND OBJECT_TYPE NOT IN ('TABLE', 'INDEX') ORDER BY OBJECT_TYPE, OBJECT_NAME"),
+            (std::vector<std::string>{"FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID",
+                                      "PACKAGE BODY EMP_PKG VALID", "PROCEDURE RAISE_SALARY VALID",
+                                      "TRIGGER EMP_BIU VALID", "TYPE ADDRESS_T VALID",
+                                      "VIEW EMP_DETAILS VALID"}));
+        EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_ERRORS WHERE OWNER = 'DEMO'"), "0");
+        EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8000");
+        EXPECT_EQ(c.scalar("SELECT ATTRIBUTES FROM ALL_TYPES WHERE TYPE_NAME = 'ADDRESS_T'"), "3");
+        // The routines run: RAISE_SALARY with its IN OUT and OUT arguments and the package's function.
+        ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(
+            answerOf(c, "DECLARE P NUMBER := 10; S NUMBER; BEGIN RAISE_SALARY(7839, P, S); "
+                        "DBMS_OUTPUT.PUT_LINE(P || ' ' || S || ' ' || EMP_PKG.PAYROLL(10)); ROLLBACK; END;"),
+            "");
+        EXPECT_EQ(outputLines(c), (std::vector<std::string>{"11 5550 5550"}));
+        server.stop();
+    }
+}
