@@ -27,6 +27,7 @@
 #include "standins/server/TableDefinition.h"
 #include "standins/server/TableDictionary.h"
 #include "standins/server/TableMaintenance.h"
+#include "standins/server/TableTriggers.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
@@ -1307,7 +1308,7 @@ private:
                     const bool truncates =
                         first != std::string::npos && upper(sql.substr(first, 8)) == "TRUNCATE";
                     m_authorizeAll = r.ddl && !truncates;
-                    rows = runChange(r.sql, binds, err, r.returningBind ? &returned : nullptr);
+                    rows = runDml(sql, r.sql, binds, err, r.returningBind ? &returned : nullptr);
                     m_authorizeAll = false;
                     ok = rows >= 0;
                     if (ok && r.returningBind)
@@ -1450,7 +1451,10 @@ private:
         std::vector<Value> values;
         for (const plsql::Value &v : binds)
             values.push_back(sqlValue(v));
-        if (r.kind == standin::Rewritten::Error)
+        if (m_firing && m_firing->busy && standin::namesTable(sql, m_firing->target.table))
+            err = {4091, "ORA-04091: table " + m_firing->target.owner + "." + m_firing->target.table +
+                             " is mutating, trigger/function may not see it"};
+        else if (r.kind == standin::Rewritten::Error)
             err = {r.errorCode, r.errorText};
         else if (r.kind != standin::Rewritten::Sql || r.ddl)
             err = oraError(900);
@@ -1473,7 +1477,7 @@ private:
             sqlite3_finalize(st);
         } else if (!err.code) {
             markBlockChange();
-            result.changed = runChange(r.sql, values, err);
+            result.changed = runDml(sql, r.sql, values, err);
         }
         result.error = {err.code, err.text};
         return result;
@@ -1552,6 +1556,172 @@ private:
             sqlite3_result_text(ctx, v.s.c_str(), -1, SQLITE_TRANSIENT);
         else
             sqlite3_result_null(ctx);
+    }
+
+    // A DML statement whose triggers fire: its table, the triggers and the table's columns; busy while
+    // a row's triggers run (the table is mutating then).
+    struct Firing
+    {
+        standin::DmlTarget target;
+        std::vector<standin::TableTrigger> triggers;
+        std::vector<std::string> columns;
+        bool busy = false;
+    };
+
+    // A DML statement with the triggers of its table: the statement ones around it, the row ones from
+    // a temporary SQLite trigger for each row it changes.
+    int64_t runDml(const std::string &oracleSql, const std::string &sqliteSql,
+                   const std::vector<Value> &binds, OraError &err, Value *returned = nullptr)
+    {
+        Firing firing;
+        firing.target = standin::dmlTarget(oracleSql, m_schema);
+        if (firing.target.kind != standin::DmlTarget::None && !m_firing) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            firing.triggers = standin::firingTriggers(g_sys, firing.target);
+        }
+        if (firing.triggers.empty())
+            return runChange(sqliteSql, binds, err, returned);
+        firing.columns = tableColumnNames(firing.target.owner, firing.target.table);
+        plsql::TriggerRow statementRow = eventRow(firing.target);
+        if (!fireTriggers(firing, true, false, statementRow, err))
+            return -1;
+        const bool rowTriggers = std::any_of(firing.triggers.begin(), firing.triggers.end(),
+                                             [](const standin::TableTrigger &t) { return t.rowLevel; });
+        if (rowTriggers && !installRowTrigger(firing, err))
+            return -1;
+        m_firing = &firing;
+        const int64_t rows = runChange(sqliteSql, binds, err, returned);
+        m_firing = nullptr;
+        if (rowTriggers)
+            execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        if (rows < 0 || !fireTriggers(firing, false, false, statementRow, err))
+            return -1;
+        return rows;
+    }
+
+    static plsql::TriggerRow eventRow(const standin::DmlTarget &target)
+    {
+        plsql::TriggerRow row;
+        row.inserting = target.kind == standin::DmlTarget::Insert;
+        row.updating = target.kind == standin::DmlTarget::Update;
+        row.deleting = target.kind == standin::DmlTarget::Delete;
+        return row;
+    }
+
+    // The BEFORE or AFTER triggers of one level, in order; false with err at the first that fails.
+    bool fireTriggers(Firing &firing, bool before, bool rowLevel, plsql::TriggerRow &row, OraError &err)
+    {
+        standin::PlsqlSessionHost host = plsqlHost();
+        for (const standin::TableTrigger &t : firing.triggers) {
+            if (t.before != before || t.rowLevel != rowLevel)
+                continue;
+            const plsql::StoredUnit unit = host.storedUnit(t.owner, t.name, "TRIGGER");
+            if (!unit.valid || !unit.unit) {
+                err = {4098, "ORA-04098: trigger '" + t.owner + "." + t.name +
+                                 "' is invalid and failed re-validation"};
+                return false;
+            }
+            row.newName = t.newName;
+            row.oldName = t.oldName;
+            row.rowLevel = rowLevel;
+            row.before = before;
+            const plsql::Failure f =
+                plsql::runTrigger(host, m_plsql, t.owner, t.name, *unit.unit, t.when, row);
+            if (f) {
+                err = {f.code, f.text};
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool installRowTrigger(const Firing &firing, OraError &err)
+    {
+        if (!m_rowTriggerFunction) {
+            sqlite3_create_function(m_db, "korvane_row_trigger", -1, SQLITE_UTF8, this, fireRowTriggers,
+                                    nullptr, nullptr);
+            m_rowTriggerFunction = true;
+        }
+        const standin::DmlTarget &t = firing.target;
+        std::string args = t.kind == standin::DmlTarget::Delete ? "NULL" : "NEW.rowid";
+        if (t.kind != standin::DmlTarget::Insert)
+            for (const std::string &c : firing.columns)
+                args += ", OLD.\"" + c + "\"";
+        const char *when = t.kind == standin::DmlTarget::Insert   ? "AFTER INSERT"
+                           : t.kind == standin::DmlTarget::Update ? "AFTER UPDATE"
+                                                                  : "BEFORE DELETE";
+        const std::string sql = std::string("CREATE TEMP TRIGGER korvane_rows ") + when + " ON " +
+                                (t.owner == m_schema ? "main" : "\"" + t.owner + "\"") + ".\"" + t.table +
+                                "\" BEGIN SELECT korvane_row_trigger(" + args + "); END";
+        std::string text;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        if (!execSimple(m_db, sql, &text)) {
+            err = oraError(600, {text});
+            return false;
+        }
+        return true;
+    }
+
+    // korvane_row_trigger(new rowid, old values...): the row triggers of one row; :NEW assigned before
+    // the row was written is written to it.
+    static void fireRowTriggers(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+    {
+        Session &self = *static_cast<Session *>(sqlite3_user_data(ctx));
+        Firing *firing = self.m_firing;
+        if (!firing || firing->busy)
+            return; // the trigger's own write of :NEW
+        const std::string table =
+            (firing->target.owner == self.m_schema ? std::string("main")
+                                                   : "\"" + firing->target.owner + "\"") +
+            ".\"" + firing->target.table + "\"";
+        plsql::TriggerRow row = eventRow(firing->target);
+        for (size_t i = 0; i < firing->columns.size(); ++i) {
+            row.oldRow[firing->columns[i]] =
+                static_cast<int>(i) + 1 < argc ? plsqlValue(valueOf(argv[i + 1])) : plsql::Value{};
+            row.newRow[firing->columns[i]] = {};
+        }
+        const int64_t rowid = sqlite3_value_int64(argv[0]);
+        if (sqlite3_value_type(argv[0]) != SQLITE_NULL) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(self.m_db, ("SELECT * FROM " + table + " WHERE rowid = ?").c_str(), -1, &st,
+                               nullptr);
+            sqlite3_bind_int64(st, 1, rowid);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                    row.newRow[upper(sqlite3_column_name(st, i))] = plsqlValue(columnValue(st, i));
+            sqlite3_finalize(st);
+        }
+        firing->busy = true;
+        OraError err;
+        bool ok = self.fireTriggers(*firing, true, true, row, err);
+        if (ok && row.changed && firing->target.kind != standin::DmlTarget::Delete) {
+            std::string set;
+            std::vector<Value> values;
+            for (const std::string &c : firing->columns) {
+                set += (set.empty() ? "\"" : ", \"") + c + "\" = ?";
+                values.push_back(sqlValue(row.newRow[c]));
+            }
+            values.push_back(Value::integer(rowid));
+            ok = self.runChange("UPDATE " + table + " SET " + set + " WHERE rowid = ?", values, err) >= 0;
+        }
+        ok = ok && self.fireTriggers(*firing, false, true, row, err);
+        firing->busy = false;
+        if (!ok)
+            sqlite3_result_error(ctx, err.text.c_str(), -1);
+    }
+
+    static Value valueOf(sqlite3_value *v)
+    {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return Value::integer(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return Value::real(sqlite3_value_double(v));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return Value::text(reinterpret_cast<const char *>(sqlite3_value_text(v)));
+        }
     }
 
     plsql::Failure plsqlTransaction(const std::string &statement)
@@ -2328,6 +2498,8 @@ private:
     // While a block runs: it began the transaction, and it set its savepoint.
     bool m_blockBegun = false, m_blockMarked = false;
     std::set<std::string> m_sqlFunctions; // stored functions installed on the connection
+    Firing *m_firing = nullptr;           // the DML statement whose row triggers are firing
+    bool m_rowTriggerFunction = false;
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;

@@ -478,3 +478,51 @@ TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
         server.stop();
     }
 }
+
+TEST_F(StandinPlsql, TableTriggersFireOnDml)
+{
+    for (
+        const char *sql :
+        {"CREATE TABLE AUDIT_LOG (WHAT VARCHAR2(40))",
+         "CREATE TRIGGER EMP_DEFAULTS BEFORE INSERT ON EMP REFERENCING NEW AS N FOR EACH ROW WHEN (N.DEPTNO = 20)\n"
+         "BEGIN\n  IF :N.SAL IS NULL THEN\n    :N.SAL := 1000;\n  END IF;\n  :N.ENAME := UPPER(:N.ENAME);\nEND;",
+         "CREATE TRIGGER EMP_NO_CUTS BEFORE UPDATE OF SAL ON EMP FOR EACH ROW\nBEGIN\n  IF :NEW.SAL < :OLD.SAL THEN\n"
+         "    RAISE_APPLICATION_ERROR(-20010, 'no cuts for ' || :OLD.ENAME);\n  END IF;\nEND;",
+         "CREATE TRIGGER EMP_AUDIT AFTER INSERT OR DELETE ON EMP\nBEGIN\n  IF INSERTING THEN\n"
+         "    INSERT INTO AUDIT_LOG VALUES ('insert');\n  ELSIF DELETING THEN\n"
+         "    INSERT INTO AUDIT_LOG VALUES ('delete');\n  END IF;\nEND;",
+         "CREATE TRIGGER DEPT_PEEK AFTER DELETE ON DEPT FOR EACH ROW\nDECLARE\n  N NUMBER;\nBEGIN\n"
+         "  SELECT COUNT(*) INTO N FROM DEPT;\nEND;"})
+        ASSERT_EQ(answerOf(c, sql), "") << sql;
+    const struct
+    {
+        const char *name, *sql, *error, *check, *expected;
+    } cases[] = {
+        {"a BEFORE row trigger sets :NEW", "INSERT INTO EMP (EMPNO, ENAME, DEPTNO) VALUES (1, 'ford', 20)",
+         "", "SELECT ENAME || ' ' || SAL FROM EMP WHERE EMPNO = 1", "FORD 1000"},
+        {"WHEN keeps it from firing", "INSERT INTO EMP (EMPNO, ENAME, DEPTNO) VALUES (2, 'lee', 10)", "",
+         "SELECT ENAME || ' ' || NVL(SAL, -1) FROM EMP WHERE EMPNO = 2", "lee -1"},
+        {"a row trigger rejects a row", "UPDATE EMP SET SAL = SAL - 1 WHERE DEPTNO = 20",
+         "ORA-20010: no cuts for SMITH\nORA-06512: at \"SCOTT.EMP_NO_CUTS\", line 3\n"
+         "ORA-04088: error during execution of trigger 'SCOTT.EMP_NO_CUTS'",
+         "SELECT SUM(SAL) FROM EMP WHERE DEPTNO = 20", "3400"},
+        {"UPDATE OF another column does not fire it",
+         "UPDATE EMP SET ENAME = 'X' || ENAME WHERE EMPNO = 7369", "",
+         "SELECT ENAME FROM EMP WHERE EMPNO = 7369", "XSMITH"},
+        {"statement triggers know their event", "DELETE FROM EMP WHERE EMPNO IN (1, 2)", "",
+         "SELECT COUNT(*) || ' ' || MIN(WHAT) || ' ' || MAX(WHAT) FROM AUDIT_LOG", "3 delete insert"},
+        {"a row trigger reading its own table", "DELETE FROM DEPT WHERE DEPTNO = 10",
+         "ORA-04091: table SCOTT.DEPT is mutating, trigger/function may not see it\nORA-06512: at \"SCOTT.DEPT_PEEK\", "
+         "line 4\nORA-04088: error during execution of trigger 'SCOTT.DEPT_PEEK'",
+         "SELECT COUNT(*) FROM DEPT", "2"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(answerOf(c, k.sql), k.error);
+        EXPECT_EQ(c.scalar(k.check), k.expected);
+    }
+    // From PL/SQL the same: the trigger's failure is the block's.
+    EXPECT_EQ(answerOf(c, "BEGIN\n  UPDATE EMP SET SAL = 1 WHERE EMPNO = 7782;\nEND;"),
+              "ORA-20010: no cuts for CLARK\nORA-06512: at \"SCOTT.EMP_NO_CUTS\", line 3\n"
+              "ORA-04088: error during execution of trigger 'SCOTT.EMP_NO_CUTS'\nORA-06512: at line 2");
+}

@@ -118,6 +118,25 @@ public:
     std::set<size_t> assignedBinds;
     bool fromSql = false;
 
+    void runTriggerBody(const std::string &label, const Block &block, TriggerRow &row)
+    {
+        m_row = &row;
+        m_frames.push_back({label, block.at.line});
+        Scope global;
+        runBlock(block, &global, true);
+        m_frames.pop_back();
+    }
+
+    bool condition(const Expr &e, TriggerRow &row)
+    {
+        m_row = &row;
+        m_frames.push_back({"", 1});
+        Scope global;
+        const bool holds = truthy(evaluate(e, &global));
+        m_frames.pop_back();
+        return holds;
+    }
+
     void runAnonymous(const Block &block)
     {
         m_frames.push_back({"", block.at.line});
@@ -677,6 +696,10 @@ private:
 
     void assign(const Expr &targetExpr, Value value, Scope *scope)
     {
+        if (targetExpr.kind == Expr::Bind && !targetExpr.parts.empty()) {
+            rowSlot(targetExpr.name, targetExpr.parts[0]) = std::move(value);
+            return;
+        }
         if (targetExpr.kind == Expr::Bind) {
             const size_t i = bindIndex(targetExpr.name);
             binds[i] = value;
@@ -684,6 +707,36 @@ private:
             return;
         }
         store(*target(targetExpr, scope), std::move(value));
+    }
+
+    // :NEW.column and :OLD.column of the row a trigger fires for.
+    std::map<std::string, Value> *rowOf(const std::string &name) const
+    {
+        if (!m_row || !m_row->rowLevel)
+            return nullptr;
+        return name == m_row->newName ? &m_row->newRow : name == m_row->oldName ? &m_row->oldRow : nullptr;
+    }
+
+    Value rowValue(const std::string &name, const std::string &column)
+    {
+        std::map<std::string, Value> *row = rowOf(name);
+        if (!row)
+            compileError("PLS-00049: bad bind variable '" + name + "." + column + "'");
+        auto it = row->find(column);
+        if (it == row->end())
+            compileError("PLS-00049: bad bind variable '" + name + "." + column + "'");
+        return it->second;
+    }
+
+    Value &rowSlot(const std::string &name, const std::string &column)
+    {
+        std::map<std::string, Value> *row = rowOf(name);
+        if (!row || row->find(column) == row->end())
+            compileError("PLS-00049: bad bind variable '" + name + "." + column + "'");
+        if (row != &m_row->newRow || !m_row->before)
+            raise(4084, "cannot change NEW values for this trigger type");
+        m_row->changed = true;
+        return (*row)[column];
     }
 
     size_t bindIndex(const std::string &name)
@@ -709,7 +762,7 @@ private:
             Value v;
             bool replace = false;
             if (r.bind) {
-                v = binds[bindIndex(r.parts[0])];
+                v = r.parts.size() > 1 ? rowValue(r.parts[0], r.parts[1]) : binds[bindIndex(r.parts[0])];
                 replace = true;
             } else if (!(r.parts.size() == 1 && columns.count(r.parts[0]))) {
                 replace = lookupValue(r.parts, scope, &v);
@@ -727,6 +780,17 @@ private:
     // The value a dotted name reads in PL/SQL (a variable, a record field, a package variable).
     bool lookupValue(const std::vector<std::string> &parts, Scope *scope, Value *out)
     {
+        if (m_row && parts.size() == 2 && rowOf(parts[0]) && !findVar(parts[0], scope)) {
+            *out = rowValue(parts[0], parts[1]);
+            return true;
+        }
+        if (m_row && parts.size() == 1 && !findVar(parts[0], scope) &&
+            (parts[0] == "INSERTING" || parts[0] == "UPDATING" || parts[0] == "DELETING")) {
+            *out = Value::truth(parts[0] == "INSERTING"  ? m_row->inserting
+                                : parts[0] == "UPDATING" ? m_row->updating
+                                                         : m_row->deleting);
+            return true;
+        }
         Var *v = nullptr;
         if (VarPtr found = findVar(parts[0], scope)) {
             v = found.get();
@@ -801,6 +865,7 @@ private:
             if (targets[i][0][0] == ':') {
                 e.kind = Expr::Bind;
                 e.name = targets[i][0].substr(1);
+                e.parts.assign(targets[i].begin() + 1, targets[i].end());
             } else {
                 e.kind = Expr::Name;
                 e.parts = targets[i];
@@ -1303,6 +1368,8 @@ private:
         case Expr::Literal:
             return e.value;
         case Expr::Bind:
+            if (!e.parts.empty())
+                return rowValue(e.name, e.parts[0]);
             return binds[bindIndex(e.name)];
         case Expr::Name:
             return nameValue(e, scope);
@@ -1636,6 +1703,7 @@ private:
     bool m_hasReturn = false;
     Raised m_current; // the exception a handler is handling
     int m_column = 0; // of the statement being run
+    TriggerRow *m_row = nullptr;
     int64_t m_sqlRowcount = 0;
     bool m_sqlUsed = false;
 };
@@ -1684,6 +1752,29 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
     for (size_t i : engine.assignedBinds)
         outcome.outBinds.push_back({static_cast<uint32_t>(i + 1), engine.binds[i]});
     return outcome;
+}
+
+Failure runTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
+                   const Unit &body, const std::string &when, TriggerRow &row)
+{
+    Engine engine(host, state.impl());
+    const std::string label = owner + "." + name;
+    try {
+        if (!when.empty()) {
+            CompileError error;
+            std::shared_ptr<Expr> condition = parseCondition(when, &error);
+            if (!condition)
+                return {4088,
+                        oraText(6550, "line 1, column " + std::to_string(error.column) + ":\n" + error.text)};
+            if (!engine.condition(*condition, row))
+                return {};
+        }
+        engine.runTriggerBody(label, *body.block, row);
+    } catch (const Raised &e) {
+        return {e.code,
+                wholeText(e) + "\n" + oraText(4088, "error during execution of trigger '" + label + "'")};
+    }
+    return {};
 }
 
 Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,

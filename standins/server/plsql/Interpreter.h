@@ -7,6 +7,7 @@
 #include "standins/server/plsql/Host.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,22 @@ BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
 // SQL does; `fromSql` refuses DML inside (ORA-14551).
 Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,
                      const std::string &name, const std::vector<Value> &args, Value *result);
+
+// The row a table trigger fires for: its :NEW and :OLD values by column (empty for a statement
+// trigger) and the event.
+struct TriggerRow
+{
+    std::string newName = "NEW", oldName = "OLD";
+    std::map<std::string, Value> newRow, oldRow;
+    bool inserting = false, updating = false, deleting = false;
+    bool rowLevel = false, before = false; // :NEW may be assigned only before the row is written
+    bool changed = false;                  // the trigger assigned :NEW
+};
+
+// Runs a table trigger (owner.name, its parsed block, its WHEN condition or empty); a failure carries
+// ORA-04088 naming it.
+Failure runTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
+                   const Unit &body, const std::string &when, TriggerRow &row);
 
 // The bind names of a block in their order of first appearance.
 std::vector<std::string> blockBinds(const std::string &text);

@@ -781,6 +781,11 @@ private:
         std::vector<std::string> parts;
         if (peek().kind == Token::Bind) {
             parts.push_back(":" + m_t[m_i++].text);
+            // :NEW.column of a trigger
+            if (peek().is(".") && (peek(1).kind == Token::Word || peek(1).kind == Token::Quoted)) {
+                parts.push_back(peek(1).text);
+                m_i += 2;
+            }
             return parts;
         }
         parts.push_back(identifier());
@@ -894,6 +899,8 @@ private:
     }
 
 public:
+    void end() { endOfText(); }
+
     ExprPtr expression()
     {
         const Where at = where();
@@ -1158,6 +1165,19 @@ Parsed parseUnit(const std::string &source)
 Parsed parseBlock(const std::string &text)
 {
     return run(text, [](Parser &p) { return p.block(); });
+}
+
+std::shared_ptr<Expr> parseCondition(const std::string &text, CompileError *error)
+{
+    try {
+        Parser parser(text);
+        std::shared_ptr<Expr> e = parser.expression();
+        parser.end();
+        return e;
+    } catch (const Failed &failed) {
+        *error = failed.error;
+        return nullptr;
+    }
 }
 
 } // namespace plsql

@@ -30,6 +30,9 @@ Parsed parseUnit(const std::string &source);
 // An anonymous block, "DECLARE ..." or "BEGIN ...", and a trigger's body likewise.
 Parsed parseBlock(const std::string &text);
 
+// A trigger's WHEN condition; null with the error when it does not parse.
+std::shared_ptr<Expr> parseCondition(const std::string &text, CompileError *error);
+
 // The error text of a PLS number as the server writes it.
 CompileError plsError(int number, const Where &at, const std::string &detail = {});
 
