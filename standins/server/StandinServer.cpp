@@ -644,6 +644,7 @@ private:
     void closeDb()
     {
         finishCursor();
+        forgetEmbeddedStatements();
         std::lock_guard<std::mutex> lock(m_dbMutex);
         if (m_db) {
             // An open transaction of a dropped session is rolled back, as the server would.
@@ -974,6 +975,7 @@ private:
             return;
         }
         finishCursor();
+        forgetEmbeddedStatements();
         m_interrupted = false;
         t_refused = {};
         refreshExternalTables();
@@ -1441,12 +1443,45 @@ private:
     }
 
     // SQL inside PL/SQL: the session's own path, its PL/SQL names as binds.
+    // What one call into the engine learned of an embedded statement: its rewriting, its prepared
+    // statement and whether its table has triggers. A loop runs the same text again and again.
+    struct EmbeddedStatement
+    {
+        standin::Rewritten rewritten;
+        sqlite3_stmt *prepared = nullptr;
+        bool triggers = false;
+    };
+
+    void forgetEmbeddedStatements()
+    {
+        for (auto &[text, statement] : m_embedded)
+            sqlite3_finalize(statement.prepared);
+        m_embedded.clear();
+    }
+
+    EmbeddedStatement &embedded(const std::string &sql)
+    {
+        auto it = m_embedded.find(sql);
+        if (it != m_embedded.end())
+            return it->second;
+        EmbeddedStatement e;
+        standin::RewriteContext ctx{m_schema, existingSchemas()};
+        e.rewritten = standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+        standin::DmlTarget target = standin::dmlTarget(sql, m_schema);
+        if (target.kind != standin::DmlTarget::None) {
+            // Any trigger of the table's event, whatever the SET list names.
+            target.setColumns = tableColumnNames(target.owner, target.table);
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            e.triggers = !standin::firingTriggers(g_sys, target).empty();
+        }
+        return m_embedded.emplace(sql, std::move(e)).first->second;
+    }
+
     plsql::SqlResult runEmbedded(const std::string &sql, const std::vector<plsql::Value> &binds)
     {
         plsql::SqlResult result;
-        standin::RewriteContext ctx{m_schema, existingSchemas()};
-        const standin::Rewritten r =
-            standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+        EmbeddedStatement &statement = embedded(sql);
+        const standin::Rewritten &r = statement.rewritten;
         OraError err;
         std::vector<Value> values;
         for (const plsql::Value &v : binds)
@@ -1458,12 +1493,27 @@ private:
             err = {r.errorCode, r.errorText};
         else if (r.kind != standin::Rewritten::Sql || r.ddl)
             err = oraError(900);
-        else if (attachSchemas(r.attach, err) && r.query) {
-            sqlite3_stmt *st = nullptr;
-            int rc = sqlite3_prepare_v2(m_db, r.sql.c_str(), -1, &st, nullptr);
+        else if (!attachSchemas(r.attach, err)) {
+        } else if (r.query || !statement.triggers) {
+            // A statement in use further up (a cursor's query run again inside its loop) gets one
+            // of its own.
+            sqlite3_stmt *own = nullptr;
+            const bool reuse = statement.prepared && !sqlite3_stmt_busy(statement.prepared);
+            int rc = SQLITE_OK;
+            if (!reuse)
+                rc = sqlite3_prepare_v2(m_db, r.sql.c_str(), -1, &own, nullptr);
+            if (!statement.prepared && own) {
+                statement.prepared = own;
+                own = nullptr;
+            }
+            sqlite3_stmt *st = reuse || !own ? statement.prepared : own;
+            if (!r.query)
+                markBlockChange();
             if (rc == SQLITE_OK) {
+                sqlite3_reset(st);
+                sqlite3_clear_bindings(st);
                 bindValues(st, values);
-                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                for (int i = 0; r.query && i < sqlite3_column_count(st); ++i)
                     result.columns.push_back(upper(sqlite3_column_name(st, i)));
                 while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                     std::vector<plsql::Value> row;
@@ -1471,11 +1521,14 @@ private:
                         row.push_back(plsqlValue(columnValue(st, i)));
                     result.rows.push_back(std::move(row));
                 }
+                result.changed = r.query ? 0 : sqlite3_changes(m_db);
             }
             if (rc != SQLITE_DONE)
                 err = mapSqliteError(m_db, rc);
-            sqlite3_finalize(st);
-        } else if (!err.code) {
+            if (st)
+                sqlite3_reset(st);
+            sqlite3_finalize(own);
+        } else {
             markBlockChange();
             result.changed = runDml(sql, r.sql, values, err);
         }
@@ -1779,6 +1832,7 @@ private:
         m_blockBegun = m_blockMarked = false;
         standin::PlsqlSessionHost host = plsqlHost();
         const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, sql, values);
+        forgetEmbeddedStatements();
         OraError err{result.error.code, result.error.text};
         if (err.code && m_blockMarked)
             execSimple(m_db, "ROLLBACK TO korvane_block");
@@ -2497,8 +2551,9 @@ private:
     plsql::SessionState m_plsql; // package state of this session
     // While a block runs: it began the transaction, and it set its savepoint.
     bool m_blockBegun = false, m_blockMarked = false;
-    std::set<std::string> m_sqlFunctions; // stored functions installed on the connection
-    Firing *m_firing = nullptr;           // the DML statement whose row triggers are firing
+    std::set<std::string> m_sqlFunctions;                // stored functions installed on the connection
+    Firing *m_firing = nullptr;                          // the DML statement whose row triggers are firing
+    std::map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
     bool m_rowTriggerFunction = false;
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;

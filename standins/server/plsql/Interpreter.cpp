@@ -753,9 +753,14 @@ private:
     std::string bound(const SqlText &q, Scope *scope, std::vector<Value> *values)
     {
         std::set<std::string> columns;
-        for (const std::string &table : q.tables)
-            for (const std::string &c : m_host.tableColumns(m_host.currentSchema(), table))
-                columns.insert(c);
+        for (const std::string &table : q.tables) {
+            // The tables' columns, read once in a run (PL/SQL runs no DDL).
+            auto known = m_tableColumns.find(table);
+            if (known == m_tableColumns.end())
+                known =
+                    m_tableColumns.emplace(table, m_host.tableColumns(m_host.currentSchema(), table)).first;
+            columns.insert(known->second.begin(), known->second.end());
+        }
         std::string out;
         size_t at = 0;
         for (const SqlText::Ref &r : q.refs) {
@@ -1704,6 +1709,7 @@ private:
     Raised m_current; // the exception a handler is handling
     int m_column = 0; // of the statement being run
     TriggerRow *m_row = nullptr;
+    std::map<std::string, std::vector<std::string>> m_tableColumns;
     int64_t m_sqlRowcount = 0;
     bool m_sqlUsed = false;
 };
