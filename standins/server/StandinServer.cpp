@@ -66,6 +66,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -2551,9 +2552,9 @@ private:
     plsql::SessionState m_plsql; // package state of this session
     // While a block runs: it began the transaction, and it set its savepoint.
     bool m_blockBegun = false, m_blockMarked = false;
-    std::set<std::string> m_sqlFunctions;                // stored functions installed on the connection
-    Firing *m_firing = nullptr;                          // the DML statement whose row triggers are firing
-    std::map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
+    std::set<std::string> m_sqlFunctions; // stored functions installed on the connection
+    Firing *m_firing = nullptr;           // the DML statement whose row triggers are firing
+    std::unordered_map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
     bool m_rowTriggerFunction = false;
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;

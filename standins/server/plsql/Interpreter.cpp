@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace plsql {
 
@@ -752,15 +754,16 @@ private:
     // The statement's text with the PL/SQL names in it as binds, and their values.
     std::string bound(const SqlText &q, Scope *scope, std::vector<Value> *values)
     {
-        std::set<std::string> columns;
-        for (const std::string &table : q.tables) {
-            // The tables' columns, read once in a run (PL/SQL runs no DDL).
-            auto known = m_tableColumns.find(table);
-            if (known == m_tableColumns.end())
-                known =
-                    m_tableColumns.emplace(table, m_host.tableColumns(m_host.currentSchema(), table)).first;
-            columns.insert(known->second.begin(), known->second.end());
+        // The columns of the statement's tables, read once in a run (PL/SQL runs no DDL).
+        auto known = m_statementColumns.find(&q);
+        if (known == m_statementColumns.end()) {
+            std::unordered_set<std::string> names;
+            for (const std::string &table : q.tables)
+                for (const std::string &c : m_host.tableColumns(m_host.currentSchema(), table))
+                    names.insert(c);
+            known = m_statementColumns.emplace(&q, std::move(names)).first;
         }
+        const std::unordered_set<std::string> &columns = known->second;
         std::string out;
         size_t at = 0;
         for (const SqlText::Ref &r : q.refs) {
@@ -1709,7 +1712,7 @@ private:
     Raised m_current; // the exception a handler is handling
     int m_column = 0; // of the statement being run
     TriggerRow *m_row = nullptr;
-    std::map<std::string, std::vector<std::string>> m_tableColumns;
+    std::unordered_map<const SqlText *, std::unordered_set<std::string>> m_statementColumns;
     int64_t m_sqlRowcount = 0;
     bool m_sqlUsed = false;
 };

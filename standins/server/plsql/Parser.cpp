@@ -850,10 +850,12 @@ private:
                     end = peek(1).offset + peek(1).length;
                     m_i += 2;
                 }
+                // A table's name and SQL's own words never stand for a PL/SQL value.
                 if (fromList && (previous == "FROM" || previous == "JOIN" || previous == "UPDATE" ||
                                  previous == "INTO" || previous == ","))
                     q->tables.push_back(parts.back());
-                q->refs.push_back({from - start, end - from, parts, false});
+                else if (parts.size() > 1 || t.kind == Token::Quoted || !kReserved.count(parts[0]))
+                    q->refs.push_back({from - start, end - from, parts, false});
                 previous = parts.back();
                 continue;
             } else {
