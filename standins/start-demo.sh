@@ -21,6 +21,7 @@ if [ -f "$data/server.pid" ] && kill -0 "$(cat "$data/server.pid")" 2>/dev/null;
     pid="$(cat "$data/server.pid")"
 else
     "$server" --data "$data" --port "$port" --user "$user:$password" --seed "$user=$here/demo/demo.sql" \
+        --seed-statements "$user=$here/demo/demo-plsql.sql" \
         >"$data/server.out" 2>"$data/server.log" &
     pid=$!
     echo "$pid" >"$data/server.pid"

@@ -16,6 +16,7 @@
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/Metadata.h"
 #include "standins/server/ObjectDictionary.h"
+#include "standins/server/PlsqlSession.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RecycleBin.h"
 #include "standins/server/Rewriter.h"
@@ -26,9 +27,11 @@
 #include "standins/server/TableDefinition.h"
 #include "standins/server/TableDictionary.h"
 #include "standins/server/TableMaintenance.h"
+#include "standins/server/TableTriggers.h"
 #include "standins/server/TemporaryLobs.h"
 #include "standins/server/TriggerStatements.h"
 #include "standins/server/TypeCatalog.h"
+#include "standins/server/UnitErrors.h"
 #include "standins/server/ViewDictionary.h"
 #include "standins/server/ViewStatements.h"
 #include "standins/server/XmlSchemas.h"
@@ -63,6 +66,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,8 +83,9 @@ struct Options
     std::string host = "127.0.0.1";
     int port = 0;
     std::string banner = "Oracle Database 11g Enterprise Edition Release 11.2.0.4.0 - 64bit Production";
-    std::vector<std::string> users; // NAME:PASSWORD[:flag,...]
-    std::vector<std::string> seeds; // SCHEMA=file.sql
+    std::vector<std::string> users;          // NAME:PASSWORD[:flag,...]
+    std::vector<std::string> seeds;          // SCHEMA=file.sql
+    std::vector<std::string> seedStatements; // SCHEMA=file of Oracle statements, each ended by "/"
     // Rows of the object views that cannot be made here (external, index-organized, clustered and
     // temporary tables, ...): SQL run on the dictionary after each refresh.
     std::string dictionarySeed;
@@ -599,6 +604,29 @@ public:
     const std::string &user() const { return m_user; }
     uint64_t sid() const { return m_sid; }
 
+    // Runs one statement through the session's own path as `user` (logged in without a password, for
+    // the start's seed); a compilation with errors counts as a failure.
+    bool runAs(const std::string &user, const std::string &sql, OraError &err)
+    {
+        if (!m_db) {
+            m_sid = g_nextSid++;
+            m_user = user;
+            if (!openSchema(user, err))
+                return false;
+        }
+        standin::Writer request;
+        request.str(sql).u8(1).u32(0);
+        standin::Reader in(request.bytes());
+        standin::Writer out;
+        exec(in, out);
+        standin::Reader answer(out.bytes());
+        if (answer.u8() == static_cast<uint8_t>(standin::Reply::Ok))
+            return true;
+        err.code = static_cast<int>(answer.u32());
+        err.text = answer.str();
+        return false;
+    }
+
 private:
     static void fail(standin::Writer &out, const OraError &e)
     {
@@ -617,6 +645,7 @@ private:
     void closeDb()
     {
         finishCursor();
+        forgetEmbeddedStatements();
         std::lock_guard<std::mutex> lock(m_dbMutex);
         if (m_db) {
             // An open transaction of a dropped session is rolled back, as the server would.
@@ -687,6 +716,7 @@ private:
         m_db = db;
         m_schema = schema;
         m_attached.clear();
+        m_sqlFunctions.clear();
         return true;
     }
 
@@ -946,6 +976,7 @@ private:
             return;
         }
         finishCursor();
+        forgetEmbeddedStatements();
         m_interrupted = false;
         t_refused = {};
         refreshExternalTables();
@@ -1058,6 +1089,12 @@ private:
                 fail(out, {catalogResult.code, catalogResult.text});
             else if (!commit(commitErr))
                 fail(out, commitErr);
+            else if (compileStoredUnits(sql))
+                out.u8(static_cast<uint8_t>(standin::Reply::Info))
+                    .error(oraError(24344))
+                    .u64(0)
+                    .u32(0)
+                    .u32(0);
             else
                 out.u8(0).u64(0).u32(0).u32(0);
             return;
@@ -1135,6 +1172,8 @@ private:
             answerPlanStatement(plan, out);
             return;
         }
+        if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, autoCommit, out))
+            return;
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r;
         if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
@@ -1155,6 +1194,8 @@ private:
             if (!inTransaction())
                 begun = execSimple(m_db, "BEGIN") || begun;
         };
+        if (r.kind == standin::Rewritten::Sql)
+            installStoredFunctions(r.sql);
         switch (r.kind) {
         case standin::Rewritten::Error:
             err = {r.errorCode, r.errorText};
@@ -1177,17 +1218,16 @@ private:
             }
             break;
         case standin::Rewritten::Enable:
-            m_outputEnabled = true;
+            m_output.enabled = true;
+            m_output.limit = 20000;
             break;
         case standin::Rewritten::Disable:
-            m_outputEnabled = false;
+            m_output.enabled = false;
             m_output.clear();
             break;
         case standin::Rewritten::GetLine: {
-            bool have = !m_output.empty();
-            std::string line = have ? m_output.front() : std::string();
-            if (have)
-                m_output.pop_front();
+            std::string line;
+            const bool have = m_output.takeLine(&line);
             bool nullLine = line.empty();
             outBinds.push_back({1, Value::text(have ? "0" : "1")});
             outBinds.push_back({2, Value::text(nullLine ? "1" : "0")});
@@ -1203,8 +1243,8 @@ private:
                     break;
                 switch (step.kind) {
                 case standin::BlockStep::PutLine:
-                    if (m_outputEnabled)
-                        m_output.push_back(step.text);
+                    if (m_output.enabled)
+                        m_output.lines.push_back(step.text);
                     break;
                 case standin::BlockStep::Sleep:
                     if (!sleepInterruptibly(step.seconds)) {
@@ -1213,10 +1253,10 @@ private:
                     }
                     break;
                 case standin::BlockStep::Enable:
-                    m_outputEnabled = true;
+                    m_output.enabled = true;
                     break;
                 case standin::BlockStep::Disable:
-                    m_outputEnabled = false;
+                    m_output.enabled = false;
                     break;
                 case standin::BlockStep::Sql:
                     if (step.text == "COMMIT") {
@@ -1271,7 +1311,7 @@ private:
                     const bool truncates =
                         first != std::string::npos && upper(sql.substr(first, 8)) == "TRUNCATE";
                     m_authorizeAll = r.ddl && !truncates;
-                    rows = runChange(r.sql, binds, err, r.returningBind ? &returned : nullptr);
+                    rows = runDml(sql, r.sql, binds, err, r.returningBind ? &returned : nullptr);
                     m_authorizeAll = false;
                     ok = rows >= 0;
                     if (ok && r.returningBind)
@@ -1329,6 +1369,490 @@ private:
         out.u32(static_cast<uint32_t>(outBinds.size()));
         for (const auto &[pos, v] : outBinds)
             out.u32(pos).value(v);
+    }
+
+    // --- PL/SQL ---------------------------------------------------------------------------------
+    standin::PlsqlSessionHost plsqlHost()
+    {
+        standin::PlsqlSessionHooks hooks;
+        hooks.runSql = [this](const std::string &sql, const std::vector<plsql::Value> &binds) {
+            return runEmbedded(sql, binds);
+        };
+        hooks.transaction = [this](const std::string &statement) { return plsqlTransaction(statement); };
+        hooks.tableColumns = [this](const std::string &owner, const std::string &table) {
+            return tableColumnNames(owner, table);
+        };
+        hooks.interrupted = [this] { return m_interrupted.load(); };
+        hooks.sleep = [this](double seconds) { return sleepInterruptibly(seconds); };
+        hooks.schema = m_schema;
+        hooks.sys = g_sys;
+        hooks.sysMutex = &g_sysMutex;
+        hooks.output = &m_output;
+        return standin::PlsqlSessionHost(std::move(hooks));
+    }
+
+    // The units a CREATE or ALTER ... COMPILE stored, compiled; true when one has errors.
+    bool compileStoredUnits(const std::string &sql)
+    {
+        if (standin::compiledUnits(sql, m_schema).empty()) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            standin::forgetDroppedUnitErrors(g_sys);
+            return false;
+        }
+        return plsqlHost().compileAfter(sql);
+    }
+
+    static plsql::Value plsqlValue(const Value &v)
+    {
+        switch (v.kind) {
+        case Value::Integer:
+            return plsql::Value::num(static_cast<double>(v.i));
+        case Value::Real:
+            return plsql::Value::num(v.d);
+        case Value::Text:
+        case Value::Blob:
+            return plsql::Value::str(v.s);
+        case Value::Null:
+            break;
+        }
+        return {};
+    }
+
+    static Value sqlValue(const plsql::Value &v)
+    {
+        if (v.kind == plsql::Value::Number) {
+            const double d = v.number;
+            if (d == static_cast<double>(static_cast<int64_t>(d)) && std::abs(d) < 9.2e18)
+                return Value::integer(static_cast<int64_t>(d));
+            return Value::real(d);
+        }
+        if (v.kind == plsql::Value::Text)
+            return Value::text(v.text);
+        if (v.kind == plsql::Value::Bool)
+            return Value::integer(v.boolean ? 1 : 0);
+        return {};
+    }
+
+    // A change inside a block: the transaction begun if none is open, and the block's savepoint set,
+    // so that an unhandled error undoes the block's own changes only.
+    void markBlockChange()
+    {
+        if (!inTransaction())
+            m_blockBegun = execSimple(m_db, "BEGIN") || m_blockBegun;
+        if (!m_blockMarked)
+            m_blockMarked = execSimple(m_db, "SAVEPOINT korvane_block");
+    }
+
+    // SQL inside PL/SQL: the session's own path, its PL/SQL names as binds.
+    // What one call into the engine learned of an embedded statement: its rewriting, its prepared
+    // statement and whether its table has triggers. A loop runs the same text again and again.
+    struct EmbeddedStatement
+    {
+        standin::Rewritten rewritten;
+        sqlite3_stmt *prepared = nullptr;
+        bool triggers = false;
+    };
+
+    void forgetEmbeddedStatements()
+    {
+        for (auto &[text, statement] : m_embedded)
+            sqlite3_finalize(statement.prepared);
+        m_embedded.clear();
+    }
+
+    EmbeddedStatement &embedded(const std::string &sql)
+    {
+        auto it = m_embedded.find(sql);
+        if (it != m_embedded.end())
+            return it->second;
+        EmbeddedStatement e;
+        standin::RewriteContext ctx{m_schema, existingSchemas()};
+        e.rewritten = standin::rewriteStatement(standin::rewriteObjectReferences(m_schema, sql), ctx);
+        standin::DmlTarget target = standin::dmlTarget(sql, m_schema);
+        if (target.kind != standin::DmlTarget::None) {
+            // Any trigger of the table's event, whatever the SET list names.
+            target.setColumns = tableColumnNames(target.owner, target.table);
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            e.triggers = !standin::firingTriggers(g_sys, target).empty();
+        }
+        return m_embedded.emplace(sql, std::move(e)).first->second;
+    }
+
+    plsql::SqlResult runEmbedded(const std::string &sql, const std::vector<plsql::Value> &binds)
+    {
+        plsql::SqlResult result;
+        EmbeddedStatement &statement = embedded(sql);
+        const standin::Rewritten &r = statement.rewritten;
+        OraError err;
+        std::vector<Value> values;
+        for (const plsql::Value &v : binds)
+            values.push_back(sqlValue(v));
+        if (m_firing && m_firing->busy && standin::namesTable(sql, m_firing->target.table))
+            err = {4091, "ORA-04091: table " + m_firing->target.owner + "." + m_firing->target.table +
+                             " is mutating, trigger/function may not see it"};
+        else if (r.kind == standin::Rewritten::Error)
+            err = {r.errorCode, r.errorText};
+        else if (r.kind != standin::Rewritten::Sql || r.ddl)
+            err = oraError(900);
+        else if (!attachSchemas(r.attach, err)) {
+        } else if (r.query || !statement.triggers) {
+            // A statement in use further up (a cursor's query run again inside its loop) gets one
+            // of its own.
+            sqlite3_stmt *own = nullptr;
+            const bool reuse = statement.prepared && !sqlite3_stmt_busy(statement.prepared);
+            int rc = SQLITE_OK;
+            if (!reuse)
+                rc = sqlite3_prepare_v2(m_db, r.sql.c_str(), -1, &own, nullptr);
+            if (!statement.prepared && own) {
+                statement.prepared = own;
+                own = nullptr;
+            }
+            sqlite3_stmt *st = reuse || !own ? statement.prepared : own;
+            if (!r.query)
+                markBlockChange();
+            if (rc == SQLITE_OK) {
+                sqlite3_reset(st);
+                sqlite3_clear_bindings(st);
+                bindValues(st, values);
+                for (int i = 0; r.query && i < sqlite3_column_count(st); ++i)
+                    result.columns.push_back(upper(sqlite3_column_name(st, i)));
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    std::vector<plsql::Value> row;
+                    for (int i = 0; i < sqlite3_column_count(st); ++i)
+                        row.push_back(plsqlValue(columnValue(st, i)));
+                    result.rows.push_back(std::move(row));
+                }
+                result.changed = r.query ? 0 : sqlite3_changes(m_db);
+            }
+            if (rc != SQLITE_DONE)
+                err = mapSqliteError(m_db, rc);
+            if (st)
+                sqlite3_reset(st);
+            sqlite3_finalize(own);
+        } else {
+            markBlockChange();
+            result.changed = runDml(sql, r.sql, values, err);
+        }
+        result.error = {err.code, err.text};
+        return result;
+    }
+
+    // The stored functions a statement calls become functions of the session's connection.
+    void installStoredFunctions(const std::string &sql)
+    {
+        const std::vector<standin::Token> t = standin::tokenize(sql);
+        const std::vector<size_t> s = standin::solid(t);
+        std::set<std::string> called;
+        for (size_t k = 0; k + 1 < s.size(); ++k)
+            if ((t[s[k]].kind == standin::Token::Word || t[s[k]].kind == standin::Token::Quoted) &&
+                t[s[k + 1]].text == "(" && (k == 0 || t[s[k - 1]].text != "."))
+                called.insert(standin::identifierName(t[s[k]]));
+        if (called.empty())
+            return;
+        std::vector<std::string> functions;
+        {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            functions = standin::storedFunctionNames(g_sys, m_schema);
+        }
+        for (const std::string &name : functions) {
+            if (!called.count(name) || m_sqlFunctions.count(name))
+                continue;
+            auto *binding = new StoredFunction{this, name};
+            sqlite3_create_function_v2(m_db, name.c_str(), -1, SQLITE_UTF8, binding, callStoredFunction,
+                                       nullptr, nullptr,
+                                       [](void *p) { delete static_cast<StoredFunction *>(p); });
+            m_sqlFunctions.insert(name);
+        }
+    }
+
+    struct StoredFunction
+    {
+        Session *session;
+        std::string name;
+    };
+
+    static void callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+    {
+        const auto *f = static_cast<const StoredFunction *>(sqlite3_user_data(ctx));
+        Session &self = *f->session;
+        std::vector<plsql::Value> args;
+        for (int i = 0; i < argc; ++i)
+            switch (sqlite3_value_type(argv[i])) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                args.push_back(plsql::Value::num(sqlite3_value_double(argv[i])));
+                break;
+            case SQLITE_NULL:
+                args.emplace_back();
+                break;
+            default:
+                args.push_back(
+                    plsql::Value::str(reinterpret_cast<const char *>(sqlite3_value_text(argv[i]))));
+            }
+        standin::PlsqlSessionHost host = self.plsqlHost();
+        plsql::Value result;
+        const plsql::Failure failure =
+            plsql::callFunction(host, self.m_plsql, self.m_schema, "", f->name, args, &result);
+        if (failure) {
+            sqlite3_result_error(ctx, failure.text.c_str(), -1);
+            return;
+        }
+        const Value v = sqlValue(result);
+        if (result.kind == plsql::Value::Bool)
+            sqlite3_result_error(
+                ctx, "ORA-06552: PL/SQL: Statement ignored\nORA-06553: PLS-382: expression is of wrong type",
+                -1);
+        else if (v.kind == Value::Integer)
+            sqlite3_result_int64(ctx, v.i);
+        else if (v.kind == Value::Real)
+            sqlite3_result_double(ctx, v.d);
+        else if (v.kind == Value::Text)
+            sqlite3_result_text(ctx, v.s.c_str(), -1, SQLITE_TRANSIENT);
+        else
+            sqlite3_result_null(ctx);
+    }
+
+    // A DML statement whose triggers fire: its table, the triggers and the table's columns; busy while
+    // a row's triggers run (the table is mutating then).
+    struct Firing
+    {
+        standin::DmlTarget target;
+        std::vector<standin::TableTrigger> triggers;
+        std::vector<std::string> columns;
+        bool busy = false;
+    };
+
+    // A DML statement with the triggers of its table: the statement ones around it, the row ones from
+    // a temporary SQLite trigger for each row it changes.
+    int64_t runDml(const std::string &oracleSql, const std::string &sqliteSql,
+                   const std::vector<Value> &binds, OraError &err, Value *returned = nullptr)
+    {
+        Firing firing;
+        firing.target = standin::dmlTarget(oracleSql, m_schema);
+        if (firing.target.kind != standin::DmlTarget::None && !m_firing) {
+            std::lock_guard<std::mutex> lock(g_sysMutex);
+            firing.triggers = standin::firingTriggers(g_sys, firing.target);
+        }
+        if (firing.triggers.empty())
+            return runChange(sqliteSql, binds, err, returned);
+        firing.columns = tableColumnNames(firing.target.owner, firing.target.table);
+        plsql::TriggerRow statementRow = eventRow(firing.target);
+        if (!fireTriggers(firing, true, false, statementRow, err))
+            return -1;
+        const bool rowTriggers = std::any_of(firing.triggers.begin(), firing.triggers.end(),
+                                             [](const standin::TableTrigger &t) { return t.rowLevel; });
+        if (rowTriggers && !installRowTrigger(firing, err))
+            return -1;
+        m_firing = &firing;
+        const int64_t rows = runChange(sqliteSql, binds, err, returned);
+        m_firing = nullptr;
+        if (rowTriggers)
+            execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        if (rows < 0 || !fireTriggers(firing, false, false, statementRow, err))
+            return -1;
+        return rows;
+    }
+
+    static plsql::TriggerRow eventRow(const standin::DmlTarget &target)
+    {
+        plsql::TriggerRow row;
+        row.inserting = target.kind == standin::DmlTarget::Insert;
+        row.updating = target.kind == standin::DmlTarget::Update;
+        row.deleting = target.kind == standin::DmlTarget::Delete;
+        return row;
+    }
+
+    // The BEFORE or AFTER triggers of one level, in order; false with err at the first that fails.
+    bool fireTriggers(Firing &firing, bool before, bool rowLevel, plsql::TriggerRow &row, OraError &err)
+    {
+        standin::PlsqlSessionHost host = plsqlHost();
+        for (const standin::TableTrigger &t : firing.triggers) {
+            if (t.before != before || t.rowLevel != rowLevel)
+                continue;
+            const plsql::StoredUnit unit = host.storedUnit(t.owner, t.name, "TRIGGER");
+            if (!unit.valid || !unit.unit) {
+                err = {4098, "ORA-04098: trigger '" + t.owner + "." + t.name +
+                                 "' is invalid and failed re-validation"};
+                return false;
+            }
+            row.newName = t.newName;
+            row.oldName = t.oldName;
+            row.rowLevel = rowLevel;
+            row.before = before;
+            const plsql::Failure f =
+                plsql::runTrigger(host, m_plsql, t.owner, t.name, *unit.unit, t.when, row);
+            if (f) {
+                err = {f.code, f.text};
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool installRowTrigger(const Firing &firing, OraError &err)
+    {
+        if (!m_rowTriggerFunction) {
+            sqlite3_create_function(m_db, "korvane_row_trigger", -1, SQLITE_UTF8, this, fireRowTriggers,
+                                    nullptr, nullptr);
+            m_rowTriggerFunction = true;
+        }
+        const standin::DmlTarget &t = firing.target;
+        std::string args = t.kind == standin::DmlTarget::Delete ? "NULL" : "NEW.rowid";
+        if (t.kind != standin::DmlTarget::Insert)
+            for (const std::string &c : firing.columns)
+                args += ", OLD.\"" + c + "\"";
+        const char *when = t.kind == standin::DmlTarget::Insert   ? "AFTER INSERT"
+                           : t.kind == standin::DmlTarget::Update ? "AFTER UPDATE"
+                                                                  : "BEFORE DELETE";
+        const std::string sql = std::string("CREATE TEMP TRIGGER korvane_rows ") + when + " ON " +
+                                (t.owner == m_schema ? "main" : "\"" + t.owner + "\"") + ".\"" + t.table +
+                                "\" BEGIN SELECT korvane_row_trigger(" + args + "); END";
+        std::string text;
+        execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
+        if (!execSimple(m_db, sql, &text)) {
+            err = oraError(600, {text});
+            return false;
+        }
+        return true;
+    }
+
+    // korvane_row_trigger(new rowid, old values...): the row triggers of one row; :NEW assigned before
+    // the row was written is written to it.
+    static void fireRowTriggers(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+    {
+        Session &self = *static_cast<Session *>(sqlite3_user_data(ctx));
+        Firing *firing = self.m_firing;
+        if (!firing || firing->busy)
+            return; // the trigger's own write of :NEW
+        const std::string table =
+            (firing->target.owner == self.m_schema ? std::string("main")
+                                                   : "\"" + firing->target.owner + "\"") +
+            ".\"" + firing->target.table + "\"";
+        plsql::TriggerRow row = eventRow(firing->target);
+        for (size_t i = 0; i < firing->columns.size(); ++i) {
+            row.oldRow[firing->columns[i]] =
+                static_cast<int>(i) + 1 < argc ? plsqlValue(valueOf(argv[i + 1])) : plsql::Value{};
+            row.newRow[firing->columns[i]] = {};
+        }
+        const int64_t rowid = sqlite3_value_int64(argv[0]);
+        if (sqlite3_value_type(argv[0]) != SQLITE_NULL) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(self.m_db, ("SELECT * FROM " + table + " WHERE rowid = ?").c_str(), -1, &st,
+                               nullptr);
+            sqlite3_bind_int64(st, 1, rowid);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                    row.newRow[upper(sqlite3_column_name(st, i))] = plsqlValue(columnValue(st, i));
+            sqlite3_finalize(st);
+        }
+        firing->busy = true;
+        OraError err;
+        bool ok = self.fireTriggers(*firing, true, true, row, err);
+        if (ok && row.changed && firing->target.kind != standin::DmlTarget::Delete) {
+            std::string set;
+            std::vector<Value> values;
+            for (const std::string &c : firing->columns) {
+                set += (set.empty() ? "\"" : ", \"") + c + "\" = ?";
+                values.push_back(sqlValue(row.newRow[c]));
+            }
+            values.push_back(Value::integer(rowid));
+            ok = self.runChange("UPDATE " + table + " SET " + set + " WHERE rowid = ?", values, err) >= 0;
+        }
+        ok = ok && self.fireTriggers(*firing, false, true, row, err);
+        firing->busy = false;
+        if (!ok)
+            sqlite3_result_error(ctx, err.text.c_str(), -1);
+    }
+
+    static Value valueOf(sqlite3_value *v)
+    {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return Value::integer(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return Value::real(sqlite3_value_double(v));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return Value::text(reinterpret_cast<const char *>(sqlite3_value_text(v)));
+        }
+    }
+
+    plsql::Failure plsqlTransaction(const std::string &statement)
+    {
+        OraError err;
+        if (statement == "COMMIT" || statement == "ROLLBACK") {
+            if (statement == "COMMIT" && !commit(err))
+                return {err.code, err.text};
+            if (statement == "ROLLBACK" && inTransaction())
+                execSimple(m_db, "ROLLBACK");
+            m_blockBegun = m_blockMarked = false;
+            return {};
+        }
+        const bool to = statement.rfind("ROLLBACK TO ", 0) == 0;
+        const std::string name = "\"" + statement.substr(to ? 12 : 10) + "\"";
+        if (!to) {
+            markBlockChange();
+            execSimple(m_db, "SAVEPOINT " + name);
+            return {};
+        }
+        if (!execSimple(m_db, "ROLLBACK TO " + name))
+            return {1086, "ORA-01086: savepoint '" + statement.substr(12) +
+                              "' never established in this session or is invalid"};
+        return {};
+    }
+
+    std::vector<std::string> tableColumnNames(const std::string &owner, const std::string &table)
+    {
+        std::vector<std::string> names;
+        OraError err;
+        if (owner != m_schema && (!existingSchemas().count(owner) || !attachSchemas({owner}, err)))
+            return names;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1, ?2)", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, owner == m_schema ? "main" : owner.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names.push_back(upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        }
+        sqlite3_finalize(st);
+        return names;
+    }
+
+    // An anonymous block; false for the client's DBMS_OUTPUT.GET_LINE block, which the statement path
+    // answers itself.
+    bool runPlsqlBlock(const std::string &sql, const std::vector<Value> &binds, bool autoCommit,
+                       standin::Writer &out)
+    {
+        if (standin::rewriteStatement(sql, {m_schema, {}}).kind == standin::Rewritten::GetLine)
+            return false;
+        std::vector<plsql::Value> values;
+        for (const Value &v : binds)
+            values.push_back(plsqlValue(v));
+        m_blockBegun = m_blockMarked = false;
+        standin::PlsqlSessionHost host = plsqlHost();
+        const plsql::BlockOutcome result = plsql::runBlock(host, m_plsql, sql, values);
+        forgetEmbeddedStatements();
+        OraError err{result.error.code, result.error.text};
+        if (err.code && m_blockMarked)
+            execSimple(m_db, "ROLLBACK TO korvane_block");
+        if (m_blockMarked)
+            execSimple(m_db, "RELEASE korvane_block");
+        if (err.code && m_blockBegun && inTransaction())
+            execSimple(m_db, "ROLLBACK");
+        m_blockBegun = m_blockMarked = false;
+        if (!err.code && autoCommit)
+            commit(err);
+        if (err.code) {
+            fail(out, err);
+            return true;
+        }
+        out.u8(0).u64(0).u32(0).u32(static_cast<uint32_t>(result.outBinds.size()));
+        for (const auto &[position, v] : result.outBinds)
+            out.u32(position).value(sqlValue(v).kind == Value::Null ? Value{}
+                                                                    : Value::text(plsql::asText(v)));
+        return true;
     }
 
     // The recycle bin's statements (RecycleBin.h): false for any other statement.
@@ -1815,7 +2339,7 @@ private:
         }
         if ((!g_options.dictionarySeed.empty() && !standin::runSql(g_sys, g_options.dictionarySeed, &text)) ||
             !standin::listTriggerObjects(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
-            !standin::forgetDroppedJava(g_sys, &text) ||
+            !standin::markInvalidObjects(g_sys, &text) || !standin::forgetDroppedJava(g_sys, &text) ||
             !standin::forgetDeletedXmlSchemas(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
             err = oraError(600, {text});
             return false;
@@ -2024,8 +2548,14 @@ private:
     uint32_t m_fetchWant = 256; // rows the last fetch asked for
     bool m_cursorRow = false;
     std::set<int> m_cursorLobs; // the cursor's LOB columns
-    bool m_outputEnabled = false;
-    std::deque<std::string> m_output;
+    plsql::OutputBuffer m_output;
+    plsql::SessionState m_plsql; // package state of this session
+    // While a block runs: it began the transaction, and it set its savepoint.
+    bool m_blockBegun = false, m_blockMarked = false;
+    std::set<std::string> m_sqlFunctions; // stored functions installed on the connection
+    Firing *m_firing = nullptr;           // the DML statement whose row triggers are firing
+    std::unordered_map<std::string, EmbeddedStatement> m_embedded; // during one statement of the client
+    bool m_rowTriggerFunction = false;
     std::set<std::pair<std::string, std::string>> m_externalTables; // (owner, table)
     uint64_t m_externalGeneration = 0;
     bool m_authorizeAll = false;
@@ -2071,6 +2601,7 @@ bool openSys(std::string &err)
            standin::createUpdatableColumnsDictionary(g_sys, &err) &&
            standin::createIndexDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createObjectDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
+           standin::createUnitErrorStore(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createTableDictionary(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
            standin::createSchemaObjectCatalog(g_sys, &err) && standin::createJavaCatalog(g_sys, &err) &&
            standin::createXmlSchemaCatalog(g_sys, standin::versionOfBanner(g_options.banner), &err) &&
@@ -2143,12 +2674,75 @@ bool seedSchema(const std::string &argument, std::string &err)
     return ok;
 }
 
+// SCHEMA=statements: Oracle statements, each ended by a line holding "/", run as the schema's user
+// through the session path; the first failure stops the start, naming its line.
+bool seedStatements(const std::string &argument, std::string &err)
+{
+    const size_t eq = argument.find('=');
+    const std::string name = upper(argument.substr(0, eq));
+    std::ifstream file(eq == std::string::npos ? std::string() : argument.substr(eq + 1));
+    if (eq == std::string::npos || !safeSchemaName(name) || !file) {
+        err = "--seed-statements needs SCHEMA=FILE";
+        return false;
+    }
+    Session session(-1);
+    std::string line, statement;
+    int number = 0, first = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos && statement.empty())
+            continue;
+        if (line.find_first_not_of(" \t\r") != std::string::npos &&
+            line.substr(line.find_first_not_of(" \t\r"), 1) == "/" &&
+            line.find_last_not_of(" \t\r") == line.find_first_not_of(" \t\r")) {
+            OraError e;
+            if (!session.runAs(name, statement, e)) {
+                err = argument.substr(eq + 1) + ":" + std::to_string(first) + ": " + e.text;
+                return false;
+            }
+            statement.clear();
+            continue;
+        }
+        if (statement.empty())
+            first = number;
+        statement += line + "\n";
+    }
+    if (statement.find_first_not_of(" \t\r\n") != std::string::npos) {
+        err = argument.substr(eq + 1) + ":" + std::to_string(first) + ": a statement without its \"/\" line";
+        return false;
+    }
+    return true;
+}
+
+// The types declared by CREATE TYPE are kept with their sources; the catalog reads them again at the
+// start, oldest first.
+void restoreStoredTypes()
+{
+    sqlite3 *scratch = nullptr;
+    sqlite3_open(":memory:", &scratch);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(g_sys,
+                           "SELECT OWNER, SOURCE FROM STORED_UNITS WHERE TYPE = 'TYPE' ORDER BY CREATED", -1,
+                           &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            int code = 0;
+            std::string text;
+            standin::runTypeStatement(scratch, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                      "CREATE OR REPLACE " + std::string(reinterpret_cast<const char *>(
+                                                                 sqlite3_column_text(st, 1))),
+                                      code, text);
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(scratch);
+}
+
 int usage()
 {
     fprintf(
         stderr,
         "usage: korvane-standin-server --data DIR [--port N] [--host ADDR] [--banner TEXT]\n"
         "                              [--user NAME:PASSWORD[:expired,sysdba,dba,anytable]]... [--seed SCHEMA=FILE.sql]...\n"
+        "                              [--seed-statements SCHEMA=FILE]...\n"
         "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n"
         "                              [--dictionary FILE.sql]... [--fail-statement N:CODE] [--drop-after-fetches N]\n"
         "                              [--refuse-connect N] [--fault-control]\n");
@@ -2176,6 +2770,8 @@ int main(int argc, char **argv)
             g_options.users.push_back(next());
         else if (a == "--seed")
             g_options.seeds.push_back(next());
+        else if (a == "--seed-statements")
+            g_options.seedStatements.push_back(next());
         else if (a == "--warn-on")
             g_options.warnOn = next();
         else if (a == "--dictionary") {
@@ -2217,8 +2813,19 @@ int main(int argc, char **argv)
             fprintf(stderr, "standin: %s\n", err.c_str());
             return 1;
         }
+    restoreStoredTypes();
+    // Statements seed only a schema that is new when the server starts.
+    std::vector<std::string> newSchemaStatements;
+    for (const std::string &s : g_options.seedStatements)
+        if (access(schemaPath(upper(s.substr(0, s.find('=')))).c_str(), F_OK) != 0)
+            newSchemaStatements.push_back(s);
     for (const std::string &s : g_options.seeds)
         if (!seedSchema(s, err)) {
+            fprintf(stderr, "standin: %s\n", err.c_str());
+            return 1;
+        }
+    for (const std::string &s : newSchemaStatements)
+        if (!seedStatements(s, err)) {
             fprintf(stderr, "standin: %s\n", err.c_str());
             return 1;
         }

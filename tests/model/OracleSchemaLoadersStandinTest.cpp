@@ -245,12 +245,16 @@ TEST_F(OracleSchemaLoadersOnStandin, PackagesListTheirBodiesAndMembers)
 {
     for (const char *banner : {kBanner92, kBanner102, kBanner112}) {
         SCOPED_TRACE(banner);
-        auto schema =
-            scott(banner, {"CREATE PACKAGE PK AS\n  PROCEDURE P;\n  FUNCTION F (A IN NUMBER) RETURN "
-                           "VARCHAR2;\n  PROCEDURE Q (A NUMBER);\n  PROCEDURE Q (A VARCHAR2, B IN OUT "
-                           "DATE);\nEND PK;",
-                           "CREATE PACKAGE BODY PK AS\n  PROCEDURE P IS BEGIN NULL; END;\nEND PK;",
-                           "CREATE PACKAGE NOBODY AS\n  X NUMBER;\nEND;"});
+        auto schema = scott(
+            banner,
+            {"CREATE PACKAGE PK AS\n  PROCEDURE P;\n  FUNCTION F (A IN NUMBER) RETURN "
+             "VARCHAR2;\n  PROCEDURE Q (A NUMBER);\n  PROCEDURE Q (A VARCHAR2, B IN OUT "
+             "DATE);\nEND PK;",
+             // A body that defines every member of its specification compiles VALID.
+             "CREATE PACKAGE BODY PK AS\n  PROCEDURE P IS BEGIN NULL; END;\n  FUNCTION F (A IN NUMBER) "
+             "RETURN VARCHAR2 IS BEGIN RETURN NULL; END;\n  PROCEDURE Q (A NUMBER) IS BEGIN NULL; END;\n"
+             "  PROCEDURE Q (A VARCHAR2, B IN OUT DATE) IS BEGIN NULL; END;\nEND PK;",
+             "CREATE PACKAGE NOBODY AS\n  X NUMBER;\nEND;"});
         ASSERT_TRUE(schema);
         ASSERT_TRUE(schema->extraGetSelectedTypeOfObjects(false, 51, false));
         ASSERT_EQ(error(), "");

@@ -1,0 +1,153 @@
+#include "standins/server/PlsqlSession.h"
+
+#include "standins/server/CatalogStatements.h"
+#include "standins/server/UnitErrors.h"
+#include "standins/server/plsql/Checker.h"
+
+#include <map>
+#include <memory>
+
+namespace standin {
+
+namespace {
+
+// Parsed units by owner, name, type and LAST_DDL_TIME, for every session: a session still running a
+// unit another replaced keeps the tree it holds.
+struct CachedUnit
+{
+    std::string lastDdl;
+    std::shared_ptr<const plsql::Unit> unit;
+};
+std::mutex g_cacheMutex;
+std::map<std::string, CachedUnit> g_cache;
+// How often each unit was compiled while the server runs: two compiles within one second of
+// LAST_DDL_TIME still tell their trees (and a package's session state) apart.
+std::map<std::string, uint64_t> g_compiles;
+
+std::string unitKey(const std::string &owner, const std::string &name, const std::string &type)
+{
+    return owner + "." + name + "." + type;
+}
+
+std::string compileStamp(const std::string &key)
+{
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    return "#" + std::to_string(g_compiles[key]);
+}
+
+std::shared_ptr<const plsql::Unit> parsedUnit(const std::string &key, const std::string &lastDdl,
+                                              const std::string &source, const std::string &type)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        auto it = g_cache.find(key);
+        if (it != g_cache.end() && it->second.lastDdl == lastDdl)
+            return it->second.unit;
+    }
+    plsql::Parsed parsed = type == "TRIGGER" ? plsql::parseBlock(source) : plsql::parseUnit(source);
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_cache[key] = {lastDdl, parsed.unit};
+    return parsed.unit;
+}
+
+} // namespace
+
+std::vector<std::string> storedFunctionNames(sqlite3 *sys, const std::string &owner)
+{
+    return query(sys, "SELECT NAME FROM STORED_UNITS WHERE OWNER = ? AND TYPE = 'FUNCTION'", {owner});
+}
+
+bool isPlsqlBlock(const std::string &sql)
+{
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    return !s.empty() && (isWord(t[s[0]], "BEGIN") || isWord(t[s[0]], "DECLARE"));
+}
+
+plsql::SqlResult PlsqlSessionHost::runSql(const std::string &sql, const std::vector<plsql::Value> &binds)
+{
+    return m_hooks.runSql(sql, binds);
+}
+
+plsql::Failure PlsqlSessionHost::transaction(const std::string &statement)
+{
+    return m_hooks.transaction(statement);
+}
+
+std::vector<std::string> PlsqlSessionHost::tableColumns(const std::string &owner, const std::string &table)
+{
+    return m_hooks.tableColumns(owner, table);
+}
+
+std::string PlsqlSessionHost::storedSource(const std::string &owner, const std::string &name,
+                                           const std::string &type, std::string *lastDdl, bool *valid)
+{
+    std::lock_guard<std::mutex> lock(*m_hooks.sysMutex);
+    const bool trigger = type == "TRIGGER";
+    const std::vector<std::string> rows = query(
+        m_hooks.sys,
+        trigger
+            ? "SELECT TRIGGER_BODY || char(1) || '' FROM STORED_TRIGGERS WHERE OWNER = ? AND TRIGGER_NAME = ?"
+            : "SELECT SOURCE || char(1) || coalesce(LAST_DDL_TIME, '') FROM STORED_UNITS WHERE OWNER = ? "
+              "AND NAME = ? AND TYPE = ?",
+        trigger ? std::vector<std::string>{owner, name} : std::vector<std::string>{owner, name, type});
+    if (rows.empty())
+        return {};
+    const size_t mark = rows[0].rfind('\x01');
+    *lastDdl = rows[0].substr(mark + 1) + compileStamp(unitKey(owner, name, type));
+    *valid = unitIsValid(m_hooks.sys, owner, name, type);
+    return rows[0].substr(0, mark);
+}
+
+plsql::StoredUnit PlsqlSessionHost::storedUnit(const std::string &owner, const std::string &name,
+                                               const std::string &type)
+{
+    plsql::StoredUnit u;
+    std::string lastDdl;
+    bool valid = false;
+    const std::string source = storedSource(owner, name, type, &lastDdl, &valid);
+    if (source.empty())
+        return u;
+    u.owner = owner;
+    u.name = name;
+    u.type = type;
+    u.lastDdl = lastDdl;
+    u.valid = valid;
+    u.unit = parsedUnit(unitKey(owner, name, type), lastDdl, source, type);
+    return u;
+}
+
+std::vector<std::string> PlsqlSessionHost::storedKinds(const std::string &owner, const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(*m_hooks.sysMutex);
+    return query(m_hooks.sys, "SELECT TYPE FROM STORED_UNITS WHERE OWNER = ? AND NAME = ?", {owner, name});
+}
+
+bool PlsqlSessionHost::compileAfter(const std::string &sql)
+{
+    bool withErrors = false;
+    for (const CompiledUnit &c : compiledUnits(sql, m_hooks.schema)) {
+        {
+            std::lock_guard<std::mutex> lock(g_cacheMutex);
+            ++g_compiles[unitKey(c.owner, c.name, c.type)];
+        }
+        std::string lastDdl;
+        bool valid = false;
+        const std::string source = storedSource(c.owner, c.name, c.type, &lastDdl, &valid);
+        if (source.empty())
+            continue;
+        std::vector<plsql::CompileError> errors;
+        if (c.type == "TRIGGER") {
+            plsql::Parsed parsed = plsql::parseBlock(source);
+            errors = parsed.errors.empty() ? plsql::checkUnit(*parsed.unit, *this) : parsed.errors;
+        } else {
+            errors = plsql::compileUnit(source, *this, nullptr);
+        }
+        std::lock_guard<std::mutex> lock(*m_hooks.sysMutex);
+        recordUnitErrors(m_hooks.sys, c.owner, c.name, c.type, errors);
+        withErrors = withErrors || !errors.empty();
+    }
+    return withErrors;
+}
+
+} // namespace standin

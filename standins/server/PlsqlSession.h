@@ -1,0 +1,64 @@
+#pragma once
+
+// The PL/SQL engine in a server session: the Host over the session's statement path and the SYS
+// database's stored units, the parsed units shared by every session, and the compile step that
+// CREATE and ALTER ... COMPILE run.
+
+#include "standins/server/plsql/Host.h"
+#include "standins/server/plsql/Interpreter.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct PlsqlSessionHooks
+{
+    std::function<plsql::SqlResult(const std::string &sql, const std::vector<plsql::Value> &binds)> runSql;
+    std::function<plsql::Failure(const std::string &statement)> transaction;
+    std::function<std::vector<std::string>(const std::string &owner, const std::string &table)> tableColumns;
+    std::function<bool()> interrupted;
+    std::function<bool(double seconds)> sleep;
+    std::string schema;
+    sqlite3 *sys = nullptr;
+    std::mutex *sysMutex = nullptr; // held while the SYS database is read
+    plsql::OutputBuffer *output = nullptr;
+};
+
+class PlsqlSessionHost : public plsql::Host
+{
+public:
+    explicit PlsqlSessionHost(PlsqlSessionHooks hooks) : m_hooks(std::move(hooks)) {}
+
+    plsql::SqlResult runSql(const std::string &sql, const std::vector<plsql::Value> &binds) override;
+    plsql::Failure transaction(const std::string &statement) override;
+    std::vector<std::string> tableColumns(const std::string &owner, const std::string &table) override;
+    plsql::StoredUnit storedUnit(const std::string &owner, const std::string &name,
+                                 const std::string &type) override;
+    std::vector<std::string> storedKinds(const std::string &owner, const std::string &name) override;
+    std::string currentSchema() override { return m_hooks.schema; }
+    bool interrupted() override { return m_hooks.interrupted(); }
+    bool sleep(double seconds) override { return m_hooks.sleep(seconds); }
+    plsql::OutputBuffer &output() override { return *m_hooks.output; }
+
+    // Compiles each unit the statement created or compiled again and records its errors; true when one
+    // of them has errors (the client is told ORA-24344).
+    bool compileAfter(const std::string &sql);
+
+private:
+    std::string storedSource(const std::string &owner, const std::string &name, const std::string &type,
+                             std::string *lastDdl, bool *valid);
+    PlsqlSessionHooks m_hooks;
+};
+
+// The names of a schema's stored functions (SQL may call them).
+std::vector<std::string> storedFunctionNames(sqlite3 *sys, const std::string &owner);
+
+// Whether a statement is an anonymous block the engine runs.
+bool isPlsqlBlock(const std::string &sql);
+
+} // namespace standin

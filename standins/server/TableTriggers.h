@@ -1,0 +1,36 @@
+#pragma once
+
+// What firing a table's triggers needs to know: the table a DML statement changes, and the enabled
+// BEFORE and AFTER triggers of that table for the statement's event (UPDATE OF: the SET list names
+// one of the trigger's columns). INSTEAD OF, compound, schema and database triggers are kept only.
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct DmlTarget
+{
+    enum Kind { None, Insert, Update, Delete } kind = None;
+    std::string owner, table;
+    std::vector<std::string> setColumns; // Update: the columns its SET list names
+};
+
+// The table an Oracle INSERT, UPDATE or DELETE statement changes; kind None for any other statement.
+DmlTarget dmlTarget(const std::string &sql, const std::string &schema);
+
+struct TableTrigger
+{
+    std::string owner, name, newName, oldName, when;
+    bool before = false, rowLevel = false;
+};
+
+// Whether a statement names the table (a mutating table's trigger may not read it).
+bool namesTable(const std::string &sql, const std::string &table);
+
+// The enabled triggers that fire for the statement, BEFORE ones first, each group in name order.
+std::vector<TableTrigger> firingTriggers(sqlite3 *sys, const DmlTarget &target);
+
+} // namespace standin

@@ -1,0 +1,191 @@
+#pragma once
+
+// The tree of a PL/SQL unit or anonymous block as the parser builds it. Names are upper case as the
+// server folds them (quoted names as written). Each node keeps the line and column it starts at, for
+// the error stack.
+
+#include "standins/server/plsql/Lexer.h"
+#include "standins/server/plsql/Value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plsql {
+
+struct Expr;
+struct Stmt;
+struct Block;
+struct Routine;
+using ExprPtr = std::unique_ptr<Expr>;
+using StmtPtr = std::unique_ptr<Stmt>;
+
+struct Where
+{
+    int line = 0, column = 0;
+};
+
+struct Expr
+{
+    enum Kind {
+        Literal,  // value
+        Name,     // parts: a variable, a constant, a parameterless function, a record field
+        Bind,     // name: a host bind of the block
+        Unary,    // op (NOT, -, +) args[0]
+        Binary,   // op (AND OR = <> < <= > >= + - * / || **) args[0], args[1]
+        Call,     // parts with args; argNames[i] non-empty for a named argument
+        IsNull,   // args[0], negated for IS NOT NULL
+        Like,     // args[0] LIKE args[1] [ESCAPE args[2]], negated
+        Between,  // args[0] BETWEEN args[1] AND args[2], negated
+        In,       // args[0] IN (args[1..]), negated
+        Case,     // searched when args[0] is null: WHEN args[1+2i] THEN args[2+2i], ELSE elseExpr
+        Attribute // parts (SQL or a cursor) % attr: FOUND NOTFOUND ROWCOUNT ISOPEN
+    } kind = Literal;
+    Where at;
+    Value value;
+    std::vector<std::string> parts;
+    std::string name, op, attr;
+    std::vector<ExprPtr> args;
+    std::vector<std::string> argNames;
+    ExprPtr elseExpr;
+    bool negated = false;
+};
+
+// A declared type as written: a scalar, name%TYPE, table%ROWTYPE or a declared record/table type.
+struct TypeRef
+{
+    Type scalar;
+    std::vector<std::string> anchor; // %TYPE or %ROWTYPE of this name
+    bool rowType = false;
+    std::string named; // a type declared in the block or package
+    Where at;
+};
+
+// A piece of embedded SQL: its text with the places of the names in it, to be bound at run time.
+struct SqlText
+{
+    std::string text; // as written, from its first word to before the ";"
+    struct Ref
+    {
+        size_t offset, length;          // in text
+        std::vector<std::string> parts; // the dotted name
+        bool bind = false;              // a :name of the block
+    };
+    std::vector<Ref> refs;
+    std::vector<std::string> tables;            // the tables it names after FROM, INTO, UPDATE, JOIN
+    std::vector<std::vector<std::string>> into; // SELECT ... INTO these targets (removed from text)
+    Where at;
+};
+
+struct Param
+{
+    std::string name;
+    bool in = true, out = false;
+    TypeRef type;
+    ExprPtr defaultValue;
+    Where at;
+};
+
+struct Handler
+{
+    std::vector<std::string> exceptions; // OTHERS included by name
+    std::vector<StmtPtr> body;
+};
+
+struct Decl
+{
+    enum Kind {
+        Variable,
+        Exception,
+        Cursor,
+        RecordType,
+        TableType,
+        Subtype,
+        Pragma,
+        Subprogram
+    } kind = Variable;
+    std::string name;
+    Where at;
+    TypeRef type; // Variable; TableType: the element type
+    bool constant = false, notNull = false;
+    ExprPtr init;
+    // Cursor: its parameters and query; RecordType: its fields (name, type)
+    std::vector<Param> params;
+    std::unique_ptr<SqlText> query;
+    // Pragma EXCEPTION_INIT(name, code)
+    std::string pragmaName;
+    int pragmaCode = 0;
+    std::shared_ptr<Routine> routine; // Subprogram
+};
+
+struct Block
+{
+    std::vector<Decl> decls;
+    std::vector<StmtPtr> body;
+    std::vector<Handler> handlers;
+    Where at;
+};
+
+struct Stmt
+{
+    enum Kind {
+        Null,
+        Assign,    // target (Expr Name/Bind/Call for an element), value
+        Call,      // call (Expr Call or Name)
+        If,        // conds[i] -> branches[i]; elseBody
+        CaseStmt,  // selector (may be null), conds/branches, elseBody (hasElse)
+        Loop,      // body
+        While,     // conds[0], body
+        ForRange,  // var, conds[0] .. conds[1], reverse, body
+        ForCursor, // var, cursor name (parts) with args, or query
+        Exit,      // conds[0] optional (WHEN)
+        Continue,
+        Return, // value optional
+        Raise,  // name empty: re-raise
+        Sql,    // sql (DML, SELECT INTO)
+        Commit,
+        Rollback, // name: a savepoint
+        Savepoint,
+        Open,  // name with args
+        Fetch, // name into targets
+        Close,
+        Nested // block
+    } kind = Null;
+    Where at;
+    ExprPtr target, value, call;
+    std::vector<ExprPtr> conds;
+    std::vector<std::vector<StmtPtr>> branches;
+    std::vector<StmtPtr> elseBody, body;
+    bool hasElse = false, reverse = false;
+    ExprPtr selector;
+    std::string var, name, label;
+    std::vector<ExprPtr> args;
+    std::vector<std::vector<std::string>> targets;
+    std::unique_ptr<SqlText> sql;
+    std::unique_ptr<Block> block;
+};
+
+// A procedure or function: stand-alone, in a package, or local to a block.
+struct Routine
+{
+    bool function = false;
+    std::string name;
+    std::vector<Param> params;
+    TypeRef returns;
+    std::unique_ptr<Block> block; // null for a declaration only (package spec, forward)
+    Where at;
+};
+
+// A stored unit or an anonymous block.
+struct Unit
+{
+    enum Kind { AnonymousBlock, Procedure, Function, Package, PackageBody, Trigger } kind = AnonymousBlock;
+    std::string name;
+    std::shared_ptr<Routine> routine; // Procedure, Function
+    std::unique_ptr<Block> block;     // AnonymousBlock, Trigger; PackageBody: its initialisation
+    std::vector<Decl> items;          // Package, PackageBody: the declarations
+    // Trigger: its table, timing and events, as the trigger store keeps them
+    Where at;
+};
+
+} // namespace plsql

@@ -1,0 +1,466 @@
+#include "standins/server/plsql/Checker.h"
+
+#include "standins/server/plsql/Runtime.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace plsql {
+
+namespace {
+
+// A call's arguments fit a parameter list: no more than it has, names it has, every parameter without
+// a default given.
+bool fits(const Routine &r, const Expr *call)
+{
+    const size_t count = call && call->kind == Expr::Call ? call->args.size() : 0;
+    if (count > r.params.size())
+        return false;
+    std::set<std::string> given;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string &name = call->argNames[i];
+        if (name.empty()) {
+            given.insert(r.params[i].name);
+            continue;
+        }
+        if (std::none_of(r.params.begin(), r.params.end(), [&](const Param &p) { return p.name == name; }))
+            return false;
+        given.insert(name);
+    }
+    return std::all_of(r.params.begin(), r.params.end(),
+                       [&](const Param &p) { return p.defaultValue || given.count(p.name); });
+}
+
+const std::set<std::string> kBuiltinNames = {"SQLCODE",      "SQLERRM",  "SYSDATE",
+                                             "SYSTIMESTAMP", "USER",     "RAISE_APPLICATION_ERROR",
+                                             "INSERTING",    "UPDATING", "DELETING"};
+const std::set<std::string> kBuiltinPackages = {"DBMS_OUTPUT",   "DBMS_LOCK",    "DBMS_MVIEW", "DBMS_STATS",
+                                                "DBMS_METADATA", "DBMS_JAVA",    "XDB",        "DBMS_DEBUG",
+                                                "SYS",           "DBMS_UTILITY", "DBMS_SQL"};
+const std::set<std::string> kSqlFunctions = {
+    "NVL",       "NVL2",     "TO_CHAR", "TO_DATE", "TO_NUMBER",   "TO_TIMESTAMP", "SUBSTR",
+    "INSTR",     "LENGTH",   "UPPER",   "LOWER",   "INITCAP",     "TRIM",         "LTRIM",
+    "RTRIM",     "LPAD",     "RPAD",    "REPLACE", "ROUND",       "TRUNC",        "MOD",
+    "ABS",       "SIGN",     "CEIL",    "FLOOR",   "POWER",       "SQRT",         "GREATEST",
+    "LEAST",     "COALESCE", "DECODE",  "CHR",     "ASCII",       "ADD_MONTHS",   "MONTHS_BETWEEN",
+    "LAST_DAY",  "CONCAT",   "NULLIF",  "USERENV", "SYS_CONTEXT", "EXP",          "LN",
+    "TRANSLATE", "EXTRACT"};
+
+class Checker
+{
+public:
+    Checker(Host &host) : m_host(host) {}
+
+    std::vector<CompileError> errors;
+
+    void unit(const Unit &u)
+    {
+        switch (u.kind) {
+        case Unit::AnonymousBlock:
+        case Unit::Trigger:
+            push();
+            block(*u.block);
+            pop();
+            break;
+        case Unit::Procedure:
+        case Unit::Function:
+            push();
+            declareRoutine(*u.routine);
+            routine(*u.routine);
+            pop();
+            break;
+        case Unit::Package:
+            m_package = u.name;
+            push();
+            items(u.items);
+            pop();
+            break;
+        case Unit::PackageBody: {
+            m_package = u.name;
+            const StoredUnit spec = m_host.storedUnit(m_host.currentSchema(), u.name, "PACKAGE");
+            if (spec.name.empty() || !spec.unit) {
+                errors.push_back(plsError(304, u.at, u.name));
+                return;
+            }
+            push();
+            items(spec.unit->items);
+            items(u.items);
+            if (u.block)
+                block(*u.block);
+            pop();
+            for (const Decl &d : spec.unit->items)
+                if (d.kind == Decl::Subprogram && !defines(u.items, *d.routine))
+                    errors.push_back(plsError(323, u.at, d.name));
+            break;
+        }
+        }
+    }
+
+private:
+    struct Names
+    {
+        std::set<std::string> values; // variables, constants, parameters, cursors, exceptions
+        std::set<std::string> types;
+        std::map<std::string, std::vector<const Routine *>> routines;
+        std::set<std::string> tables; // records of a table's or cursor's row
+    };
+
+    void push() { m_scopes.emplace_back(); }
+    void pop() { m_scopes.pop_back(); }
+    Names &top() { return m_scopes.back(); }
+
+    static bool defines(const std::vector<Decl> &items, const Routine &declared)
+    {
+        for (const Decl &d : items)
+            if (d.kind == Decl::Subprogram && d.name == declared.name && d.routine->block &&
+                d.routine->params.size() == declared.params.size())
+                return true;
+        return false;
+    }
+
+    void declareRoutine(const Routine &r) { top().routines[r.name].push_back(&r); }
+
+    void routine(const Routine &r)
+    {
+        push();
+        for (const Param &p : r.params) {
+            type(p.type);
+            if (p.defaultValue)
+                expression(*p.defaultValue);
+            top().values.insert(p.name);
+        }
+        if (r.function)
+            type(r.returns);
+        if (r.block)
+            block(*r.block);
+        pop();
+    }
+
+    void items(const std::vector<Decl> &decls)
+    {
+        for (const Decl &d : decls)
+            declaration(d);
+    }
+
+    void block(const Block &b)
+    {
+        push();
+        items(b.decls);
+        statements(b.body);
+        for (const Handler &h : b.handlers) {
+            for (const std::string &name : h.exceptions)
+                if (name != "OTHERS" && !predefinedException(name) && !known(name))
+                    errors.push_back(plsError(201, b.at, name));
+            statements(h.body);
+        }
+        pop();
+    }
+
+    void declaration(const Decl &d)
+    {
+        const size_t before = errors.size();
+        switch (d.kind) {
+        case Decl::Variable:
+            type(d.type);
+            if (d.init)
+                expression(*d.init);
+            top().values.insert(d.name);
+            break;
+        case Decl::Exception:
+        case Decl::Pragma:
+            top().values.insert(d.kind == Decl::Pragma ? d.pragmaName : d.name);
+            break;
+        case Decl::Cursor:
+            push();
+            for (const Param &p : d.params) {
+                type(p.type);
+                top().values.insert(p.name);
+            }
+            sql(*d.query);
+            pop();
+            top().values.insert(d.name);
+            break;
+        case Decl::RecordType:
+            for (const Param &f : d.params)
+                type(f.type);
+            top().types.insert(d.name);
+            break;
+        case Decl::TableType:
+        case Decl::Subtype:
+            type(d.type);
+            top().types.insert(d.name);
+            break;
+        case Decl::Subprogram:
+            declareRoutine(*d.routine);
+            routine(*d.routine);
+            break;
+        }
+        if (errors.size() > before && d.kind != Decl::Subprogram)
+            errors.push_back({d.at.line, d.at.column, "PL/SQL: Item ignored", 0});
+    }
+
+    bool known(const std::string &name) const
+    {
+        for (auto s = m_scopes.rbegin(); s != m_scopes.rend(); ++s)
+            if (s->values.count(name) || s->routines.count(name) || s->types.count(name))
+                return true;
+        return false;
+    }
+
+    bool storedName(const std::string &name)
+    {
+        return !m_host.storedKinds(m_host.currentSchema(), name).empty() ||
+               !m_host.tableColumns(m_host.currentSchema(), name).empty();
+    }
+
+    void type(const TypeRef &t)
+    {
+        if (!t.anchor.empty()) {
+            const std::string &first = t.anchor[0];
+            if (t.anchor.size() == 1 && known(first))
+                return;
+            if (!m_host
+                     .tableColumns(t.anchor.size() > 2 ? first : m_host.currentSchema(),
+                                   t.anchor[t.anchor.size() > 2 ? 1 : 0])
+                     .empty() ||
+                (t.anchor.size() >= 2 && known(first)) || (t.anchor.size() >= 2 && storedName(first)))
+                return;
+            std::string name;
+            for (const std::string &p : t.anchor)
+                name += (name.empty() ? "" : ".") + p;
+            errors.push_back(plsError(201, t.at, name));
+            return;
+        }
+        if (t.named.empty() || known(t.named))
+            return;
+        if (!m_host.storedKinds(m_host.currentSchema(), t.named).empty())
+            return; // a schema-level type
+        errors.push_back(plsError(201, t.at, t.named));
+    }
+
+    void statements(const std::vector<StmtPtr> &list)
+    {
+        for (const StmtPtr &s : list)
+            statement(*s);
+    }
+
+    void statement(const Stmt &s)
+    {
+        const size_t before = errors.size();
+        const auto check = [&](const ExprPtr &e) {
+            if (e)
+                expression(*e);
+        };
+        switch (s.kind) {
+        case Stmt::Assign:
+            if (s.target->kind != Expr::Bind)
+                expression(*s.target);
+            check(s.value);
+            break;
+        case Stmt::Call:
+            call(*s.call, false);
+            break;
+        case Stmt::ForRange:
+        case Stmt::ForCursor:
+            for (const ExprPtr &e : s.conds)
+                check(e);
+            for (const ExprPtr &e : s.args)
+                check(e);
+            if (s.sql)
+                sql(*s.sql);
+            if (!s.name.empty() && !known(s.name))
+                errors.push_back(plsError(201, s.at, s.name));
+            push();
+            top().values.insert(s.var);
+            statements(s.body);
+            pop();
+            break;
+        case Stmt::Sql:
+            sql(*s.sql);
+            break;
+        case Stmt::Open:
+        case Stmt::Fetch:
+        case Stmt::Close:
+            if (!known(s.name))
+                errors.push_back(plsError(201, s.at, s.name));
+            for (const ExprPtr &e : s.args)
+                check(e);
+            break;
+        case Stmt::Raise:
+            if (!s.name.empty() && !predefinedException(s.name) && !known(s.name) &&
+                s.name.find('.') == std::string::npos)
+                errors.push_back(plsError(201, s.at, s.name));
+            break;
+        case Stmt::Nested:
+            block(*s.block);
+            break;
+        default:
+            break;
+        }
+        if (s.kind != Stmt::ForRange && s.kind != Stmt::ForCursor && s.kind != Stmt::Nested) {
+            for (const ExprPtr &e : s.conds)
+                check(e);
+            check(s.selector);
+            if (s.kind != Stmt::Assign)
+                check(s.value);
+            for (const auto &branch : s.branches)
+                statements(branch);
+            statements(s.elseBody);
+            statements(s.body);
+        }
+        if (errors.size() > before && s.kind != Stmt::If && s.kind != Stmt::Loop && s.kind != Stmt::While &&
+            s.kind != Stmt::Nested && s.kind != Stmt::ForRange && s.kind != Stmt::ForCursor &&
+            s.kind != Stmt::CaseStmt)
+            errors.push_back(
+                {s.at.line, s.at.column,
+                 s.kind == Stmt::Sql ? "PL/SQL: SQL Statement ignored" : "PL/SQL: Statement ignored", 0});
+    }
+
+    // Embedded SQL: its PL/SQL names are looked up at run time; the INTO targets must be declared.
+    void sql(const SqlText &q)
+    {
+        for (const std::vector<std::string> &target : q.into)
+            if (target[0][0] != ':' && !known(target[0]))
+                errors.push_back(plsError(201, q.at, target[0]));
+    }
+
+    void call(const Expr &e, bool function)
+    {
+        for (const ExprPtr &a : e.args)
+            expression(*a);
+        const std::string name = joined(e.parts);
+        if (e.parts.size() == 1) {
+            for (auto s = m_scopes.rbegin(); s != m_scopes.rend(); ++s) {
+                auto it = s->routines.find(name);
+                if (it != s->routines.end()) {
+                    if (std::none_of(it->second.begin(), it->second.end(), [&](const Routine *r) {
+                            return fits(*r, &e) && r->function == function;
+                        }))
+                        errors.push_back(plsError(306, e.at, name));
+                    return;
+                }
+                if (s->values.count(name))
+                    return; // a table element or a cursor
+            }
+            if (kBuiltinNames.count(name) || kSqlFunctions.count(name))
+                return;
+            StoredUnit u;
+            for (const char *kind : {"PROCEDURE", "FUNCTION"})
+                if (u.name.empty())
+                    u = m_host.storedUnit(m_host.currentSchema(), name, kind);
+            if (!u.name.empty()) {
+                if (u.unit && u.valid && !fits(*u.unit->routine, &e))
+                    errors.push_back(plsError(306, e.at, name));
+                else if (!u.valid)
+                    errors.push_back(plsError(905, e.at, m_host.currentSchema() + "." + name));
+                return;
+            }
+            errors.push_back(plsError(201, e.at, name));
+            return;
+        }
+        qualified(e);
+    }
+
+    // PACKAGE.MEMBER, SCHEMA.UNIT, RECORD.FIELD, TABLE.METHOD, SEQUENCE.NEXTVAL.
+    void qualified(const Expr &e)
+    {
+        const std::string &first = e.parts[0];
+        if (known(first) || kBuiltinPackages.count(first) || first == m_package)
+            return;
+        if (e.parts.size() == 2 && (e.parts[1] == "NEXTVAL" || e.parts[1] == "CURRVAL"))
+            return;
+        const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), first);
+        if (std::find(kinds.begin(), kinds.end(), "PACKAGE") != kinds.end()) {
+            const StoredUnit spec = m_host.storedUnit(m_host.currentSchema(), first, "PACKAGE");
+            if (!spec.valid || !spec.unit) {
+                errors.push_back(plsError(905, e.at, m_host.currentSchema() + "." + first));
+                return;
+            }
+            bool found = false;
+            for (const Decl &d : spec.unit->items)
+                found = found || d.name == e.parts[1];
+            if (!found)
+                errors.push_back({e.at.line, e.at.column,
+                                  "PLS-00302: component '" + e.parts[1] + "' must be declared", 302});
+            return;
+        }
+        if (!kinds.empty())
+            return;
+        // A schema's unit: SCHEMA.NAME
+        if (!m_host.storedKinds(first, e.parts[1]).empty())
+            return;
+        errors.push_back(plsError(201, e.at, joined(e.parts)));
+    }
+
+    static std::string joined(const std::vector<std::string> &parts)
+    {
+        std::string s;
+        for (const std::string &p : parts)
+            s += (s.empty() ? "" : ".") + p;
+        return s;
+    }
+
+    void expression(const Expr &e)
+    {
+        switch (e.kind) {
+        case Expr::Name:
+            if (!e.args.empty()) {
+                expression(*e.args[0]);
+                return;
+            }
+            if (e.parts.size() == 1) {
+                if (known(e.parts[0]) || kBuiltinNames.count(e.parts[0]))
+                    return;
+                call(e, true);
+                return;
+            }
+            qualified(e);
+            return;
+        case Expr::Call:
+            call(e, true);
+            return;
+        case Expr::Attribute:
+            if (e.parts[0] != "SQL" && !known(e.parts[0]))
+                errors.push_back(plsError(201, e.at, e.parts[0]));
+            return;
+        default:
+            for (const ExprPtr &a : e.args)
+                if (a)
+                    expression(*a);
+            if (e.elseExpr)
+                expression(*e.elseExpr);
+        }
+    }
+
+    Host &m_host;
+    std::vector<Names> m_scopes;
+    std::string m_package;
+};
+
+} // namespace
+
+std::vector<CompileError> checkUnit(const Unit &unit, Host &host)
+{
+    Checker c(host);
+    c.unit(unit);
+    std::stable_sort(c.errors.begin(), c.errors.end(), [](const CompileError &a, const CompileError &b) {
+        // At one place the server lists "Statement ignored" before the error that caused it.
+        if (a.line != b.line || a.column != b.column)
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        return a.number == 0 && b.number != 0;
+    });
+    return c.errors;
+}
+
+std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit)
+{
+    Parsed parsed = parseUnit(source);
+    if (!parsed.errors.empty())
+        return parsed.errors;
+    if (unit)
+        *unit = parsed.unit;
+    return checkUnit(*parsed.unit, host);
+}
+
+} // namespace plsql

@@ -1,0 +1,20 @@
+#pragma once
+
+// The compile step after parsing: names and types that are not declared (PLS-00201), calls whose
+// arguments fit no parameter list (PLS-00306), a package body without its specification (PLS-00304)
+// and a specification's subprogram the body does not define (PLS-00323). Each error in a statement
+// is followed, as on the server, by "PL/SQL: Statement ignored" (or "Item ignored" for a declaration).
+
+#include "standins/server/plsql/Host.h"
+#include "standins/server/plsql/Parser.h"
+
+#include <vector>
+
+namespace plsql {
+
+std::vector<CompileError> checkUnit(const Unit &unit, Host &host);
+
+// The server's errors of a stored unit's source: the parser's, else the checker's.
+std::vector<CompileError> compileUnit(const std::string &source, Host &host, std::shared_ptr<Unit> *unit);
+
+} // namespace plsql

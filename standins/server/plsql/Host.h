@@ -1,0 +1,83 @@
+#pragma once
+
+// What the PL/SQL engine needs of the session it runs in. The server's session implements it over
+// its SQLite connection; tests drive the engine with a fake.
+
+#include "standins/server/plsql/Ast.h"
+#include "standins/server/plsql/Value.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plsql {
+
+struct SqlResult
+{
+    std::vector<std::string> columns;
+    std::vector<std::vector<Value>> rows;
+    int64_t changed = 0;
+    Failure error;
+};
+
+// A stored unit as the engine sees it: the parsed tree (null when it does not parse) and its status.
+struct StoredUnit
+{
+    std::string owner, name, type;
+    std::shared_ptr<const Unit> unit;
+    bool valid = false;
+    std::string lastDdl;
+};
+
+// The lines DBMS_OUTPUT holds for the client to read.
+struct OutputBuffer
+{
+    bool enabled = false;
+    size_t limit = 20000; // bytes; 0: unlimited
+    size_t bytes = 0;
+    std::deque<std::string> lines;
+    std::string partial; // PUT text not yet ended by NEW_LINE
+    // The first line, gone from the buffer; false when there is none.
+    bool takeLine(std::string *line)
+    {
+        if (lines.empty())
+            return false;
+        *line = std::move(lines.front());
+        lines.pop_front();
+        bytes -= std::min(bytes, line->size());
+        return true;
+    }
+    void clear()
+    {
+        lines.clear();
+        partial.clear();
+        bytes = 0;
+    }
+};
+
+class Host
+{
+public:
+    virtual ~Host() = default;
+    // Runs one Oracle statement on the session, its binds given in their order of appearance.
+    virtual SqlResult runSql(const std::string &sql, const std::vector<Value> &binds) = 0;
+    // COMMIT, ROLLBACK, SAVEPOINT name or ROLLBACK TO name.
+    virtual Failure transaction(const std::string &statement) = 0;
+    // The columns of a table or view of the session's schema (empty when there is none).
+    virtual std::vector<std::string> tableColumns(const std::string &owner, const std::string &table) = 0;
+    // A stored PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY; empty name when there is none.
+    virtual StoredUnit storedUnit(const std::string &owner, const std::string &name,
+                                  const std::string &type) = 0;
+    // The kinds stored under a name (PROCEDURE, FUNCTION, PACKAGE, ...).
+    virtual std::vector<std::string> storedKinds(const std::string &owner, const std::string &name) = 0;
+    virtual std::string currentSchema() = 0;
+    virtual bool interrupted() = 0;
+    // Sleeps unless interrupted; false when interrupted.
+    virtual bool sleep(double seconds) = 0;
+    virtual OutputBuffer &output() = 0;
+};
+
+} // namespace plsql

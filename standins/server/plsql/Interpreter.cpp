@@ -1,0 +1,1804 @@
+#include "standins/server/plsql/Interpreter.h"
+
+#include "standins/server/plsql/Checker.h"
+#include "standins/server/plsql/Parser.h"
+#include "standins/server/plsql/Runtime.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace plsql {
+
+struct SessionState::Impl
+{
+    std::map<std::string, std::unique_ptr<Package>> packages;
+    int depth = 0;
+};
+
+SessionState::SessionState() : m_impl(std::make_unique<Impl>()) {}
+SessionState::~SessionState() = default;
+
+std::vector<std::string> blockBinds(const std::string &text)
+{
+    std::vector<std::string> names;
+    for (const Token &t : tokenize(text))
+        if (t.kind == Token::Bind && std::find(names.begin(), names.end(), t.text) == names.end())
+            names.push_back(t.text);
+    return names;
+}
+
+namespace {
+
+enum class Flow { Normal, Exit, Continue, Return };
+
+[[noreturn]] void raise(int code, const std::string &message)
+{
+    throw Raised{code, oraText(code, message), nullptr, {}};
+}
+[[noreturn]] void raise(const Failure &f)
+{
+    throw Raised{f.code, f.text, nullptr, {}};
+}
+
+bool truthy(const Value &v)
+{
+    return v.kind == Value::Bool && v.boolean;
+}
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+double number(const Value &v)
+{
+    double d = 0;
+    if (Failure f = toNumber(v, &d))
+        raise(f);
+    return d;
+}
+
+// Oracle LIKE with % and _ and an optional escape character.
+bool like(const std::string &s, const std::string &p, char escape, size_t i = 0, size_t j = 0)
+{
+    while (j < p.size()) {
+        if (escape && p[j] == escape && j + 1 < p.size()) {
+            if (i >= s.size() || s[i] != p[j + 1])
+                return false;
+            ++i;
+            j += 2;
+            continue;
+        }
+        if (p[j] == '%') {
+            for (size_t k = i; k <= s.size(); ++k)
+                if (like(s, p, escape, k, j + 1))
+                    return true;
+            return false;
+        }
+        if (i >= s.size() || (p[j] != '_' && p[j] != s[i]))
+            return false;
+        ++i;
+        ++j;
+    }
+    return i == s.size();
+}
+
+// -1, 0, 1; numbers compare as numbers when either side is one.
+int compare(const Value &a, const Value &b)
+{
+    if (a.kind == Value::Number || b.kind == Value::Number) {
+        const double x = number(a), y = number(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (a.kind == Value::Bool && b.kind == Value::Bool)
+        return a.boolean == b.boolean ? 0 : a.boolean ? 1 : -1;
+    const std::string x = asText(a), y = asText(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+struct Frame
+{
+    std::string label; // "SCOTT.P", empty for the anonymous block
+    int line = 0;
+};
+
+// One run of the engine on a host: the frames of the calls in progress and the SQL cursor's state.
+class Engine
+{
+public:
+    Engine(Host &host, SessionState::Impl &state) : m_host(host), m_state(state) {}
+
+    std::vector<Value> binds;
+    std::vector<std::string> bindNames;
+    std::set<size_t> assignedBinds;
+    bool fromSql = false;
+
+    void runTriggerBody(const std::string &label, const Block &block, TriggerRow &row)
+    {
+        m_row = &row;
+        m_frames.push_back({label, block.at.line});
+        Scope global;
+        runBlock(block, &global, true);
+        m_frames.pop_back();
+    }
+
+    bool condition(const Expr &e, TriggerRow &row)
+    {
+        m_row = &row;
+        m_frames.push_back({"", 1});
+        Scope global;
+        const bool holds = truthy(evaluate(e, &global));
+        m_frames.pop_back();
+        return holds;
+    }
+
+    void runAnonymous(const Block &block)
+    {
+        m_frames.push_back({"", block.at.line});
+        Scope global;
+        runBlock(block, &global, true);
+        m_frames.pop_back();
+    }
+
+    Value callStored(const std::string &owner, const std::string &package, const std::string &name,
+                     std::vector<Value> args)
+    {
+        m_frames.push_back({"", 1});
+        if (package.empty()) {
+            const StoredUnit u = m_host.storedUnit(owner, name, "FUNCTION");
+            if (!u.name.empty() && (!u.valid || !u.unit))
+                raise(6575, "Package or function " + name + " is in an invalid state");
+        }
+        const Callee callee = package.empty() ? storedRoutine(owner, name, Where{})
+                                              : packageRoutine(owner, package, name, Where{});
+        if (!callee.routine)
+            raise(6575,
+                  "Package or function " + (package.empty() ? name : package) + " is in an invalid state");
+        Value result;
+        invoke(callee, nullptr, &args, &result);
+        m_frames.pop_back();
+        return result;
+    }
+
+private:
+    struct Callee
+    {
+        const Routine *routine = nullptr;
+        Scope *scope = nullptr; // where the routine was declared
+        std::string label;
+        std::vector<const Routine *> overloads;
+        std::shared_ptr<const Unit> keep; // the tree stays while it runs
+    };
+
+    // --- blocks and statements ------------------------------------------------------------------
+    Flow runBlock(const Block &block, Scope *parent, bool topOfFrame)
+    {
+        Scope scope;
+        scope.parent = parent;
+        try {
+            declare(block.decls, &scope);
+            return runStatements(block.body, &scope);
+        } catch (Raised &e) {
+            for (const Handler &h : block.handlers)
+                if (handles(h, e, &scope)) {
+                    const Raised saved = m_current;
+                    m_current = e;
+                    m_current.stack.clear();
+                    const Flow f = runStatements(h.body, &scope);
+                    m_current = saved;
+                    return f;
+                }
+            if (topOfFrame)
+                addStackLine(e);
+            throw;
+        }
+    }
+
+    void addStackLine(Raised &e) const
+    {
+        const Frame &f = m_frames.back();
+        e.stack.push_back(f.label.empty()
+                              ? oraText(6512, "at line " + std::to_string(f.line))
+                              : oraText(6512, "at \"" + f.label + "\", line " + std::to_string(f.line)));
+    }
+
+    bool handles(const Handler &h, const Raised &e, Scope *scope)
+    {
+        for (const std::string &name : h.exceptions) {
+            if (name == "OTHERS")
+                return e.code != 1013; // a break is not the program's to handle
+            if (const Decl *d = findException(name, scope)) {
+                if ((e.user && e.user == d) || (d->pragmaCode && -d->pragmaCode == e.code))
+                    return true;
+                continue;
+            }
+            const int code = predefinedException(name);
+            if (code && code == e.code && !e.user)
+                return true;
+        }
+        return false;
+    }
+
+    const Decl *findException(const std::string &name, Scope *scope)
+    {
+        const size_t dot = name.find('.');
+        if (dot != std::string::npos) {
+            Package *p = package(m_host.currentSchema(), name.substr(0, dot), Where{});
+            auto it =
+                p ? p->scope.exceptions.find(name.substr(dot + 1)) : decltype(p->scope.exceptions.end()){};
+            return p && it != p->scope.exceptions.end() ? it->second : nullptr;
+        }
+        for (Scope *s = scope; s; s = s->parent) {
+            auto it = s->exceptions.find(name);
+            if (it != s->exceptions.end())
+                return it->second;
+        }
+        return nullptr;
+    }
+
+    Flow runStatements(const std::vector<StmtPtr> &list, Scope *scope)
+    {
+        for (const StmtPtr &s : list) {
+            const Flow f = run(*s, scope);
+            if (f != Flow::Normal)
+                return f;
+        }
+        return Flow::Normal;
+    }
+
+    // A PL/SQL error found while running, at the statement being run, as the server words it.
+    [[noreturn]] void compileError(const std::string &text) const
+    {
+        raise(6550, "line " + std::to_string(m_frames.back().line) + ", column " + std::to_string(m_column) +
+                        ":\n" + text);
+    }
+
+    void tick(const Where &at)
+    {
+        m_frames.back().line = at.line;
+        m_column = at.column;
+        if (m_host.interrupted())
+            raise(1013, "user requested cancel of current operation");
+    }
+
+    Flow loopTurn(const Stmt &s, Scope *scope, bool *stop)
+    {
+        tick(s.at);
+        const Flow f = runStatements(s.body, scope);
+        *stop = false;
+        if (f == Flow::Exit && (m_flowLabel.empty() || m_flowLabel == s.label)) {
+            m_flowLabel.clear();
+            *stop = true;
+            return Flow::Normal;
+        }
+        if (f == Flow::Continue && (m_flowLabel.empty() || m_flowLabel == s.label)) {
+            m_flowLabel.clear();
+            return Flow::Normal;
+        }
+        if (f != Flow::Normal)
+            *stop = true;
+        return f;
+    }
+
+    Flow run(const Stmt &s, Scope *scope)
+    {
+        tick(s.at);
+        switch (s.kind) {
+        case Stmt::Null:
+            return Flow::Normal;
+        case Stmt::Assign:
+            if (s.value->kind == Expr::Name && s.value->args.empty() && s.target->kind != Expr::Bind)
+                if (VarPtr from = findVar(s.value->parts[0], scope);
+                    from && s.value->parts.size() == 1 && from->shape != Var::Scalar) {
+                    // A record or table from another of the same shape.
+                    *target(*s.target, scope) = *from->clone();
+                    return Flow::Normal;
+                }
+            assign(*s.target, evaluate(*s.value, scope), scope);
+            return Flow::Normal;
+        case Stmt::Call:
+            callStatement(*s.call, scope);
+            return Flow::Normal;
+        case Stmt::If:
+            for (size_t i = 0; i < s.conds.size(); ++i)
+                if (truthy(evaluate(*s.conds[i], scope)))
+                    return runStatements(s.branches[i], scope);
+            return runStatements(s.elseBody, scope);
+        case Stmt::CaseStmt: {
+            const Value selector = s.selector ? evaluate(*s.selector, scope) : Value{};
+            for (size_t i = 0; i < s.conds.size(); ++i) {
+                const Value v = evaluate(*s.conds[i], scope);
+                if (s.selector ? (!selector.isNull() && !v.isNull() && compare(selector, v) == 0) : truthy(v))
+                    return runStatements(s.branches[i], scope);
+            }
+            if (!s.hasElse)
+                raise(6592, "CASE not found while executing CASE statement");
+            return runStatements(s.elseBody, scope);
+        }
+        case Stmt::Loop:
+            for (bool stop = false;;) {
+                const Flow f = loopTurn(s, scope, &stop);
+                if (stop)
+                    return f;
+            }
+        case Stmt::While:
+            while (truthy(evaluate(*s.conds[0], scope))) {
+                bool stop = false;
+                const Flow f = loopTurn(s, scope, &stop);
+                if (stop)
+                    return f;
+            }
+            return Flow::Normal;
+        case Stmt::ForRange: {
+            const Value a = evaluate(*s.conds[0], scope), b = evaluate(*s.conds[1], scope);
+            if (a.isNull() || b.isNull())
+                raise(valueError("FOR loop index is null"));
+            const double low = std::round(number(a)), high = std::round(number(b));
+            Scope inner;
+            inner.parent = scope;
+            auto index = std::make_shared<Var>();
+            index->type.base = "PLS_INTEGER";
+            index->constant = true;
+            inner.vars[s.var] = index;
+            for (double i = s.reverse ? high : low; s.reverse ? i >= low : i <= high;
+                 i += s.reverse ? -1 : 1) {
+                index->value = Value::num(i);
+                bool stop = false;
+                const Flow f = loopTurn(s, &inner, &stop);
+                if (stop)
+                    return f;
+            }
+            return Flow::Normal;
+        }
+        case Stmt::ForCursor:
+            return cursorLoop(s, scope);
+        case Stmt::Exit:
+        case Stmt::Continue:
+            if (!s.conds.empty() && !truthy(evaluate(*s.conds[0], scope)))
+                return Flow::Normal;
+            m_flowLabel = s.name;
+            return s.kind == Stmt::Exit ? Flow::Exit : Flow::Continue;
+        case Stmt::Return:
+            if (s.value) {
+                m_returned = evaluate(*s.value, scope);
+                m_hasReturn = true;
+            }
+            return Flow::Return;
+        case Stmt::Raise:
+            raiseNamed(s, scope);
+        case Stmt::Sql:
+            runSql(*s.sql, scope);
+            return Flow::Normal;
+        case Stmt::Commit:
+        case Stmt::Rollback:
+        case Stmt::Savepoint: {
+            const std::string text = s.kind == Stmt::Commit      ? "COMMIT"
+                                     : s.kind == Stmt::Savepoint ? "SAVEPOINT " + s.name
+                                     : s.name.empty()            ? "ROLLBACK"
+                                                                 : "ROLLBACK TO " + s.name;
+            if (fromSql)
+                raise(14552, "cannot perform a DDL, commit or rollback inside a query or DML ");
+            if (Failure f = m_host.transaction(text))
+                raise(f);
+            return Flow::Normal;
+        }
+        case Stmt::Open: {
+            std::shared_ptr<Cursor> c = cursor(s.name, scope, s.at);
+            if (c->open)
+                raise(6511, "PL/SQL: cursor already open");
+            openCursor(*c, s.args, scope);
+            return Flow::Normal;
+        }
+        case Stmt::Fetch: {
+            std::shared_ptr<Cursor> c = cursor(s.name, scope, s.at);
+            if (!c->open)
+                raise(1001, "invalid cursor");
+            c->fetched = true;
+            c->found = c->next < c->rows.size();
+            if (c->found)
+                assignRow(s.targets, c->columns, c->rows[c->next++], scope);
+            return Flow::Normal;
+        }
+        case Stmt::Close: {
+            std::shared_ptr<Cursor> c = cursor(s.name, scope, s.at);
+            if (!c->open)
+                raise(1001, "invalid cursor");
+            c->reset();
+            return Flow::Normal;
+        }
+        case Stmt::Nested:
+            return runBlock(*s.block, scope, false);
+        }
+        return Flow::Normal;
+    }
+
+    [[noreturn]] void raiseNamed(const Stmt &s, Scope *scope)
+    {
+        if (s.name.empty()) {
+            if (!m_current.code)
+                raise(
+                    6550,
+                    "PLS-00367: a RAISE statement with no exception name must be inside an exception handler");
+            throw m_current;
+        }
+        if (const Decl *d = findException(s.name, scope)) {
+            if (d->pragmaCode)
+                throw Raised{-d->pragmaCode, oraText(-d->pragmaCode, ""), d, {}};
+            throw Raised{6510, oraText(6510, "PL/SQL: unhandled user-defined exception"), d, {}};
+        }
+        const int code = predefinedException(s.name);
+        static const std::map<int, std::string> texts = {
+            {1403, "no data found"},
+            {1422, "exact fetch returns more than requested number of rows"},
+            {1476, "divisor is equal to zero"},
+            {6502, "PL/SQL: numeric or value error"},
+            {1722, "invalid number"},
+            {1, "unique constraint violated"},
+            {1001, "invalid cursor"},
+            {6511, "PL/SQL: cursor already open"},
+            {6592, "CASE not found while executing CASE statement"},
+            {6501, "PL/SQL: program error"},
+            {6500, "PL/SQL: storage error"}};
+        auto it = texts.find(code);
+        raise(code, it == texts.end() ? std::string() : it->second);
+    }
+
+    // --- declarations ---------------------------------------------------------------------------
+    void declare(const std::vector<Decl> &decls, Scope *scope)
+    {
+        for (const Decl &d : decls) {
+            m_frames.back().line = d.at.line;
+            switch (d.kind) {
+            case Decl::Variable: {
+                VarPtr v = makeVar(d.type, scope);
+                v->notNull = d.notNull;
+                if (d.init) {
+                    Value init = evaluate(*d.init, scope);
+                    store(*v, init);
+                } else if (d.notNull) {
+                    raise(6550,
+                          "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
+                }
+                v->constant = d.constant;
+                scope->vars[d.name] = v;
+                break;
+            }
+            case Decl::Exception:
+                scope->exceptions[d.name] = &d;
+                break;
+            case Decl::Pragma:
+                break;
+            case Decl::Cursor: {
+                auto c = std::make_shared<Cursor>();
+                c->decl = &d;
+                scope->cursors[d.name] = c;
+                break;
+            }
+            case Decl::RecordType:
+            case Decl::TableType:
+            case Decl::Subtype:
+                scope->types[d.name] = &d;
+                break;
+            case Decl::Subprogram: {
+                auto &list = scope->routines[d.name];
+                // A definition replaces its forward declaration.
+                bool replaced = false;
+                for (const Routine *&r : list)
+                    if (!r->block && r->params.size() == d.routine->params.size()) {
+                        r = d.routine.get();
+                        replaced = true;
+                    }
+                if (!replaced)
+                    list.push_back(d.routine.get());
+                break;
+            }
+            }
+        }
+    }
+
+    VarPtr makeVar(const TypeRef &t, Scope *scope)
+    {
+        auto v = std::make_shared<Var>();
+        if (!t.anchor.empty()) {
+            if (t.rowType)
+                return rowRecord(t.anchor, scope, t.at);
+            // name%TYPE: a variable's type, or a column's (kept as text or number as it comes).
+            if (t.anchor.size() == 1) {
+                if (VarPtr other = findVar(t.anchor[0], scope))
+                    return other->clone();
+            }
+            v->type.base = "VARCHAR2";
+            v->type.length = 32767;
+            if (t.anchor.size() >= 2)
+                v->type.base = "ANY"; // a column's type: the value keeps its SQL form
+            return v;
+        }
+        if (!t.named.empty()) {
+            const Decl *d = findType(t.named, scope);
+            if (!d)
+                raise(6550,
+                      "PLS-00999: implementation restriction (may be temporary) object-typed variables");
+            if (d->kind == Decl::Subtype)
+                return makeVar(d->type, scope);
+            if (d->kind == Decl::RecordType) {
+                v->shape = Var::Record;
+                for (const Param &f : d->params) {
+                    VarPtr field = makeVar(f.type, scope);
+                    if (f.defaultValue)
+                        store(*field, evaluate(*f.defaultValue, scope));
+                    v->fieldOrder.push_back(f.name);
+                    v->fields[f.name] = field;
+                }
+                return v;
+            }
+            v->shape = Var::Table;
+            v->element = makeVar(d->type, scope);
+            return v;
+        }
+        v->type = t.scalar;
+        return v;
+    }
+
+    VarPtr rowRecord(const std::vector<std::string> &anchor, Scope *scope, const Where &at)
+    {
+        auto v = std::make_shared<Var>();
+        v->shape = Var::Record;
+        std::vector<std::string> columns;
+        if (anchor.size() == 1)
+            if (auto c = findCursor(anchor[0], scope))
+                columns = queryColumns(*c->decl->query, scope);
+        if (columns.empty())
+            columns =
+                m_host.tableColumns(anchor.size() > 1 ? anchor[0] : m_host.currentSchema(), anchor.back());
+        if (columns.empty())
+            compileError("PLS-00201: identifier '" + anchor.back() + "' must be declared");
+        (void)at;
+        for (const std::string &c : columns) {
+            auto field = std::make_shared<Var>();
+            field->type.base = "ANY";
+            v->fieldOrder.push_back(c);
+            v->fields[c] = field;
+        }
+        return v;
+    }
+
+    const Decl *findType(const std::string &name, Scope *scope)
+    {
+        for (Scope *s = scope; s; s = s->parent) {
+            auto it = s->types.find(name);
+            if (it != s->types.end())
+                return it->second;
+        }
+        return nullptr;
+    }
+
+    VarPtr findVar(const std::string &name, Scope *scope)
+    {
+        for (Scope *s = scope; s; s = s->parent) {
+            auto it = s->vars.find(name);
+            if (it != s->vars.end())
+                return it->second;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<Cursor> findCursor(const std::string &name, Scope *scope)
+    {
+        for (Scope *s = scope; s; s = s->parent) {
+            auto it = s->cursors.find(name);
+            if (it != s->cursors.end())
+                return it->second;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<Cursor> cursor(const std::string &name, Scope *scope, const Where &at)
+    {
+        if (auto c = findCursor(name, scope))
+            return c;
+        (void)at;
+        compileError("PLS-00201: identifier '" + name + "' must be declared");
+    }
+
+    // --- values into variables ------------------------------------------------------------------
+    void store(Var &v, Value value)
+    {
+        if (v.constant)
+            compileError("PLS-00363: expression cannot be used as an assignment target");
+        if (v.shape != Var::Scalar)
+            compileError("PLS-00382: expression is of wrong type");
+        if (value.isNull() && v.notNull)
+            raise(valueError(""));
+        if (v.type.base != "ANY")
+            if (Failure f = coerce(v.type, &value))
+                raise(f);
+        v.value = std::move(value);
+    }
+
+    // The variable an assignment target names, made when it is a new table element.
+    Var *target(const Expr &e, Scope *scope)
+    {
+        if (e.kind == Expr::Name && !e.args.empty()) {
+            // t(i).field
+            Var *element = target(*e.args[0], scope);
+            return field(*element, e.parts[0]);
+        }
+        if (e.kind == Expr::Call) {
+            Var *table = target(*nameOnly(e), scope);
+            if (table->shape != Var::Table || e.args.size() != 1)
+                compileError("PLS-00308: this construct is not allowed as the origin of an assignment");
+            const Key key = keyOf(*table, evaluate(*e.args[0], scope));
+            VarPtr &slot = table->elements[key];
+            if (!slot)
+                slot = table->element->clone();
+            return slot.get();
+        }
+        if (e.kind == Expr::Name) {
+            Var *v = nullptr;
+            if (VarPtr found = findVar(e.parts[0], scope)) {
+                v = found.get();
+                for (size_t i = 1; i < e.parts.size(); ++i)
+                    v = field(*v, e.parts[i]);
+                return v;
+            }
+            if (e.parts.size() >= 2)
+                if (Var *pv = packageVar(e.parts, scope))
+                    return pv;
+            if (scope && scope != nullptr)
+                for (Scope *s = scope; s; s = s->parent)
+                    if (s->package) {
+                        auto it = s->package->scope.vars.find(e.parts[0]);
+                        if (it != s->package->scope.vars.end())
+                            return it->second.get();
+                    }
+        }
+        compileError("PLS-00201: identifier '" + joined(e.parts) + "' must be declared");
+    }
+
+    std::unique_ptr<Expr> nameOnly(const Expr &call)
+    {
+        auto e = std::make_unique<Expr>();
+        e->kind = Expr::Name;
+        e->parts = call.parts;
+        e->at = call.at;
+        return e;
+    }
+
+    static std::string joined(const std::vector<std::string> &parts)
+    {
+        std::string s;
+        for (const std::string &p : parts)
+            s += (s.empty() ? "" : ".") + p;
+        return s;
+    }
+
+    Var *field(Var &record, const std::string &name)
+    {
+        auto it = record.fields.find(name);
+        if (record.shape != Var::Record || it == record.fields.end())
+            compileError("PLS-00302: component '" + name + "' must be declared");
+        return it->second.get();
+    }
+
+    Key keyOf(const Var &table, const Value &v)
+    {
+        if (v.isNull())
+            raise(valueError("NULL index table key value"));
+        if (table.textKeys)
+            return {0, asText(v)};
+        return {std::round(number(v)), {}};
+    }
+
+    void assign(const Expr &targetExpr, Value value, Scope *scope)
+    {
+        if (targetExpr.kind == Expr::Bind && !targetExpr.parts.empty()) {
+            rowSlot(targetExpr.name, targetExpr.parts[0]) = std::move(value);
+            return;
+        }
+        if (targetExpr.kind == Expr::Bind) {
+            const size_t i = bindIndex(targetExpr.name);
+            binds[i] = value;
+            assignedBinds.insert(i);
+            return;
+        }
+        store(*target(targetExpr, scope), std::move(value));
+    }
+
+    // :NEW.column and :OLD.column of the row a trigger fires for.
+    std::map<std::string, Value> *rowOf(const std::string &name) const
+    {
+        if (!m_row || !m_row->rowLevel)
+            return nullptr;
+        return name == m_row->newName ? &m_row->newRow : name == m_row->oldName ? &m_row->oldRow : nullptr;
+    }
+
+    Value rowValue(const std::string &name, const std::string &column)
+    {
+        std::map<std::string, Value> *row = rowOf(name);
+        if (!row)
+            compileError("PLS-00049: bad bind variable '" + name + "." + column + "'");
+        auto it = row->find(column);
+        if (it == row->end())
+            compileError("PLS-00049: bad bind variable '" + name + "." + column + "'");
+        return it->second;
+    }
+
+    Value &rowSlot(const std::string &name, const std::string &column)
+    {
+        std::map<std::string, Value> *row = rowOf(name);
+        if (!row || row->find(column) == row->end())
+            compileError("PLS-00049: bad bind variable '" + name + "." + column + "'");
+        if (row != &m_row->newRow || !m_row->before)
+            raise(4084, "cannot change NEW values for this trigger type");
+        m_row->changed = true;
+        return (*row)[column];
+    }
+
+    size_t bindIndex(const std::string &name)
+    {
+        auto it = std::find(bindNames.begin(), bindNames.end(), name);
+        const size_t i = static_cast<size_t>(it - bindNames.begin());
+        if (i >= binds.size())
+            raise(1008, "not all variables bound");
+        return i;
+    }
+
+    // --- embedded SQL ---------------------------------------------------------------------------
+    // The statement's text with the PL/SQL names in it as binds, and their values.
+    std::string bound(const SqlText &q, Scope *scope, std::vector<Value> *values)
+    {
+        // The columns of the statement's tables, read once in a run (PL/SQL runs no DDL).
+        auto known = m_statementColumns.find(&q);
+        if (known == m_statementColumns.end()) {
+            std::unordered_set<std::string> names;
+            for (const std::string &table : q.tables)
+                for (const std::string &c : m_host.tableColumns(m_host.currentSchema(), table))
+                    names.insert(c);
+            known = m_statementColumns.emplace(&q, std::move(names)).first;
+        }
+        const std::unordered_set<std::string> &columns = known->second;
+        std::string out;
+        size_t at = 0;
+        for (const SqlText::Ref &r : q.refs) {
+            Value v;
+            bool replace = false;
+            if (r.bind) {
+                v = r.parts.size() > 1 ? rowValue(r.parts[0], r.parts[1]) : binds[bindIndex(r.parts[0])];
+                replace = true;
+            } else if (!(r.parts.size() == 1 && columns.count(r.parts[0]))) {
+                replace = lookupValue(r.parts, scope, &v);
+            }
+            if (!replace)
+                continue;
+            out += q.text.substr(at, r.offset - at);
+            out += ":" + std::to_string(values->size() + 1);
+            values->push_back(v);
+            at = r.offset + r.length;
+        }
+        return out + q.text.substr(at);
+    }
+
+    // The value a dotted name reads in PL/SQL (a variable, a record field, a package variable).
+    bool lookupValue(const std::vector<std::string> &parts, Scope *scope, Value *out)
+    {
+        if (m_row && parts.size() == 2 && rowOf(parts[0]) && !findVar(parts[0], scope)) {
+            *out = rowValue(parts[0], parts[1]);
+            return true;
+        }
+        if (m_row && parts.size() == 1 && !findVar(parts[0], scope) &&
+            (parts[0] == "INSERTING" || parts[0] == "UPDATING" || parts[0] == "DELETING")) {
+            *out = Value::truth(parts[0] == "INSERTING"  ? m_row->inserting
+                                : parts[0] == "UPDATING" ? m_row->updating
+                                                         : m_row->deleting);
+            return true;
+        }
+        Var *v = nullptr;
+        if (VarPtr found = findVar(parts[0], scope)) {
+            v = found.get();
+            for (size_t i = 1; i < parts.size() && v; ++i) {
+                auto it = v->fields.find(parts[i]);
+                v = it == v->fields.end() ? nullptr : it->second.get();
+            }
+        } else if (parts.size() >= 2) {
+            v = packageVar(parts, scope);
+        }
+        if (!v || v->shape != Var::Scalar)
+            return false;
+        *out = v->value;
+        return true;
+    }
+
+    SqlResult runQuery(const SqlText &q, Scope *scope)
+    {
+        std::vector<Value> values;
+        const std::string sql = bound(q, scope, &values);
+        SqlResult r = m_host.runSql(sql, values);
+        if (r.error)
+            raise(r.error);
+        return r;
+    }
+
+    std::vector<std::string> queryColumns(const SqlText &q, Scope *scope)
+    {
+        return runQuery(q, scope).columns;
+    }
+
+    void runSql(const SqlText &q, Scope *scope)
+    {
+        const std::string head = upper(q.text.substr(0, 6));
+        if (fromSql && head != "SELECT" && head.rfind("WITH", 0) != 0)
+            raise(14551, "cannot perform a DML operation inside a query ");
+        SqlResult r = runQuery(q, scope);
+        if (!q.into.empty()) {
+            if (r.rows.empty())
+                raise(1403, "no data found");
+            if (r.rows.size() > 1)
+                raise(1422, "exact fetch returns more than requested number of rows");
+            assignRow(q.into, r.columns, r.rows[0], scope);
+            m_sqlRowcount = 1;
+        } else {
+            m_sqlRowcount = r.changed;
+        }
+        m_sqlUsed = true;
+    }
+
+    void assignRow(const std::vector<std::vector<std::string>> &targets,
+                   const std::vector<std::string> &columns, const std::vector<Value> &row, Scope *scope)
+    {
+        std::vector<Expr> exprs;
+        if (targets.size() == 1 && targets[0][0][0] != ':') {
+            Expr e;
+            e.kind = Expr::Name;
+            e.parts = targets[0];
+            Var *v = target(e, scope);
+            if (v->shape == Var::Record) {
+                for (size_t i = 0; i < row.size() && i < v->fieldOrder.size(); ++i)
+                    store(*v->fields[v->fieldOrder[i]], row[i]);
+                return;
+            }
+        }
+        if (targets.size() != row.size())
+            compileError(targets.size() < row.size() ? "PLS-00494: too many values"
+                                                     : "PLS-00494: not enough values");
+        (void)columns;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            Expr e;
+            if (targets[i][0][0] == ':') {
+                e.kind = Expr::Bind;
+                e.name = targets[i][0].substr(1);
+                e.parts.assign(targets[i].begin() + 1, targets[i].end());
+            } else {
+                e.kind = Expr::Name;
+                e.parts = targets[i];
+            }
+            assign(e, row[i], scope);
+        }
+    }
+
+    void openCursor(Cursor &c, const std::vector<ExprPtr> &args, Scope *scope)
+    {
+        Scope params;
+        params.parent = scope;
+        const Decl &d = *c.decl;
+        for (size_t i = 0; i < d.params.size(); ++i) {
+            VarPtr v = makeVar(d.params[i].type, scope);
+            if (i < args.size())
+                store(*v, evaluate(*args[i], scope));
+            else if (d.params[i].defaultValue)
+                store(*v, evaluate(*d.params[i].defaultValue, scope));
+            params.vars[d.params[i].name] = v;
+        }
+        SqlResult r = runQuery(*d.query, &params);
+        c.columns = r.columns;
+        c.rows = std::move(r.rows);
+        c.next = 0;
+        c.open = true;
+        c.fetched = false;
+    }
+
+    Flow cursorLoop(const Stmt &s, Scope *scope)
+    {
+        Cursor local;
+        std::shared_ptr<Cursor> named;
+        Cursor *c = &local;
+        if (s.sql) {
+            SqlResult r = runQuery(*s.sql, scope);
+            local.columns = r.columns;
+            local.rows = std::move(r.rows);
+            local.open = true;
+        } else {
+            named = cursor(s.name, scope, s.at);
+            if (named->open)
+                raise(6511, "PL/SQL: cursor already open");
+            openCursor(*named, s.args, scope);
+            c = named.get();
+        }
+        Scope inner;
+        inner.parent = scope;
+        auto record = std::make_shared<Var>();
+        record->shape = Var::Record;
+        for (const std::string &column : c->columns) {
+            auto f = std::make_shared<Var>();
+            f->type.base = "ANY";
+            record->fieldOrder.push_back(upper(column));
+            record->fields[upper(column)] = f;
+        }
+        inner.vars[s.var] = record;
+        Flow result = Flow::Normal;
+        try {
+            while (c->next < c->rows.size()) {
+                const std::vector<Value> &row = c->rows[c->next++];
+                c->fetched = c->found = true;
+                for (size_t i = 0; i < row.size() && i < record->fieldOrder.size(); ++i)
+                    record->fields[record->fieldOrder[i]]->value = row[i];
+                bool stop = false;
+                const Flow f = loopTurn(s, &inner, &stop);
+                if (stop) {
+                    result = f;
+                    break;
+                }
+            }
+        } catch (...) {
+            if (named)
+                named->reset();
+            throw;
+        }
+        if (named)
+            named->reset();
+        return result;
+    }
+
+    // --- calls ----------------------------------------------------------------------------------
+    void callStatement(const Expr &e, Scope *scope)
+    {
+        const std::string name = joined(e.parts);
+        if (builtinProcedure(name, e, scope))
+            return;
+        if (e.kind == Expr::Name || e.kind == Expr::Call) {
+            if (e.kind == Expr::Call || !findVar(e.parts[0], scope)) {
+                Callee callee = resolve(e.parts, scope, e.at);
+                if (callee.routine || !callee.overloads.empty()) {
+                    Value ignored;
+                    callWith(callee, e, scope, &ignored, false);
+                    return;
+                }
+                if (e.kind == Expr::Call && e.parts.size() == 2)
+                    if (VarPtr table = findVar(e.parts[0], scope);
+                        table && table->shape == Var::Table && e.parts[1] == "DELETE") {
+                        if (e.args.empty())
+                            table->elements.clear();
+                        else
+                            table->elements.erase(keyOf(*table, evaluate(*e.args[0], scope)));
+                        return;
+                    }
+                if (e.parts.size() == 2 && e.parts[1] == "DELETE")
+                    if (VarPtr table = findVar(e.parts[0], scope); table && table->shape == Var::Table) {
+                        table->elements.clear();
+                        return;
+                    }
+            }
+        }
+        compileError("PLS-00201: identifier '" + name + "' must be declared");
+    }
+
+    bool builtinProcedure(const std::string &name, const Expr &e, Scope *scope)
+    {
+        OutputBuffer &out = m_host.output();
+        const auto arg = [&](size_t i) { return i < e.args.size() ? evaluate(*e.args[i], scope) : Value{}; };
+        if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT") {
+            if (e.args.size() != 1)
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + e.parts[1] + "'");
+            const Value v = arg(0);
+            if (v.kind == Value::Bool)
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + e.parts[1] + "'");
+            if (!out.enabled)
+                return true;
+            const std::string text = out.partial + asText(v);
+            if (text.size() > 32767)
+                raise(20000, "ORU-10028: line length overflow, limit of 32767 bytes per line");
+            if (out.limit && out.bytes + text.size() - out.partial.size() > out.limit)
+                raise(20000, "ORU-10027: buffer overflow, limit of " + std::to_string(out.limit) + " bytes");
+            out.bytes += text.size() - out.partial.size();
+            if (name == "DBMS_OUTPUT.PUT") {
+                out.partial = text;
+            } else {
+                out.lines.push_back(text);
+                out.partial.clear();
+            }
+            return true;
+        }
+        if (name == "DBMS_OUTPUT.NEW_LINE") {
+            if (out.enabled) {
+                out.lines.push_back(out.partial);
+                out.partial.clear();
+            }
+            return true;
+        }
+        if (name == "DBMS_OUTPUT.ENABLE") {
+            const Value size = e.args.empty() ? Value::num(20000) : arg(0);
+            out.enabled = true;
+            out.limit = size.isNull() ? 0 : static_cast<size_t>(std::clamp(number(size), 2000.0, 1000000.0));
+            return true;
+        }
+        if (name == "DBMS_OUTPUT.DISABLE") {
+            out.enabled = false;
+            out.clear();
+            return true;
+        }
+        if (name == "DBMS_OUTPUT.GET_LINE") {
+            if (e.args.size() != 2)
+                compileError("PLS-00306: wrong number or types of arguments in call to 'GET_LINE'");
+            const bool have = !out.lines.empty();
+            Value line = have ? Value::str(out.lines.front()) : Value{};
+            if (have) {
+                out.bytes -= std::min(out.bytes, out.lines.front().size());
+                out.lines.pop_front();
+            }
+            assign(*e.args[0], line, scope);
+            assign(*e.args[1], Value::num(have ? 0 : 1), scope);
+            return true;
+        }
+        if (name == "RAISE_APPLICATION_ERROR") {
+            if (e.args.size() < 2 || e.args.size() > 3)
+                raise(6550,
+                      "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
+            const double code = number(arg(0));
+            if (code > -20000 || code < -20999)
+                raise(21000, "error number argument to raise_application_error of " +
+                                 asText(Value::num(code)) + " is out of range");
+            const int n = static_cast<int>(-code);
+            throw Raised{n, oraText(n, asText(arg(1))), nullptr, {}};
+        }
+        if (name == "DBMS_LOCK.SLEEP") {
+            if (!m_host.sleep(number(arg(0))))
+                raise(1013, "user requested cancel of current operation");
+            return true;
+        }
+        return false;
+    }
+
+    // The routine a dotted name calls: local, of the package being run, NAME.MEMBER of a package, a
+    // stored one, SCHEMA.NAME or SCHEMA.PACKAGE.MEMBER.
+    Callee resolve(const std::vector<std::string> &parts, Scope *scope, const Where &at)
+    {
+        Callee c;
+        if (parts.size() == 1) {
+            for (Scope *s = scope; s; s = s->parent) {
+                auto it = s->routines.find(parts[0]);
+                if (it != s->routines.end()) {
+                    c.overloads = it->second;
+                    c.scope = s;
+                    c.label = m_frames.back().label;
+                    return c;
+                }
+                if (s->package) {
+                    auto pit = s->package->scope.routines.find(parts[0]);
+                    if (pit != s->package->scope.routines.end()) {
+                        c.overloads = pit->second;
+                        c.scope = &s->package->scope;
+                        c.label = s->package->owner + "." + s->package->name;
+                        return c;
+                    }
+                }
+            }
+            return storedRoutine(m_host.currentSchema(), parts[0], at);
+        }
+        if (parts.size() == 2) {
+            const std::vector<std::string> kinds = m_host.storedKinds(m_host.currentSchema(), parts[0]);
+            if (std::find(kinds.begin(), kinds.end(), "PACKAGE") != kinds.end())
+                return packageRoutine(m_host.currentSchema(), parts[0], parts[1], at);
+            Callee own = storedRoutine(parts[0], parts[1], at);
+            if (own.routine || !own.overloads.empty())
+                return own;
+            return packageRoutine(parts[0], parts[0], parts[1], at); // unreachable name: empty
+        }
+        if (parts.size() == 3)
+            return packageRoutine(parts[0], parts[1], parts[2], at);
+        return c;
+    }
+
+    Callee storedRoutine(const std::string &owner, const std::string &name, const Where &at)
+    {
+        Callee c;
+        for (const char *kind : {"PROCEDURE", "FUNCTION"}) {
+            StoredUnit u = m_host.storedUnit(owner, name, kind);
+            if (u.name.empty())
+                continue;
+            if (!u.valid || !u.unit)
+                compileError("PLS-00905: object " + owner + "." + name + " is invalid");
+            c.keep = u.unit;
+            c.routine = u.unit->routine.get();
+            c.overloads = {c.routine};
+            c.label = owner + "." + name;
+        }
+        (void)at;
+        return c;
+    }
+
+    Package *package(const std::string &owner, const std::string &name, const Where &at)
+    {
+        StoredUnit spec = m_host.storedUnit(owner, name, "PACKAGE");
+        if (spec.name.empty())
+            return nullptr;
+        StoredUnit body = m_host.storedUnit(owner, name, "PACKAGE BODY");
+        if (!spec.valid || !spec.unit || (!body.name.empty() && (!body.valid || !body.unit)))
+            compileError("PLS-00905: object " + owner + "." + name + " is invalid");
+        std::unique_ptr<Package> &slot = m_state.packages[owner + "." + name];
+        // A package compiled again starts over in this session.
+        if (slot && (slot->specDdl != spec.lastDdl || slot->bodyDdl != body.lastDdl))
+            slot.reset();
+        if (!slot) {
+            slot = std::make_unique<Package>();
+            slot->owner = owner;
+            slot->name = name;
+            slot->spec = spec.unit;
+            slot->body = body.unit;
+            slot->specDdl = spec.lastDdl;
+            slot->bodyDdl = body.lastDdl;
+            slot->scope.package = slot.get();
+            Package *p = slot.get();
+            m_frames.push_back({owner + "." + name, at.line});
+            try {
+                declare(p->spec->items, &p->scope);
+                if (p->body) {
+                    declare(p->body->items, &p->scope);
+                    if (p->body->block)
+                        runBlock(*p->body->block, &p->scope, true);
+                }
+            } catch (...) {
+                m_frames.pop_back();
+                m_state.packages.erase(owner + "." + name);
+                throw;
+            }
+            m_frames.pop_back();
+            p->ready = true;
+        }
+        return slot.get();
+    }
+
+    Callee packageRoutine(const std::string &owner, const std::string &pkg, const std::string &name,
+                          const Where &at)
+    {
+        Callee c;
+        Package *p = package(owner, pkg, at);
+        if (!p)
+            return c;
+        auto it = p->scope.routines.find(name);
+        if (it == p->scope.routines.end())
+            compileError("PLS-00302: component '" + name + "' must be declared");
+        // Only what the specification declares is public.
+        bool isPublic = false;
+        for (const Decl &d : p->spec->items)
+            isPublic = isPublic || (d.kind == Decl::Subprogram && d.name == name);
+        if (!isPublic)
+            compileError("PLS-00302: component '" + name + "' must be declared");
+        c.overloads = it->second;
+        c.scope = &p->scope;
+        c.label = owner + "." + pkg;
+        c.keep = p->body ? p->body : p->spec;
+        return c;
+    }
+
+    Var *packageVar(const std::vector<std::string> &parts, Scope *scope)
+    {
+        (void)scope;
+        std::string owner = m_host.currentSchema(), pkg = parts[0], name = parts[1];
+        size_t rest = 2;
+        if (parts.size() >= 3 && m_host.storedKinds(owner, parts[0]).empty()) {
+            owner = parts[0];
+            pkg = parts[1];
+            name = parts[2];
+            rest = 3;
+        }
+        const std::vector<std::string> kinds = m_host.storedKinds(owner, pkg);
+        if (std::find(kinds.begin(), kinds.end(), "PACKAGE") == kinds.end())
+            return nullptr;
+        Package *p = package(owner, pkg, Where{});
+        auto it = p->scope.vars.find(name);
+        if (it == p->scope.vars.end())
+            return nullptr;
+        Var *v = it->second.get();
+        for (size_t i = rest; i < parts.size(); ++i)
+            v = field(*v, parts[i]);
+        return v;
+    }
+
+    // Picks the overload whose parameters take the arguments.
+    const Routine *choose(const Callee &c, const Expr *call, const std::vector<Value> *values, Scope *scope)
+    {
+        const size_t count = call ? call->args.size() : values->size();
+        std::vector<const Routine *> fitting;
+        for (const Routine *r : c.overloads) {
+            if (!r->block)
+                continue;
+            size_t required = 0;
+            for (const Param &p : r->params)
+                required += p.defaultValue ? 0 : 1;
+            if (count > r->params.size())
+                continue;
+            bool namesFit = true;
+            std::set<std::string> given;
+            for (size_t i = 0; call && i < call->argNames.size(); ++i) {
+                if (call->argNames[i].empty()) {
+                    if (i < r->params.size())
+                        given.insert(r->params[i].name);
+                    continue;
+                }
+                const auto found = std::find_if(r->params.begin(), r->params.end(),
+                                                [&](const Param &p) { return p.name == call->argNames[i]; });
+                namesFit = namesFit && found != r->params.end();
+                given.insert(call->argNames[i]);
+            }
+            if (!call)
+                for (size_t i = 0; i < count; ++i)
+                    given.insert(r->params[i].name);
+            for (const Param &p : r->params)
+                namesFit = namesFit && (p.defaultValue || given.count(p.name));
+            if (namesFit)
+                fitting.push_back(r);
+        }
+        if (fitting.size() > 1 && call) {
+            // Between overloads of one count, the first argument's kind decides.
+            for (const Routine *r : fitting) {
+                bool kindsFit = true;
+                for (size_t i = 0; i < call->args.size() && i < r->params.size(); ++i) {
+                    if (!call->argNames[i].empty() || r->params[i].type.scalar.base == "ANY")
+                        continue;
+                    const Value v = evaluate(*call->args[i], scope);
+                    if (v.isNull())
+                        continue;
+                    const bool numeric = r->params[i].type.anchor.empty() &&
+                                         r->params[i].type.named.empty() &&
+                                         r->params[i].type.scalar.isNumeric();
+                    const bool text =
+                        r->params[i].type.anchor.empty() && r->params[i].type.named.empty() &&
+                        (r->params[i].type.scalar.isText() || r->params[i].type.scalar.base == "DATE");
+                    if ((numeric && v.kind != Value::Number) || (text && v.kind != Value::Text))
+                        kindsFit = false;
+                }
+                if (kindsFit)
+                    return r;
+            }
+        }
+        return fitting.empty() ? nullptr : fitting.front();
+    }
+
+    void callWith(const Callee &callee, const Expr &call, Scope *scope, Value *result, bool wantResult)
+    {
+        const Routine *r = choose(callee, &call, nullptr, scope);
+        if (!r)
+            raise(6550,
+                  "PLS-00306: wrong number or types of arguments in call to '" + call.parts.back() + "'");
+        if (wantResult && !r->function)
+            compileError("PLS-00222: no function with name '" + call.parts.back() + "' exists in this scope");
+        if (!wantResult && r->function)
+            compileError("PLS-00221: '" + call.parts.back() + "' is not a procedure or is undefined");
+        // Each argument to its parameter, by position or by name.
+        std::vector<const Expr *> given(r->params.size(), nullptr);
+        for (size_t i = 0; i < call.args.size(); ++i) {
+            size_t p = i;
+            if (!call.argNames[i].empty())
+                for (p = 0; p < r->params.size() && r->params[p].name != call.argNames[i]; ++p) {
+                }
+            given[p] = call.args[i].get();
+        }
+        Callee chosen = callee;
+        chosen.routine = r;
+        invokeWith(chosen, given, scope, result);
+    }
+
+    void invoke(const Callee &callee, Scope *scope, std::vector<Value> *args, Value *result)
+    {
+        const Routine *r = callee.routine ? callee.routine : choose(callee, nullptr, args, scope);
+        if (!r)
+            compileError("PLS-00306: wrong number or types of arguments in call");
+        std::vector<ExprPtr> literals;
+        std::vector<const Expr *> given(r->params.size(), nullptr);
+        for (size_t i = 0; i < args->size() && i < r->params.size(); ++i) {
+            auto e = std::make_unique<Expr>();
+            e->value = (*args)[i];
+            given[i] = e.get();
+            literals.push_back(std::move(e));
+        }
+        Callee chosen = callee;
+        chosen.routine = r;
+        invokeWith(chosen, given, scope, result);
+    }
+
+    void invokeWith(const Callee &callee, const std::vector<const Expr *> &given, Scope *callerScope,
+                    Value *result)
+    {
+        const Routine &r = *callee.routine;
+        if (m_state.depth >= kMaxCallDepth)
+            raise(6500, "PL/SQL: storage error");
+        Scope params;
+        params.parent = callee.scope;
+        for (size_t i = 0; i < r.params.size(); ++i) {
+            const Param &p = r.params[i];
+            VarPtr v = makeVar(p.type, callerScope);
+            if (p.out && (!given[i] || (given[i]->kind != Expr::Name && given[i]->kind != Expr::Bind &&
+                                        given[i]->kind != Expr::Call)))
+                compileError("PLS-00363: expression '" + (given[i] ? std::string("") : p.name) +
+                             "' cannot be used as an assignment target");
+            if (p.in && given[i])
+                store(*v, evaluate(*given[i], callerScope));
+            else if (p.in && p.defaultValue)
+                store(*v, evaluate(*p.defaultValue, callerScope));
+            v->constant = p.in && !p.out;
+            params.vars[p.name] = v;
+        }
+        ++m_state.depth;
+        m_frames.push_back({callee.label, r.at.line});
+        const bool hadReturn = m_hasReturn;
+        m_hasReturn = false;
+        try {
+            runBlock(*r.block, &params, true);
+        } catch (...) {
+            m_frames.pop_back();
+            --m_state.depth;
+            m_hasReturn = hadReturn;
+            throw;
+        }
+        const bool returned = m_hasReturn;
+        m_hasReturn = hadReturn;
+        if (r.function && !returned) {
+            Raised e{6503, oraText(6503, "PL/SQL: Function returned without value"), nullptr, {}};
+            addStackLine(e);
+            m_frames.pop_back();
+            --m_state.depth;
+            throw e;
+        }
+        m_frames.pop_back();
+        --m_state.depth;
+        if (r.function) {
+            VarPtr out = makeVar(r.returns, callerScope);
+            store(*out, m_returned);
+            *result = out->value;
+        }
+        for (size_t i = 0; i < r.params.size(); ++i)
+            if (r.params[i].out && given[i]) {
+                Var &v = *params.vars[r.params[i].name];
+                assign(*given[i], v.value, callerScope);
+            }
+    }
+
+    // --- expressions ----------------------------------------------------------------------------
+    Value evaluate(const Expr &e, Scope *scope)
+    {
+        switch (e.kind) {
+        case Expr::Literal:
+            return e.value;
+        case Expr::Bind:
+            if (!e.parts.empty())
+                return rowValue(e.name, e.parts[0]);
+            return binds[bindIndex(e.name)];
+        case Expr::Name:
+            return nameValue(e, scope);
+        case Expr::Unary: {
+            const Value v = evaluate(*e.args[0], scope);
+            if (e.op == "NOT")
+                return v.isNull() ? Value{} : Value::truth(!truthy(v));
+            if (v.isNull())
+                return v;
+            return Value::num(e.op == "-" ? -number(v) : number(v));
+        }
+        case Expr::Binary:
+            return binaryValue(e, scope);
+        case Expr::Call:
+            return callValue(e, scope);
+        case Expr::IsNull: {
+            const bool null = evaluate(*e.args[0], scope).isNull();
+            return Value::truth(e.negated ? !null : null);
+        }
+        case Expr::Like: {
+            const Value a = evaluate(*e.args[0], scope), b = evaluate(*e.args[1], scope);
+            const Value esc = e.args.size() > 2 ? evaluate(*e.args[2], scope) : Value{};
+            if (a.isNull() || b.isNull())
+                return {};
+            const bool m = like(asText(a), asText(b), esc.isNull() ? 0 : asText(esc)[0]);
+            return Value::truth(e.negated ? !m : m);
+        }
+        case Expr::Between: {
+            const Value a = evaluate(*e.args[0], scope), lo = evaluate(*e.args[1], scope),
+                        hi = evaluate(*e.args[2], scope);
+            if (a.isNull() || lo.isNull() || hi.isNull())
+                return {};
+            const bool m = compare(a, lo) >= 0 && compare(a, hi) <= 0;
+            return Value::truth(e.negated ? !m : m);
+        }
+        case Expr::In: {
+            const Value a = evaluate(*e.args[0], scope);
+            if (a.isNull())
+                return {};
+            bool unknown = false;
+            for (size_t i = 1; i < e.args.size(); ++i) {
+                const Value v = evaluate(*e.args[i], scope);
+                if (v.isNull())
+                    unknown = true;
+                else if (compare(a, v) == 0)
+                    return Value::truth(!e.negated);
+            }
+            return unknown ? Value{} : Value::truth(e.negated);
+        }
+        case Expr::Case: {
+            const Value selector = e.args[0] ? evaluate(*e.args[0], scope) : Value{};
+            for (size_t i = 1; i + 1 < e.args.size(); i += 2) {
+                const Value w = evaluate(*e.args[i], scope);
+                if (e.args[0] ? (!selector.isNull() && !w.isNull() && compare(selector, w) == 0) : truthy(w))
+                    return evaluate(*e.args[i + 1], scope);
+            }
+            return e.elseExpr ? evaluate(*e.elseExpr, scope) : Value{};
+        }
+        case Expr::Attribute:
+            return attribute(e, scope);
+        }
+        return {};
+    }
+
+    Value binaryValue(const Expr &e, Scope *scope)
+    {
+        if (e.op == "AND" || e.op == "OR") {
+            const Value a = evaluate(*e.args[0], scope);
+            const bool isAnd = e.op == "AND";
+            if (!a.isNull() && truthy(a) != isAnd)
+                return Value::truth(!isAnd); // FALSE AND x, TRUE OR x
+            const Value b = evaluate(*e.args[1], scope);
+            if (!b.isNull() && truthy(b) != isAnd)
+                return Value::truth(!isAnd);
+            if (a.isNull() || b.isNull())
+                return {};
+            return Value::truth(isAnd);
+        }
+        const Value a = evaluate(*e.args[0], scope), b = evaluate(*e.args[1], scope);
+        if (e.op == "||") {
+            if (a.kind == Value::Bool || b.kind == Value::Bool)
+                compileError("PLS-00306: wrong number or types of arguments in call to '||'");
+            return Value::str(asText(a) + asText(b));
+        }
+        if (a.isNull() || b.isNull())
+            return {};
+        const std::string &op = e.op;
+        if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=") {
+            const int c = compare(a, b);
+            const bool r = op == "="    ? c == 0
+                           : op == "<>" ? c != 0
+                           : op == "<"  ? c < 0
+                           : op == "<=" ? c <= 0
+                           : op == ">"  ? c > 0
+                                        : c >= 0;
+            return Value::truth(r);
+        }
+        const double x = number(a), y = number(b);
+        if (op == "+")
+            return Value::num(x + y);
+        if (op == "-")
+            return Value::num(x - y);
+        if (op == "*")
+            return Value::num(x * y);
+        if (op == "/") {
+            if (y == 0)
+                raise(1476, "divisor is equal to zero");
+            return Value::num(x / y);
+        }
+        if (op == "**")
+            return Value::num(std::pow(x, y));
+        compileError("PLS-00103: Encountered the symbol \"" + op + "\"");
+    }
+
+    Value attribute(const Expr &e, Scope *scope)
+    {
+        if (e.parts.size() == 1 && e.parts[0] == "SQL") {
+            if (e.attr == "ROWCOUNT")
+                return m_sqlUsed ? Value::num(static_cast<double>(m_sqlRowcount)) : Value{};
+            if (e.attr == "FOUND" || e.attr == "NOTFOUND") {
+                if (!m_sqlUsed)
+                    return {};
+                const bool found = m_sqlRowcount > 0;
+                return Value::truth(e.attr == "FOUND" ? found : !found);
+            }
+            if (e.attr == "ISOPEN")
+                return Value::truth(false);
+        }
+        if (e.parts.size() == 1)
+            if (std::shared_ptr<Cursor> c = findCursor(e.parts[0], scope)) {
+                if (e.attr == "ISOPEN")
+                    return Value::truth(c->open);
+                if (!c->open)
+                    raise(1001, "invalid cursor");
+                if (e.attr == "ROWCOUNT")
+                    return Value::num(static_cast<double>(c->next));
+                if (!c->fetched)
+                    return {};
+                if (e.attr == "FOUND")
+                    return Value::truth(c->found);
+                if (e.attr == "NOTFOUND")
+                    return Value::truth(!c->found);
+            }
+        compileError("PLS-00201: identifier '" + joined(e.parts) + "' must be declared");
+    }
+
+    Value nameValue(const Expr &e, Scope *scope)
+    {
+        if (!e.args.empty()) {
+            // t(i).field
+            Value ignored;
+            Var *v = target(e, scope);
+            if (v->shape != Var::Scalar)
+                compileError("PLS-00382: expression is of wrong type");
+            return v->value;
+        }
+        Value v;
+        if (lookupValue(e.parts, scope, &v))
+            return v;
+        if (VarPtr var = findVar(e.parts[0], scope)) {
+            if (e.parts.size() == 2 && var->shape == Var::Table)
+                return tableMethod(*var, e.parts[1], nullptr, scope);
+            if (e.parts.size() == 1)
+                compileError("PLS-00382: expression is of wrong type");
+            field(*var, e.parts[1]);
+        }
+        for (Scope *s = scope; s; s = s->parent)
+            if (s->package) {
+                auto it = s->package->scope.vars.find(e.parts[0]);
+                if (it != s->package->scope.vars.end() && e.parts.size() == 1)
+                    return it->second->value;
+            }
+        const std::string name = joined(e.parts);
+        if (name == "SQLCODE")
+            return Value::num(m_current.code == 1403                          ? 100
+                              : m_current.user && !m_current.user->pragmaCode ? 1
+                                                                              : -m_current.code);
+        if (name == "SQLERRM")
+            return Value::str(!m_current.code ? "ORA-0000: normal, successful completion"
+                              : m_current.user && !m_current.user->pragmaCode ? "User-Defined Exception"
+                                                                              : m_current.text);
+        Call call(e);
+        return callValue(call.expr, scope);
+    }
+
+    // A parameterless call read as a name.
+    struct Call
+    {
+        Expr expr;
+        explicit Call(const Expr &name)
+        {
+            expr.kind = Expr::Call;
+            expr.parts = name.parts;
+            expr.at = name.at;
+        }
+    };
+
+    Value tableMethod(Var &table, const std::string &method, const Expr *call, Scope *scope)
+    {
+        const auto key = [&] { return keyOf(table, evaluate(*call->args.at(0), scope)); };
+        const auto keyValue = [&](const Key &k) {
+            return table.textKeys ? Value::str(k.text) : Value::num(k.number);
+        };
+        if (method == "COUNT")
+            return Value::num(static_cast<double>(table.elements.size()));
+        if (method == "FIRST")
+            return table.elements.empty() ? Value{} : keyValue(table.elements.begin()->first);
+        if (method == "LAST")
+            return table.elements.empty() ? Value{} : keyValue(table.elements.rbegin()->first);
+        if (call && call->args.size() == 1) {
+            if (method == "EXISTS")
+                return Value::truth(table.elements.count(key()) > 0);
+            if (method == "NEXT") {
+                auto it = table.elements.upper_bound(key());
+                return it == table.elements.end() ? Value{} : keyValue(it->first);
+            }
+            if (method == "PRIOR") {
+                auto it = table.elements.lower_bound(key());
+                return it == table.elements.begin() ? Value{} : keyValue(std::prev(it)->first);
+            }
+        }
+        compileError("PLS-00302: component '" + method + "' must be declared");
+    }
+
+    Value callValue(const Expr &e, Scope *scope)
+    {
+        // An element or a method of an index-by table.
+        if (VarPtr var = findVar(e.parts[0], scope); var && var->shape == Var::Table) {
+            if (e.parts.size() == 2)
+                return tableMethod(*var, e.parts[1], &e, scope);
+            if (e.args.size() != 1)
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + e.parts[0] + "'");
+            auto it = var->elements.find(keyOf(*var, evaluate(*e.args[0], scope)));
+            if (it == var->elements.end())
+                raise(1403, "no data found");
+            if (it->second->shape != Var::Scalar)
+                compileError("PLS-00382: expression is of wrong type");
+            return it->second->value;
+        }
+        Callee callee;
+        if (!sqlFunction(e.parts))
+            callee = resolve(e.parts, scope, e.at);
+        if (callee.routine || !callee.overloads.empty()) {
+            Value result;
+            callWith(callee, e, scope, &result, true);
+            return result;
+        }
+        return builtinFunction(e, scope);
+    }
+
+    static bool sqlFunction(const std::vector<std::string> &parts)
+    {
+        static const std::set<std::string> names = {
+            "NVL",          "NVL2",       "TO_CHAR",        "TO_DATE",  "TO_NUMBER",
+            "TO_TIMESTAMP", "SUBSTR",     "INSTR",          "LENGTH",   "UPPER",
+            "LOWER",        "INITCAP",    "TRIM",           "LTRIM",    "RTRIM",
+            "LPAD",         "RPAD",       "REPLACE",        "ROUND",    "TRUNC",
+            "MOD",          "ABS",        "SIGN",           "CEIL",     "FLOOR",
+            "POWER",        "SQRT",       "GREATEST",       "LEAST",    "COALESCE",
+            "DECODE",       "SYSDATE",    "SYSTIMESTAMP",   "USER",     "CHR",
+            "ASCII",        "ADD_MONTHS", "MONTHS_BETWEEN", "LAST_DAY", "CONCAT",
+            "NULLIF",       "USERENV",    "SYS_CONTEXT",    "EXP",      "LN",
+            "TRANSLATE",    "EXTRACT"};
+        return parts.size() == 1 && names.count(parts[0]);
+    }
+
+    // SQL's functions, evaluated natively where it is cheap and through the session's SQL otherwise, so
+    // that they answer as they do in SQL.
+    Value builtinFunction(const Expr &e, Scope *scope)
+    {
+        const std::string name = joined(e.parts);
+        std::vector<Value> args;
+        for (const ExprPtr &a : e.args) {
+            args.push_back(evaluate(*a, scope));
+            if (args.back().kind == Value::Bool)
+                compileError("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+        }
+        if (name == "NVL" && args.size() == 2)
+            return args[0].isNull() ? args[1] : args[0];
+        if (name == "LENGTH" && args.size() == 1)
+            return args[0].isNull() ? Value{} : Value::num(static_cast<double>(asText(args[0]).size()));
+        if ((name == "UPPER" || name == "LOWER") && args.size() == 1) {
+            std::string s = asText(args[0]);
+            for (char &c : s)
+                c = static_cast<char>(name == "UPPER" ? toupper(static_cast<unsigned char>(c))
+                                                      : tolower(static_cast<unsigned char>(c)));
+            return Value::str(s);
+        }
+        if (name == "MOD" && args.size() == 2) {
+            if (args[0].isNull() || args[1].isNull())
+                return {};
+            const double m = number(args[0]), n = number(args[1]);
+            return Value::num(n == 0 ? m : m - n * std::trunc(m / n));
+        }
+        if (name == "TO_CHAR" && args.size() == 1 && args[0].kind != Value::Text)
+            return Value::str(asText(args[0]));
+        if (name == "TO_NUMBER" && args.size() == 1) {
+            if (args[0].isNull())
+                return {};
+            double d = 0;
+            if (Failure f = toNumber(args[0], &d, 6502))
+                raise(f);
+            return Value::num(d);
+        }
+        if (!sqlFunction(e.parts) &&
+            !(e.parts.size() == 2 && (e.parts[1] == "NEXTVAL" || e.parts[1] == "CURRVAL")))
+            compileError("PLS-00201: identifier '" + name + "' must be declared");
+        std::string sql = "SELECT " + name;
+        if (e.kind == Expr::Call && !e.args.empty()) {
+            sql += "(";
+            for (size_t i = 0; i < args.size(); ++i)
+                sql += (i ? ", :" : ":") + std::to_string(i + 1);
+            sql += ")";
+        }
+        sql += " FROM DUAL";
+        SqlResult r = m_host.runSql(sql, args);
+        if (r.error) {
+            // SQL's conversion failures are PL/SQL's value errors.
+            if (r.error.code == 1722)
+                raise(valueError("character to number conversion error"));
+            raise(r.error);
+        }
+        return r.rows.empty() || r.rows[0].empty() ? Value{} : r.rows[0][0];
+    }
+
+    Host &m_host;
+    SessionState::Impl &m_state;
+    std::vector<Frame> m_frames;
+    std::string m_flowLabel;
+    Value m_returned;
+    bool m_hasReturn = false;
+    Raised m_current; // the exception a handler is handling
+    int m_column = 0; // of the statement being run
+    TriggerRow *m_row = nullptr;
+    std::unordered_map<const SqlText *, std::unordered_set<std::string>> m_statementColumns;
+    int64_t m_sqlRowcount = 0;
+    bool m_sqlUsed = false;
+};
+
+std::string wholeText(const Raised &e)
+{
+    std::string text = e.text;
+    for (const std::string &line : e.stack)
+        text += "\n" + line;
+    return text;
+}
+
+Failure compileFailure(const std::vector<CompileError> &errors)
+{
+    std::string text;
+    for (const CompileError &e : errors)
+        text += (text.empty() ? "" : "\n") + oraText(6550, "line " + std::to_string(e.line) + ", column " +
+                                                               std::to_string(e.column) + ":\n" + e.text);
+    return {6550, text};
+}
+
+} // namespace
+
+BlockOutcome runBlock(Host &host, SessionState &state, const std::string &text,
+                      const std::vector<Value> &binds)
+{
+    BlockOutcome outcome;
+    Parsed parsed = parseBlock(text);
+    if (parsed.errors.empty())
+        parsed.errors = checkUnit(*parsed.unit, host);
+    if (!parsed.errors.empty()) {
+        outcome.error = compileFailure(parsed.errors);
+        return outcome;
+    }
+    Engine engine(host, state.impl());
+    engine.bindNames = blockBinds(text);
+    engine.binds = binds;
+    engine.binds.resize(std::max(binds.size(), engine.bindNames.size()));
+    state.impl().depth = 0;
+    try {
+        engine.runAnonymous(*parsed.unit->block);
+    } catch (const Raised &e) {
+        outcome.error = {e.code, wholeText(e)};
+        return outcome;
+    }
+    for (size_t i : engine.assignedBinds)
+        outcome.outBinds.push_back({static_cast<uint32_t>(i + 1), engine.binds[i]});
+    return outcome;
+}
+
+Failure runTrigger(Host &host, SessionState &state, const std::string &owner, const std::string &name,
+                   const Unit &body, const std::string &when, TriggerRow &row)
+{
+    Engine engine(host, state.impl());
+    const std::string label = owner + "." + name;
+    try {
+        if (!when.empty()) {
+            CompileError error;
+            std::shared_ptr<Expr> condition = parseCondition(when, &error);
+            if (!condition)
+                return {4088,
+                        oraText(6550, "line 1, column " + std::to_string(error.column) + ":\n" + error.text)};
+            if (!engine.condition(*condition, row))
+                return {};
+        }
+        engine.runTriggerBody(label, *body.block, row);
+    } catch (const Raised &e) {
+        return {e.code,
+                wholeText(e) + "\n" + oraText(4088, "error during execution of trigger '" + label + "'")};
+    }
+    return {};
+}
+
+Failure callFunction(Host &host, SessionState &state, const std::string &owner, const std::string &package,
+                     const std::string &name, const std::vector<Value> &args, Value *result)
+{
+    Engine engine(host, state.impl());
+    engine.fromSql = true;
+    const int depth = state.impl().depth;
+    try {
+        *result = engine.callStored(owner, package, name, args);
+    } catch (const Raised &e) {
+        state.impl().depth = depth;
+        return {e.code, wholeText(e)};
+    }
+    return {};
+}
+
+} // namespace plsql

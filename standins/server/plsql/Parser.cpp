@@ -1,0 +1,1185 @@
+#include "standins/server/plsql/Parser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace plsql {
+
+CompileError plsError(int number, const Where &at, const std::string &detail)
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "PLS-%05d: ", number);
+    std::string text = head;
+    switch (number) {
+    case 103:
+        text += detail;
+        break;
+    case 201:
+        text += "identifier '" + detail + "' must be declared";
+        break;
+    case 304:
+        text += "cannot compile body of '" + detail + "' without its specification";
+        break;
+    case 306:
+        text += "wrong number or types of arguments in call to '" + detail + "'";
+        break;
+    case 323:
+        text += "subprogram or cursor '" + detail +
+                "' is declared in a package specification and must be "
+                "defined in the package body";
+        break;
+    case 905:
+        text += "object " + detail + " is invalid";
+        break;
+    case 999:
+        text += "implementation restriction (may be temporary) " + detail;
+        break;
+    default:
+        text += detail;
+    }
+    return {at.line, at.column, text, number};
+}
+
+namespace {
+
+struct Failed
+{
+    CompileError error;
+};
+
+// Reserved words that never name a variable or start an expression.
+const std::set<std::string> kReserved = {
+    "BEGIN",  "END",    "DECLARE", "EXCEPTION", "IF",   "THEN",  "ELSE",    "ELSIF",  "LOOP",   "WHILE",
+    "FOR",    "WHEN",   "IS",      "AS",        "OF",   "IN",    "OUT",     "RETURN", "SELECT", "INSERT",
+    "UPDATE", "DELETE", "FROM",    "WHERE",     "INTO", "AND",   "OR",      "NOT",    "CASE",   "EXIT",
+    "BY",     "ORDER",  "GROUP",   "HAVING",    "WITH", "UNION", "TABLE",   "CURSOR", "TYPE",   "VALUES",
+    "SET",    "LIKE",   "BETWEEN", "NULL",      "ON",   "TO",    "DISTINCT"};
+
+class Parser
+{
+public:
+    Parser(const std::string &source) : m_source(source), m_t(tokenize(source)) {}
+
+    std::shared_ptr<Unit> unit()
+    {
+        auto u = std::make_shared<Unit>();
+        u->at = where();
+        if (peek().is("PROCEDURE") || peek().is("FUNCTION")) {
+            const bool function = peek().is("FUNCTION");
+            ++m_i;
+            u->kind = function ? Unit::Function : Unit::Procedure;
+            u->routine = routine(function, true);
+            u->name = u->routine->name;
+        } else if (accept("PACKAGE")) {
+            const bool body = accept("BODY");
+            u->kind = body ? Unit::PackageBody : Unit::Package;
+            u->at = where();
+            u->name = identifier();
+            if (accept(".")) { // an owner the CREATE named
+                u->at = where();
+                u->name = identifier();
+            }
+            authid();
+            expectOneOf({"IS", "AS"});
+            while (!peek().is("END") && !peek().is("BEGIN"))
+                declaration(u->items, !body);
+            if (body && accept("BEGIN")) {
+                u->block = std::make_unique<Block>();
+                u->block->at = where();
+                u->block->body = statements({"EXCEPTION", "END"});
+                if (accept("EXCEPTION"))
+                    u->block->handlers = handlers();
+            }
+            expect("END");
+            if (peek().kind == Token::Word || peek().kind == Token::Quoted)
+                identifier();
+            expect(";");
+        } else {
+            fail({"PROCEDURE", "FUNCTION", "PACKAGE"});
+        }
+        endOfText();
+        return u;
+    }
+
+    std::shared_ptr<Unit> block()
+    {
+        auto u = std::make_shared<Unit>();
+        u->at = where();
+        u->block = anonymousBlock();
+        endOfText();
+        return u;
+    }
+
+private:
+    const Token &peek(size_t ahead = 0) const { return m_t[std::min(m_i + ahead, m_t.size() - 1)]; }
+    Where where() const { return {peek().line, peek().column}; }
+    bool accept(const char *text)
+    {
+        if (!peek().is(text))
+            return false;
+        ++m_i;
+        return true;
+    }
+    [[noreturn]] void fail(std::initializer_list<const char *> expected) const
+    {
+        std::string list;
+        for (const char *e : expected)
+            list += std::string(list.empty() ? "" : " ") + e;
+        std::string text = "Encountered the symbol \"" + symbolText(peek()) +
+                           "\" when expecting one of the following:\n\n   " + list;
+        throw Failed{plsError(103, where(), text)};
+    }
+    [[noreturn]] void restricted(const Where &at) const { throw Failed{plsError(999, at)}; }
+    void expect(const char *text)
+    {
+        if (!accept(text))
+            fail({text});
+    }
+    void expectOneOf(std::initializer_list<const char *> texts)
+    {
+        for (const char *t : texts)
+            if (accept(t))
+                return;
+        fail(texts);
+    }
+    void endOfText()
+    {
+        // A client may leave the SQL*Plus "/" after the unit.
+        accept("/");
+        if (peek().kind != Token::End)
+            fail({"end-of-file"});
+    }
+    bool isName(const Token &t) const
+    {
+        return t.kind == Token::Quoted || (t.kind == Token::Word && !kReserved.count(t.text));
+    }
+    std::string identifier()
+    {
+        if (!isName(peek()))
+            fail({"<an identifier>", "<a double-quoted delimited-identifier>"});
+        return m_t[m_i++].text;
+    }
+    void authid()
+    {
+        if (accept("AUTHID"))
+            expectOneOf({"DEFINER", "CURRENT_USER"});
+    }
+
+    // --- types ----------------------------------------------------------------------------------
+    TypeRef typeRef()
+    {
+        TypeRef r;
+        r.at = where();
+        if (!isName(peek()) && !peek().is("TABLE"))
+            fail({"<an identifier>", "<a double-quoted delimited-identifier>", "table", "long", "double",
+                  "ref", "char", "time", "timestamp", "interval", "date", "binary", "national", "character",
+                  "nchar"});
+        std::vector<std::string> parts{m_t[m_i++].text};
+        while (accept("."))
+            parts.push_back(identifier());
+        if (accept("%")) {
+            if (accept("ROWTYPE"))
+                r.rowType = true;
+            else
+                expect("TYPE");
+            r.anchor = parts;
+            return r;
+        }
+        if (parts.size() > 1) {
+            r.named = parts.back(); // a schema-level type: an object type (not run here)
+            return r;
+        }
+        static const std::set<std::string> scalars = {
+            "NUMBER",  "VARCHAR2",  "VARCHAR", "CHAR",           "NCHAR",          "NVARCHAR2",
+            "DATE",    "TIMESTAMP", "BOOLEAN", "PLS_INTEGER",    "BINARY_INTEGER", "INTEGER",
+            "INT",     "SMALLINT",  "CLOB",    "NCLOB",          "NATURAL",        "POSITIVE",
+            "FLOAT",   "REAL",      "LONG",    "SIMPLE_INTEGER", "BINARY_DOUBLE",  "BINARY_FLOAT",
+            "DECIMAL", "NUMERIC",   "RAW",     "ROWID",          "STRING",         "BLOB"};
+        const std::string word = parts[0];
+        if (!scalars.count(word)) {
+            r.named = word;
+            return r;
+        }
+        r.scalar.base = word == "VARCHAR" || word == "STRING"                      ? "VARCHAR2"
+                        : word == "INT" || word == "SMALLINT"                      ? "INTEGER"
+                        : word == "DECIMAL" || word == "NUMERIC" || word == "REAL" ? "NUMBER"
+                        : word == "NCLOB"                                          ? "CLOB"
+                        : word == "BINARY_FLOAT"                                   ? "BINARY_DOUBLE"
+                                                                                   : word;
+        if (accept("(")) {
+            r.scalar.length = r.scalar.precision = number();
+            if (accept(",")) {
+                r.scalar.scale = number();
+            }
+            if (!accept("CHAR"))
+                accept("BYTE");
+            expect(")");
+            if (!r.scalar.isNumeric())
+                r.scalar.precision = 0;
+            else
+                r.scalar.length = 0;
+        }
+        if (word == "TIMESTAMP" && accept("WITH")) {
+            accept("LOCAL");
+            expect("TIME");
+            expect("ZONE");
+        }
+        return r;
+    }
+    int number()
+    {
+        bool negative = accept("-");
+        if (peek().kind != Token::Number)
+            fail({"<an integer>"});
+        const int n = atoi(m_t[m_i++].text.c_str());
+        return negative ? -n : n;
+    }
+
+    // --- declarations ---------------------------------------------------------------------------
+    std::vector<Param> params()
+    {
+        std::vector<Param> list;
+        if (!accept("("))
+            return list;
+        do {
+            Param p;
+            p.at = where();
+            p.name = identifier();
+            if (accept("IN")) {
+                p.out = accept("OUT");
+            } else if (accept("OUT")) {
+                p.in = false;
+                p.out = true;
+            }
+            accept("NOCOPY");
+            p.type = typeRef();
+            if (accept(":=") || accept("DEFAULT"))
+                p.defaultValue = expression();
+            list.push_back(std::move(p));
+        } while (accept(","));
+        expect(")");
+        return list;
+    }
+
+    // PROCEDURE/FUNCTION after its keyword: header, then a body or (unless required) a ";".
+    std::shared_ptr<Routine> routine(bool function, bool bodyRequired)
+    {
+        auto r = std::make_shared<Routine>();
+        r->at = {m_t[m_i - 1].line, m_t[m_i - 1].column};
+        r->function = function;
+        r->name = identifier();
+        if (accept(".")) // an owner the CREATE named
+            r->name = identifier();
+        r->params = params();
+        if (function) {
+            expect("RETURN");
+            r->returns = typeRef();
+        }
+        for (;;) {
+            if (peek().is("PIPELINED"))
+                restricted(where());
+            if (accept("DETERMINISTIC") || accept("PARALLEL_ENABLE") || accept("RESULT_CACHE"))
+                continue;
+            if (peek().is("AUTHID")) {
+                authid();
+                continue;
+            }
+            break;
+        }
+        if (!bodyRequired && accept(";"))
+            return r;
+        if (!accept("IS") && !accept("AS"))
+            bodyRequired ? fail({"IS", "AS"}) : fail({";", "IS", "AS"});
+        if (peek().is("LANGUAGE") || peek().is("EXTERNAL"))
+            restricted(where());
+        r->block = std::make_unique<Block>();
+        r->block->at = where();
+        while (!peek().is("BEGIN"))
+            declaration(r->block->decls, false);
+        routineBody(*r->block);
+        return r;
+    }
+
+    void routineBody(Block &b)
+    {
+        expect("BEGIN");
+        b.body = statements({"EXCEPTION", "END"});
+        if (accept("EXCEPTION"))
+            b.handlers = handlers();
+        expect("END");
+        if (isName(peek()))
+            ++m_i;
+        expect(";");
+    }
+
+    void declaration(std::vector<Decl> &decls, bool spec)
+    {
+        Decl d;
+        d.at = where();
+        if (peek().kind == Token::End || peek().is("END") || peek().is("BEGIN"))
+            fail(
+                {"begin", "function", "pragma", "procedure", "subtype", "type", "<an identifier>", "cursor"});
+        if (accept("PROCEDURE") || accept("FUNCTION")) {
+            d.kind = Decl::Subprogram;
+            d.routine = routine(m_t[m_i - 1].is("FUNCTION"), false);
+            d.name = d.routine->name;
+            if (spec && d.routine->block)
+                fail({";"});
+            decls.push_back(std::move(d));
+            return;
+        }
+        if (accept("PRAGMA")) {
+            const Where at = where();
+            if (accept("AUTONOMOUS_TRANSACTION"))
+                restricted(at);
+            if (accept("SERIALLY_REUSABLE") || accept("RESTRICT_REFERENCES")) {
+                skipTo(";");
+                return;
+            }
+            expect("EXCEPTION_INIT");
+            expect("(");
+            d.kind = Decl::Pragma;
+            d.pragmaName = identifier();
+            expect(",");
+            d.pragmaCode = number();
+            expect(")");
+            expect(";");
+            // The code belongs to the exception it names, declared before it.
+            for (Decl &e : decls)
+                if (e.kind == Decl::Exception && e.name == d.pragmaName)
+                    e.pragmaCode = d.pragmaCode;
+            decls.push_back(std::move(d));
+            return;
+        }
+        if (accept("CURSOR")) {
+            d.kind = Decl::Cursor;
+            d.name = identifier();
+            d.params = params();
+            if (accept("RETURN"))
+                typeRef();
+            if (spec && accept(";")) {
+                decls.push_back(std::move(d));
+                return;
+            }
+            expect("IS");
+            if (!peek().is("SELECT") && !peek().is("WITH"))
+                fail({"select", "with"});
+            d.query = sqlText(false);
+            expect(";");
+            decls.push_back(std::move(d));
+            return;
+        }
+        if (accept("TYPE") || accept("SUBTYPE")) {
+            const bool subtype = m_t[m_i - 1].is("SUBTYPE");
+            d.name = identifier();
+            expect("IS");
+            const Where at = where();
+            if (subtype) {
+                d.kind = Decl::Subtype;
+                d.type = typeRef();
+            } else if (accept("RECORD")) {
+                d.kind = Decl::RecordType;
+                expect("(");
+                do {
+                    Param f;
+                    f.at = where();
+                    f.name = identifier();
+                    f.type = typeRef();
+                    if (accept("NOT"))
+                        expect("NULL");
+                    if (accept(":=") || accept("DEFAULT"))
+                        f.defaultValue = expression();
+                    d.params.push_back(std::move(f));
+                } while (accept(","));
+                expect(")");
+            } else if (accept("TABLE")) {
+                expect("OF");
+                d.kind = Decl::TableType;
+                d.type = typeRef();
+                if (accept("NOT"))
+                    expect("NULL");
+                if (!accept("INDEX"))
+                    restricted(at); // a nested table
+                expect("BY");
+                typeRef();
+            } else if (peek().is("VARRAY") || peek().is("VARYING") || peek().is("REF")) {
+                restricted(at);
+            } else {
+                fail({"record", "table", "varray", "ref"});
+            }
+            expect(";");
+            decls.push_back(std::move(d));
+            return;
+        }
+        d.name = identifier();
+        if (accept("EXCEPTION")) {
+            d.kind = Decl::Exception;
+            expect(";");
+            decls.push_back(std::move(d));
+            return;
+        }
+        d.constant = accept("CONSTANT");
+        d.type = typeRef();
+        if (accept("NOT")) {
+            expect("NULL");
+            d.notNull = true;
+        }
+        if (accept(":=") || accept("DEFAULT"))
+            d.init = expression();
+        else if (d.constant)
+            fail({":=", "default"});
+        expect(";");
+        decls.push_back(std::move(d));
+    }
+
+    void skipTo(const char *symbol)
+    {
+        while (peek().kind != Token::End && !peek().is(symbol))
+            ++m_i;
+        expect(symbol);
+    }
+
+    std::unique_ptr<Block> anonymousBlock()
+    {
+        auto b = std::make_unique<Block>();
+        b->at = where();
+        if (accept("DECLARE"))
+            while (!peek().is("BEGIN"))
+                declaration(b->decls, false);
+        expect("BEGIN");
+        b->body = statements({"EXCEPTION", "END"});
+        if (accept("EXCEPTION"))
+            b->handlers = handlers();
+        expect("END");
+        if (isName(peek()))
+            ++m_i;
+        expect(";");
+        return b;
+    }
+
+    std::vector<Handler> handlers()
+    {
+        std::vector<Handler> list;
+        do {
+            if (!peek().is("WHEN"))
+                fail({"when"});
+            ++m_i;
+            Handler h;
+            do {
+                std::string name = peek().is("OTHERS") ? (++m_i, std::string("OTHERS")) : identifier();
+                while (accept("."))
+                    name += "." + identifier();
+                h.exceptions.push_back(name);
+            } while (accept("OR"));
+            expect("THEN");
+            h.body = statements({"WHEN", "END"});
+            list.push_back(std::move(h));
+        } while (peek().is("WHEN"));
+        return list;
+    }
+
+    // --- statements -----------------------------------------------------------------------------
+    std::vector<StmtPtr> statements(std::initializer_list<const char *> enders)
+    {
+        std::vector<StmtPtr> list;
+        for (;;) {
+            for (const char *e : enders)
+                if (peek().is(e)) {
+                    if (list.empty())
+                        fail({"begin",
+                              "case",
+                              "declare",
+                              "exit",
+                              "for",
+                              "goto",
+                              "if",
+                              "loop",
+                              "mod",
+                              "null",
+                              "pragma",
+                              "raise",
+                              "return",
+                              "select",
+                              "update",
+                              "while",
+                              "with",
+                              "<an identifier>",
+                              "<a double-quoted delimited-identifier>",
+                              "<a bind variable>",
+                              "<<",
+                              "close",
+                              "current",
+                              "delete",
+                              "fetch",
+                              "lock",
+                              "insert",
+                              "open",
+                              "rollback",
+                              "savepoint",
+                              "set",
+                              "sql",
+                              "execute",
+                              "commit",
+                              "forall",
+                              "merge",
+                              "pipe"});
+                    return list;
+                }
+            list.push_back(statement());
+        }
+    }
+
+    StmtPtr statement()
+    {
+        std::string label;
+        while (accept("<<")) {
+            label = identifier();
+            expect(">>");
+        }
+        auto s = std::make_unique<Stmt>();
+        s->at = where();
+        s->label = label;
+        const Token &t = peek();
+        if (t.is("GOTO") || t.is("FORALL") || t.is("PIPE") || t.is("MERGE") ||
+            (t.is("EXECUTE") && peek(1).is("IMMEDIATE")))
+            restricted(s->at);
+        if (accept("NULL")) {
+            expect(";");
+        } else if (accept("IF")) {
+            s->kind = Stmt::If;
+            do {
+                s->conds.push_back(expression());
+                expect("THEN");
+                s->branches.push_back(statements({"ELSIF", "ELSE", "END"}));
+            } while (accept("ELSIF"));
+            if (accept("ELSE")) {
+                s->hasElse = true;
+                s->elseBody = statements({"END"});
+            }
+            expect("END");
+            expect("IF");
+            expect(";");
+        } else if (accept("CASE")) {
+            s->kind = Stmt::CaseStmt;
+            if (!peek().is("WHEN"))
+                s->selector = expression();
+            if (!peek().is("WHEN"))
+                fail({"when"});
+            while (accept("WHEN")) {
+                s->conds.push_back(expression());
+                expect("THEN");
+                s->branches.push_back(statements({"WHEN", "ELSE", "END"}));
+            }
+            if (accept("ELSE")) {
+                s->hasElse = true;
+                s->elseBody = statements({"END"});
+            }
+            expect("END");
+            expect("CASE");
+            expect(";");
+        } else if (accept("LOOP")) {
+            s->kind = Stmt::Loop;
+            loopBody(*s);
+        } else if (accept("WHILE")) {
+            s->kind = Stmt::While;
+            s->conds.push_back(expression());
+            expect("LOOP");
+            loopBody(*s);
+        } else if (accept("FOR")) {
+            s->var = identifier();
+            expect("IN");
+            if (peek().is("(") && (peek(1).is("SELECT") || peek(1).is("WITH"))) {
+                ++m_i;
+                s->kind = Stmt::ForCursor;
+                s->sql = sqlText(false);
+                expect(")");
+            } else {
+                s->reverse = accept("REVERSE");
+                const size_t mark = m_i;
+                if (isName(peek()) && !peek(1).is("..") && !peek(1).is("(") && !peek(1).is(".") &&
+                    peek(1).is("LOOP")) {
+                    s->kind = Stmt::ForCursor;
+                    s->name = identifier();
+                } else if (isName(peek()) && peek(1).is("(") && cursorCall()) {
+                    s->kind = Stmt::ForCursor;
+                    s->name = identifier();
+                    expect("(");
+                    do
+                        s->args.push_back(expression());
+                    while (accept(","));
+                    expect(")");
+                } else {
+                    m_i = mark;
+                    s->kind = Stmt::ForRange;
+                    s->conds.push_back(additive());
+                    expect("..");
+                    s->conds.push_back(additive());
+                }
+            }
+            expect("LOOP");
+            loopBody(*s);
+        } else if (accept("EXIT") || accept("CONTINUE")) {
+            s->kind = m_t[m_i - 1].is("EXIT") ? Stmt::Exit : Stmt::Continue;
+            if (isName(peek()))
+                s->name = identifier();
+            if (accept("WHEN"))
+                s->conds.push_back(expression());
+            expect(";");
+        } else if (accept("RETURN")) {
+            s->kind = Stmt::Return;
+            if (!peek().is(";"))
+                s->value = expression();
+            expect(";");
+        } else if (accept("RAISE")) {
+            s->kind = Stmt::Raise;
+            if (!peek().is(";")) {
+                s->name = identifier();
+                while (accept("."))
+                    s->name += "." + identifier();
+            }
+            expect(";");
+        } else if (t.is("SELECT") || t.is("INSERT") || t.is("UPDATE") || t.is("DELETE") || t.is("WITH") ||
+                   t.is("LOCK")) {
+            s->kind = Stmt::Sql;
+            s->sql = sqlText(true);
+            expect(";");
+        } else if (accept("COMMIT")) {
+            s->kind = Stmt::Commit;
+            accept("WORK");
+            expect(";");
+        } else if (accept("ROLLBACK")) {
+            s->kind = Stmt::Rollback;
+            accept("WORK");
+            if (accept("TO")) {
+                accept("SAVEPOINT");
+                s->name = identifier();
+            }
+            expect(";");
+        } else if (accept("SAVEPOINT")) {
+            s->kind = Stmt::Savepoint;
+            s->name = identifier();
+            expect(";");
+        } else if (accept("OPEN")) {
+            s->kind = Stmt::Open;
+            s->name = identifier();
+            if (accept("FOR"))
+                restricted(s->at); // OPEN ... FOR: a REF CURSOR
+            if (accept("(")) {
+                do
+                    s->args.push_back(expression());
+                while (accept(","));
+                expect(")");
+            }
+            expect(";");
+        } else if (accept("FETCH")) {
+            s->kind = Stmt::Fetch;
+            s->name = identifier();
+            if (peek().is("BULK"))
+                restricted(where());
+            expect("INTO");
+            do
+                s->targets.push_back(dottedName());
+            while (accept(","));
+            expect(";");
+        } else if (accept("CLOSE")) {
+            s->kind = Stmt::Close;
+            s->name = identifier();
+            expect(";");
+        } else if (t.is("DECLARE") || t.is("BEGIN")) {
+            s->kind = Stmt::Nested;
+            s->block = anonymousBlock();
+        } else if (t.kind == Token::Bind || isName(t)) {
+            ExprPtr target = t.kind == Token::Bind ? primary() : nameExpression();
+            if (accept(":=")) {
+                s->kind = Stmt::Assign;
+                s->target = std::move(target);
+                s->value = expression();
+            } else {
+                if (target->kind != Expr::Name && target->kind != Expr::Call)
+                    fail({":="});
+                s->kind = Stmt::Call;
+                s->call = std::move(target);
+            }
+            if (!peek().is(";")) {
+                if (s->kind == Stmt::Assign)
+                    fail({"*",
+                          "&",
+                          "=",
+                          "-",
+                          "+",
+                          ";",
+                          "<",
+                          "/",
+                          ">",
+                          "at",
+                          "in",
+                          "is",
+                          "mod",
+                          "remainder",
+                          "not",
+                          "rem",
+                          "<an exponent (**)>",
+                          "<>",
+                          "or",
+                          "!=",
+                          "or",
+                          "~=",
+                          ">=",
+                          "<=",
+                          "<>",
+                          "and",
+                          "or",
+                          "like",
+                          "like2",
+                          "like4",
+                          "likec",
+                          "between",
+                          "||",
+                          "multiset",
+                          "member",
+                          "submultiset"});
+                fail({":=", ".", "(", "@", "%", ";"});
+            }
+            ++m_i;
+        } else {
+            fail({"begin",  "case",   "declare", "end",   "exception", "exit",           "for",
+                  "goto",   "if",     "loop",    "mod",   "null",      "pragma",         "raise",
+                  "return", "select", "update",  "while", "with",      "<an identifier>"});
+        }
+        return s;
+    }
+
+    // Whether a name with a parenthesis after FOR ... IN is a cursor call rather than a range bound:
+    // the parenthesis closes right before LOOP.
+    bool cursorCall() const
+    {
+        int depth = 0;
+        for (size_t k = m_i + 1; k < m_t.size(); ++k) {
+            if (m_t[k].is("("))
+                ++depth;
+            else if (m_t[k].is(")") && --depth == 0)
+                return k + 1 < m_t.size() && m_t[k + 1].is("LOOP");
+            else if (m_t[k].kind == Token::End)
+                return false;
+        }
+        return false;
+    }
+
+    void loopBody(Stmt &s)
+    {
+        s.body = statements({"END"});
+        expect("END");
+        expect("LOOP");
+        if (isName(peek()))
+            ++m_i;
+        expect(";");
+    }
+
+    std::vector<std::string> dottedName()
+    {
+        std::vector<std::string> parts;
+        if (peek().kind == Token::Bind) {
+            parts.push_back(":" + m_t[m_i++].text);
+            // :NEW.column of a trigger
+            if (peek().is(".") && (peek(1).kind == Token::Word || peek(1).kind == Token::Quoted)) {
+                parts.push_back(peek(1).text);
+                m_i += 2;
+            }
+            return parts;
+        }
+        parts.push_back(identifier());
+        while (accept("."))
+            parts.push_back(identifier());
+        return parts;
+    }
+
+    // Embedded SQL up to the ";" (or the ")" closing it): its text, the names in it and, for a
+    // statement's SELECT, the INTO targets taken out.
+    std::unique_ptr<SqlText> sqlText(bool statement)
+    {
+        auto q = std::make_unique<SqlText>();
+        q->at = where();
+        const size_t start = peek().offset;
+        const bool select = peek().is("SELECT") || peek().is("WITH");
+        int depth = 0;
+        size_t intoFrom = 0, intoTo = 0;
+        std::string previous;
+        bool fromList = false;
+        while (peek().kind != Token::End) {
+            const Token &t = peek();
+            if (depth == 0 && (t.is(";") || (!statement && t.is(")"))))
+                break;
+            if (t.is("("))
+                ++depth;
+            else if (t.is(")"))
+                --depth;
+            if (t.is("BULK") && depth == 0)
+                restricted(where());
+            if (select && statement && depth == 0 && t.is("INTO") && !intoFrom) {
+                intoFrom = t.offset;
+                ++m_i;
+                do
+                    q->into.push_back(dottedName());
+                while (accept(","));
+                intoTo = peek().offset;
+                previous = "INTO";
+                continue;
+            }
+            if (t.is("FROM") || t.is("JOIN") || t.is("UPDATE") || (t.is("INTO") && !select))
+                fromList = true;
+            else if (t.is("WHERE") || t.is("SET") || t.is("ORDER") || t.is("GROUP") || t.is("VALUES") ||
+                     t.is("ON") || t.is("(") || t.is("HAVING") || t.is("CONNECT") || t.is("START"))
+                fromList = false;
+            if (t.kind == Token::Bind) {
+                SqlText::Ref ref{t.offset - start, t.length, {t.text}, true};
+                ++m_i;
+                if (peek().is(".") && (peek(1).kind == Token::Word || peek(1).kind == Token::Quoted)) {
+                    ref.parts.push_back(peek(1).text);
+                    ref.length = peek(1).offset + peek(1).length - t.offset;
+                    m_i += 2;
+                }
+                q->refs.push_back(ref);
+            } else if ((t.kind == Token::Word || t.kind == Token::Quoted) && previous != ".") {
+                const size_t from = t.offset;
+                std::vector<std::string> parts{t.text};
+                size_t end = t.offset + t.length;
+                ++m_i;
+                while (peek().is(".") && (peek(1).kind == Token::Word || peek(1).kind == Token::Quoted)) {
+                    parts.push_back(peek(1).text);
+                    end = peek(1).offset + peek(1).length;
+                    m_i += 2;
+                }
+                // A table's name and SQL's own words never stand for a PL/SQL value.
+                if (fromList && (previous == "FROM" || previous == "JOIN" || previous == "UPDATE" ||
+                                 previous == "INTO" || previous == ","))
+                    q->tables.push_back(parts.back());
+                else if (parts.size() > 1 || t.kind == Token::Quoted || !kReserved.count(parts[0]))
+                    q->refs.push_back({from - start, end - from, parts, false});
+                previous = parts.back();
+                continue;
+            } else {
+                ++m_i;
+            }
+            previous = t.kind == Token::Word ? t.text : t.text;
+        }
+        const size_t end = peek().offset;
+        std::string text = m_source.substr(start, end - start);
+        if (intoFrom) {
+            // The INTO list goes; the places after it move back.
+            const size_t a = intoFrom - start, b = intoTo - start;
+            text = text.substr(0, a) + std::string(b - a, ' ') + text.substr(b);
+            std::vector<SqlText::Ref> kept;
+            for (const SqlText::Ref &r : q->refs)
+                if (r.offset < a || r.offset >= b)
+                    kept.push_back(r);
+            q->refs = kept;
+        }
+        while (!text.empty() && isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+        q->text = text;
+        if (select && statement && q->into.empty())
+            throw Failed{plsError(428, q->at, "an INTO clause is expected in this SELECT statement")};
+        return q;
+    }
+
+    // --- expressions ----------------------------------------------------------------------------
+    ExprPtr make(Expr::Kind kind, const Where &at)
+    {
+        auto e = std::make_unique<Expr>();
+        e->kind = kind;
+        e->at = at;
+        return e;
+    }
+    ExprPtr binary(const std::string &op, ExprPtr a, ExprPtr b, const Where &at)
+    {
+        auto e = make(Expr::Binary, at);
+        e->op = op;
+        e->args.push_back(std::move(a));
+        e->args.push_back(std::move(b));
+        return e;
+    }
+
+public:
+    void end() { endOfText(); }
+
+    ExprPtr expression()
+    {
+        const Where at = where();
+        ExprPtr e = conjunction();
+        while (accept("OR"))
+            e = binary("OR", std::move(e), conjunction(), at);
+        return e;
+    }
+
+private:
+    ExprPtr conjunction()
+    {
+        const Where at = where();
+        ExprPtr e = negation();
+        while (accept("AND"))
+            e = binary("AND", std::move(e), negation(), at);
+        return e;
+    }
+    ExprPtr negation()
+    {
+        const Where at = where();
+        if (accept("NOT")) {
+            auto e = make(Expr::Unary, at);
+            e->op = "NOT";
+            e->args.push_back(negation());
+            return e;
+        }
+        return relation();
+    }
+    ExprPtr relation()
+    {
+        const Where at = where();
+        ExprPtr e = additive();
+        static const char *ops[] = {"=", "<>", "!=", "~=", "^=", "<", ">", "<=", ">="};
+        for (const char *op : ops)
+            if (accept(op)) {
+                const std::string name = op[0] == '!' || op[0] == '~' || op[0] == '^' ? "<>" : op;
+                return binary(name, std::move(e), additive(), at);
+            }
+        if (accept("IS")) {
+            auto r = make(Expr::IsNull, at);
+            r->negated = accept("NOT");
+            expect("NULL");
+            r->args.push_back(std::move(e));
+            return r;
+        }
+        const bool negated =
+            peek().is("NOT") && (peek(1).is("LIKE") || peek(1).is("BETWEEN") || peek(1).is("IN"));
+        if (negated)
+            ++m_i;
+        if (accept("LIKE")) {
+            auto r = make(Expr::Like, at);
+            r->negated = negated;
+            r->args.push_back(std::move(e));
+            r->args.push_back(additive());
+            if (accept("ESCAPE"))
+                r->args.push_back(additive());
+            return r;
+        }
+        if (accept("BETWEEN")) {
+            auto r = make(Expr::Between, at);
+            r->negated = negated;
+            r->args.push_back(std::move(e));
+            r->args.push_back(additive());
+            expect("AND");
+            r->args.push_back(additive());
+            return r;
+        }
+        if (accept("IN")) {
+            auto r = make(Expr::In, at);
+            r->negated = negated;
+            r->args.push_back(std::move(e));
+            expect("(");
+            do
+                r->args.push_back(expression());
+            while (accept(","));
+            expect(")");
+            return r;
+        }
+        return e;
+    }
+    ExprPtr additive()
+    {
+        const Where at = where();
+        ExprPtr e = multiplicative();
+        for (;;) {
+            if (accept("+"))
+                e = binary("+", std::move(e), multiplicative(), at);
+            else if (accept("-"))
+                e = binary("-", std::move(e), multiplicative(), at);
+            else if (accept("||"))
+                e = binary("||", std::move(e), multiplicative(), at);
+            else
+                return e;
+        }
+    }
+    ExprPtr multiplicative()
+    {
+        const Where at = where();
+        ExprPtr e = unary();
+        for (;;) {
+            if (accept("*"))
+                e = binary("*", std::move(e), unary(), at);
+            else if (accept("/"))
+                e = binary("/", std::move(e), unary(), at);
+            else
+                return e;
+        }
+    }
+    ExprPtr unary()
+    {
+        const Where at = where();
+        if (accept("-") || accept("+")) {
+            auto e = make(Expr::Unary, at);
+            e->op = m_t[m_i - 1].text;
+            e->args.push_back(unary());
+            return e;
+        }
+        ExprPtr e = primary();
+        if (accept("**"))
+            return binary("**", std::move(e), unary(), at);
+        return e;
+    }
+    ExprPtr primary()
+    {
+        const Where at = where();
+        const Token &t = peek();
+        if (t.kind == Token::Number) {
+            ++m_i;
+            auto e = make(Expr::Literal, at);
+            e->value = Value::num(strtod(t.text.c_str(), nullptr));
+            return e;
+        }
+        if (t.kind == Token::String) {
+            ++m_i;
+            auto e = make(Expr::Literal, at);
+            e->value = Value::str(t.text);
+            return e;
+        }
+        if (t.kind == Token::Bind) {
+            ++m_i;
+            auto e = make(Expr::Bind, at);
+            e->name = t.text;
+            // :NEW.column of a trigger
+            if (peek().is(".") && (peek(1).kind == Token::Word || peek(1).kind == Token::Quoted)) {
+                e->parts.push_back(peek(1).text);
+                m_i += 2;
+            }
+            return e;
+        }
+        if (accept("NULL"))
+            return make(Expr::Literal, at);
+        if (accept("TRUE") || accept("FALSE")) {
+            auto e = make(Expr::Literal, at);
+            e->value = Value::truth(m_t[m_i - 1].is("TRUE"));
+            return e;
+        }
+        if (accept("(")) {
+            ExprPtr e = expression();
+            expect(")");
+            return e;
+        }
+        if (accept("CASE")) {
+            auto e = make(Expr::Case, at);
+            e->args.push_back(peek().is("WHEN") ? nullptr : expression());
+            if (!peek().is("WHEN"))
+                fail({"when"});
+            while (accept("WHEN")) {
+                e->args.push_back(expression());
+                expect("THEN");
+                e->args.push_back(expression());
+            }
+            if (accept("ELSE"))
+                e->elseExpr = expression();
+            expect("END");
+            return e;
+        }
+        if (t.is("SQL") && peek(1).is("%")) {
+            m_i += 2;
+            auto e = make(Expr::Attribute, at);
+            e->parts = {"SQL"};
+            e->attr = identifier();
+            return e;
+        }
+        if (isName(t) || t.is("SQL"))
+            return nameExpression();
+        fail({"(", "-", "+", "case", "mod", "new", "not", "null", "<an identifier>",
+              "<a double-quoted delimited-identifier>", "<a bind variable>", "<a number>",
+              "<a single-quoted SQL string>"});
+    }
+
+    // name[.name...][(args)][%attribute]
+    ExprPtr nameExpression()
+    {
+        const Where at = where();
+        std::vector<std::string> parts{m_t[m_i++].text};
+        while (peek().is(".") && (isName(peek(1)) || peek(1).kind == Token::Word)) {
+            parts.push_back(peek(1).text);
+            m_i += 2;
+        }
+        if (accept("%")) {
+            auto e = make(Expr::Attribute, at);
+            e->parts = parts;
+            e->attr = identifier();
+            return e;
+        }
+        if (!peek().is("(")) {
+            auto e = make(Expr::Name, at);
+            e->parts = parts;
+            return e;
+        }
+        ++m_i;
+        auto e = make(Expr::Call, at);
+        e->parts = parts;
+        if (!accept(")")) {
+            do {
+                std::string name;
+                if (isName(peek()) && peek(1).is("=>")) {
+                    name = m_t[m_i].text;
+                    m_i += 2;
+                }
+                e->argNames.push_back(name);
+                e->args.push_back(expression());
+            } while (accept(","));
+            expect(")");
+        }
+        // t(i).field: the field of a table element
+        while (peek().is(".") && isName(peek(1))) {
+            auto field = make(Expr::Name, at);
+            field->parts = {peek(1).text};
+            field->args.push_back(std::move(e));
+            e = std::move(field);
+            m_i += 2;
+        }
+        return e;
+    }
+
+    const std::string &m_source;
+    std::vector<Token> m_t;
+    size_t m_i = 0;
+};
+
+template <typename F> Parsed run(const std::string &source, F f)
+{
+    Parsed p;
+    try {
+        Parser parser(source);
+        p.unit = f(parser);
+    } catch (const Failed &failed) {
+        p.errors.push_back(failed.error);
+    }
+    return p;
+}
+
+} // namespace
+
+Parsed parseUnit(const std::string &source)
+{
+    return run(source, [](Parser &p) { return p.unit(); });
+}
+
+Parsed parseBlock(const std::string &text)
+{
+    return run(text, [](Parser &p) { return p.block(); });
+}
+
+std::shared_ptr<Expr> parseCondition(const std::string &text, CompileError *error)
+{
+    try {
+        Parser parser(text);
+        std::shared_ptr<Expr> e = parser.expression();
+        parser.end();
+        return e;
+    } catch (const Failed &failed) {
+        *error = failed.error;
+        return nullptr;
+    }
+}
+
+} // namespace plsql

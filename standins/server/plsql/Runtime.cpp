@@ -1,0 +1,52 @@
+#include "standins/server/plsql/Runtime.h"
+
+#include <cstdio>
+
+namespace plsql {
+
+VarPtr Var::clone() const
+{
+    auto v = std::make_shared<Var>(*this);
+    for (auto &[name, field] : v->fields)
+        field = field->clone();
+    for (auto &[key, item] : v->elements)
+        item = item->clone();
+    return v;
+}
+
+int predefinedException(const std::string &name)
+{
+    static const std::pair<const char *, int> names[] = {{"NO_DATA_FOUND", 1403},
+                                                         {"TOO_MANY_ROWS", 1422},
+                                                         {"ZERO_DIVIDE", 1476},
+                                                         {"VALUE_ERROR", 6502},
+                                                         {"INVALID_NUMBER", 1722},
+                                                         {"DUP_VAL_ON_INDEX", 1},
+                                                         {"INVALID_CURSOR", 1001},
+                                                         {"CURSOR_ALREADY_OPEN", 6511},
+                                                         {"CASE_NOT_FOUND", 6592},
+                                                         {"PROGRAM_ERROR", 6501},
+                                                         {"STORAGE_ERROR", 6500},
+                                                         {"LOGIN_DENIED", 1017},
+                                                         {"NOT_LOGGED_ON", 1012},
+                                                         {"TIMEOUT_ON_RESOURCE", 51},
+                                                         {"ROWTYPE_MISMATCH", 6504},
+                                                         {"SUBSCRIPT_BEYOND_COUNT", 6533},
+                                                         {"SUBSCRIPT_OUTSIDE_LIMIT", 6532},
+                                                         {"COLLECTION_IS_NULL", 6531},
+                                                         {"ACCESS_INTO_NULL", 6530},
+                                                         {"SYS_INVALID_ROWID", 1410}};
+    for (const auto &[n, code] : names)
+        if (name == n)
+            return code;
+    return 0;
+}
+
+std::string oraText(int code, const std::string &message)
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "ORA-%05d: ", code);
+    return head + message;
+}
+
+} // namespace plsql

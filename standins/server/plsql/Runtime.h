@@ -1,0 +1,92 @@
+#pragma once
+
+// The engine's run-time pieces: variables (scalars, records, index-by tables), scopes, raised
+// errors and the predefined exceptions.
+
+#include "standins/server/plsql/Ast.h"
+#include "standins/server/plsql/Value.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace plsql {
+
+struct Var;
+using VarPtr = std::shared_ptr<Var>;
+
+// An index-by table's key: numbers sort as numbers, texts as texts.
+struct Key
+{
+    double number = 0;
+    std::string text;
+    bool operator<(const Key &o) const { return number != o.number ? number < o.number : text < o.text; }
+};
+
+struct Var
+{
+    enum Shape { Scalar, Record, Table } shape = Scalar;
+    Type type;
+    bool constant = false, notNull = false;
+    Value value;
+    std::vector<std::string> fieldOrder;
+    std::map<std::string, VarPtr> fields;
+    std::map<Key, VarPtr> elements;
+    VarPtr element;        // Table: a fresh element's shape
+    bool textKeys = false; // Table: INDEX BY VARCHAR2
+
+    VarPtr clone() const;
+};
+
+// An error on its way out: the ORA number, its first line, the user exception it is (if any) and the
+// ORA-06512 lines gathered so far.
+struct Raised
+{
+    int code = 0;
+    std::string text;
+    const Decl *user = nullptr;
+    std::vector<std::string> stack;
+};
+
+struct Cursor
+{
+    const Decl *decl = nullptr;
+    bool open = false;
+    std::vector<std::string> columns;
+    std::vector<std::vector<Value>> rows;
+    size_t next = 0;
+    bool fetched = false, found = false;
+    // Closed again: only the declaration stays.
+    void reset() { *this = Cursor{decl, false, {}, {}, 0, false, false}; }
+};
+
+struct Package;
+
+struct Scope
+{
+    Scope *parent = nullptr;
+    Package *package = nullptr; // the package whose declarations these are
+    std::unordered_map<std::string, VarPtr> vars;
+    std::unordered_map<std::string, const Decl *> types;
+    std::unordered_map<std::string, std::vector<const Routine *>> routines;
+    std::unordered_map<std::string, const Decl *> exceptions;
+    std::unordered_map<std::string, std::shared_ptr<Cursor>> cursors;
+};
+
+struct Package
+{
+    std::string owner, name, specDdl, bodyDdl;
+    std::shared_ptr<const Unit> spec, body;
+    Scope scope;
+    bool ready = false;
+};
+
+// The code of a predefined exception name (0: not one).
+int predefinedException(const std::string &name);
+// "ORA-nnnnn: message" for the errors the engine raises itself.
+std::string oraText(int code, const std::string &message);
+
+} // namespace plsql

@@ -1,0 +1,528 @@
+// PL/SQL on the stand-in server through its client library: units compiled on CREATE with their
+// errors in ALL_ERRORS, and blocks and stored routines run with their output and error stacks.
+
+#include "standins/StandinClientSession.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace korvane::test;
+
+namespace {
+
+// The designer's error query, as the program sends it from 10.0 on.
+std::vector<std::string> errorRows(Client &c, const std::string &name, const std::string &type)
+{
+    return rowsOf(
+        c, "SELECT LINE,POSITION,TEXT,ATTRIBUTE FROM SYS.ALL_ERRORS WHERE OWNER = 'SCOTT' AND NAME = '" +
+               name + "' AND TYPE = '" + type + "' ORDER BY LINE, POSITION");
+}
+
+// What a statement answered: "" for success, "info NNNNN" for success with information, else the
+// error text.
+std::string answerOf(Client &c, const std::string &sql)
+{
+    const sword rc = c.run(sql);
+    if (rc == OCI_SUCCESS)
+        return "";
+    sb4 code = 0;
+    const std::string text = c.error(&code);
+    return rc == OCI_SUCCESS_WITH_INFO ? "info " + std::to_string(code) : text;
+}
+
+// The lines DBMS_OUTPUT holds, read with the program's own GET_LINE block.
+std::vector<std::string> outputLines(Client &c)
+{
+    static const std::string block =
+        "DECLARE \t\t\t\tKORVANE_BUFFER VARCHAR2(32767) := ''; \t\t\t\tBEGIN \t\t\t\t"
+        "DBMS_OUTPUT.GET_LINE(KORVANE_BUFFER, :1); \t\t\t\tIF (KORVANE_BUFFER IS NULL) \t\t\t\t"
+        "THEN KORVANE_BUFFER := ' '; \t\t\t\t:2 := 1; \t\t\t\tELSE :2 := 0; \t\t\t\tEND IF; \t\t\t\t"
+        ":3 := KORVANE_BUFFER; \t\t\t\tEND;";
+    std::vector<std::string> lines;
+    for (;;) {
+        char status[8] = {0}, empty[8] = {0}, line[32768] = {0};
+        OCIStmt *st = c.prepare(block);
+        OCIBind *b1 = nullptr, *b2 = nullptr, *b3 = nullptr;
+        OCIBindByPos(st, &b1, c.err, 1, status, sizeof status, SQLT_STR, nullptr, nullptr, nullptr, 0,
+                     nullptr, OCI_DEFAULT);
+        OCIBindByPos(st, &b2, c.err, 2, empty, sizeof empty, SQLT_STR, nullptr, nullptr, nullptr, 0, nullptr,
+                     OCI_DEFAULT);
+        OCIBindByPos(st, &b3, c.err, 3, line, sizeof line, SQLT_STR, nullptr, nullptr, nullptr, 0, nullptr,
+                     OCI_DEFAULT);
+        const sword rc = OCIStmtExecute(c.svc, st, c.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        if (rc != OCI_SUCCESS || std::string(status) != "0")
+            return lines;
+        lines.push_back(std::string(empty) == "1" ? "" : line);
+    }
+}
+
+class StandinPlsql : public StandinClient
+{
+protected:
+    void SetUp() override
+    {
+        StandinClient::SetUp();
+        ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+        for (const char *sql :
+             {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
+              "CREATE TABLE EMP (EMPNO NUMBER PRIMARY KEY, ENAME VARCHAR2(10), SAL NUMBER(7,2),"
+              " DEPTNO NUMBER)",
+              "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
+              "INSERT INTO EMP VALUES (7369, 'SMITH', 800, 20)",
+              "INSERT INTO EMP VALUES (7499, 'ALLEN', 1600, 20)",
+              "INSERT INTO EMP VALUES (7782, 'CLARK', 2450, 10)"})
+            ASSERT_EQ(c.run(sql), OCI_SUCCESS) << sql << ": " << c.error();
+    }
+    Client c;
+};
+
+} // namespace
+
+TEST_F(StandinPlsql, UnitsCompileWithTheirErrorsInTheDictionary)
+{
+    ASSERT_EQ(answerOf(c, "CREATE PACKAGE HALF AS\n  PROCEDURE A;\n  PROCEDURE B (N NUMBER);\nEND;"), "");
+    const struct
+    {
+        const char *name, *sql, *unit, *type;
+        std::vector<std::string> rows; // LINE|POSITION|TEXT|ATTRIBUTE
+    } cases[] = {
+        {"a syntax error at stored line 3",
+         "CREATE OR REPLACE PROCEDURE P1 IS\n  N NUMBER;\nBEGIN\n  N := 1\nEND;",
+         "P1",
+         "PROCEDURE",
+         {"5|1|PLS-00103: Encountered the symbol \"END\" when expecting one of the following:\n\n   * & = - + ; < / > "
+          "at in is mod remainder not rem <an exponent (**)> <> or != or ~= >= <= <> and or like like2 like4 "
+          "likec between || multiset member submultiset|ERROR"}},
+        {"an undeclared variable",
+         "CREATE PROCEDURE P2 IS\nBEGIN\n  X := 1;\nEND;",
+         "P2",
+         "PROCEDURE",
+         {"3|3|PL/SQL: Statement ignored|ERROR", "3|3|PLS-00201: identifier 'X' must be declared|ERROR"}},
+        {"an undeclared type",
+         "CREATE FUNCTION F1 RETURN NUMBER IS\n  V NO_SUCH_T;\nBEGIN\n  RETURN 1;\nEND;",
+         "F1",
+         "FUNCTION",
+         {"2|3|PL/SQL: Item ignored|ERROR", "2|5|PLS-00201: identifier 'NO_SUCH_T' must be declared|ERROR"}},
+        {"a body without its specification",
+         "CREATE PACKAGE BODY NOSPEC AS\n  PROCEDURE A IS BEGIN NULL; END;\nEND;",
+         "NOSPEC",
+         "PACKAGE BODY",
+         {"1|14|PLS-00304: cannot compile body of 'NOSPEC' without its specification|ERROR"}},
+        {"a member missing in the body",
+         "CREATE PACKAGE BODY HALF AS\n  PROCEDURE A IS BEGIN NULL; END;\nEND;",
+         "HALF",
+         "PACKAGE BODY",
+         {"1|14|PLS-00323: subprogram or cursor 'B' is declared in a package specification and must be defined "
+          "in the package body|ERROR"}},
+        {"a construct the stand-in does not run",
+         "CREATE PROCEDURE P3 IS\n  TYPE NUMS IS VARRAY(3) OF NUMBER;\nBEGIN\n  NULL;\nEND;",
+         "P3",
+         "PROCEDURE",
+         {"2|16|PLS-00999: implementation restriction (may be temporary) |ERROR"}},
+        {"a trigger's error counted from its block",
+         "CREATE TRIGGER EMP_T BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\n  :NEW.SAL := NOPE;\nEND;",
+         "EMP_T",
+         "TRIGGER",
+         {"2|3|PL/SQL: Statement ignored|ERROR", "2|15|PLS-00201: identifier 'NOPE' must be declared|ERROR"}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(answerOf(c, k.sql), "info 24344");
+        EXPECT_EQ(errorRows(c, k.unit, k.type), k.rows);
+        EXPECT_EQ(c.scalar(std::string("SELECT STATUS FROM ALL_OBJECTS WHERE OBJECT_NAME = '") + k.unit +
+                           "' AND OBJECT_TYPE = '" + k.type + "'"),
+                  "INVALID");
+    }
+    // A good recompile empties the rows and makes the unit VALID; a drop takes the rows with it.
+    EXPECT_EQ(answerOf(c, "CREATE OR REPLACE PROCEDURE P2 IS\n  X NUMBER;\nBEGIN\n  X := 1;\nEND;"), "");
+    EXPECT_TRUE(errorRows(c, "P2", "PROCEDURE").empty());
+    EXPECT_EQ(c.scalar("SELECT STATUS FROM ALL_OBJECTS WHERE OBJECT_NAME = 'P2'"), "VALID");
+    EXPECT_EQ(answerOf(c, "DROP PROCEDURE P1"), "");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'P1'"), "0");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'P3'"), "1");
+}
+
+TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
+{
+    for (
+        const char *unit : {
+            "CREATE FUNCTION DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n  N NUMBER;\nBEGIN\n"
+            "  SELECT COUNT(*) INTO N FROM EMP WHERE DEPTNO = P_DEPTNO;\n  RETURN N;\nEND;",
+            "CREATE PROCEDURE FAIL_DEEP IS\nBEGIN\n  RAISE_APPLICATION_ERROR(-20001, 'too deep');\nEND;",
+            "CREATE PROCEDURE CALLS_FAIL IS\nBEGIN\n  NULL;\n  FAIL_DEEP;\nEND;",
+            "CREATE FUNCTION NO_RETURN RETURN NUMBER IS\nBEGIN\n  NULL;\nEND;",
+            "CREATE PROCEDURE ADJUST (P IN OUT NUMBER, BY_N IN NUMBER DEFAULT 10) IS\nBEGIN\n  P := P + BY_N;\nEND;",
+            "CREATE FUNCTION LONG_TEXT RETURN VARCHAR2 IS\n  S VARCHAR2(4000);\nBEGIN\n"
+            "  FOR I IN 1 .. 2001 LOOP\n    S := S || 'x';\n  END LOOP;\n  RETURN S;\nEND;",
+            "CREATE PROCEDURE BROKEN IS\nBEGIN\n  NOPE;\nEND;",
+            "CREATE TABLE NOTES (T VARCHAR2(100))",
+        })
+        ASSERT_NE(c.run(unit), OCI_ERROR) << unit << ": " << c.error();
+    const struct
+    {
+        const char *name, *block;
+        std::vector<std::string> output;
+        const char *error; // the whole text, empty when the block succeeds
+    } cases[] = {
+        {"FOR, IF and MOD",
+         "DECLARE\n  S PLS_INTEGER := 0;\nBEGIN\n  FOR I IN 1 .. 10 LOOP\n    IF MOD(I, 2) = 0 THEN "
+         "S := S + I; END IF;\n  END LOOP;\n  DBMS_OUTPUT.PUT_LINE('sum=' || S);\nEND;",
+         {"sum=30"},
+         ""},
+        {"WHILE, EXIT WHEN, REVERSE and labels",
+         "DECLARE N NUMBER := 0; BEGIN WHILE N < 100 LOOP N := N + 7; EXIT WHEN N > 20; END LOOP; "
+         "FOR I IN REVERSE 1 .. 3 LOOP DBMS_OUTPUT.PUT(I); END LOOP; DBMS_OUTPUT.NEW_LINE; "
+         "<<outer>> LOOP LOOP EXIT outer; END LOOP; END LOOP; DBMS_OUTPUT.PUT_LINE(N); END;",
+         {"321", "21"},
+         ""},
+        {"three-valued logic, '' as NULL, LIKE, BETWEEN, IN and CASE",
+         "DECLARE V VARCHAR2(10) := ''; B BOOLEAN; BEGIN IF V IS NULL THEN DBMS_OUTPUT.PUT_LINE('null'); END IF; "
+         "B := V = 'x'; IF B IS NULL THEN DBMS_OUTPUT.PUT_LINE('unknown'); END IF; "
+         "IF NOT (NULL AND FALSE) THEN DBMS_OUTPUT.PUT_LINE('false wins'); END IF; "
+         "IF 'SMITH' LIKE 'SM_T%' AND 5 BETWEEN 1 AND 9 AND 3 IN (1, 2, 3) THEN DBMS_OUTPUT.PUT_LINE('match'); "
+         "END IF; DBMS_OUTPUT.PUT_LINE(CASE WHEN 1 > 2 THEN 'a' ELSE 'b' END || CASE 2 WHEN 2 THEN 'c' END); END;",
+         {"null", "unknown", "false wins", "match", "bc"},
+         ""},
+        {"SELECT INTO, %TYPE, %ROWTYPE and SQL%ROWCOUNT",
+         "DECLARE N EMP.ENAME%TYPE; R EMP%ROWTYPE; BEGIN SELECT ENAME INTO N FROM EMP WHERE EMPNO = 7369; "
+         "SELECT * INTO R FROM EMP WHERE EMPNO = 7782; UPDATE EMP SET SAL = SAL + 1 WHERE DEPTNO = 20; "
+         "DBMS_OUTPUT.PUT_LINE(N || ' ' || R.ENAME || ' ' || R.SAL || ' ' || SQL%ROWCOUNT); ROLLBACK; END;",
+         {"SMITH CLARK 2450 2"},
+         ""},
+        {"a column wins over a variable of its name",
+         "DECLARE ENAME VARCHAR2(10) := 'nobody'; N NUMBER; BEGIN SELECT COUNT(*) INTO N FROM EMP WHERE ENAME = "
+         "ENAME; DBMS_OUTPUT.PUT_LINE(N); END;",
+         {"3"},
+         ""},
+        {"cursors with parameters, FOR and OPEN/FETCH/CLOSE",
+         "DECLARE CURSOR C (D NUMBER) IS SELECT ENAME FROM EMP WHERE DEPTNO = D ORDER BY ENAME; V VARCHAR2(10); "
+         "BEGIN FOR R IN C(20) LOOP DBMS_OUTPUT.PUT_LINE(R.ENAME); END LOOP; OPEN C(10); LOOP FETCH C INTO V; "
+         "EXIT WHEN C%NOTFOUND; DBMS_OUTPUT.PUT_LINE(V || C%ROWCOUNT); END LOOP; CLOSE C; "
+         "FOR R IN (SELECT DNAME FROM DEPT ORDER BY 1) LOOP DBMS_OUTPUT.PUT_LINE(R.DNAME); END LOOP; END;",
+         {"ALLEN", "SMITH", "CLARK1", "ACCOUNTING", "RESEARCH"},
+         ""},
+        {"index-by tables and their methods",
+         "DECLARE TYPE T IS TABLE OF VARCHAR2(10) INDEX BY PLS_INTEGER; A T; I PLS_INTEGER; BEGIN A(5) := 'e'; "
+         "A(1) := 'a'; A(3) := 'c'; A.DELETE(3); I := A.FIRST; WHILE I IS NOT NULL LOOP DBMS_OUTPUT.PUT(A(I)); "
+         "I := A.NEXT(I); END LOOP; DBMS_OUTPUT.PUT_LINE(' ' || A.COUNT || ' ' || A.LAST); "
+         "IF NOT A.EXISTS(3) THEN DBMS_OUTPUT.PUT_LINE('gone'); END IF; END;",
+         {"ae 2 5", "gone"},
+         ""},
+        {"a handled NO_DATA_FOUND with SQLCODE and SQLERRM",
+         "DECLARE V VARCHAR2(10); BEGIN SELECT ENAME INTO V FROM EMP WHERE EMPNO = 1; EXCEPTION WHEN NO_DATA_FOUND "
+         "THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         {"100 ORA-01403: no data found"},
+         ""},
+        {"TOO_MANY_ROWS unhandled",
+         "DECLARE\n  V VARCHAR2(10);\nBEGIN\n  SELECT ENAME INTO V FROM EMP;\nEND;",
+         {},
+         "ORA-01422: exact fetch returns more than requested number of rows\nORA-06512: at line 4"},
+        {"ZERO_DIVIDE",
+         "DECLARE N NUMBER := 0; BEGIN N := 1 / N; END;",
+         {},
+         "ORA-01476: divisor is equal to zero\nORA-06512: at line 1"},
+        {"VARCHAR2 limit",
+         "DECLARE\n  V VARCHAR2(3);\nBEGIN\n  V := 'abcd';\nEND;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\nORA-06512: at line 4"},
+        {"NUMBER precision",
+         "DECLARE N NUMBER(3,1); BEGIN N := 12.34; DBMS_OUTPUT.PUT_LINE(N); N := 123; END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: number precision too large\nORA-06512: at line 1"},
+        {"text to number",
+         "DECLARE N NUMBER; BEGIN N := 'abc'; END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\nORA-06512: at line 1"},
+        {"a user exception unhandled",
+         "DECLARE\n  E EXCEPTION;\nBEGIN\n  RAISE E;\nEND;",
+         {},
+         "ORA-06510: PL/SQL: unhandled user-defined exception\nORA-06512: at line 4"},
+        {"PRAGMA EXCEPTION_INIT and OTHERS",
+         "DECLARE E EXCEPTION; PRAGMA EXCEPTION_INIT(E, -20005); BEGIN BEGIN RAISE_APPLICATION_ERROR(-20005, 'mine'); "
+         "EXCEPTION WHEN E THEN DBMS_OUTPUT.PUT_LINE('caught ' || SQLCODE); END; BEGIN RAISE ZERO_DIVIDE; "
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END; END;",
+         {"caught -20005", "ORA-01476: divisor is equal to zero"},
+         ""},
+        {"RAISE_APPLICATION_ERROR out of range",
+         "BEGIN RAISE_APPLICATION_ERROR(-1, 'x'); END;",
+         {},
+         "ORA-21000: error number argument to raise_application_error of -1 is out of range\nORA-06512: at line 1"},
+        {"the stack of stored calls",
+         "BEGIN\n  CALLS_FAIL;\nEND;",
+         {},
+         "ORA-20001: too deep\nORA-06512: at \"SCOTT.FAIL_DEEP\", line 3\nORA-06512: at \"SCOTT.CALLS_FAIL\", line 4\n"
+         "ORA-06512: at line 2"},
+        {"a function ending without RETURN",
+         "DECLARE N NUMBER; BEGIN N := NO_RETURN; END;",
+         {},
+         "ORA-06503: PL/SQL: Function returned without value\nORA-06512: at \"SCOTT.NO_RETURN\", line 3\n"
+         "ORA-06512: at line 1"},
+        {"CASE without a match",
+         "BEGIN CASE 1 WHEN 2 THEN NULL; END CASE; END;",
+         {},
+         "ORA-06592: CASE not found while executing CASE statement\nORA-06512: at line 1"},
+        {"named arguments, defaults and IN OUT",
+         "DECLARE X NUMBER := 1; BEGIN ADJUST(BY_N => 5, P => X); ADJUST(X); DBMS_OUTPUT.PUT_LINE(X || ' ' || "
+         "DEPT_HEADCOUNT(20)); END;",
+         {"16 2"},
+         ""},
+        {"an undeclared name",
+         "BEGIN NOPE := 1; END;",
+         {},
+         "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored\nORA-06550: line 1, column 7:\nPLS-00201: "
+         "identifier 'NOPE' must be declared"},
+        {"wrong arguments",
+         "BEGIN ADJUST; END;",
+         {},
+         "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored\nORA-06550: line 1, column 7:\nPLS-00306: wrong "
+         "number or types of arguments in call to 'ADJUST'"},
+        {"an invalid unit",
+         "BEGIN BROKEN; END;",
+         {},
+         "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored\nORA-06550: line 1, column 7:\nPLS-00905: object "
+         "SCOTT.BROKEN is invalid"},
+        {"a construct the stand-in does not run",
+         "BEGIN EXECUTE IMMEDIATE 'DROP TABLE EMP'; END;",
+         {},
+         "ORA-06550: line 1, column 7:\nPLS-00999: implementation restriction (may be temporary) "},
+        {"a quote and a comment stored as typed",
+         "DECLARE V VARCHAR2(100) := 'O''Brien''; DROP TABLE EMP; --'; BEGIN INSERT INTO NOTES (T) VALUES (V); "
+         "SELECT T INTO V FROM NOTES; DBMS_OUTPUT.PUT_LINE(V); DELETE FROM NOTES; END;",
+         {"O'Brien'; DROP TABLE EMP; --"},
+         ""},
+        {"an unhandled error undoes the block's changes",
+         "BEGIN\n  INSERT INTO NOTES (T) VALUES ('kept?');\n  RAISE_APPLICATION_ERROR(-20002, 'no');\nEND;",
+         {},
+         "ORA-20002: no\nORA-06512: at line 3"},
+        {"the buffer's limit",
+         "BEGIN DBMS_OUTPUT.ENABLE(2000); FOR I IN 1 .. 100 LOOP "
+         "DBMS_OUTPUT.PUT_LINE('0123456789012345678901234567890123456789'); END LOOP; END;",
+         {},
+         "ORA-20000: ORU-10027: buffer overflow, limit of 2000 bytes\nORA-06512: at line 1"},
+        {"a 2000-character OUT value overflows",
+         "DECLARE \n\t\"KORVANE_RETURN\" VARCHAR2(2000);\nBEGIN\n\n\t\"KORVANE_RETURN\" := \"SCOTT\".\"LONG_TEXT\"(\n\t);"
+         "\n\tDBMS_OUTPUT.PUT_LINE('Returned value'||' = '||\"KORVANE_RETURN\");\nEND;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\nORA-06512: at line 5"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(answerOf(c, k.block), k.error);
+        if (!*k.error) {
+            EXPECT_EQ(outputLines(c), k.output);
+        }
+        ASSERT_EQ(c.run("CALL DBMS_OUTPUT.DISABLE()"), OCI_SUCCESS) << c.error();
+    }
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM NOTES"), "0");
+    EXPECT_EQ(c.scalar("SELECT SAL FROM EMP WHERE EMPNO = 7369"), "800");
+}
+
+TEST_F(StandinPlsql, PackagesKeepTheirStatePerSession)
+{
+    ASSERT_EQ(answerOf(c, "CREATE PACKAGE COUNTER AS\n  STEP CONSTANT NUMBER := 10;\n  TOTAL NUMBER := 0;\n"
+                          "  FUNCTION NEXT_VALUE RETURN NUMBER;\n  PROCEDURE HIRE (NAME IN VARCHAR2);\n"
+                          "  PROCEDURE HIRE (NO IN NUMBER, NAME IN VARCHAR2);\nEND COUNTER;"),
+              "");
+    ASSERT_EQ(
+        answerOf(c, "CREATE PACKAGE BODY COUNTER AS\n  CALLS NUMBER;\n"
+                    "  FUNCTION BUMP (N NUMBER) RETURN NUMBER IS BEGIN RETURN N + STEP; END;\n"
+                    "  FUNCTION NEXT_VALUE RETURN NUMBER IS\n  BEGIN\n    TOTAL := BUMP(TOTAL);\n"
+                    "    CALLS := CALLS + 1;\n    RETURN TOTAL;\n  END;\n"
+                    "  PROCEDURE HIRE (NAME IN VARCHAR2) IS BEGIN HIRE(NEXT_VALUE, NAME); END;\n"
+                    "  PROCEDURE HIRE (NO IN NUMBER, NAME IN VARCHAR2) IS\n  BEGIN\n"
+                    "    INSERT INTO EMP (EMPNO, ENAME) VALUES (NO, NAME);\n"
+                    "    FOR R IN (SELECT COUNT(*) N FROM EMP) LOOP DBMS_OUTPUT.PUT_LINE(NAME || ' ' || R.N);"
+                    " END LOOP;\n  END;\nBEGIN\n  CALLS := 0;\nEND COUNTER;"),
+        "");
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(answerOf(c, "BEGIN COUNTER.HIRE('KING'); COUNTER.HIRE(9000, 'FORD'); "
+                          "DBMS_OUTPUT.PUT_LINE(COUNTER.TOTAL || ' ' || COUNTER.STEP); END;"),
+              "");
+    EXPECT_EQ(answerOf(c, "BEGIN DBMS_OUTPUT.PUT_LINE(COUNTER.NEXT_VALUE); END;"), "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"KING 4", "FORD 5", "10 10", "20"}));
+    EXPECT_EQ(c.scalar("SELECT EMPNO FROM EMP WHERE ENAME = 'KING'"), "10");
+
+    // Another session has a state of its own; a private member is not callable from outside.
+    Client other;
+    ASSERT_EQ(other.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << other.error();
+    ASSERT_EQ(other.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << other.error();
+    EXPECT_EQ(answerOf(other, "BEGIN DBMS_OUTPUT.PUT_LINE(COUNTER.NEXT_VALUE); END;"), "");
+    EXPECT_EQ(outputLines(other), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(answerOf(other, "BEGIN DBMS_OUTPUT.PUT_LINE(COUNTER.BUMP(1)); END;"),
+              "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored\nORA-06550: line 1, column 28:\n"
+              "PLS-00302: component 'BUMP' must be declared");
+    // A recompiled body starts the session's state over.
+    EXPECT_EQ(answerOf(c, "ALTER PACKAGE COUNTER COMPILE DEBUG BODY"), "");
+    EXPECT_EQ(answerOf(c, "BEGIN DBMS_OUTPUT.PUT_LINE(COUNTER.NEXT_VALUE); END;"), "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"10"}));
+}
+
+TEST_F(StandinPlsql, RunawayCodeEndsWithAnError)
+{
+    // Recursion past a fixed depth answers ORA-06500, never a crash.
+    ASSERT_EQ(
+        answerOf(c, "CREATE FUNCTION DEEP (N NUMBER) RETURN NUMBER IS\nBEGIN\n  RETURN DEEP(N + 1);\nEND;"),
+        "");
+    const std::string deep = answerOf(c, "DECLARE N NUMBER; BEGIN N := DEEP(1); END;");
+    EXPECT_EQ(deep.substr(0, deep.find('\n')), "ORA-06500: PL/SQL: storage error");
+    // Break ends an endless loop with ORA-01013 and the session goes on.
+    std::thread breaker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        OCIBreak(c.svc, c.err);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const std::string broken = answerOf(c, "DECLARE N NUMBER := 0; BEGIN LOOP N := N + 1; END LOOP; END;");
+    breaker.join();
+    EXPECT_EQ(broken.substr(0, broken.find('\n')), "ORA-01013: user requested cancel of current operation");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(c.scalar("SELECT 1 FROM DUAL"), "1");
+}
+
+// The block the procedure designer generates to run a function, line by line as it sends it.
+TEST_F(StandinPlsql, TheDesignersRunBlockPrintsTheReturnedValue)
+{
+    ASSERT_EQ(answerOf(c, "CREATE FUNCTION F (P_ID IN NUMBER) RETURN VARCHAR2 IS\n  N VARCHAR2(10);\nBEGIN\n"
+                          "  SELECT ENAME INTO N FROM EMP WHERE EMPNO = P_ID;\n  RETURN N;\nEND;"),
+              "");
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+    EXPECT_EQ(
+        answerOf(
+            c,
+            "DECLARE \n\t\"KORVANE_RETURN\" VARCHAR2(2000);\n\t\"P_ID\" NUMBER;\nBEGIN\n"
+            "\t\"P_ID\" := '7369';\n\n\t\"KORVANE_RETURN\" := \"SCOTT\".\"F\"(\n\t\t\"P_ID\" => \"P_ID\"\n\t);\n"
+            "\tDBMS_OUTPUT.PUT_LINE('Returned value'||' = '||\"KORVANE_RETURN\");\nEND;"),
+        "");
+    // A BOOLEAN result goes through the IF form.
+    ASSERT_EQ(answerOf(c, "CREATE FUNCTION IS_RICH (P_ID IN NUMBER) RETURN BOOLEAN IS\n  S NUMBER;\nBEGIN\n"
+                          "  SELECT SAL INTO S FROM EMP WHERE EMPNO = P_ID;\n  RETURN S > 1000;\nEND;"),
+              "");
+    EXPECT_EQ(
+        answerOf(
+            c, "DECLARE \n\t\"KORVANE_RETURN\" BOOLEAN;\n\t\"P_ID\" NUMBER;\nBEGIN\n\t\"P_ID\" := '7782';\n\n"
+               "\t\"KORVANE_RETURN\" := \"SCOTT\".\"IS_RICH\"(\n\t\t\"P_ID\" => \"P_ID\"\n\t);\n"
+               "\tIF (KORVANE_RETURN) THEN\n\t\tDBMS_OUTPUT.PUT_LINE('Returned value' || ' = ' || 'TRUE');\n"
+               "\tELSE\n\t\tDBMS_OUTPUT.PUT_LINE('Returned value' || ' = ' || 'FALSE');\n\tEND IF;END;"),
+        "");
+    EXPECT_EQ(outputLines(c), (std::vector<std::string>{"Returned value = SMITH", "Returned value = TRUE"}));
+    // The arguments it reads first.
+    EXPECT_EQ(
+        rowsOf(
+            c,
+            "SELECT ARGUMENT_NAME, IN_OUT, DATA_TYPE, TYPE_OWNER, TYPE_NAME, POSITION FROM SYS.ALL_ARGUMENTS "
+            "WHERE \t\t\t\t\t\t\t\t\t\t\t\t\t\t   OWNER = 'SCOTT' AND \t\t\t\t\t\t\t\t\t\t\t\t\t\t   "
+            "OBJECT_NAME = 'F' AND \t\t\t\t\t\t\t\t\t\t\t\t\t\t   DATA_LEVEL = 0 AND "
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t\t   PACKAGE_NAME IS NULL \t\t\t\t\t\t\t\t\t\t\t\t\t\t   ORDER BY "
+            "POSITION"),
+        (std::vector<std::string>{"<null>|OUT|VARCHAR2|<null>|<null>|0", "P_ID|IN|NUMBER|<null>|<null>|1"}));
+    ASSERT_EQ(c.run("CALL DBMS_OUTPUT.DISABLE()"), OCI_SUCCESS) << c.error();
+}
+
+TEST_F(StandinPlsql, StoredFunctionsAnswerInSql)
+{
+    for (const char *unit :
+         {"CREATE FUNCTION DEPT_HEADCOUNT (P_DEPTNO IN NUMBER) RETURN NUMBER IS\n  N NUMBER;\nBEGIN\n"
+          "  SELECT COUNT(*) INTO N FROM EMP WHERE DEPTNO = P_DEPTNO;\n  RETURN N;\nEND;",
+          "CREATE FUNCTION LABEL (N IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN '<' || N || '>'; END;",
+          "CREATE FUNCTION WRITES RETURN NUMBER IS BEGIN DELETE FROM EMP; RETURN 1; END;"})
+        ASSERT_EQ(answerOf(c, unit), "") << unit;
+    EXPECT_EQ(rowsOf(c, "SELECT DNAME, DEPT_HEADCOUNT(DEPTNO), LABEL(DNAME) FROM DEPT ORDER BY DEPTNO"),
+              (std::vector<std::string>{"ACCOUNTING|1|<ACCOUNTING>", "RESEARCH|2|<RESEARCH>"}));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM DEPT WHERE DEPT_HEADCOUNT(DEPTNO) > 1"), "1");
+    const std::vector<std::string> writes = rowsOf(c, "SELECT WRITES() FROM DUAL");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].substr(0, writes[0].find('\n')),
+              "<error> ORA-14551: cannot perform a DML operation inside a query ");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM EMP"), "3");
+    ASSERT_EQ(
+        answerOf(
+            c, "CREATE OR REPLACE FUNCTION LABEL (N IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN NOPE; END;"),
+        "info 24344");
+    EXPECT_EQ(
+        rowsOf(c, "SELECT LABEL('x') FROM DUAL"),
+        (std::vector<std::string>{"<error> ORA-06575: Package or function LABEL is in an invalid state"}));
+}
+
+// The demo schema as standins/start-demo.sh seeds it: every PL/SQL unit compiles VALID, before and
+// after a restart, and the object type survives the restart.
+TEST(StandinDemoSchema, EveryUnitIsValidAlsoAfterARestart)
+{
+    const std::string demo = std::string(getenv("KORVANE_SOURCE_DIR")) + "/standins/demo/";
+    StandinServerProcess server(TestHomePath() + "/standin-demo",
+                                {"--user", "demo:demo", "--seed", "demo=" + demo + "demo.sql",
+                                 "--seed-statements", "demo=" + demo + "demo-plsql.sql"});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run ? "after a restart" : "new schema");
+        ASSERT_TRUE(server.start());
+        Client c;
+        ASSERT_EQ(c.connect(server.descriptor(), "demo", "demo"), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(
+            c.column(
+                "SELECT OBJECT_TYPE || ' ' || OBJECT_NAME || ' ' || STATUS FROM ALL_OBJECTS WHERE OWNER = "
+                "'DEMO' AND OBJECT_TYPE NOT IN ('TABLE', 'INDEX') ORDER BY OBJECT_TYPE, OBJECT_NAME"),
+            (std::vector<std::string>{"FUNCTION DEPT_HEADCOUNT VALID", "PACKAGE EMP_PKG VALID",
+                                      "PACKAGE BODY EMP_PKG VALID", "PROCEDURE RAISE_SALARY VALID",
+                                      "TRIGGER EMP_BIU VALID", "TYPE ADDRESS_T VALID",
+                                      "VIEW EMP_DETAILS VALID"}));
+        EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ALL_ERRORS WHERE OWNER = 'DEMO'"), "0");
+        EXPECT_EQ(c.scalar("SELECT LAST_NUMBER FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'"), "8000");
+        EXPECT_EQ(c.scalar("SELECT ATTRIBUTES FROM ALL_TYPES WHERE TYPE_NAME = 'ADDRESS_T'"), "3");
+        // The routines run: RAISE_SALARY with its IN OUT and OUT arguments and the package's function.
+        ASSERT_EQ(c.run("CALL DBMS_OUTPUT.ENABLE()"), OCI_SUCCESS) << c.error();
+        EXPECT_EQ(
+            answerOf(c, "DECLARE P NUMBER := 10; S NUMBER; BEGIN RAISE_SALARY(7839, P, S); "
+                        "DBMS_OUTPUT.PUT_LINE(P || ' ' || S || ' ' || EMP_PKG.PAYROLL(10)); ROLLBACK; END;"),
+            "");
+        EXPECT_EQ(outputLines(c), (std::vector<std::string>{"11 5550 5550"}));
+        server.stop();
+    }
+}
+
+TEST_F(StandinPlsql, TableTriggersFireOnDml)
+{
+    for (
+        const char *sql :
+        {"CREATE TABLE AUDIT_LOG (WHAT VARCHAR2(40))",
+         "CREATE TRIGGER EMP_DEFAULTS BEFORE INSERT ON EMP REFERENCING NEW AS N FOR EACH ROW WHEN (N.DEPTNO = 20)\n"
+         "BEGIN\n  IF :N.SAL IS NULL THEN\n    :N.SAL := 1000;\n  END IF;\n  :N.ENAME := UPPER(:N.ENAME);\nEND;",
+         "CREATE TRIGGER EMP_NO_CUTS BEFORE UPDATE OF SAL ON EMP FOR EACH ROW\nBEGIN\n  IF :NEW.SAL < :OLD.SAL THEN\n"
+         "    RAISE_APPLICATION_ERROR(-20010, 'no cuts for ' || :OLD.ENAME);\n  END IF;\nEND;",
+         "CREATE TRIGGER EMP_AUDIT AFTER INSERT OR DELETE ON EMP\nBEGIN\n  IF INSERTING THEN\n"
+         "    INSERT INTO AUDIT_LOG VALUES ('insert');\n  ELSIF DELETING THEN\n"
+         "    INSERT INTO AUDIT_LOG VALUES ('delete');\n  END IF;\nEND;",
+         "CREATE TRIGGER DEPT_PEEK AFTER DELETE ON DEPT FOR EACH ROW\nDECLARE\n  N NUMBER;\nBEGIN\n"
+         "  SELECT COUNT(*) INTO N FROM DEPT;\nEND;"})
+        ASSERT_EQ(answerOf(c, sql), "") << sql;
+    const struct
+    {
+        const char *name, *sql, *error, *check, *expected;
+    } cases[] = {
+        {"a BEFORE row trigger sets :NEW", "INSERT INTO EMP (EMPNO, ENAME, DEPTNO) VALUES (1, 'ford', 20)",
+         "", "SELECT ENAME || ' ' || SAL FROM EMP WHERE EMPNO = 1", "FORD 1000"},
+        {"WHEN keeps it from firing", "INSERT INTO EMP (EMPNO, ENAME, DEPTNO) VALUES (2, 'lee', 10)", "",
+         "SELECT ENAME || ' ' || NVL(SAL, -1) FROM EMP WHERE EMPNO = 2", "lee -1"},
+        {"a row trigger rejects a row", "UPDATE EMP SET SAL = SAL - 1 WHERE DEPTNO = 20",
+         "ORA-20010: no cuts for SMITH\nORA-06512: at \"SCOTT.EMP_NO_CUTS\", line 3\n"
+         "ORA-04088: error during execution of trigger 'SCOTT.EMP_NO_CUTS'",
+         "SELECT SUM(SAL) FROM EMP WHERE DEPTNO = 20", "3400"},
+        {"UPDATE OF another column does not fire it",
+         "UPDATE EMP SET ENAME = 'X' || ENAME WHERE EMPNO = 7369", "",
+         "SELECT ENAME FROM EMP WHERE EMPNO = 7369", "XSMITH"},
+        {"statement triggers know their event", "DELETE FROM EMP WHERE EMPNO IN (1, 2)", "",
+         "SELECT COUNT(*) || ' ' || MIN(WHAT) || ' ' || MAX(WHAT) FROM AUDIT_LOG", "3 delete insert"},
+        {"a row trigger reading its own table", "DELETE FROM DEPT WHERE DEPTNO = 10",
+         "ORA-04091: table SCOTT.DEPT is mutating, trigger/function may not see it\nORA-06512: at \"SCOTT.DEPT_PEEK\", "
+         "line 4\nORA-04088: error during execution of trigger 'SCOTT.DEPT_PEEK'",
+         "SELECT COUNT(*) FROM DEPT", "2"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(answerOf(c, k.sql), k.error);
+        EXPECT_EQ(c.scalar(k.check), k.expected);
+    }
+    // From PL/SQL the same: the trigger's failure is the block's.
+    EXPECT_EQ(answerOf(c, "BEGIN\n  UPDATE EMP SET SAL = 1 WHERE EMPNO = 7782;\nEND;"),
+              "ORA-20010: no cuts for CLARK\nORA-06512: at \"SCOTT.EMP_NO_CUTS\", line 3\n"
+              "ORA-04088: error during execution of trigger 'SCOTT.EMP_NO_CUTS'\nORA-06512: at line 2");
+}

@@ -1,0 +1,226 @@
+// The PL/SQL engine on a fake host: an in-memory SQLite database for its SQL and a map of stored
+// units, so that parsing, the compile checks and the interpreter are tested without a server.
+
+#include "standins/server/plsql/Checker.h"
+#include "standins/server/plsql/Interpreter.h"
+#include "standins/server/plsql/Parser.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+
+namespace {
+
+class FakeHost : public plsql::Host
+{
+public:
+    FakeHost() { sqlite3_open(":memory:", &m_db); }
+    ~FakeHost() override { sqlite3_close(m_db); }
+
+    void exec(const std::string &sql)
+    {
+        ASSERT_EQ(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    // Stores a unit as CREATE would, compiled; answers its errors.
+    std::vector<plsql::CompileError> create(const std::string &name, const std::string &type,
+                                            const std::string &source)
+    {
+        plsql::StoredUnit &u = m_units[name + "/" + type];
+        u = {"SCOTT", name, type, nullptr, false, std::to_string(++m_generation)};
+        std::shared_ptr<plsql::Unit> unit;
+        const std::vector<plsql::CompileError> errors = plsql::compileUnit(source, *this, &unit);
+        u.unit = plsql::parseUnit(source).unit;
+        u.valid = errors.empty();
+        return errors;
+    }
+
+    plsql::SqlResult runSql(const std::string &sql, const std::vector<plsql::Value> &binds) override
+    {
+        plsql::SqlResult r;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            r.error = {900, "ORA-00900: invalid SQL statement"};
+            return r;
+        }
+        for (size_t i = 0; i < binds.size(); ++i) {
+            const plsql::Value &v = binds[i];
+            if (v.kind == plsql::Value::Number)
+                sqlite3_bind_double(st, static_cast<int>(i + 1), v.number);
+            else if (v.kind == plsql::Value::Text)
+                sqlite3_bind_text(st, static_cast<int>(i + 1), v.text.c_str(), -1, SQLITE_TRANSIENT);
+        }
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            r.columns.push_back(sqlite3_column_name(st, i));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<plsql::Value> row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const int type = sqlite3_column_type(st, i);
+                row.push_back(type == SQLITE_NULL   ? plsql::Value{}
+                              : type == SQLITE_TEXT ? plsql::Value::str(reinterpret_cast<const char *>(
+                                                          sqlite3_column_text(st, i)))
+                                                    : plsql::Value::num(sqlite3_column_double(st, i)));
+            }
+            r.rows.push_back(row);
+        }
+        if (rc != SQLITE_DONE)
+            r.error = {1, "ORA-00001: unique constraint violated"};
+        r.changed = sqlite3_changes(m_db);
+        sqlite3_finalize(st);
+        return r;
+    }
+    plsql::Failure transaction(const std::string &) override { return {}; }
+    std::vector<std::string> tableColumns(const std::string &, const std::string &table) override
+    {
+        std::vector<std::string> names;
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?)", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.push_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return names;
+    }
+    plsql::StoredUnit storedUnit(const std::string &, const std::string &name,
+                                 const std::string &type) override
+    {
+        auto it = m_units.find(name + "/" + type);
+        return it == m_units.end() ? plsql::StoredUnit{} : it->second;
+    }
+    std::vector<std::string> storedKinds(const std::string &, const std::string &name) override
+    {
+        std::vector<std::string> kinds;
+        for (const auto &[key, u] : m_units)
+            if (u.name == name)
+                kinds.push_back(u.type);
+        return kinds;
+    }
+    std::string currentSchema() override { return "SCOTT"; }
+    bool interrupted() override { return ++m_steps > m_stepLimit; }
+    bool sleep(double) override { return true; }
+    plsql::OutputBuffer &output() override { return m_output; }
+
+    plsql::OutputBuffer m_output;
+    uint64_t m_steps = 0, m_stepLimit = UINT64_MAX;
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::map<std::string, plsql::StoredUnit> m_units;
+    int m_generation = 0;
+};
+
+std::string run(FakeHost &host, plsql::SessionState &state, const std::string &block)
+{
+    host.m_output.enabled = true;
+    host.m_output.clear();
+    const plsql::BlockOutcome o = plsql::runBlock(host, state, block, {});
+    std::string out;
+    for (const std::string &line : host.m_output.lines)
+        out += line + "\n";
+    return o.error ? o.error.text : out;
+}
+
+} // namespace
+
+// The first error of a unit's source: "line:column text".
+std::string firstError(FakeHost &host, const std::string &source)
+{
+    const std::vector<plsql::CompileError> errors = plsql::compileUnit(source, host, nullptr);
+    if (errors.empty())
+        return "";
+    const plsql::CompileError &e = errors.front();
+    return std::to_string(e.line) + ":" + std::to_string(e.column) + " " +
+           e.text.substr(0, e.text.find('\n'));
+}
+
+TEST(PlsqlEngine, ParsesUnitsStrictly)
+{
+    FakeHost host;
+    const struct
+    {
+        const char *source, *error;
+    } cases[] = {
+        {"FUNCTION F RETURN NUMBER IS BEGIN RETURN 1; END;", ""},
+        {"PROCEDURE P IS BEGIN NULL; END P;", ""},
+        {"PACKAGE K AS X CONSTANT NUMBER := 1; PROCEDURE P; END;", ""},
+        {"PROCEDURE P IS BEGIN END;",
+         "1:22 PLS-00103: Encountered the symbol \"END\" when expecting one of the following:"},
+        {"PROCEDURE P IS\nBEGIN\n  IF 1 = 1 THEN NULL; END;\nEND;",
+         "3:26 PLS-00103: Encountered the symbol \";\" when expecting one of the following:"},
+        {"PROCEDURE P IS BEGIN NULL; END; extra",
+         "1:33 PLS-00103: Encountered the symbol \"EXTRA\" when expecting one of the following:"},
+        {"PROCEDURE P IS BEGIN NULL;",
+         "1:27 PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:"},
+        {"PROCEDURE P IS X CONSTANT NUMBER; BEGIN NULL; END;",
+         "1:33 PLS-00103: Encountered the symbol \";\" when expecting one of the following:"},
+        {"PROCEDURE P IS BEGIN GOTO done; END;",
+         "1:22 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS TYPE T IS TABLE OF NUMBER; BEGIN NULL; END;",
+         "1:26 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS PRAGMA AUTONOMOUS_TRANSACTION; BEGIN NULL; END;",
+         "1:23 PLS-00999: implementation restriction (may be temporary) "},
+        {"FUNCTION F RETURN NUMBER PIPELINED IS BEGIN RETURN 1; END;",
+         "1:26 PLS-00999: implementation restriction (may be temporary) "},
+        {"PROCEDURE P IS V NUMBER; BEGIN SELECT 1 FROM DUAL; END;",
+         "1:32 PLS-00428: an INTO clause is expected in this SELECT statement"},
+        {"PROCEDURE P IS BEGIN X := 'unclosed; END;",
+         "1:27 PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(firstError(host, k.source), k.error) << k.source;
+}
+
+TEST(PlsqlEngine, RunsBlocksOverItsHost)
+{
+    FakeHost host;
+    plsql::SessionState state;
+    host.exec("CREATE TABLE EMP (EMPNO NUMBER, ENAME TEXT, SAL NUMBER)");
+    host.exec("INSERT INTO EMP VALUES (7782, 'CLARK', 2450)");
+    ASSERT_TRUE(host.create("IS_RICH", "FUNCTION",
+                            "FUNCTION IS_RICH (P_ID IN NUMBER) RETURN BOOLEAN IS\n  S NUMBER;\nBEGIN\n"
+                            "  SELECT SAL INTO S FROM EMP WHERE EMPNO = P_ID;\n  RETURN S > 1000;\nEND;")
+                    .empty());
+    ASSERT_TRUE(host.create("TWICE", "FUNCTION",
+                            "FUNCTION TWICE (N NUMBER, M NUMBER := 2) RETURN NUMBER IS "
+                            "BEGIN RETURN N * M; END;")
+                    .empty());
+    const struct
+    {
+        const char *block, *answer;
+    } cases[] = {
+        {"BEGIN IF IS_RICH(7782) THEN DBMS_OUTPUT.PUT_LINE('rich'); END IF; END;", "rich\n"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(TWICE(4) || TWICE(M => 3, N => 1)); END;", "83\n"},
+        {"DECLARE N NUMBER := 7; BEGIN N := N ** 2 - MOD(N, 4) / 3; DBMS_OUTPUT.PUT_LINE(N); END;", "48\n"},
+        {"DECLARE N NUMBER := 0.5; C CHAR(3) := 'a'; BEGIN DBMS_OUTPUT.PUT_LINE(N || '[' || C || ']'); END;",
+         ".5[a  ]\n"},
+        {"DECLARE TYPE R IS RECORD (A NUMBER, B VARCHAR2(5) := 'x'); V R; W R; BEGIN V.A := 1; W := V; "
+         "DBMS_OUTPUT.PUT_LINE(W.A || W.B); END;",
+         "1x\n"},
+        {"DECLARE I PLS_INTEGER := 2.6; BEGIN DBMS_OUTPUT.PUT_LINE(I); END;", "3\n"},
+        {"DECLARE S VARCHAR2(5); BEGIN FOR I IN 1 .. 0 LOOP S := 'ran'; END LOOP; DBMS_OUTPUT.PUT_LINE(NVL(S, "
+         "'none')); END;",
+         "none\n"},
+        {"BEGIN FOR I IN 1 .. 3 LOOP CONTINUE WHEN I = 2; DBMS_OUTPUT.PUT(I); END LOOP; DBMS_OUTPUT.NEW_LINE; END;",
+         "13\n"},
+        {"DECLARE E EXCEPTION; BEGIN BEGIN RAISE E; EXCEPTION WHEN E THEN RAISE; END; EXCEPTION WHEN E THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "1 User-Defined Exception\n"},
+        {"DECLARE X NUMBER; BEGIN X := TWICE('a'); END;",
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\nORA-06512: at line 1"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(TRUE); END;",
+         "ORA-06550: line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to 'PUT_LINE'\nORA-06512: at line 1"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(run(host, state, k.block), k.answer) << k.block;
+}
+
+// Every statement and loop turn asks the host whether to stop.
+TEST(PlsqlEngine, AnEndlessLoopStopsWhenTheHostSaysSo)
+{
+    FakeHost host;
+    plsql::SessionState state;
+    host.m_stepLimit = 10000;
+    EXPECT_EQ(run(host, state, "BEGIN WHILE TRUE LOOP NULL; END LOOP; END;"),
+              "ORA-01013: user requested cancel of current operation\nORA-06512: at line 1");
+}
