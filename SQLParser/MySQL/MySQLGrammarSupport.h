@@ -1,0 +1,82 @@
+#pragma once
+
+// What the actions and predicates of MySQL.g call beyond the shared grammar helpers: the version gates
+// and the word rule of the lexer, the token classes of the MySQL vocabulary, the statement and element
+// choices, and the stop sets of the recovery passes. The generated lexer and parser are C; these
+// helpers have C linkage.
+
+#include "SQLParser/GrammarSupport.h"
+
+#include <antlr3.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The names of the 184 token types by number (defined by the generated parser).
+extern pANTLR3_UINT8 MySQLParserTokenNames[];
+
+// Lexer: whether the engine's server version is at least version (no engine: never).
+int myVersionAtLeast(pANTLR3_LEXER lexer, int version);
+// The type of the word just matched: IDENT when non-ASCII characters go on (then consumed), RESERVED
+// when the engine lists the word as reserved for its version, else IDENT.
+ANTLR3_UINT32 myWordType(pANTLR3_LEXER lexer);
+// After a character no other rule takes: true when it began a non-ASCII word (then consumed).
+int myNonAsciiWord(pANTLR3_LEXER lexer);
+
+// Token classes.
+enum MyTokenClass {
+    MY_OPERATOR,   // the nineteen binary operators
+    MY_IDENTIFIER, // what may stand as a name
+    MY_EXPR_START, // the 28 tokens that can begin an expression
+    MY_CLASS_COUNT
+};
+int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
+
+// The statement rule a statement's first tokens choose.
+enum MyStatementKind {
+    MY_STMT_NONE, // the end of the input
+    MY_STMT_DO,
+    MY_STMT_OTHER // passed over up to its semicolon
+};
+enum MyStatementKind myStatementKind(pANTLR3_PARSER parser);
+
+// The alternative of an expression element the next tokens choose.
+enum MyElemForm {
+    MY_ELEM_NONE,
+    MY_ELEM_SIGN,
+    MY_ELEM_PAREN,
+    MY_ELEM_IN_LIST,
+    MY_ELEM_CALL,
+    MY_ELEM_CASE,
+    MY_ELEM_IF,
+    MY_ELEM_NAME,
+    MY_ELEM_QUALIFIERS,
+    MY_ELEM_VARIABLE,
+    MY_ELEM_STRINGS,
+    MY_ELEM_INTEGER,
+    MY_ELEM_FLOAT,
+    MY_ELEM_NOT,
+    MY_ELEM_OR,
+    MY_ELEM_DEFAULT,
+    MY_ELEM_RESERVED,
+    MY_ELEM_ASTERISK
+};
+enum MyElemForm myElemForm(pANTLR3_PARSER parser);
+
+// Stop sets of the rules' recovery passes.
+enum MyStopSet {
+    MY_STOP_STATEMENT, // SEMICOLON
+    MY_STOP_CASE,      // after an error in a CASE expression: clause keywords, COMMA, RPAREN, SEMICOLON
+    MY_STOP_CASE2,     // the second pass: the same with LPAREN and without WITH
+    MY_STOP_COUNT
+};
+// One recovery pass to the set (report, skip, the runtime's recovery).
+void myRecoverPass(pANTLR3_PARSER parser, enum MyStopSet set);
+// The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
+// clears the error only at an operator, else it stays pending for the callers.
+void myRecoverElement(pANTLR3_PARSER parser);
+
+#ifdef __cplusplus
+}
+#endif

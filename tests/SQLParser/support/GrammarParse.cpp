@@ -1,0 +1,165 @@
+#include "tests/SQLParser/support/GrammarParse.h"
+
+#include "Common/AntlrTextRange.h"
+#include "MacOSX/parser/API/src/ksplitter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace korvane::test::grammar {
+
+namespace {
+
+void dumpNode(const Vocabulary &vocabulary, pANTLR3_BASE_TREE node, std::ostringstream &out)
+{
+    const ANTLR3_UINT32 count = node->getChildCount(node);
+    if (node->isNilNode(node)) {
+        for (ANTLR3_UINT32 i = 0; i < count; ++i) {
+            if (i)
+                out << ' ';
+            dumpNode(vocabulary, static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), out);
+        }
+        return;
+    }
+    pANTLR3_COMMON_TOKEN token = node->getToken(node);
+    const ANTLR3_UINT32 type = node->getType(node);
+    const std::string name = typeName(vocabulary, type);
+    const std::string text = tokenText(token);
+    if (count)
+        out << '(';
+    out << name;
+    if (!text.empty() && text != name)
+        out << ':' << text;
+    const bool ranged =
+        type == vocabulary.scopeType ||
+        (vocabulary.carriesRange && vocabulary.carriesRange(type) && (token->user1 || token->user2));
+    if (ranged) {
+        const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(token);
+        out << '[' << r.start << "..";
+        if (r.end == korvane::antlr::kOpenEnd)
+            out << "open";
+        else
+            out << r.end;
+        out << ']';
+        if (korvane::antlr::storedFlag(token))
+            out << '/' << korvane::antlr::storedFlag(token);
+    }
+    for (ANTLR3_UINT32 i = 0; i < count; ++i) {
+        out << ' ';
+        dumpNode(vocabulary, static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), out);
+    }
+    if (count)
+        out << ')';
+}
+
+} // namespace
+
+std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type)
+{
+    if (type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF))
+        return "EOF";
+    if (type < vocabulary.count)
+        return reinterpret_cast<const char *>(vocabulary.names[type]);
+    return "?" + std::to_string(type);
+}
+
+std::string tokenText(pANTLR3_COMMON_TOKEN token)
+{
+    pANTLR3_STRING text = token->getText(token);
+    return text && text->chars ? std::string(reinterpret_cast<const char *>(text->chars), text->len) : "";
+}
+
+std::string dumpTree(const Vocabulary &vocabulary, pANTLR3_BASE_TREE root)
+{
+    if (!root)
+        return "-";
+    std::ostringstream out;
+    dumpNode(vocabulary, root, out);
+    return out.str();
+}
+
+bool hasErrorNode(pANTLR3_BASE_TREE node)
+{
+    if (!node)
+        return false;
+    if (!node->isNilNode(node) && node->getType(node) == 0)
+        return true;
+    for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+        if (hasErrorNode(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i))))
+            return true;
+    return false;
+}
+
+std::vector<CaseRow> readCases(const std::string &file)
+{
+    std::ifstream in(file);
+    std::vector<CaseRow> rows;
+    std::string line;
+    enum { None, Text, Dump } part = None;
+    while (std::getline(in, line)) {
+        if (line.rfind("### ", 0) == 0) {
+            rows.push_back({line.substr(4), "", "", 0, ""});
+            part = Text;
+        } else if (line == "---" && part == Text) {
+            part = Dump;
+        } else if (part == Text) {
+            rows.back().text += (rows.back().text.empty() ? "" : "\n") + line;
+        } else if (part == Dump && line.rfind("errors: ", 0) == 0) {
+            rows.back().errors = static_cast<unsigned>(std::stoul(line.substr(8)));
+        } else if (part == Dump && !line.empty()) {
+            rows.back().expected += (rows.back().expected.empty() ? "" : " ") + line;
+            rows.back().lines += line + "\n";
+        }
+    }
+    return rows;
+}
+
+std::string casesFolder(const std::string &dialect)
+{
+    const char *source = std::getenv("KORVANE_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/tests/data/sqlparser/" + dialect;
+}
+
+std::filesystem::path corpora()
+{
+    if (const char *folder = std::getenv("KORVANE_CORPORA_DIR"))
+        return folder;
+    const char *source = std::getenv("KORVANE_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / ".." / "shared" / "corpora";
+}
+
+std::vector<std::filesystem::path> sqlFilesBelow(const std::filesystem::path &folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && e.path().extension() == ".sql")
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string readFile(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void forEachStatement(ConnType dialect, const std::string &text,
+                      const std::function<void(uint64_t, const std::string &)> &take)
+{
+    KSplitter *splitter = ksplitter_create(dialect);
+    ksplitter_split_statements(splitter, text.data(), text.size());
+    const uint64_t count = ksplitter_number_of_statements(splitter);
+    for (uint64_t i = 0; i < count; ++i) {
+        const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
+        if (r->end + 1 > r->start)
+            take(i, text.substr(r->start, r->end + 1 - r->start));
+    }
+    ksplitter_free(splitter);
+}
+
+} // namespace korvane::test::grammar
