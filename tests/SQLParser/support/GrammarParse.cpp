@@ -6,7 +6,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <pthread.h>
 #include <sstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KORVANE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace korvane::test::grammar {
 
@@ -160,6 +172,51 @@ void forEachStatement(ConnType dialect, const std::string &text,
             take(i, text.substr(r->start, r->end + 1 - r->start));
     }
     ksplitter_free(splitter);
+}
+
+void runOnStack(size_t bytes, const std::function<void()> &work)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    auto run = [](void *f) -> void * {
+        (*static_cast<const std::function<void()> *>(f))();
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attributes, run, const_cast<std::function<void()> *>(&work)) == 0)
+        pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TurkishThreadLocale::TurkishThreadLocale()
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / "locales";
+    std::filesystem::create_directories(folder);
+    const std::string command =
+        "localedef -i tr_TR -f UTF-8 " + (folder / "tr_TR.UTF-8").string() + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return;
+    setenv("LOCPATH", folder.c_str(), 1);
+    {
+#ifdef KORVANE_LEAK_CHECKED
+        // glibc keeps the search path of a LOCPATH lookup for the life of the process.
+        __lsan::ScopedDisabler keptByGlibc;
+#endif
+        turkish = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", static_cast<locale_t>(0));
+    }
+    unsetenv("LOCPATH");
+    if (turkish)
+        previous = uselocale(turkish);
+}
+
+TurkishThreadLocale::~TurkishThreadLocale()
+{
+    if (!turkish)
+        return;
+    uselocale(previous);
+    freelocale(turkish);
 }
 
 } // namespace korvane::test::grammar

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,25 @@ std::string readFile(const std::filesystem::path &file);
 // Splits a text as the dialect's splitter does and hands each statement, with its number, to take.
 void forEachStatement(ConnType dialect, const std::string &text,
                       const std::function<void(uint64_t, const std::string &)> &take);
+
+// Runs work on a thread of its own with a stack of the given size (the editor's parse thread has 8 MiB).
+void runOnStack(size_t bytes, const std::function<void()> &work);
+
+// A tr_TR.UTF-8 locale for the calling thread while it lives, built with localedef in the test's HOME
+// (glibc's toupper then folds "i" to the dotted capital, not to "I"). made() is false when it could
+// not be built or opened.
+class TurkishThreadLocale
+{
+public:
+    TurkishThreadLocale();
+    ~TurkishThreadLocale();
+    TurkishThreadLocale(const TurkishThreadLocale &) = delete;
+    TurkishThreadLocale &operator=(const TurkishThreadLocale &) = delete;
+    bool made() const { return turkish != nullptr; }
+
+private:
+    locale_t turkish = nullptr;
+    locale_t previous = nullptr;
+};
 
 } // namespace korvane::test::grammar
