@@ -78,7 +78,7 @@ std::string lexDump(const std::string &text, KParser *engine)
     }
     lexer->free(lexer);
     input->close(input);
-    return out;
+    return out.empty() ? "-" : out;
 }
 
 MySQLParse::MySQLParse(const std::string &source, KParser *engine, Entry entry) : text(source)

@@ -19,7 +19,7 @@ const grammar::Vocabulary &vocabulary();
 std::string typeName(ANTLR3_UINT32 type);
 
 // Every token the lexer makes, the end of input left out: "TYPE:text", "TYPE@99:text" on the hidden
-// channel; blanks and control characters in texts written as \s \t \n \r \f.
+// channel; blanks and control characters in texts written as \s \t \n \r \f; "-" for none.
 std::string lexDump(const std::string &text, KParser *engine);
 
 // The rule a parse starts from.
