@@ -29,10 +29,12 @@ options {
 // Where the parse's stack began, for the nesting guard of the recursive rules.
 @parser::context {
     const char *stackBase;
+    struct MyQueryRun queryRun;
 }
 
 @parser::apifuncs {
     RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    myForgetQueryRun(&ctx->queryRun);
 }
 
 // A failed rule keeps the tree it built: report, recover, no error node.
@@ -58,6 +60,11 @@ static void attemptOperStep(void *c)
     if (MY_IN(OPERATOR, LA(1)))
         MY_STEP(ctx->expr_oper(ctx));
     MY_STEP(ctx->expr_elem(ctx));
+}
+static void attemptColumnRef(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->column_ref(ctx));
 }
 static void attemptExpr(void *c)
 {
@@ -103,8 +110,9 @@ statements
     ;
 
 statement
-    : ( options {k = 1;} : {myStatementKind(PARSER) == MY_STMT_DO}?=> do_statement
-      | {myStatementKind(PARSER) == MY_STMT_OTHER}?=> other_statement
+    : ( options {k = 1;} : {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_SELECT}?=> select_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_DO}?=> do_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_OTHER}?=> other_statement
       )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
     ;
@@ -124,6 +132,86 @@ do_statement
       // A list whose first expression failed has nothing to emit: the statement gives no tree.
       -> {kgsHasNodes($expr_list.tree)}? ^(KEY_DO expr_list)
       ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Queries: blocks joined by UNION; each query and block has a range node as its first child.
+
+select_statement
+options { memoize = true; }
+@init {
+    MY_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : select_statement_one ( {LA(1) == KEY_UNION}?=> union_opt select_statement_one )*
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_statement_one+)
+    ;
+
+select_statement_one
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == KEY_SELECT}?=> { if (MY_LIVE) begin = kgsNextStart(PARSER); }
+      select_clause
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_BLOCK);
+        myRecoverPass(PARSER, MY_STOP_BLOCK);
+    }
+
+union_opt
+    : KEY_UNION
+      ( {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {LA(1) == KEY_DISTINCT}?=> KEY_DISTINCT
+      | {LA(1) == KEY_SELECT || LA(1) == LPAREN}?=> { }
+      )
+    ;
+
+subquery_ref
+    : LPAREN select_statement RPAREN ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Select list: lenient (no list, a trailing comma and empty items are accepted).
+
+select_clause
+    : KEY_SELECT^
+      ( {MY_IN(SELECT_GROUP_START, LA(1))}?=>
+        ( {MY_IN(SELECT_OPTION, LA(1))}?=> select_opt )*
+        // Options with no item after them are a bare clause, as a bare SELECT: a next token that begins
+        // no item (FROM) stays for the block.
+        ( {MY_IN(EXPR_START, LA(1))}?=> select_expr )?
+        ( {LA(1) == COMMA}?=> COMMA! ( {MY_IN(EXPR_START, LA(1))}?=> select_expr )? )*
+      )?
+    ;
+
+select_opt
+    : KEY_STRAIGHT_JOIN | KEY_ALL | KEY_DISTINCT | KEY_DISTINCTROW | KEY_HIGH_PRIORITY | KEY_SQL_SMALL_RESULT
+    | KEY_SQL_BIG_RESULT | KEY_SQL_BUFFER_RESULT | KEY_SQL_CACHE | KEY_SQL_NO_CACHE | KEY_SQL_CALC_FOUND_ROWS
+    ;
+
+// A column (with its alias) or a star when the whole column reference parses, a parenthesised query,
+// else an expression; then the next token must be one that may follow an item.
+select_expr
+    : ( options {k = 1;} : {myColumnForm(PARSER) != MY_COLUMN_NONE && MY_TRY_(ColumnRef)}?=> column_ref
+      | {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {MY_IN(EXPR_START, LA(1))}?=> expr_ref
+      )
+      {MY_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_ITEM);
+        myRecoverPass(PARSER, MY_STOP_ITEM2);
+    }
+
+column_ref
+    : {myColumnForm(PARSER) == MY_COLUMN_NAME}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    | {myColumnForm(PARSER) == MY_COLUMN_STAR}?=> ( {LA(1) == IDENT}?=> parent )? ASTERISK
+      -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
     ;
 
 // ---------------------------------------------------------------------------------------------------
@@ -193,25 +281,33 @@ expr_oper
 expr_elem
 options { memoize = true; }
 @init { MY_DEPTH_GUARD(); }
-    : {myElemForm(PARSER) == MY_ELEM_SIGN}?=> ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
-    | {myElemForm(PARSER) == MY_ELEM_PAREN}?=> LPAREN expr_list RPAREN
-    | {myElemForm(PARSER) == MY_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN
+    : {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_SIGN}?=> ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_QUERY}?=> LPAREN select_statement RPAREN -> select_statement
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_PAREN}?=> LPAREN expr_list RPAREN
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_QUANTIFIED_QUERY}?=>
+      ( {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS
+      | {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {LA(1) == IDENT}?=> IDENT
+      )
+      LPAREN select_statement RPAREN -> select_statement
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_IN_QUERY}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN
       -> ^(IN_EXPR_LIST expr_list)
-    | {myElemForm(PARSER) == MY_ELEM_CALL}?=> func_ref
-    | {myElemForm(PARSER) == MY_ELEM_CASE}?=> case_expr
-    | {myElemForm(PARSER) == MY_ELEM_IF}?=> KEY_IF LPAREN expr_list RPAREN -> LPAREN expr_list RPAREN
-    | {myElemForm(PARSER) == MY_ELEM_NAME}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_CALL}?=> func_ref
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_CASE}?=> case_expr
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_IF}?=> KEY_IF LPAREN expr_list RPAREN -> LPAREN expr_list RPAREN
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_NAME}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
       -> ^(NAME name) ^(PARENT parent?)
-    | {myElemForm(PARSER) == MY_ELEM_QUALIFIERS}?=> parent
-    | {myElemForm(PARSER) == MY_ELEM_VARIABLE}?=> VARIABLE
-    | {myElemForm(PARSER) == MY_ELEM_STRINGS}?=> STRING ( {LA(1) == STRING}?=> STRING )*
-    | {myElemForm(PARSER) == MY_ELEM_INTEGER}?=> INTEGER
-    | {myElemForm(PARSER) == MY_ELEM_FLOAT}?=> FLOAT
-    | {myElemForm(PARSER) == MY_ELEM_NOT}?=> KEY_NOT
-    | {myElemForm(PARSER) == MY_ELEM_OR}?=> KEY_OR
-    | {myElemForm(PARSER) == MY_ELEM_DEFAULT}?=> KEY_DEFAULT
-    | {myElemForm(PARSER) == MY_ELEM_RESERVED}?=> RESERVED ( {LA(1) == RESERVED}?=> RESERVED )*
-    | {myElemForm(PARSER) == MY_ELEM_ASTERISK}?=> ASTERISK
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_QUALIFIERS}?=> parent
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_VARIABLE}?=> VARIABLE
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_STRINGS}?=> STRING ( {LA(1) == STRING}?=> STRING )*
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_INTEGER}?=> INTEGER
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_FLOAT}?=> FLOAT
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_NOT}?=> KEY_NOT
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_OR}?=> KEY_OR
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_DEFAULT}?=> KEY_DEFAULT
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_RESERVED}?=> RESERVED ( {LA(1) == RESERVED}?=> RESERVED )*
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_ASTERISK}?=> ASTERISK
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverElement(PARSER);
@@ -231,8 +327,8 @@ options { memoize = true; }
       { if (MY_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
     ;
     catch [pANTLR3_EXCEPTION e] {
-        myRecoverPass(PARSER, MY_STOP_CASE);
-        myRecoverPass(PARSER, MY_STOP_CASE2);
+        myRecoverPass(PARSER, MY_STOP_ITEM);
+        myRecoverPass(PARSER, MY_STOP_ITEM2);
     }
 
 case_expr_when
@@ -242,8 +338,8 @@ case_expr_when
       { if (MY_LIVE) kgsSetRangeEnd($w, kgsLastStop(PARSER)); }
     ;
     catch [pANTLR3_EXCEPTION e] {
-        myRecoverPass(PARSER, MY_STOP_CASE);
-        myRecoverPass(PARSER, MY_STOP_CASE2);
+        myRecoverPass(PARSER, MY_STOP_ITEM);
+        myRecoverPass(PARSER, MY_STOP_ITEM2);
     }
 
 // ---------------------------------------------------------------------------------------------------

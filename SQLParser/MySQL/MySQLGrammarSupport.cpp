@@ -12,6 +12,7 @@
 namespace {
 
 constexpr ANTLR3_UINT32 kEof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+constexpr int kEndOfInput = -1; // the end of input in the tables below, as member() compares
 
 KParser *engineOf(pANTLR3_LEXER lexer)
 {
@@ -40,6 +41,16 @@ constexpr int kExprStarts[] = {
     KEY_ALL, KEY_IN, KEY_EXISTS, KEY_IF, KEY_CASE, KEY_OR, KEY_NOT, KEY_DEFAULT, KEY_FUNCTION, LPAREN,
     RESERVED, IDENT, KEY_BEGIN, KEY_END, KEY_ELSEIF, KEY_REPEAT, KEY_UNTIL, KEY_WHILE, KEY_DO, INTEGER,
     STRING, VARIABLE, ASTERISK, PLUS, MINUS, EXCLAMATION, BIT_NOT, FLOAT};
+constexpr int kSelectOptions[] = {
+    KEY_STRAIGHT_JOIN, KEY_ALL, KEY_DISTINCT, KEY_DISTINCTROW, KEY_HIGH_PRIORITY, KEY_SQL_SMALL_RESULT,
+    KEY_SQL_BIG_RESULT, KEY_SQL_BUFFER_RESULT, KEY_SQL_CACHE, KEY_SQL_NO_CACHE, KEY_SQL_CALC_FOUND_ROWS};
+constexpr int kSelectExprFollow[] = {
+    COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_UNION, KEY_PROCEDURE, KEY_INTO, KEY_FOR, KEY_LOCK, KEY_WITH,
+    RPAREN, SEMICOLON, kEndOfInput};
+// What may follow a plain column name in a select list.
+constexpr int kColumnFollow[] = {
+    kEndOfInput, KEY_FROM, KEY_AS, KEY_ON, KEY_FOR, KEY_ORDER, KEY_WITH, KEY_LIMIT, KEY_PROCEDURE,
+    KEY_INTO, KEY_LOCK, KEY_UNION, SEMICOLON, COMMA, RPAREN, IDENT, STRING};
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
@@ -88,6 +99,12 @@ bool nameAhead(pANTLR3_PARSER parser)
     return member(kIdentifiers, last) && last != KEY_END && last != KEY_DO;
 }
 
+// ANY or SOME, in any letter case.
+bool anyOrSome(pANTLR3_COMMON_TOKEN token)
+{
+    return token && (strcasecmpLT(token, "ANY") || strcasecmpLT(token, "SOME"));
+}
+
 // Builds a stop set with the engine's helper, for one use.
 pANTLR3_BITSET stopSet(enum MyStopSet set)
 {
@@ -96,11 +113,14 @@ pANTLR3_BITSET stopSet(enum MyStopSet set)
     case MY_STOP_STATEMENT:
         addKeywordsToSet(bits, SEMICOLON, -1);
         break;
-    case MY_STOP_CASE:
+    case MY_STOP_ITEM:
         addKeywordsToSet(bits, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO, KEY_FOR,
                          KEY_LOCK, KEY_WITH, RPAREN, KEY_UNION, SEMICOLON, -1);
         break;
-    case MY_STOP_CASE2:
+    case MY_STOP_BLOCK:
+        addKeywordsToSet(bits, KEY_UNION, SEMICOLON, -1);
+        break;
+    case MY_STOP_ITEM2:
         addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO,
                          KEY_FOR, KEY_LOCK, RPAREN, KEY_UNION, SEMICOLON, -1);
         break;
@@ -161,27 +181,37 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kIdentifiers, type);
     case MY_EXPR_START:
         return member(kExprStarts, type);
+    case MY_SELECT_OPTION:
+        return member(kSelectOptions, type);
+    case MY_SELECT_GROUP_START:
+        return member(kSelectOptions, type) || member(kExprStarts, type);
+    case MY_SELECT_EXPR_FOLLOW:
+        return member(kSelectExprFollow, type);
     case MY_CLASS_COUNT:
         break;
     }
     return 0;
 }
 
-enum MyStatementKind myStatementKind(pANTLR3_PARSER parser)
+enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct MyQueryRun *run)
 {
     switch (la(parser, 1)) {
     case kEof:
         return MY_STMT_NONE;
     case KEY_DO:
         return MY_STMT_DO;
+    case KEY_SELECT:
+        return MY_STMT_SELECT;
+    case LPAREN:
+        return myQueryAhead(parser, run, 1) ? MY_STMT_SELECT : MY_STMT_OTHER;
     default:
-        // SELECT, INSERT, REPLACE, UPDATE, DELETE, CREATE and the flow-control blocks join DO here as
-        // their rules arrive; until then they are passed over like any other kind.
+        // INSERT, REPLACE, UPDATE, DELETE, CREATE and the flow-control blocks join here as their rules
+        // arrive; until then they are passed over like any other kind.
         return MY_STMT_OTHER;
     }
 }
 
-enum MyElemForm myElemForm(pANTLR3_PARSER parser)
+enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct MyQueryRun *run)
 {
     const ANTLR3_UINT32 t1 = la(parser, 1);
     switch (t1) {
@@ -191,13 +221,23 @@ enum MyElemForm myElemForm(pANTLR3_PARSER parser)
     case BIT_NOT:
         return MY_ELEM_SIGN;
     case LPAREN:
-        // A parenthesised query joins here with the query rules.
-        return MY_ELEM_PAREN;
+        return myQueryAhead(parser, run, 1) ? MY_ELEM_QUERY : MY_ELEM_PAREN;
     case KEY_NOT:
+        if (la(parser, 2) == KEY_EXISTS && myQueryAhead(parser, run, 3))
+            return MY_ELEM_QUANTIFIED_QUERY;
+        if (la(parser, 2) == KEY_IN && myQueryAhead(parser, run, 3))
+            return MY_ELEM_IN_QUERY;
         return la(parser, 2) == KEY_IN && la(parser, 3) == LPAREN ? MY_ELEM_IN_LIST : MY_ELEM_NOT;
     case KEY_IN:
+        if (myQueryAhead(parser, run, 2))
+            return MY_ELEM_IN_QUERY;
         return la(parser, 2) == LPAREN ? MY_ELEM_IN_LIST : MY_ELEM_NONE;
+    case KEY_EXISTS:
+    case KEY_ALL:
+        return myQueryAhead(parser, run, 2) ? MY_ELEM_QUANTIFIED_QUERY : MY_ELEM_NONE;
     case IDENT:
+        if (anyOrSome(lt(parser, 1)) && myQueryAhead(parser, run, 2))
+            return MY_ELEM_QUANTIFIED_QUERY;
         if (callHeadAhead(parser))
             return MY_ELEM_CALL;
         if (nameAhead(parser))
@@ -234,9 +274,54 @@ enum MyElemForm myElemForm(pANTLR3_PARSER parser)
     case ASTERISK:
         return MY_ELEM_ASTERISK;
     default:
-        // EXISTS and ALL begin an element only before a parenthesised query, which the query rules bring.
         return MY_ELEM_NONE;
     }
+}
+
+void myForgetQueryRun(struct MyQueryRun *run)
+{
+    *run = {0, -1, 0};
+}
+
+int myQueryAhead(pANTLR3_PARSER parser, struct MyQueryRun *run, int k)
+{
+    if (la(parser, k) != LPAREN)
+        return 0;
+    auto *stream = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    pANTLR3_VECTOR all = stream->tokens;
+    const ANTLR3_INT64 count = static_cast<ANTLR3_INT64>(all->count);
+    auto token = [&](ANTLR3_INT64 i) {
+        return static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, static_cast<ANTLR3_UINT32>(i)));
+    };
+    // The k-th token ahead on the parser's channel (la() above has filled the buffer).
+    ANTLR3_INT64 at = lt(parser, k)->getTokenIndex(lt(parser, k));
+    if (at >= run->first && at <= run->last)
+        return run->query;
+    const ANTLR3_INT64 first = at;
+    ANTLR3_INT64 lastParen = at;
+    while (at < count) {
+        pANTLR3_COMMON_TOKEN t = token(at);
+        if (t->getChannel(t) == stream->channel) {
+            if (t->getType(t) != LPAREN)
+                break;
+            lastParen = at;
+        }
+        ++at;
+    }
+    const bool query = at < count && token(at)->getType(token(at)) == KEY_SELECT;
+    *run = {first, lastParen, query};
+    return query;
+}
+
+enum MyColumnForm myColumnForm(pANTLR3_PARSER parser)
+{
+    const ANTLR3_INT32 k = afterQualifiers(parser, 1);
+    const ANTLR3_UINT32 last = la(parser, k);
+    if (last == ASTERISK)
+        return MY_COLUMN_STAR;
+    if (last == IDENT)
+        return member(kColumnFollow, la(parser, k + 1)) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
+    return member(kIdentifiers, last) ? MY_COLUMN_NAME : MY_COLUMN_NONE;
 }
 
 void myRecoverPass(pANTLR3_PARSER parser, enum MyStopSet set)

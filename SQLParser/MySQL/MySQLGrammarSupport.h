@@ -26,26 +26,46 @@ int myNonAsciiWord(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum MyTokenClass {
-    MY_OPERATOR,   // the nineteen binary operators
-    MY_IDENTIFIER, // what may stand as a name
-    MY_EXPR_START, // the 28 tokens that can begin an expression
+    MY_OPERATOR,           // the nineteen binary operators
+    MY_IDENTIFIER,         // what may stand as a name
+    MY_EXPR_START,         // the 28 tokens that can begin an expression
+    MY_SELECT_OPTION,      // DISTINCT, SQL_CACHE and the other select options
+    MY_SELECT_GROUP_START, // what begins the list after SELECT: an option or an expression
+    MY_SELECT_EXPR_FOLLOW, // what may follow a select expression
     MY_CLASS_COUNT
 };
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
+
+// What the last look for a parenthesised query found: the token indexes of a run of LPAREN (none: first
+// past last) and whether KEY_SELECT follows it. Nested parentheses ask at every level; one scan answers
+// for the whole run. Kept in the parser's context, for one parse.
+struct MyQueryRun
+{
+    ANTLR3_INT64 first;
+    ANTLR3_INT64 last;
+    int query;
+};
+void myForgetQueryRun(struct MyQueryRun *run);
+// Whether one or more LPAREN and then KEY_SELECT follow from LA(k).
+int myQueryAhead(pANTLR3_PARSER parser, struct MyQueryRun *run, int k);
 
 // The statement rule a statement's first tokens choose.
 enum MyStatementKind {
     MY_STMT_NONE, // the end of the input
     MY_STMT_DO,
+    MY_STMT_SELECT,
     MY_STMT_OTHER // passed over up to its semicolon
 };
-enum MyStatementKind myStatementKind(pANTLR3_PARSER parser);
+enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct MyQueryRun *run);
 
 // The alternative of an expression element the next tokens choose.
 enum MyElemForm {
     MY_ELEM_NONE,
     MY_ELEM_SIGN,
+    MY_ELEM_QUERY,
     MY_ELEM_PAREN,
+    MY_ELEM_QUANTIFIED_QUERY, // [NOT] EXISTS, ALL, ANY or SOME before a parenthesised query
+    MY_ELEM_IN_QUERY,
     MY_ELEM_IN_LIST,
     MY_ELEM_CALL,
     MY_ELEM_CASE,
@@ -62,13 +82,18 @@ enum MyElemForm {
     MY_ELEM_RESERVED,
     MY_ELEM_ASTERISK
 };
-enum MyElemForm myElemForm(pANTLR3_PARSER parser);
+enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct MyQueryRun *run);
+
+// The form of a column reference the next tokens choose.
+enum MyColumnForm { MY_COLUMN_NONE, MY_COLUMN_NAME, MY_COLUMN_STAR };
+enum MyColumnForm myColumnForm(pANTLR3_PARSER parser);
 
 // Stop sets of the rules' recovery passes.
 enum MyStopSet {
     MY_STOP_STATEMENT, // SEMICOLON
-    MY_STOP_CASE,      // after an error in a CASE expression: clause keywords, COMMA, RPAREN, SEMICOLON
-    MY_STOP_CASE2,     // the second pass: the same with LPAREN and without WITH
+    MY_STOP_ITEM,      // after an error in a select item or a CASE: clause keywords, COMMA, RPAREN, SEMICOLON
+    MY_STOP_ITEM2,     // the second pass: the same with LPAREN and without WITH
+    MY_STOP_BLOCK,     // after an error in a query block: UNION, SEMICOLON
     MY_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).

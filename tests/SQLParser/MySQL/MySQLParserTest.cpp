@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, MySQLTrees,
                          ::testing::Values(RowFile{"statements.txt", Entry::Statements},
                                            RowFile{"expressions.txt", Entry::Statements},
                                            RowFile{"case-and-calls.txt", Entry::Statements},
+                                           RowFile{"queries.txt", Entry::Statements},
+                                           RowFile{"select-list.txt", Entry::Statements},
                                            RowFile{"select-expressions.txt", Entry::SelectExpression}));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
@@ -69,7 +71,8 @@ TEST(MySQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
         {"DO 1; DO 2", true, 2},
         {"DO 1;;DO 2", true, 2},
         {"SHOW TABLES; DO 1", false, 1},
-        {"DO 1; SELECT 1; DO 2; DO 3", true, 3},
+        {"DO 1; SHOW TABLES; DO 2; DO 3", true, 3},
+        {"SELECT 1; DO 2", true, 2},
     };
     auto engine = mysqlEngine();
     for (const Row &row : rows) {
