@@ -79,6 +79,11 @@ ANTLR3_UINT32 kgsLastStop(pANTLR3_PARSER parser)
     return last ? offset(parser, last->getStopIndex(last)) : 0;
 }
 
+ANTLR3_UINT32 kgsBeforeNext(pANTLR3_PARSER parser)
+{
+    return kgsNextStart(parser) - 1;
+}
+
 pANTLR3_BASE_TREE kgsScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor,
                                ANTLR3_UINT32 scopeType, ANTLR3_UINT32 begin)
 {

@@ -19,6 +19,8 @@ void kgsNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenN
 ANTLR3_UINT32 kgsNextStart(pANTLR3_PARSER parser);
 ANTLR3_UINT32 kgsStartOf(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN token);
 ANTLR3_UINT32 kgsLastStop(pANTLR3_PARSER parser);
+// The offset before the next token's start: at the end of the input the text's last character.
+ANTLR3_UINT32 kgsBeforeNext(pANTLR3_PARSER parser);
 
 // A range node (a node of scopeType with the empty text) from begin to the end of the token consumed
 // last, its flag 0.

@@ -66,6 +66,27 @@ static void attemptColumnRef(void *c)
     pMySQLParser ctx = (pMySQLParser)c;
     MY_STEP(ctx->column_ref(ctx));
 }
+static void attemptTableRef(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->table_ref(ctx));
+}
+static void attemptParenTableList(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_TOKEN(LPAREN);
+    MY_STEP(ctx->from_comma(ctx));
+    MY_TOKEN(RPAREN);
+    if (LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING)
+        MY_STEP(ctx->alias(ctx));
+}
+static void attemptUsingColumn(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_TOKEN(KEY_USING);
+    MY_TOKEN(LPAREN);
+    MY_STEP(ctx->column_ref(ctx));
+}
 static void attemptExpr(void *c)
 {
     pMySQLParser ctx = (pMySQLParser)c;
@@ -153,7 +174,8 @@ options { memoize = true; }
     : {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == KEY_SELECT}?=> { if (MY_LIVE) begin = kgsNextStart(PARSER); }
       select_clause
-      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause)
+      ( {LA(1) == KEY_FROM}?=> from_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause?)
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_BLOCK);
@@ -212,6 +234,115 @@ column_ref
       -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
     | {myColumnForm(PARSER) == MY_COLUMN_STAR}?=> ( {LA(1) == IDENT}?=> parent )? ASTERISK
       -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// FROM: comma lists of left-deep joins; the FROM, ON and USING tokens carry their ranges.
+
+// The range runs to the character before the next token (blanks and comments included).
+from_clause
+    : f=KEY_FROM^ { if (MY_LIVE) kgsSetOpenRange($f, kgsStartOf(PARSER, $f)); }
+      from_comma
+      { if (MY_LIVE) kgsSetRangeEnd($f, kgsBeforeNext(PARSER)); }
+    ;
+
+from_comma
+options { memoize = true; }
+    : from_join ( {LA(1) == COMMA}?=> COMMA^ from_join ( {LA(1) == COMMA}?=> COMMA! from_join )* )?
+    ;
+
+from_join
+options { memoize = true; }
+    : from_elem
+      ( {MY_IN(JOIN_WORD, LA(1))}?=> from_join_type^ from_elem ( {myJoinConditionAhead(PARSER)}?=> join_condition )?
+        {MY_IN(JOIN_FOLLOW, LA(1))}?
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_JOIN);
+    }
+
+from_join_type
+    : from_join_type_? KEY_JOIN -> ^(KEY_JOIN from_join_type_?)
+    | KEY_STRAIGHT_JOIN -> ^(KEY_JOIN["KEY_JOIN"] KEY_STRAIGHT_JOIN)
+    ;
+
+from_join_type_
+    : KEY_NATURAL KEY_RIGHT KEY_OUTER
+    | KEY_NATURAL KEY_RIGHT
+    | KEY_NATURAL KEY_LEFT KEY_OUTER
+    | KEY_NATURAL KEY_LEFT
+    | KEY_NATURAL
+    | KEY_CROSS
+    | KEY_INNER
+    | KEY_RIGHT KEY_OUTER
+    | KEY_LEFT KEY_OUTER
+    | KEY_RIGHT
+    | KEY_LEFT
+    ;
+
+// A whole table reference, a parenthesised table list (with an alias when one parses), a subquery, or a
+// parenthesised table list whose alias failed.
+from_elem
+options { memoize = true; }
+@init { MY_DEPTH_GUARD(); }
+    : ( options {k = 1;} : {MY_IN(TABLE_START, LA(1)) && MY_TRY_(TableRef)}?=> table_ref
+      | {LA(1) == LPAREN && MY_TRY_(ParenTableList)}?=>
+        LPAREN from_comma RPAREN ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      | {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      )
+      {MY_IN(TABLE_ELEM_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_TABLE_ELEM);
+        myRecoverPass(PARSER, MY_STOP_JOIN);
+    }
+
+// The ON range begins with the word ON, the USING range with its opening parenthesis.
+join_condition
+    : ( options {k = 1;} :
+        {LA(1) == KEY_ON}?=> o=KEY_ON^ { if (MY_LIVE) kgsSetOpenRange($o, kgsStartOf(PARSER, $o)); }
+        expr { if (MY_LIVE) kgsSetRangeEnd($o, kgsLastStop(PARSER)); }
+      | {LA(1) == KEY_USING && MY_TRY_(UsingColumn)}?=>
+        u=KEY_USING^ { if (MY_LIVE) kgsSetOpenRange($u, kgsNextStart(PARSER)); }
+        LPAREN! column_ref ( {LA(1) == COMMA}?=> COMMA! column_ref )* RPAREN!
+        { if (MY_LIVE) kgsSetRangeEnd($u, kgsLastStop(PARSER)); }
+      )
+      {MY_IN(JOIN_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_JOIN);
+        myRecoverPass(PARSER, MY_STOP_JOIN);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Table references: the four children always present; index hints flat under INDEX_HINT.
+
+table_ref
+options { memoize = true; }
+    : {MY_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      ( {LA(1) == KEY_USE || LA(1) == KEY_IGNORE || LA(1) == KEY_FORCE}?=> index_hint )*
+      -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?) ^(INDEX_HINT index_hint*))
+    | {LA(1) == KEY_DUAL}?=> KEY_DUAL -> ^(TABLE ^(NAME KEY_DUAL) PARENT ALIAS)
+    ;
+
+index_hint
+    : ( KEY_USE | KEY_IGNORE | KEY_FORCE ) ( KEY_INDEX | KEY_KEY ) index_hint_for
+      {MY_IN(HINT_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_HINT);
+        myRecoverPass(PARSER, MY_STOP_HINT);
+    }
+
+index_hint_for
+    : ( KEY_FOR ( KEY_JOIN | KEY_ORDER KEY_BY | KEY_GROUP KEY_BY ) )? LPAREN ( {LA(1) == IDENT}?=> index_list )? RPAREN
+    ;
+
+index_list
+    : IDENT ( COMMA IDENT )*
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -51,6 +51,16 @@ constexpr int kSelectExprFollow[] = {
 constexpr int kColumnFollow[] = {
     kEndOfInput, KEY_FROM, KEY_AS, KEY_ON, KEY_FOR, KEY_ORDER, KEY_WITH, KEY_LIMIT, KEY_PROCEDURE,
     KEY_INTO, KEY_LOCK, KEY_UNION, SEMICOLON, COMMA, RPAREN, IDENT, STRING};
+constexpr int kJoinWords[] = {
+    KEY_NATURAL, KEY_STRAIGHT_JOIN, KEY_CROSS, KEY_INNER, KEY_RIGHT, KEY_LEFT, KEY_JOIN};
+constexpr int kJoinFollow[] = {
+    KEY_UNION, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO, KEY_FOR,
+    KEY_LOCK, KEY_SET, COMMA, RPAREN, SEMICOLON, kEndOfInput};
+constexpr int kTableElemFollow[] = {
+    KEY_UNION, KEY_ON, KEY_USING, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE,
+    KEY_INTO, KEY_FOR, KEY_LOCK, KEY_WITH, KEY_SET, COMMA, RPAREN, SEMICOLON, kEndOfInput};
+constexpr int kHintFollow[] = {
+    KEY_USE, KEY_IGNORE, KEY_FORCE, KEY_UNION, KEY_WHERE, COMMA, RPAREN, SEMICOLON, kEndOfInput};
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
@@ -120,6 +130,21 @@ pANTLR3_BITSET stopSet(enum MyStopSet set)
     case MY_STOP_BLOCK:
         addKeywordsToSet(bits, KEY_UNION, SEMICOLON, -1);
         break;
+    case MY_STOP_TABLE_ELEM:
+        addKeywordsToSet(bits, KEY_WITH, -1);
+        [[fallthrough]];
+    case MY_STOP_JOIN:
+        for (int type : kJoinWords)
+            addKeywordsToSet(bits, type, -1);
+        addKeywordsToSet(bits, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE,
+                         KEY_INTO, KEY_FOR, KEY_LOCK, KEY_SET, COMMA, RPAREN, KEY_UNION, SEMICOLON, -1);
+        break;
+    case MY_STOP_HINT:
+        for (int type : kJoinWords)
+            addKeywordsToSet(bits, type, -1);
+        addKeywordsToSet(bits, KEY_USE, KEY_IGNORE, KEY_FORCE, KEY_WHERE, COMMA, RPAREN, KEY_UNION, SEMICOLON,
+                         -1);
+        break;
     case MY_STOP_ITEM2:
         addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO,
                          KEY_FOR, KEY_LOCK, RPAREN, KEY_UNION, SEMICOLON, -1);
@@ -187,6 +212,16 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kSelectOptions, type) || member(kExprStarts, type);
     case MY_SELECT_EXPR_FOLLOW:
         return member(kSelectExprFollow, type);
+    case MY_JOIN_WORD:
+        return member(kJoinWords, type);
+    case MY_JOIN_FOLLOW:
+        return member(kJoinWords, type) || member(kJoinFollow, type);
+    case MY_TABLE_START:
+        return member(kIdentifiers, type) || type == KEY_DUAL;
+    case MY_TABLE_ELEM_FOLLOW:
+        return member(kJoinWords, type) || member(kTableElemFollow, type);
+    case MY_HINT_FOLLOW:
+        return member(kJoinWords, type) || member(kHintFollow, type);
     case MY_CLASS_COUNT:
         break;
     }
@@ -276,6 +311,15 @@ enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct MyQueryRun *run)
     default:
         return MY_ELEM_NONE;
     }
+}
+
+int myJoinConditionAhead(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) == KEY_USING)
+        return 1;
+    if (la(parser, 1) != KEY_ON)
+        return 0;
+    return member(kExprStarts, la(parser, 2)) && !(la(parser, 2) == IDENT && la(parser, 3) == KEY_KEY);
 }
 
 void myForgetQueryRun(struct MyQueryRun *run)

@@ -32,6 +32,11 @@ enum MyTokenClass {
     MY_SELECT_OPTION,      // DISTINCT, SQL_CACHE and the other select options
     MY_SELECT_GROUP_START, // what begins the list after SELECT: an option or an expression
     MY_SELECT_EXPR_FOLLOW, // what may follow a select expression
+    MY_JOIN_WORD,          // the seven join keywords: a further link of a join starts at one
+    MY_JOIN_FOLLOW,        // what may follow a join link or a join condition
+    MY_TABLE_START,        // what begins a table reference: a name or DUAL
+    MY_TABLE_ELEM_FOLLOW,  // what may follow a table element
+    MY_HINT_FOLLOW,        // what may follow an index hint
     MY_CLASS_COUNT
 };
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -48,6 +53,10 @@ struct MyQueryRun
 void myForgetQueryRun(struct MyQueryRun *run);
 // Whether one or more LPAREN and then KEY_SELECT follow from LA(k).
 int myQueryAhead(pANTLR3_PARSER parser, struct MyQueryRun *run, int k);
+
+// Whether the next tokens begin a join condition: USING, or ON before an expression that is not the
+// ON DUPLICATE KEY UPDATE of an INSERT.
+int myJoinConditionAhead(pANTLR3_PARSER parser);
 
 // The statement rule a statement's first tokens choose.
 enum MyStatementKind {
@@ -94,6 +103,9 @@ enum MyStopSet {
     MY_STOP_ITEM,      // after an error in a select item or a CASE: clause keywords, COMMA, RPAREN, SEMICOLON
     MY_STOP_ITEM2,     // the second pass: the same with LPAREN and without WITH
     MY_STOP_BLOCK,     // after an error in a query block: UNION, SEMICOLON
+    MY_STOP_JOIN,      // after an error in a join: the join keywords and the clause keywords after FROM
+    MY_STOP_TABLE_ELEM, // the first pass after an error in a table element: the join stops and WITH
+    MY_STOP_HINT,       // after an error in an index hint
     MY_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).

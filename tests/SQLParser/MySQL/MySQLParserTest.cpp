@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, MySQLTrees,
                                            RowFile{"case-and-calls.txt", Entry::Statements},
                                            RowFile{"queries.txt", Entry::Statements},
                                            RowFile{"select-list.txt", Entry::Statements},
+                                           RowFile{"from.txt", Entry::Statements},
                                            RowFile{"select-expressions.txt", Entry::SelectExpression}));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.

@@ -16,7 +16,8 @@ constexpr ANTLR3_UINT32 kTypes = 184;
 // The tokens whose own range the walker reads.
 bool carriesRange(ANTLR3_UINT32 type)
 {
-    return type == KEY_DO || type == KEY_CASE || type == KEY_WHEN;
+    return type == KEY_DO || type == KEY_CASE || type == KEY_WHEN || type == KEY_FROM || type == KEY_ON ||
+           type == KEY_USING;
 }
 
 std::string escaped(const std::string &text)
