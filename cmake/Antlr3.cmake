@@ -16,7 +16,8 @@
 # - COMBINED: a combined grammar, which yields <Name>Lexer.{c,h} and <Name>Parser.{c,h}.
 # - DEPENDS: further files the generated code includes (headers of the actions), for regeneration.
 # The generated sources form an object library `<target>_<GrammarName>` linked into <target>; they are
-# compiled at -O1 with warnings off, and the build prints the compile time of each.
+# compiled at -O1 with warnings off (-O0 in the clang sanitizer build, see korvane_generated_sources),
+# and the build prints the compile time of each.
 # The tool's harmless "template error" warnings are filtered out; any real error fails the build.
 
 if(CMAKE_SCRIPT_MODE_FILE)

@@ -1,7 +1,6 @@
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 
-#include "Common/AntlrTextRange.h"
-#include "Common/CustomAntlrApiFuncs.h"
+#include "SQLParser/GrammarSupport.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/Oracle/OracleParser.h"
 #include "SQLParser/ReservedWords.h"
@@ -205,17 +204,6 @@ pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
     return parser->tstream->_LT(parser->tstream, i);
 }
 
-pANTLR3_INPUT_STREAM charInput(pANTLR3_PARSER parser)
-{
-    auto *tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
-    return static_cast<pANTLR3_LEXER>(tokens->tstream->tokenSource->super)->input;
-}
-
-ANTLR3_UINT32 offset(pANTLR3_PARSER parser, ANTLR3_MARKER marker)
-{
-    return static_cast<ANTLR3_UINT32>(korvane::antlr::offsetOf(charInput(parser), marker));
-}
-
 bool atEnd(pANTLR3_PARSER parser)
 {
     return la(parser, 1) == static_cast<ANTLR3_UINT32>(kEof);
@@ -302,7 +290,7 @@ int oraIn(enum OraTokenSet set, ANTLR3_UINT32 type)
 
 void oraNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames)
 {
-    CustomNoDisplayError(recognizer, tokenNames);
+    kgsNoDisplayError(recognizer, tokenNames);
 }
 
 enum OraStatementKind oraStatementKind(pANTLR3_PARSER p)
@@ -862,52 +850,42 @@ int oraAnyOrSome(pANTLR3_COMMON_TOKEN token)
 
 ANTLR3_UINT32 oraNextStart(pANTLR3_PARSER p)
 {
-    pANTLR3_COMMON_TOKEN next = lt(p, 1);
-    if (!next || next->getType(next) == static_cast<ANTLR3_UINT32>(kEof))
-        return static_cast<ANTLR3_UINT32>(charInput(p)->sizeBuf);
-    return offset(p, next->getStartIndex(next));
+    return kgsNextStart(p);
 }
 
 ANTLR3_UINT32 oraStartOf(pANTLR3_PARSER p, pANTLR3_COMMON_TOKEN token)
 {
-    return offset(p, token->getStartIndex(token));
+    return kgsStartOf(p, token);
 }
 
 ANTLR3_UINT32 oraLastStop(pANTLR3_PARSER p)
 {
-    pANTLR3_COMMON_TOKEN last = lt(p, -1);
-    return last ? offset(p, last->getStopIndex(last)) : 0;
+    return kgsLastStop(p);
 }
 
 pANTLR3_BASE_TREE oraScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 begin)
 {
-    auto *scope = static_cast<pANTLR3_BASE_TREE>(
-        adaptor->createTypeText(adaptor, SCOPE, reinterpret_cast<pANTLR3_UINT8>(const_cast<char *>(""))));
-    pANTLR3_COMMON_TOKEN token = scope->getToken(scope);
-    korvane::antlr::storeRange(token, begin, oraLastStop(p));
-    korvane::antlr::storeFlag(token, 0);
-    return scope;
+    return kgsScopeNode(p, adaptor, SCOPE, begin);
 }
 
 void oraSetRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start, ANTLR3_UINT32 end)
 {
-    korvane::antlr::storeRange(token, start, end);
+    kgsSetRange(token, start, end);
 }
 
 void oraSetOpenRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start)
 {
-    korvane::antlr::storeRange(token, start, korvane::antlr::kOpenEnd);
+    kgsSetOpenRange(token, start);
 }
 
 void oraSetRangeEnd(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 end)
 {
-    korvane::antlr::storeRange(token, token->user1, end);
+    kgsSetRangeEnd(token, end);
 }
 
 void oraSetFlag(pANTLR3_BASE_TREE scope, int flag)
 {
-    if (scope)
-        korvane::antlr::storeFlag(scope->getToken(scope), static_cast<uint32_t>(flag));
+    kgsSetFlag(scope, flag);
 }
 
 ANTLR3_UINT32 oraFromEnd(pANTLR3_PARSER p, ANTLR3_UINT32 start)
@@ -930,14 +908,12 @@ void oraTakeRun(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BAS
 
 int oraTooDeep(const char *base, const char *here)
 {
-    constexpr std::ptrdiff_t kBudget = std::ptrdiff_t{3} << 20;
-    return base && (base - here > kBudget || here - base > kBudget);
+    return kgsTooDeep(base, here);
 }
 
 void oraSkipToEnd(pANTLR3_PARSER p)
 {
-    while (!atEnd(p))
-        consume(p);
+    kgsSkipToEnd(p);
 }
 
 void oraSkipUntil(pANTLR3_PARSER p, enum OraTokenSet set)
@@ -1114,12 +1090,7 @@ void oraSkipRestriction(pANTLR3_PARSER p)
 
 int oraFailWhileTrying(pANTLR3_PARSER p)
 {
-    pANTLR3_RECOGNIZER_SHARED_STATE state = recognizer(p)->state;
-    if (state->backtracking == 0)
-        return 0;
-    state->failed = ANTLR3_TRUE;
-    state->error = ANTLR3_FALSE;
-    return 1;
+    return kgsFailWhileTrying(p);
 }
 
 void oraRecoverPass(pANTLR3_PARSER p, enum OraTokenSet set)
@@ -1155,10 +1126,7 @@ void oraRecoverElement(pANTLR3_PARSER p)
 
 void oraReportOnly(pANTLR3_PARSER p)
 {
-    if (oraFailWhileTrying(p))
-        return;
-    pANTLR3_BASE_RECOGNIZER rec = recognizer(p);
-    rec->reportError(rec);
+    kgsReportOnly(p);
 }
 
 // Lexer helpers.

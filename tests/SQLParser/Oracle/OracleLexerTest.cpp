@@ -6,26 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <locale.h>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVANE_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVANE_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef KORVANE_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace fs = std::filesystem;
 using korvane::test::oracle::casesFolder;
@@ -105,27 +93,10 @@ TEST(OracleLexer, TheEnginesReservedWordsComeOutReserved)
 // The locale's toupper does not fold "i" to "I" in Turkish; the look-ahead must not depend on it.
 TEST(OracleLexer, RowsHoldInATurkishThreadLocale)
 {
-    const fs::path folder = fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / "locales";
-    fs::create_directories(folder);
-    const std::string command =
-        "localedef -i tr_TR -f UTF-8 " + (folder / "tr_TR.UTF-8").string() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "localedef could not build tr_TR.UTF-8";
-    setenv("LOCPATH", folder.c_str(), 1);
-    locale_t turkish;
-    {
-#ifdef KORVANE_LEAK_CHECKED
-        // glibc keeps the search path of a LOCPATH lookup for the life of the process.
-        __lsan::ScopedDisabler keptByGlibc;
-#endif
-        turkish = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", static_cast<locale_t>(0));
-    }
-    unsetenv("LOCPATH");
-    ASSERT_NE(turkish, static_cast<locale_t>(0));
-    const locale_t previous = uselocale(turkish);
+    const korvane::test::grammar::TurkishThreadLocale turkish;
+    ASSERT_TRUE(turkish.made()) << "localedef could not build tr_TR.UTF-8";
     EXPECT_NE(toupper('i'), 'I') << "the locale in use folds i the Turkish way";
     checkLexerRows(nullptr, "tr_TR");
     EXPECT_EQ(lexDump("insert distinct in with", nullptr),
               "KEY_INSERT:insert KEY_DISTINCT:distinct KEY_IN:in KEY_WITH:with");
-    uselocale(previous);
-    freelocale(turkish);
 }

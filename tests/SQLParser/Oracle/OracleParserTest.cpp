@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <pthread.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,24 +193,10 @@ TEST(OracleDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
     auto engine = oracleEngine();
     for (const Row &row : rows) {
         bool tree = false;
-        std::function<void()> work = [&] {
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
             OracleParse parse(row.text, engine.get());
             tree = parse.tree() != nullptr;
-        };
-        pthread_attr_t attributes;
-        pthread_attr_init(&attributes);
-        pthread_attr_setstacksize(&attributes, 8u << 20);
-        pthread_t thread;
-        ASSERT_EQ(pthread_create(
-                      &thread, &attributes,
-                      [](void *f) -> void * {
-                          (*static_cast<std::function<void()> *>(f))();
-                          return nullptr;
-                      },
-                      &work),
-                  0);
-        pthread_join(thread, nullptr);
-        pthread_attr_destroy(&attributes);
+        });
         EXPECT_TRUE(tree) << row.name;
     }
 }

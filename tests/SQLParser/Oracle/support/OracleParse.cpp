@@ -2,7 +2,6 @@
 
 #include "Common/AntlrTextRange.h"
 #include "Common/ConnType.h"
-#include "MacOSX/parser/API/src/ksplitter.h"
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 
 #include <algorithm>
@@ -40,70 +39,17 @@ bool carriesRange(ANTLR3_UINT32 type)
     }
 }
 
-std::string tokenText(pANTLR3_COMMON_TOKEN token)
+const grammar::Vocabulary &vocabulary()
 {
-    pANTLR3_STRING text = token->getText(token);
-    return text && text->chars ? std::string(reinterpret_cast<const char *>(text->chars), text->len) : "";
-}
-
-void dumpNode(pANTLR3_BASE_TREE node, std::ostringstream &out)
-{
-    const ANTLR3_UINT32 count = node->getChildCount(node);
-    if (node->isNilNode(node)) {
-        for (ANTLR3_UINT32 i = 0; i < count; ++i) {
-            if (i)
-                out << ' ';
-            dumpNode(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), out);
-        }
-        return;
-    }
-    pANTLR3_COMMON_TOKEN token = node->getToken(node);
-    const ANTLR3_UINT32 type = node->getType(node);
-    const std::string name = typeName(type);
-    const std::string text = tokenText(token);
-    if (count)
-        out << '(';
-    out << name;
-    if (!text.empty() && text != name)
-        out << ':' << text;
-    if (carriesRange(type) && (type == SCOPE || token->user1 || token->user2)) {
-        const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(token);
-        out << '[' << r.start << "..";
-        if (r.end == korvane::antlr::kOpenEnd)
-            out << "open";
-        else
-            out << r.end;
-        out << ']';
-        if (korvane::antlr::storedFlag(token))
-            out << '/' << korvane::antlr::storedFlag(token);
-    }
-    for (ANTLR3_UINT32 i = 0; i < count; ++i) {
-        out << ' ';
-        dumpNode(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), out);
-    }
-    if (count)
-        out << ')';
-}
-
-bool anyErrorNode(pANTLR3_BASE_TREE node)
-{
-    if (!node->isNilNode(node) && node->getType(node) == 0)
-        return true;
-    for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
-        if (anyErrorNode(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i))))
-            return true;
-    return false;
+    static const grammar::Vocabulary v{OracleParserTokenNames, 220, SCOPE, carriesRange};
+    return v;
 }
 
 } // namespace
 
 std::string typeName(ANTLR3_UINT32 type)
 {
-    if (type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF))
-        return "EOF";
-    if (type < 220)
-        return reinterpret_cast<const char *>(OracleParserTokenNames[type]);
-    return "?" + std::to_string(type);
+    return grammar::typeName(vocabulary(), type);
 }
 
 std::string lexDump(const std::string &text, KParser *engine)
@@ -118,7 +64,7 @@ std::string lexDump(const std::string &text, KParser *engine)
          token = source->nextToken(source)) {
         if (!out.empty())
             out += ' ';
-        out += typeName(token->getType(token)) + ':' + tokenText(token);
+        out += typeName(token->getType(token)) + ':' + grammar::tokenText(token);
     }
     lexer->free(lexer);
     input->close(input);
@@ -161,86 +107,48 @@ unsigned OracleParse::errors() const
 
 std::string OracleParse::dump() const
 {
-    if (!root)
-        return "-";
-    std::ostringstream out;
-    dumpNode(root, out);
-    return out.str();
+    return grammar::dumpTree(vocabulary(), root);
 }
 
 bool OracleParse::hasErrorNode() const
 {
-    return root && anyErrorNode(root);
+    return grammar::hasErrorNode(root);
 }
 
 std::vector<CaseRow> readCases(const std::string &file)
 {
-    std::ifstream in(file);
-    std::vector<CaseRow> rows;
-    std::string line;
-    enum { None, Text, Dump } part = None;
-    while (std::getline(in, line)) {
-        if (line.rfind("### ", 0) == 0) {
-            rows.push_back({line.substr(4), "", "", 0, ""});
-            part = Text;
-        } else if (line == "---" && part == Text) {
-            part = Dump;
-        } else if (part == Text) {
-            rows.back().text += (rows.back().text.empty() ? "" : "\n") + line;
-        } else if (part == Dump && line.rfind("errors: ", 0) == 0) {
-            rows.back().errors = static_cast<unsigned>(std::stoul(line.substr(8)));
-        } else if (part == Dump && !line.empty()) {
-            rows.back().expected += (rows.back().expected.empty() ? "" : " ") + line;
-            rows.back().lines += line + "\n";
-        }
-    }
-    return rows;
+    return grammar::readCases(file);
 }
 
 std::string casesFolder()
 {
-    const char *source = std::getenv("KORVANE_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/data/sqlparser/oracle";
+    return grammar::casesFolder("oracle");
 }
 
 std::filesystem::path corpora()
 {
-    if (const char *folder = std::getenv("KORVANE_CORPORA_DIR"))
-        return folder;
-    const char *source = std::getenv("KORVANE_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / ".." / "shared" / "corpora";
+    return grammar::corpora();
 }
 
 std::vector<std::filesystem::path> corpusScripts()
 {
     std::vector<std::filesystem::path> files;
-    for (const char *folder : {"sample-schemas", "sql-examples"})
-        for (const auto &e : std::filesystem::recursive_directory_iterator(corpora() / folder))
-            if (e.is_regular_file() && e.path().extension() == ".sql")
-                files.push_back(e.path());
+    for (const char *folder : {"sample-schemas", "sql-examples"}) {
+        const std::vector<std::filesystem::path> below = grammar::sqlFilesBelow(corpora() / folder);
+        files.insert(files.end(), below.begin(), below.end());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
 
 std::string readFile(const std::filesystem::path &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return grammar::readFile(file);
 }
 
 void forEachStatement(const std::string &text, const std::function<void(uint64_t, const std::string &)> &take)
 {
-    KSplitter *splitter = ksplitter_create(ConnTypeOracle);
-    ksplitter_split_statements(splitter, text.data(), text.size());
-    const uint64_t count = ksplitter_number_of_statements(splitter);
-    for (uint64_t i = 0; i < count; ++i) {
-        const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
-        if (r->end + 1 > r->start)
-            take(i, text.substr(r->start, r->end + 1 - r->start));
-    }
-    ksplitter_free(splitter);
+    grammar::forEachStatement(ConnTypeOracle, text, take);
 }
 
 std::string withoutSqlPlusLines(const std::string &text)

@@ -5,6 +5,8 @@
 // statements rule), and dumps of what they made: tokens as TYPE:text, trees with the ranges and flags
 // the walker reads.
 
+#include "tests/SQLParser/support/GrammarParse.h"
+
 #include <antlr3.h>
 
 #include <cstdint>
@@ -52,16 +54,8 @@ private:
     pANTLR3_BASE_TREE root = nullptr;
 };
 
-// Rows of a case file: "### name", the text, a line "---", the expected dump (joined lines), and an
-// optional line "errors: N" (none: 0).
-struct CaseRow
-{
-    std::string name;
-    std::string text;
-    std::string expected;
-    unsigned errors = 0; // a line "errors: N" after the dump
-    std::string lines;   // the dump's lines as they stand, each ended by a line feed
-};
+// Rows of a case file (see the shared grammar support).
+using CaseRow = grammar::CaseRow;
 std::vector<CaseRow> readCases(const std::string &file);
 // The folder of the case files in the source tree.
 std::string casesFolder();

@@ -1,0 +1,209 @@
+#include "SQLParser/GrammarSupport.h"
+
+#include "Common/AntlrTextRange.h"
+#include "Common/CustomAntlrApiFuncs.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr ANTLR3_UINT32 kEof = static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+
+pANTLR3_INT_STREAM tokens(pANTLR3_PARSER parser)
+{
+    return parser->tstream->istream;
+}
+
+ANTLR3_UINT32 la1(pANTLR3_PARSER parser)
+{
+    return tokens(parser)->_LA(tokens(parser), 1);
+}
+
+pANTLR3_COMMON_TOKEN lt(pANTLR3_PARSER parser, ANTLR3_INT32 i)
+{
+    return parser->tstream->_LT(parser->tstream, i);
+}
+
+void consume(pANTLR3_PARSER parser)
+{
+    tokens(parser)->consume(tokens(parser));
+}
+
+bool atEnd(pANTLR3_PARSER parser)
+{
+    return la1(parser) == kEof;
+}
+
+pANTLR3_INPUT_STREAM charInput(pANTLR3_PARSER parser)
+{
+    auto *stream = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    return static_cast<pANTLR3_LEXER>(stream->tstream->tokenSource->super)->input;
+}
+
+ANTLR3_UINT32 offset(pANTLR3_PARSER parser, ANTLR3_MARKER marker)
+{
+    return static_cast<ANTLR3_UINT32>(korvane::antlr::offsetOf(charInput(parser), marker));
+}
+
+bool inSet(pANTLR3_BITSET set, ANTLR3_UINT32 type)
+{
+    return type != kEof && set->isMember(set, type);
+}
+
+} // namespace
+
+extern "C" {
+
+void kgsNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames)
+{
+    CustomNoDisplayError(recognizer, tokenNames);
+}
+
+ANTLR3_UINT32 kgsNextStart(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN next = lt(parser, 1);
+    if (!next || next->getType(next) == kEof)
+        return static_cast<ANTLR3_UINT32>(charInput(parser)->sizeBuf);
+    return offset(parser, next->getStartIndex(next));
+}
+
+ANTLR3_UINT32 kgsStartOf(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN token)
+{
+    return offset(parser, token->getStartIndex(token));
+}
+
+ANTLR3_UINT32 kgsLastStop(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN last = lt(parser, -1);
+    return last ? offset(parser, last->getStopIndex(last)) : 0;
+}
+
+ANTLR3_UINT32 kgsBeforeNext(pANTLR3_PARSER parser)
+{
+    return kgsNextStart(parser) - 1;
+}
+
+pANTLR3_BASE_TREE kgsScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor,
+                               ANTLR3_UINT32 scopeType, ANTLR3_UINT32 begin)
+{
+    auto *scope = static_cast<pANTLR3_BASE_TREE>(
+        adaptor->createTypeText(adaptor, scopeType, reinterpret_cast<pANTLR3_UINT8>(const_cast<char *>(""))));
+    pANTLR3_COMMON_TOKEN token = scope->getToken(scope);
+    korvane::antlr::storeRange(token, begin, kgsLastStop(parser));
+    korvane::antlr::storeFlag(token, 0);
+    return scope;
+}
+
+void kgsSetRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start, ANTLR3_UINT32 end)
+{
+    korvane::antlr::storeRange(token, start, end);
+}
+
+void kgsSetOpenRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start)
+{
+    korvane::antlr::storeRange(token, start, korvane::antlr::kOpenEnd);
+}
+
+void kgsSetRangeEnd(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 end)
+{
+    korvane::antlr::storeRange(token, token->user1, end);
+}
+
+void kgsSetFlag(pANTLR3_BASE_TREE scope, int flag)
+{
+    if (scope)
+        korvane::antlr::storeFlag(scope->getToken(scope), static_cast<uint32_t>(flag));
+}
+
+int kgsHasNodes(pANTLR3_BASE_TREE tree)
+{
+    return tree && (!tree->isNilNode(tree) || tree->getChildCount(tree) > 0);
+}
+
+int kgsTooDeep(const char *base, const char *here)
+{
+    constexpr std::ptrdiff_t kBudget = std::ptrdiff_t{3} << 20;
+    return base && (base - here > kBudget || here - base > kBudget);
+}
+
+void kgsSkipToEnd(pANTLR3_PARSER parser)
+{
+    while (!atEnd(parser))
+        consume(parser);
+}
+
+ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx)
+{
+    pANTLR3_RECOGNIZER_SHARED_STATE state = parser->rec->state;
+    state->backtracking++;
+    const ANTLR3_MARKER start = tokens(parser)->mark(tokens(parser));
+    attempt(ctx);
+    const ANTLR3_BOOLEAN success = !state->failed && !state->error;
+    state->error = ANTLR3_FALSE;
+    tokens(parser)->rewind(tokens(parser), start);
+    state->backtracking--;
+    state->failed = ANTLR3_FALSE;
+    return success;
+}
+
+void kgsSkipUntil(pANTLR3_PARSER parser, pANTLR3_BITSET stop)
+{
+    while (!atEnd(parser) && !inSet(stop, la1(parser)))
+        consume(parser);
+}
+
+void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon)
+{
+    pANTLR3_COMMON_TOKEN matched = lt(parser, -1);
+    if (matched && matched->getType(matched) == semicolon) {
+        tokens(parser)->rewind(tokens(parser), mark);
+        return;
+    }
+    while (!atEnd(parser) && la1(parser) != semicolon)
+        consume(parser);
+}
+
+int kgsFailWhileTrying(pANTLR3_PARSER parser)
+{
+    pANTLR3_RECOGNIZER_SHARED_STATE state = parser->rec->state;
+    if (state->backtracking == 0)
+        return 0;
+    state->failed = ANTLR3_TRUE;
+    state->error = ANTLR3_FALSE;
+    return 1;
+}
+
+void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    rec->reportError(rec);
+    kgsSkipUntil(parser, stop);
+    rec->recover(rec);
+}
+
+void kgsReportOnly(pANTLR3_PARSER parser)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    parser->rec->reportError(parser->rec);
+}
+
+const ANTLR3_UINT8 *kgsLexNext(pANTLR3_LEXER lexer)
+{
+    return static_cast<const ANTLR3_UINT8 *>(lexer->input->nextChar);
+}
+
+const ANTLR3_UINT8 *kgsLexEnd(pANTLR3_LEXER lexer)
+{
+    return static_cast<const ANTLR3_UINT8 *>(lexer->input->data) + lexer->input->sizeBuf;
+}
+
+void kgsLexConsume(pANTLR3_LEXER lexer)
+{
+    lexer->input->istream->consume(lexer->input->istream);
+}
+
+} // extern "C"

@@ -1,0 +1,71 @@
+#pragma once
+
+// What the actions of every dialect's grammar share: text offsets and ranges on tokens, range nodes,
+// the nesting guard, trial parses, skips to a stop set and the rule recovery passes. The generated
+// lexers and parsers are C; these helpers have C linkage. Ranges and flags go through
+// Common/AntlrTextRange.h (offsets from the first character of the text, in the 32-bit user fields).
+
+#include <antlr3.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The engine's silent error display, for the recognizers' error hook.
+void kgsNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenNames);
+
+// Text positions: offsets from the first character of the text. The next token's start is the text's
+// length at the end of the input; the last stop is that of the token consumed last (0 before any).
+ANTLR3_UINT32 kgsNextStart(pANTLR3_PARSER parser);
+ANTLR3_UINT32 kgsStartOf(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN token);
+ANTLR3_UINT32 kgsLastStop(pANTLR3_PARSER parser);
+// The offset before the next token's start: at the end of the input the text's last character.
+ANTLR3_UINT32 kgsBeforeNext(pANTLR3_PARSER parser);
+
+// A range node (a node of scopeType with the empty text) from begin to the end of the token consumed
+// last, its flag 0.
+pANTLR3_BASE_TREE kgsScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor,
+                               ANTLR3_UINT32 scopeType, ANTLR3_UINT32 begin);
+void kgsSetRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start, ANTLR3_UINT32 end);
+// A range whose end is not known yet: the open end that readers widen to all ones.
+void kgsSetOpenRange(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 start);
+void kgsSetRangeEnd(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 end);
+// The implicit-alias flag on a range node (none: nothing).
+void kgsSetFlag(pANTLR3_BASE_TREE scope, int flag);
+// Whether a rule's tree holds at least one node (a flat list added to a parent leaves its nil root
+// empty: ask the parent).
+int kgsHasNodes(pANTLR3_BASE_TREE tree);
+
+// Whether the stack has grown from base to here past what a parse may use (3 MiB, well inside the
+// 8 MiB of a thread's stack also in the sanitizer builds).
+int kgsTooDeep(const char *base, const char *here);
+// Consumes every token up to the end of the input.
+void kgsSkipToEnd(pANTLR3_PARSER parser);
+
+// A trial parse: runs attempt(ctx) one backtracking level up, so that actions, ranges and skips stay
+// off, then rewinds the input; true when it went through without failing.
+ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx);
+
+// Skipping (outside trial parses only: the callers check). None consumes the token it stops at, and
+// none goes past the end of the input.
+void kgsSkipUntil(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
+// A statement no rule covers, after its first token was consumed from mark: back to the mark when that
+// token was the semicolon, else up to the next semicolon.
+void kgsPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_UINT32 semicolon);
+
+// While a trial parse runs, a raised error only marks the attempt failed: true then.
+int kgsFailWhileTrying(pANTLR3_PARSER parser);
+// One recovery pass of a rule's handler: report the pending error, skip to the stop set, then the
+// runtime's recovery (which clears the error).
+void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
+// Reports the pending error and leaves it pending for the callers.
+void kgsReportOnly(pANTLR3_PARSER parser);
+
+// Lexer: the character at the look-ahead position and the end of the text.
+const ANTLR3_UINT8 *kgsLexNext(pANTLR3_LEXER lexer);
+const ANTLR3_UINT8 *kgsLexEnd(pANTLR3_LEXER lexer);
+void kgsLexConsume(pANTLR3_LEXER lexer);
+
+#ifdef __cplusplus
+}
+#endif

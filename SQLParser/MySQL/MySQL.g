@@ -1,0 +1,710 @@
+// MySQL and MariaDB: tokens (keywords gated by server version, reserved words by the engine's list,
+// whitespace and comments on the hidden channel) and syntax trees for the code model's walker.
+// Expressions are flat sequences closed by SCOPE nodes that carry text ranges; statements the grammar
+// does not describe are passed over. Errors are never shown: every rule recovers and returns the tree
+// built so far.
+grammar MySQL;
+
+options {
+    language = C;
+    tokenVocab = MySQLVocab;
+    output = AST;
+    ASTLabelType = pANTLR3_BASE_TREE;
+}
+
+@lexer::includes {
+#include "SQLParser/MySQL/MySQLGrammarSupport.h"
+}
+
+@lexer::apifuncs {
+    RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+}
+
+@parser::includes {
+#include "SQLParser/MySQL/MySQLGrammarSupport.h"
+#define MY_IN(tokenClass, type) myIs(MY_##tokenClass, (type))
+#define MY_LIVE (BACKTRACKING == 0)
+}
+
+// Where the parse's stack began, for the nesting guard of the recursive rules.
+@parser::context {
+    const char *stackBase;
+    struct MyQueryRun queryRun;
+}
+
+@parser::apifuncs {
+    RECOGNIZER->displayRecognitionError = kgsNoDisplayError;
+    myForgetQueryRun(&ctx->queryRun);
+}
+
+// A failed rule keeps the tree it built: report, recover, no error node.
+@parser::rulecatch {
+    if (HASEXCEPTION()) {
+        if (!kgsFailWhileTrying(PARSER)) {
+            PREPORTERROR();
+            PRECOVER();
+        }
+    }
+}
+
+// Trial parses: what a syntactic predicate does, called from the gated predicates so that each decision
+// tries exactly the fragment its rule names (the tool would drop a syntactic predicate that a gated one
+// makes look unneeded).
+@parser::members {
+#define MY_STEP(call) do { call; if (FAILEDFLAG || HASEXCEPTION()) return; } while (0)
+#define MY_TOKEN(type) do { if (LA(1) != (type)) { FAILEDFLAG = ANTLR3_TRUE; return; } CONSUME(); } while (0)
+
+static void attemptOperStep(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    if (MY_IN(OPERATOR, LA(1)))
+        MY_STEP(ctx->expr_oper(ctx));
+    MY_STEP(ctx->expr_elem(ctx));
+}
+static void attemptColumnRef(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->column_ref(ctx));
+}
+static void attemptTableRef(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->table_ref(ctx));
+}
+static void attemptParenTableList(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_TOKEN(LPAREN);
+    MY_STEP(ctx->from_comma(ctx));
+    MY_TOKEN(RPAREN);
+    if (LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING)
+        MY_STEP(ctx->alias(ctx));
+}
+static void attemptUsingColumn(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_TOKEN(KEY_USING);
+    MY_TOKEN(LPAREN);
+    MY_STEP(ctx->column_ref(ctx));
+}
+static void attemptExpr(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->expr(ctx));
+}
+static void attemptElseExpr(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_TOKEN(KEY_ELSE);
+    MY_STEP(ctx->expr(ctx));
+}
+static void attemptThenExpr(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_TOKEN(KEY_THEN);
+    MY_STEP(ctx->expr(ctx));
+}
+
+#define MY_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
+
+// Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
+// fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
+#define MY_DEPTH_GUARD()                                                                                   \
+    do {                                                                                                   \
+        if (kgsTooDeep(ctx->stackBase, (const char *)__builtin_frame_address(0))) {                        \
+            if (BACKTRACKING > 0)                                                                          \
+                FAILEDFLAG = ANTLR3_TRUE;                                                                  \
+            else                                                                                           \
+                kgsSkipToEnd(PARSER);                                                                      \
+            retval.tree = NULL;                                                                            \
+            return retval;                                                                                 \
+        }                                                                                                  \
+    } while (0)
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Statements
+
+statements
+@init { ctx->stackBase = (const char *)__builtin_frame_address(0); }
+    : statement ( {LA(2) != EOF}?=> SEMICOLON statement )* SEMICOLON? EOF -> statement+
+    ;
+
+statement
+    : ( options {k = 1;} : {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_SELECT}?=> select_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_DO}?=> do_statement
+      | {myStatementKind(PARSER, &ctx->queryRun) == MY_STMT_OTHER}?=> other_statement
+      )
+      {LA(1) == SEMICOLON || LA(1) == EOF}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_STATEMENT);
+    }
+
+// A statement of a kind no rule covers, or an empty one: passed over up to its semicolon.
+other_statement
+@init { ANTLR3_MARKER mark = 0; }
+    : { if (MY_LIVE) mark = MARK(); } . { if (MY_LIVE) kgsPassOverStatement(PARSER, mark, SEMICOLON); } ->
+    ;
+
+do_statement
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : d=KEY_DO expr_list { if (MY_LIVE) kgsSetRange($d, begin, kgsLastStop(PARSER)); }
+      // A list whose first expression failed has nothing to emit: the statement gives no tree.
+      -> {kgsHasNodes($expr_list.tree)}? ^(KEY_DO expr_list)
+      ->
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Queries: blocks joined by UNION; each query and block has a range node as its first child.
+
+select_statement
+options { memoize = true; }
+@init {
+    MY_DEPTH_GUARD();
+    ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
+}
+    : select_statement_one ( {LA(1) == KEY_UNION}?=> union_opt select_statement_one )*
+      -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_statement_one+)
+    ;
+
+select_statement_one
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = 0; }
+    : {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> LPAREN select_statement RPAREN -> select_statement
+    | {LA(1) == KEY_SELECT}?=> { if (MY_LIVE) begin = kgsNextStart(PARSER); }
+      select_clause
+      ( {LA(1) == KEY_FROM}?=> from_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause?)
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_BLOCK);
+        myRecoverPass(PARSER, MY_STOP_BLOCK);
+    }
+
+union_opt
+    : KEY_UNION
+      ( {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {LA(1) == KEY_DISTINCT}?=> KEY_DISTINCT
+      | {LA(1) == KEY_SELECT || LA(1) == LPAREN}?=> { }
+      )
+    ;
+
+subquery_ref
+    : LPAREN select_statement RPAREN ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Select list: lenient (no list, a trailing comma and empty items are accepted).
+
+select_clause
+    : KEY_SELECT^
+      ( {MY_IN(SELECT_GROUP_START, LA(1))}?=>
+        ( {MY_IN(SELECT_OPTION, LA(1))}?=> select_opt )*
+        // Options with no item after them are a bare clause, as a bare SELECT: a next token that begins
+        // no item (FROM) stays for the block.
+        ( {MY_IN(EXPR_START, LA(1))}?=> select_expr )?
+        ( {LA(1) == COMMA}?=> COMMA! ( {MY_IN(EXPR_START, LA(1))}?=> select_expr )? )*
+      )?
+    ;
+
+select_opt
+    : KEY_STRAIGHT_JOIN | KEY_ALL | KEY_DISTINCT | KEY_DISTINCTROW | KEY_HIGH_PRIORITY | KEY_SQL_SMALL_RESULT
+    | KEY_SQL_BIG_RESULT | KEY_SQL_BUFFER_RESULT | KEY_SQL_CACHE | KEY_SQL_NO_CACHE | KEY_SQL_CALC_FOUND_ROWS
+    ;
+
+// A column (with its alias) or a star when the whole column reference parses, a parenthesised query,
+// else an expression; then the next token must be one that may follow an item.
+select_expr
+    : ( options {k = 1;} : {myColumnForm(PARSER) != MY_COLUMN_NONE && MY_TRY_(ColumnRef)}?=> column_ref
+      | {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {MY_IN(EXPR_START, LA(1))}?=> expr_ref
+      )
+      {MY_IN(SELECT_EXPR_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_ITEM);
+        myRecoverPass(PARSER, MY_STOP_ITEM2);
+    }
+
+column_ref
+    : {myColumnForm(PARSER) == MY_COLUMN_NAME}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?))
+    | {myColumnForm(PARSER) == MY_COLUMN_STAR}?=> ( {LA(1) == IDENT}?=> parent )? ASTERISK
+      -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// FROM: comma lists of left-deep joins; the FROM, ON and USING tokens carry their ranges.
+
+// The range runs to the character before the next token (blanks and comments included).
+from_clause
+    : f=KEY_FROM^ { if (MY_LIVE) kgsSetOpenRange($f, kgsStartOf(PARSER, $f)); }
+      from_comma
+      { if (MY_LIVE) kgsSetRangeEnd($f, kgsBeforeNext(PARSER)); }
+    ;
+
+from_comma
+options { memoize = true; }
+    : from_join ( {LA(1) == COMMA}?=> COMMA^ from_join ( {LA(1) == COMMA}?=> COMMA! from_join )* )?
+    ;
+
+from_join
+options { memoize = true; }
+    : from_elem
+      ( {MY_IN(JOIN_WORD, LA(1))}?=> from_join_type^ from_elem ( {myJoinConditionAhead(PARSER)}?=> join_condition )?
+        {MY_IN(JOIN_FOLLOW, LA(1))}?
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_JOIN);
+    }
+
+from_join_type
+    : from_join_type_? KEY_JOIN -> ^(KEY_JOIN from_join_type_?)
+    | KEY_STRAIGHT_JOIN -> ^(KEY_JOIN["KEY_JOIN"] KEY_STRAIGHT_JOIN)
+    ;
+
+from_join_type_
+    : KEY_NATURAL KEY_RIGHT KEY_OUTER
+    | KEY_NATURAL KEY_RIGHT
+    | KEY_NATURAL KEY_LEFT KEY_OUTER
+    | KEY_NATURAL KEY_LEFT
+    | KEY_NATURAL
+    | KEY_CROSS
+    | KEY_INNER
+    | KEY_RIGHT KEY_OUTER
+    | KEY_LEFT KEY_OUTER
+    | KEY_RIGHT
+    | KEY_LEFT
+    ;
+
+// A whole table reference, a parenthesised table list (with an alias when one parses), a subquery, or a
+// parenthesised table list whose alias failed.
+from_elem
+options { memoize = true; }
+@init { MY_DEPTH_GUARD(); }
+    : ( options {k = 1;} : {MY_IN(TABLE_START, LA(1)) && MY_TRY_(TableRef)}?=> table_ref
+      | {LA(1) == LPAREN && MY_TRY_(ParenTableList)}?=>
+        LPAREN from_comma RPAREN ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      | {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
+      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      )
+      {MY_IN(TABLE_ELEM_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_TABLE_ELEM);
+        myRecoverPass(PARSER, MY_STOP_JOIN);
+    }
+
+// The ON range begins with the word ON, the USING range with its opening parenthesis.
+join_condition
+    : ( options {k = 1;} :
+        {LA(1) == KEY_ON}?=> o=KEY_ON^ { if (MY_LIVE) kgsSetOpenRange($o, kgsStartOf(PARSER, $o)); }
+        expr { if (MY_LIVE) kgsSetRangeEnd($o, kgsLastStop(PARSER)); }
+      | {LA(1) == KEY_USING && MY_TRY_(UsingColumn)}?=>
+        u=KEY_USING^ { if (MY_LIVE) kgsSetOpenRange($u, kgsNextStart(PARSER)); }
+        LPAREN! column_ref ( {LA(1) == COMMA}?=> COMMA! column_ref )* RPAREN!
+        { if (MY_LIVE) kgsSetRangeEnd($u, kgsLastStop(PARSER)); }
+      )
+      {MY_IN(JOIN_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_JOIN);
+        myRecoverPass(PARSER, MY_STOP_JOIN);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Table references: the four children always present; index hints flat under INDEX_HINT.
+
+table_ref
+options { memoize = true; }
+    : {MY_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias )?
+      ( {LA(1) == KEY_USE || LA(1) == KEY_IGNORE || LA(1) == KEY_FORCE}?=> index_hint )*
+      -> ^(TABLE ^(NAME name) ^(PARENT parent?) ^(ALIAS alias?) ^(INDEX_HINT index_hint*))
+    | {LA(1) == KEY_DUAL}?=> KEY_DUAL -> ^(TABLE ^(NAME KEY_DUAL) PARENT ALIAS)
+    ;
+
+index_hint
+    : ( KEY_USE | KEY_IGNORE | KEY_FORCE ) ( KEY_INDEX | KEY_KEY ) index_hint_for
+      {MY_IN(HINT_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_HINT);
+        myRecoverPass(PARSER, MY_STOP_HINT);
+    }
+
+index_hint_for
+    : ( KEY_FOR ( KEY_JOIN | KEY_ORDER KEY_BY | KEY_GROUP KEY_BY ) )? LPAREN ( {LA(1) == IDENT}?=> index_list )? RPAREN
+    ;
+
+index_list
+    : IDENT ( COMMA IDENT )*
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Expressions: no precedence; elements and operators in source order, closed by a range node.
+
+expr_ref
+@init { int aliased = 0; }
+    : e=expr ( {LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING}?=> alias { aliased = 1; } )?
+      { if (MY_LIVE && !aliased) kgsSetFlag($e.scopeNode, $e.juxtaposed); }
+      -> ^(EXPRESSION expr ^(ALIAS alias?))
+    ;
+
+expr returns [int juxtaposed, pANTLR3_BASE_TREE scopeNode]
+options { memoize = true; }
+@init {
+    ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
+    $juxtaposed = 0;
+    $scopeNode = NULL;
+}
+    : l=expr_oper_list
+      {
+          if (MY_LIVE && kgsHasNodes(root_0)) {
+              $scopeNode = kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin);
+              $juxtaposed = $l.juxtaposed;
+              ADAPTOR->addChild(ADAPTOR, root_0, $scopeNode);
+          }
+      }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+// Another step is taken only when an optional operator and a whole element parse; the flag tells
+// whether the last element followed the one before it with no operator and no reserved word between.
+expr_oper_list returns [int juxtaposed]
+options { memoize = true; }
+@init { int hadOper = 0; $juxtaposed = 0; }
+    : expr_elem
+      ( {(MY_IN(OPERATOR, LA(1)) || MY_IN(EXPR_START, LA(1))) && MY_TRY_(OperStep)}?=>
+        ( {MY_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
+        expr_elem
+        {
+            if (MY_LIVE) {
+                pANTLR3_COMMON_TOKEN before = LT(-2);
+                $juxtaposed = (hadOper || (before != NULL && before->getType(before) == RESERVED)) ? 0 : 1;
+            }
+            hadOper = 0;
+        }
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        kgsReportOnly(PARSER);
+    }
+
+expr_list
+options { memoize = true; }
+@init { ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0; }
+    : expr ( COMMA! expr )*
+      { if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)); }
+    ;
+
+expr_oper
+    : EQUAL | ASTERISK | PLUS | MINUS | SOLIDUS | PERCENT | BIT_AND | BIT_OR | BIT_XOR | AND | OR
+    | LESS | GREATER | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL | NULL_EQUAL | LSHIFT | RSHIFT
+    ;
+
+expr_elem
+options { memoize = true; }
+@init { MY_DEPTH_GUARD(); }
+    : {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_SIGN}?=> ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_QUERY}?=> LPAREN select_statement RPAREN -> select_statement
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_PAREN}?=> LPAREN expr_list RPAREN
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_QUANTIFIED_QUERY}?=>
+      ( {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS
+      | {LA(1) == KEY_ALL}?=> KEY_ALL
+      | {LA(1) == IDENT}?=> IDENT
+      )
+      LPAREN select_statement RPAREN -> select_statement
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_IN_QUERY}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_IN_LIST}?=> KEY_NOT? KEY_IN LPAREN expr_list RPAREN
+      -> ^(IN_EXPR_LIST expr_list)
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_CALL}?=> func_ref
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_CASE}?=> case_expr
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_IF}?=> KEY_IF LPAREN expr_list RPAREN -> LPAREN expr_list RPAREN
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_NAME}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name
+      -> ^(NAME name) ^(PARENT parent?)
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_QUALIFIERS}?=> parent
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_VARIABLE}?=> VARIABLE
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_STRINGS}?=> STRING ( {LA(1) == STRING}?=> STRING )*
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_INTEGER}?=> INTEGER
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_FLOAT}?=> FLOAT
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_NOT}?=> KEY_NOT
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_OR}?=> KEY_OR
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_DEFAULT}?=> KEY_DEFAULT
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_RESERVED}?=> RESERVED ( {LA(1) == RESERVED}?=> RESERVED )*
+    | {myElemForm(PARSER, &ctx->queryRun) == MY_ELEM_ASTERISK}?=> ASTERISK
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverElement(PARSER);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// CASE expressions: the CASE and WHEN tokens carry their construct's range.
+
+case_expr
+options { memoize = true; }
+@init { MY_DEPTH_GUARD(); }
+    : c=KEY_CASE^ { if (MY_LIVE) kgsSetOpenRange($c, kgsStartOf(PARSER, $c)); }
+      ( {MY_IN(EXPR_START, LA(1)) && MY_TRY_(Expr)}?=> expr )?
+      ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
+      ( {LA(1) == KEY_ELSE && MY_TRY_(ElseExpr)}?=> KEY_ELSE expr )?
+      ( {LA(1) == KEY_END}?=> KEY_END! )?
+      { if (MY_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_ITEM);
+        myRecoverPass(PARSER, MY_STOP_ITEM2);
+    }
+
+case_expr_when
+    : w=KEY_WHEN^ { if (MY_LIVE) kgsSetOpenRange($w, kgsStartOf(PARSER, $w)); }
+      expr
+      ( {LA(1) == KEY_THEN && MY_TRY_(ThenExpr)}?=> KEY_THEN expr )?
+      { if (MY_LIVE) kgsSetRangeEnd($w, kgsLastStop(PARSER)); }
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_ITEM);
+        myRecoverPass(PARSER, MY_STOP_ITEM2);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// Function calls
+
+func_ref
+options { memoize = true; }
+    : {MY_IN(IDENTIFIER, LA(1))}?=> ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? name func_param
+      -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param
+    | {LA(1) == RESERVED}?=> RESERVED func_param -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param
+    ;
+
+func_param
+    : LPAREN ( {MY_IN(EXPR_START, LA(1))}?=> expr_list )? RPAREN
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// Names: returned flat; the callers wrap them as NAME, PARENT and ALIAS.
+
+name
+    : identifier
+    ;
+
+// The grammar's one syntactic predicate: it also makes the tool generate the memoization of the rules
+// that trials re-enter.
+parent
+    : ( (IDENT PERIOD)=> IDENT PERIOD! )+
+    ;
+
+// Chosen on the first two tokens, without predicates that callers' decisions would take in: AS before
+// anything else is an error here.
+alias
+    : KEY_AS!? IDENT
+    | KEY_AS!? STRING
+    ;
+
+identifier
+    : IDENT | KEY_FUNCTION | KEY_BEGIN | KEY_END | KEY_ELSEIF | KEY_REPEAT | KEY_UNTIL | KEY_WHILE | KEY_DO
+    ;
+
+// ===================================================================================================
+// Lexer (rule order is the tie-break order: a keyword wins over a word of the same length). The
+// look-ahead is upper-cased, so literals are upper case and match any case.
+
+KEY_SELECT : 'SELECT' ;
+KEY_INSERT : 'INSERT' ;
+KEY_DELETE : 'DELETE' ;
+KEY_CREATE : 'CREATE' ;
+KEY_FROM : 'FROM' ;
+KEY_AS : 'AS' ;
+KEY_DUAL : 'DUAL' ;
+KEY_JOIN : 'JOIN' ;
+KEY_ON : 'ON' ;
+KEY_USING : 'USING' ;
+KEY_USE : 'USE' ;
+KEY_FOR : 'FOR' ;
+KEY_ORDER : 'ORDER' ;
+KEY_GROUP : 'GROUP' ;
+KEY_BY : 'BY' ;
+KEY_IGNORE : 'IGNORE' ;
+KEY_FORCE : 'FORCE' ;
+KEY_KEY : 'KEY' ;
+KEY_INDEX : 'INDEX' ;
+KEY_LEFT : 'LEFT' ;
+KEY_RIGHT : 'RIGHT' ;
+KEY_OUTER : 'OUTER' ;
+KEY_INNER : 'INNER' ;
+KEY_CROSS : 'CROSS' ;
+KEY_STRAIGHT_JOIN : 'STRAIGHT_JOIN' ;
+KEY_NATURAL : 'NATURAL' ;
+KEY_ALL : 'ALL' ;
+KEY_DISTINCT : 'DISTINCT' ;
+KEY_DISTINCTROW : 'DISTINCTROW' ;
+KEY_LOW_PRIORITY : 'LOW_PRIORITY' ;
+KEY_HIGH_PRIORITY : 'HIGH_PRIORITY' ;
+KEY_SQL_SMALL_RESULT : 'SQL_SMALL_RESULT' ;
+KEY_SQL_BIG_RESULT : 'SQL_BIG_RESULT' ;
+KEY_SQL_BUFFER_RESULT : 'SQL_BUFFER_RESULT' ;
+KEY_SQL_CACHE : 'SQL_CACHE' ;
+KEY_SQL_NO_CACHE : 'SQL_NO_CACHE' ;
+KEY_SQL_CALC_FOUND_ROWS : 'SQL_CALC_FOUND_ROWS' ;
+KEY_WHERE : 'WHERE' ;
+KEY_ASC : 'ASC' ;
+KEY_DESC : 'DESC' ;
+KEY_WITH : 'WITH' ;
+KEY_HAVING : 'HAVING' ;
+KEY_LIMIT : 'LIMIT' ;
+KEY_OFFSET : 'OFFSET' ;
+KEY_PROCEDURE : 'PROCEDURE' ;
+KEY_INTO : 'INTO' ;
+KEY_OUTFILE : 'OUTFILE' ;
+KEY_TERMINATED : 'TERMINATED' ;
+KEY_OPTIONALLY : 'OPTIONALLY' ;
+KEY_ENCLOSED : 'ENCLOSED' ;
+KEY_ESCAPED : 'ESCAPED' ;
+KEY_LINES : 'LINES' ;
+KEY_STARTING : 'STARTING' ;
+KEY_IN : 'IN' ;
+KEY_CHARACTER : 'CHARACTER' ;
+KEY_SET : 'SET' ;
+KEY_UPDATE : 'UPDATE' ;
+KEY_LOCK : 'LOCK' ;
+KEY_EXISTS : 'EXISTS' ;
+KEY_DECLARE : 'DECLARE' ;
+KEY_IF : 'IF' ;
+KEY_THEN : 'THEN' ;
+KEY_ELSE : 'ELSE' ;
+KEY_CASE : 'CASE' ;
+KEY_WHEN : 'WHEN' ;
+KEY_OR : 'OR' ;
+KEY_REPLACE : 'REPLACE' ;
+KEY_OPTION : 'OPTION' ;
+KEY_TABLE : 'TABLE' ;
+KEY_NOT : 'NOT' ;
+KEY_UNION : 'UNION' ;
+KEY_DELAYED : 'DELAYED' ;
+KEY_VALUES : 'VALUES' ;
+KEY_DEFAULT : 'DEFAULT' ;
+
+fragment LETTER : 'A'..'Z' | 'a'..'z' ;
+fragment DIGIT : '0'..'9' ;
+fragment HEX_DIGIT : '0'..'9' | 'A'..'F' | 'a'..'f' ;
+fragment ASCII_WORD : ( '$' | '0'..'9' | 'A'..'Z' | '_' | 'a'..'z' )+ ;
+fragment CHARSET_PREFIX : '_' ( '0'..'9' | 'A'..'Z' | 'a'..'z' )+ ;
+
+LPAREN : '(' ;
+RPAREN : ')' ;
+ASTERISK : '*' ;
+PERIOD : '.' ;
+COMMA : ',' ;
+SEMICOLON : ';' ;
+SOLIDUS : '/' ;
+COLON : ':' ;
+PERCENT : '%' ;
+QUESTION : '?' ;
+EXCLAMATION : '!' ;
+UNDERSCORE : '_' ;
+LBRACKET : '[' ;
+RBRACKET : ']' ;
+PLUS : '+' ;
+MINUS : '-' ;
+BIT_NOT : '~' ;
+BIT_AND : '&' ;
+BIT_OR : '|' ;
+BIT_XOR : '^' ;
+AND : '&&' ;
+OR : '||' ;
+EQUAL : '=' ;
+LESS : '<' ;
+GREATER : '>' ;
+LESS_EQUAL : '<=' ;
+GREATER_EQUAL : '>=' ;
+NOT_EQUAL : '!=' | '<>' ;
+NULL_EQUAL : '<=>' ;
+LSHIFT : '<<' ;
+RSHIFT : '>>' ;
+
+INTEGER : DIGIT+ ;
+
+// An exponent only after fraction digits: 1.E3 is 1. and the word E3.
+FLOAT
+    : DIGIT+ '.' ( DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )? )?
+    | '.' DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )?
+    ;
+
+fragment BINARY_STRING_ : ( 'B' | 'b' ) '\'' ( '0' | '1' )+ '\'' ;
+BINARY_STRING : ( CHARSET_PREFIX ( ' ' | '\t' )+ )? BINARY_STRING_ ;
+fragment HEX_STRING_ : ( 'X' | 'x' ) '\'' ( HEX_DIGIT HEX_DIGIT )+ '\'' ;
+HEX_STRING : ( CHARSET_PREFIX ( ' ' | '\t' )+ )? HEX_STRING_ ;
+
+fragment ESC_STRING : '\\' . ;
+fragment STRING_
+    : '\'' ( ESC_STRING | '\'\'' | ~( '\'' | '\\' ) )* '\''
+    | '"' ( ESC_STRING | '""' | ~( '"' | '\\' ) )* '"'
+    ;
+STRING : ( CHARSET_PREFIX ( ' ' | '\t' )* | 'N' | 'n' )? STRING_ ;
+
+KEY_FUNCTION : {myVersionAtLeast(LEXER, 50001)}?=> F U N C T_ I O N ;
+KEY_BEGIN : B E G I N ;
+KEY_END : E N D ;
+KEY_ELSEIF : E L_ S E I F ;
+KEY_REPEAT : {myVersionAtLeast(LEXER, 50000)}?=> R E P E A T_ ;
+KEY_UNTIL : U N T_ I L_ ;
+KEY_WHILE : W H I L_ E ;
+KEY_DO : D O ;
+
+RESERVED : ASCII_WORD { $type = myWordType(LEXER); } ;
+
+IDENT : '`' ( '``' | ~'`' )* '`' ;
+
+VARIABLE : '@' ( STRING | IDENT | ASCII_WORD ) ;
+
+WS : ( ' ' | '\t' | '\n' | '\f' | '\r' )+ { $channel = HIDDEN; } ;
+
+// Two hyphens begin a comment before a blank, a tab, a line end or the end of the text (as the server
+// reads them); before anything else a hyphen is MINUS.
+SL_COMMENT
+    : '-'
+      ( {LA(1) == '-' && (LA(2) == ' ' || LA(2) == '\t' || LA(2) == '\n' || LA(2) == '\r'
+                          || LA(2) == ANTLR3_CHARSTREAM_EOF)}?=>
+        '-' ( ( ' ' | '\t' ) ( ~( '\n' | '\r' ) )* )? ( '\r'? '\n' | EOF ) { $channel = HIDDEN; }
+      | { $type = MINUS; }
+      )
+    | '#' ( ~( '\n' | '\r' ) )* ( '\r'? '\n' | EOF ) { $channel = HIDDEN; }
+    ;
+
+ML_COMMENT : '/*' ( options {greedy = false;} : . )* '*/' { $channel = HIDDEN; } ;
+
+// Anything else: a non-ASCII character begins a word, the rest is dropped.
+ANYCHAR : . { if (myNonAsciiWord(LEXER)) $type = IDENT; else SKIP(); } ;
+
+fragment F : 'F' | 'f' ;
+fragment U : 'U' | 'u' ;
+fragment N : 'N' | 'n' ;
+fragment C : 'C' | 'c' ;
+fragment T_ : 'T' | 't' ;
+fragment I : 'I' | 'i' ;
+fragment O : 'O' | 'o' ;
+fragment B : 'B' | 'b' ;
+fragment E : 'E' | 'e' ;
+fragment G : 'G' | 'g' ;
+fragment D : 'D' | 'd' ;
+fragment L_ : 'L' | 'l' ;
+fragment S : 'S' | 's' ;
+fragment R : 'R' | 'r' ;
+fragment P : 'P' | 'p' ;
+fragment A : 'A' | 'a' ;
+fragment W : 'W' | 'w' ;
+fragment H : 'H' | 'h' ;
+fragment J : 'J' | 'j' ;
+fragment K : 'K' | 'k' ;
+fragment M : 'M' | 'm' ;
+fragment Q : 'Q' | 'q' ;
+fragment V : 'V' | 'v' ;
+fragment X : 'X' | 'x' ;
+fragment Y : 'Y' | 'y' ;
+fragment Z : 'Z' | 'z' ;

@@ -1,0 +1,119 @@
+#pragma once
+
+// What the actions and predicates of MySQL.g call beyond the shared grammar helpers: the version gates
+// and the word rule of the lexer, the token classes of the MySQL vocabulary, the statement and element
+// choices, and the stop sets of the recovery passes. The generated lexer and parser are C; these
+// helpers have C linkage.
+
+#include "SQLParser/GrammarSupport.h"
+
+#include <antlr3.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The names of the 184 token types by number (defined by the generated parser).
+extern pANTLR3_UINT8 MySQLParserTokenNames[];
+
+// Lexer: whether the engine's server version is at least version (no engine: never).
+int myVersionAtLeast(pANTLR3_LEXER lexer, int version);
+// The type of the word just matched: IDENT when non-ASCII characters go on (then consumed), RESERVED
+// when the engine lists the word as reserved for its version, else IDENT.
+ANTLR3_UINT32 myWordType(pANTLR3_LEXER lexer);
+// After a character no other rule takes: true when it began a non-ASCII word (then consumed).
+int myNonAsciiWord(pANTLR3_LEXER lexer);
+
+// Token classes.
+enum MyTokenClass {
+    MY_OPERATOR,           // the nineteen binary operators
+    MY_IDENTIFIER,         // what may stand as a name
+    MY_EXPR_START,         // the 28 tokens that can begin an expression
+    MY_SELECT_OPTION,      // DISTINCT, SQL_CACHE and the other select options
+    MY_SELECT_GROUP_START, // what begins the list after SELECT: an option or an expression
+    MY_SELECT_EXPR_FOLLOW, // what may follow a select expression
+    MY_JOIN_WORD,          // the seven join keywords: a further link of a join starts at one
+    MY_JOIN_FOLLOW,        // what may follow a join link or a join condition
+    MY_TABLE_START,        // what begins a table reference: a name or DUAL
+    MY_TABLE_ELEM_FOLLOW,  // what may follow a table element
+    MY_HINT_FOLLOW,        // what may follow an index hint
+    MY_CLASS_COUNT
+};
+int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
+
+// What the last look for a parenthesised query found: the token indexes of a run of LPAREN (none: first
+// past last) and whether KEY_SELECT follows it. Nested parentheses ask at every level; one scan answers
+// for the whole run. Kept in the parser's context, for one parse.
+struct MyQueryRun
+{
+    ANTLR3_INT64 first;
+    ANTLR3_INT64 last;
+    int query;
+};
+void myForgetQueryRun(struct MyQueryRun *run);
+// Whether one or more LPAREN and then KEY_SELECT follow from LA(k).
+int myQueryAhead(pANTLR3_PARSER parser, struct MyQueryRun *run, int k);
+
+// Whether the next tokens begin a join condition: USING, or ON before an expression that is not the
+// ON DUPLICATE KEY UPDATE of an INSERT.
+int myJoinConditionAhead(pANTLR3_PARSER parser);
+
+// The statement rule a statement's first tokens choose.
+enum MyStatementKind {
+    MY_STMT_NONE, // the end of the input
+    MY_STMT_DO,
+    MY_STMT_SELECT,
+    MY_STMT_OTHER // passed over up to its semicolon
+};
+enum MyStatementKind myStatementKind(pANTLR3_PARSER parser, struct MyQueryRun *run);
+
+// The alternative of an expression element the next tokens choose.
+enum MyElemForm {
+    MY_ELEM_NONE,
+    MY_ELEM_SIGN,
+    MY_ELEM_QUERY,
+    MY_ELEM_PAREN,
+    MY_ELEM_QUANTIFIED_QUERY, // [NOT] EXISTS, ALL, ANY or SOME before a parenthesised query
+    MY_ELEM_IN_QUERY,
+    MY_ELEM_IN_LIST,
+    MY_ELEM_CALL,
+    MY_ELEM_CASE,
+    MY_ELEM_IF,
+    MY_ELEM_NAME,
+    MY_ELEM_QUALIFIERS,
+    MY_ELEM_VARIABLE,
+    MY_ELEM_STRINGS,
+    MY_ELEM_INTEGER,
+    MY_ELEM_FLOAT,
+    MY_ELEM_NOT,
+    MY_ELEM_OR,
+    MY_ELEM_DEFAULT,
+    MY_ELEM_RESERVED,
+    MY_ELEM_ASTERISK
+};
+enum MyElemForm myElemForm(pANTLR3_PARSER parser, struct MyQueryRun *run);
+
+// The form of a column reference the next tokens choose.
+enum MyColumnForm { MY_COLUMN_NONE, MY_COLUMN_NAME, MY_COLUMN_STAR };
+enum MyColumnForm myColumnForm(pANTLR3_PARSER parser);
+
+// Stop sets of the rules' recovery passes.
+enum MyStopSet {
+    MY_STOP_STATEMENT, // SEMICOLON
+    MY_STOP_ITEM,      // after an error in a select item or a CASE: clause keywords, COMMA, RPAREN, SEMICOLON
+    MY_STOP_ITEM2,     // the second pass: the same with LPAREN and without WITH
+    MY_STOP_BLOCK,     // after an error in a query block: UNION, SEMICOLON
+    MY_STOP_JOIN,      // after an error in a join: the join keywords and the clause keywords after FROM
+    MY_STOP_TABLE_ELEM, // the first pass after an error in a table element: the join stops and WITH
+    MY_STOP_HINT,       // after an error in an index hint
+    MY_STOP_COUNT
+};
+// One recovery pass to the set (report, skip, the runtime's recovery).
+void myRecoverPass(pANTLR3_PARSER parser, enum MyStopSet set);
+// The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
+// clears the error only at an operator, else it stays pending for the callers.
+void myRecoverElement(pANTLR3_PARSER parser);
+
+#ifdef __cplusplus
+}
+#endif

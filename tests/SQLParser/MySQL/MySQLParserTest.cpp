@@ -1,0 +1,120 @@
+// The MySQL parser: the tree rows of the statement frame, expressions, elements, CASE and function
+// calls (tests/data/sqlparser/mysql), the statement list's shape, and deep nesting.
+#include "SQLParser/KParser.h"
+#include "tests/SQLParser/MySQL/support/MySQLParse.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using korvane::test::grammar::casesFolder;
+using korvane::test::grammar::hasErrorNode;
+using korvane::test::grammar::readCases;
+using korvane::test::mysql::Entry;
+using korvane::test::mysql::MySQLParse;
+
+namespace {
+
+std::unique_ptr<KParser> mysqlEngine()
+{
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
+    engine->setVersion(50100);
+    return engine;
+}
+
+struct RowFile
+{
+    const char *file;
+    Entry entry;
+};
+
+class MySQLTrees : public ::testing::TestWithParam<RowFile>
+{
+};
+
+} // namespace
+
+TEST_P(MySQLTrees, RowsParseToTheirTrees)
+{
+    auto engine = mysqlEngine();
+    const auto rows = readCases(casesFolder("mysql") + "/" + GetParam().file);
+    ASSERT_FALSE(rows.empty()) << GetParam().file;
+    for (const auto &row : rows) {
+        MySQLParse parse(row.text, engine.get(), GetParam().entry);
+        EXPECT_EQ(parse.dump(), row.expected) << row.name << " [" << row.text << "]";
+        EXPECT_EQ(parse.errors(), row.errors) << row.name << " [" << row.text << "]";
+        EXPECT_FALSE(hasErrorNode(parse.tree())) << row.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, MySQLTrees,
+                         ::testing::Values(RowFile{"statements.txt", Entry::Statements},
+                                           RowFile{"expressions.txt", Entry::Statements},
+                                           RowFile{"case-and-calls.txt", Entry::Statements},
+                                           RowFile{"queries.txt", Entry::Statements},
+                                           RowFile{"select-list.txt", Entry::Statements},
+                                           RowFile{"from.txt", Entry::Statements},
+                                           RowFile{"select-expressions.txt", Entry::SelectExpression}));
+
+// The dumps do not show a nil root: a list of statements has one, a single statement none.
+TEST(MySQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
+{
+    struct Row
+    {
+        const char *text;
+        bool list;
+        ANTLR3_UINT32 children;
+    } rows[] = {
+        {"DO 1", false, 1},
+        {"DO 1; DO 2", true, 2},
+        {"DO 1;;DO 2", true, 2},
+        {"SHOW TABLES; DO 1", false, 1},
+        {"DO 1; SHOW TABLES; DO 2; DO 3", true, 3},
+        {"SELECT 1; DO 2", true, 2},
+    };
+    auto engine = mysqlEngine();
+    for (const Row &row : rows) {
+        MySQLParse parse(row.text, engine.get());
+        pANTLR3_BASE_TREE tree = parse.tree();
+        ASSERT_NE(tree, nullptr) << row.text;
+        EXPECT_EQ(tree->isNilNode(tree) != 0, row.list) << row.text;
+        if (row.list) {
+            EXPECT_EQ(tree->getChildCount(tree), row.children) << row.text;
+        }
+    }
+}
+
+// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls.
+TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
+{
+    auto repeat = [](const std::string &s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    struct Row
+    {
+        const char *name;
+        std::string text;
+    };
+    const std::vector<Row> rows = {
+        {"parentheses", "DO " + repeat("(", 10000) + "1" + repeat(")", 10000)},
+        {"cases", "DO " + repeat("CASE WHEN a THEN ", 1000) + "1" + repeat(" END", 1000)},
+        {"case operands", "DO " + repeat("CASE ", 1000) + "1" + repeat(" END", 1000)},
+        {"calls", "DO " + repeat("f(", 1000) + "1" + repeat(")", 1000)},
+        {"signs", "DO " + repeat("-", 10000) + "1"},
+    };
+    auto engine = mysqlEngine();
+    for (const Row &row : rows) {
+        bool tree = false;
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
+            MySQLParse parse(row.text, engine.get());
+            tree = parse.tree() != nullptr;
+        });
+        EXPECT_TRUE(tree) << row.name;
+    }
+}

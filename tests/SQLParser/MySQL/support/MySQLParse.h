@@ -1,0 +1,55 @@
+#pragma once
+
+// The MySQL lexer and parser over one text, as the engine's pipeline runs them (an in-place stream with
+// upper-cased look-ahead, the lexer with the engine in its state, a token stream, the parser with the
+// engine, an entry rule), and dumps of what they made.
+
+#include "tests/SQLParser/support/GrammarParse.h"
+
+#include <antlr3.h>
+
+#include <string>
+#include <vector>
+
+class KParser;
+
+namespace korvane::test::mysql {
+
+const grammar::Vocabulary &vocabulary();
+std::string typeName(ANTLR3_UINT32 type);
+
+// Every token the lexer makes, the end of input left out: "TYPE:text", "TYPE@99:text" on the hidden
+// channel; blanks and control characters in texts written as \s \t \n \r \f; "-" for none.
+std::string lexDump(const std::string &text, KParser *engine);
+
+// The rule a parse starts from.
+enum class Entry { Statements, SelectExpression };
+
+class MySQLParse
+{
+public:
+    MySQLParse(const std::string &text, KParser *engine, Entry entry = Entry::Statements);
+    ~MySQLParse();
+    MySQLParse(const MySQLParse &) = delete;
+    MySQLParse &operator=(const MySQLParse &) = delete;
+
+    pANTLR3_BASE_TREE tree() const { return root; }
+    // Recognition errors the parser counted.
+    unsigned errors() const;
+    std::string dump() const;
+    // The types of every token of the token stream, hidden ones included.
+    std::vector<ANTLR3_UINT32> streamTypes() const;
+
+private:
+    std::string text;
+    pANTLR3_INPUT_STREAM input = nullptr;
+    void *lexer = nullptr;
+    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
+    void *parser = nullptr;
+    pANTLR3_BASE_TREE root = nullptr;
+};
+
+// Whether a tree holds a node of the type.
+bool treeHolds(pANTLR3_BASE_TREE tree, ANTLR3_UINT32 type);
+
+} // namespace korvane::test::mysql

@@ -1,0 +1,222 @@
+#include "tests/SQLParser/support/GrammarParse.h"
+
+#include "Common/AntlrTextRange.h"
+#include "MacOSX/parser/API/src/ksplitter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <pthread.h>
+#include <sstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KORVANE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace korvane::test::grammar {
+
+namespace {
+
+void dumpNode(const Vocabulary &vocabulary, pANTLR3_BASE_TREE node, std::ostringstream &out)
+{
+    const ANTLR3_UINT32 count = node->getChildCount(node);
+    if (node->isNilNode(node)) {
+        for (ANTLR3_UINT32 i = 0; i < count; ++i) {
+            if (i)
+                out << ' ';
+            dumpNode(vocabulary, static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), out);
+        }
+        return;
+    }
+    pANTLR3_COMMON_TOKEN token = node->getToken(node);
+    const ANTLR3_UINT32 type = node->getType(node);
+    const std::string name = typeName(vocabulary, type);
+    const std::string text = tokenText(token);
+    if (count)
+        out << '(';
+    out << name;
+    if (!text.empty() && text != name)
+        out << ':' << text;
+    const bool ranged =
+        type == vocabulary.scopeType ||
+        (vocabulary.carriesRange && vocabulary.carriesRange(type) && (token->user1 || token->user2));
+    if (ranged) {
+        const korvane::antlr::TextRange r = korvane::antlr::storedTokenRange(token);
+        out << '[' << r.start << "..";
+        if (r.end == korvane::antlr::kOpenEnd)
+            out << "open";
+        else
+            out << r.end;
+        out << ']';
+        if (korvane::antlr::storedFlag(token))
+            out << '/' << korvane::antlr::storedFlag(token);
+    }
+    for (ANTLR3_UINT32 i = 0; i < count; ++i) {
+        out << ' ';
+        dumpNode(vocabulary, static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), out);
+    }
+    if (count)
+        out << ')';
+}
+
+} // namespace
+
+std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type)
+{
+    if (type == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF))
+        return "EOF";
+    if (type < vocabulary.count)
+        return reinterpret_cast<const char *>(vocabulary.names[type]);
+    return "?" + std::to_string(type);
+}
+
+std::string tokenText(pANTLR3_COMMON_TOKEN token)
+{
+    pANTLR3_STRING text = token->getText(token);
+    return text && text->chars ? std::string(reinterpret_cast<const char *>(text->chars), text->len) : "";
+}
+
+std::string dumpTree(const Vocabulary &vocabulary, pANTLR3_BASE_TREE root)
+{
+    if (!root)
+        return "-";
+    std::ostringstream out;
+    dumpNode(vocabulary, root, out);
+    return out.str();
+}
+
+bool hasErrorNode(pANTLR3_BASE_TREE node)
+{
+    if (!node)
+        return false;
+    if (!node->isNilNode(node) && node->getType(node) == 0)
+        return true;
+    for (ANTLR3_UINT32 i = 0; i < node->getChildCount(node); ++i)
+        if (hasErrorNode(static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i))))
+            return true;
+    return false;
+}
+
+std::vector<CaseRow> readCases(const std::string &file)
+{
+    std::ifstream in(file);
+    std::vector<CaseRow> rows;
+    std::string line;
+    enum { None, Text, Dump } part = None;
+    while (std::getline(in, line)) {
+        if (line.rfind("### ", 0) == 0) {
+            rows.push_back({line.substr(4), "", "", 0, ""});
+            part = Text;
+        } else if (line == "---" && part == Text) {
+            part = Dump;
+        } else if (part == Text) {
+            rows.back().text += (rows.back().text.empty() ? "" : "\n") + line;
+        } else if (part == Dump && line.rfind("errors: ", 0) == 0) {
+            rows.back().errors = static_cast<unsigned>(std::stoul(line.substr(8)));
+        } else if (part == Dump && !line.empty()) {
+            rows.back().expected += (rows.back().expected.empty() ? "" : " ") + line;
+            rows.back().lines += line + "\n";
+        }
+    }
+    return rows;
+}
+
+std::string casesFolder(const std::string &dialect)
+{
+    const char *source = std::getenv("KORVANE_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/tests/data/sqlparser/" + dialect;
+}
+
+std::filesystem::path corpora()
+{
+    if (const char *folder = std::getenv("KORVANE_CORPORA_DIR"))
+        return folder;
+    const char *source = std::getenv("KORVANE_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / ".." / "shared" / "corpora";
+}
+
+std::vector<std::filesystem::path> sqlFilesBelow(const std::filesystem::path &folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && e.path().extension() == ".sql")
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string readFile(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void forEachStatement(ConnType dialect, const std::string &text,
+                      const std::function<void(uint64_t, const std::string &)> &take)
+{
+    KSplitter *splitter = ksplitter_create(dialect);
+    ksplitter_split_statements(splitter, text.data(), text.size());
+    const uint64_t count = ksplitter_number_of_statements(splitter);
+    for (uint64_t i = 0; i < count; ++i) {
+        const SplitStatementRange *r = ksplitter_statement_at(splitter, i);
+        if (r->end + 1 > r->start)
+            take(i, text.substr(r->start, r->end + 1 - r->start));
+    }
+    ksplitter_free(splitter);
+}
+
+void runOnStack(size_t bytes, const std::function<void()> &work)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    auto run = [](void *f) -> void * {
+        (*static_cast<const std::function<void()> *>(f))();
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attributes, run, const_cast<std::function<void()> *>(&work)) == 0)
+        pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TurkishThreadLocale::TurkishThreadLocale()
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / "locales";
+    std::filesystem::create_directories(folder);
+    const std::string command =
+        "localedef -i tr_TR -f UTF-8 " + (folder / "tr_TR.UTF-8").string() + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return;
+    setenv("LOCPATH", folder.c_str(), 1);
+    {
+#ifdef KORVANE_LEAK_CHECKED
+        // glibc keeps the search path of a LOCPATH lookup for the life of the process.
+        __lsan::ScopedDisabler keptByGlibc;
+#endif
+        turkish = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", static_cast<locale_t>(0));
+    }
+    unsetenv("LOCPATH");
+    if (turkish)
+        previous = uselocale(turkish);
+}
+
+TurkishThreadLocale::~TurkishThreadLocale()
+{
+    if (!turkish)
+        return;
+    uselocale(previous);
+    freelocale(turkish);
+}
+
+} // namespace korvane::test::grammar

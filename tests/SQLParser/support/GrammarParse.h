@@ -1,0 +1,82 @@
+#pragma once
+
+// What the grammar tests of every dialect share: the tree dump, the case-row files, the shared corpora
+// and their statements as the engine's splitter cuts them.
+
+#include "Common/ConnType.h"
+
+#include <antlr3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <locale.h>
+#include <string>
+#include <vector>
+
+namespace korvane::test::grammar {
+
+// A grammar's token names and which nodes the dump shows ranges of.
+struct Vocabulary
+{
+    pANTLR3_UINT8 *names = nullptr;
+    ANTLR3_UINT32 count = 0;
+    ANTLR3_UINT32 scopeType = 0;                        // range nodes: their range always shows
+    bool (*carriesRange)(ANTLR3_UINT32 type) = nullptr; // tokens whose range shows once set
+};
+
+// Name of a token type ("EOF" for the end of input, "?N" outside the table).
+std::string typeName(const Vocabulary &vocabulary, ANTLR3_UINT32 type);
+std::string tokenText(pANTLR3_COMMON_TOKEN token);
+
+// The tree as nested "(NODE child ...)": NODE is TYPE for an imaginary node, TYPE:text for a token;
+// range nodes and ranged tokens add [start..end] (end "open" while unset), a set flag "/flag"; a nil
+// root lists its children. "-" for no tree.
+std::string dumpTree(const Vocabulary &vocabulary, pANTLR3_BASE_TREE root);
+// Whether any node is a runtime error node.
+bool hasErrorNode(pANTLR3_BASE_TREE root);
+
+// Rows of a case file: "### name", the text, a line "---", the expected dump (joined lines), and an
+// optional line "errors: N" (none: 0).
+struct CaseRow
+{
+    std::string name;
+    std::string text;
+    std::string expected;
+    unsigned errors = 0; // a line "errors: N" after the dump
+    std::string lines;   // the dump's lines as they stand, each ended by a line feed
+};
+std::vector<CaseRow> readCases(const std::string &file);
+// The folder of a dialect's case files in the source tree (tests/data/sqlparser/<dialect>).
+std::string casesFolder(const std::string &dialect);
+
+// The shared corpora beside the checkout (KORVANE_CORPORA_DIR overrides).
+std::filesystem::path corpora();
+// The .sql files below a folder, in path order.
+std::vector<std::filesystem::path> sqlFilesBelow(const std::filesystem::path &folder);
+std::string readFile(const std::filesystem::path &file);
+// Splits a text as the dialect's splitter does and hands each statement, with its number, to take.
+void forEachStatement(ConnType dialect, const std::string &text,
+                      const std::function<void(uint64_t, const std::string &)> &take);
+
+// Runs work on a thread of its own with a stack of the given size (the editor's parse thread has 8 MiB).
+void runOnStack(size_t bytes, const std::function<void()> &work);
+
+// A tr_TR.UTF-8 locale for the calling thread while it lives, built with localedef in the test's HOME
+// (glibc's toupper then folds "i" to the dotted capital, not to "I"). made() is false when it could
+// not be built or opened.
+class TurkishThreadLocale
+{
+public:
+    TurkishThreadLocale();
+    ~TurkishThreadLocale();
+    TurkishThreadLocale(const TurkishThreadLocale &) = delete;
+    TurkishThreadLocale &operator=(const TurkishThreadLocale &) = delete;
+    bool made() const { return turkish != nullptr; }
+
+private:
+    locale_t turkish = nullptr;
+    locale_t previous = nullptr;
+};
+
+} // namespace korvane::test::grammar
