@@ -1,6 +1,10 @@
 #include "platform/Task.h"
 
+#include "platform/MainThread.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 
 SerialWorker::SerialWorker() : m_thread([this] { loop(); }) {}
@@ -56,4 +60,38 @@ void TaskTicket::toOwner(std::function<void()> call) const
                 call();
         },
         Qt::QueuedConnection);
+}
+
+void RunOnWorkerAndWait(SerialWorker &worker, const std::function<void()> &job)
+{
+    if (worker.isWorkerThread() || !IsMainThread() || !QCoreApplication::instance()) {
+        job();
+        return;
+    }
+    QEventLoop loop;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    worker.post([&job, &loop, done] {
+        job();
+        done->store(true);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // The quit may come before the loop starts; a nested wait may have swallowed it.
+    while (!done->load())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void KeepEventLoopAnswering()
+{
+    constexpr qint64 kSliceMilliseconds = 30;
+    static QElapsedTimer sinceLast;
+    if (!QCoreApplication::instance() || !IsMainThread())
+        return;
+    if (!sinceLast.isValid()) {
+        sinceLast.start();
+        return;
+    }
+    if (sinceLast.elapsed() < kSliceMilliseconds)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceLast.restart();
 }

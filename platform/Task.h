@@ -93,3 +93,13 @@ uint64_t RunTask(SerialWorker &worker, QObject *owner, TaskGeneration &generatio
     });
     return ticket.number();
 }
+
+// Runs the job on the worker and returns when it is done. On the main thread the wait serves the event
+// loop without user input (clicks wait for the end), so the windows paint, timers fire and queued calls
+// are answered while the server works. On the worker itself, or on a thread of its own, the job runs at
+// once.
+void RunOnWorkerAndWait(SerialWorker &worker, const std::function<void()> &job);
+
+// Long loops on the main thread (rows into model objects) call this between rows: every few
+// milliseconds it lets the event loop serve what is pending, without user input.
+void KeepEventLoopAnswering();

@@ -49,6 +49,7 @@ public:
         if (!m_asker.joinable())
             return;
         m_timer.stop();
+        m_longestGap = std::max(m_longestGap, m_sinceTick.elapsed());
         m_stop = true;
         while (!m_finished)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
