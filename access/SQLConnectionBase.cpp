@@ -8,6 +8,7 @@
 #include "platform/Localized.h"
 #include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
+#include "platform/Task.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -39,6 +40,8 @@ SQLConnectionBase::SQLConnectionBase() : m_address(std::make_shared<DBSocketAddr
 
 SQLConnectionBase::~SQLConnectionBase()
 {
+    // Nothing the worker runs may outlive the connection it uses.
+    m_worker.reset();
     disconnect();
     dropKeepAliveTimer();
     if (m_socketPtr) {
@@ -221,6 +224,14 @@ void SQLConnectionBase::stopQuery()
 {
     if (m_socketPtr)
         m_socketPtr->stopQuery();
+}
+
+SerialWorker &SQLConnectionBase::serialWorker()
+{
+    std::lock_guard<std::mutex> guard(m_workerLock);
+    if (!m_worker)
+        m_worker = std::make_unique<SerialWorker>();
+    return *m_worker;
 }
 
 void SQLConnectionBase::startKeepAliveTimer()

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QTimer;
 class QWindow;
@@ -17,6 +18,7 @@ class QProgressBar;
 class SQLResult;
 class TunnelProxy;
 class BindSQL;
+class SerialWorker;
 
 // Set at start-up from the preference "useSystemSSH": the system SSH client is used for tunnels.
 extern std::atomic<bool> iHateNewSSH;
@@ -67,6 +69,8 @@ public:
     void setSuspendPing(bool suspend);
     bool isSuspendPing() const { return m_fSuspendPing; }
     bool hasKeepAliveTimer() const { return m_pingTimer != nullptr; }
+    // The one thread that runs this connection's statements for the main thread (made on first use).
+    SerialWorker &serialWorker();
 
     DBSocketBase *socket() const { return m_socketPtr.get(); }
     DBSocket *dbSocket() const { return m_socketPtr ? m_socketPtr->asDBSocket() : nullptr; }
@@ -180,6 +184,8 @@ protected:
     QTimer *m_pingTimer = nullptr;
     bool m_fSuspendPing = false;
     bool m_fCanceled = false;
+    std::mutex m_workerLock;
+    std::unique_ptr<SerialWorker> m_worker;
 };
 
 // Runs one connect on a detached thread behind the connecting window (after 0.5 s).

@@ -139,17 +139,32 @@ void FillSchemaRow(const TAdmObjectSpace &space, int type, int serverType, QList
     }
 }
 
-// By object type id when the kinds differ, then by name in the Finder's order.
-bool SortNamedObjectByDefault(const TAdmObjectPtr &a, const TAdmObjectPtr &b)
+// By object type id when the kinds differ, then by name in the Finder's order; each object's type id
+// and name key are made once, so that a list of tens of thousands does not collate names again at
+// every comparison.
+void SortNamedObjectsByDefault(QList<TAdmObjectPtr> &objects)
 {
-    const int typeA = GetTypeIdForEntity(a.get()), typeB = GetTypeIdForEntity(b.get());
-    if (typeA != typeB)
-        return typeA < typeB;
-    const auto *namedA = dynamic_cast<const TAdmNamedObject *>(a.get());
-    const auto *namedB = dynamic_cast<const TAdmNamedObject *>(b.get());
-    if (!namedA || !namedB)
-        return false;
-    return finderCompare(namedA->name(), namedB->name()) < 0;
+    struct Keyed
+    {
+        int type;
+        bool named;
+        QByteArray key;
+        TAdmObjectPtr object;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(objects.size()));
+    for (const TAdmObjectPtr &object : std::as_const(objects)) {
+        const auto *named = dynamic_cast<const TAdmNamedObject *>(object.get());
+        keyed.push_back({GetTypeIdForEntity(object.get()), named != nullptr,
+                         named ? finderSortKey(named->name()) : QByteArray(), object});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.type != b.type)
+            return a.type < b.type;
+        return a.named && b.named && a.key < b.key;
+    });
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        objects[i] = std::move(keyed[size_t(i)].object);
 }
 
 const TAdmServer *ServerOf(const TAdmObject &object)
@@ -291,9 +306,8 @@ void ConnectionTreeNodesGroup::setParent(const TAdmObjectPtr &holder)
             if (const auto *space = dynamic_cast<const TAdmObjectSpace *>(holder.get()))
                 FillSchemaRow(*space, node->m_type, serverType, node->m_lists, node->m_flattenlists);
             if (node->selected) {
-                std::stable_sort(node->m_lists.begin(), node->m_lists.end(), SortNamedObjectByDefault);
-                std::stable_sort(node->m_flattenlists.begin(), node->m_flattenlists.end(),
-                                 SortNamedObjectByDefault);
+                SortNamedObjectsByDefault(node->m_lists);
+                SortNamedObjectsByDefault(node->m_flattenlists);
             }
         } else if (m_type == kGroupOfDatabase) {
             const auto *catalog = dynamic_cast<const TAdmCatalog *>(holder.get());

@@ -13,6 +13,7 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Task.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QHash>
@@ -88,17 +89,36 @@ void KorvaneMain::syncAndRefreshConnectionTree(QObject *)
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
 }
 
+namespace {
+
+// A list load with the status bar telling that the list is being read; the statements run on the
+// connection's worker (the model's loaders), the window keeps painting meanwhile.
+void loadWithProgress(KorvaneMain &main, const std::function<void()> &load)
+{
+    const QString action = QStringLiteral("RefreshList");
+    main.showStatusBarIndicator(true, action);
+    main.setStatusString(Localized(QStringLiteral("readinglist")));
+    load();
+    main.showStatusBarIndicator(false, action);
+}
+
+} // namespace
+
 void KorvaneMain::afterKindRefresh(const TAdmObject *holder)
 {
     if (holder) {
         const ConnectionTreeItem row =
             ConnectionTreeItem::forObject(std::const_pointer_cast<TAdmObject>(holder->shared_from_this()));
         reloadConnectionTreeItem(&row);
+        // A long list rebuilds the tree and then the object list: the window paints in between.
+        KeepEventLoopAnswering();
     }
     if (m_resources && m_resources->mainViewDetailItem->isChecked())
         UpdateTableColumn(true);
     else
         RefreshMajorOutlineView();
+    // The count of the list as it is now.
+    setupStatusBar(nullptr);
 }
 
 namespace {
@@ -203,7 +223,7 @@ bool KorvaneMain::RefreshKind(const QString &action)
     }
     if (!holder)
         return true;
-    it->load(*holder);
+    loadWithProgress(*this, [&] { it->load(*holder); });
     afterKindRefresh(holder.get());
     return true;
 }
@@ -214,12 +234,14 @@ void KorvaneMain::refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, i
         return;
     schema->GetImportExportProfiles(typeId);
     const bool detail = m_resources && m_resources->mainViewDetailItem->isChecked();
-    if (typeId == 1)
-        schema->GetTablesWithDetails(detail);
-    else if (typeId == 4)
-        schema->GetViewsWithDetails(detail);
-    else
-        schema->GetMaterializedViews(true);
+    loadWithProgress(*this, [&] {
+        if (typeId == 1)
+            schema->GetTablesWithDetails(detail);
+        else if (typeId == 4)
+            schema->GetViewsWithDetails(detail);
+        else
+            schema->GetMaterializedViews(true);
+    });
     afterKindRefresh(schema.get());
 }
 

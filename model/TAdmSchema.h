@@ -74,6 +74,7 @@ public:
 
 protected:
     // Readers replace the internal lists and copy them into the visible ones.
+    const QList<TAdmTablePtr> &allTables() const { return m_tables; }
     void setTables(const QList<TAdmTablePtr> &tables);
     void setViews(const QList<TAdmNamedObjectPtr> &views);
     void setStoredProcs(const QList<TAdmNamedObjectPtr> &routines);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <unicode/normalizer2.h>
@@ -111,6 +112,26 @@ int finderCompare(const QString &left, const QString &right)
         ucol_strcoll(collator, reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
                      reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size()));
     return order == UCOL_EQUAL ? 0 : (order == UCOL_LESS ? -1 : 1);
+}
+
+QByteArray finderSortKey(const QString &text)
+{
+    UCollator *collator = ThreadCollator();
+    const QString folded = NeedsWidthFold(text) ? WidthFolded(text) : text;
+    if (!collator)
+        return folded.toUtf8();
+    const auto *units = reinterpret_cast<const UChar *>(folded.utf16());
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t length = ucol_getSortKey(collator, units, int32_t(folded.size()),
+                                     reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    if (length > key.size()) {
+        key.resize(length);
+        length = ucol_getSortKey(collator, units, int32_t(folded.size()),
+                                 reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    }
+    // The key ends with its terminating zero byte, which is no part of the order.
+    key.resize(std::max(0, length - 1));
+    return key;
 }
 
 int finderCompare(const QString *left, const QString *right)

@@ -6,6 +6,9 @@
 // composed and decomposed forms are equal, full-width and half-width forms are equal, punctuation
 // counts, and case and accents stay significant. Uses the user's locale. Answers -1, 0 or 1.
 int finderCompare(const QString &left, const QString &right);
+// A key whose byte order (memcmp, shorter first on a tie) is the order of finderCompare: long lists
+// sort on keys made once per text.
+QByteArray finderSortKey(const QString &text);
 // Either text may be missing (null): two missing texts tie, a missing one comes first.
 int finderCompare(const QString *left, const QString *right);
 

@@ -5,7 +5,9 @@
 #include "access/SQLResult.h"
 #include "model/ModelServices.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
+#include "platform/MainThread.h"
 #include "platform/NullValue.h"
+#include "platform/Task.h"
 
 namespace OracleDictionary {
 
@@ -27,26 +29,34 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
 {
     if (!connection)
         return false;
-    if (!connection->isConnected())
-        connection->connect();
-    connection->_clearErrorBuffer();
-    std::unique_ptr<SQLResult> result = connection->queryString(statement);
-    const auto failed = [&]() {
-        const QString message = connection->getLastErrorMessage();
-        if (message.isEmpty())
-            return false;
-        if (showError)
-            ModelQueueAlertError(message);
+    // The statement and its fetch run on the connection's worker; the keep-alive ping, which fires on
+    // the main thread, must not talk on the session meanwhile.
+    const bool suspended = connection->isSuspendPing();
+    if (IsMainThread())
+        connection->setSuspendPing(true);
+    QString message;
+    RunOnWorkerAndWait(connection->serialWorker(), [&] {
+        if (!connection->isConnected())
+            connection->connect();
+        connection->_clearErrorBuffer();
+        std::unique_ptr<SQLResult> result = connection->queryString(statement);
+        message = connection->getLastErrorMessage();
+        if (!message.isEmpty())
+            return;
+        for (QVariant batch = result ? result->fetchRowsAsDictionaries(batchRows) : QVariant();
+             batch.isValid(); batch = result->fetchRowsAsDictionaries(batchRows))
+            *rows += batch.toList();
+        if (result)
+            result->fetchIsOver();
+        message = connection->getLastErrorMessage();
+    });
+    if (IsMainThread())
+        connection->setSuspendPing(suspended);
+    if (message.isEmpty())
         return true;
-    };
-    if (failed())
-        return false;
-    for (QVariant batch = result ? result->fetchRowsAsDictionaries(batchRows) : QVariant(); batch.isValid();
-         batch = result->fetchRowsAsDictionaries(batchRows))
-        *rows += batch.toList();
-    if (result)
-        result->fetchIsOver();
-    return !failed();
+    if (showError)
+        ModelQueueAlertError(message);
+    return false;
 }
 
 void readPhysicalAttributes(TAdmPhysicalAttributes *attributes, const QVariantMap &row, const char *prefix,

@@ -6,6 +6,7 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmSchema_oracle.h"
+#include "platform/Task.h"
 
 #include <QVariantList>
 
@@ -13,9 +14,18 @@
 
 namespace OracleDictionary {
 
-// What a list loader starts from: the schema's connection, its version and the statement's rows.
+// What a list loader starts from: the schema's connection, its version and the statement's rows. The rows
+// of a big list take a while to free: the connection's worker frees them, not the main thread.
 struct LoaderStart
 {
+    LoaderStart() = default;
+    LoaderStart(const LoaderStart &) = delete;
+    LoaderStart &operator=(const LoaderStart &) = delete;
+    ~LoaderStart()
+    {
+        if (connection && rows.size() > 1000)
+            connection->serialWorker().post([rows = std::move(rows)] {});
+    }
     std::shared_ptr<SQLConnectionBase> connection;
     int32_t version = 0;
     QVariantList rows;

@@ -20,7 +20,9 @@
 #include "model/oracle/TAdmTable_oracle.h"
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/NullValue.h"
+#include "platform/Task.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -444,13 +446,19 @@ bool TAdmSchema_oracle::RealGetTables(bool, bool withObjectTables, bool showErro
     const int32_t version = start.version;
     const QVariantList &rows = start.rows;
     const TAdmSchemaPtr self = std::static_pointer_cast<TAdmSchema>(shared_from_this());
+    // Objects other windows hold stay the same objects across a reload; found by name in one step, as
+    // a schema may hold tens of thousands.
+    QHash<QString, TAdmTablePtr> previous;
+    for (const TAdmTablePtr &table : allTables())
+        if (table)
+            previous.insert(table->name(), table);
     QList<TAdmTablePtr> tables;
     for (const QVariant &entry : rows) {
+        KeepEventLoopAnswering();
         const QVariantMap row = entry.toMap();
         const QString tableName = rowText(row, "TABLE_NAME");
-        // Objects other windows hold stay the same objects across a reload.
-        TAdmTablePtr table = FindTable(tableName);
-        if (!table || table->name() != tableName)
+        TAdmTablePtr table = previous.value(tableName);
+        if (!table)
             table = TAdmTable::GetInstanceByContext(connection);
         table->setName(tableName);
         table->setHolder(self);

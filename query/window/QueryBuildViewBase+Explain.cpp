@@ -8,15 +8,11 @@
 #include "grid/SQLExecuter.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
-#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QThread>
 
 namespace {
 
@@ -34,7 +30,8 @@ const QString kShowPlanOff = QStringLiteral("SET SHOWPLAN_ALL OFF");
 
 } // namespace
 
-void QueryBuildViewBase::runExplainWithSQL(const QString &statement, int queryType, QString &error)
+std::shared_ptr<SQLDataset> QueryBuildViewBase::runExplainWithSQL(const QString &statement, int queryType,
+                                                                  QString &error)
 {
     (void)queryType;
     SQLExecuter *executer = _sqlExplainExecuter.get();
@@ -49,7 +46,7 @@ void QueryBuildViewBase::runExplainWithSQL(const QString &statement, int queryTy
         const QString message = c->getLastErrorMessage();
         if (!message.isEmpty()) {
             appendError(error, message);
-            return;
+            return nullptr;
         }
         executer->setQueryString(kPlanQuery.arg(id));
     } else if (type == kServerTypeSQLServer) {
@@ -63,23 +60,26 @@ void QueryBuildViewBase::runExplainWithSQL(const QString &statement, int queryTy
     if (!executer->OpenQueryNoThread())
         appendError(error, c->getLastErrorMessage().isEmpty() ? executer->lastErrorMessage()
                                                               : c->getLastErrorMessage());
-    if (executer->resultSets().size() == 1) {
-        const std::shared_ptr<SQLDataset> set = executer->resultSets().first();
-        RunOnMainThreadAndWait([&] {
-            auto *container = new KRVSQLDatasetView;
-            std::unique_ptr<SQLDatasetView> grid =
-                SQLDatasetView::GetInstanceByDataset(set, kResultViewExplain);
-            grid->setShowTextInGrid(true);
-            grid->setSQLExecuter(_sqlExplainExecuter);
-            container->setDelegate(this);
-            container->setDatasetViewObject(std::move(grid));
-            container->setRowHeight(defaultRowHeight());
-            addRunResultRelatedTabViewItem(
-                makeTabItem(container, QueryBuildViewExplainTabViewIdentifier, Localized("explain")));
-        });
-    }
+    std::shared_ptr<SQLDataset> plan =
+        executer->resultSets().size() == 1 ? executer->resultSets().first() : nullptr;
     if (type == kServerTypeSQLServer)
         c->queryString(kShowPlanOff);
+    return plan;
+}
+
+void QueryBuildViewBase::addExplainTab(const std::shared_ptr<SQLDataset> &set)
+{
+    if (!set)
+        return;
+    auto *container = new KRVSQLDatasetView;
+    std::unique_ptr<SQLDatasetView> grid = SQLDatasetView::GetInstanceByDataset(set, kResultViewExplain);
+    grid->setShowTextInGrid(true);
+    grid->setSQLExecuter(_sqlExplainExecuter);
+    container->setDelegate(this);
+    container->setDatasetViewObject(std::move(grid));
+    container->setRowHeight(defaultRowHeight());
+    addRunResultRelatedTabViewItem(
+        makeTabItem(container, QueryBuildViewExplainTabViewIdentifier, Localized("explain")));
 }
 
 void QueryBuildViewBase::stopRunningSQL()
@@ -98,7 +98,7 @@ void QueryBuildViewBase::stopRunningSQL()
         _sqlRunning = false;
     } else if (_sqlRunning && run) {
         const int type = run->serverType();
-        const bool worker = m_workerBusy.load();
+        const bool worker = m_runWorker->isBusy();
         auto stopFetch = [this] {
             for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
                 if (executer)
@@ -123,23 +123,11 @@ void QueryBuildViewBase::stopRunningSQL()
                 _sqlConnection->queryString(QStringLiteral("kill %1").arg(pid.toLongLong()));
             run->setConnected(false);
         }
-        // Wait for the worker to let go, serving its main-thread steps meanwhile (no user input), but
-        // not without bound; without a worker there is nothing to wait for.
-        bool timedOut = false;
-        if (worker) {
-            QElapsedTimer clock;
-            clock.start();
-            while (m_workerBusy.load()) {
-                if (clock.elapsed() > stopWaitMilliseconds) {
-                    timedOut = true;
-                    break;
-                }
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                QThread::msleep(1);
-            }
-            if (timedOut)
-                run->setConnected(false);
-        }
+        // Wait for the worker to let go, but not without bound; without a worker there is nothing to
+        // wait for. A worker that does not let go keeps its connection, marked lost for the next run.
+        const bool timedOut = worker && !waitForWorker(stopWaitMilliseconds);
+        if (timedOut)
+            run->setConnected(false);
         auto *alert = new QMessageBox(QMessageBox::Information, Localized("stop"), Localized("stop"),
                                       QMessageBox::Ok, view()->window());
         alert->setObjectName("stopAlert");

@@ -10,7 +10,6 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 #include "platform/Localized.h"
-#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
 #include <QAction>
@@ -316,42 +315,40 @@ void QueryBuildViewBase::setShowsResultBelowEditor(bool below)
 
 void QueryBuildViewBase::switchShowingResultBelowEditor()
 {
-    RunOnMainThreadAndWait([this] {
-        if (_showResultBelowEditor) {
-            QWidget *selected = _majorTabView->currentWidget();
-            QList<QWidget *> moving;
-            for (const QString &id : kRunRelated)
-                for (int i = 0; i < _majorTabView->count(); ++i)
-                    if (tabIdentifier(_majorTabView->widget(i)) == id &&
-                        !moving.contains(_majorTabView->widget(i)))
-                        moving << _majorTabView->widget(i);
-            // Message first, then the result and explain grids in their order, then the rest.
-            std::stable_sort(moving.begin(), moving.end(), [](QWidget *a, QWidget *b) {
-                auto rank = [](const QString &id) {
-                    return id == "message" ? 0 : (id == "result" || id == "explain") ? 1 : 2;
-                };
-                return rank(tabIdentifier(a)) < rank(tabIdentifier(b));
-            });
-            for (QWidget *item : moving) {
-                addRunResultRelatedTabViewItem(item);
-                if (item == selected)
-                    _editorResultTabView->setCurrentWidget(item);
-            }
-            if (_editorResultTabView->count() > 0)
-                _majorTabView->setCurrentWidget(_editorTabItem);
-            updateShowingEditorResultView();
-        } else {
-            QList<QWidget *> moving;
-            for (int i = 0; i < _editorResultTabView->count(); ++i)
-                moving << _editorResultTabView->widget(i);
-            QWidget *selected = _editorResultTabView->currentWidget();
-            for (QWidget *item : moving)
-                addRunResultRelatedTabViewItem(item);
-            if (!moving.isEmpty())
-                _majorTabView->setCurrentWidget(selected ? selected : moving.first());
-            _editorResultView->hide();
+    if (_showResultBelowEditor) {
+        QWidget *selected = _majorTabView->currentWidget();
+        QList<QWidget *> moving;
+        for (const QString &id : kRunRelated)
+            for (int i = 0; i < _majorTabView->count(); ++i)
+                if (tabIdentifier(_majorTabView->widget(i)) == id &&
+                    !moving.contains(_majorTabView->widget(i)))
+                    moving << _majorTabView->widget(i);
+        // Message first, then the result and explain grids in their order, then the rest.
+        std::stable_sort(moving.begin(), moving.end(), [](QWidget *a, QWidget *b) {
+            auto rank = [](const QString &id) {
+                return id == "message" ? 0 : (id == "result" || id == "explain") ? 1 : 2;
+            };
+            return rank(tabIdentifier(a)) < rank(tabIdentifier(b));
+        });
+        for (QWidget *item : moving) {
+            addRunResultRelatedTabViewItem(item);
+            if (item == selected)
+                _editorResultTabView->setCurrentWidget(item);
         }
-    });
+        if (_editorResultTabView->count() > 0)
+            _majorTabView->setCurrentWidget(_editorTabItem);
+        updateShowingEditorResultView();
+    } else {
+        QList<QWidget *> moving;
+        for (int i = 0; i < _editorResultTabView->count(); ++i)
+            moving << _editorResultTabView->widget(i);
+        QWidget *selected = _editorResultTabView->currentWidget();
+        for (QWidget *item : moving)
+            addRunResultRelatedTabViewItem(item);
+        if (!moving.isEmpty())
+            _majorTabView->setCurrentWidget(selected ? selected : moving.first());
+        _editorResultView->hide();
+    }
 }
 
 void QueryBuildViewBase::redrawDatasetViewGrid(SQLDatasetView *grid)
@@ -383,22 +380,20 @@ void QueryBuildViewBase::setShowsImageInGrid(bool show)
 
 void QueryBuildViewBase::setExpandSQLMessage(bool expand)
 {
-    RunOnMainThreadAndWait([this, expand] {
-        if (_expandMessagesAction)
-            _expandMessagesAction->setChecked(expand);
-        const double d = defaultRowHeight();
-        double height = d;
-        if (expand) {
-            const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
-            const double lineHeight =
-                p.isEmpty() ? 14.0 : QFontMetricsF(Preferences::getSyntaxGridFont(p)).lineSpacing() + 1;
-            for (const QVariantMap &row : _messageArray) {
-                const qsizetype lines = row.value("query").toString().split('\n').size();
-                height = std::max(height, static_cast<double>(lines) * lineHeight + 1.5 * 2);
-            }
+    if (_expandMessagesAction)
+        _expandMessagesAction->setChecked(expand);
+    const double d = defaultRowHeight();
+    double height = d;
+    if (expand) {
+        const QVariantMap p = GetUserDefaultValue(0, "preferences").toMap();
+        const double lineHeight =
+            p.isEmpty() ? 14.0 : QFontMetricsF(Preferences::getSyntaxGridFont(p)).lineSpacing() + 1;
+        for (const QVariantMap &row : _messageArray) {
+            const qsizetype lines = row.value("query").toString().split('\n').size();
+            height = std::max(height, static_cast<double>(lines) * lineHeight + 1.5 * 2);
         }
-        _messageGrid->verticalHeader()->setDefaultSectionSize(static_cast<int>(height));
-    });
+    }
+    _messageGrid->verticalHeader()->setDefaultSectionSize(static_cast<int>(height));
 }
 
 void QueryBuildViewBase::hideRunQueryStatusText()

@@ -1,5 +1,6 @@
-// Running SQL: the request, parameter markers, the query type, and the two worker paths (one statement
-// into result tabs, a script as a batch with message rows) on the window's serial queue.
+// Running SQL: the request, parameter markers, the query type, and the two paths (one statement into
+// result tabs, a script as a batch with message rows): the pane is made ready here, the statements run
+// as one job on the window's serial worker, and the job's value is shown when it comes back.
 
 #include "query/window/QueryBuildViewBase.h"
 
@@ -14,20 +15,21 @@
 #include "grid/SQLExecuter.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
-#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "query/ScriptSplitting.h"
 #include "query/ScriptType.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QThreadPool>
+#include <QThread>
 
 namespace {
 
@@ -182,30 +184,32 @@ void QueryBuildViewBase::runSQL(const QString &text, const QVariantMap *variable
 {
     setSQLStringForRunning(variables ? SubstituteParameterMarkers(text, *variables, _sqlConnection.get())
                                      : text);
-    m_workerBusy = true;
-    QPointer<QueryBuildViewBase> self(this);
-    _sqlExecuteQueue->start([this, self, text, mask] {
-        QString error;
-        const int type = analyzeQueryType(sqlStringForRunning());
-        if (type == kQueryTypeSelect || type == kQueryTypeShow || type == kQueryTypeCall)
-            runSelectQueryWithRunMask(mask, type, error);
-        else
-            runBatchWithRunMask(mask, error);
-        m_workerBusy = false;
-        RunOnMainThread([self, text, mask, error] {
-            if (!self)
-                return;
-            // A stopped run says so once, in the stop alert; its ORA-01013 is no second sheet.
-            if (!error.isEmpty() && !(self->m_stopRequested && error.contains("ORA-01013")))
-                self->showErrorMessage(error);
-            QVariantMap info{{"sql", text}, {"runMask", static_cast<qlonglong>(mask)}};
-            if (!error.isEmpty())
-                info.insert("error", error);
-            NotificationCenter::defaultCenter().postNotification(QueryBuildViewDidRunQueryNotification,
-                                                                 selfObject(self), info);
-            emit self->runFinished();
+    const int type = analyzeQueryType(sqlStringForRunning());
+    const bool select = type == kQueryTypeSelect || type == kQueryTypeShow || type == kQueryTypeCall;
+    select ? prepareSelectRun() : prepareBatchRun(mask);
+    // The job only runs statements; what it brings back is shown here, if this run is still the newest.
+    RunTask<QueryRunResult>(
+        *m_runWorker, this, m_runGeneration,
+        [this, mask, type, select](const TaskTicket &) {
+            return select ? runSelectQueryWithRunMask(mask, type) : runBatchWithRunMask(mask);
+        },
+        [this, text, mask](const QueryRunResult &result) {
+            result.batch ? showBatchRun(result) : showSelectRun(result, mask);
+            finishRun(text, mask, result.error);
         });
-    });
+}
+
+void QueryBuildViewBase::finishRun(const QString &text, int64_t mask, const QString &error)
+{
+    // A stopped run says so once, in the stop alert; its ORA-01013 is no second sheet.
+    if (!error.isEmpty() && !(m_stopRequested && error.contains("ORA-01013")))
+        showErrorMessage(error);
+    QVariantMap info{{"sql", text}, {"runMask", static_cast<qlonglong>(mask)}};
+    if (!error.isEmpty())
+        info.insert("error", error);
+    NotificationCenter::defaultCenter().postNotification(QueryBuildViewDidRunQueryNotification,
+                                                         selfObject(this), info);
+    emit runFinished();
 }
 
 void QueryBuildViewBase::appendError(QString &error, const QString &message) const
@@ -267,33 +271,53 @@ void QueryBuildViewBase::addResultTabs(const QList<std::shared_ptr<SQLDataset>> 
     }
 }
 
-void QueryBuildViewBase::readDBMSOutput(SQLConnection *run)
+QString QueryBuildViewBase::readDBMSOutput(SQLConnection *run)
 {
     const QString output = run->getDBMSOutput();
-    if (!output.isEmpty()) {
-        RunOnMainThreadAndWait([&] {
-            addRunResultRelatedTabViewItem(_DBMSOutputTabViewItem);
-            _DBMSOutputTextView->setPlainText(output);
-        });
-    }
     run->disableDBMSOutput();
+    return output;
 }
 
-void QueryBuildViewBase::runSelectQueryWithRunMask(int64_t mask, int queryType, QString &error)
+void QueryBuildViewBase::showDBMSOutput(const QString &output)
 {
+    if (output.isEmpty())
+        return;
+    addRunResultRelatedTabViewItem(_DBMSOutputTabViewItem);
+    _DBMSOutputTextView->setPlainText(output);
+}
+
+bool QueryBuildViewBase::waitForWorker(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Lower layers may still ask the main thread for a step (an alert): it is served meanwhile.
+    while (m_runWorker->isBusy()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void QueryBuildViewBase::prepareSelectRun()
+{
+    if (!_sqlRunExecuter->resultSets().isEmpty() || !m_batchResultSets.isEmpty())
+        prepareFieldWidthMaps();
+    hideRunQueryStatusText();
+    removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewResultTabViewIdentifier);
+    removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewExplainTabViewIdentifier);
+    removeRunResultRelatedTabViewItem(_messageTabViewItem);
+    removeRunResultRelatedTabViewItem(_DBMSOutputTabViewItem);
+    setStatusString(QString(""));
+    m_batchResultSets.clear();
+}
+
+QueryRunResult QueryBuildViewBase::runSelectQueryWithRunMask(int64_t mask, int queryType)
+{
+    QueryRunResult result;
     SQLExecuter *executer = _sqlRunExecuter.get();
     SQLConnection *run = executer->connection();
-    if (!executer->resultSets().isEmpty() || !m_batchResultSets.isEmpty())
-        RunOnMainThreadAndWait([this] { prepareFieldWidthMaps(); });
-    RunOnMainThreadAndWait([this] {
-        hideRunQueryStatusText();
-        removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewResultTabViewIdentifier);
-        removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewExplainTabViewIdentifier);
-        removeRunResultRelatedTabViewItem(_messageTabViewItem);
-        removeRunResultRelatedTabViewItem(_DBMSOutputTabViewItem);
-        setStatusString(QString(""));
-    });
-    m_batchResultSets.clear();
     const bool oracle = run->serverType() == kServerTypeOracle;
     QString text = sqlStringForRunning();
     if (oracle) {
@@ -314,59 +338,65 @@ void QueryBuildViewBase::runSelectQueryWithRunMask(int64_t mask, int queryType, 
         const std::optional<QString> single = MyParseQuery(text, run, run->encoding());
         executer->setQueryString(single ? *single : QString(""));
         if (!executer->OpenQueryNoThread()) {
-            appendError(error, executer->lastErrorMessage());
+            appendError(result.error, executer->lastErrorMessage());
             runFailed = true;
         }
-        if (!executer->resultSets().isEmpty()) {
-            const auto sets = executer->resultSets();
-            RunOnMainThreadAndWait([&] { addResultTabs(sets, false); });
-        }
+        result.resultSets = executer->resultSets();
     }
-    if ((mask & kRunMaskExplain) && !runFailed) {
-        runExplainWithSQL(text, queryType, error);
-        RunOnMainThreadAndWait([this] {
-            QTabWidget *tabs = tabViewForSQLResult();
-            if (tabs->count() > 0 &&
-                tabIdentifier(tabs->widget(tabs->count() - 1)) == QueryBuildViewExplainTabViewIdentifier)
-                _currentResultDatasetView =
-                    qobject_cast<KRVSQLDatasetView *>(tabs->widget(tabs->count() - 1));
-        });
-    }
+    if ((mask & kRunMaskExplain) && !runFailed)
+        result.explainSet = runExplainWithSQL(text, queryType, result.error);
     if (oracle)
-        readDBMSOutput(run);
-    RunOnMainThreadAndWait([this] {
-        updateShowingEditorResultView();
-        autoSelectRunResultRelatedTabViewItem();
-        if (_showGridOrForm == 1)
-            switchResultToViewStyle(_showGridOrForm);
-    });
+        result.dbmsOutput = readDBMSOutput(run);
     clearStopRequests();
-    _sqlEditedAfterLastRun = false;
-    _sqlRunning = false;
-    RunOnMainThreadAndWait([this] { showRunQueryStatusText(); });
+    return result;
 }
 
-void QueryBuildViewBase::runBatchWithRunMask(int64_t mask, QString &error)
+void QueryBuildViewBase::showSelectRun(const QueryRunResult &result, int64_t mask)
 {
+    if (!result.resultSets.isEmpty())
+        addResultTabs(result.resultSets, false);
+    if (mask & kRunMaskExplain) {
+        addExplainTab(result.explainSet);
+        QTabWidget *tabs = tabViewForSQLResult();
+        if (tabs->count() > 0 &&
+            tabIdentifier(tabs->widget(tabs->count() - 1)) == QueryBuildViewExplainTabViewIdentifier)
+            _currentResultDatasetView = qobject_cast<KRVSQLDatasetView *>(tabs->widget(tabs->count() - 1));
+    }
+    showDBMSOutput(result.dbmsOutput);
+    updateShowingEditorResultView();
+    autoSelectRunResultRelatedTabViewItem();
+    if (_showGridOrForm == 1)
+        switchResultToViewStyle(_showGridOrForm);
+    _sqlEditedAfterLastRun = false;
+    _sqlRunning = false;
+    showRunQueryStatusText();
+}
+
+void QueryBuildViewBase::prepareBatchRun(int64_t mask)
+{
+    (void)mask;
+    hideRunQueryStatusText();
+    if (!_sqlRunExecuter->resultSets().isEmpty() || !m_batchResultSets.isEmpty())
+        prepareFieldWidthMaps();
+    _messageArray.clear();
+    _delegateHandler->reloadMessages();
+    _messageTextView->clear();
+    if (tabViewForSQLResult()->indexOf(_messageTabViewItem) < 0) {
+        _messageGrid->verticalHeader()->setDefaultSectionSize(static_cast<int>(defaultRowHeight()));
+        addRunResultRelatedTabViewItem(_messageTabViewItem);
+    }
+    removeRunResultRelatedTabViewItem(_DBMSOutputTabViewItem);
+    removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewResultTabViewIdentifier);
+    removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewExplainTabViewIdentifier);
+}
+
+QueryRunResult QueryBuildViewBase::runBatchWithRunMask(int64_t mask)
+{
+    QueryRunResult result;
+    result.batch = true;
     SQLExecuter *executer = _sqlRunExecuter.get();
     SQLConnection *run = executer->connection();
-    RunOnMainThreadAndWait([this] { hideRunQueryStatusText(); });
     const QString text = sqlStringForRunning();
-    double total = 0;
-    if (!executer->resultSets().isEmpty() || !m_batchResultSets.isEmpty())
-        RunOnMainThreadAndWait([this] { prepareFieldWidthMaps(); });
-    RunOnMainThreadAndWait([this] {
-        _messageArray.clear();
-        _delegateHandler->reloadMessages();
-        _messageTextView->clear();
-        if (tabViewForSQLResult()->indexOf(_messageTabViewItem) < 0) {
-            _messageGrid->verticalHeader()->setDefaultSectionSize(static_cast<int>(defaultRowHeight()));
-            addRunResultRelatedTabViewItem(_messageTabViewItem);
-        }
-        removeRunResultRelatedTabViewItem(_DBMSOutputTabViewItem);
-        removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewResultTabViewIdentifier);
-        removeRunResultRelatedTabViewItemWithIdentifier(QueryBuildViewExplainTabViewIdentifier);
-    });
     const bool oracle = run->serverType() == kServerTypeOracle;
     if (mask & kRunMaskRun) {
         if (!run->isConnected())
@@ -375,55 +405,56 @@ void QueryBuildViewBase::runBatchWithRunMask(int64_t mask, QString &error)
             run->enableDBMSOutput();
         executer->setQueryString(text);
         SQLBatchRunner runner(_sqlRunExecuter);
-        const QList<QVariantMap> rows = runner.queryBatch(nullptr, &total, false, 0, nullptr, nullptr);
-        m_batchResultSets = runner.resultSets();
-        const auto sets = m_batchResultSets;
-        RunOnMainThreadAndWait([&] {
-            _messageArray << rows;
-            addResultTabs(sets, true);
-        });
+        result.messages = runner.queryBatch(nullptr, &result.totalTime, false, 0, nullptr, nullptr);
+        result.resultSets = runner.resultSets();
     }
     if (mask & kRunMaskExplain) {
         const std::optional<QStringList> statements = MyParseScript(
             text, _sqlExplainExecuter->connection(), _sqlExplainExecuter->connection()->encoding());
         if (statements && !statements->isEmpty()) {
-            const QString last = statements->last();
-            QString explainError;
-            runExplainWithSQL(last, analyzeQueryType(last), explainError);
-            appendError(error, explainError);
-            RunOnMainThreadAndWait([&] {
-                QTabWidget *tabs = tabViewForSQLResult();
-                if (tabs->count() > 0 &&
-                    tabIdentifier(tabs->widget(tabs->count() - 1)) == QueryBuildViewExplainTabViewIdentifier)
-                    _currentResultDatasetView =
-                        qobject_cast<KRVSQLDatasetView *>(tabs->widget(tabs->count() - 1));
-                _messageArray << QVariantMap{{"query", last},
-                                             {"message", explainError.isEmpty()
-                                                             ? QString("OK")
-                                                             : QString("error : %1").arg(explainError)}};
-                _delegateHandler->reloadMessages();
-            });
+            result.explained = true;
+            result.explainStatement = statements->last();
+            result.explainSet = runExplainWithSQL(
+                result.explainStatement, analyzeQueryType(result.explainStatement), result.explainError);
+            appendError(result.error, result.explainError);
         }
     }
-    RunOnMainThreadAndWait([&] {
-        const qsizetype count = _messageArray.size();
-        const QString format = Localized(count < 2 ? "numqueryintime" : "numqueriesintime");
-        _totalTimeTextField->setText(
-            QString::asprintf(format.toUtf8().constData(), static_cast<long>(count), total));
-        updateShowingEditorResultView();
-    });
     if (oracle)
-        readDBMSOutput(run);
+        result.dbmsOutput = readDBMSOutput(run);
     clearStopRequests();
+    return result;
+}
+
+void QueryBuildViewBase::showBatchRun(const QueryRunResult &result)
+{
+    m_batchResultSets = result.resultSets;
+    _messageArray << result.messages;
+    addResultTabs(result.resultSets, true);
+    if (result.explained) {
+        addExplainTab(result.explainSet);
+        QTabWidget *tabs = tabViewForSQLResult();
+        if (tabs->count() > 0 &&
+            tabIdentifier(tabs->widget(tabs->count() - 1)) == QueryBuildViewExplainTabViewIdentifier)
+            _currentResultDatasetView = qobject_cast<KRVSQLDatasetView *>(tabs->widget(tabs->count() - 1));
+        _messageArray << QVariantMap{{"query", result.explainStatement},
+                                     {"message", result.explainError.isEmpty()
+                                                     ? QString("OK")
+                                                     : QString("error : %1").arg(result.explainError)}};
+        _delegateHandler->reloadMessages();
+    }
+    const qsizetype count = _messageArray.size();
+    const QString format = Localized(count < 2 ? "numqueryintime" : "numqueriesintime");
+    _totalTimeTextField->setText(
+        QString::asprintf(format.toUtf8().constData(), static_cast<long>(count), result.totalTime));
+    updateShowingEditorResultView();
+    showDBMSOutput(result.dbmsOutput);
     _sqlEditedAfterLastRun = false;
     _sqlRunning = false;
-    RunOnMainThreadAndWait([this] {
-        setExpandSQLMessage(false);
-        showRunQueryStatusText();
-        _delegateHandler->reloadMessages();
-        autoSelectRunResultRelatedTabViewItem();
-        if (_currentResultDatasetView && _currentResultDatasetView->datasetViewObject())
-            setStatusString(_currentResultDatasetView->datasetViewObject()->statusString());
-        refreshStatusString();
-    });
+    setExpandSQLMessage(false);
+    showRunQueryStatusText();
+    _delegateHandler->reloadMessages();
+    autoSelectRunResultRelatedTabViewItem();
+    if (_currentResultDatasetView && _currentResultDatasetView->datasetViewObject())
+        setStatusString(_currentResultDatasetView->datasetViewObject()->statusString());
+    refreshStatusString();
 }

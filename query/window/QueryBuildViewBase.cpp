@@ -27,7 +27,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -99,8 +98,7 @@ void QueryBuildViewBase::_init__QueryBuildViewBase()
     _sqlEditedAfterLastRun = false;
     _showGridOrForm = 0;
     _accessoryEditorState = 1;
-    _sqlExecuteQueue = new QThreadPool(this);
-    _sqlExecuteQueue->setMaxThreadCount(1);
+    m_runWorker = std::make_unique<SerialWorker>();
     const QString schema = _holder ? _holder->name() : QString("");
     _sqlRunExecuter = SQLExecuter::GetInstanceByContext(_sqlConnection.get(), schema, nullptr);
     // Only the Oracle executer is concrete; the explain executer is one as well.
@@ -111,9 +109,9 @@ void QueryBuildViewBase::_init__QueryBuildViewBase()
 QueryBuildViewBase::~QueryBuildViewBase()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
-    // The worker uses the executers: it finishes before they go.
-    _sqlExecuteQueue->clear();
-    _sqlExecuteQueue->waitForDone();
+    // The worker uses the executers: it finishes before they go, and nothing it brings back is shown.
+    m_runGeneration.dropAll();
+    m_runWorker.reset();
     if (_holder)
         _holder->unregisterWindow(this);
     else if (TAdmServer *owner = server())
@@ -460,7 +458,8 @@ void QueryBuildViewBase::tabWillClose()
     SetUserDefaultValue("preferences", GetUserDefaultValue(0, "preferences").toMap());
     SynchronizeUserDefault();
     stopRunningSQL();
-    _sqlExecuteQueue->waitForDone();
+    m_runGeneration.dropAll();
+    waitForWorker(stopWaitMilliseconds);
     for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
         if (executer && executer->connection()->isConnected())
             executer->connection()->disconnect();

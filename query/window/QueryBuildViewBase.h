@@ -12,6 +12,7 @@
 #include "grid/GridTypes.h"
 #include "grid/KRVSQLDatasetView.h"
 #include "platform/StringEncoding.h"
+#include "platform/Task.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
@@ -30,7 +31,6 @@ class QProgressBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
-class QThreadPool;
 class QToolButton;
 class SQLConnection;
 class SQLDataset;
@@ -77,6 +77,20 @@ struct AccessoryEditorChoice
 int AccessoryEditorStateOfTag(int tag);
 // The choice that shows a state; null for an unknown state.
 const AccessoryEditorChoice *AccessoryEditorChoiceOfState(int state);
+
+// What one run brings back from the worker, shown by the window on the main thread.
+struct QueryRunResult
+{
+    bool batch = false;
+    QList<std::shared_ptr<SQLDataset>> resultSets;
+    QList<QVariantMap> messages; // the batch's message rows
+    double totalTime = 0;
+    bool explained = false; // the batch's explain of its last statement ran
+    QString explainStatement, explainError;
+    std::shared_ptr<SQLDataset> explainSet;
+    QString dbmsOutput;
+    QString error;
+};
 
 // The data of the message grid and the delegate handler of the window's grids and tab views.
 class __QueryBuildViewBaseDelegateHandler;
@@ -145,8 +159,8 @@ public:
     bool showResultBelowEditor() const { return _showResultBelowEditor; }
     // The statement id under which this window's plans are kept in PLAN_TABLE.
     QString explainStatementId() const { return m_explainStatementId; }
-    // The run in progress, running or not, has let go of the worker.
-    bool isWorkerBusy() const { return m_workerBusy.load(); }
+    // A run of this window is queued or running on its worker.
+    bool isWorkerBusy() const { return m_runWorker && m_runWorker->isBusy(); }
 
     // Running
     void runSQL() { runSQLWithRunMask(kRunMaskRun); }
@@ -267,13 +281,23 @@ private:
     void loadViewState();
     void saveViewState();
     void queryEditorTextDidEdit();
-    // Worker side
-    void runSelectQueryWithRunMask(int64_t mask, int queryType, QString &error);
-    void runBatchWithRunMask(int64_t mask, QString &error);
-    void runExplainWithSQL(const QString &statement, int queryType, QString &error);
-    void addResultTabs(const QList<std::shared_ptr<SQLDataset>> &sets, bool select);
-    void readDBMSOutput(SQLConnection *run);
+    // Worker side: statements only, no widget.
+    QueryRunResult runSelectQueryWithRunMask(int64_t mask, int queryType);
+    QueryRunResult runBatchWithRunMask(int64_t mask);
+    std::shared_ptr<SQLDataset> runExplainWithSQL(const QString &statement, int queryType, QString &error);
+    QString readDBMSOutput(SQLConnection *run);
     void clearStopRequests();
+    // Main thread: the pane before a run and the run's value after it.
+    void prepareSelectRun();
+    void prepareBatchRun(int64_t mask);
+    void showSelectRun(const QueryRunResult &result, int64_t mask);
+    void showBatchRun(const QueryRunResult &result);
+    void finishRun(const QString &text, int64_t mask, const QString &error);
+    void addResultTabs(const QList<std::shared_ptr<SQLDataset>> &sets, bool select);
+    void addExplainTab(const std::shared_ptr<SQLDataset> &set);
+    void showDBMSOutput(const QString &output);
+    // Waits for the worker to let go, up to the bound; false when it did not.
+    bool waitForWorker(int milliseconds);
     void appendError(QString &error, const QString &message) const;
     double defaultRowHeight() const;
     QWidget *makeTabItem(QWidget *content, const QString &identifier, const QString &label);
@@ -301,7 +325,9 @@ private:
     std::atomic<bool> _sqlRunning{false};
     mutable std::mutex m_runTextLock;
     QString _sqlStringForRunning;
-    QThreadPool *_sqlExecuteQueue = nullptr;
+    // The run connection's serial worker and the count of runs, whose stale results are dropped.
+    std::unique_ptr<SerialWorker> m_runWorker;
+    TaskGeneration m_runGeneration;
     bool _showResultBelowEditor = true;
     bool _showTextInGrid = true;
     bool _showImageInGrid = false;
@@ -335,7 +361,6 @@ private:
     QString m_explainStatementId;
     // The run results of the batch path (the batch runner keeps them apart from the executer's).
     QList<std::shared_ptr<SQLDataset>> m_batchResultSets;
-    std::atomic<bool> m_workerBusy{false};
     std::atomic<bool> m_stopRequested{false};
     bool m_settingText = false;
 };

@@ -8,6 +8,7 @@ namespace {
 
 std::mutex g_faultsMutex;
 FaultSwitches g_switches;
+StatementDelay g_delay;
 uint32_t g_statements = 0, g_fetches = 0, g_connects = 0, g_struck = 0;
 
 bool parseCount(const std::string &text, long minimum, long *value)
@@ -22,11 +23,12 @@ bool parseCount(const std::string &text, long minimum, long *value)
 
 } // namespace
 
-uint32_t setFaults(const FaultSwitches &switches)
+uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay)
 {
     std::lock_guard<std::mutex> lock(g_faultsMutex);
     const uint32_t struck = g_struck;
     g_switches = switches;
+    g_delay = delay;
     g_statements = g_fetches = g_connects = g_struck = 0;
     return struck;
 }
@@ -59,13 +61,23 @@ bool connectFaultStrikes()
     return true;
 }
 
+uint32_t statementDelayMilliseconds(const std::string &sql)
+{
+    std::lock_guard<std::mutex> lock(g_faultsMutex);
+    if (g_delay.milliseconds == 0 || (!g_delay.text.empty() && sql.find(g_delay.text) == std::string::npos))
+        return 0;
+    ++g_struck;
+    return g_delay.milliseconds;
+}
+
 bool isFaultFlag(const std::string &flag)
 {
-    return flag == "--fail-statement" || flag == "--drop-after-fetches" || flag == "--refuse-connect";
+    return flag == "--fail-statement" || flag == "--drop-after-fetches" || flag == "--refuse-connect" ||
+           flag == "--delay-statement";
 }
 
 bool parseFaultFlag(const std::string &flag, const std::string &value, FaultSwitches *switches,
-                    std::string *error)
+                    StatementDelay *delay, std::string *error)
 {
     long n = 0, code = 0;
     if (flag == "--fail-statement") {
@@ -78,6 +90,16 @@ bool parseFaultFlag(const std::string &flag, const std::string &value, FaultSwit
         }
         switches->failStatement = static_cast<uint32_t>(n);
         switches->failCode = static_cast<uint32_t>(code);
+        return true;
+    }
+    if (flag == "--delay-statement") {
+        const size_t colon = value.find(':');
+        if (!parseCount(value.substr(0, colon), 1, &n)) {
+            *error = "--delay-statement needs MS[:TEXT]";
+            return false;
+        }
+        delay->milliseconds = static_cast<uint32_t>(n);
+        delay->text = colon == std::string::npos ? std::string() : value.substr(colon + 1);
         return true;
     }
     if (flag == "--drop-after-fetches" && parseCount(value, 0, &n)) {

@@ -3,7 +3,9 @@
 // Failures on purpose, for the tests of the program's failure paths. Each switch counts server-wide,
 // over all sessions, from the moment it is set (the command line or the control request): the Nth
 // statement fails with the given ORA error, the session that asks for a fetch after the first N is
-// dropped unanswered (as a lost connection), the Nth logon is refused by closing its connection unanswered.
+// dropped unanswered (as a lost connection), the Nth logon is refused by closing its connection unanswered,
+// and a statement holding the delay text (any statement when the text is empty) takes the delay before it
+// runs, as a slow one does; a break ends the wait with ORA-01013.
 
 #include "standins/wire/OraErrors.h"
 
@@ -20,18 +22,27 @@ struct FaultSwitches
     uint32_t refuseConnect = 0;    // 1-based; 0 off
 };
 
+struct StatementDelay
+{
+    uint32_t milliseconds = 0; // 0 off
+    std::string text;          // the statements delayed; empty: all
+};
+
 // Sets all switches and starts their counts again; answers how many faults struck since the last set.
-uint32_t setFaults(const FaultSwitches &switches);
+uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay = {});
 
 // Each step of a session asks here; true when the fault strikes this step.
 bool statementFaultStrikes(OraError *error);
 bool fetchFaultStrikes();
 bool connectFaultStrikes();
+// How long the statement waits before it runs; 0 for no delay.
+uint32_t statementDelayMilliseconds(const std::string &sql);
 
 // A command-line switch of this set ("--fail-statement N:CODE", "--drop-after-fetches N",
-// "--refuse-connect N"); false with a message when the value is wrong. Other flags are not handled.
+// "--refuse-connect N", "--delay-statement MS[:TEXT]"); false with a message when the value is wrong. Other
+// flags are not handled.
 bool isFaultFlag(const std::string &flag);
 bool parseFaultFlag(const std::string &flag, const std::string &value, FaultSwitches *switches,
-                    std::string *error);
+                    StatementDelay *delay, std::string *error);
 
 } // namespace standin

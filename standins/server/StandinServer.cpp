@@ -955,12 +955,15 @@ private:
         s.failCode = in.u32();
         s.dropAfterFetches = static_cast<int32_t>(in.u32());
         s.refuseConnect = in.u32();
+        standin::StatementDelay delay;
+        delay.milliseconds = in.u32();
+        delay.text = in.str();
         if (!g_options.faultControl || !in.ok() ||
             (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr)) {
             fail(out, oraError(3106));
             return;
         }
-        out.u8(0).u32(standin::setFaults(s));
+        out.u8(0).u32(standin::setFaults(s, delay));
     }
 
     void exec(standin::Reader &in, standin::Writer &out)
@@ -982,6 +985,11 @@ private:
         refreshExternalTables();
         if (OraError fault; standin::statementFaultStrikes(&fault)) {
             fail(out, fault);
+            return;
+        }
+        if (const uint32_t delay = standin::statementDelayMilliseconds(sql);
+            delay > 0 && !sleepInterruptibly(delay / 1000.0)) {
+            fail(out, oraError(1013));
             return;
         }
         if (answerBinStatement(sql, out))
@@ -2745,7 +2753,7 @@ int usage()
         "                              [--seed-statements SCHEMA=FILE]...\n"
         "                              [--directory NAME=PATH]... [--warn-on TEXT] [--fail-logon NUMBER[:TEXT]]\n"
         "                              [--dictionary FILE.sql]... [--fail-statement N:CODE] [--drop-after-fetches N]\n"
-        "                              [--refuse-connect N] [--fault-control]\n");
+        "                              [--refuse-connect N] [--delay-statement MS[:TEXT]] [--fault-control]\n");
     return 2;
 }
 
@@ -2755,6 +2763,7 @@ int main(int argc, char **argv)
 {
     std::vector<std::string> directories;
     standin::FaultSwitches faults;
+    standin::StatementDelay delay;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -2793,7 +2802,7 @@ int main(int argc, char **argv)
             g_options.faultControl = true;
         } else if (standin::isFaultFlag(a)) {
             std::string err;
-            if (!standin::parseFaultFlag(a, next(), &faults, &err)) {
+            if (!standin::parseFaultFlag(a, next(), &faults, &delay, &err)) {
                 fprintf(stderr, "standin: %s\n", err.c_str());
                 return usage();
             }
@@ -2802,7 +2811,7 @@ int main(int argc, char **argv)
     }
     if (g_options.dataDir.empty())
         return usage();
-    standin::setFaults(faults);
+    standin::setFaults(faults, delay);
     std::string err;
     if (!openSys(err)) {
         fprintf(stderr, "standin: %s\n", err.c_str());

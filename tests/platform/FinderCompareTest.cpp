@@ -30,6 +30,10 @@ TEST(FinderCompare, CollationRules)
         else
             EXPECT_EQ(order, row.expected) << row.left.toStdString() << " / " << row.right.toStdString();
         EXPECT_EQ(finderCompare(row.right, row.left), -order) << "antisymmetric";
+        // The sort keys order the texts the same way.
+        const QByteArray left = finderSortKey(row.left), right = finderSortKey(row.right);
+        EXPECT_EQ(left < right ? -1 : (right < left ? 1 : 0), order)
+            << "keys of " << row.left.toStdString() << " / " << row.right.toStdString();
     }
 
     const QString empty = QStringLiteral("");

@@ -150,7 +150,8 @@ void StandinServerProcess::stop()
     }
 }
 
-int StandinServerProcess::setFaults(const standin::FaultSwitches &faults) const
+int StandinServerProcess::setFaults(const standin::FaultSwitches &faults,
+                                    const standin::StatementDelay &delay) const
 {
     const int fd = standin::connectTo("127.0.0.1", m_port);
     if (fd < 0)
@@ -160,7 +161,9 @@ int StandinServerProcess::setFaults(const standin::FaultSwitches &faults) const
         .u32(faults.failStatement)
         .u32(faults.failCode)
         .u32(static_cast<uint32_t>(faults.dropAfterFetches))
-        .u32(faults.refuseConnect);
+        .u32(faults.refuseConnect)
+        .u32(delay.milliseconds)
+        .str(delay.text);
     std::string reply;
     int struck = -1;
     if (standin::sendFrame(fd, request.bytes()) && standin::recvFrame(fd, reply)) {

@@ -30,9 +30,9 @@ public:
     // The file the server writes its messages to.
     std::string logPath() const;
 
-    // Sets the fault switches of a server started with --fault-control; the faults struck since the
-    // previous set, or -1 when the server did not take them.
-    int setFaults(const standin::FaultSwitches &faults) const;
+    // Sets the fault switches and the statement delay of a server started with --fault-control; the faults
+    // (and delays) struck since the previous set, or -1 when the server did not take them.
+    int setFaults(const standin::FaultSwitches &faults, const standin::StatementDelay &delay = {}) const;
 
     // "(DESCRIPTION=...)" for this server and the given service name.
     std::string descriptor(const std::string &service = "ORCL") const;

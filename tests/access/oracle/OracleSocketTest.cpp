@@ -8,6 +8,7 @@
 #include "platform/NullValue.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <malloc.h>
 #include <thread>
 
@@ -414,6 +415,45 @@ TEST_F(OracleFaultySocket, EveryFetchOrStatementFaultReachesTheCaller)
                 << socket->getLastErrorMessage().toStdString();
         }
     }
+}
+
+TEST_F(OracleFaultySocket, ADelayedStatementTakesItsTimeUntilABreakEndsIt)
+{
+    standin::StatementDelay delay;
+    delay.milliseconds = 800;
+    delay.text = "SLOW_ONE";
+    ASSERT_EQ(server->setFaults({}, delay), 0);
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    struct Case
+    {
+        const char *sql;
+        bool delayed;
+    };
+    const Case cases[] = {{"SELECT 'SLOW_ONE' FROM DUAL", true}, {"SELECT 'FAST' FROM DUAL", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(run(*socket, c.sql), 0) << socket->getLastErrorMessage().toStdString();
+        if (c.delayed)
+            EXPECT_GE(clock.elapsed(), 800);
+        else
+            EXPECT_LT(clock.elapsed(), 400);
+        EXPECT_EQ(fetchAll(*socket).rows.size(), 1u);
+    }
+    // A break during the delay ends the statement at once, as the server's own cancel.
+    std::thread breaker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        socket->stopQuery();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NE(run(*socket, "SELECT 'SLOW_ONE' FROM DUAL"), 0);
+    breaker.join();
+    EXPECT_LT(clock.elapsed(), 700);
+    EXPECT_EQ(socket->errorNo(), 1013) << socket->getLastErrorMessage().toStdString();
+    EXPECT_EQ(server->setFaults({}), 2);
 }
 
 TEST_F(OracleFaultySocket, RefusedLogonIsReportedAndTheNextOneWorks)

@@ -1,13 +1,16 @@
 // The main window's New Query opens a query tab in the main window, on the selected schema, that runs
 // a SELECT on the stand-in. With KORVANE_SCREENSHOT_DIR set, a picture of the window is saved there.
 
+#include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
+#include "grid/SQLDatasetView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/MainMenuBar.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -22,6 +25,12 @@ namespace {
 class QueryTabInMainWindow : public MainWindow
 {
 protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = MainWindow::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
     void SetUp() override
     {
         MainWindow::SetUp();
@@ -77,6 +86,33 @@ protected:
         return found;
     }
     static QueryView *openTab() { return openTabs().value(0); }
+    // Statements holding SLOW_ONE take the time on the server.
+    void slowStatements(uint32_t milliseconds)
+    {
+        standin::StatementDelay slow;
+        slow.milliseconds = milliseconds;
+        slow.text = "SLOW_ONE";
+        ASSERT_EQ(server->setFaults({}, slow), 0);
+    }
+    static void waitWhileRunning(QueryView *tab, int milliseconds = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while ((tab->isRunningSQL() || tab->isWorkerBusy()) && clock.elapsed() < milliseconds)
+            QTest::qWait(5);
+        QTest::qWait(50);
+    }
+    // The visible message boxes of the main window (the alerts a run shows), closed after reading.
+    QStringList takeAlerts()
+    {
+        QStringList names;
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible()) {
+                names << box->objectName() + ": " + box->informativeText();
+                box->close();
+            }
+        return names;
+    }
     std::unique_ptr<KorvaneMain> main;
 };
 
@@ -142,6 +178,95 @@ TEST_F(QueryTabInMainWindow, ViewCommandsOpenTheViewDesigner)
     ASSERT_EQ(designers.size(), 2);
     EXPECT_EQ(designers.last()->entityName(), "RICH");
     EXPECT_EQ(designers.last()->sqlString(), "SELECT ENAME FROM EMP WHERE SAL > 3000");
+}
+
+} // namespace
+
+namespace {
+
+QString firstCell(KRVSQLDatasetView *view)
+{
+    if (!view || !view->datasetViewObject())
+        return QString();
+    QAbstractItemModel *model = view->datasetViewObject()->tableModel();
+    return model->rowCount() > 0 ? model->index(0, 0).data().toString() : QString();
+}
+
+TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
+{
+    slowStatements(3000);
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    tab->setSQLEditorString("select 'SLOW_ONE' from dual");
+    QElapsedTimer clock;
+    clock.start();
+    EventLoopProbe probe;
+    tab->action_run(2000);
+    EXPECT_TRUE(tab->isRunningSQL());
+    EXPECT_TRUE(tab->stopButton()->isEnabled()) << "a running statement can be stopped";
+    waitWhileRunning(tab);
+    probe.stop();
+    EXPECT_GE(clock.elapsed(), 2900) << "the statement took its time on the server";
+    EXPECT_GT(probe.answers(), 50);
+    EXPECT_LT(probe.longestAnswer(), 100) << "a queued call waited for the statement";
+    EXPECT_LT(probe.longestGap(), 100) << "the event loop stalled";
+    EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "SLOW_ONE");
+    EXPECT_EQ(server->setFaults({}), 1);
+}
+
+// What happens to the answer of a stopped run that had not let go of the worker yet.
+struct LateAnswerCase
+{
+    const char *name;
+    bool closeTab; // else a newer run starts at once
+};
+
+TEST_F(QueryTabInMainWindow, TheLateAnswerOfAStoppedRunIsDropped)
+{
+    const LateAnswerCase cases[] = {{"a newer run started", false}, {"the tab was closed", true}};
+    for (const LateAnswerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        slowStatements(3000);
+        main->NewQuery(nullptr);
+        QueryView *tab = openTabs().value(openTabs().size() - 1);
+        ASSERT_TRUE(tab);
+        int finished = 0;
+        const quint64 observer = NotificationCenter::defaultCenter().addObserver(
+            QueryBuildViewDidRunQueryNotification, nullptr, [&](const Notification &) { ++finished; });
+        tab->setSQLEditorString("select 'SLOW_ONE' from dual");
+        tab->action_run(2000);
+        QTest::qWait(300);
+        ASSERT_TRUE(tab->isRunningSQL());
+        // The stop does not wait for the worker: its answer comes after what the user does next.
+        tab->stopWaitMilliseconds = 0;
+        tab->action_stop();
+        ASSERT_FALSE(tab->isRunningSQL());
+        QStringList alerts = takeAlerts();
+        if (c.closeTab) {
+            for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                if (item->identifier() == tab) {
+                    tab->setSqlEdited(false);
+                    item->tabView()->tabControl()->closeTab(item);
+                }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::qWait(1000);
+            EXPECT_FALSE(openTabs().contains(tab));
+            EXPECT_EQ(finished, 0) << "the closed tab's run reported an end";
+        } else {
+            tab->setSQLEditorString("select 'NEWER' from dual");
+            tab->action_run(2000);
+            waitWhileRunning(tab);
+            EXPECT_EQ(finished, 1) << "only the newer run reports its end";
+            EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "NEWER");
+        }
+        alerts << takeAlerts();
+        EXPECT_TRUE(alerts.value(0).startsWith("stopAlert")) << alerts.join('|').toStdString();
+        for (const QString &alert : alerts)
+            EXPECT_TRUE(alert.startsWith("stopAlert")) << alert.toStdString();
+        NotificationCenter::defaultCenter().removeObserver(observer);
+        server->setFaults({});
+    }
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "platform/Task.h"
+
+#include "platform/MainThread.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMetaObject>
+
+SerialWorker::SerialWorker() : m_thread([this] { loop(); }) {}
+
+SerialWorker::~SerialWorker()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void SerialWorker::post(std::function<void()> job)
+{
+    ++m_pending;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void SerialWorker::loop()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_wake.wait(guard, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+        job = nullptr; // what the job captured goes before the job counts as done
+        --m_pending;
+    }
+}
+
+void TaskTicket::toOwner(std::function<void()> call) const
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // The guard is read on the main thread only, where the owner is destroyed.
+    QMetaObject::invokeMethod(
+        app,
+        [owner = m_owner, counter = m_counter, number = m_number, call = std::move(call)] {
+            if (owner && counter->load() == number)
+                call();
+        },
+        Qt::QueuedConnection);
+}
+
+void RunOnWorkerAndWait(SerialWorker &worker, const std::function<void()> &job)
+{
+    if (worker.isWorkerThread() || !IsMainThread() || !QCoreApplication::instance()) {
+        job();
+        return;
+    }
+    QEventLoop loop;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    worker.post([&job, &loop, done] {
+        job();
+        done->store(true);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // The quit may come before the loop starts; a nested wait may have swallowed it.
+    while (!done->load())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void KeepEventLoopAnswering()
+{
+    constexpr qint64 kSliceMilliseconds = 30;
+    static QElapsedTimer sinceLast;
+    if (!QCoreApplication::instance() || !IsMainThread())
+        return;
+    if (!sinceLast.isValid()) {
+        sinceLast.start();
+        return;
+    }
+    if (sinceLast.elapsed() < kSliceMilliseconds)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceLast.restart();
+}

@@ -1,0 +1,95 @@
+// A schema of 10,000 tables: the main window keeps answering while Refresh reads them on the
+// connection's worker, and the status bar counts them when the list is back.
+
+#include "EventLoopProbe.h"
+#include "MainWindowFixture.h"
+#include "model/TAdmSchema.h"
+#include "support/TestHome.h"
+
+#include <QElapsedTimer>
+#include <fstream>
+
+namespace {
+
+constexpr int kTables = 10000;
+
+class ManyTables : public MainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        // The schema is written straight into the stand-in's store: 10,000 statements over the wire
+        // would take longer than the test.
+        const std::string seed = korvane::test::TestHomePath() + "/many-tables.sql";
+        std::ofstream out(seed);
+        out << "BEGIN;\n";
+        for (int i = 0; i < kTables; ++i)
+            out << "CREATE TABLE T" << 10000 + i << " (A NUMBER);\n";
+        out << "COMMIT;\n";
+        std::vector<std::string> args = MainWindow::serverArgs();
+        for (const char *arg : {"--seed", "", "--fault-control"})
+            args.emplace_back(arg);
+        args[args.size() - 2] = "SCOTT=" + seed;
+        return args;
+    }
+    void TearDown() override
+    {
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // The tables group of SCOTT selected, its list shown.
+    void openTablesGroup()
+    {
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started();
+        openFirstConnection(*main);
+        ASSERT_TRUE(selectedOpenServer(*main));
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex scott = ChildNamed(tree, tree->index(0, 0), "SCOTT");
+        ASSERT_TRUE(scott.isValid());
+        main->connectionTree()->expand(scott);
+        QTest::qWait(20);
+        const QModelIndex tables =
+            ChildNamed(tree, ChildNamed(tree, tree->index(0, 0), "SCOTT"), Localized("tables"));
+        ASSERT_TRUE(tables.isValid());
+        main->connectionTree()->setCurrentIndex(tables);
+        QElapsedTimer clock;
+        clock.start();
+        while (main->statusString() != expectedCount() && clock.elapsed() < 120000)
+            QTest::qWait(20);
+        ASSERT_EQ(main->statusString(), expectedCount());
+    }
+    static QString expectedCount() { return QString("%1 %2").arg(kTables).arg(Localized("lowercasetables")); }
+    std::unique_ptr<KorvaneMain> main;
+};
+
+TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
+{
+    openTablesGroup();
+    // Another session adds a table: the refreshed list and its count show it.
+    {
+        auto other = connected(address());
+        ASSERT_EQ(run(*other, "CREATE TABLE ONE_MORE (A NUMBER)"), 0)
+            << other->getLastErrorMessage().toStdString();
+    }
+    const QString more = QString("%1 %2").arg(kTables + 1).arg(Localized("lowercasetables"));
+    QStringList statusTexts;
+    QObject::connect(main.get(), &KorvaneMain::statusStringChanged,
+                     [&] { statusTexts << main->statusString(); });
+    EventLoopProbe probe;
+    QElapsedTimer clock;
+    clock.start();
+    main->RefreshTable(nullptr);
+    probe.stop();
+    EXPECT_GT(clock.elapsed(), 1000) << "the list takes the server a while: the probe measured that time";
+    EXPECT_LT(probe.longestGap(), 100) << "the event loop stalled";
+    EXPECT_LT(probe.longestAnswer(), 100) << "a queued call waited";
+    EXPECT_EQ(statusTexts.value(0), Localized("readinglist")) << "the status bar tells the list is read";
+    EXPECT_EQ(main->statusString(), more) << "the count when done";
+    auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase(true, false));
+    ASSERT_TRUE(schema);
+    EXPECT_EQ(schema->tables().size(), kTables + 1);
+    EXPECT_TRUE(schema->FindTable("ONE_MORE"));
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "platform/Task.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <future>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+void waitUntil(const std::function<bool()> &done, int milliseconds = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+}
+
+TEST(SerialWorker, RunsJobsInTheirOrderOnOneThreadOffTheMainThread)
+{
+    SerialWorker worker;
+    std::mutex lock;
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+    for (int i = 0; i < 50; ++i)
+        worker.post([&, i] {
+            // The first job is slow: a second thread would overtake it.
+            if (i == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::lock_guard<std::mutex> guard(lock);
+            order.push_back(i);
+            threads.push_back(std::this_thread::get_id());
+        });
+    EXPECT_TRUE(worker.isBusy());
+    waitUntil([&] { return !worker.isBusy(); });
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(order[i], i);
+        EXPECT_EQ(threads[i], threads[0]);
+    }
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+}
+
+TEST(SerialWorker, DestructionRunsTheQueuedJobsFirst)
+{
+    std::atomic<int> ran{0};
+    {
+        SerialWorker worker;
+        for (int i = 0; i < 5; ++i)
+            worker.post([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ++ran;
+            });
+    }
+    EXPECT_EQ(ran.load(), 5);
+}
+
+// What happens between the job's start and the arrival of its value, and whether the value arrives.
+struct StaleCase
+{
+    const char *name;
+    enum Step { Nothing, NewerRun, DropAll, OwnerGone } step;
+    bool delivered;
+};
+
+TEST(RunTask, TheValueArrivesOnceOnTheMainThreadOnlyWhileCurrentAndOwned)
+{
+    const StaleCase cases[] = {
+        {"a run alone", StaleCase::Nothing, true},
+        {"a newer run began", StaleCase::NewerRun, false},
+        {"the owner dropped its runs", StaleCase::DropAll, false},
+        {"the owner was destroyed", StaleCase::OwnerGone, false},
+    };
+    for (const StaleCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialWorker worker;
+        auto owner = std::make_unique<QObject>();
+        TaskGeneration generation;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        int calls = 0, value = 0;
+        QThread *calledOn = nullptr;
+        RunTask<int>(
+            worker, owner.get(), generation,
+            [released](const TaskTicket &) {
+                released.wait();
+                return 42;
+            },
+            [&](int v) {
+                ++calls;
+                value = v;
+                calledOn = QThread::currentThread();
+            });
+        int newerValue = 0;
+        switch (c.step) {
+        case StaleCase::Nothing:
+            break;
+        case StaleCase::NewerRun:
+            RunTask<int>(
+                worker, owner.get(), generation, [](const TaskTicket &) { return 7; },
+                [&](int v) { newerValue = v; });
+            break;
+        case StaleCase::DropAll:
+            generation.dropAll();
+            break;
+        case StaleCase::OwnerGone:
+            owner.reset();
+            break;
+        }
+        release.set_value();
+        waitUntil([&] { return !worker.isBusy(); });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, c.delivered ? 1 : 0);
+        if (c.delivered) {
+            EXPECT_EQ(value, 42);
+            EXPECT_EQ(calledOn, QCoreApplication::instance()->thread());
+        }
+        if (c.step == StaleCase::NewerRun) {
+            EXPECT_EQ(newerValue, 7) << "the newer run's value is the one that counts";
+        }
+    }
+}
+
+TEST(RunTask, ProgressReachesTheOwnerWhileCurrentAndTheJobSeesItBecomeStale)
+{
+    SerialWorker worker;
+    QObject owner;
+    TaskGeneration generation;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> sawStale{false};
+    QStringList progress;
+    RunTask<int>(
+        worker, &owner, generation,
+        [&, released](const TaskTicket &ticket) {
+            ticket.toOwner([&] { progress << "first"; });
+            released.wait();
+            sawStale = ticket.isStale();
+            ticket.toOwner([&] { progress << "late"; });
+            return 0;
+        },
+        [](int) {});
+    waitUntil([&] { return !progress.isEmpty(); });
+    generation.dropAll();
+    release.set_value();
+    waitUntil([&] { return !worker.isBusy(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(progress, QStringList{"first"});
+    EXPECT_TRUE(sawStale.load());
+}
+
+} // namespace
