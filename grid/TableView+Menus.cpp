@@ -164,8 +164,8 @@ QMenu *TableView::controlClickMenu(const QModelIndex &clicked)
 QStringList TableView::commandsWithoutOpener() const
 {
     QStringList missing;
-    // No table designer is installed in this program yet.
-    missing << QStringLiteral("DesignTable:");
+    if (!HasTableDesignOpener())
+        missing << QStringLiteral("DesignTable:");
     if (!HasQueryTabOpener())
         missing << QStringLiteral("QueryTable:");
     if (!TAdmView::hasDesignViewOpener())
@@ -397,7 +397,11 @@ void TableView::removeShowHideRowIDItem()
 
 void TableView::DesignTable()
 {
-    // The table designer is not part of this program yet: its item stays disabled.
+    auto table = std::dynamic_pointer_cast<TAdmTable>(m_table);
+    if (!table || !ShouldCreateNewInstance(QStringLiteral("TableDesign"), table.get()))
+        return;
+    if (!OpenTableDesign(table, false))
+        showWindowNotAvailable();
 }
 
 void TableView::QueryTable()

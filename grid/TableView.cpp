@@ -15,6 +15,7 @@
 #include "model/DbIdentifierForTitle.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmMaterializedView.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
@@ -664,4 +665,6 @@ void InstallTableDataWindow()
     });
     TAdmView::setViewerViewOpener(
         [](const std::shared_ptr<TAdmView> &view) { return TableView::OpenTableDataWindow(view); });
+    TAdmMaterializedView_oracle::setViewerViewOpener(
+        [](const std::shared_ptr<TAdmMaterializedView_oracle> &view) { return TableView::OpenTableDataWindow(view); });
 }

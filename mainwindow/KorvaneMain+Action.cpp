@@ -328,12 +328,13 @@ void KorvaneMain::ConnectionInformation(QObject *)
 
 bool KorvaneMain::reportUnopened(bool opened)
 {
-    // Without the designers nothing can have opened: the user is told why nothing showed.
-    if (!OracleDesignerHostInstance()) {
+    // Without the designers, or without the designer of the class, nothing opened: the user is
+    // told why nothing showed.
+    if (!opened || !OracleDesignerHostInstance()) {
         showWindowNotBuilt();
         return false;
     }
-    return opened;
+    return true;
 }
 
 TAdmObjectPtr KorvaneMain::newObjectTarget(NewObjectTarget target, const TAdmObjectPtr &passed) const

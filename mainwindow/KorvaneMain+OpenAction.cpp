@@ -107,8 +107,8 @@ void KorvaneMain::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passe
         return;
     }
     // An open designer of the table came to the front.
-    if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()))
-        OpenTableDesign(table, false);
+    if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()) && !OpenTableDesign(table, false))
+        showWindowNotBuilt();
 }
 
 bool KorvaneMain::NewTableWithType(int tableType, const TAdmObjectPtr &target)
@@ -126,7 +126,10 @@ bool KorvaneMain::NewTableWithType(int tableType, const TAdmObjectPtr &target)
     table->setHolder(schema);
     table->setConnection(schema->sharedConnection());
     table->setTableTypeID(tableType);
-    return OpenTableDesign(table, true);
+    if (OpenTableDesign(table, true))
+        return true;
+    showWindowNotBuilt();
+    return false;
 }
 
 void KorvaneMain::openObject(const TAdmObjectPtr &object)

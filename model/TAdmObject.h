@@ -143,7 +143,8 @@ public:
     int saveChange(int status, void *contextInfo, SQLConnectionBase *connection);
 
     // Item actions (TAdmItemAction); each answers whether it was carried out.
-    bool performOpenAction(QObject *sender);
+    // Designs the object; kinds with a data viewer of their own open it instead.
+    virtual bool performOpenAction(QObject *sender);
     bool performDesignAction(QObject *sender);
     bool performNewAction(QObject *sender);
     bool performExecuteAction(QObject *sender);

@@ -5,6 +5,8 @@
 #include "app/Startup.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
+#include "designers/common/DesignerRegistry.h"
+#include "designers/objects/ObjectDesigners.h"
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"
@@ -105,5 +107,9 @@ int main(int argc, char **argv)
     // New Query, Open Query and saved queries open query tabs, which autosave while edited.
     InstallQueryTabs();
     InstallViewDesigners();
+    // Design and New on every object reach its designer through the registry, and the table
+    // designer opener asks it for the table designer.
+    InstallDesigners();
+    InstallObjectDesigners();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }

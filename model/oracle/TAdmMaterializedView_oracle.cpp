@@ -297,10 +297,34 @@ bool TAdmMaterializedView_oracle::shouldOpenNewDesignView()
     return ShouldCreateNewInstance(QStringLiteral("MaterializedViewDesign"), this);
 }
 
+namespace {
+TAdmMaterializedView_oracle::ViewerOpener &viewerOpener()
+{
+    static TAdmMaterializedView_oracle::ViewerOpener opener;
+    return opener;
+}
+} // namespace
+
+void TAdmMaterializedView_oracle::setViewerViewOpener(ViewerOpener opener)
+{
+    viewerOpener() = std::move(opener);
+}
+
+bool TAdmMaterializedView_oracle::openViewerViewWithEntity(const std::shared_ptr<TAdmMaterializedView_oracle> &view)
+{
+    return view && viewerOpener() && viewerOpener()(view);
+}
+
+bool TAdmMaterializedView_oracle::performOpenAction(QObject *)
+{
+    return openViewerViewWithEntity(std::static_pointer_cast<TAdmMaterializedView_oracle>(shared_from_this()));
+}
+
 bool TAdmMaterializedView_oracle::openDesignView(QObject *)
 {
+    // An open designer of the view came to the front: that answers the request too.
     if (!ShouldCreateNewInstance(QStringLiteral("MaterializedViewDesign"), this))
-        return false;
+        return true;
     return OpenOracleDesigner(
         {QStringLiteral("MaterializedViewDesign"), shared_from_this(), sharedConnection(), {}});
 }

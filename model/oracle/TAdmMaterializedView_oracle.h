@@ -12,6 +12,7 @@
 #include "model/oracle/TAdmPhysicalAttributes.h"
 
 #include <QStringList>
+#include <functional>
 
 // The texts, as (getter, Setter) pairs: first what the designer edits, then what the catalog reports.
 // clang-format off
@@ -96,6 +97,13 @@ public:
 
     bool shouldOpenNewDesignView() override;
     bool openDesignView(QObject *controller) override;
+    // Opens the view's rows in the table data window, not its designer.
+    bool performOpenAction(QObject *sender) override;
+    // The data window that shows the rows, installed by the program (none: nothing opens). NO when
+    // none opened (an open window of the view came to the front instead).
+    using ViewerOpener = std::function<bool(const std::shared_ptr<TAdmMaterializedView_oracle> &view)>;
+    static void setViewerViewOpener(ViewerOpener opener);
+    static bool openViewerViewWithEntity(const std::shared_ptr<TAdmMaterializedView_oracle> &view);
     QStringList getObjectLabels() override;
     QVariantList getObjectValues() override;
     QString getObjectDDL() override;

@@ -1,0 +1,89 @@
+#include "designers/common/DesignerRegistry.h"
+
+#include "designers/common/ObjectDesignerTab.h"
+#include "mainwindow/InstancePolicy.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmTable.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace {
+
+// A tab designer between its making and its tab: one that never got its tab goes at once.
+class TabDesignerHandle : public OracleDesignerTab
+{
+public:
+    explicit TabDesignerHandle(ObjectDesignerTab *designer) : m_designer(designer) {}
+    ~TabDesignerHandle() override
+    {
+        if (!m_shown)
+            delete m_designer.data();
+    }
+    bool PrepareShow() override { return m_designer && m_designer->PrepareShow(); }
+    void performCloseTab() override
+    {
+        if (m_shown && m_designer)
+            m_designer->performCloseTab();
+    }
+    ObjectDesignerTab *designer() const { return m_designer; }
+    void setShown() { m_shown = true; }
+
+private:
+    QPointer<ObjectDesignerTab> m_designer;
+    bool m_shown = false;
+};
+
+} // namespace
+
+DesignerRegistry &DesignerRegistry::shared()
+{
+    static DesignerRegistry registry;
+    return registry;
+}
+
+void DesignerRegistry::registerDesigner(const QMetaObject *cls, DesignerFactory factory)
+{
+    if (!cls || !factory)
+        return;
+    RegisterInstancePolicyClass(cls);
+    m_factories.insert(QString::fromLatin1(cls->className()), std::move(factory));
+}
+
+std::shared_ptr<OracleDesignerTab> DesignerRegistry::makeDesigner(const OracleDesignerRequest &request)
+{
+    const auto found = m_factories.constFind(request.className);
+    if (found == m_factories.cend())
+        return nullptr;
+    ObjectDesignerTab *designer = (*found)(request);
+    if (!designer)
+        return nullptr;
+    return std::make_shared<TabDesignerHandle>(designer);
+}
+
+bool DesignerRegistry::bringTabShowingEntityToFront(const QString &className, TAdmObject *object)
+{
+    return ShowExistingWindowIfAny(InstancePolicyClassNamed(className), object, true);
+}
+
+void DesignerRegistry::addTab(const std::shared_ptr<OracleDesignerTab> &designer)
+{
+    auto *handle = dynamic_cast<TabDesignerHandle *>(designer.get());
+    ObjectDesignerTab *tab = handle ? handle->designer() : nullptr;
+    if (!tab)
+        return;
+    handle->setShown();
+    if (const std::shared_ptr<TAdmObjectSpace> holder = tab->holder())
+        holder->registerWindow(tab);
+    TabControlViewManager::sharedInstance()->addTabByViewController(tab);
+}
+
+void InstallDesigners()
+{
+    SetOracleDesignerHost(&DesignerRegistry::shared());
+    SetTableDesignOpener([](const std::shared_ptr<TAdmTable> &table, bool) {
+        return table && OpenOracleDesigner({QStringLiteral("TableDesign"), table, table->sharedConnection(), {}});
+    });
+}

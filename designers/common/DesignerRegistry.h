@@ -1,0 +1,40 @@
+#pragma once
+
+// The one place every designer registers: its class name and the factory that makes it for a model
+// object. The registry is the object model's designer host: a request for a class it holds makes,
+// prepares and shows that designer as a tab; a class not registered opens nothing (the caller tells
+// the user the window is not available). Registering a class also registers it with the
+// window-instance policy, so that one object opens in one designer of the class or its subclasses.
+
+#include "model/oracle/TAdmOracleObject.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class ObjectDesignerTab;
+struct QMetaObject;
+
+// Makes an unprepared designer bound to the request's object and connection; null when it cannot.
+using DesignerFactory = std::function<ObjectDesignerTab *(const OracleDesignerRequest &request)>;
+
+class DesignerRegistry : public OracleDesignerHost
+{
+public:
+    static DesignerRegistry &shared();
+
+    void registerDesigner(const QMetaObject *cls, DesignerFactory factory);
+    bool holds(const QString &className) const { return m_factories.contains(className); }
+
+    std::shared_ptr<OracleDesignerTab> makeDesigner(const OracleDesignerRequest &request) override;
+    bool bringTabShowingEntityToFront(const QString &className, TAdmObject *object) override;
+    // Shows the designer in a tab and enters it among its holder's windows.
+    void addTab(const std::shared_ptr<OracleDesignerTab> &designer) override;
+
+private:
+    QHash<QString, DesignerFactory> m_factories;
+};
+
+// Installs the registry as the object model's designer host and the table designer opener of the
+// main window and the table data window, which asks it for "TableDesign".
+void InstallDesigners();

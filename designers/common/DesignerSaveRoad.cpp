@@ -1,0 +1,42 @@
+#include "designers/common/DesignerSaveRoad.h"
+
+StatementRunOutcome RunStatementsInOrder(const QStringList &statements,
+                                         const std::function<QString(const QString &)> &run)
+{
+    StatementRunOutcome outcome;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const QString message = run(statements[i]);
+        if (!message.isEmpty()) {
+            outcome.failedAt = static_cast<int>(i);
+            outcome.message = message;
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+DesignerSaveOutcome RunDesignerSave(const QStringList &statements, const QString &savedName,
+                                    const DesignerSaveSteps &steps)
+{
+    DesignerSaveOutcome outcome;
+    outcome.run = RunStatementsInOrder(statements, steps.run);
+    if (!outcome.run.succeeded()) {
+        outcome.result = DesignerSaveResult::StatementFailed;
+        return outcome;
+    }
+    steps.refreshMainList();
+    const bool selected = steps.holderIsSelected();
+    if (!selected)
+        steps.reloadHolderList();
+    // A main window that has not reloaded the shown list yet is not trusted: the holder's own
+    // list is read once more before the name counts as gone.
+    if (steps.findAndBind(savedName))
+        return outcome;
+    if (selected) {
+        steps.reloadHolderList();
+        if (steps.findAndBind(savedName))
+            return outcome;
+    }
+    outcome.result = DesignerSaveResult::NotFoundAgain;
+    return outcome;
+}

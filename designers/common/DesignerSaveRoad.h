@@ -1,0 +1,41 @@
+#pragma once
+
+// The save road every designer follows: its statements run one by one in order, an empty server
+// message is success and the first failure stops the rest; after success the main window's list of
+// the kind is refreshed, the holder's own list reloaded when the main window shows another one, and
+// the designer looks the saved name up and binds itself to the object found.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct StatementRunOutcome
+{
+    int failedAt = -1; // the index of the statement the server refused, -1 when all ran
+    QString message;   // the server's message of that statement
+    bool succeeded() const { return failedAt < 0; }
+};
+
+// run answers the server's message of one statement, empty on success.
+StatementRunOutcome RunStatementsInOrder(const QStringList &statements,
+                                         const std::function<QString(const QString &)> &run);
+
+struct DesignerSaveSteps
+{
+    std::function<QString(const QString &)> run;
+    std::function<void()> refreshMainList;          // the main window's refresh action of the kind
+    std::function<bool()> holderIsSelected;          // the main window shows the holder's list
+    std::function<void()> reloadHolderList;          // reloads it without reporting errors
+    std::function<bool(const QString &)> findAndBind; // NO when the name is not in the holder's list
+};
+
+enum class DesignerSaveResult { Saved, StatementFailed, NotFoundAgain };
+
+struct DesignerSaveOutcome
+{
+    DesignerSaveResult result = DesignerSaveResult::Saved;
+    StatementRunOutcome run;
+};
+
+DesignerSaveOutcome RunDesignerSave(const QStringList &statements, const QString &savedName,
+                                    const DesignerSaveSteps &steps);

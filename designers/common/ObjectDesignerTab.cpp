@@ -1,0 +1,290 @@
+#include "designers/common/ObjectDesignerTab.h"
+
+#include "access/SQLConnectionBase.h"
+#include "app/CommonWindows.h"
+#include "mainwindow/KorvaneMain.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "model/DbIdentifierForTitle.h"
+#include "model/TAdmObject.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
+#include "platform/Localized.h"
+#include "ui/controls/SegmentedTabController.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+#include "ui/dialogs/OnlineDocument.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ObjectDesignerTab::ObjectDesignerTab(QObject *parent) : KRVViewController(parent)
+{
+    m_bottomBarView = new QWidget;
+    m_bottomBarView->setObjectName(QStringLiteral("bottomBarView"));
+    auto *bar = new QHBoxLayout(m_bottomBarView);
+    bar->setContentsMargins(4, 2, 4, 2);
+    const auto button = [this, bar](const char *name, const char *key) {
+        auto *b = new QToolButton(m_bottomBarView);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(Localized(QString::fromLatin1(key)));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->addWidget(b);
+        return b;
+    };
+    m_newBtn = button("newBtn", "new");
+    m_saveBtn = button("saveBtn", "save");
+    m_saveAsBtn = button("saveAsBtn", "saveas");
+    bar->addStretch(1);
+}
+
+ObjectDesignerTab::~ObjectDesignerTab()
+{
+    // The tab takes the bar and the menu; one never shown goes with the designer.
+    if (m_bottomBarView && !m_bottomBarView->parent())
+        delete m_bottomBarView.data();
+    delete m_fileMenu.data();
+}
+
+QWidget *ObjectDesignerTab::loadView()
+{
+    auto *view = new QWidget;
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 4, 0, 0);
+    auto *segments = new QWidget(view);
+    segments->setMinimumHeight(30);
+    m_tabViewSegmentedControl = new QTabBar(segments);
+    m_tabViewSegmentedControl->setObjectName(QStringLiteral("tabViewSegmentedControl"));
+    layout->addWidget(segments);
+    m_pageTabView = new KRVTabView(view);
+    m_pageTabView->setObjectName(QStringLiteral("pageTabView"));
+    layout->addWidget(m_pageTabView, 1);
+    buildPages(m_pageTabView);
+    return view;
+}
+
+bool ObjectDesignerTab::PrepareShow()
+{
+    setModifiedFlag(false);
+    if (!m_connection || !m_connection->connect()) {
+        const QString message = m_connection ? m_connection->getLastErrorMessage() : QString();
+        QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message, QMessageBox::NoButton);
+        alert.setObjectName(QStringLiteral("connectErrorAlert"));
+        alert.setTextFormat(Qt::PlainText);
+        alert.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        alert.exec();
+        return false;
+    }
+    view();
+    refreshDesignerView();
+    TAdmNamedObject *object = designedObject();
+    m_sqlPreview = std::make_unique<SQLPreview>(object && !object->name().isEmpty() ? 1 : 0, m_connection);
+    m_sqlPreview->setDelegate(this);
+    m_sqlPreview->insertIntoTabView(m_pageTabView, m_pageTabView->numberOfTabViewItems());
+    m_pageTabView->setDelegate(this);
+    m_segmentedTabController = new SegmentedTabController(m_pageTabView, m_tabViewSegmentedControl, this);
+    connect(m_newBtn, &QToolButton::clicked, this, [this] { NewButton(); });
+    connect(m_saveBtn, &QToolButton::clicked, this, [this] { Save(); });
+    connect(m_saveAsBtn, &QToolButton::clicked, this, [this] { SaveAs(); });
+    buildFileMenu();
+    return true;
+}
+
+void ObjectDesignerTab::buildFileMenu()
+{
+    m_fileMenu = new QMenu(Localized(QStringLiteral("file")));
+    m_fileMenu->setObjectName(QStringLiteral("designerFileMenu"));
+    const auto item = [this](const QString &title, const QKeySequence &key, std::function<void()> act) {
+        QAction *action = m_fileMenu->addAction(title);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, std::move(act));
+        return action;
+    };
+    item(Localized(QStringLiteral("new")), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewButton(); });
+    m_fileMenu->addSeparator();
+    item(Localized(QStringLiteral("close")), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { performCloseTab(); });
+    item(Localized(QStringLiteral("save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
+    item(QStringLiteral("%1…").arg(Localized(QStringLiteral("saveas"))),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
+}
+
+void ObjectDesignerTab::setModifiedFlag(bool modified)
+{
+    m_fDirtyBit = modified;
+    refreshTitleWithDocumentEdited(modified);
+}
+
+QString ObjectDesignerTab::tabTitle() const
+{
+    TAdmNamedObject *object = designedObject();
+    const QString name = object && !object->name().isEmpty() ? object->name() : Localized(QStringLiteral("untitled"));
+    return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(holder().get()));
+}
+
+QIcon ObjectDesignerTab::tabIcon() const
+{
+    KorvaneMain *main = KorvaneApp::sharedInstance();
+    if (!main || !main->resources())
+        return QIcon();
+    return main->resources()->designIconByContext(m_connection, designIconTypeId());
+}
+
+QColor ObjectDesignerTab::labelColor() const
+{
+    const std::shared_ptr<TAdmObjectSpace> space = holder();
+    const std::shared_ptr<TAdmServer> server = space ? space->sharedServer() : nullptr;
+    return server ? server->color() : QColor();
+}
+
+QString ObjectDesignerTab::getDocumentURL() const
+{
+    return OnlineDocument::urlOfDocument(m_connection.get(), documentForm(), QStringLiteral("GENERAL"));
+}
+
+void ObjectDesignerTab::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)
+{
+    if (m_sqlPreview && tabView->widget(index) == m_sqlPreview->tabViewItem())
+        m_sqlPreview->refresh();
+}
+
+void ObjectDesignerTab::tabWindowDidBecomeKey(QWidget *)
+{
+    if (m_sqlPreview)
+        m_sqlPreview->notifyEditorControllerWindowKeyStatus(true);
+}
+
+void ObjectDesignerTab::tabWindowDidResignKey(QWidget *)
+{
+    if (m_sqlPreview)
+        m_sqlPreview->notifyEditorControllerWindowKeyStatus(false);
+}
+
+// Saving
+
+DesignerSaveOutcome ObjectDesignerTab::runSave(const QStringList &statements, const QString &savedName,
+                                               const QString &refreshAction,
+                                               const std::function<bool(const QString &)> &findAndBind)
+{
+    DesignerSaveSteps steps;
+    steps.run = [this](const QString &statement) {
+        m_connection->queryString(statement);
+        return m_connection->getLastErrorMessage();
+    };
+    steps.refreshMainList = [refreshAction] {
+        if (KorvaneMain *main = KorvaneApp::sharedInstance())
+            main->RefreshKind(refreshAction);
+    };
+    steps.holderIsSelected = [this] {
+        KorvaneMain *main = KorvaneApp::sharedInstance();
+        return main && holder() && main->GetSelectedDatabase() == holder();
+    };
+    steps.reloadHolderList = [this] {
+        if (const std::shared_ptr<TAdmObjectSpace> space = holder())
+            reloadHolderList(*space);
+    };
+    steps.findAndBind = findAndBind;
+    const DesignerSaveOutcome outcome = RunDesignerSave(statements, savedName, steps);
+    if (outcome.result == DesignerSaveResult::StatementFailed)
+        showSaveError(outcome.run.message);
+    return outcome;
+}
+
+void ObjectDesignerTab::showSaveError(const QString &message)
+{
+    std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+        Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), message,
+        view()->window());
+    alert->setObjectName(QStringLiteral("saveErrorAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert.release()->open();
+}
+
+std::optional<QString> ObjectDesignerTab::askName(const QString &labelKey)
+{
+    return InputBox(Localized(QStringLiteral("saveas")), QStringLiteral("%1:").arg(Localized(labelKey)),
+                    QStringLiteral(""));
+}
+
+void ObjectDesignerTab::reportNotFoundAndClose(const QString &message)
+{
+    QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message, QMessageBox::NoButton,
+                      view()->window());
+    alert.setObjectName(QStringLiteral("notFoundAlert"));
+    alert.setTextFormat(Qt::PlainText);
+    alert.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert.exec();
+    setModifiedFlag(false);
+    performCloseTab();
+}
+
+// Closing
+
+bool ObjectDesignerTab::tabShouldClose(KRVTabViewItem *)
+{
+    QWidget *window = view()->window();
+    for (QDialog *sheet : window->findChildren<QDialog *>()) {
+        if (sheet->isVisible() && sheet->windowModality() == Qt::WindowModal) {
+            window->raise();
+            window->activateWindow();
+            return false;
+        }
+    }
+    if (!m_fDirtyBit)
+        return true;
+    askToSaveBeforeClosing();
+    return false;
+}
+
+void ObjectDesignerTab::askToSaveBeforeClosing()
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                  Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
+    alert->setObjectName(QStringLiteral("closeAlert"));
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(Localized(QStringLiteral("wanttosave")));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    QPushButton *save = alert->addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
+    QPushButton *discard = alert->addButton(Localized(QStringLiteral("donotsave")), QMessageBox::DestructiveRole);
+    QPushButton *cancel = alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    alert->setDefaultButton(save);
+    alert->setEscapeButton(cancel);
+    connect(alert, &QMessageBox::finished, this, [this, alert, save, discard](int) {
+        TabControlViewManager *tabs = TabControlViewManager::sharedInstance();
+        QAbstractButton *pressed = alert->clickedButton();
+        if (pressed == save) {
+            Save();
+            // A save that did not happen (refused, cancelled) keeps the tab and stops a batch close.
+            if (m_fDirtyBit) {
+                tabs->cancelClosingPendingTabs();
+                return;
+            }
+        } else if (pressed == discard) {
+            setModifiedFlag(false);
+        } else {
+            tabs->cancelClosingPendingTabs();
+            tabs->continueClosingPendingTabs();
+            return;
+        }
+        performCloseTab();
+        tabs->continueClosingPendingTabs();
+    });
+    alert->open();
+}
+
+void ObjectDesignerTab::tabWillClose()
+{
+    delete m_segmentedTabController;
+    m_segmentedTabController = nullptr;
+    if (m_pageTabView)
+        m_pageTabView->setDelegate(nullptr);
+    m_sqlPreview.reset();
+    if (const std::shared_ptr<TAdmObjectSpace> space = holder())
+        space->unregisterWindow(this);
+}

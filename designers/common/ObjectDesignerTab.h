@@ -1,0 +1,114 @@
+#pragma once
+
+// The shared steps of every tab designer: preparing before the tab is added (the connection
+// check, the form filled, the SQL preview page made last, the segmented pages and the bottom bar
+// wired, the File menu), the edited mark, the title "%@ @%@", the error sheet of a refused
+// statement, the save road and the close question. A designer fills its own pages and answers
+// its statements; the save and the lookup of its kind stay its own.
+//
+// Designers run on the main thread and send their statements synchronously on the holder's
+// shared connection, the one the main window uses: the user waits for each statement.
+
+#include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
+#include "mainwindow/InstancePolicy.h"
+#include "ui/controls/KRVViews.h"
+#include "ui/tabs/KRVViewController.h"
+#include "ui/tabs/KorvaneMainMenuSource.h"
+
+#include <QPointer>
+#include <memory>
+
+class QMenu;
+class QTabBar;
+class QToolButton;
+class SegmentedTabController;
+class SQLConnectionBase;
+class TAdmNamedObject;
+class TAdmObjectSpace;
+
+class ObjectDesignerTab : public KRVViewController,
+                          public EntityChecking,
+                          public KorvaneMainMenuSource,
+                          public SQLPreviewDelegate,
+                          public KRVTabViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit ObjectDesignerTab(QObject *parent = nullptr);
+    ~ObjectDesignerTab() override;
+
+    void setSQLConnection(const std::shared_ptr<SQLConnectionBase> &connection) { m_connection = connection; }
+    std::shared_ptr<SQLConnectionBase> sqlConnection() const { return m_connection; }
+
+    // NO when the connection cannot be opened (the "error" alert was shown); the caller closes.
+    bool PrepareShow();
+    void setModifiedFlag(bool modified);
+    bool isModified() const { return m_fDirtyBit; }
+
+    SQLPreview *sqlPreview() const { return m_sqlPreview.get(); }
+    KRVTabView *pageTabView() const { return m_pageTabView; }
+    QTabBar *tabViewSegmentedControl() const { return m_tabViewSegmentedControl; }
+    QToolButton *newBtn() const { return m_newBtn; }
+    QToolButton *saveBtn() const { return m_saveBtn; }
+    QToolButton *saveAsBtn() const { return m_saveAsBtn; }
+
+    // Commands of the bottom bar and the File menu.
+    virtual void NewButton() = 0;
+    virtual void Save() = 0;
+    virtual void SaveAs() = 0;
+
+    // The holder of the object as loaded, which keeps this designer among its windows.
+    virtual std::shared_ptr<TAdmObjectSpace> holder() const = 0;
+    QString getDocumentURL() const;
+
+    QString tabTitle() const override;
+    QIcon tabIcon() const override;
+    QColor labelColor() const override;
+    QWidget *bottomBarView() override { return m_bottomBarView; }
+    bool tabShouldClose(KRVTabViewItem *item) override;
+    void tabWillClose() override;
+    void tabWindowDidBecomeKey(QWidget *window) override;
+    void tabWindowDidResignKey(QWidget *window) override;
+    QMenu *fileMenu() override { return m_fileMenu; }
+
+    void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
+
+protected:
+    // The object as loaded (its name, empty for a new one, makes the title and the preview type).
+    virtual TAdmNamedObject *designedObject() const = 0;
+    virtual int designIconTypeId() const = 0;
+    virtual QString documentForm() const = 0;
+    // The designer's own pages, added to the page tab view before the preview.
+    virtual void buildPages(KRVTabView *pages) = 0;
+    // Fills the controls from the object as loaded.
+    virtual void refreshDesignerView() = 0;
+    // Reloads the holder's list of the kind without reporting errors.
+    virtual void reloadHolderList(TAdmObjectSpace &holder) = 0;
+
+    QWidget *loadView() override;
+    // Runs the statements by the save road on the connection; a refusal shows the error sheet.
+    DesignerSaveOutcome runSave(const QStringList &statements, const QString &savedName, const QString &refreshAction,
+                                const std::function<bool(const QString &)> &findAndBind);
+    void showSaveError(const QString &message);
+    // The name box of Save As with the label key formatted "%@:"; nothing when cancelled.
+    std::optional<QString> askName(const QString &labelKey);
+    // The application-modal "error" alert of the lookup that found nothing, then the tab closes.
+    void reportNotFoundAndClose(const QString &message);
+
+private:
+    void buildFileMenu();
+    void askToSaveBeforeClosing();
+
+    std::shared_ptr<SQLConnectionBase> m_connection;
+    bool m_fDirtyBit = false;
+    std::unique_ptr<SQLPreview> m_sqlPreview;
+    SegmentedTabController *m_segmentedTabController = nullptr;
+    KRVTabView *m_pageTabView = nullptr;
+    QTabBar *m_tabViewSegmentedControl = nullptr;
+    QPointer<QWidget> m_bottomBarView;
+    QToolButton *m_newBtn = nullptr;
+    QToolButton *m_saveBtn = nullptr;
+    QToolButton *m_saveAsBtn = nullptr;
+    QPointer<QMenu> m_fileMenu;
+};
