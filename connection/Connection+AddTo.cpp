@@ -23,12 +23,6 @@ constexpr int kOwnerSuffixRole = Qt::UserRole + 1;
 // The new-project command.
 constexpr int kNewProjectRole = Qt::UserRole + 2;
 
-bool ownedByRole(const TAdmProject &project)
-{
-    const QString role = project.qcxRole();
-    return role.isEmpty() || role.compare(QLatin1String("owner"), Qt::CaseInsensitive) == 0;
-}
-
 // Draws the owner id of another owner's project in light grey after the name.
 class AddToItemDelegate : public QStyledItemDelegate
 {

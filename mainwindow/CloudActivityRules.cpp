@@ -1,5 +1,6 @@
 #include "mainwindow/CloudActivityRules.h"
 
+#include "Common/ServerType.h"
 #include "model/TAdmProject.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ bool IsCloudActivityPathName(const QString &name)
 
 bool CloudActivityTypeHasCatalogs(int serverType)
 {
-    return serverType == 2 || serverType == 5;
+    return serverType == kServerTypePostgreSQL || serverType == kServerTypeSQLServer;
 }
 
 std::optional<QString> CloudActivityQueryPath(const QString &savepath, int serverType,

@@ -1,5 +1,6 @@
 #include "mainwindow/ConnectionTreeDragRules.h"
 
+#include "Common/ObjectTypeId.h"
 #include "model/EntityKinds.h"
 
 #include <QFileInfo>
@@ -7,24 +8,24 @@
 int DragTypeMaskForTypeId(int typeId)
 {
     switch (typeId) {
-    case 1:
-    case 2:
-    case 3:
-    case 153:
+    case kTypeIdTable:
+    case kTypeIdImportProfile:
+    case kTypeIdTableExportProfile:
+    case kTypeIdTableImportProfile:
         return kDragTables;
-    case 4:
-    case 129:
-    case 130:
+    case kTypeIdView:
+    case kTypeIdViewImportProfile:
+    case kTypeIdViewExportProfile:
         return kDragViews;
-    case 5:
-    case 6:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
         return kDragRoutines;
-    case 7:
+    case kTypeIdEvent:
         return kDragEvents;
-    case 8:
-    case 134:
+    case kTypeIdQuery:
+    case kTypeIdQueryExportProfile:
         return kDragQueries;
-    case 38:
+    case kTypeIdConnection:
         return kDragConnections;
     default:
         return 0;
@@ -105,15 +106,15 @@ bool RowFitsMask(int nodeType, int mask)
 {
     switch (mask) {
     case kDragTables:
-        return nodeType == 1;
+        return nodeType == kTypeIdTable;
     case kDragViews:
-        return nodeType == 4;
+        return nodeType == kTypeIdView;
     case kDragRoutines:
-        return nodeType == 5 || nodeType == 6;
+        return nodeType == kTypeIdProcedure || nodeType == kTypeIdFunction;
     case kDragEvents:
-        return nodeType == 7;
+        return nodeType == kTypeIdEvent;
     case kDragQueries:
-        return nodeType == 8;
+        return nodeType == kTypeIdQuery;
     default:
         return false;
     }
@@ -274,16 +275,16 @@ bool CopyItemsAllowed(int mask, const DragHolder &source, const DragHolder &targ
 PasteTarget PasteTargetFor(int selectedType, int mask)
 {
     switch (selectedType) {
-    case 1:
+    case kTypeIdTable:
         return mask == kDragTables ? PasteTarget::Database : PasteTarget::Refuse;
-    case 4:
+    case kTypeIdView:
         return mask == kDragViews ? PasteTarget::Database : PasteTarget::Refuse;
-    case 5:
-    case 6:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
         return mask == kDragRoutines ? PasteTarget::Database : PasteTarget::Refuse;
-    case 7:
+    case kTypeIdEvent:
         return mask == kDragEvents ? PasteTarget::Database : PasteTarget::Refuse;
-    case 8:
+    case kTypeIdQuery:
         return mask == kDragQueries ? PasteTarget::DatabaseCatalogOrServer : PasteTarget::Refuse;
     default:
         return PasteTarget::Refuse;
@@ -320,7 +321,8 @@ int ValidateFileDrop(const FileDropTarget &target, int childIndex, const QString
     case FileDropTarget::QueriesRow:
         return sql ? kDragCopy | kDragMove : kDragNone;
     case FileDropTarget::ObjectList:
-        return sql && target.selectedType == 8 && target.hasOpenDatabase ? kDragCopy | kDragMove : kDragNone;
+        return sql && target.selectedType == kTypeIdQuery && target.hasOpenDatabase ? kDragCopy | kDragMove
+                                                                                    : kDragNone;
     case FileDropTarget::Other:
         break;
     }

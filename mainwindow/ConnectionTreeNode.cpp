@@ -1,5 +1,7 @@
 #include "mainwindow/ConnectionTreeNode.h"
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "mainwindow/ObjectCategories.h"
 #include "mainwindow/ObjectNames.h"
 #include "model/EntityKinds.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-constexpr int kMySQL = 1, kPostgreSQL = 2, kOracle = 3, kSQLite = 4, kSQLServer = 5, kMariaDB = 6;
-
 bool OneOf(int serverType, std::initializer_list<int> types)
 {
     return std::find(types.begin(), types.end(), serverType) != types.end();
@@ -26,39 +26,39 @@ bool OneOf(int serverType, std::initializer_list<int> types)
 void FillSchemaRow(const TAdmObjectSpace &space, int type, int serverType, QList<TAdmObjectPtr> &lists,
                    QList<TAdmObjectPtr> &flat)
 {
-    const bool pg = serverType == kPostgreSQL, ora = serverType == kOracle;
+    const bool pg = serverType == kServerTypePostgreSQL, ora = serverType == kServerTypeOracle;
     switch (type) {
-    case 1:
+    case kTypeIdTable:
         lists = CategoriesAndRest(space.tablesCategories(), space.tablesNotInCategories(), space.tables());
         flat = AsObjects(space.tables());
         break;
-    case 4:
+    case kTypeIdView:
         lists = CategoriesAndRest(space.viewsCategories(), space.viewsNotInCategories(), space.views());
         flat = AsObjects(space.views());
         break;
-    case 6:
+    case kTypeIdFunction:
         lists = CategoriesAndRest(space.storedprocsCategories(), space.storedprocsNotInCategories(),
                                   space.storedprocs());
         flat = AsObjects(space.storedprocs());
         break;
-    case 7:
-        if (OneOf(serverType, {kMySQL, kMariaDB})) {
+    case kTypeIdEvent:
+        if (OneOf(serverType, {kServerTypeMySQL, kServerTypeMariaDB})) {
             lists =
                 CategoriesAndRest(space.eventsCategories(), space.eventsNotInCategories(), space.events());
             flat = AsObjects(space.events());
         }
         break;
-    case 55:
-        if (serverType == kSQLite) {
+    case kTypeIdIndex:
+        if (serverType == kServerTypeSQLite) {
             lists =
                 CategoriesAndRest(space.indexesCategories(), space.indexesNotInCategories(), space.indexes());
             flat = AsObjects(space.indexes());
-        } else if (OneOf(serverType, {kPostgreSQL, kOracle, kSQLServer})) {
+        } else if (OneOf(serverType, {kServerTypePostgreSQL, kServerTypeOracle, kServerTypeSQLServer})) {
             lists = AsObjects(space.indexes());
         }
         break;
-    case 53:
-        if (serverType == kSQLite) {
+    case kTypeIdTrigger:
+        if (serverType == kServerTypeSQLite) {
             lists = CategoriesAndRest(space.triggersCategories(), space.triggersNotInCategories(),
                                       space.triggers());
             flat = AsObjects(space.triggers());
@@ -66,71 +66,71 @@ void FillSchemaRow(const TAdmObjectSpace &space, int type, int serverType, QList
             lists = AsObjects(space.triggers());
         }
         break;
-    case 8:
+    case kTypeIdQuery:
         lists = CategoriesAndRest(space.queriesCategories(), space.queriesNotInCategories(), space.queries());
         flat = AsObjects(space.queries());
         break;
-    case 25:
+    case kTypeIdAggregate:
         if (pg)
             lists = AsObjects(space.aggregates());
         break;
-    case 34:
+    case kTypeIdConversion:
         if (pg)
             lists = AsObjects(space.conversions());
         break;
-    case 21:
+    case kTypeIdDomain:
         if (pg)
             lists = AsObjects(space.domains());
         break;
-    case 32:
+    case kTypeIdTriggerFunction:
         if (pg)
             lists = AsObjects(space.triggerfuncs());
         break;
-    case 24:
+    case kTypeIdOperator:
         if (pg)
             lists = AsObjects(space.operators());
         break;
-    case 35:
+    case kTypeIdOperatorClass:
         if (pg)
             lists = AsObjects(space.operclasses());
         break;
-    case 22:
+    case kTypeIdSequence:
         if (pg || ora)
             lists = AsObjects(space.sequences());
         break;
-    case 23:
+    case kTypeIdType:
         if (pg || ora)
             lists = AsObjects(space.types());
         break;
-    case 41:
+    case kTypeIdSynonym:
         if (ora)
             lists = AsObjects(space.synonyms());
         break;
-    case 48:
+    case kTypeIdDatabaseLink:
         if (ora)
             lists = AsObjects(space.databaselinks());
         break;
-    case 51:
+    case kTypeIdPackage:
         if (ora)
             lists = AsObjects(space.packages());
         break;
-    case 56:
+    case kTypeIdMaterializedView:
         if (pg || ora)
             lists = AsObjects(space.materializedviews());
         break;
-    case 57:
+    case kTypeIdMaterializedViewLog:
         if (ora)
             lists = AsObjects(space.materializedviewslogs());
         break;
-    case 70:
+    case kTypeIdJava:
         if (ora)
             lists = AsObjects(space.java());
         break;
-    case 72:
+    case kTypeIdXMLSchema:
         if (ora)
             lists = AsObjects(space.xmlschemas());
         break;
-    case 73:
+    case kTypeIdRecycleBin:
         if (ora)
             lists = AsObjects(space.recyclebinobjects());
         break;
@@ -181,11 +181,11 @@ QList<ConnectionTreeRowSpec> ConnectionTreeGroupRows(int groupKind, int serverTy
         const bool known = serverType != -1;
         add(1, "tables", true, true);
         add(4, "views", true, true);
-        if (serverType != kSQLite)
+        if (serverType != kServerTypeSQLite)
             add(6, "functions", true, true);
-        add(7, "events", true, known && OneOf(serverType, {kMySQL, kMariaDB}));
-        add(55, "indexes", true, known && serverType == kSQLite);
-        add(53, "triggers", true, known && serverType == kSQLite);
+        add(7, "events", true, known && OneOf(serverType, {kServerTypeMySQL, kServerTypeMariaDB}));
+        add(55, "indexes", true, known && serverType == kServerTypeSQLite);
+        add(53, "triggers", true, known && serverType == kServerTypeSQLite);
         add(8, "queries", true, true);
         static const struct
         {
@@ -297,17 +297,18 @@ void ConnectionTreeNodesGroup::setParent(const TAdmObjectPtr &holder)
             }
         } else if (m_type == kGroupOfDatabase) {
             const auto *catalog = dynamic_cast<const TAdmCatalog *>(holder.get());
-            if (catalog && node->m_type == 37)
+            if (catalog && node->m_type == kTypeIdSchema)
                 node->m_lists = AsObjects(catalog->schemas());
-            else if (catalog && node->m_type == 33)
+            else if (catalog && node->m_type == kTypeIdCast)
                 node->m_lists = AsObjects(catalog->casts());
-            else if (catalog && node->m_type == 20)
+            else if (catalog && node->m_type == kTypeIdLanguage)
                 node->m_lists = AsObjects(catalog->languages());
         } else if (m_type == kGroupOfConnection) {
             const auto *server = dynamic_cast<const TAdmServer *>(holder.get());
-            if (server && node->m_type == 36 && serverType == kPostgreSQL)
+            if (server && node->m_type == kTypeIdDatabase && serverType == kServerTypePostgreSQL)
                 node->m_lists = AsObjects(server->databases());
-            else if (server && node->m_type == 19 && OneOf(serverType, {kPostgreSQL, kOracle}))
+            else if (server && node->m_type == kTypeIdTablespace &&
+                     OneOf(serverType, {kServerTypePostgreSQL, kServerTypeOracle}))
                 node->m_lists = AsObjects(server->tablespaces());
         }
         node->m_holder = holder;

@@ -3,6 +3,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
@@ -214,9 +215,9 @@ void KorvaneMain::refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, i
         return;
     schema->GetImportExportProfiles(typeId);
     const bool detail = m_resources && m_resources->mainViewDetailItem->isChecked();
-    if (typeId == 1)
+    if (typeId == kTypeIdTable)
         schema->GetTablesWithDetails(detail);
-    else if (typeId == 4)
+    else if (typeId == kTypeIdView)
         schema->GetViewsWithDetails(detail);
     else
         schema->GetMaterializedViews(true);

@@ -3,6 +3,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "app/ApplicationFolders.h"
 #include "app/RoundedImage.h"
 #include "mainwindow/AboutBox.h"
@@ -189,7 +190,7 @@ QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
     button->setMenu(menu);
     button->setEnabled(menu->actions().size() > 1);
     item->setDefaultWidget(button);
-    if (type == 112)
+    if (type == kTypeIdSecurityGroup)
         setupToolbarSecurityItem(item);
     else
         setupToolbarOthersItem(item);

@@ -105,6 +105,8 @@ public:
 // The tunnels' connection lookup (through the main controller once there is one) and saved SSH
 // passwords. The program installs them at start; the controller again when its window is built.
 void InstallTunnelServices();
+// The window-instance policy of the model's designers.
+void InstallInstancePolicy();
 
 class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,

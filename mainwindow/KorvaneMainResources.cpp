@@ -120,6 +120,12 @@ QMenu *KorvaneMainResources::ownedMenu(const QString &titleKey, const std::vecto
     return menu;
 }
 
+void KorvaneMainResources::dropOwnedMenu(QMenu *menu)
+{
+    m_ownedMenus.removeAll(menu);
+    delete menu;
+}
+
 MenuDispatch KorvaneMainResources::dispatcher()
 {
     return [this](const QString &action, QAction *sender, bool toResources) {
@@ -185,7 +191,7 @@ void KorvaneMainResources::addApplicationCommands(KorvaneMain *controller)
     // Here the File menu also carries what the application menu would: the SQL file and console
     // windows, the connection exchange and Quit.
     m_applicationItemsFirst = m_mainFileMenu->addSeparator();
-    const std::pair<const char *, const SQLTextWindowOpener &(*)()> sqlTextWindows[] = {
+    const std::pair<const char *, SQLTextWindowOpener (*)()> sqlTextWindows[] = {
         {"executesqlfilemenu", &InstalledExecuteSQLFileWindow},
         {"consolemenu", &InstalledServerConsoleWindow}};
     for (const auto &[key, installed] : sqlTextWindows) {

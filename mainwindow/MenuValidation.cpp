@@ -1,5 +1,7 @@
 #include "mainwindow/MenuValidation.h"
 
+#include "Common/ObjectTypeId.h"
+
 #include <initializer_list>
 #include <map>
 
@@ -198,7 +200,7 @@ int MenuFamilyTypeId(MenuFamily family)
 bool BaseValidateMenuItem(int tag, int listedType)
 {
     constexpr int kDiagramTag = 10003;
-    return int32_t(tag) != kDiagramTag || listedType == 1;
+    return int32_t(tag) != kDiagramTag || listedType == kTypeIdTable;
 }
 
 bool ValidateMenuItem(MenuFamily family, int tag, const MenuSelectionSnapshot &selection)

@@ -1,5 +1,7 @@
 #include "mainwindow/ObjectKindButtons.h"
 
+#include "Common/ObjectTypeId.h"
+
 #include <QHash>
 
 QString ObjectKindButton::layoutRoutine() const
@@ -85,7 +87,7 @@ const ObjectKindButton *TreeSelectionLayoutKind(int typeId)
                                         35, 41, 48, 49, 50, 51, 53, 55, 56, 57, 64, 70, 72, 73};
     if (!prepared.contains(typeId))
         return nullptr;
-    return ObjectKindButtonForType(typeId == 6 ? 5 : typeId);
+    return ObjectKindButtonForType(typeId == kTypeIdFunction ? 5 : typeId);
 }
 
 namespace {
@@ -152,30 +154,31 @@ LeftControlActions LeftControlActionsOfType(int listedType)
 QString RightControlActionOfType(int listedType, RightControl control, bool exportProfileSelected)
 {
     switch (listedType) {
-    case 1:
-    case 96:
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
         return control == RightControl::Open     ? QStringLiteral("OpenTable:")
                : control == RightControl::Import ? QStringLiteral("ImportWizard:")
                : control == RightControl::Export ? QStringLiteral("ExportWizard:")
                                                  : QString();
-    case 4:
-    case 97:
+    case kTypeIdView:
+    case kTypeIdViewGroup:
         return control == RightControl::Open     ? QStringLiteral("OpenView:")
                : control == RightControl::Export ? QStringLiteral("ExportWizard:")
                                                  : QString();
-    case 5:
-    case 6:
-    case 98:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
         return QStringLiteral("ExecuteStoredProc:");
-    case 51:
+    case kTypeIdPackage:
         return QStringLiteral("ExecutePackage:");
-    case 8:
-    case 100:
-    case 56:
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
+    case kTypeIdMaterializedView:
         if (control == RightControl::Export || (control == RightControl::Open && exportProfileSelected))
             return QStringLiteral("ExportWizard:");
         if (control == RightControl::Open)
-            return listedType == 56 ? QStringLiteral("OpenMaterializedView:") : QStringLiteral("OpenQuery:");
+            return listedType == kTypeIdMaterializedView ? QStringLiteral("OpenMaterializedView:")
+                                                         : QStringLiteral("OpenQuery:");
         return QString();
     default:
         return QString();
@@ -204,14 +207,14 @@ int RefreshControlTypeOfType(int listedType)
 
 QList<AddMenuItem> AddMenuOfType(int listedType, int serverVersion)
 {
-    if (listedType == 1) {
+    if (listedType == kTypeIdTable) {
         QList<AddMenuItem> items{{"normal", "NewTable:"}};
         if (serverVersion >= 90000)
             items.append(AddMenuItem{"external", "NewExternalTable:"});
         items.append(AddMenuItem{"indexorganized", "NewIndexOrganizedTable:"});
         return items;
     }
-    if (listedType == 23)
+    if (listedType == kTypeIdType)
         return {{"object", "NewObjectType:"}, {"collection", "NewCollectionType:"}};
     return {};
 }

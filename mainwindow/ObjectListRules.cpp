@@ -1,5 +1,6 @@
 #include "mainwindow/ObjectListRules.h"
 
+#include "Common/ObjectTypeId.h"
 #include "app/TextFunctions.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -506,7 +507,8 @@ QList<ObjectListColumn> RoleColumns()
 // Kinds whose identifiers outside their list show an empty text; the others show the name.
 bool EmptyForUnlisted(int kind)
 {
-    return kind == 1 || kind == 4 || kind == 5 || kind == 8 || kind == 23;
+    return kind == kTypeIdTable || kind == kTypeIdView || kind == kTypeIdProcedure || kind == kTypeIdQuery ||
+           kind == kTypeIdType;
 }
 
 QString Marked(const QVariant &value, CellMark mark)
@@ -537,14 +539,14 @@ QString Marked(const QVariant &value, CellMark mark)
 int ObjectListKindOf(int typeId)
 {
     switch (typeId) {
-    case 96:
+    case kTypeIdTableGroup:
         return 1;
-    case 97:
+    case kTypeIdViewGroup:
         return 4;
-    case 6:
-    case 98:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
         return 5;
-    case 100:
+    case kTypeIdQueryGroup:
         return 8;
     default:
         return typeId;
@@ -584,26 +586,26 @@ const QList<ObjectListColumn> &ObjectListColumnsOfKind(int kind)
         return *it;
     // Kinds that other server types list have no columns here.
     switch (kind) {
-    case 7:
-    case 99:
-    case 20:
-    case 21:
-    case 24:
-    case 25:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 115:
-    case 116:
-    case 117:
-    case 122:
-    case 123:
-    case 124:
-    case 125:
-    case 126:
-    case 127:
-    case 144:
+    case kTypeIdEvent:
+    case kTypeIdEventGroup:
+    case kTypeIdLanguage:
+    case kTypeIdDomain:
+    case kTypeIdOperator:
+    case kTypeIdAggregate:
+    case kTypeIdTriggerFunction:
+    case kTypeIdCast:
+    case kTypeIdConversion:
+    case kTypeIdOperatorClass:
+    case kTypeIdDatabaseUser:
+    case kTypeIdDatabaseRole:
+    case kTypeIdApplicationRole:
+    case kTypeIdPartitionFunction:
+    case kTypeIdPartitionScheme:
+    case kTypeIdDatabaseTrigger:
+    case kTypeIdServerTrigger:
+    case kTypeIdLinkedServer:
+    case kTypeIdAssembly:
+    case kTypeIdForeignServer:
         return none;
     default:
         return nameOnly;
@@ -670,7 +672,8 @@ QString ObjectListCellText(const TAdmObject *object, int typeId, const QString &
         // Import and export profiles listed with tables, views, queries and materialized views.
         const auto *profile = dynamic_cast<const TAdmProfile *>(object);
         if (profile && identifier == QLatin1String("name") &&
-            (kind == 1 || kind == 4 || kind == 8 || kind == 56))
+            (kind == kTypeIdTable || kind == kTypeIdView || kind == kTypeIdQuery ||
+             kind == kTypeIdMaterializedView))
             return profile->displayName();
         return QString();
     }
@@ -691,26 +694,26 @@ int ObjectListIconTypeId(const TAdmObject &object, bool oracle)
 {
     const int typeId = object.entityTypeId();
     switch (typeId) {
-    case 1:
+    case kTypeIdTable:
         if (const auto *table = dynamic_cast<const TAdmTable *>(&object))
             return oracle && table->status() == QLatin1String("INVALID") ? 65 : 1;
         return 1;
-    case 4:
+    case kTypeIdView:
         if (const auto *view = dynamic_cast<const TAdmView *>(&object))
             return oracle && view->status() == QLatin1String("INVALID") ? 66 : 4;
         return 4;
-    case 5:
-    case 6:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
         if (const auto *routine = dynamic_cast<const TAdmStoredProc *>(&object)) {
             if (oracle && routine->status().toString() == QLatin1String("INVALID"))
-                return typeId == 5 ? 67 : 68;
+                return typeId == kTypeIdProcedure ? 67 : 68;
         }
         return typeId;
-    case 53:
+    case kTypeIdTrigger:
         if (const auto *trigger = dynamic_cast<const TAdmTrigger_oracle *>(&object))
             return trigger->valid() ? 53 : 54;
         return 53;
-    case 114:
+    case kTypeIdServerRole:
         if (const auto *named = dynamic_cast<const TAdmNamedObject *>(&object))
             return oracle && named->name() == QLatin1String("PUBLIC") ? 118 : 114;
         return 114;

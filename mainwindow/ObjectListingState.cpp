@@ -1,5 +1,6 @@
 #include "mainwindow/ObjectListingState.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/ListComparators.h"
 #include "mainwindow/ObjectCategories.h"
@@ -132,14 +133,14 @@ QList<TAdmObjectPtr> SchemaGroupedList(int kind, const TAdmObjectSpace &s, bool 
                                        const ObjectListSource &source)
 {
     switch (kind) {
-    case 1:
+    case kTypeIdTable:
         return GroupedList(flat, source, Objects(s.tables()), Objects(s.tableProfiles()),
                            s.tablesCategories(), Objects(s.tablesNotInCategories()),
                            Objects(s.tableProfilesNotInCategories()));
-    case 4:
+    case kTypeIdView:
         return GroupedList(flat, source, Objects(s.views()), Objects(s.viewProfiles()), s.viewsCategories(),
                            Objects(s.viewsNotInCategories()), Objects(s.viewProfilesNotInCategories()));
-    case 5:
+    case kTypeIdProcedure:
         return GroupedList(flat, source, Objects(s.storedprocs()), {}, s.storedprocsCategories(),
                            Objects(s.storedprocsNotInCategories()), {});
     default:
@@ -193,13 +194,14 @@ ObjectListingState::ObjectListingState()
         listing.listName = QString::fromLatin1(row.listName);
         const QString word = QString::fromLatin1(row.word);
         listing.defaultComparator = SortComparatorName(row.typeId, QStringLiteral("default"));
-        if (row.typeId != 113 && row.typeId != 114)
+        if (row.typeId != kTypeIdServerUser && row.typeId != kTypeIdServerRole)
             listing.byNameComparators << SortComparatorName(row.typeId, QStringLiteral("name"));
-        if (row.typeId == 22 || row.typeId == 23 || row.typeId == 64)
+        if (row.typeId == kTypeIdSequence || row.typeId == kTypeIdType || row.typeId == kTypeIdDirectory)
             listing.byNameComparators << QStringLiteral("SortObjectInsensitivelyBy_name");
         // Procedures and functions start in the case-insensitive order.
-        listing.comparator =
-            row.typeId == 5 ? QStringLiteral("SortObjectInsensitivelyBy_default") : listing.defaultComparator;
+        listing.comparator = row.typeId == kTypeIdProcedure
+                                 ? QStringLiteral("SortObjectInsensitivelyBy_default")
+                                 : listing.defaultComparator;
         m_kinds.insert(row.typeId, listing);
     }
     m_other.listName = QStringLiteral("otherEntities");
@@ -242,7 +244,7 @@ qsizetype ObjectListingState::rebuild(int typeId, const ObjectListSource &source
         return 0;
     ObjectKindListing &state = listing(typeId);
     const int kind = row->typeId;
-    if (kind == 22 || kind == 23)
+    if (kind == kTypeIdSequence || kind == kTypeIdType)
         state.entities.clear();
     const std::shared_ptr<TAdmSchema> schema = SchemaOnly(source);
     const bool flat = source.flattenObjectList || source.useNameFilter;

@@ -1,5 +1,6 @@
 #include "mainwindow/ResourceActions.h"
 
+#include "Common/ObjectTypeId.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmStoredProc.h"
 #include "model/TAdmTable.h"
@@ -284,34 +285,34 @@ bool AlterObjectOfKind(int typeId, TAdmObject &object, const QString &word, bool
     bool *of = ofKind ? ofKind : &kind;
     *of = false;
     switch (typeId) {
-    case 1:
+    case kTypeIdTable:
         return RunOracleWordAs<TAdmTable, TAdmTable_oracle>(object, of, word);
-    case 4:
+    case kTypeIdView:
         return RunWordAs<TAdmView>(object, of, word);
-    case 5:
-    case 6:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
         return RunWordAs<TAdmStoredProc>(object, of, word);
-    case 51:
+    case kTypeIdPackage:
         // Package bodies are not packages: passed over.
         return RunWordAs<TAdmPackage>(object, of, word);
-    case 23:
+    case kTypeIdType:
         return RunWordAs<TAdmType_oracle>(object, of, word);
-    case 53:
+    case kTypeIdTrigger:
         return AlterAs<TAdmTrigger>(object, of,
                                     [&word](TAdmTrigger &trigger) { return TriggerWord(trigger, word); });
-    case 19:
+    case kTypeIdTablespace:
         return RunWordAs<TAdmTablespace>(object, of, word);
-    case 55:
+    case kTypeIdIndex:
         return RunOracleWordAs<TAdmIndex, TAdmIndex_oracle>(object, of, word);
-    case 56:
+    case kTypeIdMaterializedView:
         return RunWordAs<TAdmMaterializedView_oracle>(object, of, word);
-    case 57:
+    case kTypeIdMaterializedViewLog:
         return RunWordAs<TAdmMaterializedViewLog>(object, of, word);
-    case 70:
+    case kTypeIdJava:
         return RunWordAs<TAdmJava>(object, of, word);
-    case 72:
+    case kTypeIdXMLSchema:
         return RunWordAs<TAdmXMLSchema>(object, of, word);
-    case 113:
+    case kTypeIdServerUser:
         return RunWordAs<TAdmUser>(object, of, word);
     default:
         return false;

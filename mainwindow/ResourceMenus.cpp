@@ -1,5 +1,8 @@
 #include "mainwindow/ResourceMenus.h"
 
+#include "Common/ObjectTypeId.h"
+#include "mainwindow/commands/ActionTags.h"
+
 namespace resource_menu_tables {
 
 using Entries = std::vector<MenuEntry>;
@@ -155,19 +158,19 @@ Entries SchemaMenu()
 
 Entries TableMenu()
 {
-    return Concat({FromRows({{"opentable", false, 0, "OpenTable:", 201},
+    return Concat({FromRows({{"opentable", false, 0, "OpenTable:", kTagOpenTable},
                              {"opentablelargeobjectslater", false, 0, "OpenTable:", 202},
                              kSeparatorRow,
-                             {"designtable", true, 0, "DesignTable:", 203},
-                             {"newtable", true, 0, "NewTable:", 204},
-                             {"deletetable", true, 0, "DeleteTable:", 205},
+                             {"designtable", true, 0, "DesignTable:", kTagDesignTable},
+                             {"newtable", true, 0, "NewTable:", kTagNewTable},
+                             {"deletetable", true, 0, "DeleteTable:", kTagDeleteTable},
                              {"duplicatetable", false, 0, "DuplicateTable:", 0},
                              {"duplicatestructure", false, 0, "DuplicateTableStructure:", 0},
                              {"emptytable", true, 0, "EmptyTable:", 0},
                              {"truncatetable", true, 0, "TruncateTable:", 0},
                              kSeparatorRow,
-                             {"importwizard", true, 0, "ImportWizard:", 211},
-                             {"exportwizard", true, 0, "ExportWizard:", 212},
+                             {"importwizard", true, 0, "ImportWizard:", kTagImportTable},
+                             {"exportwizard", true, 0, "ExportWizard:", kTagExportTable},
                              kSeparatorRow,
                              Maintain,
                              {"rename", false, 0, "RenameTable:", 0},
@@ -178,14 +181,14 @@ Entries TableMenu()
 
 Entries ViewMenu()
 {
-    return FromRows({{"openview", false, 0, "OpenView:", 301},
-                     {"designview", true, 0, "DesignView:", 302},
-                     {"newview", true, 0, "NewView:", 303},
-                     {"deleteview", true, 0, "DeleteView:", 304},
+    return FromRows({{"openview", false, 0, "OpenView:", kTagOpenView},
+                     {"designview", true, 0, "DesignView:", kTagDesignView},
+                     {"newview", true, 0, "NewView:", kTagNewView},
+                     {"deleteview", true, 0, "DeleteView:", kTagDeleteView},
                      {"duplicateview", false, 0, "DuplicateView:", 0},
                      kSeparatorRow,
-                     {"importwizard", true, 0, "ImportWizardForView:", 306},
-                     {"exportwizard", true, 0, "ExportWizardForView:", 307},
+                     {"importwizard", true, 0, "ImportWizardForView:", kTagImportView},
+                     {"exportwizard", true, 0, "ExportWizardForView:", kTagExportView},
                      kSeparatorRow,
                      Maintain,
                      {"rename", false, 0, "RenameView:", 308},
@@ -195,12 +198,12 @@ Entries ViewMenu()
 
 Entries StoredProcMenu()
 {
-    return FromRows({{"designstoredproc", true, 0, "DesignStoredProc:", 401},
-                     {"newstoredproc", true, 0, "NewStoredProc:", 402},
-                     {"deletestoredproc", true, 0, "DeleteStoredProc:", 403},
+    return FromRows({{"designstoredproc", true, 0, "DesignStoredProc:", kTagDesignStoredProc},
+                     {"newstoredproc", true, 0, "NewStoredProc:", kTagNewStoredProc},
+                     {"deletestoredproc", true, 0, "DeleteStoredProc:", kTagDeleteStoredProc},
                      {"duplicatestoredproc", false, 0, "DuplicateStoredProc:", 0},
                      kSeparatorRow,
-                     {"executestoredproc", true, 0, "ExecuteStoredProc:", 407},
+                     {"executestoredproc", true, 0, "ExecuteStoredProc:", kTagExecuteStoredProc},
                      {"debugstoredproc", true, 0, "DebugStoredProc:", 0},
                      kSeparatorRow,
                      Maintain,
@@ -210,14 +213,14 @@ Entries StoredProcMenu()
 
 Entries QueryMenu()
 {
-    return FromRows({{"openquery", false, 0, "OpenQuery:", 2201},
-                     {"designquery", true, 0, "DesignQuery:", 2202},
-                     {"newquery", true, 0, "NewQuery:", 2203},
-                     {"deletequery", true, 0, "DeleteQuery:", 2204},
+    return FromRows({{"openquery", false, 0, "OpenQuery:", kTagOpenQuery},
+                     {"designquery", true, 0, "DesignQuery:", kTagDesignQuery},
+                     {"newquery", true, 0, "NewQuery:", kTagNewQuery},
+                     {"deletequery", true, 0, "DeleteQuery:", kTagDeleteQuery},
                      {"duplicatequery", false, 0, "DuplicateQuery:", 0},
                      {"rename", false, 0, "RenameQuery:", 0},
                      kSeparatorRow,
-                     {"exportwizard", true, 0, "ExportQuery:", 2209},
+                     {"exportwizard", true, 0, "ExportQuery:", kTagExportQuery},
                      kSeparatorRow,
                      {"refresh", false, 0, "RefreshQuery:", 2207}});
 }
@@ -252,7 +255,7 @@ Entries DatabaseLinkMenu(bool isPublic)
     return FromRows({{isPublic ? "newpublicdatabaselink" : "newdatabaselink", true, 'n',
                       isPublic ? "NewPublicDatabaseLink:" : "NewDatabaseLink:", isPublic ? 1716 : 1712},
                      {isPublic ? "deletepublicdatabaselink" : "deletedatabaselink", true, 0,
-                      isPublic ? "DeletePublicDatabaseLink:" : "DeleteDatabaseLink:", 1713},
+                      isPublic ? "DeletePublicDatabaseLink:" : "DeleteDatabaseLink:", kTagDropDatabaseLink},
                      kSeparatorRow,
                      {"refresh", false, 0, isPublic ? "RefreshPublicDatabaseLink:" : "RefreshDatabaseLink:",
                       isPublic ? 1718 : 1714}});
@@ -365,156 +368,162 @@ std::vector<MenuEntry> CloudProjectMenuEntries()
 std::vector<MenuEntry> TypeMenuEntries(int typeId)
 {
     switch (typeId) {
-    case 38:
+    case kTypeIdConnection:
         return ConnectionMenu();
-    case 37:
+    case kTypeIdSchema:
         return SchemaMenu();
-    case 1:
+    case kTypeIdTable:
         return TableMenu();
-    case 4:
+    case kTypeIdView:
         return ViewMenu();
-    case 5:
-    case 6:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
         return StoredProcMenu();
-    case 8:
+    case kTypeIdQuery:
         return QueryMenu();
-    case 22:
-        return FromRows({{"designsequence", true, 'd', "DesignSequence:", 1501},
-                         {"newsequence", true, 'n', "NewSequence:", 1502},
-                         {"deletesequence", true, 0, "DeleteSequence:", 1503},
+    case kTypeIdSequence:
+        return FromRows({{"designsequence", true, 'd', "DesignSequence:", kTagSequenceProperties},
+                         {"newsequence", true, 'n', "NewSequence:", kTagNewSequence},
+                         {"deletesequence", true, 0, "DeleteSequence:", kTagDropSequence},
                          {"setprivilege", true, 0, "SetPrivilegeButton:", 1506},
                          kSeparatorRow,
                          {"rename", false, 0, "RenameSequence:", 1504},
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshSequence:", 1505}});
-    case 41:
+                         {"refresh", false, 0, "RefreshSequence:", kTagRefreshSequence}});
+    case kTypeIdSynonym:
         return SynonymMenu(false);
-    case 49:
+    case kTypeIdPublicSynonym:
         return SynonymMenu(true);
-    case 48:
+    case kTypeIdDatabaseLink:
         return DatabaseLinkMenu(false);
-    case 50:
+    case kTypeIdPublicDatabaseLink:
         return DatabaseLinkMenu(true);
-    case 51:
-        return FromRows({{"designpackage", true, 'd', "DesignPackage:", 1731},
-                         {"designpackagebody", true, 0, "DesignPackageBody:", 1737},
-                         {"newpackage", true, 0, "NewPackage:", 1732},
-                         {"deletepackage", true, 0, "DeletePackage:", 1733},
+    case kTypeIdPackage:
+        return FromRows({{"designpackage", true, 'd', "DesignPackage:", kTagDesignPackage},
+                         {"designpackagebody", true, 0, "DesignPackageBody:", kTagDesignPackageBody},
+                         {"newpackage", true, 0, "NewPackage:", kTagNewPackage},
+                         {"deletepackage", true, 0, "DeletePackage:", kTagDropPackage},
                          {"setprivilege", true, 0, "SetPrivilegeButton:", 1740},
                          kSeparatorRow,
-                         {"executepackage", true, 0, "ExecutePackage:", 1735},
+                         {"executepackage", true, 0, "ExecutePackage:", kTagExecutePackage},
                          {"debugpackage", true, 0, "DebugPackage:", 1736},
                          kSeparatorRow,
                          Maintain,
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshPackage:", 1734}});
-    case 23:
-        return FromRows({{"designtype", true, 'd', "DesignType:", 1601},
-                         {"designtypebody", true, 0, "DesignTypeBody:", 1608},
-                         {"newobjecttype", true, 0, "NewObjectType:", 1606},
-                         {"newcollectiontype", true, 0, "NewCollectionType:", 1606},
-                         {"deletetype", true, 0, "DeleteType:", 1603},
+                         {"refresh", false, 0, "RefreshPackage:", kTagRefreshPackage}});
+    case kTypeIdType:
+        return FromRows({{"designtype", true, 'd', "DesignType:", kTagTypeProperties},
+                         {"designtypebody", true, 0, "DesignTypeBody:", kTagTypeBodyProperties},
+                         {"newobjecttype", true, 0, "NewObjectType:", kTagNewObjectType},
+                         {"newcollectiontype", true, 0, "NewCollectionType:", kTagNewObjectType},
+                         {"deletetype", true, 0, "DeleteType:", kTagDropType},
                          {"setprivilege", true, 0, "SetPrivilegeButton:", 1616},
                          kSeparatorRow,
                          Maintain,
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshType:", 1605}});
-    case 53:
-        return FromRows({{"designtrigger", true, 'd', "DesignTrigger:", 1741},
-                         {"newtrigger", true, 0, "NewTrigger:", 1742},
-                         {"deletetrigger", true, 0, "DeleteTrigger:", 1743},
+                         {"refresh", false, 0, "RefreshType:", kTagRefreshType}});
+    case kTypeIdTrigger:
+        return FromRows({{"designtrigger", true, 'd', "DesignTrigger:", kTagDesignTrigger},
+                         {"newtrigger", true, 0, "NewTrigger:", kTagNewTrigger},
+                         {"deletetrigger", true, 0, "DeleteTrigger:", kTagDropTrigger},
                          kSeparatorRow,
                          Maintain,
-                         {"rename", false, 0, "RenameTrigger:", 1747},
+                         {"rename", false, 0, "RenameTrigger:", kTagRenameTrigger},
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshTrigger:", 1748}});
-    case 55:
-        return FromRows({{"designindex", true, 'd', "DesignIndex:", 1750},
-                         {"newindex", true, 'n', "NewIndex:", 1751},
-                         {"deleteindex", true, 0, "DeleteIndex:", 1752},
+                         {"refresh", false, 0, "RefreshTrigger:", kTagRefreshTrigger}});
+    case kTypeIdIndex:
+        return FromRows({{"designindex", true, 'd', "DesignIndex:", kTagDesignIndex},
+                         {"newindex", true, 'n', "NewIndex:", kTagNewIndex},
+                         {"deleteindex", true, 0, "DeleteIndex:", kTagDropIndex},
                          kSeparatorRow,
                          Maintain,
                          {"rename", false, 0, "RenameIndex:", 1753},
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshIndex:", 1754}});
-    case 56:
-        return FromRows({{"openmaterializedview", false, 'o', "OpenMaterializedView:", 1761},
-                         {"designmaterializedview", true, 'd', "DesignMaterializedView:", 1762},
-                         {"newmaterializedview", true, 0, "NewMaterializedView:", 1763},
-                         {"deletematerializedview", true, 0, "DeleteMaterializedView:", 1764},
-                         {"refreshmaterialview", false, 0, "ManualRefreshMaterializedView:", 176102},
-                         {"setprivilege", true, 0, "SetPrivilegeButton:", 176104},
-                         kSeparatorRow,
-                         {"exportwizard", true, 0, "ExportMaterializedView:", 176103},
+                         {"refresh", false, 0, "RefreshIndex:", kTagRefreshIndex}});
+    case kTypeIdMaterializedView:
+        return FromRows(
+            {{"openmaterializedview", false, 'o', "OpenMaterializedView:", kTagOpenMaterializedView},
+             {"designmaterializedview", true, 'd', "DesignMaterializedView:", kTagDesignMaterializedView},
+             {"newmaterializedview", true, 0, "NewMaterializedView:", kTagNewMaterializedView},
+             {"deletematerializedview", true, 0, "DeleteMaterializedView:", kTagDropMaterializedView},
+             {"refreshmaterialview", false, 0,
+              "ManualRefreshMaterializedView:", kTagManualRefreshMaterializedView},
+             {"setprivilege", true, 0, "SetPrivilegeButton:", 176104},
+             kSeparatorRow,
+             {"exportwizard", true, 0, "ExportMaterializedView:", kTagExportMaterializedView},
+             kSeparatorRow,
+             Maintain,
+             kSeparatorRow,
+             {"refresh", false, 0, "RefreshMaterializedView:", kTagRefreshMaterializedView}});
+    case kTypeIdMaterializedViewLog:
+        return FromRows(
+            {{"designmaterializedviewlog", true, 'd',
+              "DesignMaterializedViewLog:", kTagDesignMaterializedViewLog},
+             {"openmaterializedviewlog", false, 'o', "OpenMaterializedViewLog:", kTagOpenMaterializedViewLog},
+             {"newmaterializedviewlog", true, 0, "NewMaterializedViewLog:", kTagNewMaterializedViewLog},
+             {"deletematerializedviewlog", true, 0,
+              "DeleteMaterializedViewLog:", kTagDropMaterializedViewLog},
+             kSeparatorRow,
+             Maintain,
+             kSeparatorRow,
+             {"refresh", false, 0, "RefreshMaterializedViewLog:", kTagRefreshMaterializedViewLog}});
+    case kTypeIdTablespace:
+        return FromRows({{"designtablespace", true, 'd', "DesignTablespace:", kTagTablespaceProperties},
+                         {"newtablespace", true, 'n', "NewTablespace:", kTagNewTablespace},
+                         {"deletetablespace", true, 0, "DeleteTablespace:", kTagDropTablespace},
                          kSeparatorRow,
                          Maintain,
+                         {"rename", false, 0, "RenameTablespace:", kTagRenameTablespace},
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshMaterializedView:", 1765}});
-    case 57:
-        return FromRows({{"designmaterializedviewlog", true, 'd', "DesignMaterializedViewLog:", 1771},
-                         {"openmaterializedviewlog", false, 'o', "OpenMaterializedViewLog:", 1772},
-                         {"newmaterializedviewlog", true, 0, "NewMaterializedViewLog:", 1773},
-                         {"deletematerializedviewlog", true, 0, "DeleteMaterializedViewLog:", 1774},
+                         {"refresh", false, 0, "RefreshTablespace:", kTagRefreshTablespace}});
+    case kTypeIdDirectory:
+        return FromRows({{"designdirectory", true, 'd', "DesignDirectory:", kTagDesignDirectory},
+                         {"newdirectory", true, 0, "NewDirectory:", kTagNewDirectory},
+                         {"deletedirectory", true, 0, "DeleteDirectory:", kTagDropDirectory},
+                         {"setprivilege", true, 0, "SetPrivilegeButton:", kTagDesignJava},
                          kSeparatorRow,
-                         Maintain,
-                         kSeparatorRow,
-                         {"refresh", false, 0, "RefreshMaterializedViewLog:", 1775}});
-    case 19:
-        return FromRows({{"designtablespace", true, 'd', "DesignTablespace:", 601},
-                         {"newtablespace", true, 'n', "NewTablespace:", 602},
-                         {"deletetablespace", true, 0, "DeleteTablespace:", 603},
-                         kSeparatorRow,
-                         Maintain,
-                         {"rename", false, 0, "RenameTablespace:", 604},
-                         kSeparatorRow,
-                         {"refresh", false, 0, "RefreshTablespace:", 605}});
-    case 64:
-        return FromRows({{"designdirectory", true, 'd', "DesignDirectory:", 1781},
-                         {"newdirectory", true, 0, "NewDirectory:", 1782},
-                         {"deletedirectory", true, 0, "DeleteDirectory:", 1783},
-                         {"setprivilege", true, 0, "SetPrivilegeButton:", 1785},
-                         kSeparatorRow,
-                         {"refresh", false, 0, "RefreshDirectory:", 1784}});
-    case 70:
-        return FromRows({{"designjava", true, 'd', "DesignJava:", 1785},
-                         {"newjava", true, 0, "NewJava:", 1786},
-                         {"deletejava", true, 0, "DeleteJava:", 1787},
+                         {"refresh", false, 0, "RefreshDirectory:", kTagRefreshDirectory}});
+    case kTypeIdJava:
+        return FromRows({{"designjava", true, 'd', "DesignJava:", kTagDesignJava},
+                         {"newjava", true, 0, "NewJava:", kTagNewJava},
+                         {"deletejava", true, 0, "DeleteJava:", kTagDropJava},
                          {"setprivilege", true, 0, "SetPrivilegeButton:", 1792},
                          kSeparatorRow,
                          Maintain,
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshJava:", 1788}});
-    case 72:
-        return FromRows({{"newxmlschema", true, 0, "NewXMLSchema:", 1800},
-                         {"deletexmlschema", true, 0, "DeleteXMLSchema:", 1801},
+                         {"refresh", false, 0, "RefreshJava:", kTagRefreshJava}});
+    case kTypeIdXMLSchema:
+        return FromRows({{"newxmlschema", true, 0, "NewXMLSchema:", kTagNewXMLSchema},
+                         {"deletexmlschema", true, 0, "DeleteXMLSchema:", kTagDropXMLSchema},
                          kSeparatorRow,
                          Maintain,
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshXMLSchema:", 1803}});
-    case 73:
-        return FromRows({{"flashbacktable", false, 0, "FlashbackRecycleBinObject:", 1810},
-                         {"purgeobject", true, 0, "PurgeRecycleBinObject:", 1811},
-                         kSeparatorRow,
-                         {"purgerecyclebin", true, 0, "PurgeRecycleBin:", 1813},
-                         {"purgedbarecyclebin", true, 0, "PurgeDBARecycleBin:", 1814},
-                         kSeparatorRow,
-                         {"refresh", false, 0, "RefreshRecycleBin:", 1812}});
-    case 113:
-        return FromRows({{"designuser", true, 0, "DesignServerUser:", 1820},
-                         {"newuser", true, 0, "NewServerUser:", 1821},
-                         {"deleteuser", true, 0, "DeleteServerUser:", 1822},
+                         {"refresh", false, 0, "RefreshXMLSchema:", kTagRefreshXMLSchema}});
+    case kTypeIdRecycleBin:
+        return FromRows(
+            {{"flashbacktable", false, 0, "FlashbackRecycleBinObject:", kTagFlashbackRecycleBinObject},
+             {"purgeobject", true, 0, "PurgeRecycleBinObject:", kTagPurgeRecycleBinObject},
+             kSeparatorRow,
+             {"purgerecyclebin", true, 0, "PurgeRecycleBin:", 1813},
+             {"purgedbarecyclebin", true, 0, "PurgeDBARecycleBin:", 1814},
+             kSeparatorRow,
+             {"refresh", false, 0, "RefreshRecycleBin:", kTagRefreshRecycleBin}});
+    case kTypeIdServerUser:
+        return FromRows({{"designuser", true, 0, "DesignServerUser:", kTagDesignServerUser},
+                         {"newuser", true, 0, "NewServerUser:", kTagNewServerUser},
+                         {"deleteuser", true, 0, "DeleteServerUser:", kTagDeleteServerUser},
                          {"duplicateuser", false, 0, "DuplicateServerUser:", 0},
                          kSeparatorRow,
                          Maintain,
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshServerUser:", 1823}});
-    case 114:
-        return FromRows({{"designrole", true, 0, "DesignServerRole:", 1830},
-                         {"newrole", true, 0, "NewServerRole:", 1831},
-                         {"deleterole", true, 0, "DeleteServerRole:", 1832},
+                         {"refresh", false, 0, "RefreshServerUser:", kTagRefreshServerUser}});
+    case kTypeIdServerRole:
+        return FromRows({{"designrole", true, 0, "DesignServerRole:", kTagDesignServerRole},
+                         {"newrole", true, 0, "NewServerRole:", kTagNewServerRole},
+                         {"deleterole", true, 0, "DeleteServerRole:", kTagDeleteServerRole},
                          {"duplicaterole", false, 0, "DuplicateServerRole:", 0},
                          kSeparatorRow,
-                         {"refresh", false, 0, "RefreshServerRole:", 1833}});
+                         {"refresh", false, 0, "RefreshServerRole:", kTagRefreshServerRole}});
     default:
         return IsProfileType(typeId) ? ProfileMenu() : Entries{};
     }
@@ -523,9 +532,10 @@ std::vector<MenuEntry> TypeMenuEntries(int typeId)
 std::vector<MenuEntry> FileTypeMenuEntries(int typeId)
 {
     Entries entries = TypeMenuEntries(typeId);
-    if (typeId == 4)
-        std::erase_if(entries, [](const MenuEntry &entry) { return entry.tag == 306; });
-    if (typeId == 1 || typeId == 4 || typeId == 5 || typeId == 6 || typeId == 8 || IsProfileType(typeId))
+    if (typeId == kTypeIdView)
+        std::erase_if(entries, [](const MenuEntry &entry) { return entry.tag == kTagImportView; });
+    if (typeId == kTypeIdTable || typeId == kTypeIdView || typeId == kTypeIdProcedure ||
+        typeId == kTypeIdFunction || typeId == kTypeIdQuery || IsProfileType(typeId))
         return WithClose(std::move(entries));
     return entries;
 }
@@ -538,7 +548,7 @@ std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectStat
             entries.push_back(std::move(entry));
     };
     switch (typeId) {
-    case 1:
+    case kTypeIdTable:
         add(s.tableLock, MenuItem("disabletablelock", "TableDisableLock:", 0));
         add(!s.tableLock, MenuItem("enabletablelock", "TableEnableLock:", 0));
         add(s.rowMovement, MenuItem("disablerowmovement", "TableDisableRowMovement:", 0));
@@ -548,15 +558,15 @@ std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectStat
         add(true, MenuItem("validatetablestructure", "TableValidateStructure:", 0));
         add(true, MenuItem("collecttablestatistics", "TableCollectStatistics:", 0));
         break;
-    case 4:
+    case kTypeIdView:
         add(true, MenuItem("compile", "CompileView:", 0));
         break;
-    case 5:
-    case 6:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
         add(true, MenuItem("compile", "CompileStoredProc:", 0));
         add(true, MenuItem("compilefordebug", "CompileDebugStoredProc:", 0));
         break;
-    case 19: {
+    case kTypeIdTablespace: {
         add(s.status != QLatin1String("READ ONLY") && s.status != QLatin1String("OFFLINE"),
             MenuItem("readonly", "TablespaceReadOnly:", 611));
         add(s.status == QLatin1String("READ ONLY"), MenuItem("readwrite", "TablespaceReadWrite:", 612));
@@ -570,27 +580,27 @@ std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectStat
         add(s.version >= 110000, MenuItem("shrinkspace", "TablespaceShrinkSpace:", 620));
         break;
     }
-    case 55:
+    case kTypeIdIndex:
         add(true, MenuItem("rebuildindex", "RebuildIndex:", 1755));
         add(true, MenuItem("makeindexunusable", "MakeIndexUnusable:", 1758));
         add(true, MenuItem("coalesceindex", "CoalesceIndex:", 1759));
         add(true, MenuItem("computeindexstatistics", "ComputeIndexStatistics:", 1760));
         break;
-    case 51:
+    case kTypeIdPackage:
         add(true, MenuItem("compile", "CompilePackage:", 1738));
         add(true, MenuItem("compilefordebug", "CompileDebugPackage:", 1739));
         break;
-    case 23:
+    case kTypeIdType:
         add(true, MenuItem("compile", "CompileType:", 1611));
         add(true, MenuItem("compilefordebug", "CompileDebugType:", 1615));
         break;
-    case 53:
+    case kTypeIdTrigger:
         add(true, MenuItem("compile", "CompileTrigger:", 1744));
         add(true, MenuItem("compilefordebug", "CompileDebugTrigger:", 1749));
         add(s.enabled, MenuItem("disabletrigger", "DisableTrigger:", 1746));
         add(!s.enabled, MenuItem("enabletrigger", "EnableTrigger:", 1745));
         break;
-    case 56:
+    case kTypeIdMaterializedView:
         add(s.rowMovementText == QLatin1String("DISABLED"),
             MenuItem("enablerowmovement", "MaterializedViewEnableRowMovement:", 1766));
         add(s.rowMovementText != QLatin1String("DISABLED"),
@@ -600,23 +610,23 @@ std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectStat
         // Marks the view fresh without refreshing it.
         add(true, MenuItem("forcematerializedviewrefresh", "ForceMaterializedViewRefresh:", 176101));
         break;
-    case 57:
+    case kTypeIdMaterializedViewLog:
         add(s.rowMovementText == QLatin1String("DISABLED"),
             MenuItem("enablerowmovement", "MaterializedViewLogEnableRowMovement:", 1776));
         add(s.rowMovementText != QLatin1String("DISABLED"),
             MenuItem("disablerowmovement", "MaterializedViewLogDisableRowMovement:", 1777));
         add(s.version >= 100000, MenuItem("shrinkspace", "MaterializedViewLogShrinkSpace:", 1778));
         break;
-    case 70:
+    case kTypeIdJava:
         add(true, MenuItem("compileresolve", "CompileResolveJava:", 1789));
         add(true, MenuItem("javasetcurrentuser", "JavaSetAuthidCurrentUser:", 1790));
         add(true, MenuItem("javasetdefiner", "JavaSetAuthidDefiner:", 1791));
         break;
-    case 72:
+    case kTypeIdXMLSchema:
         add(true, MenuItem("compile", "XMLSchemaCompile:", 1804));
         add(s.version >= 110000, MenuItem("purgexmlschema", "PurgeXMLSchema:", 1802));
         break;
-    case 113:
+    case kTypeIdServerUser:
         add(s.locked, MenuItem("unlockuser", "UnlockServerUser:", 1826));
         add(!s.locked, MenuItem("lockuser", "LockServerUser:", 1826));
         add(true, MenuItem("expireuser", "ExpireServerUser:", 1828));
@@ -629,7 +639,7 @@ std::vector<MenuEntry> MaintenanceEntries(int typeId, const MaintainedObjectStat
 
 std::vector<MenuEntry> NewTableEntries(int version)
 {
-    Entries entries{MenuItem("normal", "NewTable:", 204)};
+    Entries entries{MenuItem("normal", "NewTable:", kTagNewTable)};
     if (version >= 90000)
         entries.push_back(MenuItem("external", "NewExternalTable:", 217));
     entries.push_back(MenuItem("indexorganized", "NewIndexOrganizedTable:", 218));

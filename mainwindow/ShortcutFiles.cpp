@@ -1,5 +1,6 @@
 #include "mainwindow/ShortcutFiles.h"
 
+#include "Common/ServerType.h"
 #include "mainwindow/ObjectNames.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/TAdmSchema.h"
@@ -64,7 +65,7 @@ QVariantMap ShortcutContentForEntity(const TAdmObject *object)
                         {"Type", type},
                         {"ObjectName", NameOf(object)}};
     const int serverType = server->serverType();
-    if (serverType == 2 || serverType == 5) {
+    if (serverType == kServerTypePostgreSQL || serverType == kServerTypeSQLServer) {
         auto *schema = dynamic_cast<const TAdmSchema *>(holder);
         content.insert("DatabaseName", schema ? NameOf(schema->parent()) : QString());
         content.insert("SchemaName", space->name());

@@ -23,7 +23,7 @@ protected:
     {
         server = new korvane::test::StandinServerProcess(
             korvane::test::TestHomePath() + "/standin-http",
-            {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
+            {"--user", "demo:demo", "--seed", "demo=" STANDIN_DEMO_SQL});
         server->start();
         peer = new QProcess;
         peer->start(QStringLiteral(HTTPTUNNEL_PEER_PROGRAM), {"--auth", "web:secret", "--slow-ms", "2500"});
