@@ -3,7 +3,7 @@
 
 #include "connection/Connection.h"
 
-#include "mainwindow/ListComparators.h"
+#include "mainwindow/objectlist/ListComparators.h"
 
 #include "mainwindow/KorvaneMain.h"
 #include "platform/FinderCompare.h"

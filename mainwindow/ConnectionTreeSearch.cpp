@@ -2,8 +2,8 @@
 
 #include "Common/ServerType.h"
 #include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/ObjectNames.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmIndex.h"

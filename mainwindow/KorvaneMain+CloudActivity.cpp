@@ -3,9 +3,9 @@
 #include "mainwindow/KorvaneMain.h"
 
 #include "Common/ServerType.h"
-#include "mainwindow/CloudActivityRules.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/cloud/CloudActivityRules.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"

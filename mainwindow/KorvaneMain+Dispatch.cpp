@@ -4,9 +4,9 @@
 #include "mainwindow/KorvaneMain.h"
 
 #include "mainwindow/KorvaneMainColorOutlineView.h"
-#include "mainwindow/MajorActions.h"
-#include "mainwindow/ObjectListModel.h"
-#include "mainwindow/ResourceActions.h"
+#include "mainwindow/commands/MajorActions.h"
+#include "mainwindow/commands/ResourceActions.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmTableInterfaces.h"
 #include "model/oracle/TAdmRecycleBinObject.h"

@@ -15,7 +15,7 @@
 #include "app/PlistManager.h"
 #include "app/Preferences.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "model/ModelServices.h"
 #include "model/SavedPasswordStore.h"
 #include "platform/Localized.h"

@@ -6,7 +6,7 @@
 #include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/ResourceActions.h"
+#include "mainwindow/commands/ResourceActions.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"

@@ -5,8 +5,8 @@
 // type's context menu with its maintenance submenu, the toolbar pull-downs, the validation of
 // their items and the commands behind them, the tree and list icons and the default detail columns.
 
-#include "mainwindow/MenuModel.h"
-#include "mainwindow/MenuValidation.h"
+#include "mainwindow/commands/MenuModel.h"
+#include "mainwindow/commands/MenuValidation.h"
 
 #include <QHash>
 #include <QIcon>

@@ -1,8 +1,8 @@
 #include "mainwindow/ShortcutFiles.h"
 
 #include "Common/ServerType.h"
-#include "mainwindow/ObjectNames.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
