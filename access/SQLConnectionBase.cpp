@@ -168,9 +168,9 @@ bool SQLConnectionBase::connect(bool onCallingThread)
         ok = socket->asDBSocket() && socket->asDBSocket()->connect();
     } else {
         const int outcome = SocketConnectHandler::ConnectWithSocketAndContext(socket, this);
-        if (outcome == 2)
+        if (outcome == kConnectCancelled)
             m_fCanceled = true;
-        ok = outcome == 0;
+        ok = outcome == kConnectSucceeded;
     }
     // After a cancel the connect thread owns the socket and closes it itself.
     if (!m_fCanceled)

@@ -188,11 +188,16 @@ protected:
     std::unique_ptr<SerialWorker> m_worker;
 };
 
+// The outcome of one connect run by SocketConnectHandler.
+inline constexpr int kConnectSucceeded = 0;
+inline constexpr int kConnectFailed = 1;
+inline constexpr int kConnectCancelled = 2;
+
 // Runs one connect on a detached thread behind the connecting window (after 0.5 s).
 class SocketConnectHandler
 {
 public:
-    // 0 connected, 1 failed, 2 cancelled.
+    // A kConnect outcome.
     static int ConnectWithSocketAndContext(const std::shared_ptr<DBSocketBase> &socket,
                                            SQLConnectionBase *context);
     SocketConnectHandler(const std::shared_ptr<DBSocketBase> &socket, SQLConnectionBase *context);

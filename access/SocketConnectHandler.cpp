@@ -76,9 +76,9 @@ int SocketConnectHandler::handleConnect()
 {
     DBSocket *socket = _socket ? _socket->asDBSocket() : nullptr;
     if (socket == nullptr)
-        return 1;
+        return kConnectFailed;
     if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
-        return socket->connect() ? 0 : 1;
+        return socket->connect() ? kConnectSucceeded : kConnectFailed;
 
     _connecting->store(true);
     _success->store(false);
@@ -99,7 +99,7 @@ int SocketConnectHandler::handleConnect()
     while (_connecting->load() && waited.elapsed() < 500) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (_cancel->load())
-            return 2;
+            return kConnectCancelled;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
@@ -123,6 +123,6 @@ int SocketConnectHandler::handleConnect()
         delete window;
     }
     if (_cancel->load())
-        return 2;
-    return _success->load() ? 0 : 1;
+        return kConnectCancelled;
+    return _success->load() ? kConnectSucceeded : kConnectFailed;
 }

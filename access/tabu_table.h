@@ -54,6 +54,14 @@ void tabu_row_free(tabu_row row);
 
 tabu_table *tabu_table_alloc(tabu_table *table, uint32_t column_count);
 void tabu_table_init_rows(tabu_table *table, uint32_t column_count);
+/* Writes an empty text for a column added with length 0. */
+static inline char *tabu_row_add_empty_column(tabu_row *row, char *cursor, uint32_t index)
+{
+    cursor[0] = '\0';
+    row->values[index] = cursor;
+    return cursor + 1;
+}
+
 static inline uint64_t tabu_min_num_page(uint64_t row_count);
 static inline tabu_row *tabu_table_row(const tabu_table *table, uint64_t index);
 /* 0: appended, the table owns the row. -1: no memory for a new page; the table is unchanged and the

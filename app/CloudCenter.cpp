@@ -1,20 +1,20 @@
 #include "app/CloudCenter.h"
 
-#include <atomic>
+#include "platform/Hook.h"
 
 namespace {
 
 // Read from worker threads too (saved queries load off the main thread).
-std::atomic<CloudCenter *> g_cloudCenter{nullptr};
+Hook<CloudCenter *> g_cloudCenter("CloudCenter");
 
 } // namespace
 
 CloudCenter *SharedCloudCenter()
 {
-    return g_cloudCenter.load();
+    return g_cloudCenter.get();
 }
 
 void SetCloudCenter(CloudCenter *center)
 {
-    g_cloudCenter.store(center);
+    g_cloudCenter.set(center);
 }

@@ -1,7 +1,7 @@
 # Small wrappers so that every folder builds its library, tests, benchmarks and fuzzers the same way.
 #
 #   korvane_add_library(<name> [QT [NETWORK]] [UNITY] [SHARED] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE ...])
-#   korvane_add_test(<name> [QT] SOURCES ... [ALONE ...] [LIBS ...] [LABELS ...] [TIMEOUT s])
+#   korvane_add_test(<name> [QT] SOURCES ... [ALONE ...] [LIBS ...] [LABELS ...] [TIMEOUT s] [NEEDS <targets...>])
 #   korvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS s] [CORPUS <folders...>])
 #   korvane_generated_sources(<target> <files...>)   relaxed warnings for generated code
@@ -15,6 +15,11 @@
 # An argument a wrapper does not know is an error.
 
 set(KORVANE_WARNINGS -Wall -Wextra)
+# Our own code builds without a warning; CI keeps it so (generated sources compile with -w).
+option(KORVANE_WERROR "Treat warnings in our own code as errors" OFF)
+if(KORVANE_WERROR)
+    list(APPEND KORVANE_WARNINGS -Werror)
+endif()
 
 set(KORVANE_SANITIZER_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 # KORVANE_SANITIZE_DIRS (a list of folders) compiles only those folders and their tests with the
@@ -197,10 +202,24 @@ function(korvane_add_library name)
 endfunction()
 
 # Every test runs with HOME and the XDG folders in a fresh temporary folder (see tests/support).
+# NEEDS names the programs a test starts (the stand-in server, a tunnel peer): the test is built after
+# them, and left out of a build that does not hold them all. The stand-in server brings its client
+# library with it.
 function(korvane_add_test name)
-    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;ALONE;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;ALONE;LIBS;LABELS;NEEDS" ${ARGN})
     korvane_refuse_unknown_arguments(korvane_add_test)
+    foreach(needed IN LISTS ARG_NEEDS)
+        if(NOT TARGET ${needed})
+            return()
+        endif()
+    endforeach()
     add_executable(${name} ${ARG_SOURCES})
+    if(ARG_NEEDS)
+        add_dependencies(${name} ${ARG_NEEDS})
+        if("korvane-standin-server" IN_LIST ARG_NEEDS)
+            add_dependencies(${name} clntsh)
+        endif()
+    endif()
     # Test files share most of their headers: compiled in batches of eight they are parsed once per
     # batch. A file of SOURCES whose file-local names clash with a neighbour's is also listed under
     # ALONE and compiled on its own.

@@ -3,7 +3,7 @@
 
 #include "connection/Connection.h"
 
-#include "mainwindow/ListComparators.h"
+#include "mainwindow/objectlist/ListComparators.h"
 
 #include "mainwindow/KorvaneMain.h"
 #include "platform/FinderCompare.h"
@@ -22,12 +22,6 @@ namespace {
 constexpr int kOwnerSuffixRole = Qt::UserRole + 1;
 // The new-project command.
 constexpr int kNewProjectRole = Qt::UserRole + 2;
-
-bool ownedByRole(const TAdmProject &project)
-{
-    const QString role = project.qcxRole();
-    return role.isEmpty() || role.compare(QLatin1String("owner"), Qt::CaseInsensitive) == 0;
-}
 
 // Draws the owner id of another owner's project in light grey after the name.
 class AddToItemDelegate : public QStyledItemDelegate

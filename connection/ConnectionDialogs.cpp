@@ -6,10 +6,15 @@
 #include "connection/ExportConnections.h"
 #include "connection/PasswordManage.h"
 #include "connection/XMLConnectionManager.h"
-#include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/KorvaneMain.h"
 
 namespace {
+
+void RunExportConnections(KorvaneMain &main);
+TAdmServerList ReadExchangeFile(KorvaneMain &main, const QString &path, bool forCloud);
+void ShowConnectionInfo(KorvaneMain &main, const TAdmServerPtr &server);
+
+} // namespace
 
 int RunConnectionDialog(const ConnectionDialogRequest &request)
 {
@@ -27,6 +32,13 @@ int RunConnectionDialog(const ConnectionDialogRequest &request)
     dialog->hide();
     return result;
 }
+
+ConnectionExchangeWindows ConnectionExchange()
+{
+    return {RunExportConnections, ReadExchangeFile, ShowConnectionInfo};
+}
+
+namespace {
 
 void RunExportConnections(KorvaneMain &main)
 {
@@ -59,7 +71,7 @@ void ShowConnectionInfo(KorvaneMain &main, const TAdmServerPtr &server)
 
 void InstallConnectionDialogs()
 {
-    InstallConnectionExchangeWindows({RunExportConnections, ReadExchangeFile, ShowConnectionInfo});
+    InstallConnectionExchangeWindows(ConnectionExchange());
     InstallPasswordManage();
     InstallConnectionDialog(RunConnectionDialog);
     InstallExpiredPasswordServices();

@@ -6,12 +6,12 @@
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "platform/Alert.h"
+#include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
 #include <QFile>
 #include <QFileDialog>
-#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QResizeEvent>
@@ -19,10 +19,22 @@
 
 namespace {
 
-QHash<int, EditorViewerFactory> &viewerFactories()
+Hook<EditorViewerFactory> g_imageViewer("EditorImageViewer");
+Hook<EditorViewerFactory> g_textViewer("EditorTextViewer");
+Hook<EditorViewerFactory> g_hexViewer("EditorHexViewer");
+
+Hook<EditorViewerFactory> *viewerFactory(int kind)
 {
-    static QHash<int, EditorViewerFactory> factories;
-    return factories;
+    switch (kind) {
+    case kEditorImage:
+        return &g_imageViewer;
+    case kEditorText:
+        return &g_textViewer;
+    case kEditorHex:
+        return &g_hexViewer;
+    default:
+        return nullptr;
+    }
 }
 
 bool isBytes(const QVariant &v)
@@ -80,7 +92,8 @@ protected:
 
 void SetEditorViewerFactory(int kind, EditorViewerFactory factory)
 {
-    viewerFactories().insert(kind, std::move(factory));
+    if (Hook<EditorViewerFactory> *hook = viewerFactory(kind))
+        hook->set(std::move(factory));
 }
 
 QVariant ModifyEditingData(const QVariant &value, const SQLDatasetField &field, uint64_t encoding)
@@ -342,7 +355,7 @@ Editor::Editor(QSplitter *splitView, SQLDatasetView *grid, bool withEmptyTextEdi
 {
     const uint64_t encoding = grid ? grid->encoding() : 4;
     for (int kind = kEditorImage; kind <= kEditorHex; ++kind) {
-        const EditorViewerFactory factory = viewerFactories().value(kind);
+        const EditorViewerFactory factory = viewerFactory(kind)->get();
         if (factory)
             m_viewers[kind] = factory(this, encoding, withEmptyTextEditor);
     }

@@ -1,5 +1,6 @@
 #include "grid/ForeignKeyPicker.h"
 
+#include "Common/ServerType.h"
 #include "model/TAdmForeignKeyDef.h"
 #include "model/format/FormatContext.h"
 #include "model/format/FormatIdent.h"
@@ -146,7 +147,7 @@ QString PickerListingQuery(const NonFlattenPath &table, const QList<NonFlattenPa
                            const QString &filterText, const NonFlattenPath &orderField, bool descending,
                            int limit, const FormatContext *connection)
 {
-    const bool oracle = connection && connection->serverType() == 3;
+    const bool oracle = connection && connection->serverType() == kServerTypeOracle;
     QString where;
     if (!filterText.isEmpty() && !searchFields.isEmpty()) {
         QString pattern = filterText;

@@ -1,5 +1,6 @@
 #include "grid/GridFilter.h"
 
+#include "Common/ServerType.h"
 #include "model/format/FormatContext.h"
 #include "model/format/FormatIdent.h"
 
@@ -32,7 +33,7 @@ int64_t DefaultFilterCriterionForType(int typeCode)
 
 QString FilterFieldText(const QString &fieldName, const FormatContext *connection)
 {
-    if (connection && connection->serverType() == 3 && fieldName == QLatin1String("ROWID"))
+    if (connection && connection->serverType() == kServerTypeOracle && fieldName == QLatin1String("ROWID"))
         return fieldName;
     return FormatIdent(fieldName, connection);
 }

@@ -28,7 +28,7 @@ tabu_row SQLDatasetView::getNewRow() const
         cursor = tabu_row_add_length(cursor, 0, &total);
     char *write = tabu_row_init_columns(&row, total);
     for (uint32_t c = 0; c < columns && write; ++c)
-        write = tabu_row_add_column(&row, write, c, "");
+        write = tabu_row_add_empty_column(&row, write, c);
     return row;
 }
 

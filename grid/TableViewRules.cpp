@@ -1,5 +1,7 @@
 #include "grid/TableViewRules.h"
 
+#include "Common/ServerType.h"
+
 namespace {
 
 const QString kLimitUse = QStringLiteral("uselimit");
@@ -127,7 +129,8 @@ bool ValidateImportAndExport(const TransactionContext &c)
 
 QString TableToolbarIdentifier(int serverType, bool autoCommit)
 {
-    const bool transactional = serverType == 3 || serverType == 4 || serverType == 5;
+    const bool transactional = serverType == kServerTypeOracle || serverType == kServerTypeSQLite ||
+                               serverType == kServerTypeSQLServer;
     return transactional && !autoCommit ? QStringLiteral("tableviewtoolbar_non_autocommit")
                                         : QStringLiteral("tableviewtoolbar_supporttransaction");
 }

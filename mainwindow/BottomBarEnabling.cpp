@@ -1,5 +1,8 @@
 #include "mainwindow/BottomBarEnabling.h"
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
+
 #include <QList>
 
 namespace {
@@ -104,7 +107,7 @@ States view(const F &f)
     if (!f.connected)
         return s;
     const bool selected = f.selection != F::Nothing;
-    if (f.serverType == 4 && f.serverVersion <= 2999999) {
+    if (f.serverType == kServerTypeSQLite && f.serverVersion <= 2999999) {
         set(s, {kRefreshSegmentKey, "refresh"}, true);
         set(s, {"add"}, f.holderIsMain);
         set(s, {"remove", "edit"}, selected && f.holderIsMain);
@@ -189,8 +192,8 @@ States serverRole(const F &f)
     States s;
     const bool selected = f.connected && f.selection != F::Nothing;
     set(s, {kRefreshSegmentKey, "refresh"}, f.connected);
-    set(s, {"add"}, f.connected && f.serverType != 5);
-    set(s, {"remove"}, selected && f.serverType != 5);
+    set(s, {"add"}, f.connected && f.serverType != kServerTypeSQLServer);
+    set(s, {"remove"}, selected && f.serverType != kServerTypeSQLServer);
     set(s, {"edit"}, selected);
     return s;
 }
@@ -236,27 +239,27 @@ QMap<QString, bool> BottomBarEnabling(const BottomBarFacts &facts)
 BottomBarHolder BottomBarHolderOfType(int listedType)
 {
     switch (listedType) {
-    case 8:
-    case 100:
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
         return BottomBarHolder::SchemaOrServer;
-    case 20:
-    case 33:
-    case 144:
+    case kTypeIdLanguage:
+    case kTypeIdCast:
+    case kTypeIdForeignServer:
         return BottomBarHolder::SchemaOrCatalog;
-    case 19:
-    case 49:
-    case 50:
-    case 64:
-    case 113:
-    case 114:
-    case 125:
-    case 126:
+    case kTypeIdTablespace:
+    case kTypeIdPublicSynonym:
+    case kTypeIdPublicDatabaseLink:
+    case kTypeIdDirectory:
+    case kTypeIdServerUser:
+    case kTypeIdServerRole:
+    case kTypeIdServerTrigger:
+    case kTypeIdLinkedServer:
         return BottomBarHolder::Server;
-    case 124:
+    case kTypeIdDatabaseTrigger:
         return BottomBarHolder::Catalog;
-    case 115:
-    case 116:
-    case 117:
+    case kTypeIdDatabaseUser:
+    case kTypeIdDatabaseRole:
+    case kTypeIdApplicationRole:
         return BottomBarHolder::Database;
     default:
         return ruleOf(listedType) == Rule::None ? BottomBarHolder::None : BottomBarHolder::Schema;

@@ -1,5 +1,7 @@
 #include "mainwindow/ChromeRules.h"
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "access/DBSocketAddress.h"
 #include "access/oracle/OracleAPISocket.h"
 #include "platform/Localized.h"
@@ -73,67 +75,67 @@ std::optional<StatusListKind> StatusListForType(int typeId)
                               QString::fromLatin1(many)};
     };
     switch (typeId) {
-    case 1:
-    case 96:
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
         return kind("tables", H::ObjectSpace, "lowercasetable", "lowercasetables");
-    case 4:
-    case 97:
+    case kTypeIdView:
+    case kTypeIdViewGroup:
         return kind("views", H::ObjectSpace, "lowercaseview", "lowercaseviews");
-    case 5:
-    case 6:
-    case 98:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
         return kind("storedprocs", H::ObjectSpace, "lowercaseprocfunc", "lowercaseprocfunc");
-    case 7:
-    case 99:
+    case kTypeIdEvent:
+    case kTypeIdEventGroup:
         return kind("events", H::ObjectSpace, "lowercaseevent", "lowercaseevents");
-    case 8:
-    case 100:
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
         return kind("queries", H::ObjectSpace, "lowercasequery", "lowercasequeries");
-    case 19:
+    case kTypeIdTablespace:
         return kind("tablespaces", H::Connection, "lowercasetablespace", "lowercasetablespaces");
-    case 22:
+    case kTypeIdSequence:
         return kind("sequences", H::ObjectSpace, "lowercasesequence", "lowercasesequences");
-    case 23:
+    case kTypeIdType:
         return kind("types", H::ObjectSpace, "lowercasetype", "lowercasetypes");
-    case 41:
+    case kTypeIdSynonym:
         return kind("synonyms", H::ObjectSpace, "lowercasesynonym", "lowercasesynonyms");
-    case 48:
+    case kTypeIdDatabaseLink:
         return kind("databaselinks", H::ObjectSpace, "lowercasedatabaselink", "lowercasedatabaselinks");
-    case 49:
+    case kTypeIdPublicSynonym:
         return kind("publicsynonyms", H::Connection, "lowercasepublicsynonym", "lowercasepublicsynonyms");
-    case 50:
+    case kTypeIdPublicDatabaseLink:
         return kind("publicdatabaselinks", H::Connection, "lowercasepublicdatabaselink",
                     "lowercasepublicdatabaselinks");
-    case 51:
+    case kTypeIdPackage:
         return kind("packages", H::ObjectSpace, "lowercasepackage", "lowercasepackages");
-    case 53:
+    case kTypeIdTrigger:
         return kind("triggers", H::SchemaOnly, "lowercasetrigger", "lowercasetriggers");
-    case 55:
+    case kTypeIdIndex:
         return kind("indexes", H::ObjectSpace, "lowercaseindex", "lowercaseindexes");
-    case 56:
+    case kTypeIdMaterializedView:
         return kind("materializedviews", H::ObjectSpace, "lowercasematerializedview",
                     "lowercasematerializedviews");
-    case 57:
+    case kTypeIdMaterializedViewLog:
         return kind("materializedviewslogs", H::ObjectSpace, "lowercasematerializedviewlog",
                     "lowercasematerializedviewslogs");
-    case 64:
+    case kTypeIdDirectory:
         return kind("directories", H::Connection, "lowercasedirectory", "lowercasedirectories");
-    case 70:
+    case kTypeIdJava:
         return kind("java", H::ObjectSpace, "javaobject", "javaobjects");
-    case 72:
+    case kTypeIdXMLSchema:
         return kind("xmlschemas", H::ObjectSpace, "lowercasexmlschema", "lowercasexmlschemas");
-    case 73:
+    case kTypeIdRecycleBin:
         return kind("recyclebinobjects", H::ObjectSpace, "lowercaserecyclebinobject",
                     "lowercaserecyclebinobjects");
-    case 113:
+    case kTypeIdServerUser:
         return kind("users", H::Connection, "lowercaseuser", "lowercaseusers");
-    case 114:
+    case kTypeIdServerRole:
         return kind("roles", H::Connection, "lowercaserole", "lowercaseroles");
-    case 115:
+    case kTypeIdDatabaseUser:
         return kind("users", H::Database, "lowercaseusers", "lowercaseusers");
-    case 116:
+    case kTypeIdDatabaseRole:
         return kind("databaseroles", H::Database, "lowercaserole", "lowercaseroles");
-    case 117:
+    case kTypeIdApplicationRole:
         return kind("applicationroles", H::Database, "lowercaserole", "lowercaseroles");
     default:
         return std::nullopt;
@@ -147,19 +149,19 @@ std::optional<StatusListKind> ConnectionStatusListForType(int typeId)
                               QString::fromLatin1(one), QString::fromLatin1(many)};
     };
     switch (typeId) {
-    case 8:
+    case kTypeIdQuery:
         return kind("queries", "lowercasequery", "lowercasequeries");
-    case 19:
+    case kTypeIdTablespace:
         return kind("tablespaces", "lowercasetablespace", "lowercasetablespaces");
-    case 49:
+    case kTypeIdPublicSynonym:
         return kind("publicsynonyms", "lowercasepublicsynonym", "lowercasepublicsynonyms");
-    case 50:
+    case kTypeIdPublicDatabaseLink:
         return kind("publicdatabaselinks", "lowercasepublicdatabaselink", "lowercasepublicdatabaselinks");
-    case 64:
+    case kTypeIdDirectory:
         return kind("directories", "lowercasedirectory", "lowercasedirectories");
-    case 125:
+    case kTypeIdServerTrigger:
         return kind("triggers", "lowercaseservertrigger", "lowercaseservertriggers");
-    case 126:
+    case kTypeIdLinkedServer:
         return kind("linkedServers", "lowercaselinkedserver", "lowercaselinkedservers");
     default:
         return std::nullopt;
@@ -479,25 +481,25 @@ PullDownLabel OthersItemLabel(int selectedType, const std::function<bool(int)> &
 {
     int kind = -1;
     switch (selectedType) {
-    case 1:
-    case 96:
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
         kind = 1;
         break;
-    case 4:
-    case 97:
+    case kTypeIdView:
+    case kTypeIdViewGroup:
         kind = 4;
         break;
-    case 5:
-    case 6:
-    case 98:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
         kind = 6;
         break;
-    case 7:
-    case 99:
+    case kTypeIdEvent:
+    case kTypeIdEventGroup:
         kind = 7;
         break;
     default:
-        if (selectedType != 8 && ToolbarKindItemForType(selectedType) && selectedType >= 19)
+        if (selectedType != kTypeIdQuery && ToolbarKindItemForType(selectedType) && selectedType >= 19)
             kind = selectedType;
         break;
     }
@@ -510,17 +512,18 @@ PullDownLabel OthersItemLabel(int selectedType, const std::function<bool(int)> &
 PullDownLabel SecurityItemLabel(int selectedType, int serverType)
 {
     switch (selectedType) {
-    case 113:
-        return {serverType == 5 ? QStringLiteral("login") : QStringLiteral("user"), 113};
-    case 114:
-        if (serverType == 2)
+    case kTypeIdServerUser:
+        return {serverType == kServerTypeSQLServer ? QStringLiteral("login") : QStringLiteral("user"), 113};
+    case kTypeIdServerRole:
+        if (serverType == kServerTypePostgreSQL)
             return {QStringLiteral("group"), 114};
-        return {serverType == 5 ? QStringLiteral("serverrole") : QStringLiteral("role"), 114};
-    case 115:
+        return {serverType == kServerTypeSQLServer ? QStringLiteral("serverrole") : QStringLiteral("role"),
+                114};
+    case kTypeIdDatabaseUser:
         return {QStringLiteral("databaseuser"), 115};
-    case 116:
+    case kTypeIdDatabaseRole:
         return {QStringLiteral("databaserole"), 116};
-    case 117:
+    case kTypeIdApplicationRole:
         return {QStringLiteral("applicationrole"), 117};
     default:
         return {QStringLiteral("user"), 112};

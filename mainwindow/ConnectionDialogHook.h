@@ -26,7 +26,7 @@ QString ServerTypeTitleSuffix(int serverType);
 // Runs the dialog modally; 1 when the connection was saved, 0 when the dialog was closed.
 using ConnectionDialogRunner = std::function<int(const ConnectionDialogRequest &)>;
 void InstallConnectionDialog(ConnectionDialogRunner runner);
-const ConnectionDialogRunner &InstalledConnectionDialog();
+ConnectionDialogRunner InstalledConnectionDialog();
 
 // The export window, the exchange-file reader and the connection information window live above the
 // main window as well. Without them the File menu has no export and import commands.
@@ -41,4 +41,4 @@ struct ConnectionExchangeWindows
     std::function<void(KorvaneMain &, const TAdmServerPtr &)> showConnectionInfo;
 };
 void InstallConnectionExchangeWindows(ConnectionExchangeWindows windows);
-const ConnectionExchangeWindows &InstalledConnectionExchangeWindows();
+ConnectionExchangeWindows InstalledConnectionExchangeWindows();

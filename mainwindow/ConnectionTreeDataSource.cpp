@@ -1,10 +1,11 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/ListComparators.h"
+#include "mainwindow/objectlist/ListComparators.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -447,7 +448,7 @@ QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int 
     case ConnectionTreeItem::Object: {
         const int type = GetTypeIdForEntity(item.object.get());
         const std::shared_ptr<SQLContext> context = GetContextForEntity(item.object.get());
-        if (type == 4 || type == 5 || type == 6) {
+        if (type == kTypeIdView || type == kTypeIdProcedure || type == kTypeIdFunction) {
             QString status;
             if (auto view = std::dynamic_pointer_cast<TAdmView>(item.object))
                 status = view->status();
@@ -456,7 +457,7 @@ QIcon ConnectionTreeDataSource::iconForItem(const ConnectionTreeItem &item, int 
             return m_resources->entityIconByContext(context,
                                                     status == QLatin1String("INVALID") ? type + 62 : type);
         }
-        if (type == 8) {
+        if (type == kTypeIdQuery) {
             if (auto query = std::dynamic_pointer_cast<TAdmQuery>(item.object))
                 return m_resources->queryIconByTAdmQuery(query.get());
         }
@@ -525,7 +526,7 @@ bool ConnectionTreeDataSource::setObjectValue(const QString &value, const Connec
     if (name.isEmpty() || !named->rename(name))
         return false;
     const int type = GetTypeIdForEntity(named.get());
-    if (type != 38) {
+    if (type != kTypeIdConnection) {
         if (RefreshByEntityId)
             RefreshByEntityId(type);
     } else if (shownBelowParent && refreshWholeConnectionTree) {

@@ -8,7 +8,7 @@
 // The count of a row is asked before its children; the children of projects, other-schemas groups
 // and object groups are computed by the count and served from childrenDictOfConnectionTree.
 
-#include "mainwindow/ConnectionTreeNode.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 

@@ -1,12 +1,14 @@
 #include "mainwindow/ConnectionTreeDragDrop.h"
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/ObjectNames.h"
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/ShortcutFiles.h"
+#include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/EntityKinds.h"
 #include "model/SafePath.h"
 #include "model/TAdmCatalog.h"
@@ -172,7 +174,7 @@ QStringList ConnectionTreeDragDrop::propertyListForDragFilesWithItems(const QLis
     QStringList paths;
     for (const TAdmObjectPtr &item : items) {
         const int typeId = GetTypeIdForEntity(item.get());
-        if (typeId == 1 || typeId == 4) {
+        if (typeId == kTypeIdTable || typeId == kTypeIdView) {
             const QVariantMap content = ShortcutContentForEntity(item.get());
             const TAdmServerPtr server = ServerOf(HolderOfObject(*item));
             if (content.isEmpty() || !server)
@@ -218,7 +220,7 @@ QMimeData *ConnectionTreeDragDrop::writeItems(ColorOutlineView *view, const QMod
     if (!files.isEmpty())
         data->setUrls(UrlsOf(files));
     QByteArray rowNumbers;
-    if (GetTypeIdForEntity(items.first().get()) == 1) {
+    if (GetTypeIdForEntity(items.first().get()) == kTypeIdTable) {
         QVariantList numbers;
         for (const QModelIndex &row : rows)
             numbers << view->rowForIndex(row);
@@ -278,7 +280,7 @@ TAdmObjectPtr ConnectionTreeDragDrop::dropTargetObject(ColorOutlineView *view, c
     const ConnectionTreeItem item = treeItemAt ? treeItemAt(target) : ConnectionTreeItem();
     if (item.kind == ConnectionTreeItem::Node) {
         // The queries row stands for its schema; the other rows take no files.
-        *onQueries = item.node->type() == 8;
+        *onQueries = item.node->type() == kTypeIdQuery;
         return *onQueries ? item.node->holder() : nullptr;
     }
     return item.object;
@@ -353,7 +355,7 @@ bool ConnectionTreeDragDrop::acceptDrop(ColorOutlineView *view, const QMimeData 
             return false;
         bool allTables = true;
         for (const TAdmObjectPtr &item : items)
-            allTables = allTables && GetTypeIdForEntity(item.get()) == 1;
+            allTables = allTables && GetTypeIdForEntity(item.get()) == kTypeIdTable;
         const int tag = chooseFromMenu(DropMenuEntries(allTables), 4, globalPos);
         if (tag == 4)
             return true;
@@ -596,7 +598,7 @@ bool ConnectionTreeDragDrop::acceptFileDrop(ColorOutlineView *view, const QStrin
     bool onQueries = false;
     TAdmObjectPtr object = dropTargetObject(view, target, &onQueries);
     if (view != m_main.connectionTree()) {
-        if (m_main.selectedType() != 8)
+        if (m_main.selectedType() != kTypeIdQuery)
             return false;
         object = m_main.GetSelectedDatabase(true, false);
         onQueries = object != nullptr;
@@ -624,7 +626,7 @@ bool ConnectionTreeDragDrop::openExecuteBatchWithFiles(const QStringList &files,
     if (auto *space = dynamic_cast<const TAdmNamedObject *>(database.get())) {
         const int type = server ? server->serverType() : 0;
         auto *schema = dynamic_cast<const TAdmSchema *>(space);
-        if (schema && (type == 2 || type == 5)) {
+        if (schema && (type == kServerTypePostgreSQL || type == kServerTypeSQLServer)) {
             schemaName = space->name();
             auto *catalog = dynamic_cast<const TAdmNamedObject *>(schema->parent());
             databaseName = catalog ? catalog->name() : space->name();
@@ -720,8 +722,9 @@ void ConnectionTreeDragDrop::paste()
     }
     if (data && data->hasUrls()) {
         const QStringList files = LocalFilesOf(data);
-        const TAdmObjectPtr database =
-            m_main.selectedType() == 8 ? TAdmObjectPtr(m_main.GetSelectedDatabase(true, false)) : nullptr;
+        const TAdmObjectPtr database = m_main.selectedType() == kTypeIdQuery
+                                           ? TAdmObjectPtr(m_main.GetSelectedDatabase(true, false))
+                                           : nullptr;
         if (!database || !IsSQLSet(ExtensionsSetFromFiles(files)) ||
             !moveOrCopySQLFiles(files, database, false))
             sound(2);

@@ -5,7 +5,7 @@
 // drop or a paste does with them (the rules are in ConnectionTreeDragRules). Files dropped from
 // outside run in Execute SQL File windows or become saved queries.
 
-#include "mainwindow/ConnectionTreeDragRules.h"
+#include "mainwindow/connectiontree/ConnectionTreeDragRules.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 

@@ -1,8 +1,9 @@
 #include "mainwindow/ConnectionTreeSearch.h"
 
+#include "Common/ServerType.h"
 #include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/ObjectNames.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmIndex.h"
@@ -159,7 +160,7 @@ void ConnectionTreeSearch::expandItemsAfterCollapse(const TAdmServerPtr &server,
     const bool selection = selectedItem.isValid();
     const bool selectionNotProject = selection && selectedItem.kind != ConnectionTreeItem::Project;
     collapseWithDescendants(index);
-    if (server->serverType() == 3 && selectedItem.kind == ConnectionTreeItem::OtherSchemas &&
+    if (server->serverType() == kServerTypeOracle && selectedItem.kind == ConnectionTreeItem::OtherSchemas &&
         server->expandedInConnectionTree)
         m_view.expand(index);
 
@@ -184,7 +185,7 @@ void ConnectionTreeSearch::expandItemsAfterCollapse(const TAdmServerPtr &server,
     if (!server->expandedInConnectionTree && !(server == selectedServer && selectionNotProject))
         return;
     expand(ConnectionTreeItem::forObject(server));
-    if (server->serverType() != 3)
+    if (server->serverType() != kServerTypeOracle)
         return;
 
     const TAdmObjectSpacePtr current = server->currentSchema();

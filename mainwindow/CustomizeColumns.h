@@ -4,8 +4,8 @@
 // columns with a "show" check and the column title, reordered by dragging ("name" stays first and
 // visible unless everything is deselected). OK stores each page's visible columns as "selectedfield".
 
-#include "mainwindow/ObjectListDetailColumns.h"
-#include "mainwindow/ObjectListRules.h"
+#include "mainwindow/objectlist/ObjectListDetailColumns.h"
+#include "mainwindow/objectlist/ObjectListRules.h"
 #include "ui/controls/TableReordering.h"
 
 #include <QAbstractTableModel>

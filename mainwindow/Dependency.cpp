@@ -1,5 +1,7 @@
 #include "mainwindow/Dependency.h"
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/EntityKinds.h"
@@ -160,39 +162,39 @@ RootKind rootKind(int typeId, int serverType)
 {
     const auto byServer = [serverType](const char *oracle, const char *postgres, const char *sqlServer) {
         switch (serverType) {
-        case 3:
+        case kServerTypeOracle:
             return RootKind{RootForm::Oracle, QString::fromLatin1(oracle)};
-        case 2:
+        case kServerTypePostgreSQL:
             return postgres ? RootKind{RootForm::IdAndDeptype, QString::fromLatin1(postgres)} : RootKind{};
-        case 5:
+        case kServerTypeSQLServer:
             return sqlServer ? RootKind{RootForm::IdOnly, QString::fromLatin1(sqlServer)} : RootKind{};
         default:
             return RootKind{};
         }
     };
     switch (typeId) {
-    case 1:
+    case kTypeIdTable:
         return byServer("TABLE", "TABLE", "TABLE");
-    case 4:
+    case kTypeIdView:
         return byServer("VIEW", "VIEW", "VIEW");
-    case 5:
+    case kTypeIdProcedure:
         return byServer("PROCEDURE", "FUNCTION", "PROCEDURE");
-    case 6:
+    case kTypeIdFunction:
         return byServer("FUNCTION", "FUNCTION", "FUNCTION");
-    case 22:
+    case kTypeIdSequence:
         return byServer("SEQUENCE", "SEQUENCE", nullptr);
-    case 23:
+    case kTypeIdType:
         return byServer("TYPE", "TYPE", nullptr);
-    case 55:
+    case kTypeIdIndex:
         return byServer("INDEX", "INDEX", nullptr);
-    case 56:
+    case kTypeIdMaterializedView:
         return byServer("MATERIALIZED VIEW", nullptr, nullptr);
-    case 41:
-    case 49:
+    case kTypeIdSynonym:
+    case kTypeIdPublicSynonym:
         return {RootForm::Oracle, QStringLiteral("SYNONYM")};
-    case 51:
+    case kTypeIdPackage:
         return {RootForm::Oracle, QStringLiteral("PACKAGE")};
-    case 57:
+    case kTypeIdMaterializedViewLog:
         return {RootForm::Oracle, QStringLiteral("MATERIALIZED VIEW LOG")};
     default:
         return {};
@@ -313,12 +315,12 @@ QString statementOf(const Dependency &node, bool usedBy)
     if (!c)
         return QString();
     switch (c->serverType()) {
-    case 3:
+    case kServerTypeOracle:
         return OracleDependencyStatement(usedBy, node.isDBAUser(), literal(node.owner(), c),
                                          literal(node.name(), c), literal(node.type(), c));
-    case 2:
+    case kServerTypePostgreSQL:
         return PostgreSQLDependencyStatement(usedBy, c->_getVersion(), node.oid().toLongLong());
-    case 5:
+    case kServerTypeSQLServer:
         return SQLServerDependencyStatement(usedBy, c->_getVersion(), literal(node.owner(), c),
                                             node.oid().toLongLong());
     default:
@@ -372,7 +374,8 @@ bool Dependency::fetchInto(bool usedBy, QList<DependencyPtr> *list)
     list->clear();
     const int serverType = m_connection->serverType();
     // A PostgreSQL or SQL Server node without an object id has nothing to select by.
-    if ((serverType == 2 || serverType == 5) && (!m_oid.isValid() || IsNullValue(m_oid)))
+    if ((serverType == kServerTypePostgreSQL || serverType == kServerTypeSQLServer) &&
+        (!m_oid.isValid() || IsNullValue(m_oid)))
         return true;
     const QString statement = usedBy ? usedByStatement() : usingStatement();
     if (statement.isEmpty())
@@ -394,14 +397,14 @@ bool Dependency::fetchInto(bool usedBy, QList<DependencyPtr> *list)
 DependencyPtr Dependency::childOfRow(bool usedBy, const QVariantMap &row) const
 {
     switch (m_connection->serverType()) {
-    case 3:
+    case kServerTypeOracle:
         if (usedBy)
             return std::make_shared<Dependency>(textOf(row.value("NAME")), textOf(row.value("TYPE")),
                                                 m_connection, textOf(row.value("OWNER")), m_isDBAUser);
         return std::make_shared<Dependency>(textOf(row.value("REFERENCED_NAME")),
                                             textOf(row.value("REFERENCED_TYPE")), m_connection,
                                             textOf(row.value("REFERENCED_OWNER")), m_isDBAUser);
-    case 2: {
+    case kServerTypePostgreSQL: {
         const QString code = textOf(row.value("objtype"));
         return std::make_shared<Dependency>(textOf(row.value("depname")),
                                             usedBy ? ParsePGUsedByType(code) : ParsePGUsingType(code),

@@ -1,5 +1,7 @@
 #include "mainwindow/InformationPages.h"
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "mainwindow/Dependency.h"
 #include "platform/FinderCompare.h"
 #include "platform/NullValue.h"
@@ -10,66 +12,68 @@ QList<InformationPage> InformationPagesForType(int typeId, const InformationPage
 {
     QList<InformationPage> pages{P::Information};
     switch (typeId) {
-    case 1:
-    case 4:
-    case 96:
-    case 97:
+    case kTypeIdTable:
+    case kTypeIdView:
+    case kTypeIdTableGroup:
+    case kTypeIdViewGroup:
         pages << P::Columns << P::Using << P::UsedBy << P::DDL;
         break;
-    case 5:
-    case 6:
-    case 98:
-    case 56:
-        if (facts.serverType == 5 && facts.tableValuedFunction)
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
+    case kTypeIdMaterializedView:
+        if (facts.serverType == kServerTypeSQLServer && facts.tableValuedFunction)
             pages << P::Columns;
         pages << P::Using << P::UsedBy << P::DDL;
         break;
-    case 22:
-    case 23:
-    case 41:
-    case 49:
-    case 51:
-    case 57:
+    case kTypeIdSequence:
+    case kTypeIdType:
+    case kTypeIdSynonym:
+    case kTypeIdPublicSynonym:
+    case kTypeIdPackage:
+    case kTypeIdMaterializedViewLog:
         pages << P::Using << P::UsedBy << P::DDL;
         break;
-    case 55:
+    case kTypeIdIndex:
         pages << P::Using << P::DDL;
         break;
-    case 19:
+    case kTypeIdTablespace:
         pages << P::Objects << P::DDL;
         break;
-    case 72:
+    case kTypeIdXMLSchema:
         pages << P::SchemaDocument << P::Using << P::UsedBy << P::DDL;
         break;
-    case 70:
+    case kTypeIdJava:
         if (facts.javaType == QLatin1String("JAVA SOURCE"))
             pages << P::DDL;
         else if (facts.javaType == QLatin1String("JAVA CLASS"))
             pages << P::UsedBy << P::Using;
         break;
-    case 7:
-    case 33:
-    case 48:
-    case 50:
-    case 53:
-    case 64:
-    case 99:
-    case 144:
-    case 8:
-    case 100:
+    case kTypeIdEvent:
+    case kTypeIdCast:
+    case kTypeIdDatabaseLink:
+    case kTypeIdPublicDatabaseLink:
+    case kTypeIdTrigger:
+    case kTypeIdDirectory:
+    case kTypeIdEventGroup:
+    case kTypeIdForeignServer:
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
         pages << P::DDL;
         break;
-    case 113:
-    case 115:
-        if (facts.serverType == 2 || facts.serverType == 3 || facts.serverType == 5)
+    case kTypeIdServerUser:
+    case kTypeIdDatabaseUser:
+        if (facts.serverType == kServerTypePostgreSQL || facts.serverType == kServerTypeOracle ||
+            facts.serverType == kServerTypeSQLServer)
             pages << P::MemberOf;
-        if (facts.serverType == 2 && facts.serverVersion >= 80100)
+        if (facts.serverType == kServerTypePostgreSQL && facts.serverVersion >= 80100)
             pages << P::Members;
         break;
-    case 114:
-    case 116:
+    case kTypeIdServerRole:
+    case kTypeIdDatabaseRole:
         pages << P::Members;
-        if (facts.serverType == 3 || (facts.serverType == 5 && typeId == 116))
+        if (facts.serverType == kServerTypeOracle ||
+            (facts.serverType == kServerTypeSQLServer && typeId == kTypeIdDatabaseRole))
             pages << P::MemberOf;
         break;
     default:

@@ -1,5 +1,6 @@
 #include "mainwindow/InformationPanes.h"
 
+#include "Common/ServerType.h"
 #include "platform/Localized.h"
 
 #include <QFormLayout>
@@ -88,22 +89,23 @@ ConnectionInformationFields ConnectionInformationFieldsOf(const ConnectionInform
     const QString schema = facts.schemaName.value_or(na);
     const QString catalog = facts.catalogName.value_or(na);
     switch (facts.serverType) {
-    case 1:
-    case 4:
-    case 6:
-        f.serverType = facts.serverType == 1   ? QStringLiteral("MySQL")
-                       : facts.serverType == 4 ? QStringLiteral("SQLite")
-                                               : QStringLiteral("MariaDB");
+    case kServerTypeMySQL:
+    case kServerTypeSQLite:
+    case kServerTypeMariaDB:
+        f.serverType = facts.serverType == kServerTypeMySQL    ? QStringLiteral("MySQL")
+                       : facts.serverType == kServerTypeSQLite ? QStringLiteral("SQLite")
+                                                               : QStringLiteral("MariaDB");
         f.database = schema;
         f.schema = na;
         break;
-    case 2:
-    case 5:
-        f.serverType = facts.serverType == 2 ? QStringLiteral("PostgreSQL") : QStringLiteral("SQL Server");
+    case kServerTypePostgreSQL:
+    case kServerTypeSQLServer:
+        f.serverType = facts.serverType == kServerTypePostgreSQL ? QStringLiteral("PostgreSQL")
+                                                                 : QStringLiteral("SQL Server");
         f.database = catalog;
         f.schema = schema;
         break;
-    case 3:
+    case kServerTypeOracle:
         f.serverType = QStringLiteral("Oracle");
         f.database = na;
         f.schema = schema;

@@ -1,5 +1,7 @@
 // The object information pane: its pages, their item models, sorting and copying.
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
@@ -18,6 +20,7 @@
 #include "model/oracle/TAdmGroup.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmTablespace.h"
+#include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NullValue.h"
@@ -70,24 +73,19 @@ private:
     QPointer<QPlainTextEdit> m_view;
 };
 
-InformationCodeViewerFactory &installedCodeViewer()
-{
-    static InformationCodeViewerFactory factory;
-    return factory;
-}
+Hook<InformationCodeViewerFactory> g_codeViewer("InformationCodeViewer");
 
 } // namespace
 
 void InstallInformationCodeViewer(InformationCodeViewerFactory factory)
 {
-    installedCodeViewer() = std::move(factory);
+    g_codeViewer.set(std::move(factory));
 }
 
 std::unique_ptr<InformationCodeViewer> MakeInformationCodeViewer()
 {
-    if (installedCodeViewer())
-        if (std::unique_ptr<InformationCodeViewer> viewer = installedCodeViewer()())
-            return viewer;
+    if (std::unique_ptr<InformationCodeViewer> viewer = g_codeViewer.call())
+        return viewer;
     return std::make_unique<PlainCodeViewer>();
 }
 
@@ -509,12 +507,12 @@ QVariant MembersModel::icon(const QString &name) const
     const int user = 113, role = 114;
     int typeId = 0;
     switch (server->serverType()) {
-    case 2:
+    case kServerTypePostgreSQL:
         typeId = server->sqlConnection() && (server->sqlConnection()->_getVersion() >= 80100 || m_members)
                      ? user
                      : role;
         break;
-    case 3:
+    case kServerTypeOracle:
         if (!m_members)
             typeId = role;
         else if (server->FindUserByName(name))
@@ -522,7 +520,7 @@ QVariant MembersModel::icon(const QString &name) const
         else
             typeId = name == QLatin1String("PUBLIC") ? 118 : role;
         break;
-    case 5:
+    case kServerTypeSQLServer:
         typeId = m_members && m_users.contains(name) ? user : role;
         break;
     default:
@@ -749,7 +747,7 @@ void InformationView::rebuildPages()
     while (m_tabView->numberOfTabViewItems() > 0)
         m_tabView->removeTabViewItem(0);
     m_offered = pages;
-    const bool preview = m_typeId == 8 || m_typeId == 100;
+    const bool preview = m_typeId == kTypeIdQuery || m_typeId == kTypeIdQueryGroup;
     for (InformationPage page : pages)
         m_tabView->addTabViewItem(m_pages.value(page), pageLabel(page));
     if (preview)
@@ -866,7 +864,7 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         auto *tablespace = dynamic_cast<TAdmTablespace *>(o);
         TAdmServer *server = tablespace ? getServerEntity(tablespace) : nullptr;
         const std::shared_ptr<SQLConnectionBase> connection = server ? server->sqlConnection() : nullptr;
-        if (!connection || connection->serverType() != 3)
+        if (!connection || connection->serverType() != kServerTypeOracle)
             break;
         std::unique_ptr<SQLResult> result = connection->queryString(
             TablespaceObjectsStatement(server->DBAUser(), FormatValue(tablespace->name(), connection.get())));
@@ -895,16 +893,16 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         const int serverType = connection ? connection->serverType() : 0;
         const int version = connection ? connection->_getVersion() : 0;
         if (members) {
-            if (user && serverType == 2 && version > 80099)
+            if (user && serverType == kServerTypePostgreSQL && version > 80099)
                 names = keysOf(user->membersList());
-            else if (group && serverType == 3)
+            else if (group && serverType == kServerTypeOracle)
                 names = group->memberList().keys();
         } else {
-            if (user && serverType == 2)
+            if (user && serverType == kServerTypePostgreSQL)
                 names = keysOf(user->membersOfList());
-            else if (user && serverType == 3)
+            else if (user && serverType == kServerTypeOracle)
                 names = keysOf(user->roleList());
-            else if (group && serverType == 3)
+            else if (group && serverType == kServerTypeOracle)
                 names = group->roleList().keys();
         }
         (members ? m.members : m.membersOf).setNames(names, users);

@@ -1,6 +1,7 @@
 // The main window's commands that open the connection properties dialog, the export and import of
 // connections and the connection information window.
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "app/ApplicationFolders.h"
@@ -8,8 +9,8 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmProject.h"
@@ -37,34 +38,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
-
-namespace {
-
-ConnectionDialogRunner &runnerSlot()
-{
-    static ConnectionDialogRunner runner;
-    return runner;
-}
-
-} // namespace
-
-void InstallConnectionDialog(ConnectionDialogRunner runner)
-{
-    runnerSlot() = std::move(runner);
-}
-
-const ConnectionDialogRunner &InstalledConnectionDialog()
-{
-    return runnerSlot();
-}
-
-QString ServerTypeTitleSuffix(int serverType)
-{
-    static const char *const suffixes[] = {"",          " - MySQL",      " - PostgreSQL", " - Oracle",
-                                           " - SQLite", " - SQL Server", " - MariaDB"};
-    return serverType > 0 && serverType < int(std::size(suffixes)) ? QString::fromLatin1(suffixes[serverType])
-                                                                   : QString();
-}
 
 int KorvaneMain::NewConnection()
 {
@@ -124,16 +97,6 @@ int KorvaneMain::realConnectionProperties(const TAdmServerPtr &server, bool dupl
     return result;
 }
 
-namespace {
-
-ConnectionExchangeWindows &exchangeSlot()
-{
-    static ConnectionExchangeWindows windows;
-    return windows;
-}
-
-} // namespace
-
 // The Oracle object kinds: New finds the target schema or connection and hands a new model object
 // to its own new action, Design the passed or selected one; each opens its kind's designer.
 
@@ -162,21 +125,21 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(target);
     const auto server = std::dynamic_pointer_cast<TAdmServer>(target);
     switch (typeId) {
-    case 19: {
+    case kTypeIdTablespace: {
         auto tablespace = TAdmTablespace::GetInstanceByContext(connection);
         tablespace->setServer(server);
         return tablespace;
     }
-    case 22: {
+    case kTypeIdSequence: {
         auto sequence = TAdmSequence::GetInstanceByContext(connection);
         sequence->setHolder(schema);
         return sequence;
     }
-    case 48:
-    case 50: {
+    case kTypeIdDatabaseLink:
+    case kTypeIdPublicDatabaseLink: {
         auto link = TAdmDatabaseLink::GetInstanceByContext(connection);
         link->setConnection(connection);
-        if (typeId == 50) {
+        if (typeId == kTypeIdPublicDatabaseLink) {
             link->setServer(server);
             link->setIsPublic(true);
         } else {
@@ -184,49 +147,49 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
         }
         return link;
     }
-    case 51: {
+    case kTypeIdPackage: {
         auto package = TAdmPackage::GetInstanceByContext(connection);
         package->setHolder(schema);
         package->setServer(schema->sharedServer());
         package->setConnection(connection);
         return package;
     }
-    case 53: {
+    case kTypeIdTrigger: {
         auto trigger = TAdmTrigger::GetInstanceByContext(connection);
         trigger->setHolder(schema);
         trigger->setOwner(schema->name());
         return trigger;
     }
-    case 55: {
+    case kTypeIdIndex: {
         auto index = TAdmIndex::GetInstanceByContext(connection);
         index->setHolder(schema);
         index->setConnection(connection);
         return index;
     }
-    case 56: {
+    case kTypeIdMaterializedView: {
         auto view = std::make_shared<TAdmMaterializedView_oracle>();
         view->initWithHolder(schema);
         return view;
     }
-    case 57: {
+    case kTypeIdMaterializedViewLog: {
         auto log = TAdmMaterializedViewLog::GetInstanceByContext(connection);
         log->setHolder(schema);
         log->setConnection(connection);
         return log;
     }
-    case 70: {
+    case kTypeIdJava: {
         auto java = TAdmJava::GetInstanceByContext(connection);
         java->setHolder(schema);
         java->setConnection(connection);
         return java;
     }
-    case 72: {
+    case kTypeIdXMLSchema: {
         auto xml = TAdmXMLSchema::GetInstanceByContext(connection);
         xml->setHolder(schema);
         xml->setConnection(connection);
         return xml;
     }
-    case 64: {
+    case kTypeIdDirectory: {
         auto directory = TAdmDirectory::GetInstanceByContext(connection);
         directory->setHolder(server);
         directory->setConnection(connection);
@@ -238,16 +201,6 @@ TAdmObjectPtr makeNewObject(int typeId, const TAdmObjectPtr &target)
 }
 
 } // namespace
-
-void InstallConnectionExchangeWindows(ConnectionExchangeWindows windows)
-{
-    exchangeSlot() = std::move(windows);
-}
-
-const ConnectionExchangeWindows &InstalledConnectionExchangeWindows()
-{
-    return exchangeSlot();
-}
 
 void KorvaneMain::ExportConnections(QObject *)
 {
@@ -351,16 +304,16 @@ bool KorvaneMain::NewObjectOfKind(int typeId, const TAdmObjectPtr &passed)
         return false;
     const TAdmObjectPtr target = newObjectTarget(kind->target, passed);
     if (!target) {
-        if (typeId == 22)
+        if (typeId == kTypeIdSequence)
             showNoOpenedSchemaOnPostgreSQL();
         return false;
     }
     const std::shared_ptr<SQLConnectionBase> connection = connectionOfTarget(target);
     if (!connection || !kind->servedBy(connection->serverType()))
         return false;
-    if (typeId == 41 || typeId == 49)
-        return openSynonymDesigner(nullptr, target, typeId == 49);
-    if (typeId == 23)
+    if (typeId == kTypeIdSynonym || typeId == kTypeIdPublicSynonym)
+        return openSynonymDesigner(nullptr, target, typeId == kTypeIdPublicSynonym);
+    if (typeId == kTypeIdType)
         return NewObjectType(true, target);
     const TAdmObjectPtr object = makeNewObject(typeId, target);
     if (!object) {
@@ -409,16 +362,18 @@ TAdmObjectPtr KorvaneMain::objectToDesign(int typeId, const TAdmObjectPtr &passe
 {
     if (passed && GetTypeIdForEntity(passed.get()) == typeId)
         return passed;
-    if (typeId == 48 || typeId == 50) {
+    if (typeId == kTypeIdDatabaseLink || typeId == kTypeIdPublicDatabaseLink) {
         // Links are looked up only while the list shows links.
-        if (passed && (GetTypeIdForEntity(passed.get()) == 48 || GetTypeIdForEntity(passed.get()) == 50))
+        if (passed && (GetTypeIdForEntity(passed.get()) == kTypeIdDatabaseLink ||
+                       GetTypeIdForEntity(passed.get()) == kTypeIdPublicDatabaseLink))
             return passed;
-        if (m_selectedType != 39 && m_selectedType != 48 && m_selectedType != 50)
+        if (m_selectedType != kTypeIdAll && m_selectedType != kTypeIdDatabaseLink &&
+            m_selectedType != kTypeIdPublicDatabaseLink)
             return nullptr;
         const TAdmObjectPtr link = GetSelectedAdmObjectOfType(50);
         return link ? link : GetSelectedAdmObjectOfType(48);
     }
-    if (typeId == 19)
+    if (typeId == kTypeIdTablespace)
         return GetSelectedTablespace();
     return GetSelectedAdmObjectOfType(typeId);
 }
@@ -429,17 +384,17 @@ bool KorvaneMain::DesignObjectOfKind(int typeId, const TAdmObjectPtr &passed)
     if (!kind)
         return false;
     // Types and materialized views are designed only with their open schema selected.
-    if ((typeId == 23 || typeId == 56) && !std::dynamic_pointer_cast<TAdmSchema>(passed) &&
-        !selectedOpenSchema(nullptr))
+    if ((typeId == kTypeIdType || typeId == kTypeIdMaterializedView) &&
+        !std::dynamic_pointer_cast<TAdmSchema>(passed) && !selectedOpenSchema(nullptr))
         return false;
     const TAdmObjectPtr object = objectToDesign(typeId, passed);
     if (!object) {
         if (kind->whenNothingSelected == WhenNothingSelected::CreateNew)
-            return NewObjectOfKind(typeId == 50 ? 48 : typeId);
+            return NewObjectOfKind(typeId == kTypeIdPublicDatabaseLink ? 48 : typeId);
         return false;
     }
     if (auto synonym = std::dynamic_pointer_cast<TAdmSynonym>(object))
-        return openSynonymDesigner(synonym, holderOf(*synonym), typeId == 49);
+        return openSynonymDesigner(synonym, holderOf(*synonym), typeId == kTypeIdPublicSynonym);
     // A tablespace is designed only on the servers that have them.
     if (auto *tablespace = dynamic_cast<TAdmTablespace *>(object.get())) {
         const std::shared_ptr<SQLConnectionBase> connection = tablespace->sharedConnection();

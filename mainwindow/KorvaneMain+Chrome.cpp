@@ -2,13 +2,14 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/ObjectCategories.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/objectlist/ObjectCategories.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
@@ -113,7 +114,7 @@ StatusBarFacts KorvaneMain::statusBarFacts() const
     }
     if (server && ConnectionStatusListForType(m_selectedType)) {
         f.connectionLevel = true;
-        if (m_selectedType == 8) {
+        if (m_selectedType == kTypeIdQuery) {
             const QList<TAdmObjectPtr> categories = server->queriesCategories();
             f.count = int(
                 CategoriesAndRest(categories, server->queriesNotInCategories(), server->queries()).size());

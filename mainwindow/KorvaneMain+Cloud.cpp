@@ -4,6 +4,8 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
@@ -12,7 +14,6 @@
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXLogin.h"
 #include "cloud/QCXWelcomeView.h"
-#include "mainwindow/CloudActivityRules.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/SelectionRows.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/cloud/CloudActivityRules.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -241,7 +243,7 @@ void KorvaneMain::ExecuteBatchFile(QObject *)
     if (!server)
         return;
     const QString database = space ? space->name() : QString();
-    const QString schema = space && server->serverType() == 2 ? space->name() : QString();
+    const QString schema = space && server->serverType() == kServerTypePostgreSQL ? space->name() : QString();
     open({server, database, schema, mainsheet, {}});
 }
 
@@ -590,7 +592,7 @@ void KorvaneMain::didSyncVGroupWithCenter(bool, const VGroupSyncData *data)
 
 void KorvaneMain::didUpdateSyncVGroupDirtyFlag(int typeId, bool result)
 {
-    if (typeId == 38 && result)
+    if (typeId == kTypeIdConnection && result)
         TAdmServer::serversRemained() = TAdmServer::servers();
 }
 
@@ -610,7 +612,7 @@ void KorvaneMain::didPerformBigSyncWithCenter(bool)
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         const TAdmServerPtr server = GetSelectedServer();
-        if (m_selectedType != 8 || !server || !server->qcxSync())
+        if (m_selectedType != kTypeIdQuery || !server || !server->qcxSync())
             return;
         m_majoroutlineview->reset();
         RefreshMajorOutlineView();

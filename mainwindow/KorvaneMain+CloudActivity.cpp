@@ -2,9 +2,10 @@
 // the connection in the tree, and finding, syncing and opening a saved query.
 #include "mainwindow/KorvaneMain.h"
 
-#include "mainwindow/CloudActivityRules.h"
+#include "Common/ServerType.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/cloud/CloudActivityRules.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -186,7 +187,7 @@ void KorvaneMain::syncQuery(const TAdmObjectPtr &holder, const TAdmObjectSpacePt
                     expandTreeRowOf(ConnectionTreeItem::forObject(server));
                     if (catalogs)
                         expandTreeRowOf(ConnectionTreeItem::forObject(catalog));
-                    if (server->serverType() == 3 && server->currentSchema() != schema) {
+                    if (server->serverType() == kServerTypeOracle && server->currentSchema() != schema) {
                         ConnectionTreeItem group;
                         group.kind = ConnectionTreeItem::OtherSchemas;
                         group.group = server->otherSchemasGroup();

@@ -2,9 +2,9 @@
 
 #include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
-#include "mainwindow/ConnectionCloudOperations.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/cloud/ConnectionCloudOperations.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"

@@ -10,7 +10,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"

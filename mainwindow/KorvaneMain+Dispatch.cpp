@@ -4,10 +4,11 @@
 #include "mainwindow/KorvaneMain.h"
 
 #include "mainwindow/KorvaneMainColorOutlineView.h"
-#include "mainwindow/MajorActions.h"
-#include "mainwindow/ObjectListModel.h"
-#include "mainwindow/ResourceActions.h"
+#include "mainwindow/commands/MajorActions.h"
+#include "mainwindow/commands/ResourceActions.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
+#include "model/TAdmTableInterfaces.h"
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/TabControlView.h"
@@ -66,10 +67,12 @@ const QHash<QString, Command> &commands()
     static QHash<QString, Command> table{
         {"OpenTable:", run([](M &m, QObject *s) { m.OpenTable(s); })},
         {"DesignTable:", run([](M &m, QObject *s) { m.DesignTable(s); })},
-        {"NewTable:", [](M &m, QObject *) { return m.NewTableWithType(1, nullptr); }},
-        {"NewExternalTable:", [](M &m, QObject *) { return m.NewTableWithType(2, nullptr); }},
-        {"NewIndexOrganizedTable:", [](M &m, QObject *) { return m.NewTableWithType(3, nullptr); }},
-        {"NewForeignTable:", [](M &m, QObject *) { return m.NewTableWithType(6, nullptr); }},
+        {"NewTable:", [](M &m, QObject *) { return m.NewTableWithType(kTableTypeNormal, nullptr); }},
+        {"NewExternalTable:",
+         [](M &m, QObject *) { return m.NewTableWithType(kTableTypeExternal, nullptr); }},
+        {"NewIndexOrganizedTable:",
+         [](M &m, QObject *) { return m.NewTableWithType(kTableTypeIndexOrganized, nullptr); }},
+        {"NewForeignTable:", [](M &m, QObject *) { return m.NewTableWithType(kTableTypeForeign, nullptr); }},
         {"ImportWizard:", run([](M &m, QObject *s) { m.ImportWizard(s); })},
         {"ExportWizard:", run([](M &m, QObject *s) { m.ExportWizard(s); })},
         {"OpenView:", run([](M &m, QObject *s) { m.OpenView(s); })},

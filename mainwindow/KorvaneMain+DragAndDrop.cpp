@@ -6,7 +6,7 @@
 #include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
-#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "ui/controls/ColorOutlineView.h"
 
 QModelIndex KorvaneMain::treeIndexOf(const ConnectionTreeItem &item) const

@@ -4,14 +4,15 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "app/SecurityScopedBookmark.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainWindowCommands.h"
-#include "mainwindow/ObjectListModel.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/commands/MainWindowCommands.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
@@ -56,7 +57,7 @@ enum class Confirmation { Cancel, Go, BodyOnly };
 bool purgeBinEntries(const QList<TAdmObjectPtr> &objects, int tag)
 {
     bool any = false;
-    for (const QString type : {QStringLiteral("INDEX"), QStringLiteral("TABLE")}) {
+    for (const QString &type : {QStringLiteral("INDEX"), QStringLiteral("TABLE")}) {
         for (const TAdmObjectPtr &object : objects) {
             auto *entry = dynamic_cast<TAdmRecycleBinObject *>(object.get());
             if (entry && entry->type() == type &&
@@ -138,8 +139,8 @@ void KorvaneMain::DeleteEntitiesForTag(int tag)
         message = Localized(QStringLiteral("rysuretodeleteitems"))
                       .replace(QStringLiteral("%d"), QString::number(objects.size()));
     }
-    const bool offerBody =
-        (firstType == 23 || firstType == 51) && spaceServer && spaceServer->serverType() == kServerTypeOracle;
+    const bool offerBody = (firstType == kTypeIdType || firstType == kTypeIdPackage) && spaceServer &&
+                           spaceServer->serverType() == kServerTypeOracle;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
                     QMessageBox::NoButton, mainsheet);
     box.setObjectName(QStringLiteral("deleteConfirmation"));
@@ -159,7 +160,7 @@ void KorvaneMain::DeleteEntitiesForTag(int tag)
         return;
 
     bool anythingDropped = false;
-    if (firstType == 73) {
+    if (firstType == kTypeIdRecycleBin) {
         anythingDropped = purgeBinEntries(objects, tag);
     } else if (answer == Confirmation::BodyOnly) {
         // Only the objects the tag covers lose their bodies.

@@ -1,6 +1,8 @@
 // The object-type buttons: listing a kind, laying out and enabling the bottom bar for it, and
 // switching the object list (View menu, toolbar, presentation, focus) to the listed kind.
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/BottomBarEnabling.h"
 #include "mainwindow/ConnectionTreeModel.h"
@@ -8,10 +10,10 @@
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainWindowCommands.h"
-#include "mainwindow/ObjectKindButtons.h"
-#include "mainwindow/ObjectListModel.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/commands/MainWindowCommands.h"
+#include "mainwindow/objectlist/ObjectKindButtons.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmEvent.h"
@@ -79,7 +81,7 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
 
 bool KorvaneMain::ListKind(int typeId, QObject *sender)
 {
-    const ObjectKindButton *kind = ObjectKindButtonForType(typeId == 6 ? 5 : typeId);
+    const ObjectKindButton *kind = ObjectKindButtonForType(typeId == kTypeIdFunction ? 5 : typeId);
     return kind && KindButton(kind->action, sender);
 }
 
@@ -187,7 +189,7 @@ void KorvaneMain::markListedKind()
 
     // Tables get back the presentation chosen last; other kinds never stay in the diagram.
     KorvaneMainResources &r = *m_resources;
-    if (m_selectedType != 1) {
+    if (m_selectedType != kTypeIdTable) {
         if (r.mainViewDiagramItem->isChecked())
             ToggleShowDetail(m_selectedDetailView ? r.mainViewDetailItem : r.mainViewListItem);
         else
@@ -211,7 +213,7 @@ bool KorvaneMain::ChangeSelectionOfConnectionTree()
     for (int r = 0; r < connectiontree->numberOfRows(); ++r) {
         const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->indexForRow(r));
         if (item.object == database) {
-            if (m_selectedType == 39 && m_majoroutlineview->selectedRow() < 0) {
+            if (m_selectedType == kTypeIdAll && m_majoroutlineview->selectedRow() < 0) {
                 connectiontree->selectRowAlone(r);
                 connectiontree->scrollTo(connectiontree->indexForRow(r));
                 return false;
@@ -223,7 +225,7 @@ bool KorvaneMain::ChangeSelectionOfConnectionTree()
         if (!below || item.kind != ConnectionTreeItem::Node || !item.node)
             continue;
         const int type = item.node->type();
-        if (type != m_selectedType && !(type == 6 && m_selectedType == 5))
+        if (type != m_selectedType && !(type == kTypeIdFunction && m_selectedType == kTypeIdProcedure))
             continue;
         connectiontree->scrollTo(connectiontree->indexForRow(r));
         if (connectiontree->selectedRow() == r)
@@ -285,29 +287,30 @@ bool holderActive(const TAdmObjectPtr &holder)
 bool rowFallbackFits(const TAdmObject &row, int listedType)
 {
     if (dynamic_cast<const TAdmProfile *>(&row))
-        return listedType == 1 || listedType == 96 || listedType == 4 || listedType == 97 ||
-               listedType == 56 || listedType == 8 || listedType == 100;
+        return listedType == kTypeIdTable || listedType == kTypeIdTableGroup || listedType == kTypeIdView ||
+               listedType == kTypeIdViewGroup || listedType == kTypeIdMaterializedView ||
+               listedType == kTypeIdQuery || listedType == kTypeIdQueryGroup;
     switch (listedType) {
-    case 1:
-    case 96:
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
         return dynamic_cast<const TAdmTable *>(&row);
-    case 4:
-    case 97:
+    case kTypeIdView:
+    case kTypeIdViewGroup:
         return dynamic_cast<const TAdmView *>(&row);
-    case 56:
+    case kTypeIdMaterializedView:
         return typeid(row) == typeid(TAdmMaterializedView_oracle);
-    case 5:
-    case 6:
-    case 98: {
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup: {
         auto *routine = dynamic_cast<const TAdmStoredProc *>(&row);
         return routine && routine->isStoredProc();
     }
-    case 8:
-    case 100:
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
         return typeid(row) == typeid(TAdmQuery);
-    case 7:
-    case 99:
-        return GetTypeIdForEntity(const_cast<TAdmObject *>(&row)) == 7;
+    case kTypeIdEvent:
+    case kTypeIdEventGroup:
+        return GetTypeIdForEntity(const_cast<TAdmObject *>(&row)) == kTypeIdEvent;
     default:
         return false;
     }
@@ -319,28 +322,28 @@ TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
 {
     TAdmObjectPtr object;
     switch (m_selectedType) {
-    case 1:
-    case 96:
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
         object = GetSelectedTable();
         break;
-    case 4:
-    case 97:
+    case kTypeIdView:
+    case kTypeIdViewGroup:
         object = GetSelectedView();
         break;
-    case 5:
-    case 6:
-    case 98:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
         object = GetSelectedStoredProc(false);
         break;
-    case 32:
+    case kTypeIdTriggerFunction:
         object = GetSelectedStoredProc(true);
         break;
-    case 8:
-    case 100:
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
         object = GetSelectedQuery();
         break;
-    case 7:
-    case 99:
+    case kTypeIdEvent:
+    case kTypeIdEventGroup:
         object = GetSelectedEvent();
         break;
     default:
@@ -487,7 +490,7 @@ void KorvaneMain::refilterObjectList()
 QString KorvaneMain::getDocumentURL() const
 {
     const TAdmServerPtr server = GetSelectedServer();
-    if (!server || server->serverType() != 3)
+    if (!server || server->serverType() != kServerTypeOracle)
         return QString();
     return Localized(QStringLiteral("DEFAULT_ORA"));
 }
@@ -572,7 +575,7 @@ void KorvaneMain::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnec
         if (connection && connection->address())
             connection->address()->setConnectionName(server->name());
     }
-    if (connection && connection->serverType() == 3)
+    if (connection && connection->serverType() == kServerTypeOracle)
         runSQLPlus(connection);
 }
 

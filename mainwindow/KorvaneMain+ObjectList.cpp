@@ -4,6 +4,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "mainwindow/ConnectionTreeSearch.h"
 
 #include "access/SQLConnection.h"
@@ -13,8 +14,8 @@
 #include "mainwindow/CustomizeColumns.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainWindowCommands.h"
-#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/commands/MainWindowCommands.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmProfile.h"
@@ -72,7 +73,8 @@ int GroupTypeOfObject(const TAdmObject &object)
 {
     if (const auto *profile = dynamic_cast<const TAdmProfile *>(&object)) {
         // Import profiles and table export profiles (type 3) sit with the tables.
-        return !profile->isExportProfile() || GetTypeIdForEntity(profile) == 3 ? 1 : -1;
+        return !profile->isExportProfile() || GetTypeIdForEntity(profile) == kTypeIdTableExportProfile ? 1
+                                                                                                       : -1;
     }
     if (dynamic_cast<const TAdmTable *>(&object))
         return 1;
@@ -129,7 +131,7 @@ void KorvaneMain::connectObjectList()
     delegate.shouldSelectRow = [this](ColorOutlineView *, int row, bool extend) {
         return shouldSelectRow(row, extend);
     };
-    delegate.shouldUseCustomSelectAll = [this](ColorOutlineView *) { return m_selectedType != 39; };
+    delegate.shouldUseCustomSelectAll = [this](ColorOutlineView *) { return m_selectedType != kTypeIdAll; };
     delegate.customSelectAll = [this](ColorOutlineView *) { customSelectAll(); };
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         renameMajorOutlineView();
@@ -566,7 +568,7 @@ void KorvaneMain::majoroutlineviewSelectionDidChange()
 
 bool KorvaneMain::shouldSelectRow(int row, bool extend) const
 {
-    if (!extend || m_selectedType == 39)
+    if (!extend || m_selectedType == kTypeIdAll)
         return true;
     const QModelIndexList selected = m_majoroutlineview->selectionModel()->selectedRows();
     if (selected.isEmpty())

@@ -4,12 +4,13 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "mainwindow/InstancePolicy.h"
-#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmProfile.h"
 #include "model/TAdmQuery.h"
@@ -99,7 +100,7 @@ void KorvaneMain::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passe
 {
     const std::shared_ptr<TAdmTable> table = passed ? passed : GetSelectedTable();
     if (!table) {
-        NewTableWithType(1, nullptr);
+        NewTableWithType(kTableTypeNormal, nullptr);
         return;
     }
     if (!HasTableDesignOpener()) {
@@ -406,12 +407,14 @@ namespace {
 // Import profiles list with tables, views and materialized views under their own type ids.
 bool isImportProfileType(int typeId)
 {
-    return typeId == 2 || typeId == 129 || typeId == 131 || typeId == 153;
+    return typeId == kTypeIdImportProfile || typeId == kTypeIdViewImportProfile ||
+           typeId == kTypeIdMaterializedViewImportProfile || typeId == kTypeIdTableImportProfile;
 }
 
 bool isExportProfileType(int typeId)
 {
-    return typeId == 3 || typeId == 130 || typeId == 132 || typeId == 134;
+    return typeId == kTypeIdTableExportProfile || typeId == kTypeIdViewExportProfile ||
+           typeId == kTypeIdMaterializedViewExportProfile || typeId == kTypeIdQueryExportProfile;
 }
 
 } // namespace
@@ -434,20 +437,20 @@ void KorvaneMain::RefreshProfile(QObject *sender)
     if (!profile)
         return;
     switch (GetTypeIdForEntity(profile.get())) {
-    case 2:
-    case 3:
-    case 153:
+    case kTypeIdImportProfile:
+    case kTypeIdTableExportProfile:
+    case kTypeIdTableImportProfile:
         RefreshTable(sender);
         return;
-    case 129:
-    case 130:
+    case kTypeIdViewImportProfile:
+    case kTypeIdViewExportProfile:
         RefreshView(sender);
         return;
-    case 131:
-    case 132:
+    case kTypeIdMaterializedViewImportProfile:
+    case kTypeIdMaterializedViewExportProfile:
         RefreshMaterializedView(sender);
         return;
-    case 134:
+    case kTypeIdQueryExportProfile:
         RefreshQuery(sender);
         return;
     default:
@@ -520,19 +523,19 @@ void KorvaneMain::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfil
     if (openSavedProfile(true, passed))
         return;
     switch (m_selectedType) {
-    case 1:
-    case 96:
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
         ExportWizardForTable(sender);
         return;
-    case 4:
-    case 97:
+    case kTypeIdView:
+    case kTypeIdViewGroup:
         ExportWizardForView(sender);
         return;
-    case 8:
-    case 100:
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
         ExportWizardForQuery(sender);
         return;
-    case 56:
+    case kTypeIdMaterializedView:
         ExportWizardForMaterializedView(sender);
         return;
     default:

@@ -22,7 +22,7 @@ constexpr int kProgramServerType = kServerTypeOracle;
 
 bool KorvaneMain::openFile(const QString &path)
 {
-    const ProfileKinds *kinds = CurrentProfileKinds();
+    const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     const QString importExtension =
         kinds && kinds->importExtension ? kinds->importExtension(kProgramServerType) : QString();
     const HandedFile handed = KindOfHandedFile(path, importExtension, [kinds](int typeId) {

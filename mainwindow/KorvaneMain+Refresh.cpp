@@ -3,11 +3,12 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
@@ -235,9 +236,9 @@ void KorvaneMain::refreshListOfKind(const std::shared_ptr<TAdmSchema> &schema, i
     schema->GetImportExportProfiles(typeId);
     const bool detail = m_resources && m_resources->mainViewDetailItem->isChecked();
     loadWithProgress(*this, [&] {
-        if (typeId == 1)
+        if (typeId == kTypeIdTable)
             schema->GetTablesWithDetails(detail);
-        else if (typeId == 4)
+        else if (typeId == kTypeIdView)
             schema->GetViewsWithDetails(detail);
         else
             schema->GetMaterializedViews(true);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/SelectionRows.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"

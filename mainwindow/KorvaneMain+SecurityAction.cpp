@@ -1,5 +1,7 @@
 // Server users and roles: new ones and the selected ones open in their designers.
 
+#include "Common/ObjectTypeId.h"
+#include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "mainwindow/KorvaneMain.h"
@@ -65,7 +67,8 @@ bool KorvaneMain::NewServerRole(const TAdmObjectPtr &passed)
 {
     const TAdmServerPtr server = securityTarget(passed);
     // Server roles exist on PostgreSQL and Oracle only.
-    if (!server || (server->serverType() != 2 && server->serverType() != 3))
+    if (!server ||
+        (server->serverType() != kServerTypePostgreSQL && server->serverType() != kServerTypeOracle))
         return false;
     const bool opened = designNew<TAdmGroup>(server);
     if (!opened)
@@ -82,11 +85,11 @@ bool KorvaneMain::DesignSecurityObject(int typeId, const TAdmObjectPtr &passed)
         object = GetSelectedAdmObjectOfType(typeId);
     if (!object) {
         // Nothing of the kind selected: a new one.
-        if (typeId == 113)
+        if (typeId == kTypeIdServerUser)
             return NewServerUser(nullptr);
-        if (typeId == 114)
+        if (typeId == kTypeIdServerRole)
             return NewServerRole(nullptr);
-        if (typeId == 115)
+        if (typeId == kTypeIdDatabaseUser)
             NewDatabaseUser(nullptr);
         return false;
     }

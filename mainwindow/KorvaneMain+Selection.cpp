@@ -3,12 +3,13 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/ObjectListModel.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmEvent.h"
 #include "model/TAdmProfile.h"
@@ -315,7 +316,7 @@ void KorvaneMain::UseDefaultSorting(QObject *)
 
 TAdmObjectPtr KorvaneMain::GetSelectedAdmObjectOfType(int typeId) const
 {
-    if (typeId == 1)
+    if (typeId == kTypeIdTable)
         return GetSelectedTable();
     const ColorOutlineView *view = GetSelectedOutlineView();
     if (!view)
@@ -335,7 +336,7 @@ TAdmObjectPtr KorvaneMain::GetSelectedAdmObjectOfType(int typeId) const
 
 QList<TAdmObjectPtr> KorvaneMain::GetSelectedAdmObjectsOfType(int typeId) const
 {
-    if (typeId == 1) {
+    if (typeId == kTypeIdTable) {
         QList<TAdmObjectPtr> tables;
         for (const auto &table : GetSelectedTables())
             tables << table;

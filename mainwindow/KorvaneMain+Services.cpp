@@ -15,7 +15,7 @@
 #include "app/PlistManager.h"
 #include "app/Preferences.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "model/ModelServices.h"
 #include "model/SavedPasswordStore.h"
 #include "platform/Localized.h"
@@ -67,21 +67,26 @@ void InstallTunnelServices()
     tunnels.savedSSHPassword = SavedSSHPassword;
 }
 
+void InstallInstancePolicy()
+{
+    // Designers of the model ask the window-instance policy by their class name; classes not
+    // registered (no such window yet) always open anew.
+    SetInstancePolicy([](const QString &className, TAdmObject *object) {
+        return ShouldCreateNewInstance(InstancePolicyClassNamed(className), object);
+    });
+}
+
 void KorvaneMain::installProgramServices()
 {
+    // The program installs these before any window; a window made without it (tests) does so itself.
     InstallTunnelServices();
+    InstallInstancePolicy();
     // The host-key question is this window's.
     tunnelServices().confirm = [this](const QString &, const QString &message) {
         QVariantList list{message};
         RunOnMainThreadAndWait([&] { sshAlertOnMainThread(list); });
         return list.value(1).toInt() == 1;
     };
-
-    // Designers of the model ask the window-instance policy by their class name; classes not
-    // registered (no such window yet) always open anew.
-    SetInstancePolicy([](const QString &className, TAdmObject *object) {
-        return ShouldCreateNewInstance(InstancePolicyClassNamed(className), object);
-    });
 
     if (QMenu *file = m_resources->fileMenu()) {
         QAction *preferences = new QAction(Localized(QStringLiteral("preferences")), file);

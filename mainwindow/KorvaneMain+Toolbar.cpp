@@ -3,14 +3,15 @@
 
 #include "mainwindow/KorvaneMain.h"
 
+#include "Common/ObjectTypeId.h"
 #include "app/ApplicationFolders.h"
 #include "app/RoundedImage.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainMenuBar.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/commands/MainMenuBar.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -189,7 +190,7 @@ QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
     button->setMenu(menu);
     button->setEnabled(menu->actions().size() > 1);
     item->setDefaultWidget(button);
-    if (type == 112)
+    if (type == kTypeIdSecurityGroup)
         setupToolbarSecurityItem(item);
     else
         setupToolbarOthersItem(item);

@@ -1,5 +1,5 @@
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "model/EntityKinds.h"
 
 #include "access/tunnel/TunnelProxy.h"

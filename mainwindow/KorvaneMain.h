@@ -13,9 +13,9 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
-#include "mainwindow/ObjectListDetailColumns.h"
-#include "mainwindow/ObjectListRules.h"
-#include "mainwindow/ObjectListingState.h"
+#include "mainwindow/objectlist/ObjectListDetailColumns.h"
+#include "mainwindow/objectlist/ObjectListRules.h"
+#include "mainwindow/objectlist/ObjectListingState.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
@@ -105,6 +105,8 @@ public:
 // The tunnels' connection lookup (through the main controller once there is one) and saved SSH
 // passwords. The program installs them at start; the controller again when its window is built.
 void InstallTunnelServices();
+// The window-instance policy of the model's designers.
+void InstallInstancePolicy();
 
 class KorvaneMain : public QObject,
                     public KorvaneMainTabOwner,

@@ -3,9 +3,10 @@
 
 #include "mainwindow/KorvaneMainResources.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/ResourceActions.h"
+#include "mainwindow/commands/ResourceActions.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
@@ -121,9 +122,9 @@ public:
     explicit WindowMaintenanceHost(KorvaneMain &main) : m_main(main) {}
     bool guardAccepts(int typeId) const override
     {
-        if (typeId == 1)
+        if (typeId == kTypeIdTable)
             return m_main.GetSelectedTable() != nullptr;
-        if (typeId == 5)
+        if (typeId == kTypeIdProcedure)
             return m_main.GetSelectedStoredProc(false) != nullptr;
         return m_main.GetSelectedAdmObjectOfType(typeId) != nullptr;
     }

@@ -1,21 +1,21 @@
 #include "mainwindow/KorvaneMainResources.h"
 
 #include "app/FileFunctions.h"
-#include "mainwindow/MainMenuBar.h"
 #include "mainwindow/ObjectIcons.h"
-#include "mainwindow/ResourceMenus.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/commands/ResourceMenus.h"
 #include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmType_oracle.h"
 
 #include "mainwindow/ConnectionDialogHook.h"
 
 #include "cloud/QCXCenter.h"
-#include "mainwindow/ColumnSets.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/ObjectListDetailColumns.h"
-#include "mainwindow/ObjectListRules.h"
-#include "mainwindow/ObjectListingState.h"
 #include "mainwindow/SQLTextWindowsHook.h"
+#include "mainwindow/objectlist/ColumnSets.h"
+#include "mainwindow/objectlist/ObjectListDetailColumns.h"
+#include "mainwindow/objectlist/ObjectListRules.h"
+#include "mainwindow/objectlist/ObjectListingState.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
@@ -120,6 +120,12 @@ QMenu *KorvaneMainResources::ownedMenu(const QString &titleKey, const std::vecto
     return menu;
 }
 
+void KorvaneMainResources::dropOwnedMenu(QMenu *menu)
+{
+    m_ownedMenus.removeAll(menu);
+    delete menu;
+}
+
 MenuDispatch KorvaneMainResources::dispatcher()
 {
     return [this](const QString &action, QAction *sender, bool toResources) {
@@ -185,7 +191,7 @@ void KorvaneMainResources::addApplicationCommands(KorvaneMain *controller)
     // Here the File menu also carries what the application menu would: the SQL file and console
     // windows, the connection exchange and Quit.
     m_applicationItemsFirst = m_mainFileMenu->addSeparator();
-    const std::pair<const char *, const SQLTextWindowOpener &(*)()> sqlTextWindows[] = {
+    const std::pair<const char *, SQLTextWindowOpener (*)()> sqlTextWindows[] = {
         {"executesqlfilemenu", &InstalledExecuteSQLFileWindow},
         {"consolemenu", &InstalledServerConsoleWindow}};
     for (const auto &[key, installed] : sqlTextWindows) {

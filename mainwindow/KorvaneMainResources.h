@@ -5,8 +5,8 @@
 // type's context menu with its maintenance submenu, the toolbar pull-downs, the validation of
 // their items and the commands behind them, the tree and list icons and the default detail columns.
 
-#include "mainwindow/MenuModel.h"
-#include "mainwindow/MenuValidation.h"
+#include "mainwindow/commands/MenuModel.h"
+#include "mainwindow/commands/MenuValidation.h"
 
 #include <QHash>
 #include <QIcon>
@@ -110,6 +110,8 @@ protected:
     KorvaneMainResources();
     // Renders entries with this object's dispatch; the menu is owned by this object.
     QMenu *ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries);
+    // Deletes an owned menu and its place.
+    void dropOwnedMenu(QMenu *menu);
     void dispatch(const QString &action, QAction *sender, bool toResources);
     // The dispatch above, for the items this object renders.
     MenuDispatch dispatcher();

@@ -4,12 +4,13 @@
 
 #include "mainwindow/KorvaneMainResources.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLContext.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMain.h"
-#include "mainwindow/ListComparators.h"
-#include "mainwindow/MainMenuBar.h"
-#include "mainwindow/ResourceMenus.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/commands/ResourceMenus.h"
+#include "mainwindow/objectlist/ListComparators.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmProject.h"
@@ -48,7 +49,7 @@ constexpr int kRebuiltFileTypes[] = {19, 23, 51, 53, 55, 56, 57, 70, 72, 113};
 // Both routines share the menu of 5, the profiles that of 2.
 int MenuTypeOf(int typeId)
 {
-    if (typeId == 6)
+    if (typeId == kTypeIdFunction)
         return 5;
     return IsProfileType(typeId) ? 2 : typeId;
 }
@@ -88,44 +89,44 @@ bool MaintenanceStateOf(int typeId, TAdmObject *item, MaintainedObjectState *sta
 {
     state->version = VersionOf(item);
     switch (typeId) {
-    case 1:
+    case kTypeIdTable:
         return ReadAs<TAdmTable>(item, [state](TAdmTable &table) {
             state->tableLock = table.tableLock();
             state->rowMovement = table.rowMovement();
         });
-    case 4:
+    case kTypeIdView:
         return dynamic_cast<TAdmView *>(item);
-    case 5:
-    case 6:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
         return dynamic_cast<TAdmStoredProc *>(item);
-    case 23:
-    case 51:
-    case 55:
+    case kTypeIdType:
+    case kTypeIdPackage:
+    case kTypeIdIndex:
         // These build for any item given.
         return item != nullptr;
-    case 19:
+    case kTypeIdTablespace:
         return ReadAs<TAdmTablespace>(item, [state](TAdmTablespace &space) {
             if (auto *oracle = dynamic_cast<TAdmTablespace_oracle *>(&space))
                 state->status = oracle->status();
         });
-    case 53:
+    case kTypeIdTrigger:
         return ReadAs<TAdmTrigger_oracle>(
             item, [state](TAdmTrigger_oracle &trigger) { state->enabled = trigger.enabled(); });
-    case 56:
+    case kTypeIdMaterializedView:
         return ReadAs<TAdmMaterializedView_oracle>(item, [state](TAdmMaterializedView_oracle &view) {
             state->rowMovementText = view.rowMovement();
         });
-    case 57:
+    case kTypeIdMaterializedViewLog:
         return ReadAs<TAdmMaterializedViewLog>(
             item, [state](TAdmMaterializedViewLog &log) { state->rowMovementText = log.rowMovement(); });
-    case 70: {
+    case kTypeIdJava: {
         auto *java = dynamic_cast<TAdmJava *>(item);
         return java && (java->javaType() == QLatin1String("JAVA SOURCE") ||
                         java->javaType() == QLatin1String("JAVA CLASS"));
     }
-    case 72:
+    case kTypeIdXMLSchema:
         return dynamic_cast<TAdmXMLSchema *>(item);
-    case 113:
+    case kTypeIdServerUser:
         return ReadAs<TAdmUser>(item, [state](TAdmUser &user) { state->locked = user.locked(); });
     default:
         return false;
@@ -141,8 +142,9 @@ KorvaneMainResources_oracle::KorvaneMainResources_oracle()
     for (int typeId : kMenuTypes) {
         m_contextMenus.insert(typeId, ownedMenu(QString(), TypeMenuEntries(typeId)));
         // The schema menu serves the File menu as it is.
-        m_fileMenus.insert(typeId, typeId == 37 ? m_contextMenus.value(37)
-                                                : ownedMenu(QString(), FileTypeMenuEntries(typeId)));
+        m_fileMenus.insert(typeId, typeId == kTypeIdSchema
+                                       ? m_contextMenus.value(37)
+                                       : ownedMenu(QString(), FileTypeMenuEntries(typeId)));
     }
     m_contextMenus.value(37)->setTitle(Localized(QStringLiteral("schema")));
     m_contextMenus.value(1)->setTitle(Localized(QStringLiteral("table")));
@@ -165,10 +167,10 @@ void KorvaneMainResources_oracle::setKorvaneMain(KorvaneMain *controller)
 
 QMenu *KorvaneMainResources_oracle::typeMenu(int typeId, bool isFile) const
 {
-    if (typeId == 38)
+    if (typeId == kTypeIdConnection)
         return isFile ? mainfileconnectionmenu : connectionmenu;
     // Profile types 129 and 130 take the view menu's File variant.
-    if (isFile && (typeId == 129 || typeId == 130))
+    if (isFile && (typeId == kTypeIdViewImportProfile || typeId == kTypeIdViewExportProfile))
         return m_fileMenus.value(4);
     return (isFile ? m_fileMenus : m_contextMenus).value(MenuTypeOf(typeId));
 }
@@ -177,9 +179,9 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
                                                            int typeId, TAdmObject *item, bool isFile)
 {
     switch (typeId) {
-    case 38:
+    case kTypeIdConnection:
         return prepareConnectionMenu(item, isFile);
-    case 80: {
+    case kTypeIdProject: {
         const auto *project = dynamic_cast<TAdmProject *>(item);
         const bool owner = project && QCXCenter::defaultCenter()->uuid() == project->qcxOwnerUserUUID();
         if (QAction *quit = MenuItemWithTag(m_cloudProjectMenu, 2805))
@@ -195,9 +197,9 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
     if (!menu)
         return KorvaneMainResources::GetEntityMenuByContext(context, typeId, item, isFile);
     const int menuType = MenuTypeOf(typeId);
-    if (menuType == 1 || menuType == 4 || menuType == 5) {
+    if (menuType == kTypeIdTable || menuType == kTypeIdView || menuType == kTypeIdProcedure) {
         fillMaintainItem(menu, typeId, item);
-        if (menuType == 1)
+        if (menuType == kTypeIdTable)
             fillNewTableItem(menu);
         return menu;
     }
@@ -206,9 +208,10 @@ QMenu *KorvaneMainResources_oracle::GetEntityMenuByContext(const std::shared_ptr
     fillMaintainItem(m_contextMenus.value(menuType), typeId, item);
     if (!isFile)
         return m_contextMenus.value(menuType);
-    // The File variant: a fresh copy of the filled menu; the previous one goes.
-    delete m_fileMenus.value(menuType);
+    // The File variant: a fresh copy of the filled menu (made before the previous one goes, so the
+    // two are never confused).
     QMenu *copy = ownedMenu(QString(), FileTypeMenuEntries(menuType));
+    dropOwnedMenu(m_fileMenus.value(menuType));
     m_fileMenus.insert(menuType, copy);
     fillMaintainItem(copy, typeId, item);
     return copy;

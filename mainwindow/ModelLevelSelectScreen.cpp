@@ -1,5 +1,6 @@
 #include "mainwindow/ModelLevelSelectScreen.h"
 
+#include "Common/ServerType.h"
 #include "platform/Localized.h"
 
 #include <QCheckBox>
@@ -15,14 +16,14 @@
 QList<QPair<QString, int>> ModelVersionItems(int serverTypeTag)
 {
     switch (serverTypeTag) {
-    case 1:
+    case kServerTypeMySQL:
         return {{"3.23", 32300}, {"4.0", 40000}, {"4.1", 40100}, {"5.0", 50000},
                 {"5.1", 50100},  {"5.5", 50500}, {"5.6", 50600}, {"5.7", 50700}};
-    case 2:
+    case kServerTypePostgreSQL:
         return {{"7.3", 70300}, {"7.4", 70400}, {"8.0", 80000}, {"8.1", 80100}, {"8.2", 80200},
                 {"8.3", 80300}, {"8.4", 80400}, {"9.0", 90000}, {"9.1", 90100}, {"9.2", 90200},
                 {"9.3", 90300}, {"9.4", 90400}, {"9.5", 90500}, {"9.6", 90600}, {"10", 100000}};
-    case 3:
+    case kServerTypeOracle:
         return {{"8i", 81000},
                 {"9i release 1", 90000},
                 {"9i release 2", 92000},
@@ -32,13 +33,13 @@ QList<QPair<QString, int>> ModelVersionItems(int serverTypeTag)
                 {"11g release 2", 112000},
                 {"12c release 1", 120100},
                 {"12c release 2", 120200}};
-    case 4:
+    case kServerTypeSQLite:
         return {{"SQLite3", 30000}};
-    case 5:
+    case kServerTypeSQLServer:
         return {{"SQL Server 2000", 80000},     {"SQL Server 2005", 90000},  {"SQL Server 2008", 100000},
                 {"SQL Server 2008 R2", 105000}, {"SQL Server 2012", 110000}, {"SQL Server 2014", 120000},
                 {"SQL Server 2016", 130000}};
-    case 6:
+    case kServerTypeMariaDB:
         return {{"5.1", 50100}, {"5.2", 50200},   {"5.3", 50300},   {"5.4", 50400},
                 {"5.5", 50500}, {"10.0", 100000}, {"10.1", 100100}, {"10.2", 100200}};
     default:

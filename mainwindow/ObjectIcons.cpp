@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 // The pictures are our own, drawn by scripts/draw-object-icons.py as XPM text in resources/icons.
+#include "Common/ObjectTypeId.h"
 #include "ObjectIcons.inc"
 
 namespace object_icon_tables {
@@ -128,18 +129,18 @@ QString EntityIconNameWithType(int typeId, const QString &javaKind)
         {"JAVA CLASS", "OV_JavaClass", "OV_JavaClass_Error"},
         {"JAVA RESOURCE", "OV_JavaResource", "OV_JavaResource_Error"},
     };
-    if (typeId == 70 || typeId == 71)
+    if (typeId == kTypeIdJava || typeId == kTypeIdInvalidJava)
         for (const auto &row : kJavaKinds)
             if (javaKind == QLatin1String(row.kind))
-                return QString::fromLatin1(typeId == 70 ? row.valid : row.invalid);
+                return QString::fromLatin1(typeId == kTypeIdJava ? row.valid : row.invalid);
     return EntityIconName(typeId);
 }
 
 QString EntityIconNameWithInfo(int typeId, int objectTypeFlag)
 {
-    if (typeId == 69)
+    if (typeId == kTypeIdInvalidType)
         return QStringLiteral("OV_ObjectType_Error");
-    if (typeId == 23)
+    if (typeId == kTypeIdType)
         return objectTypeFlag ? QStringLiteral("OV_ObjectType") : QStringLiteral("OV_CollectionType");
     return EntityIconName(typeId);
 }

@@ -1,37 +1,30 @@
 #include "mainwindow/SQLTextWindowsHook.h"
 
+#include "platform/Hook.h"
+
 namespace {
 
-SQLTextWindowOpener &executeSQLFileSlot()
-{
-    static SQLTextWindowOpener opener;
-    return opener;
-}
-
-SQLTextWindowOpener &serverConsoleSlot()
-{
-    static SQLTextWindowOpener opener;
-    return opener;
-}
+Hook<SQLTextWindowOpener> g_executeSQLFile("ExecuteSQLFileWindow");
+Hook<SQLTextWindowOpener> g_serverConsole("ServerConsoleWindow");
 
 } // namespace
 
 void InstallExecuteSQLFileWindow(SQLTextWindowOpener opener)
 {
-    executeSQLFileSlot() = std::move(opener);
+    g_executeSQLFile.set(std::move(opener));
 }
 
 void InstallServerConsoleWindow(SQLTextWindowOpener opener)
 {
-    serverConsoleSlot() = std::move(opener);
+    g_serverConsole.set(std::move(opener));
 }
 
-const SQLTextWindowOpener &InstalledExecuteSQLFileWindow()
+SQLTextWindowOpener InstalledExecuteSQLFileWindow()
 {
-    return executeSQLFileSlot();
+    return g_executeSQLFile.get();
 }
 
-const SQLTextWindowOpener &InstalledServerConsoleWindow()
+SQLTextWindowOpener InstalledServerConsoleWindow()
 {
-    return serverConsoleSlot();
+    return g_serverConsole.get();
 }

@@ -22,5 +22,5 @@ struct SQLTextWindowRequest
 using SQLTextWindowOpener = std::function<void(const SQLTextWindowRequest &)>;
 void InstallExecuteSQLFileWindow(SQLTextWindowOpener opener);
 void InstallServerConsoleWindow(SQLTextWindowOpener opener);
-const SQLTextWindowOpener &InstalledExecuteSQLFileWindow();
-const SQLTextWindowOpener &InstalledServerConsoleWindow();
+SQLTextWindowOpener InstalledExecuteSQLFileWindow();
+SQLTextWindowOpener InstalledServerConsoleWindow();

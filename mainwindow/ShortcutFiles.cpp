@@ -1,7 +1,8 @@
 #include "mainwindow/ShortcutFiles.h"
 
-#include "mainwindow/ObjectNames.h"
+#include "Common/ServerType.h"
 #include "mainwindow/SelectionRows.h"
+#include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
@@ -64,7 +65,7 @@ QVariantMap ShortcutContentForEntity(const TAdmObject *object)
                         {"Type", type},
                         {"ObjectName", NameOf(object)}};
     const int serverType = server->serverType();
-    if (serverType == 2 || serverType == 5) {
+    if (serverType == kServerTypePostgreSQL || serverType == kServerTypeSQLServer) {
         auto *schema = dynamic_cast<const TAdmSchema *>(holder);
         content.insert("DatabaseName", schema ? NameOf(schema->parent()) : QString());
         content.insert("SchemaName", space->name());

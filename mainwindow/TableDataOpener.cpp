@@ -1,37 +1,32 @@
 #include "mainwindow/TableDataOpener.h"
 
+#include "Common/ObjectTypeId.h"
 #include "model/EntityKinds.h"
+#include "platform/Hook.h"
 
 namespace {
 
-TableDataOpener &InstalledOpener()
-{
-    static TableDataOpener opener;
-    return opener;
-}
-
-constexpr int kTypeIdTable = 1;
-constexpr int kTypeIdView = 4;
+Hook<TableDataOpener> g_opener("TableDataOpener");
 
 } // namespace
 
 void SetTableDataOpener(TableDataOpener opener)
 {
-    InstalledOpener() = std::move(opener);
+    g_opener.set(std::move(opener));
 }
 
 bool HasTableDataOpener()
 {
-    return static_cast<bool>(InstalledOpener());
+    return g_opener.has();
 }
 
 bool OpenTableData(const std::shared_ptr<TAdmObject> &object, const bool *blobTable, bool askPolicy)
 {
-    if (!object || !InstalledOpener())
+    if (!object || !g_opener.has())
         return false;
     const int typeId = GetTypeIdForEntity(object.get());
     if (typeId != kTypeIdTable && typeId != kTypeIdView)
         return false;
-    InstalledOpener()(object, blobTable, askPolicy);
+    g_opener.call(object, blobTable, askPolicy);
     return true;
 }

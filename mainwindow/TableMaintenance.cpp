@@ -1,10 +1,10 @@
 #include "mainwindow/TableMaintenance.h"
 
+#include "Common/ServerType.h"
+
 #include <QStringList>
 
 namespace {
-
-constexpr int kMySQL = 1, kPostgreSQL = 2, kSQLite = 4, kSQLServer = 5, kMariaDB = 6;
 
 struct TableRow
 {
@@ -85,9 +85,9 @@ MaintenanceStatements Built(const QString &sql, const char *titleKey, bool showR
 QString QuoteMaintenanceName(int serverType, const QString &name)
 {
     QChar open = QLatin1Char('"'), close = QLatin1Char('"');
-    if (serverType == kMySQL || serverType == kMariaDB)
+    if (serverType == kServerTypeMySQL || serverType == kServerTypeMariaDB)
         open = close = QLatin1Char('`');
-    else if (serverType == kSQLServer)
+    else if (serverType == kServerTypeSQLServer)
         open = QLatin1Char('['), close = QLatin1Char(']');
     QString quoted = name;
     quoted.replace(close, QString(2, close));
@@ -103,14 +103,14 @@ MaintenanceStatements TableMaintenanceSQL(int serverType, int tag, const QList<M
     const auto q = [serverType](const QString &name) { return QuoteMaintenanceName(serverType, name); };
     QString sql;
     switch (serverType) {
-    case kPostgreSQL:
+    case kServerTypePostgreSQL:
         if (!row->postgres)
             return {};
         for (const MaintainedObject &table : tables)
             sql += QString::fromLatin1(row->postgres).arg(q(table.holder), q(table.name));
         return Built(sql, row->titleKey, false);
-    case kMySQL:
-    case kMariaDB: {
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB: {
         if (!row->mysql || tables.isEmpty())
             return {};
         QStringList names;
@@ -119,7 +119,7 @@ MaintenanceStatements TableMaintenanceSQL(int serverType, int tag, const QList<M
         return Built(QString::fromLatin1(row->mysql).arg(names.join(QLatin1String(", "))), row->titleKey,
                      true);
     }
-    case kSQLite:
+    case kServerTypeSQLite:
         if (tag == 221) {
             QString analyze;
             QStringList names;
@@ -154,13 +154,13 @@ MaintenanceStatements DatabaseMaintenanceSQL(int serverType, int tag, const QStr
         return {};
     const auto q = [serverType](const QString &name) { return QuoteMaintenanceName(serverType, name); };
     switch (serverType) {
-    case kPostgreSQL:
+    case kServerTypePostgreSQL:
         if (!row->postgres)
             return {};
         return Built(tag == 158 ? QString::fromLatin1(row->postgres).arg(q(database))
                                 : QString::fromLatin1(row->postgres),
                      row->titleKey, false);
-    case kSQLite:
+    case kServerTypeSQLite:
         if (tag == 151) {
             MaintenanceStatements built =
                 Built(QStringLiteral("SELECT * FROM %1.sqlite_stat1;").arg(q(database)), row->titleKey, true);
@@ -176,7 +176,7 @@ MaintenanceStatements DatabaseMaintenanceSQL(int serverType, int tag, const QStr
             return Built(sql, row->titleKey, false);
         }
         return {};
-    case kSQLServer:
+    case kServerTypeSQLServer:
         if (!row->sqlServerOption)
             return {};
         return Built(QStringLiteral("ALTER DATABASE %1 SET %2 WITH NO_WAIT")

@@ -1,108 +1,110 @@
 #include "mainwindow/WindowOpeners.h"
 
+#include "platform/Hook.h"
+
 namespace {
 
-// The installed hook of each kind, found by its function type (a new hook of a type already here needs
-// a type of its own).
-template <typename Hook> Hook &hook()
-{
-    static Hook installed;
-    return installed;
-}
+Hook<SqlFileDialogFactory> g_sqlFileDialog("SqlFileDialogFactory");
+Hook<std::function<void(double)>> g_autosavingDelay("AutosavingDelaySetter");
+Hook<QueryTabOpener> g_queryTab("QueryTabOpener");
+Hook<TableDesignOpener> g_tableDesign("TableDesignOpener");
+Hook<TransferWizardOpener> g_transferWizard("TransferWizardOpener");
+Hook<PrivilegeManagerOpener> g_privilegeManager("PrivilegeManagerOpener");
+Hook<SecurityDesignerOpener> g_securityDesigner("SecurityDesignerOpener");
 
 } // namespace
 
 void SetSqlFileDialogFactory(SqlFileDialogFactory factory)
 {
-    hook<SqlFileDialogFactory>() = std::move(factory);
+    g_sqlFileDialog.set(std::move(factory));
 }
 
 std::unique_ptr<SqlFileDialog> NewSqlFileDialog()
 {
-    return hook<SqlFileDialogFactory>() ? hook<SqlFileDialogFactory>()() : nullptr;
+    return g_sqlFileDialog.call();
 }
 
 void SetAutosavingDelaySetter(std::function<void(double)> setter)
 {
-    hook<std::function<void(double)>>() = std::move(setter);
+    g_autosavingDelay.set(std::move(setter));
 }
 
 std::function<void(double)> AutosavingDelaySetter()
 {
-    return hook<std::function<void(double)>>();
+    return g_autosavingDelay.get();
 }
 
 void SetQueryTabOpener(QueryTabOpener opener)
 {
-    hook<QueryTabOpener>() = std::move(opener);
+    g_queryTab.set(std::move(opener));
 }
 
 bool HasQueryTabOpener()
 {
-    return static_cast<bool>(hook<QueryTabOpener>());
+    return g_queryTab.has();
 }
 
 bool OpenQueryTab(const QueryTabRequest &request)
 {
-    return hook<QueryTabOpener>() && request.query && hook<QueryTabOpener>()(request);
+    return request.query && g_queryTab.call(request);
 }
 
 void SetTableDesignOpener(TableDesignOpener opener)
 {
-    hook<TableDesignOpener>() = std::move(opener);
+    g_tableDesign.set(std::move(opener));
 }
 
 bool HasTableDesignOpener()
 {
-    return static_cast<bool>(hook<TableDesignOpener>());
+    return g_tableDesign.has();
 }
 
 bool OpenTableDesign(const std::shared_ptr<TAdmTable> &table, bool newTable)
 {
-    return hook<TableDesignOpener>() && table && hook<TableDesignOpener>()(table, newTable);
+    return table && g_tableDesign.call(table, newTable);
 }
 
 void SetTransferWizardOpener(TransferWizardOpener opener)
 {
-    hook<TransferWizardOpener>() = std::move(opener);
+    g_transferWizard.set(std::move(opener));
 }
 
 bool HasTransferWizardOpener()
 {
-    return static_cast<bool>(hook<TransferWizardOpener>());
+    return g_transferWizard.has();
 }
 
 bool OpenTransferWizard(const TransferWizardRequest &request)
 {
-    return hook<TransferWizardOpener>() && hook<TransferWizardOpener>()(request);
+    return g_transferWizard.call(request);
 }
 
 void SetPrivilegeManagerOpener(PrivilegeManagerOpener opener)
 {
-    hook<PrivilegeManagerOpener>() = std::move(opener);
+    g_privilegeManager.set(std::move(opener));
 }
 
 bool HasPrivilegeManagerOpener()
 {
-    return static_cast<bool>(hook<PrivilegeManagerOpener>());
+    return g_privilegeManager.has();
 }
 
 bool OpenPrivilegeManager(const PrivilegeManagerRequest &request)
 {
-    return hook<PrivilegeManagerOpener>() && request.server && hook<PrivilegeManagerOpener>()(request);
+    return request.server && g_privilegeManager.call(request);
 }
 
 void SetSecurityDesignerOpener(SecurityDesignerOpener opener)
 {
-    hook<SecurityDesignerOpener>() = std::move(opener);
+    g_securityDesigner.set(std::move(opener));
 }
 
 bool HasSecurityDesignerOpener()
 {
-    return static_cast<bool>(hook<SecurityDesignerOpener>());
+    return g_securityDesigner.has();
 }
 
 bool OpenSecurityDesigner(const TAdmObjectPtr &userOrRole)
 {
-    return hook<SecurityDesignerOpener>() && userOrRole && hook<SecurityDesignerOpener>()(userOrRole);
+    return userOrRole && g_securityDesigner.call(userOrRole);
 }

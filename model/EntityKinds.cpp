@@ -1,5 +1,6 @@
 #include "model/EntityKinds.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/TAdmCatalog.h"
@@ -59,21 +60,21 @@ QString GetTypeNameForEntityId(int typeId, bool localized)
     };
     // Ids other subsystems use for the same kinds.
     switch (typeId) {
-    case 96:
+    case kTypeIdTableGroup:
         typeId = 1;
         break;
-    case 97:
+    case kTypeIdViewGroup:
         typeId = 4;
         break;
-    case 98:
+    case kTypeIdRoutineGroup:
         typeId = 5;
         break;
-    case 100:
+    case kTypeIdQueryGroup:
         typeId = 8;
         break;
-    case 129:
-    case 131:
-    case 153:
+    case kTypeIdViewImportProfile:
+    case kTypeIdMaterializedViewImportProfile:
+    case kTypeIdTableImportProfile:
         typeId = 2;
         break;
     default:

@@ -9,38 +9,25 @@
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
 
-#include <mutex>
+#include "platform/Hook.h"
 
 namespace {
 
-std::mutex g_factoryLock;
-
-ModelConnectionFactory &factorySlot()
-{
-    static ModelConnectionFactory factory;
-    return factory;
-}
+// A test seam: empty in the program, which makes its connections itself.
+Hook<ModelConnectionFactory> g_factory("ModelConnectionFactory");
 
 } // namespace
 
 std::shared_ptr<SQLConnectionBase> NewConnectionForServerType(int32_t serverType)
 {
-    ModelConnectionFactory factory;
-    {
-        std::lock_guard<std::mutex> guard(g_factoryLock);
-        factory = factorySlot();
-    }
-    if (factory)
+    if (const ModelConnectionFactory factory = g_factory.get())
         return factory(serverType);
     return std::make_shared<SQLConnection>(serverType);
 }
 
 ModelConnectionFactory SetModelConnectionFactory(ModelConnectionFactory factory)
 {
-    std::lock_guard<std::mutex> guard(g_factoryLock);
-    ModelConnectionFactory previous = factorySlot();
-    factorySlot() = std::move(factory);
-    return previous;
+    return g_factory.set(std::move(factory));
 }
 
 bool ConnectionIsCaseSensitive(const SQLContext *connection)

@@ -2,14 +2,13 @@
 #include "model/ModelTabManager.h"
 
 #include "platform/Alert.h"
+#include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/SystemLog.h"
 
-#include <atomic>
-
 namespace {
-std::atomic<QObject *> g_mainController{nullptr};
+Hook<QObject *> g_mainController("ModelMainController");
 
 void showErrorAlert(const QString &message)
 {
@@ -21,12 +20,12 @@ void showErrorAlert(const QString &message)
 
 QObject *ModelMainController()
 {
-    return g_mainController.load();
+    return g_mainController.get();
 }
 
 void SetModelMainController(QObject *controller)
 {
-    g_mainController.store(controller);
+    g_mainController.set(controller);
 }
 
 void ModelAlertError(const QString &message)
@@ -48,15 +47,15 @@ void LogImplementedInSubclasses(const char *selector)
 }
 
 namespace {
-std::atomic<ModelTabManager *> g_tabManager{nullptr};
+Hook<ModelTabManager *> g_tabManager("ModelTabManager");
 }
 
 ModelTabManager *ModelTabs()
 {
-    return g_tabManager.load();
+    return g_tabManager.get();
 }
 
 void SetModelTabManager(ModelTabManager *manager)
 {
-    g_tabManager.store(manager);
+    g_tabManager.set(manager);
 }

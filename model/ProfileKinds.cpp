@@ -1,28 +1,26 @@
 #include "model/ProfileKinds.h"
 
-#include <optional>
+#include "platform/Hook.h"
 
 namespace {
-std::optional<ProfileKinds> &installed()
-{
-    static std::optional<ProfileKinds> kinds;
-    return kinds;
-}
+Hook<ProfileKinds> g_kinds("ProfileKinds");
 } // namespace
 
-const ProfileKinds *CurrentProfileKinds()
+std::optional<ProfileKinds> CurrentProfileKinds()
 {
-    return installed() ? &*installed() : nullptr;
+    if (!g_kinds.has())
+        return std::nullopt;
+    return g_kinds.get();
 }
 
 void SetProfileKinds(const ProfileKinds &kinds)
 {
-    installed() = kinds;
+    g_kinds.set(kinds);
 }
 
 void ResetProfileKinds()
 {
-    installed().reset();
+    g_kinds.set(std::nullopt);
 }
 
 int ConvertOldProfiles(TAdmObject *, int, bool)

@@ -4,11 +4,12 @@
 // object model. The model's loaders reach them only through this table of hooks: the file
 // extensions of each kind, the two constructors, and whether a profile is exactly an export
 // profile. The transfer library installs it (InstallProfileKinds, transfer/ProfileKinds.h); until
-// then CurrentProfileKinds() answers null and the loaders find no profile files, silently.
+// then CurrentProfileKinds() answers nothing and the loaders find no profile files, silently.
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TAdmObject;
 class TAdmProfile;
@@ -32,7 +33,7 @@ struct ProfileKinds
 };
 
 // Null until installed.
-const ProfileKinds *CurrentProfileKinds();
+std::optional<ProfileKinds> CurrentProfileKinds();
 // Replaces the installed table; ResetProfileKinds removes it.
 void SetProfileKinds(const ProfileKinds &kinds);
 void ResetProfileKinds();

@@ -1,15 +1,9 @@
 #include "model/SavedPasswordStore.h"
 
-#include <mutex>
+#include "platform/Hook.h"
 
 namespace {
-std::mutex g_storeLock;
-
-std::shared_ptr<SavedPasswordStore> &storeSlot()
-{
-    static std::shared_ptr<SavedPasswordStore> store = std::make_shared<UnavailableSavedPasswordStore>();
-    return store;
-}
+Hook<std::shared_ptr<SavedPasswordStore>> g_store("SavedPasswordStore");
 } // namespace
 
 int UnavailableSavedPasswordStore::StorePassword(const QString &, const QString &, QByteArray *outBlob,
@@ -29,16 +23,17 @@ int UnavailableSavedPasswordStore::RetrievePassword(const QString &, const QStri
 
 SavedPasswordStore &CurrentSavedPasswordStore()
 {
-    std::lock_guard<std::mutex> guard(g_storeLock);
-    return *storeSlot();
+    static UnavailableSavedPasswordStore unavailable;
+    // The hook keeps the store alive until another is installed.
+    const std::shared_ptr<SavedPasswordStore> store = g_store.get();
+    return store ? *store : unavailable;
 }
 
 std::shared_ptr<SavedPasswordStore> InstallSavedPasswordStore(std::shared_ptr<SavedPasswordStore> store)
 {
-    std::lock_guard<std::mutex> guard(g_storeLock);
-    std::shared_ptr<SavedPasswordStore> previous = storeSlot();
-    storeSlot() = store ? std::move(store) : std::make_shared<UnavailableSavedPasswordStore>();
-    return previous;
+    std::optional<std::shared_ptr<SavedPasswordStore>> previous =
+        g_store.set(store ? std::make_optional(std::move(store)) : std::nullopt);
+    return previous ? *previous : std::make_shared<UnavailableSavedPasswordStore>();
 }
 
 bool SavedPasswordFits(const QString &password, int bufferSize, const QString &what, QString *message)

@@ -11,23 +11,17 @@
 #include "app/SecurityScopedBookmark.h"
 #include "model/TAdmDataTransferProfile.h"
 #include "model/TransferEngine.h"
+#include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/StringEncoding.h"
 
 #include <QObject>
 #include <QPushButton>
-#include <mutex>
 #include <thread>
 
 namespace {
 
-std::mutex g_engineFactoryLock;
-
-TransferEngineFactory &engineFactorySlot()
-{
-    static TransferEngineFactory factory;
-    return factory;
-}
+Hook<TransferEngineFactory> g_engineFactory("TransferEngineFactory");
 
 const QString kDatabaseObjects = QStringLiteral("databaseobjects");
 const QString kDatabaseOptions = QStringLiteral("databaseoptions");
@@ -40,22 +34,14 @@ using ProfileBuilder = std::function<TAdmDataTransferProfilePtr(QVariantMap *set
 
 TransferEngineFactory SetTransferEngineFactory(TransferEngineFactory factory)
 {
-    std::lock_guard<std::mutex> guard(g_engineFactoryLock);
-    TransferEngineFactory previous = engineFactorySlot();
-    engineFactorySlot() = std::move(factory);
-    return previous;
+    return g_engineFactory.set(std::move(factory));
 }
 
 TransferEnginePtr NewTransferEngine(const TAdmDataTransferProfilePtr &profile,
                                     const std::shared_ptr<SQLConnectionBase> &source,
                                     const std::shared_ptr<SQLConnectionBase> &target, bool isCallFromDump)
 {
-    TransferEngineFactory factory;
-    {
-        std::lock_guard<std::mutex> guard(g_engineFactoryLock);
-        factory = engineFactorySlot();
-    }
-    return factory ? factory(profile, source, target, isCallFromDump) : nullptr;
+    return g_engineFactory.call(profile, source, target, isCallFromDump);
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "app/CloudCenter.h"
 #include "model/EntityKinds.h"
@@ -41,7 +42,7 @@ std::shared_ptr<T> takeByName(QList<std::shared_ptr<T>> *pool, const QString &na
 
 bool isExportClass(const TAdmProfile &profile)
 {
-    const ProfileKinds *kinds = CurrentProfileKinds();
+    const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     return kinds && kinds->isExportProfileClass && kinds->isExportProfileClass(profile);
 }
 
@@ -86,7 +87,7 @@ void TAdmObjectSpace::LoadProfilesOfFolder(QList<std::shared_ptr<TAdmProfile>> *
                                            const QString &importExtension, const QString &exportExtension,
                                            int exportTypeId)
 {
-    const ProfileKinds *kinds = CurrentProfileKinds();
+    const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     if (!kinds)
         return;
     QList<std::shared_ptr<TAdmProfile>> pool = *list, loaded;
@@ -182,21 +183,21 @@ std::shared_ptr<TAdmQuery> TAdmObjectSpace::FindQuery(const QString &name) const
 QList<std::shared_ptr<TAdmProfile>> *TAdmObjectSpace::profileListForTypeId(int typeId)
 {
     switch (typeId) {
-    case 1:
-    case 2:
-    case 3:
-    case 153:
+    case kTypeIdTable:
+    case kTypeIdImportProfile:
+    case kTypeIdTableExportProfile:
+    case kTypeIdTableImportProfile:
         return &m_tableProfiles;
-    case 4:
-    case 129:
-    case 130:
+    case kTypeIdView:
+    case kTypeIdViewImportProfile:
+    case kTypeIdViewExportProfile:
         return &m_viewProfiles;
-    case 8:
-    case 134:
+    case kTypeIdQuery:
+    case kTypeIdQueryExportProfile:
         return &m_queryProfiles;
-    case 56:
-    case 131:
-    case 132:
+    case kTypeIdMaterializedView:
+    case kTypeIdMaterializedViewImportProfile:
+    case kTypeIdMaterializedViewExportProfile:
         return materializedViewProfileList();
     default:
         return nullptr;
@@ -207,14 +208,15 @@ void TAdmObjectSpace::GetImportExportProfiles(int typeId)
 {
     if (savepath().isEmpty())
         return;
-    const ProfileKinds *kinds = CurrentProfileKinds();
+    const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     // Type 2 shares the table list for lookups, but no file is of that kind.
-    QList<std::shared_ptr<TAdmProfile>> *list = typeId == 2 ? nullptr : profileListForTypeId(typeId);
+    QList<std::shared_ptr<TAdmProfile>> *list =
+        typeId == kTypeIdImportProfile ? nullptr : profileListForTypeId(typeId);
     if (!kinds || !list)
         return;
     const int32_t serverType = serverTypeOfSpace(this);
     const QString importExtension =
-        typeId == 1 && kinds->importExtension ? kinds->importExtension(serverType) : QString();
+        typeId == kTypeIdTable && kinds->importExtension ? kinds->importExtension(serverType) : QString();
     const QString exportExtension =
         kinds->exportExtensionForType ? kinds->exportExtensionForType(typeId, serverType) : QString();
     LoadProfilesOfFolder(list, shared_from_this(), SaveFolderOfHolder(this), importExtension, exportExtension,
@@ -225,7 +227,7 @@ void TAdmObjectSpace::GetImportExportProfiles()
 {
     if (savepath().isEmpty())
         return;
-    const ProfileKinds *kinds = CurrentProfileKinds();
+    const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     if (!kinds)
         return;
     const int32_t serverType = serverTypeOfSpace(this);
@@ -255,7 +257,7 @@ std::shared_ptr<TAdmProfile> TAdmObjectSpace::FindImportExportProfiles(const QSt
 
 bool TAdmCatalog::GetSelectedTypeOfObjects(bool, int typeId, bool refresh)
 {
-    if (typeId == 8 && (refresh || !cloudQueryObtained())) {
+    if (typeId == kTypeIdQuery && (refresh || !cloudQueryObtained())) {
         if (QueriesSyncWithCloud(serverObject()))
             GetQueries();
         else

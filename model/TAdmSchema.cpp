@@ -1,5 +1,6 @@
 #include "model/TAdmSchema.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "model/ModelConnection.h"
@@ -104,15 +105,15 @@ namespace {
 int kindOfTypeId(int typeId)
 {
     switch (typeId) {
-    case 1:
-    case 96:
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
         return 0;
-    case 4:
-    case 97:
+    case kTypeIdView:
+    case kTypeIdViewGroup:
         return 1;
-    case 5:
-    case 6:
-    case 98:
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
         return 2;
     default:
         return -1;
@@ -134,7 +135,7 @@ bool TAdmSchema::GetSelectedTypeOfObjects(bool details, int typeId, bool refresh
         return true;
     }
     // saved queries: the cloud copy when signed in with a synchronised server, else the folder
-    if (typeId == 8 && (refresh || !m_cloudQueryObtained)) {
+    if (typeId == kTypeIdQuery && (refresh || !m_cloudQueryObtained)) {
         if (QueriesSyncWithCloud(serverObject()))
             GetQueries();
         else

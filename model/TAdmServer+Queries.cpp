@@ -1,3 +1,4 @@
+#include "Common/ObjectTypeId.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
@@ -52,7 +53,7 @@ constexpr CodePage kCodePages[] = {{0x80000A01, 932}, {0x80000A03, 950}, {0x8000
 
 bool TAdmServer::GetSelectedTypeOfObjects(int typeId, bool refresh)
 {
-    if (typeId != 8 || (m_cloudQueryObtained && !refresh))
+    if (typeId != kTypeIdQuery || (m_cloudQueryObtained && !refresh))
         return false;
     GetQueryProfiles();
     if (TAdmObjectSpace::QueriesSyncWithCloud(this))
@@ -88,7 +89,7 @@ std::shared_ptr<TAdmQuery> TAdmServer::FindQuery(const QString &name) const
 
 void TAdmServer::GetQueryProfiles()
 {
-    const ProfileKinds *kinds = CurrentProfileKinds();
+    const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     if (m_savepath.isEmpty() || !kinds || !kinds->exportExtensionForType)
         return;
     TAdmObjectSpace::LoadProfilesOfFolder(&m_queryProfiles, shared_from_this(), m_savepath, QString(),
@@ -97,7 +98,7 @@ void TAdmServer::GetQueryProfiles()
 
 std::shared_ptr<TAdmProfile> TAdmServer::FindQueryProfiles(const QString &name, bool isExportProfile) const
 {
-    const ProfileKinds *kinds = CurrentProfileKinds();
+    const std::optional<ProfileKinds> kinds = CurrentProfileKinds();
     for (const auto &profile : m_queryProfiles) {
         const bool exportClass =
             kinds && kinds->isExportProfileClass && kinds->isExportProfileClass(*profile);

@@ -9,9 +9,10 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Hook.h"
 
 namespace {
-TAdmStoredProc::DesignerOpener g_opener;
+Hook<TAdmStoredProc::DesignerOpener> g_opener("RoutineDesignerOpener");
 } // namespace
 
 std::shared_ptr<TAdmStoredProc> TAdmStoredProc::GetInstanceByContext(const std::shared_ptr<SQLContext> &,
@@ -115,7 +116,7 @@ bool TAdmStoredProc::hasEqualIDWith(const TAdmStoredProc &other) const
 
 void TAdmStoredProc::setDesignerOpener(DesignerOpener opener)
 {
-    g_opener = std::move(opener);
+    g_opener.set(std::move(opener));
 }
 
 bool TAdmStoredProc::shouldOpenNewDesignView()
@@ -125,14 +126,12 @@ bool TAdmStoredProc::shouldOpenNewDesignView()
 
 QObject *TAdmStoredProc::openWindow(QObject *)
 {
-    if (!g_opener)
-        return nullptr;
-    return g_opener(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), false);
+    return g_opener.call(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), false);
 }
 
 bool TAdmStoredProc::hasDesignerOpener()
 {
-    return static_cast<bool>(g_opener);
+    return g_opener.has();
 }
 
 bool TAdmStoredProc::openDesignView(QObject *sender)
@@ -143,7 +142,7 @@ bool TAdmStoredProc::openDesignView(QObject *sender)
 
 bool TAdmStoredProc::executeDesignView(QObject *)
 {
-    return g_opener && g_opener(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), true);
+    return g_opener.call(std::static_pointer_cast<TAdmStoredProc>(shared_from_this()), true);
 }
 
 bool TAdmStoredProc::duplicate()

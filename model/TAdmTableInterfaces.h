@@ -134,9 +134,16 @@ public:
     KORVANE_NEUTRAL_PROPERTY(QVariant, foreignOptionOthers, ForeignOptionOthers, QVariant())
 };
 
+// The kinds of table a tableTypeID names (a foreign table is PostgreSQL's).
+inline constexpr int32_t kTableTypeNormal = 1;
+inline constexpr int32_t kTableTypeExternal = 2;
+inline constexpr int32_t kTableTypeIndexOrganized = 3;
+inline constexpr int32_t kTableTypeTemporary = 4;
+inline constexpr int32_t kTableTypeClustered = 5;
+inline constexpr int32_t kTableTypeForeign = 6;
+
 // Every property of an Oracle table, stored by the Oracle table class. Also: rows, owner,
-// tableSpace, comment, tableTypeID. tableTypeID: 1 normal, 2 external, 3 index-organized,
-// 4 temporary, 5 clustered; degree and instances -1 stand for DEFAULT.
+// tableSpace, comment, tableTypeID (a kTableType value); degree and instances -1 stand for DEFAULT.
 class TAdmTableAbstractInterfaceOracle : public virtual TAdmTableSharedProperties
 {
 public:

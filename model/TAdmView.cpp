@@ -9,11 +9,13 @@
 #include "model/ModelServices.h"
 #include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Hook.h"
 
 #include <algorithm>
 
 namespace {
-TAdmView::ViewOpener g_designOpener, g_viewerOpener;
+Hook<TAdmView::ViewOpener> g_designOpener("ViewDesignOpener");
+Hook<TAdmView::ViewOpener> g_viewerOpener("ViewViewerOpener");
 } // namespace
 
 bool TAdmViewBase::init()
@@ -357,27 +359,27 @@ QString TAdmView::extractSelectQueryFromSchema(const QString &text, QString *cre
 
 void TAdmView::setDesignViewOpener(ViewOpener opener)
 {
-    g_designOpener = std::move(opener);
+    g_designOpener.set(std::move(opener));
 }
 
 void TAdmView::setViewerViewOpener(ViewOpener opener)
 {
-    g_viewerOpener = std::move(opener);
+    g_viewerOpener.set(std::move(opener));
 }
 
 bool TAdmView::openDesignViewWithEntity(const std::shared_ptr<TAdmView> &view)
 {
-    return g_designOpener && view && g_designOpener(view);
+    return view && g_designOpener.call(view);
 }
 
 bool TAdmView::hasDesignViewOpener()
 {
-    return static_cast<bool>(g_designOpener);
+    return g_designOpener.has();
 }
 
 bool TAdmView::openViewerViewWithEntity(const std::shared_ptr<TAdmView> &view)
 {
-    return g_viewerOpener && view && g_viewerOpener(view);
+    return view && g_viewerOpener.call(view);
 }
 
 std::shared_ptr<TAdmSchema> OtherSchemasGroup::schemaAtIndex(qsizetype index) const

@@ -1,10 +1,14 @@
 // The program: installs every hook the lower layers offer, then starts the application shell.
 
+#include "program/InstallHooks.h"
+
 #include "access/tunnel/SSHTunnelPrompt.h"
 #include "app/CloudCenter.h"
 #include "app/Startup.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
+#include "connection/ExpiredPassword.h"
+#include "connection/PasswordManage.h"
 #include "designers/common/DesignerRegistry.h"
 #include "designers/objects/ObjectDesigners.h"
 #include "grid/TableView.h"
@@ -26,6 +30,42 @@
 #include <QFileInfo>
 #include <QTimer>
 
+void InstallHooks()
+{
+    // One line per installer, in the order of the floors that declare the hooks (program/InstallHooks.h).
+    // access: the Oracle driver asks for a new password when the old one expired; the tunnels find
+    // their connections and saved SSH passwords before any window is up.
+    InstallExpiredPasswordServices();
+    InstallTunnelServices();
+    // app: the settings store and the object model ask the cloud centre whether a user is signed in.
+    SetCloudCenter(QCXCenter::defaultCenter());
+    // model: saved passwords become blobs; profile files and dumps go through the transfer library.
+    InstallPasswordManage();
+    InstallProfileKinds();
+    InstallTransferEngine();
+    // model: a connection's tabs close through the tab manager, which installs itself when made.
+    TabControlViewManager::sharedInstance();
+    // model: the designers ask the window-instance policy; views open in their designer and viewer.
+    InstallInstancePolicy();
+    InstallViewDesigners();
+    InstallTableDataWindow();
+    // mainwindow: new and edit connection commands, the connection exchange windows.
+    InstallConnectionDialog(RunConnectionDialog);
+    InstallConnectionExchangeWindows(ConnectionExchange());
+    // mainwindow: the File menu's Execute SQL File and Console windows; DDL in the SQL viewer.
+    InstallSQLTextWindows();
+    InstallInformationCodeViewers();
+    // mainwindow: New Query, Open Query and saved queries open query tabs, which autosave while edited.
+    InstallQueryTabs();
+    // grid: the value pane below every grid shows cells as pictures, text or bytes.
+    InstallEditorViewers();
+    // designers: Design and New on every object reach its designer through the registry, and the
+    // table designer opener asks it for the table designer.
+    InstallDesigners();
+    InstallObjectDesigners();
+}
+
+#ifndef KORVANE_PROGRAM_HOOKS_ONLY
 namespace {
 
 // The files on the command line (options and the system's process serial number left out).
@@ -84,32 +124,7 @@ std::unique_ptr<QObject> MainWindow()
 
 int main(int argc, char **argv)
 {
-    // The object model lists profile files and dumps through the transfer library above it.
-    InstallProfileKinds();
-    InstallTransferEngine();
-    // The object model closes a connection's tabs through the tab manager, which installs itself.
-    TabControlViewManager::sharedInstance();
-    // The settings store and the object model ask the cloud centre whether a user is signed in.
-    SetCloudCenter(QCXCenter::defaultCenter());
-    // The tunnels find their connections and saved SSH passwords before any window is up.
-    InstallTunnelServices();
-    // Saved passwords become blobs, the main window gets its new and edit connection commands, and an
-    // expired Oracle password is asked for and changed.
-    InstallConnectionDialogs();
-    // The File menu's Execute SQL File and Console windows.
-    InstallSQLTextWindows();
-    // The information pane shows DDL in the SQL viewer.
-    InstallInformationCodeViewers();
-    // Tables and views open their rows in the table data window.
-    InstallTableDataWindow();
-    // The value pane below every grid shows cells as pictures, text or bytes.
-    InstallEditorViewers();
-    // New Query, Open Query and saved queries open query tabs, which autosave while edited.
-    InstallQueryTabs();
-    InstallViewDesigners();
-    // Design and New on every object reach its designer through the registry, and the table
-    // designer opener asks it for the table designer.
-    InstallDesigners();
-    InstallObjectDesigners();
+    InstallHooks();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }
+#endif

@@ -47,7 +47,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 start=$(seconds)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" "${sanitize[@]}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" "${sanitize[@]}" \
+    -DKORVANE_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 built "build"
 
@@ -56,7 +57,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 if [ "${KORVANE_SKIP_SANITIZE:-0}" != 1 ]; then
     start=$(seconds)
     CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" \
-        -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON >/dev/null
+        -DKORVANE_ENGINES_ONLY=ON -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON -DKORVANE_WERROR=ON >/dev/null
     cmake --build build-asan -j"$jobs"
     built "sanitizer build of the engines"
     ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE fuzz --no-tests=ignore

@@ -333,7 +333,7 @@ QList<std::shared_ptr<TAdmTable>> DTTransfer::prepareTables(TAdmSchema &schema)
     if (m_profile->isSelectAllTables()) {
         // External tables are left out of a whole-schema transfer.
         for (const std::shared_ptr<TAdmTable> &table : schema.tables()) {
-            if (table->tableTypeID() != 2)
+            if (table->tableTypeID() != kTableTypeExternal)
                 tables.append(table);
         }
         return tables;
@@ -390,7 +390,7 @@ bool DTTransfer::dumpTableStructure(Run &run, TAdmTable &table)
     create->setConnection(m_targetConnection);
     create->setNewTable(true);
     TableSQLGenerateOptions options;
-    options.includePrimaryKeys = table.tableTypeID() == 3;
+    options.includePrimaryKeys = table.tableTypeID() == kTableTypeIndexOrganized;
     create->SetGenerateTableSQLOptions(options);
     QStringList statements, others;
     create->PrepareAlterSQL(&statements, &others, nullptr);

@@ -1,3 +1,4 @@
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "model/ProfileKinds.h"
 #include "model/TAdmObject.h"
@@ -15,17 +16,18 @@ QString TAdmImportProfile::FileExtension(int32_t serverType)
 
 QString TAdmImportProfile::FileExtension(int typeId, int32_t serverType)
 {
-    return typeId == 1 || typeId == 2 ? FileExtension(serverType) : QStringLiteral("");
+    return typeId == kTypeIdTable || typeId == kTypeIdImportProfile ? FileExtension(serverType)
+                                                                    : QStringLiteral("");
 }
 
 int TAdmExportProfile::entityTypeId() const
 {
     switch (m_typeId) {
-    case 4:
+    case kTypeIdView:
         return 130;
-    case 8:
+    case kTypeIdQuery:
         return 134;
-    case 56:
+    case kTypeIdMaterializedView:
         return 132;
     default:
         return 3;
@@ -44,20 +46,20 @@ QString TAdmExportProfile::FileExtension(int typeId, int32_t serverType)
     if (serverType != kServerTypeOracle)
         return QStringLiteral("");
     switch (typeId) {
-    case 1:
-    case 3:
-    case 153:
+    case kTypeIdTable:
+    case kTypeIdTableExportProfile:
+    case kTypeIdTableImportProfile:
         return QStringLiteral("kope");
-    case 4:
-    case 129:
-    case 130:
+    case kTypeIdView:
+    case kTypeIdViewImportProfile:
+    case kTypeIdViewExportProfile:
         return QStringLiteral("kopev");
-    case 8:
-    case 134:
+    case kTypeIdQuery:
+    case kTypeIdQueryExportProfile:
         return QStringLiteral("kopeq");
-    case 56:
-    case 131:
-    case 132:
+    case kTypeIdMaterializedView:
+    case kTypeIdMaterializedViewImportProfile:
+    case kTypeIdMaterializedViewExportProfile:
         return QStringLiteral("kopem");
     default:
         return QStringLiteral("");

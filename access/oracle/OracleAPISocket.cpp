@@ -6,19 +6,18 @@
 #include "access/SQLEncoding.h"
 #include "access/oracle/OracleDBResult.h"
 #include "access/oracle/OracleLibrary.h"
+#include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
 
-std::mutex g_servicesLock;
-OracleSessionServices g_services;
+Hook<OracleSessionServices> g_services("OracleSessionServices");
 
 bool succeeded(sword rc)
 {
@@ -29,8 +28,7 @@ bool succeeded(sword rc)
 
 void SetOracleSessionServices(OracleSessionServices services)
 {
-    std::lock_guard<std::mutex> lock(g_servicesLock);
-    g_services = std::move(services);
+    g_services.set(std::move(services));
 }
 
 // Descriptors, locators and buffers of one statement's binds: they live until the statement has run and
@@ -198,11 +196,7 @@ bool OracleAPISocket::connect()
                                      osAuth ? OCI_CRED_EXT : OCI_CRED_RDBMS, mode);
     m_status = begin;
     if (!succeeded(begin) && errorNo() == 28001) {
-        OracleSessionServices services;
-        {
-            std::lock_guard<std::mutex> lock(g_servicesLock);
-            services = g_services;
-        }
+        const OracleSessionServices services = g_services.get();
         QString oldPassword = address->password(), newPassword;
         if (services.GetNewPassword && services.GetNewPassword(address->connectionName(), address->login(),
                                                                &oldPassword, &newPassword)) {

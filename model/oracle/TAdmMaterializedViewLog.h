@@ -5,7 +5,9 @@
 // rights, its filter columns; lists the master table's columns for the designer; feeds the panes,
 // drops itself and runs its maintenance actions. The designer builds the log's statements itself.
 
+#include "access/SQLConnectionBase.h"
 #include "model/TAdmObject.h"
+#include "model/format/FormatContext.h"
 #include "model/oracle/OracleAccessors.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
 

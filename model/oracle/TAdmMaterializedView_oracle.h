@@ -6,7 +6,9 @@
 // properties (obtainObjectDetail), compares an edited copy with the view as loaded, and builds the
 // statements that create it again or alter it in place (TAdmMaterializedView_oracle+DDL.cpp).
 
+#include "access/SQLConnectionBase.h"
 #include "model/TAdmMaterializedView.h"
+#include "model/format/FormatContext.h"
 #include "model/oracle/OracleAccessors.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"

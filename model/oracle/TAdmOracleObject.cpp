@@ -9,10 +9,10 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/format/FormatIdent.h"
+#include "model/format/SQLTokenRules.h"
+#include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
-
-#include <atomic>
 
 namespace {
 // Runs the metadata function (GET_DDL or GET_DEPENDENT_DDL) and joins the texts of its rows.
@@ -121,36 +121,29 @@ bool RunOracleAlterOf(SQLConnectionBase *connection, const QString &kind, const 
 }
 
 namespace {
-std::atomic<OracleDesignerHost *> g_designerHost{nullptr};
+Hook<OracleDesignerHost *> g_designerHost("OracleDesignerHost");
+Hook<InstancePolicyHook> g_instancePolicy("InstancePolicy");
 } // namespace
 
 void SetOracleDesignerHost(OracleDesignerHost *host)
 {
-    g_designerHost.store(host);
+    g_designerHost.set(host);
 }
 
 OracleDesignerHost *OracleDesignerHostInstance()
 {
-    return g_designerHost.load();
+    return g_designerHost.get();
 }
-
-namespace {
-InstancePolicyHook &instancePolicy()
-{
-    static InstancePolicyHook policy;
-    return policy;
-}
-} // namespace
 
 void SetInstancePolicy(InstancePolicyHook policy)
 {
-    instancePolicy() = std::move(policy);
+    g_instancePolicy.set(std::move(policy));
 }
 
 bool ShouldCreateNewInstance(const QString &className, TAdmObject *object)
 {
-    if (instancePolicy())
-        return instancePolicy()(className, object);
+    if (const InstancePolicyHook policy = g_instancePolicy.get())
+        return policy(className, object);
     if (UserDefaults::standard().value(QStringLiteral("AllowMultipleInstances")).toBool())
         return true;
     OracleDesignerHost *host = OracleDesignerHostInstance();

@@ -270,16 +270,16 @@ const TableRule kTableRules[] = {
 // The table type id by the rules in order, a later one overriding an earlier one.
 int32_t tableTypeId(const QVariantMap &row)
 {
-    int32_t type = 1;
+    int32_t type = kTableTypeNormal;
     if (isSqlNull(row.value("BUFFER_POOL")) && rowText(row, "PARTITIONED").toUpper() == QLatin1String("NO") &&
         isSqlNull(row.value("IOT_TYPE")))
-        type = 2;
+        type = kTableTypeExternal;
     if (!isSqlNull(row.value("CLUSTER_NAME")))
-        type = 5;
+        type = kTableTypeClustered;
     if (rowText(row, "IOT_TYPE").startsWith(QLatin1String("IOT")))
-        type = 3;
+        type = kTableTypeIndexOrganized;
     if (rowFlag(row, "TEMPORARY", "Y"))
-        type = 4;
+        type = kTableTypeTemporary;
     return type;
 }
 

@@ -1,5 +1,6 @@
 #include "model/oracle/TAdmServer_oracle.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
 #include "model/DEMObjectStorageProxy.h"
@@ -178,7 +179,7 @@ bool TAdmServer_oracle::GetSelectedTypeOfObjects(int typeId, bool refresh)
     };
     SQLConnectionBase *connection = sharedConnection().get();
     for (const ServerList &list : lists) {
-        if ((typeId != list.typeId && typeId != 39) || (*list.obtained && !refresh))
+        if ((typeId != list.typeId && typeId != kTypeIdAll) || (*list.obtained && !refresh))
             continue;
         // A list counts as loaded only when its load succeeded, so that a failed one is tried again.
         connection->_clearErrorBuffer();

@@ -81,14 +81,14 @@ QString TAdmTable_oracle::GetNormalPhysicalAttributesSQL(const TAdmTable *base) 
 
 QString TAdmTable_oracle::GetOverflowPhysicalAttributesSQL(const TAdmTable *base) const
 {
-    if (tableTypeID() != 3)
+    if (tableTypeID() != kTableTypeIndexOrganized)
         return QStringLiteral("");
     return attributesClause(overflowPhyAttrs(), isNewTable() || !base ? nullptr : base->overflowPhyAttrs());
 }
 
 QString TAdmTable_oracle::GetAddChangeExternalPropertiesSQL(const TAdmTable *base) const
 {
-    if (tableTypeID() != 2)
+    if (tableTypeID() != kTableTypeExternal)
         return QStringLiteral("");
     const SQLContext *c = clauseContext();
     const bool isNew = isNewTable() || !base;
@@ -144,7 +144,7 @@ QString TAdmTable_oracle::GetAddChangeExternalPropertiesSQL(const TAdmTable *bas
 
 QString TAdmTable_oracle::GetAddChangeIndexOrganizedSQL(const TAdmTable *base) const
 {
-    if (tableTypeID() != 3)
+    if (tableTypeID() != kTableTypeIndexOrganized)
         return QStringLiteral("");
     const SQLContext *c = clauseContext();
     const bool isNew = isNewTable() || !base;

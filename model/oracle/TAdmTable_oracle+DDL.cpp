@@ -55,7 +55,7 @@ QString TAdmTable_oracle::GetAddChangeFieldSQLWithPrimaryKey(bool, bool, const T
 {
     const SQLContext *c = clauseContext();
     const TAdmTable_oracle *base = comparedBase(originalTable);
-    const bool external = tableTypeID() == 2;
+    const bool external = tableTypeID() == kTableTypeExternal;
     QString text = QStringLiteral("");
     for (const TAdmFieldDefPtr &field : m_fields) {
         if (field->getChangeStatus() == ChangeStatusDropped)

@@ -5,6 +5,7 @@
 
 #include "query/querymodel/SQLQuery.h"
 
+#include "Common/ServerType.h"
 #include "access/SQLConnection.h"
 
 #include <algorithm>
@@ -22,13 +23,12 @@ struct JoinWord
 
 bool isMySQLFamily(SQLConnection *conn)
 {
-    const int type = conn ? conn->serverType() : 0;
-    return type == 1 || type == 6;
+    return conn && IsMySQLFamily(conn->serverType());
 }
 
 bool isPostgreSQL(SQLConnection *conn)
 {
-    return conn && conn->serverType() == 2;
+    return conn && conn->serverType() == kServerTypePostgreSQL;
 }
 
 // flagHandler: the walk's marks on a table.

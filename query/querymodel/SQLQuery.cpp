@@ -1,5 +1,6 @@
 #include "query/querymodel/SQLQuery.h"
 
+#include "Common/ServerType.h"
 #include "DParser/src/common/dparser.h"
 #include "access/SQLConnection.h"
 #include "model/TAdmFieldDef.h"
@@ -11,7 +12,7 @@ namespace {
 // The analyser's dialect of a server type; 0 for none.
 int dialectOfServerType(int type)
 {
-    return type >= 1 && type <= 5 ? type : type == 6 ? 1 : 0;
+    return type >= 1 && type <= 5 ? type : type == kServerTypeMariaDB ? 1 : 0;
 }
 
 } // namespace
@@ -246,10 +247,11 @@ void SQLQuery::addAvailableFieldsForTable(const NETablePtr &table)
     };
     const NamedEntityPtr owner = table->originalOwner();
     QString schema = owner ? owner->fullPath() : QString();
-    if (conn->serverType() == 3 && !owner)
+    if (conn->serverType() == kServerTypeOracle && !owner)
         schema = conn->defaultDatabase();
     QList<std::shared_ptr<TAdmFieldDef>> defs = read(schema);
-    if (conn->serverType() == 2 && defs.isEmpty() && !owner && table->originalName().startsWith("pg_"))
+    if (conn->serverType() == kServerTypePostgreSQL && defs.isEmpty() && !owner &&
+        table->originalName().startsWith("pg_"))
         defs = read(QStringLiteral("pg_catalog"));
     QStringList names;
     for (const std::shared_ptr<TAdmFieldDef> &defn : defs) {

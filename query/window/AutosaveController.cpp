@@ -1,5 +1,6 @@
 #include "query/window/AutosaveController.h"
 
+#include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
 #include "model/SafePath.h"
@@ -71,16 +72,16 @@ AutosaveRecoveryFunction AutosaveClassNamed(const QString &className)
 QString AutosaveServerTypeWord(int serverType)
 {
     switch (serverType) {
-    case 1:
-    case 6:
+    case kServerTypeMySQL:
+    case kServerTypeMariaDB:
         return QStringLiteral("mysql");
-    case 2:
+    case kServerTypePostgreSQL:
         return QStringLiteral("pgsql");
-    case 3:
+    case kServerTypeOracle:
         return QStringLiteral("oracle");
-    case 4:
+    case kServerTypeSQLite:
         return QStringLiteral("sqlite");
-    case 5:
+    case kServerTypeSQLServer:
         return QStringLiteral("mssql");
     default:
         return QString();
@@ -107,9 +108,9 @@ QVariantMap AutosaveInfoForHolder(const TAdmObject *holder, const QString &name,
     if (!word.isEmpty())
         info.insert("servertype", word);
     if (space && !word.isEmpty()) {
-        if (type == 1 || type == 6 || type == 4) {
+        if (type == kServerTypeMySQL || type == kServerTypeMariaDB || type == kServerTypeSQLite) {
             info.insert("database", space->name());
-        } else if (type == 3) {
+        } else if (type == kServerTypeOracle) {
             info.insert("schema", space->name());
         } else if (const auto *schema = dynamic_cast<const TAdmSchema *>(space)) {
             const auto *parent = dynamic_cast<const TAdmNamedObject *>(schema->parent());
@@ -354,14 +355,14 @@ std::optional<AutosaveRecoveryTarget> OpenAutosaveRecoveryTarget(const QString &
     const QString schema = info.value("schema").toString();
     if (server->databases().isEmpty())
         server->GetDatabases(false);
-    if (type == 2 || type == 5) {
+    if (type == kServerTypePostgreSQL || type == kServerTypeSQLServer) {
         target.space = server->FindDatabase(database);
         // Schemas inside a catalog are the catalog's own list, which these servers do not load here.
         if (target.space && info.contains("schema"))
             target.space = nullptr;
-    } else if (type == 3) {
+    } else if (type == kServerTypeOracle) {
         target.space = server->FindDatabase(schema);
-    } else if (type == 1 || type == 4 || type == 6) {
+    } else if (type == kServerTypeMySQL || type == kServerTypeSQLite || type == kServerTypeMariaDB) {
         target.space = server->FindDatabase(database);
     }
     if ((type >= 1 && type <= 6) && (info.contains("schema") || info.contains("database")) && !target.space)

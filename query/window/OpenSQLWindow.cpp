@@ -1,5 +1,6 @@
 #include "query/window/OpenSQLWindow.h"
 
+#include "Common/ServerType.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
@@ -227,7 +228,8 @@ void OpenSQLWindow::DatabaseChange(const QString &name)
     if (!cur_conn || !selectedServer)
         return;
     const int type = selectedServer->serverType();
-    if (name != cur_db && type != 2 && type != 5 && !name.isEmpty() && !selectedServer->FindDatabase(name))
+    if (name != cur_db && type != kServerTypePostgreSQL && type != kServerTypeSQLServer && !name.isEmpty() &&
+        !selectedServer->FindDatabase(name))
         selectedServer->AddTmpDatabase(name);
     cur_db = name;
 }

@@ -1283,8 +1283,11 @@ extern "C" sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errcodep
 
 extern "C" sword OCINlsCharSetIdToName(void *, oratext *buf, size_t buflen, ub2 id)
 {
-    const char *name =
-        id == OCI_UTF8_CHARSET_ID ? "UTF8" : (id == 873 ? "AL32UTF8" : (id == 1 ? "US7ASCII" : ""));
+    constexpr ub2 kUS7ASCIICharsetId = 1;
+    const char *name = id == OCI_UTF8_CHARSET_ID       ? "UTF8"
+                       : id == OCI_AL32UTF8_CHARSET_ID ? "AL32UTF8"
+                       : id == kUS7ASCIICharsetId      ? "US7ASCII"
+                                                       : "";
     if (!*name || !buf || buflen <= strlen(name))
         return OCI_ERROR;
     strcpy(reinterpret_cast<char *>(buf), name);

@@ -173,6 +173,12 @@ TEST(GridCells, ImageCellsDrawThePictureShrunkAndCentred)
         red.save(&buffer, "PNG");
         return bytes;
     };
+    const auto look = [](int valueType, bool batchUpdate) {
+        CellLook made;
+        made.valueType = valueType;
+        made.batchUpdate = batchUpdate;
+        return made;
+    };
     const struct
     {
         const char *name;
@@ -183,9 +189,9 @@ TEST(GridCells, ImageCellsDrawThePictureShrunkAndCentred)
     } cases[] = {
         {"small: its own size, centred", png(4, 4), {}, QRect(18, 8, 4, 4), Qt::white},
         {"large: shrunk to the height", png(80, 80), {}, QRect(10, 0, 20, 20), Qt::white},
-        {"pending", png(4, 4), CellLook{0, true}, QRect(18, 8, 4, 4), grey(0.4)},
+        {"pending", png(4, 4), look(0, true), QRect(18, 8, 4, 4), grey(0.4)},
         {"no picture", QByteArray("abc"), {}, QRect(), Qt::white},
-        {"NULL", png(4, 4), CellLook{1, false}, QRect(), Qt::white},
+        {"NULL", png(4, 4), look(1, false), QRect(), Qt::white},
     };
     for (const auto &c : cases) {
         QImage image(40, 20, QImage::Format_RGB32);

@@ -7,7 +7,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/SoftwareUpdater.h"
 #include "cloud/QCXCenter.h"
-#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/commands/MainMenuBar.h"
 #include "platform/Localized.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The connection tree's group rows below a schema and the cache that keeps one group per holder.
 
 #include "access/SQLConnectionBase.h"
-#include "mainwindow/ConnectionTreeNode.h"
+#include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmSchema_oracle.h"

@@ -3,7 +3,7 @@
 // The cloud side of copying and moving connections, for the main window's tests: records the
 // calls and answers each with the scripted result.
 
-#include "mainwindow/ConnectionCloudOperations.h"
+#include "mainwindow/cloud/ConnectionCloudOperations.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
 

@@ -8,7 +8,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 

@@ -2,15 +2,15 @@
 // prompt and their failure sheets, reloads that keep the selection, closes that wait for a tab,
 // and deleting and duplicating the selection by kind tag.
 
-#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "MainWindowFixture.h"
 #include "TabFixtures.h"
 #include "access/SQLConnectionBase.h"
 #include "app/TextFunctions.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/ObjectListModel.h"
 #include "mainwindow/TableDataOpener.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"

@@ -6,7 +6,7 @@
 #include "OracleStandinFixture.h"
 
 #include "access/SQLResult.h"
-#include "mainwindow/ResourceActions.h"
+#include "mainwindow/commands/ResourceActions.h"
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"

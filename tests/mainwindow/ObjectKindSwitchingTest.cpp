@@ -6,8 +6,8 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/MainMenuBar.h"
-#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/commands/MainMenuBar.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "platform/Localized.h"
 #include "ui/controls/ColorOutlineView.h"
 

@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // connection finders, and the kind tag and refresh tables of the main window's commands.
 
 #include "mainwindow/SelectionRows.h"
-#include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/commands/MainWindowCommands.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"

@@ -81,10 +81,12 @@ TEST(StandinExplainPlan, StatementsAreReadWithTheirStatementIds)
         EXPECT_EQ(s.hasId, c.hasId) << c.name;
         EXPECT_EQ(s.statementId, c.id) << c.name;
         EXPECT_EQ(s.inner, c.inner) << c.name;
-        if (c.kind == PlanStatement::DeletePlan)
+        if (c.kind == PlanStatement::DeletePlan) {
             EXPECT_EQ(standin::deletePlanSql(s), c.sqlite) << c.name;
-        if (c.kind == PlanStatement::PlanQuery)
+        }
+        if (c.kind == PlanStatement::PlanQuery) {
             EXPECT_EQ(standin::planQuerySql(s), c.sqlite) << c.name;
+        }
     }
 }
 

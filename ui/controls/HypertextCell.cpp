@@ -27,7 +27,9 @@ QRectF TextRectOf(const QRectF &cellFrame)
 
 HypertextLine AttributedStringWithPlainText(const QString &text)
 {
-    return {HypertextRun{text}};
+    HypertextRun run;
+    run.text = text;
+    return {run};
 }
 
 HypertextLine AttributedStringWithAction(int action, const QVariant &target, const QString &label,

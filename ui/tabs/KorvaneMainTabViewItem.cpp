@@ -1,5 +1,6 @@
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 
+#include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -59,12 +60,12 @@ QList<BottomBarEntry> BottomBarRowForType(int typeId, bool withController, int s
     if (In(typeId, {5, 6, 51, 98}))
         return {B("add"),     B("remove"), B("edit"),    kFlexible,
                 B("execute"), kSpace,      B("refresh"), B("more info")};
-    if (typeId == 23)
+    if (typeId == kTypeIdType)
         return {B("addWithArrow"), B("remove"), B("edit"), kFlexible, B("refresh"), B("more info")};
     if (In(typeId, {7,  19, 20, 21, 22, 24, 25, 32, 33,  34,  35,  41,  48,  49,
                     50, 53, 55, 57, 64, 70, 72, 99, 113, 114, 115, 116, 117, 144}))
         return {B("add"), B("remove"), B("edit"), kFlexible, B("refresh"), B("more info")};
-    if (typeId == 73)
+    if (typeId == kTypeIdRecycleBin)
         return {B("flashback"), B("purge"), kFlexible, B("refresh"), B("more info")};
     return {};
 }

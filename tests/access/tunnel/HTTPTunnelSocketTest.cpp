@@ -25,7 +25,7 @@ protected:
     {
         server = new korvane::test::StandinServerProcess(
             korvane::test::TestHomePath() + "/standin-http",
-            {"--user", "demo:demo", "--seed", std::string("demo=") + STANDIN_DEMO_SQL});
+            {"--user", "demo:demo", "--seed", "demo=" STANDIN_DEMO_SQL});
         server->start();
         peer = new QProcess;
         // The peer goes with the test process, however it ends.

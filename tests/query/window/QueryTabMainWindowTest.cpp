@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/commands/MainMenuBar.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmView.h"

@@ -1,0 +1,307 @@
+#include "mainwindow/objectlist/ObjectKindButtons.h"
+
+#include "Common/ObjectTypeId.h"
+
+#include <QHash>
+
+QString ObjectKindButton::layoutRoutine() const
+{
+    QString name = action;
+    name.chop(1);
+    return name + QLatin1String("Prepare");
+}
+
+const QList<ObjectKindButton> &ObjectKindButtons()
+{
+    using S = KindShape;
+    using L = KindLayout;
+    static const QList<ObjectKindButton> kinds = {
+        {"TableButton:", 1, S::A, L::Hidden},
+        {"ViewButton:", 4, S::A, L::Hidden},
+        {"QueryButton:", 8, S::A, L::Hidden},
+        {"StoredProcButton:", 5, S::A, L::Hidden},
+        {"EventButton:", 7, S::A, L::Plain},
+        {"TablespaceButton:", 19},
+        {"LanguageButton:", 20},
+        {"DomainButton:", 21},
+        {"SequenceButton:", 22},
+        {"TypeButton:", 23},
+        {"OperatorButton:", 24},
+        {"AggregateButton:", 25},
+        {"TriggerFunctionButton:", 32},
+        {"CastButton:", 33},
+        {"ConversionButton:", 34},
+        {"OperatorClassButton:", 35},
+        {"ForeignServerButton:", 144},
+        {"SynonymButton:", 41, S::B, L::Synonym},
+        {"PublicSynonymButton:", 49, S::B, L::PublicSynonym, false},
+        {"DatabaseLinkButton:", 48},
+        {"PublicDatabaseLinkButton:", 50},
+        {"PackageButton:", 51, S::B, L::Hidden},
+        {"TriggerButton:", 53},
+        {"IndexButton:", 55},
+        {"MaterializedViewButton:", 56, S::B, L::Hidden},
+        {"MaterializedViewLogButton:", 57},
+        {"DirectoryButton:", 64},
+        {"JavaButton:", 70},
+        {"XMLSchemaButton:", 72},
+        {"RecycleBinButton:", 73},
+        {"ServerUserButton:", 113, S::B, L::Plain, true, true},
+        {"ServerRoleButton:", 114, S::B, L::Plain, true, true},
+        {"DatabaseUserButton:", 115, S::B, L::Plain, true, true},
+        {"DatabaseRoleButton:", 116, S::B, L::Plain, true, true},
+        {"ApplicationRoleButton:", 117, S::B, L::Plain, true, true},
+        {"PartitionFuncButton:", 122},
+        {"PartitionSchemeButton:", 123},
+        {"DatabaseTriggerButton:", 124},
+        {"ServerTriggerButton:", 125},
+        {"LinkedServerButton:", 126},
+        {"AssemblyButton:", 127},
+    };
+    return kinds;
+}
+
+const ObjectKindButton *ObjectKindButtonForAction(const QString &action)
+{
+    for (const ObjectKindButton &kind : ObjectKindButtons()) {
+        if (kind.action == action)
+            return &kind;
+    }
+    return nullptr;
+}
+
+const ObjectKindButton *ObjectKindButtonForType(int typeId)
+{
+    for (const ObjectKindButton &kind : ObjectKindButtons()) {
+        if (kind.typeId == typeId)
+            return &kind;
+    }
+    return nullptr;
+}
+
+const ObjectKindButton *TreeSelectionLayoutKind(int typeId)
+{
+    // The tree's group rows and objects: the functions group (6) lays out the routines; the user,
+    // role and other servers' kinds have no group row.
+    static const QList<int> prepared = {1,  4,  6,  7,  8,  19, 20, 21, 22, 23, 24, 25, 32, 33, 34,
+                                        35, 41, 48, 49, 50, 51, 53, 55, 56, 57, 64, 70, 72, 73};
+    if (!prepared.contains(typeId))
+        return nullptr;
+    return ObjectKindButtonForType(typeId == kTypeIdFunction ? 5 : typeId);
+}
+
+namespace {
+
+struct LeftRow
+{
+    QList<int> types;
+    LeftControlActions actions;
+};
+
+const QList<LeftRow> &leftRows()
+{
+    static const QList<LeftRow> rows = {
+        {{1, 96}, {"NewTable:", "DeleteTable:", "DesignTable:"}},
+        {{4, 97}, {"NewView:", "DeleteView:", "DesignView:"}},
+        {{5, 6, 98}, {"NewStoredProc:", "DeleteStoredProc:", "DesignStoredProc:"}},
+        {{7, 99}, {"NewEvent:", "DeleteEvent:", "DesignEvent:"}},
+        {{8, 100}, {"NewQuery:", "DeleteQuery:", "DesignQuery:"}},
+        {{19}, {"NewTablespace:", "DropTablespace", "TablespaceProperties:"}},
+        {{20}, {"NewLanguage:", "DropLanguage", "LanguageProperties"}},
+        {{21}, {"NewDomain:", "DropDomain", "DomainProperties"}},
+        {{22}, {"NewSequence:", "DropSequence", "SequenceProperties"}},
+        {{23}, {"NewType:", "DropType", "TypeProperties"}},
+        {{24}, {"NewOperator:", "DropOperator", "OperatorProperties"}},
+        {{25}, {"NewAggregate:", "DropAggregate", "AggregateProperties"}},
+        {{32}, {"NewTriggerFunction:", "DeleteTriggerFunction:", "DesignTriggerFunction:"}},
+        {{33}, {"NewCast:", "DropCast", "CastProperties"}},
+        {{34}, {"NewConversion:", "DropConversion", "ConversionProperties"}},
+        {{35}, {"NewOperatorClass:", "DropOperatorClass", "OperatorClassProperties"}},
+        {{41}, {"NewSynonym:", "DropSynonym", "DesignSynonym:"}},
+        {{48}, {"NewDatabaseLink:", "DropDatabaseLink", "DesignDatabaseLink:"}},
+        {{49}, {"NewPublicSynonym:", "DropPublicSynonym", "DesignPublicSynonym:"}},
+        {{50}, {"NewPublicDatabaseLink:", "DropDatabaseLink", "DesignDatabaseLink:"}},
+        {{51}, {"NewPackage:", "DropPackage", "DesignPackage:"}},
+        {{53}, {"NewTrigger:", "DropTrigger", "DesignTrigger:"}},
+        {{55}, {"NewIndex:", "DropIndex", "DesignIndex:"}},
+        {{56}, {"NewMaterializedView:", "DropMaterializedView", "DesignMaterializedView:"}},
+        {{57}, {"NewMaterializedViewLog:", "DropMaterializedViewLog", "DesignMaterializedViewLog:"}},
+        {{64}, {"NewDirectory:", "DropDirectory", "DesignDirectory:"}},
+        {{70}, {"NewJava:", "DropJava", "DesignJava:"}},
+        {{72}, {"NewXMLSchema:", "DropXMLSchema", "OpenXMLSchema:"}},
+        {{73}, {"FlashbackRecycleBinObject:", "PurgeRecycleBinObject:", QString()}},
+        {{113}, {"NewServerUser:", "DeleteServerUser:", "DesignServerUser:"}},
+        {{114}, {"NewServerRole:", "DeleteServerRole:", "DesignServerRole:"}},
+        {{115}, {"NewDatabaseUser:", "DeleteDatabaseUser:", "DesignDatabaseUser:"}},
+        {{116}, {"NewDatabaseRole:", "DeleteDatabaseRole:", "DesignDatabaseRole:"}},
+        {{117}, {"NewApplicationRole:", "DeleteApplicationRole:", "DesignApplicationRole:"}},
+        {{144}, {"NewForeignServer:", "DropForeignServer", "ForeignServerProperties"}},
+    };
+    return rows;
+}
+
+} // namespace
+
+LeftControlActions LeftControlActionsOfType(int listedType)
+{
+    for (const LeftRow &row : leftRows()) {
+        if (row.types.contains(listedType))
+            return row.actions;
+    }
+    return {};
+}
+
+QString RightControlActionOfType(int listedType, RightControl control, bool exportProfileSelected)
+{
+    switch (listedType) {
+    case kTypeIdTable:
+    case kTypeIdTableGroup:
+        return control == RightControl::Open     ? QStringLiteral("OpenTable:")
+               : control == RightControl::Import ? QStringLiteral("ImportWizard:")
+               : control == RightControl::Export ? QStringLiteral("ExportWizard:")
+                                                 : QString();
+    case kTypeIdView:
+    case kTypeIdViewGroup:
+        return control == RightControl::Open     ? QStringLiteral("OpenView:")
+               : control == RightControl::Export ? QStringLiteral("ExportWizard:")
+                                                 : QString();
+    case kTypeIdProcedure:
+    case kTypeIdFunction:
+    case kTypeIdRoutineGroup:
+        return QStringLiteral("ExecuteStoredProc:");
+    case kTypeIdPackage:
+        return QStringLiteral("ExecutePackage:");
+    case kTypeIdQuery:
+    case kTypeIdQueryGroup:
+    case kTypeIdMaterializedView:
+        if (control == RightControl::Export || (control == RightControl::Open && exportProfileSelected))
+            return QStringLiteral("ExportWizard:");
+        if (control == RightControl::Open)
+            return listedType == kTypeIdMaterializedView ? QStringLiteral("OpenMaterializedView:")
+                                                         : QStringLiteral("OpenQuery:");
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+int RefreshControlTypeOfType(int listedType)
+{
+    static const QHash<int, int> refreshed = [] {
+        QHash<int, int> table;
+        for (int id : {1,  4,  5,  7,  8,  19, 20, 21, 22, 23, 24, 25, 32,  33,  34,  35, 41,
+                       48, 49, 50, 51, 53, 55, 56, 57, 64, 70, 72, 73, 113, 114, 115, 116})
+            table.insert(id, id);
+        // The second list types reload their first; application roles reload the database roles.
+        table.insert(96, 1);
+        table.insert(97, 4);
+        table.insert(6, 5);
+        table.insert(98, 5);
+        table.insert(99, 7);
+        table.insert(100, 8);
+        table.insert(117, 116);
+        return table;
+    }();
+    return refreshed.value(listedType, 0);
+}
+
+QList<AddMenuItem> AddMenuOfType(int listedType, int serverVersion)
+{
+    if (listedType == kTypeIdTable) {
+        QList<AddMenuItem> items{{"normal", "NewTable:"}};
+        if (serverVersion >= 90000)
+            items.append(AddMenuItem{"external", "NewExternalTable:"});
+        items.append(AddMenuItem{"indexorganized", "NewIndexOrganizedTable:"});
+        return items;
+    }
+    if (listedType == kTypeIdType)
+        return {{"object", "NewObjectType:"}, {"collection", "NewCollectionType:"}};
+    return {};
+}
+
+ListedKindMarks ListedKindMarksOf(int typeId)
+{
+    using M = ListedKindMarks;
+    static const QHash<int, ListedKindMarks> marks = [] {
+        QHash<int, ListedKindMarks> table;
+        const auto set = [&table](std::initializer_list<int> ids, int tag) {
+            for (int id : ids)
+                table.insert(id, {M::Others, tag});
+        };
+        set({1, 96}, 10011);
+        set({4, 97}, 10012);
+        set({5, 6, 98}, 10013);
+        set({7, 99}, 10014);
+        set({19}, 10016);
+        set({20}, 10018);
+        set({21}, 10021);
+        set({22}, 10025);
+        set({23}, 10026);
+        set({24}, 10023);
+        set({25}, 10019);
+        set({32}, 10022);
+        set({33}, 10017);
+        set({34}, 10020);
+        set({35}, 10024);
+        set({41}, 10031);
+        set({48}, 10032);
+        set({49}, 10033);
+        set({50}, 10034);
+        set({51}, 10035);
+        set({53}, 10036);
+        set({55}, 10037);
+        set({56}, 10038);
+        set({57}, 10039);
+        set({64}, 10040);
+        set({70}, 11031);
+        set({72}, 10047);
+        set({73}, 10048);
+        set({118, 119, 120, 121}, kViewMenuOthersTag);
+        set({122}, 10051);
+        set({123}, 10052);
+        set({144}, 10065);
+        for (int id : {8, 100})
+            table.insert(id, {M::Query, 10027});
+        for (int id : {113, 114, 115, 116, 117})
+            table.insert(id, {M::Security, 0});
+        return table;
+    }();
+    return marks.value(typeId);
+}
+
+PrivilegeTarget PrivilegeTargetOfTag(int tag)
+{
+    using P = PrivilegeTarget;
+    switch (tag) {
+    case 118:
+        return {P::Database};
+    case 238:
+        return {P::Table};
+    case 30102:
+        return {P::View};
+    case 409:
+        return {P::StoredProc};
+    case 126:
+        return {P::Schema};
+    case 621:
+        return {P::OfType, 19};
+    case 806:
+        return {P::OfType, 20};
+    case 1206:
+        return {P::OfType, 32};
+    case 1506:
+        return {P::OfType, 22};
+    case 1616:
+        return {P::OfType, 23};
+    case 1740:
+        return {P::OfType, 51};
+    case 1785:
+        return {P::OfType, 64};
+    case 1792:
+        return {P::OfType, 70};
+    case 176104:
+        return {P::OfType, 56};
+    default:
+        return {};
+    }
+}
