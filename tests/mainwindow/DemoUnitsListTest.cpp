@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
-#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 
 #include <QFile>
 
