@@ -121,6 +121,15 @@ public:
     bool hasMoreResult();
     bool readNextResult();
 
+    // Transactions. Without automatic commit, a change that ran opens a transaction that COMMIT,
+    // ROLLBACK or DDL closes. When the link of an open transaction is found dead (a failed ping before
+    // a reconnect, or a statement that lost the link), its changes are gone: the count goes up and
+    // the next statement is refused with the message, unless the statement that lost the link
+    // already carries it.
+    bool isTransactionOpen() const { return m_fTransactionOpen; }
+    uint64_t transactionLosses() const { return m_transactionLosses.load(); }
+    QString lastTransactionLossMessage() const { return m_lastLossMessage; }
+
     // Oracle server output; the reader of the lines needs bind statements and lives in SQLConnection.
     void enableDBMSOutput();
     void disableDBMSOutput();
@@ -180,6 +189,16 @@ protected:
     QTimer *m_pingTimer = nullptr;
     bool m_fSuspendPing = false;
     bool m_fCanceled = false;
+
+private:
+    void noteTransactionLoss(const QString &serverError);
+    void trackTransaction(const QString &statement, bool failed);
+
+    bool m_fTransactionOpen = false;
+    std::atomic<uint64_t> m_transactionLosses{0};
+    QString m_lastLossMessage;
+    QString m_undeliveredLoss;  // refuses the next statement
+    QString m_refusedStatement; // the error of a statement the connection refused itself
 };
 
 // Runs one connect on a detached thread behind the connecting window (after 0.5 s).

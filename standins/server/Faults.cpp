@@ -8,6 +8,7 @@ namespace {
 
 std::mutex g_faultsMutex;
 FaultSwitches g_switches;
+std::string g_detail;
 uint32_t g_statements = 0, g_fetches = 0, g_connects = 0, g_struck = 0;
 
 bool parseCount(const std::string &text, long minimum, long *value)
@@ -22,11 +23,12 @@ bool parseCount(const std::string &text, long minimum, long *value)
 
 } // namespace
 
-uint32_t setFaults(const FaultSwitches &switches)
+uint32_t setFaults(const FaultSwitches &switches, const std::string &detail)
 {
     std::lock_guard<std::mutex> lock(g_faultsMutex);
     const uint32_t struck = g_struck;
     g_switches = switches;
+    g_detail = detail;
     g_statements = g_fetches = g_connects = g_struck = 0;
     return struck;
 }
@@ -37,7 +39,8 @@ bool statementFaultStrikes(OraError *error)
     if (g_switches.failStatement == 0 || ++g_statements != g_switches.failStatement)
         return false;
     ++g_struck;
-    *error = oraError(static_cast<int>(g_switches.failCode));
+    const int code = static_cast<int>(g_switches.failCode);
+    *error = g_detail.empty() ? oraError(code) : oraError(code, {g_detail});
     return true;
 }
 

@@ -21,7 +21,8 @@ struct FaultSwitches
 };
 
 // Sets all switches and starts their counts again; answers how many faults struck since the last set.
-uint32_t setFaults(const FaultSwitches &switches);
+// detail is what the failing statement's message says for its %s.
+uint32_t setFaults(const FaultSwitches &switches, const std::string &detail = {});
 
 // Each step of a session asks here; true when the fault strikes this step.
 bool statementFaultStrikes(OraError *error);

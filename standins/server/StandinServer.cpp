@@ -925,12 +925,13 @@ private:
         s.failCode = in.u32();
         s.dropAfterFetches = static_cast<int32_t>(in.u32());
         s.refuseConnect = in.u32();
+        const std::string detail = in.str();
         if (!g_options.faultControl || !in.ok() ||
             (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr)) {
             fail(out, oraError(3106));
             return;
         }
-        out.u8(0).u32(standin::setFaults(s));
+        out.u8(0).u32(standin::setFaults(s, detail));
     }
 
     void exec(standin::Reader &in, standin::Writer &out)

@@ -118,7 +118,7 @@ void StandinServerProcess::stop()
     }
 }
 
-int StandinServerProcess::setFaults(const standin::FaultSwitches &faults) const
+int StandinServerProcess::setFaults(const standin::FaultSwitches &faults, const std::string &detail) const
 {
     const int fd = standin::connectTo("127.0.0.1", m_port);
     if (fd < 0)
@@ -128,7 +128,8 @@ int StandinServerProcess::setFaults(const standin::FaultSwitches &faults) const
         .u32(faults.failStatement)
         .u32(faults.failCode)
         .u32(static_cast<uint32_t>(faults.dropAfterFetches))
-        .u32(faults.refuseConnect);
+        .u32(faults.refuseConnect)
+        .str(detail);
     std::string reply;
     int struck = -1;
     if (standin::sendFrame(fd, request.bytes()) && standin::recvFrame(fd, reply)) {

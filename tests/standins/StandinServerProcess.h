@@ -27,9 +27,10 @@ public:
     int pid() const { return m_pid; }
     const std::string &dataDir() const { return m_dataDir; }
 
-    // Sets the fault switches of a server started with --fault-control; the faults struck since the
-    // previous set, or -1 when the server did not take them.
-    int setFaults(const standin::FaultSwitches &faults) const;
+    // Sets the fault switches of a server started with --fault-control (detail: the %s of the failing
+    // statement's message); the faults struck since the previous set, or -1 when the server did not
+    // take them.
+    int setFaults(const standin::FaultSwitches &faults, const std::string &detail = {}) const;
 
     // "(DESCRIPTION=...)" for this server and the given service name.
     std::string descriptor(const std::string &service = "ORCL") const;
