@@ -190,6 +190,8 @@ void SQLConnectionBase::noteTransactionLoss(const QString &serverError)
 
 void SQLConnectionBase::trackTransaction(const QString &statement, bool failed)
 {
+    if (!m_fTracksTransaction)
+        return;
     if (m_fAutoCommit) {
         if (!failed)
             m_fTransactionOpen = false; // committed with the statement
@@ -273,14 +275,22 @@ bool SQLConnectionBase::readNextResult()
 
 void SQLConnectionBase::enableDBMSOutput()
 {
-    if (serverType() == kServerTypeOracle)
-        queryString(QStringLiteral("CALL DBMS_OUTPUT.ENABLE()"));
+    if (serverType() != kServerTypeOracle)
+        return;
+    const bool tracks = m_fTracksTransaction;
+    m_fTracksTransaction = false;
+    queryString(QStringLiteral("CALL DBMS_OUTPUT.ENABLE()"));
+    m_fTracksTransaction = tracks;
 }
 
 void SQLConnectionBase::disableDBMSOutput()
 {
-    if (serverType() == kServerTypeOracle)
-        queryString(QStringLiteral("CALL DBMS_OUTPUT.DISABLE()"));
+    if (serverType() != kServerTypeOracle)
+        return;
+    const bool tracks = m_fTracksTransaction;
+    m_fTracksTransaction = false;
+    queryString(QStringLiteral("CALL DBMS_OUTPUT.DISABLE()"));
+    m_fTracksTransaction = tracks;
 }
 
 QString SQLConnectionBase::getDBMSOutput()

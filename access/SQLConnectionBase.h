@@ -172,6 +172,10 @@ protected:
     // without an event loop).
     void startKeepAliveTimer();
     void dropKeepAliveTimer();
+    // The server-output calls of the connection itself change no data: they leave the transaction
+    // state as it is while they run.
+    void setTracksTransaction(bool tracks) { m_fTracksTransaction = tracks; }
+    bool tracksTransaction() const { return m_fTracksTransaction; }
 
     std::shared_ptr<DBSocketBase> m_socketPtr;
     std::shared_ptr<DBSocketAddress> m_address;
@@ -195,6 +199,7 @@ private:
     void trackTransaction(const QString &statement, bool failed);
 
     bool m_fTransactionOpen = false;
+    bool m_fTracksTransaction = true;
     std::atomic<uint64_t> m_transactionLosses{0};
     QString m_lastLossMessage;
     QString m_undeliveredLoss;  // refuses the next statement

@@ -464,3 +464,18 @@ TEST(Transactions, TheKeepAliveReconnectLeavesTheLossForTheNextStatement)
     EXPECT_FALSE(connection.getLastErrorMessage().isEmpty());
     EXPECT_EQ(server->statements().count("COMMIT"), 0);
 }
+
+TEST(Transactions, TheServerOutputCallsOpenNone)
+{
+    auto server = std::make_shared<ScriptedServer>();
+    ScriptedConnection connection(server);
+    connection.setAutoCommit(false);
+    ASSERT_TRUE(connection.connect());
+    connection.enableDBMSOutput();
+    connection.disableDBMSOutput();
+    EXPECT_FALSE(connection.isTransactionOpen());
+    server->sessionAlive = false;
+    connection.queryString("select 1 x from dual");
+    EXPECT_EQ(connection.getLastErrorMessage(), "");
+    EXPECT_EQ(connection.transactionLosses(), 0u);
+}

@@ -715,6 +715,8 @@ TEST_F(GridSaving, ALostSessionPutsTheSentRowsBackAndCommitSaysSo)
     ASSERT_TRUE(error) << "Commit reports the loss";
     EXPECT_TRUE(error->informativeText().contains("ORA-03113")) << error->informativeText().toStdString();
     EXPECT_TRUE(error->informativeText().contains("not saved"));
+    if (qEnvironmentVariableIsSet("KORVANE_SCREENSHOT_DIR")) // a picture of what the user is told
+        error->grab().save(qEnvironmentVariable("KORVANE_SCREENSHOT_DIR") + "/grid-session-lost.png");
     delete error;
     EXPECT_EQ(stored("select count(*) from T where NAME = 'single' or NAME like 'p%'"), "0");
     EXPECT_EQ(grid()->state(), kGridBatchEdit) << "the lost rows are pending again";
