@@ -6,11 +6,27 @@
 #include "access/BasicResultInfo.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
+#include "access/TransactionEffect.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
 #include <QThread>
 #include <QTimer>
+
+namespace {
+
+// "ORA-03114: not connected to ORACLE": the number of a statement the connection refused itself.
+constexpr int32_t kNotConnectedError = 3114;
+
+// Errors after which the session is gone, and with it whatever it had not committed.
+bool IsLostLinkError(int32_t number)
+{
+    static constexpr int32_t kLostLink[] = {28,    1012,  1092,  3113,  3114, 3135,
+                                            12152, 12537, 12547, 12570, 12571};
+    return std::find(std::begin(kLostLink), std::end(kLostLink), number) != std::end(kLostLink);
+}
+
+} // namespace
 
 std::unique_ptr<SQLResult> SQLConnectionBase::queryString(const QString &query)
 {
@@ -74,15 +90,20 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
                                   timer->thread() == QThread::currentThread() ? Qt::DirectConnection
                                                                               : Qt::QueuedConnection);
 
-    _beforeQuery(text);
+    _beforeQuery(text); // may find the link dead and open it again
 
     if (m_fClearErrorBufferOnNextQuery && !m_oldErrorMsg.isNull())
         _clearErrorBuffer();
     m_fClearErrorBufferOnNextQuery = false;
+    m_refusedStatement = QString();
 
     DBSocketBase *base = m_socketPtr.get();
     DBSocket *s = dbSocket();
-    if (base != nullptr && s != nullptr) {
+    if (!m_undeliveredLoss.isNull()) {
+        // Run in a new session, the statement would read as if the lost changes were still there.
+        m_refusedStatement = m_undeliveredLoss;
+        m_undeliveredLoss = QString();
+    } else if (base != nullptr && s != nullptr) {
         switch (formatChar) {
         case '@':
             base->runQueryStr(text);
@@ -97,12 +118,19 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
         default:
             break;
         }
-        // Only the first error survives until somebody reads the error state.
-        if (s->errorNo() != 0 && m_oldErrorMsg.isNull()) {
-            const QString message = s->getLastErrorMessage();
-            m_oldErrorMsg = message.isNull() ? QString("") : message;
-            m_oldErrorQuery = text.isNull() ? QString("") : text;
+        const int32_t error = s->errorNo();
+        if (error != 0 && m_fTransactionOpen && IsLostLinkError(error)) {
+            noteTransactionLoss(s->getLastErrorMessage());
+            m_refusedStatement = m_undeliveredLoss; // told with this statement's own error
+            m_undeliveredLoss = QString();
         }
+        trackTransaction(text, error != 0);
+    }
+    // Only the first error survives until somebody reads the error state.
+    if (m_oldErrorMsg.isNull() && (!m_refusedStatement.isNull() || (s != nullptr && s->errorNo() != 0))) {
+        const QString message = !m_refusedStatement.isNull() ? m_refusedStatement : s->getLastErrorMessage();
+        m_oldErrorMsg = message.isNull() ? QString("") : message;
+        m_oldErrorQuery = text.isNull() ? QString("") : text;
     }
 
     _afterQuery();
@@ -122,6 +150,8 @@ QString SQLConnectionBase::getLastErrorMessage()
     m_fClearErrorBufferOnNextQuery = true;
     if (m_fCanceled)
         return Localized(QStringLiteral("usercanceled"));
+    if (!m_refusedStatement.isNull())
+        return m_refusedStatement;
     if (DBSocket *s = dbSocket())
         return s->getLastErrorMessage();
     return Localized(QStringLiteral("noconninit"));
@@ -135,6 +165,8 @@ bool SQLConnectionBase::isContainsErrorIgnoringOldOne(bool ignoresOldOne)
             return true;
         _clearErrorBuffer();
     }
+    if (!m_refusedStatement.isNull())
+        return true;
     DBSocket *s = dbSocket();
     return s == nullptr || s->errorNo() != 0;
 }
@@ -142,7 +174,42 @@ bool SQLConnectionBase::isContainsErrorIgnoringOldOne(bool ignoresOldOne)
 int32_t SQLConnectionBase::getLastErrorNumber()
 {
     DBSocket *s = dbSocket();
-    return s ? s->errorNo() : 0;
+    const int32_t number = s ? s->errorNo() : 0;
+    return number == 0 && !m_refusedStatement.isNull() ? kNotConnectedError : number;
+}
+
+void SQLConnectionBase::noteTransactionLoss(const QString &serverError)
+{
+    m_fTransactionOpen = false;
+    m_lastLossMessage = LocalizedWithArguments(
+        QStringLiteral("transactionlost"),
+        {serverError.isEmpty() ? Localized(QStringLiteral("noconninit")) : serverError});
+    m_undeliveredLoss = m_lastLossMessage;
+    ++m_transactionLosses;
+}
+
+void SQLConnectionBase::trackTransaction(const QString &statement, bool failed)
+{
+    if (!m_fTracksTransaction)
+        return;
+    if (m_fAutoCommit) {
+        if (!failed)
+            m_fTransactionOpen = false; // committed with the statement
+        return;
+    }
+    switch (TransactionEffectOf(statement)) {
+    case TransactionEffect::Opens:
+        m_fTransactionOpen = m_fTransactionOpen || !failed;
+        break;
+    case TransactionEffect::Ends:
+        m_fTransactionOpen = m_fTransactionOpen && failed;
+        break;
+    case TransactionEffect::CommitsFirst:
+        m_fTransactionOpen = false;
+        break;
+    case TransactionEffect::None:
+        break;
+    }
 }
 
 QString SQLConnectionBase::getLastWarningMessage()
@@ -208,14 +275,22 @@ bool SQLConnectionBase::readNextResult()
 
 void SQLConnectionBase::enableDBMSOutput()
 {
-    if (serverType() == kServerTypeOracle)
-        queryString(QStringLiteral("CALL DBMS_OUTPUT.ENABLE()"));
+    if (serverType() != kServerTypeOracle)
+        return;
+    const bool tracks = m_fTracksTransaction;
+    m_fTracksTransaction = false;
+    queryString(QStringLiteral("CALL DBMS_OUTPUT.ENABLE()"));
+    m_fTracksTransaction = tracks;
 }
 
 void SQLConnectionBase::disableDBMSOutput()
 {
-    if (serverType() == kServerTypeOracle)
-        queryString(QStringLiteral("CALL DBMS_OUTPUT.DISABLE()"));
+    if (serverType() != kServerTypeOracle)
+        return;
+    const bool tracks = m_fTracksTransaction;
+    m_fTracksTransaction = false;
+    queryString(QStringLiteral("CALL DBMS_OUTPUT.DISABLE()"));
+    m_fTracksTransaction = tracks;
 }
 
 QString SQLConnectionBase::getDBMSOutput()

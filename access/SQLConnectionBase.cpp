@@ -134,6 +134,11 @@ bool SQLConnectionBase::connect(bool onCallingThread)
         }
     }
 
+    // The old session ends here: a transaction it held is gone with it.
+    if (wasConnected && m_fTransactionOpen) {
+        DBSocket *s = dbSocket();
+        noteTransactionLoss(s ? s->getLastErrorMessage() : QString());
+    }
     dropKeepAliveTimer();
     m_fConnected = false;
     m_fConnecting = true;
@@ -189,6 +194,7 @@ bool SQLConnectionBase::connect(bool onCallingThread)
         version = _getVersion();
         edition = _getEdition();
         s->lookupBackendPid();
+        m_fTransactionOpen = false;
         if (serverType() != kServerTypeSQLServer && m_timeoutValue > 0)
             startKeepAliveTimer();
     }
@@ -266,8 +272,11 @@ void SQLConnectionBase::timeout()
         if (s && s->ping())
             return;
         dropKeepAliveTimer();
+        const bool hadTransaction = m_fTransactionOpen;
         if (!connect())
             SystemLog(QStringLiteral("Reconnect failed with timeout interval %1").arg(m_timeoutValue));
+        if (hadTransaction)
+            SystemLog(QStringLiteral("Reconnect lost an open transaction: %1").arg(m_lastLossMessage));
         return;
     }
     dropKeepAliveTimer();

@@ -125,6 +125,15 @@ public:
     bool hasMoreResult();
     bool readNextResult();
 
+    // Transactions. Without automatic commit, a change that ran opens a transaction that COMMIT,
+    // ROLLBACK or DDL closes. When the link of an open transaction is found dead (a failed ping before
+    // a reconnect, or a statement that lost the link), its changes are gone: the count goes up and
+    // the next statement is refused with the message, unless the statement that lost the link
+    // already carries it.
+    bool isTransactionOpen() const { return m_fTransactionOpen; }
+    uint64_t transactionLosses() const { return m_transactionLosses.load(); }
+    QString lastTransactionLossMessage() const { return m_lastLossMessage; }
+
     // Oracle server output; the reader of the lines needs bind statements and lives in SQLConnection.
     void enableDBMSOutput();
     void disableDBMSOutput();
@@ -167,6 +176,10 @@ protected:
     // without an event loop).
     void startKeepAliveTimer();
     void dropKeepAliveTimer();
+    // The server-output calls of the connection itself change no data: they leave the transaction
+    // state as it is while they run.
+    void setTracksTransaction(bool tracks) { m_fTracksTransaction = tracks; }
+    bool tracksTransaction() const { return m_fTracksTransaction; }
 
     std::shared_ptr<DBSocketBase> m_socketPtr;
     std::shared_ptr<DBSocketAddress> m_address;
@@ -186,6 +199,17 @@ protected:
     bool m_fCanceled = false;
     std::mutex m_workerLock;
     std::unique_ptr<SerialWorker> m_worker;
+
+private:
+    void noteTransactionLoss(const QString &serverError);
+    void trackTransaction(const QString &statement, bool failed);
+
+    bool m_fTransactionOpen = false;
+    bool m_fTracksTransaction = true;
+    std::atomic<uint64_t> m_transactionLosses{0};
+    QString m_lastLossMessage;
+    QString m_undeliveredLoss;  // refuses the next statement
+    QString m_refusedStatement; // the error of a statement the connection refused itself
 };
 
 // The outcome of one connect run by SocketConnectHandler.

@@ -93,10 +93,10 @@ StatusText PageStatusText(int state, int64_t page, int64_t recordsPerPage, int64
 
 QString LocalizedStatusText(const StatusText &status)
 {
-    QString text = Localized(status.key);
+    QStringList arguments;
     for (const QVariant &a : status.args)
-        text = text.arg(a.toLongLong());
-    return text;
+        arguments.append(QString::number(a.toLongLong()));
+    return LocalizedWithArguments(status.key, arguments);
 }
 
 int DefaultWidthForColumn(const QString &identifier, int defaultColumnWidth)

@@ -17,8 +17,10 @@ struct SQLDatasetView::BatchResult
 {
     QString sql; // the last statement that ran, empty when none did
     QString lastErrorMessage;
-    int lastErrorIndex = -1; // -1: every entry ran
-    int ran = 0;             // entries that ran, from the first
+    int lastErrorIndex = -1;   // -1: every entry ran
+    int ran = 0;               // entries that ran, from the first
+    uint64_t lossesBefore = 0; // the connection's lost transactions before and after the save
+    uint64_t lossesAfter = 0;
 };
 
 namespace {
@@ -77,9 +79,21 @@ void SQLDatasetView::saveBatch()
     std::shared_ptr<SQLExecuter> executer = m_sqlExecuter;
     std::shared_ptr<SQLDataset> dataset = m_dataset;
     SQLConnection *connection = dataset->connection();
+    noteTransactionStart();
+    // On a connection that commits each statement, one save is still one transaction: all its rows
+    // or none of them.
+    const bool ownTransaction = connection->isAutoCommit() && !m_transactionInAutoCommit;
     QPointer<SQLDatasetView> self(this);
     std::thread([=] {
         auto result = std::make_shared<BatchResult>();
+        if (!connection->isConnected())
+            connection->connect(); // a reconnect that failed before: try again
+        result->lossesBefore = connection->transactionLosses();
+        bool wrapped = false;
+        if (ownTransaction) {
+            connection->setAutoCommit(false);
+            wrapped = !connection->isAutoCommit(); // a link that cannot leave autocommit saves row by row
+        }
         for (size_t i = 0; i < steps.size(); ++i) {
             const Step &step = steps[i];
             if (step.bound) {
@@ -100,6 +114,23 @@ void SQLDatasetView::saveBatch()
             result->sql = step.bound ? step.bound->text : step.sql;
             result->ran = static_cast<int>(i) + 1;
         }
+        if (wrapped) {
+            if (result->lastErrorIndex < 0) {
+                connection->queryString(QStringLiteral("COMMIT"));
+                const QString error = connection->getLastErrorMessage();
+                if (!error.isEmpty()) {
+                    result->lastErrorMessage = error;
+                    result->lastErrorIndex = 0;
+                }
+            }
+            if (result->lastErrorIndex >= 0) {
+                connection->queryString(QStringLiteral("ROLLBACK"));
+                result->ran = 0;
+                result->sql = QString();
+            }
+            connection->setAutoCommit(true);
+        }
+        result->lossesAfter = connection->transactionLosses();
         RunOnMainThreadAndWait([self, result, executer, dataset] {
             if (!self)
                 return;
@@ -116,34 +147,44 @@ void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
     QVariantList &batch = m_dataset->getContentForBatchUpdate();
     QList<QVariantMap> &edited = m_dataset->getEditedCellInGrid();
     SQLConnection *connection = m_dataset->connection();
-    if (result.ran > 0 && ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit))
+    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_transactionInAutoCommit;
+    // Rows sent into a session that was lost meanwhile are not saved: they stay pending.
+    const bool lostNow = result.lossesAfter != result.lossesBefore;
+    const int ran = lostNow ? 0 : std::min<int>(result.ran, static_cast<int>(batch.size()));
+    if (ran > 0 && manualCommit)
         m_needCommit = true;
-    for (int i = 0; i < result.ran && i < batch.size(); ++i) {
-        QVariantMap e = batch[i].toMap();
-        e.insert(kSql, QString(""));
-        e.remove(kBindSql);
-        batch[i] = e;
-    }
-    if (result.lastErrorIndex >= 0) {
-        UpdateState(kGridBatchEdit);
-        if (m_showErrorMsgForThread) {
-            if (m_callbackView && m_callbackView->showsQueryErrors())
-                m_callbackView->showQueryError(result.lastErrorMessage);
-            else
-                showQueryError(result.lastErrorMessage);
-        }
-        const int64_t failing = batch.value(result.lastErrorIndex).toMap().value(kIndex).toLongLong();
+    const int64_t failing = result.lastErrorIndex >= 0
+                                ? batch.value(result.lastErrorIndex).toMap().value(kIndex).toLongLong()
+                                : -1;
+    QList<QVariantMap> &all = m_dataset->getAllValues();
+    if (result.lastErrorIndex >= 0 || lostNow) {
         // The entries that ran are done: their marks go, and the snapshot takes their saved values.
-        while (!batch.isEmpty() && batch.first().toMap().value(kSql).toString().isEmpty()) {
-            const int64_t row = batch.first().toMap().value(kIndex).toLongLong();
+        for (int i = 0; i < ran; ++i) {
+            QVariantMap e = batch.first().toMap();
+            const int64_t row = e.value(kIndex).toLongLong();
+            if (manualCommit)
+                noteSentChange(e, cellsOfRow(row), result.lossesBefore);
             edited.erase(std::remove_if(
                              edited.begin(), edited.end(),
                              [row](const QVariantMap &c) { return c.value(kRowIndex).toLongLong() == row; }),
                          edited.end());
-            QList<QVariantMap> &all = m_dataset->getAllValues();
             if (!all.isEmpty() && row < all.size())
                 all[row] = getRowAtIndex(row);
             batch.removeFirst();
+        }
+    } else if (manualCommit) {
+        for (const QVariant &entry : batch) {
+            const QVariantMap e = entry.toMap();
+            noteSentChange(e, cellsOfRow(e.value(kIndex).toLongLong()), result.lossesBefore);
+        }
+    }
+    const bool tookBack = takeBackLostChanges();
+    if (result.lastErrorIndex >= 0 || lostNow || tookBack) {
+        UpdateState(kGridBatchEdit);
+        const QString message =
+            result.lastErrorIndex >= 0 ? result.lastErrorMessage : connection->lastTransactionLossMessage();
+        if (m_showErrorMsgForThread) {
+            showSaveError(message);
         }
         m_lastClickedRow = -1;
         if (m_shouldInsertOneRow) {
@@ -164,7 +205,7 @@ void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
         }
         return;
     }
-    if (!m_dataset->getAllValues().isEmpty())
+    if (!all.isEmpty())
         rebuildAllValues();
     batch.clear();
     if (m_shouldInsertOneRow) {
@@ -180,6 +221,76 @@ void SQLDatasetView::AfterBatchQueryString(const BatchResult &result)
     continueWhereClicked();
     if (m_willCloseWindow)
         closeWindowAfterThread();
+}
+
+// The columns marked as edited in a row.
+QStringList SQLDatasetView::cellsOfRow(int64_t row) const
+{
+    QStringList cells;
+    for (const QVariantMap &c : m_dataset->getEditedCellInGrid())
+        if (c.value(kRowIndex).toLongLong() == row)
+            cells.append(c.value(QStringLiteral("colIdent")).toString());
+    return cells;
+}
+
+void SQLDatasetView::noteTransactionStart()
+{
+    if (m_sentUncommitted.isEmpty() && !m_needCommit && m_dataset && m_dataset->connection())
+        m_transactionMark = m_dataset->connection()->transactionLosses();
+}
+
+// A change sent into the open transaction, kept until COMMIT or ROLLBACK: if the session is lost
+// before, the entry goes back into the pending batch.
+void SQLDatasetView::noteSentChange(QVariantMap entry, const QStringList &cells, uint64_t losses)
+{
+    entry.insert(QStringLiteral("cells"), cells);
+    entry.insert(QStringLiteral("losses"), QVariant::fromValue<qulonglong>(losses));
+    m_sentUncommitted.append(entry);
+}
+
+bool SQLDatasetView::takeBackLostChanges()
+{
+    SQLConnection *connection = m_dataset ? m_dataset->connection() : nullptr;
+    if (!connection)
+        return false;
+    const uint64_t losses = connection->transactionLosses();
+    const bool lost = losses != m_transactionMark;
+    QVariantList back;
+    for (qsizetype i = 0; i < m_sentUncommitted.size();) {
+        if (m_sentUncommitted[i].toMap().value(QStringLiteral("losses")).toULongLong() != losses)
+            back.append(m_sentUncommitted.takeAt(i));
+        else
+            ++i;
+    }
+    m_transactionMark = losses;
+    if (!lost && back.isEmpty())
+        return false;
+    if (m_sentUncommitted.isEmpty())
+        m_needCommit = false; // the transaction is gone: nothing is left to commit
+    if (back.isEmpty())
+        return true;
+    QVariantList &batch = m_dataset->getContentForBatchUpdate();
+    QList<QVariantMap> &all = m_dataset->getAllValues();
+    if (all.isEmpty())
+        for (int64_t i = 0; i < numberOfRows(); ++i)
+            all.append(getRowAtIndex(i));
+    QList<QVariantMap> &edited = m_dataset->getEditedCellInGrid();
+    for (qsizetype i = back.size() - 1; i >= 0; --i) {
+        QVariantMap e = back[i].toMap();
+        const int64_t row = e.value(kIndex).toLongLong();
+        if (!e.value(kInsert).toBool() && row >= 0 && row < all.size() && e.contains(kDict))
+            all[row] = e.value(kDict).toMap();
+        for (const QString &cell : e.value(QStringLiteral("cells")).toStringList())
+            edited.append(QVariantMap{{kRowIndex, QVariant::fromValue<qlonglong>(row)},
+                                      {QStringLiteral("colIdent"), cell}});
+        e.remove(QStringLiteral("cells"));
+        e.remove(QStringLiteral("losses"));
+        batch.prepend(e);
+    }
+    UpdateState(kGridBatchEdit);
+    if (m_model)
+        m_model->reloadData();
+    return true;
 }
 
 void SQLDatasetView::removeBatchUpdateRows(int64_t row)

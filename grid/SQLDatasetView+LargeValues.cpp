@@ -69,10 +69,7 @@ void SQLDatasetView::RetrieveValueFromDBAtRow(int64_t row, const SQLDatasetField
     const QString error = connection->getLastErrorMessage();
     if (!error.isEmpty() || !result || result->fetchFields().size() != 1) {
         const QString message = error.isEmpty() ? Localized(QStringLiteral("error")) : error;
-        if (m_callbackView && m_callbackView->showsQueryErrors())
-            m_callbackView->showQueryError(message);
-        else
-            showQueryError(message);
+        showSaveError(message);
         return;
     }
     const QVariantList fetched = result->fetchRowAsArray().toList();

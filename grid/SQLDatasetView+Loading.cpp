@@ -3,6 +3,7 @@
 #include "grid/GridRules.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 
 #include "access/SQLConnection.h"
@@ -25,6 +26,7 @@ void SQLDatasetView::BeforeOpenQuery()
     m_allTableColumns.clear();
     m_shownColumns.clear();
     removeAllRows();
+    m_sentUncommitted.clear(); // their rows are gone from the grid
     setProcessing(false);
     setStatusString(LocalizedStatusText({QStringLiteral("recordsfetched"), {0}}));
     setProcessing(true);
@@ -75,6 +77,14 @@ void SQLDatasetView::Refresh()
         m_dbgrid->setFocus();
 }
 
+void SQLDatasetView::showSaveError(const QString &message)
+{
+    if (m_callbackView && m_callbackView->showsQueryErrors())
+        m_callbackView->showQueryError(message);
+    else
+        showQueryError(message);
+}
+
 void SQLDatasetView::showQueryError(const QString &message)
 {
     QWidget *window = callbackViewWindow();
@@ -82,7 +92,7 @@ void SQLDatasetView::showQueryError(const QString &message)
         return;
     auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
                                 QMessageBox::NoButton, window);
-    box->setInformativeText(message);
+    SetPlainAlertTexts(*box, QString(), message);
     box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

@@ -29,6 +29,8 @@ struct SQLDatasetView::SaveResult
     bool failed = false;
     QString rowid; // the ROWID an Oracle INSERT returned
     QVariantMap currentRowDict;
+    uint64_t lossesBefore = 0; // the connection's lost transactions before and after the save
+    uint64_t lossesAfter = 0;
 };
 
 namespace {
@@ -278,6 +280,23 @@ QString SQLDatasetView::getInsertStatementForRow(int64_t i)
 
 bool SQLDatasetView::startSave(const GridStatement &statement, bool isUpdate, const QString &countSql)
 {
+    noteTransactionStart();
+    // The row as a batch entry, should its transaction be lost after the save.
+    QVariantMap old;
+    QStringList cells;
+    for (const DatasetFieldRef &f : m_dataset->fieldsInOrder()) {
+        old.insert(f->composedName, f->oldvalue);
+        if (f->edited)
+            cells.append(f->composedName);
+    }
+    m_savingEntry = {{QStringLiteral("index"), QVariant::fromValue<qlonglong>(m_lastSelectedRowIndex)},
+                     {QStringLiteral("insert"), !isUpdate},
+                     {QStringLiteral("sql"), statement.text},
+                     {QStringLiteral("cells"), cells}};
+    if (isUpdate)
+        m_savingEntry.insert(QStringLiteral("dict"), old);
+    if (statement.hasBinds())
+        m_savingEntry.insert(QStringLiteral("bindsql"), QVariant::fromValue(statement));
     UpdateState(kGridBusy);
     setProcessing(true);
     m_threadIsRunning = true;
@@ -299,6 +318,9 @@ void SQLDatasetView::queryStringThread(const std::shared_ptr<GridStatement> &sta
     SQLConnection *connection = dataset->connection();
     QPointer<SQLDatasetView> self(this);
     std::thread([=] {
+        if (!connection->isConnected())
+            connection->connect(); // a reconnect that failed before: try again
+        result->lossesBefore = connection->transactionLosses();
         bool refused = false;
         if (!countSql.isEmpty()) {
             std::unique_ptr<SQLResult> counted = connection->queryString(countSql);
@@ -336,6 +358,7 @@ void SQLDatasetView::queryStringThread(const std::shared_ptr<GridStatement> &sta
                     connection->stringWithCString(bytes, strnlen(bytes, statement->output->length()));
             }
         }
+        result->lossesAfter = connection->transactionLosses();
         RunOnMainThread([self, result, isUpdate, executer, dataset, statement] {
             if (!self)
                 return;
@@ -366,13 +389,26 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
     setProcessing(false);
     m_confirmedSave = false;
     setSQLTextFieldString(result.sql);
+    SQLConnection *connection = m_dataset->connection();
+    const bool manualCommit = (connection && !connection->isAutoCommit()) || m_transactionInAutoCommit;
+    if (result.failed && result.lossesAfter != result.lossesBefore && manualCommit &&
+        !m_sentUncommitted.isEmpty() && m_lastSelectedRowIndex >= 0) {
+        // The rows saved before went with the lost session: this row waits with them.
+        setRowAtIndex(result.currentRowDict, m_lastSelectedRowIndex);
+        noteSentChange(m_savingEntry, m_savingEntry.value(QStringLiteral("cells")).toStringList(),
+                       result.lossesBefore);
+        takeBackLostChanges();
+        ResetFields();
+        showSaveError(result.lastErrorMessage);
+        m_commitRollbackAfterThread = false;
+        m_lastClickedRow = -1;
+        m_lastClickedColumn = -1;
+        return;
+    }
     if (result.failed) {
         UpdateState(isUpdate ? kGridEdit : kGridInsert);
         if (m_showErrorMsgForThread) {
-            if (m_callbackView && m_callbackView->showsQueryErrors())
-                m_callbackView->showQueryError(result.lastErrorMessage);
-            else
-                showQueryError(result.lastErrorMessage);
+            showSaveError(result.lastErrorMessage);
         }
         if (m_willCloseWindow) {
             if (m_showErrorMsgForThread)
@@ -401,9 +437,11 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
             m_model->refreshValues(); // the saved row stays selected
         if (!m_isGridView)
             updateForm();
-        SQLConnection *connection = m_dataset->connection();
-        if ((connection && !connection->isAutoCommit()) || m_transactionInAutoCommit)
+        if (manualCommit) {
             m_needCommit = true;
+            noteSentChange(m_savingEntry, m_savingEntry.value(QStringLiteral("cells")).toStringList(),
+                           result.lossesBefore);
+        }
         if (m_editMode == 1) {
             m_dataset->getEditedCellInGrid().clear();
             UpdateState(kGridBrowse);
@@ -418,6 +456,14 @@ void SQLDatasetView::afterSave(const SaveResult &result, bool isUpdate)
     m_dataset->getEditedCellInGrid().clear();
     if (!m_dataset->getAllValues().isEmpty())
         rebuildAllValues();
+    if (takeBackLostChanges()) {
+        // Saved into a new session, while what was saved before went with the lost one.
+        showSaveError(connection->lastTransactionLossMessage());
+        m_commitRollbackAfterThread = false;
+        m_lastClickedRow = -1;
+        m_lastClickedColumn = -1;
+        return;
+    }
     continueWhereClicked();
     resumeWaitingFind(true);
     if (m_commitRollbackAfterThread) {
@@ -480,10 +526,7 @@ QVariantMap SQLDatasetView::fetchUpdatedRow(bool, int64_t row)
     const QString error = connection->getLastErrorMessage();
     if (!error.isEmpty() || !result) {
         if (!error.isEmpty()) {
-            if (m_callbackView && m_callbackView->showsQueryErrors())
-                m_callbackView->showQueryError(error);
-            else
-                showQueryError(error);
+            showSaveError(error);
         }
         return {};
     }
@@ -608,18 +651,26 @@ void SQLDatasetView::Commit()
         return;
     endEditing();
     SQLConnection *connection = m_dataset->connection();
+    // A COMMIT in the new session of a lost one would report success over the lost changes.
+    if (takeBackLostChanges()) {
+        showQueryError(connection->lastTransactionLossMessage());
+        makeGridFirstResponder();
+        return;
+    }
     connection->queryString(QStringLiteral("COMMIT"));
     const QString error = connection->getLastErrorMessage();
+    if (!error.isEmpty()) {
+        // Nothing was committed: the changes still wait, or go back to pending with a lost session.
+        showQueryError(error);
+        takeBackLostChanges();
+        makeGridFirstResponder();
+        return;
+    }
     if (isOracle() && m_transactionInAutoCommit)
         connection->setAutoCommit(true);
     m_needCommit = false;
+    m_sentUncommitted.clear();
     UpdateState(m_state == kGridBatchEdit ? kGridBatchEdit : kGridBrowse);
-    if (!error.isEmpty()) {
-        // What the server refused to commit is gone: say so, then show what the table holds.
-        showQueryError(error);
-        if (m_sqlExecuter)
-            m_sqlExecuter->OpenQueryThread();
-    }
     m_transactionInAutoCommit = false;
     makeGridFirstResponder();
 }
@@ -630,9 +681,18 @@ void SQLDatasetView::_Rollback(bool reload)
         endEditing();
         SQLConnection *connection = m_dataset->connection();
         connection->queryString(QStringLiteral("ROLLBACK"));
+        const QString error = connection->getLastErrorMessage();
+        // A lost session has rolled back by itself; a refused ROLLBACK leaves the changes waiting.
+        if (!error.isEmpty() && connection->transactionLosses() == m_transactionMark) {
+            showQueryError(error);
+            makeGridFirstResponder();
+            return;
+        }
+        m_transactionMark = connection->transactionLosses();
         if (isOracle() && m_transactionInAutoCommit)
             connection->setAutoCommit(true);
         m_needCommit = false;
+        m_sentUncommitted.clear();
         UpdateState(kGridBrowse);
         if (reload && m_sqlExecuter)
             m_sqlExecuter->OpenQueryThread();
@@ -689,6 +749,10 @@ void SQLDatasetView::popUpWarningMessageForCommitChanges()
                       self->Commit();
                   else
                       self->_Rollback(false);
+                  if (self->m_needCommit || self->m_state != kGridBrowse) {
+                      self->m_willCloseWindow = false; // it failed: the changes still wait
+                      return;
+                  }
                   if (self->m_dataset)
                       self->m_dataset->setHasTransaction(false);
                   if (self->m_willCloseWindow && self->m_callbackView)

@@ -145,6 +145,8 @@ public:
     void AfterOpenQuery(bool endProcessing);
     void Refresh();
     void showQueryError(const QString &message);
+    // The error box of the grid's owner when it shows errors itself, else the grid's own.
+    void showSaveError(const QString &message);
     // The loader appended rows to the shown dataset.
     void rowsDidArrive(SQLDataset *dataset);
 
@@ -507,6 +509,12 @@ private:
     void saveBatch();
     void AfterBatchQueryString(const BatchResult &result);
     void cancelBatch();
+    QStringList cellsOfRow(int64_t row) const;
+    void noteTransactionStart();
+    void noteSentChange(QVariantMap entry, const QStringList &cells, uint64_t losses);
+    // Changes sent into a session that has been lost since go back into the pending batch; true when
+    // the grid's transaction was lost.
+    bool takeBackLostChanges();
     bool identifiesOneRowOnly(const QVariantMap *row) const;
     void rebuildAllValues();
     void makeGridFirstResponder();
@@ -565,6 +573,11 @@ private:
     // Saving
     bool m_needCommit = false;
     bool m_transactionInAutoCommit = false;
+    // The changes sent into the open transaction (as batch entries) and the connection's count of
+    // lost transactions when it began.
+    QVariantList m_sentUncommitted;
+    uint64_t m_transactionMark = 0;
+    QVariantMap m_savingEntry; // the row being saved, as a batch entry
     std::atomic<bool> m_threadIsRunning{false};
     std::atomic<bool> m_showErrorMsgForThread{true};
     bool m_willCloseWindow = false;

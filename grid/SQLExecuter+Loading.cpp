@@ -173,7 +173,8 @@ bool SQLExecuter::OpenQueryWithThread(bool threaded)
                                     [](GridCallbackView *owner) { owner->setupSQLDatasetView(); });
                             m_resultSets.removeAll(dataset);
                         }
-                        const QString status = Localized(QStringLiteral("recordsfetched")).arg(total);
+                        const QString status = LocalizedWithArguments(QStringLiteral("recordsfetched"),
+                                                                      {QString::number(total)});
                         onOwner(generation, false, [status, dataset](GridCallbackView *owner) {
                             owner->setStatusString(status);
                             if (SQLDatasetView *grid = owner->gridView())

@@ -21,6 +21,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmOracleObject.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "ui/controls/ToolbarView.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -504,8 +505,7 @@ void TableView::setupSQLDatasetView()
     if (!error.isEmpty()) {
         auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")), QString(),
                                     QMessageBox::NoButton, m_owner->window());
-        box->setText(Localized(QStringLiteral("error")));
-        box->setInformativeText(error);
+        SetPlainAlertTexts(*box, Localized(QStringLiteral("error")), error);
         box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);

@@ -64,6 +64,28 @@ void SaveTypedPasswords(TAdmServer &server)
     server.savepassword = true;
 }
 
+bool AskPasswordBeforeConnect(TAdmServer &target)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = target.sqlConnection();
+    if (!connection || connection->isConnected() || !target.ShouldAskPasswordBeforeConnect())
+        return true;
+    connection->setIsConnecting(true);
+    DBSocketAddress *address = connection->address();
+    const QString login = address ? address->login() : QString();
+    if (!login.isEmpty()) {
+        const QString host = address->host();
+        const std::optional<QString> password = InputPasswordBox(
+            host,
+            QStringLiteral("%1 %2@%3:").arg(Localized(QStringLiteral("enterpasswordfor")), login, host));
+        if (!password) {
+            connection->setIsConnecting(false);
+            return false;
+        }
+        address->setPassword(*password);
+    }
+    return true;
+}
+
 void KorvaneMain::OpenConnection(TAdmServer *server)
 {
     const TAdmServerPtr target = server ? sharedServer(server) : GetSelectedServer();
@@ -72,22 +94,8 @@ void KorvaneMain::OpenConnection(TAdmServer *server)
     const std::shared_ptr<SQLConnectionBase> connection = target->sqlConnection();
     if (!connection)
         return;
-    if (!connection->isConnected() && target->ShouldAskPasswordBeforeConnect()) {
-        connection->setIsConnecting(true);
-        DBSocketAddress *address = connection->address();
-        const QString login = address ? address->login() : QString();
-        if (!login.isEmpty()) {
-            const QString host = address->host();
-            const std::optional<QString> password = InputPasswordBox(
-                host,
-                QStringLiteral("%1 %2@%3:").arg(Localized(QStringLiteral("enterpasswordfor")), login, host));
-            if (!password) {
-                connection->setIsConnecting(false);
-                return;
-            }
-            address->setPassword(*password);
-        }
-    }
+    if (!AskPasswordBeforeConnect(*target))
+        return;
     if (!target->Activate()) {
         connection->setIsConnecting(false);
         showConnectionFailure(*connection);

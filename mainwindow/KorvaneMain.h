@@ -836,3 +836,7 @@ private:
     std::weak_ptr<TAdmServer> eventschedulerserver;
     QMetaObject::Connection m_tabStatusObservation;
 };
+
+// The password prompt before a connection opens, when its password is not saved; NO when the user
+// cancelled it. The connection is marked connecting from the prompt on.
+bool AskPasswordBeforeConnect(TAdmServer &server);

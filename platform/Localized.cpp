@@ -121,3 +121,16 @@ QString Localized(const QString &key)
     const auto it = table.constFind(key);
     return it == table.cend() ? key : it.value();
 }
+
+QString LocalizedWithArguments(const QString &key, const QStringList &arguments)
+{
+    QString text = Localized(key);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString placeholder = QLatin1Char('%') + QString::number(i + 1);
+        if (text.contains(placeholder))
+            text.replace(placeholder, arguments[i]);
+        else
+            text += QLatin1Char(' ') + arguments[i];
+    }
+    return text;
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The localised text of a key from the strings table
 // <bundle>/Contents/Resources/en.lproj/Localizable.strings, read once. Entries have the form
@@ -10,6 +11,11 @@
 // or the bare line form   key = value
 // "//" and "/* */" comments are skipped. A key missing from the table answers the key itself.
 QString Localized(const QString &key);
+
+// The localised text of a key with its %1, %2, ... filled in. A text that lacks a placeholder (a key
+// missing from the table answers the key itself) gets the arguments appended instead: no detail is
+// lost, and nothing warns.
+QString LocalizedWithArguments(const QString &key, const QStringList &arguments);
 
 // Parses the text of a strings table (the reader behind Localized).
 QHash<QString, QString> ParseStringsTable(const QByteArray &text);

@@ -174,6 +174,8 @@ QString SQLConnection::getDBMSOutput()
         return QString("");
     const bool errorLogs = fDBMSOutputLogs;
     fDBMSOutputLogs = false;
+    const bool tracks = tracksTransaction();
+    setTracksTransaction(false);
     static const QString block =
         "DECLARE \t\t\t\tKORVANE_BUFFER VARCHAR2(32767) := ''; \t\t\t\tBEGIN \t\t\t\t"
         "DBMS_OUTPUT.GET_LINE(KORVANE_BUFFER, :1); \t\t\t\tIF (KORVANE_BUFFER IS NULL) \t\t\t\t"
@@ -198,6 +200,7 @@ QString SQLConnection::getDBMSOutput()
             break;
     }
     fDBMSOutputLogs = errorLogs;
+    setTracksTransaction(tracks);
     return output;
 }
 

@@ -3,6 +3,7 @@
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
 #include "app/Preferences.h"
+#include "mainwindow/KorvaneMain.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
@@ -34,7 +35,16 @@ std::shared_ptr<TAdmProject> AutosaveRecoveryHost::findProject(const QString &pr
 
 bool AutosaveRecoveryHost::OpenConnection(TAdmServer *server)
 {
-    return server && (server->Active() || server->Activate());
+    if (!server)
+        return false;
+    if (server->Active())
+        return true;
+    // As the main window opens a connection: its password is asked when it is not saved.
+    if (KorvaneMain *main = KorvaneApp::sharedInstance()) {
+        main->OpenConnection(server);
+        return server->Active();
+    }
+    return AskPasswordBeforeConnect(*server) && server->Activate();
 }
 
 AutosaveRecoveryHost &AutosaveRecoveryHost::defaultHost()
@@ -147,6 +157,13 @@ QString AutosaveCandidatePath(const QString &directory, const QString &name, int
     return directory + QLatin1Char('/') + file;
 }
 
+QString AutosaveFallbackFolder()
+{
+    const QString folder = KorvaneApplicationSupportFolder() + QStringLiteral("/Autosave");
+    CreateDirectories(folder, 0700);
+    return folder;
+}
+
 bool IsAutosaveRecoveryFilePath(const QString &path, const QString &name)
 {
     const QFileInfo info(path);
@@ -158,6 +175,8 @@ bool IsAutosaveRecoveryFilePath(const QString &path, const QString &name)
     if (!named)
         return false;
     const QString folder = QDir::cleanPath(info.absolutePath());
+    if (folder == QDir::cleanPath(AutosaveFallbackFolder()))
+        return true;
     for (const std::shared_ptr<TAdmServer> &server : TAdmServer::servers()) {
         const QString base = server->savepath();
         if (base.isEmpty())
@@ -209,12 +228,18 @@ void AutosaveObject::autosave()
         return;
     const QVariantMap info = editor->autosaveInfo();
     if (m_autosavePath.isEmpty()) {
-        const QString directory = editor->autosaveDirectory();
+        // Never the file-system root: an editor without a save folder writes into the user's own.
+        QString directory = editor->autosaveDirectory();
+        if (directory.isEmpty())
+            directory = AutosaveFallbackFolder();
         CreateDirectories(QFileInfo(directory).absolutePath());
         const QString name = info.value("name").toString();
+        // A file no entry names is a leftover nothing recovers: its name is free again.
+        const QVariantMap entries = GetUserDefaultValue(0, kAutosaveDefault).toMap();
         for (int counter = 0;; ++counter) {
             const QString candidate = AutosaveCandidatePath(directory, name, counter);
-            if (!QFileInfo::exists(candidate)) {
+            const QFileInfo file(candidate);
+            if (!file.exists() || (file.isFile() && !entries.contains(candidate))) {
                 m_autosavePath = candidate;
                 break;
             }
@@ -223,7 +248,9 @@ void AutosaveObject::autosave()
     // The entry names the file before it is written: a kill in between leaves an entry without a file,
     // which recovery drops, rather than a file that no entry names and nothing ever deletes.
     AddAutosaveItem(m_autosavePath, info);
-    editor->autosaveWithPath(m_autosavePath);
+    // A reused file keeps the mode it had: the text is the user's alone all the same.
+    if (editor->autosaveWithPath(m_autosavePath))
+        QFile::setPermissions(m_autosavePath, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void AutosaveObject::remove()

@@ -72,8 +72,12 @@ QString localizedStringFromClassName(const QString &className);
 
 // The candidate recovery file paths: "<directory>/<name> (Autosaved)" then " - 1", " - 2", ...
 QString AutosaveCandidatePath(const QString &directory, const QString &name, int counter);
+// Where the recovery files of editors without a save folder go: a folder of the user's own under the
+// application folder, created 0700.
+QString AutosaveFallbackFolder();
 // YES when path is a recovery file of an object of that name in the query folder of a loaded
-// connection or of one of its object spaces: the only files recovery may delete.
+// connection or of one of its object spaces, or in the fallback folder: the only files recovery may
+// delete.
 bool IsAutosaveRecoveryFilePath(const QString &path, const QString &name);
 
 // The "autosave" user default.

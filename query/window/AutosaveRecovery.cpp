@@ -133,9 +133,8 @@ void AutosaveRecovery::_recover(bool discard)
         if (QObject *editor = recovery(path, info, m_host)) {
             controller->_addObject(editor)->setAutosavePath(path);
             m_recovered << editor;
-        } else {
-            RemoveAutosaveItem(path);
         }
+        // One that cannot open now (its connection stays closed, say) keeps its entry and file.
     }
     controller->_endRecover();
 }

@@ -628,7 +628,7 @@ QString QueryView::autosaveDirectory() const
 bool QueryView::autosaveWithPath(const QString &path)
 {
     CreateDirectories(QFileInfo(path).absolutePath());
-    return WriteFileAtomically(path, sqlString().toUtf8());
+    return WriteFileAtomically(path, sqlString().toUtf8(), 0600); // the text may hold a password
 }
 
 QObject *QueryView::recoveryWithPath(const QString &path, const QVariantMap &info, AutosaveRecoveryHost &host)

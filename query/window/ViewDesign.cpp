@@ -379,7 +379,7 @@ QString ViewDesign::autosaveDirectory() const
 bool ViewDesign::autosaveWithPath(const QString &path)
 {
     CreateDirectories(QFileInfo(path).absolutePath());
-    return WriteFileAtomically(path, sqlString().toUtf8());
+    return WriteFileAtomically(path, sqlString().toUtf8(), 0600); // the text may hold a password
 }
 
 QObject *ViewDesign::recoveryWithPath(const QString &path, const QVariantMap &info,

@@ -1,8 +1,11 @@
-// Adds the demo connection (net service name KORVANE_DEMO, user demo, password not saved) to the
-// saved connections through the model's own save path, unless a connection of that name exists.
+// Adds the demo connection (net service name KORVANE_DEMO, user demo, password not saved, the default
+// save folder) to the saved connections through the model's own save path, unless a connection of
+// that name exists.
 // A tool of the demo set-up (scripts/run.sh), not part of the program.
 
 #include "Common/ServerType.h"
+#include "app/ApplicationFolders.h"
+#include "model/SafePath.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmServer.h"
 
@@ -20,9 +23,14 @@ int main(int argc, char **argv)
         return 0;
     }
     const QVariantMap settings{
-        {SavedConnectionKey::Name, name},        {SavedConnectionKey::UserName, user},
-        {SavedConnectionKey::ConnectionMode, 1}, {SavedConnectionKey::ServiceName, name},
+        {SavedConnectionKey::Name, name},
+        {SavedConnectionKey::UserName, user},
+        {SavedConnectionKey::ConnectionMode, 1},
+        {SavedConnectionKey::ServiceName, name},
         {SavedConnectionKey::SavePassword, 0},
+        // The folder a connection made in the connection window gets: its queries and recovery files.
+        {SavedConnectionKey::SavePath,
+         SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), name)},
     };
     const TAdmServerPtr server = TAdmServer::CreateServerFromServerDictionary(settings, kServerTypeOracle);
     if (!server) {

@@ -39,7 +39,8 @@ bool statementFaultStrikes(OraError *error)
     if (g_switches.failStatement == 0 || ++g_statements != g_switches.failStatement)
         return false;
     ++g_struck;
-    *error = oraError(static_cast<int>(g_switches.failCode));
+    const int code = static_cast<int>(g_switches.failCode);
+    *error = g_switches.failDetail.empty() ? oraError(code) : oraError(code, {g_switches.failDetail});
     return true;
 }
 

@@ -20,6 +20,7 @@ struct FaultSwitches
     uint32_t failCode = 0;         // the ORA number the failing statement answers
     int32_t dropAfterFetches = -1; // fetches answered before the drop; -1 off
     uint32_t refuseConnect = 0;    // 1-based; 0 off
+    std::string failDetail;        // the %s of the failing statement's message
 };
 
 struct StatementDelay

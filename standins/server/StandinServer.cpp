@@ -958,6 +958,7 @@ private:
         standin::StatementDelay delay;
         delay.milliseconds = in.u32();
         delay.text = in.str();
+        s.failDetail = in.str();
         if (!g_options.faultControl || !in.ok() ||
             (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr)) {
             fail(out, oraError(3106));

@@ -381,3 +381,101 @@ TEST(Statements, MySQLStatusCountersMeasureTheStatementsBetween)
     EXPECT_EQ(counters[1], 60.0);
     EXPECT_EQ(counters[0], 0.0);
 }
+
+// Without automatic commit a reconnect ends the open transaction: the statement that finds the link
+// dead is refused with the loss (a COMMIT in the new session would report success over nothing),
+// once, while a session without changes reconnects silently as before.
+TEST(Transactions, AReconnectOverChangesNotCommittedRefusesTheNextStatementOnce)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList before;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"an update", {"update t set x = 1"}, true},
+        {"a PL/SQL block", {"begin p; end;"}, true},
+        {"a query only", {"select 1 x from dual"}, false},
+        {"committed", {"update t set x = 1", "COMMIT"}, false},
+        {"rolled back", {"delete from t", "ROLLBACK"}, false},
+        {"ended by DDL", {"insert into t values (1)", "create table u (x number)"}, false},
+        {"back to a savepoint", {"update t set x = 1", "savepoint a", "rollback to savepoint a"}, true},
+        {"a comment first", {"/* c */ -- d\n update t set x = 1"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto server = std::make_shared<ScriptedServer>();
+        ScriptedConnection connection(server);
+        connection.setAutoCommit(false);
+        ASSERT_TRUE(connection.connect());
+        for (const QString &statement : c.before) {
+            connection.queryString(statement);
+            ASSERT_EQ(connection.getLastErrorMessage(), "") << statement.toStdString();
+        }
+        server->sessionAlive = false;
+        connection.queryString("COMMIT");
+        const QString error = connection.getLastErrorMessage();
+        EXPECT_EQ(connection.socketsMade.load(), 2) << "the link was opened again";
+        EXPECT_EQ(connection.transactionLosses(), c.lost ? 1u : 0u);
+        EXPECT_EQ(!error.isEmpty() && error == connection.lastTransactionLossMessage(), c.lost)
+            << error.toStdString();
+        EXPECT_EQ(server->statements().count("COMMIT"), c.before.count("COMMIT") + (c.lost ? 0 : 1))
+            << "a refused COMMIT never reaches the new session";
+        connection.queryString("select 1 x from dual");
+        EXPECT_EQ(connection.getLastErrorMessage(), "") << "the loss is told once";
+    }
+}
+
+TEST(Transactions, AStatementThatLosesTheLinkCarriesTheLossAndTheNextRuns)
+{
+    auto server = std::make_shared<ScriptedServer>();
+    ScriptedReply cut = failing(3113, "ORA-03113: end-of-file on communication channel");
+    cut.dropsSession = true;
+    server->script("update t set x = 2", cut);
+    ScriptedConnection connection(server);
+    connection.setAutoCommit(false);
+    ASSERT_TRUE(connection.connect());
+    connection.queryString("update t set x = 1");
+    connection.queryString("update t set x = 2");
+    const QString error = connection.getLastErrorMessage();
+    EXPECT_TRUE(error.contains("ORA-03113")) << error.toStdString();
+    EXPECT_EQ(error, connection.lastTransactionLossMessage());
+    EXPECT_EQ(connection.transactionLosses(), 1u);
+    connection.queryString("update t set x = 3");
+    EXPECT_EQ(connection.getLastErrorMessage(), "");
+    EXPECT_EQ(connection.socketsMade.load(), 2);
+    EXPECT_TRUE(connection.isTransactionOpen());
+}
+
+TEST(Transactions, TheKeepAliveReconnectLeavesTheLossForTheNextStatement)
+{
+    auto server = std::make_shared<ScriptedServer>();
+    ScriptedConnection connection(server);
+    connection.setAutoCommit(false);
+    connection.setTimeoutValue(1);
+    ASSERT_TRUE(connection.connect());
+    connection.queryString("update t set x = 1");
+    server->sessionAlive = false;
+    EXPECT_TRUE(spinUntil([&] { return connection.socketsMade.load() == 2; }, 5000));
+    EXPECT_EQ(connection.transactionLosses(), 1u);
+    connection.queryString("COMMIT");
+    EXPECT_EQ(connection.getLastErrorMessage(), connection.lastTransactionLossMessage());
+    EXPECT_FALSE(connection.getLastErrorMessage().isEmpty());
+    EXPECT_EQ(server->statements().count("COMMIT"), 0);
+}
+
+TEST(Transactions, TheServerOutputCallsOpenNone)
+{
+    auto server = std::make_shared<ScriptedServer>();
+    ScriptedConnection connection(server);
+    connection.setAutoCommit(false);
+    ASSERT_TRUE(connection.connect());
+    connection.enableDBMSOutput();
+    connection.disableDBMSOutput();
+    EXPECT_FALSE(connection.isTransactionOpen());
+    server->sessionAlive = false;
+    connection.queryString("select 1 x from dual");
+    EXPECT_EQ(connection.getLastErrorMessage(), "");
+    EXPECT_EQ(connection.transactionLosses(), 0u);
+}

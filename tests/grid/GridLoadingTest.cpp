@@ -66,7 +66,7 @@ protected:
         server = std::make_unique<korvane::test::StandinServerProcess>(
             korvane::test::TestHomePath() + "/grid-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            std::vector<std::string>{"--user", "s:s"});
+            std::vector<std::string>{"--user", "s:s", "--fault-control"});
         ASSERT_TRUE(server->start());
         connection = std::make_unique<SQLConnection>(3, "127.0.0.1", "s", "s", server->port());
         connection->setServiceName("ORCL");
@@ -216,6 +216,44 @@ TEST_F(GridLoading, StatusCountsRowsBetweenBlocks)
     EXPECT_TRUE(owner.statuses.contains("200 records fetched"));
     EXPECT_EQ(owner.statuses.last(), "250 records");
     EXPECT_EQ(owner.setups, 2); // once with the first block, once at the end
+}
+
+// A load that fails never leaves a count standing that the grid does not hold: neither the last
+// load's nor that of the rows fetched before the link dropped.
+TEST_F(GridLoading, AFailedLoadLeavesNoRecordCountStanding)
+{
+    for (int i = 0; i < 4; ++i)
+        run("INSERT INTO T SELECT * FROM T"); // 4000 rows: more than one fetch
+    run("COMMIT");
+    openTable("T", 1, -1);
+    owner.grid->bindStatusBarProperty();
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    ASSERT_EQ(owner.statuses.last(), "4000 records");
+    struct Case
+    {
+        const char *name;
+        standin::FaultSwitches fault;
+    };
+    const Case cases[] = {
+        {"the statement refused", {1, 1031, -1, 0}},
+        {"the link dropped at the first fetch", {0, 0, 0, 0}},
+        {"the link dropped after a block", {0, 0, 1, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.statuses.clear();
+        ASSERT_EQ(server->setFaults(c.fault), 0);
+        owner.grid->Refresh();
+        waitForLoad();
+        EXPECT_EQ(server->setFaults({}), 1);
+        EXPECT_FALSE(owner.executer->lastErrorMessage().isEmpty());
+        ASSERT_FALSE(owner.statuses.isEmpty());
+        const QString shown = owner.statuses.last();
+        EXPECT_EQ(shown, owner.grid->numberOfRows() == 0 ? QString("No records") : shown);
+        EXPECT_FALSE(shown.contains("4000")) << shown.toStdString();
+        EXPECT_FALSE(shown.endsWith("records fetched")) << shown.toStdString();
+    }
 }
 
 TEST_F(GridLoading, SecondLoadWhileOneRunsOnlyTerminates)

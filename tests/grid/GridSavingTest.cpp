@@ -4,6 +4,7 @@
 
 #include "StandinGridTest.h"
 #include "TableGridHost.h"
+#include "grid/CustomTableView.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
 
@@ -18,12 +19,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -243,6 +247,30 @@ TEST_F(GridSaving, FailedSavesKeepTheValuesAndShowTheServerMessage)
     EXPECT_TRUE(errorSheet()->informativeText().startsWith("ORA-01400"));
 }
 
+// A column dropped under the grid: the server's message names it, markup and all, and the error box
+// shows that text as it stands.
+TEST_F(GridSaving, TheErrorBoxShowsTheServersTextAsPlainText)
+{
+    run(R"(ALTER TABLE T ADD ("<i>c5</i>" VARCHAR2(20)))");
+    load();
+    run(R"(ALTER TABLE T DROP COLUMN "<i>c5</i>")");
+    select(0);
+    type(0, 3, "x");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    QMessageBox *error = errorSheet();
+    ASSERT_TRUE(error);
+    const QString message = error->informativeText();
+    EXPECT_TRUE(message.startsWith("ORA-00904")) << message.toStdString();
+    EXPECT_TRUE(message.contains("</i>", Qt::CaseInsensitive)) << message.toStdString();
+    QLabel *shown = nullptr;
+    for (QLabel *label : error->findChildren<QLabel *>())
+        if (label->text() == message)
+            shown = label;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+}
+
 TEST_F(GridSaving, RowChangedUnderTheGridIsReportedNotSaved)
 {
     load();
@@ -376,9 +404,25 @@ void pasteNames(SQLDatasetView *grid, int count)
 
 } // namespace
 
-TEST_F(GridSaving, BatchStopsAtTheFailingEntryAndResumesThere)
+// A failing entry stops the batch. Committing by itself, the connection still saves one batch as one
+// transaction, so nothing of it stays on the server; without automatic commit the entries that ran
+// wait in the open transaction and the rest stays pending.
+struct FailingBatch
 {
+    bool autoCommit;
+    int pendingAfterTheFailure;
+    bool showsTheSecondStatement; // the last statement that ran and stands
+};
+
+class GridSavingBatch : public GridSaving, public ::testing::WithParamInterface<FailingBatch>
+{
+};
+
+TEST_P(GridSavingBatch, StopsAtTheFailingEntryAndResumesThere)
+{
+    const FailingBatch c = GetParam();
     load();
+    owner.executer->connection()->setAutoCommit(c.autoCommit);
     pasteNames(grid(), 5);
     const QVariantMap second = grid()->dataset()->getContentForBatchUpdate()[1].toMap();
     EXPECT_EQ(
@@ -394,11 +438,11 @@ TEST_F(GridSaving, BatchStopsAtTheFailingEntryAndResumesThere)
     grid()->Post(); // a second save while the batch runs starts nothing
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(grid()->state(), kGridBatchEdit);
-    EXPECT_EQ(grid()->dataset()->getContentForBatchUpdate().size(), 3);
-    EXPECT_EQ(grid()->dataset()->getEditedCellInGrid().size(), 3);
+    EXPECT_EQ(grid()->dataset()->getContentForBatchUpdate().size(), c.pendingAfterTheFailure);
+    EXPECT_EQ(grid()->dataset()->getEditedCellInGrid().size(), c.pendingAfterTheFailure);
     EXPECT_EQ(grid()->selectedRow(), 2);
-    EXPECT_EQ(grid()->sqlTextFieldString(), second.value("sql").toString());
-    EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "2");
+    EXPECT_EQ(grid()->sqlTextFieldString(), c.showsTheSecondStatement ? second.value("sql").toString() : "");
+    EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "0");
     ASSERT_TRUE(errorSheet());
     delete errorSheet();
 
@@ -406,8 +450,14 @@ TEST_F(GridSaving, BatchStopsAtTheFailingEntryAndResumesThere)
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_TRUE(grid()->dataset()->getContentForBatchUpdate().isEmpty());
+    EXPECT_EQ(grid()->needCommit(), !c.autoCommit);
+    grid()->Commit();
+    EXPECT_FALSE(grid()->needCommit());
     EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "5");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothCommitModes, GridSavingBatch,
+                         ::testing::Values(FailingBatch{true, 5, false}, FailingBatch{false, 3, true}));
 
 TEST_F(GridSaving, CancelledBatchPutsOldRowsBackAndDropsAddedRows)
 {
@@ -574,3 +624,219 @@ TEST_F(GridSaving, FormShowsTheSelectedRowAndEditsIt)
     EXPECT_TRUE(grid()->isGridView());
     EXPECT_TRUE(grid()->dbgrid()->isVisible());
 }
+
+// A COMMIT or ROLLBACK the server refuses shows its message and leaves the changes waiting: the grid
+// still needs a commit, closing still asks, and the next try goes through.
+TEST_F(GridSaving, RefusedCommitOrRollbackShowsTheErrorAndKeepsTheChangesWaiting)
+{
+    struct Case
+    {
+        const char *typed;
+        void (SQLDatasetView::*end)();
+        const char *storedAtTheEnd;
+    };
+    const Case cases[] = {
+        {"committed", &SQLDatasetView::Commit, "committed"},
+        {"rolledback", &SQLDatasetView::Rollback, "committed"},
+    };
+    load();
+    owner.executer->connection()->setAutoCommit(false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        select(0);
+        type(0, 1, c.typed);
+        grid()->Post();
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        ASSERT_TRUE(grid()->needCommit());
+
+        ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
+        (grid()->*c.end)();
+        EXPECT_EQ(server->setFaults({}), 1);
+        EXPECT_TRUE(grid()->needCommit()) << "nothing was committed or rolled back";
+        QMessageBox *error = errorSheet();
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->informativeText().startsWith("ORA-01031"))
+            << error->informativeText().toStdString();
+        delete error;
+        EXPECT_FALSE(grid()->ShouldClose());
+        press(sheet("commitchangesquestion"), "cancel");
+
+        (grid()->*c.end)();
+        waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
+        EXPECT_FALSE(grid()->needCommit());
+        EXPECT_FALSE(errorSheet());
+        EXPECT_EQ(stored("select NAME from T where ID = 1"), c.storedAtTheEnd);
+    }
+}
+
+namespace {
+
+// Rows first..first+count-1 of the grid take the NAME prefix<ID> through the grid's own record paste.
+void pasteOver(SQLDatasetView *grid, int first, int count, const QString &prefix)
+{
+    ColorTableView *view = grid->colorTableView();
+    view->setFocus();
+    view->clearSelection();
+    QString text;
+    for (int i = first; i < first + count; ++i) {
+        view->selectionModel()->select(grid->tableModel()->index(i, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        text += QString("%1\t%2%1\tx%1\n").arg(QString::number(i + 1), prefix);
+    }
+    view->setRecordValues(text);
+}
+
+} // namespace
+
+// The server dies with saved rows not yet committed and comes back at once: Commit must not report
+// success over them. It says the changes are lost, the rows are pending again, and saving and
+// committing them again stores them all.
+TEST_F(GridSaving, ALostSessionPutsTheSentRowsBackAndCommitSaysSo)
+{
+    load();
+    owner.executer->connection()->setAutoCommit(false);
+    select(0);
+    type(0, 1, "single");
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    pasteOver(grid(), 1, 3, "p");
+    ASSERT_EQ(grid()->dataset()->getContentForBatchUpdate().size(), 3);
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    ASSERT_EQ(grid()->state(), kGridBrowse);
+    ASSERT_TRUE(grid()->needCommit());
+
+    server->kill();
+    ASSERT_TRUE(server->start(server->port()));
+    connection = connect();
+
+    grid()->Commit();
+    QMessageBox *error = errorSheet();
+    ASSERT_TRUE(error) << "Commit reports the loss";
+    EXPECT_TRUE(error->informativeText().contains("ORA-03113")) << error->informativeText().toStdString();
+    EXPECT_TRUE(error->informativeText().contains("not saved"));
+    if (qEnvironmentVariableIsSet("KORVANE_SCREENSHOT_DIR")) // a picture of what the user is told
+        error->grab().save(qEnvironmentVariable("KORVANE_SCREENSHOT_DIR") + "/grid-session-lost.png");
+    delete error;
+    EXPECT_EQ(stored("select count(*) from T where NAME = 'single' or NAME like 'p%'"), "0");
+    EXPECT_EQ(grid()->state(), kGridBatchEdit) << "the lost rows are pending again";
+    EXPECT_EQ(grid()->dataset()->getContentForBatchUpdate().size(), 4);
+    EXPECT_EQ(cell(0, 1), "single");
+    EXPECT_EQ(cell(3, 1), "p4");
+    EXPECT_TRUE(grid()->tableModel()->index(2, 1).data(SQLDatasetTableModel::BatchUpdateRole).toBool());
+
+    grid()->Post();
+    waitWhile([&] { return grid()->isThreadRunning(); });
+    EXPECT_EQ(grid()->state(), kGridBrowse);
+    EXPECT_FALSE(errorSheet());
+    grid()->Commit();
+    EXPECT_FALSE(grid()->needCommit());
+    EXPECT_FALSE(errorSheet());
+    EXPECT_EQ(stored("select NAME from T where ID = 1"), "single");
+    EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "3");
+}
+
+// 20 saves of 200 pasted rows, each with the server killed at a random moment and started again at
+// once, in both commit modes: the server holds all rows of a save or none, and every row the grid
+// does not show as pending is on the server once committed.
+class GridSavingKill : public GridSaving, public ::testing::WithParamInterface<bool>
+{
+protected:
+    QHash<int, QString> namesOnServer()
+    {
+        QHash<int, QString> names;
+        std::unique_ptr<SQLResult> r = connection->queryString("select ID, NAME from T");
+        for (QVariant row = r ? r->fetchRowAsArray() : QVariant(); row.isValid(); row = r->fetchRowAsArray())
+            names.insert(row.toList().value(0).toInt(), row.toList().value(1).toString());
+        if (r)
+            r->fetchIsOver();
+        return names;
+    }
+    void loadRows(int rows)
+    {
+        owner.open(connection.get(), "S", "T", 1, -1);
+        owner.executer->GenQuerySql();
+        owner.executer->OpenQueryThread();
+        waitWhile([&] { return owner.executer->isGettingResult() || owner.grid->state() == kGridBusy; });
+        ASSERT_EQ(owner.grid->numberOfRows(), rows);
+    }
+    void dropErrorSheets()
+    {
+        while (QMessageBox *box = errorSheet())
+            delete box;
+    }
+};
+
+TEST_P(GridSavingKill, ASaveKilledAtRandomIsAllOrNothingAndNeverReportsALostRowAsSaved)
+{
+    const bool autoCommit = GetParam();
+    constexpr int kRows = 200;
+    for (int i = 6; i <= kRows; ++i)
+        run(QString("INSERT INTO T VALUES (%1, 'n%1', 'x%1')").arg(i));
+    run("COMMIT");
+    std::mt19937 random(autoCommit ? 137 : 61);
+    qint64 saveLength = 0;
+    int cutShort = 0; // saves the kill struck before they ended
+    for (int round = 0; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        const QString prefix = QString("r%1_").arg(round);
+        loadRows(kRows);
+        owner.executer->connection()->setAutoCommit(autoCommit);
+        pasteOver(grid(), 0, kRows, prefix);
+        ASSERT_EQ(grid()->dataset()->getContentForBatchUpdate().size(), kRows);
+        QElapsedTimer clock;
+        clock.start();
+        grid()->Post();
+        if (round > 0) {
+            // The first round, left alone, measures how long a save takes.
+            QTest::qWait(std::uniform_int_distribution<int>(0, static_cast<int>(saveLength))(random));
+            server->kill();
+            ASSERT_TRUE(server->start(server->port()));
+            connection = connect();
+        }
+        waitWhile([&] { return grid()->isThreadRunning(); });
+        if (round == 0)
+            saveLength = std::max<qint64>(clock.elapsed(), 1);
+        dropErrorSheets();
+
+        int onServer = 0;
+        for (const QString &name : namesOnServer())
+            onServer += name.startsWith(prefix) ? 1 : 0;
+        EXPECT_TRUE(onServer == 0 || (autoCommit && onServer == kRows)) << onServer << " rows on the server";
+
+        // What the grid no longer shows as pending must be on the server once committed.
+        if (grid()->needCommit() && grid()->state() == kGridBrowse)
+            grid()->Commit();
+        dropErrorSheets();
+        QSet<int> pending;
+        for (const QVariant &entry : grid()->dataset()->getContentForBatchUpdate())
+            pending.insert(entry.toMap().value("index").toInt());
+        cutShort += pending.isEmpty() ? 0 : 1;
+        const QHash<int, QString> names = namesOnServer();
+        int reportedButLost = 0;
+        for (int i = 0; i < kRows; ++i)
+            if (!pending.contains(i) && names.value(i + 1) != prefix + QString::number(i + 1))
+                ++reportedButLost;
+        EXPECT_EQ(reportedButLost, 0) << pending.size() << " pending";
+
+        // Saving again stores what is pending.
+        for (int attempt = 0; attempt < 3 && !grid()->dataset()->getContentForBatchUpdate().isEmpty();
+             ++attempt) {
+            grid()->Post();
+            waitWhile([&] { return grid()->isThreadRunning(); });
+            if (grid()->needCommit())
+                grid()->Commit();
+            dropErrorSheets();
+        }
+        onServer = 0;
+        for (const QString &name : namesOnServer())
+            onServer += name.startsWith(prefix) ? 1 : 0;
+        EXPECT_EQ(onServer, kRows);
+    }
+    EXPECT_GE(cutShort, 5) << "the kills land while the saves run";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCommitModes, GridSavingKill, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Autocommit") : std::string("ManualCommit");
+                         });

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -280,6 +281,40 @@ TEST_F(TableWindow, ALoadErrorShowsASheetThatKeepsTheWindowOpenUntilAnswered)
     sheet->accept();
     QTest::qWait(10);
     EXPECT_TRUE(window->windowShouldClose(window));
+}
+
+// The server's message holds markup (as a raise_application_error text may): the load error's sheet
+// shows it as it stands.
+class TableWindowFaults : public TableWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TableWindow::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
+};
+
+TEST_F(TableWindowFaults, ALoadErrorShowsTheServersTextAsPlainText)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->sqlExecuter()->lastErrorMessage(), "");
+    ASSERT_EQ(server->setFaults({1, 20000, -1, 0, "<b>refused</b> by <i>policy</i>"}), 0);
+    window->datasetView()->Refresh();
+    waitForLoad(window);
+    EXPECT_EQ(server->setFaults({}), 1);
+    const QString error = window->sqlExecuter()->lastErrorMessage();
+    ASSERT_EQ(error, "ORA-20000: <b>refused</b> by <i>policy</i>");
+    QLabel *shown = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->text() == error)
+                    shown = label;
+    ASSERT_NE(shown, nullptr) << "the sheet holds the server's message";
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
 }
 
 TEST_F(TableWindow, AViewOpensThroughTheViewersHook)

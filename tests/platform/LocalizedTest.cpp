@@ -40,6 +40,30 @@ TEST(Localized, MissingKeyAnswersTheKey)
     EXPECT_EQ(Localized("no such key"), QString("no such key"));
 }
 
+// A text without its placeholders (here every key, the table being absent) keeps the arguments, and
+// nothing warns of a missing argument.
+TEST(Localized, ArgumentsOfAKeyMissingFromTheTableAreAppended)
+{
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { warnings << m; });
+    struct Case
+    {
+        const char *key;
+        QStringList arguments;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"recordsfetched", {"100"}, "recordsfetched 100"},
+        {"recordofinpage", {"3", "100", "2"}, "recordofinpage 3 100 2"},
+        {"norecord", {}, "norecord"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LocalizedWithArguments(c.key, c.arguments), QString(c.text));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList());
+}
+
 // Work that lands side by side appends keys to the program's table: a key written twice would
 // silently take whichever text comes last.
 TEST(Localized, TheProgramsTableNamesEachKeyOnce)

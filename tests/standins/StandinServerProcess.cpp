@@ -163,7 +163,8 @@ int StandinServerProcess::setFaults(const standin::FaultSwitches &faults,
         .u32(static_cast<uint32_t>(faults.dropAfterFetches))
         .u32(faults.refuseConnect)
         .u32(delay.milliseconds)
-        .str(delay.text);
+        .str(delay.text)
+        .str(faults.failDetail);
     std::string reply;
     int struck = -1;
     if (standin::sendFrame(fd, request.bytes()) && standin::recvFrame(fd, reply)) {

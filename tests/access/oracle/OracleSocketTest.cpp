@@ -456,6 +456,20 @@ TEST_F(OracleFaultySocket, ADelayedStatementTakesItsTimeUntilABreakEndsIt)
     EXPECT_EQ(server->setFaults({}), 2);
 }
 
+// The failing statement's message takes a text of the test's choosing, as a raise_application_error
+// text comes from the server.
+TEST_F(OracleFaultySocket, AFailingStatementCarriesTheChosenText)
+{
+    auto socket = connected(address());
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(server->setFaults({1, 20000, -1, 0, "<b>refused</b>"}), 0);
+    EXPECT_NE(run(*socket, "SELECT 1 FROM DUAL"), 0);
+    EXPECT_EQ(socket->errorNo(), 20000);
+    EXPECT_EQ(socket->getLastErrorMessage(), "ORA-20000: <b>refused</b>");
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_EQ(run(*socket, "SELECT 1 FROM DUAL"), 0);
+}
+
 TEST_F(OracleFaultySocket, RefusedLogonIsReportedAndTheNextOneWorks)
 {
     ASSERT_EQ(server->setFaults({0, 0, -1, 1}), 0);

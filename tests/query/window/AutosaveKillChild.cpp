@@ -3,6 +3,9 @@
 // next large text, printing "autosaved N" (N: the text that was written). "recover PORT FOLDER" runs
 // the recovery of a fresh start ("discard PORT FOLDER": its Cancel) and prints "recovered N" per editor it
 // reopened (-1: unknown text) and "entries N" for what the registry holds afterwards.
+// FOLDER "-" is a connection as a new user's demo connection is: no save folder and no saved
+// password; the password (PASSWORD in the environment, none when unset) is typed into the prompt
+// when the program asks for it, and "asked N" tells how often it asked.
 
 #include "tests/query/window/AutosaveKillTexts.h"
 
@@ -15,6 +18,8 @@
 #include "query/window/QueryView.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -23,12 +28,14 @@ namespace {
 std::shared_ptr<TAdmServer_oracle> demoServer(const QString &port, const QString &folder)
 {
     auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
+    const bool saved = folder != "-";
     server->setName("demo");
-    server->setSavepath(folder);
+    server->setSavepath(saved ? folder : QString(""));
+    server->savepassword = saved;
     server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
         QString("demo"), QString("127.0.0.1"), port, QString(""), 0, QString("ORCL"), QString("SERVICE_NAME"),
-        0, false, QString(""), 0, QString(""), QString("scott"), QString("tiger"), QString(""), QByteArray(),
-        false, QString("")));
+        0, false, QString(""), 0, QString(""), QString("scott"), QString(saved ? "tiger" : ""), QString(""),
+        QByteArray(), false, QString("")));
     TAdmServer::servers() << server;
     return server;
 }
@@ -56,6 +63,19 @@ int main(int argc, char **argv)
         });
         return app.exec();
     }
+    int asked = 0;
+    QTimer prompt; // the user at the password prompt
+    QObject::connect(&prompt, &QTimer::timeout, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        auto *field = window ? window->findChild<QLineEdit *>("getpasswordfield") : nullptr;
+        if (!field)
+            return;
+        ++asked;
+        const bool known = qEnvironmentVariableIsSet("PASSWORD");
+        field->setText(qEnvironmentVariable("PASSWORD"));
+        window->findChild<QPushButton *>(known ? "GetInfoOKButton" : "GetInfoCancelButton")->click();
+    });
+    prompt.start(10);
     if (mode == "recover" || mode == "discard") {
         AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
         recovery.performRecover();
@@ -66,8 +86,10 @@ int main(int argc, char **argv)
                         tab && tab->isSqlEdited() ? 1 : 0);
         }
         std::printf("entries %d\n", static_cast<int>(GetUserDefaultValue(0, "autosave").toMap().size()));
+        std::printf("asked %d\n", asked);
         return 0;
     }
+    server->sqlConnection()->address()->setPassword("tiger"); // given when the user opened it
     if (!server->Activate())
         return 3;
     server->GetSchemas(true);

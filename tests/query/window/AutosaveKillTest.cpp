@@ -3,10 +3,12 @@
 // last completed autosave or the one in flight, the registry parses, and Cancel deletes the files.
 
 #include "model/OracleStandinFixture.h"
+#include "query/window/AutosaveController.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -15,10 +17,15 @@ namespace {
 class AutosaveKill : public OracleServerOnStandin
 {
 protected:
-    // Runs the child to its end; its output lines.
-    QStringList runChild(const QStringList &arguments)
+    // Runs the child to its end (with the password it types at a prompt, if any); its output lines.
+    QStringList runChild(const QStringList &arguments, const std::optional<QString> &password = std::nullopt)
     {
         QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("PASSWORD");
+        if (password)
+            environment.insert("PASSWORD", *password);
+        child.setProcessEnvironment(environment);
         child.start(KORVANE_AUTOSAVE_CHILD, arguments);
         EXPECT_TRUE(child.waitForFinished(60000));
         EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
@@ -34,7 +41,15 @@ protected:
     QStringList recoveryFiles(const QString &folder) const
     {
         static const QRegularExpression name(QStringLiteral("^ \\(Autosaved\\)( - \\d+)?$"));
-        return QDir(folder + "/SCOTT").entryList(QDir::Files).filter(name);
+        return QDir(folder).entryList(QDir::Files).filter(name);
+    }
+    static QList<int> numbersAfter(const QStringList &lines, const QString &word)
+    {
+        QList<int> numbers;
+        for (const QString &line : lines)
+            if (numberAfter(line, word) != -2)
+                numbers << numberAfter(line, word);
+        return numbers;
     }
 };
 
@@ -96,13 +111,65 @@ TEST_F(AutosaveKill, RecoversTheLastCompleteText)
         // Cancel deletes every listed file and entry.
         const QStringList discarded = runChild({"discard", port, folder});
         EXPECT_TRUE(discarded.contains("entries 0")) << discarded.join('|').toStdString();
-        EXPECT_EQ(recoveryFiles(folder), QStringList()) << offset;
+        EXPECT_EQ(recoveryFiles(folder + "/SCOTT"), QStringList()) << offset;
         // A file a kill left between its write and its entry is not listed: the next run starts clean.
         for (const QString &file : QDir(folder + "/SCOTT").entryList(QDir::Files))
             QFile::remove(folder + "/SCOTT/" + file);
     }
     // The offsets are long enough for most runs to die after an autosave.
     EXPECT_GE(killedAfterAutosave, 2);
+}
+
+// The demo connection as a new user has it: no save folder, no saved password. The text killed in
+// the editor is in the user's own fallback folder, readable by the user alone; recovery asks the
+// password as the main window does, keeps entry and file while the prompt is cancelled, and reopens
+// the text once the password is given.
+TEST_F(AutosaveKill, WithoutSaveFolderOrSavedPasswordTheTextComesBackAfterThePassword)
+{
+    auto server = open(kBanner112);
+    ASSERT_TRUE(server);
+    const QString port = QString::number(process()->port());
+    QProcess child;
+    child.start(KORVANE_AUTOSAVE_CHILD, {"edit", port, "-"});
+    ASSERT_TRUE(child.waitForStarted());
+    QString output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains("autosaved 1\n") && clock.elapsed() < 30000) {
+        child.waitForReadyRead(20);
+        output += QString::fromUtf8(child.readAllStandardOutput());
+    }
+    child.kill();
+    child.waitForFinished();
+    output += QString::fromUtf8(child.readAllStandardOutput());
+    const QList<int> autosaved = numbersAfter(output.split('\n', Qt::SkipEmptyParts), "autosaved");
+    ASSERT_FALSE(autosaved.isEmpty()) << child.readAllStandardError().toStdString();
+
+    const QString fallback = AutosaveFallbackFolder();
+    const QStringList files = recoveryFiles(fallback);
+    ASSERT_EQ(files.size(), 1) << fallback.toStdString();
+    const QFileInfo file(fallback + "/" + files.first());
+    EXPECT_EQ(file.permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              0);
+
+    // The prompt cancelled: nothing opens, and the text waits for the next start.
+    QStringList recovered = runChild({"recover", port, "-"});
+    EXPECT_EQ(numbersAfter(recovered, "asked"), QList<int>{1}) << recovered.join('|').toStdString();
+    EXPECT_TRUE(numbersAfter(recovered, "recovered").isEmpty());
+    EXPECT_EQ(numbersAfter(recovered, "entries"), QList<int>{1});
+    EXPECT_TRUE(file.exists());
+
+    // The password given: the last text comes back.
+    recovered = runChild({"recover", port, "-"}, QString("tiger"));
+    EXPECT_EQ(numbersAfter(recovered, "asked"), QList<int>{1});
+    const QList<int> texts = numbersAfter(recovered, "recovered");
+    ASSERT_EQ(texts.size(), 1) << recovered.join('|').toStdString();
+    EXPECT_TRUE(texts[0] == autosaved.last() || texts[0] == autosaved.last() + 1) << texts[0];
+
+    const QStringList discarded = runChild({"discard", port, "-"});
+    EXPECT_TRUE(discarded.contains("entries 0")) << discarded.join('|').toStdString();
+    EXPECT_EQ(recoveryFiles(fallback), QStringList());
 }
 
 } // namespace

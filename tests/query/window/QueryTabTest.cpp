@@ -539,6 +539,49 @@ TEST_F(QueryTab, AutosavesEditedTabsUnderTheirCandidateNames)
     second->tabWillClose();
 }
 
+// A connection without a save folder (the demo connection, every imported one): the recovery file
+// goes into the user's own fallback folder, never the file-system root, readable by the user alone;
+// a leftover file no entry names does not push the next tab to " - 1"; Cancel in the recovery
+// window leaves neither entry nor file.
+TEST_F(QueryTab, WithoutASaveFolderTheRecoveryFileIsTheUsersOwnAndCancelLeavesNothing)
+{
+    server->setSavepath(QString(""));
+    const QString fallback = AutosaveFallbackFolder();
+    EXPECT_TRUE(fallback.startsWith(QString::fromStdString(korvane::test::TestHomePath())))
+        << fallback.toStdString();
+    EXPECT_EQ(QFileInfo(fallback).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    writeFile(fallback + "/ (Autosaved)", "left by an earlier run");
+    AutosaveController *controller = AutosaveController::defaultController();
+    controller->setAutosavingDelay(0);
+    openNew("create user u identified by \"S3cr3t\"");
+    controller->autosaveAll();
+    const QString path = controller->autosaveObjectOf(tab)->autosavePath();
+    EXPECT_EQ(path, fallback + "/ (Autosaved)");
+    EXPECT_EQ(contentOf(path), tab->sqlString().toUtf8());
+    EXPECT_EQ(QFileInfo(path).permissions() &
+                  ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+              0);
+    EXPECT_FALSE(QFileInfo::exists("/ (Autosaved)"));
+
+    const QVariantMap entry = GetUserDefaultValue(0, "autosave").toMap().value(path).toMap();
+    ASSERT_FALSE(entry.isEmpty());
+    controller->_removeObject(tab);
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the file goes with its entry";
+
+    // What a killed run leaves, then Cancel in the recovery window at the next start.
+    AddAutosaveItem(path, entry);
+    writeFile(path, "select 'unsaved' from dual");
+    QTimer::singleShot(50, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == "AutosaveRecovery" && top->isVisible())
+                top->findChild<QPushButton *>("CancelButton")->click();
+    });
+    AutosaveRecovery::recoverIfAny();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(GetUserDefaultValue(0, "autosave").toMap().contains(path));
+    tab->setSqlEdited(false);
+}
+
 TEST_F(QueryTab, RemovingAnEntryDeletesOnlyARecoveryFileOfAQueryFolder)
 {
     QDir().mkpath(folder + "/SCOTT");
@@ -558,6 +601,8 @@ TEST_F(QueryTab, RemovingAnEntryDeletesOnlyARecoveryFileOfAQueryFolder)
         {folder + "/SCOTT/Daily (Autosaved)", "Weekly", false},
         {home + "/victim (Autosaved)", "victim", false},
         {home + "/notes.txt", "", false},
+        {AutosaveFallbackFolder() + "/Daily (Autosaved) - 3", "Daily", true},
+        {AutosaveFallbackFolder() + "/notes.txt", "", false},
     };
     for (const Case &c : cases) {
         writeFile(c.path, "kept?");
