@@ -29,11 +29,10 @@ protected:
         const TAdmServerPtr server = openFirstConnection(*main);
         ASSERT_TRUE(server && server->Active());
         ConnectionTreeModel *tree = main->connectionTreeModel();
-        const QModelIndex root = tree->index(0, 0);
-        for (int r = 0; r < tree->rowCount(root); ++r) {
-            if (tree->index(r, 0, root).data().toString() == "SCOTT")
-                main->connectionTree()->setCurrentIndex(tree->index(r, 0, root));
-        }
+        // Selecting the row rebuilds the tree: the row is found first, and no index is kept across.
+        const QModelIndex scott = ChildNamed(tree, tree->index(0, 0), "SCOTT");
+        ASSERT_TRUE(scott.isValid());
+        main->connectionTree()->setCurrentIndex(scott);
         QTest::qWait(10);
         main->window()->resize(1200, 500);
     }

@@ -395,11 +395,12 @@ TEST(ResourceMenus, TheMaintainItemIsDisabledWithoutAnObjectOfItsKindOrForAJavaR
     QAction *maintain = maintainOf(19, space.get());
     ASSERT_TRUE(maintain && maintain->menu());
     EXPECT_EQ(MenuTag(maintain->menu()->actions().value(0)), 612) << "read write first";
-    // The File variant of a rebuilt kind is a fresh copy each time.
-    QMenu *first = resources->GetEntityMenuByContext(nullptr, 55, space.get(), true);
-    QPointer<QMenu> firstGuard(first);
+    // The File variant of a rebuilt kind is a fresh copy each time: the previous one is gone (its
+    // address may well be reused by the new copy, so only the guard can tell).
+    QPointer<QMenu> firstGuard(resources->GetEntityMenuByContext(nullptr, 55, space.get(), true));
+    ASSERT_TRUE(firstGuard);
     QMenu *second = resources->GetEntityMenuByContext(nullptr, 55, space.get(), true);
-    EXPECT_NE(first, second);
+    EXPECT_TRUE(second);
     EXPECT_FALSE(firstGuard) << "the previous copy is released";
     EXPECT_NE(second, resources->GetEntityMenuByContext(nullptr, 55, space.get(), false));
 }
