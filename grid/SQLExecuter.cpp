@@ -1,5 +1,6 @@
 #include "grid/SQLExecuter.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/CopyConnectionConfig.h"
 #include "access/SQLConnection.h"
 #include "access/SQLResult.h"
@@ -8,6 +9,7 @@
 #include "grid/GridTypes.h"
 #include "model/format/FormatIdent.h"
 #include "platform/SystemLog.h"
+#include "platform/Task.h"
 
 std::shared_ptr<SQLExecuter> SQLExecuter::GetInstanceByContext(SQLConnection *connection,
                                                                const QString &defaultSchema,
@@ -70,7 +72,10 @@ void SQLExecuter::setTablePath(const NonFlattenPath &path)
 
 void SQLExecuter::GenQuerySql(bool)
 {
-    mySQLConnection->connect();
+    // The connect talks to the server: on the connection's worker, the window answering meanwhile (the
+    // statement is built for a command: opening, sorting or filtering the table).
+    const WorkerWaitScope scope;
+    WithConnectionOnWorker(*mySQLConnection, [this] { mySQLConnection->connect(); });
     const QString order = GetORDERClause();
     const QString condition = m_filterManager ? m_filterManager->GetWhereString() : QString();
     const QString tail = condition.isEmpty() ? order : QStringLiteral("where%1 %2").arg(condition, order);
@@ -159,13 +164,16 @@ bool SQLExecuter_oracle::_CanSelectRowId()
                        "TABLE_NAME = %2 AND UPDATABLE = 'YES'")
             .arg(FormatValue(m_tablePath.pathComponentAtIndex(-2), c),
                  FormatValue(m_tablePath.lastPathComponent(), c));
-    std::unique_ptr<SQLResult> result = c->queryString(sql);
-    if (!result)
-        return false;
     bool any = false;
-    for (QVariant row = result->fetchRowAsDictionary(); row.isValid(); row = result->fetchRowAsDictionary())
-        any = any || !row.toMap().value(QStringLiteral("COLUMN_NAME")).toString().isEmpty();
-    result->fetchIsOver();
+    WithConnectionOnWorker(*c, [&] {
+        std::unique_ptr<SQLResult> result = c->queryString(sql);
+        if (!result)
+            return;
+        for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
+             row = result->fetchRowAsDictionary())
+            any = any || !row.toMap().value(QStringLiteral("COLUMN_NAME")).toString().isEmpty();
+        result->fetchIsOver();
+    });
     return any;
 }
 

@@ -2,8 +2,8 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
-#include "access/SQLResult.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchema.h"
@@ -380,17 +380,12 @@ bool Dependency::fetchInto(bool usedBy, QList<DependencyPtr> *list)
     const QString statement = usedBy ? usedByStatement() : usingStatement();
     if (statement.isEmpty())
         return true;
-    std::unique_ptr<SQLResult> result = m_connection->queryString(statement);
-    if (!m_connection->getLastErrorMessage().isEmpty() || !result)
+    QString error;
+    const QVariantList rows = RowsOnWorker(*m_connection, statement, &error);
+    if (!error.isEmpty())
         return true;
-    for (QVariant rows = result->fetchRowsAsDictionaries(100); rows.isValid();
-         rows = result->fetchRowsAsDictionaries(100)) {
-        const QVariantList batch = rows.toList();
-        if (batch.isEmpty())
-            break;
-        for (const QVariant &row : batch)
-            *list << childOfRow(usedBy, row.toMap());
-    }
+    for (const QVariant &row : rows)
+        *list << childOfRow(usedBy, row.toMap());
     return true;
 }
 

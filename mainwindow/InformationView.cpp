@@ -2,8 +2,8 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
-#include "access/SQLResult.h"
 #include "app/ApplicationFolders.h"
 #include "app/CommonWindows.h"
 #include "app/Preferences.h"
@@ -866,18 +866,15 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         const std::shared_ptr<SQLConnectionBase> connection = server ? server->sqlConnection() : nullptr;
         if (!connection || connection->serverType() != kServerTypeOracle)
             break;
-        std::unique_ptr<SQLResult> result = connection->queryString(
-            TablespaceObjectsStatement(server->DBAUser(), FormatValue(tablespace->name(), connection.get())));
+        QString error;
+        const QVariantList fetched = RowsOnWorker(
+            *connection,
+            TablespaceObjectsStatement(server->DBAUser(), FormatValue(tablespace->name(), connection.get())),
+            &error);
         QList<QVariantMap> rows;
-        if (connection->getLastErrorMessage().isEmpty() && result) {
-            for (QVariant batch = result->fetchRowsAsDictionaries(100); batch.isValid();
-                 batch = result->fetchRowsAsDictionaries(100)) {
-                if (batch.toList().isEmpty())
-                    break;
-                for (const QVariant &row : batch.toList())
-                    rows << row.toMap();
-            }
-        }
+        if (error.isEmpty())
+            for (const QVariant &row : fetched)
+                rows << row.toMap();
         m.objects.setRows(rows);
         break;
     }

@@ -2,6 +2,7 @@
 // connections and the connection information window.
 
 #include "Common/ObjectTypeId.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
 #include "app/ApplicationFolders.h"
@@ -31,6 +32,7 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Localized.h"
+#include "platform/Task.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -461,8 +463,12 @@ bool KorvaneMain::ManualRefreshMaterializedView()
     }
     if (names.isEmpty())
         return false;
-    connection->queryString(MaterializedViewRefreshBlock(names));
-    const QString error = connection->getLastErrorMessage();
+    QString error;
+    const WorkerWaitScope scope;
+    WithConnectionOnWorker(*connection, [&] {
+        connection->queryString(MaterializedViewRefreshBlock(names));
+        error = connection->getLastErrorMessage();
+    });
     if (error.isEmpty())
         return true;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")), error, QMessageBox::NoButton,

@@ -99,6 +99,7 @@ void loadWithProgress(KorvaneMain &main, const std::function<void()> &load)
     const QString action = QStringLiteral("RefreshList");
     main.showStatusBarIndicator(true, action);
     main.setStatusString(Localized(QStringLiteral("readinglist")));
+    const WorkerWaitScope scope;
     load();
     main.showStatusBarIndicator(false, action);
 }
@@ -107,6 +108,7 @@ void loadWithProgress(KorvaneMain &main, const std::function<void()> &load)
 
 void KorvaneMain::afterKindRefresh(const TAdmObject *holder)
 {
+    const WorkerWaitScope scope;
     if (holder) {
         const ConnectionTreeItem row =
             ConnectionTreeItem::forObject(std::const_pointer_cast<TAdmObject>(holder->shared_from_this()));

@@ -4,12 +4,14 @@
 #include "mainwindow/KorvaneMainResources.h"
 
 #include "Common/ObjectTypeId.h"
+#include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/commands/ResourceActions.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/Task.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,10 +215,14 @@ void KorvaneMainResources_oracle::PurgeAllRecycleBin(const RecycleBinPurge &purg
     const std::shared_ptr<SQLConnectionBase> connection = schema->sqlConnection();
     if (!connection)
         return;
-    if (auto session = std::dynamic_pointer_cast<SQLConnection>(connection))
-        session->selectDB(schema->name());
-    connection->queryString(QString::fromLatin1(purge.statement));
-    const QString error = connection->getLastErrorMessage();
+    QString error;
+    const WorkerWaitScope scope;
+    WithConnectionOnWorker(*connection, [&] {
+        if (auto session = std::dynamic_pointer_cast<SQLConnection>(connection))
+            session->selectDB(schema->name());
+        connection->queryString(QString::fromLatin1(purge.statement));
+        error = connection->getLastErrorMessage();
+    });
     if (error.isEmpty()) {
         sendToMainWindow(QStringLiteral("RefreshRecycleBin:"), this);
         return;

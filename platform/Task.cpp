@@ -62,9 +62,30 @@ void TaskTicket::toOwner(std::function<void()> call) const
         Qt::QueuedConnection);
 }
 
+namespace {
+int g_openScopes = 0; // main thread only
+} // namespace
+
+WorkerWaitScope::WorkerWaitScope()
+{
+    if (IsMainThread())
+        ++g_openScopes;
+}
+
+WorkerWaitScope::~WorkerWaitScope()
+{
+    if (IsMainThread())
+        --g_openScopes;
+}
+
+bool WorkerWaitScope::isOpen()
+{
+    return IsMainThread() && g_openScopes > 0;
+}
+
 void RunOnWorkerAndWait(SerialWorker &worker, const std::function<void()> &job)
 {
-    if (worker.isWorkerThread() || !IsMainThread() || !QCoreApplication::instance()) {
+    if (worker.isWorkerThread() || !WorkerWaitScope::isOpen() || !QCoreApplication::instance()) {
         job();
         return;
     }
@@ -84,7 +105,7 @@ void KeepEventLoopAnswering()
 {
     constexpr qint64 kSliceMilliseconds = 30;
     static QElapsedTimer sinceLast;
-    if (!QCoreApplication::instance() || !IsMainThread())
+    if (!QCoreApplication::instance() || !WorkerWaitScope::isOpen())
         return;
     if (!sinceLast.isValid()) {
         sinceLast.start();

@@ -94,11 +94,24 @@ uint64_t RunTask(SerialWorker &worker, QObject *owner, TaskGeneration &generatio
     return ticket.number();
 }
 
-// Runs the job on the worker and returns when it is done. On the main thread the wait serves the event
-// loop without user input (clicks wait for the end), so the windows paint, timers fire and queued calls
-// are answered while the server works. On the worker itself, or on a thread of its own, the job runs at
-// once.
+// Runs the job on the worker and returns when it is done. Inside a WorkerWaitScope on the main thread the
+// wait serves the event loop without user input (clicks wait for the end), so the windows paint, timers
+// fire and queued calls are answered while the server works. Elsewhere (on the worker itself, on a thread
+// of its own, or on the main thread outside a scope) the job runs at once on the calling thread.
 void RunOnWorkerAndWait(SerialWorker &worker, const std::function<void()> &job);
+
+// Marks a user's command (a refresh, a table open) during which waits may serve the event loop. Item
+// models and their views must never see the loop spin inside their own calls (a lazy row count loading
+// its rows): only commands open a scope, never model code.
+class WorkerWaitScope
+{
+public:
+    WorkerWaitScope();
+    ~WorkerWaitScope();
+    WorkerWaitScope(const WorkerWaitScope &) = delete;
+    WorkerWaitScope &operator=(const WorkerWaitScope &) = delete;
+    static bool isOpen();
+};
 
 // Long loops on the main thread (rows into model objects) call this between rows: every few
 // milliseconds it lets the event loop serve what is pending, without user input.

@@ -1,13 +1,12 @@
 #include "model/oracle/OracleDictionaryRows.h"
 
+#include "access/ConnectionWorker.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLResult.h"
 #include "model/ModelServices.h"
 #include "model/oracle/TAdmPhysicalAttributes.h"
-#include "platform/MainThread.h"
 #include "platform/NullValue.h"
-#include "platform/Task.h"
 
 namespace OracleDictionary {
 
@@ -29,13 +28,8 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
 {
     if (!connection)
         return false;
-    // The statement and its fetch run on the connection's worker; the keep-alive ping, which fires on
-    // the main thread, must not talk on the session meanwhile.
-    const bool suspended = connection->isSuspendPing();
-    if (IsMainThread())
-        connection->setSuspendPing(true);
     QString message;
-    RunOnWorkerAndWait(connection->serialWorker(), [&] {
+    WithConnectionOnWorker(*connection, [&] {
         if (!connection->isConnected())
             connection->connect();
         connection->_clearErrorBuffer();
@@ -50,8 +44,6 @@ bool fetchRows(SQLConnectionBase *connection, const QString &statement, bool sho
             result->fetchIsOver();
         message = connection->getLastErrorMessage();
     });
-    if (IsMainThread())
-        connection->setSuspendPing(suspended);
     if (message.isEmpty())
         return true;
     if (showError)

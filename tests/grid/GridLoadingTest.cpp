@@ -434,14 +434,19 @@ TEST_F(GridLoading, RebuildErrorOpensTheScrollableAlert)
     owner.executer->connection()->disconnect();
     server->stop(); // the rebuild cannot connect
     QString shown;
-    QTimer::singleShot(0, [&] {
+    // The connect runs on the connection's worker while the window keeps its event loop: the alert
+    // comes once the connect has failed, whenever that is.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto *alert = qobject_cast<KRVScrollableAlert *>(QApplication::activeModalWidget())) {
             shown = alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText()
                                                : alert->informativeText();
             alert->reject();
         }
     });
+    answer.start(10);
     owner.grid->SortColumn(1, true);
+    answer.stop();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(owner.grid->state(), kGridBrowse);                     // nothing was loaded
     EXPECT_EQ(owner.grid->filterManager()->sortFilters().size(), 1); // the sort rows stay for the next reload

@@ -79,6 +79,8 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
     EventLoopProbe probe;
     QElapsedTimer clock;
     clock.start();
+    // The window paints while the list is read: a picture from within the refresh.
+    QTimer::singleShot(2000, main.get(), [this] { saveScreenshot(main->window(), "refresh-while-reading"); });
     main->RefreshTable(nullptr);
     probe.stop();
     EXPECT_GT(clock.elapsed(), 1000) << "the list takes the server a while: the probe measured that time";

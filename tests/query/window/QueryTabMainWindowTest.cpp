@@ -205,6 +205,8 @@ TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
     tab->action_run(2000);
     EXPECT_TRUE(tab->isRunningSQL());
     EXPECT_TRUE(tab->stopButton()->isEnabled()) << "a running statement can be stopped";
+    QTest::qWait(1000);
+    saveScreenshot(main->window(), "querytab-slow-statement");
     waitWhileRunning(tab);
     probe.stop();
     EXPECT_GE(clock.elapsed(), 2900) << "the statement took its time on the server";
