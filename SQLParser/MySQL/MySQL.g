@@ -174,8 +174,14 @@ options { memoize = true; }
     : {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == KEY_SELECT}?=> { if (MY_LIVE) begin = kgsNextStart(PARSER); }
       select_clause
-      ( {LA(1) == KEY_FROM}?=> from_clause )?
-      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause?)
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+      )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
+           group_by_clause? having_clause? order_by_clause?)
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_BLOCK);
@@ -344,6 +350,80 @@ index_hint_for
 index_list
     : IDENT ( COMMA IDENT )*
     ;
+
+// ---------------------------------------------------------------------------------------------------
+// WHERE, GROUP BY, HAVING, ORDER BY: each clause is its keyword's node over its contents, and ends with
+// a check that a later clause or the block's end follows.
+
+where_clause
+options { memoize = true; }
+    : KEY_WHERE^ where_expr {MY_IN(WHERE_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_WHERE);
+    }
+
+// An error inside the condition is settled here: the clause goes on without the condition's nodes.
+where_expr
+options { memoize = true; }
+    : expr
+    ;
+
+// A missing BY that the match cannot repair leaves no tree.
+group_by_clause
+options { memoize = true; }
+@init { int byMatched = 0; }
+    : KEY_GROUP^ KEY_BY! { byMatched = 1; } expr_order_list ( {myGroupSuffixAhead(PARSER)}?=> group_by_opt )?
+      {MY_IN(GROUP_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        if (!byMatched && MY_LIVE)
+            retval.tree = NULL;
+        myRecoverPass(PARSER, MY_STOP_GROUP);
+        myRecoverPass(PARSER, MY_STOP_GROUP2);
+        myRecoverPass(PARSER, MY_STOP_GROUP2);
+    }
+
+group_by_opt
+options { memoize = true; }
+    : KEY_WITH IDENT
+    ;
+
+expr_order_list
+options { memoize = true; }
+    : expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )?
+      ( {LA(1) == COMMA}?=> COMMA! expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )? )*
+    ;
+
+expr_order_opt
+options { memoize = true; }
+    : KEY_ASC | KEY_DESC
+    ;
+
+having_clause
+options { memoize = true; }
+    : KEY_HAVING^ having_expr {MY_IN(HAVING_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_HAVING);
+    }
+
+having_expr
+options { memoize = true; }
+    : expr
+    ;
+
+order_by_clause
+options { memoize = true; }
+@init { int byMatched = 0; }
+    : KEY_ORDER^ KEY_BY! { byMatched = 1; } expr_order_list {MY_IN(ORDER_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        if (!byMatched && MY_LIVE)
+            retval.tree = NULL;
+        myRecoverPass(PARSER, MY_STOP_ORDER);
+        myRecoverPass(PARSER, MY_STOP_ORDER);
+    }
 
 // ---------------------------------------------------------------------------------------------------
 // Expressions: no precedence; elements and operators in source order, closed by a range node.

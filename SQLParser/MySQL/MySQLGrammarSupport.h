@@ -37,6 +37,10 @@ enum MyTokenClass {
     MY_TABLE_START,        // what begins a table reference: a name or DUAL
     MY_TABLE_ELEM_FOLLOW,  // what may follow a table element
     MY_HINT_FOLLOW,        // what may follow an index hint
+    MY_WHERE_FOLLOW,       // what may follow a WHERE clause: a later clause, UNION, RPAREN, SEMICOLON
+    MY_GROUP_FOLLOW,       // the same after GROUP BY
+    MY_HAVING_FOLLOW,      // after HAVING
+    MY_ORDER_FOLLOW,       // after ORDER BY
     MY_CLASS_COUNT
 };
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -57,6 +61,9 @@ int myQueryAhead(pANTLR3_PARSER parser, struct MyQueryRun *run, int k);
 // Whether the next tokens begin a join condition: USING, or ON before an expression that is not the
 // ON DUPLICATE KEY UPDATE of an INSERT.
 int myJoinConditionAhead(pANTLR3_PARSER parser);
+
+// Whether WITH and a word after GROUP BY are its suffix (WITH ROLLUP), not an enclosing statement's WITH.
+int myGroupSuffixAhead(pANTLR3_PARSER parser);
 
 // The statement rule a statement's first tokens choose.
 enum MyStatementKind {
@@ -106,6 +113,11 @@ enum MyStopSet {
     MY_STOP_JOIN,      // after an error in a join: the join keywords and the clause keywords after FROM
     MY_STOP_TABLE_ELEM, // the first pass after an error in a table element: the join stops and WITH
     MY_STOP_HINT,       // after an error in an index hint
+    MY_STOP_WHERE,      // after an error in a WHERE expression: what may follow the clause
+    MY_STOP_GROUP,      // the first pass after an error in a GROUP BY item
+    MY_STOP_GROUP2,     // the second and third passes: without the list's own commas
+    MY_STOP_HAVING,     // after an error in a HAVING expression
+    MY_STOP_ORDER,      // after an error in an ORDER BY item
     MY_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).

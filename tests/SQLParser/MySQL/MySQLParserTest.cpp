@@ -1,10 +1,13 @@
 // The MySQL parser: the tree rows of the statement frame, expressions, elements, CASE and function
 // calls (tests/data/sqlparser/mysql), the statement list's shape, and deep nesting.
+#include "SQLParser/MySQL/MySQLParser.h"
 #include "SQLParser/KParser.h"
+#include "SQLParser/MySQL/MySQLGrammarSupport.h"
 #include "tests/SQLParser/MySQL/support/MySQLParse.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, MySQLTrees,
                                            RowFile{"queries.txt", Entry::Statements},
                                            RowFile{"select-list.txt", Entry::Statements},
                                            RowFile{"from.txt", Entry::Statements},
+                                           RowFile{"clauses.txt", Entry::Statements},
                                            RowFile{"select-expressions.txt", Entry::SelectExpression}));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
@@ -116,5 +120,34 @@ TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
             tree = parse.tree() != nullptr;
         });
         EXPECT_TRUE(tree) << row.name;
+    }
+}
+
+// The closing checks of WHERE, GROUP BY, HAVING and ORDER BY: each list is the one before it without the
+// clause's own keyword; WITH and ON belong to an enclosing statement and end none of them.
+TEST(MySQLClauses, ClosingChecksAcceptTheLaterClausesOnly)
+{
+    const std::vector<ANTLR3_UINT32> tail = {KEY_GROUP,     KEY_HAVING, KEY_ORDER, KEY_LIMIT,
+                                             KEY_PROCEDURE, KEY_INTO,   KEY_FOR,   KEY_LOCK,
+                                             KEY_UNION,     RPAREN,     SEMICOLON};
+    const std::vector<ANTLR3_UINT32> never = {KEY_WITH,   KEY_ON, KEY_WHERE, KEY_FROM,
+                                              KEY_SELECT, COMMA,  IDENT};
+    struct Row
+    {
+        MyTokenClass check;
+        ANTLR3_UINT32 keyword;
+        size_t firstAccepted; // the index in the tail of the first clause that may follow
+    } rows[] = {
+        {MY_WHERE_FOLLOW, KEY_WHERE, 0},
+        {MY_GROUP_FOLLOW, KEY_GROUP, 1},
+        {MY_HAVING_FOLLOW, KEY_HAVING, 2},
+        {MY_ORDER_FOLLOW, KEY_ORDER, 3},
+    };
+    for (const Row &row : rows) {
+        EXPECT_TRUE(myIs(row.check, ANTLR3_TOKEN_EOF)) << row.keyword;
+        for (size_t i = 0; i < tail.size(); ++i)
+            EXPECT_EQ(myIs(row.check, tail[i]) != 0, i >= row.firstAccepted) << row.keyword << " " << tail[i];
+        for (ANTLR3_UINT32 type : never)
+            EXPECT_FALSE(myIs(row.check, type)) << row.keyword << " " << type;
     }
 }
