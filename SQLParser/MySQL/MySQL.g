@@ -87,6 +87,11 @@ static void attemptUsingColumn(void *c)
     MY_TOKEN(LPAREN);
     MY_STEP(ctx->column_ref(ctx));
 }
+static void attemptLimitClause(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->limit_clause(ctx));
+}
 static void attemptExpr(void *c)
 {
     pMySQLParser ctx = (pMySQLParser)c;
@@ -165,6 +170,7 @@ options { memoize = true; }
     ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
 }
     : select_statement_one ( {LA(1) == KEY_UNION}?=> union_opt select_statement_one )*
+      ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
       -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_statement_one+)
     ;
 
@@ -180,8 +186,10 @@ options { memoize = true; }
         ( {LA(1) == KEY_HAVING}?=> having_clause )?
       )?
       ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && MY_TRY_(LimitClause)}?=> limit_clause )?
+      ( {LA(1) == KEY_FOR || LA(1) == KEY_LOCK}?=> lock_clause )?
       -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause? where_clause?
-           group_by_clause? having_clause? order_by_clause?)
+           group_by_clause? having_clause? order_by_clause? limit_clause? lock_clause?)
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_BLOCK);
@@ -424,6 +432,36 @@ options { memoize = true; }
         myRecoverPass(PARSER, MY_STOP_ORDER);
         myRecoverPass(PARSER, MY_STOP_ORDER);
     }
+
+// ---------------------------------------------------------------------------------------------------
+// LIMIT and the locking clauses.
+
+// The row count comes first whichever form was written; an error before the end leaves no tree.
+limit_clause
+options { memoize = true; }
+@init { int complete = 0; }
+    : ( options {k = 1;} :
+        {myLimitForm(PARSER) == 1}?=> KEY_LIMIT^ o=INTEGER! COMMA! INTEGER
+        { complete = 1; if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, ADAPTOR->create(ADAPTOR, $o)); }
+      | {myLimitForm(PARSER) == 2}?=> KEY_LIMIT^ INTEGER KEY_OFFSET! INTEGER { complete = 1; }
+      | {myLimitForm(PARSER) == 3}?=> KEY_LIMIT^ INTEGER { complete = 1; }
+      )
+      {MY_IN(LIMIT_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        if (!complete && MY_LIVE)
+            retval.tree = NULL;
+        myRecoverPass(PARSER, MY_STOP_LIMIT);
+        myRecoverPass(PARSER, MY_STOP_LIMIT);
+    }
+
+lock_clause
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {myLockShareAhead(PARSER)}?=> KEY_LOCK KEY_IN IDENT IDENT
+      | {LA(1) == KEY_FOR}?=> KEY_FOR KEY_UPDATE
+      )
+    ;
 
 // ---------------------------------------------------------------------------------------------------
 // Expressions: no precedence; elements and operators in source order, closed by a range node.

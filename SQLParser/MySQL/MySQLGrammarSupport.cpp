@@ -68,6 +68,9 @@ constexpr int kClauseTail[] = {
 constexpr int kGroupSuffixFollow[] = {
     kEndOfInput, KEY_ON, KEY_FOR, KEY_ORDER, KEY_WITH, KEY_HAVING, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO,
     KEY_LOCK, KEY_UNION, SEMICOLON, RPAREN};
+constexpr int kLimitCountFollow[] = {
+    kEndOfInput, KEY_ON, KEY_FOR, KEY_WITH, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO, KEY_LOCK, KEY_UNION,
+    SEMICOLON, RPAREN};
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
@@ -179,6 +182,9 @@ pANTLR3_BITSET stopSet(enum MyStopSet set)
     case MY_STOP_ORDER:
         addClauseFollow(bits, KEY_ORDER, true);
         break;
+    case MY_STOP_LIMIT:
+        addClauseFollow(bits, KEY_LIMIT, true);
+        break;
     case MY_STOP_HINT:
         for (int type : kJoinWords)
             addKeywordsToSet(bits, type, -1);
@@ -270,6 +276,8 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
         return followsClause(KEY_HAVING, type);
     case MY_ORDER_FOLLOW:
         return followsClause(KEY_ORDER, type);
+    case MY_LIMIT_FOLLOW:
+        return followsClause(KEY_LIMIT, type);
     case MY_CLASS_COUNT:
         break;
     }
@@ -373,6 +381,24 @@ int myJoinConditionAhead(pANTLR3_PARSER parser)
 int myGroupSuffixAhead(pANTLR3_PARSER parser)
 {
     return la(parser, 1) == KEY_WITH && la(parser, 2) == IDENT && member(kGroupSuffixFollow, la(parser, 3));
+}
+
+int myLimitForm(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != KEY_LIMIT || la(parser, 2) != INTEGER)
+        return 0;
+    if (la(parser, 3) == COMMA)
+        return 1;
+    if (la(parser, 3) == KEY_OFFSET)
+        return 2;
+    return member(kLimitCountFollow, la(parser, 3)) ? 3 : 0;
+}
+
+int myLockShareAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == KEY_LOCK && la(parser, 2) == KEY_IN && la(parser, 3) == IDENT &&
+           strcasecmpLT(lt(parser, 3), "SHARE") && la(parser, 4) == IDENT &&
+           strcasecmpLT(lt(parser, 4), "MODE");
 }
 
 void myForgetQueryRun(struct MyQueryRun *run)

@@ -41,6 +41,7 @@ enum MyTokenClass {
     MY_GROUP_FOLLOW,       // the same after GROUP BY
     MY_HAVING_FOLLOW,      // after HAVING
     MY_ORDER_FOLLOW,       // after ORDER BY
+    MY_LIMIT_FOLLOW,       // after LIMIT
     MY_CLASS_COUNT
 };
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -64,6 +65,13 @@ int myJoinConditionAhead(pANTLR3_PARSER parser);
 
 // Whether WITH and a word after GROUP BY are its suffix (WITH ROLLUP), not an enclosing statement's WITH.
 int myGroupSuffixAhead(pANTLR3_PARSER parser);
+
+// Which form of LIMIT the next three tokens choose: 1 offset and count, 2 count and OFFSET, 3 the count
+// alone, 0 none.
+int myLimitForm(pANTLR3_PARSER parser);
+
+// Whether LOCK IN SHARE MODE comes next, the two words in any letter case.
+int myLockShareAhead(pANTLR3_PARSER parser);
 
 // The statement rule a statement's first tokens choose.
 enum MyStatementKind {
@@ -118,6 +126,7 @@ enum MyStopSet {
     MY_STOP_GROUP2,     // the second and third passes: without the list's own commas
     MY_STOP_HAVING,     // after an error in a HAVING expression
     MY_STOP_ORDER,      // after an error in an ORDER BY item
+    MY_STOP_LIMIT,      // after an error in a LIMIT clause
     MY_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).

@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, MySQLTrees,
                                            RowFile{"select-list.txt", Entry::Statements},
                                            RowFile{"from.txt", Entry::Statements},
                                            RowFile{"clauses.txt", Entry::Statements},
+                                           RowFile{"limit-and-locking.txt", Entry::Statements},
                                            RowFile{"select-expressions.txt", Entry::SelectExpression}));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
@@ -123,8 +124,8 @@ TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
     }
 }
 
-// The closing checks of WHERE, GROUP BY, HAVING and ORDER BY: each list is the one before it without the
-// clause's own keyword; WITH and ON belong to an enclosing statement and end none of them.
+// The closing checks of WHERE, GROUP BY, HAVING, ORDER BY and LIMIT: each list is the one before it without
+// the clause's own keyword; WITH and ON belong to an enclosing statement and end none of them.
 TEST(MySQLClauses, ClosingChecksAcceptTheLaterClausesOnly)
 {
     const std::vector<ANTLR3_UINT32> tail = {KEY_GROUP,     KEY_HAVING, KEY_ORDER, KEY_LIMIT,
@@ -138,10 +139,8 @@ TEST(MySQLClauses, ClosingChecksAcceptTheLaterClausesOnly)
         ANTLR3_UINT32 keyword;
         size_t firstAccepted; // the index in the tail of the first clause that may follow
     } rows[] = {
-        {MY_WHERE_FOLLOW, KEY_WHERE, 0},
-        {MY_GROUP_FOLLOW, KEY_GROUP, 1},
-        {MY_HAVING_FOLLOW, KEY_HAVING, 2},
-        {MY_ORDER_FOLLOW, KEY_ORDER, 3},
+        {MY_WHERE_FOLLOW, KEY_WHERE, 0}, {MY_GROUP_FOLLOW, KEY_GROUP, 1}, {MY_HAVING_FOLLOW, KEY_HAVING, 2},
+        {MY_ORDER_FOLLOW, KEY_ORDER, 3}, {MY_LIMIT_FOLLOW, KEY_LIMIT, 4},
     };
     for (const Row &row : rows) {
         EXPECT_TRUE(myIs(row.check, ANTLR3_TOKEN_EOF)) << row.keyword;
