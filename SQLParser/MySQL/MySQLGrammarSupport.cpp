@@ -68,6 +68,8 @@ constexpr int kClauseTail[] = {
 constexpr int kGroupSuffixFollow[] = {
     kEndOfInput, KEY_ON, KEY_FOR, KEY_ORDER, KEY_WITH, KEY_HAVING, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO,
     KEY_LOCK, KEY_UNION, SEMICOLON, RPAREN};
+constexpr int kProcFollow[] = {kEndOfInput, KEY_INTO, KEY_FOR, KEY_LOCK, KEY_UNION, SEMICOLON};
+constexpr int kIntoFollow[] = {kEndOfInput, KEY_FROM, KEY_FOR, KEY_LOCK, KEY_UNION, SEMICOLON};
 constexpr int kLimitCountFollow[] = {
     kEndOfInput, KEY_ON, KEY_FOR, KEY_WITH, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO, KEY_LOCK, KEY_UNION,
     SEMICOLON, RPAREN};
@@ -185,6 +187,18 @@ pANTLR3_BITSET stopSet(enum MyStopSet set)
     case MY_STOP_LIMIT:
         addClauseFollow(bits, KEY_LIMIT, true);
         break;
+    case MY_STOP_PROC:
+        addKeywordsToSet(bits, KEY_INTO, KEY_FOR, KEY_LOCK, KEY_UNION, SEMICOLON, -1);
+        break;
+    case MY_STOP_INTO:
+        addKeywordsToSet(bits, KEY_UNION, -1);
+        [[fallthrough]];
+    case MY_STOP_INTO2:
+        addKeywordsToSet(bits, KEY_FROM, KEY_FOR, KEY_LOCK, SEMICOLON, -1);
+        break;
+    case MY_STOP_INTO_OPT:
+        addKeywordsToSet(bits, KEY_FROM, KEY_UNION, SEMICOLON, -1);
+        break;
     case MY_STOP_HINT:
         for (int type : kJoinWords)
             addKeywordsToSet(bits, type, -1);
@@ -278,6 +292,13 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
         return followsClause(KEY_ORDER, type);
     case MY_LIMIT_FOLLOW:
         return followsClause(KEY_LIMIT, type);
+    case MY_PROC_FOLLOW:
+        return member(kProcFollow, type);
+    case MY_INTO_FOLLOW:
+        return member(kIntoFollow, type);
+    case MY_FIELDS_OPTION_START:
+        return type == KEY_TERMINATED || type == KEY_OPTIONALLY || type == KEY_ENCLOSED ||
+               type == KEY_ESCAPED;
     case MY_CLASS_COUNT:
         break;
     }
@@ -392,6 +413,33 @@ int myLimitForm(pANTLR3_PARSER parser)
     if (la(parser, 3) == KEY_OFFSET)
         return 2;
     return member(kLimitCountFollow, la(parser, 3)) ? 3 : 0;
+}
+
+int myExportCharsetVersion(pANTLR3_PARSER parser)
+{
+    const auto *engine = static_cast<KParser *>(parser->rec->state->userp);
+    if (!engine)
+        return 0;
+    const int version = engine->getVersion();
+    return (version >= 50138 && version < 50200) || (version >= 50404 && version < 50500);
+}
+
+int myVersionBelow(pANTLR3_PARSER parser, int version)
+{
+    const auto *engine = static_cast<KParser *>(parser->rec->state->userp);
+    return engine && engine->getVersion() < version;
+}
+
+int myWordAt(pANTLR3_PARSER parser, int k, const char *word)
+{
+    pANTLR3_COMMON_TOKEN token = lt(parser, k);
+    return token && strcasecmpLT(token, word);
+}
+
+int myIntoTargetAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 2) == VARIABLE ||
+           ((la(parser, 2) == KEY_OUTFILE || la(parser, 2) == IDENT) && la(parser, 3) == STRING);
 }
 
 int myLockShareAhead(pANTLR3_PARSER parser)
