@@ -87,6 +87,38 @@ static void attemptUsingColumn(void *c)
     MY_TOKEN(LPAREN);
     MY_STEP(ctx->column_ref(ctx));
 }
+static void attemptLimitClause(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->limit_clause(ctx));
+}
+static void attemptIntoClause(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_STEP(ctx->into_clause(ctx));
+}
+static void attemptProcCall(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    if (LA(1) == RESERVED)
+        CONSUME();
+    else
+        MY_STEP(ctx->name(ctx));
+    MY_TOKEN(LPAREN);
+    if (MY_IN(EXPR_START, LA(1)))
+        MY_STEP(ctx->expr(ctx));
+    MY_TOKEN(RPAREN);
+}
+static void attemptExportFields(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    if (!myWordAt(PARSER, 1, "FIELDS") && !myWordAt(PARSER, 1, "COLUMNS")) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
+    CONSUME();
+    MY_STEP(ctx->export_fields_opt_list(ctx));
+}
 static void attemptExpr(void *c)
 {
     pMySQLParser ctx = (pMySQLParser)c;
@@ -106,6 +138,20 @@ static void attemptThenExpr(void *c)
 }
 
 #define MY_TRY_(name) kgsTry(PARSER, attempt##name, ctx)
+
+// A failed predicate that does not leave the rule: a trial fails at once; a real parse records the
+// error, and the next rule called matches its first token and then handles it.
+#define MY_PENDING_PREDICATE(predicate)                                                                    \
+    do {                                                                                                   \
+        if (BACKTRACKING > 0) {                                                                            \
+            FAILEDFLAG = ANTLR3_TRUE;                                                                      \
+            return retval;                                                                                 \
+        }                                                                                                  \
+        CONSTRUCTEX();                                                                                     \
+        EXCEPTION->type = ANTLR3_FAILED_PREDICATE_EXCEPTION;                                               \
+        EXCEPTION->message = (void *)predicate;                                                            \
+        EXCEPTION->ruleName = (void *)"select_statement_one";                                              \
+    } while (0)
 
 // Nesting too deep for the stack (frame addresses: a sanitizer may keep locals elsewhere): a trial
 // fails; a real parse passes over the rest of the text, so the enclosing rules end with their trees.
@@ -165,17 +211,34 @@ options { memoize = true; }
     ANTLR3_UINT32 begin = MY_LIVE ? kgsNextStart(PARSER) : 0;
 }
     : select_statement_one ( {LA(1) == KEY_UNION}?=> union_opt select_statement_one )*
+      ( {LA(1) == KEY_LIMIT}?=> limit_clause )?
       -> ^(COLLECTED_SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_statement_one+)
     ;
 
 select_statement_one
 options { memoize = true; }
-@init { ANTLR3_UINT32 begin = 0; }
+@init {
+    ANTLR3_UINT32 begin = 0;
+    int hasFrom = 0;
+}
     : {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> LPAREN select_statement RPAREN -> select_statement
     | {LA(1) == KEY_SELECT}?=> { if (MY_LIVE) begin = kgsNextStart(PARSER); }
       select_clause
-      ( {LA(1) == KEY_FROM}?=> from_clause )?
-      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause from_clause?)
+      ( {LA(1) == KEY_INTO && myIntoTargetAhead(PARSER) && MY_TRY_(IntoClause)}?=> i1=into_clause )?
+      ( {LA(1) == KEY_FROM}?=> from_clause
+        ( {LA(1) == KEY_WHERE}?=> where_clause )?
+        ( {LA(1) == KEY_GROUP}?=> group_by_clause )?
+        ( {LA(1) == KEY_HAVING}?=> having_clause )?
+        { if (MY_LIVE) hasFrom = 1; }
+      )?
+      ( {LA(1) == KEY_ORDER}?=> order_by_clause )?
+      ( {LA(1) == KEY_LIMIT && LA(2) == INTEGER && MY_TRY_(LimitClause)}?=> limit_clause )?
+      // Without FROM the error stays pending: the PROCEDURE clause matches its keyword, then reports it.
+      ( {LA(1) == KEY_PROCEDURE}?=> { if (!hasFrom) MY_PENDING_PREDICATE("hasFrom"); } proc_clause )?
+      ( {LA(1) == KEY_INTO}?=> i2=into_clause )?
+      ( {LA(1) == KEY_FOR || LA(1) == KEY_LOCK}?=> lock_clause )?
+      -> ^(SELECT_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} select_clause $i1? from_clause? where_clause?
+           group_by_clause? having_clause? order_by_clause? limit_clause? proc_clause? $i2? lock_clause?)
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_BLOCK);
@@ -343,6 +406,191 @@ index_hint_for
 
 index_list
     : IDENT ( COMMA IDENT )*
+    ;
+
+// ---------------------------------------------------------------------------------------------------
+// WHERE, GROUP BY, HAVING, ORDER BY: each clause is its keyword's node over its contents, and ends with
+// a check that a later clause or the block's end follows.
+
+where_clause
+options { memoize = true; }
+    : KEY_WHERE^ where_expr {MY_IN(WHERE_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_WHERE);
+    }
+
+// An error inside the condition is settled here: the clause goes on without the condition's nodes.
+where_expr
+options { memoize = true; }
+    : expr
+    ;
+
+// A missing BY that the match cannot repair leaves no tree.
+group_by_clause
+options { memoize = true; }
+@init { int byMatched = 0; }
+    : KEY_GROUP^ KEY_BY! { byMatched = 1; } expr_order_list ( {myGroupSuffixAhead(PARSER)}?=> group_by_opt )?
+      {MY_IN(GROUP_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        if (!byMatched && MY_LIVE)
+            retval.tree = NULL;
+        myRecoverPass(PARSER, MY_STOP_GROUP);
+        myRecoverPass(PARSER, MY_STOP_GROUP2);
+        myRecoverPass(PARSER, MY_STOP_GROUP2);
+    }
+
+group_by_opt
+options { memoize = true; }
+    : KEY_WITH IDENT
+    ;
+
+expr_order_list
+options { memoize = true; }
+    : expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )?
+      ( {LA(1) == COMMA}?=> COMMA! expr ( {LA(1) == KEY_ASC || LA(1) == KEY_DESC}?=> expr_order_opt )? )*
+    ;
+
+expr_order_opt
+options { memoize = true; }
+    : KEY_ASC | KEY_DESC
+    ;
+
+having_clause
+options { memoize = true; }
+    : KEY_HAVING^ having_expr {MY_IN(HAVING_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_HAVING);
+    }
+
+having_expr
+options { memoize = true; }
+    : expr
+    ;
+
+order_by_clause
+options { memoize = true; }
+@init { int byMatched = 0; }
+    : KEY_ORDER^ KEY_BY! { byMatched = 1; } expr_order_list {MY_IN(ORDER_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        if (!byMatched && MY_LIVE)
+            retval.tree = NULL;
+        myRecoverPass(PARSER, MY_STOP_ORDER);
+        myRecoverPass(PARSER, MY_STOP_ORDER);
+    }
+
+// ---------------------------------------------------------------------------------------------------
+// LIMIT, PROCEDURE, INTO and the locking clauses.
+
+// The row count comes first whichever form was written; an error before the end leaves no tree.
+limit_clause
+options { memoize = true; }
+@init { int complete = 0; }
+    : ( options {k = 1;} :
+        {myLimitForm(PARSER) == 1}?=> KEY_LIMIT^ o=INTEGER! COMMA! INTEGER
+        { complete = 1; if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, ADAPTOR->create(ADAPTOR, $o)); }
+      | {myLimitForm(PARSER) == 2}?=> KEY_LIMIT^ INTEGER KEY_OFFSET! INTEGER { complete = 1; }
+      | {myLimitForm(PARSER) == 3}?=> KEY_LIMIT^ INTEGER { complete = 1; }
+      )
+      {MY_IN(LIMIT_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        if (!complete && MY_LIVE)
+            retval.tree = NULL;
+        myRecoverPass(PARSER, MY_STOP_LIMIT);
+        myRecoverPass(PARSER, MY_STOP_LIMIT);
+    }
+
+// Only a call with no argument or one expression, its name unqualified, is read.
+proc_clause
+options { memoize = true; }
+    : KEY_PROCEDURE^
+      ( {(MY_IN(IDENTIFIER, LA(1)) || LA(1) == RESERVED) && MY_TRY_(ProcCall)}?=> func_ref )?
+      {MY_IN(PROC_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_PROC);
+    }
+
+into_clause
+options { memoize = true; }
+    : KEY_INTO^ into_opt {MY_IN(INTO_FOLLOW, LA(1))}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_INTO);
+        myRecoverPass(PARSER, MY_STOP_INTO2);
+    }
+
+// DUMPFILE is a word, tested before it is matched.
+into_opt
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(1) == KEY_OUTFILE}?=> KEY_OUTFILE STRING
+        ( {LA(1) == KEY_CHARACTER && myExportCharsetVersion(PARSER)}?=> export_character_set )?
+        ( {LA(1) == RESERVED || LA(1) == IDENT}?=> export_fields_opt )?
+        ( {LA(1) == KEY_LINES}?=> export_lines_opt )?
+      | {LA(1) == IDENT && myWordAt(PARSER, 1, "DUMPFILE")}?=> IDENT STRING
+      | {LA(1) == VARIABLE}?=> variable_list
+      )
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        myRecoverPass(PARSER, MY_STOP_INTO_OPT);
+    }
+
+variable_list
+options { memoize = true; }
+    : VARIABLE ( {LA(1) == COMMA}?=> COMMA! VARIABLE )*
+    ;
+
+export_character_set
+options { memoize = true; }
+    : {myExportCharsetVersion(PARSER)}? KEY_CHARACTER KEY_SET
+      ( options {k = 1;} : {LA(1) == IDENT}?=> IDENT | {LA(1) == STRING}?=> STRING )
+    ;
+
+// FIELDS or COLUMNS, a word: reserved only before 5.0.
+export_fields_opt
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(1) == RESERVED && myVersionBelow(PARSER, 50000) && MY_TRY_(ExportFields)}?=> RESERVED
+        ( {MY_IN(FIELDS_OPTION_START, LA(1))}?=> export_fields_opt_list )+
+      | {LA(1) == IDENT && MY_TRY_(ExportFields)}?=> IDENT
+        ( {MY_IN(FIELDS_OPTION_START, LA(1))}?=> export_fields_opt_list )+
+      )
+    ;
+
+export_fields_opt_list
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(1) == KEY_TERMINATED}?=> KEY_TERMINATED KEY_BY STRING
+      | {LA(1) == KEY_OPTIONALLY || LA(1) == KEY_ENCLOSED}?=>
+        ( {LA(1) == KEY_OPTIONALLY}?=> KEY_OPTIONALLY )? KEY_ENCLOSED KEY_BY STRING
+      | {LA(1) == KEY_ESCAPED}?=> KEY_ESCAPED KEY_BY STRING
+      )
+    ;
+
+export_lines_opt
+options { memoize = true; }
+    : KEY_LINES ( {LA(1) == KEY_STARTING || LA(1) == KEY_TERMINATED}?=> export_lines_opt_list )+
+    ;
+
+export_lines_opt_list
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {LA(1) == KEY_STARTING}?=> KEY_STARTING KEY_BY STRING
+      | {LA(1) == KEY_TERMINATED}?=> KEY_TERMINATED KEY_BY STRING
+      )
+    ;
+
+lock_clause
+options { memoize = true; }
+    : ( options {k = 1;} :
+        {myLockShareAhead(PARSER)}?=> KEY_LOCK KEY_IN IDENT IDENT
+      | {LA(1) == KEY_FOR}?=> KEY_FOR KEY_UPDATE
+      )
     ;
 
 // ---------------------------------------------------------------------------------------------------

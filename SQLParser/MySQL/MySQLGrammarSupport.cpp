@@ -61,6 +61,18 @@ constexpr int kTableElemFollow[] = {
     KEY_INTO, KEY_FOR, KEY_LOCK, KEY_WITH, KEY_SET, COMMA, RPAREN, SEMICOLON, kEndOfInput};
 constexpr int kHintFollow[] = {
     KEY_USE, KEY_IGNORE, KEY_FORCE, KEY_UNION, KEY_WHERE, COMMA, RPAREN, SEMICOLON, kEndOfInput};
+// The clauses that may follow one another in a query block, in their order, and what may end a block.
+constexpr int kClauseTail[] = {
+    KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO, KEY_FOR, KEY_LOCK, KEY_UNION,
+    RPAREN, SEMICOLON};
+constexpr int kGroupSuffixFollow[] = {
+    kEndOfInput, KEY_ON, KEY_FOR, KEY_ORDER, KEY_WITH, KEY_HAVING, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO,
+    KEY_LOCK, KEY_UNION, SEMICOLON, RPAREN};
+constexpr int kProcFollow[] = {kEndOfInput, KEY_INTO, KEY_FOR, KEY_LOCK, KEY_UNION, SEMICOLON};
+constexpr int kIntoFollow[] = {kEndOfInput, KEY_FROM, KEY_FOR, KEY_LOCK, KEY_UNION, SEMICOLON};
+constexpr int kLimitCountFollow[] = {
+    kEndOfInput, KEY_ON, KEY_FOR, KEY_WITH, KEY_LIMIT, KEY_PROCEDURE, KEY_INTO, KEY_LOCK, KEY_UNION,
+    SEMICOLON, RPAREN};
 // clang-format on
 
 template <size_t Count> bool member(const int (&list)[Count], ANTLR3_UINT32 type)
@@ -109,6 +121,24 @@ bool nameAhead(pANTLR3_PARSER parser)
     return member(kIdentifiers, last) && last != KEY_END && last != KEY_DO;
 }
 
+// Whether the type follows the clause that begins with keyword: a later clause's keyword or a block end.
+bool followsClause(ANTLR3_UINT32 keyword, ANTLR3_UINT32 type)
+{
+    const int *own = std::find(std::begin(kClauseTail), std::end(kClauseTail), static_cast<int>(keyword));
+    const int *from = own == std::end(kClauseTail) ? std::begin(kClauseTail) : own + 1;
+    return type == kEof ||
+           std::find(from, std::end(kClauseTail), static_cast<int>(type)) != std::end(kClauseTail);
+}
+
+// The stop set of a clause's handlers: what may follow the clause, the end of input aside.
+void addClauseFollow(pANTLR3_BITSET bits, ANTLR3_UINT32 keyword, bool withParen)
+{
+    for (int type : kClauseTail)
+        if (type != static_cast<int>(keyword) && followsClause(keyword, static_cast<ANTLR3_UINT32>(type)) &&
+            (withParen || type != RPAREN))
+            addKeywordsToSet(bits, type, -1);
+}
+
 // ANY or SOME, in any letter case.
 bool anyOrSome(pANTLR3_COMMON_TOKEN token)
 {
@@ -138,6 +168,36 @@ pANTLR3_BITSET stopSet(enum MyStopSet set)
             addKeywordsToSet(bits, type, -1);
         addKeywordsToSet(bits, KEY_WHERE, KEY_GROUP, KEY_HAVING, KEY_ORDER, KEY_LIMIT, KEY_PROCEDURE,
                          KEY_INTO, KEY_FOR, KEY_LOCK, KEY_SET, COMMA, RPAREN, KEY_UNION, SEMICOLON, -1);
+        break;
+    case MY_STOP_WHERE:
+        addClauseFollow(bits, KEY_WHERE, true);
+        break;
+    case MY_STOP_GROUP:
+        addClauseFollow(bits, KEY_GROUP, true);
+        break;
+    case MY_STOP_GROUP2:
+        addClauseFollow(bits, KEY_GROUP, false);
+        break;
+    case MY_STOP_HAVING:
+        addClauseFollow(bits, KEY_HAVING, true);
+        break;
+    case MY_STOP_ORDER:
+        addClauseFollow(bits, KEY_ORDER, true);
+        break;
+    case MY_STOP_LIMIT:
+        addClauseFollow(bits, KEY_LIMIT, true);
+        break;
+    case MY_STOP_PROC:
+        addKeywordsToSet(bits, KEY_INTO, KEY_FOR, KEY_LOCK, KEY_UNION, SEMICOLON, -1);
+        break;
+    case MY_STOP_INTO:
+        addKeywordsToSet(bits, KEY_UNION, -1);
+        [[fallthrough]];
+    case MY_STOP_INTO2:
+        addKeywordsToSet(bits, KEY_FROM, KEY_FOR, KEY_LOCK, SEMICOLON, -1);
+        break;
+    case MY_STOP_INTO_OPT:
+        addKeywordsToSet(bits, KEY_FROM, KEY_UNION, SEMICOLON, -1);
         break;
     case MY_STOP_HINT:
         for (int type : kJoinWords)
@@ -222,6 +282,23 @@ int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type)
         return member(kJoinWords, type) || member(kTableElemFollow, type);
     case MY_HINT_FOLLOW:
         return member(kJoinWords, type) || member(kHintFollow, type);
+    case MY_WHERE_FOLLOW:
+        return followsClause(KEY_WHERE, type);
+    case MY_GROUP_FOLLOW:
+        return followsClause(KEY_GROUP, type);
+    case MY_HAVING_FOLLOW:
+        return followsClause(KEY_HAVING, type);
+    case MY_ORDER_FOLLOW:
+        return followsClause(KEY_ORDER, type);
+    case MY_LIMIT_FOLLOW:
+        return followsClause(KEY_LIMIT, type);
+    case MY_PROC_FOLLOW:
+        return member(kProcFollow, type);
+    case MY_INTO_FOLLOW:
+        return member(kIntoFollow, type);
+    case MY_FIELDS_OPTION_START:
+        return type == KEY_TERMINATED || type == KEY_OPTIONALLY || type == KEY_ENCLOSED ||
+               type == KEY_ESCAPED;
     case MY_CLASS_COUNT:
         break;
     }
@@ -320,6 +397,56 @@ int myJoinConditionAhead(pANTLR3_PARSER parser)
     if (la(parser, 1) != KEY_ON)
         return 0;
     return member(kExprStarts, la(parser, 2)) && !(la(parser, 2) == IDENT && la(parser, 3) == KEY_KEY);
+}
+
+int myGroupSuffixAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == KEY_WITH && la(parser, 2) == IDENT && member(kGroupSuffixFollow, la(parser, 3));
+}
+
+int myLimitForm(pANTLR3_PARSER parser)
+{
+    if (la(parser, 1) != KEY_LIMIT || la(parser, 2) != INTEGER)
+        return 0;
+    if (la(parser, 3) == COMMA)
+        return 1;
+    if (la(parser, 3) == KEY_OFFSET)
+        return 2;
+    return member(kLimitCountFollow, la(parser, 3)) ? 3 : 0;
+}
+
+int myExportCharsetVersion(pANTLR3_PARSER parser)
+{
+    const auto *engine = static_cast<KParser *>(parser->rec->state->userp);
+    if (!engine)
+        return 0;
+    const int version = engine->getVersion();
+    return (version >= 50138 && version < 50200) || (version >= 50404 && version < 50500);
+}
+
+int myVersionBelow(pANTLR3_PARSER parser, int version)
+{
+    const auto *engine = static_cast<KParser *>(parser->rec->state->userp);
+    return engine && engine->getVersion() < version;
+}
+
+int myWordAt(pANTLR3_PARSER parser, int k, const char *word)
+{
+    pANTLR3_COMMON_TOKEN token = lt(parser, k);
+    return token && strcasecmpLT(token, word);
+}
+
+int myIntoTargetAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 2) == VARIABLE ||
+           ((la(parser, 2) == KEY_OUTFILE || la(parser, 2) == IDENT) && la(parser, 3) == STRING);
+}
+
+int myLockShareAhead(pANTLR3_PARSER parser)
+{
+    return la(parser, 1) == KEY_LOCK && la(parser, 2) == KEY_IN && la(parser, 3) == IDENT &&
+           strcasecmpLT(lt(parser, 3), "SHARE") && la(parser, 4) == IDENT &&
+           strcasecmpLT(lt(parser, 4), "MODE");
 }
 
 void myForgetQueryRun(struct MyQueryRun *run)

@@ -26,17 +26,25 @@ int myNonAsciiWord(pANTLR3_LEXER lexer);
 
 // Token classes.
 enum MyTokenClass {
-    MY_OPERATOR,           // the nineteen binary operators
-    MY_IDENTIFIER,         // what may stand as a name
-    MY_EXPR_START,         // the 28 tokens that can begin an expression
-    MY_SELECT_OPTION,      // DISTINCT, SQL_CACHE and the other select options
-    MY_SELECT_GROUP_START, // what begins the list after SELECT: an option or an expression
-    MY_SELECT_EXPR_FOLLOW, // what may follow a select expression
-    MY_JOIN_WORD,          // the seven join keywords: a further link of a join starts at one
-    MY_JOIN_FOLLOW,        // what may follow a join link or a join condition
-    MY_TABLE_START,        // what begins a table reference: a name or DUAL
-    MY_TABLE_ELEM_FOLLOW,  // what may follow a table element
-    MY_HINT_FOLLOW,        // what may follow an index hint
+    MY_OPERATOR,            // the nineteen binary operators
+    MY_IDENTIFIER,          // what may stand as a name
+    MY_EXPR_START,          // the 28 tokens that can begin an expression
+    MY_SELECT_OPTION,       // DISTINCT, SQL_CACHE and the other select options
+    MY_SELECT_GROUP_START,  // what begins the list after SELECT: an option or an expression
+    MY_SELECT_EXPR_FOLLOW,  // what may follow a select expression
+    MY_JOIN_WORD,           // the seven join keywords: a further link of a join starts at one
+    MY_JOIN_FOLLOW,         // what may follow a join link or a join condition
+    MY_TABLE_START,         // what begins a table reference: a name or DUAL
+    MY_TABLE_ELEM_FOLLOW,   // what may follow a table element
+    MY_HINT_FOLLOW,         // what may follow an index hint
+    MY_WHERE_FOLLOW,        // what may follow a WHERE clause: a later clause, UNION, RPAREN, SEMICOLON
+    MY_GROUP_FOLLOW,        // the same after GROUP BY
+    MY_HAVING_FOLLOW,       // after HAVING
+    MY_ORDER_FOLLOW,        // after ORDER BY
+    MY_LIMIT_FOLLOW,        // after LIMIT
+    MY_PROC_FOLLOW,         // after PROCEDURE: no RPAREN
+    MY_INTO_FOLLOW,         // after INTO: FROM, the locking clauses, UNION, SEMICOLON
+    MY_FIELDS_OPTION_START, // TERMINATED, OPTIONALLY, ENCLOSED, ESCAPED
     MY_CLASS_COUNT
 };
 int myIs(enum MyTokenClass tokenClass, ANTLR3_UINT32 type);
@@ -57,6 +65,29 @@ int myQueryAhead(pANTLR3_PARSER parser, struct MyQueryRun *run, int k);
 // Whether the next tokens begin a join condition: USING, or ON before an expression that is not the
 // ON DUPLICATE KEY UPDATE of an INSERT.
 int myJoinConditionAhead(pANTLR3_PARSER parser);
+
+// Whether WITH and a word after GROUP BY are its suffix (WITH ROLLUP), not an enclosing statement's WITH.
+int myGroupSuffixAhead(pANTLR3_PARSER parser);
+
+// Which form of LIMIT the next three tokens choose: 1 offset and count, 2 count and OFFSET, 3 the count
+// alone, 0 none.
+int myLimitForm(pANTLR3_PARSER parser);
+
+// Whether the engine's server version reads CHARACTER SET after INTO OUTFILE: 50138 up to 50200 and
+// 50404 up to 50500 (no engine: never).
+int myExportCharsetVersion(pANTLR3_PARSER parser);
+
+// Whether the engine's server version is below version (no engine: never).
+int myVersionBelow(pANTLR3_PARSER parser, int version);
+
+// Whether the k-th next token's text is word, in any letter case.
+int myWordAt(pANTLR3_PARSER parser, int k, const char *word);
+
+// Whether an INTO target comes after INTO: OUTFILE or a word before a string, or a user variable.
+int myIntoTargetAhead(pANTLR3_PARSER parser);
+
+// Whether LOCK IN SHARE MODE comes next, the two words in any letter case.
+int myLockShareAhead(pANTLR3_PARSER parser);
 
 // The statement rule a statement's first tokens choose.
 enum MyStatementKind {
@@ -106,6 +137,16 @@ enum MyStopSet {
     MY_STOP_JOIN,      // after an error in a join: the join keywords and the clause keywords after FROM
     MY_STOP_TABLE_ELEM, // the first pass after an error in a table element: the join stops and WITH
     MY_STOP_HINT,       // after an error in an index hint
+    MY_STOP_WHERE,      // after an error in a WHERE expression: what may follow the clause
+    MY_STOP_GROUP,      // the first pass after an error in a GROUP BY item
+    MY_STOP_GROUP2,     // the second and third passes: without the list's own commas
+    MY_STOP_HAVING,     // after an error in a HAVING expression
+    MY_STOP_ORDER,      // after an error in an ORDER BY item
+    MY_STOP_LIMIT,      // after an error in a LIMIT clause
+    MY_STOP_PROC,       // after an error in a PROCEDURE clause
+    MY_STOP_INTO,       // the first pass after an error in an INTO clause
+    MY_STOP_INTO2,      // the second pass: the same without UNION
+    MY_STOP_INTO_OPT,   // after an error in an INTO target
     MY_STOP_COUNT
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).

@@ -35,6 +35,8 @@ TEST(MySQLCorpora, EveryStatementLexesAndParsesQuietly)
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     for (const fs::path &folder : folders) {
+        size_t clean = 0;
+        const size_t before = statements;
         for (const fs::path &file : sqlFilesBelow(folder)) {
             ++files;
             forEachStatement(ConnTypeMySQL, readFile(file), [&](uint64_t i, const std::string &statement) {
@@ -44,9 +46,14 @@ TEST(MySQLCorpora, EveryStatementLexesAndParsesQuietly)
                 EXPECT_FALSE(hasErrorNode(parse.tree())) << where;
                 for (ANTLR3_UINT32 type : {91u, 92u, 175u})
                     EXPECT_FALSE(treeHolds(parse.tree(), type)) << where;
+                clean += parse.errors() == 0;
                 ++statements;
             });
         }
+        // How much of the folder the grammar reads so far, in the XML report (--gtest_output=xml).
+        const std::string name = folder.parent_path().filename().string() + "_" + folder.filename().string();
+        RecordProperty("clean_" + name, std::to_string(clean));
+        RecordProperty("statements_" + name, std::to_string(statements - before));
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

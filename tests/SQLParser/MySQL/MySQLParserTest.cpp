@@ -1,10 +1,13 @@
 // The MySQL parser: the tree rows of the statement frame, expressions, elements, CASE and function
 // calls (tests/data/sqlparser/mysql), the statement list's shape, and deep nesting.
+#include "SQLParser/MySQL/MySQLParser.h"
 #include "SQLParser/KParser.h"
+#include "SQLParser/MySQL/MySQLGrammarSupport.h"
 #include "tests/SQLParser/MySQL/support/MySQLParse.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@ using korvane::test::grammar::hasErrorNode;
 using korvane::test::grammar::readCases;
 using korvane::test::mysql::Entry;
 using korvane::test::mysql::MySQLParse;
+using korvane::test::mysql::treeHolds;
 
 namespace {
 
@@ -57,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Parts, MySQLTrees,
                                            RowFile{"queries.txt", Entry::Statements},
                                            RowFile{"select-list.txt", Entry::Statements},
                                            RowFile{"from.txt", Entry::Statements},
+                                           RowFile{"clauses.txt", Entry::Statements},
+                                           RowFile{"limit-and-locking.txt", Entry::Statements},
+                                           RowFile{"procedure-and-into.txt", Entry::Statements},
                                            RowFile{"select-expressions.txt", Entry::SelectExpression}));
 
 // The dumps do not show a nil root: a list of statements has one, a single statement none.
@@ -87,7 +94,8 @@ TEST(MySQLStatements, SeveralStatementsHangUnderANilRootAndOneStandsAlone)
     }
 }
 
-// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls.
+// Deep nesting on an 8 MiB stack, as the editor's parse thread has: parentheses, CASEs, calls and
+// subqueries.
 TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
 {
     auto repeat = [](const std::string &s, int n) {
@@ -107,6 +115,11 @@ TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
         {"case operands", "DO " + repeat("CASE ", 1000) + "1" + repeat(" END", 1000)},
         {"calls", "DO " + repeat("f(", 1000) + "1" + repeat(")", 1000)},
         {"signs", "DO " + repeat("-", 10000) + "1"},
+        {"subqueries in a select list", "SELECT " + repeat("(SELECT ", 1000) + "1" + repeat(")", 1000)},
+        {"subqueries in a FROM",
+         "SELECT * FROM " + repeat("(SELECT * FROM ", 1000) + "t" + repeat(") AS x", 1000)},
+        {"subqueries in a WHERE",
+         "SELECT a FROM t WHERE " + repeat("a IN (SELECT a FROM t WHERE ", 1000) + "1" + repeat(")", 1000)},
     };
     auto engine = mysqlEngine();
     for (const Row &row : rows) {
@@ -116,5 +129,88 @@ TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
             tree = parse.tree() != nullptr;
         });
         EXPECT_TRUE(tree) << row.name;
+    }
+}
+
+// The closing checks of WHERE, GROUP BY, HAVING, ORDER BY and LIMIT: each list is the one before it without
+// the clause's own keyword; WITH and ON belong to an enclosing statement and end none of them.
+TEST(MySQLClauses, ClosingChecksAcceptTheLaterClausesOnly)
+{
+    const std::vector<ANTLR3_UINT32> tail = {KEY_GROUP,     KEY_HAVING, KEY_ORDER, KEY_LIMIT,
+                                             KEY_PROCEDURE, KEY_INTO,   KEY_FOR,   KEY_LOCK,
+                                             KEY_UNION,     RPAREN,     SEMICOLON};
+    const std::vector<ANTLR3_UINT32> never = {KEY_WITH,   KEY_ON, KEY_WHERE, KEY_FROM,
+                                              KEY_SELECT, COMMA,  IDENT};
+    struct Row
+    {
+        MyTokenClass check;
+        ANTLR3_UINT32 keyword;
+        size_t firstAccepted; // the index in the tail of the first clause that may follow
+    } rows[] = {
+        {MY_WHERE_FOLLOW, KEY_WHERE, 0}, {MY_GROUP_FOLLOW, KEY_GROUP, 1}, {MY_HAVING_FOLLOW, KEY_HAVING, 2},
+        {MY_ORDER_FOLLOW, KEY_ORDER, 3}, {MY_LIMIT_FOLLOW, KEY_LIMIT, 4},
+    };
+    for (const Row &row : rows) {
+        EXPECT_TRUE(myIs(row.check, ANTLR3_TOKEN_EOF)) << row.keyword;
+        for (size_t i = 0; i < tail.size(); ++i)
+            EXPECT_EQ(myIs(row.check, tail[i]) != 0, i >= row.firstAccepted) << row.keyword << " " << tail[i];
+        for (ANTLR3_UINT32 type : never)
+            EXPECT_FALSE(myIs(row.check, type)) << row.keyword << " " << type;
+    }
+}
+
+// The version gates of INTO OUTFILE: CHARACTER SET on both sides of each bound, and FIELDS, a reserved
+// word before 5.0.
+TEST(MySQLInto, ExportOptionsFollowTheServerVersion)
+{
+    struct Row
+    {
+        int version;
+        const char *text;
+        ANTLR3_UINT32 readType; // a type the tree holds when the option was read
+        bool read;
+    } rows[] = {
+        {50137, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET utf8", KEY_CHARACTER, false},
+        {50138, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET utf8", KEY_CHARACTER, true},
+        {50199, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET 'utf8'", KEY_CHARACTER, true},
+        {50200, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET utf8", KEY_CHARACTER, false},
+        {50403, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET utf8", KEY_CHARACTER, false},
+        {50404, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET utf8", KEY_CHARACTER, true},
+        {50499, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET utf8 FIELDS ESCAPED BY 'x'", KEY_CHARACTER,
+         true},
+        {50500, "SELECT a FROM t INTO OUTFILE 'f' CHARACTER SET utf8", KEY_CHARACTER, false},
+        {40100, "SELECT a FROM t INTO OUTFILE 'f' FIELDS TERMINATED BY ','", RESERVED, true},
+        {50000, "SELECT a FROM t INTO OUTFILE 'f' FIELDS TERMINATED BY ','", KEY_TERMINATED, true},
+    };
+    std::unique_ptr<KParser> engine(KParser::NewParser(ConnTypeMySQL));
+    for (const Row &row : rows) {
+        engine->setVersion(row.version);
+        MySQLParse parse(row.text, engine.get());
+        EXPECT_EQ(treeHolds(parse.tree(), row.readType), row.read) << row.version << " " << row.text;
+        EXPECT_EQ(parse.errors(), row.read ? 0u : 1u) << row.version << " " << row.text;
+    }
+}
+
+// The closing checks of PROCEDURE and INTO, which are not of the clause-tail shape: neither holds RPAREN.
+TEST(MySQLClauses, ProcedureAndIntoClosingChecks)
+{
+    struct Row
+    {
+        MyTokenClass check;
+        std::vector<ANTLR3_UINT32> accepted;
+        std::vector<ANTLR3_UINT32> refused;
+    } rows[] = {
+        {MY_PROC_FOLLOW,
+         {ANTLR3_TOKEN_EOF, KEY_INTO, KEY_FOR, KEY_LOCK, KEY_UNION, SEMICOLON},
+         {RPAREN, KEY_FROM, KEY_LIMIT, KEY_ORDER, KEY_PROCEDURE, COMMA}},
+        {MY_INTO_FOLLOW,
+         {ANTLR3_TOKEN_EOF, KEY_FROM, KEY_FOR, KEY_LOCK, KEY_UNION, SEMICOLON},
+         {RPAREN, KEY_ORDER, KEY_LIMIT, KEY_WHERE, KEY_PROCEDURE, KEY_INTO, COMMA}},
+    };
+    for (const Row &row : rows) {
+        for (ANTLR3_UINT32 type : row.accepted)
+            EXPECT_TRUE(myIs(row.check, type)) << row.check << " " << type;
+        for (ANTLR3_UINT32 type : row.refused)
+            EXPECT_FALSE(myIs(row.check, type)) << row.check << " " << type;
     }
 }
