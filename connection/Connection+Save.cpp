@@ -62,14 +62,32 @@ QString GenerateConnectionName(const QString &candidate, const std::function<boo
     return name;
 }
 
+namespace {
+
+bool IsHiddenControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F ||
+           (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x2028 || u == 0x2029;
+}
+
+} // namespace
+
 bool IsValidConnectionName(const QString &name)
 {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : name)
-        if (forbidden.contains(c))
+        if (forbidden.contains(c) || IsHiddenControl(c))
             return false;
     // The name is also a folder name: "." and ".." would be another folder.
-    return name != QLatin1String(".") && name != QLatin1String("..");
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString CleanedConnectionName(const QString &name)
+{
+    QString cleaned = name;
+    cleaned.removeIf(IsHiddenControl);
+    return cleaned.trimmed();
 }
 
 bool Connection::settleConnectionName(const std::function<bool(const QString &)> &taken, bool *nameChanged)

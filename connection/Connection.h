@@ -301,8 +301,13 @@ private:
 // Free rules of the dialog, testable without a widget.
 // The first name of candidate ("db1", "db1 2", "db1 3", ...) that taken() refuses not.
 QString GenerateConnectionName(const QString &candidate, const std::function<bool(const QString &)> &taken);
-// Whether a connection name can be saved: no \ / : * ? " < > | and not "." or "..".
+// Whether a connection name can be saved: not empty, no \ / : * ? " < > |, no control character or
+// bidirectional control (U+202E and its kin: they make a name read otherwise than it is), and not
+// "." or "..".
 bool IsValidConnectionName(const QString &name);
+// A name from outside (an exchange file) with its control characters and bidirectional controls
+// taken out and its blanks trimmed; IsValidConnectionName then decides.
+QString CleanedConnectionName(const QString &name);
 // The folder of a connection's saved files under the application folder: "/" becomes ":" and the
 // component is made safe; empty for a name that cannot be a folder.
 QString ConnectionSavePath(const QString &applicationFolder, const QString &name);

@@ -7,6 +7,10 @@
 #include "connection/PasswordManage.h"
 #include "connection/XMLConnectionManager.h"
 #include "mainwindow/KorvaneMain.h"
+#include "platform/Alert.h"
+#include "platform/Localized.h"
+
+#include <QMessageBox>
 
 namespace {
 
@@ -47,12 +51,45 @@ void RunExportConnections(KorvaneMain &main)
     window.hide();
 }
 
+// Tells why a file gave fewer connections than it holds: a file that cannot be read, names refused
+// or cleaned as the connection dialog would, entries of other kinds. Nothing when all came in.
+void TellImportReport(QWidget *parent, const ExchangeImportReport &report, qsizetype imported)
+{
+    const bool partly = report.refusedNames > 0 || report.cleanedNames > 0;
+    if (report.failure.isEmpty() && !partly && (imported > 0 || report.notes.isEmpty()))
+        return;
+    QStringList details;
+    if (!report.failure.isEmpty())
+        details << report.failure;
+    if (report.refusedNames > 0)
+        details << QStringLiteral("%1 connection names were refused, as the connection dialog refuses them.")
+                       .arg(report.refusedNames);
+    if (report.cleanedNames > 0)
+        details << QStringLiteral("%1 connection names were taken without their control characters.")
+                       .arg(report.cleanedNames);
+    constexpr qsizetype kShown = 20;
+    details << report.notes.mid(0, kShown);
+    if (report.notes.size() > kShown)
+        details << QStringLiteral("... and %1 more").arg(report.notes.size() - kShown);
+    auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(),
+                                QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("importconnectionsreport"));
+    SetPlainAlertTexts(*box, QStringLiteral("%1 connections were imported.").arg(imported),
+                       details.join(u'\n'));
+    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 TAdmServerList ReadExchangeFile(KorvaneMain &main, const QString &path, bool forCloud)
 {
     XMLConnectionManager reader;
     reader.korvanemain = &main;
     reader.parentWindow = main.mainWindow();
-    return reader.load(path, forCloud);
+    const TAdmServerList imported = reader.load(path, forCloud);
+    TellImportReport(main.mainWindow(), reader.report(), imported.size());
+    return imported;
 }
 
 void ShowConnectionInfo(KorvaneMain &main, const TAdmServerPtr &server)

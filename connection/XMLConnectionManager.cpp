@@ -6,7 +6,9 @@
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
+#include "connection/Connection.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/SelectionRows.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TunnelParamForms.h"
 #include "platform/Localized.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <libxml/parser.h>
@@ -289,11 +292,20 @@ QString XMLConnectionManager::confinedSavePath(const QString &path)
 }
 
 TAdmServerPtr XMLConnectionManager::findDuplicate(const QString &name, int serverType,
-                                                  const QString &projectUUID) const
+                                                  const QString &projectUUID)
 {
-    if (korvanemain)
-        return korvanemain->findServer(name, serverType, projectUUID);
-    return TAdmServer::findServer(name, serverType, projectUUID);
+    if (!korvanemain)
+        return TAdmServer::findServer(name, serverType, projectUUID);
+    // The window's connections do not change while a file is read: they are looked through once per
+    // project and type, not once per connection of the file (which may hold thousands).
+    const QString project = projectUUID + QChar(serverType);
+    if (!m_existing.contains(project)) {
+        QHash<QString, TAdmServerPtr> &byName = m_existing[project];
+        for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
+            if (server && IsServerOfProject(*server, serverType, projectUUID))
+                byName.insert(server->name().toLower(), server);
+    }
+    return m_existing.value(project).value(name.toLower());
 }
 
 XMLConnectionManager::ConflictMethod XMLConnectionManager::askConflict(const QString &name, bool *forAll)
@@ -328,7 +340,10 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
         xmlFreeDoc(m_doc);
     m_doc = nullptr;
     m_servers.clear();
+    m_existing.clear();
+    m_report = {};
     isSetForAllConflict = false;
+    const QString fileName = QFileInfo(path).fileName();
     xmlKeepBlanksDefault(0);
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     if (!context)
@@ -338,6 +353,7 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
                             XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlNodePtr root = m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
     if (!m_doc || !context->wellFormed || !context->valid || !root || !isElementNamed(root, "Connections")) {
+        m_report.failure = unreadableReason(path, context, root);
         if (m_doc)
             xmlFreeDoc(m_doc);
         m_doc = nullptr;
@@ -348,20 +364,42 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
     const double version = versionOfText(rootAttributes.text("Ver"), rootAttributes.has("Ver"));
     const bool v11 = version >= 1.1 - 1e-9, v12 = version >= 1.2 - 1e-9, v13 = version >= 1.3 - 1e-9;
 
+    // The settings are read once and written once, whatever the number of connections.
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(kApplicationServerType, cloudAccountUUID());
+    // The names this file brought in so far (lower case): a later entry of the same name clashes too.
+    QHash<QString, TAdmServerPtr> fromThisFile;
+    bool changed = false;
     for (xmlNodePtr node = root->children; node; node = node->next) {
         if (!isElementNamed(node, "Connection"))
             continue;
         const AttributeReader in(node);
-        const QString name = in.text("ConnectionName");
+        const QString written = in.text("ConnectionName");
         const QString typeWord = in.text("ConnType");
-        if (name.isNull() || typeWord.isNull())
+        const QString where = QStringLiteral("%1, line %2").arg(fileName).arg(xmlGetLineNo(node));
+        if (written.isNull() || typeWord.isNull()) {
+            m_report.notes << QStringLiteral("%1: a connection without a name or a type").arg(where);
             continue;
+        }
         const int type = serverTypeOfWord(typeWord);
-        if (type == 0 || type != kApplicationServerType)
+        if (type == 0 || type != kApplicationServerType) {
+            m_report.notes << QStringLiteral("%1: \"%2\" is a connection of another kind (%3)")
+                                  .arg(where, CleanedConnectionName(written), typeWord.left(40));
             continue;
+        }
+        // Named as the connection dialog would let it be named, or not taken.
+        const QString name = CleanedConnectionName(written);
+        if (!IsValidConnectionName(name)) {
+            ++m_report.refusedNames;
+            m_report.notes
+                << QStringLiteral("%1: the name \"%2\" cannot be a connection name").arg(where, name);
+            continue;
+        }
+        if (name != written)
+            ++m_report.cleanedNames;
         const QString projectUUID = v13 ? in.value("ProjectUUID") : QStringLiteral("");
 
-        TAdmServerPtr duplicate = findDuplicate(name, type, projectUUID);
+        TAdmServerPtr earlier = fromThisFile.value(name.toLower());
+        TAdmServerPtr duplicate = earlier ? earlier : findDuplicate(name, type, projectUUID);
         if (duplicate) {
             ConflictMethod answer = method;
             if (!isSetForAllConflict) {
@@ -377,7 +415,6 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
                 continue;
         }
 
-        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(type, cloudAccountUUID());
         QVariantMap d;
         d.insert(key::Name, name);
         d.insert(key::ServerType, type);
@@ -483,12 +520,36 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
         // A replaced entry stored under another letter case would otherwise remain beside the new one.
         if (duplicate && duplicate->name() != name && projectUUID.isEmpty())
             RemoveServerFromAllServers(duplicate->name(), false, all, QString());
+        if (earlier)
+            m_servers.removeAll(earlier);
         SetServerToAllServers(name, false, d, all, QString());
-        SetAllServersSettingsByServerTypeAndUserInfo(type, all, cloudAccountUUID(), cloudAccountID());
-        SynchronizeSettings();
+        changed = true;
+        fromThisFile.insert(name.toLower(), server);
         m_servers.append(server);
+    }
+    if (changed) {
+        SetAllServersSettingsByServerTypeAndUserInfo(kApplicationServerType, all, cloudAccountUUID(),
+                                                     cloudAccountID());
+        SynchronizeSettings();
     }
     xmlFreeParserCtxt(context);
     xmlCleanupParser();
     return m_servers;
+}
+
+QString XMLConnectionManager::unreadableReason(const QString &path, _xmlParserCtxt *context, _xmlNode *root)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    if (!QFileInfo(path).isReadable())
+        return QStringLiteral("%1 cannot be read.").arg(fileName);
+    if (const xmlError *error = xmlCtxtGetLastError(context); error && error->code != XML_ERR_OK) {
+        const QString message = QString::fromUtf8(error->message ? error->message : "").trimmed();
+        return QStringLiteral("%1, line %2: %3").arg(fileName).arg(error->line).arg(message);
+    }
+    if (!root)
+        return QStringLiteral("%1 holds no XML document.").arg(fileName);
+    return QStringLiteral("%1, line %2: the document is <%3>, not <Connections>.")
+        .arg(fileName)
+        .arg(xmlGetLineNo(root))
+        .arg(QString::fromUtf8(reinterpret_cast<const char *>(root->name)));
 }

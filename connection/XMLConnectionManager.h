@@ -7,12 +7,26 @@
 
 #include "model/TAdmServer.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class KorvaneMain;
 class QWidget;
 struct _xmlDoc;
+struct _xmlNode;
+struct _xmlParserCtxt;
+
+// What the last load could not take, for the user: why the file could not be read at all, and the
+// connections left out with their lines.
+struct ExchangeImportReport
+{
+    QString failure;
+    QStringList notes;
+    int refusedNames = 0; // names the connection dialog would refuse
+    int cleanedNames = 0; // names taken without their control characters or blanks around
+};
 
 class XMLConnectionManager
 {
@@ -37,6 +51,7 @@ public:
     TAdmServerList load(const QString &path, bool forCloud);
     TAdmServerList load(const QString &path) { return load(path, false); }
     TAdmServerList servers() const { return m_servers; }
+    const ExchangeImportReport &report() const { return m_report; }
 
     // Through which duplicates are found; without one the stored connections are searched.
     KorvaneMain *korvanemain = nullptr;
@@ -51,11 +66,15 @@ public:
 private:
     // The modal question for a connection whose name is taken; *forAll takes the box's state.
     ConflictMethod askConflict(const QString &name, bool *forAll);
-    TAdmServerPtr findDuplicate(const QString &name, int serverType, const QString &projectUUID) const;
+    TAdmServerPtr findDuplicate(const QString &name, int serverType, const QString &projectUUID);
+    static QString unreadableReason(const QString &path, _xmlParserCtxt *context, _xmlNode *root);
 
     _xmlDoc *m_doc = nullptr;
     QString m_path;
     TAdmServerList m_servers;
+    ExchangeImportReport m_report;
+    // The window's connections of each project and type by lower-case name, for the current load.
+    QHash<QString, QHash<QString, TAdmServerPtr>> m_existing;
     bool isSetForAllConflict = false;
     ConflictMethod method = Skip;
 };

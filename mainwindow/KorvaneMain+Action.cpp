@@ -11,6 +11,7 @@
 #include "mainwindow/ConnectionDialogHook.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/OracleObjectKinds.h"
+#include "mainwindow/SelectionRows.h"
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmIndex.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -234,12 +236,20 @@ int KorvaneMain::importConnectionsFromFile(const QString &path, bool forCloud)
         return 0;
     const TAdmServerList imported = read(*this, path, forCloud);
     QCXCenter *center = QCXCenter::defaultCenter();
+    // The window's local connections by name, found once: a file may bring thousands.
+    QHash<QString, TAdmServerPtr> local;
+    for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
+        if (server && IsServerOfProject(*server, server->serverType(), QString()))
+            local.insert(server->name().toLower() + QChar(server->serverType()), server);
+    qint64 order = largestServerOrder();
     for (const TAdmServerPtr &server : imported) {
-        server->order = largestServerOrder() + 1;
-        TAdmServerPtr removed = findServer(server->name(), server->serverType(), QString());
+        server->order = ++order;
+        const QString key = server->name().toLower() + QChar(server->serverType());
+        TAdmServerPtr removed = local.value(key);
         if (removed)
             TAdmServer::servers().removeAll(removed);
         TAdmServer::servers().append(server);
+        local.insert(key, server);
         if (!forCloud || !center)
             continue;
         server->setQcxLoginUserUUID(center->uuid());

@@ -327,20 +327,26 @@ TAdmServerPtr FindServerWithQCXUUIDIn(const TAdmServerList &list, const QString 
     return firstServer(list, [&](const TAdmServer &s) { return s.qcxUUIDTmp() == uuid; });
 }
 
+bool IsServerOfProject(const TAdmServer &server, int serverType, const QString &projectUUID)
+{
+    if (serverType >= 0 && server.serverType() != serverType)
+        return false;
+    return projectUUID.isEmpty() ? !server.qcxSync()
+                                 : server.qcxSync() && server.qcxProjectUUID() == projectUUID;
+}
+
 TAdmServerPtr FindServerInProject(const TAdmServerList &list, const QString &name, int serverType,
                                   const QString &projectUUID)
 {
-    QHash<QString, TAdmServerPtr> byName;
+    // The last of the names that match without regard to case; no copy of the list is made, since an
+    // import asks once per connection of its file.
+    TAdmServerPtr found;
     for (const TAdmServerPtr &server : list) {
-        if (!server || (serverType >= 0 && server->serverType() != serverType))
-            continue;
-        const bool qualifies = projectUUID.isEmpty()
-                                   ? !server->qcxSync()
-                                   : server->qcxSync() && server->qcxProjectUUID() == projectUUID;
-        if (qualifies)
-            byName.insert(server->name().toLower(), server);
+        if (server && server->name().compare(name, Qt::CaseInsensitive) == 0 &&
+            IsServerOfProject(*server, serverType, projectUUID))
+            found = server;
     }
-    return byName.value(name.toLower());
+    return found;
 }
 
 int LargestServerOrderOf(const TAdmServerList &list)

@@ -86,6 +86,9 @@ TAdmServerPtr FindServerByNameTypeUser(const TAdmServerList &list, const QString
 TAdmServerPtr FindServerWithQCXUUIDIn(const TAdmServerList &list, const QString &uuid);
 // Names compared ignoring case, the last qualifying connection wins; a project UUID (exact) picks
 // that project's cloud connections, none the local ones; serverType < 0 skips the type test.
+// Whether FindServerInProject may answer the server: of the type (any for -1), a local connection
+// for an empty projectUUID, else a cloud connection of that project.
+bool IsServerOfProject(const TAdmServer &server, int serverType, const QString &projectUUID);
 TAdmServerPtr FindServerInProject(const TAdmServerList &list, const QString &name, int serverType,
                                   const QString &projectUUID);
 // The largest display order (at least 0) and whether an order is taken.

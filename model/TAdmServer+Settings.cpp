@@ -10,6 +10,7 @@
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace key = SavedConnectionKey;
@@ -268,11 +269,14 @@ TAdmServerPtr TAdmServer::setServerAttributes(const QVariantMap &d, TAdmServerPt
     s.m_savepath = !mapped.isEmpty() ? mapped : d.value(key::SavePath, QStringLiteral("")).toString();
 
     s.useadvsetting = d.value(key::UseAdvancedSetting).toBool();
+    // Each look through the connections costs an import of thousands dearly: only when asked.
+    const bool hasOrder = d.contains(key::Order);
     const qlonglong storedOrder = d.value(key::Order).toLongLong();
-    bool taken = false;
-    for (const TAdmServerPtr &other : servers())
-        taken = taken || (other.get() != &s && other->order == storedOrder);
-    s.order = d.contains(key::Order) && !taken ? storedOrder : largestServerOrder() + 1;
+    const bool taken =
+        hasOrder && std::any_of(servers().cbegin(), servers().cend(), [&](const TAdmServerPtr &other) {
+            return other.get() != &s && other->order == storedOrder;
+        });
+    s.order = hasOrder && !taken ? storedOrder : largestServerOrder() + 1;
     if (d.contains(key::Color)) {
         const QColor color(QString::fromUtf8(d.value(key::Color).toByteArray()));
         if (color.isValid())

@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -74,6 +75,137 @@ TEST_F(ImportConnections, TheFileMenuImportsAndReplacesLocalConnections)
     // An unreadable file changes nothing.
     EXPECT_EQ(main->importConnectionsFromFile(dir.filePath("missing.kcx"), false), 0);
     EXPECT_EQ(TAdmServer::servers().size(), 3);
+}
+
+namespace {
+
+QMessageBox *ImportReport(KorvaneMain &main)
+{
+    for (QMessageBox *box : main.mainWindow()->findChildren<QMessageBox *>("importconnectionsreport"))
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+QStringList Names()
+{
+    QStringList names;
+    for (const TAdmServerPtr &s : TAdmServer::servers())
+        names << s->name();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// A file that gives no connection, or fewer than it holds, says why: which file, which line.
+TEST_F(ImportConnections, AFileThatImportsNothingSaysWhyWithItsLine)
+{
+    auto main = started();
+    QTemporaryDir dir;
+    writeFile(dir.filePath("secret.txt"), "TOPSECRET");
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+        const char *told; // in the report's details
+    } cases[] = {
+        {"malformed", "<Connections Ver=\"1.3\">\n<Connection ConnectionName=\"a\" ConnType=\"ORACLE\">\n",
+         "in.kcx, line 3: "},
+        {"external entity in an attribute",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE Connections [<!ENTITY leak SYSTEM \"file://" +
+             QFile::encodeName(dir.filePath("secret.txt")) +
+             "\">]>\n<Connections Ver=\"1.3\"><Connection ConnectionName=\"a&leak;\" ConnType=\"ORACLE\"/>"
+             "</Connections>",
+         "in.kcx, line 3: "},
+        {"wrong root", "<Servers>\n<Connection ConnectionName=\"a\" ConnType=\"ORACLE\"/></Servers>",
+         "in.kcx, line 1: the document is <Servers>, not <Connections>."},
+        {"only other kinds",
+         "<Connections>\n<Connection ConnectionName=\"m\" ConnType=\"MYSQL\"/></Connections>",
+         "in.kcx, line 2: \"m\" is a connection of another kind (MYSQL)"},
+        {"empty", "", "in.kcx"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("in.kcx");
+        writeFile(path, c.text);
+        EXPECT_EQ(main->importConnectionsFromFile(path, false), 0);
+        QMessageBox *report = ImportReport(*main);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->text(), "0 connections were imported.");
+        EXPECT_TRUE(report->informativeText().contains(c.told)) << report->informativeText().toStdString();
+        EXPECT_FALSE(report->informativeText().contains("TOPSECRET"));
+        report->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(TAdmServer::servers().isEmpty());
+    // A file that gives all it holds says nothing.
+    const QString good = dir.filePath("good.kcx");
+    writeFile(good, "<Connections><Connection ConnectionName=\"fine\" ConnType=\"ORACLE\"/></Connections>");
+    EXPECT_EQ(main->importConnectionsFromFile(good, false), 1);
+    EXPECT_FALSE(ImportReport(*main));
+}
+
+// Names within one file clash as they do with the window's: "prod" after "Prod" is asked about.
+TEST_F(ImportConnections, NamesClashWithinTheFileToo)
+{
+    auto main = started();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clash.kcx");
+    writeFile(path, "<Connections Ver=\"1.3\">"
+                    "<Connection ConnectionName=\"Prod\" ConnType=\"ORACLE\" Host=\"first\"/>"
+                    "<Connection ConnectionName=\"prod\" ConnType=\"ORACLE\" Host=\"second\"/>"
+                    "<Connection ConnectionName=\"Prod\" ConnType=\"ORACLE\" Host=\"third\"/>"
+                    "</Connections>");
+    const struct
+    {
+        const char *what;
+        QList<ConflictAnswers::Answer> answers;
+        int asked;
+        const char *name, *host;
+    } cases[] = {
+        {"replace each", {{"replace"}, {"replace"}}, 2, "Prod", "third"},
+        {"skip each", {{"skip"}, {"skip"}}, 2, "Prod", "first"},
+        {"replace the first clash, skip the second", {{"replace"}, {"skip"}}, 2, "prod", "second"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TAdmServer::servers().clear();
+        QFile::remove(PlistManager::defaultManager().settingsFilePath());
+        PlistManager::defaultManager().loadPlistSetting(true);
+        ConflictAnswers answers(c.answers);
+        main->importConnectionsFromFile(path, false);
+        EXPECT_EQ(answers.asked, c.asked);
+        EXPECT_EQ(Names(), QStringList{c.name});
+        const QVariantMap settings = stored();
+        EXPECT_EQ(settings.keys(), QStringList{c.name});
+        EXPECT_EQ(settings.value(c.name).toMap().value("host"), c.host);
+    }
+}
+
+// Names the connection dialog refuses are refused on import, hidden controls are taken out, and
+// the message counts both.
+TEST_F(ImportConnections, NamesAreRefusedOrCleanedAsTheDialogWould)
+{
+    auto main = started();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.kcx");
+    QByteArray text = "<Connections Ver=\"1.3\">";
+    for (const char *name : {"a/b", "a\\b", ".", "..", "", "x&#10;y", "&#x202E;evil", "  spaced  ", "fine"})
+        text += QByteArray("<Connection ConnectionName=\"") + name + "\" ConnType=\"ORACLE\"/>";
+    writeFile(path, text + "</Connections>");
+    EXPECT_EQ(main->importConnectionsFromFile(path, false), 4);
+    EXPECT_EQ(Names(), (QStringList{"evil", "fine", "spaced", "xy"}));
+    EXPECT_EQ(stored().keys(), (QStringList{"evil", "fine", "spaced", "xy"}));
+    QMessageBox *report = ImportReport(*main);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text(), "4 connections were imported.");
+    const QString details = report->informativeText();
+    EXPECT_TRUE(details.contains("5 connection names were refused")) << details.toStdString();
+    EXPECT_TRUE(details.contains("3 connection names were taken without their control characters"))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains("names.kcx, line 1: the name \"a/b\" cannot be a connection name"))
+        << details.toStdString();
 }
 
 TEST_F(ImportConnections, ExportWindowTicksTheSelectedConnection)

@@ -187,10 +187,21 @@ TEST(ConnectionRules, NamesAndSaveFolders)
     EXPECT_EQ(GenerateConnectionName("db1", [&](const QString &n) { return taken.contains(n); }), "db1 3");
     EXPECT_EQ(GenerateConnectionName("db2", [&](const QString &n) { return taken.contains(n); }), "db2");
 
-    for (const char *bad : {"a\\b", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", ".", ".."})
+    for (const char *bad :
+         {"a\\b", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", ".", "..", "", "a\nb", "a\tb",
+          "\u202e"
+          "evil",
+          "a\u200fb", "\u2066x"})
         EXPECT_FALSE(IsValidConnectionName(QString::fromUtf8(bad))) << bad;
     for (const char *good : {"Sales", "my db", "...x", "a.b"})
         EXPECT_TRUE(IsValidConnectionName(QString::fromUtf8(good))) << good;
+
+    for (const auto &[outside, cleaned] : {std::pair{"  Sales ", "Sales"}, std::pair{"x\ny", "xy"},
+                                           std::pair{"\u202e"
+                                                     "evil",
+                                                     "evil"},
+                                           std::pair{"\x01", ""}})
+        EXPECT_EQ(CleanedConnectionName(QString::fromUtf8(outside)), cleaned) << outside;
 
     EXPECT_EQ(ConnectionSavePath("/app", "Sales"), "/app/Sales");
     EXPECT_EQ(ConnectionSavePath("/app", "a/b"), "/app/a:b");
