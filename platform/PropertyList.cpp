@@ -43,10 +43,16 @@ QVariant FromNode(plist_t node)
             list.append(FromNode(plist_array_get_item(node, i)));
         return list;
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        // By its length: a binary list may hold a NUL inside a string, which the copying getter
+        // asserts against.
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return QString::fromUtf8(text ? text : "", text ? qsizetype(length) : 0);
+    }
     case PLIST_KEY: {
         char *text = nullptr;
-        plist_get_string_val(node, &text);
+        plist_get_key_val(node, &text);
         QString s = QString::fromUtf8(text ? text : "");
         std::free(text);
         return s;
