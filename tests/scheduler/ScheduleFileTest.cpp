@@ -122,8 +122,9 @@ TEST(ScheduleFile, ReadsTheJobsOrSaysWhyNot)
             scheduletest::writeBytes(path, row.bytes);
         const Read r = readAt(path);
         EXPECT_EQ(!r.schedule, row.refused) << row.name;
-        if (r.schedule)
+        if (r.schedule) {
             EXPECT_EQ(identifiers(*r.schedule), row.jobs) << row.name;
+        }
         if (*row.logged) {
             ASSERT_EQ(r.log.size(), 1) << row.name;
             EXPECT_TRUE(r.log[0].contains(row.logged)) << row.name << ": " << r.log[0].toStdString();
