@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,8 +70,17 @@ bool PosixLauncher::launch(const QString &program, const QStringList &arguments,
     for (std::string &e : envCopy)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    // The scheduler does not wait for its children (SIGCHLD ignored): the program gets the default back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argp[0], nullptr, nullptr, argp.data(), envp.data());
+    const int failed = posix_spawn(&pid, argp[0], nullptr, &attributes, argp.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
         *error = QString::fromLocal8Bit(std::strerror(failed));
         return false;

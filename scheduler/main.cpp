@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +40,8 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Started programs live on by themselves: ignoring SIGCHLD lets the system collect them at once.
+    std::signal(SIGCHLD, SIG_IGN);
     const scheduler::LogLine log = [](const QString &line) { SystemLog(line); };
     SystemClock clock;
     scheduler::PosixLauncher launcher(log);
