@@ -1,5 +1,6 @@
 // Passes of the scheduler at chosen times: which jobs start, and when the next pass runs.
 #include "scheduler/SchedulePass.h"
+#include "scheduler/SchedulerFolders.h"
 #include "tests/scheduler/ScheduleTestSupport.h"
 
 #include <unistd.h>
@@ -146,13 +147,21 @@ TEST_F(PassFixture, APassStartsAtMostThirtyTwoPrograms)
     EXPECT_TRUE(log.value(0).startsWith("job job32 skipped")) << log.value(0).toStdString();
 }
 
-TEST_F(PassFixture, WithoutAnApplicationFolderNothingIsRead)
+TEST_F(PassFixture, WithoutHomeNothingIsReadNotEvenFromTheWorkingFolder)
 {
-    // A schedule in the working folder must not count when no application folder is known.
-    schedule({{"a", job("* * * * *", {"--a"})}});
-    ASSERT_EQ(::chdir(QFile::encodeName(dir.path()).constData()), 0);
+    // Where a folder relative to the working folder would be taken, a due job waits in vain.
+    QDir(dir.path()).mkpath("Korvane for Oracle");
+    scheduletest::writeXml(dir.filePath("Korvane for Oracle/schedule.plist"),
+                           QVariantMap{{"Jobs", QVariantMap{{"a", job("* * * * *", {"--a"})}}}});
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    const auto record = [this](const QString &l) { log << l; };
     clock.set({at(0, 1)});
-    EXPECT_EQ(pass.run(QString(), "/x/KorvaneDesk"), 60);
+    EXPECT_EQ(pass.run(scheduler::KorvaneApplicationSupportFolder(record), "/x/KorvaneDesk"), 60);
+    setenv("HOME", home.constData(), 1);
+    setenv("XDG_DATA_HOME", data.constData(), 1);
     EXPECT_TRUE(launcher.started.isEmpty());
     EXPECT_EQ(log, (QStringList{"no application folder: the schedule is not read"}));
 }
