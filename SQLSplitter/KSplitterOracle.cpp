@@ -1,5 +1,6 @@
 #include "SQLSplitter/KSplitterOracle.h"
 
+#include "Common/OracleAltQuote.h"
 #include "SQLSplitter/CutterSupport.h"
 #include "SQLSplitter/Oracle/OracleCutter.h"
 #include "SQLSplitter/PlainScan.h"
@@ -221,6 +222,9 @@ const unsigned char *KSplitterOracle::skipAhead(const unsigned char *p, const un
         case '<':
             return at + 1 == end || at[1] != '<' ? at + 1 : nullptr;
         case '\'':
+            if (const unsigned char *delimiter = oraclequote::delimiterAfter(at, textBegin(), end))
+                return oraclequote::stringEnd(delimiter, end); // an open one is the cutter's to run on
+            return c::quotedEnd(at + 1, end, ch, false);
         case '"':
             return c::quotedEnd(at + 1, end, ch, false);
         case '-':
@@ -236,6 +240,21 @@ void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall)
     auto *splitter = static_cast<KSplitterOracle *>(lexer->rec->state->userp);
     splitter->placeOf(reinterpret_cast<const unsigned char *>(lexer->rec->state->tokenStartCharIndex),
                       startsLine, scriptCall);
+}
+
+bool oracle_alt_quote(pANTLR3_LEXER lexer)
+{
+    namespace c = korvane::cutter;
+    auto *splitter = static_cast<KSplitterOracle *>(lexer->rec->state->userp);
+    const unsigned char *end = c::end(lexer);
+    const unsigned char *delimiter =
+        oraclequote::delimiterAfter(c::position(lexer), splitter->textStart(), end);
+    if (!delimiter)
+        return false;
+    // The string is skipped whole, as the cheap path skips text (the line bookkeeping stays behind).
+    const unsigned char *last = oraclequote::stringEnd(delimiter, end);
+    lexer->input->nextChar = const_cast<unsigned char *>(last ? last : end);
+    return true;
 }
 
 const unsigned char *oracle_delimiter_line_end(const unsigned char *p, const unsigned char *end)

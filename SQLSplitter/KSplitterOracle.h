@@ -14,6 +14,8 @@ public:
     // scriptCall: the word directly follows "@" or "@@".
     void checkPLSQLMode(const char *word, bool startsLine = false, bool scriptCall = false);
     void checkPLSQLMode(const char *word, size_t length, bool startsLine, bool scriptCall);
+    // The first character of the whole text being split, for the cutter's look behind.
+    const unsigned char *textStart() const { return textBegin(); }
     // Where the word starting at `word` stands, as checkPLSQLMode takes it.
     void placeOf(const unsigned char *word, bool *startsLine, bool *scriptCall) const;
 
@@ -36,6 +38,9 @@ private:
 
 // Where the word being matched stands: see checkPLSQLMode.
 void oracle_word_place(pANTLR3_LEXER lexer, bool *startsLine, bool *scriptCall);
+// At a quote: when the word before it opens an alternative-quote string (q'[...]'), moves past the string
+// (to the end of the text when it does not close) and answers true.
+bool oracle_alt_quote(pANTLR3_LEXER lexer);
 // True when the next character is a "/" or "." alone on its line (blanks may follow it).
 bool check_plsql_delimiter(pANTLR3_LEXER lexer);
 // At a "/" or "." that starts a line: past it and the blanks after it when nothing else is on the line,

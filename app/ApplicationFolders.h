@@ -1,13 +1,10 @@
 #pragma once
 
-#include "Common/ServerType.h"
+#include "app/servertypes/ServerTypes.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
-// The company folder name, shared with the companion program.
-extern const char *const KORVANE_Company_Name;
 
 // User defaults of this program ("kind" is ignored by GetUserDefaultValue).
 QVariant GetUserDefaultValue(int kind, const QString &key);
@@ -32,9 +29,3 @@ QString KorvaneCachesFolder();
 // Creates every missing folder of path; permissions (e.g. 0700) apply to folders it creates, -1 for
 // the default. NO (and a system-log line) when a folder cannot be created.
 bool CreateDirectories(const QString &path, int permissions = -1);
-
-// Server-type tables; a null QString / NO for numbers outside the table.
-QString AppFolderNameByServerType(int serverType);
-QString AppIDByServerType(int serverType);
-bool CatalogExistForServerType(int serverType);
-int GetServerTypeForCurrentApp();

@@ -13,6 +13,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
 openssh-server openssh-client xvfb xauth
 python3 python3-sqlparse python3-sqlglot
+systemd
 "
 
 missing=""

@@ -37,7 +37,7 @@ line_tables=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS
 # compiles them and their tests with ASan/UBSan, at -O0 with assertions, and the rest of the program
 # plainly, so each file is compiled once. The engines are checked by the clang build.
 # The engines' own tests run in the clang build only.
-below_ui="platform;app;model/format;access;app/tools;model;standins;cloud;transfer"
+below_ui="platform;app;scheduler;model/format;access;app/tools;model;standins;cloud;transfer"
 engines="Common;SQLSplitter;SQLParser;MacOSX/parser/API/src;DParser"
 sanitize=(-DKORVANE_SANITIZE_DIRS="$below_ui" -DKORVANE_TESTLESS_DIRS="$engines")
 if [ "${KORVANE_SKIP_SANITIZE:-0}" = 1 ]; then

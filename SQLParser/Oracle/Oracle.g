@@ -1527,7 +1527,14 @@ IDENT : '"' ( '""' | ~'"' )* '"' ;
 // Alternative quoting q'[...]' (also nq'...') is one string, text as typed.
 STRING
     : '\'' ( '\'\'' | ~'\'' )* '\''
-    | 'N'? 'Q' '\'' { if (!oraQuoteBody(LEXER)) SKIP(); }
+    | 'N'? 'Q' '\''
+      {
+          const int quoted = oraQuoteBody(LEXER);
+          if (quoted < 0)
+              $type = oraWordType(LEXER);
+          else if (quoted == 0)
+              SKIP();
+      }
     ;
 
 VARIABLE : ( ':' | '@' ) ( ASCII_WORD | IDENT | STRING ) ;

@@ -1,5 +1,8 @@
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 
+#include "Common/AntlrTextRange.h"
+#include "Common/CustomAntlrApiFuncs.h"
+#include "Common/OracleAltQuote.h"
 #include "SQLParser/GrammarSupport.h"
 #include "SQLParser/KParser.h"
 #include "SQLParser/Oracle/OracleParser.h"
@@ -1192,37 +1195,18 @@ int oraNonAsciiWord(pANTLR3_LEXER lexer)
 
 int oraQuoteBody(pANTLR3_LEXER lexer)
 {
-    if (lexNext(lexer) >= lexEnd(lexer))
-        return 0;
-    const ANTLR3_UINT8 open = *lexNext(lexer);
-    ANTLR3_UINT8 close = open;
-    switch (open) {
-    case '[':
-        close = ']';
-        break;
-    case '{':
-        close = '}';
-        break;
-    case '(':
-        close = ')';
-        break;
-    case '<':
-        close = '>';
-        break;
-    default:
-        break;
+    const pANTLR3_UINT8 quote = lexNext(lexer) - 1;
+    const pANTLR3_UINT8 end = lexEnd(lexer);
+    if (quote + 1 >= end || oraclequote::isSpace(quote[1])) {
+        // No delimiter: the letters are a word and the quote opens a plain string.
+        lexer->input->nextChar = quote;
+        lexer->input->charPositionInLine--;
+        return -1;
     }
-    lexConsume(lexer);
-    while (lexNext(lexer) < lexEnd(lexer)) {
-        const pANTLR3_UINT8 at = lexNext(lexer);
-        if (*at == close && at + 1 < lexEnd(lexer) && at[1] == '\'') {
-            lexConsume(lexer);
-            lexConsume(lexer);
-            return 1;
-        }
+    const ANTLR3_UINT8 *close = oraclequote::stringEnd(quote + 1, end);
+    while (lexNext(lexer) < (close ? close : end))
         lexConsume(lexer);
-    }
-    return 0;
+    return close ? 1 : 0;
 }
 
 int oraLabelBody(pANTLR3_LEXER lexer)

@@ -252,7 +252,8 @@ void oraReportOnly(pANTLR3_PARSER parser);
 ANTLR3_UINT32 oraWordType(pANTLR3_LEXER lexer);
 // After a character no other rule takes: true when it began a non-ASCII word (then consumed).
 int oraNonAsciiWord(pANTLR3_LEXER lexer);
-// After q' or nq': consumes the quoted text up to its closing delimiter and quote; false when none.
+// After q' or nq': consumes the quoted text up to its closing delimiter and quote (1), or to the end of
+// the text when it does not close (0); -1, moving back before the quote, when no delimiter follows it.
 int oraQuoteBody(pANTLR3_LEXER lexer);
 // After "<<": when a ">>" follows, consumes up to it and answers true.
 int oraLabelBody(pANTLR3_LEXER lexer);

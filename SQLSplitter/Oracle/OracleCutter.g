@@ -40,8 +40,15 @@ IDENT_QUOTED
     : '"' ('""' | ~'"')* '"' { SKIP(); }
     ;
 
-// Oracle strings have no escape character: only a doubled quote stands for a quote.
+// Oracle strings have no escape character: only a doubled quote stands for a quote. After the word q, Q,
+// nq ... the quote opens an alternative-quote string (q'[...]'), skipped whole.
 STRING
+@init {
+    if (oracle_alt_quote(LEXER)) {
+        SKIP();
+        return;
+    }
+}
     : '\'' ('\'\'' | ~'\'')* '\'' { SKIP(); }
     ;
 

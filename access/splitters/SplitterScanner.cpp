@@ -1,5 +1,6 @@
 #include "access/splitters/SplitterScanner.h"
 
+#include "Common/OracleAltQuote.h"
 #include "Common/ServerType.h"
 
 #include <cstring>
@@ -156,6 +157,19 @@ private:
             ++i;
         }
         return m_length;
+    }
+
+    // At the quote that ends a token: when the word before it opens an alternative-quote string
+    // (q'[...]'), the position after the string (the end of the text when it does not close), else kNone.
+    size_t alternativeQuoteEnd(size_t quote) const
+    {
+        if (quote >= m_length || m_text[quote] != '\'')
+            return kNone;
+        const C *delimiter = oraclequote::delimiterAfter(m_text + quote, m_text, m_text + m_length);
+        if (!delimiter)
+            return kNone;
+        const C *close = oraclequote::stringEnd(delimiter, m_text + m_length);
+        return close ? size_t(close - m_text) : m_length;
     }
 
     size_t skipString(size_t pos) const
@@ -385,6 +399,10 @@ private:
         }
         if (!IsOracleTerminator(m_text[start]))
             plsqlKeyword(start, length, firstToken);
+        if (const size_t end = alternativeQuoteEnd(start + length); end != kNone) {
+            m_pos = end;
+            return true;
+        }
         m_pos = start + length;
         return true;
     }

@@ -20,11 +20,13 @@
 //     6. "/*" through "*/" searched from the third unit on (the flag stays set without one): type 9;
 //     7. "*/": type 11;
 //     8. by the character class of the state table below: operator 7, bracketed word 13, word 1,
-//        double-quoted text (type 1 or 2 by server type), single-quoted string 2, number 3 or 4; any
+//        double-quoted text (type 1 or 2 by server type), single-quoted string 2 (in Oracle also an
+//        alternative-quote string q'[...]', Common/OracleAltQuote.h), number 3 or 4; any
 //        other unit is a token of its own whose type is its (low) byte as a signed 8-bit value.
 // - The differences between the byte and the wide rules are the members of ByteTokenRules and
 //   WideTokenRules; nothing else differs.
 
+#include "Common/OracleAltQuote.h"
 #include "Common/ServerType.h"
 
 #include <cstddef>
@@ -272,6 +274,11 @@ public:
             return span(kBracketed, m_pos + 1);
         case CharClass::Letter:
         case CharClass::WordMark: {
+            if (cls == CharClass::Letter && options.serverType == kServerTypeOracle) {
+                const size_t end = alternativeQuoteEnd();
+                if (end != npos)
+                    return span(kString, end);
+            }
             size_t p = m_pos + 1;
             while (isWordPart(at(p)))
                 ++p;
@@ -384,6 +391,22 @@ private:
         default:
             return u == Unit('&') || u == Unit('|');
         }
+    }
+
+    // At an Oracle alternative-quote string (q'[...]', nq'<...>'): past its end, or the end of the text when
+    // it does not close; npos anywhere else.
+    size_t alternativeQuoteEnd()
+    {
+        size_t q = m_pos;
+        if (at(q) == Unit('n') || at(q) == Unit('N'))
+            ++q;
+        if ((at(q) != Unit('q') && at(q) != Unit('Q')) || at(q + 1) != Unit('\'') || at(q + 2) == 0 ||
+            oraclequote::isSpace(oraclequote::unitValue(at(q + 2))))
+            return npos;
+        const Unit *end = m_buf + endOfText(q + 2);
+        const Unit *close = oraclequote::stringEnd(m_buf + q + 2, end);
+        m_stringEnd = static_cast<size_t>((close ? close : end) - m_buf);
+        return m_stringEnd;
     }
 
     // From the opening quote to the first other closing quote (or the end of the text). A backslash

@@ -1,5 +1,6 @@
 #include "query/editor/EditorSQLScanner.h"
 
+#include "Common/OracleAltQuote.h"
 #include "Common/ServerType.h"
 
 #include <cctype>
@@ -14,6 +15,7 @@ Dialect DialectOfServerType(int serverType)
     d.hashComments = IsMySQLFamily(serverType);
     d.backtickNames = IsMySQLFamily(serverType);
     d.bracketNames = serverType == kServerTypeSQLServer;
+    d.alternativeQuotes = serverType == kServerTypeOracle;
     return d;
 }
 
@@ -41,18 +43,24 @@ bool isOperatorChar(unsigned char c)
 }
 
 // The end of a quoted construct opened before pos, or npos when it does not close in the text. A doubled
-// closer (the quote itself) stays inside; brackets and comments have no doubling.
-size_t closeOf(std::string_view text, size_t pos, State state)
+// closer (the quote itself) stays inside; brackets, comments and alternative quotes have no doubling.
+size_t closeOf(std::string_view text, size_t pos, const ScanState &state)
 {
-    if (state == State::BlockComment) {
+    if (state.open == State::BlockComment) {
         const size_t at = text.find("*/", pos);
         return at == std::string_view::npos ? at : at + 2;
     }
-    const char closer = state == State::String       ? '\''
-                        : state == State::QuotedName ? '"'
-                        : state == State::Backtick   ? '`'
-                                                     : ']';
-    const bool doubles = state != State::Bracket;
+    if (state.open == State::AltQuote) {
+        for (size_t i = pos; i + 1 < text.size(); ++i)
+            if (static_cast<unsigned char>(text[i]) == state.closer && text[i + 1] == '\'')
+                return i + 2;
+        return std::string_view::npos;
+    }
+    const char closer = state.open == State::String       ? '\''
+                        : state.open == State::QuotedName ? '"'
+                        : state.open == State::Backtick   ? '`'
+                                                          : ']';
+    const bool doubles = state.open != State::Bracket;
     for (size_t i = pos; i < text.size(); ++i) {
         if (text[i] != closer)
             continue;
@@ -71,6 +79,7 @@ Kind kindOfState(State state)
     case State::BlockComment:
         return Kind::BlockComment;
     case State::String:
+    case State::AltQuote:
         return Kind::String;
     default:
         return Kind::QuotedName;
@@ -82,26 +91,33 @@ Kind kindOfState(State state)
 State Scan(std::string_view text, State state, const Dialect &dialect,
            const std::function<void(const Token &)> &onToken)
 {
+    const ScanState resumed = state == State::AltQuote ? ScanState(State::String) : ScanState(state);
+    return Scan(text, resumed, dialect, onToken).open;
+}
+
+ScanState Scan(std::string_view text, ScanState state, const Dialect &dialect,
+               const std::function<void(const Token &)> &onToken)
+{
     size_t pos = 0;
     // A construct left open by the previous text.
-    auto finishConstruct = [&](size_t begin, size_t from, State open) -> bool {
+    auto finishConstruct = [&](size_t begin, size_t from, const ScanState &open) -> bool {
         const size_t end = closeOf(text, from, open);
         if (end == std::string_view::npos) {
-            onToken(Token{kindOfState(open), begin, text.size(), true});
+            onToken(Token{kindOfState(open.open), begin, text.size(), true});
             pos = text.size();
             return false;
         }
-        onToken(Token{kindOfState(open), begin, end, false});
+        onToken(Token{kindOfState(open.open), begin, end, false});
         pos = end;
         return true;
     };
-    if (state != State::Default && !finishConstruct(0, 0, state))
+    if (state.open != State::Default && !finishConstruct(0, 0, state))
         return state;
     while (pos < text.size()) {
         const size_t begin = pos;
         const unsigned char c = static_cast<unsigned char>(text[pos]);
         const unsigned char next = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
-        State open = State::Default;
+        ScanState open;
         if ((c == '-' && next == '-') || (c == '#' && dialect.hashComments)) {
             size_t end = text.find('\n', pos);
             if (end == std::string_view::npos)
@@ -112,18 +128,28 @@ State Scan(std::string_view text, State state, const Dialect &dialect,
             pos = end;
             continue;
         }
-        if (c == '/' && next == '*')
+        size_t openerLength = 1;
+        if (c == '/' && next == '*') {
             open = State::BlockComment;
-        else if (c == '\'')
+            openerLength = 2;
+        } else if (c == '\'') {
             open = State::String;
-        else if (c == '"')
+        } else if (c == '"') {
             open = State::QuotedName;
-        else if (c == '`' && dialect.backtickNames)
+        } else if (c == '`' && dialect.backtickNames) {
             open = State::Backtick;
-        else if (c == '[' && dialect.bracketNames)
+        } else if (c == '[' && dialect.bracketNames) {
             open = State::Bracket;
-        if (open != State::Default) {
-            if (!finishConstruct(begin, pos + (open == State::BlockComment ? 2 : 1), open))
+        } else if (dialect.alternativeQuotes) {
+            const auto *p = reinterpret_cast<const unsigned char *>(text.data()) + pos;
+            if (const size_t n = oraclequote::openerLength(p, p + (text.size() - pos))) {
+                // The search for the closer starts at the opening delimiter itself.
+                open = ScanState(State::AltQuote, static_cast<unsigned char>(oraclequote::closerOf(p[n])));
+                openerLength = n;
+            }
+        }
+        if (open.open != State::Default) {
+            if (!finishConstruct(begin, pos + openerLength, open))
                 return open;
             continue;
         }
@@ -182,7 +208,7 @@ State Scan(std::string_view text, State state, const Dialect &dialect,
         ++pos;
         onToken(Token{kind, begin, pos});
     }
-    return State::Default;
+    return {};
 }
 
 } // namespace editorsql

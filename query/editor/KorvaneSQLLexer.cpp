@@ -22,10 +22,32 @@ constexpr LexerEntry kLexers[] = {
 constexpr int kFoldBase = 0x400;    // SC_FOLDLEVELBASE
 constexpr int kFoldHeader = 0x2000; // SC_FOLDLEVELHEADERFLAG
 
-// Line state: the open construct in the low byte, the block depth and the fold depth above it.
-int packState(editorsql::State state, int blockDepth, int foldDepth)
+// Line state: the open construct in bits 0-3, the closer of an open alternative quote in bits 4-11, the
+// block depth in bits 12-21 and the fold depth above them.
+constexpr int kDepthLimit = 0x3ff;
+
+int packState(const editorsql::ScanState &state, int blockDepth, int foldDepth)
 {
-    return static_cast<int>(state) | (std::min(blockDepth, 0xfff) << 8) | (std::min(foldDepth, 0xfff) << 20);
+    const uint32_t packed = uint32_t(state.open) | uint32_t(state.closer) << 4 |
+                            uint32_t(std::min(blockDepth, kDepthLimit)) << 12 |
+                            uint32_t(std::min(foldDepth, kDepthLimit)) << 22;
+    return static_cast<int>(packed);
+}
+
+editorsql::ScanState unpackScanState(int packed)
+{
+    const auto bits = static_cast<uint32_t>(packed);
+    return {static_cast<editorsql::State>(bits & 0xf), static_cast<unsigned char>((bits >> 4) & 0xff)};
+}
+
+int unpackBlockDepth(int packed)
+{
+    return static_cast<int>((static_cast<uint32_t>(packed) >> 12) & kDepthLimit);
+}
+
+int unpackFoldDepth(int packed)
+{
+    return static_cast<int>((static_cast<uint32_t>(packed) >> 22) & kDepthLimit);
 }
 
 } // namespace
@@ -139,9 +161,9 @@ void KorvaneSQLLexer::styleText(int start, int end)
     int prior = firstLine > 0
                     ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, firstLine - 1))
                     : 0;
-    editorsql::State state = static_cast<editorsql::State>(prior & 0xff);
-    int blockDepth = (prior >> 8) & 0xfff;
-    int foldDepth = (prior >> 20) & 0xfff;
+    editorsql::ScanState state = unpackScanState(prior);
+    int blockDepth = unpackBlockDepth(prior);
+    int foldDepth = unpackFoldDepth(prior);
     const bool oracle = serverTypeOfLexer(m_lexerId) == kServerTypeOracle;
     std::string previousWord;
 
@@ -155,7 +177,7 @@ void KorvaneSQLLexer::styleText(int start, int end)
         const std::string_view text =
             all.substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart));
         const int foldAtStart = foldDepth;
-        const bool startsInComment = state == editorsql::State::BlockComment;
+        const bool startsInComment = state.open == editorsql::State::BlockComment;
         state = editorsql::Scan(text, state, m_dialect, [&](const editorsql::Token &t) {
             const std::string_view tokenText = text.substr(t.begin, t.end - t.begin);
             int style = Default;

@@ -4,6 +4,9 @@
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
 #include "standins/server/RewriterTokens.h"
+
+#include "Common/OracleAltQuote.h"
+
 #include "standins/server/TableDefinition.h"
 #include "standins/wire/OraErrors.h"
 
@@ -49,6 +52,14 @@ std::vector<Token> tokenize(const std::string &s)
             size_t end = s.find("*/", i + 2);
             i = end == std::string::npos ? n : end + 2;
             out.push_back({Token::Space, " "});
+        } else if (const size_t opener = oraclequote::openerLength(s.data() + i, s.data() + n); opener) {
+            // q'[it's]' reads as 'it''s': the rest of the server knows one kind of literal. One that does
+            // not close runs to the end, as an open plain string does.
+            const char *close = oraclequote::stringEnd(s.data() + i + opener, s.data() + n);
+            const size_t end = close ? size_t(close - s.data()) : n;
+            const size_t first = i + opener + 1, last = close ? end - 2 : n;
+            out.push_back({Token::String, stringLiteral(s.substr(first, last > first ? last - first : 0))});
+            i = end;
         } else if (c == '\'' || c == '"') {
             ++i;
             while (i < n) {

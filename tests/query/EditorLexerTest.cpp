@@ -6,6 +6,7 @@
 
 #include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/kparser.h"
+#include "tests/support/OracleAltQuoteCases.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,10 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          {false, false, false, true, true}},
         {"CASE inside a select", kServerTypeOracle, "select case when a then 1 end from t;", {true}},
         {"a string across lines", kServerTypeOracle, "select 'a\n;\nb' from t;", {false, true}},
+        {"an alternative-quote string with a quote inside",
+         kServerTypeOracle,
+         "select q'[it's;]' from dual; select 'b;' from dual;",
+         {false, true, false, true}},
         {"MySQL hash comment", kServerTypeMySQL, "select 1 # x;\n;", {false, true}},
         {"transaction BEGIN", kServerTypeMySQL, "BEGIN; select 1;", {true, true}},
         {"SQL Server brackets", kServerTypeSQLServer, "select [a;b] from t;", {false, true}},
@@ -63,6 +68,34 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
         for (size_t i = 0; i < at.size(); ++i)
             EXPECT_EQ(styleAt(editor, at[i]) == KorvaneSQLLexer::StatementEnd, c.ends[i])
                 << c.name << ", ; number " << i;
+    }
+}
+
+// The runs of string style in the editor's text, as the lexer styled it line by line.
+std::vector<altquote::Span> stringRuns(KRVQueryEditor &editor, long length)
+{
+    std::vector<altquote::Span> runs;
+    for (long pos = 0; pos < length; ++pos) {
+        if (styleAt(editor, pos) != KorvaneSQLLexer::String)
+            continue;
+        if (!runs.empty() && runs.back().end == size_t(pos))
+            ++runs.back().end;
+        else
+            runs.push_back({size_t(pos), size_t(pos) + 1});
+    }
+    return runs;
+}
+
+TEST(EditorLexer, OracleAlternativeQuoteStringsAreStringsAcrossLines)
+{
+    for (const altquote::Case &c : altquote::cases()) {
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(kServerTypeOracle, 0);
+        editor.setString(QString::fromStdString(c.text));
+        std::vector<altquote::Span> expected = c.strings;
+        for (altquote::Span &s : expected)
+            s.closed = true; // a run of styles tells no close
+        EXPECT_EQ(stringRuns(editor, long(c.text.size())), expected) << c.name;
     }
 }
 

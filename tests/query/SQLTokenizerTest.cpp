@@ -4,6 +4,7 @@
 #include "access/SQLConnection.h"
 #include "query/KRVBasicTokenParser.h"
 #include "query/TBasicParser.h"
+#include "tests/support/OracleAltQuoteCases.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, SQLTokenizer, testing::ValuesIn(kCases), [](cons
             ch = '_';
     return name;
 });
+
+TEST(SQLTokenizer, OracleAlternativeQuoteStringsAreOneToken)
+{
+    for (const altquote::Case &c : altquote::cases()) {
+        for (Kind kind : {Kind::Byte, Kind::Query, Kind::Wide}) {
+            const Case read{c.name, kind, kServerTypeOracle, QString::fromStdString(c.text), false,
+                            kNull,  {}};
+            std::vector<altquote::Span> strings;
+            size_t at = 0;
+            for (const Tok &t : Read(read)) {
+                const size_t end = at + size_t(t.text.size());
+                // 'it''s' reads as the strings 'it' and 's' here: back to back they cover one string.
+                if (t.type == sqltoken::kString && !strings.empty() && strings.back().end == at)
+                    strings.back().end = end;
+                else if (t.type == sqltoken::kString)
+                    strings.push_back({at, end, true});
+                at = end;
+            }
+            std::vector<altquote::Span> expected = c.strings;
+            for (altquote::Span &s : expected)
+                s.closed = true; // a token tells no close: an open one runs to the end of the text
+            EXPECT_EQ(strings, expected) << c.name << ", tokenizer " << int(kind);
+        }
+    }
+    // Other dialects know no alternative quoting.
+    const Case mysql{"mysql", Kind::Byte, kServerTypeMySQL, "q'[a]'", false, kNull, {}};
+    EXPECT_EQ(Read(mysql), (std::vector<Tok>{{1, "q"}, {2, "'[a]'"}, {0, ""}}));
+}
 
 TEST(SQLTokenizerState, JoinedTokenTextsGiveBackTheText)
 {

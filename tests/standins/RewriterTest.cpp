@@ -1,5 +1,8 @@
 #include "standins/server/Rewriter.h"
 #include "standins/server/PseudoColumns.h"
+#include "standins/server/RewriterTokens.h"
+
+#include "tests/support/OracleAltQuoteCases.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,8 @@ const Case kCases[] = {
      "SELECT (SELECT MAX(X) FROM (SELECT X FROM U ORDER BY X NULLS LAST )) M, "
      "ROW_NUMBER() OVER (ORDER BY Y DESC NULLS FIRST ) R FROM T ORDER BY M NULLS LAST"},
     {"dual", "select 1 from dual", Rewritten::Sql, "select 1 from dual"},
+    {"alternative-quote strings as plain literals", "select q'[it's]' a, nq'<b>' from dual", Rewritten::Sql,
+     "select 'it''s' a, 'b' from dual"},
     {"index of a table named with its schema", "CREATE INDEX SCOTT.IX_C ON SCOTT.\"T\" (C ASC)",
      Rewritten::Sql, "CREATE INDEX main.IX_C ON \"T\" (C ASC)", true},
     {"index in another schema", "CREATE INDEX HR.IX ON HR.T (C)", Rewritten::Sql,
@@ -324,6 +329,32 @@ TEST(Rewriter, StatementShapes)
         } else if (c.kind == Rewritten::Error) {
             EXPECT_EQ(r.errorText, c.sqlite);
         }
+    }
+}
+
+// The server reads every string of the shared table with the value the text gives it.
+TEST(Rewriter, AlternativeQuoteStringsAreOneLiteral)
+{
+    for (const altquote::Case &c : altquote::cases()) {
+        std::vector<std::string> expected;
+        for (const altquote::Span &span : c.strings) {
+            const std::string head = standin::upperCase(c.text.substr(span.begin, 2));
+            const size_t opener = head == "Q'" ? 2 : head == "NQ" ? 3 : 0;
+            std::string value;
+            if (opener) {
+                const size_t first = span.begin + opener + 1;
+                value = c.text.substr(first, (span.closed ? span.end - 2 : span.end) - first);
+            } else {
+                value = standin::literalValue(
+                    {standin::Token::String, c.text.substr(span.begin, span.end - span.begin)});
+            }
+            expected.push_back(value);
+        }
+        std::vector<std::string> values;
+        for (const standin::Token &t : standin::tokenize(c.text))
+            if (t.kind == standin::Token::String)
+                values.push_back(standin::literalValue(t));
+        EXPECT_EQ(values, expected) << c.name;
     }
 }
 

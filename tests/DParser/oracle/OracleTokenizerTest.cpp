@@ -1,6 +1,8 @@
 #include "DParser/src/oracle/dparser_oracle.h"
 #include "dparser_oracle_parse.h"
 
+#include "tests/support/OracleAltQuoteCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -228,6 +230,34 @@ TEST(OracleTokenizer, EveryKeywordInAnyCaseAndNoOneLetterWord)
     EXPECT_EQ(OracleKeywordCode("ASX", 3), TK_ID);
     EXPECT_EQ(OracleKeywordCode("LIKE", 4), TK_LIKE_KW);
     EXPECT_EQ(OracleKeywordCode("ROWNUM", 6), TK_ID);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OracleTokenizer, AlternativeQuoteStringsEndWhereEveryOracleScannerEndsThem)
+{
+    for (const altquote::Case &c : altquote::cases()) {
+        const std::vector<Cut> tokens = cut(c.text);
+        if (c.noDelimiter) {
+            // No delimiter after the quote: an unrecognised token here, where the other scanners read a word
+            // and a plain string.
+            ASSERT_FALSE(tokens.empty()) << c.name;
+            EXPECT_EQ(tokens.front(), (Cut{TK_ILLEGAL, "q'", false})) << c.name;
+            continue;
+        }
+        std::vector<altquote::Span> strings;
+        size_t at = 0;
+        for (const Cut &t : tokens) {
+            if (t.kind == TK_STRING)
+                strings.push_back({at, at + t.text.size(), true});
+            else if (t.kind == TK_ILLEGAL && t.text.find('\'') < 3)
+                strings.push_back({at, c.text.size(), false}); // an open string: the rest is refused
+            at += t.text.size();
+        }
+        EXPECT_EQ(strings, c.strings) << c.name;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the reserved-word test against the engine's Oracle list.
 #include "SQLParser/KParser.h"
 #include "tests/SQLParser/Oracle/support/OracleParse.h"
+#include "tests/support/OracleAltQuoteCases.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,27 @@ TEST(OracleLexer, TheEnginesReservedWordsComeOutReserved)
     };
     for (const Row &row : rows)
         EXPECT_EQ(lexDump(row.text, engine.get()), row.tokens) << row.text;
+}
+
+TEST(OracleLexer, AlternativeQuoteStringsEndWhereEveryOracleScannerEndsThem)
+{
+    for (const altquote::Case &c : altquote::cases()) {
+        std::vector<altquote::Span> strings;
+        size_t lastStart = std::string::npos;
+        for (const korvane::test::oracle::LexedToken &t : korvane::test::oracle::lexTokens(c.text, nullptr)) {
+            lastStart = t.begin;
+            if (t.type == "STRING")
+                strings.push_back({t.begin, t.end, true});
+        }
+        std::vector<altquote::Span> closed;
+        for (const altquote::Span &s : c.strings) {
+            if (s.closed)
+                closed.push_back(s);
+            else // an open string is dropped with the rest of the text
+                EXPECT_TRUE(lastStart == std::string::npos || lastStart < s.begin) << c.name;
+        }
+        EXPECT_EQ(strings, closed) << c.name;
+    }
 }
 
 // The locale's toupper does not fold "i" to "I" in Turkish; the look-ahead must not depend on it.

@@ -1,6 +1,7 @@
 #include "access/SQLContext.h"
 #include "access/splitters/AnsiStatementsSplitter.h"
 #include "access/splitters/WideStatementsSplitter.h"
+#include "tests/support/OracleAltQuoteCases.h"
 
 #include <gtest/gtest.h>
 
@@ -215,3 +216,22 @@ TEST(StatementsSplitter, MakeSQLContextAnswersTheSameObject)
 }
 
 } // namespace
+
+TEST(StatementsSplitter, OracleAlternativeQuoteStringsEndWhereTheServerEndsThem)
+{
+    for (const altquote::Case &c : altquote::cases()) {
+        const QString statement = QString::fromStdString("SELECT " + c.text + " FROM dual");
+        const QString script = statement + ";\nSELECT 2 FROM dual;\n";
+        QStringList expected = {script};
+        if (c.strings.back().closed)
+            expected = {statement, "SELECT 2 FROM dual"};
+        AnsiStatementsSplitter ansi(ContextOf(3), kUTF8);
+        EXPECT_EQ(ansi.splitStatements(script.toUtf8()).join("|").toStdString(),
+                  expected.join("|").toStdString())
+            << c.name;
+        WideStatementsSplitter wide(ContextOf(3));
+        const QByteArray units(reinterpret_cast<const char *>(script.utf16()), script.size() * 2);
+        EXPECT_EQ(wide.splitStatements(units).join("|").toStdString(), expected.join("|").toStdString())
+            << c.name << ", UTF-16";
+    }
+}

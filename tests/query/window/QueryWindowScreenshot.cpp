@@ -1,7 +1,8 @@
 // Pictures of a query window on a stand-in server: results below the editor after a run, with the
 // result and explain tabs and the text pane of the result grid; and the encoding panel of a SQL file
 // that is not UTF-8. Usage: KORVANE_SCREENSHOT=OUTPUT.png query_window_screenshot (under a display,
-// e.g. xvfb-run); the panel's picture goes beside it, "-encoding" added to its name.
+// e.g. xvfb-run); the panel's picture goes beside it, "-encoding" added to its name, and a run of a
+// script of three program units holding alternative-quote strings, "-units" added.
 
 #include "tests/query/window/QueryWindowFixture.h"
 
@@ -45,6 +46,31 @@ TEST_F(QueryWindowOnStandin, Screenshot)
     QString panelPath = path;
     panelPath.insert(panelPath.lastIndexOf('.'), "-encoding");
     EXPECT_TRUE(panel.grab().save(panelPath));
+}
+
+TEST_F(QueryWindowOnStandin, ScriptOfUnitsScreenshot)
+{
+    openWindow();
+    host->resize(1000, 700);
+    // The colours a user's preferences give the editor: strings red, keywords blue.
+    window->editor()->setSyntaxHighlight(true);
+    window->editor()->setSQLLanguage(kServerTypeOracle, 112040);
+    KorvaneScintillaView *view = window->editor()->scintillaView();
+    view->setStringColor(QColor(0xc0, 0x20, 0x20), false, kServerTypeOracle);
+    view->setKeywordColor(QColor(0x20, 0x40, 0xc0), true, kServerTypeOracle);
+    run("CREATE OR REPLACE PROCEDURE p1 IS\nBEGIN\n  NULL;\nEND;\n/\n"
+        "CREATE OR REPLACE FUNCTION f2(x NUMBER) RETURN VARCHAR2 IS\nBEGIN\n"
+        "  RETURN q'[ o.owner = ']'||TO_CHAR(x)||q'[' ]';\nEND;\n/\n"
+        "CREATE OR REPLACE PROCEDURE p3 IS\nBEGIN\n  NULL;\nEND;\n/\n");
+    EXPECT_EQ(window->messageArray().size(), 3);
+    window->editor()->forceColorise();
+    window->editor()->setSelectedRange(KorvaneRange{0, 0});
+    QTest::qWait(300);
+    const char *output = getenv("KORVANE_SCREENSHOT");
+    ASSERT_TRUE(output);
+    QString path = QString::fromLocal8Bit(output);
+    path.insert(path.lastIndexOf('.'), "-units");
+    ASSERT_TRUE(host->grab().save(path));
 }
 
 } // namespace

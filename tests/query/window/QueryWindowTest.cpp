@@ -60,6 +60,26 @@ TEST_F(QueryWindowOnStandin, StatementFillsOneResultTabAndScriptGivesMessageRows
     EXPECT_FALSE(sheet("errorAlert"));
 }
 
+// Program units ended by "/" lines, the middle one holding alternative-quote strings with quotes inside.
+const QString kThreeUnits = "CREATE OR REPLACE PROCEDURE p1 IS\nBEGIN\n  NULL;\nEND;\n/\n"
+                            "CREATE OR REPLACE FUNCTION f2(x NUMBER) RETURN VARCHAR2 IS\nBEGIN\n"
+                            "  RETURN q'[ o.owner = ']'||TO_CHAR(x)||q'[' ]';\nEND;\n/\n"
+                            "CREATE OR REPLACE PROCEDURE p3 IS\nBEGIN\n  NULL;\nEND;\n/\n";
+
+TEST_F(QueryWindowOnStandin, ScriptOfUnitsWithAlternativeQuotesRunsAsThreeStatements)
+{
+    openWindow();
+    run(kThreeUnits);
+    EXPECT_FALSE(sheet("errorAlert"));
+    const QList<QVariantMap> &messages = window->messageArray();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[0].value("query").toString().contains("PROCEDURE p1"));
+    EXPECT_TRUE(messages[1].value("query").toString().contains("q'[' ]';\nEND;"));
+    EXPECT_TRUE(messages[2].value("query").toString().contains("PROCEDURE p3"));
+    EXPECT_TRUE(window->totalTimeText().startsWith("3 queries executed"))
+        << window->totalTimeText().toStdString();
+}
+
 TEST_F(QueryWindowOnStandin, FailingStatementShowsTheServersMessageAndNoTab)
 {
     openWindow();

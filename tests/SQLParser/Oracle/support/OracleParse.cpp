@@ -71,6 +71,24 @@ std::string lexDump(const std::string &text, KParser *engine)
     return out;
 }
 
+std::vector<LexedToken> lexTokens(const std::string &text, KParser *engine)
+{
+    pANTLR3_INPUT_STREAM input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);
+    pOracleLexer lexer = OracleLexerNew(input);
+    lexer->pLexer->rec->state->userp = engine;
+    pANTLR3_TOKEN_SOURCE source = lexer->pLexer->rec->state->tokSource;
+    const auto base = reinterpret_cast<ANTLR3_MARKER>(text.data());
+    std::vector<LexedToken> out;
+    for (pANTLR3_COMMON_TOKEN token = source->nextToken(source);
+         token && token->getType(token) != static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
+         token = source->nextToken(source))
+        out.push_back({typeName(token->getType(token)), size_t(token->getStartIndex(token) - base),
+                       size_t(token->getStopIndex(token) - base) + 1});
+    lexer->free(lexer);
+    input->close(input);
+    return out;
+}
+
 OracleParse::OracleParse(const std::string &source, KParser *engine, bool parse) : text(source)
 {
     input = korvane::antlr::newInPlaceStream(text.data(), text.size(), true);

@@ -25,6 +25,15 @@ std::string typeName(ANTLR3_UINT32 type);
 // "TYPE:text TYPE:text ..." of every token the lexer makes (the end of input left out).
 std::string lexDump(const std::string &text, KParser *engine);
 
+// Every token the lexer makes (the end of input left out): its type's name and its bytes [begin, end).
+struct LexedToken
+{
+    std::string type;
+    size_t begin;
+    size_t end;
+};
+std::vector<LexedToken> lexTokens(const std::string &text, KParser *engine);
+
 class OracleParse
 {
 public:

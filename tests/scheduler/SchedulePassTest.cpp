@@ -1,0 +1,169 @@
+// Passes of the scheduler at chosen times: which jobs start, and when the next pass runs.
+#include "scheduler/SchedulePass.h"
+#include "scheduler/SchedulerFolders.h"
+#include "tests/scheduler/ScheduleTestSupport.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+using scheduler::LocalTime;
+using scheduletest::job;
+
+// Answers the times given, one per call; the last one stays.
+class StepClock : public scheduler::ScheduleClock
+{
+public:
+    LocalTime now() const override
+    {
+        const LocalTime t = times.at(next < times.size() ? next : times.size() - 1);
+        ++next;
+        return t;
+    }
+    void set(std::vector<LocalTime> t)
+    {
+        times = std::move(t);
+        next = 0;
+    }
+
+private:
+    std::vector<LocalTime> times{LocalTime{}};
+    mutable size_t next = 0;
+};
+
+class RecordingLauncher : public scheduler::ProgramLauncher
+{
+public:
+    bool launch(const QString &program, const QStringList &arguments, const QMap<QString, QString> &oci,
+                QString *error) override
+    {
+        started << arguments.join(' ');
+        lastProgram = program;
+        lastOci = oci;
+        if (arguments.value(0) == "fail") {
+            *error = "no such program";
+            return false;
+        }
+        return true;
+    }
+    QStringList started;
+    QString lastProgram;
+    QMap<QString, QString> lastOci;
+};
+
+// 14 December 2026 (a Monday) at 10:mm:ss.
+LocalTime at(int minute, int second, int hour = 10)
+{
+    const qint64 base = 29425000; // any fixed number of minutes
+    return LocalTime{minute, hour, 14, 12, 1, second, base + hour * 60 + minute};
+}
+
+struct PassFixture : testing::Test
+{
+    QTemporaryDir dir;
+    StepClock clock;
+    RecordingLauncher launcher;
+    QStringList log;
+    scheduler::SchedulePass pass{clock, launcher, 1, ::getuid(), [this](const QString &l) { log << l; }};
+
+    void schedule(const QVariantMap &jobs, const QVariantMap &oci = {})
+    {
+        QVariantMap root{{"Jobs", jobs}};
+        if (!oci.isEmpty())
+            root.insert("oci", oci);
+        scheduletest::writeXml(dir.filePath("schedule.plist"), root);
+    }
+    int runAt(std::vector<LocalTime> times)
+    {
+        clock.set(std::move(times));
+        return pass.run(dir.path(), "/opt/KorvaneDesk.app/Contents/MacOS/KorvaneDesk");
+    }
+};
+
+TEST_F(PassFixture, FirstPassRunsAtOnceAndTheNextAtTheFirstSecondOfTheNextMinute)
+{
+    schedule({{"ten", job("0 10 * * *", {"--ten"})},
+              {"five", job("*/5 * * * *", {"--five"})},
+              {"eleven", job("0 11 * * *", {"--eleven"})}});
+    EXPECT_EQ(runAt({at(0, 40)}),
+              21); // started at 10:00:40: the 10:00 jobs run now, the next pass at 10:01:01
+    EXPECT_EQ(launcher.started, (QStringList{"--five", "--ten"}));
+    EXPECT_EQ(launcher.lastProgram, "/opt/KorvaneDesk.app/Contents/MacOS/KorvaneDesk");
+    EXPECT_EQ(runAt({at(1, 1)}), 60);
+    EXPECT_EQ(launcher.started.size(), 2) << "nothing is due at 10:01";
+    EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
+}
+
+TEST_F(PassFixture, APassCrossingTheMinuteAnswersOneSecond)
+{
+    schedule({{"every", job("* * * * *", {"--every"})}});
+    EXPECT_EQ(runAt({at(0, 59), at(1, 0)}), 1);
+    EXPECT_EQ(runAt({at(1, 1)}), 60);
+    EXPECT_EQ(launcher.started, (QStringList{"--every", "--every"}));
+}
+
+TEST_F(PassFixture, AClockSetBackStartsNothingForAMinuteAlreadyRun)
+{
+    schedule({{"every", job("* * * * *", {"--every"})}});
+    runAt({at(0, 5)});
+    runAt({at(1, 1)});
+    runAt({at(0, 30)}); // set back to 10:00
+    runAt({at(1, 40)}); // 10:01 again
+    EXPECT_EQ(launcher.started.size(), 2);
+    runAt({at(2, 1)});
+    EXPECT_EQ(launcher.started.size(), 3);
+}
+
+TEST_F(PassFixture, TheFileEditedBetweenPassesCountsAtTheNext)
+{
+    schedule({{"a", job("* * * * *", {"--a"})}});
+    runAt({at(0, 1)});
+    schedule({{"b", job("* * * * *", {"--b"})}}, {{"ORACLE_HOME", "/opt/o"}});
+    runAt({at(1, 1)});
+    EXPECT_EQ(launcher.started, (QStringList{"--a", "--b"}));
+    EXPECT_EQ(launcher.lastOci, (QMap<QString, QString>{{"ORACLE_HOME", "/opt/o"}}));
+}
+
+TEST_F(PassFixture, AFailedStartIsLoggedAndTheOtherJobsRun)
+{
+    schedule({{"a-bad", job("* * * * *", {"fail", "secret"})}, {"b-good", job("* * * * *", {"--b"})}});
+    runAt({at(0, 1)});
+    EXPECT_EQ(launcher.started, (QStringList{"fail secret", "--b"}));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0], "job a-bad not started: no such program");
+}
+
+TEST_F(PassFixture, APassStartsAtMostThirtyTwoPrograms)
+{
+    QVariantMap jobs;
+    for (int i = 0; i < 40; ++i)
+        jobs.insert(QString("job%1").arg(i, 2, 10, QChar('0')), job("* * * * *", {QString::number(i)}));
+    schedule(jobs);
+    runAt({at(0, 1)});
+    EXPECT_EQ(launcher.started.size(), 32);
+    EXPECT_EQ(log.size(), 8);
+    EXPECT_TRUE(log.value(0).startsWith("job job32 skipped")) << log.value(0).toStdString();
+}
+
+TEST_F(PassFixture, WithoutHomeNothingIsReadNotEvenFromTheWorkingFolder)
+{
+    // Where a folder relative to the working folder would be taken, a due job waits in vain.
+    QDir(dir.path()).mkpath("Korvane for Oracle");
+    scheduletest::writeXml(dir.filePath("Korvane for Oracle/schedule.plist"),
+                           QVariantMap{{"Jobs", QVariantMap{{"a", job("* * * * *", {"--a"})}}}});
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    const auto record = [this](const QString &l) { log << l; };
+    clock.set({at(0, 1)});
+    EXPECT_EQ(pass.run(scheduler::KorvaneApplicationSupportFolder(record), "/x/KorvaneDesk"), 60);
+    setenv("HOME", home.constData(), 1);
+    setenv("XDG_DATA_HOME", data.constData(), 1);
+    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_EQ(log, (QStringList{"no application folder: the schedule is not read"}));
+}
+
+} // namespace

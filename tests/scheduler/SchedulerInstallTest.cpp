@@ -1,0 +1,160 @@
+// End to end as a new user meets it: the build installed into a scratch prefix, the user unit checked
+// offline, and the installed scheduler started as the unit starts it, with a schedule holding a job for
+// every minute: first with a recording program in place of the installed KorvaneDesk, then with the real
+// one asked for its usage.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "tests/scheduler/ScheduleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+            int *exitCode)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    EXPECT_TRUE(p.waitForFinished(180000)) << program.toStdString();
+    *exitCode = p.exitCode();
+    return QString::fromLocal8Bit(p.readAll());
+}
+
+// Children of pid that have ended and not been collected.
+int zombieChildren(qint64 pid)
+{
+    int zombies = 0;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1].toLongLong() == pid)
+            ++zombies;
+    }
+    return zombies;
+}
+
+struct Installed : testing::Test
+{
+    QTemporaryDir dir;
+    QString prefix = dir.filePath("prefix");
+    QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    QString schedule = dataHome + "/Loftwick Marrowind/Korvane for Oracle/schedule.plist";
+    QString mainProgram = prefix + "/KorvaneDesk.app/Contents/MacOS/KorvaneDesk";
+    QString scheduler = prefix +
+                        "/KorvaneDesk.app/Contents/Library/LoginItems/KorvaneScheduler.app/Contents/MacOS/"
+                        "KorvaneScheduler";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    void SetUp() override
+    {
+        int code = -1;
+        const QString out =
+            run("cmake", {"--install", qEnvironmentVariable("KORVANE_BINARY_DIR"), "--prefix", prefix}, env,
+                &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+        QDir().mkpath(QFileInfo(schedule).path());
+    }
+
+    // The ExecStart line of the installed unit.
+    QString execStart() const
+    {
+        QFile unit(prefix + "/lib/systemd/user/korvane-scheduler.service");
+        EXPECT_TRUE(unit.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch m =
+            QRegularExpression("^ExecStart=(.*)$", QRegularExpression::MultilineOption).match(unit.readAll());
+        return m.captured(1);
+    }
+};
+
+TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
+{
+    QProcessEnvironment verifyEnv = env;
+    QDir().mkpath(dir.filePath("runtime"));
+    verifyEnv.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+    int code = -1;
+    const QString verified =
+        run("systemd-analyze", {"--user", "verify", prefix + "/lib/systemd/user/korvane-scheduler.service"},
+            verifyEnv, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(verified, "");
+    ASSERT_EQ(execStart(), scheduler);
+
+    // A recording program in the place of the installed KorvaneDesk.
+    const QString real = dir.filePath("KorvaneDesk.real");
+    ASSERT_TRUE(QFile::rename(mainProgram, real));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_RECORDING_PROGRAM), mainProgram));
+    const QStringList arguments = {
+        "; rm -rf x", "$(touch pwned)", "`touch pwned`", "'q'", "\"d\"", "a\nb", "*", "-x"};
+    scheduletest::writeXml(
+        schedule, QVariantMap{{"Jobs", QVariantMap{{"rec", scheduletest::job("* * * * *", arguments)}}},
+                              {"oci", QVariantMap{{"ORACLE_HOME", "/opt/oh"}, {"LD_PRELOAD", "/x.so"}}}});
+    const QString record = dir.filePath("record");
+    QProcessEnvironment schedulerEnv = env;
+    schedulerEnv.insert("RECORD_TO", record);
+    schedulerEnv.insert("DISPLAY", ":9");
+    QProcess first;
+    first.setProcessEnvironment(schedulerEnv);
+    first.setWorkingDirectory(dir.path());
+    first.start(execStart(), {});
+    ASSERT_TRUE(first.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(record) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(record));
+    QThread::msleep(200);
+    EXPECT_EQ(zombieChildren(first.processId()), 0);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    first.waitForFinished();
+    EXPECT_TRUE(
+        QString::fromLocal8Bit(first.readAllStandardError()).contains("oci keys ignored: LD_PRELOAD"));
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> parts = f.readAll().split('\0');
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        EXPECT_EQ(parts.value(i + 1), arguments[i].toUtf8());
+    EXPECT_TRUE(parts.contains("ORACLE_HOME=/opt/oh"));
+    EXPECT_TRUE(parts.contains("DISPLAY=:9"));
+    EXPECT_TRUE(parts.contains("HOME=" + qgetenv("HOME")));
+    EXPECT_FALSE(parts.contains("LD_PRELOAD=/x.so"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
+
+    // The real program, asked for its usage: the line reaches the scheduler's standard output.
+    ASSERT_TRUE(QFile::remove(mainProgram));
+    ASSERT_TRUE(QFile::rename(real, mainProgram));
+    scheduletest::writeXml(
+        schedule, QVariantMap{{"Jobs", QVariantMap{{"help", scheduletest::job("* * * * *", {"--help"})}}}});
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(execStart(), {});
+    ASSERT_TRUE(second.waitForStarted());
+    QString out;
+    clock.restart();
+    while (!out.contains("Usage:") && clock.elapsed() < 20000) {
+        second.waitForReadyRead(200);
+        out += QString::fromLocal8Bit(second.readAllStandardOutput());
+    }
+    EXPECT_TRUE(out.contains("Usage:")) << out.toStdString();
+    QThread::msleep(300);
+    EXPECT_EQ(zombieChildren(second.processId()), 0);
+    ::kill(pid_t(second.processId()), SIGTERM);
+    EXPECT_TRUE(second.waitForFinished());
+    EXPECT_EQ(QString::fromLocal8Bit(second.readAllStandardError()), "")
+        << "nothing but log lines, and none is due";
+}
+
+} // namespace
