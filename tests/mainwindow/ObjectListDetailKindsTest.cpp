@@ -31,8 +31,11 @@ protected:
         ConnectionTreeModel *tree = main->connectionTreeModel();
         const QModelIndex root = tree->index(0, 0);
         for (int r = 0; r < tree->rowCount(root); ++r) {
-            if (tree->index(r, 0, root).data().toString() == "SCOTT")
+            // Selecting the schema lists its objects and resets the tree: root is stale after it.
+            if (tree->index(r, 0, root).data().toString() == "SCOTT") {
                 main->connectionTree()->setCurrentIndex(tree->index(r, 0, root));
+                break;
+            }
         }
         QTest::qWait(10);
         main->window()->resize(1200, 500);
