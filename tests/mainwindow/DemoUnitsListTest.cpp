@@ -48,9 +48,13 @@ protected:
         ASSERT_TRUE(server && server->Active());
         ConnectionTreeModel *tree = main->connectionTreeModel();
         const QModelIndex root = tree->index(0, 0);
-        for (int r = 0; r < tree->rowCount(root); ++r)
-            if (tree->index(r, 0, root).data().toString() == "SCOTT")
+        // Selecting the schema lists its objects and resets the tree: root is stale after it.
+        for (int r = 0; r < tree->rowCount(root); ++r) {
+            if (tree->index(r, 0, root).data().toString() == "SCOTT") {
                 main->connectionTree()->setCurrentIndex(tree->index(r, 0, root));
+                break;
+            }
+        }
         QTest::qWait(10);
         main->window()->resize(1200, 600);
     }
