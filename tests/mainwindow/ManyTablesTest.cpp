@@ -7,11 +7,15 @@
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>
+#include <string>
 #include <fstream>
 
 namespace {
 
 constexpr int kTables = 10000;
+// The freeze this guards against lasted seconds. What is left on the GUI thread is the rebuild of the
+// tree and the list, about 90 ms on an idle machine; a loaded two-core machine needs the room.
+constexpr qint64 kLongestStallMs = 500;
 
 class ManyTables : public MainWindow
 {
@@ -84,8 +88,10 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
     main->RefreshTable(nullptr);
     probe.stop();
     EXPECT_GT(clock.elapsed(), 1000) << "the list takes the server a while: the probe measured that time";
-    EXPECT_LT(probe.longestGap(), 100) << "the event loop stalled";
-    EXPECT_LT(probe.longestAnswer(), 100) << "a queued call waited";
+    RecordProperty("longest_stall_ms", std::to_string(probe.longestGap()));
+    RecordProperty("longest_queued_wait_ms", std::to_string(probe.longestAnswer()));
+    EXPECT_LT(probe.longestGap(), kLongestStallMs) << "the event loop stalled";
+    EXPECT_LT(probe.longestAnswer(), kLongestStallMs) << "a queued call waited";
     EXPECT_EQ(statusTexts.value(0), Localized("readinglist")) << "the status bar tells the list is read";
     EXPECT_EQ(main->statusString(), more) << "the count when done";
     auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase(true, false));
