@@ -7,8 +7,8 @@
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>
-#include <string>
 #include <fstream>
+#include <string>
 
 namespace {
 
