@@ -6,6 +6,7 @@
 
 #include "access/QueryLog.h"
 
+#include "Common/OracleAltQuote.h"
 #include "Common/ServerType.h"
 #include "model/format/OracleCodeTokens.h"
 
@@ -26,8 +27,25 @@ struct Token
     size_t end;
 
     bool is(const char *word) const { return text.compare(word, Qt::CaseInsensitive) == 0; }
-    bool isLiteral() const { return text.startsWith('\''); }
+    // The length of the opener of a string literal: 1 for '...', 3 or 4 for q'[...]' and nq'[...]'.
+    qsizetype literalOpener() const
+    {
+        if (text.startsWith('\''))
+            return 1;
+        const size_t quote = oraclequote::openerLength(text.cbegin(), text.cend());
+        return quote > 0 && qsizetype(quote) < text.size() ? qsizetype(quote) + 1 : 0;
+    }
+    bool isLiteral() const { return literalOpener() > 0; }
     bool isQuoted() const { return text.startsWith('"') || isLiteral(); }
+    // Whether the literal ends with its closing quote (the closing delimiter and quote of q'[...]').
+    bool literalClosed() const
+    {
+        const qsizetype opener = literalOpener();
+        if (opener == 1)
+            return text.size() >= 2 && text.endsWith('\'');
+        const char closer = char(oraclequote::closerOf(static_cast<unsigned char>(text[opener - 1])));
+        return text.size() >= opener + 2 && text.endsWith(QByteArray(1, closer) + '\'');
+    }
 };
 
 // The characters that end an unquoted value, also where no blank comes before them (the "]" of an
@@ -92,7 +110,8 @@ private:
         if (!at(i).isQuoted()) {
             while (adjacent(last + 1) && !EndsValue(at(last + 1)))
                 ++last;
-        } else if (at(i).text.size() < 2 || !at(i).text.endsWith(at(i).text.front())) {
+        } else if (at(i).isLiteral() ? !at(i).literalClosed()
+                                     : at(i).text.size() < 2 || !at(i).text.endsWith(at(i).text.front())) {
             m_dangling = true; // a quote the text does not close
         }
         m_ranges.emplace_back(at(i).start, at(last).end);
@@ -165,11 +184,12 @@ private:
         if (m_depth >= kLiteralDepth)
             return;
         const Token &token = at(i);
-        const bool closed = token.text.size() >= 2 && token.text.endsWith('\'');
-        const QByteArray inner = token.text.mid(1, token.text.size() - (closed ? 2 : 1));
+        const qsizetype opener = token.literalOpener();
+        const qsizetype closer = token.literalClosed() ? (opener == 1 ? 1 : 2) : 0;
+        const QByteArray inner = token.text.mid(opener, token.text.size() - opener - closer);
         bool innerDangling = false;
         for (const auto &[from, to] : SecretFinder(inner, m_depth + 1).find(&innerDangling))
-            m_ranges.emplace_back(token.start + 1 + from, token.start + 1 + to);
+            m_ranges.emplace_back(token.start + opener + from, token.start + opener + to);
         if (innerDangling && at(i + 1).is("|") && at(i + 2).is("|"))
             value(i + 3);
     }

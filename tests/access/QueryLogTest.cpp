@@ -117,6 +117,10 @@ TEST(QueryLogMasking, SecretsNeverReachTheLogWhereverTheStatementPutsThem)
          "EXECUTE IMMEDIATE 'ALTER USER u IDENTIFIED BY ********' || ******** || '\"'"},
         {"BEGIN EXECUTE IMMEDIATE q'[CREATE USER u IDENTIFIED BY pw]'; END;",
          "BEGIN EXECUTE IMMEDIATE q'[CREATE USER u IDENTIFIED BY ********]'; END;"},
+        {"BEGIN EXECUTE IMMEDIATE Nq'{ALTER USER u IDENTIFIED BY pw}'; END;",
+         "BEGIN EXECUTE IMMEDIATE Nq'{ALTER USER u IDENTIFIED BY ********}'; END;"},
+        {"EXECUTE IMMEDIATE q'!ALTER USER u IDENTIFIED BY !' || 'S3cr3t-Pa55'",
+         "EXECUTE IMMEDIATE q'!ALTER USER u IDENTIFIED BY !' || ********"},
         // The credential package, by position and by name.
         {"BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL('c','u','S3cr3t-Pa55'); END;",
          "BEGIN DBMS_CREDENTIAL.CREATE_CREDENTIAL('c','u',********); END;"},
