@@ -191,9 +191,10 @@ plist_t NodeWriter::node(const QVariant &value)
 
 } // namespace
 
-bool PlistFromData(const QByteArray &data, QVariant *out)
+bool PlistFromData(const QByteArray &data, QVariant *out, PlistNul nul)
 {
-    if (data.isEmpty() || !PlistWithinLimits(data.constData(), size_t(data.size())))
+    if (data.isEmpty() ||
+        !PlistWithinLimits(data.constData(), size_t(data.size()), nul == PlistNul::KeptInValues))
         return false;
     plist_t root = nullptr;
     if (plist_is_binary(data.constData(), uint32_t(data.size())))

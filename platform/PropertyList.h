@@ -12,9 +12,13 @@
 // a value of any other type (or a null QVariant) inside a container is left out.
 enum class PlistFormat { Xml, Binary };
 
+// Whether a string value holding a NUL character makes the list corrupt (the settings), or is read
+// whole for a reader that judges such a value itself (the schedule skips that one job).
+enum class PlistNul { Corrupt, KeptInValues };
+
 // Parses XML or binary property-list data. Answers false (and leaves *out alone) when the data is
 // no property list, or one the readers refuse as corrupt (see PropertyListLimits.h).
-bool PlistFromData(const QByteArray &data, QVariant *out);
+bool PlistFromData(const QByteArray &data, QVariant *out, PlistNul nul = PlistNul::Corrupt);
 
 // Serialises a value; an empty array when the value cannot be written (a null QVariant, or
 // containers nested deeper than kPlistMaxDepth).

@@ -53,7 +53,10 @@ bool XmlWithinLimits(std::string_view text)
 class BinaryList
 {
 public:
-    BinaryList(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
+    BinaryList(const uint8_t *data, size_t size, bool nulInValues)
+        : m_data(data), m_size(size), m_nulInValues(nulInValues)
+    {
+    }
 
     bool withinLimits()
     {
@@ -75,7 +78,7 @@ public:
             if (!number(size_t(table) + i * m_offsetSize, m_offsetSize, &m_offsets[i]) ||
                 m_offsets[i] >= m_size)
                 return false;
-            if (!stringWithoutNul(size_t(m_offsets[i])))
+            if (!m_nulInValues && !stringWithoutNul(size_t(m_offsets[i])))
                 return false;
         }
         return heightWithinLimit(size_t(top));
@@ -160,6 +163,9 @@ private:
             uint64_t ref = 0;
             if (!number(body + i * m_refSize, m_refSize, &ref) || ref >= m_offsets.size())
                 return false;
+            // A dictionary's keys come first; a key is read without its length, so it never holds a NUL.
+            if (kind == 0xD && i < count / 2 && !stringWithoutNul(size_t(m_offsets[size_t(ref)])))
+                return false;
             if (isContainer(size_t(ref)))
                 out->push_back(size_t(ref));
         }
@@ -219,13 +225,14 @@ private:
     size_t m_size;
     size_t m_offsetSize = 0, m_refSize = 0;
     std::vector<uint64_t> m_offsets;
+    bool m_nulInValues;
 };
 
 } // namespace
 
-bool PlistWithinLimits(const char *data, size_t size)
+bool PlistWithinLimits(const char *data, size_t size, bool nulInValues)
 {
     if (size >= 8 && std::memcmp(data, "bplist00", 8) == 0)
-        return BinaryList(reinterpret_cast<const uint8_t *>(data), size).withinLimits();
+        return BinaryList(reinterpret_cast<const uint8_t *>(data), size, nulInValues).withinLimits();
     return XmlWithinLimits(std::string_view(data, size));
 }

@@ -9,4 +9,6 @@
 // kPlistMaxDepth or holds a string with a NUL character.
 constexpr int kPlistMaxDepth = 512;
 
-bool PlistWithinLimits(const char *data, size_t size);
+// nulInValues: a binary list's string values may hold a NUL (read by their length, for a reader that
+// judges such a value itself); dictionary keys never may.
+bool PlistWithinLimits(const char *data, size_t size, bool nulInValues = false);

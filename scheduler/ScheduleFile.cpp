@@ -128,7 +128,7 @@ std::optional<Schedule> ReadScheduleFile(const QString &path, uid_t user, const 
     }
     const QByteArray data = file.read(kMaxScheduleBytes + 1);
     QVariant root;
-    if (data.size() > kMaxScheduleBytes || !PlistFromData(data, &root)) {
+    if (data.size() > kMaxScheduleBytes || !PlistFromData(data, &root, PlistNul::KeptInValues)) {
         log(QStringLiteral("schedule %1: no property list").arg(path));
         return std::nullopt;
     }

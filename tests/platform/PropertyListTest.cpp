@@ -135,6 +135,13 @@ TEST(PropertyList, RefusesNulBytesDeepNestingAndCyclesAndReadsTheirHarmlessForms
     QVariant shared;
     ASSERT_TRUE(PlistFromData(BinaryDictionary("key", "value"), &shared));
     EXPECT_EQ(shared, QVariant(QVariantMap{{"key", "value"}}));
+    // A reader that judges a NUL in a value itself gets the list; a key with a NUL stays refused.
+    QVariant kept;
+    EXPECT_TRUE(
+        PlistFromData(BinaryDictionary("key", QByteArrayLiteral("x\0y")), &kept, PlistNul::KeptInValues));
+    EXPECT_TRUE(kept.toMap().contains("key"));
+    EXPECT_FALSE(
+        PlistFromData(BinaryDictionary(QByteArrayLiteral("k\0y"), "value"), &kept, PlistNul::KeptInValues));
 }
 
 // Values nested deeper than the readers take are not written (libplist's writers recurse as well).
