@@ -70,7 +70,7 @@ protected:
 TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
 {
     openTablesGroup();
-    const QString more = QString("%1 %2").arg(kTables).arg(Localized("lowercasetables"));
+    const QString counted = QString("%1 %2").arg(kTables).arg(Localized("lowercasetables"));
     QStringList statusTexts;
     QObject::connect(main.get(), &KorvaneMain::statusStringChanged,
                      [&] { statusTexts << main->statusString(); });
@@ -87,7 +87,7 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
     EXPECT_LT(probe.longestGap(), kLongestStallMs) << "the event loop stalled";
     EXPECT_LT(probe.longestAnswer(), kLongestStallMs) << "a queued call waited";
     EXPECT_EQ(statusTexts.value(0), Localized("readinglist")) << "the status bar tells the list is read";
-    EXPECT_EQ(main->statusString(), more) << "the count when done";
+    EXPECT_EQ(main->statusString(), counted) << "the count when done";
     auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase(true, false));
     ASSERT_TRUE(schema);
     EXPECT_EQ(schema->tables().size(), kTables);
