@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,7 @@
 struct SSHTunnelChild
 {
     pid_t pid = -1;
+    QString id; // "TUNNEL_ID": counted, so a later child never takes a closed one's
     std::mutex lock;
     bool reaped = false;
 
@@ -346,6 +348,11 @@ int SSHTunnel::ParseStderrChunk(const QString &chunk, int status, bool *sessionS
             status = PermissionDenied;
         else if (line.contains(QLatin1String("Connection refused")))
             status = ConnectionRefused;
+        else if (line.contains(QLatin1String("REMOTE HOST IDENTIFICATION HAS CHANGED")))
+            status = HostKeyChanged;
+        // Follows the warning of a changed key too, which names the cause better.
+        else if (line.contains(QLatin1String("Host key verification failed")) && status != HostKeyChanged)
+            status = HostKeyRejected;
     }
     if (sessionStarted != nullptr)
         *sessionStarted = chunk.contains(QLatin1String("Entering interactive session."));
@@ -364,6 +371,10 @@ QString SSHTunnel::ErrorTextForStatus(int status, quint32 method)
         return TunnelErrorText(QStringLiteral("connrefused"));
     case UserCancelled:
         return TunnelErrorText(QStringLiteral("usercanceled"));
+    case HostKeyRejected:
+        return TunnelErrorText(QStringLiteral("sshhostkeyrejected"));
+    case HostKeyChanged:
+        return TunnelErrorText(QStringLiteral("sshhostkeychanged"));
     default:
         return TunnelErrorText(QStringLiteral("unknownerror"));
     }
@@ -397,7 +408,7 @@ pid_t SSHTunnel::childPid() const
 QString SSHTunnel::tunnelIdentifier() const
 {
     const std::shared_ptr<SSHTunnelChild> child = m_tunnelTask;
-    return child ? QString::asprintf("%p", static_cast<void *>(child.get())) : QString();
+    return child ? child->id : QString();
 }
 
 QString SSHTunnel::tmpFifoName() const
@@ -438,8 +449,10 @@ int SSHTunnel::openTunnel()
     }
     const QString service = SSHPasswordService::ensureListening();
 
+    static std::atomic<quint64> lastTunnelId{0};
     auto child = std::make_shared<SSHTunnelChild>();
-    const QString tunnelId = QString::asprintf("%p", static_cast<void *>(child.get()));
+    child->id = QString::number(++lastTunnelId);
+    const QString tunnelId = child->id;
     const QStringList env = environment(QProcessEnvironment::systemEnvironment().toStringList(),
                                         askpassProgram(), tunnelId, service, ::getpid());
     const Spawned s = spawnStopped(program, args, env, QCoreApplication::applicationDirPath());

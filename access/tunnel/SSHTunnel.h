@@ -29,7 +29,9 @@ public:
         AuthSucceeded = 1,
         PermissionDenied = 2,
         ConnectionRefused = 3,
-        UserCancelled = 4
+        UserCancelled = 4,
+        HostKeyRejected = 5, // the user said no to an unknown host key
+        HostKeyChanged = 6
     };
 
     SSHTunnel(const QString &host, const QString &login); // initWithHost:andLogin:
@@ -75,7 +77,7 @@ public:
     int status() const;
     bool isRunning() const;
     pid_t childPid() const;
-    // "TUNNEL_ID" of the running child ("0x..."), empty without one.
+    // "TUNNEL_ID" of the running child (a count of the children started), empty without one.
     QString tunnelIdentifier() const;
 
     // ssh's arguments for the current settings; empty (and *error set to a text key) when a host, user or

@@ -85,6 +85,12 @@ bool StandinServerProcess::start(int port)
     }
     std::vector<std::string> args = {serverProgram(), "--data", m_dataDir, "--port", std::to_string(port)};
     args.insert(args.end(), m_args.begin(), m_args.end());
+    // Made before the fork: the child of a process with threads must not allocate.
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string execFailed = "cannot run " + args[0] + "\n";
     const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
@@ -95,11 +101,8 @@ bool StandinServerProcess::start(int port)
         dup2(logFd, STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
-        std::vector<char *> argv;
-        for (std::string &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
         execv(argv[0], argv.data());
+        (void)!write(STDERR_FILENO, execFailed.data(), execFailed.size());
         _exit(127);
     }
     ::close(out[1]);

@@ -149,6 +149,28 @@ TEST_F(TunnelWithSshd, SystemSshForwardsAndIsSharedByOwnerName)
     EXPECT_EQ(b->useCount(), 0u);
 }
 
+// The prompt role finds its tunnel by "TUNNEL_ID": a tunnel opened after another one closed must not
+// take the closed one's identifier (a freed child's address is handed out again).
+TEST_F(TunnelWithSshd, EachSshChildHasAnIdentifierOfItsOwn)
+{
+    TunnelProxy::iHateNewSSH = true;
+    QStringList identifiers;
+    for (int round = 0; round < 3; ++round) {
+        std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+        conn.proxy = proxy.get();
+        proxy->acquireTunnel();
+        ASSERT_EQ(proxy->entryHost(), "127.0.0.1") << proxy->getLastErrorMessage().toStdString();
+        const std::shared_ptr<SSHTunnel> tunnel = dynamic_cast<TunnelProxy_original *>(proxy.get())->tunnel();
+        ASSERT_TRUE(tunnel);
+        const QString id = tunnel->tunnelIdentifier();
+        EXPECT_FALSE(id.isEmpty());
+        EXPECT_FALSE(identifiers.contains(id)) << id.toStdString() << " again in round " << round;
+        identifiers << id;
+        proxy->releaseTunnel();
+        EXPECT_FALSE(tunnel->isRunning());
+    }
+}
+
 struct PassphraseCase
 {
     const char *name;
@@ -205,12 +227,15 @@ TEST_F(TunnelWithSshd, SystemSshAsksThroughTheProgramsOwnExecutable)
         bool up;
         int hostKeyAsks;
         int passwordAsks;
+        const char *error;
     };
     const Case cases[] = {
-        {"unknown host key refused", false, false, SshdFixture::passphrase(), false, 1, 0},
-        {"unknown host key accepted, passphrase typed", false, true, SshdFixture::passphrase(), true, 1, 1},
-        {"known host, passphrase typed", true, true, SshdFixture::passphrase(), true, 0, 1},
-        {"known host, box cancelled", true, true, std::nullopt, false, 0, 1},
+        {"unknown host key refused", false, false, SshdFixture::passphrase(), false, 1, 0,
+         "sshtunnel: sshhostkeyrejected"},
+        {"unknown host key accepted, passphrase typed", false, true, SshdFixture::passphrase(), true, 1, 1,
+         ""},
+        {"known host, passphrase typed", true, true, SshdFixture::passphrase(), true, 0, 1, ""},
+        {"known host, box cancelled", true, true, std::nullopt, false, 0, 1, "sshtunnel: usercanceled"},
     };
     for (const Case &c : cases) {
         if (!c.knownHost)
@@ -224,6 +249,7 @@ TEST_F(TunnelWithSshd, SystemSshAsksThroughTheProgramsOwnExecutable)
         proxy->acquireTunnel();
         EXPECT_EQ(!proxy->entryHost().isEmpty(), c.up)
             << c.name << " " << proxy->getLastErrorMessage().toStdString();
+        EXPECT_EQ(proxy->getLastErrorMessage(), QString::fromLatin1(c.error)) << c.name;
         EXPECT_EQ(prompts.hostKeyAsks, c.hostKeyAsks) << c.name;
         EXPECT_EQ(prompts.passwordAsks, c.passwordAsks) << c.name;
         if (c.hostKeyAsks) {

@@ -186,6 +186,11 @@ TEST(SSHTunnelStderr, LinesSetTheStatusLastMatchWins)
         {"later line wins", "Permission denied (password).\ndebug1: Authentication succeeded (password).\n",
          0, 1, false},
         {"status kept without a match", "debug1: channel 0: new\n", 1, 1, false},
+        {"unknown host key refused", "Host key verification failed.\r\n", 0, 5, false},
+        {"changed host key",
+         "@@@@@@@@@@@\n@    WARNING: REMOTE HOST IDENTIFICATION HAS CHANGED!     @\n@@@@@@@@@@@\n"
+         "Offending ECDSA key in /home/u/.ssh/known_hosts:3\nHost key verification failed.\n",
+         0, 6, false},
         {"session start",
          "debug1: Authentication succeeded (publickey).\ndebug1: Entering interactive session.\n", 0, 1,
          true},
@@ -210,6 +215,8 @@ TEST(SSHTunnelStderr, ErrorTextByStatusAndMethod)
         {2, 1, "sshtunnel: badprivatekey"},
         {3, 0, "sshtunnel: connrefused"},
         {4, 0, "sshtunnel: usercanceled"},
+        {5, 0, "sshtunnel: sshhostkeyrejected"},
+        {6, 0, "sshtunnel: sshhostkeychanged"},
         {0, 0, "sshtunnel: unknownerror"},
         {9, 0, "sshtunnel: unknownerror"},
     };
