@@ -15,11 +15,11 @@
 #include "model/DbIdentifierForTitle.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmMaterializedView.h"
-#include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
+#include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
@@ -666,5 +666,7 @@ void InstallTableDataWindow()
     TAdmView::setViewerViewOpener(
         [](const std::shared_ptr<TAdmView> &view) { return TableView::OpenTableDataWindow(view); });
     TAdmMaterializedView_oracle::setViewerViewOpener(
-        [](const std::shared_ptr<TAdmMaterializedView_oracle> &view) { return TableView::OpenTableDataWindow(view); });
+        [](const std::shared_ptr<TAdmMaterializedView_oracle> &view) {
+            return TableView::OpenTableDataWindow(view);
+        });
 }

@@ -108,7 +108,8 @@ void KorvaneMain::DesignTable(QObject *, const std::shared_ptr<TAdmTable> &passe
         return;
     }
     // An open designer of the table came to the front.
-    if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()) && !OpenTableDesign(table, false))
+    if (ShouldCreateNewInstanceOfClass(QStringLiteral("TableDesign"), table.get()) &&
+        !OpenTableDesign(table, false))
         showWindowNotBuilt();
 }
 

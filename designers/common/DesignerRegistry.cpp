@@ -84,6 +84,7 @@ void InstallDesigners()
 {
     SetOracleDesignerHost(&DesignerRegistry::shared());
     SetTableDesignOpener([](const std::shared_ptr<TAdmTable> &table, bool) {
-        return table && OpenOracleDesigner({QStringLiteral("TableDesign"), table, table->sharedConnection(), {}});
+        return table &&
+               OpenOracleDesigner({QStringLiteral("TableDesign"), table, table->sharedConnection(), {}});
     });
 }

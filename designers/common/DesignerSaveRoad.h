@@ -23,9 +23,9 @@ StatementRunOutcome RunStatementsInOrder(const QStringList &statements,
 struct DesignerSaveSteps
 {
     std::function<QString(const QString &)> run;
-    std::function<void()> refreshMainList;          // the main window's refresh action of the kind
-    std::function<bool()> holderIsSelected;          // the main window shows the holder's list
-    std::function<void()> reloadHolderList;          // reloads it without reporting errors
+    std::function<void()> refreshMainList;            // the main window's refresh action of the kind
+    std::function<bool()> holderIsSelected;           // the main window shows the holder's list
+    std::function<void()> reloadHolderList;           // reloads it without reporting errors
     std::function<bool(const QString &)> findAndBind; // NO when the name is not in the holder's list
 };
 

@@ -73,7 +73,8 @@ bool ObjectDesignerTab::PrepareShow()
     setModifiedFlag(false);
     if (!m_connection || !m_connection->connect()) {
         const QString message = m_connection ? m_connection->getLastErrorMessage() : QString();
-        QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message, QMessageBox::NoButton);
+        QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message,
+                          QMessageBox::NoButton);
         alert.setObjectName(QStringLiteral("connectErrorAlert"));
         alert.setTextFormat(Qt::PlainText);
         alert.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -107,7 +108,8 @@ void ObjectDesignerTab::buildFileMenu()
     };
     item(Localized(QStringLiteral("new")), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewButton(); });
     m_fileMenu->addSeparator();
-    item(Localized(QStringLiteral("close")), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { performCloseTab(); });
+    item(Localized(QStringLiteral("close")), QKeySequence(Qt::CTRL | Qt::Key_W),
+         [this] { performCloseTab(); });
     item(Localized(QStringLiteral("save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
     item(QStringLiteral("%1…").arg(Localized(QStringLiteral("saveas"))),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
@@ -122,7 +124,8 @@ void ObjectDesignerTab::setModifiedFlag(bool modified)
 QString ObjectDesignerTab::tabTitle() const
 {
     TAdmNamedObject *object = designedObject();
-    const QString name = object && !object->name().isEmpty() ? object->name() : Localized(QStringLiteral("untitled"));
+    const QString name =
+        object && !object->name().isEmpty() ? object->name() : Localized(QStringLiteral("untitled"));
     return QStringLiteral("%1 @%2").arg(name, GetDbIdentifierForTitle(holder().get()));
 }
 
@@ -213,8 +216,8 @@ std::optional<QString> ObjectDesignerTab::askName(const QString &labelKey)
 
 void ObjectDesignerTab::reportNotFoundAndClose(const QString &message)
 {
-    QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message, QMessageBox::NoButton,
-                      view()->window());
+    QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")), message,
+                      QMessageBox::NoButton, view()->window());
     alert.setObjectName(QStringLiteral("notFoundAlert"));
     alert.setTextFormat(Qt::PlainText);
     alert.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -243,15 +246,17 @@ bool ObjectDesignerTab::tabShouldClose(KRVTabViewItem *)
 
 void ObjectDesignerTab::askToSaveBeforeClosing()
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                  Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                        Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
     alert->setObjectName(QStringLiteral("closeAlert"));
     alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(Localized(QStringLiteral("wanttosave")));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     QPushButton *save = alert->addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
-    QPushButton *discard = alert->addButton(Localized(QStringLiteral("donotsave")), QMessageBox::DestructiveRole);
+    QPushButton *discard =
+        alert->addButton(Localized(QStringLiteral("donotsave")), QMessageBox::DestructiveRole);
     QPushButton *cancel = alert->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     alert->setDefaultButton(save);
     alert->setEscapeButton(cancel);

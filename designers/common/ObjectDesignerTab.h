@@ -88,7 +88,8 @@ protected:
 
     QWidget *loadView() override;
     // Runs the statements by the save road on the connection; a refusal shows the error sheet.
-    DesignerSaveOutcome runSave(const QStringList &statements, const QString &savedName, const QString &refreshAction,
+    DesignerSaveOutcome runSave(const QStringList &statements, const QString &savedName,
+                                const QString &refreshAction,
                                 const std::function<bool(const QString &)> &findAndBind);
     void showSaveError(const QString &message);
     // The name box of Save As with the label key formatted "%@:"; nothing when cancelled.

@@ -29,7 +29,8 @@ QString JoinPreviewStatements(const QStringList &statements, int serverType)
         }
         return ended.join(QStringLiteral("\n/\n"));
     }
-    return statements.join(serverType == kServerTypeSQLServer ? QStringLiteral("\nGO\n") : QStringLiteral("\n\n"));
+    return statements.join(serverType == kServerTypeSQLServer ? QStringLiteral("\nGO\n")
+                                                              : QStringLiteral("\n\n"));
 }
 
 SQLPreview::SQLPreview(int type, const std::shared_ptr<SQLConnectionBase> &connection, QObject *parent)

@@ -230,7 +230,8 @@ bool SequenceDesign_oracle::SaveSequence(bool promptForName, bool asNew)
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     const DesignerSaveOutcome outcome =
         runSave(statements, name, QStringLiteral("RefreshSequence:"), [this, schema](const QString &saved) {
-            auto found = schema ? std::dynamic_pointer_cast<TAdmSequence>(schema->FindSequence(saved)) : nullptr;
+            auto found =
+                schema ? std::dynamic_pointer_cast<TAdmSequence>(schema->FindSequence(saved)) : nullptr;
             if (!found)
                 return false;
             m_originalSequence = found;
@@ -272,7 +273,8 @@ void SequenceDesign_oracle::NewButton()
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
     if (!schema)
         return;
-    const std::shared_ptr<TAdmSequence> fresh = TAdmSequence::GetInstanceByContext(schema->sharedConnection());
+    const std::shared_ptr<TAdmSequence> fresh =
+        TAdmSequence::GetInstanceByContext(schema->sharedConnection());
     fresh->setHolder(schema);
     fresh->setOwner(m_originalSequence ? m_originalSequence->owner() : QString());
     fresh->performNewAction(KorvaneApp::sharedInstance());

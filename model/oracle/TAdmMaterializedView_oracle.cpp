@@ -310,14 +310,16 @@ void TAdmMaterializedView_oracle::setViewerViewOpener(ViewerOpener opener)
     viewerOpener() = std::move(opener);
 }
 
-bool TAdmMaterializedView_oracle::openViewerViewWithEntity(const std::shared_ptr<TAdmMaterializedView_oracle> &view)
+bool TAdmMaterializedView_oracle::openViewerViewWithEntity(
+    const std::shared_ptr<TAdmMaterializedView_oracle> &view)
 {
     return view && viewerOpener() && viewerOpener()(view);
 }
 
 bool TAdmMaterializedView_oracle::performOpenAction(QObject *)
 {
-    return openViewerViewWithEntity(std::static_pointer_cast<TAdmMaterializedView_oracle>(shared_from_this()));
+    return openViewerViewWithEntity(
+        std::static_pointer_cast<TAdmMaterializedView_oracle>(shared_from_this()));
 }
 
 bool TAdmMaterializedView_oracle::openDesignView(QObject *)

@@ -6,6 +6,7 @@
 #include "standins/server/RewriterTokens.h"
 #include "standins/wire/OraErrors.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,15 @@ struct Sequence
 {
     std::string minValue, maxValue, increment = "1", cycle = "N", order = "N", cache = "20", last;
 };
+
+// A cycling sequence caches fewer values than one cycle holds, CEIL(MAXVALUE - MINVALUE) /
+// ABS(INCREMENT); the limits are far too wide for an exact count to matter, so floating point does.
+bool cacheExceedsOneCycle(const Sequence &q)
+{
+    const long double span = std::ceil(std::stold(q.maxValue) - std::stold(q.minValue));
+    const long double step = std::fabs(std::stold(q.increment));
+    return std::stold(q.cache) >= span / step;
+}
 
 // The options of CREATE or ALTER SEQUENCE applied to a sequence; an error code, or 0.
 int applySequenceOptions(Cursor &c, bool create, Sequence *q, bool *anyOption)
@@ -111,6 +121,13 @@ int applySequenceOptions(Cursor &c, bool create, Sequence *q, bool *anyOption)
         q->maxValue = ascending ? kMaxAscending : "-1";
     if (compareNumbers(q->minValue, q->maxValue) >= 0)
         return 4004;
+    // An altered limit may not pass the number the sequence has reached.
+    if (!create && minValue && compareNumbers(*minValue, q->last) > 0)
+        return 4007;
+    if (!create && maxValue && compareNumbers(*maxValue, q->last) < 0)
+        return 4009;
+    if (q->cycle == "Y" && q->cache != "0" && cacheExceedsOneCycle(*q))
+        return 4013;
     if (create) {
         q->last = start ? *start : ascending ? q->minValue : q->maxValue;
         if (compareNumbers(q->last, q->minValue) < 0)

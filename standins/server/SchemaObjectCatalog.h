@@ -5,7 +5,8 @@
 // (the sequence numbers as texts, so that 28 digits survive). The statements:
 //   CREATE SEQUENCE / ALTER SEQUENCE / DROP SEQUENCE [owner.]name, with INCREMENT BY, START WITH,
 //     [NO]MAXVALUE, [NO]MINVALUE, [NO]CYCLE, CACHE n / NOCACHE, [NO]ORDER checked as the server
-//     checks them (START WITH is refused by ALTER);
+//     checks them (START WITH is refused by ALTER, an altered limit may not pass the current number,
+//     a cycling sequence caches less than one cycle);
 //   CREATE [OR REPLACE] [PUBLIC] SYNONYM [owner.]name FOR [owner.]object[@link], DROP [PUBLIC]
 //     SYNONYM;
 //   CREATE [PUBLIC] DATABASE LINK name [CONNECT TO user IDENTIFIED BY password] [USING 'text'],

@@ -23,17 +23,20 @@
 #include <optional>
 
 // Answers the password box of the connections whenever it shows: the text, or cancel for none.
+// With the field "getinfofield" it answers the common input box instead (a name prompt).
 class PasswordPromptAnswer
 {
 public:
-    explicit PasswordPromptAnswer(std::optional<QString> password) : m_password(std::move(password))
+    explicit PasswordPromptAnswer(std::optional<QString> password, const char *fieldName = "getpasswordfield")
+        : m_password(std::move(password))
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, fieldName] {
             QWidget *w = QApplication::activeModalWidget();
-            auto *field = w ? w->findChild<QLineEdit *>("getpasswordfield") : nullptr;
-            if (!field)
+            auto *field = w ? w->findChild<QLineEdit *>(fieldName) : nullptr;
+            if (!field || field->isHidden())
                 return;
             ++asked;
+            title = w->windowTitle();
             if (auto *label = w->findChild<QLabel *>("getinfolabel"))
                 this->label = label->text();
             if (m_password)
@@ -44,6 +47,7 @@ public:
     }
     int asked = 0;
     QString label;
+    QString title;
 
 private:
     std::optional<QString> m_password;

@@ -21,8 +21,18 @@ TEST(SequenceNumberText, TakesAnOptionalLeadingMinusAndDigitsOnly)
         const char *typed;
         const char *taken;
     } cases[] = {
-        {"", ""},     {"12", "12"}, {"-5", "-5"}, {"007", "007"}, {"1-2", ""}, {"1e5", ""},
-        {"-", ""},    {"--1", ""},  {" 1", ""},   {"1 ", ""},     {"+3", ""},  {"1.5", ""},
+        {"", ""},
+        {"12", "12"},
+        {"-5", "-5"},
+        {"007", "007"},
+        {"1-2", ""},
+        {"1e5", ""},
+        {"-", ""},
+        {"--1", ""},
+        {" 1", ""},
+        {"1 ", ""},
+        {"+3", ""},
+        {"1.5", ""},
         {"9999999999999999999999999999", "9999999999999999999999999999"},
     };
     for (const auto &c : cases)
@@ -113,10 +123,13 @@ TEST_F(SequenceFormStatements, AnExistingSequenceAltersOnlyWhatTheFormChanged)
         const char *alter; // null: no statement
     } cases[] = {
         {"unchanged form", [](SequenceForm &) {}, nullptr},
-        {"increment", [](SequenceForm &f) { f.increment = "5"; }, "ALTER SEQUENCE \"DEMO\".\"S1\" INCREMENT BY 5"},
+        {"increment", [](SequenceForm &f) { f.increment = "5"; },
+         "ALTER SEQUENCE \"DEMO\".\"S1\" INCREMENT BY 5"},
         {"letters in the increment leave it out", [](SequenceForm &f) { f.increment = "five"; }, nullptr},
-        {"maximum emptied", [](SequenceForm &f) { f.maxValue = ""; }, "ALTER SEQUENCE \"DEMO\".\"S1\" NOMAXVALUE"},
-        {"minimum emptied", [](SequenceForm &f) { f.minValue = ""; }, "ALTER SEQUENCE \"DEMO\".\"S1\" NOMINVALUE"},
+        {"maximum emptied", [](SequenceForm &f) { f.maxValue = ""; },
+         "ALTER SEQUENCE \"DEMO\".\"S1\" NOMAXVALUE"},
+        {"minimum emptied", [](SequenceForm &f) { f.minValue = ""; },
+         "ALTER SEQUENCE \"DEMO\".\"S1\" NOMINVALUE"},
         {"no cache", [](SequenceForm &f) { f.noCache = true; }, "ALTER SEQUENCE \"DEMO\".\"S1\" NOCACHE"},
         {"cycle and order",
          [](SequenceForm &f) {
@@ -155,9 +168,10 @@ TEST_F(SequenceFormStatements, ASequenceClearedForSaveAsAltersEveryAttributeThat
     auto loaded = listed();
     auto working = loaded->copySequence();
     ClearOriginalSequence(*loaded);
-    EXPECT_EQ(SequenceSaveStatements(*working, *loaded),
-              QStringList{"ALTER SEQUENCE \"DEMO\".\"S1\" INCREMENT BY 1 MAXVALUE 9999999999999999999999999999 "
-                          "MINVALUE 1 CACHE 20"});
+    EXPECT_EQ(
+        SequenceSaveStatements(*working, *loaded),
+        QStringList{"ALTER SEQUENCE \"DEMO\".\"S1\" INCREMENT BY 1 MAXVALUE 9999999999999999999999999999 "
+                    "MINVALUE 1 CACHE 20"});
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+#pragma once
+
+// The main window started as the program starts it (the designers installed by the same calls)
+// on a stand-in server holding the demo schema, with the demo connection saved as the demo set-up
+// saves it: net service name KORVANE_DEMO, user demo, no saved password.
+
+#include "MainWindowFixture.h"
+#include "designers/common/DesignerRegistry.h"
+#include "designers/objects/ObjectDesigners.h"
+#include "designers/objects/SequenceDesign.h"
+#include "grid/SQLDatasetView.h"
+#include "grid/TableView.h"
+#include "mainwindow/ConnectionTreeModel.h"
+#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/SavedConnectionKeys.h"
+#include "model/TAdmSequence.h"
+#include "query/editor/KRVQueryEditor.h"
+#include "support/TestHome.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
+#include "ui/tabs/TabControlView.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+// Answers the name box of Save As whenever it shows: the text, or cancel for none.
+class NameBoxAnswer : public PasswordPromptAnswer
+{
+public:
+    explicit NameBoxAnswer(std::optional<QString> name)
+        : PasswordPromptAnswer(std::move(name), "getinfofield")
+    {
+    }
+};
+
+class DesignersOnDemo : public MainWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        return {"--user", "demo:demo", "--seed",
+                "demo=" + qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() +
+                    "/standins/demo/demo.sql"};
+    }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        const QString tns = QString::fromStdString(korvane::test::TestHomePath()) + "/tns";
+        QDir().mkpath(tns);
+        QFile names(tns + "/tnsnames.ora");
+        ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+        names.write("KORVANE_DEMO = " + QByteArray::fromStdString(server->descriptor()) + "\n");
+        names.close();
+        qputenv("TNS_ADMIN", tns.toLocal8Bit());
+        runAsDemo(beforeStart());
+        saveDemoConnection();
+        InstallTableDataWindow();
+        InstallDesigners();
+        InstallObjectDesigners();
+        main = started();
+        PasswordPromptAnswer answer(QString("demo"));
+        main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+        main->OpenConnection(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(main->GetSelectedServer() && main->GetSelectedServer()->Active()) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
+    }
+    void TearDown() override
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
+            if (auto *designer = qobject_cast<ObjectDesignerTab *>(item->identifier()))
+                designer->setModifiedFlag(false);
+            if (item->tabView())
+                item->tabView()->tabControl()->closeTab(item);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // The statements the demo user runs before the window is up.
+    virtual QStringList beforeStart() const { return {}; }
+    void runAsDemo(const QStringList &statements)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        ASSERT_TRUE(s->Activate());
+        for (const QString &statement : statements) {
+            s->sqlConnection()->queryString(statement);
+            ASSERT_EQ(s->sqlConnection()->getLastErrorMessage(), "") << statement.toStdString();
+        }
+        s->Close();
+    }
+    // As the demo set-up saves it.
+    void saveDemoConnection()
+    {
+        const QVariantMap settings{
+            {SavedConnectionKey::Name, "KORVANE_DEMO"}, {SavedConnectionKey::UserName, "demo"},
+            {SavedConnectionKey::ConnectionMode, 1},    {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
+            {SavedConnectionKey::SavePassword, 0},
+        };
+        auto s = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+        ASSERT_TRUE(s);
+        TAdmServer::servers() << s;
+        TAdmServer::saveOneServerToPlist(s.get());
+        TAdmServer::servers().clear();
+    }
+    // Selects the demo schema in the tree with the object list showing that kind.
+    void listKind(int typeId)
+    {
+        main->setSelectedType(typeId);
+        ConnectionTreeModel *tree = main->connectionTreeModel();
+        const QModelIndex row = ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO"), "DEMO");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        main->didSelectConnectionTree();
+        main->majoroutlineview()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    QStringList listed() const
+    {
+        QStringList names;
+        ObjectListModel *model = main->objectListModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names << model->index(r, 0).data().toString();
+        return names;
+    }
+    void selectListed(const QString &name)
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        list->clearSelection();
+        ObjectListModel *model = main->objectListModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name) {
+                list->selectionModel()->select(model->index(r, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                list->setCurrentIndex(model->index(r, 0));
+                return;
+            }
+        ADD_FAILURE() << name.toStdString() << " is not listed";
+    }
+    template <class T> static QList<T *> openTabs()
+    {
+        QList<T *> found;
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
+            if (auto *tab = qobject_cast<T *>(item->identifier()))
+                found << tab;
+            else if (auto *windowItem = dynamic_cast<KRVWindowControllerTabViewItem *>(item))
+                if (auto *tab = qobject_cast<T *>(windowItem->windowController()))
+                    found << tab;
+        }
+        return found;
+    }
+    static KRVTabViewItem *tabOf(QObject *controller)
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == controller)
+                return item;
+        return nullptr;
+    }
+    int sheets(const char *name) const { return main->window()->findChildren<QMessageBox *>(name).size(); }
+    // Shows the designer's SQL preview page as its segmented control does, and answers its text.
+    static QString previewText(ObjectDesignerTab *designer)
+    {
+        QTabBar *segments = designer->tabViewSegmentedControl();
+        segments->setCurrentIndex(segments->count() - 1);
+        QCoreApplication::processEvents();
+        return designer->sqlPreview()->editorView()->string();
+    }
+    std::unique_ptr<KorvaneMain> main;
+};
