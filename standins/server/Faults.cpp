@@ -9,6 +9,7 @@ namespace {
 std::mutex g_faultsMutex;
 FaultSwitches g_switches;
 StatementDelay g_delay;
+std::string g_failDetail;
 uint32_t g_statements = 0, g_fetches = 0, g_connects = 0, g_struck = 0;
 
 bool parseCount(const std::string &text, long minimum, long *value)
@@ -23,12 +24,13 @@ bool parseCount(const std::string &text, long minimum, long *value)
 
 } // namespace
 
-uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay)
+uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay, const std::string &failDetail)
 {
     std::lock_guard<std::mutex> lock(g_faultsMutex);
     const uint32_t struck = g_struck;
     g_switches = switches;
     g_delay = delay;
+    g_failDetail = failDetail;
     g_statements = g_fetches = g_connects = g_struck = 0;
     return struck;
 }
@@ -40,7 +42,7 @@ bool statementFaultStrikes(OraError *error)
         return false;
     ++g_struck;
     const int code = static_cast<int>(g_switches.failCode);
-    *error = g_switches.failDetail.empty() ? oraError(code) : oraError(code, {g_switches.failDetail});
+    *error = g_failDetail.empty() ? oraError(code) : oraError(code, {g_failDetail});
     return true;
 }
 

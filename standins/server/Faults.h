@@ -20,7 +20,6 @@ struct FaultSwitches
     uint32_t failCode = 0;         // the ORA number the failing statement answers
     int32_t dropAfterFetches = -1; // fetches answered before the drop; -1 off
     uint32_t refuseConnect = 0;    // 1-based; 0 off
-    std::string failDetail;        // the %s of the failing statement's message
 };
 
 struct StatementDelay
@@ -30,7 +29,9 @@ struct StatementDelay
 };
 
 // Sets all switches and starts their counts again; answers how many faults struck since the last set.
-uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay = {});
+// failDetail is the %s of the failing statement's message.
+uint32_t setFaults(const FaultSwitches &switches, const StatementDelay &delay = {},
+                   const std::string &failDetail = {});
 
 // Each step of a session asks here; true when the fault strikes this step.
 bool statementFaultStrikes(OraError *error);

@@ -958,13 +958,13 @@ private:
         standin::StatementDelay delay;
         delay.milliseconds = in.u32();
         delay.text = in.str();
-        s.failDetail = in.str();
+        const std::string detail = in.str();
         if (!g_options.faultControl || !in.ok() ||
             (s.failStatement != 0 && standin::OraMessageOf(static_cast<int>(s.failCode)) == nullptr)) {
             fail(out, oraError(3106));
             return;
         }
-        out.u8(0).u32(standin::setFaults(s, delay));
+        out.u8(0).u32(standin::setFaults(s, delay, detail));
     }
 
     void exec(standin::Reader &in, standin::Writer &out)

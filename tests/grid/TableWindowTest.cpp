@@ -301,7 +301,7 @@ TEST_F(TableWindowFaults, ALoadErrorShowsTheServersTextAsPlainText)
     TableView *window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->sqlExecuter()->lastErrorMessage(), "");
-    ASSERT_EQ(server->setFaults({1, 20000, -1, 0, "<b>refused</b> by <i>policy</i>"}), 0);
+    ASSERT_EQ(server->setFaults({1, 20000, -1, 0}, {}, "<b>refused</b> by <i>policy</i>"), 0);
     window->datasetView()->Refresh();
     waitForLoad(window);
     EXPECT_EQ(server->setFaults({}), 1);

@@ -154,7 +154,7 @@ void StandinServerProcess::stop()
 }
 
 int StandinServerProcess::setFaults(const standin::FaultSwitches &faults,
-                                    const standin::StatementDelay &delay) const
+                                    const standin::StatementDelay &delay, const std::string &failDetail) const
 {
     const int fd = standin::connectTo("127.0.0.1", m_port);
     if (fd < 0)
@@ -167,7 +167,7 @@ int StandinServerProcess::setFaults(const standin::FaultSwitches &faults,
         .u32(faults.refuseConnect)
         .u32(delay.milliseconds)
         .str(delay.text)
-        .str(faults.failDetail);
+        .str(failDetail);
     std::string reply;
     int struck = -1;
     if (standin::sendFrame(fd, request.bytes()) && standin::recvFrame(fd, reply)) {

@@ -30,10 +30,11 @@ public:
     // The file the server writes its messages to.
     std::string logPath() const;
 
-    // Sets the fault switches (with the %s of the failing statement's message) and the statement delay of a
+    // Sets the fault switches, the statement delay and the %s of the failing statement's message of a
     // server started with --fault-control; the faults (and delays) struck since the previous set, or -1 when
     // the server did not take them.
-    int setFaults(const standin::FaultSwitches &faults, const standin::StatementDelay &delay = {}) const;
+    int setFaults(const standin::FaultSwitches &faults, const standin::StatementDelay &delay = {},
+                  const std::string &failDetail = {}) const;
 
     // "(DESCRIPTION=...)" for this server and the given service name.
     std::string descriptor(const std::string &service = "ORCL") const;

@@ -462,7 +462,7 @@ TEST_F(OracleFaultySocket, AFailingStatementCarriesTheChosenText)
 {
     auto socket = connected(address());
     ASSERT_TRUE(socket);
-    ASSERT_EQ(server->setFaults({1, 20000, -1, 0, "<b>refused</b>"}), 0);
+    ASSERT_EQ(server->setFaults({1, 20000, -1, 0}, {}, "<b>refused</b>"), 0);
     EXPECT_NE(run(*socket, "SELECT 1 FROM DUAL"), 0);
     EXPECT_EQ(socket->errorNo(), 20000);
     EXPECT_EQ(socket->getLastErrorMessage(), "ORA-20000: <b>refused</b>");

@@ -11,7 +11,7 @@
 #include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
 #include "mainwindow/ConnectionTreeModel.h"
-#include "mainwindow/ObjectListModel.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmSequence.h"
