@@ -126,8 +126,9 @@ TEST(TNSNames, IncludedFilesAndFilesThatAreNoPlainText)
         const TNSNamesReading reading = ReadTNSNamesAt(d + "/" + c.file);
         EXPECT_EQ(reading.names, c.names);
         ASSERT_EQ(reading.skipped.size(), c.skipped ? 1 : 0) << reading.skipped.join("\n").toStdString();
-        if (c.skipped)
+        if (c.skipped) {
             EXPECT_TRUE(reading.skipped.first().contains(c.skipped)) << reading.skipped.first().toStdString();
+        }
     }
 
     // A pipe in TNS_ADMIN is passed over for the next candidate, and said so.

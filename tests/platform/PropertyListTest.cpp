@@ -129,8 +129,9 @@ TEST(PropertyList, RefusesNulBytesDeepNestingAndCyclesAndReadsTheirHarmlessForms
         SCOPED_TRACE(r.name);
         QVariant out = QStringLiteral("untouched");
         EXPECT_EQ(PlistFromData(r.data, &out), r.read);
-        if (!r.read)
+        if (!r.read) {
             EXPECT_EQ(out, QStringLiteral("untouched"));
+        }
     }
     QVariant shared;
     ASSERT_TRUE(PlistFromData(BinaryDictionary("key", "value"), &shared));

@@ -352,8 +352,9 @@ TEST(Startup, UnreadableSettingsOrAStaleCopyDoNotStopTheStart)
         EXPECT_TRUE(program.staysUp(4000));
         const QStringList aside = QDir(program.companyFolder()).entryList({"preference.plist.corrupt-*"});
         EXPECT_EQ(aside.size(), r.keptAside ? 1 : 0);
-        if (r.leftOver)
+        if (r.leftOver) {
             EXPECT_FALSE(QFileInfo::exists(leftOver));
+        }
     }
 }
 
