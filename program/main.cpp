@@ -7,6 +7,7 @@
 #include "connection/ConnectionDialogs.h"
 #include "designers/common/DesignerRegistry.h"
 #include "designers/objects/ObjectDesigners.h"
+#include "designers/table/TableDesign.h"
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"
@@ -111,5 +112,6 @@ int main(int argc, char **argv)
     // designer opener asks it for the table designer.
     InstallDesigners();
     InstallObjectDesigners();
+    InstallTableDesigner();
     return KorvaneDeskMain(argc, argv, SSHTunnelPromptMain, MainWindow);
 }
