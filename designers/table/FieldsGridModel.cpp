@@ -138,7 +138,8 @@ bool FieldsGridModel::setData(const QModelIndex &index, const QVariant &value, i
             field->setName(textValue);
             if (field->primaryKeyOrder() > 0 && m_table->primaryKeyDef())
                 m_table->primaryKeyDef()->setColumnName(textValue, field->primaryKeyOrder() - 1);
-            if (field->type().isEmpty())
+            // Only a name guesses a type; a name left empty leaves the row to the field check.
+            if (field->type().isEmpty() && !textValue.isEmpty())
                 field->setType(GuessedFieldType(textValue, m_serverType));
             break;
         case Type:

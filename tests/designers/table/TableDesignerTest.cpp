@@ -127,7 +127,8 @@ TEST_F(TableDesignerOnDemo, NamesGuessTheirTypeAndTabAddsRowsOnlyWhenEveryRowIsC
         EXPECT_EQ(at(designer), designer->fieldsModel()->index(row + 1, FieldsGridModel::Name)) << row;
     }
     designer->fieldsgrid()->endEditing();
-    EXPECT_EQ(types(designer->fielddefs()).mid(0, 5).join(','), "NUMBER,DATE,NUMBER,VARCHAR2,VARCHAR2");
+    EXPECT_EQ(types(designer->fielddefs()).join(','), "NUMBER,DATE,NUMBER,VARCHAR2,VARCHAR2,")
+        << "a name left empty guesses nothing";
     EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','),
               "CUSTOMER_ID,ORDER_DATE,UNIT_PRICE,NOTE,PAGE_COUNT,");
     EXPECT_TRUE(designer->isModified());
