@@ -14,6 +14,7 @@
 
 namespace {
 
+// The key column holds its toggle and the key icon side by side.
 struct ColumnRow
 {
     const char *identifier;
@@ -22,7 +23,7 @@ struct ColumnRow
 };
 const ColumnRow kColumns[] = {
     {"Name", "name", 200},  {"Type", "type", 150},       {"Length", "size", 50},
-    {"Scale", "scale", 60}, {"Not Null", "notnull", 60}, {"PrimaryKey", "key", 25},
+    {"Scale", "scale", 60}, {"Not Null", "notnull", 60}, {"PrimaryKey", "key", 48},
 };
 
 } // namespace

@@ -289,6 +289,7 @@ TEST_F(TableDesignerOnDemo, DesignTableOpensTheTableFromTheMainWindowAndTheDataW
     EXPECT_EQ(designer->fielddefs().first()->getChangeStatus(), -1);
     EXPECT_EQ(designer->statusString(), QStringLiteral("%1 fields").arg(designer->fielddefs().size()));
     EXPECT_FALSE(designer->isModified());
+    saveScreenshot(main->window(), "table-design-emp");
     // Not the table as loaded: the working copy.
     EXPECT_NE(designer->fielddefs().first(), designer->originalTable()->GetFieldDefs().first());
 
