@@ -11,6 +11,7 @@
 #include "connection/PasswordManage.h"
 #include "designers/common/DesignerRegistry.h"
 #include "designers/objects/ObjectDesigners.h"
+#include "designers/table/TableDesign.h"
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
 #include "mainwindow/KorvaneMain.h"
@@ -63,6 +64,7 @@ void InstallHooks()
     // table designer opener asks it for the table designer.
     InstallDesigners();
     InstallObjectDesigners();
+    InstallTableDesigner();
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY

@@ -10,6 +10,7 @@
 #include "platform/NullValue.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 bool TAdmTable_oracle::init()
 {
@@ -64,6 +65,26 @@ int64_t TAdmTable_oracle::parallelCount(const QString &text, int64_t unchanged)
 int16_t TAdmTable_oracle::GetPrikeyDegree() const
 {
     return m_primaryKey ? static_cast<int16_t>(m_primaryKey->numberOfColumns()) : 0;
+}
+
+void TAdmTable_oracle::insertField(qsizetype index, const TAdmFieldDefPtr &field)
+{
+    if (field)
+        m_fields.insert(std::clamp<qsizetype>(index, 0, m_fields.size()), field);
+}
+
+bool TAdmTable_oracle::removeField(const TAdmFieldDefPtr &field)
+{
+    return field && m_fields.removeOne(field);
+}
+
+bool TAdmTable_oracle::moveField(const TAdmFieldDefPtr &field, const TAdmFieldDefPtr &neighbour, bool after)
+{
+    if (!field || field == neighbour || !m_fields.contains(neighbour) || !removeField(field))
+        return false;
+    const qsizetype at = m_fields.indexOf(neighbour);
+    m_fields.insert(after ? at + 1 : at, field);
+    return true;
 }
 
 void TAdmTable_oracle::resetFollowingKeyOrder(int64_t position)

@@ -30,6 +30,14 @@ public:
     void addCheck(const TAdmConstraintDefPtr &check) { m_checks.append(check); }
     void addTrigger(const TAdmTriggerPtr &trigger) { m_triggers.append(trigger); }
     void clearIndexes() { m_indexes.clear(); }
+    // The table designer's edits of the field list, on the very objects its grid shows. An index
+    // past either end appends or prepends.
+    void insertField(qsizetype index, const TAdmFieldDefPtr &field);
+    // NO when the list does not hold the field.
+    bool removeField(const TAdmFieldDefPtr &field);
+    // Puts the field right before or right after neighbour; NO when either is missing or they are
+    // the same field.
+    bool moveField(const TAdmFieldDefPtr &field, const TAdmFieldDefPtr &neighbour, bool after);
     // The index or trigger by the name and owner it had when loaded.
     TAdmIndexPtr FindIndexOfOwner(const QString &name, const QString &owner) const;
     TAdmTriggerPtr FindTriggerOfOwner(const QString &name, const QString &owner) const;

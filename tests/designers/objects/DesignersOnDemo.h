@@ -8,6 +8,7 @@
 #include "designers/common/DesignerRegistry.h"
 #include "designers/objects/ObjectDesigners.h"
 #include "designers/objects/SequenceDesign.h"
+#include "designers/table/TableDesign.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/TableView.h"
 #include "mainwindow/ConnectionTreeModel.h"
@@ -60,6 +61,7 @@ protected:
         InstallTableDataWindow();
         InstallDesigners();
         InstallObjectDesigners();
+        InstallTableDesigner();
         main = started();
         PasswordPromptAnswer answer(QString("demo"));
         main->connectionTree()->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
@@ -161,6 +163,18 @@ protected:
             if (item->identifier() == controller)
                 return item;
         return nullptr;
+    }
+    // Opens the selected table's data window and chooses its Design Table item, which is enabled.
+    void designTableFromDataWindow()
+    {
+        main->PerformNamedAction("OpenTable:", nullptr);
+        ASSERT_EQ(openTabs<TableView>().size(), 1);
+        TableView *data = openTabs<TableView>().first();
+        QAction *design = data->menuAction("DesignTable:");
+        ASSERT_TRUE(design);
+        data->validateMenus();
+        EXPECT_TRUE(design->isEnabled());
+        design->trigger();
     }
     int sheets(const char *name) const { return main->window()->findChildren<QMessageBox *>(name).size(); }
     // Shows the designer's SQL preview page as its segmented control does, and answers its text.

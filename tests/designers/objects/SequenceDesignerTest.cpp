@@ -1,11 +1,13 @@
 // The sequence designer in the program on the stand-in: New Sequence on the demo schema, Save As,
 // Design bringing the open tab forward, altering, a refusal by the server and the close question;
-// the designers not built yet answering "windownotavailable"; a materialized view's rows opening
+// the designers not built yet answering "windownotavailable" while Design Table opens the table
+// designer; a materialized view's rows opening
 // on a double click. With KORVANE_SCREENSHOT_DIR set, pictures of the designer are saved there.
 #include "DesignersOnDemo.h"
 
 #include "access/SQLResult.h"
 #include "model/TAdmMaterializedView.h"
+#include "model/TAdmTable.h"
 #include "model/oracle/TAdmOracleObject.h"
 #include "platform/UserDefaults.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -75,7 +77,8 @@ TEST_F(SequenceDesignerOnDemo, TheProgramsInstallCallsInstallTheHostAndTheTableD
     EXPECT_EQ(OracleDesignerHostInstance(), &DesignerRegistry::shared());
     EXPECT_TRUE(HasTableDesignOpener());
     EXPECT_TRUE(DesignerRegistry::shared().holds("SequenceDesign"));
-    EXPECT_FALSE(DesignerRegistry::shared().holds("TableDesign"));
+    EXPECT_TRUE(DesignerRegistry::shared().holds("TableDesign"));
+    EXPECT_EQ(InstancePolicyClassNamed("TableDesign"), &TableDesign::staticMetaObject);
     EXPECT_EQ(InstancePolicyClassNamed("SequenceDesign"), &SequenceDesign::staticMetaObject);
 }
 
@@ -226,22 +229,25 @@ TEST_F(SequenceDesignerOnDemo, DesignersNotBuiltYetSayTheWindowIsNotAvailable)
     selectListed("PKG");
     main->PerformNamedAction("DesignPackage:", nullptr);
     EXPECT_EQ(sheets("windowNotAvailable"), 2) << "package";
+    // The table designer is built: Design Table opens it.
     listKind(1);
     selectListed("EMP");
     main->PerformNamedAction("DesignTable:", nullptr);
-    EXPECT_EQ(sheets("windowNotAvailable"), 3) << "table from the main window";
-    EXPECT_TRUE(openTabs<ObjectDesignerTab>().isEmpty());
+    EXPECT_EQ(sheets("windowNotAvailable"), 2) << "table from the main window";
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    TableDesign_oracle *designer = openTabs<TableDesign_oracle>().first();
+    EXPECT_EQ(designer->originalTable()->name(), "EMP");
+    // A tab does not close under a sheet: the earlier answers are put away first.
+    for (QMessageBox *sheet : main->window()->findChildren<QMessageBox *>("windowNotAvailable"))
+        sheet->hide();
+    designer->performCloseTab();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs<TableDesign_oracle>().isEmpty());
 
-    // The table data window's Design Table item is enabled and says the same.
-    main->PerformNamedAction("OpenTable:", nullptr);
-    ASSERT_EQ(openTabs<TableView>().size(), 1);
-    TableView *data = openTabs<TableView>().first();
-    QAction *design = data->menuAction("DesignTable:");
-    ASSERT_TRUE(design);
-    data->validateMenus();
-    EXPECT_TRUE(design->isEnabled());
-    design->trigger();
-    EXPECT_EQ(sheets("windowNotAvailable"), 4) << "table from the data window";
+    // The table data window's Design Table item is enabled and opens it too.
+    designTableFromDataWindow();
+    EXPECT_EQ(sheets("windowNotAvailable"), 2) << "table from the data window";
+    EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
 }
 
 TEST_F(SequenceDesignerOnDemo, ADoubleClickOnAMaterializedViewOpensItsRows)

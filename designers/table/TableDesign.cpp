@@ -1,0 +1,646 @@
+#include "designers/table/TableDesign.h"
+
+#include "Common/ServerType.h"
+#include "access/SQLConnectionBase.h"
+#include "designers/common/DesignerRegistry.h"
+#include "designers/table/FieldsGridModel.h"
+#include "mainwindow/WindowOpeners.h"
+#include "model/TAdmSchema.h"
+#include "model/TAdmTable.h"
+#include "model/oracle/TAdmTable_oracle.h"
+#include "platform/Localized.h"
+#include "ui/tabs/KRVTabViewItem.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The type cell: an editable combo of the schema's types and "(USER-DEFINED)" that completes
+// typed text.
+class FieldTypeDelegate : public QStyledItemDelegate
+{
+public:
+    FieldTypeDelegate(QStringList types, QObject *parent)
+        : QStyledItemDelegate(parent), m_types(std::move(types))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("combocell"));
+        combo->setEditable(true);
+        combo->addItems(m_types);
+        combo->setMaxVisibleItems(int(m_types.size()));
+        combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *combo = static_cast<QComboBox *>(editor);
+        combo->setEditText(index.data(Qt::EditRole).toString());
+        combo->lineEdit()->selectAll();
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList m_types;
+};
+
+// The fields page's commands: object name, label key, handler.
+struct FieldCommand
+{
+    const char *name;
+    const char *labelKey;
+    void (TableDesign::*run)();
+};
+const FieldCommand kFieldCommands[] = {
+    {"addFieldButton", "addfield", &TableDesign::AddField},
+    {"insertFieldButton", "insertfield", &TableDesign::InsertField},
+    {"deleteFieldButton", "deletefield", &TableDesign::DeleteField},
+    {"moveUpButton", "moveup", &TableDesign::MoveFieldUp},
+    {"moveDownButton", "movedown", &TableDesign::MoveFieldDown},
+    {"primaryKeyButton", "primarykey", &TableDesign::PrimaryKey},
+    {"allowNullButton", "allownull", &TableDesign::AllowNullButton},
+};
+
+QString labelOfPage(const QString &identifier)
+{
+    for (const TableDesignPage &page : TableDesignPages())
+        if (identifier == QLatin1String(page.identifier))
+            return Localized(QString::fromLatin1(page.labelKey));
+    return identifier;
+}
+
+} // namespace
+
+// The grid
+
+void FieldsGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && m_tab && currentIndex().isValid() &&
+        m_tab(currentIndex().column(), currentIndex().row(), event->key() == Qt::Key_Backtab))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
+void FieldsGrid::endEditing()
+{
+    QWidget *editor = cellEditor();
+    if (!editor)
+        return;
+    commitData(editor);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QWidget *FieldsGrid::cellEditor() const
+{
+    if (!isEditing())
+        return nullptr;
+    // Editors are the viewport's shown children.
+    for (QWidget *child : viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
+void FieldsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
+    const QModelIndex from = currentIndex();
+    QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
+    if ((next || previous) && m_tab && from.isValid())
+        m_tab(from.column(), from.row(), previous);
+}
+
+// The designer
+
+TableDesign::TableDesign(QObject *parent) : ObjectDesignerTab(parent) {}
+
+TableDesign *
+TableDesign::GetTableDesignInstanceByContext(const std::shared_ptr<SQLConnectionBase> &connection,
+                                             const std::shared_ptr<TAdmTable> &table)
+{
+    if (!connection || connection->serverType() != kServerTypeOracle || !table)
+        return nullptr;
+    auto *designer = new TableDesign_oracle;
+    designer->setAdmTable(table);
+    designer->setSQLConnection(connection);
+    return designer;
+}
+
+void TableDesign::setAdmTable(const std::shared_ptr<TAdmTable> &table)
+{
+    m_originalTable = table;
+    rebuildWorkingCopy();
+}
+
+void TableDesign::rebuildWorkingCopy()
+{
+    m_modifiedTable = m_originalTable
+                          ? std::dynamic_pointer_cast<TAdmTable_oracle>(
+                                m_originalTable->cloneTableWithConnection(m_originalTable->connection()))
+                          : nullptr;
+    if (m_modifiedTable)
+        m_modifiedTable->setTableTypeID(m_originalTable->tableTypeID());
+    m_fielddefs = m_modifiedTable ? m_modifiedTable->GetFieldDefs() : QList<TAdmFieldDefPtr>();
+    if (m_fieldsModel)
+        m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == 2);
+}
+
+bool TableDesign::isEntityEqualTo(const TAdmObject *object) const
+{
+    return object && object == m_originalTable.get();
+}
+
+std::shared_ptr<TAdmObjectSpace> TableDesign::holder() const
+{
+    return m_originalTable ? m_originalTable->holder() : nullptr;
+}
+
+TAdmNamedObject *TableDesign::designedObject() const
+{
+    return m_modifiedTable.get();
+}
+
+int TableDesign::tableTypeID() const
+{
+    return m_originalTable ? m_originalTable->tableTypeID() : 1;
+}
+
+void TableDesign::reloadHolderList(TAdmObjectSpace &holder)
+{
+    holder.GetTablesWithDetails(false);
+}
+
+void TableDesign::buildPages(KRVTabView *pages)
+{
+    // The page set follows the type of the table as loaded; later pages come with their issues.
+    m_pageIdentifiers = PagesForTableType(tableTypeID());
+    m_pageIdentifiers.removeAll(QString::fromLatin1(TABLE_PREVIEW_ID));
+    for (const QString &identifier : m_pageIdentifiers) {
+        QWidget *page = identifier == QLatin1String(TABLE_FIELD_ID) ? buildFieldsPage() : new QWidget;
+        page->setObjectName(QStringLiteral("page%1").arg(identifier));
+        pages->addTabViewItem(page, labelOfPage(identifier));
+    }
+}
+
+QWidget *TableDesign::buildFieldsPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    m_fieldsgrid = new FieldsGrid(page);
+    m_fieldsgrid->setObjectName(QStringLiteral("fieldsgrid"));
+    m_fieldsModel = new FieldsGridModel(&m_fielddefs, this);
+    m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == 2);
+    m_fieldsModel->setServerType(sqlConnection() ? sqlConnection()->serverType() : kServerTypeOracle);
+    m_fieldsModel->setEditedHandler([this] { RefreshTitle(true); });
+    m_fieldsgrid->setModel(m_fieldsModel);
+    m_fieldsgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_fieldsgrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_fieldsgrid->verticalHeader()->hide();
+    m_fieldsgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_fieldsgrid->horizontalHeader()->setStretchLastSection(false);
+    for (int column = 0; column < m_fieldsModel->columnCount(); ++column)
+        m_fieldsgrid->setColumnWidth(
+            column, m_fieldsModel->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+    const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
+    QStringList types = schema ? schema->getAvailableFieldTypes() : QStringList();
+    types << QStringLiteral("(USER-DEFINED)");
+    m_fieldsgrid->setItemDelegateForColumn(FieldsGridModel::Type, new FieldTypeDelegate(types, m_fieldsgrid));
+    m_fieldsgrid->setTabHandler(
+        [this](int column, int row, bool backwards) { return handleTab(column, row, backwards); });
+    connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { gridSelectionChanged(); });
+    layout->addWidget(m_fieldsgrid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    for (const FieldCommand &command : kFieldCommands) {
+        auto *button = new QPushButton(Localized(QString::fromLatin1(command.labelKey)), page);
+        button->setObjectName(QString::fromLatin1(command.name));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, run = command.run] { (this->*run)(); });
+        buttons->addWidget(button);
+        m_commandButtons << button;
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    if (CanReorderField())
+        m_fieldsgrid->setToolTip(QStringLiteral("Drag fields into the order you prefer."));
+    return page;
+}
+
+QPushButton *TableDesign::commandButton(const QString &name) const
+{
+    for (QPushButton *button : m_commandButtons)
+        if (button->objectName() == name)
+            return button;
+    return nullptr;
+}
+
+void TableDesign::refreshDesignerView()
+{
+    extraPrepareShow();
+    GetMembersInfo();
+    m_refreshModifiedTable = false;
+    if (m_fieldsModel)
+        m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == 2);
+    SetupStatusBar();
+}
+
+void TableDesign::RefreshTitle(bool edited)
+{
+    if (edited && isModified())
+        return;
+    setModifiedFlag(edited);
+}
+
+QStringList TableDesign::pageIdentifiers() const
+{
+    QStringList shown = m_pageIdentifiers;
+    if (sqlPreview())
+        shown << QString::fromLatin1(TABLE_PREVIEW_ID);
+    return shown;
+}
+
+QString TableDesign::selectedPageIdentifier() const
+{
+    const int index = tabViewSegmentedControl() ? tabViewSegmentedControl()->currentIndex() : 0;
+    const QStringList shown = pageIdentifiers();
+    return index >= 0 && index < shown.size() ? shown[index] : QString();
+}
+
+void TableDesign::selectPage(const QString &identifier)
+{
+    const qsizetype index = pageIdentifiers().indexOf(identifier);
+    if (index >= 0 && tabViewSegmentedControl() && tabViewSegmentedControl()->currentIndex() != index)
+        tabViewSegmentedControl()->setCurrentIndex(int(index));
+}
+
+QString TableDesign::statusString() const
+{
+    return StatusTextForPage(selectedPageIdentifier(), m_fielddefs.size());
+}
+
+void TableDesign::SetupStatusBar()
+{
+    refreshStatusString();
+}
+
+void TableDesign::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)
+{
+    ObjectDesignerTab::tabViewDidSelectTabViewItem(tabView, index);
+    SetupStatusBar();
+}
+
+// The field check
+
+bool TableDesign::FieldDefChecking(int skip)
+{
+    QList<FieldRowFacts> rows;
+    for (const TAdmFieldDefPtr &field : m_fielddefs)
+        rows << FieldRowFacts{field->name(), field->type()};
+    const std::optional<IncompleteRow> incomplete = FirstIncompleteField(rows, skip);
+    if (!incomplete)
+        return true;
+    m_errorFound = true;
+    selectPage(QString::fromLatin1(TABLE_FIELD_ID));
+    auto *alert = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                                  Localized(QStringLiteral("fieldnamemustenter")), QMessageBox::NoButton,
+                                  view()->window());
+    alert->setObjectName(QStringLiteral("fieldCheckAlert"));
+    alert->setInformativeText(Localized(QStringLiteral("fieldnamemustenter")));
+    alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    const int column =
+        incomplete->column == QLatin1String("Type") ? FieldsGridModel::Type : FieldsGridModel::Name;
+    const int row = incomplete->row;
+    // The row is selected at once; its cell goes into edit once the alert is gone, since the
+    // alert takes the keyboard and would end the edit.
+    selectRowQuietly(row, column);
+    connect(alert, &QMessageBox::finished, this, [this, row, column] {
+        m_errorFound = false;
+        editCell(row, column);
+    });
+    alert->open();
+    return false;
+}
+
+void TableDesign::gridSelectionChanged()
+{
+    if (m_errorFound)
+        return;
+    const int row = m_fieldsgrid->currentIndex().row();
+    FieldDefChecking(row);
+}
+
+void TableDesign::selectRowQuietly(int row, int column)
+{
+    // The row the check or a command selects is not itself checked again.
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    m_fieldsgrid->selectionModel()->setCurrentIndex(
+        m_fieldsModel->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_errorFound = found;
+}
+
+void TableDesign::editCell(int row, int column)
+{
+    const QModelIndex cell = m_fieldsModel->index(row, column);
+    if (!cell.isValid())
+        return;
+    selectRowQuietly(row, column);
+    if (cell.flags() & Qt::ItemIsEditable)
+        m_fieldsgrid->edit(cell);
+    else
+        m_fieldsgrid->setFocus();
+}
+
+int TableDesign::selectedFieldRow() const
+{
+    const QModelIndexList rows = m_fieldsgrid->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
+// The commands
+
+TAdmFieldDefPtr TableDesign::newField() const
+{
+    TAdmFieldDefPtr field = TAdmFieldDef::GetInstanceByContext(sqlConnection());
+    field->setDefaultValue(QString(), false);
+    field->setAllowNull(true);
+    field->setChangeStatus(kDefinitionNew);
+    return field;
+}
+
+void TableDesign::addFieldAt(int row)
+{
+    const TAdmFieldDefPtr field = newField();
+    m_fielddefs.insert(row, field);
+    // In the working copy, which also holds deleted fields, the new one goes before the field
+    // that now follows it in the grid.
+    const qsizetype next = row + 1 < m_fielddefs.size()
+                               ? m_modifiedTable->GetFieldDefs().indexOf(m_fielddefs[row + 1])
+                               : m_modifiedTable->GetFieldDefs().size();
+    m_modifiedTable->insertField(next, field);
+    RefreshTitle(true);
+    SetupStatusBar();
+    m_fieldsModel->reload();
+    editCell(row, FieldsGridModel::Name);
+}
+
+void TableDesign::AddField()
+{
+    if (!m_modifiedTable)
+        return;
+    selectPage(QString::fromLatin1(TABLE_FIELD_ID));
+    m_fieldsgrid->endEditing();
+    m_fieldsgrid->setFocus();
+    if (!FieldDefChecking(-1))
+        return;
+    addFieldAt(int(m_fielddefs.size()));
+}
+
+void TableDesign::InsertField()
+{
+    if (!m_modifiedTable || selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID))
+        return;
+    m_fieldsgrid->endEditing();
+    m_fieldsgrid->setFocus();
+    if (!FieldDefChecking(-1))
+        return;
+    const int row = m_fieldsgrid->currentIndex().row();
+    if (row < 0)
+        return;
+    addFieldAt(row);
+}
+
+void TableDesign::DeleteField()
+{
+    if (!m_modifiedTable || selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID))
+        return;
+    m_fieldsgrid->endEditing();
+    m_fieldsgrid->setFocus();
+    const QModelIndexList rows = m_fieldsgrid->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const int last = int(m_fielddefs.size()) - 1;
+    const TAdmFieldDefPtr only = rows.size() == 1 ? m_fielddefs.value(rows.first().row()) : nullptr;
+    if (only && rows.first().row() == last && only->getChangeStatus() == kDefinitionNew &&
+        only->name().isEmpty()) {
+        deleteSelectedFields();
+        if (!m_fielddefs.isEmpty())
+            editCell(int(m_fielddefs.size()) - 1, FieldsGridModel::Name);
+        return;
+    }
+    auto *ask =
+        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                        Localized(QStringLiteral("rusuredelfield")), QMessageBox::NoButton, view()->window());
+    ask->setObjectName(QStringLiteral("deleteFieldAlert"));
+    ask->setInformativeText(Localized(QStringLiteral("rusuredelfield")));
+    QPushButton *ok = ask->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    ask->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+    ask->setDefaultButton(ok);
+    ask->setWindowModality(Qt::WindowModal);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ask, &QMessageBox::finished, this, [this, ask, ok] {
+        if (ask->clickedButton() == ok)
+            deleteSelectedFields();
+    });
+    ask->open();
+}
+
+void TableDesign::deleteSelectedFields()
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_fieldsgrid->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<TAdmFieldDefPtr> gone;
+    for (int row : rows)
+        gone << m_fielddefs.value(row);
+    for (const TAdmFieldDefPtr &field : gone) {
+        if (!field)
+            continue;
+        RemoveFieldFromPrimaryKey(*m_modifiedTable, *field);
+        // A field added here leaves no trace; one loaded stays for the model to drop.
+        if (field->getChangeStatus() == kDefinitionNew)
+            m_modifiedTable->removeField(field);
+        else
+            field->setChangeStatus(kDefinitionDeleted);
+        m_fielddefs.removeOne(field);
+    }
+    RefreshTitle(true);
+    SetupStatusBar();
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    m_fieldsModel->reload();
+    m_fieldsgrid->clearSelection();
+    m_errorFound = found;
+}
+
+void TableDesign::MoveFieldUp()
+{
+    moveField(-1);
+}
+
+void TableDesign::MoveFieldDown()
+{
+    moveField(1);
+}
+
+void TableDesign::moveField(int by)
+{
+    if (!m_modifiedTable || !m_modifiedTable->name().isEmpty())
+        return;
+    m_fieldsgrid->endEditing();
+    const int row = selectedFieldRow();
+    const int to = row + by;
+    if (row < 0 || to < 0 || to >= m_fielddefs.size())
+        return;
+    const TAdmFieldDefPtr field = m_fielddefs[row];
+    const TAdmFieldDefPtr neighbour = m_fielddefs[to];
+    field->setChangeStatus(FieldMark(field->getChangeStatus()));
+    m_fielddefs.swapItemsAt(row, to);
+    m_modifiedTable->moveField(field, neighbour, by > 0);
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    m_fieldsModel->reload();
+    m_fieldsgrid->selectionModel()->setCurrentIndex(
+        m_fieldsModel->index(to, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_errorFound = found;
+    RefreshTitle(true);
+}
+
+void TableDesign::PrimaryKey()
+{
+    if (!m_modifiedTable || selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID) || tableTypeID() == 2)
+        return;
+    const int row = m_fieldsgrid->currentIndex().row();
+    const TAdmFieldDefPtr field = m_fielddefs.value(row);
+    if (!field)
+        return;
+    // Unlike the grid's toggle, the command leaves NULL and the virtual flag alone.
+    if (field->primaryKeyOrder() > 0)
+        RemoveFieldFromPrimaryKey(*m_modifiedTable, *field);
+    else
+        AddFieldToPrimaryKey(*m_modifiedTable, *field);
+    RefreshTitle(true);
+    m_fieldsModel->reload();
+    m_fieldsgrid->selectionModel()->setCurrentIndex(
+        m_fieldsModel->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TableDesign::AllowNullButton()
+{
+    if (!m_modifiedTable || selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID))
+        return;
+    const int row = m_fieldsgrid->currentIndex().row();
+    const TAdmFieldDefPtr field = m_fielddefs.value(row);
+    if (!field) {
+        QApplication::beep();
+        return;
+    }
+    const int before = field->getChangeStatus();
+    field->setAllowNull(!field->isAllowNull());
+    field->setChangeStatus(FieldMark(before));
+    if (before == kDefinitionNew || before == kDefinitionUnchanged)
+        RefreshTitle(true);
+    m_fieldsModel->reload();
+    m_fieldsgrid->selectionModel()->setCurrentIndex(
+        m_fieldsModel->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool TableDesign::handleTab(int column, int row, bool backwards)
+{
+    const TabStep step =
+        FieldsGridTabStep({row, column}, m_fieldsModel->columnCount(), m_fieldsModel->rowCount(), backwards);
+    switch (step.kind) {
+    case TabStep::None:
+        return false;
+    case TabStep::AddRow:
+        AddField();
+        return true;
+    case TabStep::Move:
+        if (step.target.row != row) {
+            if (!m_errorFound && !FieldDefChecking(step.target.row))
+                return true;
+        }
+        editCell(step.target.row, step.target.column);
+        return true;
+    }
+    return false;
+}
+
+// The Oracle class
+
+bool TableDesign_oracle::CanReorderField() const
+{
+    return m_modifiedTable && m_modifiedTable->name().isEmpty();
+}
+
+void TableDesign_oracle::GetMembersInfo()
+{
+    if (!m_originalTable || m_originalTable->name().isEmpty())
+        return;
+    m_originalTable->GetFieldsInfo();
+    // The key positions of the fields come with the table's constraints.
+    m_originalTable->GetForeignKeysInfo();
+    if (m_refreshModifiedTable)
+        rebuildWorkingCopy();
+}
+
+void TableDesign_oracle::NewButton()
+{
+    const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
+    if (!schema)
+        return;
+    std::shared_ptr<TAdmTable> table = TAdmTable::GetInstanceByContext(schema->sharedConnection());
+    table->setHolder(schema);
+    table->setConnection(schema->sharedConnection());
+    table->setTableTypeID(tableTypeID());
+    OpenTableDesign(table, true);
+}
+
+void InstallTableDesigner()
+{
+    DesignerRegistry::shared().registerDesigner(
+        &TableDesign::staticMetaObject, [](const OracleDesignerRequest &request) {
+            auto table = std::dynamic_pointer_cast<TAdmTable>(request.object);
+            return static_cast<ObjectDesignerTab *>(
+                TableDesign::GetTableDesignInstanceByContext(request.connection, table));
+        });
+    SetTableDesignOpener([](const std::shared_ptr<TAdmTable> &table, bool newTable) {
+        if (!table ||
+            !OpenOracleDesigner({QStringLiteral("TableDesign"), table, table->sharedConnection(), {}}))
+            return false;
+        if (!newTable)
+            return true;
+        // A new table starts with its first field, the name in edit.
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (auto *designer = qobject_cast<TableDesign *>(item->identifier()))
+                if (designer->isEntityEqualTo(table.get())) {
+                    designer->AddField();
+                    designer->setModifiedFlag(false);
+                }
+        return true;
+    });
+}

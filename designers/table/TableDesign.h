@@ -1,0 +1,153 @@
+#pragma once
+
+// The table designer: a tab over a working copy of a table, one page per definition kind the
+// table's type keeps, the SQL preview last. TableDesign holds what every server shares and leaves
+// its hooks empty; TableDesign_oracle answers them and is the class created. The fields page edits
+// the working copy's fields through a grid whose rows are the same objects the working copy holds.
+
+#include "designers/common/ObjectDesignerTab.h"
+#include "designers/table/TableDesignRules.h"
+#include "model/TAdmFieldDef.h"
+
+#include <QTableView>
+#include <functional>
+#include <memory>
+
+class FieldsGridModel;
+class QMessageBox;
+class QPushButton;
+class TAdmTable;
+class TAdmTable_oracle;
+
+// The fields grid: Tab and Shift-Tab, while a cell is focused or being edited, go to the handler
+// instead of the standard walk; it answers whether it took the key.
+class FieldsGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    using TabHandler = std::function<bool(int column, int row, bool backwards)>;
+    explicit FieldsGrid(QWidget *parent = nullptr) : QTableView(parent) {}
+    void setTabHandler(TabHandler handler) { m_tab = std::move(handler); }
+    bool isEditing() const { return state() == EditingState; }
+    // Ends the cell edit, keeping what was typed.
+    void endEditing();
+    // The editor of the cell in edit; null when none.
+    QWidget *cellEditor() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    TabHandler m_tab;
+};
+
+class TableDesign : public ObjectDesignerTab
+{
+    Q_OBJECT
+public:
+    // The designer of the connection's server type bound to the table; null for a server without
+    // one.
+    static TableDesign *GetTableDesignInstanceByContext(const std::shared_ptr<SQLConnectionBase> &connection,
+                                                        const std::shared_ptr<TAdmTable> &table);
+
+    // Binds to a table: the table as loaded and a fresh working copy of it.
+    void setAdmTable(const std::shared_ptr<TAdmTable> &table);
+    std::shared_ptr<TAdmTable> originalTable() const { return m_originalTable; }
+    std::shared_ptr<TAdmTable_oracle> modifiedTable() const { return m_modifiedTable; }
+    const QList<TAdmFieldDefPtr> &fielddefs() const { return m_fielddefs; }
+
+    bool isEntityEqualTo(const TAdmObject *object) const override;
+    std::shared_ptr<TAdmObjectSpace> holder() const override;
+    QString statusString() const override;
+
+    // The identifier of the page shown, and a page by identifier ("1" … "11", "preview").
+    QString selectedPageIdentifier() const;
+    void selectPage(const QString &identifier);
+    QStringList pageIdentifiers() const;
+
+    // Commands of the fields page.
+    void AddField();
+    void InsertField();
+    void DeleteField();
+    void MoveFieldUp();
+    void MoveFieldDown();
+    void PrimaryKey();
+    void AllowNullButton();
+    // The field check: YES when every field but row skip (-1: none) has a name and a type; else
+    // the alert, the row selected and the cell to fill in edit.
+    bool FieldDefChecking(int skip);
+    // Tab in the fields grid.
+    bool handleTab(int column, int row, bool backwards);
+    // Whether fields may be dragged into a new order (a table never saved).
+    virtual bool CanReorderField() const { return false; }
+
+    FieldsGrid *fieldsgrid() const { return m_fieldsgrid; }
+    FieldsGridModel *fieldsModel() const { return m_fieldsModel; }
+    QPushButton *commandButton(const QString &name) const;
+    bool errorFound() const { return m_errorFound; }
+
+    void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
+
+protected:
+    explicit TableDesign(QObject *parent = nullptr);
+    TAdmNamedObject *designedObject() const override;
+    int designIconTypeId() const override { return 1; }
+    QString documentForm() const override { return QStringLiteral("TABLEDESIGN"); }
+    void buildPages(KRVTabView *pages) override;
+    void refreshDesignerView() override;
+    void reloadHolderList(TAdmObjectSpace &holder) override;
+
+    // Hooks of the server's class.
+    virtual void extraPrepareShow() {}
+    virtual void GetMembersInfo() {}
+
+    // Marks the designer edited (the tab's edited mark) when it is not already.
+    void RefreshTitle(bool edited);
+    void SetupStatusBar();
+    int tableTypeID() const;
+    // Rebuilds the working copy and the field list from the table as loaded.
+    void rebuildWorkingCopy();
+
+    std::shared_ptr<TAdmTable> m_originalTable;
+    std::shared_ptr<TAdmTable_oracle> m_modifiedTable;
+    QList<TAdmFieldDefPtr> m_fielddefs;
+    bool m_refreshModifiedTable = true;
+    bool m_errorFound = false;
+
+private:
+    QWidget *buildFieldsPage();
+    TAdmFieldDefPtr newField() const;
+    void addFieldAt(int row);
+    void editCell(int row, int column);
+    void selectRowQuietly(int row, int column);
+    int selectedFieldRow() const;
+    void deleteSelectedFields();
+    void moveField(int by);
+    void gridSelectionChanged();
+
+    FieldsGrid *m_fieldsgrid = nullptr;
+    FieldsGridModel *m_fieldsModel = nullptr;
+    QList<QPushButton *> m_commandButtons;
+    QStringList m_pageIdentifiers;
+};
+
+class TableDesign_oracle : public TableDesign
+{
+    Q_OBJECT
+public:
+    explicit TableDesign_oracle(QObject *parent = nullptr) : TableDesign(parent) {}
+
+    void NewButton() override;
+    void Save() override {}
+    void SaveAs() override {}
+    bool CanReorderField() const override;
+
+protected:
+    void GetMembersInfo() override;
+};
+
+// Registers the table designer under "TableDesign" and makes the main window's and the table data
+// window's table designer opener reach it; a new table's designer starts with one field whose name
+// is in edit.
+void InstallTableDesigner();

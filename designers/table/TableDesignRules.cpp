@@ -1,0 +1,218 @@
+#include "designers/table/TableDesignRules.h"
+
+#include "platform/Localized.h"
+
+#include <array>
+
+namespace {
+
+const DefinitionCategory kCategories[] = {
+    {1, "field", "fields", TABLE_FIELD_ID},          {2, "index", "indexes", TABLE_INDEX_ID},
+    {3, "foreignkey", "foreignkeys", TABLE_FKEY_ID}, {4, "unique", "uniques", TABLE_UNIQUE_ID},
+    {5, "check", "checks", TABLE_CHECK_ID},          {6, "trigger", "triggers", TABLE_TRIGGER_ID},
+    {401, "rule", "rules", TABLE_RULE_ID},           {402, "exclude", "excludes", TABLE_EXCLUDE_ID},
+};
+
+// The pages each table type drops; a type not listed drops none.
+struct PagesRemoved
+{
+    int tableTypeID;
+    QStringList removed;
+};
+const QList<PagesRemoved> &pagesRemovedByType()
+{
+    static const QList<PagesRemoved> rows = {
+        {1, {TABLE_EXTERNAL_PROPERTIES_ID, TABLE_ACCESS_PARAMETERS_ID}},
+        {2,
+         {TABLE_INDEX_ID, TABLE_FKEY_ID, TABLE_TRIGGER_ID, TABLE_OPTION_ID, TABLE_UNIQUE_ID, TABLE_CHECK_ID,
+          TABLE_COMMENT_ID}},
+        {3, {TABLE_EXTERNAL_PROPERTIES_ID, TABLE_ACCESS_PARAMETERS_ID}},
+    };
+    return rows;
+}
+
+// The guess rules, first match wins; each names the entry of the type lists it picks.
+enum GuessedKind { Text, WholeNumber, Decimal, Floating, Date };
+struct GuessRule
+{
+    GuessedKind kind;
+    QStringList suffixes, contained, exact;
+};
+const QList<GuessRule> &guessRules()
+{
+    static const QList<GuessRule> rules = {
+        {WholeNumber, {"ID", "NO", "NUM"}, {"QTY", "NUMBER"}, {"COUNT", "AGE"}},
+        {Decimal, {"PRICE", "SALARY", "COST"}, {}, {}},
+        {Floating, {}, {"SIZE", "HEIGHT", "WIDTH", "LENGTH", "WEIGHT", "SPEED", "DISTANCE"}, {}},
+        {Date, {}, {"DATE", "TIME"}, {}},
+    };
+    return rules;
+}
+// Per kind, the type of each server type 0 to 6.
+const std::array<std::array<const char *, 7>, 5> kGuessedTypes = {{
+    {"VARCHAR", "varchar", "varchar", "VARCHAR2", "TEXT", "varchar", "varchar"},
+    {"INTEGER", "int", "int4", "NUMBER", "INTEGER", "int", "int"},
+    {"DECIMAL", "decimal", "decimal", "NUMBER", "REAL", "money", "decimal"},
+    {"FLOAT", "double", "float8", "NUMBER", "REAL", "float", "double"},
+    {"DATE", "datetime", "date", "DATE", "TEXT", "datetime2", "datetime"},
+}};
+
+bool matches(const GuessRule &rule, const QString &upper)
+{
+    for (const QString &suffix : rule.suffixes)
+        if (upper.endsWith(suffix))
+            return true;
+    for (const QString &part : rule.contained)
+        if (upper.contains(part))
+            return true;
+    return rule.exact.contains(upper);
+}
+
+} // namespace
+
+const DefinitionCategory *DefinitionCategoryNumbered(int category)
+{
+    for (const DefinitionCategory &row : kCategories)
+        if (row.category == category)
+            return &row;
+    return nullptr;
+}
+
+QString NameForDefinitionItemCategory(int category)
+{
+    const DefinitionCategory *row = DefinitionCategoryNumbered(category);
+    return row ? QString::fromLatin1(row->nameKey) : QStringLiteral("?");
+}
+
+const QList<TableDesignPage> &TableDesignPages()
+{
+    static const QList<TableDesignPage> pages = {
+        {TABLE_FIELD_ID, "fields", "FIELD"},
+        {TABLE_INDEX_ID, "indexes", "INDEX"},
+        {TABLE_FKEY_ID, "foreignkeys", "FK"},
+        {TABLE_TRIGGER_ID, "triggers", "TRIGGER"},
+        {TABLE_OPTION_ID, "options", "OPTION"},
+        {TABLE_UNIQUE_ID, "uniques", "UNIQUE"},
+        {TABLE_CHECK_ID, "checks", "CHECK"},
+        {TABLE_RULE_ID, "", "RULE"},
+        {TABLE_COMMENT_ID, "comment", "COMMENT"},
+        {TABLE_EXTERNAL_PROPERTIES_ID, "externalproperties", "EXTERNAL"},
+        {TABLE_ACCESS_PARAMETERS_ID, "accessparameters", "ACCESS"},
+        {TABLE_STORAGE_ID, "", ""},
+        {TABLE_EXCLUDE_ID, "", ""},
+        {TABLE_PREVIEW_ID, "sqlpreview", "SQL"},
+    };
+    return pages;
+}
+
+QStringList PagesForTableType(int tableTypeID)
+{
+    QStringList removed;
+    for (const PagesRemoved &row : pagesRemovedByType())
+        if (row.tableTypeID == tableTypeID)
+            removed = row.removed;
+    QStringList pages;
+    for (const TableDesignPage &page : TableDesignPages()) {
+        const QString id = QString::fromLatin1(page.identifier);
+        // Pages without a label are kinds Oracle lacks.
+        if (*page.labelKey && !removed.contains(id))
+            pages << id;
+    }
+    return pages;
+}
+
+QString HelpSubnameOfPage(const QString &identifier)
+{
+    for (const TableDesignPage &page : TableDesignPages())
+        if (identifier == QLatin1String(page.identifier) && *page.helpSubname)
+            return QString::fromLatin1(page.helpSubname);
+    return QStringLiteral("FIELD");
+}
+
+QString StatusTextForPage(const QString &identifier, qsizetype count)
+{
+    for (const DefinitionCategory &row : kCategories) {
+        // Rules and exclusions have no page on Oracle.
+        if (row.category > 6 || identifier != QLatin1String(row.pageIdentifier))
+            continue;
+        const char *key = count < 2 ? row.nameKey : row.pluralKey;
+        return QStringLiteral("%1 %2").arg(count).arg(Localized(QString::fromLatin1(key)).toLower());
+    }
+    return QString();
+}
+
+TabStep FieldsGridTabStep(GridCell from, int columnCount, int rowCount, bool backwards)
+{
+    GridCell target = from;
+    if (!backwards) {
+        if (from.column + 1 >= columnCount)
+            target = {from.row + 1, 0};
+        else
+            target = {from.row, from.column + 1};
+    } else if (from.column > 0) {
+        target = {from.row, from.column - 1};
+    } else {
+        target = {from.row - 1, columnCount - 1};
+    }
+    if (target.row < 0 || target.column < 0)
+        return {TabStep::None, target};
+    if (target.row == rowCount)
+        return {TabStep::AddRow, target};
+    return {TabStep::Move, target};
+}
+
+std::optional<int> FieldDropIndex(int from, int to)
+{
+    if (to == from || to == from + 1)
+        return std::nullopt;
+    return from < to ? to - 1 : to;
+}
+
+QString GuessedFieldType(const QString &name, int serverType)
+{
+    if (serverType < 0 || serverType >= 7)
+        return QString();
+    const QString upper = name.toUpper();
+    GuessedKind kind = Text;
+    for (const GuessRule &rule : guessRules())
+        if (matches(rule, upper)) {
+            kind = rule.kind;
+            break;
+        }
+    return QString::fromLatin1(kGuessedTypes[kind][serverType]);
+}
+
+bool ValidateTableDesignMenuItem(const MenuItemFacts &item)
+{
+    if (item.tag == 100)
+        return true;
+    if (item.action == QLatin1String("NewButton:") || item.action == QLatin1String("Save") ||
+        item.action == QLatin1String("SaveAs"))
+        return true;
+    if (item.firstPageSelected &&
+        (item.action == QLatin1String("Find:") || item.action == QLatin1String("FindNext:")))
+        return true;
+    if (!item.inEditMenu)
+        return true;
+    if (item.tag == 101 && item.tableHasName)
+        return false;
+    if (item.tag == 102 && item.externalTable)
+        return false;
+    if (item.onEditItemTagged0)
+        return true;
+    bool numeric = false;
+    const int pageNumber = item.selectedPage.toInt(&numeric);
+    return numeric && item.editItemTag == pageNumber;
+}
+
+std::optional<IncompleteRow> FirstIncompleteField(const QList<FieldRowFacts> &rows, int skip)
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        if (row == skip)
+            continue;
+        const FieldRowFacts &field = rows[row];
+        if (field.name.isEmpty() || field.type.isEmpty())
+            return IncompleteRow{row, field.name.isEmpty() ? QStringLiteral("Name") : QStringLiteral("Type")};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,361 @@
+// The table designer in the program on the stand-in: New Table from the main window with its
+// first field in edit, typing names and types through the grid's editors, Tab walking and adding
+// rows only when every row is complete, Escape, the field commands and the key; Design Table from
+// the main window and from the table data window; the page sets of external and index-organized
+// tables. With KORVANE_SCREENSHOT_DIR set, a picture of the fields page is saved there.
+#include "DesignersOnDemo.h"
+
+#include "designers/table/FieldsGridModel.h"
+#include "model/TAdmPrimaryKeyDef.h"
+#include "model/oracle/TAdmTable_oracle.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class TableDesignerOnDemo : public DesignersOnDemo
+{
+protected:
+    TableDesign_oracle *newTable(const char *action = "NewTable:")
+    {
+        listKind(1);
+        if (!main->PerformNamedAction(action, nullptr))
+            return nullptr;
+        const QList<TableDesign_oracle *> tabs = openTabs<TableDesign_oracle>();
+        return tabs.isEmpty() ? nullptr : tabs.last();
+    }
+    // The editor open in the grid: the line edit of a text cell or of the type combo.
+    static QWidget *cellEditor(TableDesign *designer)
+    {
+        QWidget *editor = designer->fieldsgrid()->cellEditor();
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            return combo->lineEdit();
+        return editor;
+    }
+    // Types text into the cell in edit and presses Tab, as the user does.
+    static void typeAndTab(TableDesign *designer, const QString &text)
+    {
+        QWidget *editor = cellEditor(designer);
+        ASSERT_TRUE(editor) << "no cell in edit";
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static void tab(TableDesign *designer, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            QWidget *target = cellEditor(designer);
+            QTest::keyClick(target ? target : designer->fieldsgrid(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+    }
+    static QModelIndex at(TableDesign *designer) { return designer->fieldsgrid()->currentIndex(); }
+    static bool editing(TableDesign *designer) { return designer->fieldsgrid()->isEditing(); }
+    QMessageBox *fieldCheckAlert() const
+    {
+        return main->window()->findChild<QMessageBox *>("fieldCheckAlert");
+    }
+    void dismissAlerts()
+    {
+        for (const char *name : {"fieldCheckAlert", "deleteFieldAlert"})
+            while (auto *alert = main->window()->findChild<QMessageBox *>(name)) {
+                alert->done(0);
+                delete alert;
+            }
+        QCoreApplication::processEvents();
+    }
+    static QStringList names(const QList<TAdmFieldDefPtr> &fields)
+    {
+        QStringList out;
+        for (const TAdmFieldDefPtr &f : fields)
+            out << f->name();
+        return out;
+    }
+    static QStringList types(const QList<TAdmFieldDefPtr> &fields)
+    {
+        QStringList out;
+        for (const TAdmFieldDefPtr &f : fields)
+            out << f->type();
+        return out;
+    }
+    static void selectRow(TableDesign *designer, int row)
+    {
+        designer->fieldsgrid()->selectionModel()->setCurrentIndex(designer->fieldsModel()->index(row, 0),
+                                                                  QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
+    }
+};
+
+TEST_F(TableDesignerOnDemo, NewTableOpensUntitledWithItsFirstFieldsNameInEdit)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(designer->view()->window(), main->window());
+    EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(designer->pageIdentifiers().join(','), "1,2,3,4,5,6,7,9,preview");
+    ASSERT_EQ(designer->fielddefs().size(), 1);
+    EXPECT_EQ(designer->modifiedTable()->GetFieldDefs(), designer->fielddefs()) << "the same objects";
+    EXPECT_EQ(designer->fielddefs().first()->getChangeStatus(), 12);
+    EXPECT_TRUE(designer->fielddefs().first()->isAllowNull());
+    EXPECT_TRUE(editing(designer));
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(0, FieldsGridModel::Name));
+    EXPECT_EQ(designer->statusString(), "1 field");
+    EXPECT_TRUE(designer->CanReorderField());
+}
+
+TEST_F(TableDesignerOnDemo, NamesGuessTheirTypeAndTabAddsRowsOnlyWhenEveryRowIsComplete)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    const char *guessed[][2] = {{"CUSTOMER_ID", "NUMBER"},
+                                {"ORDER_DATE", "DATE"},
+                                {"UNIT_PRICE", "NUMBER"},
+                                {"NOTE", "VARCHAR2"},
+                                {"PAGE_COUNT", "VARCHAR2"}};
+    for (int row = 0; row < 5; ++row) {
+        typeAndTab(designer, guessed[row][0]);
+        EXPECT_TRUE(editing(designer)) << row;
+        EXPECT_EQ(at(designer), designer->fieldsModel()->index(row, FieldsGridModel::Type)) << row;
+        // Name, Type, Length and Scale, the Not Null box and the key: Tab in the last adds a row.
+        tab(designer, 5);
+        ASSERT_EQ(designer->fielddefs().size(), row + 2) << row;
+        EXPECT_EQ(at(designer), designer->fieldsModel()->index(row + 1, FieldsGridModel::Name)) << row;
+    }
+    designer->fieldsgrid()->endEditing();
+    EXPECT_EQ(types(designer->fielddefs()).join(','), "NUMBER,DATE,NUMBER,VARCHAR2,VARCHAR2,")
+        << "a name left empty guesses nothing";
+    EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','),
+              "CUSTOMER_ID,ORDER_DATE,UNIT_PRICE,NOTE,PAGE_COUNT,");
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->statusString(), "6 fields");
+    saveScreenshot(main->window(), "table-new-fields");
+
+    // The sixth row has no name: Tab through it to its end refuses the new row and edits the name.
+    designer->fieldsgrid()->setCurrentIndex(designer->fieldsModel()->index(5, FieldsGridModel::PrimaryKey));
+    designer->fieldsgrid()->setFocus();
+    tab(designer);
+    EXPECT_EQ(designer->fielddefs().size(), 6);
+    ASSERT_TRUE(fieldCheckAlert());
+    EXPECT_EQ(fieldCheckAlert()->informativeText(), Localized("fieldnamemustenter"));
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(5, FieldsGridModel::Name));
+    EXPECT_TRUE(designer->errorFound());
+    dismissAlerts();
+    EXPECT_FALSE(designer->errorFound());
+    EXPECT_TRUE(editing(designer)) << "the name to fill in is in edit";
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(5, FieldsGridModel::Name));
+
+    // A name without a type: the check edits the Type cell.
+    QWidget *editor = cellEditor(designer);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "X");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    // The guessed type erased in its cell.
+    auto *typeText = qobject_cast<QLineEdit *>(cellEditor(designer));
+    ASSERT_TRUE(typeText);
+    EXPECT_EQ(typeText->text(), "VARCHAR2");
+    typeText->selectAll();
+    QTest::keyClick(typeText, Qt::Key_Backspace);
+    designer->commandButton("addFieldButton")->click();
+    EXPECT_EQ(designer->fielddefs().size(), 6);
+    ASSERT_TRUE(fieldCheckAlert());
+    dismissAlerts();
+    EXPECT_TRUE(editing(designer));
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(5, FieldsGridModel::Type));
+}
+
+TEST_F(TableDesignerOnDemo, EscapeRestoresTheCellAndKeepsTheKeyboardInTheGrid)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    typeAndTab(designer, "NOTE");
+    QWidget *editor = cellEditor(designer);
+    ASSERT_TRUE(editor);
+    auto *combo = qobject_cast<QComboBox *>(designer->fieldsgrid()->cellEditor());
+    ASSERT_TRUE(combo) << "the Type cell edits in the type combo";
+    EXPECT_TRUE(combo->findText("VARCHAR2") >= 0);
+    EXPECT_EQ(combo->itemText(combo->count() - 1), "(USER-DEFINED)");
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "BLOB");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editing(designer));
+    EXPECT_EQ(designer->fielddefs().first()->type(), "VARCHAR2");
+    EXPECT_FALSE(designer->fieldsgrid()->cellEditor());
+    EXPECT_TRUE(designer->fieldsgrid()->hasFocus() || !main->window()->isActiveWindow());
+}
+
+TEST_F(TableDesignerOnDemo, FieldCommandsInsertDeleteMoveAndKey)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    for (const char *name : {"A_ID", "B_ID", "C_ID"}) {
+        typeAndTab(designer, name);
+        tab(designer, 5);
+    }
+    // The fourth row is new and empty: deleting it asks nothing.
+    dismissAlerts();
+    ASSERT_EQ(designer->fielddefs().size(), 4);
+    designer->fieldsgrid()->endEditing();
+    selectRow(designer, 3);
+    designer->commandButton("deleteFieldButton")->click();
+    EXPECT_FALSE(main->window()->findChild<QMessageBox *>("deleteFieldAlert"));
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,B_ID,C_ID");
+    EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "A_ID,B_ID,C_ID");
+
+    // The key, in the order the fields join it; the third key field shows a 3.
+    QAbstractItemModel *model = designer->fieldsModel();
+    for (int row : {2, 0, 1})
+        model->setData(model->index(row, FieldsGridModel::PrimaryKey), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(designer->fielddefs()[2]->primaryKeyOrder(), 1);
+    EXPECT_EQ(designer->fielddefs()[0]->primaryKeyOrder(), 2);
+    EXPECT_EQ(designer->fielddefs()[1]->primaryKeyOrder(), 3);
+    EXPECT_FALSE(designer->fielddefs()[1]->isAllowNull()) << "the toggle makes a key field NOT NULL";
+    EXPECT_FALSE(model->flags(model->index(1, FieldsGridModel::NotNull)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model->data(model->index(1, FieldsGridModel::PrimaryKey), Qt::DecorationRole)
+                  .value<QIcon>()
+                  .pixmap(16)
+                  .toImage(),
+              FieldsGridModel::keyIcon(3).pixmap(16).toImage());
+    EXPECT_NE(FieldsGridModel::keyIcon(3).pixmap(16).toImage(),
+              FieldsGridModel::keyIcon(2).pixmap(16).toImage());
+
+    // Insert before the second row, then Move Down and Move Up in both lists.
+    selectRow(designer, 1);
+    designer->commandButton("insertFieldButton")->click();
+    ASSERT_EQ(designer->fielddefs().size(), 4);
+    EXPECT_TRUE(designer->fielddefs()[1]->name().isEmpty());
+    EXPECT_EQ(at(designer), designer->fieldsModel()->index(1, FieldsGridModel::Name));
+    typeAndTab(designer, "NOTE");
+    designer->fieldsgrid()->endEditing();
+    selectRow(designer, 1);
+    designer->commandButton("moveDownButton")->click();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,B_ID,NOTE,C_ID");
+    EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "A_ID,B_ID,NOTE,C_ID");
+    EXPECT_EQ(at(designer).row(), 2) << "the selection follows the field";
+    designer->commandButton("moveUpButton")->click();
+    designer->commandButton("moveUpButton")->click();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "NOTE,A_ID,B_ID,C_ID");
+    designer->commandButton("moveUpButton")->click();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "NOTE,A_ID,B_ID,C_ID") << "the first row stays";
+
+    // Deleting a key field asks first, then renumbers the key after it.
+    selectRow(designer, 3); // C_ID, key position 1
+    designer->commandButton("deleteFieldButton")->click();
+    auto *ask = main->window()->findChild<QMessageBox *>("deleteFieldAlert");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->informativeText(), Localized("rusuredelfield"));
+    for (QAbstractButton *button : ask->buttons())
+        if (button->text() == Localized("ok"))
+            button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "NOTE,A_ID,B_ID");
+    EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "NOTE,A_ID,B_ID")
+        << "a new field leaves no trace";
+    EXPECT_EQ(designer->fielddefs()[1]->primaryKeyOrder(), 1);
+    EXPECT_EQ(designer->fielddefs()[2]->primaryKeyOrder(), 2);
+    ASSERT_TRUE(designer->modifiedTable()->primaryKeyDef());
+    EXPECT_EQ(designer->modifiedTable()->primaryKeyDef()->numberOfColumns(), 2);
+    EXPECT_EQ(designer->modifiedTable()->primaryKeyDef()->columnNameAtIndex(0), "A_ID");
+
+    // The Primary Key command leaves NULL alone; Allow Null toggles it.
+    selectRow(designer, 0);
+    designer->commandButton("primaryKeyButton")->click();
+    EXPECT_EQ(designer->fielddefs()[0]->primaryKeyOrder(), 3);
+    EXPECT_TRUE(designer->fielddefs()[0]->isAllowNull());
+    designer->commandButton("allowNullButton")->click();
+    EXPECT_FALSE(designer->fielddefs()[0]->isAllowNull());
+    EXPECT_EQ(designer->statusString(), "3 fields");
+}
+
+TEST_F(TableDesignerOnDemo, DesignTableOpensTheTableFromTheMainWindowAndTheDataWindow)
+{
+    listKind(1);
+    selectListed("EMP");
+    main->PerformNamedAction("DesignTable:", nullptr);
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    TableDesign_oracle *designer = openTabs<TableDesign_oracle>().first();
+    EXPECT_EQ(designer->tabTitle(), "EMP @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->sqlPreview()->type(), 1);
+    EXPECT_FALSE(designer->CanReorderField());
+    ASSERT_FALSE(designer->fielddefs().isEmpty());
+    EXPECT_EQ(designer->fielddefs().first()->name(), "EMPNO");
+    EXPECT_EQ(designer->fielddefs().first()->primaryKeyOrder(), 1);
+    EXPECT_EQ(designer->fielddefs().first()->getChangeStatus(), -1);
+    EXPECT_EQ(designer->statusString(), QStringLiteral("%1 fields").arg(designer->fielddefs().size()));
+    EXPECT_FALSE(designer->isModified());
+    saveScreenshot(main->window(), "table-design-emp");
+    // Not the table as loaded: the working copy.
+    EXPECT_NE(designer->fielddefs().first(), designer->originalTable()->GetFieldDefs().first());
+
+    // Design again brings the same tab forward.
+    main->PerformNamedAction("DesignTable:", nullptr);
+    EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+
+    // A rename marks the field changed and the tab edited; Move Up does nothing on a saved table.
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(1, FieldsGridModel::Name), "EMP_NAME", Qt::EditRole);
+    EXPECT_EQ(designer->fielddefs()[1]->getChangeStatus(), 13);
+    EXPECT_TRUE(designer->isModified());
+    const QStringList before = names(designer->fielddefs());
+    selectRow(designer, 1);
+    designer->commandButton("moveUpButton")->click();
+    EXPECT_EQ(names(designer->fielddefs()), before);
+    // Deleting a loaded field keeps it, marked, in the working copy.
+    designer->commandButton("deleteFieldButton")->click();
+    auto *ask = main->window()->findChild<QMessageBox *>("deleteFieldAlert");
+    ASSERT_TRUE(ask);
+    ask->defaultButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer->fielddefs().size(), before.size() - 1);
+    EXPECT_EQ(designer->modifiedTable()->GetFieldDefs().size(), before.size());
+    int deleted = 0;
+    for (const TAdmFieldDefPtr &field : designer->modifiedTable()->GetFieldDefs())
+        if (field->name() == "EMP_NAME")
+            deleted = field->getChangeStatus();
+    EXPECT_EQ(deleted, 9);
+
+    // The table data window's Design Table opens the same designer class.
+    designer->setModifiedFlag(false);
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs<TableDesign_oracle>().isEmpty());
+    designTableFromDataWindow();
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    EXPECT_EQ(openTabs<TableDesign_oracle>().first()->originalTable()->name(), "EMP");
+}
+
+TEST_F(TableDesignerOnDemo, ExternalAndIndexOrganizedTablesOpenWithTheirPages)
+{
+    const struct
+    {
+        const char *action;
+        const char *pages;
+        int columns;
+    } cases[] = {
+        {"NewExternalTable:", "1,10,11,preview", 4},
+        {"NewIndexOrganizedTable:", "1,2,3,4,5,6,7,9,preview", 6},
+    };
+    for (const auto &c : cases) {
+        TableDesign_oracle *designer = newTable(c.action);
+        ASSERT_TRUE(designer) << c.action;
+        EXPECT_EQ(designer->pageIdentifiers().join(','), c.pages) << c.action;
+        EXPECT_EQ(designer->fieldsModel()->columnCount(), c.columns) << c.action;
+        EXPECT_EQ(designer->tabViewSegmentedControl()->count(), designer->pageIdentifiers().size())
+            << c.action;
+        // The status bar counts fields only on the fields page.
+        EXPECT_EQ(designer->statusString(), "1 field") << c.action;
+        designer->selectPage("preview");
+        EXPECT_EQ(designer->statusString(), "") << c.action;
+        designer->setModifiedFlag(false);
+        tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
