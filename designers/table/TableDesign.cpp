@@ -7,6 +7,7 @@
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
+#include "model/TAdmTableInterfaces.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Localized.h"
 #include "ui/tabs/KRVTabViewItem.h"
@@ -161,7 +162,7 @@ void TableDesign::rebuildWorkingCopy()
         m_modifiedTable->setTableTypeID(m_originalTable->tableTypeID());
     m_fielddefs = m_modifiedTable ? m_modifiedTable->GetFieldDefs() : QList<TAdmFieldDefPtr>();
     if (m_fieldsModel)
-        m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == 2);
+        m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
 }
 
 bool TableDesign::isEntityEqualTo(const TAdmObject *object) const
@@ -208,7 +209,7 @@ QWidget *TableDesign::buildFieldsPage()
     m_fieldsgrid = new FieldsGrid(page);
     m_fieldsgrid->setObjectName(QStringLiteral("fieldsgrid"));
     m_fieldsModel = new FieldsGridModel(&m_fielddefs, this);
-    m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == 2);
+    m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
     m_fieldsModel->setServerType(sqlConnection() ? sqlConnection()->serverType() : kServerTypeOracle);
     m_fieldsModel->setEditedHandler([this] { RefreshTitle(true); });
     m_fieldsgrid->setModel(m_fieldsModel);
@@ -261,7 +262,7 @@ void TableDesign::refreshDesignerView()
     GetMembersInfo();
     m_refreshModifiedTable = false;
     if (m_fieldsModel)
-        m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == 2);
+        m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
     SetupStatusBar();
 }
 
@@ -532,7 +533,8 @@ void TableDesign::moveField(int by)
 
 void TableDesign::PrimaryKey()
 {
-    if (!m_modifiedTable || selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID) || tableTypeID() == 2)
+    if (!m_modifiedTable || selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID) ||
+        tableTypeID() == kTableTypeExternal)
         return;
     const int row = m_fieldsgrid->currentIndex().row();
     const TAdmFieldDefPtr field = m_fielddefs.value(row);
