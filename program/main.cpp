@@ -7,8 +7,6 @@
 #include "app/Startup.h"
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
-#include "connection/ExpiredPassword.h"
-#include "connection/PasswordManage.h"
 #include "designers/common/DesignerRegistry.h"
 #include "designers/objects/ObjectDesigners.h"
 #include "designers/table/TableDesign.h"
@@ -34,14 +32,11 @@
 void InstallHooks()
 {
     // One line per installer, in the order of the floors that declare the hooks (program/InstallHooks.h).
-    // access: the Oracle driver asks for a new password when the old one expired; the tunnels find
-    // their connections and saved SSH passwords before any window is up.
-    InstallExpiredPasswordServices();
+    // access: the tunnels find their connections and saved SSH passwords before any window is up.
     InstallTunnelServices();
     // app: the settings store and the object model ask the cloud centre whether a user is signed in.
     SetCloudCenter(QCXCenter::defaultCenter());
-    // model: saved passwords become blobs; profile files and dumps go through the transfer library.
-    InstallPasswordManage();
+    // model: profile files and dumps go through the transfer library.
     InstallProfileKinds();
     InstallTransferEngine();
     // model: a connection's tabs close through the tab manager, which installs itself when made.
@@ -50,9 +45,9 @@ void InstallHooks()
     InstallInstancePolicy();
     InstallViewDesigners();
     InstallTableDataWindow();
-    // mainwindow: new and edit connection commands, the connection exchange windows.
-    InstallConnectionDialog(RunConnectionDialog);
-    InstallConnectionExchangeWindows(ConnectionExchange());
+    // connection: saved passwords become blobs, the new and edit connection commands, the connection
+    // exchange windows, and an expired Oracle password asked for and changed.
+    InstallConnectionDialogs();
     // mainwindow: the File menu's Execute SQL File and Console windows; DDL in the SQL viewer.
     InstallSQLTextWindows();
     InstallInformationCodeViewers();

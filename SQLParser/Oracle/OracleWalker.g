@@ -322,7 +322,7 @@ for_block[CodeUnit *holder] returns [CompoundStmt *block]
 // ---------------------------------------------------------------------------------------------------
 // Packages, triggers, types
 
-// Specification and body alike; a body's initialisation block is its last statement.
+// Package spec and body alike; a body's initialisation block is its last statement.
 create_package_statement[CodeUnit *holder] returns [ParameterCreateStmt *pkg]
 @init { $pkg = NULL; }
     : ^(c=CREATE_PACKAGE_STATEMENT s=SCOPE KEY_PACKAGE KEY_BODY? u=unit_name

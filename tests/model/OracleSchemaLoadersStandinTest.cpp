@@ -250,7 +250,7 @@ TEST_F(OracleSchemaLoadersOnStandin, PackagesListTheirBodiesAndMembers)
             {"CREATE PACKAGE PK AS\n  PROCEDURE P;\n  FUNCTION F (A IN NUMBER) RETURN "
              "VARCHAR2;\n  PROCEDURE Q (A NUMBER);\n  PROCEDURE Q (A VARCHAR2, B IN OUT "
              "DATE);\nEND PK;",
-             // A body that defines every member of its specification compiles VALID.
+             // A body that defines every member of its package spec compiles VALID.
              "CREATE PACKAGE BODY PK AS\n  PROCEDURE P IS BEGIN NULL; END;\n  FUNCTION F (A IN NUMBER) "
              "RETURN VARCHAR2 IS BEGIN RETURN NULL; END;\n  PROCEDURE Q (A NUMBER) IS BEGIN NULL; END;\n"
              "  PROCEDURE Q (A VARCHAR2, B IN OUT DATE) IS BEGIN NULL; END;\nEND PK;",

@@ -1,8 +1,8 @@
 #pragma once
 
 // The compile step after parsing: names and types that are not declared (PLS-00201), calls whose
-// arguments fit no parameter list (PLS-00306), a package body without its specification (PLS-00304)
-// and a specification's subprogram the body does not define (PLS-00323). Each error in a statement
+// arguments fit no parameter list (PLS-00306), a package body without its package spec (PLS-00304)
+// and a subprogram of the spec that the body does not define (PLS-00323). Each error in a statement
 // is followed, as on the server, by "PL/SQL: Statement ignored" (or "Item ignored" for a declaration).
 
 #include "standins/server/plsql/Host.h"

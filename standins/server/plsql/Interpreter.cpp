@@ -1173,7 +1173,7 @@ private:
         auto it = p->scope.routines.find(name);
         if (it == p->scope.routines.end())
             compileError("PLS-00302: component '" + name + "' must be declared");
-        // Only what the specification declares is public.
+        // Only what the package spec declares is public.
         bool isPublic = false;
         for (const Decl &d : p->spec->items)
             isPublic = isPublic || (d.kind == Decl::Subprogram && d.name == name);

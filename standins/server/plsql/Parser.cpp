@@ -19,14 +19,14 @@ CompileError plsError(int number, const Where &at, const std::string &detail)
         text += "identifier '" + detail + "' must be declared";
         break;
     case 304:
-        text += "cannot compile body of '" + detail + "' without its specification";
+        text += "cannot compile body of '" + detail + "' without its package spec";
         break;
     case 306:
         text += "wrong number or types of arguments in call to '" + detail + "'";
         break;
     case 323:
         text += "subprogram or cursor '" + detail +
-                "' is declared in a package specification and must be "
+                "' is declared in the package spec and must be "
                 "defined in the package body";
         break;
     case 905:
