@@ -459,7 +459,16 @@ void QueryBuildViewBase::tabWillClose()
     SynchronizeUserDefault();
     stopRunningSQL();
     m_runGeneration.dropAll();
-    waitForWorker(stopWaitMilliseconds);
+    // A run that outlived the wait still uses the sessions: they close after it, on its thread (the
+    // destructor joins the worker before the sessions go).
+    if (waitForWorker(stopWaitMilliseconds))
+        closeSessions();
+    else
+        m_runWorker->post([this] { closeSessions(); });
+}
+
+void QueryBuildViewBase::closeSessions()
+{
     for (const auto &executer : {_sqlRunExecuter, _sqlExplainExecuter})
         if (executer && executer->connection()->isConnected())
             executer->connection()->disconnect();

@@ -298,6 +298,8 @@ private:
     void showDBMSOutput(const QString &output);
     // Waits for the worker to let go, up to the bound; false when it did not.
     bool waitForWorker(int milliseconds);
+    // Disconnects every session of the window.
+    void closeSessions();
     void appendError(QString &error, const QString &message) const;
     double defaultRowHeight() const;
     QWidget *makeTabItem(QWidget *content, const QString &identifier, const QString &label);
