@@ -11,6 +11,7 @@
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/SystemLog.h"
 
@@ -136,8 +137,7 @@ void OpenSQLWindow::showConnectionFailure(const QString &title)
     auto *alert =
         new QMessageBox(QMessageBox::Warning, Localized("error"), Localized("error"), QMessageBox::Ok, this);
     alert->setObjectName("connectionFailSheet");
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(LocalizedFormat("sourceconnectionfail", title));
+    SetPlainAlertTexts(*alert, Localized("error"), LocalizedFormat("sourceconnectionfail", title));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();

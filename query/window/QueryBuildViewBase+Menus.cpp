@@ -1,5 +1,6 @@
 // The window's menus, the error alert, SQL files, and the completion entries it gives its editor.
 
+#include "platform/Alert.h"
 #include "query/window/QueryBuildViewBase.h"
 
 #include "access/SQLConnection.h"
@@ -130,8 +131,7 @@ void QueryBuildViewBase::showErrorMessage(const QString &text)
     auto *alert = new QMessageBox(QMessageBox::Warning, Localized("error"), Localized("error"),
                                   QMessageBox::Ok, view()->window());
     alert->setObjectName("errorAlert");
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(text);
+    SetPlainAlertTexts(*alert, Localized("error"), text);
     alert->button(QMessageBox::Ok)->setText(Localized("ok"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);

@@ -13,6 +13,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmServer.h"
+#include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -57,8 +58,7 @@ QMessageBox *sheetOn(QWidget *window, const QString &name, const QString &messag
     auto *alert = new QMessageBox(QMessageBox::Warning, Localized(message), Localized(message),
                                   QMessageBox::NoButton, window);
     alert->setObjectName(name);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setInformativeText(informative);
+    SetPlainAlertTexts(*alert, Localized(message), informative);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     return alert;

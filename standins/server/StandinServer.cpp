@@ -675,6 +675,9 @@ private:
             return false;
         }
         sqlite3_busy_timeout(db, 3000);
+        // A double-quoted name is always a name: one that names no column is ORA-00904, never a text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         execSimple(db, "PRAGMA journal_mode=WAL");
         // The server's LIKE tells capitals from small letters.
         execSimple(db, "PRAGMA case_sensitive_like = ON");

@@ -159,6 +159,10 @@ TEST_F(StandinClient, StatementErrors)
     } rows[] = {
         {"SELECT * FROM NOPE", 942},
         {"SELECT B FROM T", 904},
+        // A quoted name that names no column is no text.
+        {"SELECT \"B\" FROM T", 904},
+        {"SELECT \"nope\" FROM DUAL", 904},
+        {"SELECT A FROM T WHERE \"B\" = 'x'", 904},
         {"FROBNICATE T", 900},
         {"CREATE TABLE T (A NUMBER)", 955},
         {"ALTER SESSION SET CURRENT_SCHEMA = NOBODY", 1435},

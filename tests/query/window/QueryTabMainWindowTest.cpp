@@ -217,6 +217,32 @@ TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
     EXPECT_EQ(server->setFaults({}), 1);
 }
 
+// The server's message names what the user typed, markup and all: the error box shows it as it stands.
+TEST_F(QueryTabInMainWindow, TheRunsErrorBoxShowsTheServersTextAsPlainText)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    tab->setSQLEditorString(R"(select "<b>NOCOL</b>" from dual)");
+    tab->action_run(2000);
+    waitWhileRunning(tab);
+    QMessageBox *error = nullptr;
+    for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+        if (box->isVisible() && box->objectName() == "errorAlert")
+            error = box;
+    ASSERT_TRUE(error) << takeAlerts().join('|').toStdString()
+                       << " first cell: " << firstCell(tab->currentResultDatasetView()).toStdString();
+    const QString message = error->informativeText();
+    EXPECT_TRUE(message.contains("</b>", Qt::CaseInsensitive)) << message.toStdString();
+    QLabel *shown = nullptr;
+    for (QLabel *label : error->findChildren<QLabel *>())
+        if (label->text() == message)
+            shown = label;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+    takeAlerts();
+}
+
 // What happens to the answer of a stopped run that had not let go of the worker yet.
 struct LateAnswerCase
 {
