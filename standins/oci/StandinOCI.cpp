@@ -865,9 +865,21 @@ bool bindValue(const Bind *b, Value &out)
 
 ub2 statementType(const std::string &sql)
 {
+    // The kind is the first word past blanks, parentheses and comments, as the server reads it.
     size_t i = 0;
-    while (i < sql.size() && (isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '('))
-        ++i;
+    while (i < sql.size()) {
+        if (isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(') {
+            ++i;
+        } else if (sql.compare(i, 2, "--") == 0) {
+            const size_t end = sql.find('\n', i);
+            i = end == std::string::npos ? sql.size() : end + 1;
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
     size_t j = i;
     while (j < sql.size() && isalpha(static_cast<unsigned char>(sql[j])))
         ++j;

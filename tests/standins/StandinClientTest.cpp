@@ -178,6 +178,36 @@ TEST_F(StandinClient, StatementErrors)
     }
 }
 
+// The statement's kind, and so whether it brings rows, is read past leading comments.
+TEST_F(StandinClient, StatementKindIsReadPastComments)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    struct Row
+    {
+        const char *sql;
+        ub2 type;
+    } rows[] = {
+        {"-- x\nSELECT 'A' FROM DUAL", OCI_STMT_SELECT},
+        {"/* x */ SELECT 'A' FROM DUAL", OCI_STMT_SELECT},
+        {"/* a */ -- b\n  /* c\n */ SELECT 'A' FROM DUAL", OCI_STMT_SELECT},
+        {"-- only a comment", 0},
+        {"/* unclosed SELECT 'A' FROM DUAL", 0},
+        {"--x\nCREATE TABLE T (A NUMBER)", OCI_STMT_CREATE},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.sql);
+        OCIStmt *st = c.prepare(r.sql);
+        ub2 type = 0;
+        OCIAttrGet(st, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, c.err);
+        EXPECT_EQ(type, r.type);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        if (r.type == OCI_STMT_SELECT) {
+            EXPECT_EQ(rowsOf(c, r.sql), std::vector<std::string>{"A"});
+        }
+    }
+}
+
 TEST_F(StandinClient, TransactionsAndSchemas)
 {
     Client a, b;

@@ -217,6 +217,23 @@ TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
     EXPECT_EQ(server->setFaults({}), 1);
 }
 
+TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    for (const char *text :
+         {"-- the names\nselect ENAME from EMP order by EMPNO", "/* the names */ select ENAME "
+                                                                "from EMP order by EMPNO"}) {
+        SCOPED_TRACE(text);
+        tab->setSQLEditorString(text);
+        tab->action_run(2000);
+        waitWhileRunning(tab);
+        EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "KING");
+        EXPECT_TRUE(takeAlerts().isEmpty());
+    }
+}
+
 // The server's message names what the user typed, markup and all: the error box shows it as it stands.
 TEST_F(QueryTabInMainWindow, TheRunsErrorBoxShowsTheServersTextAsPlainText)
 {
