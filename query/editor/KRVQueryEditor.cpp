@@ -82,10 +82,21 @@ void __KRVQueryEditorScintillaView::setViewOnly(bool viewOnly)
 
 void __KRVQueryEditorScintillaView::setString(const QString &text)
 {
+    withoutAutoComplete([&] { KorvaneScintillaView::setString(text); });
+}
+
+void __KRVQueryEditorScintillaView::replaceString(const QString &text)
+{
+    withoutAutoComplete([&] { KorvaneScintillaView::replaceString(text); });
+}
+
+// Text put in by the program offers no completion.
+void __KRVQueryEditorScintillaView::withoutAutoComplete(const std::function<void()> &change)
+{
     const bool enabled = m_autoCompleteEnabled;
     m_autoCompleteEnabled = false;
     invalidateAndReleaseAutoCompleteTimer();
-    KorvaneScintillaView::setString(text);
+    change();
     m_autoCompleteEnabled = enabled;
 }
 
@@ -385,6 +396,11 @@ void KRVQueryEditor::setString(const QString &text)
 {
     m_scintillaView->setString(text);
     m_scintillaView->SendScintilla(SB::SCI_EMPTYUNDOBUFFER);
+}
+
+void KRVQueryEditor::replaceString(const QString &text)
+{
+    m_scintillaView->replaceString(text);
 }
 
 QString KRVQueryEditor::string() const

@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class KParser;
@@ -70,6 +71,7 @@ public:
     void setViewOnly(bool viewOnly);
 
     void setString(const QString &text) override;
+    void replaceString(const QString &text) override;
     void setEditable(bool editable) override { KorvaneScintillaView::setEditable(editable); }
     void notification(const KorvaneScintillaNotification &record) override;
     void _autoCompleteTimerFired() override;
@@ -83,6 +85,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void withoutAutoComplete(const std::function<void()> &change);
+
     bool m_autoCompleteEnabled = true;
     bool _viewOnly = false;
     QTimer *m_autoCompleteTimer = nullptr;
@@ -142,6 +146,8 @@ public:
 
     // Text and caret
     void setString(const QString &text);
+    // Replaces the whole text as one step the user can undo.
+    void replaceString(const QString &text);
     QString string() const;
     QString selectedString() const;
     KorvaneRange selectedRange() const;

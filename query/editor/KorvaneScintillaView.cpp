@@ -315,6 +315,15 @@ void KorvaneScintillaView::setString(const QString &text)
     setText(text);
 }
 
+void KorvaneScintillaView::replaceString(const QString &text)
+{
+    beginUndoAction();
+    selectAll();
+    replaceSelectedText(text);
+    endUndoAction();
+    setCursorPosition(0, 0);
+}
+
 KorvaneRange KorvaneScintillaView::selectedRange() const
 {
     const long start = QsciScintillaBase::SendScintilla(SCI_GETSELECTIONSTART);

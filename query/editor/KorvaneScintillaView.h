@@ -148,6 +148,8 @@ public:
     // Text
     virtual QString string() const { return text(); }
     virtual void setString(const QString &text);
+    // Replaces the whole text as one step the user can undo (setString forgets the history).
+    virtual void replaceString(const QString &text);
     QString selectedString() const { return selectedText(); }
     KorvaneRange selectedRange() const;
     void setSelectedRange(const KorvaneRange &range);

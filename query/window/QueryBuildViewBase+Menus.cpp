@@ -1,6 +1,5 @@
 // The window's menus, the error alert, SQL files, and the completion entries it gives its editor.
 
-#include "platform/Alert.h"
 #include "query/window/QueryBuildViewBase.h"
 
 #include "access/SQLConnection.h"
@@ -9,6 +8,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "query/ScriptEncoding.h"
 #include "query/window/SQLFileEncodingPanel.h"
@@ -188,7 +188,10 @@ bool QueryBuildViewBase::loadSQLFile(const QString &path)
 
 void QueryBuildViewBase::updateEditorWithFileContent(const QString &text)
 {
-    setSQLEditorString(text);
+    // One undo step brings the replaced text back.
+    m_settingText = true;
+    _editorEditorView->replaceString(text);
+    m_settingText = false;
     _majorTabView->setCurrentWidget(_editorTabItem);
     _sqlEditedAfterLastRun = true;
 }
@@ -213,6 +216,14 @@ bool QueryBuildViewBase::loadSQLFileWithEncoding(const QString &path, StringEnco
 
 void QueryBuildViewBase::importSQLByOpenPanel()
 {
+    // The file's text takes the place of the editor's: unsaved text goes only when the user says so.
+    if (isSqlEdited() && !sqlString().isEmpty()) {
+        const QList<AlertButton> buttons{{Localized("replace"), QMessageBox::AcceptRole},
+                                         {Localized("cancel"), QMessageBox::RejectRole}};
+        if (RunAlert(QMessageBox::Warning, Localized("importsql"), Localized("importsqlreplacestext"),
+                     Localized("importsqlreplacestextinfo"), buttons) != 0)
+            return;
+    }
     for (;;) {
         std::optional<std::pair<QString, StringEncoding>> chosen;
         if (openPanelAnswer) {

@@ -11,14 +11,21 @@
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "query/editor/KRVQueryEditor.h"
 #include "query/window/QueryView.h"
 #include "query/window/ViewDesign.h"
+#include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabs/TabControlViewManager.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -232,6 +239,66 @@ TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
         EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "KING");
         EXPECT_TRUE(takeAlerts().isEmpty());
     }
+}
+
+// File > Import SQL puts a file's text in the editor's place: unsaved text goes only when the user says
+// so, and one undo brings it back.
+TEST_F(QueryTabInMainWindow, ImportAsksBeforeReplacingUnsavedTextAndUndoBringsItBack)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab && tab->fileMenu());
+    QAction *import = nullptr;
+    for (QAction *entry : tab->fileMenu()->actions())
+        if (entry->data().toInt() == 1003)
+            import = entry;
+    ASSERT_TRUE(import);
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/import.sql";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("select 2 from dual");
+    file.close();
+    struct Case
+    {
+        const char *name;
+        bool edited;
+        const char *answer; // the question's button pressed, or nullptr where no question may come
+        QString text;
+    };
+    const Case cases[] = {
+        {"unsaved text kept on Cancel", true, "cancel", "select 1 from dual"},
+        {"unsaved text replaced on Replace", true, "replace", "select 2 from dual"},
+        {"saved text replaced without a question", false, nullptr, "select 2 from dual"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tab->setSQLEditorString("select 1 from dual");
+        tab->setSqlEdited(c.edited);
+        int panels = 0;
+        tab->openPanelAnswer = [&] {
+            ++panels;
+            return std::make_optional(std::make_pair(path, kStringEncodingUTF8));
+        };
+        QString asked;
+        QTimer::singleShot(50, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                for (QAbstractButton *button : box->buttons())
+                    if (c.answer && button->text() == Localized(c.answer))
+                        button->click();
+            }
+        });
+        import->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked.isEmpty(), c.answer == nullptr) << asked.toStdString();
+        EXPECT_EQ(panels, c.text == "select 2 from dual" ? 1 : 0);
+        EXPECT_EQ(tab->sqlString(), c.text);
+        if (c.text != "select 1 from dual") {
+            tab->editor()->scintillaView()->undo();
+            EXPECT_EQ(tab->sqlString(), "select 1 from dual") << "one undo brings the replaced text back";
+        }
+    }
+    tab->openPanelAnswer = nullptr;
 }
 
 // The server's message names what the user typed, markup and all: the error box shows it as it stands.
