@@ -440,6 +440,16 @@ bool ServerConsole::doCommandBySelector(Command command)
     return false;
 }
 
+// The ways out of a command line, typed alone on the first line of a statement.
+bool IsConsoleExitCommand(const QString &line, const QString &delimiter)
+{
+    QString word = line.trimmed();
+    if (!delimiter.isEmpty() && word.endsWith(delimiter))
+        word = word.left(word.size() - delimiter.size()).trimmed();
+    static const QStringList ways{QStringLiteral("exit"), QStringLiteral("quit"), QStringLiteral("\\q")};
+    return ways.contains(word, Qt::CaseInsensitive);
+}
+
 void ServerConsole::submitLine()
 {
     if (m_session->m_fRunning.load()) {
@@ -460,6 +470,12 @@ void ServerConsole::submitLine()
         m_bufferedQuery.clear();
         m_numBufferedQuery = 0;
         idle(m_sPS1);
+        return;
+    }
+    if (m_numBufferedQuery == 1 && IsConsoleExitCommand(m_bufferedQuery, m_sDelimiter)) {
+        m_bufferedQuery.clear();
+        m_numBufferedQuery = 0;
+        close();
         return;
     }
     const QStringList words =

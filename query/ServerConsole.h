@@ -45,6 +45,9 @@ private:
     ServerConsole *m_console;
 };
 
+// Whether a line typed alone ("exit", "quit" or "\q", with or without the delimiter) closes the console.
+bool IsConsoleExitCommand(const QString &line, const QString &delimiter);
+
 class ServerConsole : public QWidget
 {
     Q_OBJECT

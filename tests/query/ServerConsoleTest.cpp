@@ -199,6 +199,29 @@ TEST_F(ConsoleWindow, ContinuationDelimiterAndGuards)
     EXPECT_TRUE(text(console.get()).endsWith("sql> "));
 }
 
+TEST_F(ConsoleWindow, ExitQuitAndBackslashQCloseTheConsole)
+{
+    struct Case
+    {
+        QStringList lines;
+        bool closes;
+    } cases[] = {
+        {{"exit"}, true},
+        {{"QUIT;"}, true},
+        {{"  \\q  "}, true},
+        {{"exit 1"}, false},
+        {{"select 1", "exit"}, false},
+        {{"quit_now;"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines.join(" / ").toStdString());
+        std::unique_ptr<ServerConsole> console(openConsole(false));
+        for (const QString &line : c.lines)
+            type(console.get(), line);
+        EXPECT_EQ(console->isVisible(), !c.closes);
+    }
+}
+
 TEST_F(ConsoleWindow, StatementsRunAndPrintTablesRecordsAndErrors)
 {
     std::unique_ptr<ServerConsole> console(openConsole(true));
