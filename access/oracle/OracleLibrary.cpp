@@ -42,14 +42,16 @@ void clearEntryPoints()
 QStringList OracleLibraryCandidates(const char *oracleHome)
 {
     const QStringList names = {"libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"};
-    if (!oracleHome)
+    // An empty home is no home (the client then lies on the loader's path); after a home's own files the
+    // loader's path is searched too.
+    if (!oracleHome || !*oracleHome)
         return names;
     QString home = QString::fromUtf8(oracleHome);
     auto joined = [&](const QString &name) { return home.endsWith('/') ? home + name : home + '/' + name; };
     QStringList out = {joined("lib/libclntsh.so")};
     for (const QString &n : names)
         out << joined(n);
-    return out;
+    return out + names;
 }
 
 bool LoadOracleLibrary()

@@ -49,11 +49,23 @@ std::string freshFolder(const char *name)
 
 TEST(OracleLoader, CandidateOrder)
 {
-    EXPECT_EQ(OracleLibraryCandidates("/opt/oracle"),
-              QStringList({"/opt/oracle/lib/libclntsh.so", "/opt/oracle/libclntsh.so",
-                           "/opt/oracle/libclntsh.so.12.1", "/opt/oracle/libclntsh.so.11.1"}));
-    EXPECT_EQ(OracleLibraryCandidates(nullptr),
-              QStringList({"libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"}));
+    const QStringList bare{"libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"};
+    const struct
+    {
+        const char *home;
+        QStringList candidates;
+    } cases[] = {
+        {"/opt/oracle", QStringList{"/opt/oracle/lib/libclntsh.so", "/opt/oracle/libclntsh.so",
+                                    "/opt/oracle/libclntsh.so.12.1", "/opt/oracle/libclntsh.so.11.1"} +
+                            bare},
+        {"/opt/oracle/", QStringList{"/opt/oracle/lib/libclntsh.so", "/opt/oracle/libclntsh.so",
+                                     "/opt/oracle/libclntsh.so.12.1", "/opt/oracle/libclntsh.so.11.1"} +
+                             bare},
+        {nullptr, bare},
+        {"", bare}, // ORACLE_HOME= in the shell is no home, never the file-system root
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OracleLibraryCandidates(c.home), c.candidates) << (c.home ? c.home : "(unset)");
     EXPECT_STREQ(OracleDateTimeFormat(1), "YYYY-MM-DD HH24:MI:SS");
     EXPECT_STREQ(OracleDateTimeFormat(2), "YYYY-MM-DD HH24:MI:SS.FF");
     EXPECT_STREQ(OracleDateTimeFormat(3), "YYYY-MM-DD HH24:MI:SS.FF TZR");
@@ -92,9 +104,9 @@ TEST(OracleLoader, WrongHomeShowsEveryLoaderMessage)
     QString detail = failureWindowDuring(LoadOracleLibrary, &loaded);
     EXPECT_FALSE(loaded);
     QStringList lines = detail.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4) << detail.toStdString();
     const QStringList candidates = OracleLibraryCandidates(home.c_str());
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(lines.size(), candidates.size()) << detail.toStdString();
+    for (int i = 0; i < candidates.size(); ++i)
         EXPECT_TRUE(lines[i].contains(candidates[i])) << lines[i].toStdString();
     EXPECT_EQ(OracleLibraryRetainCount(), 0);
 
