@@ -74,28 +74,6 @@ TEST(OracleLoader, CandidateOrder)
     EXPECT_EQ(OracleCharsetIDFromStringEncoding(5), 873);
 }
 
-TEST(OracleLoader, RenamedLibraryFiles)
-{
-    const fs::path library =
-        fs::path(korvane::test::StandinServerProcess::oracleHome()) / "lib" / "libclntsh.so";
-    // Each row: the one file the home holds; every row must load it and show nothing.
-    const char *rows[] = {"lib/libclntsh.so", "libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"};
-    for (const char *file : rows) {
-        SCOPED_TRACE(file);
-        std::string home = freshFolder("home-one-file");
-        fs::create_directories(fs::path(home) / "lib");
-        fs::copy_file(library, fs::path(home) / file);
-        setenv("ORACLE_HOME", home.c_str(), 1);
-        bool loaded = false;
-        EXPECT_EQ(failureWindowDuring(LoadOracleLibrary, &loaded), "");
-        EXPECT_TRUE(loaded);
-        EXPECT_NE(KrvOCIEnvNlsCreate, nullptr);
-        EXPECT_NE(KrvXmlSaveDom, nullptr);
-        EXPECT_EQ(UnloadOracleLibrary(), 0);
-        EXPECT_FALSE(IsOracleLibraryLoaded());
-    }
-}
-
 TEST(OracleLoader, WrongHomeShowsEveryLoaderMessage)
 {
     std::string home = freshFolder("empty-home");
@@ -115,19 +93,6 @@ TEST(OracleLoader, WrongHomeShowsEveryLoaderMessage)
     failureWindowDuring(LoadOracleLibrary, &loaded, true);
     EXPECT_EQ(UserDefaults::standard().value("Preferences_Last_Pane_Defaults_Key").toString(),
               Localized("environments"));
-}
-
-TEST(OracleLoader, ReferenceCounted)
-{
-    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
-    ASSERT_TRUE(LoadOracleLibrary());
-    ASSERT_TRUE(LoadOracleLibrary());
-    EXPECT_EQ(OracleLibraryRetainCount(), 2);
-    EXPECT_EQ(UnloadOracleLibrary(), 1);
-    EXPECT_TRUE(IsOracleLibraryLoaded());
-    EXPECT_EQ(UnloadOracleLibrary(), 0);
-    EXPECT_FALSE(IsOracleLibraryLoaded());
-    EXPECT_EQ(KrvOCIEnvNlsCreate, nullptr);
 }
 
 TEST(OracleLoader, FailureWindowFromAWorkerThread)
@@ -160,5 +125,42 @@ TEST(OracleLoader, FailureWindowFromAWorkerThread)
         },
         &loaded);
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(detail.split('\n', Qt::SkipEmptyParts).size(), 4);
+    EXPECT_EQ(detail.split('\n', Qt::SkipEmptyParts).size(), OracleLibraryCandidates(home.c_str()).size());
+}
+
+// The tests that load the library come last: a library the loader once mapped may stay mapped, and a
+// bare name then finds it.
+TEST(OracleLoader, RenamedLibraryFiles)
+{
+    const fs::path library =
+        fs::path(korvane::test::StandinServerProcess::oracleHome()) / "lib" / "libclntsh.so";
+    // Each row: the one file the home holds; every row must load it and show nothing.
+    const char *rows[] = {"lib/libclntsh.so", "libclntsh.so", "libclntsh.so.12.1", "libclntsh.so.11.1"};
+    for (const char *file : rows) {
+        SCOPED_TRACE(file);
+        std::string home = freshFolder("home-one-file");
+        fs::create_directories(fs::path(home) / "lib");
+        fs::copy_file(library, fs::path(home) / file);
+        setenv("ORACLE_HOME", home.c_str(), 1);
+        bool loaded = false;
+        EXPECT_EQ(failureWindowDuring(LoadOracleLibrary, &loaded), "");
+        EXPECT_TRUE(loaded);
+        EXPECT_NE(KrvOCIEnvNlsCreate, nullptr);
+        EXPECT_NE(KrvXmlSaveDom, nullptr);
+        EXPECT_EQ(UnloadOracleLibrary(), 0);
+        EXPECT_FALSE(IsOracleLibraryLoaded());
+    }
+}
+
+TEST(OracleLoader, ReferenceCounted)
+{
+    setenv("ORACLE_HOME", korvane::test::StandinServerProcess::oracleHome().c_str(), 1);
+    ASSERT_TRUE(LoadOracleLibrary());
+    ASSERT_TRUE(LoadOracleLibrary());
+    EXPECT_EQ(OracleLibraryRetainCount(), 2);
+    EXPECT_EQ(UnloadOracleLibrary(), 1);
+    EXPECT_TRUE(IsOracleLibraryLoaded());
+    EXPECT_EQ(UnloadOracleLibrary(), 0);
+    EXPECT_FALSE(IsOracleLibraryLoaded());
+    EXPECT_EQ(KrvOCIEnvNlsCreate, nullptr);
 }
