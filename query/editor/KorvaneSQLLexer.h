@@ -44,9 +44,10 @@ public:
 
     explicit KorvaneSQLLexer(QObject *parent = nullptr);
 
-    // 128 to 133; the server type whose rules apply follows from it.
+    // 128 to 133; the server type whose rules apply follows from it. Scintilla never sees it: to Scintilla
+    // this lexer is the container lexer (the inherited lexerId()), so painting asks styleText for styles.
     void setLexerId(int id);
-    int lexerId() const { return m_lexerId; }
+    int dialectLexerId() const { return m_lexerId; }
     // Keyword sets 0, 1, 2 and 7: words separated by blanks or line feeds, matched without case.
     void setKeywordSet(int set, const std::string &words);
     bool isKeyword(const std::string &lowerWord) const { return m_sets[0].count(lowerWord) != 0; }

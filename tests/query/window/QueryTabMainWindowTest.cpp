@@ -3,6 +3,7 @@
 
 #include "EventLoopProbe.h"
 #include "MainWindowFixture.h"
+#include "app/Preferences.h"
 #include "grid/SQLDatasetView.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/commands/MainMenuBar.h"
@@ -222,6 +223,39 @@ TEST_F(QueryTabInMainWindow, TheWindowAnswersWhileAStatementRunsForThreeSeconds)
     EXPECT_LT(probe.longestGap(), 100) << "the event loop stalled";
     EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "SLOW_ONE");
     EXPECT_EQ(server->setFaults({}), 1);
+}
+
+// A new user's editor paints keywords, strings, numbers and comments in their colours as the text is
+// shown, with no run and no other command first.
+TEST_F(QueryTabInMainWindow, ANewUsersEditorPaintsTheSyntaxColours)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    const QByteArray text = "select 'abc', 42 from dual -- a comment";
+    QTest::keyClicks(tab->editor()->scintillaView(), QString::fromLatin1(text));
+    ASSERT_EQ(tab->sqlString(), QString::fromLatin1(text));
+    main->window()->grab(); // paints: the text is styled as it is drawn
+    auto *view = tab->editor()->scintillaView();
+    const QVariantMap none;
+    const struct
+    {
+        const char *word;
+        QColor colour;
+    } cases[] = {
+        {"select", Preferences::getSyntaxKeywordColor(none)},
+        {"'abc'", Preferences::getSyntaxStringColor(none)},
+        {"42", Preferences::getSyntaxNumberColor(none)},
+        {"-- a comment", Preferences::getSyntaxCommentColor(none)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word);
+        const long at = text.indexOf(c.word);
+        const long style = view->getGeneralProperty(QsciScintillaBase::SCI_GETSTYLEAT, at);
+        const long bgr = view->getGeneralProperty(QsciScintillaBase::SCI_STYLEGETFORE, style);
+        EXPECT_EQ(QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff).name(), c.colour.name());
+    }
+    saveScreenshot(main->window(), "querytab-syntax-colours");
 }
 
 TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
