@@ -4,23 +4,25 @@
 
 namespace {
 
-// Keys whose check box shows the stored boolean only when the key is present.
+// Keys whose check box shows the stored boolean; an absent key shows what the program does without it,
+// so that OK on an untouched window changes nothing.
 struct BoolKey
 {
     const char *key;
     bool PreferencesForm::*field;
+    bool absent = false;
 };
 
 const BoolKey kPresentBooleans[] = {
     {"AllowMultipleInstances", &PreferencesForm::allowMultipleInstances},
     {"ShowTablesInConnectionsTree", &PreferencesForm::showTablesInConnectionsTree},
-    {"ShowLineNumber", &PreferencesForm::showLineNumber},
-    {"UseSyntaxHighlight", &PreferencesForm::useSyntaxHighlight},
-    {"UseCodeCompletion", &PreferencesForm::useCodeCompletion},
-    {"UseCodeFolding", &PreferencesForm::useCodeFolding},
+    {"ShowLineNumber", &PreferencesForm::showLineNumber, true},
+    {"UseSyntaxHighlight", &PreferencesForm::useSyntaxHighlight, true},
+    {"UseCodeCompletion", &PreferencesForm::useCodeCompletion, true},
+    {"UseCodeFolding", &PreferencesForm::useCodeFolding, true},
     {"UseBraceHighlight", &PreferencesForm::useBraceHighlight},
-    {"fLimitRecords", &PreferencesForm::limitRecords},
-    {"fLimitForeignKeyEditorRecords", &PreferencesForm::limitForeignKeyRecords},
+    {"fLimitRecords", &PreferencesForm::limitRecords, true},
+    {"fLimitForeignKeyEditorRecords", &PreferencesForm::limitForeignKeyRecords, true},
     {"fShowPrimaryKeyWarning", &PreferencesForm::showPrimaryKeyWarning},
     {"fDefaultShowImage", &PreferencesForm::defaultShowImage},
     {"fTriggerEditingByDoubleClick", &PreferencesForm::triggerEditingByDoubleClick},
@@ -122,8 +124,7 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
         if (stored.value(Key(b.key)).toBool())
             form.*b.field = true;
     for (const BoolKey &b : kPresentBooleans)
-        if (stored.contains(Key(b.key)))
-            form.*b.field = stored.value(Key(b.key)).toBool();
+        form.*b.field = stored.contains(Key(b.key)) ? stored.value(Key(b.key)).toBool() : b.absent;
     for (const BoolKey &b : kIntegerStates)
         if (stored.contains(Key(b.key)))
             form.*b.field = Integer(stored.value(Key(b.key))) != 0;
@@ -166,11 +167,13 @@ PreferencesForm PreferencesForm::load(const QVariantMap &stored, const MySQLPref
             form.*b.field = tabs.value(Key(b.key)).toBool();
 
     if (form.useSyntaxHighlight) {
-        if (stored.contains(Key("DisableHighlightForLarge")))
-            form.disableHighlightForLarge = stored.value(Key("DisableHighlightForLarge")).toBool();
+        // Absent, the reader of SQL files switches highlighting off above 10 MB.
+        form.disableHighlightForLarge = !stored.contains(Key("DisableHighlightForLarge")) ||
+                                        stored.value(Key("DisableHighlightForLarge")).toBool();
         form.disableHighlightSizeEnabled = form.disableHighlightForLarge;
-        if (stored.contains(Key("DisableHighlightSize")))
-            form.disableHighlightSize = QString::number(Integer(stored.value(Key("DisableHighlightSize"))));
+        form.disableHighlightSize = QString::number(stored.contains(Key("DisableHighlightSize"))
+                                                        ? Integer(stored.value(Key("DisableHighlightSize")))
+                                                        : 10);
     } else {
         form.disableHighlightForLarge = false;
         form.disableHighlightForLargeEnabled = false;

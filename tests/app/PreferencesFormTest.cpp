@@ -97,6 +97,38 @@ TEST(PreferencesForm, NumbersBelowOneFallBack)
     }
 }
 
+// A new user's window shows what the program does without the keys, so OK on it changes nothing.
+TEST(PreferencesForm, ANewUsersFormShowsWhatIsInEffect)
+{
+    MySQLPreferences shared;
+    const PreferencesForm form = PreferencesForm::load({}, shared, kShadingItems, kExampleTabWidth);
+    const struct
+    {
+        const char *key;
+        bool PreferencesForm::*field;
+        bool inEffect;
+    } cases[] = {
+        {"ShowLineNumber", &PreferencesForm::showLineNumber, true},
+        {"UseSyntaxHighlight", &PreferencesForm::useSyntaxHighlight, true},
+        {"UseCodeCompletion", &PreferencesForm::useCodeCompletion, true},
+        {"UseCodeFolding", &PreferencesForm::useCodeFolding, true},
+        {"fLimitRecords", &PreferencesForm::limitRecords, true},
+        {"fLimitForeignKeyEditorRecords", &PreferencesForm::limitForeignKeyRecords, true},
+        {"DisableHighlightForLarge", &PreferencesForm::disableHighlightForLarge, true},
+        {"fTriggerEditingByDoubleClick", &PreferencesForm::triggerEditingByDoubleClick, false},
+        {"fDefaultShowImage", &PreferencesForm::defaultShowImage, false},
+    };
+    const QVariantMap saved = form.save({}, shared, kExampleTabWidth).preferences;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(form.*c.field, c.inEffect);
+        if (saved.contains(c.key)) {
+            EXPECT_EQ(saved.value(c.key).toBool(), c.inEffect);
+        }
+    }
+    EXPECT_EQ(form.disableHighlightSize, "10");
+}
+
 TEST(PreferencesForm, LoadRules)
 {
     MySQLPreferences shared;
@@ -106,6 +138,7 @@ TEST(PreferencesForm, LoadRules)
                        {"numOfFkey", "55"},
                        {"fShowSystemObject", false},
                        {"LogQueries", 1},
+                       {"UseSyntaxHighlight", false},
                        {"TabsPreferences", QVariantMap{{"DefaultOpenInNewTab", 1}, {"SelectNewTab", true}}}};
     PreferencesForm form = PreferencesForm::load(stored, shared, kShadingItems, kExampleTabWidth);
     EXPECT_TRUE(form.autoCommitBox);
