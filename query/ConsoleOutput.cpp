@@ -6,20 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-void ConsoleLineTable::textAppended(const QString &text)
+void ConsoleLineTable::textAppended(uint64_t at, const QString &appended)
 {
-    uint64_t a = m_offsets.back();
-    const uint64_t length = static_cast<uint64_t>(text.size());
-    bool lastTerminated = true;
-    while (a < length) {
-        const qsizetype lf = text.indexOf(u'\n', static_cast<qsizetype>(a));
-        const uint64_t end = lf < 0 ? length : static_cast<uint64_t>(lf) + 1;
-        lastTerminated = lf >= 0;
-        m_offsets.push_back(end);
-        a = end;
-    }
-    if (!lastTerminated)
-        m_offsets.pop_back();
+    // Every line feed starts a line; the last start stays that of an unterminated last line.
+    for (qsizetype lf = appended.indexOf(u'\n'); lf >= 0; lf = appended.indexOf(u'\n', lf + 1))
+        m_offsets.push_back(at + static_cast<uint64_t>(lf) + 1);
 }
 
 void ConsoleLineTable::charactersDeleted(uint64_t l, uint64_t n)

@@ -23,8 +23,9 @@ public:
     {
         return line < m_offsets.size() ? m_offsets[line] : m_offsets.back();
     }
-    // The whole text after an append (the table then covers it).
-    void textAppended(const QString &wholeText);
+    // Text appended at `at`, the length of the text before it: only the appended part is read, so a long
+    // output costs in proportion to its length.
+    void textAppended(uint64_t at, const QString &appended);
     // Characters [location, location + length) were deleted.
     void charactersDeleted(uint64_t location, uint64_t length);
 

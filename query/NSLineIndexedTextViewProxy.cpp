@@ -7,25 +7,18 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-namespace {
-
-// QTextDocument keeps paragraphs; its plain text counts one character per separator, as positions do.
-QString PlainText(QPlainTextEdit *view)
-{
-    return view->document()->toPlainText();
-}
-
-} // namespace
-
 void NSLineIndexedTextViewProxy::addText(const QString &text)
 {
     if (!aTextView)
         return;
+    const uint64_t at = length();
     QTextCursor cursor(aTextView->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
-    aTextView->verticalScrollBar()->setValue(aTextView->verticalScrollBar()->maximum());
-    m_aLineIndices.textAppended(PlainText(aTextView));
+    // While a run holds the screen's updates off, the end is scrolled to at its redisplays.
+    if (aTextView->updatesEnabled())
+        scrollToEnd();
+    m_aLineIndices.textAppended(at, text);
 }
 
 void NSLineIndexedTextViewProxy::deleteCharactersInRange(uint64_t location, uint64_t n)
@@ -51,8 +44,21 @@ QTextCharFormat NSLineIndexedTextViewProxy::typingAttributes() const
 
 void NSLineIndexedTextViewProxy::displayIfNeeded()
 {
-    if (aTextView)
-        aTextView->viewport()->repaint();
+    if (!aTextView)
+        return;
+    // A run turns the screen's updates off; its redisplays show the output so far all the same.
+    const bool off = !aTextView->updatesEnabled();
+    if (off)
+        aTextView->setUpdatesEnabled(true);
+    scrollToEnd();
+    aTextView->viewport()->repaint();
+    if (off)
+        aTextView->setUpdatesEnabled(false);
+}
+
+void NSLineIndexedTextViewProxy::scrollToEnd()
+{
+    aTextView->verticalScrollBar()->setValue(aTextView->verticalScrollBar()->maximum());
 }
 
 void ConsoleOutputProxy::addText(const QString &text)

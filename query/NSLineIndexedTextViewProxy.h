@@ -24,6 +24,8 @@ public:
     void displayIfNeeded();
 
 private:
+    void scrollToEnd();
+
     QPointer<QPlainTextEdit> aTextView;
     ConsoleLineTable m_aLineIndices;
 };

@@ -5,6 +5,7 @@
 
 #include "access/SQLConnection.h"
 #include "query/ConsoleOutput.h"
+#include "query/NSLineIndexedTextViewProxy.h"
 #include "query/ServerConsole.h"
 #include "support/access/TabuRows.h"
 
@@ -12,6 +13,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <thread>
 
@@ -106,11 +109,19 @@ TEST(ConsoleOutput, LineTableAndColumnCut)
     const Row rows[] = {{"", {0}}, {"abc", {0}}, {"abc\n", {0, 4}}, {"x\ny\n", {0, 2, 4}}, {"x\ny", {0, 2}}};
     for (const Row &row : rows) {
         ConsoleLineTable table;
-        table.textAppended(row.text);
+        table.textAppended(0, row.text);
         EXPECT_EQ(table.offsets(), row.offsets) << row.text.toStdString();
     }
+    // Appended in pieces, a line split across appends included.
+    ConsoleLineTable pieces;
+    uint64_t at = 0;
+    for (const QString piece : {"ab", "c\nx", "", "\n\ny"}) {
+        pieces.textAppended(at, piece);
+        at += piece.size();
+    }
+    EXPECT_EQ(pieces.offsets(), (std::vector<uint64_t>{0, 4, 6, 7}));
     ConsoleLineTable table;
-    table.textAppended("x\ny\n");
+    table.textAppended(0, "x\ny\n");
     table.charactersDeleted(0, 2);
     EXPECT_EQ(table.offsets(), (std::vector<uint64_t>{0, 2}));
     table.charactersDeleted(1, 0);
@@ -119,6 +130,29 @@ TEST(ConsoleOutput, LineTableAndColumnCut)
     EXPECT_EQ(ColumnCutFragments(QString(200, u'a'), 80), (std::vector<int>{80, 80, 40}));
     EXPECT_EQ(ColumnCutFragments(QString(10, u'a') + "\n" + QString(5, u'b'), 80), (std::vector<int>{11, 5}));
     EXPECT_EQ(ColumnCutFragments("ab\r\ncd", 80), (std::vector<int>{3, 1, 2}));
+}
+
+// A run holds the screen's updates off: appends do not scroll, and each redisplay shows the end of the
+// output so far while the updates stay off.
+TEST(ConsoleScreen, RedisplayWhileARunHoldsTheUpdatesShowsTheEnd)
+{
+    QPlainTextEdit screen;
+    screen.resize(400, 200);
+    screen.show();
+    NSLineIndexedTextViewProxy output(&screen);
+    screen.setUpdatesEnabled(false);
+    for (int i = 0; i < 500; ++i)
+        output.addText(QString("row %1\n").arg(i));
+    QScrollBar *bar = screen.verticalScrollBar();
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_EQ(output.numberOfLines(), 501u);
+    EXPECT_EQ(output.startIndexForLine(500), output.length());
+    output.displayIfNeeded();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(screen.updatesEnabled());
+    screen.setUpdatesEnabled(true);
+    output.addText("prompt> ");
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST(ConsoleHistory, KeepsOneLessThanItsLimitAndNoRepeats)
