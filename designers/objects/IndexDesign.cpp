@@ -399,6 +399,15 @@ void IndexDesign::typeChanged()
         return;
     m_modifiedIndex->type = shownType();
     m_modifiedIndex->setIsJoin(isBitmapJoin());
+    // The boxes the type shows are what the working copy names: a cluster, or the table.
+    const bool cluster = m_modifiedIndex->type == kIndexTypeCluster;
+    if (cluster && m_comboClusterSchema->currentText().isEmpty()) {
+        m_filling = true;
+        m_comboClusterSchema->setCurrentText(m_comboTableSchema->currentText());
+        m_filling = false;
+    }
+    m_modifiedIndex->setTableSchema((cluster ? m_comboClusterSchema : m_comboTableSchema)->currentText());
+    m_modifiedIndex->setTableName((cluster ? m_comboClusterName : m_comboTableName)->currentText());
     DrawTypeView();
     setModifiedFlag(true);
 }

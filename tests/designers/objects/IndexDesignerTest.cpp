@@ -244,8 +244,23 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
 
 TEST_F(IndexDesignerOnDemo, ACreateThatFailsAfterTheDropKeepsTheFormAndTheNextSaveCreatesIt)
 {
+    // A double click on the index in the list opens it; Design Index brings that tab forward.
+    listKind(55);
+    selectListed("EMP_ENAME");
+    ColorOutlineView *list = main->majoroutlineview();
+    const QRect row = list->visualRect(list->currentIndex());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openTabs<IndexDesign>().size(), 1);
+    TabControlViewManager::sharedInstance()->selectMainTab();
     IndexDesign *designer = designIndex("EMP_ENAME");
     ASSERT_TRUE(designer);
+    EXPECT_EQ(openTabs<IndexDesign>().size(), 1);
+    EXPECT_TRUE(designer->isTabSelected());
+    EXPECT_EQ(designer->tabTitle(), "EMP_ENAME @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->popTablespace()->currentText(), "USERS");
+    EXPECT_EQ(designer->popLogging()->findText(""), -1) << "an existing index shows a definite logging";
     IndexGridModel *grid = designer->keyGridModel();
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(cell(grid, 0, "Column"), "ENAME");
@@ -306,6 +321,8 @@ TEST_F(IndexDesignerOnDemo, TheTypeLaysTheFormOutAndEveryOptionMarksTheTab)
     EXPECT_TRUE(designer->comboClusterName()->isVisibleTo(designer->view()));
     EXPECT_FALSE(designer->comboTableName()->isVisibleTo(designer->view()));
     EXPECT_EQ(designer->lblTableName()->text(), Localized("clustername") + ":");
+    EXPECT_EQ(designer->comboClusterSchema()->currentText(), "DEMO");
+    EXPECT_EQ(designer->modifiedIndex()->tableName(), "") << "no cluster chosen yet, the table is not it";
     saveScreenshot(main->window(), "index-cluster");
 
     // A cluster index has no key columns: its Save is not stopped for them; the server answers.
@@ -528,6 +545,67 @@ TEST_F(IndexDesignerOnDemo, TheServerRunsTheIndexFormsTheDesignerSendsAndRefuses
         EXPECT_EQ(rows(statement), "");
         EXPECT_EQ(connection()->getLastErrorMessage(), "") << statement.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+class IndexDesignerOnRelease9 : public IndexDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = IndexDesignerOnDemo::serverArgs();
+        args.insert(args.end(), {"--banner", "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"});
+        return args;
+    }
+};
+
+// Release 9: bitmap join indexes without the JOIN_INDEX column, no visibility, compute statistics.
+TEST_F(IndexDesignerOnRelease9, ABitmapJoinIndexIsSavedAndReloadedWithItsColumnsAndConditions)
+{
+    IndexDesign *designer = newIndex();
+    ASSERT_TRUE(designer);
+    EXPECT_FALSE(designer->popVisibility()->isVisibleTo(designer->view()));
+    EXPECT_TRUE(designer->btnComputeStatistics()->isVisibleTo(designer->view()));
+    chooseTable(designer, "EMP");
+    choose(designer->popType(), "Bitmap");
+    designer->btnBitmapJoin()->click();
+    IndexGridModel *grid = designer->keyGridModel();
+    designer->addButton()->click();
+    // A join column row offers the schema's tables.
+    EXPECT_TRUE(designer->gridCellItems("JoinTable", 0).contains("DEPT"));
+    editCell(grid, 0, "JoinSchema", "DEMO");
+    editCell(grid, 0, "JoinTable", "DEPT");
+    editCell(grid, 0, "JoinColumn", "LOC");
+    designer->innerTabView()->setCurrentWidget(designer->tabViewItemBitmapJoin());
+    designer->addButton()->click();
+    IndexGridModel *conditions = designer->conditionGridModel();
+    for (const char *side : {"JoinLeftTable", "JoinRightTable"})
+        EXPECT_TRUE(designer->gridCellItems(side, 0).contains("EMP")) << side;
+    editCell(conditions, 0, "JoinLeftSchema", "DEMO");
+    editCell(conditions, 0, "JoinLeftTable", "EMP");
+    editCell(conditions, 0, "JoinLeftColumn", "DEPTNO");
+    editCell(conditions, 0, "JoinRightSchema", "DEMO");
+    editCell(conditions, 0, "JoinRightTable", "DEPT");
+    EXPECT_TRUE(designer->gridCellItems("JoinRightColumn", 0).contains("DEPTNO"));
+    editCell(conditions, 0, "JoinRightColumn", "DEPTNO");
+    {
+        NameBoxAnswer answer(QString("EMP_LOC_BJ"));
+        designer->saveBtn()->click();
+    }
+    ASSERT_FALSE(saveError()) << shownError().toStdString();
+    EXPECT_EQ(designer->originalIndex()->name(), "EMP_LOC_BJ");
+    EXPECT_TRUE(designer->originalIndex()->isJoin());
+    EXPECT_TRUE(designer->btnBitmapJoin()->isChecked());
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(cell(grid, 0, "JoinTable"), "DEPT");
+    ASSERT_EQ(conditions->rowCount(), 1);
+    EXPECT_EQ(cell(conditions, 0, "JoinLeftTable"), "DEPT");
+    EXPECT_EQ(cell(conditions, 0, "JoinRightTable"), "EMP");
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(previewText(designer), "") << "the index as reloaded is the index as saved";
 }
 
 } // namespace
