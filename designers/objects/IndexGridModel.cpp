@@ -129,12 +129,13 @@ QMimeData *IndexGridModel::mimeData(const QModelIndexList &indexes) const
     return data;
 }
 
-bool IndexGridModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+bool IndexGridModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
                                      const QModelIndex &parent) const
 {
-    // Only between rows (a drop on a row has a valid parent) and only a drag of this grid.
+    // Only between rows (a drop on a row has a valid parent; below the rows the row is -1) and only a
+    // drag of this grid.
     return m_grid == Grid::Key && action == Qt::MoveAction && data && data->hasFormat(pasteboardType) &&
-           !parent.isValid() && row >= 0;
+           !parent.isValid();
 }
 
 bool IndexGridModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
@@ -147,7 +148,8 @@ bool IndexGridModel::dropMimeData(const QMimeData *data, Qt::DropAction action, 
         return false;
     quint64 source = 0;
     memcpy(&source, bytes.constData(), sizeof source);
-    const std::optional<int> target = IndexReorderTarget(static_cast<int>(source), row);
+    const std::optional<int> target =
+        IndexReorderTarget(static_cast<int>(source), row < 0 ? rowCount() : row);
     if (!target || !reorderColumn)
         return false;
     // The row is moved here; the model removes no rows, so the view's move ends with this.

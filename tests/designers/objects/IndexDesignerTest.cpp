@@ -390,6 +390,12 @@ TEST_F(IndexDesignerOnDemo, TheKeyGridReordersByDraggingAndTheBitmapJoinGridsOff
     EXPECT_TRUE(grid->dropMimeData(last.get(), Qt::MoveAction, 3, 0, {}));
     EXPECT_TRUE(designer->isModified());
     EXPECT_EQ(designer->modifiedIndex()->getListFromColumns().toStdString(), "ENAME, \"JOB\", EMPNO");
+    // Below the rows, where the view gives no row, is below the last.
+    std::unique_ptr<QMimeData> below(drag(0));
+    EXPECT_TRUE(grid->dropMimeData(below.get(), Qt::MoveAction, -1, -1, {}));
+    EXPECT_EQ(designer->modifiedIndex()->getListFromColumns().toStdString(), "\"JOB\", EMPNO, ENAME");
+    std::unique_ptr<QMimeData> back(drag(2));
+    EXPECT_TRUE(grid->dropMimeData(back.get(), Qt::MoveAction, 0, 0, {}));
     // Editing after the move keeps the new order.
     editCell(grid, 0, "Order", 1);
     EXPECT_EQ(designer->modifiedIndex()->getListFromColumns().toStdString(), "ENAME ASC, \"JOB\", EMPNO");
