@@ -345,26 +345,24 @@ void IndexDesign::buildOptions(QGridLayout *grid, QWidget *page)
     grid->setColumnStretch(4, 1);
 
     // Every option marks the tab edited: an option written without the mark would be lost on close.
-    connect(m_btnUnusable, &QCheckBox::clicked, this, [this](bool on) {
-        m_modifiedIndex->setUnusable(on);
-        controlChanged();
-    });
-    connect(m_popTablespace, &QComboBox::activated, this, [this] {
-        m_modifiedIndex->setTablespace(m_popTablespace->currentText());
-        controlChanged();
-    });
-    connect(m_btnReverse, &QCheckBox::clicked, this, [this](bool on) {
-        m_modifiedIndex->setReverse(on);
-        controlChanged();
-    });
-    connect(m_popLogging, &QComboBox::activated, this, [this] {
-        m_modifiedIndex->setLogging(m_popLogging->currentText());
-        controlChanged();
-    });
-    connect(m_popVisibility, &QComboBox::activated, this, [this] {
-        m_modifiedIndex->setVisibility(m_popVisibility->currentText());
-        controlChanged();
-    });
+    const std::pair<QComboBox *, void (TAdmIndex_oracle::*)(const QString &)> popups[] = {
+        {m_popTablespace, &TAdmIndex_oracle::setTablespace},
+        {m_popLogging, &TAdmIndex_oracle::setLogging},
+        {m_popVisibility, &TAdmIndex_oracle::setVisibility}};
+    for (const auto &[popup, write] : popups)
+        connect(popup, &QComboBox::activated, this, [this, popup = popup, write = write] {
+            if (m_modifiedIndex)
+                ((*m_modifiedIndex).*write)(popup->currentText());
+            controlChanged();
+        });
+    const std::pair<QCheckBox *, void (TAdmIndex_oracle::*)(const bool &)> boxes[] = {
+        {m_btnUnusable, &TAdmIndex_oracle::setUnusable}, {m_btnReverse, &TAdmIndex_oracle::setReverse}};
+    for (const auto &[box, write] : boxes)
+        connect(box, &QCheckBox::clicked, this, [this, write = write](bool on) {
+            if (m_modifiedIndex)
+                ((*m_modifiedIndex).*write)(on);
+            controlChanged();
+        });
     connect(m_btnCompress, &QCheckBox::clicked, this, [this] { compressChanged(); });
     connect(m_txtCompress, &QLineEdit::textChanged, this, [this] { compressChanged(); });
     connect(m_btnParallel, &QCheckBox::clicked, this, [this] { parallelChanged(); });

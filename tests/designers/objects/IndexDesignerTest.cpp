@@ -48,6 +48,28 @@ private:
     QTimer m_poll;
 };
 
+// Cancels the name box of Save As whenever it shows, keeping the name it offered.
+class NameBoxOffer
+{
+public:
+    NameBoxOffer()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            auto *field = w ? w->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || field->isHidden())
+                return;
+            offered << field->text();
+            w->findChild<QPushButton *>("GetInfoCancelButton")->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList offered;
+
+private:
+    QTimer m_poll;
+};
+
 class IndexDesignerOnDemo : public DesignersOnDemo
 {
 protected:
@@ -233,12 +255,12 @@ TEST_F(IndexDesignerOnDemo, ANewIndexIsCreatedAlteredInPlaceAndCreatedAgain)
     auto *invalid = main->window()->findChild<QMessageBox *>("indexnameinvalid");
     ASSERT_TRUE(invalid);
     EXPECT_EQ(invalid->informativeText(), Localized("indexnameinvalid"));
-    NameBoxAnswer again(std::nullopt);
+    NameBoxOffer again;
     for (QAbstractButton *button : invalid->buttons())
         if (button->text() == Localized("ok"))
             button->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(again.asked, 1) << "the prompt is offered again";
+    EXPECT_EQ(again.offered, QStringList{"EMP_ENAME"}) << "the prompt is offered again with the name";
     EXPECT_EQ(indexColumns("EMP_ENAME"), "ENAME ASC") << "nothing ran";
 }
 
