@@ -637,3 +637,43 @@ TEST_F(IndexDesignerOnRelease9, ABitmapJoinIndexIsSavedAndReloadedWithItsColumns
 }
 
 } // namespace
+
+namespace {
+
+template <const char *Banner> class IndexDesignerOnRelease : public IndexDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = IndexDesignerOnDemo::serverArgs();
+        args.insert(args.end(), {"--banner", Banner});
+        return args;
+    }
+};
+constexpr char kRelease815[] = "Oracle8i Enterprise Edition Release 8.1.5.0.0 - Production";
+constexpr char kRelease816[] = "Oracle8i Enterprise Edition Release 8.1.6.0.0 - Production";
+using IndexDesignerOnRelease815 = IndexDesignerOnRelease<kRelease815>;
+using IndexDesignerOnRelease816 = IndexDesignerOnRelease<kRelease816>;
+
+// 8.1.5 offers no domain index, 8.1.6 does; neither has bitmap join indexes or visibility.
+TEST_F(IndexDesignerOnRelease815, TheTypesOfferNoDomain)
+{
+    IndexDesign *designer = newIndex();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(designer->popType()->findText("Domain"), -1);
+    EXPECT_EQ(designer->popType()->count(), 4);
+    EXPECT_FALSE(designer->btnBitmapJoin()->isVisibleTo(designer->view()));
+    EXPECT_TRUE(designer->btnCompress()->isVisibleTo(designer->view()));
+}
+
+TEST_F(IndexDesignerOnRelease816, TheTypesOfferDomain)
+{
+    IndexDesign *designer = newIndex();
+    ASSERT_TRUE(designer);
+    EXPECT_GE(designer->popType()->findText("Domain"), 0);
+    choose(designer->popType(), "Bitmap");
+    EXPECT_FALSE(designer->btnBitmapJoin()->isVisibleTo(designer->view()));
+    EXPECT_FALSE(designer->popVisibility()->isVisibleTo(designer->view()));
+}
+
+} // namespace
