@@ -82,7 +82,8 @@ bool ObjectDesignerTab::PrepareShow()
         return false;
     }
     view();
-    refreshDesignerView();
+    if (!loadDesignerView())
+        return false;
     TAdmNamedObject *object = designedObject();
     m_sqlPreview = std::make_unique<SQLPreview>(object && !object->name().isEmpty() ? 1 : 0, m_connection);
     m_sqlPreview->setDelegate(this);

@@ -83,6 +83,13 @@ protected:
     virtual void buildPages(KRVTabView *pages) = 0;
     // Fills the controls from the object as loaded.
     virtual void refreshDesignerView() = 0;
+    // Fills the view before the preview is made; NO (the failure reported) when the designer
+    // cannot be shown.
+    virtual bool loadDesignerView()
+    {
+        refreshDesignerView();
+        return true;
+    }
     // Reloads the holder's list of the kind without reporting errors.
     virtual void reloadHolderList(TAdmObjectSpace &holder) = 0;
 

@@ -1,8 +1,11 @@
 #include "designers/objects/ObjectDesigners.h"
 
+#include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/objects/IndexDesign.h"
 #include "designers/objects/SequenceDesign.h"
 #include "model/TAdmSequence.h"
+#include "model/oracle/TAdmIndex_oracle.h"
 
 namespace {
 
@@ -14,6 +17,20 @@ ObjectDesignerTab *makeSequenceDesign(const OracleDesignerRequest &request)
         return nullptr;
     designer->setSequenceModel(sequence);
     designer->setSQLConnection(request.connection);
+    return designer;
+}
+
+ObjectDesignerTab *makeIndexDesign(const OracleDesignerRequest &request)
+{
+    auto index = std::dynamic_pointer_cast<TAdmIndex_oracle>(request.object);
+    IndexDesign *designer = index ? IndexDesign::GetInstanceByContext(request.connection) : nullptr;
+    if (!designer)
+        return nullptr;
+    // The holder's connection, opened at once when it is not.
+    designer->setSQLConnection(request.connection);
+    if (!request.connection->isConnected())
+        request.connection->connect();
+    designer->setIndex(index);
     return designer;
 }
 
@@ -29,6 +46,7 @@ void InstallObjectDesigners()
 {
     const ObjectDesignerRow rows[] = {
         {&SequenceDesign::staticMetaObject, makeSequenceDesign},
+        {&IndexDesign::staticMetaObject, makeIndexDesign},
     };
     for (const ObjectDesignerRow &row : rows)
         DesignerRegistry::shared().registerDesigner(row.cls, row.factory);

@@ -162,7 +162,9 @@ public:
     // Entries with "schema", "table" and "column"; the left and right lists pair up by position.
     QVariantList &joinColumns() { return m_joinColumns; }
     const QVariantList &joinColumns() const { return m_joinColumns; }
+    QVariantList &joinLeftColumns() { return m_joinLeftColumns; }
     const QVariantList &joinLeftColumns() const { return m_joinLeftColumns; }
+    QVariantList &joinRightColumns() { return m_joinRightColumns; }
     const QVariantList &joinRightColumns() const { return m_joinRightColumns; }
 
 private:

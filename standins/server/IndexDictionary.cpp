@@ -107,6 +107,47 @@ const ViewColumn kConsColumnsColumns[] = {
     {"POSITION", "NUMBER", 0},
 };
 
+// The stand-in keeps no clusters and no indextypes: their views answer no rows.
+const ViewColumn kClustersColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 0},
+    {"CLUSTER_NAME", "VARCHAR2(128)", 0},
+    {"TABLESPACE_NAME", "VARCHAR2(30)", 0},
+    {"PCT_FREE", "NUMBER", 0},
+    {"PCT_USED", "NUMBER", 0},
+    {"KEY_SIZE", "NUMBER", 0},
+    {"INI_TRANS", "NUMBER", 0},
+    {"MAX_TRANS", "NUMBER", 0},
+    {"INITIAL_EXTENT", "NUMBER", 0},
+    {"NEXT_EXTENT", "NUMBER", 0},
+    {"MIN_EXTENTS", "NUMBER", 0},
+    {"MAX_EXTENTS", "NUMBER", 0},
+    {"PCT_INCREASE", "NUMBER", 0},
+    {"FREELISTS", "NUMBER", 0},
+    {"FREELIST_GROUPS", "NUMBER", 0},
+    {"AVG_BLOCKS_PER_KEY", "NUMBER", 0},
+    {"CLUSTER_TYPE", "VARCHAR2(5)", 0},
+    {"FUNCTION", "VARCHAR2(15)", 0},
+    {"HASHKEYS", "NUMBER", 0},
+    {"DEGREE", "VARCHAR2(10)", 0},
+    {"INSTANCES", "VARCHAR2(10)", 0},
+    {"CACHE", "VARCHAR2(5)", 0},
+    {"BUFFER_POOL", "VARCHAR2(7)", 0},
+    {"SINGLE_TABLE", "VARCHAR2(5)", 81000},
+    {"DEPENDENCIES", "VARCHAR2(8)", 100000},
+};
+const ViewColumn kIndextypesColumns[] = {
+    {"OWNER", "VARCHAR2(128)", 81000},
+    {"INDEXTYPE_NAME", "VARCHAR2(128)", 81000},
+    {"IMPLEMENTATION_SCHEMA", "VARCHAR2(128)", 81000},
+    {"IMPLEMENTATION_NAME", "VARCHAR2(128)", 81000},
+    {"INTERFACE_VERSION", "NUMBER", 81000},
+    {"IMPLEMENTATION_VERSION", "NUMBER", 81000},
+    {"NUMBER_OF_OPERATORS", "NUMBER", 81000},
+    {"PARTITIONING", "VARCHAR2(10)", 90000},
+    {"ARRAY_DML", "VARCHAR2(3)", 90000},
+    {"MAINTENANCE_TYPE", "VARCHAR2(14)", 110000},
+};
+
 using View = DictionaryView;
 using Row = DictionaryRow;
 const View kViews[] = {
@@ -116,6 +157,8 @@ const View kViews[] = {
     {"JOIN_IND_COLUMNS", kJoinIndColumnsColumns, std::size(kJoinIndColumnsColumns)},
     {"CONSTRAINTS", kConstraintsColumns, std::size(kConstraintsColumns)},
     {"CONS_COLUMNS", kConsColumnsColumns, std::size(kConsColumnsColumns)},
+    {"CLUSTERS", kClustersColumns, std::size(kClustersColumns)},
+    {"INDEXTYPES", kIndextypesColumns, std::size(kIndextypesColumns)},
 };
 
 bool insertRow(sqlite3 *sys, const View &view, int version, const Row &row, std::string *err)
@@ -342,6 +385,66 @@ Row indexRow(const std::string &schema, const std::string &name, const std::stri
             {"VISIBILITY", "VISIBLE"}};
 }
 
+// "schema.table.column" entries separated by ";".
+std::vector<std::vector<std::string>> keptColumns(const std::string &kept)
+{
+    std::vector<std::vector<std::string>> entries;
+    size_t from = 0;
+    while (from < kept.size()) {
+        size_t end = kept.find(';', from);
+        if (end == std::string::npos)
+            end = kept.size();
+        std::vector<std::string> parts;
+        const std::string entry = kept.substr(from, end - from);
+        for (size_t p = 0, dot; p <= entry.size(); p = dot + 1) {
+            dot = entry.find_first_of(".=", p);
+            if (dot == std::string::npos)
+                dot = entry.size();
+            parts.push_back(entry.substr(p, dot - p));
+        }
+        entries.push_back(parts);
+        from = end + 1;
+    }
+    return entries;
+}
+
+// One row per kept entry: its parts under the columns in order, with the index's names (and,
+// given a column for it, the entry's position).
+std::vector<Row> keptRows(const std::string &schema, const std::string &index, const std::string &kept,
+                          const std::vector<const char *> &columns, const Row &fixed, const char *position)
+{
+    std::vector<Row> rows;
+    for (const std::vector<std::string> &parts : keptColumns(kept)) {
+        if (parts.size() != columns.size())
+            continue;
+        Row row = fixed;
+        row["INDEX_OWNER"] = schema;
+        row["INDEX_NAME"] = index;
+        for (size_t i = 0; i < columns.size(); ++i)
+            row[columns[i]] = parts[i];
+        if (position)
+            row[position] = std::to_string(rows.size() + 1);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<Row> joinColumnRows(const std::string &schema, const std::string &index, const std::string &kept)
+{
+    return keptRows(schema, index, kept, {"TABLE_OWNER", "TABLE_NAME", "COLUMN_NAME"},
+                    {{"COLUMN_LENGTH", "22"}, {"DESCEND", "ASC"}}, "COLUMN_POSITION");
+}
+
+// "inner=outer" pairs: the other table's column, then the indexed table's.
+std::vector<Row> joinConditionRows(const std::string &schema, const std::string &index,
+                                   const std::string &kept)
+{
+    return keptRows(schema, index, kept,
+                    {"INNER_TABLE_OWNER", "INNER_TABLE_NAME", "INNER_TABLE_COLUMN", "OUTER_TABLE_OWNER",
+                     "OUTER_TABLE_NAME", "OUTER_TABLE_COLUMN"},
+                    {}, nullptr);
+}
+
 std::string text(const std::vector<Token> &tokens)
 {
     std::string s;
@@ -537,6 +640,16 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
             applyIndexSettings(sys, &row);
             if (functionBased)
                 row["FUNCIDX_STATUS"] = "ENABLED";
+            // COMPRESS without a length compresses every key column, a unique key's all but the last.
+            if (row["COMPRESSION"] == "ENABLED" && row["PREFIX_LENGTH"].empty() && position > 0)
+                row["PREFIX_LENGTH"] = std::to_string(unique && position > 1 ? position - 1 : position);
+            // A bitmap join index lists the other tables' columns it keeps, and its conditions.
+            if (row["JOIN_INDEX"] == "YES") {
+                columnRows = joinColumnRows(catalog.schema, index.name, row["JOIN.COLUMNS"]);
+                if (viewExists(kViews[3], version))
+                    for (const Row &r : joinConditionRows(catalog.schema, index.name, row["JOIN.CONDITIONS"]))
+                        ok = ok && insertRow(sys, kViews[3], version, r, err);
+            }
             ok = ok && insertRow(sys, indexes, version, row, err);
             for (const Row &r : columnRows)
                 ok = ok && insertRow(sys, columns, version, r, err);

@@ -1080,6 +1080,12 @@ private:
                 standin::runAccountStatement(g_sys, m_user, sql, serverTime(),
                                              standin::versionOfBanner(g_options.banner), accountHooks(),
                                              &catalogResult) ||
+                standin::runIndexAlteration(
+                    g_sys, m_schema, sql,
+                    [](const std::string &owner, const std::string &index) {
+                        return !storedCreateText(owner, "index", index).empty();
+                    },
+                    &catalogResult) ||
                 standin::runMaterializedViewRefresh(g_sys, m_schema, sql, &refreshed, &catalogResult) ||
                 standin::runMaterializedViewLogStatement(
                     g_sys, m_schema, sql, standin::versionOfBanner(g_options.banner),
@@ -1186,13 +1192,28 @@ private:
         }
         if (standin::isPlsqlBlock(sql) && runPlsqlBlock(sql, binds, autoCommit, out))
             return;
+        // The index forms SQLite does not take are turned into one it does, or refused.
+        standin::IndexCreate indexCreate;
+        if (OraError createErr; standin::prepareIndexCreate(sql, m_schema, &indexCreate, &createErr)) {
+            // A bitmap join index's own text indexes its join columns, which another may share.
+            if (!createErr.code && !indexCreate.settings.count("JOIN_INDEX"))
+                createErr = standin::checkColumnListNotIndexed(m_db, "main", indexCreate.sql);
+            if (createErr.code) {
+                fail(out, createErr);
+                return;
+            }
+        }
+        const std::string &statement = indexCreate.sql.empty() ? sql : indexCreate.sql;
         standin::RewriteContext ctx{m_schema, existingSchemas()};
         standin::Rewritten r;
-        if (!standin::rewriteMetadataCall(sql, m_schema, storedCreateText, &r))
+        if (!standin::rewriteMetadataCall(statement, m_schema, storedCreateText, &r))
             r = standin::rewriteStatement(
                 standin::rewriteObjectReferences(
-                    m_schema, standin::rewriteXmlTypeCalls(standin::rewriteJavaCalls(sql))),
+                    m_schema, standin::rewriteXmlTypeCalls(standin::rewriteJavaCalls(statement))),
                 ctx);
+        if (r.createsIndex)
+            for (const auto &[column, value] : indexCreate.settings)
+                r.tableSettings[column] = value;
         OraError err;
         std::vector<Column> cols;
         std::vector<std::pair<uint32_t, Value>> outBinds;

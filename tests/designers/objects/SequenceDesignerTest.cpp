@@ -221,19 +221,15 @@ TEST_F(SequenceDesignerOnDemo, AChangedIncrementAltersOnlyThatAndARefusalKeepsTh
 
 TEST_F(SequenceDesignerOnDemo, DesignersNotBuiltYetSayTheWindowIsNotAvailable)
 {
-    listKind(55);
-    selectListed("EMP_ENAME");
-    main->PerformNamedAction("DesignIndex:", nullptr);
-    EXPECT_EQ(sheets("windowNotAvailable"), 1) << "index";
     listKind(51);
     selectListed("PKG");
     main->PerformNamedAction("DesignPackage:", nullptr);
-    EXPECT_EQ(sheets("windowNotAvailable"), 2) << "package";
+    EXPECT_EQ(sheets("windowNotAvailable"), 1) << "package";
     // The table designer is built: Design Table opens it.
     listKind(1);
     selectListed("EMP");
     main->PerformNamedAction("DesignTable:", nullptr);
-    EXPECT_EQ(sheets("windowNotAvailable"), 2) << "table from the main window";
+    EXPECT_EQ(sheets("windowNotAvailable"), 1) << "table from the main window";
     ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
     TableDesign_oracle *designer = openTabs<TableDesign_oracle>().first();
     EXPECT_EQ(designer->originalTable()->name(), "EMP");
@@ -246,7 +242,7 @@ TEST_F(SequenceDesignerOnDemo, DesignersNotBuiltYetSayTheWindowIsNotAvailable)
 
     // The table data window's Design Table item is enabled and opens it too.
     designTableFromDataWindow();
-    EXPECT_EQ(sheets("windowNotAvailable"), 2) << "table from the data window";
+    EXPECT_EQ(sheets("windowNotAvailable"), 1) << "table from the data window";
     EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
 }
 
