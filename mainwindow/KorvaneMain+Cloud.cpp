@@ -113,7 +113,7 @@ void KorvaneMain::NewProject(QObject *)
 void KorvaneMain::afterProjectFailure()
 {
     if (!QCXCenter::defaultCenter()->networkConnected())
-        QCXCenter::popupMsgGenericNetworkErr(mainsheet);
+        QCXCenter::popupMsgGenericNetworkErr(m_window.mainsheet);
 }
 
 void KorvaneMain::_newProject()
@@ -180,7 +180,7 @@ void KorvaneMain::DeleteProject(QObject *)
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!project || center->uuid() != project->qcxOwnerUserUUID())
         return;
-    if (!ConfirmWarning(mainsheet,
+    if (!ConfirmWarning(m_window.mainsheet,
                         FillFormat(Localized(QStringLiteral("rusuredelproject")), {project->name()}),
                         QStringLiteral("deleteProjectConfirmation")))
         return;
@@ -207,7 +207,7 @@ void KorvaneMain::QuitProject(QObject *)
     const TAdmProjectPtr project = GetSelectedProject();
     if (!project)
         return;
-    if (!ConfirmWarning(mainsheet,
+    if (!ConfirmWarning(m_window.mainsheet,
                         FillFormat(Localized(QStringLiteral("rusurequitproject")), {project->name()}),
                         QStringLiteral("quitProjectConfirmation")))
         return;
@@ -244,7 +244,7 @@ void KorvaneMain::ExecuteBatchFile(QObject *)
         return;
     const QString database = space ? space->name() : QString();
     const QString schema = space && server->serverType() == kServerTypePostgreSQL ? space->name() : QString();
-    open({server, database, schema, mainsheet, {}});
+    open({server, database, schema, m_window.mainsheet, {}});
 }
 
 void KorvaneMain::DropDatabase(QObject *)
@@ -263,7 +263,7 @@ void KorvaneMain::Preferences(QObject *)
             return;
         }
     }
-    auto *window = new ::Preferences(mainsheet);
+    auto *window = new ::Preferences(m_window.mainsheet);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->mypreferences = mypreferences.get();
     window->services.setClickToRefreshObjectList = [this](bool on) { m_clickToRefreshObjectList = on; };
@@ -308,7 +308,7 @@ void KorvaneMain::ShowQCXWindow(QObject *)
     }
     if (!GetUserDefaultValue(1, QStringLiteral("didCloudWelcomePageShow")).toBool() &&
         !QCXCenter::defaultCenter()->isLogin()) {
-        auto *welcome = new QCXWelcomeView([this] { openQCXLoginWindow(); }, mainsheet);
+        auto *welcome = new QCXWelcomeView([this] { openQCXLoginWindow(); }, m_window.mainsheet);
         welcome->PrepareShow();
         welcome->show();
         welcome->raise();
@@ -339,7 +339,7 @@ void KorvaneMain::openQCXLoginWindow()
             reloadConnectionTreeItem(nullptr);
         }
     };
-    QCXLogin window(host, mainsheet);
+    QCXLogin window(host, m_window.mainsheet);
     window.PrepareShow();
     window.exec();
 }
@@ -377,7 +377,8 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
         BuildClientLaunch(TerminalProgram(), client, *connection->address(), ClientEnvironmentOfOurs());
     if (launch.problem == Localized(QStringLiteral("sqlpluspath"))) {
         // Ask for the client; it starts on the next use.
-        auto *panel = new QFileDialog(mainsheet, FillFormat(QStringLiteral("%@:"), {launch.problem}));
+        auto *panel =
+            new QFileDialog(m_window.mainsheet, FillFormat(QStringLiteral("%@:"), {launch.problem}));
         panel->setObjectName(QStringLiteral("sqlplusPanel"));
         panel->setFileMode(QFileDialog::ExistingFile);
         panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -391,7 +392,8 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
         return false;
     }
     if (!launch.problem.isEmpty()) {
-        ShowSheet(mainsheet, QStringLiteral("error"), launch.problem, QStringLiteral("sqlplusRefused"));
+        ShowSheet(m_window.mainsheet, QStringLiteral("error"), launch.problem,
+                  QStringLiteral("sqlplusRefused"));
         return false;
     }
     m_threadRunningScript = true;
@@ -405,7 +407,7 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
     const bool started = process.startDetached();
     m_threadRunningScript = false;
     if (!started)
-        ShowSheet(mainsheet, QStringLiteral("error"),
+        ShowSheet(m_window.mainsheet, QStringLiteral("error"),
                   FillFormat(Localized(QStringLiteral("sqlplusnotstarted")), {launch.program}),
                   QStringLiteral("sqlplusFailed"));
     return started;
@@ -419,7 +421,7 @@ void KorvaneMain::didQcxLoginWithCenter(QCXCenter *, int result, int)
         return;
     runOnMainQueue([this] {
         if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
-            redrawInformationPanes(connectiontree);
+            redrawInformationPanes(m_window.connectiontree);
         setCloseAllConnectionsItemHidden(false);
         updateQCXMenuItem();
         if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
@@ -439,11 +441,11 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
         stopCloudProgressIndicator();
         updateQCXMenuItem();
         if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
-            redrawInformationPanes(connectiontree);
+            redrawInformationPanes(m_window.connectiontree);
         m_syncSucceed = 0;
         ConnectionTreeItem remembered;
         if (m_treeModel) {
-            const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+            const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
             remembered = rows->item(rows->lastSelectedRow());
         }
         removeKorvaneMainSyncObjects();
@@ -460,15 +462,15 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
         const QModelIndex index =
             remembered.isValid() ? m_treeModel->indexForItem(remembered) : QModelIndex();
         if (index.isValid()) {
-            connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
-            connectiontree->scrollTo(index);
+            m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(index));
+            m_window.connectiontree->scrollTo(index);
         } else {
-            connectiontree->clearSelection();
-            connectiontree->scrollToTop();
+            m_window.connectiontree->clearSelection();
+            m_window.connectiontree->scrollToTop();
         }
         m_activityLogViewIsShown = false;
-        if (activitylogview)
-            splitview->collapseSubview(activitylogview, true);
+        if (m_window.activitylogview)
+            m_window.splitview->collapseSubview(m_window.activitylogview, true);
         m_resources->mainShowProjectActivityLog->setChecked(false);
         m_resources->mainShowProjectActivityLog->setVisible(false);
         if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
@@ -481,7 +483,7 @@ bool KorvaneMain::shouldQCXLogout(bool switching)
 {
     for (const TAdmServerPtr &server : TAdmServer::servers()) {
         if (server->qcxSync() && server->sqlConnection() && server->sqlConnection()->isConnected()) {
-            ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow() : mainsheet.data(),
+            ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow() : m_window.mainsheet.data(),
                       QStringLiteral("error"),
                       Localized(switching ? QStringLiteral("syncsigninanotheraccounterror")
                                           : QStringLiteral("synclogouterror")),
@@ -530,7 +532,7 @@ void KorvaneMain::popLoginExpired()
     runOnMainQueue([this] {
         auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
                                     Localized(QStringLiteral("loginexpiredpleaseloginagain")),
-                                    QMessageBox::Ok | QMessageBox::Cancel, mainsheet);
+                                    QMessageBox::Ok | QMessageBox::Cancel, m_window.mainsheet);
         box->setObjectName(QStringLiteral("qcxLoginExpired"));
         box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -614,7 +616,7 @@ void KorvaneMain::didPerformBigSyncWithCenter(bool)
         const TAdmServerPtr server = GetSelectedServer();
         if (m_selectedType != kTypeIdQuery || !server || !server->qcxSync())
             return;
-        m_majoroutlineview->reset();
+        m_window.m_majoroutlineview->reset();
         RefreshMajorOutlineView();
     });
 }
@@ -686,6 +688,7 @@ void KorvaneMain::popUpAlertWindowForRemovedObject(int kind)
     if (key.isEmpty())
         return;
     runOnMainQueue([&] {
-        ShowSheet(mainsheet, QStringLiteral("warning"), Localized(key), QStringLiteral("removedObjectAlert"));
+        ShowSheet(m_window.mainsheet, QStringLiteral("warning"), Localized(key),
+                  QStringLiteral("removedObjectAlert"));
     });
 }

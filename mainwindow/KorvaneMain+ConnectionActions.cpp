@@ -80,7 +80,7 @@ void KorvaneMain::RemoveConnection(QObject *)
     const TAdmServerPtr server = GetSelectedServer();
     if (!server)
         return;
-    if (!confirmedWarning(mainsheet, QStringLiteral("rusureremoveconn")))
+    if (!confirmedWarning(m_window.mainsheet, QStringLiteral("rusureremoveconn")))
         return;
     if (server->Active())
         CloseConnection(server.get());
@@ -106,7 +106,7 @@ bool KorvaneMain::refusedByNameInProject(const TAdmServer &source, const TAdmPro
         return false;
     QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                     LocalizedFormat(QStringLiteral("connectionnameexist"), source.name()),
-                    QMessageBox::NoButton, mainsheet);
+                    QMessageBox::NoButton, m_window.mainsheet);
     box.setObjectName(QStringLiteral("connectionnameexist"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(copying ? QStringLiteral("OK") : Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -119,7 +119,7 @@ bool KorvaneMain::refusedByNameInProject(const TAdmServer &source, const TAdmPro
 void KorvaneMain::afterCloudConnectionFailure()
 {
     if (m_connectionCloud && !m_connectionCloud->networkConnected())
-        m_connectionCloud->popupGenericNetworkError(mainsheet);
+        m_connectionCloud->popupGenericNetworkError(m_window.mainsheet);
 }
 
 bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
@@ -144,7 +144,7 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
         if (findServer(source->name(), source->serverType(), QString())) {
             QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                             LocalizedFormat(QStringLiteral("connectionnameexist"), source->name()),
-                            QMessageBox::Ok, mainsheet);
+                            QMessageBox::Ok, m_window.mainsheet);
             box.setObjectName(QStringLiteral("connectionnameexist"));
             box.setTextFormat(Qt::PlainText);
             box.exec();
@@ -290,7 +290,7 @@ void KorvaneMain::action_copyConnectionTo(QAction *item)
 void KorvaneMain::action_moveConnectionTo(QAction *item)
 {
     const TAdmServerPtr server = GetSelectedServer();
-    if (server && confirmedWarning(mainsheet, QStringLiteral("rusuremoveconn")))
+    if (server && confirmedWarning(m_window.mainsheet, QStringLiteral("rusuremoveconn")))
         _moveConnection(server, projectOfItem(item));
 }
 
@@ -306,7 +306,7 @@ void KorvaneMain::action_copyConnectionToNewProject(QObject *)
 void KorvaneMain::action_moveConnectionToNewProject(QObject *)
 {
     const TAdmServerPtr server = GetSelectedServer();
-    if (!server || !confirmedWarning(mainsheet, QStringLiteral("rusuremoveconn")))
+    if (!server || !confirmedWarning(m_window.mainsheet, QStringLiteral("rusuremoveconn")))
         return;
     if (const std::optional<QString> name = TAdmProject::obtainNewProjectName())
         _moveConnectionToNewProjectWithName(server, *name);
@@ -316,7 +316,7 @@ void KorvaneMain::RenameConnection(QObject *)
 {
     if (!GetSelectedServer())
         return;
-    connectiontree->setFocus();
+    m_window.connectiontree->setFocus();
     renameMajorOutlineView();
 }
 
@@ -349,7 +349,7 @@ void KorvaneMain::OpenWithExternalEditor(QObject *)
         const QString key =
             useEditor ? QStringLiteral("openqueryfailuserperf") : QStringLiteral("openqueryfaildefault");
         auto *sheet = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")),
-                                      Localized(key), QMessageBox::Ok, mainsheet);
+                                      Localized(key), QMessageBox::Ok, m_window.mainsheet);
         sheet->setObjectName(key);
         sheet->setTextFormat(Qt::PlainText);
         sheet->setWindowModality(Qt::WindowModal);
@@ -362,7 +362,8 @@ void KorvaneMain::OpenDialogBeforeExternalEditor(QObject *sender)
 {
     if (!GetUserDefaultValue(0, QStringLiteral("ExternalEditorAlertSuppress")).toBool()) {
         QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("changeswontsync")),
-                        Localized(QStringLiteral("refreshtosyncchange")), QMessageBox::Ok, mainsheet);
+                        Localized(QStringLiteral("refreshtosyncchange")), QMessageBox::Ok,
+                        m_window.mainsheet);
         box.setObjectName(QStringLiteral("changeswontsync"));
         box.setTextFormat(Qt::PlainText);
         auto *suppress = new QCheckBox(Localized(QStringLiteral("donotshowagain")), &box);

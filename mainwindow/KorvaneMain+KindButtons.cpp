@@ -49,12 +49,12 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
     const ObjectKindButton *kind = ObjectKindButtonForAction(action);
     if (!kind)
         return false;
-    if (kind->bringsListForward && _mainTabControlView)
-        _mainTabControlView->selectMainTab();
+    if (kind->bringsListForward && m_window._mainTabControlView)
+        m_window._mainTabControlView->selectMainTab();
     if (kind->writesSelectedType())
         m_selectedType = kind->typeId;
-    if (m_majoroutlineview)
-        m_majoroutlineview->closePersistentEditor(m_majoroutlineview->currentIndex());
+    if (m_window.m_majoroutlineview)
+        m_window.m_majoroutlineview->closePersistentEditor(m_window.m_majoroutlineview->currentIndex());
     if (kind->shape == KindShape::A) {
         // The tree's own selection change lays out and switches the list.
         if (ChangeSelectionOfConnectionTree())
@@ -132,8 +132,8 @@ void KorvaneMain::ChangeRightCustomView(QObject *sender)
 
 void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
 {
-    if (searchField)
-        searchField->clear();
+    if (m_window.searchField)
+        m_window.searchField->clear();
     m_useNameFilter = false;
 
     // Load the listed kind of the selected connection, database and schema.
@@ -157,13 +157,13 @@ void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
     if (informationView && informationView->isShown())
         informationView->drawInformationViewForType(m_selectedType,
                                                     server ? server->sqlConnection().get() : nullptr);
-    if (focus && m_majoroutlineview)
-        m_majoroutlineview->setFocus();
-    if (connectiontree && m_majoroutlineview)
-        QWidget::setTabOrder(connectiontree, m_majoroutlineview);
+    if (focus && m_window.m_majoroutlineview)
+        m_window.m_majoroutlineview->setFocus();
+    if (m_window.connectiontree && m_window.m_majoroutlineview)
+        QWidget::setTabOrder(m_window.connectiontree, m_window.m_majoroutlineview);
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("NSOutlineViewSelectionDidChangeNotification"),
-        sender == connectiontree ? QVariant() : QVariant::fromValue(sender));
+        sender == m_window.connectiontree ? QVariant() : QVariant::fromValue(sender));
 }
 
 void KorvaneMain::markListedKind()
@@ -207,15 +207,15 @@ void KorvaneMain::markListedKind()
 bool KorvaneMain::ChangeSelectionOfConnectionTree()
 {
     const TAdmObjectSpacePtr database = GetSelectedDatabase();
-    if (!database || !connectiontree || connectiontree->numberOfRows() == 0)
+    if (!database || !m_window.connectiontree || m_window.connectiontree->numberOfRows() == 0)
         return false;
     bool below = false;
-    for (int r = 0; r < connectiontree->numberOfRows(); ++r) {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->indexForRow(r));
+    for (int r = 0; r < m_window.connectiontree->numberOfRows(); ++r) {
+        const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->indexForRow(r));
         if (item.object == database) {
-            if (m_selectedType == kTypeIdAll && m_majoroutlineview->selectedRow() < 0) {
-                connectiontree->selectRowAlone(r);
-                connectiontree->scrollTo(connectiontree->indexForRow(r));
+            if (m_selectedType == kTypeIdAll && m_window.m_majoroutlineview->selectedRow() < 0) {
+                m_window.connectiontree->selectRowAlone(r);
+                m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
                 return false;
             }
             below = true;
@@ -227,10 +227,10 @@ bool KorvaneMain::ChangeSelectionOfConnectionTree()
         const int type = item.node->type();
         if (type != m_selectedType && !(type == kTypeIdFunction && m_selectedType == kTypeIdProcedure))
             continue;
-        connectiontree->scrollTo(connectiontree->indexForRow(r));
-        if (connectiontree->selectedRow() == r)
+        m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
+        if (m_window.connectiontree->selectedRow() == r)
             return false;
-        connectiontree->selectRowAlone(r);
+        m_window.connectiontree->selectRowAlone(r);
         return true;
     }
     return false;
@@ -350,8 +350,8 @@ TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
         object = GetSelectedAdmObjectOfType(m_selectedType);
         break;
     }
-    if (!object && m_majoroutlineview && m_objectListModel) {
-        const TAdmObjectPtr row = m_objectListModel->objectAt(m_majoroutlineview->selectedRow());
+    if (!object && m_window.m_majoroutlineview && m_objectListModel) {
+        const TAdmObjectPtr row = m_objectListModel->objectAt(m_window.m_majoroutlineview->selectedRow());
         if (row && rowFallbackFits(*row, m_selectedType))
             object = row;
     }
@@ -360,8 +360,8 @@ TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
 
 void KorvaneMain::setEnableButtons()
 {
-    if (maincustomview)
-        maincustomview->update();
+    if (m_window.maincustomview)
+        m_window.maincustomview->update();
     if (!m_mainTab)
         return;
     BottomBarFacts facts;
@@ -400,8 +400,8 @@ void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *sender)
         return sender == m_mainTab->bottomBarButtonWithKey(key);
     };
     if (is("add") || is("addWithArrow") || is("flashback")) {
-        if (m_majoroutlineview)
-            m_majoroutlineview->setFocus();
+        if (m_window.m_majoroutlineview)
+            m_window.m_majoroutlineview->setFocus();
         if (!actions.add.isEmpty())
             PerformNamedAction(actions.add, sender);
     } else if (is("remove") || is("purge")) {
@@ -436,8 +436,8 @@ void KorvaneMain::ObjectRightSegmentedControlAction(QObject *sender)
     if (ColorOutlineView *view = GetSelectedOutlineView()) {
         const int row = view->selectedRow();
         TAdmObjectPtr object;
-        if (view == connectiontree)
-            object = m_treeModel->itemForIndex(connectiontree->currentIndex()).object;
+        if (view == m_window.connectiontree)
+            object = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex()).object;
         else if (row >= 0 && !view->indexForRow(row).parent().isValid())
             object = m_objectListModel->objectAt(row);
         profileSelected = std::dynamic_pointer_cast<TAdmProfile>(object) != nullptr;
@@ -483,7 +483,7 @@ void KorvaneMain::SetSearchOption(QAction *item)
 void KorvaneMain::refilterObjectList()
 {
     // No diagram is drawn here: the name filter of the list is the one taken.
-    m_useNameFilter = searchField && !searchField->text().isEmpty();
+    m_useNameFilter = m_window.searchField && !m_window.searchField->text().isEmpty();
     RefreshMajorOutlineView();
 }
 
@@ -565,7 +565,8 @@ void KorvaneMain::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnec
         const TAdmServerPtr server = GetSelectedServer();
         if (!server) {
             QMessageBox box(QMessageBox::NoIcon, sender ? sender->property("text").toString() : QString(),
-                            Localized(QStringLiteral("msgSelectConnFirst")), QMessageBox::Ok, mainsheet);
+                            Localized(QStringLiteral("msgSelectConnFirst")), QMessageBox::Ok,
+                            m_window.mainsheet);
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return;
@@ -582,7 +583,7 @@ void KorvaneMain::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnec
 void KorvaneMain::setupSearchOptionsMenu()
 {
     // The search field's menu: ignore case (100), then after the marker (101) the matching modes.
-    auto *menu = new QMenu(searchField);
+    auto *menu = new QMenu(m_window.searchField);
     QAction *ignore = menu->addAction(Localized(QStringLiteral("ignorecase")));
     ignore->setData(100);
     ignore->setCheckable(true);
@@ -601,12 +602,13 @@ void KorvaneMain::setupSearchOptionsMenu()
         item->setChecked(m_searchOption == mode);
         connect(item, &QAction::triggered, this, [this, item] { SetSearchOption(item); });
     }
-    QAction *opener = searchField->addAction(
+    QAction *opener = m_window.searchField->addAction(
         QIcon::fromTheme(QStringLiteral("edit-find"),
                          QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)),
         QLineEdit::LeadingPosition);
     opener->setObjectName(QStringLiteral("searchOptions"));
     opener->setMenu(menu);
-    connect(opener, &QAction::triggered, this,
-            [this, menu] { menu->popup(searchField->mapToGlobal(QPoint(0, searchField->height()))); });
+    connect(opener, &QAction::triggered, this, [this, menu] {
+        menu->popup(m_window.searchField->mapToGlobal(QPoint(0, m_window.searchField->height())));
+    });
 }

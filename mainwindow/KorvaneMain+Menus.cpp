@@ -68,7 +68,7 @@ void KorvaneMain::buildMainMenuBar()
 {
     m_mainMenuBar = new MainMenuBar(this);
     // Not "edit": that key names the bottom bar's design command.
-    m_defaultEditMenu = new QMenu(Localized(QStringLiteral("editmenu")), mainsheet);
+    m_defaultEditMenu = new QMenu(Localized(QStringLiteral("editmenu")), m_window.mainsheet);
     EditCommand(m_defaultEditMenu, QStringLiteral("undo"), QKeySequence::Undo, "undo");
     EditCommand(m_defaultEditMenu, QStringLiteral("redo"), QKeySequence::Redo, "redo");
     m_defaultEditMenu->addSeparator();
@@ -78,17 +78,17 @@ void KorvaneMain::buildMainMenuBar()
     SetMenuTag(
         EditCommand(m_defaultEditMenu, QStringLiteral("selectall"), QKeySequence::SelectAll, "selectAll"),
         9999);
-    extraeditmenu = new QMenu(mainsheet);
+    extraeditmenu = new QMenu(m_window.mainsheet);
     QAction *find = extraeditmenu->addAction(Localized(QStringLiteral("find")));
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, this, [this] { Find(nullptr); });
 
     menuitemfile = NewEntry(*m_mainMenuBar, m_resources->fileMenu(), 0);
-    menuitemEdit = NewEntry(*m_mainMenuBar, CopyMenu(*m_defaultEditMenu, mainsheet), kEditTag);
+    menuitemEdit = NewEntry(*m_mainMenuBar, CopyMenu(*m_defaultEditMenu, m_window.mainsheet), kEditTag);
     menuitemView = NewEntry(*m_mainMenuBar, m_resources->viewMenu(), kViewTag);
     // The connection entry: a copy of the tree's menu for no particular connection.
     QMenu *general = m_resources->GetEntityMenuByContext(nullptr, 38, nullptr);
-    QMenu *connections = general ? CopyMenu(*general, mainsheet) : new QMenu(mainsheet);
+    QMenu *connections = general ? CopyMenu(*general, m_window.mainsheet) : new QMenu(m_window.mainsheet);
     connections->setTitle(Localized(QStringLiteral("connection")));
     // Its items trigger the originals, which a disabled state would stop: both are validated.
     connect(connections, &QMenu::aboutToShow, this, [this, connections, general] {
@@ -208,7 +208,7 @@ void KorvaneMain::setupEditMenu(QMenu *menu)
         // The copy of the defaults installed last serves again.
         if (m_defaultEditCopy && m_mainMenuBar->menuOf(menuitemEdit) == m_defaultEditCopy.data())
             return;
-        menu = CopyMenu(*m_defaultEditMenu, mainsheet);
+        menu = CopyMenu(*m_defaultEditMenu, m_window.mainsheet);
         m_defaultEditCopy = menu;
     }
     if (m_mainMenuBar->menuOf(menuitemEdit) == menu)
@@ -248,7 +248,7 @@ void KorvaneMain::SetupExtraEditMenu(QMenu *menu)
 {
     if (m_SSHTempDisableSetupMenu || !m_mainMenuBar)
         return;
-    QMenu *edit = NewExtraEditMenu(*m_defaultEditMenu, menu, mainsheet);
+    QMenu *edit = NewExtraEditMenu(*m_defaultEditMenu, menu, m_window.mainsheet);
     if (m_mainMenuBar->menuOf(menuitemEdit) == edit)
         return;
     RunOnMainThreadAndWait([this, edit] {
@@ -299,7 +299,7 @@ void KorvaneMain::SetupFormatMenu(QMenu *menu)
     if (menuitemFormat)
         return;
     RunOnMainThreadAndWait([this, menu] {
-        QMenu *copy = CopyMenu(*menu, mainsheet);
+        QMenu *copy = CopyMenu(*menu, m_window.mainsheet);
         copy->setTitle(Localized(QStringLiteral("format")));
         menuitemFormat = NewEntry(*m_mainMenuBar, copy, 0);
         m_mainMenuBar->addMainMenuItem(menuitemFormat, m_mainMenuBar->indexOf(menuitemfile) + 2);
@@ -338,12 +338,13 @@ QMenu *KorvaneMain::fileMenu()
 {
     // While the object list is in front the File menu is that of the selected row's kind, or of
     // the listed kind; it keeps the application's own items at its end.
-    if (!mainsheet || !mainsheet->isActiveWindow() || !isKorvaneMainObjectListTabSelected())
+    if (!m_window.mainsheet || !m_window.mainsheet->isActiveWindow() || !isKorvaneMainObjectListTabSelected())
         return nullptr;
     const TAdmServerPtr server = GetSelectedServer();
     const std::shared_ptr<SQLContext> context = server ? server->sqlConnection() : nullptr;
-    const TAdmObjectPtr object =
-        m_majoroutlineview ? m_objectListModel->objectAt(m_majoroutlineview->selectedRow()) : nullptr;
+    const TAdmObjectPtr object = m_window.m_majoroutlineview
+                                     ? m_objectListModel->objectAt(m_window.m_majoroutlineview->selectedRow())
+                                     : nullptr;
     QMenu *menu = object ? m_resources->GetEntityMenuByContext(context, GetTypeIdForEntity(object.get()),
                                                                object.get(), true)
                          : m_resources->GetEntityMenuByContext(context, ObjectListKindOf(m_selectedType),

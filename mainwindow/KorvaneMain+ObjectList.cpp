@@ -109,18 +109,18 @@ void KorvaneMain::connectObjectList()
             return m_resources->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
         return m_resources->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
     });
-    m_majoroutlineview->setModel(m_objectListModel);
-    m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_majoroutlineview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_majoroutlineview->setUniformRowHeights(true);
-    m_majoroutlineview->setItemsExpandable(false);
-    QHeaderView *header = m_majoroutlineview->header();
+    m_window.m_majoroutlineview->setModel(m_objectListModel);
+    m_window.m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_window.m_majoroutlineview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_window.m_majoroutlineview->setUniformRowHeights(true);
+    m_window.m_majoroutlineview->setItemsExpandable(false);
+    QHeaderView *header = m_window.m_majoroutlineview->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(true);
 
-    ColorOutlineViewDelegate &delegate = m_majoroutlineview->colorDelegate();
+    ColorOutlineViewDelegate &delegate = m_window.m_majoroutlineview->colorDelegate();
     delegate.menuForRow = [this](ColorOutlineView *, int row) -> QMenu * {
         const TAdmObjectPtr object = m_objectListModel->objectAt(row);
         const TAdmServerPtr server = GetSelectedServer();
@@ -136,16 +136,17 @@ void KorvaneMain::connectObjectList()
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         renameMajorOutlineView();
     };
-    m_majoroutlineview->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
+    m_window.m_majoroutlineview->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
         DeleteOutlineView(view);
     };
-    m_majoroutlineview->setDoubleAction([this] { DoubleClickMajorView(m_majoroutlineview); });
+    m_window.m_majoroutlineview->setDoubleAction(
+        [this] { DoubleClickMajorView(m_window.m_majoroutlineview); });
 
-    connect(m_majoroutlineview->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_window.m_majoroutlineview->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { majoroutlineviewSelectionDidChange(); });
     // The model is reset on every reload, which gives the view a new selection model signal source.
     connect(m_objectListModel, &QAbstractItemModel::modelReset, this, [this] {
-        QHeaderView *h = m_majoroutlineview->header();
+        QHeaderView *h = m_window.m_majoroutlineview->header();
         applySortIndicator();
         if (!m_resources->mainViewDetailItem->isChecked())
             return;
@@ -167,7 +168,7 @@ void KorvaneMain::connectObjectList()
         QStringList *fields = m_detailColumns.getSelectedFieldArray(m_selectedType);
         // Columns stay in their logical order; the visible list decides the order instead.
         m_movingColumnBack = true;
-        m_majoroutlineview->header()->moveSection(newVisual, oldVisual);
+        m_window.m_majoroutlineview->header()->moveSection(newVisual, oldVisual);
         m_movingColumnBack = false;
         if (!fields || oldVisual >= fields->size() || oldVisual <= 0 || newVisual <= 0 ||
             newVisual >= fields->size())
@@ -189,7 +190,7 @@ void KorvaneMain::connectObjectList()
     });
 
     // The tree's selection switches the list.
-    connect(connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(m_window.connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_majoroutlineviewEditConnectiontree && !m_isFiltering)
             didSelectConnectionTree();
     });
@@ -216,7 +217,7 @@ void KorvaneMain::connectObjectList()
 
 void KorvaneMain::connectSearchField()
 {
-    searchField->installEventFilter(new SearchFieldKeys(this, searchField));
+    m_window.searchField->installEventFilter(new SearchFieldKeys(this, m_window.searchField));
     setupSearchOptionsMenu();
 }
 
@@ -227,7 +228,7 @@ ObjectListSource KorvaneMain::objectListSource() const
     source.server = GetSelectedServer();
     source.flattenObjectList = m_resources && m_resources->mainViewFlattenObjectListItem->isChecked();
     source.useNameFilter = m_useNameFilter;
-    source.filterText = searchField ? searchField->text() : QString();
+    source.filterText = m_window.searchField ? m_window.searchField->text() : QString();
     source.searchOption = m_searchOption;
     source.ignoreCase = m_ignoreCase;
     return source;
@@ -251,8 +252,8 @@ void KorvaneMain::reloadObjectList()
 void KorvaneMain::RefreshMajorOutlineView()
 {
     reloadObjectList();
-    if (m_majoroutlineview && m_majoroutlineview->selectionModel())
-        m_majoroutlineview->clearSelection();
+    if (m_window.m_majoroutlineview && m_window.m_majoroutlineview->selectionModel())
+        m_window.m_majoroutlineview->clearSelection();
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
     setEnableButtons();
@@ -293,20 +294,20 @@ void KorvaneMain::UpdateTableColumn(bool detail)
             }
             columns << column;
         }
-        m_majoroutlineview->header()->setStretchLastSection(false);
+        m_window.m_majoroutlineview->header()->setStretchLastSection(false);
         m_objectListModel->setColumns(columns);
         SetupSortByMenu();
     } else {
-        m_majoroutlineview->header()->setStretchLastSection(true);
+        m_window.m_majoroutlineview->header()->setStretchLastSection(true);
         m_objectListModel->setColumns({ObjectListModel::Column{QStringLiteral("name"), QString(), false}});
     }
-    m_majoroutlineview->header()->setVisible(detail);
+    m_window.m_majoroutlineview->header()->setVisible(detail);
     RefreshMajorOutlineView();
 }
 
 void KorvaneMain::applySortIndicator()
 {
-    QHeaderView *header = m_majoroutlineview->header();
+    QHeaderView *header = m_window.m_majoroutlineview->header();
     const int column = m_objectListModel->columnOf(m_sortIndicatorColumn);
     const bool shown =
         !m_sortIndicatorColumn.isEmpty() && column >= 0 && m_resources->mainViewDetailItem->isChecked();
@@ -382,7 +383,7 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
         index = ObjectListDetailColumns::indexOfColumn(*set, clickedColumn);
     else if (item && item->data().isValid())
         index = item->data().toInt();
-    m_majoroutlineview->clearSelection();
+    m_window.m_majoroutlineview->clearSelection();
     if (!set || index < 0 || index >= set->size())
         return;
     const QVariantMap &descriptor = set->at(index);
@@ -436,7 +437,7 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
 
 void KorvaneMain::CustomizeColumnsDialog()
 {
-    CustomizeColumns dialog(m_detailColumns, mainsheet);
+    CustomizeColumns dialog(m_detailColumns, m_window.mainsheet);
     dialog.setWindowTitle(m_resources->mainViewCustomizeColumnsItem->text());
     dialog.SetViewPopupButton(m_selectedType);
     dialog.exec();
@@ -473,7 +474,7 @@ void KorvaneMain::ToggleShowDetail(QAction *sender)
 
 void KorvaneMain::didSelectConnectionTree()
 {
-    const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->currentIndex());
+    const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex());
     const bool filtering = m_dataSource->useConnectionTreeFilter;
     if (item.isValid() && filtering)
         m_treeSearch->selectedItem = item;
@@ -494,8 +495,8 @@ void KorvaneMain::didSelectConnectionTree()
     if (hasMenu) {
         bool changedView = false;
         if (item.isValid() && !filtering) {
-            if (_mainTabControlView && !m_tempDisableJumpingToMainTab)
-                _mainTabControlView->selectMainTab();
+            if (m_window._mainTabControlView && !m_tempDisableJumpingToMainTab)
+                m_window._mainTabControlView->selectMainTab();
             changedView = true;
         }
         if (item.kind == ConnectionTreeItem::Node) {
@@ -526,8 +527,8 @@ void KorvaneMain::didSelectConnectionTree()
     }
     if (!(!item.isValid() && filtering))
         RefreshMajorOutlineView();
-    redrawInformationPanes(connectiontree);
-    setupStatusBar(connectiontree);
+    redrawInformationPanes(m_window.connectiontree);
+    setupStatusBar(m_window.connectiontree);
     setEnableButtons();
 }
 
@@ -535,14 +536,15 @@ void KorvaneMain::majoroutlineviewSelectionDidChange()
 {
     SetupFileMenu();
     m_majoroutlineviewEditConnectiontree = true;
-    const int row = m_majoroutlineview->selectedRow();
+    const int row = m_window.m_majoroutlineview->selectedRow();
     const TAdmObjectPtr object = m_objectListModel->objectAt(row);
     const TAdmObjectSpacePtr database = GetSelectedDatabase();
     if (object && database && m_treeModel->rowCount() > 0) {
         const int group = GroupTypeOfObject(*object);
         bool looking = false;
-        for (int r = 0; r < connectiontree->numberOfRows(); ++r) {
-            const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->indexForRow(r));
+        for (int r = 0; r < m_window.connectiontree->numberOfRows(); ++r) {
+            const ConnectionTreeItem item =
+                m_treeModel->itemForIndex(m_window.connectiontree->indexForRow(r));
             if (item.object == database) {
                 looking = true;
                 continue;
@@ -552,8 +554,8 @@ void KorvaneMain::majoroutlineviewSelectionDidChange()
             if (std::dynamic_pointer_cast<TAdmObjectSpace>(item.object))
                 break; // the next object space ends the schema's rows
             if (item.kind == ConnectionTreeItem::Node && item.node && item.node->type() == group) {
-                connectiontree->selectRowAlone(r);
-                connectiontree->scrollTo(connectiontree->indexForRow(r));
+                m_window.connectiontree->selectRowAlone(r);
+                m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
                 break;
             }
         }
@@ -562,15 +564,15 @@ void KorvaneMain::majoroutlineviewSelectionDidChange()
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
     setEnableButtons();
-    redrawInformationPanes(m_majoroutlineview);
-    setupStatusBar(m_majoroutlineview);
+    redrawInformationPanes(m_window.m_majoroutlineview);
+    setupStatusBar(m_window.m_majoroutlineview);
 }
 
 bool KorvaneMain::shouldSelectRow(int row, bool extend) const
 {
     if (!extend || m_selectedType == kTypeIdAll)
         return true;
-    const QModelIndexList selected = m_majoroutlineview->selectionModel()->selectedRows();
+    const QModelIndexList selected = m_window.m_majoroutlineview->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return true;
     int first = INT_MAX, last = -1;
@@ -587,7 +589,7 @@ bool KorvaneMain::shouldSelectRow(int row, bool extend) const
 
 void KorvaneMain::customSelectAll()
 {
-    const int selected = m_majoroutlineview->selectedRow();
+    const int selected = m_window.m_majoroutlineview->selectedRow();
     const TAdmObjectPtr anchor = m_objectListModel->objectAt(selected);
     const int a = anchor ? GetTypeIdForEntity(anchor.get()) : -1;
     QItemSelection selection;
@@ -598,12 +600,13 @@ void KorvaneMain::customSelectAll()
                              m_objectListModel->index(r, m_objectListModel->columnCount() - 1));
     }
     // Added without the veto: select-all keeps what is selected.
-    m_majoroutlineview->selectionModel()->QItemSelectionModel::select(selection, QItemSelectionModel::Select);
+    m_window.m_majoroutlineview->selectionModel()->QItemSelectionModel::select(selection,
+                                                                               QItemSelectionModel::Select);
 }
 
 void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *field)
 {
-    if (field != searchField)
+    if (field != m_window.searchField)
         return;
     m_useNameFilter = !field->text().isEmpty();
     RefreshMajorOutlineView();
@@ -614,8 +617,8 @@ void KorvaneMain::goToNextFilteredObject()
     const int rows = m_objectListModel->rowCount();
     if (rows == 0)
         return;
-    const int selected = m_majoroutlineview->selectedRow();
-    m_majoroutlineview->selectRowAlone(selected < 0 || selected >= rows - 1 ? 0 : selected + 1);
+    const int selected = m_window.m_majoroutlineview->selectedRow();
+    m_window.m_majoroutlineview->selectRowAlone(selected < 0 || selected >= rows - 1 ? 0 : selected + 1);
 }
 
 void KorvaneMain::goToPreviousFilteredObject()
@@ -623,22 +626,22 @@ void KorvaneMain::goToPreviousFilteredObject()
     const int rows = m_objectListModel->rowCount();
     if (rows == 0)
         return;
-    const int selected = m_majoroutlineview->selectedRow();
-    m_majoroutlineview->selectRowAlone(selected <= 0 ? rows - 1 : selected - 1);
+    const int selected = m_window.m_majoroutlineview->selectedRow();
+    m_window.m_majoroutlineview->selectRowAlone(selected <= 0 ? rows - 1 : selected - 1);
 }
 
 void KorvaneMain::openFilteredObject()
 {
-    openObject(m_objectListModel->objectAt(m_majoroutlineview->selectedRow()));
+    openObject(m_objectListModel->objectAt(m_window.m_majoroutlineview->selectedRow()));
 }
 
 void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
 {
     TAdmObjectPtr object;
-    if (view == m_majoroutlineview)
+    if (view == m_window.m_majoroutlineview)
         object = m_objectListModel->objectAt(view->selectedRow());
-    else if (view == connectiontree)
-        object = m_treeModel->itemForIndex(connectiontree->currentIndex()).object;
+    else if (view == m_window.connectiontree)
+        object = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex()).object;
     else
         return;
     const QString action = object ? DeleteActionForTypeId(GetTypeIdForEntity(object.get())) : QString();
@@ -653,10 +656,10 @@ void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
 
 void KorvaneMain::OnDoubleClickConnectionTree()
 {
-    const QModelIndex index = connectiontree->currentIndex();
+    const QModelIndex index = m_window.connectiontree->currentIndex();
     const ConnectionTreeItem item = m_treeModel->itemForIndex(index);
     const auto toggle = [this, &index] {
-        connectiontree->setExpanded(index, !connectiontree->isExpanded(index));
+        m_window.connectiontree->setExpanded(index, !m_window.connectiontree->isExpanded(index));
     };
     switch (item.kind) {
     case ConnectionTreeItem::Server:

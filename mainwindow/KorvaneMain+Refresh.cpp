@@ -36,8 +36,9 @@ void KorvaneMain::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
     const bool editing = m_majoroutlineviewEditConnectiontree;
     m_majoroutlineviewEditConnectiontree = true;
     QList<ConnectionTreeItem> path;
-    if (connectiontree->selectionModel() && connectiontree->selectionModel()->hasSelection()) {
-        for (QModelIndex i = connectiontree->currentIndex(); i.isValid(); i = i.parent())
+    if (m_window.connectiontree->selectionModel() &&
+        m_window.connectiontree->selectionModel()->hasSelection()) {
+        for (QModelIndex i = m_window.connectiontree->currentIndex(); i.isValid(); i = i.parent())
             path << m_treeModel->itemForIndex(i.siblingAtColumn(0));
     }
     m_treeModel->reloadItem(item);
@@ -48,17 +49,17 @@ void KorvaneMain::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
             heading.heading = Localized(key);
             const QModelIndex row = m_treeModel->indexForItem(heading);
             if (row.isValid())
-                connectiontree->expand(row);
+                m_window.connectiontree->expand(row);
         }
     }
     for (const ConnectionTreeItem &candidate : path) {
         const QModelIndex index = m_treeModel->indexForItem(candidate);
-        const int row = index.isValid() ? connectiontree->rowForIndex(index) : -1;
+        const int row = index.isValid() ? m_window.connectiontree->rowForIndex(index) : -1;
         // A whole reload keeps the selected row as it was; a row's reload never lands on the first row.
         if (row > 0 || (row == 0 && !item)) {
-            if (index != connectiontree->currentIndex() ||
-                !connectiontree->selectionModel()->isSelected(index))
-                connectiontree->selectRowAlone(row);
+            if (index != m_window.connectiontree->currentIndex() ||
+                !m_window.connectiontree->selectionModel()->isSelected(index))
+                m_window.connectiontree->selectRowAlone(row);
             break;
         }
     }
@@ -327,7 +328,8 @@ void KorvaneMain::RefreshByEntityId(int typeId, bool reloadWholeConnectionTree)
         if (reloadWholeConnectionTree) {
             reloadConnectionTreeItem(nullptr);
         } else {
-            const QModelIndex current = connectiontree ? connectiontree->currentIndex() : QModelIndex();
+            const QModelIndex current =
+                m_window.connectiontree ? m_window.connectiontree->currentIndex() : QModelIndex();
             const ConnectionTreeItem selected =
                 m_treeModel ? m_treeModel->itemForIndex(current) : ConnectionTreeItem();
             reloadConnectionTreeItem(selected.isValid() ? &selected : nullptr);

@@ -144,7 +144,7 @@ void KorvaneMain::SetEventScheduler(QObject *)
     if (!row.contains(QStringLiteral("Value")))
         return;
     if (!eventschedulerpanel) {
-        eventschedulerpanel = new QDialog(mainsheet);
+        eventschedulerpanel = new QDialog(m_window.mainsheet);
         eventschedulerpanel->setObjectName(QStringLiteral("eventschedulerpanel"));
         auto *layout = new QVBoxLayout(eventschedulerpanel);
         eventschedulerstatuspopup = new QComboBox(eventschedulerpanel);
@@ -179,7 +179,7 @@ void KorvaneMain::EventSchedulerOKButton(QObject *)
         QStringLiteral("set @@global.event_scheduler = %1").arg(eventschedulerstatuspopup->currentText()));
     if (const QString message = connection->getLastErrorMessage(); !message.isEmpty()) {
         auto *box = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")), message,
-                                    QMessageBox::Ok, mainsheet);
+                                    QMessageBox::Ok, m_window.mainsheet);
         box->setObjectName(QStringLiteral("eventSchedulerError"));
         box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -199,8 +199,9 @@ void KorvaneMain::_editCategory(const TAdmObjectPtr &object)
     if (!object)
         return;
     ColorOutlineView *focused = GetSelectedOutlineView();
-    ColorOutlineView *other = focused == connectiontree ? static_cast<ColorOutlineView *>(m_majoroutlineview)
-                                                        : static_cast<ColorOutlineView *>(connectiontree);
+    ColorOutlineView *other = focused == m_window.connectiontree
+                                  ? static_cast<ColorOutlineView *>(m_window.m_majoroutlineview)
+                                  : static_cast<ColorOutlineView *>(m_window.connectiontree);
     for (ColorOutlineView *view : {focused, other}) {
         const int row = view ? rowsOf(view)->rowForItem(ConnectionTreeItem::forObject(object)) : -1;
         if (row < 0)

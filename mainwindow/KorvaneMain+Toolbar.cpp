@@ -68,7 +68,7 @@ void KorvaneMain::SetupToolbar(bool rebuild, bool force)
         return;
     }
     delete m_toolbar;
-    m_toolbar = new QToolBar(kToolbarIdentifier, mainsheet);
+    m_toolbar = new QToolBar(kToolbarIdentifier, m_window.mainsheet);
     m_toolbar->setObjectName(kToolbarIdentifier);
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
@@ -81,7 +81,7 @@ void KorvaneMain::SetupToolbar(bool rebuild, bool force)
         menu.addAction(customize);
         menu.exec(m_toolbar->mapToGlobal(at));
     });
-    mainsheet->addToolBar(m_toolbar);
+    m_window.mainsheet->addToolBar(m_toolbar);
     m_toolbarSelection = new QActionGroup(m_toolbar);
     m_toolbarSelection->setExclusive(true);
 
@@ -328,7 +328,7 @@ void KorvaneMain::toolbarRemoveItemAt(int index)
 
 void KorvaneMain::customizeToolbar()
 {
-    QDialog dialog(mainsheet);
+    QDialog dialog(m_window.mainsheet);
     dialog.setObjectName(QStringLiteral("customizeToolbarDialog"));
     dialog.setWindowTitle(Localized(QStringLiteral("customizetoolbar")));
     auto *layout = new QVBoxLayout(&dialog);
@@ -427,7 +427,7 @@ bool KorvaneMain::validateMenuItem(QAction *item) const
     // Close all connections of a group: the selected heading's group has an open connection.
     if (!m_treeModel)
         return false;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+    const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
     const ConnectionTreeItem row = rows->item(rows->lastSelectedRow());
     if (row.kind != ConnectionTreeItem::Heading)
         return false;

@@ -104,13 +104,13 @@ KorvaneMain::~KorvaneMain()
     if (manager->mainController() == this)
         manager->setMainController(nullptr);
     delete _actTableViewController;
-    delete mainsheet;
+    delete m_window.mainsheet;
     delete m_resources;
 }
 
 ColorOutlineView *KorvaneMain::majoroutlineview() const
 {
-    return m_majoroutlineview;
+    return m_window.m_majoroutlineview;
 }
 
 int KorvaneMain::selectedServerType() const
@@ -129,20 +129,20 @@ void KorvaneMain::setStatusString(const QString &status)
 
 QAbstractButton *KorvaneMain::homeButton()
 {
-    return _homeButton;
+    return m_window._homeButton;
 }
 
 void KorvaneMain::focusMaincustomview()
 {
-    if (m_majoroutlineview)
-        m_majoroutlineview->setFocus();
+    if (m_window.m_majoroutlineview)
+        m_window.m_majoroutlineview->setFocus();
 }
 
 void KorvaneMain::showMainSheet()
 {
-    if (!mainsheet)
+    if (!m_window.mainsheet)
         return;
-    mainsheet->show();
-    mainsheet->raise();
-    mainsheet->activateWindow();
+    m_window.mainsheet->show();
+    m_window.mainsheet->raise();
+    m_window.mainsheet->activateWindow();
 }

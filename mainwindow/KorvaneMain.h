@@ -16,6 +16,7 @@
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "mainwindow/objectlist/ObjectListingState.h"
+#include "mainwindow/window/MainWindowOutlets.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
@@ -131,12 +132,12 @@ public:
     // Builds the main window in the order of its steps and shows it.
     void awakeFromNib();
 
-    KorvaneMainWindow *mainWindow() const { return mainsheet; }
-    TabControlView *mainTabControlView() const { return _mainTabControlView; }
+    KorvaneMainWindow *mainWindow() const { return m_window.mainsheet; }
+    TabControlView *mainTabControlView() const { return m_window._mainTabControlView; }
 
     // TabMainController
     QObject *controllerObject() override { return this; }
-    QWidget *window() override { return mainsheet; }
+    QWidget *window() override { return m_window.mainsheet; }
     QString windowTitle() const override { return m_windowTitle; }
     void setMainMenuSource(QObject *source) override { _mainMenuSource = source; }
     void refreshMainMenu() override;
@@ -148,15 +149,15 @@ public:
     void NewQueryFor(TabControlView *strip, const TAdmObjectPtr &holder);
     void requestQuit() override { terminate(); }
     bool doesKorvaneMainWithoutGUI() const { return m_doesKorvaneMainWithoutGUI; }
-    ConnectionOutlineView *connectionTree() const { return connectiontree; }
+    ConnectionOutlineView *connectionTree() const { return m_window.connectiontree; }
     ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }
     ConnectionTreeDataSource &treeDataSource() { return *m_dataSource; }
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
-    KRVColorView *activityLogView() const { return activitylogview; }
+    KRVColorView *activityLogView() const { return m_window.activitylogview; }
     QCXActivityTableViewController *activityTableViewController() const { return _actTableViewController; }
     KorvaneMainResources *resources() const { return m_resources; }
-    AdditionalRectOfDividerSplitView *splitView() const { return splitview; }
+    AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_isSSHMgrInitializer; }
     bool clickToRefreshObjectList() const { return m_clickToRefreshObjectList; }
     bool connectionTreeIsShown() const { return m_connectionTreeIsShown; }
@@ -739,30 +740,9 @@ private:
     friend class KorvaneMainWindow;
 
     // Window ("nib" outlets)
-    QPointer<KorvaneMainWindow> mainsheet;
-    AdditionalRectOfDividerSplitView *splitview = nullptr;
-    BorderView *mainLeftView = nullptr;
-    QSplitter *leftsplitview = nullptr;
-    BorderView *leftsplitbottomview = nullptr;
-    QFrame *leftSplitViewDivider = nullptr;
-    ConnectionOutlineView *connectiontree = nullptr;
-    QLineEdit *connectionTreeSearchField = nullptr;
-    K11SegmentedControl *connectionSegmentedControl = nullptr;
-    QToolButton *toggleConnectionButton = nullptr;
-    QToolButton *useActiveConnectionButton = nullptr;
-    QLabel *leftStatusBar = nullptr;
-    QLabel *tabStatusBar = nullptr;
-    QWidget *maincustomview = nullptr;
-    QWidget *bottombarview = nullptr;
-    TabControlView *_mainTabControlView = nullptr;
+    MainWindowOutlets m_window;
     QObject *_mainMenuSource = nullptr;
-    MySplitView *rightsplitview = nullptr;
-    KorvaneMainColorOutlineView *m_majoroutlineview = nullptr;
-    KRVColorView *activitylogview = nullptr;
     QToolBar *m_toolbar = nullptr;
-    QProgressBar *statusBarIndicator = nullptr;
-    QProgressBar *progressIndicator = nullptr;
-    QLabel *m_maintenanceImageView = nullptr;
     StatusIndicatorCallers m_indicatorCallers;
     MainMenuBar *m_mainMenuBar = nullptr;
     QMenu *m_defaultEditMenu = nullptr;
@@ -779,7 +759,6 @@ private:
     bool m_settingToolbar = false;
     bool m_threadRunningScript = false;
     int m_syncSucceed = 0;
-    QLineEdit *searchField = nullptr;
 
     // State
     KorvaneMainResources *m_resources = nullptr;
@@ -788,7 +767,6 @@ private:
     MainConnectionTreeSetting *connSetting = nullptr;
     std::unique_ptr<MySQLPreferences> mypreferences;
     KorvaneMainTabViewItem *m_mainTab = nullptr;
-    TabControlMainTabButton *_homeButton = nullptr;
     QCXActivityTableViewController *_actTableViewController = nullptr;
     QCXCenter *m_activityCloudCenter = nullptr;
     QString m_statusString;
