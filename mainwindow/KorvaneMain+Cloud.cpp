@@ -295,12 +295,13 @@ QWidget *KorvaneMain::cloudAccountWindow() const
 
 void KorvaneMain::ShowQCXWindow(QObject *)
 {
-    if (m_toolbarSelection && m_toolbarSelection->checkedAction() &&
-        m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
-        m_toolbarSelection->checkedAction()->setChecked(false);
+    if (m_toolbarItems.m_toolbarSelection && m_toolbarItems.m_toolbarSelection->checkedAction() &&
+        m_toolbarItems.m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
+        m_toolbarItems.m_toolbarSelection->checkedAction()->setChecked(false);
     // The sign-out item waits while the account window is open.
-    if (m_qcxMenuItem && m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
-        m_qcxMenuItem->setEnabled(false);
+    if (m_menus.m_qcxMenuItem &&
+        m_menus.m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
+        m_menus.m_qcxMenuItem->setEnabled(false);
     if (QWidget *open = cloudAccountWindow()) {
         open->raise();
         open->activateWindow();
@@ -332,8 +333,8 @@ void KorvaneMain::openQCXLoginWindow()
     host.logout = [this] { return QCXLogout(false); };
     host.openManagePlan = [this] { openQCXManagePlanWindow(); };
     host.windowWillClose = [this](bool signedInHere) {
-        if (m_qcxMenuItem)
-            m_qcxMenuItem->setEnabled(true);
+        if (m_menus.m_qcxMenuItem)
+            m_menus.m_qcxMenuItem->setEnabled(true);
         if (signedInHere) {
             m_resources->mainShowProjectActivityLog->setVisible(true);
             reloadConnectionTreeItem(nullptr);

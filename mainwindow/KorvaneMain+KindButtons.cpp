@@ -66,7 +66,7 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
     ButtonPrepare(*kind);
     if (kind->relabelsSecurityItem) {
         QAction *security = nullptr;
-        for (QAction *item : std::as_const(m_toolBarItemList)) {
+        for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList)) {
             if (item->data().toInt() == 112)
                 security = item;
         }

@@ -13,6 +13,8 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/commands/MainMenuOutlets.h"
+#include "mainwindow/commands/MainToolbarOutlets.h"
 #include "mainwindow/objectlist/ObjectListDetailColumns.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "mainwindow/objectlist/ObjectListingState.h"
@@ -139,7 +141,7 @@ public:
     QObject *controllerObject() override { return this; }
     QWidget *window() override { return m_window.mainsheet; }
     QString windowTitle() const override { return m_windowTitle; }
-    void setMainMenuSource(QObject *source) override { _mainMenuSource = source; }
+    void setMainMenuSource(QObject *source) override { m_menus._mainMenuSource = source; }
     void refreshMainMenu() override;
     QAbstractButton *homeButton() override;
     void CloseDatabase(TAdmObjectSpace *objectSpace) override;
@@ -230,8 +232,8 @@ public:
 
     // The main menu bar (KorvaneMain+Menus.cpp): every tab window shows these entries in a bar of
     // its own.
-    MainMenuBar *mainMenuBar() const { return m_mainMenuBar; }
-    QMenu *defaultEditMenu() const { return m_defaultEditMenu; }
+    MainMenuBar *mainMenuBar() const { return m_menus.m_mainMenuBar; }
+    QMenu *defaultEditMenu() const { return m_menus.m_defaultEditMenu; }
     void SetupFileMenuTo(QMenu *menu);
     void SetupFileMenuDefault() { SetupFileMenuTo(nullptr); }
     void SetupFileMenu();
@@ -250,14 +252,14 @@ public:
     // as data.
     void SetupToolbar() { SetupToolbar(true, false); }
     void SetupToolbar(bool rebuild, bool force);
-    QToolBar *toolbar() const { return m_toolbar; }
+    QToolBar *toolbar() const { return m_toolbarItems.m_toolbar; }
     QAction *toolbarItemForIdentifier(const QString &identifier);
     QAction *toolbarItemWithIdentifier(const QString &identifier) const;
     void setupToolbarOthersItem(QAction *item);
     void setupToolbarSecurityItem(QAction *item);
     void setUpToolbarLoginItem(QAction *item);
     bool containsToolbarItem(int tag) const;
-    QList<QAction *> toolBarItemList() const { return m_toolBarItemList; }
+    QList<QAction *> toolBarItemList() const { return m_toolbarItems.m_toolBarItemList; }
     // The user adds or removes an item (the customise dialog, or tests).
     void toolbarInsertItem(const QString &identifier, int index);
     void toolbarRemoveItemAt(int index);
@@ -741,22 +743,9 @@ private:
 
     // Window ("nib" outlets)
     MainWindowOutlets m_window;
-    QObject *_mainMenuSource = nullptr;
-    QToolBar *m_toolbar = nullptr;
+    MainMenuOutlets m_menus;
+    MainToolbarOutlets m_toolbarItems;
     StatusIndicatorCallers m_indicatorCallers;
-    MainMenuBar *m_mainMenuBar = nullptr;
-    QMenu *m_defaultEditMenu = nullptr;
-    QMenu *extraeditmenu = nullptr;
-    QPointer<QMenu> m_defaultEditCopy;
-    bool _appendedEditMenuDefaultItems = false;
-    QAction *menuitemfile = nullptr, *menuitemEdit = nullptr, *menuitemView = nullptr;
-    QAction *menuitemFormat = nullptr, *menuitemDebug = nullptr, *menuitemHelp = nullptr;
-    QAction *menuitemconnection = nullptr;
-    QList<QAction *> _mainMenuOtherMenuItems;
-    QAction *m_qcxMenuItem = nullptr;
-    QList<QAction *> m_toolBarItemList;
-    QActionGroup *m_toolbarSelection = nullptr;
-    bool m_settingToolbar = false;
     bool m_threadRunningScript = false;
     int m_syncSucceed = 0;
 
