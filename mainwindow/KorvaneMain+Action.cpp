@@ -380,8 +380,8 @@ TAdmObjectPtr KorvaneMain::objectToDesign(int typeId, const TAdmObjectPtr &passe
         if (passed && (GetTypeIdForEntity(passed.get()) == kTypeIdDatabaseLink ||
                        GetTypeIdForEntity(passed.get()) == kTypeIdPublicDatabaseLink))
             return passed;
-        if (m_selectedType != kTypeIdAll && m_selectedType != kTypeIdDatabaseLink &&
-            m_selectedType != kTypeIdPublicDatabaseLink)
+        if (m_objectList.selectedType != kTypeIdAll && m_objectList.selectedType != kTypeIdDatabaseLink &&
+            m_objectList.selectedType != kTypeIdPublicDatabaseLink)
             return nullptr;
         const TAdmObjectPtr link = GetSelectedAdmObjectOfType(50);
         return link ? link : GetSelectedAdmObjectOfType(48);

@@ -215,7 +215,7 @@ void KorvaneMain::awakeControllerState()
     m_majoroutlineviewEditConnectiontree = false;
     m_dataSource->showTablesInConnectionsTree = true;
     const QVariantMap preferences = GetPreferencesDictionary();
-    m_clickToRefreshObjectList = preferences.value(QStringLiteral("fRefreshObjectList")).toBool();
+    m_objectList.clickToRefreshObjectList = preferences.value(QStringLiteral("fRefreshObjectList")).toBool();
     TunnelProxy::setChoiceFromPreferences(preferences);
     // 22: the one-time "Model" toolbar item.
     const QString toolbarKey = QStringLiteral("NSToolbar Configuration mainsheettoolbar_oracle");
@@ -240,11 +240,11 @@ void KorvaneMain::awakeControllerState()
     // 25-26
     m_window.useActiveConnectionButton->setToolTip(Localized(QStringLiteral("showonlyactiveobjects")));
     m_window.toggleConnectionButton->setToolTip(Localized(QStringLiteral("connectioninfobuttontooltip")));
-    m_useNameFilter = false;
+    m_objectList.useNameFilter = false;
     m_dataSource->trackConnectionTreeNodesExpandedState = true;
     m_cancelActiveConnectionTreeFilter = false;
-    m_ignoreCase = true;
-    m_searchOption = 0;
+    m_objectList.ignoreCase = true;
+    m_objectList.searchOption = 0;
 }
 
 void KorvaneMain::awakeMenusAndLists()

@@ -77,7 +77,7 @@ qsizetype ConnectionListCount(const TAdmServer &server, const QString &list)
 StatusBarFacts KorvaneMain::statusBarFacts() const
 {
     StatusBarFacts f;
-    f.selectedType = m_selectedType;
+    f.selectedType = m_objectList.selectedType;
     if (m_window.m_majoroutlineview && m_window.m_majoroutlineview->selectionModel())
         f.selectedRows = int(m_window.m_majoroutlineview->selectionModel()->selectedRows().size());
     ConnectionTreeItem row;
@@ -88,7 +88,7 @@ StatusBarFacts KorvaneMain::statusBarFacts() const
     const TAdmServerPtr server = GetSelectedServer();
     if (const TAdmObjectSpacePtr space = GetSelectedDatabase()) {
         f.hasObjectSpace = true;
-        if (const std::optional<StatusListKind> kind = StatusListForType(m_selectedType)) {
+        if (const std::optional<StatusListKind> kind = StatusListForType(m_objectList.selectedType)) {
             switch (kind->holder) {
             case StatusListHolder::ObjectSpace:
                 f.count = ObjectSpaceListCount(*space, kind->list);
@@ -112,16 +112,16 @@ StatusBarFacts KorvaneMain::statusBarFacts() const
                     : StatusTreeRow::OtherObjectRow;
         return f;
     }
-    if (server && ConnectionStatusListForType(m_selectedType)) {
+    if (server && ConnectionStatusListForType(m_objectList.selectedType)) {
         f.connectionLevel = true;
-        if (m_selectedType == kTypeIdQuery) {
+        if (m_objectList.selectedType == kTypeIdQuery) {
             const QList<TAdmObjectPtr> categories = server->queriesCategories();
             f.count = int(
                 CategoriesAndRest(categories, server->queriesNotInCategories(), server->queries()).size());
             f.selectionTotal = f.count - int(categories.size());
         } else {
             f.count = f.selectionTotal =
-                ConnectionListCount(*server, ConnectionStatusListForType(m_selectedType)->list);
+                ConnectionListCount(*server, ConnectionStatusListForType(m_objectList.selectedType)->list);
         }
         return f;
     }

@@ -266,7 +266,9 @@ void KorvaneMain::Preferences(QObject *)
     auto *window = new ::Preferences(m_window.mainsheet);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->mypreferences = mypreferences.get();
-    window->services.setClickToRefreshObjectList = [this](bool on) { m_clickToRefreshObjectList = on; };
+    window->services.setClickToRefreshObjectList = [this](bool on) {
+        m_objectList.clickToRefreshObjectList = on;
+    };
     window->services.refreshVisibleObject = [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); };
     window->services.setAutosavingDelay = AutosavingDelaySetter();
     window->PrepareShow();
@@ -615,7 +617,7 @@ void KorvaneMain::didPerformBigSyncWithCenter(bool)
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         const TAdmServerPtr server = GetSelectedServer();
-        if (m_selectedType != kTypeIdQuery || !server || !server->qcxSync())
+        if (m_objectList.selectedType != kTypeIdQuery || !server || !server->qcxSync())
             return;
         m_window.m_majoroutlineview->reset();
         RefreshMajorOutlineView();

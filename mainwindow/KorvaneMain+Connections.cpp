@@ -190,7 +190,7 @@ void KorvaneMain::continueOpenConnection(const TAdmServerPtr &server)
 {
     server->GetDatabases(true);
     server->GetDBAUser(false);
-    server->GetSelectedTypeOfObjects(m_selectedType, false);
+    server->GetSelectedTypeOfObjects(m_objectList.selectedType, false);
     // The session works in its current schema: it opens with the connection and lists its objects.
     if (auto current = std::dynamic_pointer_cast<TAdmSchema>(server->currentSchema());
         current && !current->Active())
@@ -287,7 +287,8 @@ void KorvaneMain::OpenDatabase(TAdmObjectSpace *space)
         }
     }
     if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(target))
-        schema->OpenSchema(m_resources && m_resources->mainViewDetailItem->isChecked(), m_selectedType);
+        schema->OpenSchema(m_resources && m_resources->mainViewDetailItem->isChecked(),
+                           m_objectList.selectedType);
     RefreshMajorOutlineView();
     reloadConnectionTreeItem(nullptr);
     if (m_treeModel) {

@@ -26,8 +26,8 @@ void KorvaneMain::connectDragAndDrop()
         if (view == m_window.connectiontree)
             return m_treeModel->itemForIndex(index.siblingAtColumn(0)).object;
         // Only the list's top-level rows are objects of the listed kind.
-        return m_objectListModel && !index.parent().isValid() ? m_objectListModel->objectAt(index.row())
-                                                              : nullptr;
+        return m_objectList.model && !index.parent().isValid() ? m_objectList.model->objectAt(index.row())
+                                                               : nullptr;
     };
     for (ColorOutlineView *view :
          {static_cast<ColorOutlineView *>(m_window.connectiontree), majoroutlineview()}) {

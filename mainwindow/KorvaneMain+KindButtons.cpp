@@ -52,7 +52,7 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
     if (kind->bringsListForward && m_window._mainTabControlView)
         m_window._mainTabControlView->selectMainTab();
     if (kind->writesSelectedType())
-        m_selectedType = kind->typeId;
+        m_objectList.selectedType = kind->typeId;
     if (m_window.m_majoroutlineview)
         m_window.m_majoroutlineview->closePersistentEditor(m_window.m_majoroutlineview->currentIndex());
     if (kind->shape == KindShape::A) {
@@ -90,7 +90,7 @@ void KorvaneMain::ButtonPrepare(const ObjectKindButton &kind)
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
     if (kind.layout == KindLayout::Synonym || kind.layout == KindLayout::PublicSynonym)
-        m_selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
+        m_objectList.selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
     setupObjectLeftSegmentedControl();
     // The bar has no diagram control of its own: hidden and plain layouts both lay the row out again.
     setupObjectRightSegmentedControlWithInfoView();
@@ -105,7 +105,7 @@ void KorvaneMain::setupObjectLeftSegmentedControl()
         return;
     const TAdmServerPtr server = GetSelectedServer();
     const int version = server && server->sqlConnection() ? server->sqlConnection()->_getVersion() : 0;
-    const QList<AddMenuItem> items = AddMenuOfType(m_selectedType, version);
+    const QList<AddMenuItem> items = AddMenuOfType(m_objectList.selectedType, version);
     if (items.isEmpty() || !button->pullDownMenu())
         return;
     QMenu *menu = button->pullDownMenu();
@@ -134,28 +134,31 @@ void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
 {
     if (m_window.searchField)
         m_window.searchField->clear();
-    m_useNameFilter = false;
+    m_objectList.useNameFilter = false;
 
     // Load the listed kind of the selected connection, database and schema.
     const TAdmServerPtr server = GetSelectedServer();
     if (server && server->Active()) {
         const bool detail = m_resources->mainViewDetailItem->isChecked();
-        if (server->GetSelectedTypeOfObjects(m_selectedType, m_clickToRefreshObjectList))
+        if (server->GetSelectedTypeOfObjects(m_objectList.selectedType,
+                                             m_objectList.clickToRefreshObjectList))
             reloadConnectionTreeItem(nullptr);
         auto catalog = std::dynamic_pointer_cast<TAdmCatalog>(GetSelectedCatalog(false, false));
         if (catalog && catalog->Active() &&
-            catalog->GetSelectedTypeOfObjects(detail, m_selectedType, m_clickToRefreshObjectList))
+            catalog->GetSelectedTypeOfObjects(detail, m_objectList.selectedType,
+                                              m_objectList.clickToRefreshObjectList))
             reloadConnectionTreeItem(nullptr);
         auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
         if (schema && schema->Active() &&
-            schema->GetSelectedTypeOfObjects(detail, m_selectedType, m_clickToRefreshObjectList))
+            schema->GetSelectedTypeOfObjects(detail, m_objectList.selectedType,
+                                             m_objectList.clickToRefreshObjectList))
             reloadConnectionTreeItem(nullptr);
     }
     markListedKind();
     RefreshMajorOutlineView();
 
     if (informationView && informationView->isShown())
-        informationView->drawInformationViewForType(m_selectedType,
+        informationView->drawInformationViewForType(m_objectList.selectedType,
                                                     server ? server->sqlConnection().get() : nullptr);
     if (focus && m_window.m_majoroutlineview)
         m_window.m_majoroutlineview->setFocus();
@@ -169,7 +172,7 @@ void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
 void KorvaneMain::markListedKind()
 {
     // Only the listed kind's View-menu item stays checked.
-    const ListedKindMarks marks = ListedKindMarksOf(m_selectedType);
+    const ListedKindMarks marks = ListedKindMarksOf(m_objectList.selectedType);
     if (QMenu *view = m_resources->viewMenu()) {
         QAction *checked = nullptr;
         for (QAction *item : m_resources->viewMenuKindItems()) {
@@ -189,15 +192,15 @@ void KorvaneMain::markListedKind()
 
     // Tables get back the presentation chosen last; other kinds never stay in the diagram.
     KorvaneMainResources &r = *m_resources;
-    if (m_selectedType != kTypeIdTable) {
+    if (m_objectList.selectedType != kTypeIdTable) {
         if (r.mainViewDiagramItem->isChecked())
-            ToggleShowDetail(m_selectedDetailView ? r.mainViewDetailItem : r.mainViewListItem);
+            ToggleShowDetail(m_objectList.selectedDetailView ? r.mainViewDetailItem : r.mainViewListItem);
         else
             UpdateTableColumn(r.mainViewDetailItem->isChecked());
     } else {
-        QAction *chosen = m_selectedDiagramView  ? r.mainViewDiagramItem
-                          : m_selectedDetailView ? r.mainViewDetailItem
-                                                 : r.mainViewListItem;
+        QAction *chosen = m_objectList.selectedDiagramView  ? r.mainViewDiagramItem
+                          : m_objectList.selectedDetailView ? r.mainViewDetailItem
+                                                            : r.mainViewListItem;
         if (!chosen->isChecked())
             ToggleShowDetail(chosen);
         UpdateTableColumn(r.mainViewDetailItem->isChecked());
@@ -213,7 +216,7 @@ bool KorvaneMain::ChangeSelectionOfConnectionTree()
     for (int r = 0; r < m_window.connectiontree->numberOfRows(); ++r) {
         const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->indexForRow(r));
         if (item.object == database) {
-            if (m_selectedType == kTypeIdAll && m_window.m_majoroutlineview->selectedRow() < 0) {
+            if (m_objectList.selectedType == kTypeIdAll && m_window.m_majoroutlineview->selectedRow() < 0) {
                 m_window.connectiontree->selectRowAlone(r);
                 m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
                 return false;
@@ -225,7 +228,8 @@ bool KorvaneMain::ChangeSelectionOfConnectionTree()
         if (!below || item.kind != ConnectionTreeItem::Node || !item.node)
             continue;
         const int type = item.node->type();
-        if (type != m_selectedType && !(type == kTypeIdFunction && m_selectedType == kTypeIdProcedure))
+        if (type != m_objectList.selectedType &&
+            !(type == kTypeIdFunction && m_objectList.selectedType == kTypeIdProcedure))
             continue;
         m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
         if (m_window.connectiontree->selectedRow() == r)
@@ -321,7 +325,7 @@ bool rowFallbackFits(const TAdmObject &row, int listedType)
 TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
 {
     TAdmObjectPtr object;
-    switch (m_selectedType) {
+    switch (m_objectList.selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
         object = GetSelectedTable();
@@ -347,12 +351,12 @@ TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
         object = GetSelectedEvent();
         break;
     default:
-        object = GetSelectedAdmObjectOfType(m_selectedType);
+        object = GetSelectedAdmObjectOfType(m_objectList.selectedType);
         break;
     }
-    if (!object && m_window.m_majoroutlineview && m_objectListModel) {
-        const TAdmObjectPtr row = m_objectListModel->objectAt(m_window.m_majoroutlineview->selectedRow());
-        if (row && rowFallbackFits(*row, m_selectedType))
+    if (!object && m_window.m_majoroutlineview && m_objectList.model) {
+        const TAdmObjectPtr row = m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow());
+        if (row && rowFallbackFits(*row, m_objectList.selectedType))
             object = row;
     }
     return object;
@@ -365,8 +369,8 @@ void KorvaneMain::setEnableButtons()
     if (!m_mainTab)
         return;
     BottomBarFacts facts;
-    facts.listedType = m_selectedType;
-    const TAdmObjectPtr holder = holderFor(*this, BottomBarHolderOfType(m_selectedType));
+    facts.listedType = m_objectList.selectedType;
+    const TAdmObjectPtr holder = holderFor(*this, BottomBarHolderOfType(m_objectList.selectedType));
     facts.connected = holderActive(holder);
     const TAdmServerPtr server = GetSelectedServer();
     if (const auto connection = holder && server ? server->sqlConnection() : nullptr) {
@@ -395,7 +399,7 @@ void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *sender)
 {
     if (!sender || !m_mainTab)
         return;
-    const LeftControlActions actions = LeftControlActionsOfType(m_selectedType);
+    const LeftControlActions actions = LeftControlActionsOfType(m_objectList.selectedType);
     const auto is = [this, sender](const char *key) {
         return sender == m_mainTab->bottomBarButtonWithKey(key);
     };
@@ -439,17 +443,17 @@ void KorvaneMain::ObjectRightSegmentedControlAction(QObject *sender)
         if (view == m_window.connectiontree)
             object = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex()).object;
         else if (row >= 0 && !view->indexForRow(row).parent().isValid())
-            object = m_objectListModel->objectAt(row);
+            object = m_objectList.model->objectAt(row);
         profileSelected = std::dynamic_pointer_cast<TAdmProfile>(object) != nullptr;
     }
-    const QString action = RightControlActionOfType(m_selectedType, control, profileSelected);
+    const QString action = RightControlActionOfType(m_objectList.selectedType, control, profileSelected);
     if (!action.isEmpty())
         PerformNamedAction(action, sender);
 }
 
 void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
 {
-    if (const int typeId = RefreshControlTypeOfType(m_selectedType))
+    if (const int typeId = RefreshControlTypeOfType(m_objectList.selectedType))
         RefreshByEntityId(typeId);
 }
 
@@ -458,7 +462,7 @@ void KorvaneMain::SetCaseForSearch(QAction *item)
     if (!item)
         return;
     item->setChecked(!item->isChecked());
-    m_ignoreCase = item->isChecked();
+    m_objectList.ignoreCase = item->isChecked();
     refilterObjectList();
 }
 
@@ -476,14 +480,14 @@ void KorvaneMain::SetSearchOption(QAction *item)
         }
     }
     item->setChecked(true);
-    m_searchOption = item->data().toInt();
+    m_objectList.searchOption = item->data().toInt();
     refilterObjectList();
 }
 
 void KorvaneMain::refilterObjectList()
 {
     // No diagram is drawn here: the name filter of the list is the one taken.
-    m_useNameFilter = m_window.searchField && !m_window.searchField->text().isEmpty();
+    m_objectList.useNameFilter = m_window.searchField && !m_window.searchField->text().isEmpty();
     RefreshMajorOutlineView();
 }
 
@@ -587,7 +591,7 @@ void KorvaneMain::setupSearchOptionsMenu()
     QAction *ignore = menu->addAction(Localized(QStringLiteral("ignorecase")));
     ignore->setData(100);
     ignore->setCheckable(true);
-    ignore->setChecked(m_ignoreCase);
+    ignore->setChecked(m_objectList.ignoreCase);
     // The menu flips the check itself; the command flips it again from its state before the choice.
     connect(ignore, &QAction::triggered, this, [this, ignore] {
         ignore->setChecked(!ignore->isChecked());
@@ -599,7 +603,7 @@ void KorvaneMain::setupSearchOptionsMenu()
         QAction *item = menu->addAction(Localized(QString::fromLatin1(modes[mode])));
         item->setData(mode);
         item->setCheckable(true);
-        item->setChecked(m_searchOption == mode);
+        item->setChecked(m_objectList.searchOption == mode);
         connect(item, &QAction::triggered, this, [this, item] { SetSearchOption(item); });
     }
     QAction *opener = m_window.searchField->addAction(

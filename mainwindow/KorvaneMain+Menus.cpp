@@ -348,13 +348,13 @@ QMenu *KorvaneMain::fileMenu()
         return nullptr;
     const TAdmServerPtr server = GetSelectedServer();
     const std::shared_ptr<SQLContext> context = server ? server->sqlConnection() : nullptr;
-    const TAdmObjectPtr object = m_window.m_majoroutlineview
-                                     ? m_objectListModel->objectAt(m_window.m_majoroutlineview->selectedRow())
-                                     : nullptr;
+    const TAdmObjectPtr object =
+        m_window.m_majoroutlineview ? m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow())
+                                    : nullptr;
     QMenu *menu = object ? m_resources->GetEntityMenuByContext(context, GetTypeIdForEntity(object.get()),
                                                                object.get(), true)
-                         : m_resources->GetEntityMenuByContext(context, ObjectListKindOf(m_selectedType),
-                                                               nullptr, true);
+                         : m_resources->GetEntityMenuByContext(
+                               context, ObjectListKindOf(m_objectList.selectedType), nullptr, true);
     if (menu)
         m_resources->appendApplicationItems(menu);
     return menu;

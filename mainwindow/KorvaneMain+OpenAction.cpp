@@ -523,7 +523,7 @@ void KorvaneMain::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfil
 {
     if (openSavedProfile(true, passed))
         return;
-    switch (m_selectedType) {
+    switch (m_objectList.selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
         ExportWizardForTable(sender);

@@ -34,7 +34,7 @@ std::unique_ptr<VisibleRows> KorvaneMain::rowsOf(const ColorOutlineView *view) c
     return std::make_unique<OutlineViewRows>(
         view,
         [this](const QModelIndex &index) {
-            return ConnectionTreeItem::forObject(m_objectListModel->objectAt(index.row()));
+            return ConnectionTreeItem::forObject(m_objectList.model->objectAt(index.row()));
         },
         false);
 }

@@ -218,14 +218,15 @@ void LabelPullDown(QAction *item, const PullDownLabel &label, const QIcon &icon)
 void KorvaneMain::setupToolbarOthersItem(QAction *item)
 {
     const PullDownLabel label =
-        OthersItemLabel(m_selectedType, [this](int tag) { return containsToolbarItem(tag); });
+        OthersItemLabel(m_objectList.selectedType, [this](int tag) { return containsToolbarItem(tag); });
     LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
 }
 
 void KorvaneMain::setupToolbarSecurityItem(QAction *item)
 {
     const TAdmServerPtr server = GetSelectedServer();
-    const PullDownLabel label = SecurityItemLabel(m_selectedType, server ? server->serverType() : -1);
+    const PullDownLabel label =
+        SecurityItemLabel(m_objectList.selectedType, server ? server->serverType() : -1);
     LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
 }
 
@@ -395,7 +396,7 @@ void KorvaneMain::selectToolbarItemForListedKind()
 {
     if (!m_toolbarItems.m_toolbar)
         return;
-    const int kind = ObjectListKindOf(m_selectedType);
+    const int kind = ObjectListKindOf(m_objectList.selectedType);
     bool selected = false;
     for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList)) {
         if (item->isCheckable() && item->data().isValid() && MenuTag(item) == kind) {

@@ -121,7 +121,7 @@ void KorvaneMain::connectTreeView()
 
 void KorvaneMain::TableButton()
 {
-    m_selectedType = 1;
+    m_objectList.selectedType = 1;
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
 }

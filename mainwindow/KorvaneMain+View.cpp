@@ -113,7 +113,7 @@ void KorvaneMain::ToggleObjectInformation(QObject *)
     const bool wasOn = item->isChecked();
     if (!wasOn) {
         const TAdmServerPtr server = GetSelectedServer();
-        informationView->drawInformationViewForType(m_selectedType,
+        informationView->drawInformationViewForType(m_objectList.selectedType,
                                                     server ? server->sqlConnection().get() : nullptr);
     }
     informationView->showHideInformationView(!wasOn);
@@ -156,7 +156,7 @@ void KorvaneMain::redrawInformationPanes(const ColorOutlineView *changed)
         return;
     if (informationView && informationView->isShown()) {
         const TAdmServerPtr server = GetSelectedServer();
-        informationView->drawInformationViewForType(m_selectedType,
+        informationView->drawInformationViewForType(m_objectList.selectedType,
                                                     server ? server->sqlConnection().get() : nullptr);
         informationView->reloadInformation();
     }

@@ -157,7 +157,8 @@ void KorvaneMain::windowWillClose()
     SetUserDefaultValue(kActivityWidthKey, qint64(widths.last));
     SynchronizeUserDefault();
     SaveServerOrder();
-    m_detailColumns.SaveTableDetailView(m_selectedDetailView, m_selectedDiagramView);
+    m_objectList.detailColumns.SaveTableDetailView(m_objectList.selectedDetailView,
+                                                   m_objectList.selectedDiagramView);
 }
 
 void KorvaneMain::applicationWillTerminate()

@@ -15,9 +15,8 @@
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/commands/MainMenuOutlets.h"
 #include "mainwindow/commands/MainToolbarOutlets.h"
-#include "mainwindow/objectlist/ObjectListDetailColumns.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
-#include "mainwindow/objectlist/ObjectListingState.h"
+#include "mainwindow/objectlist/ObjectListViewState.h"
 #include "mainwindow/window/MainWindowOutlets.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
@@ -161,7 +160,7 @@ public:
     KorvaneMainResources *resources() const { return m_resources; }
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_isSSHMgrInitializer; }
-    bool clickToRefreshObjectList() const { return m_clickToRefreshObjectList; }
+    bool clickToRefreshObjectList() const { return m_objectList.clickToRefreshObjectList; }
     bool connectionTreeIsShown() const { return m_connectionTreeIsShown; }
     bool activityLogViewIsShown() const { return m_activityLogViewIsShown; }
     int connectionTreeWidth() const;
@@ -171,7 +170,7 @@ public:
     void showMainSheet();
 
     // KorvaneMainTabOwner
-    int selectedType() const override { return m_selectedType; }
+    int selectedType() const override { return m_objectList.selectedType; }
     int selectedServerType() const override;
     QString statusString() const override { return m_statusString; }
     void setStatusString(const QString &status);
@@ -482,13 +481,13 @@ public:
 
     // The object list (KorvaneMain+ObjectList.cpp): its contents for selectedType, detail
     // columns, sorting, the search field and the commands of both views.
-    ObjectListModel *objectListModel() const { return m_objectListModel; }
-    ObjectListingState &listingState() { return m_listing; }
-    ObjectListDetailColumns &detailColumns() { return m_detailColumns; }
+    ObjectListModel *objectListModel() const { return m_objectList.model; }
+    ObjectListingState &listingState() { return m_objectList.listing; }
+    ObjectListDetailColumns &detailColumns() { return m_objectList.detailColumns; }
     ObjectListSource objectListSource() const;
-    void setSelectedType(int typeId) { m_selectedType = typeId; }
-    bool selectedDetailView() const { return m_selectedDetailView; }
-    bool selectedDiagramView() const { return m_selectedDiagramView; }
+    void setSelectedType(int typeId) { m_objectList.selectedType = typeId; }
+    bool selectedDetailView() const { return m_objectList.selectedDetailView; }
+    bool selectedDiagramView() const { return m_objectList.selectedDiagramView; }
     void UpdateTableColumn(bool detail);
     void SetupSortByMenu();
     // A header click (column identifier) or a Sort By item.
@@ -615,10 +614,13 @@ public:
     // Help menu: the web address under a localisation key (http and https only), the licence file.
     void openHelpLink(const QString &key);
     void LicenseAgreement();
-    QString sortIndicatorColumn() const { return m_sortIndicatorColumn; }
-    bool sortIndicatorDescending() const { return m_sortIndicatorDescending; }
-    int headerTag(const QString &identifier) const { return m_headerTags.value(identifier); }
-    QMenu *sortByMenu() const { return m_sortByMenu; }
+    QString sortIndicatorColumn() const { return m_objectList.sorting.indicatorColumn; }
+    bool sortIndicatorDescending() const { return m_objectList.sorting.indicatorDescending; }
+    int headerTag(const QString &identifier) const
+    {
+        return m_objectList.sorting.headerTags.value(identifier);
+    }
+    QMenu *sortByMenu() const { return m_objectList.sortByMenu; }
 
     // Connection colours (KorvaneMain+Colour.cpp).
     void setSelectedServerColor(const QColor &color);
@@ -760,14 +762,10 @@ private:
     QCXCenter *m_activityCloudCenter = nullptr;
     QString m_statusString;
     QString m_windowTitle;
-    int m_selectedType = 1;
-    bool m_selectedDiagramView = false;
-    bool m_clickToRefreshObjectList = false;
     bool m_connectionTreeIsShown = true;
     bool m_activityLogViewIsShown = false;
     bool m_isFiltering = false, m_useActiveConnectionInFilter = false;
-    bool m_useNameFilter = false, m_ignoreCase = true, m_cancelActiveConnectionTreeFilter = false;
-    int m_searchOption = 0;
+    bool m_cancelActiveConnectionTreeFilter = false;
     bool m_majoroutlineviewEditConnectiontree = false;
     bool m_isSSHMgrInitializer = false;
     bool m_SSHTempDisableSetupMenu = false, m_tempDisableJumpingToMainTab = false;
@@ -776,15 +774,7 @@ private:
     quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
 
     // Object list
-    ObjectListModel *m_objectListModel = nullptr;
-    ObjectListingState m_listing;
-    ObjectListDetailColumns m_detailColumns;
-    QMenu *m_sortByMenu = nullptr;
-    QHash<QString, int> m_headerTags;
-    QString m_sortIndicatorColumn;
-    bool m_sortIndicatorDescending = false;
-    bool m_selectedDetailView = false;
-    bool m_movingColumnBack = false;
+    ObjectListViewState m_objectList;
     std::unique_ptr<ConnectionTreeSearch> m_treeSearch;
     std::unique_ptr<ConnectionTreeDragDrop> m_dragDrop;
     MyColorPickerView *m_colorPicker = nullptr;
