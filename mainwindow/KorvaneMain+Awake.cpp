@@ -146,10 +146,10 @@ void KorvaneMain::awakeWindowAndPanes()
     becomeSharedInstance();
     // 5
     m_window.activitylogview->setBackgroundColor(QColor::fromRgbF(0.9569f, 0.9569f, 0.9606f));
-    _actTableViewController = new QCXActivityTableViewController;
-    _actTableViewController->setDataSource(this);
-    _actTableViewController->setDelegate(this);
-    m_window.activitylogview->layout()->addWidget(_actTableViewController->view());
+    m_cloud._actTableViewController = new QCXActivityTableViewController;
+    m_cloud._actTableViewController->setDataSource(this);
+    m_cloud._actTableViewController->setDelegate(this);
+    m_window.activitylogview->layout()->addWidget(m_cloud._actTableViewController->view());
     // 7-8
     m_window.connectiontree->setFocusPolicy(Qt::StrongFocus);
     m_window.connectiontree->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -212,7 +212,7 @@ void KorvaneMain::awakeControllerState()
     center->addQCXBigSyncDelegate(this);
     center->addQCXPushDelegate(this);
     // 20-21
-    m_majoroutlineviewEditConnectiontree = false;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
     m_dataSource->showTablesInConnectionsTree = true;
     const QVariantMap preferences = GetPreferencesDictionary();
     m_objectList.clickToRefreshObjectList = preferences.value(QStringLiteral("fRefreshObjectList")).toBool();
@@ -242,7 +242,7 @@ void KorvaneMain::awakeControllerState()
     m_window.toggleConnectionButton->setToolTip(Localized(QStringLiteral("connectioninfobuttontooltip")));
     m_objectList.useNameFilter = false;
     m_dataSource->trackConnectionTreeNodesExpandedState = true;
-    m_cancelActiveConnectionTreeFilter = false;
+    m_treeSelection.m_cancelActiveConnectionTreeFilter = false;
     m_objectList.ignoreCase = true;
     m_objectList.searchOption = 0;
 }

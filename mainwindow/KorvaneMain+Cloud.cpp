@@ -436,7 +436,7 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
 {
     runOnMainQueue([this, result] {
         if (result != 0) {
-            m_syncSucceed = result;
+            m_cloud.m_syncSucceed = result;
             removeKorvaneMainSyncObjects();
             setCloseAllConnectionsItemHidden(true);
             return;
@@ -445,7 +445,7 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
         updateQCXMenuItem();
         if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
             redrawInformationPanes(m_window.connectiontree);
-        m_syncSucceed = 0;
+        m_cloud.m_syncSucceed = 0;
         ConnectionTreeItem remembered;
         if (m_treeModel) {
             const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);

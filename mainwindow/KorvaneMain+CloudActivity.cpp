@@ -52,7 +52,7 @@ bool CloudActivityOpenConnection(KorvaneMain &main, const TAdmServerPtr &server)
 
 QCXCenter *KorvaneMain::activityCloudCenter() const
 {
-    return m_activityCloudCenter ? m_activityCloudCenter : QCXCenter::defaultCenter();
+    return m_cloud.m_activityCloudCenter ? m_cloud.m_activityCloudCenter : QCXCenter::defaultCenter();
 }
 
 QString KorvaneMain::qcxActivityTableViewControllerFindServerTypeWithConnID(QCXActivityTableViewController *,

@@ -97,7 +97,7 @@ void KorvaneMain::RemoveConnection(QObject *)
 
 void KorvaneMain::setConnectionCloudOperations(std::shared_ptr<ConnectionCloudOperations> operations)
 {
-    m_connectionCloud = std::move(operations);
+    m_cloud.m_connectionCloud = std::move(operations);
 }
 
 bool KorvaneMain::refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying)
@@ -118,13 +118,13 @@ bool KorvaneMain::refusedByNameInProject(const TAdmServer &source, const TAdmPro
 
 void KorvaneMain::afterCloudConnectionFailure()
 {
-    if (m_connectionCloud && !m_connectionCloud->networkConnected())
-        m_connectionCloud->popupGenericNetworkError(m_window.mainsheet);
+    if (m_cloud.m_connectionCloud && !m_cloud.m_connectionCloud->networkConnected())
+        m_cloud.m_connectionCloud->popupGenericNetworkError(m_window.mainsheet);
 }
 
 bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
 {
-    if (!source || !m_connectionCloud)
+    if (!source || !m_cloud.m_connectionCloud)
         return false;
     const TAdmServerPtr duplicate = copyUnderSameName(*this, source);
     if (!duplicate)
@@ -135,8 +135,8 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
             (source->qcxSync() && source->qcxProjectUUID() == target->qcxProjectUUID()))
             return false;
         duplicate->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_connectionCloud->copyToProject(*source, *duplicate,
-                                         [&copied](int result) { copied = result == 0; });
+        m_cloud.m_connectionCloud->copyToProject(*source, *duplicate,
+                                                 [&copied](int result) { copied = result == 0; });
     } else {
         if (!source->qcxSync())
             return false;
@@ -150,7 +150,8 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
             box.exec();
             return false;
         }
-        m_connectionCloud->copyToLocal(*source, *duplicate, [&copied](int result) { copied = result == 0; });
+        m_cloud.m_connectionCloud->copyToLocal(*source, *duplicate,
+                                               [&copied](int result) { copied = result == 0; });
         if (copied) {
             duplicate->setQcxSyncTmp(false);
             duplicate->setQcxUUIDTmp(QString());
@@ -174,7 +175,7 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
 
 bool KorvaneMain::_moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
 {
-    if (!source || !m_connectionCloud)
+    if (!source || !m_cloud.m_connectionCloud)
         return false;
     bool moved = false;
     if (target) {
@@ -182,11 +183,11 @@ bool KorvaneMain::_moveConnection(const TAdmServerPtr &source, const TAdmProject
             refusedByNameInProject(*source, *target, false))
             return false;
         source->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_connectionCloud->moveToProject(*source, [&moved](int result) { moved = result == 0; });
+        m_cloud.m_connectionCloud->moveToProject(*source, [&moved](int result) { moved = result == 0; });
     } else {
         if (!source->qcxSync())
             return false;
-        m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
+        m_cloud.m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
     }
     SetupToolbar();
     if (!moved) {
@@ -218,7 +219,7 @@ TAdmProjectPtr newProjectOfAccount(const QString &name, bool signedIn)
 
 bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name)
 {
-    if (!source || !m_connectionCloud)
+    if (!source || !m_cloud.m_connectionCloud)
         return false;
     const TAdmServerPtr duplicate = copyUnderSameName(*this, source);
     if (!duplicate)
@@ -227,8 +228,8 @@ bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &sourc
     if (!project)
         return false;
     bool copied = false;
-    m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
-                                        [&copied](int result) { copied = result == 0; });
+    m_cloud.m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
+                                                [&copied](int result) { copied = result == 0; });
     SetupToolbar();
     if (!copied) {
         afterCloudConnectionFailure();
@@ -245,13 +246,14 @@ bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &sourc
 
 bool KorvaneMain::_moveConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name)
 {
-    if (!source || !m_connectionCloud)
+    if (!source || !m_cloud.m_connectionCloud)
         return false;
     const TAdmProjectPtr project = newProjectOfAccount(name, isSignedIn());
     if (!project)
         return false;
     bool moved = false;
-    m_connectionCloud->moveToNewProject(*source, *project, [&moved](int result) { moved = result == 0; });
+    m_cloud.m_connectionCloud->moveToNewProject(*source, *project,
+                                                [&moved](int result) { moved = result == 0; });
     SetupToolbar();
     if (!moved) {
         afterCloudConnectionFailure();

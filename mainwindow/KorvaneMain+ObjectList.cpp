@@ -194,7 +194,7 @@ void KorvaneMain::connectObjectList()
 
     // The tree's selection switches the list.
     connect(m_window.connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_majoroutlineviewEditConnectiontree && !m_isFiltering)
+        if (m_treeSelection.selectionSwitchesList())
             didSelectConnectionTree();
     });
 
@@ -500,7 +500,7 @@ void KorvaneMain::didSelectConnectionTree()
             changedView = true;
         }
         if (item.kind == ConnectionTreeItem::Node) {
-            if (!m_isFiltering && item.node) {
+            if (!m_treeSelection.m_isFiltering && item.node) {
                 m_objectList.selectedType = item.node->type();
                 prepareBottomBarForTreeType(m_objectList.selectedType);
                 if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.node->holder());
@@ -519,7 +519,7 @@ void KorvaneMain::didSelectConnectionTree()
                                                  changedView ? false : m_objectList.clickToRefreshObjectList))
                 reloadConnectionTreeItem(nullptr);
         }
-    } else if (!m_isFiltering && item.object) {
+    } else if (!m_treeSelection.m_isFiltering && item.object) {
         const int kind = ObjectListKindOf(GetTypeIdForEntity(item.object.get()));
         if (m_objectList.listing.hasOwnListing(kind) && kind != m_objectList.selectedType) {
             m_objectList.selectedType = kind;
@@ -537,7 +537,7 @@ void KorvaneMain::didSelectConnectionTree()
 void KorvaneMain::majoroutlineviewSelectionDidChange()
 {
     SetupFileMenu();
-    m_majoroutlineviewEditConnectiontree = true;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
     const int row = m_window.m_majoroutlineview->selectedRow();
     const TAdmObjectPtr object = m_objectList.model->objectAt(row);
     const TAdmObjectSpacePtr database = GetSelectedDatabase();
@@ -562,7 +562,7 @@ void KorvaneMain::majoroutlineviewSelectionDidChange()
             }
         }
     }
-    m_majoroutlineviewEditConnectiontree = false;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
     setEnableButtons();

@@ -33,8 +33,8 @@ void KorvaneMain::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
     // The reload keeps the selection, without running the selection's work again: the selected
     // row, else its nearest ancestor that is still listed. The item view forgets its selection on
     // a reset, where the platform's outline view keeps it.
-    const bool editing = m_majoroutlineviewEditConnectiontree;
-    m_majoroutlineviewEditConnectiontree = true;
+    const bool editing = m_treeSelection.m_majoroutlineviewEditConnectiontree;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
     QList<ConnectionTreeItem> path;
     if (m_window.connectiontree->selectionModel() &&
         m_window.connectiontree->selectionModel()->hasSelection()) {
@@ -63,7 +63,7 @@ void KorvaneMain::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
             break;
         }
     }
-    m_majoroutlineviewEditConnectiontree = editing;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = editing;
 }
 
 void KorvaneMain::_updateConnectionVGroup()

@@ -98,18 +98,20 @@ void KorvaneMain::connectTreeView()
         DeleteOutlineView(view);
     };
     // The search field narrows the tree and expands it; the open-connections switch filters it.
-    m_treeSearch =
-        std::make_unique<ConnectionTreeSearch>(*m_window.connectiontree, *m_treeModel, ds, m_isFiltering);
+    m_treeSearch = std::make_unique<ConnectionTreeSearch>(*m_window.connectiontree, *m_treeModel, ds,
+                                                          m_treeSelection.m_isFiltering);
     m_treeSearch->reloadWholeTree = [this] { reloadConnectionTreeItem(nullptr); };
     m_treeSearch->findProject = [this](const QString &uuid) { return findProject(uuid); };
-    m_treeSearch->cancelActiveConnectionTreeFilter = [this] { return m_cancelActiveConnectionTreeFilter; };
+    m_treeSearch->cancelActiveConnectionTreeFilter = [this] {
+        return m_treeSelection.m_cancelActiveConnectionTreeFilter;
+    };
     connect(m_window.connectionTreeSearchField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_treeSearch->searchConnectionTree(text); });
     connect(m_window.useActiveConnectionButton, &QToolButton::toggled, this, [this](bool checked) {
         m_dataSource->useActiveConnectionInFilter = checked;
-        m_isFiltering = true;
+        m_treeSelection.m_isFiltering = true;
         reloadConnectionTreeItem(nullptr);
-        m_isFiltering = false;
+        m_treeSelection.m_isFiltering = false;
     });
     connect(m_window.connectiontree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         m_dataSource->itemDidExpand(m_treeModel->itemForIndex(index));

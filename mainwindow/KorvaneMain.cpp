@@ -103,7 +103,7 @@ KorvaneMain::~KorvaneMain()
     TabControlViewManager *manager = TabControlViewManager::sharedInstance();
     if (manager->mainController() == this)
         manager->setMainController(nullptr);
-    delete _actTableViewController;
+    delete m_cloud._actTableViewController;
     delete m_window.mainsheet;
     delete m_resources;
 }

@@ -13,8 +13,10 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/cloud/MainWindowCloudState.h"
 #include "mainwindow/commands/MainMenuOutlets.h"
 #include "mainwindow/commands/MainToolbarOutlets.h"
+#include "mainwindow/connectiontree/ConnectionTreeSelectionState.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "mainwindow/objectlist/ObjectListViewState.h"
 #include "mainwindow/window/MainWindowOutlets.h"
@@ -156,7 +158,10 @@ public:
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
     KRVColorView *activityLogView() const { return m_window.activitylogview; }
-    QCXActivityTableViewController *activityTableViewController() const { return _actTableViewController; }
+    QCXActivityTableViewController *activityTableViewController() const
+    {
+        return m_cloud._actTableViewController;
+    }
     KorvaneMainResources *resources() const { return m_resources; }
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
     bool isSSHMgrInitializer() const { return m_isSSHMgrInitializer; }
@@ -217,7 +222,7 @@ public:
     void popUpAlertWindowForRemovedObject(int kind);
     // The cloud centre the activity answers sync through (the process's one unless set).
     QCXCenter *activityCloudCenter() const;
-    void setActivityCloudCenter(QCXCenter *center) { m_activityCloudCenter = center; }
+    void setActivityCloudCenter(QCXCenter *center) { m_cloud.m_activityCloudCenter = center; }
     // Expands a listed row of the connection tree; selects one alone and scrolls to it.
     void expandTreeRowOf(const ConnectionTreeItem &item);
     void selectTreeRowAloneOf(const ConnectionTreeItem &item);
@@ -326,7 +331,7 @@ public:
     void didReceivePushNotificationWithData(const PushData *data);
     void syncVGroupWithType(int typeId) { (void)typeId; }
     void openQCXManagePlanWindow();
-    int syncSucceed() const { return m_syncSucceed; }
+    int syncSucceed() const { return m_cloud.m_syncSucceed; }
     bool isShowingStatusBar() const override;
     void showHideConnectionTree(bool show, double duration) override;
 
@@ -749,7 +754,6 @@ private:
     MainToolbarOutlets m_toolbarItems;
     StatusIndicatorCallers m_indicatorCallers;
     bool m_threadRunningScript = false;
-    int m_syncSucceed = 0;
 
     // State
     KorvaneMainResources *m_resources = nullptr;
@@ -758,15 +762,11 @@ private:
     MainConnectionTreeSetting *connSetting = nullptr;
     std::unique_ptr<MySQLPreferences> mypreferences;
     KorvaneMainTabViewItem *m_mainTab = nullptr;
-    QCXActivityTableViewController *_actTableViewController = nullptr;
-    QCXCenter *m_activityCloudCenter = nullptr;
     QString m_statusString;
     QString m_windowTitle;
     bool m_connectionTreeIsShown = true;
     bool m_activityLogViewIsShown = false;
-    bool m_isFiltering = false, m_useActiveConnectionInFilter = false;
-    bool m_cancelActiveConnectionTreeFilter = false;
-    bool m_majoroutlineviewEditConnectiontree = false;
+    ConnectionTreeSelectionState m_treeSelection;
     bool m_isSSHMgrInitializer = false;
     bool m_SSHTempDisableSetupMenu = false, m_tempDisableJumpingToMainTab = false;
     bool m_doesKorvaneMainWithoutGUI = false;
@@ -780,7 +780,7 @@ private:
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
 
-    std::shared_ptr<ConnectionCloudOperations> m_connectionCloud;
+    MainWindowCloudState m_cloud;
 
     // Panes and status mirroring
     InformationView *informationView = nullptr;
