@@ -350,10 +350,10 @@ void KorvaneMain::awakeFinalLayout()
     QCXCenter *center = QCXCenter::defaultCenter();
     if (center->isLogin()) {
         m_resources->mainShowProjectActivityLog->setVisible(true);
-        m_resources->mainShowProjectActivityLog->setChecked(m_activityLogViewIsShown);
-        m_window.activitylogview->setVisible(m_activityLogViewIsShown);
+        m_resources->mainShowProjectActivityLog->setChecked(m_state.m_activityLogViewIsShown);
+        m_window.activitylogview->setVisible(m_state.m_activityLogViewIsShown);
     } else {
-        m_activityLogViewIsShown = false;
+        m_state.m_activityLogViewIsShown = false;
         m_resources->mainShowProjectActivityLog->setVisible(false);
         m_resources->mainShowProjectActivityLog->setChecked(false);
     }

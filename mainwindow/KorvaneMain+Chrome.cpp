@@ -286,9 +286,9 @@ void KorvaneMain::positionSplitViewSubViews()
     in.divider = m_window.splitview->handleWidth();
     in.treeWidth = sizes.value(0);
     in.activityWidth = sizes.value(2);
-    in.treeShown = m_connectionTreeIsShown && sizes.value(0) > 0;
+    in.treeShown = m_state.m_connectionTreeIsShown && sizes.value(0) > 0;
     in.activityLaidOut =
-        m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin() && sizes.value(2) > 0;
+        m_state.m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin() && sizes.value(2) > 0;
     const PaneFrames frames = PositionSplitViewSubViews(in);
     m_window.splitview->setSizes({in.treeShown ? frames.tree.width() : 0, frames.main.width(),
                                   in.activityLaidOut ? frames.activity.width() : 0});

@@ -372,7 +372,7 @@ void KorvaneMain::GoToSettingsSavePath(QObject *)
 
 bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection)
 {
-    if (!connection || !connection->address() || m_threadRunningScript)
+    if (!connection || !connection->address() || m_state.m_threadRunningScript)
         return false;
     QVariantMap preferences = GetPreferencesDictionary();
     const QString client = preferences.value(QStringLiteral("SQLPlusPath")).toString();
@@ -399,7 +399,7 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
                   QStringLiteral("sqlplusRefused"));
         return false;
     }
-    m_threadRunningScript = true;
+    m_state.m_threadRunningScript = true;
     QProcess process;
     process.setProgram(launch.program);
     process.setArguments(launch.arguments);
@@ -408,7 +408,7 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
         environment.insert(it.key(), it.value());
     process.setProcessEnvironment(environment);
     const bool started = process.startDetached();
-    m_threadRunningScript = false;
+    m_state.m_threadRunningScript = false;
     if (!started)
         ShowSheet(m_window.mainsheet, QStringLiteral("error"),
                   FillFormat(Localized(QStringLiteral("sqlplusnotstarted")), {launch.program}),
@@ -423,7 +423,7 @@ void KorvaneMain::didQcxLoginWithCenter(QCXCenter *, int result, int)
     if (result != 0)
         return;
     runOnMainQueue([this] {
-        if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
+        if (m_window.connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
             redrawInformationPanes(m_window.connectiontree);
         setCloseAllConnectionsItemHidden(false);
         updateQCXMenuItem();
@@ -443,7 +443,7 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
         }
         stopCloudProgressIndicator();
         updateQCXMenuItem();
-        if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
+        if (m_window.connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
             redrawInformationPanes(m_window.connectiontree);
         m_cloud.m_syncSucceed = 0;
         ConnectionTreeItem remembered;
@@ -471,7 +471,7 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
             m_window.connectiontree->clearSelection();
             m_window.connectiontree->scrollToTop();
         }
-        m_activityLogViewIsShown = false;
+        m_state.m_activityLogViewIsShown = false;
         if (m_window.activitylogview)
             m_window.splitview->collapseSubview(m_window.activitylogview, true);
         m_resources->mainShowProjectActivityLog->setChecked(false);

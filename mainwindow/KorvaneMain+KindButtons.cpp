@@ -126,8 +126,8 @@ void KorvaneMain::setupObjectRightSegmentedControlWithInfoView()
 void KorvaneMain::ChangeRightCustomView(QObject *sender)
 {
     ChangeRightCustomView(sender, true);
-    if (informationView && informationView->isShown())
-        informationView->reloadInformation();
+    if (m_window.informationView && m_window.informationView->isShown())
+        m_window.informationView->reloadInformation();
 }
 
 void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
@@ -157,9 +157,9 @@ void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
     markListedKind();
     RefreshMajorOutlineView();
 
-    if (informationView && informationView->isShown())
-        informationView->drawInformationViewForType(m_objectList.selectedType,
-                                                    server ? server->sqlConnection().get() : nullptr);
+    if (m_window.informationView && m_window.informationView->isShown())
+        m_window.informationView->drawInformationViewForType(
+            m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
     if (focus && m_window.m_majoroutlineview)
         m_window.m_majoroutlineview->setFocus();
     if (m_window.connectiontree && m_window.m_majoroutlineview)

@@ -179,7 +179,7 @@ void KorvaneMain::refreshMainMenu()
 
 void KorvaneMain::SetupFileMenuTo(QMenu *menu)
 {
-    if (m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
+    if (m_state.m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
         return;
     if (!menu)
         menu = m_resources->fileMenu();
@@ -205,7 +205,7 @@ void KorvaneMain::SetupFileMenu()
 
 void KorvaneMain::setupEditMenu(QMenu *menu)
 {
-    if (m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
+    if (m_state.m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
         return;
     if (!menu) {
         // The copy of the defaults installed last serves again.
@@ -250,7 +250,7 @@ void KorvaneMain::setupOtherMenus(const QList<QMenu *> &menus)
 
 void KorvaneMain::SetupExtraEditMenu(QMenu *menu)
 {
-    if (m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
+    if (m_state.m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
         return;
     QMenu *edit = NewExtraEditMenu(*m_menus.m_defaultEditMenu, menu, m_window.mainsheet);
     if (m_menus.m_mainMenuBar->menuOf(m_menus.menuitemEdit) == edit)

@@ -495,7 +495,7 @@ void KorvaneMain::didSelectConnectionTree()
     if (hasMenu) {
         bool changedView = false;
         if (item.isValid() && !filtering) {
-            if (m_window._mainTabControlView && !m_tempDisableJumpingToMainTab)
+            if (m_window._mainTabControlView && !m_state.m_tempDisableJumpingToMainTab)
                 m_window._mainTabControlView->selectMainTab();
             changedView = true;
         }

@@ -66,19 +66,19 @@ ConnectionInformationFacts KorvaneMain::connectionInformationFacts() const
 
 void KorvaneMain::createInformationPanes()
 {
-    informationView = new InformationView(m_window.rightsplitview);
-    informationView->setParent(this);
-    informationView->selectedObject = [this] {
+    m_window.informationView = new InformationView(m_window.rightsplitview);
+    m_window.informationView->setParent(this);
+    m_window.informationView->selectedObject = [this] {
         return selectedObject([](const TAdmObject &) { return true; });
     };
-    informationView->selectedServer = [this] { return GetSelectedServer(); };
-    informationView->resources = m_resources;
-    connectionInformationView = new ConnectionInformationView(m_window.leftsplitview);
-    connectionInformationView->setParent(this);
-    connectionInformationView->selectedConnection = [this] { return connectionInformationFacts(); };
+    m_window.informationView->selectedServer = [this] { return GetSelectedServer(); };
+    m_window.informationView->resources = m_resources;
+    m_window.connectionInformationView = new ConnectionInformationView(m_window.leftsplitview);
+    m_window.connectionInformationView->setParent(this);
+    m_window.connectionInformationView->selectedConnection = [this] { return connectionInformationFacts(); };
     connect(m_window.rightsplitview, &QSplitter::splitterMoved, this, [this](int position, int) {
-        if (informationView->isShown())
-            m_rightSplitViewDividerPos = position;
+        if (m_window.informationView->isShown())
+            m_state.m_rightSplitViewDividerPos = position;
     });
 
     // The View menu's two information items reach the toggles through the resources' dispatch.
@@ -107,25 +107,25 @@ void KorvaneMain::setupListFonts()
 
 void KorvaneMain::ToggleObjectInformation(QObject *)
 {
-    if (!informationView)
+    if (!m_window.informationView)
         return;
     QAction *item = m_resources->mainViewObjectInformationItem;
     const bool wasOn = item->isChecked();
     if (!wasOn) {
         const TAdmServerPtr server = GetSelectedServer();
-        informationView->drawInformationViewForType(m_objectList.selectedType,
-                                                    server ? server->sqlConnection().get() : nullptr);
+        m_window.informationView->drawInformationViewForType(
+            m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
     }
-    informationView->showHideInformationView(!wasOn);
+    m_window.informationView->showHideInformationView(!wasOn);
     if (!wasOn) {
-        if (m_rightSplitViewDividerPos > 0) {
+        if (m_state.m_rightSplitViewDividerPos > 0) {
             // The split view takes the shown pane in first, so the position is not undone.
             m_window.rightsplitview->refresh();
             const int total = m_window.rightsplitview->height();
             m_window.rightsplitview->setSizes(
-                {m_rightSplitViewDividerPos, qMax(0, total - m_rightSplitViewDividerPos)});
+                {m_state.m_rightSplitViewDividerPos, qMax(0, total - m_state.m_rightSplitViewDividerPos)});
         }
-        informationView->reloadInformation();
+        m_window.informationView->reloadInformation();
         if (m_window.m_majoroutlineview->currentIndex().isValid())
             m_window.m_majoroutlineview->scrollTo(m_window.m_majoroutlineview->currentIndex());
     }
@@ -139,13 +139,13 @@ void KorvaneMain::ToggleObjectInformation(QObject *)
 
 void KorvaneMain::ToggleConnectionInformation(QObject *)
 {
-    if (!connectionInformationView)
+    if (!m_window.connectionInformationView)
         return;
-    const bool show = !connectionInformationView->isShown();
-    connectionInformationView->showHideInformationView(show);
+    const bool show = !m_window.connectionInformationView->isShown();
+    m_window.connectionInformationView->showHideInformationView(show);
     m_window.toggleConnectionButton->setIcon(InfoButtonImage(show));
     if (show)
-        connectionInformationView->drawConnectionInformationView();
+        m_window.connectionInformationView->drawConnectionInformationView();
     // The menu item mirrors the pane.
     m_resources->mainViewConnectionInformationItem->setChecked(show);
 }
@@ -154,14 +154,14 @@ void KorvaneMain::redrawInformationPanes(const ColorOutlineView *changed)
 {
     if (changed != GetSelectedOutlineView())
         return;
-    if (informationView && informationView->isShown()) {
+    if (m_window.informationView && m_window.informationView->isShown()) {
         const TAdmServerPtr server = GetSelectedServer();
-        informationView->drawInformationViewForType(m_objectList.selectedType,
-                                                    server ? server->sqlConnection().get() : nullptr);
-        informationView->reloadInformation();
+        m_window.informationView->drawInformationViewForType(
+            m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
+        m_window.informationView->reloadInformation();
     }
-    if (connectionInformationView && connectionInformationView->isShown())
-        connectionInformationView->drawConnectionInformationView();
+    if (m_window.connectionInformationView && m_window.connectionInformationView->isShown())
+        m_window.connectionInformationView->drawConnectionInformationView();
 }
 
 void KorvaneMain::setTabStatusOwner(KRVTabViewItem *owner)

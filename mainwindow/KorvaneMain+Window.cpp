@@ -63,13 +63,13 @@ void KorvaneMain::LoadPreferences()
     const QSignalBlocker statusBlocker(m_resources->mainShowStatusItem);
     m_resources->mainShowStatusItem->setChecked(PreferenceOn(preferences, "showStatusBar", true));
     const QSignalBlocker treeBlocker(m_resources->mainShowConnectionTree);
-    m_connectionTreeIsShown = PreferenceOn(preferences, "showConnectionTree", true);
-    m_resources->mainShowConnectionTree->setChecked(m_connectionTreeIsShown);
-    showHideConnectionTree(m_connectionTreeIsShown, 0);
-    m_activityLogViewIsShown =
+    m_state.m_connectionTreeIsShown = PreferenceOn(preferences, "showConnectionTree", true);
+    m_resources->mainShowConnectionTree->setChecked(m_state.m_connectionTreeIsShown);
+    showHideConnectionTree(m_state.m_connectionTreeIsShown, 0);
+    m_state.m_activityLogViewIsShown =
         PreferenceOn(preferences, "showActivityLog", QCXCenter::defaultCenter()->isLogin());
-    m_resources->mainShowProjectActivityLog->setChecked(m_activityLogViewIsShown);
-    if (m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin())
+    m_resources->mainShowProjectActivityLog->setChecked(m_state.m_activityLogViewIsShown);
+    if (m_state.m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin())
         m_window.splitview->uncollapseSubview(m_window.activitylogview, false);
 }
 
@@ -90,7 +90,7 @@ bool KorvaneMain::isShowingStatusBar() const
 
 void KorvaneMain::showHideConnectionTree(bool show, double duration)
 {
-    m_connectionTreeIsShown = show;
+    m_state.m_connectionTreeIsShown = show;
     if (show && m_window.splitview->isSubviewCollapsed(m_window.mainLeftView)) {
         if (m_window.splitview->keptSize(m_window.mainLeftView) <= 0)
             m_window.splitview->rememberSize(m_window.mainLeftView, 240);
@@ -132,12 +132,12 @@ void KorvaneMain::applySavedSplitWidths()
     input.width = m_window.splitview->width();
     input.height = m_window.splitview->height();
     input.divider = m_window.splitview->handleWidth();
-    input.treeShown = m_connectionTreeIsShown;
+    input.treeShown = m_state.m_connectionTreeIsShown;
     input.leftWidth = m_window.splitview->keptSize(m_window.mainLeftView) > 0
                           ? m_window.splitview->keptSize(m_window.mainLeftView)
                           : 240;
     input.connviewwidth = StoredInteger(kTreeWidthKey);
-    input.activityShown = m_activityLogViewIsShown && !m_window.activitylogview->isHidden();
+    input.activityShown = m_state.m_activityLogViewIsShown && !m_window.activitylogview->isHidden();
     input.activitylogviewWidth = StoredInteger(kActivityWidthKey);
     const MainSplitFrames frames = MainSplitFramesFromSettings(input);
     if (input.treeShown)
@@ -174,8 +174,8 @@ void KorvaneMain::applicationWillTerminate()
     preferences.insert(QStringLiteral("showConnectionInfo"),
                        m_resources->mainViewConnectionInformationItem->isChecked());
     preferences.insert(QStringLiteral("showStatusBar"), m_resources->mainShowStatusItem->isChecked());
-    preferences.insert(QStringLiteral("showConnectionTree"), m_connectionTreeIsShown);
-    preferences.insert(QStringLiteral("showActivityLog"), m_activityLogViewIsShown);
+    preferences.insert(QStringLiteral("showConnectionTree"), m_state.m_connectionTreeIsShown);
+    preferences.insert(QStringLiteral("showActivityLog"), m_state.m_activityLogViewIsShown);
     preferences.insert(QStringLiteral("fullScreen"), m_window.mainsheet->isFullScreen());
     SetUserDefaultValue(QStringLiteral("preferences"), preferences);
     SynchronizeUserDefault();
@@ -206,11 +206,11 @@ bool KorvaneMain::applicationShouldTerminate()
 
 void KorvaneMain::terminate()
 {
-    if (m_closed || !applicationShouldTerminate())
+    if (m_state.m_closed || !applicationShouldTerminate())
         return;
     windowWillClose();
     applicationWillTerminate();
-    m_closed = true;
+    m_state.m_closed = true;
     m_window.mainsheet->close();
     QCoreApplication::quit();
 }

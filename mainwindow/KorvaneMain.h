@@ -19,7 +19,9 @@
 #include "mainwindow/connectiontree/ConnectionTreeSelectionState.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
 #include "mainwindow/objectlist/ObjectListViewState.h"
+#include "mainwindow/window/EventSchedulerPanelOutlets.h"
 #include "mainwindow/window/MainWindowOutlets.h"
+#include "mainwindow/window/MainWindowState.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
@@ -151,7 +153,7 @@ public:
     void NewQuery(TabControlView *strip) override;
     void NewQueryFor(TabControlView *strip, const TAdmObjectPtr &holder);
     void requestQuit() override { terminate(); }
-    bool doesKorvaneMainWithoutGUI() const { return m_doesKorvaneMainWithoutGUI; }
+    bool doesKorvaneMainWithoutGUI() const { return m_state.m_doesKorvaneMainWithoutGUI; }
     ConnectionOutlineView *connectionTree() const { return m_window.connectiontree; }
     ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }
     ConnectionTreeDataSource &treeDataSource() { return *m_dataSource; }
@@ -164,10 +166,10 @@ public:
     }
     KorvaneMainResources *resources() const { return m_resources; }
     AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
-    bool isSSHMgrInitializer() const { return m_isSSHMgrInitializer; }
+    bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
     bool clickToRefreshObjectList() const { return m_objectList.clickToRefreshObjectList; }
-    bool connectionTreeIsShown() const { return m_connectionTreeIsShown; }
-    bool activityLogViewIsShown() const { return m_activityLogViewIsShown; }
+    bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
+    bool activityLogViewIsShown() const { return m_state.m_activityLogViewIsShown; }
     int connectionTreeWidth() const;
     void focusMaincustomview();
     void removeMainTab() { m_mainTab = nullptr; }
@@ -247,7 +249,7 @@ public:
     void SetupDebugMenu(QMenu *menu);
     void SetupFormatMenu(QMenu *menu);
     void updateQCXMenuItem();
-    void setSSHTempDisableSetupMenu(bool disable) { m_SSHTempDisableSetupMenu = disable; }
+    void setSSHTempDisableSetupMenu(bool disable) { m_state.m_SSHTempDisableSetupMenu = disable; }
     // KorvaneMainMenuSource, while the object list tab is in front.
     QMenu *fileMenu() override;
     QMenu *editMenu(bool *appendDefaultItems) override;
@@ -587,7 +589,7 @@ public:
     void SetEventScheduler(QObject *sender);
     void EventSchedulerOKButton(QObject *sender);
     void EventSchedulerCancelButton(QObject *sender);
-    QDialog *eventSchedulerPanel() const { return eventschedulerpanel; }
+    QDialog *eventSchedulerPanel() const { return m_eventScheduler.eventschedulerpanel; }
     // Selects the object's row in the focused list, else in the other one, and edits its name.
     void _editCategory(const TAdmObjectPtr &object);
     // The cloud project of the selected connection or saved query; empty for anything else.
@@ -646,8 +648,11 @@ public:
     ConnectionTreeDragDrop *dragAndDrop() const { return m_dragDrop.get(); }
 
     // Information panes, the selected tab's status text, fonts and About (KorvaneMain+View.cpp).
-    InformationView *objectInformationView() const { return informationView; }
-    ConnectionInformationView *connectionInformationPane() const { return connectionInformationView; }
+    InformationView *objectInformationView() const { return m_window.informationView; }
+    ConnectionInformationView *connectionInformationPane() const
+    {
+        return m_window.connectionInformationView;
+    }
     void ToggleConnectionInformation(QObject *sender);
     // After a selection change in the tree or the list: the shown panes follow the focused view.
     void redrawInformationPanes(const ColorOutlineView *changed);
@@ -748,50 +753,36 @@ private:
 
     friend class KorvaneMainWindow;
 
-    // Window ("nib" outlets)
+    // The window: its outlets, switches, panels, menus and toolbar.
     MainWindowOutlets m_window;
+    MainWindowState m_state;
+    EventSchedulerPanelOutlets m_eventScheduler;
     MainMenuOutlets m_menus;
     MainToolbarOutlets m_toolbarItems;
     StatusIndicatorCallers m_indicatorCallers;
-    bool m_threadRunningScript = false;
+    QString m_statusString;
+    QString m_windowTitle;
+    // The tab whose status text the status bar mirrors.
+    QPointer<KRVTabViewItem> _tabStatusOwner;
+    QMetaObject::Connection m_tabStatusObservation;
 
-    // State
     KorvaneMainResources *m_resources = nullptr;
+    std::unique_ptr<MySQLPreferences> mypreferences;
+    KorvaneMainTabViewItem *m_mainTab = nullptr;
+    quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
+
+    // The connection tree: its rows, their source, search, drag and drop and colours.
     std::unique_ptr<ConnectionTreeDataSource> m_dataSource;
     ConnectionTreeModel *m_treeModel = nullptr;
     MainConnectionTreeSetting *connSetting = nullptr;
-    std::unique_ptr<MySQLPreferences> mypreferences;
-    KorvaneMainTabViewItem *m_mainTab = nullptr;
-    QString m_statusString;
-    QString m_windowTitle;
-    bool m_connectionTreeIsShown = true;
-    bool m_activityLogViewIsShown = false;
     ConnectionTreeSelectionState m_treeSelection;
-    bool m_isSSHMgrInitializer = false;
-    bool m_SSHTempDisableSetupMenu = false, m_tempDisableJumpingToMainTab = false;
-    bool m_doesKorvaneMainWithoutGUI = false;
-    bool m_closed = false;
-    quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
-
-    // Object list
-    ObjectListViewState m_objectList;
     std::unique_ptr<ConnectionTreeSearch> m_treeSearch;
     std::unique_ptr<ConnectionTreeDragDrop> m_dragDrop;
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
 
+    ObjectListViewState m_objectList;
     MainWindowCloudState m_cloud;
-
-    // Panes and status mirroring
-    InformationView *informationView = nullptr;
-    ConnectionInformationView *connectionInformationView = nullptr;
-    int m_rightSplitViewDividerPos = 0;
-    QPointer<KRVTabViewItem> _tabStatusOwner;
-    // The event scheduler panel and the connection it was opened for (not kept alive by it).
-    QPointer<QDialog> eventschedulerpanel;
-    QPointer<QComboBox> eventschedulerstatuspopup;
-    std::weak_ptr<TAdmServer> eventschedulerserver;
-    QMetaObject::Connection m_tabStatusObservation;
 };
 
 // The password prompt before a connection opens, when its password is not saved; NO when the user

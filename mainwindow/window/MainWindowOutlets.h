@@ -8,7 +8,9 @@
 
 class AdditionalRectOfDividerSplitView;
 class BorderView;
+class ConnectionInformationView;
 class ConnectionOutlineView;
+class InformationView;
 class K11SegmentedControl;
 class KRVColorView;
 class KorvaneMainColorOutlineView;
@@ -50,4 +52,6 @@ struct MainWindowOutlets
     QProgressBar *progressIndicator = nullptr;
     QLabel *m_maintenanceImageView = nullptr;
     QLineEdit *searchField = nullptr;
+    InformationView *informationView = nullptr;
+    ConnectionInformationView *connectionInformationView = nullptr;
 };
