@@ -8,11 +8,17 @@
 // the window, in the order of its steps), KorvaneMain+Window.cpp (panes, status bar, closing and
 // quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
 // KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
+//
+// Its state lives in owned parts: window/ (the outlets, switches and panels), commands/ (the menu
+// bar's and the toolbar's outlets), objectlist/ (the list's view state and order), connectiontree/
+// (when the tree's selection switches the list) and cloud/ (the activity panel, the cloud centre
+// and the connection operations).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/cloud/CloudSyncEvents.h"
 #include "mainwindow/cloud/MainWindowCloudState.h"
 #include "mainwindow/commands/MainMenuOutlets.h"
 #include "mainwindow/commands/MainToolbarOutlets.h"
@@ -35,13 +41,11 @@
 #include <memory>
 
 class AdditionalRectOfDividerSplitView;
-class BorderView;
 class ColorOutlineView;
 class ConnectionInformationView;
 class InformationView;
 class KRVTabViewItem;
 class MainMenuBar;
-class QActionGroup;
 class ConnectionOutlineView;
 class ConnectionTreeModel;
 class ConnectionTreeSearch;
@@ -54,19 +58,10 @@ class MyColorPickerView;
 class MySQLPreferences;
 class ObjectListModel;
 class QAction;
-class QComboBox;
 class QDialog;
 class QMenu;
-class MySplitView;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QSplitter;
 class QToolBar;
-class QToolButton;
-class TabControlMainTabButton;
-class K11SegmentedControl;
 class SQLConnectionBase;
 class TAdmEvent;
 class TAdmProfile;
@@ -315,21 +310,13 @@ public:
     void didSyncModelWithCenter(bool success, const QString &projectUUID);
     void willSyncQueryWithCenter();
     void didSyncQueryWithCenter(bool success, const TAdmObjectPtr &queryHolder);
-    struct VGroupSyncData
-    {
-        qint64 vgroupTypeId = 0;
-        QString serverName, catalogName, schemaName, projectUUID;
-    };
+    using VGroupSyncData = CloudVGroupSyncData;
     void willSyncVGroupWithCenter(const VGroupSyncData *data);
     void didSyncVGroupWithCenter(bool success, const VGroupSyncData *data);
     void didUpdateSyncVGroupDirtyFlag(int typeId, bool result);
     void willPerformBigSyncWithCenter();
     void didPerformBigSyncWithCenter(bool success);
-    struct PushData
-    {
-        int affectedObjType = 0, affectedObjFileType = 0, affectedObjVGroupType = 0;
-        QString affectedProjectId, affectedConnId, affectedCatalogName, affectedSchemaName;
-    };
+    using PushData = CloudPushData;
     void didReceivePushNotificationWithData(const PushData *data);
     void syncVGroupWithType(int typeId) { (void)typeId; }
     void openQCXManagePlanWindow();
