@@ -260,20 +260,12 @@ void KorvaneMain::setUpToolbarLoginItem(QAction *item)
 
 bool KorvaneMain::containsToolbarItem(int tag) const
 {
-    for (QAction *item : m_toolbarItems.m_toolBarItemList) {
-        if (item->data().isValid() && MenuTag(item) == tag)
-            return true;
-    }
-    return false;
+    return m_toolbarItems.containsItemWithTag(tag);
 }
 
 QAction *KorvaneMain::toolbarItemWithIdentifier(const QString &identifier) const
 {
-    for (QAction *item : m_toolbarItems.m_toolBarItemList) {
-        if (item->objectName() == identifier)
-            return item;
-    }
-    return nullptr;
+    return m_toolbarItems.itemWithIdentifier(identifier);
 }
 
 void KorvaneMain::replaceOthersItems()
