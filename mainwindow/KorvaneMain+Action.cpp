@@ -64,7 +64,7 @@ int KorvaneMain::NewConnection()
     if (const TAdmProjectPtr project = GetSelectedProject())
         request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("newconnection")) + QStringLiteral(" - Oracle");
-    request.parent = mainsheet;
+    request.parent = m_window.mainsheet;
     const int result = run(request);
     if (result == 1) {
         // The saved connection joins the window's list, then the tree shows it.
@@ -88,7 +88,7 @@ int KorvaneMain::realConnectionProperties(const TAdmServerPtr &server, bool dupl
     if (const TAdmProjectPtr project = GetSelectedProject())
         request.addToInitialSelection = project->qcxProjectUUID();
     request.title = Localized(QStringLiteral("editconnection")) + ServerTypeTitleSuffix(server->serverType());
-    request.parent = mainsheet;
+    request.parent = m_window.mainsheet;
     const int result = run(request);
     if (result != 1)
         return result;
@@ -216,7 +216,7 @@ void KorvaneMain::ImportConnections(QObject *)
 {
     if (!InstalledConnectionExchangeWindows().readExchangeFile)
         return;
-    auto *panel = new QFileDialog(mainsheet);
+    auto *panel = new QFileDialog(m_window.mainsheet);
     panel->setObjectName(QStringLiteral("importopenpanel"));
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
@@ -258,7 +258,8 @@ int KorvaneMain::importConnectionsFromFile(const QString &path, bool forCloud)
                 TAdmServer::saveOneServerToPlist(server.get());
             } else if (code != 5) {
                 QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")),
-                                Localized(QStringLiteral("failedtosaveserver")), QMessageBox::Ok, mainsheet);
+                                Localized(QStringLiteral("failedtosaveserver")), QMessageBox::Ok,
+                                m_window.mainsheet);
                 box.setObjectName(QStringLiteral("failedtosaveserver"));
                 box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
                 box.exec();
@@ -379,8 +380,8 @@ TAdmObjectPtr KorvaneMain::objectToDesign(int typeId, const TAdmObjectPtr &passe
         if (passed && (GetTypeIdForEntity(passed.get()) == kTypeIdDatabaseLink ||
                        GetTypeIdForEntity(passed.get()) == kTypeIdPublicDatabaseLink))
             return passed;
-        if (m_selectedType != kTypeIdAll && m_selectedType != kTypeIdDatabaseLink &&
-            m_selectedType != kTypeIdPublicDatabaseLink)
+        if (m_objectList.selectedType != kTypeIdAll && m_objectList.selectedType != kTypeIdDatabaseLink &&
+            m_objectList.selectedType != kTypeIdPublicDatabaseLink)
             return nullptr;
         const TAdmObjectPtr link = GetSelectedAdmObjectOfType(50);
         return link ? link : GetSelectedAdmObjectOfType(48);
@@ -482,7 +483,7 @@ bool KorvaneMain::ManualRefreshMaterializedView()
     if (error.isEmpty())
         return true;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")), error, QMessageBox::NoButton,
-                    mainsheet);
+                    m_window.mainsheet);
     box.setObjectName(QStringLiteral("refreshFailure"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);

@@ -43,81 +43,83 @@
 
 void KorvaneMain::buildNib()
 {
-    mainsheet = new KorvaneMainWindow(this);
-    mainsheet->setObjectName(QStringLiteral("korvanemain"));
-    mainsheet->resize(1100, 680);
+    m_window.mainsheet = new KorvaneMainWindow(this);
+    m_window.mainsheet->setObjectName(QStringLiteral("korvanemain"));
+    m_window.mainsheet->resize(1100, 680);
 
-    splitview = new AdditionalRectOfDividerSplitView;
-    auto *content = new QVBoxLayout(mainsheet->contentView());
+    m_window.splitview = new AdditionalRectOfDividerSplitView;
+    auto *content = new QVBoxLayout(m_window.mainsheet->contentView());
     content->setContentsMargins(0, 0, 0, 0);
-    content->addWidget(splitview);
+    content->addWidget(m_window.splitview);
 
     // Left pane: the tree above the connection information pane, the button strip below.
-    mainLeftView = new BorderView;
-    auto *leftLayout = new QVBoxLayout(mainLeftView);
+    m_window.mainLeftView = new BorderView;
+    auto *leftLayout = new QVBoxLayout(m_window.mainLeftView);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    connectionTreeSearchField = new QLineEdit;
-    connectionTreeSearchField->setPlaceholderText(Localized(QStringLiteral("search")));
-    leftLayout->addWidget(connectionTreeSearchField);
-    leftsplitview = new QSplitter(Qt::Vertical);
-    connectiontree = new ConnectionOutlineView;
-    leftsplitview->addWidget(connectiontree);
-    leftLayout->addWidget(leftsplitview, 1);
-    leftsplitbottomview = new BorderView;
-    leftsplitbottomview->setFixedHeight(28);
-    auto *bottomLayout = new QHBoxLayout(leftsplitbottomview);
+    m_window.connectionTreeSearchField = new QLineEdit;
+    m_window.connectionTreeSearchField->setPlaceholderText(Localized(QStringLiteral("search")));
+    leftLayout->addWidget(m_window.connectionTreeSearchField);
+    m_window.leftsplitview = new QSplitter(Qt::Vertical);
+    m_window.connectiontree = new ConnectionOutlineView;
+    m_window.leftsplitview->addWidget(m_window.connectiontree);
+    leftLayout->addWidget(m_window.leftsplitview, 1);
+    m_window.leftsplitbottomview = new BorderView;
+    m_window.leftsplitbottomview->setFixedHeight(28);
+    auto *bottomLayout = new QHBoxLayout(m_window.leftsplitbottomview);
     bottomLayout->setContentsMargins(4, 0, 4, 0);
-    connectionSegmentedControl = new K11SegmentedControl;
-    connectionSegmentedControl->setSegmentCount(1);
-    connectionSegmentedControl->setImage(
+    m_window.connectionSegmentedControl = new K11SegmentedControl;
+    m_window.connectionSegmentedControl->setSegmentCount(1);
+    m_window.connectionSegmentedControl->setImage(
         QIcon::fromTheme(QStringLiteral("list-add"),
                          QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder))
             .pixmap(16, 16)
             .toImage(),
         0);
-    connectionSegmentedControl->sizeToFit();
-    toggleConnectionButton = new QToolButton;
-    toggleConnectionButton->setAutoRaise(true);
-    toggleConnectionButton->setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    useActiveConnectionButton = new QToolButton;
-    useActiveConnectionButton->setAutoRaise(true);
-    useActiveConnectionButton->setCheckable(true);
-    useActiveConnectionButton->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
-    leftStatusBar = new QLabel;
-    leftStatusBar->setTextFormat(Qt::PlainText);
-    bottomLayout->addWidget(connectionSegmentedControl);
-    bottomLayout->addWidget(toggleConnectionButton);
-    bottomLayout->addWidget(useActiveConnectionButton);
+    m_window.connectionSegmentedControl->sizeToFit();
+    m_window.toggleConnectionButton = new QToolButton;
+    m_window.toggleConnectionButton->setAutoRaise(true);
+    m_window.toggleConnectionButton->setIcon(
+        QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_window.useActiveConnectionButton = new QToolButton;
+    m_window.useActiveConnectionButton->setAutoRaise(true);
+    m_window.useActiveConnectionButton->setCheckable(true);
+    m_window.useActiveConnectionButton->setIcon(
+        QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
+    m_window.leftStatusBar = new QLabel;
+    m_window.leftStatusBar->setTextFormat(Qt::PlainText);
+    bottomLayout->addWidget(m_window.connectionSegmentedControl);
+    bottomLayout->addWidget(m_window.toggleConnectionButton);
+    bottomLayout->addWidget(m_window.useActiveConnectionButton);
     bottomLayout->addStretch(1);
-    leftLayout->addWidget(leftsplitbottomview);
-    mainLeftView->resize(240, 600);
+    leftLayout->addWidget(m_window.leftsplitbottomview);
+    m_window.mainLeftView->resize(240, 600);
 
     // Middle: the main area hosting the tab view, the bottom bar under it.
-    maincustomview = new QWidget;
-    auto *middleLayout = new QVBoxLayout(maincustomview);
+    m_window.maincustomview = new QWidget;
+    auto *middleLayout = new QVBoxLayout(m_window.maincustomview);
     middleLayout->setContentsMargins(0, 0, 0, 0);
     middleLayout->setSpacing(0);
     // Not placed yet: owned by the main area, hidden.
-    bottombarview = new QWidget(maincustomview);
-    bottombarview->hide();
+    m_window.bottombarview = new QWidget(m_window.maincustomview);
+    m_window.bottombarview->hide();
     // Stacked: the object list above, the information pane below.
-    rightsplitview = new MySplitView(Qt::Vertical);
-    rightsplitview->setDividerThickness(0);
-    m_majoroutlineview = new KorvaneMainColorOutlineView;
-    rightsplitview->addWidget(m_majoroutlineview);
+    m_window.rightsplitview = new MySplitView(Qt::Vertical);
+    m_window.rightsplitview->setDividerThickness(0);
+    m_window.m_majoroutlineview = new KorvaneMainColorOutlineView;
+    m_window.rightsplitview->addWidget(m_window.m_majoroutlineview);
 
     // Right: the cloud activity pane.
-    activitylogview = new KRVColorView;
-    activitylogview->setLayout(new QVBoxLayout);
-    activitylogview->layout()->setContentsMargins(0, 0, 0, 0);
-    activitylogview->resize(250, 600);
+    m_window.activitylogview = new KRVColorView;
+    m_window.activitylogview->setLayout(new QVBoxLayout);
+    m_window.activitylogview->layout()->setContentsMargins(0, 0, 0, 0);
+    m_window.activitylogview->resize(250, 600);
 
-    splitview->addWidget(mainLeftView);
-    splitview->addWidget(maincustomview);
-    splitview->addWidget(activitylogview);
-    splitview->setStretchFactor(1, 1);
-    leftSplitViewDivider = new QFrame(mainLeftView);
+    m_window.splitview->addWidget(m_window.mainLeftView);
+    m_window.splitview->addWidget(m_window.maincustomview);
+    m_window.splitview->addWidget(m_window.activitylogview);
+    m_window.splitview->setStretchFactor(1, 1);
+    m_window.leftSplitViewDivider = new QFrame(m_window.mainLeftView);
 }
 
 void KorvaneMain::awakeFromNib()
@@ -133,29 +135,29 @@ void KorvaneMain::awakeFromNib()
 void KorvaneMain::awakeWindowAndPanes()
 {
     // 1-2
-    mainsheet->setMinimumSize(910, 480);
-    mainLeftView->setBorder(BorderTop);
-    mainLeftView->setBorderColor(QColor(193, 193, 193));
-    leftsplitbottomview->setBorder(BorderRight);
-    leftsplitbottomview->setBorderColor(QColor(197, 197, 197));
+    m_window.mainsheet->setMinimumSize(910, 480);
+    m_window.mainLeftView->setBorder(BorderTop);
+    m_window.mainLeftView->setBorderColor(QColor(193, 193, 193));
+    m_window.leftsplitbottomview->setBorder(BorderRight);
+    m_window.leftsplitbottomview->setBorderColor(QColor(197, 197, 197));
     // 3: the update check keeps only its interval here; Tools and its "SQL*Plus" item come with the
     // main window's actions.
     // 4
     becomeSharedInstance();
     // 5
-    activitylogview->setBackgroundColor(QColor::fromRgbF(0.9569f, 0.9569f, 0.9606f));
-    _actTableViewController = new QCXActivityTableViewController;
-    _actTableViewController->setDataSource(this);
-    _actTableViewController->setDelegate(this);
-    activitylogview->layout()->addWidget(_actTableViewController->view());
+    m_window.activitylogview->setBackgroundColor(QColor::fromRgbF(0.9569f, 0.9569f, 0.9606f));
+    m_cloud._actTableViewController = new QCXActivityTableViewController;
+    m_cloud._actTableViewController->setDataSource(this);
+    m_cloud._actTableViewController->setDelegate(this);
+    m_window.activitylogview->layout()->addWidget(m_cloud._actTableViewController->view());
     // 7-8
-    connectiontree->setFocusPolicy(Qt::StrongFocus);
-    connectiontree->setAttribute(Qt::WA_MacShowFocusRect, false);
-    connectiontree->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 0px; }"));
-    m_majoroutlineview->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_majoroutlineview->setRootIsDecorated(false);
+    m_window.connectiontree->setFocusPolicy(Qt::StrongFocus);
+    m_window.connectiontree->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_window.connectiontree->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 0px; }"));
+    m_window.m_majoroutlineview->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_window.m_majoroutlineview->setRootIsDecorated(false);
     // 11-12, 14
-    auto *connectionMenu = new QMenu(mainsheet);
+    auto *connectionMenu = new QMenu(m_window.mainsheet);
     QAction *refresh = connectionMenu->addAction(Localized(QStringLiteral("refreshconnection")));
     refresh->setData(106);
     connect(refresh, &QAction::triggered, this,
@@ -180,12 +182,13 @@ void KorvaneMain::awakeWindowAndPanes()
         connect(connectionMenu, &QMenu::aboutToShow, info,
                 [this, info] { info->setEnabled(GetSelectedServer() != nullptr); });
     }
-    connect(connectionSegmentedControl, &K11SegmentedControl::segmentActivated, this, [this, connectionMenu] {
-        connectionMenu->popup(
-            connectionSegmentedControl->mapToGlobal(QPoint(0, connectionSegmentedControl->height())));
-    });
-    connectionSegmentedControl->setToolTip(Localized(QStringLiteral("connectionbuttontooltip")), 0);
-    connectionSegmentedControl->setLabel(QString(), 0);
+    connect(m_window.connectionSegmentedControl, &K11SegmentedControl::segmentActivated, this,
+            [this, connectionMenu] {
+                connectionMenu->popup(m_window.connectionSegmentedControl->mapToGlobal(
+                    QPoint(0, m_window.connectionSegmentedControl->height())));
+            });
+    m_window.connectionSegmentedControl->setToolTip(Localized(QStringLiteral("connectionbuttontooltip")), 0);
+    m_window.connectionSegmentedControl->setLabel(QString(), 0);
 }
 
 void KorvaneMain::awakeControllerState()
@@ -209,10 +212,10 @@ void KorvaneMain::awakeControllerState()
     center->addQCXBigSyncDelegate(this);
     center->addQCXPushDelegate(this);
     // 20-21
-    m_majoroutlineviewEditConnectiontree = false;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
     m_dataSource->showTablesInConnectionsTree = true;
     const QVariantMap preferences = GetPreferencesDictionary();
-    m_clickToRefreshObjectList = preferences.value(QStringLiteral("fRefreshObjectList")).toBool();
+    m_objectList.clickToRefreshObjectList = preferences.value(QStringLiteral("fRefreshObjectList")).toBool();
     TunnelProxy::setChoiceFromPreferences(preferences);
     // 22: the one-time "Model" toolbar item.
     const QString toolbarKey = QStringLiteral("NSToolbar Configuration mainsheettoolbar_oracle");
@@ -227,21 +230,21 @@ void KorvaneMain::awakeControllerState()
     // 23
     RefreshMajorOutlineView();
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        mainsheet->move(screen->availableGeometry().center() - mainsheet->rect().center());
-    mainLeftView->hide();
-    activitylogview->hide();
+        m_window.mainsheet->move(screen->availableGeometry().center() - m_window.mainsheet->rect().center());
+    m_window.mainLeftView->hide();
+    m_window.activitylogview->hide();
     // 24
     LoadPreferences();
     restoreFrame();
-    mainsheet->setWindowTitle(applicationName());
+    m_window.mainsheet->setWindowTitle(applicationName());
     // 25-26
-    useActiveConnectionButton->setToolTip(Localized(QStringLiteral("showonlyactiveobjects")));
-    toggleConnectionButton->setToolTip(Localized(QStringLiteral("connectioninfobuttontooltip")));
-    m_useNameFilter = false;
+    m_window.useActiveConnectionButton->setToolTip(Localized(QStringLiteral("showonlyactiveobjects")));
+    m_window.toggleConnectionButton->setToolTip(Localized(QStringLiteral("connectioninfobuttontooltip")));
+    m_objectList.useNameFilter = false;
     m_dataSource->trackConnectionTreeNodesExpandedState = true;
-    m_cancelActiveConnectionTreeFilter = false;
-    m_ignoreCase = true;
-    m_searchOption = 0;
+    m_treeSelection.m_cancelActiveConnectionTreeFilter = false;
+    m_objectList.ignoreCase = true;
+    m_objectList.searchOption = 0;
 }
 
 void KorvaneMain::awakeMenusAndLists()
@@ -262,7 +265,7 @@ void KorvaneMain::awakeMenusAndLists()
     connectDragAndDrop();
     reloadConnectionTreeItem(nullptr);
     // 34
-    connectiontree->setFocus();
+    m_window.connectiontree->setFocus();
     installProgramServices();
 }
 
@@ -271,13 +274,13 @@ void KorvaneMain::awakeMainTab()
     // 35-36: the main tab control view in the main area, the manager's main and current one.
     TabControlViewManager *manager = TabControlViewManager::sharedInstance();
     manager->setMainController(this);
-    _mainTabControlView = new TabControlView;
-    manager->addTabControlView(_mainTabControlView);
-    mainsheet->setTabControlView(_mainTabControlView);
-    maincustomview->layout()->addWidget(_mainTabControlView);
-    manager->setCurrentTabControlView(_mainTabControlView);
-    manager->setMainTabControlView(_mainTabControlView);
-    _mainTabControlView->setCanHideForSingleTab(false);
+    m_window._mainTabControlView = new TabControlView;
+    manager->addTabControlView(m_window._mainTabControlView);
+    m_window.mainsheet->setTabControlView(m_window._mainTabControlView);
+    m_window.maincustomview->layout()->addWidget(m_window._mainTabControlView);
+    manager->setCurrentTabControlView(m_window._mainTabControlView);
+    manager->setMainTabControlView(m_window._mainTabControlView);
+    m_window._mainTabControlView->setCanHideForSingleTab(false);
     // 37: the object list with its bottom bar is the first tab.
     m_mainTab = new KorvaneMainTabViewItem(this, this, this);
     connect(this, &KorvaneMain::statusStringChanged, m_mainTab,
@@ -286,24 +289,24 @@ void KorvaneMain::awakeMainTab()
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
-    contentLayout->addWidget(rightsplitview, 1);
+    contentLayout->addWidget(m_window.rightsplitview, 1);
     contentLayout->addWidget(m_mainTab->bottomBar());
     m_mainTab->setTabContentView(content);
     // 39: the home button left of the strip stands for the object-list tab.
-    _homeButton = new TabControlMainTabButton;
-    connect(_homeButton, &QAbstractButton::clicked, manager, &TabControlViewManager::selectMainTab);
-    _homeButton->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *closeOthers = new QAction(Localized(QStringLiteral("closeothertabs")), _homeButton);
-    connect(closeOthers, &QAction::triggered, _mainTabControlView,
-            [this] { _mainTabControlView->controlClickMenuAction(0, m_mainTab); });
-    _homeButton->addAction(closeOthers);
-    _mainTabControlView->setStripLeadingWidget(_homeButton);
+    m_window._homeButton = new TabControlMainTabButton;
+    connect(m_window._homeButton, &QAbstractButton::clicked, manager, &TabControlViewManager::selectMainTab);
+    m_window._homeButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *closeOthers = new QAction(Localized(QStringLiteral("closeothertabs")), m_window._homeButton);
+    connect(closeOthers, &QAction::triggered, m_window._mainTabControlView,
+            [this] { m_window._mainTabControlView->controlClickMenuAction(0, m_mainTab); });
+    m_window._homeButton->addAction(closeOthers);
+    m_window._mainTabControlView->setStripLeadingWidget(m_window._homeButton);
     // 40: the status bar mirrors the selected tab.
-    connect(_mainTabControlView, &TabControlView::didSelectTabViewItem, this,
+    connect(m_window._mainTabControlView, &TabControlView::didSelectTabViewItem, this,
             &KorvaneMain::setTabStatusOwner);
-    _mainTabControlView->addTab(m_mainTab);
-    _mainTabControlView->selectMainTab();
-    QWidget::setTabOrder(connectiontree, m_majoroutlineview);
+    m_window._mainTabControlView->addTab(m_mainTab);
+    m_window._mainTabControlView->selectMainTab();
+    QWidget::setTabOrder(m_window.connectiontree, m_window.m_majoroutlineview);
     // 38
     const QVariantMap preferences = GetPreferencesDictionary();
     if (preferences.contains(QStringLiteral("showObjectInfo"))) {
@@ -313,8 +316,8 @@ void KorvaneMain::awakeMainTab()
     }
     m_mainTab->bottomBarButtonPrepare();
     // 41
-    searchField = m_mainTab->outletSearchField();
-    searchField->setToolTip(Localized(QStringLiteral("searchobjectonpage")));
+    m_window.searchField = m_mainTab->outletSearchField();
+    m_window.searchField->setToolTip(Localized(QStringLiteral("searchobjectonpage")));
     connectSearchField();
     // 44
     setupStatusBar(nullptr);
@@ -323,38 +326,38 @@ void KorvaneMain::awakeMainTab()
 void KorvaneMain::awakeFinalLayout()
 {
     // 45
-    leftSplitViewDivider->setFrameShape(QFrame::VLine);
-    leftSplitViewDivider->setStyleSheet(QStringLiteral("color: #c5c5c5"));
-    leftSplitViewDivider->hide();
+    m_window.leftSplitViewDivider->setFrameShape(QFrame::VLine);
+    m_window.leftSplitViewDivider->setStyleSheet(QStringLiteral("color: #c5c5c5"));
+    m_window.leftSplitViewDivider->hide();
     // 50
     showStatusBar(m_resources->mainShowStatusItem->isChecked());
     showHideConnectionTree(m_resources->mainShowConnectionTree->isChecked(), 0.01);
     // 52-54
-    tabStatusBar = leftStatusBar;
+    m_window.tabStatusBar = m_window.leftStatusBar;
     createInformationPanes();
     setupListFonts();
-    statusBarIndicator = new QProgressBar;
-    statusBarIndicator->setRange(0, 0);
-    statusBarIndicator->setFixedSize(16, 16);
-    statusBarIndicator->setTextVisible(false);
-    statusBarIndicator->hide();
+    m_window.statusBarIndicator = new QProgressBar;
+    m_window.statusBarIndicator->setRange(0, 0);
+    m_window.statusBarIndicator->setFixedSize(16, 16);
+    m_window.statusBarIndicator->setTextVisible(false);
+    m_window.statusBarIndicator->hide();
     // The status bar under the panes: the status text at its left, the activity indicator at its right.
-    mainsheet->statusBar()->setFixedHeight(24);
-    mainsheet->statusBar()->addWidget(leftStatusBar, 1);
-    mainsheet->statusBar()->addPermanentWidget(statusBarIndicator);
+    m_window.mainsheet->statusBar()->setFixedHeight(24);
+    m_window.mainsheet->statusBar()->addWidget(m_window.leftStatusBar, 1);
+    m_window.mainsheet->statusBar()->addPermanentWidget(m_window.statusBarIndicator);
     setupChrome();
     // 55: the activity log needs a signed-in cloud user.
     QCXCenter *center = QCXCenter::defaultCenter();
     if (center->isLogin()) {
         m_resources->mainShowProjectActivityLog->setVisible(true);
-        m_resources->mainShowProjectActivityLog->setChecked(m_activityLogViewIsShown);
-        activitylogview->setVisible(m_activityLogViewIsShown);
+        m_resources->mainShowProjectActivityLog->setChecked(m_state.m_activityLogViewIsShown);
+        m_window.activitylogview->setVisible(m_state.m_activityLogViewIsShown);
     } else {
-        m_activityLogViewIsShown = false;
+        m_state.m_activityLogViewIsShown = false;
         m_resources->mainShowProjectActivityLog->setVisible(false);
         m_resources->mainShowProjectActivityLog->setChecked(false);
     }
     // 56 after the window is shown, when the split has its size.
-    mainsheet->show();
+    m_window.mainsheet->show();
     applySavedSplitWidths();
 }

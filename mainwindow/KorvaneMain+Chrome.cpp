@@ -77,18 +77,18 @@ qsizetype ConnectionListCount(const TAdmServer &server, const QString &list)
 StatusBarFacts KorvaneMain::statusBarFacts() const
 {
     StatusBarFacts f;
-    f.selectedType = m_selectedType;
-    if (m_majoroutlineview && m_majoroutlineview->selectionModel())
-        f.selectedRows = int(m_majoroutlineview->selectionModel()->selectedRows().size());
+    f.selectedType = m_objectList.selectedType;
+    if (m_window.m_majoroutlineview && m_window.m_majoroutlineview->selectionModel())
+        f.selectedRows = int(m_window.m_majoroutlineview->selectionModel()->selectedRows().size());
     ConnectionTreeItem row;
     if (m_treeModel) {
-        const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+        const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
         row = rows->item(rows->lastSelectedRow());
     }
     const TAdmServerPtr server = GetSelectedServer();
     if (const TAdmObjectSpacePtr space = GetSelectedDatabase()) {
         f.hasObjectSpace = true;
-        if (const std::optional<StatusListKind> kind = StatusListForType(m_selectedType)) {
+        if (const std::optional<StatusListKind> kind = StatusListForType(m_objectList.selectedType)) {
             switch (kind->holder) {
             case StatusListHolder::ObjectSpace:
                 f.count = ObjectSpaceListCount(*space, kind->list);
@@ -112,16 +112,16 @@ StatusBarFacts KorvaneMain::statusBarFacts() const
                     : StatusTreeRow::OtherObjectRow;
         return f;
     }
-    if (server && ConnectionStatusListForType(m_selectedType)) {
+    if (server && ConnectionStatusListForType(m_objectList.selectedType)) {
         f.connectionLevel = true;
-        if (m_selectedType == kTypeIdQuery) {
+        if (m_objectList.selectedType == kTypeIdQuery) {
             const QList<TAdmObjectPtr> categories = server->queriesCategories();
             f.count = int(
                 CategoriesAndRest(categories, server->queriesNotInCategories(), server->queries()).size());
             f.selectionTotal = f.count - int(categories.size());
         } else {
             f.count = f.selectionTotal =
-                ConnectionListCount(*server, ConnectionStatusListForType(m_selectedType)->list);
+                ConnectionListCount(*server, ConnectionStatusListForType(m_objectList.selectedType)->list);
         }
         return f;
     }
@@ -167,54 +167,54 @@ void KorvaneMain::setupStatusBar(QObject *)
 void KorvaneMain::showStatusBarIndicator(bool show, const QString &actionName)
 {
     RunOnMainThreadAndWait([this, show, actionName] {
-        if (!mainsheet)
+        if (!m_window.mainsheet)
             return;
         const QString suffix = SyncingTitleSuffix();
         if (show) {
             if (!m_indicatorCallers.start(actionName))
                 return;
-            if (!mainsheet->windowTitle().endsWith(suffix))
-                mainsheet->setWindowTitle(mainsheet->windowTitle() + suffix);
-            if (statusBarIndicator)
-                statusBarIndicator->show();
-            if (m_maintenanceImageView)
-                m_maintenanceImageView->hide();
+            if (!m_window.mainsheet->windowTitle().endsWith(suffix))
+                m_window.mainsheet->setWindowTitle(m_window.mainsheet->windowTitle() + suffix);
+            if (m_window.statusBarIndicator)
+                m_window.statusBarIndicator->show();
+            if (m_window.m_maintenanceImageView)
+                m_window.m_maintenanceImageView->hide();
             return;
         }
         if (!m_indicatorCallers.stop(actionName))
             return;
-        mainsheet->setWindowTitle(mainsheet->windowTitle().remove(suffix));
-        if (statusBarIndicator)
-            statusBarIndicator->hide();
-        if (m_maintenanceImageView)
-            m_maintenanceImageView->setVisible(QCXCenter::defaultCenter()->isUnderMaintenance());
+        m_window.mainsheet->setWindowTitle(m_window.mainsheet->windowTitle().remove(suffix));
+        if (m_window.statusBarIndicator)
+            m_window.statusBarIndicator->hide();
+        if (m_window.m_maintenanceImageView)
+            m_window.m_maintenanceImageView->setVisible(QCXCenter::defaultCenter()->isUnderMaintenance());
     });
 }
 
 void KorvaneMain::startCloudProgressIndicator()
 {
-    if (!progressIndicator)
+    if (!m_window.progressIndicator)
         return;
-    progressIndicator->move(connectiontree->width() - 20, 3);
-    progressIndicator->show();
-    progressIndicator->raise();
+    m_window.progressIndicator->move(m_window.connectiontree->width() - 20, 3);
+    m_window.progressIndicator->show();
+    m_window.progressIndicator->raise();
 }
 
 void KorvaneMain::stopCloudProgressIndicator()
 {
-    if (progressIndicator)
-        progressIndicator->hide();
+    if (m_window.progressIndicator)
+        m_window.progressIndicator->hide();
 }
 
 void KorvaneMain::setMaintenanceImageViewHidden(bool hidden)
 {
-    if (!m_maintenanceImageView)
+    if (!m_window.m_maintenanceImageView)
         return;
     if (!hidden) {
-        m_maintenanceImageView->move(connectiontree->width() - 20, 3);
-        m_maintenanceImageView->raise();
+        m_window.m_maintenanceImageView->move(m_window.connectiontree->width() - 20, 3);
+        m_window.m_maintenanceImageView->raise();
     }
-    m_maintenanceImageView->setHidden(hidden);
+    m_window.m_maintenanceImageView->setHidden(hidden);
 }
 
 void KorvaneMain::projectMemberProperties()
@@ -228,23 +228,23 @@ void KorvaneMain::projectMemberProperties()
 void KorvaneMain::DrawConnectionView()
 {
     // Long names are cut at their end.
-    connectiontree->setTextElideMode(Qt::ElideRight);
+    m_window.connectiontree->setTextElideMode(Qt::ElideRight);
     // The cloud spinner and the maintenance image sit at the top right of the tree, made once.
-    if (!progressIndicator) {
-        progressIndicator = new QProgressBar(connectiontree);
-        progressIndicator->setObjectName(QStringLiteral("cloudProgressIndicator"));
-        progressIndicator->setRange(0, 0);
-        progressIndicator->setFixedSize(16, 16);
-        progressIndicator->setTextVisible(false);
-        progressIndicator->hide();
+    if (!m_window.progressIndicator) {
+        m_window.progressIndicator = new QProgressBar(m_window.connectiontree);
+        m_window.progressIndicator->setObjectName(QStringLiteral("cloudProgressIndicator"));
+        m_window.progressIndicator->setRange(0, 0);
+        m_window.progressIndicator->setFixedSize(16, 16);
+        m_window.progressIndicator->setTextVisible(false);
+        m_window.progressIndicator->hide();
     }
-    if (!m_maintenanceImageView) {
-        m_maintenanceImageView = new QLabel(connectiontree);
-        m_maintenanceImageView->setObjectName(QStringLiteral("maintenanceImageView"));
-        m_maintenanceImageView->setPixmap(
+    if (!m_window.m_maintenanceImageView) {
+        m_window.m_maintenanceImageView = new QLabel(m_window.connectiontree);
+        m_window.m_maintenanceImageView->setObjectName(QStringLiteral("maintenanceImageView"));
+        m_window.m_maintenanceImageView->setPixmap(
             QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-        m_maintenanceImageView->setToolTip(Localized(QStringLiteral("korvanecloudmaintenance")));
-        m_maintenanceImageView->hide();
+        m_window.m_maintenanceImageView->setToolTip(Localized(QStringLiteral("korvanecloudmaintenance")));
+        m_window.m_maintenanceImageView->hide();
     }
     SetupConnectionViewFont();
 }
@@ -252,46 +252,46 @@ void KorvaneMain::DrawConnectionView()
 void KorvaneMain::setupChrome()
 {
     // The panes' limits; a divider dragged near the tree's minimum snaps onto it.
-    mainLeftView->setMinimumWidth(kTreePaneMinimum);
-    maincustomview->setMinimumWidth(kObjectAreaMinimum);
-    activitylogview->setMinimumWidth(kActivityPaneMinimum);
-    rightsplitview->setMinimumHeight(kPaneHeightMinimum);
-    connect(splitview, &QSplitter::splitterMoved, this, &KorvaneMain::snapDivider);
+    m_window.mainLeftView->setMinimumWidth(kTreePaneMinimum);
+    m_window.maincustomview->setMinimumWidth(kObjectAreaMinimum);
+    m_window.activitylogview->setMinimumWidth(kActivityPaneMinimum);
+    m_window.rightsplitview->setMinimumHeight(kPaneHeightMinimum);
+    connect(m_window.splitview, &QSplitter::splitterMoved, this, &KorvaneMain::snapDivider);
 }
 
 void KorvaneMain::snapDivider(int position, int handle)
 {
     const int divider = handle - 1;
-    const int target =
-        ConstrainSplitPosition(divider, position, splitview->width(), splitview->handleWidth());
+    const int target = ConstrainSplitPosition(divider, position, m_window.splitview->width(),
+                                              m_window.splitview->handleWidth());
     if (target == position || divider != 0)
         return;
-    QList<int> sizes = splitview->sizes();
+    QList<int> sizes = m_window.splitview->sizes();
     if (sizes.size() < 2)
         return;
     sizes[1] += sizes[0] - target;
     sizes[0] = target;
-    const QSignalBlocker blocker(splitview);
-    splitview->setSizes(sizes);
+    const QSignalBlocker blocker(m_window.splitview);
+    m_window.splitview->setSizes(sizes);
 }
 
 void KorvaneMain::positionSplitViewSubViews()
 {
-    if (!splitview || splitview->count() != 3)
+    if (!m_window.splitview || m_window.splitview->count() != 3)
         return;
-    const QList<int> sizes = splitview->sizes();
+    const QList<int> sizes = m_window.splitview->sizes();
     PaneLayoutInput in;
-    in.width = splitview->width();
-    in.height = splitview->height();
-    in.divider = splitview->handleWidth();
+    in.width = m_window.splitview->width();
+    in.height = m_window.splitview->height();
+    in.divider = m_window.splitview->handleWidth();
     in.treeWidth = sizes.value(0);
     in.activityWidth = sizes.value(2);
-    in.treeShown = m_connectionTreeIsShown && sizes.value(0) > 0;
+    in.treeShown = m_state.m_connectionTreeIsShown && sizes.value(0) > 0;
     in.activityLaidOut =
-        m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin() && sizes.value(2) > 0;
+        m_state.m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin() && sizes.value(2) > 0;
     const PaneFrames frames = PositionSplitViewSubViews(in);
-    splitview->setSizes({in.treeShown ? frames.tree.width() : 0, frames.main.width(),
-                         in.activityLaidOut ? frames.activity.width() : 0});
+    m_window.splitview->setSizes({in.treeShown ? frames.tree.width() : 0, frames.main.width(),
+                                  in.activityLaidOut ? frames.activity.width() : 0});
 }
 
 void KorvaneMain::AutoConnect()
@@ -304,17 +304,17 @@ void KorvaneMain::AutoConnect()
         const QModelIndex index = m_treeModel->indexForItem(ConnectionTreeItem::forObject(server));
         if (!index.isValid())
             continue;
-        connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
+        m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(index));
         OpenConnection(nullptr);
     }
 }
 
 void KorvaneMain::applicationDidFinishLaunching()
 {
-    if (!mainsheet)
+    if (!m_window.mainsheet)
         return;
     if (GetPreferencesDictionary().value(QStringLiteral("fullScreen")).toBool())
-        mainsheet->showFullScreen();
+        m_window.mainsheet->showFullScreen();
     ::Preferences::CheckEnvironmentWhenLaunch();
     AutoConnect();
     updateQCXMenuItem();

@@ -113,7 +113,7 @@ void KorvaneMain::NewProject(QObject *)
 void KorvaneMain::afterProjectFailure()
 {
     if (!QCXCenter::defaultCenter()->networkConnected())
-        QCXCenter::popupMsgGenericNetworkErr(mainsheet);
+        QCXCenter::popupMsgGenericNetworkErr(m_window.mainsheet);
 }
 
 void KorvaneMain::_newProject()
@@ -180,7 +180,7 @@ void KorvaneMain::DeleteProject(QObject *)
     QCXCenter *center = QCXCenter::defaultCenter();
     if (!project || center->uuid() != project->qcxOwnerUserUUID())
         return;
-    if (!ConfirmWarning(mainsheet,
+    if (!ConfirmWarning(m_window.mainsheet,
                         FillFormat(Localized(QStringLiteral("rusuredelproject")), {project->name()}),
                         QStringLiteral("deleteProjectConfirmation")))
         return;
@@ -207,7 +207,7 @@ void KorvaneMain::QuitProject(QObject *)
     const TAdmProjectPtr project = GetSelectedProject();
     if (!project)
         return;
-    if (!ConfirmWarning(mainsheet,
+    if (!ConfirmWarning(m_window.mainsheet,
                         FillFormat(Localized(QStringLiteral("rusurequitproject")), {project->name()}),
                         QStringLiteral("quitProjectConfirmation")))
         return;
@@ -244,7 +244,7 @@ void KorvaneMain::ExecuteBatchFile(QObject *)
         return;
     const QString database = space ? space->name() : QString();
     const QString schema = space && server->serverType() == kServerTypePostgreSQL ? space->name() : QString();
-    open({server, database, schema, mainsheet, {}});
+    open({server, database, schema, m_window.mainsheet, {}});
 }
 
 void KorvaneMain::DropDatabase(QObject *)
@@ -263,10 +263,12 @@ void KorvaneMain::Preferences(QObject *)
             return;
         }
     }
-    auto *window = new ::Preferences(mainsheet);
+    auto *window = new ::Preferences(m_window.mainsheet);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->mypreferences = mypreferences.get();
-    window->services.setClickToRefreshObjectList = [this](bool on) { m_clickToRefreshObjectList = on; };
+    window->services.setClickToRefreshObjectList = [this](bool on) {
+        m_objectList.clickToRefreshObjectList = on;
+    };
     window->services.refreshVisibleObject = [this] { refreshWholeConnectionTreeWithRetrieveDBBySQL(true); };
     window->services.setAutosavingDelay = AutosavingDelaySetter();
     window->PrepareShow();
@@ -295,12 +297,13 @@ QWidget *KorvaneMain::cloudAccountWindow() const
 
 void KorvaneMain::ShowQCXWindow(QObject *)
 {
-    if (m_toolbarSelection && m_toolbarSelection->checkedAction() &&
-        m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
-        m_toolbarSelection->checkedAction()->setChecked(false);
+    if (m_toolbarItems.m_toolbarSelection && m_toolbarItems.m_toolbarSelection->checkedAction() &&
+        m_toolbarItems.m_toolbarSelection->checkedAction()->objectName() == "qcxToolbarItem")
+        m_toolbarItems.m_toolbarSelection->checkedAction()->setChecked(false);
     // The sign-out item waits while the account window is open.
-    if (m_qcxMenuItem && m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
-        m_qcxMenuItem->setEnabled(false);
+    if (m_menus.m_qcxMenuItem &&
+        m_menus.m_qcxMenuItem->text() == Localized(QStringLiteral("korvanecloudsignout")))
+        m_menus.m_qcxMenuItem->setEnabled(false);
     if (QWidget *open = cloudAccountWindow()) {
         open->raise();
         open->activateWindow();
@@ -308,7 +311,7 @@ void KorvaneMain::ShowQCXWindow(QObject *)
     }
     if (!GetUserDefaultValue(1, QStringLiteral("didCloudWelcomePageShow")).toBool() &&
         !QCXCenter::defaultCenter()->isLogin()) {
-        auto *welcome = new QCXWelcomeView([this] { openQCXLoginWindow(); }, mainsheet);
+        auto *welcome = new QCXWelcomeView([this] { openQCXLoginWindow(); }, m_window.mainsheet);
         welcome->PrepareShow();
         welcome->show();
         welcome->raise();
@@ -332,14 +335,14 @@ void KorvaneMain::openQCXLoginWindow()
     host.logout = [this] { return QCXLogout(false); };
     host.openManagePlan = [this] { openQCXManagePlanWindow(); };
     host.windowWillClose = [this](bool signedInHere) {
-        if (m_qcxMenuItem)
-            m_qcxMenuItem->setEnabled(true);
+        if (m_menus.m_qcxMenuItem)
+            m_menus.m_qcxMenuItem->setEnabled(true);
         if (signedInHere) {
             m_resources->mainShowProjectActivityLog->setVisible(true);
             reloadConnectionTreeItem(nullptr);
         }
     };
-    QCXLogin window(host, mainsheet);
+    QCXLogin window(host, m_window.mainsheet);
     window.PrepareShow();
     window.exec();
 }
@@ -369,7 +372,7 @@ void KorvaneMain::GoToSettingsSavePath(QObject *)
 
 bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connection)
 {
-    if (!connection || !connection->address() || m_threadRunningScript)
+    if (!connection || !connection->address() || m_state.m_threadRunningScript)
         return false;
     QVariantMap preferences = GetPreferencesDictionary();
     const QString client = preferences.value(QStringLiteral("SQLPlusPath")).toString();
@@ -377,7 +380,8 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
         BuildClientLaunch(TerminalProgram(), client, *connection->address(), ClientEnvironmentOfOurs());
     if (launch.problem == Localized(QStringLiteral("sqlpluspath"))) {
         // Ask for the client; it starts on the next use.
-        auto *panel = new QFileDialog(mainsheet, FillFormat(QStringLiteral("%@:"), {launch.problem}));
+        auto *panel =
+            new QFileDialog(m_window.mainsheet, FillFormat(QStringLiteral("%@:"), {launch.problem}));
         panel->setObjectName(QStringLiteral("sqlplusPanel"));
         panel->setFileMode(QFileDialog::ExistingFile);
         panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -391,10 +395,11 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
         return false;
     }
     if (!launch.problem.isEmpty()) {
-        ShowSheet(mainsheet, QStringLiteral("error"), launch.problem, QStringLiteral("sqlplusRefused"));
+        ShowSheet(m_window.mainsheet, QStringLiteral("error"), launch.problem,
+                  QStringLiteral("sqlplusRefused"));
         return false;
     }
-    m_threadRunningScript = true;
+    m_state.m_threadRunningScript = true;
     QProcess process;
     process.setProgram(launch.program);
     process.setArguments(launch.arguments);
@@ -403,9 +408,9 @@ bool KorvaneMain::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &connectio
         environment.insert(it.key(), it.value());
     process.setProcessEnvironment(environment);
     const bool started = process.startDetached();
-    m_threadRunningScript = false;
+    m_state.m_threadRunningScript = false;
     if (!started)
-        ShowSheet(mainsheet, QStringLiteral("error"),
+        ShowSheet(m_window.mainsheet, QStringLiteral("error"),
                   FillFormat(Localized(QStringLiteral("sqlplusnotstarted")), {launch.program}),
                   QStringLiteral("sqlplusFailed"));
     return started;
@@ -418,8 +423,8 @@ void KorvaneMain::didQcxLoginWithCenter(QCXCenter *, int result, int)
     if (result != 0)
         return;
     runOnMainQueue([this] {
-        if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
-            redrawInformationPanes(connectiontree);
+        if (m_window.connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
+            redrawInformationPanes(m_window.connectiontree);
         setCloseAllConnectionsItemHidden(false);
         updateQCXMenuItem();
         if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
@@ -431,19 +436,19 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
 {
     runOnMainQueue([this, result] {
         if (result != 0) {
-            m_syncSucceed = result;
+            m_cloud.m_syncSucceed = result;
             removeKorvaneMainSyncObjects();
             setCloseAllConnectionsItemHidden(true);
             return;
         }
         stopCloudProgressIndicator();
         updateQCXMenuItem();
-        if (connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
-            redrawInformationPanes(connectiontree);
-        m_syncSucceed = 0;
+        if (m_window.connectionInformationView && m_resources->mainViewConnectionInformationItem->isChecked())
+            redrawInformationPanes(m_window.connectiontree);
+        m_cloud.m_syncSucceed = 0;
         ConnectionTreeItem remembered;
         if (m_treeModel) {
-            const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+            const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
             remembered = rows->item(rows->lastSelectedRow());
         }
         removeKorvaneMainSyncObjects();
@@ -460,15 +465,15 @@ void KorvaneMain::didQcxLogoutWithCenter(QCXCenter *, int result)
         const QModelIndex index =
             remembered.isValid() ? m_treeModel->indexForItem(remembered) : QModelIndex();
         if (index.isValid()) {
-            connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
-            connectiontree->scrollTo(index);
+            m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(index));
+            m_window.connectiontree->scrollTo(index);
         } else {
-            connectiontree->clearSelection();
-            connectiontree->scrollToTop();
+            m_window.connectiontree->clearSelection();
+            m_window.connectiontree->scrollToTop();
         }
-        m_activityLogViewIsShown = false;
-        if (activitylogview)
-            splitview->collapseSubview(activitylogview, true);
+        m_state.m_activityLogViewIsShown = false;
+        if (m_window.activitylogview)
+            m_window.splitview->collapseSubview(m_window.activitylogview, true);
         m_resources->mainShowProjectActivityLog->setChecked(false);
         m_resources->mainShowProjectActivityLog->setVisible(false);
         if (QAction *item = toolbarItemWithIdentifier(QStringLiteral("qcxToolbarItem")))
@@ -481,7 +486,7 @@ bool KorvaneMain::shouldQCXLogout(bool switching)
 {
     for (const TAdmServerPtr &server : TAdmServer::servers()) {
         if (server->qcxSync() && server->sqlConnection() && server->sqlConnection()->isConnected()) {
-            ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow() : mainsheet.data(),
+            ShowSheet(QApplication::activeWindow() ? QApplication::activeWindow() : m_window.mainsheet.data(),
                       QStringLiteral("error"),
                       Localized(switching ? QStringLiteral("syncsigninanotheraccounterror")
                                           : QStringLiteral("synclogouterror")),
@@ -530,7 +535,7 @@ void KorvaneMain::popLoginExpired()
     runOnMainQueue([this] {
         auto *box = new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("error")),
                                     Localized(QStringLiteral("loginexpiredpleaseloginagain")),
-                                    QMessageBox::Ok | QMessageBox::Cancel, mainsheet);
+                                    QMessageBox::Ok | QMessageBox::Cancel, m_window.mainsheet);
         box->setObjectName(QStringLiteral("qcxLoginExpired"));
         box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -612,9 +617,9 @@ void KorvaneMain::didPerformBigSyncWithCenter(bool)
         refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
         TAdmServer::saveAllServersToPlist();
         const TAdmServerPtr server = GetSelectedServer();
-        if (m_selectedType != kTypeIdQuery || !server || !server->qcxSync())
+        if (m_objectList.selectedType != kTypeIdQuery || !server || !server->qcxSync())
             return;
-        m_majoroutlineview->reset();
+        m_window.m_majoroutlineview->reset();
         RefreshMajorOutlineView();
     });
 }
@@ -686,6 +691,7 @@ void KorvaneMain::popUpAlertWindowForRemovedObject(int kind)
     if (key.isEmpty())
         return;
     runOnMainQueue([&] {
-        ShowSheet(mainsheet, QStringLiteral("warning"), Localized(key), QStringLiteral("removedObjectAlert"));
+        ShowSheet(m_window.mainsheet, QStringLiteral("warning"), Localized(key),
+                  QStringLiteral("removedObjectAlert"));
     });
 }

@@ -52,7 +52,7 @@ bool CloudActivityOpenConnection(KorvaneMain &main, const TAdmServerPtr &server)
 
 QCXCenter *KorvaneMain::activityCloudCenter() const
 {
-    return m_activityCloudCenter ? m_activityCloudCenter : QCXCenter::defaultCenter();
+    return m_cloud.m_activityCloudCenter ? m_cloud.m_activityCloudCenter : QCXCenter::defaultCenter();
 }
 
 QString KorvaneMain::qcxActivityTableViewControllerFindServerTypeWithConnID(QCXActivityTableViewController *,
@@ -203,27 +203,27 @@ void KorvaneMain::syncQuery(const TAdmObjectPtr &holder, const TAdmObjectSpacePt
 
 void KorvaneMain::expandTreeRowOf(const ConnectionTreeItem &item)
 {
-    if (!item.isValid() || !m_treeModel || !connectiontree)
+    if (!item.isValid() || !m_treeModel || !m_window.connectiontree)
         return;
     const QModelIndex row = m_treeModel->indexForItem(item);
-    if (row.isValid() && !connectiontree->isExpanded(row))
-        connectiontree->expand(row);
+    if (row.isValid() && !m_window.connectiontree->isExpanded(row))
+        m_window.connectiontree->expand(row);
 }
 
 void KorvaneMain::selectTreeRowAloneOf(const ConnectionTreeItem &item)
 {
-    if (!item.isValid() || !connectiontree)
+    if (!item.isValid() || !m_window.connectiontree)
         return;
     // Selecting a schema may load its object groups, which lists the tree again and drops the
     // selection: then the row is looked up and selected once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int row = rowsOf(connectiontree)->rowForItem(item);
+        const int row = rowsOf(m_window.connectiontree)->rowForItem(item);
         if (row < 0)
             return;
-        connectiontree->selectRowAlone(row);
-        const QModelIndex index = connectiontree->indexForRow(row);
-        if (connectiontree->selectionModel()->isSelected(index)) {
-            connectiontree->scrollTo(index);
+        m_window.connectiontree->selectRowAlone(row);
+        const QModelIndex index = m_window.connectiontree->indexForRow(row);
+        if (m_window.connectiontree->selectionModel()->isSelected(index)) {
+            m_window.connectiontree->scrollTo(index);
             return;
         }
     }

@@ -62,7 +62,7 @@ QColor KorvaneMain::connectionColorForRow(int row) const
 {
     if (!m_treeModel)
         return QColor();
-    const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->indexForRow(row));
+    const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->indexForRow(row));
     switch (item.kind) {
     case ConnectionTreeItem::Server:
         return WithAlpha(std::static_pointer_cast<TAdmServer>(item.object)->color(), 0.5);
@@ -80,7 +80,7 @@ QColor KorvaneMain::connectionColorForRow(int row) const
     }
     // Rows below a connection take its colour.
     for (int r = row; r >= 0; --r) {
-        const QModelIndex index = connectiontree->indexForRow(r);
+        const QModelIndex index = m_window.connectiontree->indexForRow(r);
         const ConnectionTreeItem above = m_treeModel->itemForIndex(index);
         if (above.kind == ConnectionTreeItem::Server)
             return WithAlpha(std::static_pointer_cast<TAdmServer>(above.object)->color(), 0.25);
@@ -98,7 +98,7 @@ void KorvaneMain::setSelectedServerColor(const QColor &color)
     server->setColor(color);
     const ConnectionTreeItem item = ConnectionTreeItem::forObject(server);
     reloadConnectionTreeItem(&item);
-    connectiontree->viewport()->update();
+    m_window.connectiontree->viewport()->update();
 
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(server->serverType(), CloudUUID());
     if (!all.isEmpty()) {
@@ -124,7 +124,7 @@ void KorvaneMain::colorPickerViewDidSelectOtherColor()
     if (!server)
         return;
     m_shouldChangeServerColor = false;
-    auto *dialog = new QColorDialog(mainsheet);
+    auto *dialog = new QColorDialog(m_window.mainsheet);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QColorDialog::ShowAlphaChannel, false);
     dialog->setCurrentColor(server->color().isValid() ? server->color() : QColor(0, 0, 0, 0));
@@ -137,8 +137,8 @@ void KorvaneMain::colorPickerViewDidSelectOtherColor()
 void KorvaneMain::changeColor(const QColor &color)
 {
     // The main window's focus stays where it was while the colour dialog has its own.
-    QWidget *focus = mainsheet ? mainsheet->focusWidget() : nullptr;
-    const bool fromViews = focus && (focus == connectiontree || focus == majoroutlineview());
+    QWidget *focus = m_window.mainsheet ? m_window.mainsheet->focusWidget() : nullptr;
+    const bool fromViews = focus && (focus == m_window.connectiontree || focus == majoroutlineview());
     if (fromViews && m_shouldChangeServerColor && GetSelectedServer())
         setSelectedServerColor(color);
 }

@@ -80,7 +80,7 @@ void KorvaneMain::RemoveConnection(QObject *)
     const TAdmServerPtr server = GetSelectedServer();
     if (!server)
         return;
-    if (!confirmedWarning(mainsheet, QStringLiteral("rusureremoveconn")))
+    if (!confirmedWarning(m_window.mainsheet, QStringLiteral("rusureremoveconn")))
         return;
     if (server->Active())
         CloseConnection(server.get());
@@ -97,7 +97,7 @@ void KorvaneMain::RemoveConnection(QObject *)
 
 void KorvaneMain::setConnectionCloudOperations(std::shared_ptr<ConnectionCloudOperations> operations)
 {
-    m_connectionCloud = std::move(operations);
+    m_cloud.m_connectionCloud = std::move(operations);
 }
 
 bool KorvaneMain::refusedByNameInProject(const TAdmServer &source, const TAdmProject &target, bool copying)
@@ -106,7 +106,7 @@ bool KorvaneMain::refusedByNameInProject(const TAdmServer &source, const TAdmPro
         return false;
     QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                     LocalizedFormat(QStringLiteral("connectionnameexist"), source.name()),
-                    QMessageBox::NoButton, mainsheet);
+                    QMessageBox::NoButton, m_window.mainsheet);
     box.setObjectName(QStringLiteral("connectionnameexist"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(copying ? QStringLiteral("OK") : Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -118,13 +118,13 @@ bool KorvaneMain::refusedByNameInProject(const TAdmServer &source, const TAdmPro
 
 void KorvaneMain::afterCloudConnectionFailure()
 {
-    if (m_connectionCloud && !m_connectionCloud->networkConnected())
-        m_connectionCloud->popupGenericNetworkError(mainsheet);
+    if (m_cloud.m_connectionCloud && !m_cloud.m_connectionCloud->networkConnected())
+        m_cloud.m_connectionCloud->popupGenericNetworkError(m_window.mainsheet);
 }
 
 bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
 {
-    if (!source || !m_connectionCloud)
+    if (!source || !m_cloud.m_connectionCloud)
         return false;
     const TAdmServerPtr duplicate = copyUnderSameName(*this, source);
     if (!duplicate)
@@ -135,8 +135,8 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
             (source->qcxSync() && source->qcxProjectUUID() == target->qcxProjectUUID()))
             return false;
         duplicate->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_connectionCloud->copyToProject(*source, *duplicate,
-                                         [&copied](int result) { copied = result == 0; });
+        m_cloud.m_connectionCloud->copyToProject(*source, *duplicate,
+                                                 [&copied](int result) { copied = result == 0; });
     } else {
         if (!source->qcxSync())
             return false;
@@ -144,13 +144,14 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
         if (findServer(source->name(), source->serverType(), QString())) {
             QMessageBox box(QMessageBox::Critical, Localized(QStringLiteral("error")),
                             LocalizedFormat(QStringLiteral("connectionnameexist"), source->name()),
-                            QMessageBox::Ok, mainsheet);
+                            QMessageBox::Ok, m_window.mainsheet);
             box.setObjectName(QStringLiteral("connectionnameexist"));
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return false;
         }
-        m_connectionCloud->copyToLocal(*source, *duplicate, [&copied](int result) { copied = result == 0; });
+        m_cloud.m_connectionCloud->copyToLocal(*source, *duplicate,
+                                               [&copied](int result) { copied = result == 0; });
         if (copied) {
             duplicate->setQcxSyncTmp(false);
             duplicate->setQcxUUIDTmp(QString());
@@ -174,7 +175,7 @@ bool KorvaneMain::_copyConnection(const TAdmServerPtr &source, const TAdmProject
 
 bool KorvaneMain::_moveConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)
 {
-    if (!source || !m_connectionCloud)
+    if (!source || !m_cloud.m_connectionCloud)
         return false;
     bool moved = false;
     if (target) {
@@ -182,11 +183,11 @@ bool KorvaneMain::_moveConnection(const TAdmServerPtr &source, const TAdmProject
             refusedByNameInProject(*source, *target, false))
             return false;
         source->setQcxProjectUUIDTmp(target->qcxProjectUUID());
-        m_connectionCloud->moveToProject(*source, [&moved](int result) { moved = result == 0; });
+        m_cloud.m_connectionCloud->moveToProject(*source, [&moved](int result) { moved = result == 0; });
     } else {
         if (!source->qcxSync())
             return false;
-        m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
+        m_cloud.m_connectionCloud->moveToLocal(*source, [&moved](int result) { moved = result == 0; });
     }
     SetupToolbar();
     if (!moved) {
@@ -218,7 +219,7 @@ TAdmProjectPtr newProjectOfAccount(const QString &name, bool signedIn)
 
 bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name)
 {
-    if (!source || !m_connectionCloud)
+    if (!source || !m_cloud.m_connectionCloud)
         return false;
     const TAdmServerPtr duplicate = copyUnderSameName(*this, source);
     if (!duplicate)
@@ -227,8 +228,8 @@ bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &sourc
     if (!project)
         return false;
     bool copied = false;
-    m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
-                                        [&copied](int result) { copied = result == 0; });
+    m_cloud.m_connectionCloud->copyToNewProject(*source, *duplicate, *project,
+                                                [&copied](int result) { copied = result == 0; });
     SetupToolbar();
     if (!copied) {
         afterCloudConnectionFailure();
@@ -245,13 +246,14 @@ bool KorvaneMain::_copyConnectionToNewProjectWithName(const TAdmServerPtr &sourc
 
 bool KorvaneMain::_moveConnectionToNewProjectWithName(const TAdmServerPtr &source, const QString &name)
 {
-    if (!source || !m_connectionCloud)
+    if (!source || !m_cloud.m_connectionCloud)
         return false;
     const TAdmProjectPtr project = newProjectOfAccount(name, isSignedIn());
     if (!project)
         return false;
     bool moved = false;
-    m_connectionCloud->moveToNewProject(*source, *project, [&moved](int result) { moved = result == 0; });
+    m_cloud.m_connectionCloud->moveToNewProject(*source, *project,
+                                                [&moved](int result) { moved = result == 0; });
     SetupToolbar();
     if (!moved) {
         afterCloudConnectionFailure();
@@ -290,7 +292,7 @@ void KorvaneMain::action_copyConnectionTo(QAction *item)
 void KorvaneMain::action_moveConnectionTo(QAction *item)
 {
     const TAdmServerPtr server = GetSelectedServer();
-    if (server && confirmedWarning(mainsheet, QStringLiteral("rusuremoveconn")))
+    if (server && confirmedWarning(m_window.mainsheet, QStringLiteral("rusuremoveconn")))
         _moveConnection(server, projectOfItem(item));
 }
 
@@ -306,7 +308,7 @@ void KorvaneMain::action_copyConnectionToNewProject(QObject *)
 void KorvaneMain::action_moveConnectionToNewProject(QObject *)
 {
     const TAdmServerPtr server = GetSelectedServer();
-    if (!server || !confirmedWarning(mainsheet, QStringLiteral("rusuremoveconn")))
+    if (!server || !confirmedWarning(m_window.mainsheet, QStringLiteral("rusuremoveconn")))
         return;
     if (const std::optional<QString> name = TAdmProject::obtainNewProjectName())
         _moveConnectionToNewProjectWithName(server, *name);
@@ -316,7 +318,7 @@ void KorvaneMain::RenameConnection(QObject *)
 {
     if (!GetSelectedServer())
         return;
-    connectiontree->setFocus();
+    m_window.connectiontree->setFocus();
     renameMajorOutlineView();
 }
 
@@ -349,7 +351,7 @@ void KorvaneMain::OpenWithExternalEditor(QObject *)
         const QString key =
             useEditor ? QStringLiteral("openqueryfailuserperf") : QStringLiteral("openqueryfaildefault");
         auto *sheet = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")),
-                                      Localized(key), QMessageBox::Ok, mainsheet);
+                                      Localized(key), QMessageBox::Ok, m_window.mainsheet);
         sheet->setObjectName(key);
         sheet->setTextFormat(Qt::PlainText);
         sheet->setWindowModality(Qt::WindowModal);
@@ -362,7 +364,8 @@ void KorvaneMain::OpenDialogBeforeExternalEditor(QObject *sender)
 {
     if (!GetUserDefaultValue(0, QStringLiteral("ExternalEditorAlertSuppress")).toBool()) {
         QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("changeswontsync")),
-                        Localized(QStringLiteral("refreshtosyncchange")), QMessageBox::Ok, mainsheet);
+                        Localized(QStringLiteral("refreshtosyncchange")), QMessageBox::Ok,
+                        m_window.mainsheet);
         box.setObjectName(QStringLiteral("changeswontsync"));
         box.setTextFormat(Qt::PlainText);
         auto *suppress = new QCheckBox(Localized(QStringLiteral("donotshowagain")), &box);

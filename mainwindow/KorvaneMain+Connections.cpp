@@ -107,7 +107,7 @@ void KorvaneMain::OpenConnection(TAdmServer *server)
     }
     auto *sheet =
         new QMessageBox(QMessageBox::Question, Localized(QStringLiteral("savepassword")),
-                        Localized(QStringLiteral("savepassword")), QMessageBox::NoButton, mainsheet);
+                        Localized(QStringLiteral("savepassword")), QMessageBox::NoButton, m_window.mainsheet);
     sheet->setObjectName(QStringLiteral("savePasswordSheet"));
     sheet->setTextFormat(Qt::PlainText);
     sheet->setInformativeText(QStringLiteral("%1\n(%2)")
@@ -130,7 +130,7 @@ void KorvaneMain::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr 
         // Passwords are saved only through the saved-password store; without one nothing is
         // marked as saved, and the user is told.
         if (dynamic_cast<UnavailableSavedPasswordStore *>(&CurrentSavedPasswordStore()))
-            ShowPasswordsNotSaved(mainsheet);
+            ShowPasswordsNotSaved(m_window.mainsheet);
         else
             SaveTypedPasswords(*server);
     }
@@ -140,7 +140,7 @@ void KorvaneMain::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr 
 void KorvaneMain::showConnectionFailure(SQLConnectionBase &connection)
 {
     const QString message = connection.getLastErrorMessage();
-    if (message.isEmpty() || !mainsheet)
+    if (message.isEmpty() || !m_window.mainsheet)
         return;
     if (connection.getLastErrorNumber() == kCharacterSetNotSupportedError) {
         // The server's text stays plain; only the help address is a link.
@@ -156,7 +156,7 @@ void KorvaneMain::showConnectionFailure(SQLConnectionBase &connection)
     }
     std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
         Localized(QStringLiteral("connectionfail")), Localized(QStringLiteral("ok")), QString(), QString(),
-        message, mainsheet);
+        message, m_window.mainsheet);
     KRVScrollableAlert *sheet = alert.release();
     sheet->setObjectName(QStringLiteral("connectionFailSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -167,7 +167,8 @@ void KorvaneMain::showConnectionFailure(SQLConnectionBase &connection)
 void KorvaneMain::BeginAlertSheetWithAttributedMessage(const QString &title, const QString &defaultButton,
                                                        const QString &richMessage)
 {
-    auto *panel = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, mainsheet);
+    auto *panel =
+        new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, m_window.mainsheet);
     panel->setObjectName(QStringLiteral("linkedFailSheet"));
     panel->setTextFormat(Qt::PlainText);
     panel->setInformativeText(richMessage);
@@ -189,7 +190,7 @@ void KorvaneMain::continueOpenConnection(const TAdmServerPtr &server)
 {
     server->GetDatabases(true);
     server->GetDBAUser(false);
-    server->GetSelectedTypeOfObjects(m_selectedType, false);
+    server->GetSelectedTypeOfObjects(m_objectList.selectedType, false);
     // The session works in its current schema: it opens with the connection and lists its objects.
     if (auto current = std::dynamic_pointer_cast<TAdmSchema>(server->currentSchema());
         current && !current->Active())
@@ -199,11 +200,11 @@ void KorvaneMain::continueOpenConnection(const TAdmServerPtr &server)
     if (m_treeModel) {
         const QModelIndex index = m_treeModel->indexForItem(row);
         if (index.isValid()) {
-            connectiontree->collapse(index);
-            connectiontree->expand(index);
+            m_window.connectiontree->collapse(index);
+            m_window.connectiontree->expand(index);
         }
     }
-    setupStatusBar(connectiontree);
+    setupStatusBar(m_window.connectiontree);
     RefreshMajorOutlineView();
     if (server->shouldasksavepassword) {
         // Asked once: the connection is saved whichever button was pressed.
@@ -222,14 +223,14 @@ void KorvaneMain::CloseConnection(TAdmServer *server)
     if (target->Close()) {
         target->expandedInConnectionTree = false;
         RefreshMajorOutlineView();
-        setupStatusBar(m_majoroutlineview);
+        setupStatusBar(m_window.m_majoroutlineview);
     }
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(target);
     reloadConnectionTreeItem(nullptr);
-    if (m_treeModel && connectiontree->selectionModel()->hasSelection()) {
+    if (m_treeModel && m_window.connectiontree->selectionModel()->hasSelection()) {
         const QModelIndex index = m_treeModel->indexForItem(row);
         if (index.isValid())
-            connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
+            m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(index));
     }
 }
 
@@ -237,7 +238,7 @@ void KorvaneMain::CloseAllConnection(QObject *)
 {
     if (!m_treeModel)
         return;
-    const QModelIndex current = connectiontree->currentIndex();
+    const QModelIndex current = m_window.connectiontree->currentIndex();
     const ConnectionTreeItem group = m_treeModel->itemForIndex(current);
     if (group.kind != ConnectionTreeItem::Heading)
         return;
@@ -251,7 +252,7 @@ void KorvaneMain::CloseAllConnection(QObject *)
     }
     const QModelIndex again = m_treeModel->indexForItem(group);
     if (again.isValid())
-        connectiontree->selectRowAlone(connectiontree->rowForIndex(again));
+        m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(again));
 }
 
 void KorvaneMain::OpenDatabase(TAdmObjectSpace *space)
@@ -278,25 +279,26 @@ void KorvaneMain::OpenDatabase(TAdmObjectSpace *space)
                 const QModelIndex serverRow =
                     m_treeModel->indexForItem(ConnectionTreeItem::forObject(server));
                 if (serverRow.isValid())
-                    connectiontree->expand(serverRow);
+                    m_window.connectiontree->expand(serverRow);
             }
             const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
             if (row.isValid())
-                connectiontree->selectRowAlone(connectiontree->rowForIndex(row));
+                m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(row));
         }
     }
     if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(target))
-        schema->OpenSchema(m_resources && m_resources->mainViewDetailItem->isChecked(), m_selectedType);
+        schema->OpenSchema(m_resources && m_resources->mainViewDetailItem->isChecked(),
+                           m_objectList.selectedType);
     RefreshMajorOutlineView();
     reloadConnectionTreeItem(nullptr);
     if (m_treeModel) {
         const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(target));
         if (row.isValid()) {
-            connectiontree->collapse(row);
-            connectiontree->expand(row);
+            m_window.connectiontree->collapse(row);
+            m_window.connectiontree->expand(row);
         }
     }
-    setupStatusBar(connectiontree);
+    setupStatusBar(m_window.connectiontree);
 }
 
 void KorvaneMain::CloseObjectSpace(TAdmObjectSpace *space)
@@ -307,7 +309,7 @@ void KorvaneMain::CloseObjectSpace(TAdmObjectSpace *space)
         return;
     if (target->Close()) {
         RefreshMajorOutlineView();
-        setupStatusBar(m_majoroutlineview);
+        setupStatusBar(m_window.m_majoroutlineview);
     }
     const TAdmServerPtr server = target->sharedServer();
     const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);

@@ -206,7 +206,7 @@ bool KorvaneMain::PerformNamedAction(const QString &action, QObject *sender)
 
 bool KorvaneMain::PerformMajorAction(int tag, QObject *sender)
 {
-    const QString action = MajorActionOfTag(tag, m_selectedType);
+    const QString action = MajorActionOfTag(tag, m_objectList.selectedType);
     return !action.isEmpty() && PerformNamedAction(action, sender);
 }
 
@@ -221,7 +221,7 @@ void KorvaneMain::DoubleClickMajorView(ColorOutlineView *view)
     for (const QModelIndex &index : selected)
         if (index.row() < first.row())
             first = index;
-    const TAdmObjectPtr object = m_objectListModel->objectAt(first.row());
+    const TAdmObjectPtr object = m_objectList.model->objectAt(first.row());
     const int tag = object ? DoubleClickTagOfObject(*object) : 0;
     view->selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QObject button;

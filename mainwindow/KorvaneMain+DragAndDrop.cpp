@@ -23,13 +23,14 @@ void KorvaneMain::connectDragAndDrop()
         return m_treeModel->itemForIndex(index.siblingAtColumn(0));
     };
     dd.objectAt = [this](ColorOutlineView *view, const QModelIndex &index) -> TAdmObjectPtr {
-        if (view == connectiontree)
+        if (view == m_window.connectiontree)
             return m_treeModel->itemForIndex(index.siblingAtColumn(0)).object;
         // Only the list's top-level rows are objects of the listed kind.
-        return m_objectListModel && !index.parent().isValid() ? m_objectListModel->objectAt(index.row())
-                                                              : nullptr;
+        return m_objectList.model && !index.parent().isValid() ? m_objectList.model->objectAt(index.row())
+                                                               : nullptr;
     };
-    for (ColorOutlineView *view : {static_cast<ColorOutlineView *>(connectiontree), majoroutlineview()}) {
+    for (ColorOutlineView *view :
+         {static_cast<ColorOutlineView *>(m_window.connectiontree), majoroutlineview()}) {
         if (!view)
             continue;
         ColorOutlineViewDataSource &source = view->colorDataSource();

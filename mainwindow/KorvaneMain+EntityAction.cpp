@@ -142,7 +142,7 @@ void KorvaneMain::DeleteEntitiesForTag(int tag)
     const bool offerBody = (firstType == kTypeIdType || firstType == kTypeIdPackage) && spaceServer &&
                            spaceServer->serverType() == kServerTypeOracle;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                    QMessageBox::NoButton, mainsheet);
+                    QMessageBox::NoButton, m_window.mainsheet);
     box.setObjectName(QStringLiteral("deleteConfirmation"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -174,8 +174,8 @@ void KorvaneMain::DeleteEntitiesForTag(int tag)
             objects, tag, [](TAdmNamedObject &named) { return named.drop(); },
             [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
-    if (anythingDropped && GetSelectedOutlineView() == connectiontree &&
-        connectiontree->selectionModel()->hasSelection())
+    if (anythingDropped && GetSelectedOutlineView() == m_window.connectiontree &&
+        m_window.connectiontree->selectionModel()->hasSelection())
         didSelectConnectionTree();
     RefreshByEntityId(firstType, true);
 }
@@ -250,7 +250,7 @@ void KorvaneMain::emptyOrTruncateSelectedTables(bool truncate)
     const QString message =
         Localized(key).replace(QStringLiteral("%@"), one ? tables.first()->name() : QString());
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
-                    QMessageBox::NoButton, mainsheet);
+                    QMessageBox::NoButton, m_window.mainsheet);
     box.setObjectName(QStringLiteral("emptyConfirmation"));
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
@@ -310,7 +310,7 @@ void KorvaneMain::DumpTableSQLFile(QObject *sender)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
     if (tables.isEmpty() || !schema)
         return;
-    const QString path = askDumpFile(mainsheet, DumpFileName(tables, *schema));
+    const QString path = askDumpFile(m_window.mainsheet, DumpFileName(tables, *schema));
     if (!path.isEmpty())
         DumpTablesToFile(schema, tables, path, senderAsksForData(sender, 239));
 }
@@ -330,7 +330,7 @@ void KorvaneMain::DumpDatabaseToSQLFile(QObject *sender)
     const auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
     if (!schema)
         return;
-    const QString path = askDumpFile(mainsheet, schema->name() + QStringLiteral(".sql"));
+    const QString path = askDumpFile(m_window.mainsheet, schema->name() + QStringLiteral(".sql"));
     if (!path.isEmpty())
         schema->DumpToFileSSB(SecurityScopedBookmark(QUrl::fromLocalFile(path)),
                               senderAsksForData(sender, 135));

@@ -49,12 +49,12 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
     const ObjectKindButton *kind = ObjectKindButtonForAction(action);
     if (!kind)
         return false;
-    if (kind->bringsListForward && _mainTabControlView)
-        _mainTabControlView->selectMainTab();
+    if (kind->bringsListForward && m_window._mainTabControlView)
+        m_window._mainTabControlView->selectMainTab();
     if (kind->writesSelectedType())
-        m_selectedType = kind->typeId;
-    if (m_majoroutlineview)
-        m_majoroutlineview->closePersistentEditor(m_majoroutlineview->currentIndex());
+        m_objectList.selectedType = kind->typeId;
+    if (m_window.m_majoroutlineview)
+        m_window.m_majoroutlineview->closePersistentEditor(m_window.m_majoroutlineview->currentIndex());
     if (kind->shape == KindShape::A) {
         // The tree's own selection change lays out and switches the list.
         if (ChangeSelectionOfConnectionTree())
@@ -66,7 +66,7 @@ bool KorvaneMain::KindButton(const QString &action, QObject *sender)
     ButtonPrepare(*kind);
     if (kind->relabelsSecurityItem) {
         QAction *security = nullptr;
-        for (QAction *item : std::as_const(m_toolBarItemList)) {
+        for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList)) {
             if (item->data().toInt() == 112)
                 security = item;
         }
@@ -90,7 +90,7 @@ void KorvaneMain::ButtonPrepare(const ObjectKindButton &kind)
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
     if (kind.layout == KindLayout::Synonym || kind.layout == KindLayout::PublicSynonym)
-        m_selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
+        m_objectList.selectedType = kind.layout == KindLayout::Synonym ? 41 : 49;
     setupObjectLeftSegmentedControl();
     // The bar has no diagram control of its own: hidden and plain layouts both lay the row out again.
     setupObjectRightSegmentedControlWithInfoView();
@@ -105,7 +105,7 @@ void KorvaneMain::setupObjectLeftSegmentedControl()
         return;
     const TAdmServerPtr server = GetSelectedServer();
     const int version = server && server->sqlConnection() ? server->sqlConnection()->_getVersion() : 0;
-    const QList<AddMenuItem> items = AddMenuOfType(m_selectedType, version);
+    const QList<AddMenuItem> items = AddMenuOfType(m_objectList.selectedType, version);
     if (items.isEmpty() || !button->pullDownMenu())
         return;
     QMenu *menu = button->pullDownMenu();
@@ -126,50 +126,53 @@ void KorvaneMain::setupObjectRightSegmentedControlWithInfoView()
 void KorvaneMain::ChangeRightCustomView(QObject *sender)
 {
     ChangeRightCustomView(sender, true);
-    if (informationView && informationView->isShown())
-        informationView->reloadInformation();
+    if (m_window.informationView && m_window.informationView->isShown())
+        m_window.informationView->reloadInformation();
 }
 
 void KorvaneMain::ChangeRightCustomView(QObject *sender, bool focus)
 {
-    if (searchField)
-        searchField->clear();
-    m_useNameFilter = false;
+    if (m_window.searchField)
+        m_window.searchField->clear();
+    m_objectList.useNameFilter = false;
 
     // Load the listed kind of the selected connection, database and schema.
     const TAdmServerPtr server = GetSelectedServer();
     if (server && server->Active()) {
         const bool detail = m_resources->mainViewDetailItem->isChecked();
-        if (server->GetSelectedTypeOfObjects(m_selectedType, m_clickToRefreshObjectList))
+        if (server->GetSelectedTypeOfObjects(m_objectList.selectedType,
+                                             m_objectList.clickToRefreshObjectList))
             reloadConnectionTreeItem(nullptr);
         auto catalog = std::dynamic_pointer_cast<TAdmCatalog>(GetSelectedCatalog(false, false));
         if (catalog && catalog->Active() &&
-            catalog->GetSelectedTypeOfObjects(detail, m_selectedType, m_clickToRefreshObjectList))
+            catalog->GetSelectedTypeOfObjects(detail, m_objectList.selectedType,
+                                              m_objectList.clickToRefreshObjectList))
             reloadConnectionTreeItem(nullptr);
         auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
         if (schema && schema->Active() &&
-            schema->GetSelectedTypeOfObjects(detail, m_selectedType, m_clickToRefreshObjectList))
+            schema->GetSelectedTypeOfObjects(detail, m_objectList.selectedType,
+                                             m_objectList.clickToRefreshObjectList))
             reloadConnectionTreeItem(nullptr);
     }
     markListedKind();
     RefreshMajorOutlineView();
 
-    if (informationView && informationView->isShown())
-        informationView->drawInformationViewForType(m_selectedType,
-                                                    server ? server->sqlConnection().get() : nullptr);
-    if (focus && m_majoroutlineview)
-        m_majoroutlineview->setFocus();
-    if (connectiontree && m_majoroutlineview)
-        QWidget::setTabOrder(connectiontree, m_majoroutlineview);
+    if (m_window.informationView && m_window.informationView->isShown())
+        m_window.informationView->drawInformationViewForType(
+            m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
+    if (focus && m_window.m_majoroutlineview)
+        m_window.m_majoroutlineview->setFocus();
+    if (m_window.connectiontree && m_window.m_majoroutlineview)
+        QWidget::setTabOrder(m_window.connectiontree, m_window.m_majoroutlineview);
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("NSOutlineViewSelectionDidChangeNotification"),
-        sender == connectiontree ? QVariant() : QVariant::fromValue(sender));
+        sender == m_window.connectiontree ? QVariant() : QVariant::fromValue(sender));
 }
 
 void KorvaneMain::markListedKind()
 {
     // Only the listed kind's View-menu item stays checked.
-    const ListedKindMarks marks = ListedKindMarksOf(m_selectedType);
+    const ListedKindMarks marks = ListedKindMarksOf(m_objectList.selectedType);
     if (QMenu *view = m_resources->viewMenu()) {
         QAction *checked = nullptr;
         for (QAction *item : m_resources->viewMenuKindItems()) {
@@ -189,15 +192,15 @@ void KorvaneMain::markListedKind()
 
     // Tables get back the presentation chosen last; other kinds never stay in the diagram.
     KorvaneMainResources &r = *m_resources;
-    if (m_selectedType != kTypeIdTable) {
+    if (m_objectList.selectedType != kTypeIdTable) {
         if (r.mainViewDiagramItem->isChecked())
-            ToggleShowDetail(m_selectedDetailView ? r.mainViewDetailItem : r.mainViewListItem);
+            ToggleShowDetail(m_objectList.selectedDetailView ? r.mainViewDetailItem : r.mainViewListItem);
         else
             UpdateTableColumn(r.mainViewDetailItem->isChecked());
     } else {
-        QAction *chosen = m_selectedDiagramView  ? r.mainViewDiagramItem
-                          : m_selectedDetailView ? r.mainViewDetailItem
-                                                 : r.mainViewListItem;
+        QAction *chosen = m_objectList.selectedDiagramView  ? r.mainViewDiagramItem
+                          : m_objectList.selectedDetailView ? r.mainViewDetailItem
+                                                            : r.mainViewListItem;
         if (!chosen->isChecked())
             ToggleShowDetail(chosen);
         UpdateTableColumn(r.mainViewDetailItem->isChecked());
@@ -207,15 +210,15 @@ void KorvaneMain::markListedKind()
 bool KorvaneMain::ChangeSelectionOfConnectionTree()
 {
     const TAdmObjectSpacePtr database = GetSelectedDatabase();
-    if (!database || !connectiontree || connectiontree->numberOfRows() == 0)
+    if (!database || !m_window.connectiontree || m_window.connectiontree->numberOfRows() == 0)
         return false;
     bool below = false;
-    for (int r = 0; r < connectiontree->numberOfRows(); ++r) {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->indexForRow(r));
+    for (int r = 0; r < m_window.connectiontree->numberOfRows(); ++r) {
+        const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->indexForRow(r));
         if (item.object == database) {
-            if (m_selectedType == kTypeIdAll && m_majoroutlineview->selectedRow() < 0) {
-                connectiontree->selectRowAlone(r);
-                connectiontree->scrollTo(connectiontree->indexForRow(r));
+            if (m_objectList.selectedType == kTypeIdAll && m_window.m_majoroutlineview->selectedRow() < 0) {
+                m_window.connectiontree->selectRowAlone(r);
+                m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
                 return false;
             }
             below = true;
@@ -225,12 +228,13 @@ bool KorvaneMain::ChangeSelectionOfConnectionTree()
         if (!below || item.kind != ConnectionTreeItem::Node || !item.node)
             continue;
         const int type = item.node->type();
-        if (type != m_selectedType && !(type == kTypeIdFunction && m_selectedType == kTypeIdProcedure))
+        if (type != m_objectList.selectedType &&
+            !(type == kTypeIdFunction && m_objectList.selectedType == kTypeIdProcedure))
             continue;
-        connectiontree->scrollTo(connectiontree->indexForRow(r));
-        if (connectiontree->selectedRow() == r)
+        m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
+        if (m_window.connectiontree->selectedRow() == r)
             return false;
-        connectiontree->selectRowAlone(r);
+        m_window.connectiontree->selectRowAlone(r);
         return true;
     }
     return false;
@@ -321,7 +325,7 @@ bool rowFallbackFits(const TAdmObject &row, int listedType)
 TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
 {
     TAdmObjectPtr object;
-    switch (m_selectedType) {
+    switch (m_objectList.selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
         object = GetSelectedTable();
@@ -347,12 +351,12 @@ TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
         object = GetSelectedEvent();
         break;
     default:
-        object = GetSelectedAdmObjectOfType(m_selectedType);
+        object = GetSelectedAdmObjectOfType(m_objectList.selectedType);
         break;
     }
-    if (!object && m_majoroutlineview && m_objectListModel) {
-        const TAdmObjectPtr row = m_objectListModel->objectAt(m_majoroutlineview->selectedRow());
-        if (row && rowFallbackFits(*row, m_selectedType))
+    if (!object && m_window.m_majoroutlineview && m_objectList.model) {
+        const TAdmObjectPtr row = m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow());
+        if (row && rowFallbackFits(*row, m_objectList.selectedType))
             object = row;
     }
     return object;
@@ -360,13 +364,13 @@ TAdmObjectPtr KorvaneMain::bottomBarSelectedObject() const
 
 void KorvaneMain::setEnableButtons()
 {
-    if (maincustomview)
-        maincustomview->update();
+    if (m_window.maincustomview)
+        m_window.maincustomview->update();
     if (!m_mainTab)
         return;
     BottomBarFacts facts;
-    facts.listedType = m_selectedType;
-    const TAdmObjectPtr holder = holderFor(*this, BottomBarHolderOfType(m_selectedType));
+    facts.listedType = m_objectList.selectedType;
+    const TAdmObjectPtr holder = holderFor(*this, BottomBarHolderOfType(m_objectList.selectedType));
     facts.connected = holderActive(holder);
     const TAdmServerPtr server = GetSelectedServer();
     if (const auto connection = holder && server ? server->sqlConnection() : nullptr) {
@@ -395,13 +399,13 @@ void KorvaneMain::ObjectLeftSegmentedControlAction(QObject *sender)
 {
     if (!sender || !m_mainTab)
         return;
-    const LeftControlActions actions = LeftControlActionsOfType(m_selectedType);
+    const LeftControlActions actions = LeftControlActionsOfType(m_objectList.selectedType);
     const auto is = [this, sender](const char *key) {
         return sender == m_mainTab->bottomBarButtonWithKey(key);
     };
     if (is("add") || is("addWithArrow") || is("flashback")) {
-        if (m_majoroutlineview)
-            m_majoroutlineview->setFocus();
+        if (m_window.m_majoroutlineview)
+            m_window.m_majoroutlineview->setFocus();
         if (!actions.add.isEmpty())
             PerformNamedAction(actions.add, sender);
     } else if (is("remove") || is("purge")) {
@@ -436,20 +440,20 @@ void KorvaneMain::ObjectRightSegmentedControlAction(QObject *sender)
     if (ColorOutlineView *view = GetSelectedOutlineView()) {
         const int row = view->selectedRow();
         TAdmObjectPtr object;
-        if (view == connectiontree)
-            object = m_treeModel->itemForIndex(connectiontree->currentIndex()).object;
+        if (view == m_window.connectiontree)
+            object = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex()).object;
         else if (row >= 0 && !view->indexForRow(row).parent().isValid())
-            object = m_objectListModel->objectAt(row);
+            object = m_objectList.model->objectAt(row);
         profileSelected = std::dynamic_pointer_cast<TAdmProfile>(object) != nullptr;
     }
-    const QString action = RightControlActionOfType(m_selectedType, control, profileSelected);
+    const QString action = RightControlActionOfType(m_objectList.selectedType, control, profileSelected);
     if (!action.isEmpty())
         PerformNamedAction(action, sender);
 }
 
 void KorvaneMain::ObjectRefreshSegmentedControlAction(QObject *)
 {
-    if (const int typeId = RefreshControlTypeOfType(m_selectedType))
+    if (const int typeId = RefreshControlTypeOfType(m_objectList.selectedType))
         RefreshByEntityId(typeId);
 }
 
@@ -458,7 +462,7 @@ void KorvaneMain::SetCaseForSearch(QAction *item)
     if (!item)
         return;
     item->setChecked(!item->isChecked());
-    m_ignoreCase = item->isChecked();
+    m_objectList.ignoreCase = item->isChecked();
     refilterObjectList();
 }
 
@@ -476,14 +480,14 @@ void KorvaneMain::SetSearchOption(QAction *item)
         }
     }
     item->setChecked(true);
-    m_searchOption = item->data().toInt();
+    m_objectList.searchOption = item->data().toInt();
     refilterObjectList();
 }
 
 void KorvaneMain::refilterObjectList()
 {
     // No diagram is drawn here: the name filter of the list is the one taken.
-    m_useNameFilter = searchField && !searchField->text().isEmpty();
+    m_objectList.useNameFilter = m_window.searchField && !m_window.searchField->text().isEmpty();
     RefreshMajorOutlineView();
 }
 
@@ -565,7 +569,8 @@ void KorvaneMain::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnec
         const TAdmServerPtr server = GetSelectedServer();
         if (!server) {
             QMessageBox box(QMessageBox::NoIcon, sender ? sender->property("text").toString() : QString(),
-                            Localized(QStringLiteral("msgSelectConnFirst")), QMessageBox::Ok, mainsheet);
+                            Localized(QStringLiteral("msgSelectConnFirst")), QMessageBox::Ok,
+                            m_window.mainsheet);
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return;
@@ -582,11 +587,11 @@ void KorvaneMain::ConsoleButton(QObject *sender, const std::shared_ptr<SQLConnec
 void KorvaneMain::setupSearchOptionsMenu()
 {
     // The search field's menu: ignore case (100), then after the marker (101) the matching modes.
-    auto *menu = new QMenu(searchField);
+    auto *menu = new QMenu(m_window.searchField);
     QAction *ignore = menu->addAction(Localized(QStringLiteral("ignorecase")));
     ignore->setData(100);
     ignore->setCheckable(true);
-    ignore->setChecked(m_ignoreCase);
+    ignore->setChecked(m_objectList.ignoreCase);
     // The menu flips the check itself; the command flips it again from its state before the choice.
     connect(ignore, &QAction::triggered, this, [this, ignore] {
         ignore->setChecked(!ignore->isChecked());
@@ -598,15 +603,16 @@ void KorvaneMain::setupSearchOptionsMenu()
         QAction *item = menu->addAction(Localized(QString::fromLatin1(modes[mode])));
         item->setData(mode);
         item->setCheckable(true);
-        item->setChecked(m_searchOption == mode);
+        item->setChecked(m_objectList.searchOption == mode);
         connect(item, &QAction::triggered, this, [this, item] { SetSearchOption(item); });
     }
-    QAction *opener = searchField->addAction(
+    QAction *opener = m_window.searchField->addAction(
         QIcon::fromTheme(QStringLiteral("edit-find"),
                          QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)),
         QLineEdit::LeadingPosition);
     opener->setObjectName(QStringLiteral("searchOptions"));
     opener->setMenu(menu);
-    connect(opener, &QAction::triggered, this,
-            [this, menu] { menu->popup(searchField->mapToGlobal(QPoint(0, searchField->height()))); });
+    connect(opener, &QAction::triggered, this, [this, menu] {
+        menu->popup(m_window.searchField->mapToGlobal(QPoint(0, m_window.searchField->height())));
+    });
 }

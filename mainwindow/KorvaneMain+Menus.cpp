@@ -66,29 +66,30 @@ QAction *NewEntry(MainMenuBar &bar, QMenu *menu, int tag)
 
 void KorvaneMain::buildMainMenuBar()
 {
-    m_mainMenuBar = new MainMenuBar(this);
+    m_menus.m_mainMenuBar = new MainMenuBar(this);
     // Not "edit": that key names the bottom bar's design command.
-    m_defaultEditMenu = new QMenu(Localized(QStringLiteral("editmenu")), mainsheet);
-    EditCommand(m_defaultEditMenu, QStringLiteral("undo"), QKeySequence::Undo, "undo");
-    EditCommand(m_defaultEditMenu, QStringLiteral("redo"), QKeySequence::Redo, "redo");
-    m_defaultEditMenu->addSeparator();
-    EditCommand(m_defaultEditMenu, QStringLiteral("cut"), QKeySequence::Cut, "cut");
-    EditCommand(m_defaultEditMenu, QStringLiteral("copy"), QKeySequence::Copy, "copy");
-    EditCommand(m_defaultEditMenu, QStringLiteral("paste"), QKeySequence::Paste, "paste");
-    SetMenuTag(
-        EditCommand(m_defaultEditMenu, QStringLiteral("selectall"), QKeySequence::SelectAll, "selectAll"),
-        9999);
-    extraeditmenu = new QMenu(mainsheet);
-    QAction *find = extraeditmenu->addAction(Localized(QStringLiteral("find")));
+    m_menus.m_defaultEditMenu = new QMenu(Localized(QStringLiteral("editmenu")), m_window.mainsheet);
+    EditCommand(m_menus.m_defaultEditMenu, QStringLiteral("undo"), QKeySequence::Undo, "undo");
+    EditCommand(m_menus.m_defaultEditMenu, QStringLiteral("redo"), QKeySequence::Redo, "redo");
+    m_menus.m_defaultEditMenu->addSeparator();
+    EditCommand(m_menus.m_defaultEditMenu, QStringLiteral("cut"), QKeySequence::Cut, "cut");
+    EditCommand(m_menus.m_defaultEditMenu, QStringLiteral("copy"), QKeySequence::Copy, "copy");
+    EditCommand(m_menus.m_defaultEditMenu, QStringLiteral("paste"), QKeySequence::Paste, "paste");
+    SetMenuTag(EditCommand(m_menus.m_defaultEditMenu, QStringLiteral("selectall"), QKeySequence::SelectAll,
+                           "selectAll"),
+               9999);
+    m_menus.extraeditmenu = new QMenu(m_window.mainsheet);
+    QAction *find = m_menus.extraeditmenu->addAction(Localized(QStringLiteral("find")));
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, this, [this] { Find(nullptr); });
 
-    menuitemfile = NewEntry(*m_mainMenuBar, m_resources->fileMenu(), 0);
-    menuitemEdit = NewEntry(*m_mainMenuBar, CopyMenu(*m_defaultEditMenu, mainsheet), kEditTag);
-    menuitemView = NewEntry(*m_mainMenuBar, m_resources->viewMenu(), kViewTag);
+    m_menus.menuitemfile = NewEntry(*m_menus.m_mainMenuBar, m_resources->fileMenu(), 0);
+    m_menus.menuitemEdit =
+        NewEntry(*m_menus.m_mainMenuBar, CopyMenu(*m_menus.m_defaultEditMenu, m_window.mainsheet), kEditTag);
+    m_menus.menuitemView = NewEntry(*m_menus.m_mainMenuBar, m_resources->viewMenu(), kViewTag);
     // The connection entry: a copy of the tree's menu for no particular connection.
     QMenu *general = m_resources->GetEntityMenuByContext(nullptr, 38, nullptr);
-    QMenu *connections = general ? CopyMenu(*general, mainsheet) : new QMenu(mainsheet);
+    QMenu *connections = general ? CopyMenu(*general, m_window.mainsheet) : new QMenu(m_window.mainsheet);
     connections->setTitle(Localized(QStringLiteral("connection")));
     // Its items trigger the originals, which a disabled state would stop: both are validated.
     connect(connections, &QMenu::aboutToShow, this, [this, connections, general] {
@@ -96,17 +97,18 @@ void KorvaneMain::buildMainMenuBar()
         if (general)
             validateMenuItems(general);
     });
-    menuitemconnection = NewEntry(*m_mainMenuBar, connections, 0);
-    menuitemHelp = NewEntry(*m_mainMenuBar, m_resources->helpMenu(), 0);
-    for (QAction *entry : {menuitemfile, menuitemEdit, menuitemView, menuitemconnection, menuitemHelp})
-        m_mainMenuBar->addMainMenuItem(entry, int(m_mainMenuBar->items().size()));
+    m_menus.menuitemconnection = NewEntry(*m_menus.m_mainMenuBar, connections, 0);
+    m_menus.menuitemHelp = NewEntry(*m_menus.m_mainMenuBar, m_resources->helpMenu(), 0);
+    for (QAction *entry : {m_menus.menuitemfile, m_menus.menuitemEdit, m_menus.menuitemView,
+                           m_menus.menuitemconnection, m_menus.menuitemHelp})
+        m_menus.m_mainMenuBar->addMainMenuItem(entry, int(m_menus.m_mainMenuBar->items().size()));
 
     // The cloud item of the application menu, whose items the File menu carries here (before Quit).
     if (QMenu *file = m_resources->fileMenu()) {
-        m_qcxMenuItem = new QAction(file);
-        SetMenuTag(m_qcxMenuItem, kCloudItemTag);
-        m_qcxMenuItem->setObjectName(QStringLiteral("qcxMenuItem"));
-        connect(m_qcxMenuItem, &QAction::triggered, this, [this] {
+        m_menus.m_qcxMenuItem = new QAction(file);
+        SetMenuTag(m_menus.m_qcxMenuItem, kCloudItemTag);
+        m_menus.m_qcxMenuItem->setObjectName(QStringLiteral("qcxMenuItem"));
+        connect(m_menus.m_qcxMenuItem, &QAction::triggered, this, [this] {
             if (QCXCenter::defaultCenter()->isLogin())
                 QCXLogout();
             else
@@ -117,12 +119,13 @@ void KorvaneMain::buildMainMenuBar()
             if (item->shortcut() == QKeySequence(QKeySequence::Quit))
                 quit = item;
         }
-        file->insertAction(quit, m_qcxMenuItem);
+        file->insertAction(quit, m_menus.m_qcxMenuItem);
         file->insertSeparator(quit);
     }
-    connect(m_mainMenuBar, &MainMenuBar::changed, this,
-            [this] { TabControlViewManager::sharedInstance()->setMainMenus(m_mainMenuBar->menus()); });
-    TabControlViewManager::sharedInstance()->setMainMenus(m_mainMenuBar->menus());
+    connect(m_menus.m_mainMenuBar, &MainMenuBar::changed, this, [this] {
+        TabControlViewManager::sharedInstance()->setMainMenus(m_menus.m_mainMenuBar->menus());
+    });
+    TabControlViewManager::sharedInstance()->setMainMenus(m_menus.m_mainMenuBar->menus());
 }
 
 void KorvaneMain::validateMenuItems(QMenu *menu) const
@@ -136,8 +139,8 @@ void KorvaneMain::validateMenuItems(QMenu *menu) const
 void KorvaneMain::setCloseAllConnectionsItemHidden(bool hidden)
 {
     QList<QMenu *> menus{m_resources->GetEntityMenuByContext(nullptr, 38, nullptr)};
-    if (m_mainMenuBar && menuitemconnection)
-        menus << m_mainMenuBar->menuOf(menuitemconnection);
+    if (m_menus.m_mainMenuBar && m_menus.menuitemconnection)
+        menus << m_menus.m_mainMenuBar->menuOf(m_menus.menuitemconnection);
     for (QMenu *menu : menus) {
         for (QAction *item : menu ? menu->actions() : QList<QAction *>()) {
             if (MenuTag(item) == kCloseAllConnectionsTag)
@@ -156,7 +159,7 @@ void KorvaneMain::SetupMainMenu()
 
 void KorvaneMain::refreshMainMenu()
 {
-    auto *source = dynamic_cast<KorvaneMainMenuSource *>(_mainMenuSource);
+    auto *source = dynamic_cast<KorvaneMainMenuSource *>(m_menus._mainMenuSource);
     if (!source) {
         SetupFileMenuTo(nullptr);
         setupEditMenu(nullptr);
@@ -167,7 +170,7 @@ void KorvaneMain::refreshMainMenu()
     bool appendDefaults = true;
     QMenu *edit = source->editMenu(&appendDefaults);
     if (edit && appendDefaults)
-        MergeMenuWithEditMenuDefaultItems(edit, CopyMenuItems(*m_defaultEditMenu, edit));
+        MergeMenuWithEditMenuDefaultItems(edit, CopyMenuItems(*m_menus.m_defaultEditMenu, edit));
     const QList<QMenu *> others = source->otherMenus();
     SetupFileMenuTo(file);
     setupEditMenu(edit);
@@ -176,148 +179,151 @@ void KorvaneMain::refreshMainMenu()
 
 void KorvaneMain::SetupFileMenuTo(QMenu *menu)
 {
-    if (m_SSHTempDisableSetupMenu || !m_mainMenuBar)
+    if (m_state.m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
         return;
     if (!menu)
         menu = m_resources->fileMenu();
-    if (!menu || m_mainMenuBar->menuOf(menuitemfile) == menu)
+    if (!menu || m_menus.m_mainMenuBar->menuOf(m_menus.menuitemfile) == menu)
         return;
-    if (IsSubmenuElsewhere(menu, *m_mainMenuBar, menuitemfile)) {
+    if (IsSubmenuElsewhere(menu, *m_menus.m_mainMenuBar, m_menus.menuitemfile)) {
         SystemLog(QStringLiteral(
             "Warning - SetupFileMenuTo: Menu to be set as submenu is already a submenu of some menu."));
         return;
     }
     RunOnMainThreadAndWait([this, menu] {
         menu->setTitle(Localized(QStringLiteral("file")));
-        m_mainMenuBar->setMenuOf(menuitemfile, menu);
+        m_menus.m_mainMenuBar->setMenuOf(m_menus.menuitemfile, menu);
     });
 }
 
 void KorvaneMain::SetupFileMenu()
 {
     // The current source's File menu; without one (or when it has none) the main File menu.
-    auto *source = dynamic_cast<KorvaneMainMenuSource *>(_mainMenuSource);
+    auto *source = dynamic_cast<KorvaneMainMenuSource *>(m_menus._mainMenuSource);
     SetupFileMenuTo(source ? source->fileMenu() : nullptr);
 }
 
 void KorvaneMain::setupEditMenu(QMenu *menu)
 {
-    if (m_SSHTempDisableSetupMenu || !m_mainMenuBar)
+    if (m_state.m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
         return;
     if (!menu) {
         // The copy of the defaults installed last serves again.
-        if (m_defaultEditCopy && m_mainMenuBar->menuOf(menuitemEdit) == m_defaultEditCopy.data())
+        if (m_menus.m_defaultEditCopy &&
+            m_menus.m_mainMenuBar->menuOf(m_menus.menuitemEdit) == m_menus.m_defaultEditCopy.data())
             return;
-        menu = CopyMenu(*m_defaultEditMenu, mainsheet);
-        m_defaultEditCopy = menu;
+        menu = CopyMenu(*m_menus.m_defaultEditMenu, m_window.mainsheet);
+        m_menus.m_defaultEditCopy = menu;
     }
-    if (m_mainMenuBar->menuOf(menuitemEdit) == menu)
+    if (m_menus.m_mainMenuBar->menuOf(m_menus.menuitemEdit) == menu)
         return;
-    if (IsSubmenuElsewhere(menu, *m_mainMenuBar, menuitemEdit)) {
+    if (IsSubmenuElsewhere(menu, *m_menus.m_mainMenuBar, m_menus.menuitemEdit)) {
         SystemLog(QStringLiteral(
             "Warning - SetupExtraEditMenu: Menu to be set as submenu is already a submenu of some menu."));
         return;
     }
     RunOnMainThreadAndWait([this, menu] {
-        menu->setTitle(m_defaultEditMenu->title());
-        m_mainMenuBar->setMenuOf(menuitemEdit, menu);
-        SetMenuTag(menuitemEdit, kEditTag);
+        menu->setTitle(m_menus.m_defaultEditMenu->title());
+        m_menus.m_mainMenuBar->setMenuOf(m_menus.menuitemEdit, menu);
+        SetMenuTag(m_menus.menuitemEdit, kEditTag);
     });
 }
 
 void KorvaneMain::setupOtherMenus(const QList<QMenu *> &menus)
 {
-    if (!m_mainMenuBar)
+    if (!m_menus.m_mainMenuBar)
         return;
     RunOnMainThreadAndWait([this, menus] {
-        for (QAction *item : std::as_const(_mainMenuOtherMenuItems)) {
-            m_mainMenuBar->removeMainMenuItem(item);
+        for (QAction *item : std::as_const(m_menus._mainMenuOtherMenuItems)) {
+            m_menus.m_mainMenuBar->removeMainMenuItem(item);
             item->deleteLater();
         }
-        _mainMenuOtherMenuItems.clear();
-        const int file = m_mainMenuBar->indexOf(menuitemfile);
+        m_menus._mainMenuOtherMenuItems.clear();
+        const int file = m_menus.m_mainMenuBar->indexOf(m_menus.menuitemfile);
         for (qsizetype i = 0; i < menus.size(); ++i) {
-            QAction *item = NewEntry(*m_mainMenuBar, menus[i], 0);
-            m_mainMenuBar->addMainMenuItem(item, file + int(i) + 3);
-            _mainMenuOtherMenuItems << item;
+            QAction *item = NewEntry(*m_menus.m_mainMenuBar, menus[i], 0);
+            m_menus.m_mainMenuBar->addMainMenuItem(item, file + int(i) + 3);
+            m_menus._mainMenuOtherMenuItems << item;
         }
     });
 }
 
 void KorvaneMain::SetupExtraEditMenu(QMenu *menu)
 {
-    if (m_SSHTempDisableSetupMenu || !m_mainMenuBar)
+    if (m_state.m_SSHTempDisableSetupMenu || !m_menus.m_mainMenuBar)
         return;
-    QMenu *edit = NewExtraEditMenu(*m_defaultEditMenu, menu, mainsheet);
-    if (m_mainMenuBar->menuOf(menuitemEdit) == edit)
+    QMenu *edit = NewExtraEditMenu(*m_menus.m_defaultEditMenu, menu, m_window.mainsheet);
+    if (m_menus.m_mainMenuBar->menuOf(m_menus.menuitemEdit) == edit)
         return;
     RunOnMainThreadAndWait([this, edit] {
-        edit->setTitle(m_defaultEditMenu->title());
-        m_mainMenuBar->setMenuOf(menuitemEdit, edit);
-        SetMenuTag(menuitemEdit, kExtraEditTag);
+        edit->setTitle(m_menus.m_defaultEditMenu->title());
+        m_menus.m_mainMenuBar->setMenuOf(m_menus.menuitemEdit, edit);
+        SetMenuTag(m_menus.menuitemEdit, kExtraEditTag);
     });
 }
 
 void KorvaneMain::SetupDebugMenu(QMenu *menu)
 {
-    if (!m_mainMenuBar)
+    if (!m_menus.m_mainMenuBar)
         return;
     if (!menu) {
-        if (menuitemDebug) {
-            m_mainMenuBar->removeMainMenuItem(menuitemDebug);
-            menuitemDebug->deleteLater();
-            menuitemDebug = nullptr;
+        if (m_menus.menuitemDebug) {
+            m_menus.m_mainMenuBar->removeMainMenuItem(m_menus.menuitemDebug);
+            m_menus.menuitemDebug->deleteLater();
+            m_menus.menuitemDebug = nullptr;
         }
         return;
     }
-    if (IsSubmenuElsewhere(menu, *m_mainMenuBar, menuitemDebug)) {
+    if (IsSubmenuElsewhere(menu, *m_menus.m_mainMenuBar, m_menus.menuitemDebug)) {
         SystemLog(QStringLiteral(
             "Warning - SetupDebugMenu: Menu to be set as submenu is already a submenu of some menu."));
         return;
     }
-    if (!menuitemDebug) {
-        menuitemDebug = NewEntry(*m_mainMenuBar, nullptr, kDebugTag);
+    if (!m_menus.menuitemDebug) {
+        m_menus.menuitemDebug = NewEntry(*m_menus.m_mainMenuBar, nullptr, kDebugTag);
         menu->setTitle(Localized(QStringLiteral("debug")));
-        m_mainMenuBar->addMainMenuItem(menuitemDebug,
-                                       m_mainMenuBar->indexOf(m_mainMenuBar->itemWithTag(kViewTag)) + 1);
+        m_menus.m_mainMenuBar->addMainMenuItem(
+            m_menus.menuitemDebug,
+            m_menus.m_mainMenuBar->indexOf(m_menus.m_mainMenuBar->itemWithTag(kViewTag)) + 1);
     }
-    m_mainMenuBar->setMenuOf(menuitemDebug, menu);
+    m_menus.m_mainMenuBar->setMenuOf(m_menus.menuitemDebug, menu);
 }
 
 void KorvaneMain::SetupFormatMenu(QMenu *menu)
 {
-    if (!m_mainMenuBar)
+    if (!m_menus.m_mainMenuBar)
         return;
     if (!menu) {
-        if (menuitemFormat) {
-            m_mainMenuBar->removeMainMenuItem(menuitemFormat);
-            menuitemFormat->deleteLater();
-            menuitemFormat = nullptr;
+        if (m_menus.menuitemFormat) {
+            m_menus.m_mainMenuBar->removeMainMenuItem(m_menus.menuitemFormat);
+            m_menus.menuitemFormat->deleteLater();
+            m_menus.menuitemFormat = nullptr;
         }
         return;
     }
-    if (menuitemFormat)
+    if (m_menus.menuitemFormat)
         return;
     RunOnMainThreadAndWait([this, menu] {
-        QMenu *copy = CopyMenu(*menu, mainsheet);
+        QMenu *copy = CopyMenu(*menu, m_window.mainsheet);
         copy->setTitle(Localized(QStringLiteral("format")));
-        menuitemFormat = NewEntry(*m_mainMenuBar, copy, 0);
-        m_mainMenuBar->addMainMenuItem(menuitemFormat, m_mainMenuBar->indexOf(menuitemfile) + 2);
+        m_menus.menuitemFormat = NewEntry(*m_menus.m_mainMenuBar, copy, 0);
+        m_menus.m_mainMenuBar->addMainMenuItem(m_menus.menuitemFormat,
+                                               m_menus.m_mainMenuBar->indexOf(m_menus.menuitemfile) + 2);
     });
 }
 
 void KorvaneMain::updateQCXMenuItem()
 {
-    if (!m_qcxMenuItem)
+    if (!m_menus.m_qcxMenuItem)
         return;
-    QMenu *menu = qobject_cast<QMenu *>(m_qcxMenuItem->parent());
+    QMenu *menu = qobject_cast<QMenu *>(m_menus.m_qcxMenuItem->parent());
     QCXCenter *center = QCXCenter::defaultCenter();
     const bool signedIn = center->isLogin();
-    m_qcxMenuItem->setText(
+    m_menus.m_qcxMenuItem->setText(
         signedIn ? Localized(QStringLiteral("korvanecloudsignout"))
                  : FillFormat(QStringLiteral("%@\u2026"), {Localized(QStringLiteral("korvanecloudsignin"))}));
     const QList<QAction *> items = menu->actions();
-    const qsizetype at = items.indexOf(m_qcxMenuItem);
+    const qsizetype at = items.indexOf(m_menus.m_qcxMenuItem);
     QAction *before = at > 0 ? items[at - 1] : nullptr;
     const bool hasAccountItem = before && before->text().contains(Localized(QStringLiteral("viewmyaccount")));
     if (!signedIn && hasAccountItem) {
@@ -330,7 +336,7 @@ void KorvaneMain::updateQCXMenuItem()
                         menu);
         account->setObjectName(QStringLiteral("qcxAccountItem"));
         connect(account, &QAction::triggered, this, [this] { ShowQCXWindow(nullptr); });
-        menu->insertAction(m_qcxMenuItem, account);
+        menu->insertAction(m_menus.m_qcxMenuItem, account);
     }
 }
 
@@ -338,16 +344,17 @@ QMenu *KorvaneMain::fileMenu()
 {
     // While the object list is in front the File menu is that of the selected row's kind, or of
     // the listed kind; it keeps the application's own items at its end.
-    if (!mainsheet || !mainsheet->isActiveWindow() || !isKorvaneMainObjectListTabSelected())
+    if (!m_window.mainsheet || !m_window.mainsheet->isActiveWindow() || !isKorvaneMainObjectListTabSelected())
         return nullptr;
     const TAdmServerPtr server = GetSelectedServer();
     const std::shared_ptr<SQLContext> context = server ? server->sqlConnection() : nullptr;
     const TAdmObjectPtr object =
-        m_majoroutlineview ? m_objectListModel->objectAt(m_majoroutlineview->selectedRow()) : nullptr;
+        m_window.m_majoroutlineview ? m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow())
+                                    : nullptr;
     QMenu *menu = object ? m_resources->GetEntityMenuByContext(context, GetTypeIdForEntity(object.get()),
                                                                object.get(), true)
-                         : m_resources->GetEntityMenuByContext(context, ObjectListKindOf(m_selectedType),
-                                                               nullptr, true);
+                         : m_resources->GetEntityMenuByContext(
+                               context, ObjectListKindOf(m_objectList.selectedType), nullptr, true);
     if (menu)
         m_resources->appendApplicationItems(menu);
     return menu;
@@ -355,8 +362,8 @@ QMenu *KorvaneMain::fileMenu()
 
 QMenu *KorvaneMain::editMenu(bool *appendDefaultItems)
 {
-    if (_appendedEditMenuDefaultItems && appendDefaultItems)
+    if (m_menus._appendedEditMenuDefaultItems && appendDefaultItems)
         *appendDefaultItems = false;
-    _appendedEditMenuDefaultItems = true;
-    return extraeditmenu;
+    m_menus._appendedEditMenuDefaultItems = true;
+    return m_menus.extraeditmenu;
 }

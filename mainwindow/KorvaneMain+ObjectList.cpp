@@ -101,109 +101,113 @@ void SelectSchemaOnConnection(const TAdmSchemaPtr &schema, bool onlyWhenOther)
 
 void KorvaneMain::connectObjectList()
 {
-    m_objectListModel = new ObjectListModel(this);
-    m_objectListModel->setIconProvider([this](const TAdmObject &object) {
+    m_objectList.model = new ObjectListModel(this);
+    m_objectList.model->setIconProvider([this](const TAdmObject &object) {
         const std::shared_ptr<SQLContext> context = GetContextForEntity(&object);
         const bool oracle = !context || context->serverType() == kServerTypeOracle;
         if (typeid(object) == typeid(TAdmQuery))
             return m_resources->queryIconByTAdmQuery(static_cast<const TAdmQuery *>(&object));
         return m_resources->entityIconForObject(context, object, ObjectListIconTypeId(object, oracle));
     });
-    m_majoroutlineview->setModel(m_objectListModel);
-    m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_majoroutlineview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_majoroutlineview->setUniformRowHeights(true);
-    m_majoroutlineview->setItemsExpandable(false);
-    QHeaderView *header = m_majoroutlineview->header();
+    m_window.m_majoroutlineview->setModel(m_objectList.model);
+    m_window.m_majoroutlineview->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_window.m_majoroutlineview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_window.m_majoroutlineview->setUniformRowHeights(true);
+    m_window.m_majoroutlineview->setItemsExpandable(false);
+    QHeaderView *header = m_window.m_majoroutlineview->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(true);
 
-    ColorOutlineViewDelegate &delegate = m_majoroutlineview->colorDelegate();
+    ColorOutlineViewDelegate &delegate = m_window.m_majoroutlineview->colorDelegate();
     delegate.menuForRow = [this](ColorOutlineView *, int row) -> QMenu * {
-        const TAdmObjectPtr object = m_objectListModel->objectAt(row);
+        const TAdmObjectPtr object = m_objectList.model->objectAt(row);
         const TAdmServerPtr server = GetSelectedServer();
-        return m_resources->GetEntityMenuByContext(server ? server->sqlConnection() : nullptr,
-                                                   object ? GetTypeIdForEntity(object.get()) : m_selectedType,
-                                                   object.get());
+        return m_resources->GetEntityMenuByContext(
+            server ? server->sqlConnection() : nullptr,
+            object ? GetTypeIdForEntity(object.get()) : m_objectList.selectedType, object.get());
     };
     delegate.shouldSelectRow = [this](ColorOutlineView *, int row, bool extend) {
         return shouldSelectRow(row, extend);
     };
-    delegate.shouldUseCustomSelectAll = [this](ColorOutlineView *) { return m_selectedType != kTypeIdAll; };
+    delegate.shouldUseCustomSelectAll = [this](ColorOutlineView *) {
+        return m_objectList.selectedType != kTypeIdAll;
+    };
     delegate.customSelectAll = [this](ColorOutlineView *) { customSelectAll(); };
     delegate.editTableColumn = [this](ColorOutlineView *, int, const QModelIndex &) {
         renameMajorOutlineView();
     };
-    m_majoroutlineview->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
+    m_window.m_majoroutlineview->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
         DeleteOutlineView(view);
     };
-    m_majoroutlineview->setDoubleAction([this] { DoubleClickMajorView(m_majoroutlineview); });
+    m_window.m_majoroutlineview->setDoubleAction(
+        [this] { DoubleClickMajorView(m_window.m_majoroutlineview); });
 
-    connect(m_majoroutlineview->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_window.m_majoroutlineview->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { majoroutlineviewSelectionDidChange(); });
     // The model is reset on every reload, which gives the view a new selection model signal source.
-    connect(m_objectListModel, &QAbstractItemModel::modelReset, this, [this] {
-        QHeaderView *h = m_majoroutlineview->header();
+    connect(m_objectList.model, &QAbstractItemModel::modelReset, this, [this] {
+        QHeaderView *h = m_window.m_majoroutlineview->header();
         applySortIndicator();
         if (!m_resources->mainViewDetailItem->isChecked())
             return;
-        const DetailColumnSet *set = m_detailColumns.getSelectedDetailColumn(m_selectedType);
-        for (int i = 0; set && i < m_objectListModel->columns().size(); ++i) {
+        const DetailColumnSet *set =
+            m_objectList.detailColumns.getSelectedDetailColumn(m_objectList.selectedType);
+        for (int i = 0; set && i < m_objectList.model->columns().size(); ++i) {
             const qsizetype at =
-                ObjectListDetailColumns::indexOfColumn(*set, m_objectListModel->columns().at(i).identifier);
+                ObjectListDetailColumns::indexOfColumn(*set, m_objectList.model->columns().at(i).identifier);
             if (at < set->size())
                 h->resizeSection(i, set->at(at).value(preferredWidthKey).toInt());
         }
     });
     connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
-        if (logical >= 0 && logical < m_objectListModel->columns().size())
-            SortTables(m_objectListModel->columns().at(logical).identifier, nullptr);
+        if (logical >= 0 && logical < m_objectList.model->columns().size())
+            SortTables(m_objectList.model->columns().at(logical).identifier, nullptr);
     });
     connect(header, &QHeaderView::sectionMoved, this, [this](int, int oldVisual, int newVisual) {
-        if (m_movingColumnBack || !m_resources->mainViewDetailItem->isChecked())
+        if (m_objectList.movingColumnBack || !m_resources->mainViewDetailItem->isChecked())
             return;
-        QStringList *fields = m_detailColumns.getSelectedFieldArray(m_selectedType);
+        QStringList *fields = m_objectList.detailColumns.getSelectedFieldArray(m_objectList.selectedType);
         // Columns stay in their logical order; the visible list decides the order instead.
-        m_movingColumnBack = true;
-        m_majoroutlineview->header()->moveSection(newVisual, oldVisual);
-        m_movingColumnBack = false;
+        m_objectList.movingColumnBack = true;
+        m_window.m_majoroutlineview->header()->moveSection(newVisual, oldVisual);
+        m_objectList.movingColumnBack = false;
         if (!fields || oldVisual >= fields->size() || oldVisual <= 0 || newVisual <= 0 ||
             newVisual >= fields->size())
             return; // the name column stays first
         fields->move(oldVisual, newVisual);
-        m_detailColumns.storeSelectedFields(m_selectedType);
+        m_objectList.detailColumns.storeSelectedFields(m_objectList.selectedType);
         UpdateTableColumn(true);
     });
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
-        if (!m_resources->mainViewDetailItem->isChecked() || logical >= m_objectListModel->columns().size())
+        if (!m_resources->mainViewDetailItem->isChecked() || logical >= m_objectList.model->columns().size())
             return;
-        DetailColumnSet *set = m_detailColumns.getSelectedDetailColumn(m_selectedType);
+        DetailColumnSet *set = m_objectList.detailColumns.getSelectedDetailColumn(m_objectList.selectedType);
         if (!set)
             return;
-        const qsizetype at =
-            ObjectListDetailColumns::indexOfColumn(*set, m_objectListModel->columns().at(logical).identifier);
+        const qsizetype at = ObjectListDetailColumns::indexOfColumn(
+            *set, m_objectList.model->columns().at(logical).identifier);
         if (at < set->size())
             (*set)[at].insert(preferredWidthKey, newSize);
     });
 
     // The tree's selection switches the list.
-    connect(connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_majoroutlineviewEditConnectiontree && !m_isFiltering)
+    connect(m_window.connectiontree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_treeSelection.selectionSwitchesList())
             didSelectConnectionTree();
     });
 
-    m_detailColumns.initialDetailColumns(
+    m_objectList.detailColumns.initialDetailColumns(
         [this](int typeId) { return m_resources->GetDefaultDetailColumnForType(typeId); });
     bool detail = false, diagram = false;
-    m_detailColumns.LoadTableDetailViewSettings(true, &detail, &diagram);
-    m_selectedDetailView = detail;
-    m_selectedDiagramView = diagram;
+    m_objectList.detailColumns.LoadTableDetailViewSettings(true, &detail, &diagram);
+    m_objectList.selectedDetailView = detail;
+    m_objectList.selectedDiagramView = diagram;
 
     // The View menu's presentation, Sort By and customise items reach the commands through the
     // resources' dispatch.
-    m_sortByMenu = m_resources->mainViewSortByItem->menu();
+    m_objectList.sortByMenu = m_resources->mainViewSortByItem->menu();
 
     if (diagram || detail)
         ToggleShowDetail(m_resources->mainViewDetailItem);
@@ -216,7 +220,7 @@ void KorvaneMain::connectObjectList()
 
 void KorvaneMain::connectSearchField()
 {
-    searchField->installEventFilter(new SearchFieldKeys(this, searchField));
+    m_window.searchField->installEventFilter(new SearchFieldKeys(this, m_window.searchField));
     setupSearchOptionsMenu();
 }
 
@@ -226,33 +230,33 @@ ObjectListSource KorvaneMain::objectListSource() const
     source.schema = GetSelectedDatabase();
     source.server = GetSelectedServer();
     source.flattenObjectList = m_resources && m_resources->mainViewFlattenObjectListItem->isChecked();
-    source.useNameFilter = m_useNameFilter;
-    source.filterText = searchField ? searchField->text() : QString();
-    source.searchOption = m_searchOption;
-    source.ignoreCase = m_ignoreCase;
+    source.useNameFilter = m_objectList.useNameFilter;
+    source.filterText = m_window.searchField ? m_window.searchField->text() : QString();
+    source.searchOption = m_objectList.searchOption;
+    source.ignoreCase = m_objectList.ignoreCase;
     return source;
 }
 
 void KorvaneMain::reloadObjectList()
 {
-    if (!m_objectListModel)
+    if (!m_objectList.model)
         return;
     const ObjectListSource source = objectListSource();
-    m_listing.rebuild(m_selectedType, source);
-    const QList<TAdmObjectPtr> rows = ObjectListingState::holderPasses(m_selectedType, source)
-                                          ? m_listing.listing(m_selectedType).entities
+    m_objectList.listing.rebuild(m_objectList.selectedType, source);
+    const QList<TAdmObjectPtr> rows = ObjectListingState::holderPasses(m_objectList.selectedType, source)
+                                          ? m_objectList.listing.listing(m_objectList.selectedType).entities
                                           : QList<TAdmObjectPtr>();
     const std::shared_ptr<SQLConnectionBase> connection =
         source.server ? source.server->sqlConnection() : nullptr;
-    m_objectListModel->setIconsInEveryColumn(m_resources->mainViewListItem->isChecked());
-    m_objectListModel->reload(rows, m_selectedType, connection ? connection->version : 0);
+    m_objectList.model->setIconsInEveryColumn(m_resources->mainViewListItem->isChecked());
+    m_objectList.model->reload(rows, m_objectList.selectedType, connection ? connection->version : 0);
 }
 
 void KorvaneMain::RefreshMajorOutlineView()
 {
     reloadObjectList();
-    if (m_majoroutlineview && m_majoroutlineview->selectionModel())
-        m_majoroutlineview->clearSelection();
+    if (m_window.m_majoroutlineview && m_window.m_majoroutlineview->selectionModel())
+        m_window.m_majoroutlineview->clearSelection();
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
     setEnableButtons();
@@ -260,23 +264,25 @@ void KorvaneMain::RefreshMajorOutlineView()
 
 void KorvaneMain::UpdateTableColumn(bool detail)
 {
-    if (!m_objectListModel)
+    if (!m_objectList.model)
         return;
-    m_detailColumns.LoadTableDetailViewSettings(false, nullptr, nullptr);
-    m_headerTags.clear();
+    m_objectList.detailColumns.LoadTableDetailViewSettings(false, nullptr, nullptr);
+    m_objectList.sorting.headerTags.clear();
     QList<ObjectListModel::Column> columns;
-    m_sortIndicatorColumn.clear();
+    m_objectList.sorting.indicatorColumn.clear();
     if (detail) {
-        const DetailColumnSet *set = m_detailColumns.getSelectedDetailColumn(m_selectedType);
-        const QStringList *fields = m_detailColumns.getSelectedFieldArray(m_selectedType);
-        const ObjectKindListing &sort = m_listing.listing(m_selectedType);
+        const DetailColumnSet *set =
+            m_objectList.detailColumns.getSelectedDetailColumn(m_objectList.selectedType);
+        const QStringList *fields =
+            m_objectList.detailColumns.getSelectedFieldArray(m_objectList.selectedType);
+        const ObjectKindListing &sort = m_objectList.listing.listing(m_objectList.selectedType);
         if (!set || set->isEmpty()) {
             // A kind without columns keeps the columns shown.
             SetupSortByMenu();
             RefreshMajorOutlineView();
             return;
         }
-        const QList<ObjectListColumn> &kindColumns = ObjectListColumnsOfKind(m_selectedType);
+        const QList<ObjectListColumn> &kindColumns = ObjectListColumnsOfKind(m_objectList.selectedType);
         for (const QString &identifier : fields ? *fields : QStringList()) {
             const qsizetype at = ObjectListDetailColumns::indexOfColumn(*set, identifier);
             if (at >= set->size())
@@ -288,60 +294,64 @@ void KorvaneMain::UpdateTableColumn(bool detail)
                     column.rightAligned = kindColumn.rightAligned;
             }
             if (descriptor.value(sortFunctionKey).toString() == sort.comparator) {
-                m_sortIndicatorColumn = identifier;
-                m_sortIndicatorDescending = sort.descending;
+                m_objectList.sorting.indicatorColumn = identifier;
+                m_objectList.sorting.indicatorDescending = sort.descending;
             }
             columns << column;
         }
-        m_majoroutlineview->header()->setStretchLastSection(false);
-        m_objectListModel->setColumns(columns);
+        m_window.m_majoroutlineview->header()->setStretchLastSection(false);
+        m_objectList.model->setColumns(columns);
         SetupSortByMenu();
     } else {
-        m_majoroutlineview->header()->setStretchLastSection(true);
-        m_objectListModel->setColumns({ObjectListModel::Column{QStringLiteral("name"), QString(), false}});
+        m_window.m_majoroutlineview->header()->setStretchLastSection(true);
+        m_objectList.model->setColumns({ObjectListModel::Column{QStringLiteral("name"), QString(), false}});
     }
-    m_majoroutlineview->header()->setVisible(detail);
+    m_window.m_majoroutlineview->header()->setVisible(detail);
     RefreshMajorOutlineView();
 }
 
 void KorvaneMain::applySortIndicator()
 {
-    QHeaderView *header = m_majoroutlineview->header();
-    const int column = m_objectListModel->columnOf(m_sortIndicatorColumn);
-    const bool shown =
-        !m_sortIndicatorColumn.isEmpty() && column >= 0 && m_resources->mainViewDetailItem->isChecked();
+    QHeaderView *header = m_window.m_majoroutlineview->header();
+    const int column = m_objectList.model->columnOf(m_objectList.sorting.indicatorColumn);
+    const bool shown = !m_objectList.sorting.indicatorColumn.isEmpty() && column >= 0 &&
+                       m_resources->mainViewDetailItem->isChecked();
     header->setSortIndicatorShown(shown);
-    header->setSortIndicator(shown ? column : -1,
-                             m_sortIndicatorDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicator(shown ? column : -1, m_objectList.sorting.indicatorDescending
+                                                      ? Qt::DescendingOrder
+                                                      : Qt::AscendingOrder);
 }
 
 void KorvaneMain::SetupSortByMenu()
 {
-    const DetailColumnSet *set = m_detailColumns.getSelectedDetailColumn(m_selectedType);
-    const QStringList *fields = m_detailColumns.getSelectedFieldArray(m_selectedType);
-    if (!set || !fields || !m_sortByMenu)
+    const DetailColumnSet *set =
+        m_objectList.detailColumns.getSelectedDetailColumn(m_objectList.selectedType);
+    const QStringList *fields = m_objectList.detailColumns.getSelectedFieldArray(m_objectList.selectedType);
+    if (!set || !fields || !m_objectList.sortByMenu)
         return;
-    while (!m_sortByMenu->actions().isEmpty() && m_sortByMenu->actions().first()->data().toInt() != 10006) {
-        QAction *first = m_sortByMenu->actions().first();
-        m_sortByMenu->removeAction(first);
+    while (!m_objectList.sortByMenu->actions().isEmpty() &&
+           m_objectList.sortByMenu->actions().first()->data().toInt() != 10006) {
+        QAction *first = m_objectList.sortByMenu->actions().first();
+        m_objectList.sortByMenu->removeAction(first);
         delete first;
     }
-    QAction *before = m_sortByMenu->actions().isEmpty() ? nullptr : m_sortByMenu->actions().first();
+    QAction *before =
+        m_objectList.sortByMenu->actions().isEmpty() ? nullptr : m_objectList.sortByMenu->actions().first();
     int position = 0;
     for (const QString &identifier : *fields) {
         const qsizetype at = ObjectListDetailColumns::indexOfColumn(*set, identifier);
         if (at >= set->size())
             continue;
-        auto *item = new QAction(set->at(at).value(headerKey).toString(), m_sortByMenu);
+        auto *item = new QAction(set->at(at).value(headerKey).toString(), m_objectList.sortByMenu);
         item->setCheckable(true);
         item->setData(int(at));
-        item->setChecked(m_objectListModel->columnOf(identifier) == position &&
-                         m_sortIndicatorColumn == identifier);
+        item->setChecked(m_objectList.model->columnOf(identifier) == position &&
+                         m_objectList.sorting.indicatorColumn == identifier);
         connect(item, &QAction::triggered, this, [this, item] {
             item->setChecked(!item->isChecked());
             SortTables(QString(), item);
         });
-        m_sortByMenu->insertAction(before, item);
+        m_objectList.sortByMenu->insertAction(before, item);
         ++position;
     }
 }
@@ -365,7 +375,8 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
     bool directionOnly = false;
     if (item && item->data().toInt() == 10006) {
         QAction *marked = nullptr;
-        for (QAction *candidate : m_sortByMenu ? m_sortByMenu->actions() : QList<QAction *>()) {
+        for (QAction *candidate :
+             m_objectList.sortByMenu ? m_objectList.sortByMenu->actions() : QList<QAction *>()) {
             if (candidate->data().toInt() != 10006 && candidate->isChecked()) {
                 marked = candidate;
                 break;
@@ -376,13 +387,14 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
         item = marked;
         directionOnly = true;
     }
-    const DetailColumnSet *set = m_detailColumns.getSelectedDetailColumn(m_selectedType);
+    const DetailColumnSet *set =
+        m_objectList.detailColumns.getSelectedDetailColumn(m_objectList.selectedType);
     qsizetype index = std::numeric_limits<qsizetype>::max();
     if (set && !clickedColumn.isEmpty())
         index = ObjectListDetailColumns::indexOfColumn(*set, clickedColumn);
     else if (item && item->data().isValid())
         index = item->data().toInt();
-    m_majoroutlineview->clearSelection();
+    m_window.m_majoroutlineview->clearSelection();
     if (!set || index < 0 || index >= set->size())
         return;
     const QVariantMap &descriptor = set->at(index);
@@ -394,39 +406,28 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
 
     SortDirection direction;
     if (!clickedColumn.isEmpty()) {
-        int tag = m_headerTags.value(clickedColumn);
-        direction = HeaderClickDirection(m_sortIndicatorColumn == clickedColumn, &tag);
-        m_headerTags.insert(clickedColumn, tag);
-        m_sortIndicatorColumn.clear();
+        direction = m_objectList.sorting.headerClicked(clickedColumn);
     } else if (itemWasMarked) {
         direction = SortDirection::Default;
     } else {
         direction = m_resources->mainViewSortByAscendingItem->isChecked() ? SortDirection::Ascending
                                                                           : SortDirection::Descending;
     }
-    ObjectKindListing &sort = m_listing.listing(m_selectedType);
+    ObjectKindListing &sort = m_objectList.listing.listing(m_objectList.selectedType);
     if (sort.byNameComparators.contains(comparator) && !m_resources->mainViewDetailItem->isChecked())
         direction = SortDirection::Default;
+    m_objectList.sorting.apply(sort, identifier, comparator, direction, clickedColumn.isEmpty());
 
     QAction *toMark = nullptr;
     if (direction != SortDirection::Default) {
-        const bool descending = direction == SortDirection::Descending;
-        if (clickedColumn.isEmpty())
-            m_headerTags.insert(identifier, descending ? -1 : 1);
-        m_sortIndicatorColumn = identifier;
-        m_sortIndicatorDescending = descending;
-        sort.comparator = comparator;
-        sort.descending = descending;
-        for (QAction *candidate : m_sortByMenu ? m_sortByMenu->actions() : QList<QAction *>()) {
+        for (QAction *candidate :
+             m_objectList.sortByMenu ? m_objectList.sortByMenu->actions() : QList<QAction *>()) {
             if (candidate->data().toInt() != 10006 && candidate->data().toInt() == index)
                 toMark = candidate;
         }
-    } else {
-        m_sortIndicatorColumn.clear();
-        sort.comparator = sort.defaultComparator;
-        sort.descending = false;
     }
-    for (QAction *candidate : m_sortByMenu ? m_sortByMenu->actions() : QList<QAction *>()) {
+    for (QAction *candidate :
+         m_objectList.sortByMenu ? m_objectList.sortByMenu->actions() : QList<QAction *>()) {
         if (candidate->data().toInt() != 10006)
             candidate->setChecked(candidate == toMark);
     }
@@ -436,9 +437,9 @@ void KorvaneMain::SortTables(const QString &clickedColumn, QAction *item)
 
 void KorvaneMain::CustomizeColumnsDialog()
 {
-    CustomizeColumns dialog(m_detailColumns, mainsheet);
+    CustomizeColumns dialog(m_objectList.detailColumns, m_window.mainsheet);
     dialog.setWindowTitle(m_resources->mainViewCustomizeColumnsItem->text());
-    dialog.SetViewPopupButton(m_selectedType);
+    dialog.SetViewPopupButton(m_objectList.selectedType);
     dialog.exec();
     if (m_resources->mainViewDetailItem->isChecked()) {
         UpdateTableColumn(true);
@@ -461,9 +462,9 @@ void KorvaneMain::ToggleShowDetail(QAction *sender)
     r.mainViewDiagramItem->setChecked(diagram);
     if (diagram)
         return;
-    if (ObjectListKindOf(m_selectedType) == 1)
-        m_selectedDiagramView = false;
-    m_selectedDetailView = detail;
+    if (ObjectListKindOf(m_objectList.selectedType) == 1)
+        m_objectList.selectedDiagramView = false;
+    m_objectList.selectedDetailView = detail;
     UpdateTableColumn(detail);
     r.mainViewSortByItem->setEnabled(detail);
     r.mainViewCustomizeColumnsItem->setEnabled(detail);
@@ -473,7 +474,7 @@ void KorvaneMain::ToggleShowDetail(QAction *sender)
 
 void KorvaneMain::didSelectConnectionTree()
 {
-    const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->currentIndex());
+    const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex());
     const bool filtering = m_dataSource->useConnectionTreeFilter;
     if (item.isValid() && filtering)
         m_treeSearch->selectedItem = item;
@@ -494,55 +495,58 @@ void KorvaneMain::didSelectConnectionTree()
     if (hasMenu) {
         bool changedView = false;
         if (item.isValid() && !filtering) {
-            if (_mainTabControlView && !m_tempDisableJumpingToMainTab)
-                _mainTabControlView->selectMainTab();
+            if (m_window._mainTabControlView && !m_state.m_tempDisableJumpingToMainTab)
+                m_window._mainTabControlView->selectMainTab();
             changedView = true;
         }
         if (item.kind == ConnectionTreeItem::Node) {
-            if (!m_isFiltering && item.node) {
-                m_selectedType = item.node->type();
-                prepareBottomBarForTreeType(m_selectedType);
+            if (!m_treeSelection.m_isFiltering && item.node) {
+                m_objectList.selectedType = item.node->type();
+                prepareBottomBarForTreeType(m_objectList.selectedType);
                 if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(item.node->holder());
                     schema && schema->Active())
                     schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(),
-                                                     m_selectedType, false);
+                                                     m_objectList.selectedType, false);
                 markListedKind();
             }
         } else if (server && server->Active()) {
-            server->GetSelectedTypeOfObjects(m_selectedType, m_clickToRefreshObjectList);
+            server->GetSelectedTypeOfObjects(m_objectList.selectedType,
+                                             m_objectList.clickToRefreshObjectList);
             auto schema = std::dynamic_pointer_cast<TAdmSchema>(GetSelectedDatabase());
             if (schema && schema->Active() && !filtering &&
-                schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(), m_selectedType,
-                                                 changedView ? false : m_clickToRefreshObjectList))
+                schema->GetSelectedTypeOfObjects(m_resources->mainViewDetailItem->isChecked(),
+                                                 m_objectList.selectedType,
+                                                 changedView ? false : m_objectList.clickToRefreshObjectList))
                 reloadConnectionTreeItem(nullptr);
         }
-    } else if (!m_isFiltering && item.object) {
+    } else if (!m_treeSelection.m_isFiltering && item.object) {
         const int kind = ObjectListKindOf(GetTypeIdForEntity(item.object.get()));
-        if (m_listing.hasOwnListing(kind) && kind != m_selectedType) {
-            m_selectedType = kind;
-            prepareBottomBarForTreeType(m_selectedType);
+        if (m_objectList.listing.hasOwnListing(kind) && kind != m_objectList.selectedType) {
+            m_objectList.selectedType = kind;
+            prepareBottomBarForTreeType(m_objectList.selectedType);
             markListedKind();
         }
     }
     if (!(!item.isValid() && filtering))
         RefreshMajorOutlineView();
-    redrawInformationPanes(connectiontree);
-    setupStatusBar(connectiontree);
+    redrawInformationPanes(m_window.connectiontree);
+    setupStatusBar(m_window.connectiontree);
     setEnableButtons();
 }
 
 void KorvaneMain::majoroutlineviewSelectionDidChange()
 {
     SetupFileMenu();
-    m_majoroutlineviewEditConnectiontree = true;
-    const int row = m_majoroutlineview->selectedRow();
-    const TAdmObjectPtr object = m_objectListModel->objectAt(row);
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
+    const int row = m_window.m_majoroutlineview->selectedRow();
+    const TAdmObjectPtr object = m_objectList.model->objectAt(row);
     const TAdmObjectSpacePtr database = GetSelectedDatabase();
     if (object && database && m_treeModel->rowCount() > 0) {
         const int group = GroupTypeOfObject(*object);
         bool looking = false;
-        for (int r = 0; r < connectiontree->numberOfRows(); ++r) {
-            const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->indexForRow(r));
+        for (int r = 0; r < m_window.connectiontree->numberOfRows(); ++r) {
+            const ConnectionTreeItem item =
+                m_treeModel->itemForIndex(m_window.connectiontree->indexForRow(r));
             if (item.object == database) {
                 looking = true;
                 continue;
@@ -552,25 +556,25 @@ void KorvaneMain::majoroutlineviewSelectionDidChange()
             if (std::dynamic_pointer_cast<TAdmObjectSpace>(item.object))
                 break; // the next object space ends the schema's rows
             if (item.kind == ConnectionTreeItem::Node && item.node && item.node->type() == group) {
-                connectiontree->selectRowAlone(r);
-                connectiontree->scrollTo(connectiontree->indexForRow(r));
+                m_window.connectiontree->selectRowAlone(r);
+                m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(r));
                 break;
             }
         }
     }
-    m_majoroutlineviewEditConnectiontree = false;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = false;
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
     setEnableButtons();
-    redrawInformationPanes(m_majoroutlineview);
-    setupStatusBar(m_majoroutlineview);
+    redrawInformationPanes(m_window.m_majoroutlineview);
+    setupStatusBar(m_window.m_majoroutlineview);
 }
 
 bool KorvaneMain::shouldSelectRow(int row, bool extend) const
 {
-    if (!extend || m_selectedType == kTypeIdAll)
+    if (!extend || m_objectList.selectedType == kTypeIdAll)
         return true;
-    const QModelIndexList selected = m_majoroutlineview->selectionModel()->selectedRows();
+    const QModelIndexList selected = m_window.m_majoroutlineview->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return true;
     int first = INT_MAX, last = -1;
@@ -579,7 +583,7 @@ bool KorvaneMain::shouldSelectRow(int row, bool extend) const
         last = std::max(last, index.row());
     }
     const auto typeOf = [this](int r) {
-        const TAdmObjectPtr object = m_objectListModel->objectAt(r);
+        const TAdmObjectPtr object = m_objectList.model->objectAt(r);
         return object ? GetTypeIdForEntity(object.get()) : -1;
     };
     return ObjectListMayExtendSelection(typeOf(row), typeOf(first), typeOf(last));
@@ -587,58 +591,59 @@ bool KorvaneMain::shouldSelectRow(int row, bool extend) const
 
 void KorvaneMain::customSelectAll()
 {
-    const int selected = m_majoroutlineview->selectedRow();
-    const TAdmObjectPtr anchor = m_objectListModel->objectAt(selected);
+    const int selected = m_window.m_majoroutlineview->selectedRow();
+    const TAdmObjectPtr anchor = m_objectList.model->objectAt(selected);
     const int a = anchor ? GetTypeIdForEntity(anchor.get()) : -1;
     QItemSelection selection;
-    for (int r = 0; r < m_objectListModel->rowCount(); ++r) {
-        const TAdmObjectPtr object = m_objectListModel->objectAt(r);
+    for (int r = 0; r < m_objectList.model->rowCount(); ++r) {
+        const TAdmObjectPtr object = m_objectList.model->objectAt(r);
         if (object && ObjectListSelectAllTakes(a, GetTypeIdForEntity(object.get())))
-            selection.select(m_objectListModel->index(r, 0),
-                             m_objectListModel->index(r, m_objectListModel->columnCount() - 1));
+            selection.select(m_objectList.model->index(r, 0),
+                             m_objectList.model->index(r, m_objectList.model->columnCount() - 1));
     }
     // Added without the veto: select-all keeps what is selected.
-    m_majoroutlineview->selectionModel()->QItemSelectionModel::select(selection, QItemSelectionModel::Select);
+    m_window.m_majoroutlineview->selectionModel()->QItemSelectionModel::select(selection,
+                                                                               QItemSelectionModel::Select);
 }
 
 void KorvaneMain::controlTextDidChange(const QString &, QLineEdit *field)
 {
-    if (field != searchField)
+    if (field != m_window.searchField)
         return;
-    m_useNameFilter = !field->text().isEmpty();
+    m_objectList.useNameFilter = !field->text().isEmpty();
     RefreshMajorOutlineView();
 }
 
 void KorvaneMain::goToNextFilteredObject()
 {
-    const int rows = m_objectListModel->rowCount();
+    const int rows = m_objectList.model->rowCount();
     if (rows == 0)
         return;
-    const int selected = m_majoroutlineview->selectedRow();
-    m_majoroutlineview->selectRowAlone(selected < 0 || selected >= rows - 1 ? 0 : selected + 1);
+    const int selected = m_window.m_majoroutlineview->selectedRow();
+    m_window.m_majoroutlineview->selectRowAlone(selected < 0 || selected >= rows - 1 ? 0 : selected + 1);
 }
 
 void KorvaneMain::goToPreviousFilteredObject()
 {
-    const int rows = m_objectListModel->rowCount();
+    const int rows = m_objectList.model->rowCount();
     if (rows == 0)
         return;
-    const int selected = m_majoroutlineview->selectedRow();
-    m_majoroutlineview->selectRowAlone(selected <= 0 ? rows - 1 : selected - 1);
+    const int selected = m_window.m_majoroutlineview->selectedRow();
+    m_window.m_majoroutlineview->selectRowAlone(selected <= 0 ? rows - 1 : selected - 1);
 }
 
 void KorvaneMain::openFilteredObject()
 {
-    openObject(m_objectListModel->objectAt(m_majoroutlineview->selectedRow()));
+    openObject(m_objectList.model->objectAt(m_window.m_majoroutlineview->selectedRow()));
 }
 
 void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
 {
     TAdmObjectPtr object;
-    if (view == m_majoroutlineview)
-        object = m_objectListModel->objectAt(view->selectedRow());
-    else if (view == connectiontree)
-        object = m_treeModel->itemForIndex(connectiontree->currentIndex()).object;
+    if (view == m_window.m_majoroutlineview)
+        object = m_objectList.model->objectAt(view->selectedRow());
+    else if (view == m_window.connectiontree)
+        object = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex()).object;
     else
         return;
     const QString action = object ? DeleteActionForTypeId(GetTypeIdForEntity(object.get())) : QString();
@@ -653,10 +658,10 @@ void KorvaneMain::DeleteOutlineView(ColorOutlineView *view)
 
 void KorvaneMain::OnDoubleClickConnectionTree()
 {
-    const QModelIndex index = connectiontree->currentIndex();
+    const QModelIndex index = m_window.connectiontree->currentIndex();
     const ConnectionTreeItem item = m_treeModel->itemForIndex(index);
     const auto toggle = [this, &index] {
-        connectiontree->setExpanded(index, !connectiontree->isExpanded(index));
+        m_window.connectiontree->setExpanded(index, !m_window.connectiontree->isExpanded(index));
     };
     switch (item.kind) {
     case ConnectionTreeItem::Server:

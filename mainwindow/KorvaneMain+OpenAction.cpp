@@ -36,8 +36,8 @@ bool ShouldCreateNewInstanceOfClass(const QString &className, const TAdmObject *
 
 void KorvaneMain::showActionSheet(const QString &title, const QString &messageKey, const QString &objectName)
 {
-    auto *box =
-        new QMessageBox(QMessageBox::Information, title, Localized(messageKey), QMessageBox::Ok, mainsheet);
+    auto *box = new QMessageBox(QMessageBox::Information, title, Localized(messageKey), QMessageBox::Ok,
+                                m_window.mainsheet);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
@@ -523,7 +523,7 @@ void KorvaneMain::ExportWizard(QObject *sender, const std::shared_ptr<TAdmProfil
 {
     if (openSavedProfile(true, passed))
         return;
-    switch (m_selectedType) {
+    switch (m_objectList.selectedType) {
     case kTypeIdTable:
     case kTypeIdTableGroup:
         ExportWizardForTable(sender);

@@ -33,11 +33,12 @@ void KorvaneMain::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
     // The reload keeps the selection, without running the selection's work again: the selected
     // row, else its nearest ancestor that is still listed. The item view forgets its selection on
     // a reset, where the platform's outline view keeps it.
-    const bool editing = m_majoroutlineviewEditConnectiontree;
-    m_majoroutlineviewEditConnectiontree = true;
+    const bool editing = m_treeSelection.m_majoroutlineviewEditConnectiontree;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = true;
     QList<ConnectionTreeItem> path;
-    if (connectiontree->selectionModel() && connectiontree->selectionModel()->hasSelection()) {
-        for (QModelIndex i = connectiontree->currentIndex(); i.isValid(); i = i.parent())
+    if (m_window.connectiontree->selectionModel() &&
+        m_window.connectiontree->selectionModel()->hasSelection()) {
+        for (QModelIndex i = m_window.connectiontree->currentIndex(); i.isValid(); i = i.parent())
             path << m_treeModel->itemForIndex(i.siblingAtColumn(0));
     }
     m_treeModel->reloadItem(item);
@@ -48,21 +49,21 @@ void KorvaneMain::_reloadConnectionTreeItem(const ConnectionTreeItem *item)
             heading.heading = Localized(key);
             const QModelIndex row = m_treeModel->indexForItem(heading);
             if (row.isValid())
-                connectiontree->expand(row);
+                m_window.connectiontree->expand(row);
         }
     }
     for (const ConnectionTreeItem &candidate : path) {
         const QModelIndex index = m_treeModel->indexForItem(candidate);
-        const int row = index.isValid() ? connectiontree->rowForIndex(index) : -1;
+        const int row = index.isValid() ? m_window.connectiontree->rowForIndex(index) : -1;
         // A whole reload keeps the selected row as it was; a row's reload never lands on the first row.
         if (row > 0 || (row == 0 && !item)) {
-            if (index != connectiontree->currentIndex() ||
-                !connectiontree->selectionModel()->isSelected(index))
-                connectiontree->selectRowAlone(row);
+            if (index != m_window.connectiontree->currentIndex() ||
+                !m_window.connectiontree->selectionModel()->isSelected(index))
+                m_window.connectiontree->selectRowAlone(row);
             break;
         }
     }
-    m_majoroutlineviewEditConnectiontree = editing;
+    m_treeSelection.m_majoroutlineviewEditConnectiontree = editing;
 }
 
 void KorvaneMain::_updateConnectionVGroup()
@@ -327,7 +328,8 @@ void KorvaneMain::RefreshByEntityId(int typeId, bool reloadWholeConnectionTree)
         if (reloadWholeConnectionTree) {
             reloadConnectionTreeItem(nullptr);
         } else {
-            const QModelIndex current = connectiontree ? connectiontree->currentIndex() : QModelIndex();
+            const QModelIndex current =
+                m_window.connectiontree ? m_window.connectiontree->currentIndex() : QModelIndex();
             const ConnectionTreeItem selected =
                 m_treeModel ? m_treeModel->itemForIndex(current) : ConnectionTreeItem();
             reloadConnectionTreeItem(selected.isValid() ? &selected : nullptr);

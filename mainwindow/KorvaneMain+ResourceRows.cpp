@@ -28,7 +28,7 @@ void KorvaneMain::reloadItem(const TAdmObjectPtr &object)
     else if (auto *log = dynamic_cast<TAdmMaterializedViewLog *>(object.get()))
         log->obtainObjectDetail();
     for (ColorOutlineView *view :
-         std::initializer_list<ColorOutlineView *>{connectiontree, m_majoroutlineview})
+         std::initializer_list<ColorOutlineView *>{m_window.connectiontree, m_window.m_majoroutlineview})
         if (view)
             view->viewport()->update();
 }

@@ -123,7 +123,7 @@ const char *const kEventSchedulerStates[] = {"ON", "OFF", "DISABLED"};
 void KorvaneMain::SetEventScheduler(QObject *)
 {
     const TAdmServerPtr server = GetSelectedServer();
-    eventschedulerserver = server;
+    m_eventScheduler.eventschedulerserver = server;
     if (!server)
         return;
     const std::shared_ptr<SQLConnectionBase> connection = server->sqlConnection();
@@ -143,43 +143,45 @@ void KorvaneMain::SetEventScheduler(QObject *)
     result->fetchIsOver();
     if (!row.contains(QStringLiteral("Value")))
         return;
-    if (!eventschedulerpanel) {
-        eventschedulerpanel = new QDialog(mainsheet);
-        eventschedulerpanel->setObjectName(QStringLiteral("eventschedulerpanel"));
-        auto *layout = new QVBoxLayout(eventschedulerpanel);
-        eventschedulerstatuspopup = new QComboBox(eventschedulerpanel);
-        eventschedulerstatuspopup->setObjectName(QStringLiteral("eventschedulerstatuspopup"));
+    if (!m_eventScheduler.eventschedulerpanel) {
+        m_eventScheduler.eventschedulerpanel = new QDialog(m_window.mainsheet);
+        m_eventScheduler.eventschedulerpanel->setObjectName(QStringLiteral("eventschedulerpanel"));
+        auto *layout = new QVBoxLayout(m_eventScheduler.eventschedulerpanel);
+        m_eventScheduler.eventschedulerstatuspopup = new QComboBox(m_eventScheduler.eventschedulerpanel);
+        m_eventScheduler.eventschedulerstatuspopup->setObjectName(
+            QStringLiteral("eventschedulerstatuspopup"));
         for (const char *state : kEventSchedulerStates)
-            eventschedulerstatuspopup->addItem(QString::fromLatin1(state));
-        layout->addWidget(eventschedulerstatuspopup);
-        auto *buttons =
-            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, eventschedulerpanel);
+            m_eventScheduler.eventschedulerstatuspopup->addItem(QString::fromLatin1(state));
+        layout->addWidget(m_eventScheduler.eventschedulerstatuspopup);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                             m_eventScheduler.eventschedulerpanel);
         layout->addWidget(buttons);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { EventSchedulerOKButton(nullptr); });
         connect(buttons, &QDialogButtonBox::rejected, this, [this] { EventSchedulerCancelButton(nullptr); });
     }
-    const int index = eventschedulerstatuspopup->findText(row.value(QStringLiteral("Value")).toString());
+    const int index =
+        m_eventScheduler.eventschedulerstatuspopup->findText(row.value(QStringLiteral("Value")).toString());
     if (index >= 0)
-        eventschedulerstatuspopup->setCurrentIndex(index);
-    eventschedulerpanel->show();
-    eventschedulerpanel->raise();
+        m_eventScheduler.eventschedulerstatuspopup->setCurrentIndex(index);
+    m_eventScheduler.eventschedulerpanel->show();
+    m_eventScheduler.eventschedulerpanel->raise();
 }
 
 void KorvaneMain::EventSchedulerOKButton(QObject *)
 {
-    if (eventschedulerpanel)
-        eventschedulerpanel->hide();
-    const TAdmServerPtr server = eventschedulerserver.lock();
-    eventschedulerserver.reset();
+    if (m_eventScheduler.eventschedulerpanel)
+        m_eventScheduler.eventschedulerpanel->hide();
+    const TAdmServerPtr server = m_eventScheduler.eventschedulerserver.lock();
+    m_eventScheduler.eventschedulerserver.reset();
     const std::shared_ptr<SQLConnectionBase> connection = server ? server->sqlConnection() : nullptr;
-    if (!connection || !eventschedulerstatuspopup)
+    if (!connection || !m_eventScheduler.eventschedulerstatuspopup)
         return;
     // The state is one of the pop-up's own titles, never typed text.
-    connection->queryString(
-        QStringLiteral("set @@global.event_scheduler = %1").arg(eventschedulerstatuspopup->currentText()));
+    connection->queryString(QStringLiteral("set @@global.event_scheduler = %1")
+                                .arg(m_eventScheduler.eventschedulerstatuspopup->currentText()));
     if (const QString message = connection->getLastErrorMessage(); !message.isEmpty()) {
         auto *box = new QMessageBox(QMessageBox::Critical, Localized(QStringLiteral("error")), message,
-                                    QMessageBox::Ok, mainsheet);
+                                    QMessageBox::Ok, m_window.mainsheet);
         box->setObjectName(QStringLiteral("eventSchedulerError"));
         box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -190,8 +192,8 @@ void KorvaneMain::EventSchedulerOKButton(QObject *)
 
 void KorvaneMain::EventSchedulerCancelButton(QObject *)
 {
-    if (eventschedulerpanel)
-        eventschedulerpanel->hide();
+    if (m_eventScheduler.eventschedulerpanel)
+        m_eventScheduler.eventschedulerpanel->hide();
 }
 
 void KorvaneMain::_editCategory(const TAdmObjectPtr &object)
@@ -199,8 +201,9 @@ void KorvaneMain::_editCategory(const TAdmObjectPtr &object)
     if (!object)
         return;
     ColorOutlineView *focused = GetSelectedOutlineView();
-    ColorOutlineView *other = focused == connectiontree ? static_cast<ColorOutlineView *>(m_majoroutlineview)
-                                                        : static_cast<ColorOutlineView *>(connectiontree);
+    ColorOutlineView *other = focused == m_window.connectiontree
+                                  ? static_cast<ColorOutlineView *>(m_window.m_majoroutlineview)
+                                  : static_cast<ColorOutlineView *>(m_window.connectiontree);
     for (ColorOutlineView *view : {focused, other}) {
         const int row = view ? rowsOf(view)->rowForItem(ConnectionTreeItem::forObject(object)) : -1;
         if (row < 0)

@@ -28,13 +28,13 @@
 
 std::unique_ptr<VisibleRows> KorvaneMain::rowsOf(const ColorOutlineView *view) const
 {
-    if (view == connectiontree && m_treeModel)
+    if (view == m_window.connectiontree && m_treeModel)
         return std::make_unique<OutlineViewRows>(
             view, [this](const QModelIndex &index) { return m_treeModel->itemForIndex(index); }, true);
     return std::make_unique<OutlineViewRows>(
         view,
         [this](const QModelIndex &index) {
-            return ConnectionTreeItem::forObject(m_objectListModel->objectAt(index.row()));
+            return ConnectionTreeItem::forObject(m_objectList.model->objectAt(index.row()));
         },
         false);
 }
@@ -49,9 +49,10 @@ bool KorvaneMain::isSignedIn() const
 
 ColorOutlineView *KorvaneMain::GetSelectedOutlineView() const
 {
-    if (mainsheet && connectiontree && mainsheet->focusWidget() == connectiontree)
-        return connectiontree;
-    return m_majoroutlineview;
+    if (m_window.mainsheet && m_window.connectiontree &&
+        m_window.mainsheet->focusWidget() == m_window.connectiontree)
+        return m_window.connectiontree;
+    return m_window.m_majoroutlineview;
 }
 
 bool KorvaneMain::isKorvaneMainObjectListTabSelected() const
@@ -68,22 +69,23 @@ void KorvaneMain::Find(QObject *)
 
 void KorvaneMain::DeselectMajoroutlineview()
 {
-    if (mainsheet && m_majoroutlineview && mainsheet->focusWidget() == m_majoroutlineview)
-        m_majoroutlineview->clearSelection();
+    if (m_window.mainsheet && m_window.m_majoroutlineview &&
+        m_window.mainsheet->focusWidget() == m_window.m_majoroutlineview)
+        m_window.m_majoroutlineview->clearSelection();
 }
 
 TAdmServerPtr KorvaneMain::GetSelectedServer() const
 {
     if (!m_treeModel)
         return nullptr;
-    return SelectedServerOfRows(*rowsOf(connectiontree));
+    return SelectedServerOfRows(*rowsOf(m_window.connectiontree));
 }
 
 TAdmProjectPtr KorvaneMain::GetSelectedProject() const
 {
     if (!m_treeModel)
         return nullptr;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+    const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
     const int r = rows->lastSelectedRow();
     if (r < 0)
         return nullptr;
@@ -123,9 +125,9 @@ TAdmObjectSpacePtr KorvaneMain::GetSelectedDatabase(bool openOnly, bool promptOn
         return nullptr;
     DatabaseLookupFailure failure = DatabaseLookupFailure::None;
     TAdmObjectSpacePtr space =
-        SelectedDatabaseOfRows(*rowsOf(connectiontree), openOnly, isSignedIn(), &failure);
+        SelectedDatabaseOfRows(*rowsOf(m_window.connectiontree), openOnly, isSignedIn(), &failure);
     if (!space && promptOnError)
-        promptForDatabase(mainsheet, failure);
+        promptForDatabase(m_window.mainsheet, failure);
     return space;
 }
 
@@ -134,9 +136,9 @@ TAdmObjectSpacePtr KorvaneMain::GetSelectedCatalog(bool openOnly, bool promptOnE
     if (!m_treeModel)
         return nullptr;
     DatabaseLookupFailure failure = DatabaseLookupFailure::None;
-    TAdmObjectSpacePtr catalog = SelectedCatalogOfRows(*rowsOf(connectiontree), openOnly, &failure);
+    TAdmObjectSpacePtr catalog = SelectedCatalogOfRows(*rowsOf(m_window.connectiontree), openOnly, &failure);
     if (!catalog && promptOnError)
-        promptForDatabase(mainsheet, failure);
+        promptForDatabase(m_window.mainsheet, failure);
     return catalog;
 }
 
@@ -144,13 +146,13 @@ bool KorvaneMain::isConnectionTreeSelectedCloudGroup() const
 {
     if (!m_treeModel)
         return false;
-    return SelectedRowInCloudGroup(*rowsOf(connectiontree), isSignedIn(),
+    return SelectedRowInCloudGroup(*rowsOf(m_window.connectiontree), isSignedIn(),
                                    Localized(QStringLiteral("korvanecloud")));
 }
 
 TAdmServerList KorvaneMain::getSyncServersInConnectionTree() const
 {
-    return m_treeModel ? SyncServersOfRows(*rowsOf(connectiontree)) : TAdmServerList();
+    return m_treeModel ? SyncServersOfRows(*rowsOf(m_window.connectiontree)) : TAdmServerList();
 }
 
 namespace {
@@ -269,13 +271,13 @@ void KorvaneMain::selectServerWithName(const QString &name, const QString &proje
         return;
     if (const TAdmProjectPtr project = findProject(projectUUID)) {
         const QModelIndex row = m_treeModel->indexForItem(ConnectionTreeItem::forObject(project));
-        if (row.isValid() && !connectiontree->isExpanded(row))
-            connectiontree->expand(row);
+        if (row.isValid() && !m_window.connectiontree->isExpanded(row))
+            m_window.connectiontree->expand(row);
     }
-    const int row = rowsOf(connectiontree)->rowForItem(ConnectionTreeItem::forObject(server));
+    const int row = rowsOf(m_window.connectiontree)->rowForItem(ConnectionTreeItem::forObject(server));
     if (row >= 0) {
-        connectiontree->selectRowAlone(row);
-        connectiontree->scrollTo(connectiontree->indexForRow(row));
+        m_window.connectiontree->selectRowAlone(row);
+        m_window.connectiontree->scrollTo(m_window.connectiontree->indexForRow(row));
     }
 }
 
@@ -311,7 +313,7 @@ void KorvaneMain::UseDefaultSorting(QObject *)
     SaveServerOrder();
     _updateConnectionVGroup();
     reloadConnectionTreeItem(nullptr);
-    setupStatusBar(connectiontree);
+    setupStatusBar(m_window.connectiontree);
 }
 
 TAdmObjectPtr KorvaneMain::GetSelectedAdmObjectOfType(int typeId) const

@@ -102,7 +102,7 @@ void KorvaneMain::sshAlertOnMainThread(QVariantList &list)
     if (list.size() != 1)
         return;
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), list.first().toString(),
-                    QMessageBox::NoButton, mainsheet);
+                    QMessageBox::NoButton, m_window.mainsheet);
     box.setTextFormat(Qt::PlainText);
     QPushButton *yes = box.addButton(Localized(QStringLiteral("yes")), QMessageBox::YesRole);
     QPushButton *no = box.addButton(Localized(QStringLiteral("no")), QMessageBox::NoRole);

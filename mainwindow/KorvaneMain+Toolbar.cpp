@@ -61,44 +61,45 @@ QStringList SavedIdentifiers()
 
 void KorvaneMain::SetupToolbar(bool rebuild, bool force)
 {
-    m_settingToolbar = true;
+    m_toolbarItems.m_settingToolbar = true;
     // Built once: later calls find the toolbar of the same identifier and change nothing.
-    if (!force && m_toolbar && m_toolbar->objectName() == kToolbarIdentifier) {
-        m_settingToolbar = false;
+    if (!force && m_toolbarItems.m_toolbar && m_toolbarItems.m_toolbar->objectName() == kToolbarIdentifier) {
+        m_toolbarItems.m_settingToolbar = false;
         return;
     }
-    delete m_toolbar;
-    m_toolbar = new QToolBar(kToolbarIdentifier, mainsheet);
-    m_toolbar->setObjectName(kToolbarIdentifier);
-    m_toolbar->setMovable(false);
-    m_toolbar->setFloatable(false);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto *customize = new QAction(Localized(QStringLiteral("customizetoolbar")), m_toolbar);
+    delete m_toolbarItems.m_toolbar;
+    m_toolbarItems.m_toolbar = new QToolBar(kToolbarIdentifier, m_window.mainsheet);
+    m_toolbarItems.m_toolbar->setObjectName(kToolbarIdentifier);
+    m_toolbarItems.m_toolbar->setMovable(false);
+    m_toolbarItems.m_toolbar->setFloatable(false);
+    m_toolbarItems.m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto *customize = new QAction(Localized(QStringLiteral("customizetoolbar")), m_toolbarItems.m_toolbar);
     connect(customize, &QAction::triggered, this, &KorvaneMain::customizeToolbar);
-    m_toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_toolbar, &QToolBar::customContextMenuRequested, this, [this, customize](const QPoint &at) {
-        QMenu menu;
-        menu.addAction(customize);
-        menu.exec(m_toolbar->mapToGlobal(at));
-    });
-    mainsheet->addToolBar(m_toolbar);
-    m_toolbarSelection = new QActionGroup(m_toolbar);
-    m_toolbarSelection->setExclusive(true);
+    m_toolbarItems.m_toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_toolbarItems.m_toolbar, &QToolBar::customContextMenuRequested, this,
+            [this, customize](const QPoint &at) {
+                QMenu menu;
+                menu.addAction(customize);
+                menu.exec(m_toolbarItems.m_toolbar->mapToGlobal(at));
+            });
+    m_window.mainsheet->addToolBar(m_toolbarItems.m_toolbar);
+    m_toolbarItems.m_toolbarSelection = new QActionGroup(m_toolbarItems.m_toolbar);
+    m_toolbarItems.m_toolbarSelection->setExclusive(true);
 
     QStringList ids = SavedIdentifiers();
     if (ids.isEmpty())
         ids = ToolbarDefaultItemIdentifiers(kToolbarIdentifier);
-    m_toolBarItemList.clear();
+    m_toolbarItems.m_toolBarItemList.clear();
     for (const QString &id : std::as_const(ids)) {
         if (QAction *item = toolbarItemForIdentifier(id)) {
-            m_toolBarItemList << item;
-            m_toolbar->addAction(item);
+            m_toolbarItems.m_toolBarItemList << item;
+            m_toolbarItems.m_toolbar->addAction(item);
         }
     }
     if (rebuild)
         replaceOthersItems();
     selectToolbarItemForListedKind();
-    m_settingToolbar = false;
+    m_toolbarItems.m_settingToolbar = false;
 }
 
 QAction *KorvaneMain::toolbarItemForIdentifier(const QString &identifier)
@@ -114,12 +115,12 @@ QAction *KorvaneMain::toolbarItemForIdentifier(const QString &identifier)
 QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
 {
     if (identifier == ToolbarSeparatorIdentifier()) {
-        auto *separator = new QAction(m_toolbar);
+        auto *separator = new QAction(m_toolbarItems.m_toolbar);
         separator->setSeparator(true);
         return separator;
     }
     if (identifier == ToolbarSpaceIdentifier() || identifier == ToolbarFlexibleSpaceIdentifier()) {
-        auto *space = new QWidgetAction(m_toolbar);
+        auto *space = new QWidgetAction(m_toolbarItems.m_toolbar);
         auto *filler = new QWidget;
         if (identifier == ToolbarSpaceIdentifier())
             filler->setFixedWidth(16);
@@ -130,7 +131,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
     }
     if (identifier == "Connection") {
         auto *item = new QAction(QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon),
-                                 Localized(QStringLiteral("connection")), m_toolbar);
+                                 Localized(QStringLiteral("connection")), m_toolbarItems.m_toolbar);
         connect(item, &QAction::triggered, this, [this] {
             if (InstalledConnectionDialog())
                 NewConnection();
@@ -142,7 +143,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
     if (identifier == "Others")
         return makePullDownItem(identifier, 40);
     if (identifier == kCloudItem) {
-        auto *item = new QWidgetAction(m_toolbar);
+        auto *item = new QWidgetAction(m_toolbarItems.m_toolbar);
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("qcxToolbarButton"));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -157,12 +158,12 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
     if (!kind)
         return nullptr;
     auto *item = new QAction(m_resources->toolbarIconForType(kind->typeId),
-                             Localized(ToolbarLabelKey(identifier)), m_toolbar);
+                             Localized(ToolbarLabelKey(identifier)), m_toolbarItems.m_toolbar);
     if (kind->hasTag)
         SetMenuTag(item, kind->typeId);
     if (ToolbarSelectableItemIdentifiers(kToolbarIdentifier).contains(identifier)) {
         item->setCheckable(true);
-        m_toolbarSelection->addAction(item);
+        m_toolbarItems.m_toolbarSelection->addAction(item);
     }
     const int type = kind->typeId;
     connect(item, &QAction::triggered, this, [this, type, item] { ListKind(type, item); });
@@ -171,7 +172,7 @@ QAction *KorvaneMain::makeToolbarItem(const QString &identifier)
 
 QAction *KorvaneMain::makePullDownItem(const QString &identifier, int type)
 {
-    auto *item = new QWidgetAction(m_toolbar);
+    auto *item = new QWidgetAction(m_toolbarItems.m_toolbar);
     SetMenuTag(item, type);
     auto *button = new QToolButton;
     button->setObjectName(identifier + QStringLiteral("PullDown"));
@@ -217,14 +218,15 @@ void LabelPullDown(QAction *item, const PullDownLabel &label, const QIcon &icon)
 void KorvaneMain::setupToolbarOthersItem(QAction *item)
 {
     const PullDownLabel label =
-        OthersItemLabel(m_selectedType, [this](int tag) { return containsToolbarItem(tag); });
+        OthersItemLabel(m_objectList.selectedType, [this](int tag) { return containsToolbarItem(tag); });
     LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
 }
 
 void KorvaneMain::setupToolbarSecurityItem(QAction *item)
 {
     const TAdmServerPtr server = GetSelectedServer();
-    const PullDownLabel label = SecurityItemLabel(m_selectedType, server ? server->serverType() : -1);
+    const PullDownLabel label =
+        SecurityItemLabel(m_objectList.selectedType, server ? server->serverType() : -1);
     LabelPullDown(item, label, m_resources->toolbarIconForType(label.iconType));
 }
 
@@ -258,37 +260,29 @@ void KorvaneMain::setUpToolbarLoginItem(QAction *item)
 
 bool KorvaneMain::containsToolbarItem(int tag) const
 {
-    for (QAction *item : m_toolBarItemList) {
-        if (item->data().isValid() && MenuTag(item) == tag)
-            return true;
-    }
-    return false;
+    return m_toolbarItems.containsItemWithTag(tag);
 }
 
 QAction *KorvaneMain::toolbarItemWithIdentifier(const QString &identifier) const
 {
-    for (QAction *item : m_toolBarItemList) {
-        if (item->objectName() == identifier)
-            return item;
-    }
-    return nullptr;
+    return m_toolbarItems.itemWithIdentifier(identifier);
 }
 
 void KorvaneMain::replaceOthersItems()
 {
-    const bool was = m_settingToolbar;
-    m_settingToolbar = true;
-    for (qsizetype i = 0; i < m_toolBarItemList.size(); ++i) {
-        QAction *old = m_toolBarItemList[i];
+    const bool was = m_toolbarItems.m_settingToolbar;
+    m_toolbarItems.m_settingToolbar = true;
+    for (qsizetype i = 0; i < m_toolbarItems.m_toolBarItemList.size(); ++i) {
+        QAction *old = m_toolbarItems.m_toolBarItemList[i];
         if (MenuTag(old) != 40)
             continue;
         QAction *fresh = toolbarItemForIdentifier(QStringLiteral("Others"));
-        m_toolbar->insertAction(old, fresh);
-        m_toolbar->removeAction(old);
-        m_toolBarItemList[i] = fresh;
+        m_toolbarItems.m_toolbar->insertAction(old, fresh);
+        m_toolbarItems.m_toolbar->removeAction(old);
+        m_toolbarItems.m_toolBarItemList[i] = fresh;
         old->deleteLater();
     }
-    m_settingToolbar = was;
+    m_toolbarItems.m_settingToolbar = was;
 }
 
 void KorvaneMain::toolbarInsertItem(const QString &identifier, int index)
@@ -296,12 +290,12 @@ void KorvaneMain::toolbarInsertItem(const QString &identifier, int index)
     QAction *item = toolbarItemForIdentifier(identifier);
     if (!item)
         return;
-    index = std::clamp(index, 0, int(m_toolBarItemList.size()));
+    index = std::clamp(index, 0, int(m_toolbarItems.m_toolBarItemList.size()));
     // The list knows the item before the toolbar shows it, so the new "Others" leaves its kind out.
-    QAction *before = m_toolBarItemList.value(index, nullptr);
-    m_toolBarItemList.insert(index, item);
-    m_toolbar->insertAction(before, item);
-    if (!m_settingToolbar)
+    QAction *before = m_toolbarItems.m_toolBarItemList.value(index, nullptr);
+    m_toolbarItems.m_toolBarItemList.insert(index, item);
+    m_toolbarItems.m_toolbar->insertAction(before, item);
+    if (!m_toolbarItems.m_settingToolbar)
         replaceOthersItems();
     saveToolbarConfiguration();
 }
@@ -309,26 +303,26 @@ void KorvaneMain::toolbarInsertItem(const QString &identifier, int index)
 void KorvaneMain::saveToolbarConfiguration() const
 {
     QStringList ids;
-    for (QAction *a : std::as_const(m_toolBarItemList))
+    for (QAction *a : std::as_const(m_toolbarItems.m_toolBarItemList))
         ids << a->objectName();
     SetUserDefaultValue(kConfigurationKey, QVariantMap{{kIdentifiersKey, ids}});
 }
 
 void KorvaneMain::toolbarRemoveItemAt(int index)
 {
-    if (index < 0 || index >= m_toolBarItemList.size())
+    if (index < 0 || index >= m_toolbarItems.m_toolBarItemList.size())
         return;
-    QAction *item = m_toolBarItemList.takeAt(index);
-    m_toolbar->removeAction(item);
+    QAction *item = m_toolbarItems.m_toolBarItemList.takeAt(index);
+    m_toolbarItems.m_toolbar->removeAction(item);
     item->deleteLater();
-    if (!m_settingToolbar)
+    if (!m_toolbarItems.m_settingToolbar)
         replaceOthersItems();
     saveToolbarConfiguration();
 }
 
 void KorvaneMain::customizeToolbar()
 {
-    QDialog dialog(mainsheet);
+    QDialog dialog(m_window.mainsheet);
     dialog.setObjectName(QStringLiteral("customizeToolbarDialog"));
     dialog.setWindowTitle(Localized(QStringLiteral("customizetoolbar")));
     auto *layout = new QVBoxLayout(&dialog);
@@ -344,7 +338,7 @@ void KorvaneMain::customizeToolbar()
     const auto fill = [&] {
         available->clear();
         present->clear();
-        for (QAction *item : std::as_const(m_toolBarItemList))
+        for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList))
             present->addItem(label(item->objectName()));
         for (const QString &id : ToolbarAllowedItemIdentifiers(kToolbarIdentifier)) {
             const bool spacer = id == ToolbarSeparatorIdentifier() || id == ToolbarSpaceIdentifier() ||
@@ -368,8 +362,8 @@ void KorvaneMain::customizeToolbar()
     layout->addLayout(lists);
     connect(add, &QPushButton::clicked, &dialog, [&] {
         if (QListWidgetItem *row = available->currentItem()) {
-            const int at =
-                present->currentRow() < 0 ? int(m_toolBarItemList.size()) : present->currentRow() + 1;
+            const int at = present->currentRow() < 0 ? int(m_toolbarItems.m_toolBarItemList.size())
+                                                     : present->currentRow() + 1;
             toolbarInsertItem(row->data(Qt::UserRole).toString(), at);
             fill();
         }
@@ -392,11 +386,11 @@ void KorvaneMain::customizeToolbar()
 
 void KorvaneMain::selectToolbarItemForListedKind()
 {
-    if (!m_toolbar)
+    if (!m_toolbarItems.m_toolbar)
         return;
-    const int kind = ObjectListKindOf(m_selectedType);
+    const int kind = ObjectListKindOf(m_objectList.selectedType);
     bool selected = false;
-    for (QAction *item : std::as_const(m_toolBarItemList)) {
+    for (QAction *item : std::as_const(m_toolbarItems.m_toolBarItemList)) {
         if (item->isCheckable() && item->data().isValid() && MenuTag(item) == kind) {
             item->setChecked(true);
             selected = true;
@@ -406,10 +400,10 @@ void KorvaneMain::selectToolbarItemForListedKind()
         if (MenuTag(item) == 112)
             setupToolbarSecurityItem(item);
     }
-    if (!selected && m_toolbarSelection->checkedAction()) {
-        m_toolbarSelection->setExclusive(false);
-        m_toolbarSelection->checkedAction()->setChecked(false);
-        m_toolbarSelection->setExclusive(true);
+    if (!selected && m_toolbarItems.m_toolbarSelection->checkedAction()) {
+        m_toolbarItems.m_toolbarSelection->setExclusive(false);
+        m_toolbarItems.m_toolbarSelection->checkedAction()->setChecked(false);
+        m_toolbarItems.m_toolbarSelection->setExclusive(true);
     }
 }
 
@@ -427,7 +421,7 @@ bool KorvaneMain::validateMenuItem(QAction *item) const
     // Close all connections of a group: the selected heading's group has an open connection.
     if (!m_treeModel)
         return false;
-    const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+    const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
     const ConnectionTreeItem row = rows->item(rows->lastSelectedRow());
     if (row.kind != ConnectionTreeItem::Heading)
         return false;

@@ -34,12 +34,12 @@ void ShowPlainAlert(QWidget *parent, const QString &title, const QString &messag
 void KorvaneMain::connectTreeView()
 {
     m_treeModel = new ConnectionTreeModel(*m_dataSource, this);
-    connectiontree->setModel(m_treeModel);
-    m_treeModel->setView(connectiontree);
-    connectiontree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_window.connectiontree->setModel(m_treeModel);
+    m_treeModel->setView(m_window.connectiontree);
+    m_window.connectiontree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A double click is the tree's own action (opening a connection expands it); the view must not
     // toggle the row as well.
-    connectiontree->setExpandsOnDoubleClick(false);
+    m_window.connectiontree->setExpandsOnDoubleClick(false);
 
     ConnectionTreeDataSource &ds = *m_dataSource;
     // Reloads asked from inside the view's own signals wait for the event loop.
@@ -58,18 +58,18 @@ void KorvaneMain::connectTreeView()
             Qt::QueuedConnection);
     };
     ds.alert = [this](const QString &title, const QString &message) {
-        ShowPlainAlert(mainsheet, title, message);
+        ShowPlainAlert(m_window.mainsheet, title, message);
     };
     ds.selectedServer = [this] { return GetSelectedServer(); };
     ds.menuForSelectedRow = [this]() -> QMenu * {
-        const ConnectionTreeItem item = m_treeModel->itemForIndex(connectiontree->currentIndex());
+        const ConnectionTreeItem item = m_treeModel->itemForIndex(m_window.connectiontree->currentIndex());
         if (!item.object)
             return nullptr;
         return m_resources->GetEntityMenuByContext(GetContextForEntity(item.object.get()),
                                                    GetTypeIdForEntity(item.object.get()), item.object.get());
     };
 
-    ColorOutlineViewDelegate &delegate = connectiontree->colorDelegate();
+    ColorOutlineViewDelegate &delegate = m_window.connectiontree->colorDelegate();
     delegate.menuForRow = [this](ColorOutlineView *view, int row) -> QMenu * {
         const ConnectionTreeItem item = m_treeModel->itemForIndex(view->indexForRow(row));
         const bool localHeading = item.kind == ConnectionTreeItem::Heading &&
@@ -93,43 +93,46 @@ void KorvaneMain::connectTreeView()
         renameMajorOutlineView();
     };
     delegate.colorForRow = [this](ColorOutlineView *, int row) { return connectionColorForRow(row); };
-    connectiontree->setDoubleAction([this] { OnDoubleClickConnectionTree(); });
-    connectiontree->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
+    m_window.connectiontree->setDoubleAction([this] { OnDoubleClickConnectionTree(); });
+    m_window.connectiontree->colorDataSource().DeleteOutlineView = [this](ColorOutlineView *view) {
         DeleteOutlineView(view);
     };
     // The search field narrows the tree and expands it; the open-connections switch filters it.
-    m_treeSearch = std::make_unique<ConnectionTreeSearch>(*connectiontree, *m_treeModel, ds, m_isFiltering);
+    m_treeSearch = std::make_unique<ConnectionTreeSearch>(*m_window.connectiontree, *m_treeModel, ds,
+                                                          m_treeSelection.m_isFiltering);
     m_treeSearch->reloadWholeTree = [this] { reloadConnectionTreeItem(nullptr); };
     m_treeSearch->findProject = [this](const QString &uuid) { return findProject(uuid); };
-    m_treeSearch->cancelActiveConnectionTreeFilter = [this] { return m_cancelActiveConnectionTreeFilter; };
-    connect(connectionTreeSearchField, &QLineEdit::textChanged, this,
+    m_treeSearch->cancelActiveConnectionTreeFilter = [this] {
+        return m_treeSelection.m_cancelActiveConnectionTreeFilter;
+    };
+    connect(m_window.connectionTreeSearchField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_treeSearch->searchConnectionTree(text); });
-    connect(useActiveConnectionButton, &QToolButton::toggled, this, [this](bool checked) {
+    connect(m_window.useActiveConnectionButton, &QToolButton::toggled, this, [this](bool checked) {
         m_dataSource->useActiveConnectionInFilter = checked;
-        m_isFiltering = true;
+        m_treeSelection.m_isFiltering = true;
         reloadConnectionTreeItem(nullptr);
-        m_isFiltering = false;
+        m_treeSelection.m_isFiltering = false;
     });
-    connect(connectiontree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+    connect(m_window.connectiontree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         m_dataSource->itemDidExpand(m_treeModel->itemForIndex(index));
     });
-    connect(connectiontree, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+    connect(m_window.connectiontree, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         m_dataSource->itemDidCollapse(m_treeModel->itemForIndex(index));
     });
 }
 
 void KorvaneMain::TableButton()
 {
-    m_selectedType = 1;
+    m_objectList.selectedType = 1;
     if (m_mainTab)
         m_mainTab->bottomBarButtonPrepare();
 }
 
 void KorvaneMain::renameMajorOutlineView()
 {
-    if (connectiontree->hasFocus() || !m_majoroutlineview->hasFocus()) {
-        const QModelIndex index = connectiontree->currentIndex();
+    if (m_window.connectiontree->hasFocus() || !m_window.m_majoroutlineview->hasFocus()) {
+        const QModelIndex index = m_window.connectiontree->currentIndex();
         if (index.isValid())
-            connectiontree->edit(index);
+            m_window.connectiontree->edit(index);
     }
 }

@@ -66,26 +66,26 @@ ConnectionInformationFacts KorvaneMain::connectionInformationFacts() const
 
 void KorvaneMain::createInformationPanes()
 {
-    informationView = new InformationView(rightsplitview);
-    informationView->setParent(this);
-    informationView->selectedObject = [this] {
+    m_window.informationView = new InformationView(m_window.rightsplitview);
+    m_window.informationView->setParent(this);
+    m_window.informationView->selectedObject = [this] {
         return selectedObject([](const TAdmObject &) { return true; });
     };
-    informationView->selectedServer = [this] { return GetSelectedServer(); };
-    informationView->resources = m_resources;
-    connectionInformationView = new ConnectionInformationView(leftsplitview);
-    connectionInformationView->setParent(this);
-    connectionInformationView->selectedConnection = [this] { return connectionInformationFacts(); };
-    connect(rightsplitview, &QSplitter::splitterMoved, this, [this](int position, int) {
-        if (informationView->isShown())
-            m_rightSplitViewDividerPos = position;
+    m_window.informationView->selectedServer = [this] { return GetSelectedServer(); };
+    m_window.informationView->resources = m_resources;
+    m_window.connectionInformationView = new ConnectionInformationView(m_window.leftsplitview);
+    m_window.connectionInformationView->setParent(this);
+    m_window.connectionInformationView->selectedConnection = [this] { return connectionInformationFacts(); };
+    connect(m_window.rightsplitview, &QSplitter::splitterMoved, this, [this](int position, int) {
+        if (m_window.informationView->isShown())
+            m_state.m_rightSplitViewDividerPos = position;
     });
 
     // The View menu's two information items reach the toggles through the resources' dispatch.
     KorvaneMainResources &r = *m_resources;
-    connect(toggleConnectionButton, &QToolButton::clicked, this,
-            [this] { ToggleConnectionInformation(toggleConnectionButton); });
-    toggleConnectionButton->setIcon(InfoButtonImage(false));
+    connect(m_window.toggleConnectionButton, &QToolButton::clicked, this,
+            [this] { ToggleConnectionInformation(m_window.toggleConnectionButton); });
+    m_window.toggleConnectionButton->setIcon(InfoButtonImage(false));
 
     // The panes open as they were left.
     if (r.mainViewObjectInformationItem->isChecked()) {
@@ -107,27 +107,27 @@ void KorvaneMain::setupListFonts()
 
 void KorvaneMain::ToggleObjectInformation(QObject *)
 {
-    if (!informationView)
+    if (!m_window.informationView)
         return;
     QAction *item = m_resources->mainViewObjectInformationItem;
     const bool wasOn = item->isChecked();
     if (!wasOn) {
         const TAdmServerPtr server = GetSelectedServer();
-        informationView->drawInformationViewForType(m_selectedType,
-                                                    server ? server->sqlConnection().get() : nullptr);
+        m_window.informationView->drawInformationViewForType(
+            m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
     }
-    informationView->showHideInformationView(!wasOn);
+    m_window.informationView->showHideInformationView(!wasOn);
     if (!wasOn) {
-        if (m_rightSplitViewDividerPos > 0) {
+        if (m_state.m_rightSplitViewDividerPos > 0) {
             // The split view takes the shown pane in first, so the position is not undone.
-            rightsplitview->refresh();
-            const int total = rightsplitview->height();
-            rightsplitview->setSizes(
-                {m_rightSplitViewDividerPos, qMax(0, total - m_rightSplitViewDividerPos)});
+            m_window.rightsplitview->refresh();
+            const int total = m_window.rightsplitview->height();
+            m_window.rightsplitview->setSizes(
+                {m_state.m_rightSplitViewDividerPos, qMax(0, total - m_state.m_rightSplitViewDividerPos)});
         }
-        informationView->reloadInformation();
-        if (m_majoroutlineview->currentIndex().isValid())
-            m_majoroutlineview->scrollTo(m_majoroutlineview->currentIndex());
+        m_window.informationView->reloadInformation();
+        if (m_window.m_majoroutlineview->currentIndex().isValid())
+            m_window.m_majoroutlineview->scrollTo(m_window.m_majoroutlineview->currentIndex());
     }
     if (auto *more = qobject_cast<QToolButton *>(
             m_mainTab ? m_mainTab->bottomBarButtonWithKey(QStringLiteral("more info")) : nullptr)) {
@@ -139,13 +139,13 @@ void KorvaneMain::ToggleObjectInformation(QObject *)
 
 void KorvaneMain::ToggleConnectionInformation(QObject *)
 {
-    if (!connectionInformationView)
+    if (!m_window.connectionInformationView)
         return;
-    const bool show = !connectionInformationView->isShown();
-    connectionInformationView->showHideInformationView(show);
-    toggleConnectionButton->setIcon(InfoButtonImage(show));
+    const bool show = !m_window.connectionInformationView->isShown();
+    m_window.connectionInformationView->showHideInformationView(show);
+    m_window.toggleConnectionButton->setIcon(InfoButtonImage(show));
     if (show)
-        connectionInformationView->drawConnectionInformationView();
+        m_window.connectionInformationView->drawConnectionInformationView();
     // The menu item mirrors the pane.
     m_resources->mainViewConnectionInformationItem->setChecked(show);
 }
@@ -154,14 +154,14 @@ void KorvaneMain::redrawInformationPanes(const ColorOutlineView *changed)
 {
     if (changed != GetSelectedOutlineView())
         return;
-    if (informationView && informationView->isShown()) {
+    if (m_window.informationView && m_window.informationView->isShown()) {
         const TAdmServerPtr server = GetSelectedServer();
-        informationView->drawInformationViewForType(m_selectedType,
-                                                    server ? server->sqlConnection().get() : nullptr);
-        informationView->reloadInformation();
+        m_window.informationView->drawInformationViewForType(
+            m_objectList.selectedType, server ? server->sqlConnection().get() : nullptr);
+        m_window.informationView->reloadInformation();
     }
-    if (connectionInformationView && connectionInformationView->isShown())
-        connectionInformationView->drawConnectionInformationView();
+    if (m_window.connectionInformationView && m_window.connectionInformationView->isShown())
+        m_window.connectionInformationView->drawConnectionInformationView();
 }
 
 void KorvaneMain::setTabStatusOwner(KRVTabViewItem *owner)
@@ -178,26 +178,26 @@ void KorvaneMain::setTabStatusOwner(KRVTabViewItem *owner)
 void KorvaneMain::observeStatusString(QObject *object)
 {
     // A status set to none leaves the last text.
-    if (object != _tabStatusOwner || !tabStatusBar)
+    if (object != _tabStatusOwner || !m_window.tabStatusBar)
         return;
     const QString status = _tabStatusOwner->statusString();
     if (!status.isNull())
-        tabStatusBar->setText(status);
+        m_window.tabStatusBar->setText(status);
 }
 
 void KorvaneMain::SetupConnectionViewFont()
 {
     const QFont font = Preferences::getSyntaxObjectListFont(GetPreferencesDictionary());
-    connectiontree->setFont(font);
-    connectiontree->doItemsLayout();
+    m_window.connectiontree->setFont(font);
+    m_window.connectiontree->doItemsLayout();
 }
 
 void KorvaneMain::SetupMajorViewFont()
 {
     const QFont font = Preferences::getSyntaxObjectListFont(GetPreferencesDictionary());
-    m_majoroutlineview->setFont(font);
-    m_majoroutlineview->doItemsLayout();
-    m_majoroutlineview->viewport()->update();
+    m_window.m_majoroutlineview->setFont(font);
+    m_window.m_majoroutlineview->doItemsLayout();
+    m_window.m_majoroutlineview->viewport()->update();
 }
 
 void KorvaneMain::PreferencesObjectListFontDidChange()

@@ -63,20 +63,20 @@ void KorvaneMain::LoadPreferences()
     const QSignalBlocker statusBlocker(m_resources->mainShowStatusItem);
     m_resources->mainShowStatusItem->setChecked(PreferenceOn(preferences, "showStatusBar", true));
     const QSignalBlocker treeBlocker(m_resources->mainShowConnectionTree);
-    m_connectionTreeIsShown = PreferenceOn(preferences, "showConnectionTree", true);
-    m_resources->mainShowConnectionTree->setChecked(m_connectionTreeIsShown);
-    showHideConnectionTree(m_connectionTreeIsShown, 0);
-    m_activityLogViewIsShown =
+    m_state.m_connectionTreeIsShown = PreferenceOn(preferences, "showConnectionTree", true);
+    m_resources->mainShowConnectionTree->setChecked(m_state.m_connectionTreeIsShown);
+    showHideConnectionTree(m_state.m_connectionTreeIsShown, 0);
+    m_state.m_activityLogViewIsShown =
         PreferenceOn(preferences, "showActivityLog", QCXCenter::defaultCenter()->isLogin());
-    m_resources->mainShowProjectActivityLog->setChecked(m_activityLogViewIsShown);
-    if (m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin())
-        splitview->uncollapseSubview(activitylogview, false);
+    m_resources->mainShowProjectActivityLog->setChecked(m_state.m_activityLogViewIsShown);
+    if (m_state.m_activityLogViewIsShown && QCXCenter::defaultCenter()->isLogin())
+        m_window.splitview->uncollapseSubview(m_window.activitylogview, false);
 }
 
 void KorvaneMain::showStatusBar(bool show)
 {
-    mainsheet->statusBar()->setVisible(show);
-    leftsplitbottomview->setVisible(show);
+    m_window.mainsheet->statusBar()->setVisible(show);
+    m_window.leftsplitbottomview->setVisible(show);
     if (m_resources->mainShowStatusItem->isChecked() != show) {
         const QSignalBlocker blocker(m_resources->mainShowStatusItem);
         m_resources->mainShowStatusItem->setChecked(show);
@@ -90,24 +90,24 @@ bool KorvaneMain::isShowingStatusBar() const
 
 void KorvaneMain::showHideConnectionTree(bool show, double duration)
 {
-    m_connectionTreeIsShown = show;
-    if (show && splitview->isSubviewCollapsed(mainLeftView)) {
-        if (splitview->keptSize(mainLeftView) <= 0)
-            splitview->rememberSize(mainLeftView, 240);
-        splitview->uncollapseSubview(mainLeftView, duration > 0.05);
+    m_state.m_connectionTreeIsShown = show;
+    if (show && m_window.splitview->isSubviewCollapsed(m_window.mainLeftView)) {
+        if (m_window.splitview->keptSize(m_window.mainLeftView) <= 0)
+            m_window.splitview->rememberSize(m_window.mainLeftView, 240);
+        m_window.splitview->uncollapseSubview(m_window.mainLeftView, duration > 0.05);
     } else if (!show) {
-        splitview->collapseSubview(mainLeftView, duration > 0.05);
+        m_window.splitview->collapseSubview(m_window.mainLeftView, duration > 0.05);
     }
 }
 
 int KorvaneMain::connectionTreeWidth() const
 {
-    return connectiontree ? connectiontree->width() : 0;
+    return m_window.connectiontree ? m_window.connectiontree->width() : 0;
 }
 
 QRect KorvaneMain::GetMainRect() const
 {
-    return QRect(QPoint(0, 0), maincustomview ? maincustomview->size() : QSize());
+    return QRect(QPoint(0, 0), m_window.maincustomview ? m_window.maincustomview->size() : QSize());
 }
 
 void KorvaneMain::restoreFrame()
@@ -120,42 +120,45 @@ void KorvaneMain::restoreFrame()
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     // A frame saved on a screen that is gone or smaller comes back inside the screen we have.
-    const QRect frame =
-        ClampWindowFrame(saved, screen ? screen->availableGeometry() : QRect(), mainsheet->minimumSize());
-    mainsheet->resize(frame.size());
-    mainsheet->move(frame.topLeft());
+    const QRect frame = ClampWindowFrame(saved, screen ? screen->availableGeometry() : QRect(),
+                                         m_window.mainsheet->minimumSize());
+    m_window.mainsheet->resize(frame.size());
+    m_window.mainsheet->move(frame.topLeft());
 }
 
 void KorvaneMain::applySavedSplitWidths()
 {
     MainSplitInput input;
-    input.width = splitview->width();
-    input.height = splitview->height();
-    input.divider = splitview->handleWidth();
-    input.treeShown = m_connectionTreeIsShown;
-    input.leftWidth = splitview->keptSize(mainLeftView) > 0 ? splitview->keptSize(mainLeftView) : 240;
+    input.width = m_window.splitview->width();
+    input.height = m_window.splitview->height();
+    input.divider = m_window.splitview->handleWidth();
+    input.treeShown = m_state.m_connectionTreeIsShown;
+    input.leftWidth = m_window.splitview->keptSize(m_window.mainLeftView) > 0
+                          ? m_window.splitview->keptSize(m_window.mainLeftView)
+                          : 240;
     input.connviewwidth = StoredInteger(kTreeWidthKey);
-    input.activityShown = m_activityLogViewIsShown && !activitylogview->isHidden();
+    input.activityShown = m_state.m_activityLogViewIsShown && !m_window.activitylogview->isHidden();
     input.activitylogviewWidth = StoredInteger(kActivityWidthKey);
     const MainSplitFrames frames = MainSplitFramesFromSettings(input);
     if (input.treeShown)
-        splitview->rememberSize(mainLeftView, frames.left.width());
-    splitview->setSizes({input.treeShown ? frames.left.width() : 0, frames.main.width(),
-                         input.activityShown ? frames.activity.width() : 0});
+        m_window.splitview->rememberSize(m_window.mainLeftView, frames.left.width());
+    m_window.splitview->setSizes({input.treeShown ? frames.left.width() : 0, frames.main.width(),
+                                  input.activityShown ? frames.activity.width() : 0});
 }
 
 void KorvaneMain::windowWillClose()
 {
-    const QRect frame = mainsheet->geometry();
+    const QRect frame = m_window.mainsheet->geometry();
     SetUserDefaultValue(
         kFrameKey,
         QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
-    const ThreePaneWidths widths = splitview->paneWidths();
+    const ThreePaneWidths widths = m_window.splitview->paneWidths();
     SetUserDefaultValue(kTreeWidthKey, qint64(widths.first));
     SetUserDefaultValue(kActivityWidthKey, qint64(widths.last));
     SynchronizeUserDefault();
     SaveServerOrder();
-    m_detailColumns.SaveTableDetailView(m_selectedDetailView, m_selectedDiagramView);
+    m_objectList.detailColumns.SaveTableDetailView(m_objectList.selectedDetailView,
+                                                   m_objectList.selectedDiagramView);
 }
 
 void KorvaneMain::applicationWillTerminate()
@@ -171,9 +174,9 @@ void KorvaneMain::applicationWillTerminate()
     preferences.insert(QStringLiteral("showConnectionInfo"),
                        m_resources->mainViewConnectionInformationItem->isChecked());
     preferences.insert(QStringLiteral("showStatusBar"), m_resources->mainShowStatusItem->isChecked());
-    preferences.insert(QStringLiteral("showConnectionTree"), m_connectionTreeIsShown);
-    preferences.insert(QStringLiteral("showActivityLog"), m_activityLogViewIsShown);
-    preferences.insert(QStringLiteral("fullScreen"), mainsheet->isFullScreen());
+    preferences.insert(QStringLiteral("showConnectionTree"), m_state.m_connectionTreeIsShown);
+    preferences.insert(QStringLiteral("showActivityLog"), m_state.m_activityLogViewIsShown);
+    preferences.insert(QStringLiteral("fullScreen"), m_window.mainsheet->isFullScreen());
     SetUserDefaultValue(QStringLiteral("preferences"), preferences);
     SynchronizeUserDefault();
 }
@@ -191,23 +194,23 @@ bool KorvaneMain::applicationShouldTerminate()
     // A tab asks first, or refused: quitting waits, and the tab manager asks again once every tab
     // has answered (the close run keeps its own state). The tree comes back with its selection.
     if (m_treeModel) {
-        const std::unique_ptr<VisibleRows> rows = rowsOf(connectiontree);
+        const std::unique_ptr<VisibleRows> rows = rowsOf(m_window.connectiontree);
         const ConnectionTreeItem selected = rows->item(rows->lastSelectedRow());
         reloadConnectionTreeItem(nullptr);
         const QModelIndex index = selected.isValid() ? m_treeModel->indexForItem(selected) : QModelIndex();
         if (index.isValid())
-            connectiontree->selectRowAlone(connectiontree->rowForIndex(index));
+            m_window.connectiontree->selectRowAlone(m_window.connectiontree->rowForIndex(index));
     }
     return false;
 }
 
 void KorvaneMain::terminate()
 {
-    if (m_closed || !applicationShouldTerminate())
+    if (m_state.m_closed || !applicationShouldTerminate())
         return;
     windowWillClose();
     applicationWillTerminate();
-    m_closed = true;
-    mainsheet->close();
+    m_state.m_closed = true;
+    m_window.mainsheet->close();
     QCoreApplication::quit();
 }

@@ -51,7 +51,7 @@ KorvaneMainWindow::KorvaneMainWindow(KorvaneMain *controller) : m_controller(con
 void KorvaneMainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, so it asks as Quit does.
-    if (!m_controller || m_controller->m_closed) {
+    if (!m_controller || m_controller->m_state.m_closed) {
         event->accept();
         return;
     }
@@ -67,9 +67,10 @@ KorvaneMain::KorvaneMain(QObject *parent) : QObject(parent)
         updater.setUpdateCheckInterval(86400);
     if (!sshMgr()) {
         TunnelLibraryStartUp(true, this);
-        m_isSSHMgrInitializer = true;
+        m_state.m_isSSHMgrInitializer = true;
     }
-    m_SSHTempDisableSetupMenu = m_tempDisableJumpingToMainTab = m_doesKorvaneMainWithoutGUI = false;
+    m_state.m_SSHTempDisableSetupMenu = m_state.m_tempDisableJumpingToMainTab =
+        m_state.m_doesKorvaneMainWithoutGUI = false;
     addObserverForKorvaneNotification();
 }
 
@@ -79,12 +80,12 @@ std::unique_ptr<KorvaneMain> KorvaneMain::initWithoutGUI()
     NotificationCenter::defaultCenter().removeObservers(controller.get());
     controller->mypreferences = std::make_unique<MySQLPreferences>();
     TAdmServer::loadServerFromPlist();
-    if (controller->m_isSSHMgrInitializer) {
+    if (controller->m_state.m_isSSHMgrInitializer) {
         // Without a user interface the library reports errors only: no prompts.
         TunnelLibraryShutDown();
         TunnelLibraryStartUp(false, nullptr);
     }
-    controller->m_doesKorvaneMainWithoutGUI = true;
+    controller->m_state.m_doesKorvaneMainWithoutGUI = true;
     return controller;
 }
 
@@ -92,9 +93,9 @@ KorvaneMain::~KorvaneMain()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
     removeProgramServices();
-    if (m_isSSHMgrInitializer) {
+    if (m_state.m_isSSHMgrInitializer) {
         TunnelLibraryShutDown();
-        m_isSSHMgrInitializer = false;
+        m_state.m_isSSHMgrInitializer = false;
     }
     if (QCXCenter *center = QCXCenter::defaultCenter())
         center->removeFromAllDelegates(this);
@@ -103,14 +104,14 @@ KorvaneMain::~KorvaneMain()
     TabControlViewManager *manager = TabControlViewManager::sharedInstance();
     if (manager->mainController() == this)
         manager->setMainController(nullptr);
-    delete _actTableViewController;
-    delete mainsheet;
+    delete m_cloud._actTableViewController;
+    delete m_window.mainsheet;
     delete m_resources;
 }
 
 ColorOutlineView *KorvaneMain::majoroutlineview() const
 {
-    return m_majoroutlineview;
+    return m_window.m_majoroutlineview;
 }
 
 int KorvaneMain::selectedServerType() const
@@ -129,20 +130,20 @@ void KorvaneMain::setStatusString(const QString &status)
 
 QAbstractButton *KorvaneMain::homeButton()
 {
-    return _homeButton;
+    return m_window._homeButton;
 }
 
 void KorvaneMain::focusMaincustomview()
 {
-    if (m_majoroutlineview)
-        m_majoroutlineview->setFocus();
+    if (m_window.m_majoroutlineview)
+        m_window.m_majoroutlineview->setFocus();
 }
 
 void KorvaneMain::showMainSheet()
 {
-    if (!mainsheet)
+    if (!m_window.mainsheet)
         return;
-    mainsheet->show();
-    mainsheet->raise();
-    mainsheet->activateWindow();
+    m_window.mainsheet->show();
+    m_window.mainsheet->raise();
+    m_window.mainsheet->activateWindow();
 }

@@ -8,14 +8,26 @@
 // the window, in the order of its steps), KorvaneMain+Window.cpp (panes, status bar, closing and
 // quitting), KorvaneMain+Tree.cpp (the connection tree and opening connections),
 // KorvaneMain+Services.cpp (what the program installs in its layers' hooks).
+//
+// Its state lives in owned parts: window/ (the outlets, switches and panels), commands/ (the menu
+// bar's and the toolbar's outlets), objectlist/ (the list's view state and order), connectiontree/
+// (when the tree's selection switches the list) and cloud/ (the activity panel, the cloud centre
+// and the connection operations).
 
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
-#include "mainwindow/objectlist/ObjectListDetailColumns.h"
+#include "mainwindow/cloud/CloudSyncEvents.h"
+#include "mainwindow/cloud/MainWindowCloudState.h"
+#include "mainwindow/commands/MainMenuOutlets.h"
+#include "mainwindow/commands/MainToolbarOutlets.h"
+#include "mainwindow/connectiontree/ConnectionTreeSelectionState.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
-#include "mainwindow/objectlist/ObjectListingState.h"
+#include "mainwindow/objectlist/ObjectListViewState.h"
+#include "mainwindow/window/EventSchedulerPanelOutlets.h"
+#include "mainwindow/window/MainWindowOutlets.h"
+#include "mainwindow/window/MainWindowState.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
@@ -29,13 +41,11 @@
 #include <memory>
 
 class AdditionalRectOfDividerSplitView;
-class BorderView;
 class ColorOutlineView;
 class ConnectionInformationView;
 class InformationView;
 class KRVTabViewItem;
 class MainMenuBar;
-class QActionGroup;
 class ConnectionOutlineView;
 class ConnectionTreeModel;
 class ConnectionTreeSearch;
@@ -48,19 +58,10 @@ class MyColorPickerView;
 class MySQLPreferences;
 class ObjectListModel;
 class QAction;
-class QComboBox;
 class QDialog;
 class QMenu;
-class MySplitView;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QSplitter;
 class QToolBar;
-class QToolButton;
-class TabControlMainTabButton;
-class K11SegmentedControl;
 class SQLConnectionBase;
 class TAdmEvent;
 class TAdmProfile;
@@ -131,14 +132,14 @@ public:
     // Builds the main window in the order of its steps and shows it.
     void awakeFromNib();
 
-    KorvaneMainWindow *mainWindow() const { return mainsheet; }
-    TabControlView *mainTabControlView() const { return _mainTabControlView; }
+    KorvaneMainWindow *mainWindow() const { return m_window.mainsheet; }
+    TabControlView *mainTabControlView() const { return m_window._mainTabControlView; }
 
     // TabMainController
     QObject *controllerObject() override { return this; }
-    QWidget *window() override { return mainsheet; }
+    QWidget *window() override { return m_window.mainsheet; }
     QString windowTitle() const override { return m_windowTitle; }
-    void setMainMenuSource(QObject *source) override { _mainMenuSource = source; }
+    void setMainMenuSource(QObject *source) override { m_menus._mainMenuSource = source; }
     void refreshMainMenu() override;
     QAbstractButton *homeButton() override;
     void CloseDatabase(TAdmObjectSpace *objectSpace) override;
@@ -147,20 +148,23 @@ public:
     void NewQuery(TabControlView *strip) override;
     void NewQueryFor(TabControlView *strip, const TAdmObjectPtr &holder);
     void requestQuit() override { terminate(); }
-    bool doesKorvaneMainWithoutGUI() const { return m_doesKorvaneMainWithoutGUI; }
-    ConnectionOutlineView *connectionTree() const { return connectiontree; }
+    bool doesKorvaneMainWithoutGUI() const { return m_state.m_doesKorvaneMainWithoutGUI; }
+    ConnectionOutlineView *connectionTree() const { return m_window.connectiontree; }
     ConnectionTreeModel *connectionTreeModel() const { return m_treeModel; }
     ConnectionTreeDataSource &treeDataSource() { return *m_dataSource; }
     ColorOutlineView *majoroutlineview() const;
     KorvaneMainTabViewItem *mainTab() const { return m_mainTab; }
-    KRVColorView *activityLogView() const { return activitylogview; }
-    QCXActivityTableViewController *activityTableViewController() const { return _actTableViewController; }
+    KRVColorView *activityLogView() const { return m_window.activitylogview; }
+    QCXActivityTableViewController *activityTableViewController() const
+    {
+        return m_cloud._actTableViewController;
+    }
     KorvaneMainResources *resources() const { return m_resources; }
-    AdditionalRectOfDividerSplitView *splitView() const { return splitview; }
-    bool isSSHMgrInitializer() const { return m_isSSHMgrInitializer; }
-    bool clickToRefreshObjectList() const { return m_clickToRefreshObjectList; }
-    bool connectionTreeIsShown() const { return m_connectionTreeIsShown; }
-    bool activityLogViewIsShown() const { return m_activityLogViewIsShown; }
+    AdditionalRectOfDividerSplitView *splitView() const { return m_window.splitview; }
+    bool isSSHMgrInitializer() const { return m_state.m_isSSHMgrInitializer; }
+    bool clickToRefreshObjectList() const { return m_objectList.clickToRefreshObjectList; }
+    bool connectionTreeIsShown() const { return m_state.m_connectionTreeIsShown; }
+    bool activityLogViewIsShown() const { return m_state.m_activityLogViewIsShown; }
     int connectionTreeWidth() const;
     void focusMaincustomview();
     void removeMainTab() { m_mainTab = nullptr; }
@@ -168,7 +172,7 @@ public:
     void showMainSheet();
 
     // KorvaneMainTabOwner
-    int selectedType() const override { return m_selectedType; }
+    int selectedType() const override { return m_objectList.selectedType; }
     int selectedServerType() const override;
     QString statusString() const override { return m_statusString; }
     void setStatusString(const QString &status);
@@ -215,7 +219,7 @@ public:
     void popUpAlertWindowForRemovedObject(int kind);
     // The cloud centre the activity answers sync through (the process's one unless set).
     QCXCenter *activityCloudCenter() const;
-    void setActivityCloudCenter(QCXCenter *center) { m_activityCloudCenter = center; }
+    void setActivityCloudCenter(QCXCenter *center) { m_cloud.m_activityCloudCenter = center; }
     // Expands a listed row of the connection tree; selects one alone and scrolls to it.
     void expandTreeRowOf(const ConnectionTreeItem &item);
     void selectTreeRowAloneOf(const ConnectionTreeItem &item);
@@ -229,8 +233,8 @@ public:
 
     // The main menu bar (KorvaneMain+Menus.cpp): every tab window shows these entries in a bar of
     // its own.
-    MainMenuBar *mainMenuBar() const { return m_mainMenuBar; }
-    QMenu *defaultEditMenu() const { return m_defaultEditMenu; }
+    MainMenuBar *mainMenuBar() const { return m_menus.m_mainMenuBar; }
+    QMenu *defaultEditMenu() const { return m_menus.m_defaultEditMenu; }
     void SetupFileMenuTo(QMenu *menu);
     void SetupFileMenuDefault() { SetupFileMenuTo(nullptr); }
     void SetupFileMenu();
@@ -240,7 +244,7 @@ public:
     void SetupDebugMenu(QMenu *menu);
     void SetupFormatMenu(QMenu *menu);
     void updateQCXMenuItem();
-    void setSSHTempDisableSetupMenu(bool disable) { m_SSHTempDisableSetupMenu = disable; }
+    void setSSHTempDisableSetupMenu(bool disable) { m_state.m_SSHTempDisableSetupMenu = disable; }
     // KorvaneMainMenuSource, while the object list tab is in front.
     QMenu *fileMenu() override;
     QMenu *editMenu(bool *appendDefaultItems) override;
@@ -249,14 +253,14 @@ public:
     // as data.
     void SetupToolbar() { SetupToolbar(true, false); }
     void SetupToolbar(bool rebuild, bool force);
-    QToolBar *toolbar() const { return m_toolbar; }
+    QToolBar *toolbar() const { return m_toolbarItems.m_toolbar; }
     QAction *toolbarItemForIdentifier(const QString &identifier);
     QAction *toolbarItemWithIdentifier(const QString &identifier) const;
     void setupToolbarOthersItem(QAction *item);
     void setupToolbarSecurityItem(QAction *item);
     void setUpToolbarLoginItem(QAction *item);
     bool containsToolbarItem(int tag) const;
-    QList<QAction *> toolBarItemList() const { return m_toolBarItemList; }
+    QList<QAction *> toolBarItemList() const { return m_toolbarItems.m_toolBarItemList; }
     // The user adds or removes an item (the customise dialog, or tests).
     void toolbarInsertItem(const QString &identifier, int index);
     void toolbarRemoveItemAt(int index);
@@ -306,25 +310,17 @@ public:
     void didSyncModelWithCenter(bool success, const QString &projectUUID);
     void willSyncQueryWithCenter();
     void didSyncQueryWithCenter(bool success, const TAdmObjectPtr &queryHolder);
-    struct VGroupSyncData
-    {
-        qint64 vgroupTypeId = 0;
-        QString serverName, catalogName, schemaName, projectUUID;
-    };
+    using VGroupSyncData = CloudVGroupSyncData;
     void willSyncVGroupWithCenter(const VGroupSyncData *data);
     void didSyncVGroupWithCenter(bool success, const VGroupSyncData *data);
     void didUpdateSyncVGroupDirtyFlag(int typeId, bool result);
     void willPerformBigSyncWithCenter();
     void didPerformBigSyncWithCenter(bool success);
-    struct PushData
-    {
-        int affectedObjType = 0, affectedObjFileType = 0, affectedObjVGroupType = 0;
-        QString affectedProjectId, affectedConnId, affectedCatalogName, affectedSchemaName;
-    };
+    using PushData = CloudPushData;
     void didReceivePushNotificationWithData(const PushData *data);
     void syncVGroupWithType(int typeId) { (void)typeId; }
     void openQCXManagePlanWindow();
-    int syncSucceed() const { return m_syncSucceed; }
+    int syncSucceed() const { return m_cloud.m_syncSucceed; }
     bool isShowingStatusBar() const override;
     void showHideConnectionTree(bool show, double duration) override;
 
@@ -479,13 +475,13 @@ public:
 
     // The object list (KorvaneMain+ObjectList.cpp): its contents for selectedType, detail
     // columns, sorting, the search field and the commands of both views.
-    ObjectListModel *objectListModel() const { return m_objectListModel; }
-    ObjectListingState &listingState() { return m_listing; }
-    ObjectListDetailColumns &detailColumns() { return m_detailColumns; }
+    ObjectListModel *objectListModel() const { return m_objectList.model; }
+    ObjectListingState &listingState() { return m_objectList.listing; }
+    ObjectListDetailColumns &detailColumns() { return m_objectList.detailColumns; }
     ObjectListSource objectListSource() const;
-    void setSelectedType(int typeId) { m_selectedType = typeId; }
-    bool selectedDetailView() const { return m_selectedDetailView; }
-    bool selectedDiagramView() const { return m_selectedDiagramView; }
+    void setSelectedType(int typeId) { m_objectList.selectedType = typeId; }
+    bool selectedDetailView() const { return m_objectList.selectedDetailView; }
+    bool selectedDiagramView() const { return m_objectList.selectedDiagramView; }
     void UpdateTableColumn(bool detail);
     void SetupSortByMenu();
     // A header click (column identifier) or a Sort By item.
@@ -580,7 +576,7 @@ public:
     void SetEventScheduler(QObject *sender);
     void EventSchedulerOKButton(QObject *sender);
     void EventSchedulerCancelButton(QObject *sender);
-    QDialog *eventSchedulerPanel() const { return eventschedulerpanel; }
+    QDialog *eventSchedulerPanel() const { return m_eventScheduler.eventschedulerpanel; }
     // Selects the object's row in the focused list, else in the other one, and edits its name.
     void _editCategory(const TAdmObjectPtr &object);
     // The cloud project of the selected connection or saved query; empty for anything else.
@@ -612,10 +608,13 @@ public:
     // Help menu: the web address under a localisation key (http and https only), the licence file.
     void openHelpLink(const QString &key);
     void LicenseAgreement();
-    QString sortIndicatorColumn() const { return m_sortIndicatorColumn; }
-    bool sortIndicatorDescending() const { return m_sortIndicatorDescending; }
-    int headerTag(const QString &identifier) const { return m_headerTags.value(identifier); }
-    QMenu *sortByMenu() const { return m_sortByMenu; }
+    QString sortIndicatorColumn() const { return m_objectList.sorting.indicatorColumn; }
+    bool sortIndicatorDescending() const { return m_objectList.sorting.indicatorDescending; }
+    int headerTag(const QString &identifier) const
+    {
+        return m_objectList.sorting.headerTags.value(identifier);
+    }
+    QMenu *sortByMenu() const { return m_objectList.sortByMenu; }
 
     // Connection colours (KorvaneMain+Colour.cpp).
     void setSelectedServerColor(const QColor &color);
@@ -636,8 +635,11 @@ public:
     ConnectionTreeDragDrop *dragAndDrop() const { return m_dragDrop.get(); }
 
     // Information panes, the selected tab's status text, fonts and About (KorvaneMain+View.cpp).
-    InformationView *objectInformationView() const { return informationView; }
-    ConnectionInformationView *connectionInformationPane() const { return connectionInformationView; }
+    InformationView *objectInformationView() const { return m_window.informationView; }
+    ConnectionInformationView *connectionInformationPane() const
+    {
+        return m_window.connectionInformationView;
+    }
     void ToggleConnectionInformation(QObject *sender);
     // After a selection change in the tree or the list: the shown panes follow the focused view.
     void redrawInformationPanes(const ColorOutlineView *changed);
@@ -738,103 +740,36 @@ private:
 
     friend class KorvaneMainWindow;
 
-    // Window ("nib" outlets)
-    QPointer<KorvaneMainWindow> mainsheet;
-    AdditionalRectOfDividerSplitView *splitview = nullptr;
-    BorderView *mainLeftView = nullptr;
-    QSplitter *leftsplitview = nullptr;
-    BorderView *leftsplitbottomview = nullptr;
-    QFrame *leftSplitViewDivider = nullptr;
-    ConnectionOutlineView *connectiontree = nullptr;
-    QLineEdit *connectionTreeSearchField = nullptr;
-    K11SegmentedControl *connectionSegmentedControl = nullptr;
-    QToolButton *toggleConnectionButton = nullptr;
-    QToolButton *useActiveConnectionButton = nullptr;
-    QLabel *leftStatusBar = nullptr;
-    QLabel *tabStatusBar = nullptr;
-    QWidget *maincustomview = nullptr;
-    QWidget *bottombarview = nullptr;
-    TabControlView *_mainTabControlView = nullptr;
-    QObject *_mainMenuSource = nullptr;
-    MySplitView *rightsplitview = nullptr;
-    KorvaneMainColorOutlineView *m_majoroutlineview = nullptr;
-    KRVColorView *activitylogview = nullptr;
-    QToolBar *m_toolbar = nullptr;
-    QProgressBar *statusBarIndicator = nullptr;
-    QProgressBar *progressIndicator = nullptr;
-    QLabel *m_maintenanceImageView = nullptr;
+    // The window: its outlets, switches, panels, menus and toolbar.
+    MainWindowOutlets m_window;
+    MainWindowState m_state;
+    EventSchedulerPanelOutlets m_eventScheduler;
+    MainMenuOutlets m_menus;
+    MainToolbarOutlets m_toolbarItems;
     StatusIndicatorCallers m_indicatorCallers;
-    MainMenuBar *m_mainMenuBar = nullptr;
-    QMenu *m_defaultEditMenu = nullptr;
-    QMenu *extraeditmenu = nullptr;
-    QPointer<QMenu> m_defaultEditCopy;
-    bool _appendedEditMenuDefaultItems = false;
-    QAction *menuitemfile = nullptr, *menuitemEdit = nullptr, *menuitemView = nullptr;
-    QAction *menuitemFormat = nullptr, *menuitemDebug = nullptr, *menuitemHelp = nullptr;
-    QAction *menuitemconnection = nullptr;
-    QList<QAction *> _mainMenuOtherMenuItems;
-    QAction *m_qcxMenuItem = nullptr;
-    QList<QAction *> m_toolBarItemList;
-    QActionGroup *m_toolbarSelection = nullptr;
-    bool m_settingToolbar = false;
-    bool m_threadRunningScript = false;
-    int m_syncSucceed = 0;
-    QLineEdit *searchField = nullptr;
+    QString m_statusString;
+    QString m_windowTitle;
+    // The tab whose status text the status bar mirrors.
+    QPointer<KRVTabViewItem> _tabStatusOwner;
+    QMetaObject::Connection m_tabStatusObservation;
 
-    // State
     KorvaneMainResources *m_resources = nullptr;
+    std::unique_ptr<MySQLPreferences> mypreferences;
+    KorvaneMainTabViewItem *m_mainTab = nullptr;
+    quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
+
+    // The connection tree: its rows, their source, search, drag and drop and colours.
     std::unique_ptr<ConnectionTreeDataSource> m_dataSource;
     ConnectionTreeModel *m_treeModel = nullptr;
     MainConnectionTreeSetting *connSetting = nullptr;
-    std::unique_ptr<MySQLPreferences> mypreferences;
-    KorvaneMainTabViewItem *m_mainTab = nullptr;
-    TabControlMainTabButton *_homeButton = nullptr;
-    QCXActivityTableViewController *_actTableViewController = nullptr;
-    QCXCenter *m_activityCloudCenter = nullptr;
-    QString m_statusString;
-    QString m_windowTitle;
-    int m_selectedType = 1;
-    bool m_selectedDiagramView = false;
-    bool m_clickToRefreshObjectList = false;
-    bool m_connectionTreeIsShown = true;
-    bool m_activityLogViewIsShown = false;
-    bool m_isFiltering = false, m_useActiveConnectionInFilter = false;
-    bool m_useNameFilter = false, m_ignoreCase = true, m_cancelActiveConnectionTreeFilter = false;
-    int m_searchOption = 0;
-    bool m_majoroutlineviewEditConnectiontree = false;
-    bool m_isSSHMgrInitializer = false;
-    bool m_SSHTempDisableSetupMenu = false, m_tempDisableJumpingToMainTab = false;
-    bool m_doesKorvaneMainWithoutGUI = false;
-    bool m_closed = false;
-    quint64 m_refreshObserver = 0, m_materializedRefreshObserver = 0;
-
-    // Object list
-    ObjectListModel *m_objectListModel = nullptr;
-    ObjectListingState m_listing;
-    ObjectListDetailColumns m_detailColumns;
-    QMenu *m_sortByMenu = nullptr;
-    QHash<QString, int> m_headerTags;
-    QString m_sortIndicatorColumn;
-    bool m_sortIndicatorDescending = false;
-    bool m_selectedDetailView = false;
-    bool m_movingColumnBack = false;
+    ConnectionTreeSelectionState m_treeSelection;
     std::unique_ptr<ConnectionTreeSearch> m_treeSearch;
     std::unique_ptr<ConnectionTreeDragDrop> m_dragDrop;
     MyColorPickerView *m_colorPicker = nullptr;
     bool m_shouldChangeServerColor = false;
 
-    std::shared_ptr<ConnectionCloudOperations> m_connectionCloud;
-
-    // Panes and status mirroring
-    InformationView *informationView = nullptr;
-    ConnectionInformationView *connectionInformationView = nullptr;
-    int m_rightSplitViewDividerPos = 0;
-    QPointer<KRVTabViewItem> _tabStatusOwner;
-    // The event scheduler panel and the connection it was opened for (not kept alive by it).
-    QPointer<QDialog> eventschedulerpanel;
-    QPointer<QComboBox> eventschedulerstatuspopup;
-    std::weak_ptr<TAdmServer> eventschedulerserver;
-    QMetaObject::Connection m_tabStatusObservation;
+    ObjectListViewState m_objectList;
+    MainWindowCloudState m_cloud;
 };
 
 // The password prompt before a connection opens, when its password is not saved; NO when the user
