@@ -16,10 +16,10 @@
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 
-class QMenu;
 class QTabBar;
 class QToolButton;
 class SegmentedTabController;
