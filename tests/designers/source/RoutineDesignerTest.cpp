@@ -132,6 +132,11 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     EXPECT_FALSE(designer->originalFunction()->valid());
     EXPECT_EQ(designer->errorTableView()->model()->index(0, 1).data().toLongLong(), 4);
     saveScreenshot(main->window(), "routine-compile-errors");
+    // An INVALID routine runs nothing.
+    designer->executeBtn()->click();
+    ASSERT_TRUE(sourceAlert());
+    EXPECT_EQ(sourceAlert()->informativeText(), Localized("procinvalid"));
+    delete sourceAlert();
 
     // A double click on the error puts the caret at its line and position.
     QTableView *errors = designer->errorTableView();
