@@ -9,6 +9,7 @@
 #include "designers/source/RoutineInputWindow.h"
 #include "mainwindow/InstancePolicy.h"
 #include "mainwindow/KorvaneMain.h"
+#include "model/KRVBreakPoint.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
 #include "model/TAdmServer.h"
@@ -16,6 +17,7 @@
 #include "model/format/FormatIdent.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -45,6 +47,7 @@ StoredProcedureView_oracle::StoredProcedureView_oracle(const std::shared_ptr<TAd
 
 StoredProcedureView_oracle::~StoredProcedureView_oracle()
 {
+    NotificationCenter::defaultCenter().removeObservers(this);
     AutosaveController::defaultController()->removeObject(this);
     delete m_parameterWindow;
 }
@@ -84,6 +87,54 @@ void StoredProcedureView_oracle::extraActionWhenPrepareShow()
 {
     m_modifiedFunction = m_originalFunction ? m_originalFunction->copyProc() : nullptr;
     editorView()->setEnableBreakPoint(true);
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const bool add : {true, false}) {
+        center.addObserver(add ? KRVQueryEditorWillAddBreakPointNotification
+                               : KRVQueryEditorWillDeleteBreakPointNotification,
+                           this, [this, add](const Notification &note) {
+                               if (note.object.value<QObject *>() == editorView())
+                                   breakPointClicked(note.userInfo.value(QStringLiteral("line")).toLongLong(),
+                                                     add);
+                           });
+    }
+}
+
+void StoredProcedureView_oracle::breakPointClicked(int64_t line, bool add)
+{
+    TAdmServer *server = m_originalFunction ? m_originalFunction->serverObject() : nullptr;
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    if (!server || !schema || m_originalFunction->name().isEmpty())
+        return;
+    const QString type = OracleBreakPointObjectType(m_originalFunction.get());
+    if (add) {
+        editorView()->addBreakPointAtLine(line, 1);
+        server->addBreakPoint(std::make_shared<KRVBreakPoint>(
+            KRVBreakPoint{schema->name(), m_originalFunction->name(), type, line}));
+    } else {
+        server->removeBreakPoint(
+            server->FindBreakPoint(line, schema->name(), m_originalFunction->name(), type));
+    }
+}
+
+QList<int64_t> StoredProcedureView_oracle::recordedBreakPoints() const
+{
+    TAdmServer *server = m_originalFunction ? m_originalFunction->serverObject() : nullptr;
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    QList<int64_t> lines;
+    if (!server || !schema || !server->breakPointList())
+        return lines;
+    const QString type = OracleBreakPointObjectType(m_originalFunction.get());
+    for (const KRVBreakPointPtr &breakPoint : *server->breakPointList())
+        if (breakPoint->schemaName == schema->name() &&
+            breakPoint->objectName == m_originalFunction->name() && breakPoint->objectType == type)
+            lines << breakPoint->lineNumber;
+    return lines;
+}
+
+void StoredProcedureView_oracle::markRecordedBreakPoints()
+{
+    for (const int64_t line : recordedBreakPoints())
+        editorView()->addBreakPointAtLine(line, 1);
 }
 
 void StoredProcedureView_oracle::refreshDesignView()
@@ -92,6 +143,7 @@ void StoredProcedureView_oracle::refreshDesignView()
         m_originalFunction->obtainObjectDetail();
         m_modifiedFunction = m_originalFunction->copyProc();
         setSourceText(m_originalFunction->definition());
+        markRecordedBreakPoints();
     }
     markModified(false);
     if (sqlPreview() && pageTabView()->currentWidget() == sqlPreview()->tabViewItem())

@@ -44,6 +44,9 @@ public:
 
     void tabWillClose() override;
 
+    // The breakpoints the connection records for this routine, by editor line.
+    QList<int64_t> recordedBreakPoints() const;
+
 protected:
     TAdmNamedObject *designedObject() const override;
     int designIconTypeId() const override;
@@ -61,6 +64,10 @@ protected:
     void markModified(bool modified) override;
 
 private:
+    // A click in the editor's margin: the marker and the connection's record follow it.
+    void breakPointClicked(int64_t line, bool add);
+    void markRecordedBreakPoints();
+
     std::shared_ptr<TAdmStoredProc> m_originalFunction;
     std::shared_ptr<TAdmStoredProc> m_modifiedFunction;
     ParameterWindow *m_parameterWindow = nullptr;

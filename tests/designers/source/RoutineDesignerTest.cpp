@@ -195,6 +195,40 @@ TEST_F(RoutineDesignerOnDemo, TheCheckRefusesASchemaAndTheServerRefusalKeepsTheT
     EXPECT_EQ(designer->editorView()->string(), typed);
 }
 
+// A click in the margin marks the line and records it with the connection, for the debugger; a
+// second click takes both away, and a routine opened again shows what is recorded.
+TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
+{
+    StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");
+    ASSERT_TRUE(designer);
+    const auto click = [](StoredProcedureView_oracle *d, long line) {
+        QsciScintillaBase *view = d->editorView()->scintillaView();
+        d->editorView()->breakPointMarginClicked(intptr_t(
+            view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))));
+    };
+    const auto marked = [](StoredProcedureView_oracle *d, long line) {
+        return (d->editorView()->scintillaView()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
+                                                                static_cast<unsigned long>(line)) &
+                0x2) != 0;
+    };
+    click(designer, 9);
+    EXPECT_TRUE(marked(designer, 9));
+    EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{9});
+    click(designer, 12);
+    click(designer, 9);
+    EXPECT_FALSE(marked(designer, 9));
+    EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{12});
+    EXPECT_FALSE(designer->isModified()) << "a breakpoint is no edit";
+
+    designer->performCloseTab();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs<StoredProcedureView_oracle>().isEmpty());
+    StoredProcedureView_oracle *again = doubleClick("RAISE_SALARY");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(marked(again, 12));
+    EXPECT_FALSE(marked(again, 9));
+}
+
 TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
 {
     listKind(6);
