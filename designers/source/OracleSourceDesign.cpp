@@ -307,6 +307,13 @@ std::optional<QStringList> OracleSourceDesign::SQLsForSaveInSQLPreview(SQLPrevie
     return statement.isEmpty() ? QStringList() : QStringList{statement};
 }
 
+void OracleSourceDesign::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)
+{
+    if (sqlPreview() && sqlPreview()->type() != 0)
+        sqlPreview()->setType(0);
+    ObjectDesignerTab::tabViewDidSelectTabViewItem(tabView, index);
+}
+
 // Running
 
 void OracleSourceDesign::showResult(const QString &text)

@@ -69,6 +69,8 @@ public:
     {
         return SQLsForSaveInSQLPreview(preview);
     }
+    // A source unit has one statement to preview: the preview never offers Save As.
+    void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
     // Runs the unit; fromMainWindow: the main window's Execute started it.
     virtual void Execute(bool fromMainWindow) { (void)fromMainWindow; }
 

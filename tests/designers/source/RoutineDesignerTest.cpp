@@ -109,7 +109,10 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     EXPECT_EQ(doubleClick("RAISE_SALARY"), designer);
     EXPECT_EQ(openTabs<StoredProcedureView_oracle>().size(), 1);
 
-    // Saving unchanged sends nothing.
+    // Saving unchanged sends nothing; the preview shows nothing either.
+    EXPECT_EQ(previewText(designer), "");
+    EXPECT_TRUE(designer->sqlPreview()->viewBottom()->isHidden()) << "no Save As choice";
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
     EXPECT_FALSE(saveError());
     EXPECT_EQ(status("RAISE_SALARY"), "VALID");
@@ -118,6 +121,8 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     typeAtLine(designer, 3, "+ ");
     EXPECT_TRUE(designer->isModified());
     EXPECT_TRUE(designer->isDocumentEdited());
+    EXPECT_EQ(previewText(designer), designer->editorView()->string().trimmed());
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->saveBtn()->click();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(status("RAISE_SALARY"), "INVALID");
