@@ -246,8 +246,11 @@ void StoredProcedureView_oracle::DrawBodyFramework(bool withParameters)
     setSourceText(RoutineTemplate(kind, m_parameterWindow->nameTextField()->text(),
                                   m_parameterWindow->model()->parameters(), withParameters,
                                   sqlConnection().get()));
+    // The new routine takes the kind chosen: its icon, preview and error query follow it.
     if (m_modifiedFunction)
         m_modifiedFunction->setProcedureType(kind);
+    if (isNewUnit())
+        m_originalFunction->setProcedureType(kind);
     markModified(false);
 }
 

@@ -268,6 +268,7 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
                                                 "END;");
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(designer->tabTitle(), Localized("untitled") + " @DEMO (KORVANE_DEMO)");
+    EXPECT_EQ(designer->originalFunction()->procedureType(), "FUNCTION");
 
     // A new routine always saves, even untouched; the server creates it and the list shows it.
     designer->editorView()->setString("CREATE OR REPLACE FUNCTION GET_RATE (A IN NUMBER) RETURN NUMBER AS\n"
@@ -287,6 +288,16 @@ TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
     EXPECT_EQ(designer->tabTitle(), "GET_RATE2 @DEMO (KORVANE_DEMO)");
     EXPECT_TRUE(listed().contains("GET_RATE"));
     EXPECT_TRUE(listed().contains("GET_RATE2"));
+
+    // New in the tab opens a further designer with its parameter window.
+    whenModal("parameterWindow", [](QWidget *modal) {
+        static_cast<ParameterWindow *>(modal)->nameTextField()->setText("P2");
+        modal->findChild<QPushButton *>("okButton")->click();
+    });
+    designer->newBtn()->click();
+    ASSERT_EQ(openTabs<StoredProcedureView_oracle>().size(), 2);
+    EXPECT_EQ(openTabs<StoredProcedureView_oracle>().last()->editorView()->string(),
+              "CREATE OR REPLACE\nPROCEDURE \"P2\" AS\nBEGIN\n  NULL;\nEND;");
 }
 
 TEST_F(RoutineDesignerOnDemo, CancellingTheParameterWindowWritesTheShortTemplate)
