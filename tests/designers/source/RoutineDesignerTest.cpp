@@ -153,6 +153,17 @@ TEST_F(RoutineDesignerOnDemo, ADoubleClickOpensTheSourceAndSaveListsTheServersEr
     const qsizetype expected = *ErrorCaretOffset(text, error.line, error.position);
     EXPECT_EQ(designer->editorView()->scintillaView()->selectedRange().location, expected);
 
+    // Opened again, the stored routine's errors are listed at once.
+    const qsizetype listed = designer->errorList().size();
+    designer->performCloseTab();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs<StoredProcedureView_oracle>().isEmpty());
+    designer = doubleClick("RAISE_SALARY");
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(designer->errorList().size(), listed);
+    EXPECT_TRUE(designer->isErrorTableShown());
+    EXPECT_FALSE(designer->isModified());
+
     // Typing takes the list away; the fix saves VALID and the list stays empty.
     designer->setSourceText(loaded);
     typeAtLine(designer, 1, " ");
