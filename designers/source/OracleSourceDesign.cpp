@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -90,6 +91,7 @@ OracleSourceDesign::~OracleSourceDesign()
     // The page of a run never shown goes with the designer.
     if (m_resultPage && !m_resultPage->parent())
         delete m_resultPage.data();
+    delete m_extraEditMenu.data();
 }
 
 void OracleSourceDesign::buildPages(KRVTabView *pages)
@@ -305,6 +307,73 @@ std::optional<QStringList> OracleSourceDesign::SQLsForSaveInSQLPreview(SQLPrevie
         return QStringList();
     const QString statement = getSqlToRun();
     return statement.isEmpty() ? QStringList() : QStringList{statement};
+}
+
+// Edit menu
+
+QMenu *OracleSourceDesign::editMenu(bool *appendDefaultItems)
+{
+    if (m_appendedEditMenuDefaultItems && appendDefaultItems)
+        *appendDefaultItems = false;
+    m_appendedEditMenuDefaultItems = true;
+    if (m_extraEditMenu)
+        return m_extraEditMenu;
+    m_extraEditMenu = new QMenu(Localized(QStringLiteral("edit")));
+    m_extraEditMenu->setObjectName(QStringLiteral("extraEditMenu"));
+    const auto item = [this](QMenu *menu, const char *key, const QKeySequence &keys,
+                             std::function<void()> act) {
+        QAction *action = menu->addAction(Localized(QString::fromLatin1(key)));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, std::move(act));
+    };
+    item(m_extraEditMenu, "zoomin", QKeySequence::ZoomIn, [this] { m_editorView->performZoomIn(); });
+    item(m_extraEditMenu, "zoomout", QKeySequence::ZoomOut, [this] { m_editorView->performZoomOut(); });
+    item(m_extraEditMenu, "actualsize", QKeySequence(Qt::CTRL | Qt::Key_0),
+         [this] { m_editorView->performResetZoomLevel(); });
+    QMenu *find = m_extraEditMenu->addMenu(Localized(QStringLiteral("find")));
+    item(find, "findmenu", QKeySequence::Find, [this] { Find(); });
+    item(find, "findnext", QKeySequence::FindNext, [this] { FindNext(); });
+    item(find, "findprevious", QKeySequence::FindPrevious, [this] { FindPrevious(); });
+    item(find, "useselectionforfind", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { UseSelectionToFind(); });
+    item(find, "jumptoselection", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { JumpToSelection(); });
+    return m_extraEditMenu;
+}
+
+bool OracleSourceDesign::definitionPageShown() const
+{
+    return pageTabView() && pageTabView()->currentIndex() == 0;
+}
+
+void OracleSourceDesign::Find()
+{
+    if (definitionPageShown())
+        m_editorView->setShowFindBar(true);
+}
+
+void OracleSourceDesign::FindNext()
+{
+    if (definitionPageShown())
+        m_editorView->performFindNext();
+}
+
+void OracleSourceDesign::FindPrevious()
+{
+    if (definitionPageShown())
+        m_editorView->performFindPrev();
+}
+
+void OracleSourceDesign::UseSelectionToFind()
+{
+    if (!definitionPageShown())
+        return;
+    m_editorView->setShowFindBar(true);
+    m_editorView->setFindBarString(m_editorView->selectedString());
+}
+
+void OracleSourceDesign::JumpToSelection()
+{
+    if (definitionPageShown())
+        m_editorView->scrollToCaret();
 }
 
 void OracleSourceDesign::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)

@@ -69,6 +69,15 @@ public:
     {
         return SQLsForSaveInSQLPreview(preview);
     }
+    // The designer's Edit items: zoom, and a Find submenu that works on the Definition page only.
+    // The caller appends its default items on the first call alone.
+    QMenu *editMenu(bool *appendDefaultItems) override;
+    void Find();
+    void FindNext();
+    void FindPrevious();
+    void UseSelectionToFind();
+    void JumpToSelection();
+
     // A source unit has one statement to preview: the preview never offers Save As.
     void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
     // Runs the unit; fromMainWindow: the main window's Execute started it.
@@ -100,6 +109,7 @@ protected:
     bool m_loadingSource = false;
 
 private:
+    bool definitionPageShown() const;
     void hideFindBarAround(const std::function<void()> &change);
 
     QString m_sourceDesignType;
@@ -108,6 +118,8 @@ private:
     QTableView *m_errorTableView = nullptr;
     FunctionErrorListModel m_errorModel;
     QPointer<QWidget> m_resultPage;
+    QPointer<QMenu> m_extraEditMenu;
+    bool m_appendedEditMenuDefaultItems = false;
     QPlainTextEdit *m_resultTextView = nullptr;
     QToolButton *m_executeBtn = nullptr;
     bool m_prepared = false;

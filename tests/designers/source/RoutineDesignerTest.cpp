@@ -245,6 +245,41 @@ TEST_F(RoutineDesignerOnDemo, MarginClicksRecordBreakPointsThatTheReloadShows)
     EXPECT_FALSE(marked(again, 9));
 }
 
+// The designer's Edit items: its find commands work on the Definition page only, and the find bar
+// shown stays while the error list is taken away by the first edit.
+TEST_F(RoutineDesignerOnDemo, FindWorksOnTheDefinitionPageAndSurvivesTheErrorList)
+{
+    StoredProcedureView_oracle *designer = doubleClick("RAISE_SALARY");
+    ASSERT_TRUE(designer);
+    // The main window asked for the menu when the tab showed and appended its default items then.
+    bool append = true;
+    QMenu *edit = designer->editMenu(&append);
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(append);
+    QStringList items;
+    for (QAction *action : edit->actions())
+        items << action->text();
+    EXPECT_TRUE(items.contains(Localized("zoomin"))) << items.join(',').toStdString();
+
+    designer->tabViewSegmentedControl()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    designer->Find();
+    EXPECT_FALSE(designer->editorView()->showFindBar()) << "not on the preview page";
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+
+    // A failed compilation shows the list; the find bar shown then stays through the first edit.
+    typeAtLine(designer, 3, "+ ");
+    designer->saveBtn()->click();
+    ASSERT_TRUE(designer->isErrorTableShown());
+    designer->editorView()->setSelectedRange(KorvaneRange{0, 6});
+    designer->UseSelectionToFind();
+    EXPECT_TRUE(designer->editorView()->showFindBar());
+    typeAtLine(designer, 1, " ");
+    EXPECT_FALSE(designer->isErrorTableShown());
+    EXPECT_TRUE(designer->editorView()->showFindBar());
+}
+
 TEST_F(RoutineDesignerOnDemo, NewFunctionWritesTheTemplateAndSaveCreatesIt)
 {
     listKind(6);
