@@ -9,6 +9,7 @@
 #include "connection/ConnectionDialogs.h"
 #include "designers/common/DesignerRegistry.h"
 #include "designers/objects/ObjectDesigners.h"
+#include "designers/source/StoredProcedureView_oracle.h"
 #include "designers/table/TableDesign.h"
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
@@ -60,6 +61,7 @@ void InstallHooks()
     InstallDesigners();
     InstallObjectDesigners();
     InstallTableDesigner();
+    InstallSourceDesigners();
 }
 
 #ifndef KORVANE_PROGRAM_HOOKS_ONLY

@@ -172,12 +172,16 @@ void ObjectDesignerTab::tabWindowDidResignKey(QWidget *)
 
 DesignerSaveOutcome ObjectDesignerTab::runSave(const QStringList &statements, const QString &savedName,
                                                const QString &refreshAction,
-                                               const std::function<bool(const QString &)> &findAndBind)
+                                               const std::function<bool(const QString &)> &findAndBind,
+                                               QString *warning)
 {
     DesignerSaveSteps steps;
-    steps.run = [this](const QString &statement) {
+    steps.run = [this, warning](const QString &statement) {
         m_connection->queryString(statement);
-        return m_connection->getLastErrorMessage();
+        const QString error = m_connection->getLastErrorMessage();
+        if (warning)
+            *warning = error.isEmpty() ? m_connection->getLastWarningMessage() : QString();
+        return error;
     };
     steps.refreshMainList = [refreshAction] {
         if (KorvaneMain *main = KorvaneApp::sharedInstance())

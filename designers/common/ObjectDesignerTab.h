@@ -16,10 +16,10 @@
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 
-class QMenu;
 class QTabBar;
 class QToolButton;
 class SegmentedTabController;
@@ -95,9 +95,12 @@ protected:
 
     QWidget *loadView() override;
     // Runs the statements by the save road on the connection; a refusal shows the error sheet.
+    // warning, when given, gets the server's information on the last statement that ran (read
+    // before the lists are refreshed on the same connection).
     DesignerSaveOutcome runSave(const QStringList &statements, const QString &savedName,
                                 const QString &refreshAction,
-                                const std::function<bool(const QString &)> &findAndBind);
+                                const std::function<bool(const QString &)> &findAndBind,
+                                QString *warning = nullptr);
     void showSaveError(const QString &message);
     // The name box of Save As with the label key formatted "%@:"; nothing when cancelled.
     std::optional<QString> askName(const QString &labelKey);

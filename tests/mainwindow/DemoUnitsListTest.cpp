@@ -5,29 +5,11 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
+#include "support/DemoUnits.h"
 
 #include <QFile>
 
 namespace {
-
-// The statements of standins/demo/demo-plsql.sql: each ends at a line holding "/".
-QStringList demoStatements()
-{
-    QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/standins/demo/demo-plsql.sql");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList statements;
-    QString statement;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
-        if (line.trimmed() == "/") {
-            statements << statement;
-            statement.clear();
-        } else if (!statement.isEmpty() || !line.trimmed().isEmpty()) {
-            statement += line + "\n";
-        }
-    }
-    return statements;
-}
 
 class DemoUnits : public MainWindow
 {
@@ -39,7 +21,7 @@ protected:
             "CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))",
             "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), JOB VARCHAR2(9), "
             "SAL NUMBER(7,2), DEPTNO NUMBER(2))"};
-        statements << demoStatements();
+        statements << DemoUnitStatements();
         ASSERT_GT(statements.size(), 5);
         runAsScott(statements);
         saveConnection("KORVANE_DEMO", "scott");

@@ -7,40 +7,15 @@
 // password; the password (PASSWORD in the environment, none when unset) is typed into the prompt
 // when the program asks for it, and "asked N" tells how often it asked.
 
+#include "tests/query/window/AutosaveKillServer.h"
 #include "tests/query/window/AutosaveKillTexts.h"
 
-#include "access/DBSocketAddress.h"
-#include "access/SQLConnectionBase.h"
 #include "app/ApplicationFolders.h"
-#include "model/oracle/TAdmServer_oracle.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/AutosaveRecovery.h"
 #include "query/window/QueryView.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <cstdio>
-
-namespace {
-
-std::shared_ptr<TAdmServer_oracle> demoServer(const QString &port, const QString &folder)
-{
-    auto server = std::dynamic_pointer_cast<TAdmServer_oracle>(TAdmServer::GetInstanceByServerType(3));
-    const bool saved = folder != "-";
-    server->setName("demo");
-    server->setSavepath(saved ? folder : QString(""));
-    server->savepassword = saved;
-    server->sqlConnection()->setAddressNoCopy(std::make_shared<DBSocketAddress>(
-        QString("demo"), QString("127.0.0.1"), port, QString(""), 0, QString("ORCL"), QString("SERVICE_NAME"),
-        0, false, QString(""), 0, QString(""), QString("scott"), QString(saved ? "tiger" : ""), QString(""),
-        QByteArray(), false, QString("")));
-    TAdmServer::servers() << server;
-    return server;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -48,7 +23,7 @@ int main(int argc, char **argv)
     if (argc != 4)
         return 2;
     const QString mode = argv[1];
-    const auto server = demoServer(argv[2], argv[3]);
+    const auto server = AutosaveKillServer(argv[2], argv[3]);
     InstallQueryTabs();
     if (mode == "screenshot") {
         // A picture of the recovery window over what the registry holds (KORVANE_SCREENSHOT names it).
@@ -63,19 +38,7 @@ int main(int argc, char **argv)
         });
         return app.exec();
     }
-    int asked = 0;
-    QTimer prompt; // the user at the password prompt
-    QObject::connect(&prompt, &QTimer::timeout, [&] {
-        QWidget *window = QApplication::activeModalWidget();
-        auto *field = window ? window->findChild<QLineEdit *>("getpasswordfield") : nullptr;
-        if (!field)
-            return;
-        ++asked;
-        const bool known = qEnvironmentVariableIsSet("PASSWORD");
-        field->setText(qEnvironmentVariable("PASSWORD"));
-        window->findChild<QPushButton *>(known ? "GetInfoOKButton" : "GetInfoCancelButton")->click();
-    });
-    prompt.start(10);
+    AutosaveKillPromptUser user; // the user at the password prompt
     if (mode == "recover" || mode == "discard") {
         AutosaveRecovery recovery(AutosaveRecoveryHost::defaultHost());
         recovery.performRecover();
@@ -86,7 +49,7 @@ int main(int argc, char **argv)
                         tab && tab->isSqlEdited() ? 1 : 0);
         }
         std::printf("entries %d\n", static_cast<int>(GetUserDefaultValue(0, "autosave").toMap().size()));
-        std::printf("asked %d\n", asked);
+        std::printf("asked %d\n", user.asked);
         return 0;
     }
     server->sqlConnection()->address()->setPassword("tiger"); // given when the user opened it

@@ -4,6 +4,7 @@
 
 #include "model/OracleStandinFixture.h"
 #include "query/window/AutosaveController.h"
+#include "query/window/AutosaveKillTexts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -129,21 +130,10 @@ TEST_F(AutosaveKill, WithoutSaveFolderOrSavedPasswordTheTextComesBackAfterThePas
     auto server = open(kBanner112);
     ASSERT_TRUE(server);
     const QString port = QString::number(process()->port());
-    QProcess child;
-    child.start(KORVANE_AUTOSAVE_CHILD, {"edit", port, "-"});
-    ASSERT_TRUE(child.waitForStarted());
-    QString output;
-    QElapsedTimer clock;
-    clock.start();
-    while (!output.contains("autosaved 1\n") && clock.elapsed() < 30000) {
-        child.waitForReadyRead(20);
-        output += QString::fromUtf8(child.readAllStandardOutput());
-    }
-    child.kill();
-    child.waitForFinished();
-    output += QString::fromUtf8(child.readAllStandardOutput());
+    const QString output =
+        KillChildOnceItPrinted(KORVANE_AUTOSAVE_CHILD, {"edit", port, "-"}, "autosaved 1\n");
     const QList<int> autosaved = numbersAfter(output.split('\n', Qt::SkipEmptyParts), "autosaved");
-    ASSERT_FALSE(autosaved.isEmpty()) << child.readAllStandardError().toStdString();
+    ASSERT_FALSE(autosaved.isEmpty()) << output.toStdString();
 
     const QString fallback = AutosaveFallbackFolder();
     const QStringList files = recoveryFiles(fallback);

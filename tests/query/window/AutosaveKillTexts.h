@@ -20,3 +20,27 @@ inline int AutosaveKillTextNumber(const QString &text)
     const int n = text.mid(8, text.indexOf(QLatin1Char('\n')) - 8).toInt(&ok);
     return ok && text == AutosaveKillText(n) ? n : -1;
 }
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+// Starts the child, reads its output until it holds marker (or 30 s pass), then kills it (SIGKILL:
+// nothing of the child runs after this); its whole output.
+inline QString KillChildOnceItPrinted(const QString &program, const QStringList &arguments,
+                                      const QString &marker)
+{
+    QProcess child;
+    child.start(program, arguments);
+    if (!child.waitForStarted())
+        return QString();
+    QString output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains(marker) && clock.elapsed() < 30000) {
+        child.waitForReadyRead(20);
+        output += QString::fromUtf8(child.readAllStandardOutput());
+    }
+    child.kill();
+    child.waitForFinished();
+    return output + QString::fromUtf8(child.readAllStandardOutput());
+}

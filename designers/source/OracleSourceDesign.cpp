@@ -1,0 +1,406 @@
+#include "designers/source/OracleSourceDesign.h"
+
+#include "access/SQLConnection.h"
+#include "access/SQLResult.h"
+#include "model/TAdmObjectSpace.h"
+#include "platform/Localized.h"
+#include "query/editor/KRVQueryEditor.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The error list
+
+const QStringList &FunctionErrorListModel::columnIdentifiers()
+{
+    static const QStringList columns = {QStringLiteral("type"), QStringLiteral("line"),
+                                        QStringLiteral("position"), QStringLiteral("message")};
+    return columns;
+}
+
+void FunctionErrorListModel::setErrors(const QList<FunctionError> &errors)
+{
+    beginResetModel();
+    m_errors = errors;
+    endResetModel();
+}
+
+int FunctionErrorListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_errors.size());
+}
+
+int FunctionErrorListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(columnIdentifiers().size());
+}
+
+QVariant FunctionErrorListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= m_errors.size())
+        return {};
+    const FunctionError &error = m_errors.at(index.row());
+    switch (index.column()) {
+    case 0:
+        return error.type;
+    case 1:
+        return error.line;
+    case 2:
+        return error.position;
+    case 3:
+        return error.message;
+    default:
+        return QStringLiteral("");
+    }
+}
+
+QVariant FunctionErrorListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return Localized(columnIdentifiers().value(section));
+}
+
+// The designer
+
+OracleSourceDesign::OracleSourceDesign(const QString &sourceDesignType, QObject *parent)
+    : ObjectDesignerTab(parent), m_sourceDesignType(sourceDesignType)
+{
+    m_executeBtn = new QToolButton(bottomBarView());
+    m_executeBtn->setObjectName(QStringLiteral("executeBtn"));
+    m_executeBtn->setText(Localized(QStringLiteral("execute")));
+    m_executeBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_executeBtn->hide();
+    if (auto *bar = qobject_cast<QHBoxLayout *>(bottomBarView()->layout()))
+        bar->insertWidget(0, m_executeBtn);
+    // A source designer saves under the name its text gives: there is no Save As.
+    saveAsBtn()->hide();
+    connect(m_executeBtn, &QToolButton::clicked, this, [this] { Execute(false); });
+}
+
+OracleSourceDesign::~OracleSourceDesign()
+{
+    // The page of a run never shown goes with the designer.
+    if (m_resultPage && !m_resultPage->parent())
+        delete m_resultPage.data();
+    delete m_extraEditMenu.data();
+}
+
+void OracleSourceDesign::buildPages(KRVTabView *pages)
+{
+    auto *definition = new QWidget;
+    auto *layout = new QVBoxLayout(definition);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitView = new QSplitter(Qt::Vertical, definition);
+    m_splitView->setObjectName(QStringLiteral("splitView"));
+    m_editorView = new KRVQueryEditor(m_splitView);
+    m_editorView->setObjectName(QStringLiteral("editorView"));
+    m_editorView->setLanguageType(kServerTypeOracle);
+    m_errorTableView = new QTableView(m_splitView);
+    m_errorTableView->setObjectName(QStringLiteral("errorTableView"));
+    m_errorTableView->setModel(&m_errorModel);
+    m_errorTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_errorTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_errorTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_errorTableView->verticalHeader()->hide();
+    const int widths[] = {60, 40, 60, 250};
+    for (int c = 0; c < 4; ++c)
+        m_errorTableView->setColumnWidth(c, widths[c]);
+    m_errorTableView->horizontalHeader()->setStretchLastSection(true);
+    m_splitView->addWidget(m_editorView);
+    m_splitView->addWidget(m_errorTableView);
+    m_splitView->setCollapsible(0, false);
+    layout->addWidget(m_splitView);
+    pages->addTabViewItem(definition, Localized(QStringLiteral("Definition")));
+    connect(m_errorTableView, &QTableView::doubleClicked, this, [this] { MoveSelectionToErrorPosition(); });
+    connect(m_editorView->scintillaView(), &QsciScintilla::textChanged, this, [this] { textDidChange(); });
+    connect(m_splitView, &QSplitter::splitterMoved, this, [this] {
+        if (m_splitView->sizes().value(0) < 40)
+            m_editorView->setShowFindBar(false);
+    });
+}
+
+void OracleSourceDesign::refreshDesignerView()
+{
+    if (!m_prepared) {
+        m_prepared = true;
+        TAdmNamedObject *unit = designedObject();
+        const std::shared_ptr<TAdmObjectSpace> schema = holder();
+        if (unit && schema && !unit->name().isEmpty())
+            getCompilationError(schema->name(), unit->name(), m_sourceDesignType);
+        if (errorList().isEmpty())
+            removeErrorTableView();
+        extraActionWhenPrepareShow();
+    }
+    m_shouldRemoveErrorTableView = false;
+    refreshDesignView();
+    m_shouldRemoveErrorTableView = true;
+}
+
+void OracleSourceDesign::setSourceText(const QString &text)
+{
+    m_loadingSource = true;
+    m_editorView->setString(text);
+    m_loadingSource = false;
+}
+
+void OracleSourceDesign::textDidChange()
+{
+    if (m_loadingSource)
+        return;
+    if (!isModified())
+        markModified(true);
+    removeErrorTableView();
+}
+
+void OracleSourceDesign::hideFindBarAround(const std::function<void()> &change)
+{
+    const bool findBarShown = m_editorView->showFindBar();
+    if (findBarShown)
+        m_editorView->setShowFindBar(false);
+    change();
+    if (findBarShown)
+        m_editorView->setShowFindBar(true);
+}
+
+void OracleSourceDesign::removeErrorTableView()
+{
+    if (!m_shouldRemoveErrorTableView || !m_isErrorTableShown)
+        return;
+    hideFindBarAround([this] { m_errorTableView->hide(); });
+    m_editorView->scintillaView()->setFocus();
+    m_isErrorTableShown = false;
+}
+
+void OracleSourceDesign::showErrorTableView()
+{
+    QWidget *focused = QApplication::focusWidget();
+    hideFindBarAround([this] {
+        m_errorTableView->show();
+        const int total = m_splitView->height();
+        const int height = std::min(200, total - m_splitView->handleWidth());
+        m_splitView->setSizes({std::max(0, total - height), height});
+    });
+    if (focused)
+        focused->setFocus();
+    m_isErrorTableShown = true;
+}
+
+void OracleSourceDesign::getCompilationError(const QString &schema, const QString &name, const QString &kind)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
+    QList<FunctionError> errors;
+    if (connection) {
+        const int version = connection->version;
+        std::unique_ptr<SQLResult> result =
+            connection->queryString(CompilationErrorQuery(schema, name, kind, version, connection.get()));
+        // A failed error query lists nothing.
+        if (result && connection->getLastErrorMessage().isEmpty()) {
+            for (QVariant row = result->fetchRowAsDictionary(); row.isValid();
+                 row = result->fetchRowAsDictionary())
+                errors << FunctionErrorOfRow(row.toMap(), kind, version);
+        }
+        if (result)
+            result->fetchIsOver();
+    }
+    m_errorModel.setErrors(errors);
+    const int rowHeight = 14 * ErrorRowLines(errors) + 4;
+    m_errorTableView->verticalHeader()->setMinimumSectionSize(rowHeight);
+    m_errorTableView->verticalHeader()->setDefaultSectionSize(rowHeight);
+}
+
+void OracleSourceDesign::MoveSelectionToErrorPosition()
+{
+    const QModelIndexList selected = m_errorTableView->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const FunctionError &error = errorList().at(selected.first().row());
+    const QString text = m_editorView->string();
+    const std::optional<qsizetype> offset = ErrorCaretOffset(text, error.line, error.position);
+    if (!offset)
+        return;
+    // The editor counts bytes of its UTF-8 text.
+    const intptr_t at = text.left(*offset).toUtf8().size();
+    m_editorView->setSelectedRange(KorvaneRange{at, 0});
+    m_editorView->scintillaView()->setFocus();
+}
+
+// Saving
+
+void OracleSourceDesign::showAlertSheet(const QString &message, const QString &informative)
+{
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, message, message, QMessageBox::NoButton, view()->window());
+    alert->setObjectName(QStringLiteral("sourceAlert"));
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(informative);
+    alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+bool OracleSourceDesign::saveChange(const QString &invalidText)
+{
+    const int check = checkDefinition();
+    const QString refusal = check == kDefinitionNameChanged ? Localized(QStringLiteral("cannotchangename"))
+                            : check == kDefinitionSchemaGiven
+                                ? Localized(QStringLiteral("cannotchangeschema"))
+                            : check == kDefinitionInvalid ? invalidText
+                                                          : QString();
+    if (!refusal.isEmpty()) {
+        showAlertSheet(Localized(QStringLiteral("error")), refusal);
+        return false;
+    }
+    if (!isModified() && !isNewUnit())
+        return true;
+    const QString statement = getSqlToRun();
+    if (statement.isEmpty())
+        return true;
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    if (auto *connection = dynamic_cast<SQLConnection *>(sqlConnection().get()); connection && schema)
+        connection->selectDB(schema->name());
+    const QString name = savedNameOfText();
+    QString warning;
+    const DesignerSaveOutcome outcome = runSave(
+        {statement}, name, refreshAction(), [this](const QString &saved) { return bindToStoredUnit(saved); },
+        &warning);
+    if (outcome.result == DesignerSaveResult::StatementFailed)
+        return false;
+    if (outcome.result == DesignerSaveResult::NotFoundAgain) {
+        reportNotFoundAndClose(QStringLiteral("fail to find `%1'").arg(name));
+        return false;
+    }
+    if (warning.isEmpty()) {
+        m_errorModel.setErrors({});
+        return true;
+    }
+    if (schema)
+        getCompilationError(schema->name(), name, storedUnitKind());
+    showErrorTableView();
+    return true;
+}
+
+void OracleSourceDesign::Save()
+{
+    if (!saveChange(Localized(QStringLiteral("invalidstoredprocsql"))))
+        return;
+    m_shouldRemoveErrorTableView = false;
+    refreshDesignView();
+    m_shouldRemoveErrorTableView = true;
+    if (sqlPreview() && pageTabView()->currentWidget() == sqlPreview()->tabViewItem())
+        sqlPreview()->refresh();
+    refreshTitleWithDocumentEdited(false);
+}
+
+std::optional<QStringList> OracleSourceDesign::SQLsForSaveInSQLPreview(SQLPreview *)
+{
+    if (!isModified() && !isNewUnit())
+        return QStringList();
+    const QString statement = getSqlToRun();
+    return statement.isEmpty() ? QStringList() : QStringList{statement};
+}
+
+// Edit menu
+
+QMenu *OracleSourceDesign::editMenu(bool *appendDefaultItems)
+{
+    if (m_appendedEditMenuDefaultItems && appendDefaultItems)
+        *appendDefaultItems = false;
+    m_appendedEditMenuDefaultItems = true;
+    if (m_extraEditMenu)
+        return m_extraEditMenu;
+    m_extraEditMenu = new QMenu(Localized(QStringLiteral("edit")));
+    m_extraEditMenu->setObjectName(QStringLiteral("extraEditMenu"));
+    const auto item = [this](QMenu *menu, const char *key, const QKeySequence &keys,
+                             std::function<void()> act) {
+        QAction *action = menu->addAction(Localized(QString::fromLatin1(key)));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, std::move(act));
+    };
+    item(m_extraEditMenu, "zoomin", QKeySequence::ZoomIn, [this] { m_editorView->performZoomIn(); });
+    item(m_extraEditMenu, "zoomout", QKeySequence::ZoomOut, [this] { m_editorView->performZoomOut(); });
+    item(m_extraEditMenu, "actualsize", QKeySequence(Qt::CTRL | Qt::Key_0),
+         [this] { m_editorView->performResetZoomLevel(); });
+    QMenu *find = m_extraEditMenu->addMenu(Localized(QStringLiteral("find")));
+    item(find, "findmenu", QKeySequence::Find, [this] { Find(); });
+    item(find, "findnext", QKeySequence::FindNext, [this] { FindNext(); });
+    item(find, "findprevious", QKeySequence::FindPrevious, [this] { FindPrevious(); });
+    item(find, "useselectionforfind", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { UseSelectionToFind(); });
+    item(find, "jumptoselection", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { JumpToSelection(); });
+    return m_extraEditMenu;
+}
+
+bool OracleSourceDesign::definitionPageShown() const
+{
+    return pageTabView() && pageTabView()->currentIndex() == 0;
+}
+
+void OracleSourceDesign::Find()
+{
+    if (definitionPageShown())
+        m_editorView->setShowFindBar(true);
+}
+
+void OracleSourceDesign::FindNext()
+{
+    if (definitionPageShown())
+        m_editorView->performFindNext();
+}
+
+void OracleSourceDesign::FindPrevious()
+{
+    if (definitionPageShown())
+        m_editorView->performFindPrev();
+}
+
+void OracleSourceDesign::UseSelectionToFind()
+{
+    if (!definitionPageShown())
+        return;
+    m_editorView->setShowFindBar(true);
+    m_editorView->setFindBarString(m_editorView->selectedString());
+}
+
+void OracleSourceDesign::JumpToSelection()
+{
+    if (definitionPageShown())
+        m_editorView->scrollToCaret();
+}
+
+void OracleSourceDesign::tabViewDidSelectTabViewItem(KRVTabView *tabView, int index)
+{
+    if (sqlPreview() && sqlPreview()->type() != 0)
+        sqlPreview()->setType(0);
+    ObjectDesignerTab::tabViewDidSelectTabViewItem(tabView, index);
+}
+
+// Running
+
+void OracleSourceDesign::showResult(const QString &text)
+{
+    if (!m_resultPage) {
+        m_resultPage = new QWidget;
+        auto *layout = new QVBoxLayout(m_resultPage);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_resultTextView = new QPlainTextEdit(m_resultPage);
+        m_resultTextView->setObjectName(QStringLiteral("resultTextView"));
+        m_resultTextView->setReadOnly(true);
+        layout->addWidget(m_resultTextView);
+    }
+    KRVTabView *pages = pageTabView();
+    int index = pages->indexOf(m_resultPage);
+    if (index < 0)
+        index = pages->addTabViewItem(m_resultPage, Localized(QStringLiteral("result")));
+    m_resultTextView->setPlainText(text);
+    pages->selectTabViewItemAtIndex(index);
+    tabViewSegmentedControl()->setCurrentIndex(index);
+}

@@ -1,0 +1,442 @@
+#include "designers/source/StoredProcedureView_oracle.h"
+
+#include "Common/ObjectTypeId.h"
+#include "access/SQLConnectionBase.h"
+#include "access/SQLResult.h"
+#include "app/ApplicationFolders.h"
+#include "designers/common/DesignerRegistry.h"
+#include "designers/source/ParameterWindow.h"
+#include "designers/source/RoutineInputWindow.h"
+#include "mainwindow/InstancePolicy.h"
+#include "mainwindow/KorvaneMain.h"
+#include "model/KRVBreakPoint.h"
+#include "model/TAdmFileNames.h"
+#include "model/TAdmObjectSpace.h"
+#include "model/TAdmServer.h"
+#include "model/TAdmStoredProc.h"
+#include "model/format/FormatIdent.h"
+#include "platform/AtomicFile.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "query/editor/KRVQueryEditor.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+#include "ui/tabs/TabControlViewManager.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+const QString kClassName = QStringLiteral("StoredProcedureView_oracle");
+} // namespace
+
+StoredProcedureView_oracle::StoredProcedureView_oracle(const std::shared_ptr<TAdmStoredProc> &routine,
+                                                       QObject *parent)
+    : OracleSourceDesign(routine && !routine->procedureType().isEmpty() ? routine->procedureType()
+                                                                        : QStringLiteral("PROCEDURE"),
+                         parent),
+      m_originalFunction(routine)
+{
+    if (routine)
+        setSQLConnection(routine->sharedConnection());
+    executeBtn()->show();
+}
+
+StoredProcedureView_oracle::~StoredProcedureView_oracle()
+{
+    NotificationCenter::defaultCenter().removeObservers(this);
+    AutosaveController::defaultController()->removeObject(this);
+    delete m_parameterWindow;
+}
+
+bool StoredProcedureView_oracle::isEntityEqualTo(const TAdmObject *object) const
+{
+    return object && object == m_originalFunction.get();
+}
+
+std::shared_ptr<TAdmObjectSpace> StoredProcedureView_oracle::holder() const
+{
+    return m_originalFunction ? m_originalFunction->holder() : nullptr;
+}
+
+TAdmNamedObject *StoredProcedureView_oracle::designedObject() const
+{
+    return m_originalFunction.get();
+}
+
+int StoredProcedureView_oracle::designIconTypeId() const
+{
+    return storedUnitKind() == QLatin1String("FUNCTION") ? kTypeIdFunction : kTypeIdProcedure;
+}
+
+QString StoredProcedureView_oracle::documentForm() const
+{
+    return storedUnitKind() == QLatin1String("FUNCTION") ? QStringLiteral("FUNCTIONDESIGN")
+                                                         : QStringLiteral("PROCEDUREDESIGN");
+}
+
+void StoredProcedureView_oracle::reloadHolderList(TAdmObjectSpace &holder)
+{
+    holder.GetStoredProcs();
+}
+
+void StoredProcedureView_oracle::extraActionWhenPrepareShow()
+{
+    m_modifiedFunction = m_originalFunction ? m_originalFunction->copyProc() : nullptr;
+    editorView()->setEnableBreakPoint(true);
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const bool add : {true, false}) {
+        center.addObserver(add ? KRVQueryEditorWillAddBreakPointNotification
+                               : KRVQueryEditorWillDeleteBreakPointNotification,
+                           this, [this, add](const Notification &note) {
+                               if (note.object.value<QObject *>() == editorView())
+                                   breakPointClicked(note.userInfo.value(QStringLiteral("line")).toLongLong(),
+                                                     add);
+                           });
+    }
+}
+
+void StoredProcedureView_oracle::breakPointClicked(int64_t line, bool add)
+{
+    TAdmServer *server = m_originalFunction ? m_originalFunction->serverObject() : nullptr;
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    if (!server || !schema || m_originalFunction->name().isEmpty())
+        return;
+    const QString type = OracleBreakPointObjectType(m_originalFunction.get());
+    if (add) {
+        editorView()->addBreakPointAtLine(line, 1);
+        server->addBreakPoint(std::make_shared<KRVBreakPoint>(
+            KRVBreakPoint{schema->name(), m_originalFunction->name(), type, line}));
+    } else {
+        server->removeBreakPoint(
+            server->FindBreakPoint(line, schema->name(), m_originalFunction->name(), type));
+    }
+}
+
+QList<int64_t> StoredProcedureView_oracle::recordedBreakPoints() const
+{
+    TAdmServer *server = m_originalFunction ? m_originalFunction->serverObject() : nullptr;
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    QList<int64_t> lines;
+    if (!server || !schema || !server->breakPointList())
+        return lines;
+    const QString type = OracleBreakPointObjectType(m_originalFunction.get());
+    for (const KRVBreakPointPtr &breakPoint : *server->breakPointList())
+        if (breakPoint->schemaName == schema->name() &&
+            breakPoint->objectName == m_originalFunction->name() && breakPoint->objectType == type)
+            lines << breakPoint->lineNumber;
+    return lines;
+}
+
+void StoredProcedureView_oracle::markRecordedBreakPoints()
+{
+    for (const int64_t line : recordedBreakPoints())
+        editorView()->addBreakPointAtLine(line, 1);
+}
+
+void StoredProcedureView_oracle::refreshDesignView()
+{
+    if (m_originalFunction && !m_originalFunction->name().isEmpty()) {
+        m_originalFunction->obtainObjectDetail();
+        m_modifiedFunction = m_originalFunction->copyProc();
+        setSourceText(m_originalFunction->definition());
+        markRecordedBreakPoints();
+    }
+    markModified(false);
+    if (sqlPreview() && pageTabView()->currentWidget() == sqlPreview()->tabViewItem())
+        sqlPreview()->refresh();
+}
+
+int StoredProcedureView_oracle::checkDefinition() const
+{
+    return CheckRoutineDefinition(editorView()->string());
+}
+
+bool StoredProcedureView_oracle::isNewUnit() const
+{
+    return m_originalFunction && m_originalFunction->isNewDesignItem();
+}
+
+QString StoredProcedureView_oracle::getSqlToRun()
+{
+    if (!m_modifiedFunction)
+        return QString();
+    m_modifiedFunction->setDefinition(editorView()->string());
+    return m_modifiedFunction->GetAddChangeSQL(m_originalFunction.get(), QString(), sqlConnection().get(),
+                                               false);
+}
+
+QString StoredProcedureView_oracle::savedNameOfText() const
+{
+    return RoutineNameFromBody(editorView()->string());
+}
+
+bool StoredProcedureView_oracle::bindToStoredUnit(const QString &name)
+{
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    auto found = schema ? std::dynamic_pointer_cast<TAdmStoredProc>(schema->FindStoredProc(name)) : nullptr;
+    if (!found)
+        return false;
+    if (schema && m_originalFunction != found) {
+        // The tab now shows the routine stored; the policy finds it under that instance.
+        m_originalFunction = found;
+    }
+    return true;
+}
+
+QString StoredProcedureView_oracle::storedUnitKind() const
+{
+    return m_originalFunction && !m_originalFunction->procedureType().isEmpty()
+               ? m_originalFunction->procedureType()
+               : sourceDesignType();
+}
+
+void StoredProcedureView_oracle::markModified(bool modified)
+{
+    setModifiedFlag(modified);
+    if (modified)
+        AutosaveController::defaultController()->addObject(this);
+    else
+        AutosaveController::defaultController()->removeObject(this);
+}
+
+void StoredProcedureView_oracle::tabWillClose()
+{
+    AutosaveController::defaultController()->removeObject(this);
+    OracleSourceDesign::tabWillClose();
+    if (m_originalFunction)
+        if (TAdmServer *server = m_originalFunction->serverObject())
+            server->unregisterWindow(this);
+}
+
+// New routines
+
+void StoredProcedureView_oracle::NewButton()
+{
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    if (!schema || !m_originalFunction)
+        return;
+    const std::shared_ptr<TAdmStoredProc> fresh =
+        TAdmStoredProc::GetInstanceByContext(schema->sharedConnection());
+    fresh->setHolder(schema);
+    fresh->setServer(schema->sharedServer());
+    fresh->setDb(schema->name());
+    fresh->setProcedureType(QStringLiteral("PROCEDURE"));
+    fresh->performNewAction(KorvaneApp::sharedInstance());
+}
+
+void StoredProcedureView_oracle::showParameterWindow()
+{
+    if (!m_parameterWindow) {
+        m_parameterWindow = new ParameterWindow(view()->window());
+        m_parameterWindow->setKind(storedUnitKind());
+    }
+    DrawBodyFramework(m_parameterWindow->exec() == QDialog::Accepted);
+    m_parameterWindow->hide();
+}
+
+void StoredProcedureView_oracle::DrawBodyFramework(bool withParameters)
+{
+    if (!m_parameterWindow)
+        return;
+    const QString kind = m_parameterWindow->kind();
+    setSourceText(RoutineTemplate(kind, m_parameterWindow->nameTextField()->text(),
+                                  m_parameterWindow->model()->parameters(), withParameters,
+                                  sqlConnection().get()));
+    // The new routine takes the kind chosen: its icon, preview and error query follow it.
+    if (m_modifiedFunction)
+        m_modifiedFunction->setProcedureType(kind);
+    if (isNewUnit())
+        m_originalFunction->setProcedureType(kind);
+    markModified(false);
+}
+
+// Running
+
+QString StoredProcedureView_oracle::getRunSQL()
+{
+    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
+    if (!connection || !m_originalFunction)
+        return QString();
+    const QString schema =
+        m_originalFunction->db().isEmpty() && holder() ? holder()->name() : m_originalFunction->db();
+    const QString name = m_originalFunction->name();
+    std::unique_ptr<SQLResult> result =
+        connection->queryString(RoutineArgumentQuery(schema, name, connection.get()));
+    const QString error = connection->getLastErrorMessage();
+    if (!error.isEmpty()) {
+        std::unique_ptr<KRVScrollableAlert> alert = KRVScrollableAlert::alertWithMessageText(
+            Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), error,
+            view()->window());
+        alert->setObjectName(QStringLiteral("argumentErrorAlert"));
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        alert.release()->open();
+        return QString();
+    }
+    QList<QVariantList> rows;
+    for (QVariant row = result ? result->fetchRowAsArray() : QVariant(); row.isValid();
+         row = result->fetchRowAsArray())
+        rows << row.toList();
+    if (result)
+        result->fetchIsOver();
+    const QList<RoutineArgument> arguments = RoutineArgumentsOfRows(rows);
+    const QList<RoutineArgument> inputs = RoutineInputArguments(arguments);
+    QStringList values;
+    m_showConfirmBox = inputs.isEmpty();
+    if (!inputs.isEmpty()) {
+        const std::optional<QStringList> typed = RunRoutineInputWindow(inputs, view()->window());
+        if (!typed)
+            return QString();
+        values = *typed;
+    }
+    const QString kind = m_originalFunction->procedureType();
+    const QString block = RoutineRunBlock(schema, name, kind, arguments, values, connection.get());
+    if (block.isEmpty())
+        showResult(
+            QStringLiteral("%1 NOT A FUNCTION NOR PROCEDURE!").arg(FormatIdent(name, connection.get())));
+    return block;
+}
+
+void StoredProcedureView_oracle::Execute(bool fromMainWindow)
+{
+    if (resultTextView())
+        resultTextView()->clear();
+    if (isModified() || isNewUnit()) {
+        showAlertSheet(Localized(QStringLiteral("execute")), Localized(QStringLiteral("msgSaveProcFirst")));
+        return;
+    }
+    if (!m_originalFunction || !m_originalFunction->valid()) {
+        showAlertSheet(Localized(QStringLiteral("error")), Localized(QStringLiteral("procinvalid")));
+        return;
+    }
+    const QString block = getRunSQL();
+    if (block.isEmpty())
+        return;
+    if (m_showConfirmBox && fromMainWindow) {
+        QMessageBox ask(QMessageBox::Question, Localized(QStringLiteral("execute")),
+                        Localized(QStringLiteral("executeProcFunc")), QMessageBox::NoButton,
+                        view()->window());
+        ask.setObjectName(QStringLiteral("executeConfirm"));
+        QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+        ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+        ask.setDefaultButton(ok);
+        ask.exec();
+        if (ask.clickedButton() != ok)
+            return;
+    }
+    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
+    connection->enableDBMSOutput();
+    connection->queryString(block);
+    const QString error = connection->getLastErrorMessage();
+    const QString text = error.isEmpty() ? connection->getDBMSOutput() : error;
+    connection->disableDBMSOutput();
+    showResult(text);
+}
+
+// Autosave
+
+QVariantMap StoredProcedureView_oracle::autosaveInfo() const
+{
+    return AutosaveInfoForHolder(holder().get(), m_originalFunction ? m_originalFunction->name() : QString(),
+                                 kClassName);
+}
+
+QString StoredProcedureView_oracle::autosaveDirectory() const
+{
+    return SaveFolderOfHolder(holder().get());
+}
+
+bool StoredProcedureView_oracle::autosaveWithPath(const QString &path)
+{
+    CreateDirectories(QFileInfo(path).absolutePath());
+    return WriteFileAtomically(path, editorView()->string().toUtf8(), 0600);
+}
+
+namespace {
+
+// Makes, prepares and shows the designer of the routine as the registry shows every designer.
+StoredProcedureView_oracle *openDesigner(const std::shared_ptr<TAdmStoredProc> &routine)
+{
+    DesignerRegistry &registry = DesignerRegistry::shared();
+    const std::shared_ptr<OracleDesignerTab> made =
+        registry.makeDesigner({kClassName, routine, routine->sharedConnection(), routine->procedureType()});
+    if (!made)
+        return nullptr;
+    if (!made->PrepareShow()) {
+        made->performCloseTab();
+        return nullptr;
+    }
+    registry.addTab(made);
+    auto *designer = qobject_cast<StoredProcedureView_oracle *>(
+        findDesignViewOfEntity(&StoredProcedureView_oracle::staticMetaObject, routine.get()));
+    if (designer && routine->serverObject())
+        routine->serverObject()->registerWindow(designer);
+    return designer;
+}
+
+} // namespace
+
+QObject *StoredProcedureView_oracle::recoveryWithPath(const QString &path, const QVariantMap &info,
+                                                      AutosaveRecoveryHost &host)
+{
+    const std::optional<AutosaveRecoveryTarget> target = OpenAutosaveRecoveryTarget(path, info, host);
+    if (!target || !target->space)
+        return nullptr;
+    const std::shared_ptr<TAdmObjectSpace> schema = target->space;
+    const QString name = info.value(QStringLiteral("name")).toString();
+    std::shared_ptr<TAdmStoredProc> routine;
+    if (name.isEmpty()) {
+        // Not a new design item: no parameter window runs over the recovered text.
+        routine = TAdmStoredProc::GetInstanceByContext(schema->sharedConnection());
+        routine->setHolder(schema);
+        routine->setServer(target->server);
+        routine->setDb(schema->name());
+        routine->setProcedureType(QStringLiteral("PROCEDURE"));
+    } else {
+        schema->GetStoredProcs();
+        routine = std::dynamic_pointer_cast<TAdmStoredProc>(schema->FindStoredProc(name));
+    }
+    if (!routine)
+        return nullptr;
+    StoredProcedureView_oracle *designer = openDesigner(routine);
+    if (!designer)
+        return nullptr;
+    designer->editorView()->setString(target->text);
+    return designer;
+}
+
+void InstallSourceDesigners()
+{
+    DesignerRegistry::shared().registerDesigner(
+        &StoredProcedureView_oracle::staticMetaObject,
+        [](const OracleDesignerRequest &request) -> ObjectDesignerTab * {
+            auto routine = std::dynamic_pointer_cast<TAdmStoredProc>(request.object);
+            if (!routine || !request.connection || request.connection->serverType() != kServerTypeOracle)
+                return nullptr;
+            return new StoredProcedureView_oracle(routine);
+        });
+    RegisterAutosaveClass(kClassName, &StoredProcedureView_oracle::recoveryWithPath);
+    TAdmStoredProc::setDesignerOpener([](const std::shared_ptr<TAdmStoredProc> &routine,
+                                         bool execute) -> QObject * {
+        if (!routine)
+            return nullptr;
+        const QMetaObject *cls = &StoredProcedureView_oracle::staticMetaObject;
+        const bool isNew = routine->isNewDesignItem();
+        StoredProcedureView_oracle *designer = nullptr;
+        if (!isNew && !ShouldCreateNewInstance(cls, routine.get()))
+            designer = qobject_cast<StoredProcedureView_oracle *>(findDesignViewOfEntity(cls, routine.get()));
+        else
+            designer = openDesigner(routine);
+        if (!designer)
+            return nullptr;
+        if (isNew)
+            designer->showParameterWindow();
+        else if (execute)
+            designer->Execute(true);
+        return designer;
+    });
+}

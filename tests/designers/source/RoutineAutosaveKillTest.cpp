@@ -1,0 +1,70 @@
+// The routine designer's edits survive a killed program: a child process edits RAISE_SALARY on the
+// demo connection as a new user has it (no save folder, no saved password), autosaving every few
+// milliseconds, and is killed; a fresh process recovers the designer with the last text and the
+// edited mark, and opens nothing once the routine is gone.
+
+#include "model/OracleStandinFixture.h"
+#include "query/window/AutosaveKillTexts.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+namespace {
+
+class RoutineAutosaveKill : public OracleServerOnStandin
+{
+protected:
+    QStringList runChild(const QStringList &arguments)
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PASSWORD", "tiger");
+        child.setProcessEnvironment(environment);
+        child.start(KORVANE_ROUTINE_AUTOSAVE_CHILD, arguments);
+        EXPECT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    static QStringList linesStarting(const QStringList &lines, const QString &word)
+    {
+        return lines.filter(QRegularExpression("^" + word + " "));
+    }
+};
+
+TEST_F(RoutineAutosaveKill, TheNextStartReopensTheEditedDesignerWithItsText)
+{
+    auto server = open(kBanner112);
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(server->Activate());
+    server->sqlConnection()->queryString(
+        "CREATE OR REPLACE PROCEDURE RAISE_SALARY (P IN NUMBER) IS BEGIN NULL; END;");
+    ASSERT_EQ(server->sqlConnection()->getLastErrorMessage(), "");
+    const QString port = QString::number(process()->port());
+
+    const QString output =
+        KillChildOnceItPrinted(KORVANE_ROUTINE_AUTOSAVE_CHILD, {"edit", port, "-"}, "autosaved 1\n");
+    const QStringList autosaved = linesStarting(output.split('\n', Qt::SkipEmptyParts), "autosaved");
+    ASSERT_FALSE(autosaved.isEmpty()) << output.toStdString();
+    const int last = autosaved.last().section(' ', 1, 1).toInt();
+
+    QStringList recovered = runChild({"recover", port, "-"});
+    const QStringList designers = linesStarting(recovered, "recovered");
+    ASSERT_EQ(designers.size(), 1) << recovered.join('|').toStdString();
+    const int text = designers.first().section(' ', 1, 1).toInt();
+    EXPECT_TRUE(text == last || text == last + 1) << text << " after " << last;
+    EXPECT_TRUE(designers.first().endsWith("edited 1 name RAISE_SALARY")) << designers.first().toStdString();
+    EXPECT_EQ(linesStarting(recovered, "asked"), QStringList{"asked 1"});
+    EXPECT_EQ(linesStarting(recovered, "entries"), QStringList{"entries 1"})
+        << "the reopened designer keeps it";
+
+    // The routine dropped: recovery answers nothing; the entry and its file stay, as every recovery
+    // that cannot open keeps them, so the text is not lost.
+    server->sqlConnection()->queryString("DROP PROCEDURE RAISE_SALARY");
+    ASSERT_EQ(server->sqlConnection()->getLastErrorMessage(), "");
+    recovered = runChild({"recover", port, "-"});
+    EXPECT_TRUE(linesStarting(recovered, "recovered").isEmpty()) << recovered.join('|').toStdString();
+    EXPECT_EQ(linesStarting(recovered, "entries"), QStringList{"entries 1"});
+}
+
+} // namespace
