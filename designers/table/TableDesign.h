@@ -88,6 +88,27 @@ public:
     bool errorFound() const { return m_errorFound; }
 
     void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
+    bool tabViewShouldSelectTabViewItem(KRVTabView *tabView, int index) override;
+
+    // Save asks a name only for a table never saved; Save As always, proposing none.
+    void Save() override;
+    void SaveAs() override;
+    // The save: the checks, the name prompt when saving as, the statements the working copy
+    // derives against the table as loaded (none when saving as), then the table reloaded and the
+    // tab bound to it. NO when nothing was saved.
+    bool SaveTable(bool saveAs, const QString &proposedName);
+    // Ends the grid's edit and runs every page's check; NO after the failing page's message.
+    virtual bool BeforeSaveChecking();
+    // The query that finds a table of that name in the holder's schema; empty: no check.
+    virtual QString getCheckTableExistSQL(const QString &name) const
+    {
+        (void)name;
+        return QString();
+    }
+    // The statements the preview shows for Save or Save As, as Save would run them.
+    QStringList previewStatements(bool saveAs);
+    std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
+    std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;
 
 protected:
     explicit TableDesign(QObject *parent = nullptr);
@@ -108,6 +129,14 @@ protected:
     int tableTypeID() const;
     // Rebuilds the working copy and the field list from the table as loaded.
     void rebuildWorkingCopy();
+    // Fills the two lists from the working copy against the table as loaded, or against none
+    // when saving as; YES when there is a statement to run.
+    bool PrepareAlterSQL(QStringList *statements, QStringList *followUp, bool saveAs);
+    // The sheet of a name that is empty or taken; its OK asks the name again, showing it.
+    void ShowTableExistsAlertSheet(const QString &name);
+    // After a save: reloads the schema's tables and binds to the table found by the working
+    // copy's name, with a new working copy when m_refreshModifiedTable is set.
+    void RefreshTableView();
 
     std::shared_ptr<TAdmTable> m_originalTable;
     std::shared_ptr<TAdmTable_oracle> m_modifiedTable;
@@ -139,9 +168,8 @@ public:
     explicit TableDesign_oracle(QObject *parent = nullptr) : TableDesign(parent) {}
 
     void NewButton() override;
-    void Save() override {}
-    void SaveAs() override {}
     bool CanReorderField() const override;
+    QString getCheckTableExistSQL(const QString &name) const override;
 
 protected:
     void GetMembersInfo() override;

@@ -3,92 +3,11 @@
 // rows only when every row is complete, Escape, the field commands and the key; Design Table from
 // the main window and from the table data window; the page sets of external and index-organized
 // tables. With KORVANE_SCREENSHOT_DIR set, a picture of the fields page is saved there.
-#include "DesignersOnDemo.h"
+#include "TableDesignerOnDemo.h"
 
-#include "designers/table/FieldsGridModel.h"
 #include "model/TAdmPrimaryKeyDef.h"
-#include "model/oracle/TAdmTable_oracle.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
-
-class TableDesignerOnDemo : public DesignersOnDemo
-{
-protected:
-    TableDesign_oracle *newTable(const char *action = "NewTable:")
-    {
-        listKind(1);
-        if (!main->PerformNamedAction(action, nullptr))
-            return nullptr;
-        const QList<TableDesign_oracle *> tabs = openTabs<TableDesign_oracle>();
-        return tabs.isEmpty() ? nullptr : tabs.last();
-    }
-    // The editor open in the grid: the line edit of a text cell or of the type combo.
-    static QWidget *cellEditor(TableDesign *designer)
-    {
-        QWidget *editor = designer->fieldsgrid()->cellEditor();
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            return combo->lineEdit();
-        return editor;
-    }
-    // Types text into the cell in edit and presses Tab, as the user does.
-    static void typeAndTab(TableDesign *designer, const QString &text)
-    {
-        QWidget *editor = cellEditor(designer);
-        ASSERT_TRUE(editor) << "no cell in edit";
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-    static void tab(TableDesign *designer, int times = 1)
-    {
-        for (int i = 0; i < times; ++i) {
-            QWidget *target = cellEditor(designer);
-            QTest::keyClick(target ? target : designer->fieldsgrid(), Qt::Key_Tab);
-            QCoreApplication::processEvents();
-        }
-    }
-    static QModelIndex at(TableDesign *designer) { return designer->fieldsgrid()->currentIndex(); }
-    static bool editing(TableDesign *designer) { return designer->fieldsgrid()->isEditing(); }
-    QMessageBox *fieldCheckAlert() const
-    {
-        return main->window()->findChild<QMessageBox *>("fieldCheckAlert");
-    }
-    void dismissAlerts()
-    {
-        for (const char *name : {"fieldCheckAlert", "deleteFieldAlert"})
-            while (auto *alert = main->window()->findChild<QMessageBox *>(name)) {
-                alert->done(0);
-                delete alert;
-            }
-        QCoreApplication::processEvents();
-    }
-    static QStringList names(const QList<TAdmFieldDefPtr> &fields)
-    {
-        QStringList out;
-        for (const TAdmFieldDefPtr &f : fields)
-            out << f->name();
-        return out;
-    }
-    static QStringList types(const QList<TAdmFieldDefPtr> &fields)
-    {
-        QStringList out;
-        for (const TAdmFieldDefPtr &f : fields)
-            out << f->type();
-        return out;
-    }
-    static void selectRow(TableDesign *designer, int row)
-    {
-        designer->fieldsgrid()->selectionModel()->setCurrentIndex(designer->fieldsModel()->index(row, 0),
-                                                                  QItemSelectionModel::ClearAndSelect |
-                                                                      QItemSelectionModel::Rows);
-    }
-};
 
 TEST_F(TableDesignerOnDemo, NewTableOpensUntitledWithItsFirstFieldsNameInEdit)
 {
@@ -350,7 +269,14 @@ TEST_F(TableDesignerOnDemo, ExternalAndIndexOrganizedTablesOpenWithTheirPages)
             << c.action;
         // The status bar counts fields only on the fields page.
         EXPECT_EQ(designer->statusString(), "1 field") << c.action;
+        // The preview opens only on a design whose fields are complete.
         designer->selectPage("preview");
+        EXPECT_EQ(designer->selectedPageIdentifier(), "1") << c.action;
+        dismissAlerts();
+        designer->fieldsModel()->setData(designer->fieldsModel()->index(0, FieldsGridModel::Name), "ID",
+                                         Qt::EditRole);
+        designer->selectPage("preview");
+        EXPECT_EQ(designer->selectedPageIdentifier(), "preview") << c.action;
         EXPECT_EQ(designer->statusString(), "") << c.action;
         designer->setModifiedFlag(false);
         tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
