@@ -4,10 +4,12 @@
 #include "access/SQLConnectionBase.h"
 #include "app/CommonWindows.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/FieldsGridModel.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmTableInterfaces.h"
 #include "model/format/FormatIdent.h"
@@ -214,7 +216,10 @@ QWidget *TableDesign::buildFieldsPage()
     m_fieldsModel = new FieldsGridModel(&m_fielddefs, this);
     m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
     m_fieldsModel->setServerType(sqlConnection() ? sqlConnection()->serverType() : kServerTypeOracle);
-    m_fieldsModel->setEditedHandler([this] { RefreshTitle(true); });
+    m_fieldsModel->setEditedHandler([this] {
+        RefreshTitle(true);
+        DrawAdvSetting(false);
+    });
     m_fieldsgrid->setModel(m_fieldsModel);
     m_fieldsgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_fieldsgrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -233,7 +238,43 @@ QWidget *TableDesign::buildFieldsPage()
         [this](int column, int row, bool backwards) { return handleTab(column, row, backwards); });
     connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { gridSelectionChanged(); });
+    connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { DrawAdvSetting(true); });
     layout->addWidget(m_fieldsgrid, 1);
+
+    m_fieldPane = new FieldPropertiesPane(page);
+    FieldPropertiesPane::Sources sources;
+    sources.serverVersion = sqlConnection() ? sqlConnection()->version : 0;
+    const std::shared_ptr<TAdmServer> server = schema ? schema->sharedServer() : nullptr;
+    sources.schemaNames = [server] {
+        QStringList names;
+        for (const TAdmObjectSpacePtr &space : server ? server->schemas() : QList<TAdmObjectSpacePtr>())
+            names << space->name();
+        names.sort();
+        return names;
+    };
+    sources.typeNames = [server](const QString &name) {
+        QStringList names;
+        const TAdmObjectSpacePtr space = server ? server->FindDatabase(name) : nullptr;
+        if (!space)
+            return names;
+        const bool active = space->Active();
+        if (!active && !space->Activate())
+            return names;
+        space->GetTypes(false);
+        for (const TAdmNamedObjectPtr &type : space->types())
+            names << type->name();
+        if (!active)
+            space->Close();
+        return names;
+    };
+    m_fieldPane->setSources(std::move(sources));
+    m_fieldPane->setEditedHandler([this](TAdmFieldDef &field, int before) {
+        field.setChangeStatus(FieldMark(before));
+        if (before == kDefinitionUnchanged)
+            RefreshTitle(true);
+    });
+    layout->addWidget(m_fieldPane);
 
     auto *buttons = new QHBoxLayout;
     for (const FieldCommand &command : kFieldCommands) {
@@ -354,6 +395,15 @@ void TableDesign::gridSelectionChanged()
         return;
     const int row = m_fieldsgrid->currentIndex().row();
     FieldDefChecking(row);
+}
+
+void TableDesign::DrawAdvSetting(bool)
+{
+    if (!m_fieldPane)
+        return;
+    const QModelIndexList rows = m_fieldsgrid->selectionModel()->selectedRows();
+    const int row = rows.isEmpty() ? -1 : m_fieldsgrid->currentIndex().row();
+    m_fieldPane->showField(row >= 0 ? m_fielddefs.value(row).get() : nullptr);
 }
 
 void TableDesign::selectRowQuietly(int row, int column)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class FieldPropertiesPane;
 class FieldsGridModel;
 class QMessageBox;
 class QPushButton;
@@ -83,6 +84,9 @@ public:
     virtual bool CanReorderField() const { return false; }
 
     FieldsGrid *fieldsgrid() const { return m_fieldsgrid; }
+    FieldPropertiesPane *fieldPane() const { return m_fieldPane; }
+    // Redraws the field pane for the grid's selected row (none: the pane shows nothing).
+    void DrawAdvSetting(bool newSelection);
     FieldsGridModel *fieldsModel() const { return m_fieldsModel; }
     QPushButton *commandButton(const QString &name) const;
     bool errorFound() const { return m_errorFound; }
@@ -157,6 +161,7 @@ private:
 
     FieldsGrid *m_fieldsgrid = nullptr;
     FieldsGridModel *m_fieldsModel = nullptr;
+    FieldPropertiesPane *m_fieldPane = nullptr;
     QList<QPushButton *> m_commandButtons;
     QStringList m_pageIdentifiers;
 };

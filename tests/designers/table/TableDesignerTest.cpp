@@ -5,7 +5,9 @@
 // tables. With KORVANE_SCREENSHOT_DIR set, a picture of the fields page is saved there.
 #include "TableDesignerOnDemo.h"
 
+#include "designers/table/FieldPropertiesPane.h"
 #include "model/TAdmPrimaryKeyDef.h"
+#include "ui/dialogs/ExtEditTextField.h"
 
 namespace {
 
@@ -282,6 +284,90 @@ TEST_F(TableDesignerOnDemo, ExternalAndIndexOrganizedTablesOpenWithTheirPages)
         tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(TableDesignerOnDemo, ThePaneShowsTheSelectedFieldsPropertiesAndWritesItsEdits)
+{
+    listKind(1);
+    selectListed("EMP");
+    main->PerformNamedAction("DesignTable:", nullptr);
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    TableDesign_oracle *designer = openTabs<TableDesign_oracle>().first();
+    FieldPropertiesPane *pane = designer->fieldPane();
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->shownRows().join(','), "") << "no row selected";
+    selectRow(designer, 0);
+    EXPECT_EQ(pane->shownRows().join(','), "default,comment") << "EMPNO NUMBER";
+    selectRow(designer, 1);
+    EXPECT_EQ(pane->shownRows().join(','), "default,comment,sizeunit") << "ENAME VARCHAR2";
+    designer->fieldsgrid()->clearSelection();
+    EXPECT_EQ(pane->shownRows().join(','), "");
+
+    // The comment and a typed default of ENAME: the field is marked, the tab edited, and the
+    // default stays a literal, quoted once.
+    selectRow(designer, 1);
+    QTest::keyClicks(pane->comment(), "Staff's name");
+    QTest::keyClicks(pane->defaultValue()->lineEdit(), "it's");
+    const TAdmFieldDefPtr ename = designer->fielddefs()[1];
+    EXPECT_EQ(ename->comment(), "Staff's name");
+    EXPECT_EQ(ename->getChangeStatus(), 13);
+    EXPECT_TRUE(designer->isModified());
+    const QString preview = previewText(designer);
+    EXPECT_TRUE(preview.contains("MODIFY \"ENAME\" VARCHAR2(10BYTE) DEFAULT 'it''s'"))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.contains("COMMENT ON COLUMN \"DEMO\".\"EMP\".\"ENAME\" IS 'Staff''s name'"))
+        << preview.toStdString();
+    designer->selectPage("1");
+
+    // The NULL default: shown grey and read-only; the empty item keeps it.
+    selectRow(designer, 1);
+    QComboBox *defaults = pane->defaultValue();
+    defaults->setCurrentIndex(1);
+    emit defaults->activated(1);
+    EXPECT_TRUE(ename->isDefaultNull());
+    EXPECT_TRUE(ename->getDefaultValue().isNull());
+    EXPECT_TRUE(defaults->lineEdit()->isReadOnly());
+    selectRow(designer, 0);
+    selectRow(designer, 1);
+    EXPECT_EQ(defaults->currentText(), "(NULL)") << "shown again for the field";
+    defaults->setCurrentIndex(0);
+    emit defaults->activated(0);
+    EXPECT_TRUE(ename->isDefaultNull());
+    EXPECT_EQ(defaults->currentText(), "(NULL)");
+
+    // The rows of the time and user-defined types, on a new field.
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "SHIFT_START");
+    designer->fieldsgrid()->endEditing();
+    const int row = int(designer->fielddefs().size()) - 1;
+    QAbstractItemModel *model = designer->fieldsModel();
+    const struct
+    {
+        const char *type, *rows, *intervalLabel;
+    } types[] = {
+        {"TIMESTAMP", "default,comment,fractional", ""},
+        {"INTERVAL DAY TO SECOND", "default,comment,interval,fractional", "dayprecision"},
+        {"INTERVAL YEAR TO MONTH", "default,comment,interval", "yearprecision"},
+        {"(USER-DEFINED)", "default,comment,usertype", ""},
+    };
+    for (const auto &t : types) {
+        model->setData(model->index(row, FieldsGridModel::Type), t.type, Qt::EditRole);
+        selectRow(designer, row);
+        EXPECT_EQ(pane->shownRows().join(','), t.rows) << t.type;
+        if (*t.intervalLabel) {
+            EXPECT_EQ(pane->intervalLabel()->text(), Localized(t.intervalLabel) + ":") << t.type;
+        }
+    }
+    EXPECT_TRUE(pane->typeSchema()->findText("DEMO") >= 0) << "the connection's schemas";
+    model->setData(model->index(row, FieldsGridModel::Type), "INTERVAL DAY TO SECOND", Qt::EditRole);
+    selectRow(designer, row);
+    pane->intervalPrecision()->selectAll();
+    QTest::keyClicks(pane->intervalPrecision(), "4");
+    pane->fractionalSecond()->selectAll();
+    QTest::keyClicks(pane->fractionalSecond(), "3");
+    EXPECT_EQ(designer->fielddefs()[row]->dayPrecision(), 4);
+    EXPECT_EQ(designer->fielddefs()[row]->fractionalSecondPrecision(), 3);
+    saveScreenshot(main->window(), "table-fields-pane");
 }
 
 } // namespace
