@@ -287,6 +287,14 @@ QWidget *TableDesign::buildFieldsPage()
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    m_fieldsModel->setReorder([this] { return CanReorderField(); },
+                              [this](int from, int to) { return reorderField(from, to); });
+    m_fieldsgrid->setDragEnabled(true);
+    m_fieldsgrid->setAcceptDrops(true);
+    m_fieldsgrid->setDropIndicatorShown(true);
+    m_fieldsgrid->setDragDropMode(QAbstractItemView::DragDrop);
+    m_fieldsgrid->setDefaultDropAction(Qt::MoveAction);
+    m_fieldsgrid->setDragDropOverwriteMode(false);
     if (CanReorderField())
         m_fieldsgrid->setToolTip(QStringLiteral("Drag fields into the order you prefer."));
     return page;
@@ -584,6 +592,29 @@ void TableDesign::moveField(int by)
     RefreshTitle(true);
 }
 
+bool TableDesign::reorderField(int from, int to)
+{
+    const std::optional<int> at = FieldDropIndex(from, to);
+    if (!CanReorderField() || !at || from < 0 || from >= m_fielddefs.size() || *at >= m_fielddefs.size())
+        return false;
+    const TAdmFieldDefPtr field = m_fielddefs[from];
+    field->setChangeStatus(FieldMark(field->getChangeStatus()));
+    m_fielddefs.move(from, *at);
+    // The working copy also holds deleted fields: the field goes next to its new grid neighbour.
+    if (*at > 0)
+        m_modifiedTable->moveField(field, m_fielddefs[*at - 1], true);
+    else if (m_fielddefs.size() > 1)
+        m_modifiedTable->moveField(field, m_fielddefs[1], false);
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    m_fieldsModel->reload();
+    m_fieldsgrid->selectionModel()->setCurrentIndex(
+        m_fieldsModel->index(*at, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_errorFound = found;
+    RefreshTitle(true);
+    return true;
+}
+
 void TableDesign::PrimaryKey()
 {
     if (!m_modifiedTable || selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID) ||
@@ -777,6 +808,8 @@ void TableDesign::RefreshTableView()
     if (m_refreshModifiedTable) {
         if (m_fieldsModel)
             m_fieldsModel->reload();
+        if (m_fieldsgrid && !CanReorderField())
+            m_fieldsgrid->setToolTip(QString());
         RefreshTitle(false);
     } else {
         // What already ran is no longer asked for again.

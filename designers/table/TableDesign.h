@@ -82,6 +82,8 @@ public:
     bool handleTab(int column, int row, bool backwards);
     // Whether fields may be dragged into a new order (a table never saved).
     virtual bool CanReorderField() const { return false; }
+    // A field dragged from row from and dropped between rows before row to; NO when nothing moved.
+    bool reorderField(int from, int to);
 
     FieldsGrid *fieldsgrid() const { return m_fieldsgrid; }
     FieldPropertiesPane *fieldPane() const { return m_fieldPane; }

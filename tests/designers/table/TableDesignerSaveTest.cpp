@@ -225,6 +225,9 @@ TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThe
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(designer->sqlPreview()->type(), 1);
     EXPECT_FALSE(designer->CanReorderField());
+    EXPECT_FALSE(designer->fieldsModel()->flags(designer->fieldsModel()->index(0, 0)) & Qt::ItemIsDragEnabled)
+        << "fields no longer drag";
+    EXPECT_EQ(designer->fieldsgrid()->toolTip(), "");
     EXPECT_EQ(names(designer->fielddefs()).join(','), "CUSTOMER_ID,NOTE");
     EXPECT_EQ(designer->fielddefs().first()->getChangeStatus(), -1);
     EXPECT_EQ(designer->fielddefs().first()->primaryKeyOrder(), 1);

@@ -9,6 +9,8 @@
 #include "model/TAdmPrimaryKeyDef.h"
 #include "ui/dialogs/ExtEditTextField.h"
 
+#include <QMimeData>
+
 namespace {
 
 TEST_F(TableDesignerOnDemo, NewTableOpensUntitledWithItsFirstFieldsNameInEdit)
@@ -368,6 +370,54 @@ TEST_F(TableDesignerOnDemo, ThePaneShowsTheSelectedFieldsPropertiesAndWritesItsE
     EXPECT_EQ(designer->fielddefs()[row]->dayPrecision(), 4);
     EXPECT_EQ(designer->fielddefs()[row]->fractionalSecondPrecision(), 3);
     saveScreenshot(main->window(), "table-fields-pane");
+}
+
+TEST_F(TableDesignerOnDemo, ANewTablesFieldsAreDraggedIntoANewOrder)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    for (const char *name : {"A_ID", "B_ID", "C_ID"}) {
+        typeAndTab(designer, name);
+        tab(designer, 5);
+    }
+    dismissAlerts();
+    designer->fieldsgrid()->endEditing();
+    selectRow(designer, 3);
+    designer->commandButton("deleteFieldButton")->click();
+    designer->setModifiedFlag(false);
+    QAbstractItemModel *model = designer->fieldsModel();
+    EXPECT_TRUE(model->flags(model->index(0, FieldsGridModel::Name)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(model->flags(model->index(0, FieldsGridModel::Name)) & Qt::ItemIsDropEnabled)
+        << "between rows";
+    EXPECT_EQ(designer->fieldsgrid()->toolTip(), "Drag fields into the order you prefer.");
+    // As the grid drops: the dragged row's data, then the drop position.
+    const auto drag = [&](int from, int to) {
+        std::unique_ptr<QMimeData> data(model->mimeData({model->index(from, 0), model->index(from, 1)}));
+        return data && model->canDropMimeData(data.get(), Qt::MoveAction, to, 0, {}) &&
+               model->dropMimeData(data.get(), Qt::MoveAction, to, 0, {});
+    };
+    EXPECT_FALSE(drag(1, 1));
+    EXPECT_FALSE(drag(1, 2)) << "right below itself";
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_TRUE(drag(0, 3));
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "B_ID,C_ID,A_ID");
+    EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "B_ID,C_ID,A_ID");
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->fielddefs()[2]->getChangeStatus(), 12) << "a new field stays new";
+    EXPECT_TRUE(drag(2, 0));
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,B_ID,C_ID");
+    EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "A_ID,B_ID,C_ID");
+    EXPECT_FALSE(model->mimeData({model->index(0, 0), model->index(1, 0)})) << "one row at a time";
+
+    // A saved table keeps its order.
+    listKind(1);
+    selectListed("EMP");
+    main->PerformNamedAction("DesignTable:", nullptr);
+    TableDesign_oracle *emp = openTabs<TableDesign_oracle>().last();
+    ASSERT_EQ(emp->originalTable()->name(), "EMP");
+    EXPECT_FALSE(emp->fieldsModel()->flags(emp->fieldsModel()->index(0, 0)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(emp->reorderField(0, 3));
+    EXPECT_EQ(emp->fieldsgrid()->toolTip(), "");
 }
 
 } // namespace
