@@ -22,6 +22,21 @@ protected:
         const QList<TableDesign_oracle *> tabs = openTabs<TableDesign_oracle>();
         return tabs.isEmpty() ? nullptr : tabs.last();
     }
+    // A new table with fields A_ID, B_ID and C_ID typed in, and the fourth row Tab added selected.
+    TableDesign_oracle *newTableWithThreeFields()
+    {
+        TableDesign_oracle *designer = newTable();
+        if (!designer)
+            return nullptr;
+        for (const char *name : {"A_ID", "B_ID", "C_ID"}) {
+            typeAndTab(designer, name);
+            tab(designer, 5);
+        }
+        dismissAlerts();
+        designer->fieldsgrid()->endEditing();
+        selectRow(designer, 3);
+        return designer;
+    }
     // The editor open in the grid: the line edit of a text cell or of the type combo.
     static QWidget *cellEditor(TableDesign *designer)
     {

@@ -115,17 +115,10 @@ TEST_F(TableDesignerOnDemo, EscapeRestoresTheCellAndKeepsTheKeyboardInTheGrid)
 
 TEST_F(TableDesignerOnDemo, FieldCommandsInsertDeleteMoveAndKey)
 {
-    TableDesign_oracle *designer = newTable();
+    TableDesign_oracle *designer = newTableWithThreeFields();
     ASSERT_TRUE(designer);
-    for (const char *name : {"A_ID", "B_ID", "C_ID"}) {
-        typeAndTab(designer, name);
-        tab(designer, 5);
-    }
     // The fourth row is new and empty: deleting it asks nothing.
-    dismissAlerts();
     ASSERT_EQ(designer->fielddefs().size(), 4);
-    designer->fieldsgrid()->endEditing();
-    selectRow(designer, 3);
     designer->commandButton("deleteFieldButton")->click();
     EXPECT_FALSE(main->window()->findChild<QMessageBox *>("deleteFieldAlert"));
     EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,B_ID,C_ID");
@@ -374,15 +367,8 @@ TEST_F(TableDesignerOnDemo, ThePaneShowsTheSelectedFieldsPropertiesAndWritesItsE
 
 TEST_F(TableDesignerOnDemo, ANewTablesFieldsAreDraggedIntoANewOrder)
 {
-    TableDesign_oracle *designer = newTable();
+    TableDesign_oracle *designer = newTableWithThreeFields();
     ASSERT_TRUE(designer);
-    for (const char *name : {"A_ID", "B_ID", "C_ID"}) {
-        typeAndTab(designer, name);
-        tab(designer, 5);
-    }
-    dismissAlerts();
-    designer->fieldsgrid()->endEditing();
-    selectRow(designer, 3);
     designer->commandButton("deleteFieldButton")->click();
     designer->setModifiedFlag(false);
     QAbstractItemModel *model = designer->fieldsModel();
