@@ -7,6 +7,7 @@
 #include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/FieldsGridModel.h"
 #include "mainwindow/KorvaneMain.h"
+#include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -94,6 +96,14 @@ QString labelOfPage(const QString &identifier)
 
 } // namespace
 
+// The Edit menu's submenus: the tag of the page each one serves and its label key.
+struct EditSubmenu
+{
+    int pageTag;
+    const char *labelKey;
+};
+const EditSubmenu kFieldsSubmenu = {1, "fields"};
+
 // The grid
 
 void FieldsGrid::keyPressEvent(QKeyEvent *event)
@@ -138,6 +148,12 @@ void FieldsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 // The designer
 
 TableDesign::TableDesign(QObject *parent) : ObjectDesignerTab(parent) {}
+
+TableDesign::~TableDesign()
+{
+    // The main window shows the menu but does not own it.
+    delete m_editMenu.data();
+}
 
 TableDesign *
 TableDesign::GetTableDesignInstanceByContext(const std::shared_ptr<SQLConnectionBase> &connection,
@@ -846,6 +862,78 @@ std::optional<QStringList> TableDesign::SQLsForSaveInSQLPreview(SQLPreview *)
 std::optional<QStringList> TableDesign::SQLsForSaveAsInSQLPreview(SQLPreview *)
 {
     return previewStatements(true);
+}
+
+// Menus
+
+QMenu *TableDesign::fileMenu()
+{
+    QMenu *menu = ObjectDesignerTab::fileMenu();
+    if (menu && !m_openTableAction) {
+        const QList<QAction *> items = menu->actions();
+        m_openTableAction = new QAction(Localized(QStringLiteral("opentable")), menu);
+        m_openTableAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+        connect(m_openTableAction, &QAction::triggered, this, [this] { OpenTable(); });
+        menu->insertAction(items.value(1), m_openTableAction);
+    }
+    return menu;
+}
+
+QMenu *TableDesign::editMenu(bool *appendDefaultItems)
+{
+    if (!m_editMenu) {
+        // The main window titles it as its own Edit menu.
+        m_editMenu = new QMenu;
+        m_editMenu->setObjectName(QStringLiteral("tableDesignEditMenu"));
+        auto *fields = new QMenu(Localized(QString::fromLatin1(kFieldsSubmenu.labelKey)), m_editMenu);
+        fields->setObjectName(QStringLiteral("tableDesignFieldsMenu"));
+        QAction *hanger = m_editMenu->addMenu(fields);
+        hanger->setData(kFieldsSubmenu.pageTag);
+        for (const FieldCommand &command : kFieldCommands) {
+            QAction *action = fields->addAction(Localized(QString::fromLatin1(command.labelKey)));
+            action->setObjectName(QString::fromLatin1(command.name));
+            connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
+        }
+        connect(m_editMenu, &QMenu::aboutToShow, this, [this] { validateEditMenu(); });
+        connect(fields, &QMenu::aboutToShow, this, [this] { validateEditMenu(); });
+    }
+    // The main window adds its default items once.
+    if (appendDefaultItems) {
+        if (m_editDefaultsAdded)
+            *appendDefaultItems = false;
+        m_editDefaultsAdded = true;
+    }
+    return m_editMenu;
+}
+
+void TableDesign::validateEditMenu()
+{
+    if (!m_editMenu)
+        return;
+    for (QAction *hanger : m_editMenu->actions()) {
+        QMenu *submenu = hanger->menu();
+        if (!submenu)
+            continue;
+        for (QAction *item : submenu->actions()) {
+            MenuItemFacts facts;
+            facts.tag = 0;
+            facts.action = item->objectName();
+            facts.firstPageSelected = selectedPageIdentifier() == pageIdentifiers().value(0);
+            facts.inEditMenu = true;
+            facts.editItemTag = hanger->data().toInt();
+            facts.onEditItemTagged0 = facts.editItemTag == 0;
+            facts.tableHasName = m_modifiedTable && !m_modifiedTable->name().isEmpty();
+            facts.externalTable = tableTypeID() == kTableTypeExternal;
+            facts.selectedPage = selectedPageIdentifier();
+            item->setEnabled(ValidateTableDesignMenuItem(facts));
+        }
+    }
+}
+
+void TableDesign::OpenTable()
+{
+    if (!m_originalTable || m_originalTable->name().isEmpty() || !OpenTableData(m_originalTable))
+        QApplication::beep();
 }
 
 bool TableDesign::tabViewShouldSelectTabViewItem(KRVTabView *tabView, int index)

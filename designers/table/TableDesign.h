@@ -9,12 +9,14 @@
 #include "designers/table/TableDesignRules.h"
 #include "model/TAdmFieldDef.h"
 
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 #include <memory>
 
 class FieldPropertiesPane;
 class FieldsGridModel;
+class QMenu;
 class QMessageBox;
 class QPushButton;
 class TAdmTable;
@@ -47,6 +49,7 @@ class TableDesign : public ObjectDesignerTab
 {
     Q_OBJECT
 public:
+    ~TableDesign() override;
     // The designer of the connection's server type bound to the table; null for a server without
     // one.
     static TableDesign *GetTableDesignInstanceByContext(const std::shared_ptr<SQLConnectionBase> &connection,
@@ -75,6 +78,8 @@ public:
     void MoveFieldDown();
     void PrimaryKey();
     void AllowNullButton();
+    // Shows the rows of the table as loaded in the table data window.
+    void OpenTable();
     // The field check: YES when every field but row skip (-1: none) has a name and a type; else
     // the alert, the row selected and the cell to fill in edit.
     bool FieldDefChecking(int skip);
@@ -95,6 +100,12 @@ public:
 
     void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
     bool tabViewShouldSelectTabViewItem(KRVTabView *tabView, int index) override;
+    // The File menu with Open Table after New; the Edit menu with a submenu of the field commands
+    // that works while the fields page is shown.
+    QMenu *fileMenu() override;
+    QMenu *editMenu(bool *appendDefaultItems) override;
+    // Enables the Edit menu's items as the selected page and the table allow.
+    void validateEditMenu();
 
     // Save asks a name only for a table never saved; Save As always, proposing none.
     void Save() override;
@@ -165,6 +176,9 @@ private:
     FieldsGridModel *m_fieldsModel = nullptr;
     FieldPropertiesPane *m_fieldPane = nullptr;
     QList<QPushButton *> m_commandButtons;
+    QPointer<QMenu> m_editMenu;
+    bool m_editDefaultsAdded = false;
+    QAction *m_openTableAction = nullptr;
     QStringList m_pageIdentifiers;
 };
 

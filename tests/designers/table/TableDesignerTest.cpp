@@ -406,4 +406,51 @@ TEST_F(TableDesignerOnDemo, ANewTablesFieldsAreDraggedIntoANewOrder)
     EXPECT_EQ(emp->fieldsgrid()->toolTip(), "");
 }
 
+TEST_F(TableDesignerOnDemo, TheMenusOfTheTabOpenTheTableAndRunTheFieldCommandsOnTheFieldsPage)
+{
+    listKind(1);
+    selectListed("EMP");
+    main->PerformNamedAction("DesignTable:", nullptr);
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    TableDesign_oracle *designer = openTabs<TableDesign_oracle>().first();
+    QMenu *file = designer->fileMenu();
+    ASSERT_TRUE(file);
+    QStringList titles;
+    for (QAction *item : file->actions())
+        titles << (item->isSeparator() ? "-" : item->text());
+    // The main window places its own close items at the end.
+    EXPECT_TRUE(titles.join('|').startsWith(QStringList({Localized("new"), Localized("opentable"), "-",
+                                                         Localized("save"), Localized("saveas") + "…"})
+                                                .join('|')))
+        << titles.join('|').toStdString();
+    EXPECT_EQ(designer->fileMenu(), file);
+    EXPECT_EQ(file->actions().value(1)->text(), Localized("opentable")) << "added once";
+
+    // The tab in front installed both menus; the Edit menu got the default items then, once.
+    bool appendDefaults = true;
+    QMenu *edit = designer->editMenu(&appendDefaults);
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(appendDefaults);
+    EXPECT_GT(edit->actions().size(), 1);
+    auto *fields = edit->findChild<QMenu *>("tableDesignFieldsMenu");
+    ASSERT_TRUE(fields);
+    QAction *add = fields->findChild<QAction *>("addFieldButton");
+    ASSERT_TRUE(add);
+    designer->validateEditMenu();
+    EXPECT_TRUE(add->isEnabled()) << "on the fields page";
+    designer->selectPage("9");
+    designer->validateEditMenu();
+    EXPECT_FALSE(add->isEnabled()) << "on another page";
+    designer->selectPage("1");
+    designer->validateEditMenu();
+    const qsizetype before = designer->fielddefs().size();
+    add->trigger();
+    EXPECT_EQ(designer->fielddefs().size(), before + 1);
+    dismissAlerts();
+
+    // Open Table shows the rows of the table as loaded.
+    file->actions().value(1)->trigger();
+    ASSERT_EQ(openTabs<TableView>().size(), 1);
+}
+
 } // namespace
