@@ -52,6 +52,8 @@ protected:
     {
         return {"CREATE TABLE ORDERS_T (ORDER_ID NUMBER(8) CONSTRAINT PK_ORDERS_T PRIMARY KEY, "
                 "CUSTOMER VARCHAR2(20), QTY NUMBER(5), OLD_NOTE VARCHAR2(10))",
+                "CREATE TABLE CODES_T (CODE VARCHAR2(4) CONSTRAINT UQ_CODE UNIQUE, RANK NUMBER(3) CONSTRAINT "
+                "CK_RANK CHECK (RANK > 0))",
                 "INSERT INTO ORDERS_T VALUES (1, 'Ann', 3, 'a')",
                 "INSERT INTO ORDERS_T VALUES (2, 'Bob', 5, NULL)", "COMMIT"};
     }
@@ -320,6 +322,58 @@ TEST_F(TableDesignerSave, ARefusedStatementKeepsWhatRanAndTheNextSaveSendsOnlyWh
     EXPECT_FALSE(designer->isModified());
     EXPECT_EQ(rows("SELECT ORDER_ID, QUANTITY, SHIPPED FROM ORDERS_T ORDER BY ORDER_ID"),
               "1,3,NULL;2,5,NULL");
+}
+
+TEST_F(TableDesignerSave, ClosingAnEditedTabAsksAndItsSaveAltersTheTableOrKeepsTheTab)
+{
+    TableDesign_oracle *designer = designTable("ORDERS_T");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(row(designer, "OLD_NOTE"), FieldsGridModel::Name), "NOTE", Qt::EditRole);
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+    QMessageBox *ask = sheet("closeAlert");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->informativeText(), Localized("wanttosave"));
+    press(ask, Localized("save"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openTabs<TableDesign_oracle>().isEmpty()) << "saved, the tab closes";
+    EXPECT_EQ(rows("SELECT NOTE FROM ORDERS_T ORDER BY ORDER_ID"), "a;NULL");
+
+    // A new table's save asks its name; cancelled, the tab stays.
+    TableDesign_oracle *fresh = newTable();
+    ASSERT_TRUE(fresh);
+    typeAndTab(fresh, "CUSTOMER_ID");
+    fresh->fieldsgrid()->endEditing();
+    tabOf(fresh)->tabView()->tabControl()->closeTab(tabOf(fresh));
+    ask = sheet("closeAlert");
+    ASSERT_TRUE(ask);
+    {
+        PasswordPromptAnswer cancel(std::nullopt, "getinfofield");
+        press(ask, Localized("save"));
+        EXPECT_EQ(cancel.asked, 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    EXPECT_TRUE(fresh->isModified());
+}
+
+TEST_F(TableDesignerSave, ClosedAfterASaveTheDesignerLeavesTheSharedTablesUniquesAndChecks)
+{
+    TableDesign_oracle *designer = designTable("CODES_T");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(row(designer, "RANK"), FieldsGridModel::Length), "5", Qt::EditRole);
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    const std::shared_ptr<TAdmTable> shared = designer->holder()->FindTable("CODES_T");
+    ASSERT_EQ(designer->originalTable(), shared) << "bound to the schema's own table";
+    ASSERT_EQ(shared->GetUniqueDefs().size(), 1);
+    ASSERT_EQ(shared->GetCheckDefs().size(), 1);
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs<TableDesign_oracle>().isEmpty());
+    EXPECT_EQ(shared->GetUniqueDefs().size(), 1);
+    EXPECT_EQ(shared->GetCheckDefs().size(), 1);
 }
 
 } // namespace
