@@ -9,6 +9,7 @@
 #include "designers/table/TableDesignRules.h"
 #include "model/TAdmFieldDef.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -16,7 +17,6 @@
 
 class FieldPropertiesPane;
 class FieldsGridModel;
-class QMenu;
 class QMessageBox;
 class QPushButton;
 class TAdmTable;
