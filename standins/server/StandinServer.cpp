@@ -1308,6 +1308,10 @@ private:
                     err = oraError(1008);
                     ok = false;
                 }
+                if (ok && r.createsTable) {
+                    err = checkConstraintNamesFree(r.tableSchema.empty() ? m_schema : r.tableSchema, sql);
+                    ok = !err.code;
+                }
                 if (ok && r.createsView) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     err = standin::createView(m_db, r.tableSchema.empty() ? "main" : r.tableSchema, g_sys,
@@ -1963,6 +1967,21 @@ private:
         if (!standin::recordTableSettings(g_sys, schema, table, alteration.settings, false))
             return oraError(600, {sqlite3_errmsg(g_sys)});
         ++g_tableSettingsGeneration;
+        return {};
+    }
+
+    // A new table's constraint names are not those of another table of its schema.
+    OraError checkConstraintNamesFree(const std::string &schema, const std::string &createSql)
+    {
+        const std::vector<std::string> wanted = standin::constraintNames(createSql);
+        standin::SchemaCatalog catalog;
+        if (wanted.empty() || !safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
+            !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+            return {};
+        for (const standin::SchemaCatalog::Object &table : catalog.tables)
+            for (const std::string &name : standin::constraintNames(table.sql))
+                if (std::find(wanted.begin(), wanted.end(), name) != wanted.end())
+                    return oraError(2264);
         return {};
     }
 

@@ -933,4 +933,18 @@ std::vector<ColumnShape> columnShapesOfCreate(const std::string &storedCreate)
     return shapes;
 }
 
+std::vector<std::string> constraintNames(const std::string &createText)
+{
+    Definition definition;
+    std::vector<std::string> names;
+    if (!parseDefinition(createText, &definition))
+        return names;
+    definition.hasConstraint([&names](const Constraint &c) {
+        if (!c.name.empty())
+            names.push_back(c.name);
+        return false;
+    });
+    return names;
+}
+
 } // namespace standin

@@ -79,6 +79,10 @@ std::vector<ColumnShape> columnShapes(const std::vector<std::string> &items);
 // The columns of a stored CREATE TABLE text.
 std::vector<ColumnShape> columnShapesOfCreate(const std::string &storedCreate);
 
+// The names of the named constraints of a CREATE TABLE text (the stored one or as sent), inline and
+// in the list; a schema holds each name once (ORA-02264).
+std::vector<std::string> constraintNames(const std::string &createText);
+
 // The table an ALTER TABLE statement names; false for another statement.
 bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *table);

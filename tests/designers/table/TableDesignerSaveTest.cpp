@@ -376,4 +376,44 @@ TEST_F(TableDesignerSave, ClosedAfterASaveTheDesignerLeavesTheSharedTablesUnique
     EXPECT_EQ(shared->GetCheckDefs().size(), 1);
 }
 
+TEST_F(TableDesignerSave, SaveAsProposesNoNameQuotesTheTypedOneAndAFailedCreateAsksAgain)
+{
+    TableDesign_oracle *designer = designTable("CODES_T");
+    ASSERT_TRUE(designer);
+    EXPECT_TRUE(previewText(designer).isEmpty());
+    designer->sqlPreview()->popOption()->setCurrentIndex(1);
+    emit designer->sqlPreview()->popOption()->activated(1);
+    EXPECT_TRUE(previewText(designer).startsWith("CREATE TABLE \"DEMO\".\"<table_name>\""))
+        << "Save As always previews the placeholder: " << previewText(designer).toStdString();
+    designer->selectPage("1");
+    // The name check takes the typed name as a value, whatever it holds.
+    EXPECT_EQ(designer->getCheckTableExistSQL("x' OR '1'='1"),
+              "SELECT * FROM SYS.ALL_TABLES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'x'' OR ''1''=''1'");
+
+    // The copy keeps the constraint names, which the schema already uses: CREATE TABLE fails, and the
+    // tab is a new table again, asking its name at the next Save.
+    startLogging();
+    {
+        NameBoxReplies copy({"CODES\"COPY"});
+        designer->saveAsBtn()->click();
+        EXPECT_EQ(copy.shown, QStringList{""}) << "Save As proposes no name";
+    }
+    ASSERT_EQ(sentChanges().size(), 1);
+    EXPECT_TRUE(sentChanges().first().startsWith("CREATE TABLE \"DEMO\".\"CODES\"\"COPY\" ("))
+        << sentChanges().first().toStdString();
+    KRVScrollableAlert *refused = saveError();
+    ASSERT_TRUE(refused) << sentChanges().join("\n").toStdString();
+    EXPECT_TRUE(refused->informativeText().startsWith("ORA-02264"))
+        << refused->informativeText().toStdString();
+    refused->done(0);
+    EXPECT_TRUE(designer->modifiedTable()->name().isEmpty());
+    EXPECT_EQ(designer->sqlPreview()->type(), 0);
+    EXPECT_EQ(designer->originalTable()->name(), "CODES_T") << "the table it was opened on stays";
+    {
+        PasswordPromptAnswer cancel(std::nullopt, "getinfofield");
+        designer->saveBtn()->click();
+        EXPECT_EQ(cancel.asked, 1) << "Save asks a name again";
+    }
+}
+
 } // namespace
