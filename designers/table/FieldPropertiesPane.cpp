@@ -146,7 +146,7 @@ void FieldPropertiesPane::edited(const std::function<void(TAdmFieldDef &)> &writ
         m_edited(*m_field, before);
 }
 
-void FieldPropertiesPane::showField(TAdmFieldDef *field)
+void FieldPropertiesPane::showField(const TAdmFieldDefPtr &field)
 {
     m_field = nullptr;
     m_filling = true;

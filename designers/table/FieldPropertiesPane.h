@@ -5,6 +5,8 @@
 // the schema and name of a user-defined type). Each edit writes into the field at once and tells
 // the designer, which marks the field and the tab.
 
+#include "model/TAdmFieldDef.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -14,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
-class TAdmFieldDef;
 
 class FieldPropertiesPane : public QWidget
 {
@@ -34,9 +35,9 @@ public:
     {
         m_edited = std::move(handler);
     }
-    // Shows the field's properties; null hides every row.
-    void showField(TAdmFieldDef *field);
-    TAdmFieldDef *field() const { return m_field; }
+    // Shows the field's properties; null hides every row. The pane keeps the field while it shows it.
+    void showField(const TAdmFieldDefPtr &field);
+    TAdmFieldDefPtr field() const { return m_field; }
 
     QComboBox *defaultValue() const { return m_defaultValue; }
     ExtEditTextField *comment() const { return m_comment; }
@@ -61,7 +62,7 @@ private:
 
     Sources m_sources;
     std::function<void(TAdmFieldDef &, int)> m_edited;
-    TAdmFieldDef *m_field = nullptr;
+    TAdmFieldDefPtr m_field;
     bool m_filling = false;
     QList<QWidget *> m_rows[6];
     QComboBox *m_defaultValue = nullptr;

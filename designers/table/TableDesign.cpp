@@ -184,6 +184,8 @@ void TableDesign::rebuildWorkingCopy()
     m_fielddefs = m_modifiedTable ? m_modifiedTable->GetFieldDefs() : QList<TAdmFieldDefPtr>();
     if (m_fieldsModel)
         m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
+    // The pane shows the new field of the selected row, not one of the copy just replaced.
+    DrawAdvSetting(false);
 }
 
 bool TableDesign::isEntityEqualTo(const TAdmObject *object) const
@@ -256,6 +258,8 @@ QWidget *TableDesign::buildFieldsPage()
             [this] { gridSelectionChanged(); });
     connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { DrawAdvSetting(true); });
+    // A reloaded grid has no selection until a command selects a row again.
+    connect(m_fieldsModel, &QAbstractItemModel::modelReset, this, [this] { DrawAdvSetting(false); });
     layout->addWidget(m_fieldsgrid, 1);
 
     m_fieldPane = new FieldPropertiesPane(page);
@@ -427,7 +431,7 @@ void TableDesign::DrawAdvSetting(bool)
         return;
     const QModelIndexList rows = m_fieldsgrid->selectionModel()->selectedRows();
     const int row = rows.isEmpty() ? -1 : m_fieldsgrid->currentIndex().row();
-    m_fieldPane->showField(row >= 0 ? m_fielddefs.value(row).get() : nullptr);
+    m_fieldPane->showField(row >= 0 ? m_fielddefs.value(row) : nullptr);
 }
 
 void TableDesign::selectRowQuietly(int row, int column)

@@ -363,6 +363,16 @@ TEST_F(TableDesignerOnDemo, ThePaneShowsTheSelectedFieldsPropertiesAndWritesItsE
     EXPECT_EQ(designer->fielddefs()[row]->dayPrecision(), 4);
     EXPECT_EQ(designer->fielddefs()[row]->fractionalSecondPrecision(), 3);
     saveScreenshot(main->window(), "table-fields-pane");
+
+    // Deleted, the field leaves the pane with the grid.
+    designer->commandButton("deleteFieldButton")->click();
+    auto *ask = main->window()->findChild<QMessageBox *>("deleteFieldAlert");
+    ASSERT_TRUE(ask);
+    ask->defaultButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(designer->fielddefs().size()), row);
+    EXPECT_EQ(pane->shownRows().join(','), "");
+    EXPECT_FALSE(pane->field());
 }
 
 TEST_F(TableDesignerOnDemo, ANewTablesFieldsAreDraggedIntoANewOrder)
