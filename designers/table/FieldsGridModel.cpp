@@ -1,5 +1,9 @@
 #include "designers/table/FieldsGridModel.h"
 
+#include <QMimeData>
+#include <QSet>
+#include <cstring>
+
 #include "access/SQLConnectionBase.h"
 #include "designers/table/TableDesignRules.h"
 #include "model/TAdmPrimaryKeyDef.h"
@@ -219,10 +223,14 @@ QVariant FieldsGridModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags FieldsGridModel::flags(const QModelIndex &index) const
 {
+    const bool reorder = m_canReorder && m_canReorder();
     const TAdmFieldDefPtr field = fieldAt(index.row());
     if (!field)
-        return Qt::NoItemFlags;
+        return reorder && !index.isValid() ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    // A field is dropped between rows, never onto one.
+    if (reorder)
+        f |= Qt::ItemIsDragEnabled;
     switch (index.column()) {
     case NotNull:
         // A key field is NOT NULL.
@@ -232,6 +240,39 @@ Qt::ItemFlags FieldsGridModel::flags(const QModelIndex &index) const
     default:
         return f | Qt::ItemIsEditable;
     }
+}
+
+QMimeData *FieldsGridModel::mimeData(const QModelIndexList &indexes) const
+{
+    QSet<int> rows;
+    for (const QModelIndex &index : indexes)
+        rows.insert(index.row());
+    if (rows.size() != 1 || !m_canReorder || !m_canReorder())
+        return nullptr;
+    const quint64 row = quint64(*rows.begin());
+    auto *data = new QMimeData;
+    data->setData(rowMimeType(), QByteArray(reinterpret_cast<const char *>(&row), sizeof row));
+    return data;
+}
+
+bool FieldsGridModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+                                      const QModelIndex &parent) const
+{
+    return data && data->hasFormat(rowMimeType()) && data->data(rowMimeType()).size() == sizeof(quint64) &&
+           action == Qt::MoveAction && !parent.isValid() && row <= rowCount() && m_canReorder &&
+           m_canReorder();
+}
+
+bool FieldsGridModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                   const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent) || !m_reorder)
+        return false;
+    quint64 from = 0;
+    memcpy(&from, data->data(rowMimeType()).constData(), sizeof from);
+    if (from >= quint64(rowCount()))
+        return false;
+    return m_reorder(int(from), row < 0 ? rowCount() : row);
 }
 
 QIcon FieldsGridModel::keyIcon(int position)

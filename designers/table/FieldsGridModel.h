@@ -32,6 +32,16 @@ public:
     // Called after any edit of a cell, to redraw what shows the field.
     void setChangedHandler(std::function<void(int row)> handler) { m_changed = std::move(handler); }
 
+    // Dragging one row between two others: whether the rows may be dragged now, and the move of
+    // row from to the drop position to (between rows; the row count below the last), which answers
+    // whether anything moved.
+    void setReorder(std::function<bool()> allowed, std::function<bool(int from, int to)> move)
+    {
+        m_canReorder = std::move(allowed);
+        m_reorder = std::move(move);
+    }
+    static QString rowMimeType() { return QStringLiteral("application/x-korvane-field-order"); }
+
     void reload();
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -40,6 +50,14 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override { return {rowMimeType()}; }
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
 
     // The key toggle of a row: joins the key (NOT NULL, not virtual) or leaves it.
     void toggleKey(int row, bool on);
@@ -56,6 +74,8 @@ private:
     int m_serverType = 3;
     std::function<void()> m_edited;
     std::function<void(int)> m_changed;
+    std::function<bool()> m_canReorder;
+    std::function<bool(int, int)> m_reorder;
 };
 
 // The primary key edits shared by the grid's toggle, the Primary Key command and Delete Field.

@@ -3,9 +3,12 @@
 #include "Common/ServerType.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerRegistry.h"
+#include "designers/table/FieldPropertiesPane.h"
 #include "designers/table/FieldsGridModel.h"
+#include "mainwindow/TableDataOpener.h"
 #include "mainwindow/WindowOpeners.h"
 #include "model/TAdmSchema.h"
+#include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmTableInterfaces.h"
 #include "model/oracle/TAdmTable_oracle.h"
@@ -20,6 +23,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -89,6 +93,14 @@ QString labelOfPage(const QString &identifier)
 
 } // namespace
 
+// The Edit menu's submenus: the tag of the page each one serves and its label key.
+struct EditSubmenu
+{
+    int pageTag;
+    const char *labelKey;
+};
+const EditSubmenu kFieldsSubmenu = {1, "fields"};
+
 // The grid
 
 void FieldsGrid::keyPressEvent(QKeyEvent *event)
@@ -134,6 +146,12 @@ void FieldsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 
 TableDesign::TableDesign(QObject *parent) : ObjectDesignerTab(parent) {}
 
+TableDesign::~TableDesign()
+{
+    // The main window shows the menu but does not own it.
+    delete m_editMenu.data();
+}
+
 TableDesign *
 TableDesign::GetTableDesignInstanceByContext(const std::shared_ptr<SQLConnectionBase> &connection,
                                              const std::shared_ptr<TAdmTable> &table)
@@ -163,6 +181,8 @@ void TableDesign::rebuildWorkingCopy()
     m_fielddefs = m_modifiedTable ? m_modifiedTable->GetFieldDefs() : QList<TAdmFieldDefPtr>();
     if (m_fieldsModel)
         m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
+    // The pane shows the new field of the selected row, not one of the copy just replaced.
+    DrawAdvSetting(false);
 }
 
 bool TableDesign::isEntityEqualTo(const TAdmObject *object) const
@@ -211,7 +231,10 @@ QWidget *TableDesign::buildFieldsPage()
     m_fieldsModel = new FieldsGridModel(&m_fielddefs, this);
     m_fieldsModel->setTable(m_modifiedTable, tableTypeID() == kTableTypeExternal);
     m_fieldsModel->setServerType(sqlConnection() ? sqlConnection()->serverType() : kServerTypeOracle);
-    m_fieldsModel->setEditedHandler([this] { RefreshTitle(true); });
+    m_fieldsModel->setEditedHandler([this] {
+        RefreshTitle(true);
+        DrawAdvSetting(false);
+    });
     m_fieldsgrid->setModel(m_fieldsModel);
     m_fieldsgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_fieldsgrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -230,7 +253,45 @@ QWidget *TableDesign::buildFieldsPage()
         [this](int column, int row, bool backwards) { return handleTab(column, row, backwards); });
     connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { gridSelectionChanged(); });
+    connect(m_fieldsgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { DrawAdvSetting(true); });
+    // A reloaded grid has no selection until a command selects a row again.
+    connect(m_fieldsModel, &QAbstractItemModel::modelReset, this, [this] { DrawAdvSetting(false); });
     layout->addWidget(m_fieldsgrid, 1);
+
+    m_fieldPane = new FieldPropertiesPane(page);
+    FieldPropertiesPane::Sources sources;
+    sources.serverVersion = sqlConnection() ? sqlConnection()->version : 0;
+    const std::shared_ptr<TAdmServer> server = schema ? schema->sharedServer() : nullptr;
+    sources.schemaNames = [server] {
+        QStringList names;
+        for (const TAdmObjectSpacePtr &space : server ? server->schemas() : QList<TAdmObjectSpacePtr>())
+            names << space->name();
+        names.sort();
+        return names;
+    };
+    sources.typeNames = [server](const QString &name) {
+        QStringList names;
+        const TAdmObjectSpacePtr space = server ? server->FindDatabase(name) : nullptr;
+        if (!space)
+            return names;
+        const bool active = space->Active();
+        if (!active && !space->Activate())
+            return names;
+        space->GetTypes(false);
+        for (const TAdmNamedObjectPtr &type : space->types())
+            names << type->name();
+        if (!active)
+            space->Close();
+        return names;
+    };
+    m_fieldPane->setSources(std::move(sources));
+    m_fieldPane->setEditedHandler([this](TAdmFieldDef &field, int before) {
+        field.setChangeStatus(FieldMark(before));
+        if (before == kDefinitionUnchanged)
+            RefreshTitle(true);
+    });
+    layout->addWidget(m_fieldPane);
 
     auto *buttons = new QHBoxLayout;
     for (const FieldCommand &command : kFieldCommands) {
@@ -243,6 +304,14 @@ QWidget *TableDesign::buildFieldsPage()
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    m_fieldsModel->setReorder([this] { return CanReorderField(); },
+                              [this](int from, int to) { return reorderField(from, to); });
+    m_fieldsgrid->setDragEnabled(true);
+    m_fieldsgrid->setAcceptDrops(true);
+    m_fieldsgrid->setDropIndicatorShown(true);
+    m_fieldsgrid->setDragDropMode(QAbstractItemView::DragDrop);
+    m_fieldsgrid->setDefaultDropAction(Qt::MoveAction);
+    m_fieldsgrid->setDragDropOverwriteMode(false);
     if (CanReorderField())
         m_fieldsgrid->setToolTip(QStringLiteral("Drag fields into the order you prefer."));
     return page;
@@ -351,6 +420,15 @@ void TableDesign::gridSelectionChanged()
         return;
     const int row = m_fieldsgrid->currentIndex().row();
     FieldDefChecking(row);
+}
+
+void TableDesign::DrawAdvSetting(bool)
+{
+    if (!m_fieldPane)
+        return;
+    const QModelIndexList rows = m_fieldsgrid->selectionModel()->selectedRows();
+    const int row = rows.isEmpty() ? -1 : m_fieldsgrid->currentIndex().row();
+    m_fieldPane->showField(row >= 0 ? m_fielddefs.value(row) : nullptr);
 }
 
 void TableDesign::selectRowQuietly(int row, int column)
@@ -531,6 +609,29 @@ void TableDesign::moveField(int by)
     RefreshTitle(true);
 }
 
+bool TableDesign::reorderField(int from, int to)
+{
+    const std::optional<int> at = FieldDropIndex(from, to);
+    if (!CanReorderField() || !at || from < 0 || from >= m_fielddefs.size() || *at >= m_fielddefs.size())
+        return false;
+    const TAdmFieldDefPtr field = m_fielddefs[from];
+    field->setChangeStatus(FieldMark(field->getChangeStatus()));
+    m_fielddefs.move(from, *at);
+    // The working copy also holds deleted fields: the field goes next to its new grid neighbour.
+    if (*at > 0)
+        m_modifiedTable->moveField(field, m_fielddefs[*at - 1], true);
+    else if (m_fielddefs.size() > 1)
+        m_modifiedTable->moveField(field, m_fielddefs[1], false);
+    const bool found = m_errorFound;
+    m_errorFound = true;
+    m_fieldsModel->reload();
+    m_fieldsgrid->selectionModel()->setCurrentIndex(
+        m_fieldsModel->index(*at, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_errorFound = found;
+    RefreshTitle(true);
+    return true;
+}
+
 void TableDesign::PrimaryKey()
 {
     if (!m_modifiedTable || selectedPageIdentifier() != QLatin1String(TABLE_FIELD_ID) ||
@@ -590,6 +691,86 @@ bool TableDesign::handleTab(int column, int row, bool backwards)
         return true;
     }
     return false;
+}
+
+// Menus
+
+QMenu *TableDesign::fileMenu()
+{
+    QMenu *menu = ObjectDesignerTab::fileMenu();
+    if (menu && !m_openTableAction) {
+        const QList<QAction *> items = menu->actions();
+        m_openTableAction = new QAction(Localized(QStringLiteral("opentable")), menu);
+        m_openTableAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+        connect(m_openTableAction, &QAction::triggered, this, [this] { OpenTable(); });
+        menu->insertAction(items.value(1), m_openTableAction);
+    }
+    return menu;
+}
+
+QMenu *TableDesign::editMenu(bool *appendDefaultItems)
+{
+    if (!m_editMenu) {
+        // The main window titles it as its own Edit menu.
+        m_editMenu = new QMenu;
+        m_editMenu->setObjectName(QStringLiteral("tableDesignEditMenu"));
+        auto *fields = new QMenu(Localized(QString::fromLatin1(kFieldsSubmenu.labelKey)), m_editMenu);
+        fields->setObjectName(QStringLiteral("tableDesignFieldsMenu"));
+        QAction *hanger = m_editMenu->addMenu(fields);
+        hanger->setData(kFieldsSubmenu.pageTag);
+        for (const FieldCommand &command : kFieldCommands) {
+            QAction *action = fields->addAction(Localized(QString::fromLatin1(command.labelKey)));
+            action->setObjectName(QString::fromLatin1(command.name));
+            connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
+        }
+        connect(m_editMenu, &QMenu::aboutToShow, this, [this] { validateEditMenu(); });
+        connect(fields, &QMenu::aboutToShow, this, [this] { validateEditMenu(); });
+    }
+    // The main window adds its default items once.
+    if (appendDefaultItems) {
+        if (m_editDefaultsAdded)
+            *appendDefaultItems = false;
+        m_editDefaultsAdded = true;
+    }
+    return m_editMenu;
+}
+
+void TableDesign::validateEditMenu()
+{
+    if (!m_editMenu)
+        return;
+    for (QAction *hanger : m_editMenu->actions()) {
+        QMenu *submenu = hanger->menu();
+        if (!submenu)
+            continue;
+        for (QAction *item : submenu->actions()) {
+            MenuItemFacts facts;
+            facts.tag = 0;
+            facts.action = item->objectName();
+            facts.firstPageSelected = selectedPageIdentifier() == pageIdentifiers().value(0);
+            facts.inEditMenu = true;
+            facts.editItemTag = hanger->data().toInt();
+            facts.onEditItemTagged0 = facts.editItemTag == 0;
+            facts.tableHasName = m_modifiedTable && !m_modifiedTable->name().isEmpty();
+            facts.externalTable = tableTypeID() == kTableTypeExternal;
+            facts.selectedPage = selectedPageIdentifier();
+            item->setEnabled(ValidateTableDesignMenuItem(facts));
+        }
+    }
+}
+
+void TableDesign::OpenTable()
+{
+    if (!m_originalTable || m_originalTable->name().isEmpty() || !OpenTableData(m_originalTable))
+        QApplication::beep();
+}
+
+bool TableDesign::tabViewShouldSelectTabViewItem(KRVTabView *tabView, int index)
+{
+    // An invalid design keeps its page and shows why.
+    if (sqlPreview() && tabView->widget(index) == sqlPreview()->tabViewItem())
+        return BeforeSaveChecking();
+    return true;
 }
 
 // The Oracle class

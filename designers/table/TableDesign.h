@@ -9,10 +9,13 @@
 #include "designers/table/TableDesignRules.h"
 #include "model/TAdmFieldDef.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 #include <memory>
 
+class FieldPropertiesPane;
 class FieldsGridModel;
 class QMessageBox;
 class QPushButton;
@@ -46,6 +49,7 @@ class TableDesign : public ObjectDesignerTab
 {
     Q_OBJECT
 public:
+    ~TableDesign() override;
     // The designer of the connection's server type bound to the table; null for a server without
     // one.
     static TableDesign *GetTableDesignInstanceByContext(const std::shared_ptr<SQLConnectionBase> &connection,
@@ -74,6 +78,8 @@ public:
     void MoveFieldDown();
     void PrimaryKey();
     void AllowNullButton();
+    // Shows the rows of the table as loaded in the table data window.
+    void OpenTable();
     // The field check: YES when every field but row skip (-1: none) has a name and a type; else
     // the alert, the row selected and the cell to fill in edit.
     bool FieldDefChecking(int skip);
@@ -81,13 +87,45 @@ public:
     bool handleTab(int column, int row, bool backwards);
     // Whether fields may be dragged into a new order (a table never saved).
     virtual bool CanReorderField() const { return false; }
+    // A field dragged from row from and dropped between rows before row to; NO when nothing moved.
+    bool reorderField(int from, int to);
 
     FieldsGrid *fieldsgrid() const { return m_fieldsgrid; }
+    FieldPropertiesPane *fieldPane() const { return m_fieldPane; }
+    // Redraws the field pane for the grid's selected row (none: the pane shows nothing).
+    void DrawAdvSetting(bool newSelection);
     FieldsGridModel *fieldsModel() const { return m_fieldsModel; }
     QPushButton *commandButton(const QString &name) const;
     bool errorFound() const { return m_errorFound; }
 
     void tabViewDidSelectTabViewItem(KRVTabView *tabView, int index) override;
+    bool tabViewShouldSelectTabViewItem(KRVTabView *tabView, int index) override;
+    // The File menu with Open Table after New; the Edit menu with a submenu of the field commands
+    // that works while the fields page is shown.
+    QMenu *fileMenu() override;
+    QMenu *editMenu(bool *appendDefaultItems) override;
+    // Enables the Edit menu's items as the selected page and the table allow.
+    void validateEditMenu();
+
+    // Save asks a name only for a table never saved; Save As always, proposing none.
+    void Save() override;
+    void SaveAs() override;
+    // The save: the checks, the name prompt when saving as, the statements the working copy
+    // derives against the table as loaded (none when saving as), then the table reloaded and the
+    // tab bound to it. NO when nothing was saved.
+    bool SaveTable(bool saveAs, const QString &proposedName);
+    // Ends the grid's edit and runs every page's check; NO after the failing page's message.
+    virtual bool BeforeSaveChecking();
+    // The query that finds a table of that name in the holder's schema; empty: no check.
+    virtual QString getCheckTableExistSQL(const QString &name) const
+    {
+        (void)name;
+        return QString();
+    }
+    // The statements the preview shows for Save or Save As, as Save would run them.
+    QStringList previewStatements(bool saveAs);
+    std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
+    std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;
 
 protected:
     explicit TableDesign(QObject *parent = nullptr);
@@ -108,6 +146,14 @@ protected:
     int tableTypeID() const;
     // Rebuilds the working copy and the field list from the table as loaded.
     void rebuildWorkingCopy();
+    // Fills the two lists from the working copy against the table as loaded, or against none
+    // when saving as; YES when there is a statement to run.
+    bool PrepareAlterSQL(QStringList *statements, QStringList *followUp, bool saveAs);
+    // The sheet of a name that is empty or taken; its OK asks the name again, showing it.
+    void ShowTableExistsAlertSheet(const QString &name);
+    // After a save: reloads the schema's tables and binds to the table found by the working
+    // copy's name, with a new working copy when m_refreshModifiedTable is set.
+    void RefreshTableView();
 
     std::shared_ptr<TAdmTable> m_originalTable;
     std::shared_ptr<TAdmTable_oracle> m_modifiedTable;
@@ -128,7 +174,11 @@ private:
 
     FieldsGrid *m_fieldsgrid = nullptr;
     FieldsGridModel *m_fieldsModel = nullptr;
+    FieldPropertiesPane *m_fieldPane = nullptr;
     QList<QPushButton *> m_commandButtons;
+    QPointer<QMenu> m_editMenu;
+    bool m_editDefaultsAdded = false;
+    QAction *m_openTableAction = nullptr;
     QStringList m_pageIdentifiers;
 };
 
@@ -139,9 +189,8 @@ public:
     explicit TableDesign_oracle(QObject *parent = nullptr) : TableDesign(parent) {}
 
     void NewButton() override;
-    void Save() override {}
-    void SaveAs() override {}
     bool CanReorderField() const override;
+    QString getCheckTableExistSQL(const QString &name) const override;
 
 protected:
     void GetMembersInfo() override;

@@ -216,3 +216,19 @@ std::optional<IncompleteRow> FirstIncompleteField(const QList<FieldRowFacts> &ro
     }
     return std::nullopt;
 }
+
+FieldPaneRows PaneRowsForField(int fieldKind, int serverVersion)
+{
+    FieldPaneRows rows;
+    rows.sizeUnit = serverVersion >= 90000 && (fieldKind == kFieldKindChar || fieldKind == kFieldKindVarchar);
+    rows.intervalPrecision =
+        fieldKind == kFieldKindIntervalYearToMonth || fieldKind == kFieldKindIntervalDayToSecond;
+    if (fieldKind == kFieldKindIntervalYearToMonth)
+        rows.intervalLabelKey = QStringLiteral("yearprecision");
+    else if (fieldKind == kFieldKindIntervalDayToSecond)
+        rows.intervalLabelKey = QStringLiteral("dayprecision");
+    rows.fractionalSecond = fieldKind == kFieldKindIntervalDayToSecond || fieldKind == kFieldKindTimestamp ||
+                            fieldKind == kFieldKindTimestampWithZone;
+    rows.userDefinedType = fieldKind == kFieldKindUserDefined;
+    return rows;
+}

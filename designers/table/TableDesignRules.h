@@ -128,3 +128,26 @@ struct IncompleteRow
     QString column;
 };
 std::optional<IncompleteRow> FirstIncompleteField(const QList<FieldRowFacts> &rows, int skip);
+
+// Oracle field kinds the field pane tells apart (the field's Oracle type number).
+enum OracleFieldKind : int {
+    kFieldKindChar = 4,
+    kFieldKindIntervalDayToSecond = 10,
+    kFieldKindIntervalYearToMonth = 11,
+    kFieldKindTimestamp = 20,
+    kFieldKindTimestampWithZone = 21,
+    kFieldKindVarchar = 23,
+    kFieldKindUserDefined = 24,
+};
+// The rows of the field pane below the default value and the comment for a field of that kind on a
+// server of that version, and the label key of the interval precision row.
+struct FieldPaneRows
+{
+    bool sizeUnit = false;
+    bool intervalPrecision = false;
+    bool fractionalSecond = false;
+    bool userDefinedType = false;
+    QString intervalLabelKey; // "yearprecision" or "dayprecision"
+    bool operator==(const FieldPaneRows &) const = default;
+};
+FieldPaneRows PaneRowsForField(int fieldKind, int serverVersion);

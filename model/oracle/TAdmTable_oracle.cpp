@@ -87,6 +87,16 @@ bool TAdmTable_oracle::moveField(const TAdmFieldDefPtr &field, const TAdmFieldDe
     return true;
 }
 
+void TAdmTable_oracle::rebaseFieldsOn(const TAdmTable &reloaded)
+{
+    for (const TAdmFieldDefPtr &field : m_fields) {
+        if (field->getChangeStatus() == ChangeStatusDropped || field->name().isEmpty())
+            continue;
+        if (!reloaded.FindField(field->oldname()) && reloaded.FindField(field->name()))
+            field->setOriginalKey(field->name());
+    }
+}
+
 void TAdmTable_oracle::resetFollowingKeyOrder(int64_t position)
 {
     for (const TAdmFieldDefPtr &field : m_fields) {

@@ -38,6 +38,10 @@ public:
     // Puts the field right before or right after neighbour; NO when either is missing or they are
     // the same field.
     bool moveField(const TAdmFieldDefPtr &field, const TAdmFieldDefPtr &neighbour, bool after);
+    // After part of a save ran, a field the reloaded table holds under its new name (a rename or
+    // an addition that went through) is known by that name, so the next script compares it
+    // instead of renaming or adding it again.
+    void rebaseFieldsOn(const TAdmTable &reloaded);
     // The index or trigger by the name and owner it had when loaded.
     TAdmIndexPtr FindIndexOfOwner(const QString &name, const QString &owner) const;
     TAdmTriggerPtr FindTriggerOfOwner(const QString &name, const QString &owner) const;

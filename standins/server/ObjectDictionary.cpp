@@ -672,9 +672,21 @@ std::vector<TableColumn> tableColumns(const std::string &sql)
     static const std::set<std::string> constraintWords = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN",
                                                           "CHECK"};
     std::vector<TableColumn> columns;
+    std::set<std::string> keyColumns;
     for (const std::vector<Token> &item : columnItems(sql)) {
-        if (item.size() < 2 ||
-            (item[0].kind == Token::Word && constraintWords.count(upperCase(item[0].text))))
+        if (item.size() >= 2 && item[0].kind == Token::Word &&
+            constraintWords.count(upperCase(item[0].text))) {
+            // The server makes the columns of a primary key NOT NULL.
+            size_t k = 0;
+            while (k + 1 < item.size() &&
+                   !(upperCase(item[k].text) == "PRIMARY" && upperCase(item[k + 1].text) == "KEY"))
+                ++k;
+            for (k += 2; k < item.size() && item[k].text != ")"; ++k)
+                if (item[k].kind == Token::Word || item[k].kind == Token::Quoted)
+                    keyColumns.insert(identifierName(item[k]));
+            continue;
+        }
+        if (item.size() < 2)
             continue;
         TableColumn c;
         c.name = identifierName(item[0]);
@@ -736,6 +748,8 @@ std::vector<TableColumn> tableColumns(const std::string &sql)
         }
         columns.push_back(c);
     }
+    for (TableColumn &c : columns)
+        c.nullable = c.nullable && !keyColumns.count(c.name);
     return columns;
 }
 

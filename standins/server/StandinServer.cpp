@@ -4,6 +4,7 @@
 
 #include "access/oracle/OracleClientAPI.h"
 #include "standins/server/AccountCatalog.h"
+#include "standins/server/AlteredRows.h"
 #include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/ExplainPlan.h"
@@ -1331,6 +1332,10 @@ private:
                     err = oraError(1008);
                     ok = false;
                 }
+                if (ok && r.createsTable) {
+                    err = checkConstraintNamesFree(r.tableSchema.empty() ? m_schema : r.tableSchema, sql);
+                    ok = !err.code;
+                }
                 if (ok && r.createsView) {
                     std::lock_guard<std::mutex> lock(g_sysMutex);
                     err = standin::createView(m_db, r.tableSchema.empty() ? "main" : r.tableSchema, g_sys,
@@ -1962,6 +1967,8 @@ private:
             return e;
         if (const OraError e = checkAddedForeignKeys(sql, schema, table, stored); e.code)
             return e;
+        if (const OraError e = checkAlteredRows(schema, table, stored, alteration); e.code)
+            return e;
         // An external table has no segment to change; the external and index-organized clauses
         // belong to their kind of table.
         for (const auto &[column, value] : alteration.settings) {
@@ -1984,6 +1991,42 @@ private:
         if (!standin::recordTableSettings(g_sys, schema, table, alteration.settings, false))
             return oraError(600, {sqlite3_errmsg(g_sys)});
         ++g_tableSettingsGeneration;
+        return {};
+    }
+
+    // A new table's constraint names are not those of another table of its schema.
+    OraError checkConstraintNamesFree(const std::string &schema, const std::string &createSql)
+    {
+        const std::vector<std::string> wanted = standin::constraintNames(createSql);
+        standin::SchemaCatalog catalog;
+        if (wanted.empty() || !safeSchemaName(schema) || access(schemaPath(schema).c_str(), F_OK) != 0 ||
+            !standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
+            return {};
+        for (const standin::SchemaCatalog::Object &table : catalog.tables)
+            for (const std::string &name : standin::constraintNames(table.sql))
+                if (std::find(wanted.begin(), wanted.end(), name) != wanted.end())
+                    return oraError(2264);
+        return {};
+    }
+
+    // The rows the table holds allow the changed columns.
+    OraError checkAlteredRows(const std::string &schema, const std::string &table, const std::string &stored,
+                              const standin::TableAlteration &alteration)
+    {
+        const std::string qualified =
+            standin::quotedIdentifier(aliasOf(schema)) + "." + standin::quotedIdentifier(table);
+        for (const standin::RowRequirement &requirement : standin::rowRequirements(stored, alteration)) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(m_db, standin::violationQuery(requirement, qualified).c_str(), -1, &st,
+                                   nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                return oraError(600, {sqlite3_errmsg(m_db)});
+            }
+            const bool found = sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+            if (found)
+                return standin::violationError(requirement, schema);
+        }
         return {};
     }
 

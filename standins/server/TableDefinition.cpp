@@ -300,6 +300,29 @@ bool parseDefinition(const std::string &storedCreate, Definition *definition)
     return true;
 }
 
+ColumnShape shapeOf(const Item &item)
+{
+    const ColumnDefinition c = columnOf(item);
+    ColumnShape shape;
+    shape.name = identifierName(c.name);
+    if (!c.type.empty())
+        shape.type = upperCase(c.type[0].text);
+    shape.characters = shape.type == "NCHAR" || shape.type == "NVARCHAR2";
+    for (size_t k = 1; k + 1 < c.type.size(); ++k) {
+        if (c.type[k].text != "(" || c.type[k + 1].kind != Token::Number)
+            continue;
+        shape.size = strtol(c.type[k + 1].text.c_str(), nullptr, 10);
+        shape.characters = shape.characters || (k + 2 < c.type.size() && isWord(c.type[k + 2], "CHAR"));
+        break;
+    }
+    for (const Item &clause : c.clauses) {
+        const std::string kind = clauseKind(clause);
+        shape.hasDefault = shape.hasDefault || kind == "DEFAULT";
+        shape.notNull = shape.notNull || kind == "NOT" || kind == "PRIMARY";
+    }
+    return shape;
+}
+
 bool isClauseWord(const Token &t)
 {
     return isWord(t, "ADD") || isWord(t, "MODIFY") || isWord(t, "DROP");
@@ -885,6 +908,43 @@ OraError checkForeignKeyTarget(ForeignKeyClause *key, const std::string &referen
             return {};
     }
     return oraError(2270);
+}
+
+std::vector<ColumnShape> columnShapes(const std::vector<std::string> &items)
+{
+    std::vector<ColumnShape> shapes;
+    for (const std::string &text : items) {
+        const Item item = tokenize(text);
+        if (!isConstraintItem(item))
+            shapes.push_back(shapeOf(item));
+    }
+    return shapes;
+}
+
+std::vector<ColumnShape> columnShapesOfCreate(const std::string &storedCreate)
+{
+    Definition definition;
+    std::vector<ColumnShape> shapes;
+    if (!parseDefinition(storedCreate, &definition))
+        return shapes;
+    for (const Item &item : definition.items)
+        if (!isConstraintItem(item))
+            shapes.push_back(shapeOf(item));
+    return shapes;
+}
+
+std::vector<std::string> constraintNames(const std::string &createText)
+{
+    Definition definition;
+    std::vector<std::string> names;
+    if (!parseDefinition(createText, &definition))
+        return names;
+    definition.hasConstraint([&names](const Constraint &c) {
+        if (!c.name.empty())
+            names.push_back(c.name);
+        return false;
+    });
+    return names;
 }
 
 } // namespace standin

@@ -64,6 +64,25 @@ struct TableAlteration
     TableSettings settings;
 };
 
+// A column of a table's list as its rows see it.
+struct ColumnShape
+{
+    std::string name;
+    std::string type;        // the type word in capitals, "VARCHAR2"
+    long size = -1;          // the declared length; -1 when none is written
+    bool characters = false; // the length counts characters (CHAR, or a national type)
+    bool notNull = false;    // NOT NULL or an inline PRIMARY KEY
+    bool hasDefault = false;
+};
+// The columns of a column and constraint list (as TableAlteration::items writes it), in order.
+std::vector<ColumnShape> columnShapes(const std::vector<std::string> &items);
+// The columns of a stored CREATE TABLE text.
+std::vector<ColumnShape> columnShapesOfCreate(const std::string &storedCreate);
+
+// The names of the named constraints of a CREATE TABLE text (the stored one or as sent), inline and
+// in the list; a schema holds each name once (ORA-02264).
+std::vector<std::string> constraintNames(const std::string &createText);
+
 // The table an ALTER TABLE statement names; false for another statement.
 bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *table);

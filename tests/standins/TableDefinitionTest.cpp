@@ -304,4 +304,26 @@ TEST(TableDefinition, ForeignKeysAnAlterTableAdds)
     EXPECT_EQ(keys[0].refColumns, std::vector<std::string>{"A"});
 }
 
+TEST(TableDefinition, TheNamedConstraintsOfACreateTableText)
+{
+    const struct
+    {
+        const char *create, *names;
+    } cases[] = {
+        {"CREATE TABLE T (A NUMBER CONSTRAINT PK_T PRIMARY KEY, B VARCHAR2(4) CONSTRAINT NN_B NOT NULL, "
+         "C NUMBER, CONSTRAINT \"Uq c\" UNIQUE (C), CHECK (C > 0)) TABLESPACE USERS",
+         "PK_T NN_B Uq c"},
+        {"CREATE TABLE \"S\".\"T\" (\"A\" NUMBER, CONSTRAINT \"CK_A\" CHECK (korvane_disabled('CHECK (A > 0)')))",
+         "CK_A"},
+        {"CREATE TABLE T (A NUMBER PRIMARY KEY, B NUMBER UNIQUE)", ""},
+        {"CREATE TABLE T AS SELECT 1 A FROM DUAL", ""},
+    };
+    for (const auto &c : cases) {
+        std::string names;
+        for (const std::string &name : standin::constraintNames(c.create))
+            names += (names.empty() ? "" : " ") + name;
+        EXPECT_EQ(names, c.names) << c.create;
+    }
+}
+
 } // namespace

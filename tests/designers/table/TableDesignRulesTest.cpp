@@ -256,4 +256,26 @@ TEST(TableDesignRules, TheFieldCheckFindsTheFirstIncompleteRow)
     }
 }
 
+TEST(TableDesignRules, TheFieldPaneRowsFollowTheFieldKindAndTheServerVersion)
+{
+    const struct
+    {
+        int kind, version;
+        FieldPaneRows rows;
+    } cases[] = {
+        {kFieldKindVarchar, 90000, {true, false, false, false, ""}},
+        {kFieldKindChar, 110000, {true, false, false, false, ""}},
+        {kFieldKindVarchar, 81700, {}},
+        {17 /* NVARCHAR2 */, 110000, {}},
+        {16 /* NUMBER */, 110000, {}},
+        {kFieldKindIntervalYearToMonth, 110000, {false, true, false, false, "yearprecision"}},
+        {kFieldKindIntervalDayToSecond, 110000, {false, true, true, false, "dayprecision"}},
+        {kFieldKindTimestamp, 110000, {false, false, true, false, ""}},
+        {kFieldKindTimestampWithZone, 81700, {false, false, true, false, ""}},
+        {kFieldKindUserDefined, 110000, {false, false, false, true, ""}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PaneRowsForField(c.kind, c.version), c.rows) << c.kind << " on " << c.version;
+}
+
 } // namespace

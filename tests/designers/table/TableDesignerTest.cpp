@@ -3,92 +3,15 @@
 // rows only when every row is complete, Escape, the field commands and the key; Design Table from
 // the main window and from the table data window; the page sets of external and index-organized
 // tables. With KORVANE_SCREENSHOT_DIR set, a picture of the fields page is saved there.
-#include "DesignersOnDemo.h"
+#include "TableDesignerOnDemo.h"
 
-#include "designers/table/FieldsGridModel.h"
+#include "designers/table/FieldPropertiesPane.h"
 #include "model/TAdmPrimaryKeyDef.h"
-#include "model/oracle/TAdmTable_oracle.h"
+#include "ui/dialogs/ExtEditTextField.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QMimeData>
 
 namespace {
-
-class TableDesignerOnDemo : public DesignersOnDemo
-{
-protected:
-    TableDesign_oracle *newTable(const char *action = "NewTable:")
-    {
-        listKind(1);
-        if (!main->PerformNamedAction(action, nullptr))
-            return nullptr;
-        const QList<TableDesign_oracle *> tabs = openTabs<TableDesign_oracle>();
-        return tabs.isEmpty() ? nullptr : tabs.last();
-    }
-    // The editor open in the grid: the line edit of a text cell or of the type combo.
-    static QWidget *cellEditor(TableDesign *designer)
-    {
-        QWidget *editor = designer->fieldsgrid()->cellEditor();
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            return combo->lineEdit();
-        return editor;
-    }
-    // Types text into the cell in edit and presses Tab, as the user does.
-    static void typeAndTab(TableDesign *designer, const QString &text)
-    {
-        QWidget *editor = cellEditor(designer);
-        ASSERT_TRUE(editor) << "no cell in edit";
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-    static void tab(TableDesign *designer, int times = 1)
-    {
-        for (int i = 0; i < times; ++i) {
-            QWidget *target = cellEditor(designer);
-            QTest::keyClick(target ? target : designer->fieldsgrid(), Qt::Key_Tab);
-            QCoreApplication::processEvents();
-        }
-    }
-    static QModelIndex at(TableDesign *designer) { return designer->fieldsgrid()->currentIndex(); }
-    static bool editing(TableDesign *designer) { return designer->fieldsgrid()->isEditing(); }
-    QMessageBox *fieldCheckAlert() const
-    {
-        return main->window()->findChild<QMessageBox *>("fieldCheckAlert");
-    }
-    void dismissAlerts()
-    {
-        for (const char *name : {"fieldCheckAlert", "deleteFieldAlert"})
-            while (auto *alert = main->window()->findChild<QMessageBox *>(name)) {
-                alert->done(0);
-                delete alert;
-            }
-        QCoreApplication::processEvents();
-    }
-    static QStringList names(const QList<TAdmFieldDefPtr> &fields)
-    {
-        QStringList out;
-        for (const TAdmFieldDefPtr &f : fields)
-            out << f->name();
-        return out;
-    }
-    static QStringList types(const QList<TAdmFieldDefPtr> &fields)
-    {
-        QStringList out;
-        for (const TAdmFieldDefPtr &f : fields)
-            out << f->type();
-        return out;
-    }
-    static void selectRow(TableDesign *designer, int row)
-    {
-        designer->fieldsgrid()->selectionModel()->setCurrentIndex(designer->fieldsModel()->index(row, 0),
-                                                                  QItemSelectionModel::ClearAndSelect |
-                                                                      QItemSelectionModel::Rows);
-    }
-};
 
 TEST_F(TableDesignerOnDemo, NewTableOpensUntitledWithItsFirstFieldsNameInEdit)
 {
@@ -192,17 +115,10 @@ TEST_F(TableDesignerOnDemo, EscapeRestoresTheCellAndKeepsTheKeyboardInTheGrid)
 
 TEST_F(TableDesignerOnDemo, FieldCommandsInsertDeleteMoveAndKey)
 {
-    TableDesign_oracle *designer = newTable();
+    TableDesign_oracle *designer = newTableWithThreeFields();
     ASSERT_TRUE(designer);
-    for (const char *name : {"A_ID", "B_ID", "C_ID"}) {
-        typeAndTab(designer, name);
-        tab(designer, 5);
-    }
     // The fourth row is new and empty: deleting it asks nothing.
-    dismissAlerts();
     ASSERT_EQ(designer->fielddefs().size(), 4);
-    designer->fieldsgrid()->endEditing();
-    selectRow(designer, 3);
     designer->commandButton("deleteFieldButton")->click();
     EXPECT_FALSE(main->window()->findChild<QMessageBox *>("deleteFieldAlert"));
     EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,B_ID,C_ID");
@@ -350,12 +266,201 @@ TEST_F(TableDesignerOnDemo, ExternalAndIndexOrganizedTablesOpenWithTheirPages)
             << c.action;
         // The status bar counts fields only on the fields page.
         EXPECT_EQ(designer->statusString(), "1 field") << c.action;
+        // The preview opens only on a design whose fields are complete.
         designer->selectPage("preview");
+        EXPECT_EQ(designer->selectedPageIdentifier(), "1") << c.action;
+        dismissAlerts();
+        designer->fieldsModel()->setData(designer->fieldsModel()->index(0, FieldsGridModel::Name), "ID",
+                                         Qt::EditRole);
+        designer->selectPage("preview");
+        EXPECT_EQ(designer->selectedPageIdentifier(), "preview") << c.action;
         EXPECT_EQ(designer->statusString(), "") << c.action;
         designer->setModifiedFlag(false);
         tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(TableDesignerOnDemo, ThePaneShowsTheSelectedFieldsPropertiesAndWritesItsEdits)
+{
+    listKind(1);
+    selectListed("EMP");
+    main->PerformNamedAction("DesignTable:", nullptr);
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    TableDesign_oracle *designer = openTabs<TableDesign_oracle>().first();
+    FieldPropertiesPane *pane = designer->fieldPane();
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->shownRows().join(','), "") << "no row selected";
+    selectRow(designer, 0);
+    EXPECT_EQ(pane->shownRows().join(','), "default,comment") << "EMPNO NUMBER";
+    selectRow(designer, 1);
+    EXPECT_EQ(pane->shownRows().join(','), "default,comment,sizeunit") << "ENAME VARCHAR2";
+    designer->fieldsgrid()->clearSelection();
+    EXPECT_EQ(pane->shownRows().join(','), "");
+
+    // The comment and a typed default of ENAME: the field is marked, the tab edited, and the
+    // default stays a literal, quoted once.
+    selectRow(designer, 1);
+    QTest::keyClicks(pane->comment(), "Staff's name");
+    QTest::keyClicks(pane->defaultValue()->lineEdit(), "it's");
+    const TAdmFieldDefPtr ename = designer->fielddefs()[1];
+    EXPECT_EQ(ename->comment(), "Staff's name");
+    EXPECT_EQ(ename->getChangeStatus(), 13);
+    EXPECT_TRUE(designer->isModified());
+    const QString preview = previewText(designer);
+    EXPECT_TRUE(preview.contains("MODIFY \"ENAME\" VARCHAR2(10BYTE) DEFAULT 'it''s'"))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.contains("COMMENT ON COLUMN \"DEMO\".\"EMP\".\"ENAME\" IS 'Staff''s name'"))
+        << preview.toStdString();
+    designer->selectPage("1");
+
+    // The NULL default: shown grey and read-only; the empty item keeps it.
+    selectRow(designer, 1);
+    QComboBox *defaults = pane->defaultValue();
+    defaults->setCurrentIndex(1);
+    emit defaults->activated(1);
+    EXPECT_TRUE(ename->isDefaultNull());
+    EXPECT_TRUE(ename->getDefaultValue().isNull());
+    EXPECT_TRUE(defaults->lineEdit()->isReadOnly());
+    selectRow(designer, 0);
+    selectRow(designer, 1);
+    EXPECT_EQ(defaults->currentText(), "(NULL)") << "shown again for the field";
+    defaults->setCurrentIndex(0);
+    emit defaults->activated(0);
+    EXPECT_TRUE(ename->isDefaultNull());
+    EXPECT_EQ(defaults->currentText(), "(NULL)");
+
+    // The rows of the time and user-defined types, on a new field.
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "SHIFT_START");
+    designer->fieldsgrid()->endEditing();
+    const int row = int(designer->fielddefs().size()) - 1;
+    QAbstractItemModel *model = designer->fieldsModel();
+    const struct
+    {
+        const char *type, *rows, *intervalLabel;
+    } types[] = {
+        {"TIMESTAMP", "default,comment,fractional", ""},
+        {"INTERVAL DAY TO SECOND", "default,comment,interval,fractional", "dayprecision"},
+        {"INTERVAL YEAR TO MONTH", "default,comment,interval", "yearprecision"},
+        {"(USER-DEFINED)", "default,comment,usertype", ""},
+    };
+    for (const auto &t : types) {
+        model->setData(model->index(row, FieldsGridModel::Type), t.type, Qt::EditRole);
+        selectRow(designer, row);
+        EXPECT_EQ(pane->shownRows().join(','), t.rows) << t.type;
+        if (*t.intervalLabel) {
+            EXPECT_EQ(pane->intervalLabel()->text(), Localized(t.intervalLabel) + ":") << t.type;
+        }
+    }
+    EXPECT_TRUE(pane->typeSchema()->findText("DEMO") >= 0) << "the connection's schemas";
+    model->setData(model->index(row, FieldsGridModel::Type), "INTERVAL DAY TO SECOND", Qt::EditRole);
+    selectRow(designer, row);
+    pane->intervalPrecision()->selectAll();
+    QTest::keyClicks(pane->intervalPrecision(), "4");
+    pane->fractionalSecond()->selectAll();
+    QTest::keyClicks(pane->fractionalSecond(), "3");
+    EXPECT_EQ(designer->fielddefs()[row]->dayPrecision(), 4);
+    EXPECT_EQ(designer->fielddefs()[row]->fractionalSecondPrecision(), 3);
+    saveScreenshot(main->window(), "table-fields-pane");
+
+    // Deleted, the field leaves the pane with the grid.
+    designer->commandButton("deleteFieldButton")->click();
+    auto *ask = main->window()->findChild<QMessageBox *>("deleteFieldAlert");
+    ASSERT_TRUE(ask);
+    ask->defaultButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(designer->fielddefs().size()), row);
+    EXPECT_EQ(pane->shownRows().join(','), "");
+    EXPECT_FALSE(pane->field());
+}
+
+TEST_F(TableDesignerOnDemo, ANewTablesFieldsAreDraggedIntoANewOrder)
+{
+    TableDesign_oracle *designer = newTableWithThreeFields();
+    ASSERT_TRUE(designer);
+    designer->commandButton("deleteFieldButton")->click();
+    designer->setModifiedFlag(false);
+    QAbstractItemModel *model = designer->fieldsModel();
+    EXPECT_TRUE(model->flags(model->index(0, FieldsGridModel::Name)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(model->flags(model->index(0, FieldsGridModel::Name)) & Qt::ItemIsDropEnabled)
+        << "between rows";
+    EXPECT_EQ(designer->fieldsgrid()->toolTip(), "Drag fields into the order you prefer.");
+    // As the grid drops: the dragged row's data, then the drop position.
+    const auto drag = [&](int from, int to) {
+        std::unique_ptr<QMimeData> data(model->mimeData({model->index(from, 0), model->index(from, 1)}));
+        return data && model->canDropMimeData(data.get(), Qt::MoveAction, to, 0, {}) &&
+               model->dropMimeData(data.get(), Qt::MoveAction, to, 0, {});
+    };
+    EXPECT_FALSE(drag(1, 1));
+    EXPECT_FALSE(drag(1, 2)) << "right below itself";
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_TRUE(drag(0, 3));
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "B_ID,C_ID,A_ID");
+    EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "B_ID,C_ID,A_ID");
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(designer->fielddefs()[2]->getChangeStatus(), 12) << "a new field stays new";
+    EXPECT_TRUE(drag(2, 0));
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "A_ID,B_ID,C_ID");
+    EXPECT_EQ(names(designer->modifiedTable()->GetFieldDefs()).join(','), "A_ID,B_ID,C_ID");
+    EXPECT_FALSE(model->mimeData({model->index(0, 0), model->index(1, 0)})) << "one row at a time";
+
+    // A saved table keeps its order.
+    listKind(1);
+    selectListed("EMP");
+    main->PerformNamedAction("DesignTable:", nullptr);
+    TableDesign_oracle *emp = openTabs<TableDesign_oracle>().last();
+    ASSERT_EQ(emp->originalTable()->name(), "EMP");
+    EXPECT_FALSE(emp->fieldsModel()->flags(emp->fieldsModel()->index(0, 0)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(emp->reorderField(0, 3));
+    EXPECT_EQ(emp->fieldsgrid()->toolTip(), "");
+}
+
+TEST_F(TableDesignerOnDemo, TheMenusOfTheTabOpenTheTableAndRunTheFieldCommandsOnTheFieldsPage)
+{
+    listKind(1);
+    selectListed("EMP");
+    main->PerformNamedAction("DesignTable:", nullptr);
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    TableDesign_oracle *designer = openTabs<TableDesign_oracle>().first();
+    QMenu *file = designer->fileMenu();
+    ASSERT_TRUE(file);
+    QStringList titles;
+    for (QAction *item : file->actions())
+        titles << (item->isSeparator() ? "-" : item->text());
+    // The main window places its own close items at the end.
+    EXPECT_TRUE(titles.join('|').startsWith(QStringList({Localized("new"), Localized("opentable"), "-",
+                                                         Localized("save"), Localized("saveas") + "…"})
+                                                .join('|')))
+        << titles.join('|').toStdString();
+    EXPECT_EQ(designer->fileMenu(), file);
+    EXPECT_EQ(file->actions().value(1)->text(), Localized("opentable")) << "added once";
+
+    // The tab in front installed both menus; the Edit menu got the default items then, once.
+    bool appendDefaults = true;
+    QMenu *edit = designer->editMenu(&appendDefaults);
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(appendDefaults);
+    EXPECT_GT(edit->actions().size(), 1);
+    auto *fields = edit->findChild<QMenu *>("tableDesignFieldsMenu");
+    ASSERT_TRUE(fields);
+    QAction *add = fields->findChild<QAction *>("addFieldButton");
+    ASSERT_TRUE(add);
+    designer->validateEditMenu();
+    EXPECT_TRUE(add->isEnabled()) << "on the fields page";
+    designer->selectPage("9");
+    designer->validateEditMenu();
+    EXPECT_FALSE(add->isEnabled()) << "on another page";
+    designer->selectPage("1");
+    designer->validateEditMenu();
+    const qsizetype before = designer->fielddefs().size();
+    add->trigger();
+    EXPECT_EQ(designer->fielddefs().size(), before + 1);
+    dismissAlerts();
+
+    // Open Table shows the rows of the table as loaded.
+    file->actions().value(1)->trigger();
+    ASSERT_EQ(openTabs<TableView>().size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,194 @@
+// The table designer's save: the checks, the name prompt of a new table or of Save As, the
+// statements the working copy derives against the table as loaded run in order, and the tab bound
+// to the table as the server now has it; and the statements the SQL preview shows.
+
+#include "access/SQLConnectionBase.h"
+#include "app/CommonWindows.h"
+#include "designers/table/FieldsGridModel.h"
+#include "designers/table/TableDesign.h"
+#include "mainwindow/KorvaneMain.h"
+#include "model/TAdmSchema.h"
+#include "model/format/FormatIdent.h"
+#include "model/oracle/TAdmTable_oracle.h"
+#include "platform/Localized.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+void TableDesign::Save()
+{
+    SaveTable(m_modifiedTable && m_modifiedTable->name().isEmpty(), QString());
+}
+
+void TableDesign::SaveAs()
+{
+    SaveTable(true, QString());
+}
+
+bool TableDesign::BeforeSaveChecking()
+{
+    if (m_fieldsgrid) {
+        m_fieldsgrid->endEditing();
+        const bool found = m_errorFound;
+        m_errorFound = true;
+        m_fieldsgrid->clearSelection();
+        m_errorFound = found;
+    }
+    return FieldDefChecking(-1);
+}
+
+bool TableDesign::PrepareAlterSQL(QStringList *statements, QStringList *followUp, bool saveAs)
+{
+    return m_modifiedTable->PrepareAlterSQL(statements, followUp, saveAs ? nullptr : m_originalTable.get());
+}
+
+bool TableDesign::SaveTable(bool saveAs, const QString &proposedName)
+{
+    if (!m_modifiedTable || !sqlConnection())
+        return false;
+    m_modifiedTable->setNewTable(saveAs);
+    if (!BeforeSaveChecking())
+        return false;
+    const std::shared_ptr<SQLConnectionBase> connection = sqlConnection();
+    connection->connect();
+    if (saveAs) {
+        const std::optional<QString> typed =
+            InputBox(Localized(QStringLiteral("saveas")),
+                     QStringLiteral("%1:").arg(Localized(QStringLiteral("tablename"))), proposedName);
+        if (!typed)
+            return false;
+        if (typed->isEmpty()) {
+            ShowTableExistsAlertSheet(*typed);
+            return false;
+        }
+        // The check compares exactly: a name differing in case only is another quoted table.
+        std::unique_ptr<SQLResult> found = connection->queryString(getCheckTableExistSQL(*typed));
+        const bool exists = found && found->fetchRowAsArray().isValid();
+        if (found)
+            found->fetchIsOver();
+        if (exists) {
+            ShowTableExistsAlertSheet(*typed);
+            return false;
+        }
+        m_modifiedTable->setName(*typed);
+    }
+    QStringList statements, followUp;
+    if (!PrepareAlterSQL(&statements, &followUp, saveAs)) {
+        m_refreshModifiedTable = true;
+        RefreshTableView();
+    } else {
+        connection->connect();
+        const StatementRunOutcome run =
+            RunStatementsInOrder(statements + followUp, [&connection](const QString &statement) {
+                connection->queryString(statement);
+                while (connection->getLastErrorMessage().isEmpty() && connection->readNextResult()) {
+                }
+                return connection->getLastErrorMessage();
+            });
+        if (run.succeeded()) {
+            m_refreshModifiedTable = true;
+            RefreshTableView();
+        } else {
+            showSaveError(run.message);
+            if (saveAs && run.failedAt < statements.size()) {
+                // The table was not created: the tab is a new table again and asks its name.
+                m_modifiedTable->setName(QString());
+            } else {
+                m_refreshModifiedTable = false;
+                RefreshTableView();
+            }
+        }
+    }
+    SetupStatusBar();
+    if (sqlPreview())
+        sqlPreview()->setType(m_modifiedTable->name().isEmpty() ? 0 : 1);
+    return !isModified();
+}
+
+void TableDesign::ShowTableExistsAlertSheet(const QString &name)
+{
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                        Localized(QStringLiteral("warning")), QMessageBox::NoButton, view()->window());
+    alert->setObjectName(QStringLiteral("tableNameAlert"));
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(Localized(QStringLiteral("tablenameinvalid")));
+    QPushButton *ok = alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert->setDefaultButton(ok);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    connect(alert, &QMessageBox::finished, this, [this, alert, ok, name] {
+        if (alert->clickedButton() == ok)
+            SaveTable(true, name);
+    });
+    alert->open();
+}
+
+void TableDesign::RefreshTableView()
+{
+    KorvaneMain *main = KorvaneApp::sharedInstance();
+    if (main)
+        main->RefreshTable(nullptr);
+    const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
+    if (schema && (!main || main->GetSelectedDatabase() != schema))
+        schema->GetTables();
+    const std::shared_ptr<TAdmTable> found = schema ? schema->FindTable(m_modifiedTable->name()) : nullptr;
+    if (found) {
+        if (m_refreshModifiedTable) {
+            setAdmTable(found);
+        } else {
+            m_originalTable = found;
+            setSQLConnection(found->sharedConnection());
+        }
+    }
+    GetMembersInfo();
+    if (m_refreshModifiedTable) {
+        if (m_fieldsModel)
+            m_fieldsModel->reload();
+        if (m_fieldsgrid && !CanReorderField())
+            m_fieldsgrid->setToolTip(QString());
+        RefreshTitle(false);
+    } else {
+        // What already ran is no longer asked for again.
+        if (m_originalTable && !m_originalTable->name().isEmpty())
+            m_modifiedTable->rebaseFieldsOn(*m_originalTable);
+        RefreshTitle(isModified());
+    }
+}
+
+QStringList TableDesign::previewStatements(bool saveAs)
+{
+    if (!m_modifiedTable)
+        return {};
+    const bool wasNew = m_modifiedTable->isNewTable();
+    const QString name = m_modifiedTable->name();
+    const bool creating = saveAs || name.isEmpty();
+    m_modifiedTable->setNewTable(creating);
+    if (creating)
+        m_modifiedTable->setName(QStringLiteral("<table_name>"));
+    QStringList statements, followUp;
+    QStringList result;
+    if (m_modifiedTable->PrepareAlterSQL(&statements, &followUp, saveAs ? nullptr : m_originalTable.get()))
+        result = statements + followUp;
+    m_modifiedTable->setName(name);
+    m_modifiedTable->setNewTable(wasNew);
+    return result;
+}
+
+std::optional<QStringList> TableDesign::SQLsForSaveInSQLPreview(SQLPreview *)
+{
+    return previewStatements(false);
+}
+
+std::optional<QStringList> TableDesign::SQLsForSaveAsInSQLPreview(SQLPreview *)
+{
+    return previewStatements(true);
+}
+
+QString TableDesign_oracle::getCheckTableExistSQL(const QString &name) const
+{
+    const std::shared_ptr<TAdmSchema> schema = m_originalTable ? m_originalTable->holder() : nullptr;
+    SQLConnectionBase *connection = sqlConnection().get();
+    return QStringLiteral("SELECT * FROM SYS.ALL_TABLES WHERE OWNER = %1 AND TABLE_NAME = %2")
+        .arg(FormatValue(schema ? schema->name() : QString(), connection), FormatValue(name, connection));
+}

@@ -1,0 +1,419 @@
+// The table designer's Save and Save As in the program on the stand-in: the name prompt and its
+// refusals, the CREATE TABLE of a new table and the tab bound to it afterwards, the ALTER script of
+// a changed table equal to what the preview shows, and a statement refused half-way.
+#include "TableDesignerOnDemo.h"
+
+#include "app/QueryLogFile.h"
+#include "designers/common/SQLPreview.h"
+#include "platform/NullValue.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
+
+#include <QLabel>
+
+// Statements read as text in a failure.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Answers the name box of Save As with the next of its answers, keeping the text it showed.
+class NameBoxReplies
+{
+public:
+    explicit NameBoxReplies(QStringList answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *box = QApplication::activeModalWidget();
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || field->isHidden() || m_answers.isEmpty())
+                return;
+            shown << field->text();
+            if (auto *label = box->findChild<QLabel *>("getinfolabel"))
+                this->label = label->text();
+            field->setText(m_answers.takeFirst());
+            box->findChild<QPushButton *>("GetInfoOKButton")->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList shown; // the text the box showed when it opened, per prompt
+    QString label;
+
+private:
+    QStringList m_answers;
+    QTimer m_poll;
+};
+
+class TableDesignerSave : public TableDesignerOnDemo
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {"CREATE TABLE ORDERS_T (ORDER_ID NUMBER(8) CONSTRAINT PK_ORDERS_T PRIMARY KEY, "
+                "CUSTOMER VARCHAR2(20), QTY NUMBER(5), OLD_NOTE VARCHAR2(10))",
+                "CREATE TABLE CODES_T (CODE VARCHAR2(4) CONSTRAINT UQ_CODE UNIQUE, RANK NUMBER(3) CONSTRAINT "
+                "CK_RANK CHECK (RANK > 0))",
+                "INSERT INTO ORDERS_T VALUES (1, 'Ann', 3, 'a')",
+                "INSERT INTO ORDERS_T VALUES (2, 'Bob', 5, NULL)", "COMMIT"};
+    }
+    void TearDown() override
+    {
+        stopLogging();
+        TableDesignerOnDemo::TearDown();
+    }
+    TableDesign_oracle *designTable(const QString &name)
+    {
+        listKind(1);
+        selectListed(name);
+        main->PerformNamedAction("DesignTable:", nullptr);
+        for (TableDesign_oracle *designer : openTabs<TableDesign_oracle>())
+            if (designer->originalTable()->name() == name)
+                return designer;
+        return nullptr;
+    }
+    int row(TableDesign *designer, const QString &name) const
+    {
+        for (int r = 0; r < designer->fielddefs().size(); ++r)
+            if (designer->fielddefs()[r]->name() == name)
+                return r;
+        return -1;
+    }
+    // The visible sheet of that name, once the events have run.
+    QMessageBox *sheet(const char *name) const
+    {
+        QCoreApplication::processEvents();
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>(name))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+    static void press(QMessageBox *box, const QString &label)
+    {
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == label) {
+                button->click();
+                break;
+            }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    KRVScrollableAlert *saveError() const
+    {
+        QCoreApplication::processEvents();
+        for (KRVScrollableAlert *alert : main->window()->findChildren<KRVScrollableAlert *>("saveErrorAlert"))
+            if (alert->isVisible())
+                return alert;
+        return nullptr;
+    }
+    // The statements sent from here on go to a log of the test's own.
+    void startLogging()
+    {
+        m_logPath = QString::fromStdString(korvane::test::TestHomePath()) + "/statements.log";
+        QFile::remove(m_logPath);
+        m_savedLog = g_hQueryLogFile;
+        m_savedLogging = g_logQuery;
+        g_hQueryLogFile = fopen(m_logPath.toLocal8Bit().constData(), "w");
+        g_logQuery = true;
+    }
+    void stopLogging()
+    {
+        if (m_logPath.isEmpty())
+            return;
+        fclose(g_hQueryLogFile);
+        g_hQueryLogFile = m_savedLog;
+        g_logQuery = m_savedLogging;
+        m_logPath.clear();
+    }
+    // The statements changing the schema sent since logging started, in their order.
+    QStringList sentChanges() const
+    {
+        fflush(g_hQueryLogFile);
+        QFile file(m_logPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList sent;
+        for (const QString &entry : QString::fromUtf8(file.readAll()).split("\n\n")) {
+            const QString statement = entry.section('\n', 1).trimmed();
+            for (const char *head : {"CREATE ", "ALTER TABLE ", "DROP ", "COMMENT "})
+                if (statement.startsWith(head))
+                    sent << statement;
+        }
+        return sent;
+    }
+    // The rows of the demo table, as the stand-in holds them.
+    QString rows(const QString &query)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+        if (!s->Activate())
+            return "no session";
+        QStringList out;
+        std::unique_ptr<SQLResult> result = s->sqlConnection()->queryString(query);
+        if (!s->sqlConnection()->getLastErrorMessage().isEmpty())
+            return s->sqlConnection()->getLastErrorMessage();
+        for (QVariant r = result->fetchRowAsArray(); r.isValid(); r = result->fetchRowAsArray()) {
+            QStringList cells;
+            for (const QVariant &cell : r.toList())
+                cells << (IsNullValue(cell) ? QStringLiteral("NULL") : cell.toString());
+            out << cells.join(',');
+        }
+        s->Close();
+        return out.join(';');
+    }
+
+private:
+    QString m_logPath;
+    FILE *m_savedLog = nullptr;
+    bool m_savedLogging = false;
+};
+
+TEST_F(TableDesignerSave, SaveOfANewTableAsksItsNameRefusesEmptyAndTakenNamesThenCreatesIt)
+{
+    TableDesign_oracle *designer = newTable();
+    ASSERT_TRUE(designer);
+    typeAndTab(designer, "CUSTOMER_ID");
+    tab(designer, 5);
+    typeAndTab(designer, "NOTE");
+    designer->fieldsgrid()->endEditing();
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(0, FieldsGridModel::PrimaryKey), Qt::Checked, Qt::CheckStateRole);
+    model->setData(model->index(1, FieldsGridModel::Length), "200", Qt::EditRole);
+    const QString create =
+        "CREATE TABLE \"DEMO\".\"<table_name>\" (   \"CUSTOMER_ID\" NUMBER NOT NULL, \"NOTE\" "
+        "VARCHAR2(200), PRIMARY KEY(\"CUSTOMER_ID\"));";
+    EXPECT_EQ(previewText(designer), create);
+    saveScreenshot(main->window(), "table-new-preview");
+
+    // Cancelled: nothing happens.
+    {
+        NameBoxReplies none({});
+        PasswordPromptAnswer cancel(std::nullopt, "getinfofield");
+        designer->saveBtn()->click();
+        EXPECT_EQ(cancel.asked, 1);
+    }
+    EXPECT_FALSE(sheet("tableNameAlert"));
+    EXPECT_TRUE(designer->modifiedTable()->name().isEmpty());
+
+    // An empty name, then a taken one: the sheet, and the prompt again showing what was typed.
+    {
+        NameBoxReplies empty({""});
+        designer->saveBtn()->click();
+        EXPECT_EQ(empty.shown, QStringList{""});
+        EXPECT_EQ(empty.label, Localized("tablename") + ":");
+    }
+    QMessageBox *refused = sheet("tableNameAlert");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->informativeText(), Localized("tablenameinvalid"));
+    {
+        NameBoxReplies taken({"EMP"});
+        press(refused, Localized("ok"));
+        EXPECT_EQ(taken.shown, QStringList{""});
+    }
+    refused = sheet("tableNameAlert");
+    ASSERT_TRUE(refused) << "EMP exists";
+    startLogging();
+    {
+        NameBoxReplies fresh({"CUSTOMERS_T"});
+        press(refused, Localized("ok"));
+        EXPECT_EQ(fresh.shown, QStringList{"EMP"});
+    }
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3),
+              QString(create).replace("<table_name>", "CUSTOMERS_T"));
+
+    // The tab is bound to the table as the server now has it.
+    EXPECT_TRUE(listed().contains("CUSTOMERS_T"));
+    EXPECT_EQ(designer->tabTitle(), "CUSTOMERS_T @DEMO (KORVANE_DEMO)");
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(designer->sqlPreview()->type(), 1);
+    EXPECT_FALSE(designer->CanReorderField());
+    EXPECT_FALSE(designer->fieldsModel()->flags(designer->fieldsModel()->index(0, 0)) & Qt::ItemIsDragEnabled)
+        << "fields no longer drag";
+    EXPECT_EQ(designer->fieldsgrid()->toolTip(), "");
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "CUSTOMER_ID,NOTE");
+    EXPECT_EQ(designer->fielddefs().first()->getChangeStatus(), -1);
+    EXPECT_EQ(designer->fielddefs().first()->primaryKeyOrder(), 1);
+    EXPECT_EQ(designer->originalTable(), designer->holder()->FindTable("CUSTOMERS_T"));
+    EXPECT_EQ(previewText(designer), "") << "nothing left to change";
+    // Design brings the same tab forward.
+    selectListed("CUSTOMERS_T");
+    main->PerformNamedAction("DesignTable:", nullptr);
+    EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+}
+
+TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheRows)
+{
+    TableDesign_oracle *designer = designTable("ORDERS_T");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    // Rename and widen CUSTOMER, make it part of the key, drop OLD_NOTE, add PRICE.
+    const int customer = row(designer, "CUSTOMER");
+    ASSERT_GE(customer, 0);
+    model->setData(model->index(customer, FieldsGridModel::Name), "CUSTOMER_NAME", Qt::EditRole);
+    model->setData(model->index(customer, FieldsGridModel::Length), "40", Qt::EditRole);
+    model->setData(model->index(customer, FieldsGridModel::PrimaryKey), Qt::Checked, Qt::CheckStateRole);
+    selectRow(designer, row(designer, "OLD_NOTE"));
+    designer->commandButton("deleteFieldButton")->click();
+    QMessageBox *ask = sheet("deleteFieldAlert");
+    ASSERT_TRUE(ask);
+    press(ask, Localized("ok"));
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "UNIT_PRICE");
+    designer->fieldsgrid()->endEditing();
+    EXPECT_TRUE(designer->isModified());
+
+    const QString preview = previewText(designer);
+    EXPECT_EQ(preview,
+              "ALTER TABLE \"DEMO\".\"ORDERS_T\" DROP PRIMARY KEY;\n/\n"
+              "ALTER TABLE \"DEMO\".\"ORDERS_T\"   DROP (\"OLD_NOTE\");\n/\n"
+              "ALTER TABLE \"DEMO\".\"ORDERS_T\" RENAME COLUMN \"CUSTOMER\" TO \"CUSTOMER_NAME\";\n/\n"
+              "ALTER TABLE \"DEMO\".\"ORDERS_T\"   MODIFY \"CUSTOMER_NAME\" VARCHAR2(40BYTE) NOT NULL  ADD "
+              "\"UNIT_PRICE\" NUMBER;\n/\n"
+              "ALTER TABLE \"DEMO\".\"ORDERS_T\" ADD CONSTRAINT \"PK_ORDERS_T\" "
+              "PRIMARY KEY(\"ORDER_ID\",\"CUSTOMER_NAME\");");
+    startLogging();
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3), preview) << "Save runs what the preview shows";
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(previewText(designer), "");
+    EXPECT_EQ(rows("SELECT ORDER_ID, CUSTOMER_NAME, QTY, UNIT_PRICE FROM ORDERS_T ORDER BY ORDER_ID"),
+              "1,Ann,3,NULL;2,Bob,5,NULL");
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "ORDER_ID,CUSTOMER_NAME,QTY,UNIT_PRICE");
+    EXPECT_EQ(designer->fielddefs()[1]->primaryKeyOrder(), 2);
+    EXPECT_EQ(designer->fielddefs()[1]->getLength(), 40);
+}
+
+TEST_F(TableDesignerSave, ARefusedStatementKeepsWhatRanAndTheNextSaveSendsOnlyWhatIsMissing)
+{
+    TableDesign_oracle *designer = designTable("ORDERS_T");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(row(designer, "QTY"), FieldsGridModel::Name), "QUANTITY", Qt::EditRole);
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "SHIPPED");
+    designer->fieldsgrid()->endEditing();
+    const int shipped = row(designer, "SHIPPED");
+    model->setData(model->index(shipped, FieldsGridModel::Type), "DATE", Qt::EditRole);
+    model->setData(model->index(shipped, FieldsGridModel::NotNull), Qt::Checked, Qt::CheckStateRole);
+
+    startLogging();
+    designer->saveBtn()->click();
+    KRVScrollableAlert *refused = saveError();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->informativeText(),
+              "ORA-01758: table must be empty to add mandatory (NOT NULL) column");
+    EXPECT_EQ(sentChanges().size(), 2);
+    refused->done(0);
+    EXPECT_TRUE(designer->isModified()) << "the edits stay";
+    EXPECT_EQ(designer->tabTitle(), "ORDERS_T @DEMO (KORVANE_DEMO)");
+    EXPECT_TRUE(designer->originalTable()->FindField("QUANTITY")) << "the rename ran";
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "ORDER_ID,CUSTOMER,QUANTITY,OLD_NOTE,SHIPPED");
+
+    // Made nullable, the field is all that is still missing.
+    model->setData(model->index(shipped, FieldsGridModel::NotNull), Qt::Unchecked, Qt::CheckStateRole);
+    const QString preview = previewText(designer);
+    EXPECT_EQ(preview, "ALTER TABLE \"DEMO\".\"ORDERS_T\"   ADD \"SHIPPED\" DATE;");
+    stopLogging();
+    startLogging();
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3), preview);
+    EXPECT_FALSE(designer->isModified());
+    EXPECT_EQ(rows("SELECT ORDER_ID, QUANTITY, SHIPPED FROM ORDERS_T ORDER BY ORDER_ID"),
+              "1,3,NULL;2,5,NULL");
+}
+
+TEST_F(TableDesignerSave, ClosingAnEditedTabAsksAndItsSaveAltersTheTableOrKeepsTheTab)
+{
+    TableDesign_oracle *designer = designTable("ORDERS_T");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(row(designer, "OLD_NOTE"), FieldsGridModel::Name), "NOTE", Qt::EditRole);
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+    QMessageBox *ask = sheet("closeAlert");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->informativeText(), Localized("wanttosave"));
+    press(ask, Localized("save"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openTabs<TableDesign_oracle>().isEmpty()) << "saved, the tab closes";
+    EXPECT_EQ(rows("SELECT NOTE FROM ORDERS_T ORDER BY ORDER_ID"), "a;NULL");
+
+    // A new table's save asks its name; cancelled, the tab stays.
+    TableDesign_oracle *fresh = newTable();
+    ASSERT_TRUE(fresh);
+    typeAndTab(fresh, "CUSTOMER_ID");
+    fresh->fieldsgrid()->endEditing();
+    tabOf(fresh)->tabView()->tabControl()->closeTab(tabOf(fresh));
+    ask = sheet("closeAlert");
+    ASSERT_TRUE(ask);
+    {
+        PasswordPromptAnswer cancel(std::nullopt, "getinfofield");
+        press(ask, Localized("save"));
+        EXPECT_EQ(cancel.asked, 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openTabs<TableDesign_oracle>().size(), 1);
+    EXPECT_TRUE(fresh->isModified());
+}
+
+TEST_F(TableDesignerSave, ClosedAfterASaveTheDesignerLeavesTheSharedTablesUniquesAndChecks)
+{
+    TableDesign_oracle *designer = designTable("CODES_T");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    model->setData(model->index(row(designer, "RANK"), FieldsGridModel::Length), "5", Qt::EditRole);
+    designer->saveBtn()->click();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    const std::shared_ptr<TAdmTable> shared = designer->holder()->FindTable("CODES_T");
+    ASSERT_EQ(designer->originalTable(), shared) << "bound to the schema's own table";
+    ASSERT_EQ(shared->GetUniqueDefs().size(), 1);
+    ASSERT_EQ(shared->GetCheckDefs().size(), 1);
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(openTabs<TableDesign_oracle>().isEmpty());
+    EXPECT_EQ(shared->GetUniqueDefs().size(), 1);
+    EXPECT_EQ(shared->GetCheckDefs().size(), 1);
+}
+
+TEST_F(TableDesignerSave, SaveAsProposesNoNameQuotesTheTypedOneAndAFailedCreateAsksAgain)
+{
+    TableDesign_oracle *designer = designTable("CODES_T");
+    ASSERT_TRUE(designer);
+    EXPECT_TRUE(previewText(designer).isEmpty());
+    designer->sqlPreview()->popOption()->setCurrentIndex(1);
+    emit designer->sqlPreview()->popOption()->activated(1);
+    EXPECT_TRUE(previewText(designer).startsWith("CREATE TABLE \"DEMO\".\"<table_name>\""))
+        << "Save As always previews the placeholder: " << previewText(designer).toStdString();
+    designer->selectPage("1");
+    // The name check takes the typed name as a value, whatever it holds.
+    EXPECT_EQ(designer->getCheckTableExistSQL("x' OR '1'='1"),
+              "SELECT * FROM SYS.ALL_TABLES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'x'' OR ''1''=''1'");
+
+    // The copy keeps the constraint names, which the schema already uses: CREATE TABLE fails, and the
+    // tab is a new table again, asking its name at the next Save.
+    startLogging();
+    {
+        NameBoxReplies copy({"CODES\"COPY"});
+        designer->saveAsBtn()->click();
+        EXPECT_EQ(copy.shown, QStringList{""}) << "Save As proposes no name";
+    }
+    ASSERT_EQ(sentChanges().size(), 1);
+    EXPECT_TRUE(sentChanges().first().startsWith("CREATE TABLE \"DEMO\".\"CODES\"\"COPY\" ("))
+        << sentChanges().first().toStdString();
+    KRVScrollableAlert *refused = saveError();
+    ASSERT_TRUE(refused) << sentChanges().join("\n").toStdString();
+    EXPECT_TRUE(refused->informativeText().startsWith("ORA-02264"))
+        << refused->informativeText().toStdString();
+    refused->done(0);
+    EXPECT_TRUE(designer->modifiedTable()->name().isEmpty());
+    EXPECT_EQ(designer->sqlPreview()->type(), 0);
+    EXPECT_EQ(designer->originalTable()->name(), "CODES_T") << "the table it was opened on stays";
+    {
+        PasswordPromptAnswer cancel(std::nullopt, "getinfofield");
+        designer->saveBtn()->click();
+        EXPECT_EQ(cancel.asked, 1) << "Save asks a name again";
+    }
+}
+
+} // namespace
