@@ -344,15 +344,20 @@ TEST_F(Settings, ServerEntriesAndNameCheck)
 
 TEST_F(Settings, BackupAndRestore)
 {
-    SetServersSettingsByServerType(3, QVariantMap{{"kept", 1}});
+    const QByteArray blob("\x01BLOB-OF-KEPT\xff", 15);
+    SetServersSettingsByServerType(3, QVariantMap{{"kept", QVariantMap{{"key", blob}}}});
     ASSERT_TRUE(SynchronizeSettings());
     ASSERT_TRUE(BackupSettings());
-    SetServersSettingsByServerType(3, QVariantMap{{"later", 1}});
+    SetServersSettingsByServerType(3, QVariantMap{{"later", QVariantMap{{"key", QByteArray("LATER-BLOB")}}}});
     ASSERT_TRUE(SynchronizeSettings());
     EXPECT_TRUE(RestoreSettings());
     EXPECT_FALSE(QFileInfo::exists(CompanyApplicationSupportFolder() + "/.preference_backup.plist"));
     EXPECT_TRUE(ReadAll(SettingsFile()).contains("kept"));
     EXPECT_FALSE(ReadAll(SettingsFile()).contains("later"));
+    EXPECT_FALSE(ReadAll(SettingsFile()).contains(blob.toBase64()));
+    // The restored file's password comes back from the secret store.
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_EQ(GetServersSettingsByServerType(3).toMap().value("kept").toMap().value("key"), QVariant(blob));
     EXPECT_FALSE(RestoreSettings()) << "no backup left";
 }
 
