@@ -556,14 +556,17 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
         sqlite3_close_v2(db);
         return false;
     }
+    // A session that ends holds the file for a moment: wait for it as the sessions do.
+    sqlite3_busy_timeout(db, 3000);
     catalog->schema = schema;
     sqlite3_stmt *st = nullptr;
     const char *query =
         "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
         "type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite_%' AND tbl_name NOT LIKE 'BIN$%' "
         "ORDER BY name";
-    const bool ok = sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK;
-    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+    bool ok = sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto column = [&](int i) {
             return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
         };
@@ -573,6 +576,8 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
                           : catalog->indexes)
             .push_back({column(1), column(2), column(3)});
     }
+    // Rows cut short are no catalog: an empty one would take every object out of the dictionary.
+    ok = ok && rc == SQLITE_DONE;
     sqlite3_finalize(st);
     for (SchemaCatalog::Object &view : catalog->views) {
         sqlite3_stmt *columns = nullptr;

@@ -2370,9 +2370,14 @@ private:
         std::vector<standin::SchemaCatalog> catalogs;
         for (const std::string &schema : schemas) {
             standin::SchemaCatalog catalog;
-            if (schema != "SYS" && access(schemaPath(schema).c_str(), F_OK) == 0 &&
-                standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
-                catalogs.push_back(catalog);
+            if (schema == "SYS" || access(schemaPath(schema).c_str(), F_OK) != 0)
+                continue;
+            // A schema left out would answer no objects at all: a failure is told, never hidden.
+            if (!standin::readSchemaCatalog(schemaPath(schema), schema, &catalog)) {
+                err = oraError(600, {"the catalog of " + schema + " cannot be read"});
+                return false;
+            }
+            catalogs.push_back(catalog);
         }
         std::string text;
         if (!refresh(g_sys, catalogs, version, &text)) {
