@@ -237,7 +237,7 @@ std::vector<TableConstraint> tableConstraints(const std::string &sql, const std:
             if (isWord(item[k], "NOT") && more && isWord(item[k + 1], "NULL") && !tableLevel) {
                 c.type = 'C';
                 c.columns = {column};
-                c.condition = "\"" + column + "\" IS NOT NULL";
+                c.condition = quotedIdentifier(column) + " IS NOT NULL";
                 ++k;
             } else if ((isWord(item[k], "PRIMARY") || isWord(item[k], "UNIQUE")) &&
                        (tableLevel || !column.empty())) {
@@ -520,7 +520,7 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                          {"INDEX_NAME", index.name},
                          {"TABLE_OWNER", catalog.schema},
                          {"TABLE_NAME", index.table},
-                         {"COLUMN_EXPRESSION", plain ? "\"" + column + "\"" : text(item)},
+                         {"COLUMN_EXPRESSION", plain ? quotedIdentifier(column) : text(item)},
                          {"COLUMN_POSITION", std::to_string(position)}});
                     column = hidden;
                 }
