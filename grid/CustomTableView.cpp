@@ -334,6 +334,11 @@ void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
     if (auto *view = qobject_cast<CustomTableView *>(const_cast<QWidget *>(widget)))
         if (const CustomTableColumnMarks *marks = view->columnMarks(index.column()))
             marks->lookForRow(index.row(), &look);
+    // A find hit in the part of a long text that the cell does not paint marks nothing.
+    if (!look.highlightRange.isNone() &&
+        look.highlightRange.location + look.highlightRange.length > text.size() &&
+        index.data(Qt::EditRole).toString().size() > kCellTextShownLength)
+        look.highlightRange = {};
     look.selectedFocused = (opt.state & QStyle::State_Selected) && (opt.state & QStyle::State_Active) &&
                            widget && widget->hasFocus();
     const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());

@@ -442,6 +442,17 @@ TEST_F(GridLoading, AHugeTextCellShowsItsBeginningAndItsSizeBounded)
     };
     EXPECT_GT(ink(1), 0);
     EXPECT_GT(ink(0), ink(1));
+
+    // A find hit far into the value lies past what the cell paints: no mark and no warning.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
+    owner.grid->dbgrid()->highlightRange({50000, 3}, 1, 0);
+    const int marked = ink(0);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings.join("\n").toStdString(), "");
+    EXPECT_GT(marked, 0);
 }
 
 TEST_F(GridLoading, ResultsOfTwoTablesAndMaintenanceListsAreNotEdited)
