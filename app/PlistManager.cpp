@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -81,6 +82,138 @@ QString TicketAccount(const QString &entryName)
 QString TicketService()
 {
     return AppIDByServerType(kServerTypeOracle);
+}
+
+// Saved passwords: in the file a mark stands where a password blob stood; the blobs themselves are
+// kept together in one item of the secret store per settings file.
+const QString kSecretMark = QStringLiteral("(kept in the secret store)");
+const QString kHTTPParam = QStringLiteral("http_param");
+// The secret store's accounts of the settings file and of its backup.
+const QString kSettingsSecrets = QStringLiteral("preference.plist");
+const QString kBackupSecrets = QStringLiteral(".preference_backup.plist");
+constexpr qsizetype kHTTPPasswordIndex = 4;
+
+bool IsPasswordKey(const QString &key)
+{
+    return key == QLatin1String("key") || key == QLatin1String("sshpass") || key == QLatin1String("passkey");
+}
+
+QString SecretsService()
+{
+    return AppIDByServerType(kServerTypeOracle) + QStringLiteral(" saved passwords");
+}
+
+// Replaces every password blob under value by the mark; each blob goes to *taken with its path
+// (keys as text, list positions as numbers).
+void TakePasswords(QVariant &value, QVariantList &path, QVariantList *taken)
+{
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap &map = *static_cast<QVariantMap *>(value.data());
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            path.append(it.key());
+            if (IsPasswordKey(it.key()) && it->typeId() == QMetaType::QByteArray) {
+                taken->append(QVariant(QVariantList{path, *it}));
+                *it = kSecretMark;
+            } else if (it.key() == kHTTPParam && it->typeId() == QMetaType::QVariantList) {
+                QVariantList &list = *static_cast<QVariantList *>(it->data());
+                if (list.size() > kHTTPPasswordIndex &&
+                    list[kHTTPPasswordIndex].typeId() == QMetaType::QByteArray) {
+                    taken->append(QVariant(
+                        QVariantList{QVariantList(path) << kHTTPPasswordIndex, list[kHTTPPasswordIndex]}));
+                    list[kHTTPPasswordIndex] = kSecretMark;
+                }
+            } else {
+                TakePasswords(*it, path, taken);
+            }
+            path.removeLast();
+        }
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList &list = *static_cast<QVariantList *>(value.data());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            path.append(i);
+            TakePasswords(list[i], path, taken);
+            path.removeLast();
+        }
+    }
+}
+
+QVariantList TakePasswords(QVariantMap &settings)
+{
+    QVariant root(std::move(settings));
+    QVariantList path, taken;
+    TakePasswords(root, path, &taken);
+    settings = std::move(*static_cast<QVariantMap *>(root.data()));
+    return taken;
+}
+
+// Puts each kept blob back where its mark stands; a mark without its blob stays (no password).
+void RestorePasswords(QVariantMap &settings, const QVariantList &kept)
+{
+    for (const QVariant &item : kept) {
+        const QVariantList pair = item.toList();
+        const QVariantList path = pair.value(0).toList();
+        QVariant *slot = nullptr;
+        QVariantMap *map = &settings;
+        QVariantList *list = nullptr;
+        for (const QVariant &step : path) {
+            if (map && step.typeId() == QMetaType::QString) {
+                const auto it = map->find(step.toString());
+                slot = it == map->end() ? nullptr : &*it;
+            } else if (list && step.typeId() != QMetaType::QString) {
+                const qsizetype at = step.toLongLong();
+                slot = at >= 0 && at < list->size() ? &(*list)[at] : nullptr;
+            } else {
+                slot = nullptr;
+            }
+            if (!slot)
+                break;
+            map =
+                slot->typeId() == QMetaType::QVariantMap ? static_cast<QVariantMap *>(slot->data()) : nullptr;
+            list = slot->typeId() == QMetaType::QVariantList ? static_cast<QVariantList *>(slot->data())
+                                                             : nullptr;
+        }
+        if (slot && slot->typeId() == QMetaType::QString && slot->toString() == kSecretMark &&
+            pair.value(1).typeId() == QMetaType::QByteArray)
+            *slot = pair.value(1);
+    }
+}
+
+QVariantList ReadKeptPasswords(const QString &account)
+{
+    QByteArray data;
+    QVariant kept;
+    if (!SettingsSecretStore().lookup(SecretsService(), account, &data) || !PlistFromData(data, &kept))
+        return {};
+    return kept.toList();
+}
+
+bool StoreKeptPasswords(const QString &account, const QVariantList &kept)
+{
+    if (kept.isEmpty())
+        return SettingsSecretStore().remove(SecretsService(), account);
+    const QByteArray data = PlistToData(kept, PlistFormat::Binary);
+    return !data.isEmpty() && SettingsSecretStore().store(SecretsService(), account, data);
+}
+
+// The settings as a file keeps them: passwords left to the secret store under account (unless the
+// store fails: then they stay in the file, so nothing is lost). *stored caches the store's item.
+QVariantMap FileFormOfSettings(QVariantMap settings, const QString &account,
+                               std::optional<QVariantList> *stored)
+{
+    QVariantMap file = settings;
+    const QVariantList taken = TakePasswords(file);
+    if (stored && *stored == taken)
+        return file;
+    if (!StoreKeptPasswords(account, taken)) {
+        SystemLog(QStringLiteral("the saved passwords cannot be kept in the secret store; they stay in %1")
+                      .arg(account));
+        if (stored)
+            stored->reset();
+        return settings;
+    }
+    if (stored)
+        *stored = taken;
+    return file;
 }
 
 // The edition's database types for the clean operations.
@@ -214,6 +347,7 @@ void PlistManager::loadPlistSetting(bool force)
         return;
     CreateDirectories(CompanyApplicationSupportFolder());
     m_settings.clear();
+    m_keptPasswords.reset();
     m_loaded = true;
     const QString path = settingsFilePath();
     // Copies that a save cut short left behind hold the whole settings, password blobs included.
@@ -225,6 +359,13 @@ void PlistManager::loadPlistSetting(bool force)
     QVariant value;
     if (ReadPlistFile(path, &value) && value.typeId() == QMetaType::QVariantMap) {
         m_settings = value.toMap();
+        m_keptPasswords = ReadKeptPasswords(kSettingsSecrets);
+        // Passwords an older version left in the file move to the secret store at once.
+        QVariantMap copy = m_settings;
+        const bool inFile = !TakePasswords(copy).isEmpty();
+        RestorePasswords(m_settings, *m_keptPasswords);
+        if (inFile)
+            savePlistSetting();
         return;
     }
     // Never let empty settings overwrite a file we could not read: keep it aside for the user.
@@ -259,7 +400,7 @@ bool PlistManager::savePlistSetting()
     }
     const QString path = settingsFilePath();
     CreateDirectories(QFileInfo(path).absolutePath());
-    return WritePlistFile(path, copy);
+    return WritePlistFile(path, FileFormOfSettings(std::move(copy), kSettingsSecrets, &m_keptPasswords));
 }
 
 bool PlistManager::synchronizeSettings()
@@ -958,7 +1099,8 @@ bool BackupSettings()
         if (it.value().typeId() == QMetaType::QVariantMap && HasDictionary(it.value().toMap(), kLoginData))
             Child(*static_cast<QVariantMap *>(it->data()), kLoginData).remove(kTicket);
     }
-    if (!WritePlistFile(manager.backupFilePath(), copy)) {
+    if (!WritePlistFile(manager.backupFilePath(),
+                        FileFormOfSettings(std::move(copy), kBackupSecrets, nullptr))) {
         SystemLog(QStringLiteral("Error: Fail in backup preference.plist"));
         return false;
     }
@@ -975,7 +1117,10 @@ bool RestoreSettings()
     QVariant value;
     if (ReadPlistFile(backup, &value) && value.typeId() == QMetaType::QVariantMap) {
         std::lock_guard<std::mutex> guard(SettingsLock());
-        ok = WritePlistFile(manager.settingsFilePath(), value);
+        // The backup's passwords become the settings' ones before the file that needs them is back.
+        manager.forgetKeptPasswords();
+        ok = StoreKeptPasswords(kSettingsSecrets, ReadKeptPasswords(kBackupSecrets)) &&
+             WritePlistFile(manager.settingsFilePath(), value);
     } else {
         SystemLog(QStringLiteral("Error: Fail in reading the backup of preference.plist"));
     }
@@ -988,6 +1133,7 @@ void RemoveBackupSettings()
     const QString backup = PlistManager::defaultManager().backupFilePath();
     if (QFileInfo::exists(backup))
         QFile::remove(backup);
+    StoreKeptPasswords(kBackupSecrets, {});
 }
 
 #define KORVANE_SETTINGS_PAIR(Name, key)                                                                     \

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 // The settings file's own database types (`dbTypeValueOfServerType` maps server types onto them) and
 // the editions of the product line; the three numberings stay distinct.
@@ -40,7 +41,8 @@ public:
 // The one settings dictionary of the process, kept in "preference.plist" in the company folder.
 // Written atomically under one process-wide lock; a file that cannot be parsed is kept aside
 // ("preference.plist.corrupt-<time>") and the store starts empty. The cloud sign-in ticket ("tgt" of
-// "logindata") is kept in the secret store, never in the file.
+// "logindata") and the saved password blobs of the connections are kept in the secret store, never in
+// the file (where a blob stood, a mark stands); in memory the connections hold their blobs as before.
 class PlistManager
 {
 public:
@@ -141,6 +143,8 @@ public:
 
     QString settingsFilePath() const;
     QString backupFilePath() const;
+    // The next save writes the secret store's item of the passwords whatever it held.
+    void forgetKeptPasswords() { m_keptPasswords.reset(); }
 
 private:
     PlistManager();
@@ -152,6 +156,8 @@ private:
     QString m_unreadableKeptAs;
     QVariantMap m_settings_snapshot;
     bool m_loaded = false;
+    // The passwords the secret store holds for the file (unknown: not read or written yet).
+    std::optional<QVariantList> m_keptPasswords;
 };
 
 // The secret store that keeps the sign-in ticket (application folder fallback file).

@@ -176,6 +176,17 @@ QString CellMarkText(int valueType)
     return valueType >= 0 && valueType < 7 ? QString::fromLatin1(marks[valueType]) : QString();
 }
 
+QString BoundedCellText(const QString &text)
+{
+    if (text.size() <= kCellTextShownLength)
+        return text;
+    // Laying out a text of millions of characters fails and paints nothing at all.
+    qsizetype cut = kCellTextShownLength;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("\u2026 [%1 characters]").arg(text.size());
+}
+
 SQLDatasetTableModel::SQLDatasetTableModel(SQLDatasetView *grid, QObject *parent)
     : QAbstractTableModel(parent), m_grid(grid)
 {
@@ -223,7 +234,11 @@ QVariant SQLDatasetTableModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return cell.valueType == 1 ? QVariant(kGridNullMark) : cell.value;
     default:
-        return cell.valueType != 0 ? QVariant(CellMarkText(cell.valueType)) : cell.value;
+        if (cell.valueType != 0)
+            return CellMarkText(cell.valueType);
+        if (cell.value.userType() == QMetaType::QString)
+            return BoundedCellText(cell.value.toString());
+        return cell.value;
     }
 }
 
@@ -319,6 +334,11 @@ void CustomTableCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
     if (auto *view = qobject_cast<CustomTableView *>(const_cast<QWidget *>(widget)))
         if (const CustomTableColumnMarks *marks = view->columnMarks(index.column()))
             marks->lookForRow(index.row(), &look);
+    // A find hit in the part of a long text that the cell does not paint marks nothing.
+    if (!look.highlightRange.isNone() &&
+        look.highlightRange.location + look.highlightRange.length > text.size() &&
+        index.data(Qt::EditRole).toString().size() > kCellTextShownLength)
+        look.highlightRange = {};
     look.selectedFocused = (opt.state & QStyle::State_Selected) && (opt.state & QStyle::State_Active) &&
                            widget && widget->hasFocus();
     const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());

@@ -107,6 +107,10 @@ struct CellValue
     int valueType = 0; // 1 [Null], 2 [BLOB], 3 [RAW], 4 [TEXT], 5 [CLOB], 6 [LONG]
 };
 QString CellMarkText(int valueType);
+// A cell paints at most this many characters of a text; a longer one shows its beginning and its
+// size, and the whole value stays the cell's (editing, the viewers, copying).
+constexpr qsizetype kCellTextShownLength = 1000;
+QString BoundedCellText(const QString &text);
 
 class SQLDatasetTableModel : public QAbstractTableModel
 {

@@ -280,7 +280,7 @@ std::vector<TableConstraint> tableConstraints(const std::string &sql, const std:
             if (isWord(item[k], "NOT") && more && isWord(item[k + 1], "NULL") && !tableLevel) {
                 c.type = 'C';
                 c.columns = {column};
-                c.condition = "\"" + column + "\" IS NOT NULL";
+                c.condition = quotedIdentifier(column) + " IS NOT NULL";
                 ++k;
             } else if ((isWord(item[k], "PRIMARY") || isWord(item[k], "UNIQUE")) &&
                        (tableLevel || !column.empty())) {
@@ -623,7 +623,7 @@ bool refreshIndexDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cata
                          {"INDEX_NAME", index.name},
                          {"TABLE_OWNER", catalog.schema},
                          {"TABLE_NAME", index.table},
-                         {"COLUMN_EXPRESSION", plain ? "\"" + column + "\"" : text(item)},
+                         {"COLUMN_EXPRESSION", plain ? quotedIdentifier(column) : text(item)},
                          {"COLUMN_POSITION", std::to_string(position)}});
                     column = hidden;
                 }
@@ -669,14 +669,17 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
         sqlite3_close_v2(db);
         return false;
     }
+    // A session that ends holds the file for a moment: wait for it as the sessions do.
+    sqlite3_busy_timeout(db, 3000);
     catalog->schema = schema;
     sqlite3_stmt *st = nullptr;
     const char *query =
         "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
         "type IN ('table', 'index', 'view') AND name NOT LIKE 'sqlite_%' AND tbl_name NOT LIKE 'BIN$%' "
         "ORDER BY name";
-    const bool ok = sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK;
-    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+    bool ok = sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto column = [&](int i) {
             return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
         };
@@ -686,6 +689,8 @@ bool readSchemaCatalog(const std::string &path, const std::string &schema, Schem
                           : catalog->indexes)
             .push_back({column(1), column(2), column(3)});
     }
+    // Rows cut short are no catalog: an empty one would take every object out of the dictionary.
+    ok = ok && rc == SQLITE_DONE;
     sqlite3_finalize(st);
     for (SchemaCatalog::Object &view : catalog->views) {
         sqlite3_stmt *columns = nullptr;

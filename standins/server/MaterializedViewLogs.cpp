@@ -20,7 +20,7 @@ const char *const kStores =
 
 std::string quoted(const std::string &name)
 {
-    return "\"" + name + "\"";
+    return quotedIdentifier(name);
 }
 
 bool logExists(sqlite3 *sys, const std::string &owner, const std::string &master)

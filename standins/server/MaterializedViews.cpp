@@ -19,7 +19,7 @@ const char *const kStore =
 
 std::string quoted(const std::string &name)
 {
-    return "\"" + name + "\"";
+    return quotedIdentifier(name);
 }
 
 std::string qualified(const std::string &owner, const std::string &name)

@@ -1314,4 +1314,12 @@ void recordTypeStatement(sqlite3 *sys, const std::string &schema, const std::str
         storeUnit(sys, owner, name, "TYPE", unitSource(sql), now);
 }
 
+std::vector<std::string> declaredColumnNames(const std::string &createTable)
+{
+    std::vector<std::string> names;
+    for (const TableColumn &column : tableColumns(createTable))
+        names.push_back(column.name);
+    return names;
+}
+
 } // namespace standin

@@ -19,6 +19,9 @@
 
 namespace standin {
 
+// The server's names of the columns a CREATE TABLE text declares, in their order.
+std::vector<std::string> declaredColumnNames(const std::string &createTable);
+
 // Creates the views' tables for the release and the stores of sources and comments (kept).
 bool createObjectDictionary(sqlite3 *sys, int version, std::string *err);
 // Replaces the views' rows by those of the schemas as they are now.

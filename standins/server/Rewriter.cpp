@@ -124,9 +124,7 @@ std::string join(const std::vector<Token> &t)
 
 std::string identName(const Token &t)
 {
-    if (t.kind == Token::Quoted)
-        return t.text.substr(1, t.text.size() - 2);
-    return upper(t.text);
+    return identifierName(t);
 }
 
 Rewritten error(const OraError &e)
@@ -301,7 +299,7 @@ void rewriteTokens(std::vector<Token> &t, const RewriteContext &ctx, std::vector
                     seen = seen || a == name;
                 if (!seen)
                     attach.push_back(name);
-                tok = {Token::Quoted, "\"" + name + "\""};
+                tok = {Token::Quoted, quotedIdentifier(name)};
             }
             continue;
         }

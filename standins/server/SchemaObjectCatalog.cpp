@@ -368,7 +368,7 @@ bool runSchemaObjectStatement(sqlite3 *sys, const std::string &user, const std::
 namespace {
 std::string quoted(const std::string &name)
 {
-    return "\"" + name + "\"";
+    return quotedIdentifier(name);
 }
 } // namespace
 

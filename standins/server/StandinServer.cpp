@@ -215,11 +215,49 @@ OraError mapSqliteError(sqlite3 *db, int rc)
     return oraError(600, {msg});
 }
 
+// The name the server describes a result column by: a table's column keeps the name its table
+// declares (written in quotes: as written; else in capitals), an alias in quotes keeps its letters,
+// and anything else is in capitals. declared caches the tables' column names of one statement.
+std::string describedName(sqlite3 *db, sqlite3_stmt *st, int i, const std::vector<standin::Token> &tokens,
+                          std::map<std::string, std::vector<std::string>> &declared)
+{
+    const char *name = sqlite3_column_name(st, i);
+    const std::string shown = name ? name : "";
+    const char *origin = sqlite3_column_origin_name(st, i);
+    const char *table = sqlite3_column_table_name(st, i);
+    const char *database = sqlite3_column_database_name(st, i);
+    if (origin && table && database && shown == origin) {
+        const std::string key = std::string(database) + '\n' + table;
+        auto it = declared.find(key);
+        if (it == declared.end()) {
+            std::vector<std::string> names;
+            sqlite3_stmt *q = nullptr;
+            const std::string sql = "SELECT sql FROM " + standin::quotedIdentifier(database) +
+                                    ".sqlite_master WHERE type = 'table' AND name = ?1";
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(q, 1, table, -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(q) == SQLITE_ROW && sqlite3_column_text(q, 0))
+                    names = standin::declaredColumnNames(
+                        reinterpret_cast<const char *>(sqlite3_column_text(q, 0)));
+            }
+            sqlite3_finalize(q);
+            it = declared.emplace(key, std::move(names)).first;
+        }
+        for (const std::string &column : it->second)
+            if (upper(column) == upper(shown))
+                return column;
+    }
+    for (const standin::Token &t : tokens)
+        if (t.kind == standin::Token::Quoted && standin::identifierName(t) == shown)
+            return shown;
+    return upper(shown);
+}
+
 // The describe of a column: from its declared Oracle type, else from the first value.
-Column describeColumn(const char *name, const char *decl, const Value *first)
+Column describeColumn(const std::string &name, const char *decl, const Value *first)
 {
     Column c;
-    c.name = upper(name ? name : "");
+    c.name = name;
     std::string d = upper(decl ? decl : "");
     std::string base = d.substr(0, d.find('('));
     while (!base.empty() && base.back() == ' ')
@@ -1316,7 +1354,7 @@ private:
         case standin::Rewritten::Sql:
             ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
             if (ok && r.query) {
-                ok = openCursor(r.sql, binds, cols, err);
+                ok = openCursor(r.sql, binds, cols, err, sql);
                 for (Column &c : cols)
                     for (const std::string &name : r.rowidColumns)
                         if (c.name == name) {
@@ -1743,8 +1781,9 @@ private:
                            : t.kind == standin::DmlTarget::Update ? "AFTER UPDATE"
                                                                   : "BEFORE DELETE";
         const std::string sql = std::string("CREATE TEMP TRIGGER korvane_rows ") + when + " ON " +
-                                (t.owner == m_schema ? "main" : "\"" + t.owner + "\"") + ".\"" + t.table +
-                                "\" BEGIN SELECT korvane_row_trigger(" + args + "); END";
+                                (t.owner == m_schema ? "main" : "\"" + t.owner + "\"") + "." +
+                                standin::quotedIdentifier(t.table) + " BEGIN SELECT korvane_row_trigger(" +
+                                args + "); END";
         std::string text;
         execSimple(m_db, "DROP TRIGGER IF EXISTS temp.korvane_rows");
         if (!execSimple(m_db, sql, &text)) {
@@ -2035,7 +2074,7 @@ private:
     OraError checkAddedForeignKeys(const std::string &sql, const std::string &schema,
                                    const std::string &table, const std::string &stored)
     {
-        const auto quoted = [](const std::string &name) { return "\"" + name + "\""; };
+        const auto quoted = [](const std::string &name) { return standin::quotedIdentifier(name); };
         for (standin::ForeignKeyClause &key : standin::addedForeignKeys(sql)) {
             const std::string owner = key.refOwner.empty() ? schema : key.refOwner;
             const bool self = owner == schema && key.refTable == table;
@@ -2074,7 +2113,7 @@ private:
     OraError rebuildTable(const std::string &alias, const std::string &schema, const std::string &table,
                           const standin::TableAlteration &alteration)
     {
-        const auto quoted = [](const std::string &name) { return "\"" + name + "\""; };
+        const auto quoted = [](const std::string &name) { return standin::quotedIdentifier(name); };
         const std::string prefix = quoted(alias) + ".";
         const std::string scratch = "KORVANE$REBUILD";
         std::string items;
@@ -2189,7 +2228,7 @@ private:
     // changed or dropped with the view, which is then recorded.
     OraError runMaterializedView(const standin::MaterializedViewStatement &mview)
     {
-        const std::string container = "\"" + mview.owner + "\".\"" + mview.name + "\"";
+        const std::string container = "\"" + mview.owner + "\"." + standin::quotedIdentifier(mview.name);
         // The first refresh is at START WITH, else at the first NEXT (left open when the stand-in
         // cannot reckon it, as for date arithmetic).
         std::string startDate;
@@ -2235,7 +2274,7 @@ private:
             std::lock_guard<std::mutex> lock(g_sysMutex);
             query = standin::materializedViewQuery(g_sys, owner, name);
         }
-        const std::string container = "\"" + owner + "\".\"" + name + "\"";
+        const std::string container = "\"" + owner + "\"." + standin::quotedIdentifier(name);
         if (const OraError e = runOwnStatement("DELETE FROM " + container); e.code)
             return e;
         if (const OraError e = runOwnStatement("INSERT INTO " + container + " " + query); e.code)
@@ -2437,9 +2476,14 @@ private:
         std::vector<standin::SchemaCatalog> catalogs;
         for (const std::string &schema : schemas) {
             standin::SchemaCatalog catalog;
-            if (schema != "SYS" && access(schemaPath(schema).c_str(), F_OK) == 0 &&
-                standin::readSchemaCatalog(schemaPath(schema), schema, &catalog))
-                catalogs.push_back(catalog);
+            if (schema == "SYS" || access(schemaPath(schema).c_str(), F_OK) != 0)
+                continue;
+            // A schema left out would answer no objects at all: a failure is told, never hidden.
+            if (!standin::readSchemaCatalog(schemaPath(schema), schema, &catalog)) {
+                err = oraError(600, {"the catalog of " + schema + " cannot be read"});
+                return false;
+            }
+            catalogs.push_back(catalog);
         }
         std::string text;
         if (!refresh(g_sys, catalogs, version, &text)) {
@@ -2449,8 +2493,9 @@ private:
         return true;
     }
 
+    // written: the statement as the client wrote it (its quoted aliases keep their letters).
     bool openCursor(const std::string &sql, const std::vector<Value> &binds, std::vector<Column> &cols,
-                    OraError &err)
+                    OraError &err, const std::string &written = {})
     {
         sqlite3_stmt *st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
@@ -2466,9 +2511,12 @@ private:
             return false;
         }
         int n = sqlite3_column_count(st);
+        const std::vector<standin::Token> tokens = standin::tokenize(written);
+        std::map<std::string, std::vector<std::string>> declared;
         for (int i = 0; i < n; ++i) {
             Value first = rc == SQLITE_ROW ? columnValue(st, i) : Value{};
-            cols.push_back(describeColumn(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i),
+            cols.push_back(describeColumn(describedName(m_db, st, i, tokens, declared),
+                                          sqlite3_column_decltype(st, i),
                                           rc == SQLITE_ROW ? &first : nullptr));
             standin::describeTypedColumn(m_schema, sqlite3_column_decltype(st, i),
                                          rc == SQLITE_ROW ? &first : nullptr, cols.back());

@@ -2,6 +2,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/Startup.h"
 #include "platform/PropertyList.h"
+#include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "support/HostilePlists.h"
 
@@ -344,16 +345,45 @@ TEST_F(Settings, ServerEntriesAndNameCheck)
 
 TEST_F(Settings, BackupAndRestore)
 {
-    SetServersSettingsByServerType(3, QVariantMap{{"kept", 1}});
+    const QByteArray blob("\x01BLOB-OF-KEPT\xff", 15);
+    SetServersSettingsByServerType(3, QVariantMap{{"kept", QVariantMap{{"key", blob}}}});
     ASSERT_TRUE(SynchronizeSettings());
     ASSERT_TRUE(BackupSettings());
-    SetServersSettingsByServerType(3, QVariantMap{{"later", 1}});
+    SetServersSettingsByServerType(3, QVariantMap{{"later", QVariantMap{{"key", QByteArray("LATER-BLOB")}}}});
     ASSERT_TRUE(SynchronizeSettings());
     EXPECT_TRUE(RestoreSettings());
     EXPECT_FALSE(QFileInfo::exists(CompanyApplicationSupportFolder() + "/.preference_backup.plist"));
     EXPECT_TRUE(ReadAll(SettingsFile()).contains("kept"));
     EXPECT_FALSE(ReadAll(SettingsFile()).contains("later"));
+    EXPECT_FALSE(ReadAll(SettingsFile()).contains(blob.toBase64()));
+    // The restored file's password comes back from the secret store.
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_EQ(GetServersSettingsByServerType(3).toMap().value("kept").toMap().value("key"), QVariant(blob));
     EXPECT_FALSE(RestoreSettings()) << "no backup left";
+}
+
+TEST_F(Settings, PasswordsStayInTheFileWhileTheSecretStoreCannotKeepThem)
+{
+    const QString secrets = SettingsSecretStore().fallbackFile();
+    QFile::remove(secrets);
+    ASSERT_TRUE(QDir().mkpath(secrets)); // a folder where the store's file would be
+    const QByteArray blob("BLOB-KEPT-IN-FILE");
+    const auto saved = [] {
+        return GetServersSettingsByServerType(3).toMap().value("c").toMap().value("key");
+    };
+    SetServersSettingsByServerType(3, QVariantMap{{"c", QVariantMap{{"key", blob}}}});
+    EXPECT_TRUE(SynchronizeSettings());
+    EXPECT_TRUE(ReadAll(SettingsFile()).contains(blob.toBase64()));
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_EQ(saved(), QVariant(blob));
+
+    // Once the store works again, the next start moves them there.
+    ASSERT_TRUE(QDir(secrets).removeRecursively());
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_FALSE(ReadAll(SettingsFile()).contains(blob.toBase64()));
+    EXPECT_EQ(saved(), QVariant(blob));
+    PlistManager::defaultManager().loadPlistSetting(true);
+    EXPECT_EQ(saved(), QVariant(blob));
 }
 
 TEST_F(Settings, MigrationCopiesOldTopLevelEntries)

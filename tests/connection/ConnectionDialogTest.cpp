@@ -10,12 +10,15 @@
 #include "connection/PasswordManage.h"
 #include "model/SavedPasswordStore.h"
 #include "platform/Localized.h"
+#include "platform/PropertyList.h"
+#include "platform/SecretStore.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +241,86 @@ TEST_F(ConnectionDialog, SavingWritesTheEntryWithPasswordBlobs)
     EXPECT_EQ(again->defaultdatabasefield->text(), "ORCL");
     EXPECT_EQ(again->txtSSHHost->text(), "gateway");
     EXPECT_TRUE(again->usetunnelbutton->isChecked());
+}
+
+// Every file under HOME that holds any of needles, but the secret store's own file.
+std::string FilesHolding(const QList<QByteArray> &needles, const QString &secretFile)
+{
+    std::string found;
+    QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (QFileInfo(path).canonicalFilePath() == QFileInfo(secretFile).canonicalFilePath() ||
+            !file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        // The settings are XML: data stands there in Base64.
+        for (const QByteArray &needle : needles)
+            if (!needle.isEmpty() && (bytes.contains(needle) || bytes.contains(needle.toBase64())))
+                found += path.toStdString() + "\n";
+    }
+    return found;
+}
+
+TEST_F(ConnectionDialog, SavedPasswordsLiveInTheSecretStoreAndOldFilesMoveThere)
+{
+    auto d = openNew();
+    fillBasic(*d, "tiger-4711");
+    d->connectionnamefield->setText("Vault");
+    d->usetunnelbutton->click();
+    d->txtSSHHost->setText("gateway");
+    d->txtSSHPort->setText("22");
+    d->txtSSHUsername->setText("tunnel");
+    d->_txtSSHPassword->setText("ssh-secret-4711");
+    d->chkSaveSSHPassword->setChecked(true);
+    d->usehttptunnelbutton->setChecked(true);
+    d->txtHTTPTunnelUrl->setText("http://proxy/tunnel.php");
+    d->chkHTTPUseAuth->setChecked(true);
+    d->txtHTTPAuthUser->setText("web");
+    d->_txtHTTPAuthPassword->setText("http-secret-4711");
+    d->chkHTTPAuthSavePassword->setChecked(true);
+    d->savebutton->click();
+    ASSERT_EQ(d->userAction(), 1);
+    ASSERT_TRUE(BackupSettings());
+
+    // In memory the connection holds its blobs as before; no file but the secret store's holds them.
+    const QVariantMap entry = stored().value("Vault").toMap();
+    const QList<QByteArray> secrets{entry.value("key").toByteArray(),
+                                    entry.value("sshpass").toByteArray(),
+                                    entry.value("http_param").toList().value(4).toByteArray(),
+                                    "tiger-4711",
+                                    "ssh-secret-4711",
+                                    "http-secret-4711"};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(secrets[i].isEmpty()) << i;
+    const QString secretFile = SettingsSecretStore().fallbackFile();
+    EXPECT_EQ(FilesHolding(secrets, secretFile), "");
+    EXPECT_TRUE(settingsFile().contains("gateway"));
+    EXPECT_EQ(QFileInfo(secretFile).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    // The next start reads them back into the dialog.
+    const auto reopen = [this] {
+        auto server = TAdmServer::CreateServerFromServerDictionary(stored().value("Vault").toMap(), 3);
+        auto dialog = open(server, false);
+        EXPECT_EQ(dialog->passwordfield->text(), "tiger-4711");
+        EXPECT_EQ(dialog->_txtSSHPassword->text(), "ssh-secret-4711");
+        EXPECT_EQ(dialog->_txtHTTPAuthPassword->text(), "http-secret-4711");
+    };
+    reopen();
+
+    // A file of an older version, its blobs in it and nothing in the secret store: read once, the
+    // blobs moved to the store and the file written without them.
+    RemoveBackupSettings();
+    const QVariantMap before = PlistManager::defaultManager().setting();
+    ASSERT_TRUE(WritePlistFile(PlistManager::defaultManager().settingsFilePath(), before));
+    ASSERT_TRUE(QFile::remove(secretFile));
+    ASSERT_TRUE(settingsFile().contains(secrets[0].toBase64()));
+    EXPECT_EQ(stored().value("Vault").toMap(), entry);
+    EXPECT_EQ(PlistManager::defaultManager().setting(), before);
+    EXPECT_EQ(FilesHolding(secrets, secretFile), "");
+    reopen();
 }
 
 TEST_F(ConnectionDialog, NamesAreCheckedBeforeAnythingIsWritten)

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -398,6 +399,60 @@ TEST_F(GridLoading, CellsShowMarksAndTakeEditsIntoTheSelectedRow)
     EXPECT_EQ(owner.grid->dataset()->getEditedCellInGrid().last().value("colIdent").toString(), "NAME");
     // Long text is not typed into the grid while it is not shown there.
     EXPECT_FALSE(owner.grid->textShouldBeginEditing(1));
+}
+
+TEST_F(GridLoading, AHugeTextCellShowsItsBeginningAndItsSizeBounded)
+{
+    run("CREATE TABLE H (ID NUMBER PRIMARY KEY, NOTE CLOB)");
+    // 100,000,000 characters, made on the server.
+    run("INSERT INTO H VALUES (1, REPLACE(HEX(ZEROBLOB(50000000)), '0', 'x'))");
+    run("INSERT INTO H VALUES (2, 'short')");
+    run("COMMIT");
+    owner.grid->setShowTextInGrid(true); // as the table window shows text for a new user
+    openTable("H", 1, 100);
+    owner.executer->OpenQueryThread();
+    waitForLoad();
+    ASSERT_EQ(owner.grid->numberOfRows(), 2) << owner.executer->lastErrorMessage().toStdString();
+    SQLDatasetTableModel *model = owner.grid->tableModel();
+    const QString shown = model->data(model->index(0, 1), Qt::DisplayRole).toString();
+    EXPECT_LE(shown.size(), 2000);
+    EXPECT_TRUE(shown.startsWith(QString(100, 'x'))) << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.contains("100000000 characters")) << shown.right(100).toStdString();
+    EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), "short");
+    // The whole value stays the cell's for editing and the viewers.
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::EditRole).toString().size(), 100000000);
+
+    // Painted, the cell shows ink where an empty cell shows none.
+    const auto ink = [&](int row) {
+        QImage image(300, 22, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.font = owner.grid->dbgrid()->font();
+        option.palette = owner.grid->dbgrid()->palette();
+        option.widget = owner.grid->dbgrid();
+        owner.grid->dbgrid()->itemDelegate()->paint(&painter, option, model->index(row, 1));
+        painter.end();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(ink(1), 0);
+    EXPECT_GT(ink(0), ink(1));
+
+    // A find hit far into the value lies past what the cell paints: no mark and no warning.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
+    owner.grid->dbgrid()->highlightRange({50000, 3}, 1, 0);
+    const int marked = ink(0);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings.join("\n").toStdString(), "");
+    EXPECT_GT(marked, 0);
 }
 
 TEST_F(GridLoading, ResultsOfTwoTablesAndMaintenanceListsAreNotEdited)

@@ -70,7 +70,13 @@ protected:
 TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
 {
     openTablesGroup();
-    const QString counted = QString("%1 %2").arg(kTables).arg(Localized("lowercasetables"));
+    // Another session adds a table: the refreshed list and its count show it.
+    {
+        auto other = connected(address());
+        ASSERT_EQ(run(*other, "CREATE TABLE ONE_MORE (A NUMBER)"), 0)
+            << other->getLastErrorMessage().toStdString();
+    }
+    const QString counted = QString("%1 %2").arg(kTables + 1).arg(Localized("lowercasetables"));
     QStringList statusTexts;
     QObject::connect(main.get(), &KorvaneMain::statusStringChanged,
                      [&] { statusTexts << main->statusString(); });
@@ -90,7 +96,8 @@ TEST_F(ManyTables, RefreshKeepsTheWindowAnsweringAndCountsTheTablesWhenDone)
     EXPECT_EQ(main->statusString(), counted) << "the count when done";
     auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase(true, false));
     ASSERT_TRUE(schema);
-    EXPECT_EQ(schema->tables().size(), kTables);
+    EXPECT_EQ(schema->tables().size(), kTables + 1);
+    EXPECT_TRUE(schema->FindTable("ONE_MORE"));
 }
 
 } // namespace
